@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace grelo::server {
+
+class TestControl;
+
+struct ServerOptions {
+    /// The bake's output: master data, packages, pictures and pages.
+    std::filesystem::path contentDir;
+    /// Where the world is saved. Empty keeps it in memory, which starts fastest.
+    std::filesystem::path dataDir;
+    /// 0 takes any free port.
+    int port = 0;
+    /// Unix seconds. When set, the clock stands there until `TestControl::setTime`; otherwise it is the system's.
+    std::optional<std::int64_t> time;
+    /// When set, the dice (worms, ranks, random visits) repeat from run to run. Secrets never do.
+    std::optional<std::uint32_t> seed;
+};
+
+/// The stand-in game server. It answers on 127.0.0.1, from threads of its own, for as long as it lives.
+class LocalServer {
+public:
+    /// Throws `std::runtime_error` with one clear sentence when the content, the data folder or the port is unusable.
+    explicit LocalServer(const ServerOptions& options);
+    ~LocalServer();
+
+    int port() const;
+    /// "http://127.0.0.1:PORT"; everything is served below "/vexo/".
+    std::string url() const;
+    TestControl& control();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+} // namespace grelo::server

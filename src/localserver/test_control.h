@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace grelo::server {
+
+/// Something that goes wrong with a request.
+struct Mishap {
+    enum class Kind {
+        Refuse, ///< a command answers `code` as its "res_code", a GET as its HTTP status; nothing is done
+        Drop,   ///< the connection breaks; nothing is done
+        Stall,  ///< no answer comes until the client hangs up; nothing is done
+        Garble, ///< the request is carried out, but the body arrives cut in half
+        Patch,  ///< the command is carried out; only `patch` spoils its reply
+    };
+    static constexpr int always = -1;
+
+    Kind kind = Kind::Refuse;
+    int code = 0;
+    /// A JSON merge patch for the reply of a refused or patched command, such as {"name_error":2}.
+    std::string patch = {};
+    /// How many matching requests pass unharmed first.
+    int skip = 0;
+    /// How many requests it strikes, or `always`.
+    int times = 1;
+};
+
+/// A request as it reached the server.
+struct Received {
+    /// The command's name, or the path and query of a GET ("/vexo/resource/ITEM/items.zip?ver=1").
+    std::string target;
+    bool isCommand = false;
+    /// The whole form, "api" and the other common fields included.
+    std::map<std::string, std::string> fields;
+    bool hadCookie = false;
+};
+
+/// The tests' hold on a running server. It is not reachable over HTTP, and safe to call while requests are served.
+class TestControl {
+public:
+    virtual ~TestControl() = default;
+
+    /// Registers the prepared player "new", "farmer", "married" or "veteran" and returns its device id.
+    /// Throws `std::runtime_error` for any other name.
+    virtual std::string preparePlayer(const std::string& preset) = 0;
+
+    /// Runs a named set-up (docs/protocol.md lists them), such as `set("give", {"gold", "10"})` or
+    /// `set("maintenance", {"600"})`, for the player who was last prepared, registered or logged in.
+    /// Throws `std::runtime_error` for an unknown key or bad arguments.
+    virtual void set(const std::string& key, const std::vector<std::string>& args) = 0;
+
+    /// Stops the clock at these Unix seconds. Cheap enough to call every frame.
+    virtual void setTime(std::int64_t unixSeconds) = 0;
+
+    /// `target` is a command's name, any part of a GET's path (".zip"), or "*" for every request.
+    virtual void inject(const std::string& target, const Mishap& mishap) = 0;
+    /// Forgets the mishaps still to come and breaks off the stalled requests.
+    virtual void heal() = 0;
+    /// How many requests are being stalled: a driver that waits for replies in real time must not wait for these.
+    virtual int stalledRequests() const = 0;
+
+    /// The requests since the last call, oldest first. Kept only when the server was started with a set time.
+    virtual std::vector<Received> takeReceived() = 0;
+};
+
+} // namespace grelo::server
