@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/data/kinds.h"
+
+namespace grelo {
+
+class Fields;
+
+/// Where a seed may be sown.
+enum class FarmCoupleOnlyKind { None, Couple, Own, Resort };
+
+enum class HouseTypeEnum { Myself, Husband, Wife };
+
+/// The bits of `AppFarmBG::kind`.
+enum class FarmBgKind { Bg = 1, Sky = 2, Weather = 4 };
+
+/// A grid position of a farm's layout: a cell, or the anchor of a fixed object.
+struct AppField {
+    int id = 0;
+    int x = 0;
+    int y = 0;
+    int level = 0;
+
+    void describe(Fields& f);
+};
+
+struct AppCrop {
+    int id = 0;
+    std::string name;
+    /// What one sells for, before the rank's rate.
+    int value = 0;
+    int unsalable = 0;
+    int ungivable = 0;
+    /// Seconds of growth until it is ripe.
+    int growthMax = 0;
+    int season = 0;
+    CropCategoryEnum category = CropCategoryEnum::Vegetable;
+    int needStr = 0;
+    std::string explanation;
+    std::int64_t friendly = 0;
+    FarmCoupleOnlyKind farmCoupleOnly = FarmCoupleOnlyKind::None;
+
+    void describe(Fields& f);
+};
+
+/// A decoration or a fixed object.
+struct AppObject {
+    int id = 0;
+    std::string name;
+    Raritykind rarity = Raritykind::Normal;
+    int value = 0;
+    int unsalable = 0;
+    int ungivable = 0;
+    bool coupleFarmOnlyFlag = false;
+    /// The footprint, in cells.
+    int sizeX = 0;
+    int sizeY = 0;
+    int needInte = 0;
+    std::string explanation;
+    /// Follows from the footprint.
+    ObjectCategoryEnum category = ObjectCategoryEnum::Size1_1;
+    std::int64_t friendly = 0;
+    int addAtr = 0;
+    int harvestUp = 0;
+
+    void describe(Fields& f);
+};
+
+/// The figures of an object that is a fountain.
+struct AppFountainObject {
+    int object_id = 0;
+    int toss_money_num = 0;
+    int money_rqd_coin_generation = 0;
+    int coin_id = 0;
+    int owner_earn_coin_num = 0;
+    int friend_earn_coin_num = 0;
+
+    void describe(Fields& f);
+};
+
+/// Where a house stands: the corner of its 3 x 3 cells.
+struct AppFarmHouse {
+    /// The number of the FarmType that has this house.
+    int id = 0;
+    HouseTypeEnum type = HouseTypeEnum::Myself;
+    int x = 0;
+    int y = 0;
+
+    void describe(Fields& f);
+};
+
+/// One grade of the house.
+struct AppHouse {
+    int grade = 0;
+    int atr = 0;
+    int price = 0;
+    int needLevel = 0;
+
+    void describe(Fields& f);
+};
+
+/// Scenery that replaces the farm's own for a period.
+struct AppFarmBG {
+    int id = 0;
+    int kind = 0;
+    std::string stDttm;
+    std::string edDttm;
+
+    bool has(FarmBgKind part) const { return (kind & static_cast<int>(part)) != 0; }
+    void describe(Fields& f);
+};
+
+} // namespace grelo
