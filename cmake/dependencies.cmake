@@ -1,0 +1,36 @@
+# Every library comes from a Debian package; packages.txt lists them.
+find_package(PkgConfig REQUIRED)
+
+# Makes the pkg-config modules available as the target dep::<name>.
+function(grelo_dependency name)
+    pkg_check_modules(${name} REQUIRED QUIET IMPORTED_TARGET GLOBAL ${ARGN})
+    # The compiler defines these anyway, and naming them again would shut out the precompiled headers.
+    get_target_property(options PkgConfig::${name} INTERFACE_COMPILE_OPTIONS)
+    if(options)
+        list(FILTER options EXCLUDE REGEX "^-D_(DEFAULT_SOURCE|XOPEN_SOURCE|REENTRANT|GNU_SOURCE)")
+        set_target_properties(PkgConfig::${name} PROPERTIES INTERFACE_COMPILE_OPTIONS "${options}")
+    endif()
+    add_library(dep::${name} ALIAS PkgConfig::${name})
+endfunction()
+
+grelo_dependency(sdl sdl2)
+grelo_dependency(mixer SDL2_mixer)
+grelo_dependency(gles glesv2)
+grelo_dependency(fonts freetype2 harfbuzz fontconfig)
+grelo_dependency(icu icu-uc icu-i18n)
+grelo_dependency(curl libcurl)
+grelo_dependency(openssl openssl)
+grelo_dependency(xml pugixml)
+grelo_dependency(zip libzip)
+grelo_dependency(png spng)
+grelo_dependency(pango pangocairo)
+grelo_dependency(svg librsvg-2.0)
+grelo_dependency(httplib cpp-httplib)
+grelo_dependency(sqlite sqlite3)
+
+find_package(fmt REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(Boost REQUIRED COMPONENTS locale)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+find_library(LITEHTML_LIBRARY litehtml REQUIRED)

@@ -1,0 +1,18 @@
+#include "engine/scene/component.h"
+
+#include "engine/scene/world.h"
+
+namespace grelo {
+
+Component::Component() : node_(world().takeConstructionSite()) {}
+
+TaskHandle Component::start(Task task) {
+    startedTasks_ = true;
+    return world().tasks().start(*this, std::move(task));
+}
+
+void Component::stopTasks() {
+    if (startedTasks_) world().tasks().stopAllOf(*this);
+}
+
+} // namespace grelo

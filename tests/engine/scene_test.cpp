@@ -1,0 +1,167 @@
+#include <gmock/gmock.h>
+
+#include "engine/base/fault.h"
+#include "engine/scene/world.h"
+
+namespace grelo {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+using Events = std::vector<std::string>;
+
+class Recorder : public Component {
+public:
+    explicit Recorder(Events& events) : events_(events) { note("made"); }
+    void note(const std::string& what) { events_.push_back(node().name + " " + what); }
+
+    Action duringStep;
+
+private:
+    void onStart() override { note("start"); }
+    void onDestroy() override { note("destroy"); }
+    void onStep() override {
+        note("step");
+        duringStep();
+    }
+
+    Events& events_;
+};
+
+class SceneTest : public testing::Test {
+protected:
+    Events taken() { return std::exchange(events, {}); }
+
+    Events events;
+    World world;
+};
+
+TEST_F(SceneTest, ComponentsStartInTheirFirstActiveFrame) {
+    world.scene().spawn<Recorder>("a", events);
+    auto& hidden = world.scene().spawn<Recorder>("b", events);
+    hidden.node().setActive(false);
+    world.runFrame();
+    EXPECT_THAT(taken(), ElementsAre("a made", "b made", "a start", "a step"));
+    EXPECT_EQ(world.find("b"), nullptr);
+
+    hidden.node().setActive(true);
+    world.runFrame();
+    EXPECT_THAT(taken(), ElementsAre("b start", "a step", "b step"));
+}
+
+TEST_F(SceneTest, AHandlerMayDestroyItsOwnWindow) {
+    Node& window = world.scene().addChild("window");
+    const Handle<Recorder> button = window.spawn<Recorder>("button", events);
+    const Action later = button->bind(&Recorder::note, "late");
+    button->duringStep = [&] {
+        window.destroy();
+        window.destroy();
+        button->duringStep = nullptr;
+        EXPECT_EQ(world.find("button"), nullptr);
+        button->note("still here");
+    };
+    world.runFrame();
+    later();
+
+    EXPECT_THAT(events,
+                ElementsAre("button made", "button start", "button step", "button still here", "button destroy"));
+    EXPECT_FALSE(button);
+    EXPECT_THROW(button->note("gone"), Fault);
+}
+
+TEST_F(SceneTest, AFaultEndsOnlyTheStepThatRaisedIt) {
+    world.scene().spawn<Recorder>("a", events).duringStep = [] { throw Fault("broken"); };
+    world.scene().spawn<Recorder>("b", events);
+    world.runFrame();
+    EXPECT_EQ(events.back(), "b step");
+    EXPECT_THAT(takeFaults(), SizeIs(1));
+}
+
+TEST_F(SceneTest, AHeldSceneSwapsAtTheEndOfTheFrameThatReleasesIt) {
+    world.buildScene = [&](const std::string& name, Node& root) { root.spawn<Recorder>(name, events); };
+    world.onSceneUnloaded([&](const std::string& name) { events.push_back(name + " unloaded"); });
+    const Handle<Node> kept = world.persistent().addChild("kept");
+    world.loadScene("A");
+    world.runFrame();
+    world.loadScene("B", true);
+    world.runFrame();
+    EXPECT_THAT(taken(), ElementsAre("A made", "A start", "A step"));
+
+    world.releaseScene();
+    world.runFrame();
+    EXPECT_THAT(taken(), ElementsAre("A step", "A destroy", "A unloaded", "B made"));
+    EXPECT_TRUE(kept);
+}
+
+TEST_F(SceneTest, ReparentingKeepsTheWorldPlacement) {
+    Node& parent = world.scene().addChild("parent");
+    parent.position = {100, 50, -2};
+    parent.scale = {2, 2};
+    parent.rotation = 90;
+    Node& child = world.scene().addChild("child");
+    child.position = {100, 70, -3};
+    child.setParent(parent);
+
+    EXPECT_LT(glm::distance(child.position, Vec3(10, 0, -1)), 1e-4f);
+    EXPECT_LT(glm::distance(child.worldPosition(), Vec3(100, 70, -3)), 1e-4f);
+    EXPECT_EQ(child.worldScale(), Vec2(1, 1));
+    EXPECT_THROW(parent.setParent(child), Fault);
+    EXPECT_EQ(parent.cloneInto(world.scene()).child("child")->path(), "parent(Clone)/child");
+}
+
+struct NoteAtExit {
+    Events& events;
+    ~NoteAtExit() { events.push_back("left"); }
+};
+
+TaskOf<int> answerAfter(int count, Events& events) {
+    const NoteAtExit guard{events};
+    co_await frames(count);
+    require(count < 3, "too slow");
+    co_return 42;
+}
+
+Task ask(int count, Events& events) {
+    events.push_back("asked");
+    const int answer = co_await answerAfter(count, events);
+    events.push_back(std::to_string(answer));
+}
+
+Task stopItself(TaskHandle& self, Events& events) {
+    co_await nextFrame();
+    self.stop();
+    events.push_back("ran on");
+    co_await nextFrame();
+    events.push_back("never");
+}
+
+TEST_F(SceneTest, ATaskRunsItsFirstStepAtOnceAndWaitsForOthers) {
+    const TaskHandle task = world.scene().add<Component>().start(ask(2, events));
+    world.runFrame();
+    EXPECT_THAT(taken(), ElementsAre("asked"));
+    world.runFrame();
+    EXPECT_THAT(taken(), ElementsAre("left", "42"));
+    EXPECT_FALSE(task.running());
+}
+
+TEST_F(SceneTest, ATaskEndsWithItsOwnerAStopOrAFault) {
+    auto& doomed = world.scene().spawn<Component>("doomed");
+    auto& owner = world.scene().spawn<Component>("owner");
+    doomed.start(ask(2, events));
+    owner.start(ask(2, events)).stop();
+    owner.start(ask(3, events));
+    TaskHandle self;
+    self = owner.start(stopItself(self, events));
+    doomed.node().destroy();
+    EXPECT_THAT(taken(), ElementsAre("asked", "asked", "left", "asked"));
+
+    for (int i = 0; i < 4; ++i) world.runFrame();
+    EXPECT_THAT(taken(), ElementsAre("ran on", "left", "left"));
+    EXPECT_THAT(takeFaults(), SizeIs(1));
+    world.runFrame();
+    EXPECT_THAT(events, IsEmpty());
+}
+
+} // namespace
+} // namespace grelo

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Fails on an #include that points up the layers (see docs/architecture.md).
+set -euo pipefail
+cd "$(dirname "$0")/../src"
+
+grep -rnE '^#include "' --include='*.h' --include='*.cpp' . | awk -F'"' '
+function rank(path,    part) {
+    split(path, part, "/")
+    if (part[1] == "game") return part[2] in layer ? layer[part[2]] : layer["screens"]
+    return part[1] in layer ? layer[part[1]] : -1
+}
+BEGIN {
+    count = split("engine platform core data ui net avatar screens app", names, " ")
+    for (i = 1; i <= count; i++) layer[names[i]] = i
+}
+{
+    file = substr($1, 3)
+    if (file ~ /^localserver\//) {
+        # The server shares no records with the client, so that a wrong key on one side fails a test.
+        allowed = $2 ~ /^(localserver|engine|game\/avatar\/rules)\//
+    } else if ($2 ~ /^localserver\//) {
+        allowed = file ~ /^app\//
+    } else {
+        allowed = rank($2) > 0 && rank($2) <= rank(file)
+    }
+    if (!allowed) {
+        print "src/" file "\"" $2 "\" points up the layers"
+        failed = 1
+    }
+}
+END { exit failed }'
