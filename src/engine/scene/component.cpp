@@ -4,7 +4,7 @@
 
 namespace grelo {
 
-Component::Component() : node_(world().takeConstructionSite()) {}
+Component::Component(Role role) : node_(world().takeConstructionSite()), role_(role) {}
 
 TaskHandle Component::start(Task task) {
     startedTasks_ = true;

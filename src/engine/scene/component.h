@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 
@@ -15,9 +16,13 @@ class Node;
 /// Its life: constructor, `onStart` in its first active frame, `onStep` every active frame, `onDestroy`.
 class Component : public Object {
 public:
-    Component();
+    /// Lets drawing and touch pick their components out of the tree without a dynamic cast each.
+    enum class Role : std::uint8_t { Behaviour, Drawable, Mask, Clip, SortingGroup, Camera, Collider };
+
+    Component() : Component(Role::Behaviour) {}
 
     Node& node() const { return node_; }
+    Role role() const { return role_; }
 
     /// Runs the task up to its first wait. It goes on while the node is hidden, and ends with this component.
     TaskHandle start(Task task);
@@ -36,6 +41,8 @@ public:
     }
 
 protected:
+    explicit Component(Role role);
+
     virtual void onStart() {}
     /// An override must not call this one, nor `Component::onLateStep`: they switch the step off.
     virtual void onStep() { steps_ = false; }
@@ -53,6 +60,7 @@ private:
     friend class World;
 
     Node& node_;
+    Role role_;
     bool started_ = false;
     bool ended_ = false;
     // Most components have no step. The default ones clear these flags, and the world stops visiting them.

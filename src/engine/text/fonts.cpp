@@ -1,0 +1,99 @@
+#include "engine/text/fonts.h"
+
+#include <fontconfig/fontconfig.h>
+#include <hb.h>
+
+namespace grelo {
+namespace {
+
+constexpr const char* textFamily = "Noto Sans CJK TC";
+constexpr const char* emojiFamily = "Noto Color Emoji";
+constexpr int stepsPerEm = 4096;
+
+template <class T, class Destroy>
+std::unique_ptr<T, Destroy> own(T* object, Destroy destroy) {
+    return {object, destroy};
+}
+
+Fonts::File locate(const char* family, bool bold) {
+    const auto pattern = own(FcPatternCreate(), FcPatternDestroy);
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    const auto wanted = own(FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr), FcObjectSetDestroy);
+    const auto found = own(FcFontList(nullptr, pattern.get(), wanted.get()), FcFontSetDestroy);
+
+    FcChar8* path = nullptr;
+    if (!found || found->nfont == 0 || FcPatternGetString(found->fonts[0], FC_FILE, 0, &path) != FcResultMatch) {
+        return {};
+    }
+    Fonts::File file{reinterpret_cast<const char*>(path)};
+    FcPatternGetInteger(found->fonts[0], FC_INDEX, 0, &file.index);
+    return file;
+}
+
+constexpr hb_feature_t switchedOff(hb_tag_t tag) {
+    return {tag, 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END};
+}
+
+float toEms(hb_position_t steps) {
+    return static_cast<float>(steps) / stepsPerEm;
+}
+
+} // namespace
+
+const Fonts& Fonts::installed() {
+    static const Fonts fonts;
+    return fonts;
+}
+
+Fonts::Fonts() : faces_{open(textFamily, false), open(textFamily, true), open(emojiFamily, false)} {}
+
+Fonts::Face Fonts::open(const char* family, bool bold) {
+    File file = locate(family, bold);
+    if (file.path.empty()) return {};
+    const auto blob = own(hb_blob_create_from_file(file.path.c_str()), hb_blob_destroy);
+    const auto face = own(hb_face_create(blob.get(), static_cast<unsigned>(file.index)), hb_face_destroy);
+    std::shared_ptr<hb_font_t> font(hb_font_create(face.get()), hb_font_destroy);
+    hb_font_set_scale(font.get(), stepsPerEm, stepsPerEm);
+    hb_font_make_immutable(font.get());
+    return {std::move(file), std::move(font)};
+}
+
+bool Fonts::covers(FontFace face, char32_t character) const {
+    hb_font_t* font = faces_.at(static_cast<std::size_t>(face)).font.get();
+    hb_codepoint_t glyph = 0;
+    return font && hb_font_get_nominal_glyph(font, character, &glyph);
+}
+
+FontFace Fonts::faceFor(char32_t character, bool bold) const {
+    const FontFace text = bold && !file(FontFace::Bold).path.empty() ? FontFace::Bold : FontFace::Regular;
+    return !covers(text, character) && covers(FontFace::Emoji, character) ? FontFace::Emoji : text;
+}
+
+std::vector<Fonts::Glyph> Fonts::shape(std::u32string_view run, FontFace face) const {
+    hb_font_t* font = faces_.at(static_cast<std::size_t>(face)).font.get();
+    if (!font || run.empty()) return {};
+
+    const auto buffer = own(hb_buffer_create(), hb_buffer_destroy);
+    const int length = static_cast<int>(run.size());
+    hb_buffer_add_utf32(buffer.get(), reinterpret_cast<const std::uint32_t*>(run.data()), length, 0, length);
+    hb_buffer_set_direction(buffer.get(), HB_DIRECTION_LTR);
+    hb_buffer_set_flags(buffer.get(), HB_BUFFER_FLAG_REMOVE_DEFAULT_IGNORABLES);
+    // Without these a character's width does not depend on its neighbours, which line breakers rely on.
+    static constexpr std::array features{switchedOff(HB_TAG('k', 'e', 'r', 'n')),
+                                         switchedOff(HB_TAG('l', 'i', 'g', 'a')),
+                                         switchedOff(HB_TAG('l', 'o', 'c', 'l'))};
+    hb_shape(font, buffer.get(), features.data(), features.size());
+
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
+    std::vector<Glyph> glyphs(count);
+    for (unsigned i = 0; i < count; ++i) {
+        const hb_glyph_position_t& at = positions[i];
+        glyphs[i] = {infos[i].codepoint, {toEms(at.x_offset), toEms(at.y_offset)}, toEms(at.x_advance)};
+    }
+    return glyphs;
+}
+
+} // namespace grelo

@@ -1,0 +1,123 @@
+#include "engine/text/text_layout.h"
+
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/text/fonts.h"
+#include "engine/text/markup.h"
+
+namespace grelo {
+namespace {
+
+/// The middle of an ideograph above the baseline, in ems. It is put in the middle of the line.
+constexpr float ideographMiddle = 0.38f;
+
+/// Tabs read as blanks; other control characters take no room.
+std::optional<char32_t> printable(char32_t character) {
+    if (character == U'\t') return U' ';
+    if (character < U' ' || character == 0x7f) return std::nullopt;
+    return character;
+}
+
+class Typesetter {
+public:
+    explicit Typesetter(const TextStyle& style) : style_(style) {}
+
+    void add(const TextSpan& span) {
+        color_ = span.color;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(span.text.data());
+        const auto length = static_cast<std::int32_t>(span.text.size());
+        for (std::int32_t at = 0; at < length;) {
+            UChar32 character = 0;
+            U8_NEXT_OR_FFFD(bytes, at, length, character);
+            add(static_cast<char32_t>(character));
+        }
+        endRun();
+    }
+
+    TextLayout finish() {
+        endLine();
+        const float share = static_cast<float>(style_.alignment) * 0.5f;
+        std::size_t glyph = 0;
+        for (const Line& line : lines_) {
+            for (; glyph < line.end; ++glyph) layout_.glyphs[glyph].pen.x += (layout_.size.x - line.width) * share;
+        }
+        layout_.size.y = static_cast<float>(lines_.size()) * style_.lineHeight();
+        return std::move(layout_);
+    }
+
+private:
+    struct Line {
+        std::size_t end;
+        float width;
+    };
+
+    void add(char32_t character) {
+        if (character == U'\n') return endLine();
+        const auto shown = printable(character);
+        if (!shown) return;
+        const FontFace face = fonts_.faceFor(*shown, style_.bold);
+        if (face != face_) endRun();
+        face_ = face;
+        run_ += *shown;
+    }
+
+    void endRun() {
+        const float em = style_.em();
+        const float baseline = -(static_cast<float>(lines_.size()) + 0.5f) * style_.lineHeight() - ideographMiddle * em;
+        for (const Fonts::Glyph& glyph : fonts_.shape(run_, face_)) {
+            const Vec2 pen{penX_ + glyph.offset.x * em, baseline + glyph.offset.y * em};
+            layout_.glyphs.push_back({face_, glyph.index, pen, color_});
+            penX_ += glyph.advance * em;
+        }
+        run_.clear();
+    }
+
+    void endLine() {
+        endRun();
+        lines_.push_back({layout_.glyphs.size(), penX_});
+        layout_.size.x = std::max(layout_.size.x, penX_);
+        penX_ = 0;
+    }
+
+    const Fonts& fonts_ = Fonts::installed();
+    const TextStyle& style_;
+    TextLayout layout_;
+    std::vector<Line> lines_;
+    std::u32string run_;
+    FontFace face_ = FontFace::Regular;
+    std::optional<Color> color_;
+    float penX_ = 0;
+};
+
+} // namespace
+
+TextLayout layOutText(std::string_view text, const TextStyle& style) {
+    if (text.empty() || style.fontSize <= 0) return {};
+    Typesetter typesetter(style);
+    if (style.richText) {
+        for (const TextSpan& span : splitColorTags(text)) typesetter.add(span);
+    } else {
+        typesetter.add({text, std::nullopt});
+    }
+    return typesetter.finish();
+}
+
+Vec2 measureText(std::string_view text, const TextStyle& style) {
+    return layOutText(text, style).size;
+}
+
+float characterAdvance(char32_t character, const TextStyle& style) {
+    const auto shown = printable(character);
+    if (!shown) return 0;
+    const Fonts& fonts = Fonts::installed();
+    float advance = 0;
+    for (const Fonts::Glyph& glyph : fonts.shape({&*shown, 1}, fonts.faceFor(*shown, style.bold))) {
+        advance += glyph.advance * style.em();
+    }
+    return advance;
+}
+
+} // namespace grelo
