@@ -1,0 +1,139 @@
+#include "engine/io/strings.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include <fmt/format.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+#include "engine/base/fault.h"
+
+namespace grelo {
+namespace {
+
+constexpr char16_t firstKatakana = u'ァ';
+constexpr char16_t lastKatakana = u'ヶ';
+constexpr char16_t firstHiragana = u'ぁ';
+
+/// The offset after the last whole character within the first `units` UTF-16 units.
+std::size_t offsetOfUnit(std::string_view text, std::int64_t units) {
+    std::size_t offset = 0;
+    while (offset < text.size()) {
+        std::size_t next = offset;
+        units -= U16_LENGTH(nextCharacter(text, next));
+        if (units < 0) break;
+        offset = next;
+    }
+    return offset;
+}
+
+} // namespace
+
+char32_t nextCharacter(std::string_view text, std::size_t& offset) {
+    if (offset >= text.size()) throw Fault("read past the end of a text");
+    UChar32 character = 0;
+    U8_NEXT_OR_FFFD(text.data(), offset, text.size(), character);
+    return static_cast<char32_t>(character);
+}
+
+std::string encodeCharacter(char32_t character) {
+    std::string text;
+    return icu::UnicodeString(static_cast<UChar32>(character)).toUTF8String(text);
+}
+
+std::vector<std::string_view> characters(std::string_view text) {
+    std::vector<std::string_view> result;
+    for (std::size_t offset = 0; offset < text.size();) {
+        const std::size_t start = offset;
+        nextCharacter(text, offset);
+        result.push_back(text.substr(start, offset - start));
+    }
+    return result;
+}
+
+std::string validUtf8(std::string_view text) {
+    std::string result;
+    return icu::UnicodeString::fromUTF8(text).toUTF8String(result);
+}
+
+int utf16Length(std::string_view text) {
+    int units = 0;
+    for (std::size_t offset = 0; offset < text.size();) units += U16_LENGTH(nextCharacter(text, offset));
+    return units;
+}
+
+std::string utf16Left(std::string_view text, int count) {
+    return std::string(text.substr(0, offsetOfUnit(text, count)));
+}
+
+std::string utf16Mid(std::string_view text, int start, int count) {
+    const std::size_t begin = offsetOfUnit(text, start);
+    const std::size_t end = offsetOfUnit(text, std::int64_t{start} + std::max(count, 0));
+    return std::string(text.substr(begin, end - begin));
+}
+
+std::string foldForSearch(std::string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* folder = icu::Normalizer2::getNFKCCasefoldInstance(status);
+    if (U_FAILURE(status)) throw Fault(fmt::format("cannot fold text: {}", u_errorName(status)));
+    icu::UnicodeString folded = folder->normalize(icu::UnicodeString::fromUTF8(text), status);
+    for (int i = 0; i < folded.length(); ++i) {
+        const char16_t unit = folded[i];
+        if (unit >= firstKatakana && unit <= lastKatakana) {
+            folded.setCharAt(i, static_cast<char16_t>(unit - firstKatakana + firstHiragana));
+        }
+    }
+    std::string result;
+    return folded.toUTF8String(result);
+}
+
+bool containsFolded(std::string_view text, std::string_view keyword) {
+    return foldForSearch(text).find(foldForSearch(keyword)) != std::string::npos;
+}
+
+std::string_view trim(std::string_view text) {
+    constexpr std::string_view blanks = " \t\n\v\f\r";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+std::string asciiLower(std::string_view text) {
+    std::string result(text);
+    for (char& letter : result) {
+        if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+    }
+    return result;
+}
+
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    std::string result;
+    for (std::size_t hit = 0; !from.empty() && (hit = text.find(from)) != std::string_view::npos;) {
+        result.append(text.substr(0, hit)).append(to);
+        text.remove_prefix(hit + from.size());
+    }
+    return result.append(text);
+}
+
+std::vector<std::string> split(std::string_view text, char separator) {
+    std::vector<std::string> pieces;
+    for (std::size_t hit = 0; (hit = text.find(separator)) != std::string_view::npos;) {
+        pieces.emplace_back(text.substr(0, hit));
+        text.remove_prefix(hit + 1);
+    }
+    pieces.emplace_back(text);
+    return pieces;
+}
+
+std::string join(const std::vector<std::string>& pieces, std::string_view separator) {
+    return fmt::to_string(fmt::join(pieces, separator));
+}
+
+std::string join(const std::vector<int>& numbers, std::string_view separator) {
+    return fmt::to_string(fmt::join(numbers, separator));
+}
+
+} // namespace grelo

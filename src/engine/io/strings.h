@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// All text is UTF-8. A malformed byte counts as one character, U+FFFD.
+namespace grelo {
+
+/// Decodes the character at `offset` and moves `offset` past it.
+char32_t nextCharacter(std::string_view text, std::size_t& offset);
+std::string encodeCharacter(char32_t character);
+/// One view for each character of the text.
+std::vector<std::string_view> characters(std::string_view text);
+/// The text with every malformed byte replaced.
+std::string validUtf8(std::string_view text);
+
+/// The length in UTF-16 units, which is how the game and the server measure texts.
+int utf16Length(std::string_view text);
+/// The first `count` UTF-16 units; a character that would be cut in half is dropped.
+std::string utf16Left(std::string_view text, int count);
+/// `count` UTF-16 units from unit `start`. A character belongs to the piece in which it ends, so consecutive pieces
+/// lose nothing.
+std::string utf16Mid(std::string_view text, int start, int count);
+
+/// A form of the text in which letter case, kana type and character width make no difference.
+std::string foldForSearch(std::string_view text);
+/// Substring search that ignores letter case, kana type and character width.
+bool containsFolded(std::string_view text, std::string_view keyword);
+
+std::string_view trim(std::string_view text);
+std::string asciiLower(std::string_view text);
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
+/// Keeps empty pieces, so the empty text gives one.
+std::vector<std::string> split(std::string_view text, char separator);
+std::string join(const std::vector<std::string>& pieces, std::string_view separator);
+std::string join(const std::vector<int>& numbers, std::string_view separator);
+
+} // namespace grelo
