@@ -11,7 +11,7 @@ namespace {
 constexpr int noFinger = -1;
 
 bool touchable(const Collider* collider) {
-    return collider && collider->enabled && collider->node().activeInTree() && !collider->node().destroyed();
+    return collider && collider->enabled && collider->node().activeInTree();
 }
 
 bool hidden(const Node& node) {

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "engine/gfx/draw_list.h"
+#include "engine/gfx/texture_store.h"
+
+namespace grelo {
+
+struct Image;
+
+/// Carries out draw lists in the current OpenGL context, which must outlive it.
+class GlDevice {
+public:
+    GlDevice();
+    ~GlDevice();
+    GlDevice(const GlDevice&) = delete;
+    GlDevice& operator=(const GlDevice&) = delete;
+
+    /// Into the bound framebuffer of that many pixels.
+    void draw(const DrawList& list, int width, int height);
+    std::size_t textureCount() const { return textures_.size(); }
+
+private:
+    struct Program {
+        unsigned name = 0;
+        int scale = -1;
+        int colorMatrix = -1;
+    };
+
+    static Program link(const char* fragmentShader);
+    void bindBuffers() const;
+    void upload(const DrawList& list);
+    void apply(const DrawState& state, const DrawList& list, Vec2 surface);
+
+    Program plain_;
+    Program recoloring_;
+    unsigned vertexArray_ = 0;
+    unsigned vertexBuffer_ = 0;
+    unsigned indexBuffer_ = 0;
+    std::size_t indexedQuads_ = 0;
+    std::array<unsigned, 3> samplers_{};
+    std::vector<Quad> staging_;
+    TextureStore textures_;
+};
+
+/// A surface in memory. It is the one drawn into from its creation to its end.
+class RenderTarget {
+public:
+    RenderTarget(int width, int height);
+    ~RenderTarget();
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
+    Image read() const;
+
+private:
+    int width_, height_;
+    int previous_ = 0;
+    unsigned framebuffer_ = 0;
+    unsigned colors_ = 0;
+};
+
+} // namespace grelo

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/base/math.h"
+
+namespace grelo {
+
+class Texture;
+
+/// The OpenGL copies of the textures that are being drawn.
+class TextureStore {
+public:
+    TextureStore() = default;
+    ~TextureStore();
+    TextureStore(const TextureStore&) = delete;
+    TextureStore& operator=(const TextureStore&) = delete;
+
+    /// Binds the texture, uploading what is missing, and gives its size in texels.
+    Vec2 bind(const Texture& texture, bool mipmapped);
+    /// Ends a frame: drops the copies of textures that are gone or have long not been drawn.
+    void sweep();
+    std::size_t size() const { return copies_.size(); }
+
+private:
+    struct Copy {
+        std::weak_ptr<const Texture> source;
+        unsigned name = 0;
+        Vec2 size{1, 1};
+        bool hasMipmaps = false;
+        std::int64_t lastUse = 0;
+    };
+
+    static void upload(const Texture& texture, Copy& copy);
+    static void update(const Texture& texture, Copy& copy);
+
+    std::unordered_map<const Texture*, Copy> copies_;
+    std::int64_t frame_ = 0;
+};
+
+} // namespace grelo

@@ -1,0 +1,59 @@
+#include "engine/text/glyph_cache.h"
+
+#include <algorithm>
+
+#include "engine/gfx/texture.h"
+
+namespace grelo {
+namespace {
+
+constexpr int pageSide = 1024;
+constexpr std::size_t pagesKept = 4;
+/// A clear rim around each glyph, so that a turned or stretched one fades out instead of showing its neighbour.
+constexpr int rim = 1;
+
+} // namespace
+
+std::size_t GlyphCache::KeyHash::operator()(const GlyphKey& key) const {
+    std::size_t hash = key.index;
+    hash = hash << 16 | key.em;
+    hash = hash << 8 | key.outline;
+    hash = hash << 2 | key.shift;
+    return hash << 2 | static_cast<std::size_t>(key.face);
+}
+
+const GlyphCache::Glyph& GlyphCache::get(const GlyphKey& key) {
+    const auto known = glyphs_.find(key);
+    return known != glyphs_.end() ? known->second : glyphs_[key] = store(rasterizer_.render(key));
+}
+
+void GlyphCache::trim() {
+    if (pages_.size() <= pagesKept) return;
+    glyphs_.clear();
+    pages_.clear();
+}
+
+GlyphCache::Glyph GlyphCache::store(const GlyphImage& rendered) {
+    const int width = rendered.image.width + 2 * rim;
+    const int height = rendered.image.height + 2 * rim;
+    if (rendered.image.pixels.empty() || std::max(width, height) > pageSide) return {};
+
+    if (left_ + width > pageSide) {
+        left_ = 0;
+        top_ += std::exchange(rowHeight_, 0);
+    }
+    if (pages_.empty() || top_ + height > pageSide) {
+        pages_.push_back(std::make_shared<Texture>(Image(pageSide, pageSide)));
+        left_ = top_ = rowHeight_ = 0;
+    }
+    pages_.back()->paste(rendered.image, left_ + rim, top_ + rim);
+
+    const Vec2 size(width, height);
+    const Vec2 onPage(left_, top_);
+    const Vec2 fromPen(rendered.left - rim, rendered.top + rim - height);
+    left_ += width;
+    rowHeight_ = std::max(rowHeight_, height);
+    return {pages_.back().get(), Rect::between(onPage, onPage + size), Rect::between(fromPen, fromPen + size)};
+}
+
+} // namespace grelo
