@@ -51,7 +51,8 @@ int DrawOrder::openGroup(const Node& node, float depth, int parent) {
     for (const auto& component : node.components()) {
         if (component->role() != Component::Role::SortingGroup) continue;
         const int group = static_cast<int>(groups_.size());
-        groups_[parent].members.push_back({static_cast<const SortingGroup&>(*component).sortingOrder, depth, group, true});
+        groups_[parent].members.push_back(
+            {static_cast<const SortingGroup&>(*component).sortingOrder, depth, group, true});
         groups_.push_back({parent, {}});
         return group;
     }

@@ -91,10 +91,9 @@ void Painter::fill(const Brush& brush, const Rect& area, const Rect& texels, con
         const Vec2 at = toPixels.apply(Vec2(x, y));
         return Vertex{at.x, at.y, u, v, brush.color};
     };
-    const Quad quad{vertex(area.x, area.y, texels.x, texels.yMax()),
-                    vertex(area.xMax(), area.y, texels.xMax(), texels.yMax()),
-                    vertex(area.xMax(), area.yMax(), texels.xMax(), texels.y),
-                    vertex(area.x, area.yMax(), texels.x, texels.y)};
+    const Quad quad{
+        vertex(area.x, area.y, texels.x, texels.yMax()), vertex(area.xMax(), area.y, texels.xMax(), texels.yMax()),
+        vertex(area.xMax(), area.yMax(), texels.xMax(), texels.y), vertex(area.x, area.yMax(), texels.x, texels.y)};
     const PixelBox covered = pixelsUnder(quad);
     DrawState state = brush.state;
     for (const PixelBox& box : region_) {

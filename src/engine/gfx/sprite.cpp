@@ -33,7 +33,8 @@ struct PatchPainter {
         if (drawnTo.x <= drawnFrom.x || drawnTo.y <= drawnFrom.y) return;
         const Vec2 from = area.at(drawnFrom);
         const Vec2 to = area.at(drawnTo);
-        const Rect source = Rect::between(texels.at({sourceFrom.x, 1 - sourceFrom.y}), texels.at({sourceTo.x, 1 - sourceTo.y}));
+        const Rect source =
+            Rect::between(texels.at({sourceFrom.x, 1 - sourceFrom.y}), texels.at({sourceTo.x, 1 - sourceTo.y}));
         painter.fill(brush, {from.x, from.y, to.x - from.x, to.y - from.y}, source);
     }
 
@@ -71,8 +72,8 @@ void Sprite::paint(Painter& painter) const {
 
     const Borders& rim = picture.borders();
     const bool sliced = drawMode == DrawMode::Sliced && rim != Borders{};
-    const bool tiled = drawMode == DrawMode::Tiled &&
-                       std::ceil(extent.x / nominal.x) * std::ceil(extent.y / nominal.y) <= maxTiles;
+    const bool tiled =
+        drawMode == DrawMode::Tiled && std::ceil(extent.x / nominal.x) * std::ceil(extent.y / nominal.y) <= maxTiles;
     const Vec2 spread = sliced || tiled ? nominal : extent;
     const Vec2 pixels = painter.pixelsPerUnit();
     const Rect& texels = picture.texels();

@@ -28,7 +28,8 @@ GlyphImage fromCoverage(const FT_BitmapGlyphRec& glyph) {
     std::ranges::fill(image.pixels, 255);
     for (int y = 0; y < image.height; ++y) {
         std::uint8_t* row = image.pixel(0, y);
-        for (int x = 0; x < image.width; ++x) row[x * Image::bytesPerPixel + 3] = strengthen(bitmap.buffer[y * bitmap.pitch + x]);
+        for (int x = 0; x < image.width; ++x)
+            row[x * Image::bytesPerPixel + 3] = strengthen(bitmap.buffer[y * bitmap.pitch + x]);
     }
     return {std::move(image), glyph.left, glyph.top};
 }
@@ -78,7 +79,8 @@ void averageInto(Image& target, int x, int y, const FT_Bitmap& source) {
 
 /// The emoji font holds pictures of one size, which are scaled here.
 GlyphImage renderEmoji(FT_Face face, const GlyphKey& key) {
-    if (face->num_fixed_sizes == 0 || FT_Select_Size(face, 0) != 0 || FT_Load_Glyph(face, key.index, FT_LOAD_COLOR) != 0) {
+    if (face->num_fixed_sizes == 0 || FT_Select_Size(face, 0) != 0 ||
+        FT_Load_Glyph(face, key.index, FT_LOAD_COLOR) != 0) {
         return {};
     }
     const FT_Bitmap& bitmap = face->glyph->bitmap;
