@@ -1,0 +1,98 @@
+#pragma once
+
+#include <string>
+
+#include "game/core/layers.h"
+#include "game/ui/kit/view.h"
+
+namespace grelo {
+
+enum class Curtain {
+    Dim,
+    Clear, ///< unseen, but it keeps touches from the screen behind
+    None,
+};
+
+enum class Entrance {
+    Slide,   ///< up from below the screen, and down again
+    InPlace, ///< at once, both ways
+    PopIn,   ///< grows with a bounce, and slides down
+};
+
+/// Everything in which one pop-up's shell differs from another's.
+struct PopupStyle {
+    /// In fractions of the design rectangle.
+    Vec2 size{1, 1};
+    /// Empty for none.
+    std::string frame = "window_008";
+    int layer = LayerName::PopUp;
+    float depth = -5;
+    Curtain curtain = Curtain::Dim;
+    Entrance entrance = Entrance::Slide;
+    bool hidesMenu = false;
+    /// In fractions of the design rectangle.
+    Vec2 centre{0.5f, 0.5f};
+    /// Takes the place of `size` on a turned screen.
+    Vec2 portraitSize{0, 0};
+};
+
+/// The base of every pop-up. Its owner makes it once, hidden; each opening builds the view anew and each closing
+/// destroys it:
+///
+///     result = gui.spawn<HarvstResult>("HarvstResult", farm);
+///     result->setActive(true);   // builds
+///     result->setInfo(sum);      // fills
+///     result->Rise();            // slides in; `open()` is both steps at once
+///
+/// To step aside for another pop-up and come back unchanged, switch the node: `node().setActive(false)`.
+class Popup : public Component {
+public:
+    /// True builds the view, in place of any earlier one, and shows it. False ends the pop-up at once.
+    void setActive(bool isActive);
+    /// Starts the entrance and takes the load mask down. It builds the view if there is none.
+    void Rise();
+    void open();
+    /// Starts the way out. However often and whenever it is called, the pop-up ends exactly once.
+    void Hide();
+
+    /// From the building of the view to the start of the way out.
+    bool isOpen() const { return view_ && !leaving_; }
+    /// On its way in or out.
+    bool isAnime() const { return motion_.running(); }
+
+    /// Called once, when the view is gone, and then forgotten.
+    Action afterClose;
+
+protected:
+    explicit Popup(PopupStyle style);
+
+    /// Fills the window. `view`'s box is the window.
+    virtual void InitView(const View& view) = 0;
+    /// The entrance has ended.
+    virtual void onOpened() {}
+    /// The view has just been destroyed. It is not called at the end of the scene.
+    virtual void onClosed() {}
+
+    /// The window, for what is added after `InitView`.
+    const View& view() const { return view_; }
+    /// The design rectangle, for what stands beside the window and moves with it.
+    View screenView() const { return View(view_.node()); }
+
+    /// Read at each opening.
+    PopupStyle style;
+
+private:
+    void build();
+    void tearDown();
+    float offscreenY() const;
+    Task slideIn();
+    Task popIn();
+    Task slideOut();
+
+    View view_;
+    Handle<GUI3DTextureBase> curtain_;
+    TaskHandle motion_;
+    bool leaving_ = false;
+};
+
+} // namespace grelo

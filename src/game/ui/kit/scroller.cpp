@@ -1,0 +1,124 @@
+#include "game/ui/kit/scroller.h"
+
+#include "engine/input/touches.h"
+
+namespace grelo {
+namespace {
+
+/// A press that travels less than this is still a tap.
+constexpr float tapSlack = 10;
+/// Units a frame that a glide loses in each frame.
+constexpr float friction = 1;
+/// A mark shows once this fraction of the area is hidden on its side.
+constexpr float markThreshold = 0.05f;
+
+} // namespace
+
+Scroller::Scroller(const View& view, ScrollerStyle style) : style_(std::move(style)) {
+    const View area = view.within(style_.area);
+    if (!style_.background.empty()) background = area.frame("parentScrollBG", style_.background);
+    area.touchArea("scrollArea", style_.area);
+    content_ = area.group("window").clipped().group("listParent");
+    if (style_.marks) buildMarks(area);
+}
+
+void Scroller::buildMarks(const View& view) {
+    if (style_.axis == Axis::Horizontal) {
+        scrollUpMark_ = view.picture("scrollUpMark", "parts_002").at(0, 0.5f, Anchor::MiddleLeft);
+        scrollDownMark_ = view.picture("scrollDownMark", "parts_003").at(1, 0.5f, Anchor::MiddleRight);
+    } else {
+        scrollUpMark_ = view.picture("scrollUpMark", "parts_020").at(0.5f, 1, Anchor::UpperCenter);
+        scrollDownMark_ = view.picture("scrollDownMark", "parts_021").at(0.5f, 0, Anchor::LowerCenter);
+    }
+    scrollBarList_ = view.picture("scrollBarList", "scrollMark");
+    updateMarks();
+}
+
+View Scroller::append(std::string name, float extent) {
+    const Rect& area = style_.area;
+    const Rect box = style_.axis == Axis::Horizontal ? Rect{area.x + length_, area.y, extent, area.height}
+                                                     : Rect{area.x, area.yMax() - length_ - extent, area.width, extent};
+    setLength(length_ + extent);
+    return content_.group(std::move(name), box);
+}
+
+void Scroller::setLength(float length) {
+    length_ = length;
+    moveTo(offset_);
+}
+
+void Scroller::clear() {
+    content_.clear();
+    length_ = 0;
+    scrollTo(0);
+}
+
+void Scroller::scrollTo(float offset) {
+    impact_ = 0;
+    moveTo(offset);
+}
+
+float Scroller::maxOffset() const {
+    return std::max(0.0f, length_ - std::abs(along(style_.area.size())));
+}
+
+void Scroller::onStep() {
+    const bool wasHolding = std::exchange(holding_, isPressed());
+    if (!holding_) return glide();
+    if (!wasHolding) {
+        initTouchPos_ = pastTouchPos_ = pointer();
+        isDraged_ = false;
+    }
+    drag();
+}
+
+bool Scroller::isPressed() const {
+    const Collider* pressed = touches().pressed();
+    return pressed && pressed->node().getAbove<Scroller>() == this;
+}
+
+// The direction in which a finger moves to go on in the list.
+float Scroller::along(Vec2 vector) const {
+    return style_.axis == Axis::Horizontal ? -vector.x : vector.y;
+}
+
+float Scroller::pointer() const {
+    return along(touches().pointer());
+}
+
+void Scroller::drag() {
+    const float now = pointer();
+    impact_ = now - std::exchange(pastTouchPos_, now);
+    if (std::abs(now - initTouchPos_) >= tapSlack) isDraged_ = true;
+    moveTo(offset_ + impact_);
+}
+
+void Scroller::glide() {
+    if (impact_ == 0) return;
+    moveTo(offset_ + impact_);
+    impact_ = std::abs(impact_) <= friction ? 0 : impact_ - std::copysign(friction, impact_);
+}
+
+void Scroller::moveTo(float offset) {
+    const float before = std::exchange(offset_, std::clamp(offset, 0.0f, maxOffset()));
+    content_.node().moveTo(style_.axis == Axis::Horizontal ? Vec2(-offset_, 0) : Vec2(0, offset_));
+    if (style_.marks) updateMarks();
+    if (offset_ != before) onScroll();
+}
+
+void Scroller::updateMarks() {
+    const float range = maxOffset();
+    const float threshold = markThreshold * std::abs(along(style_.area.size()));
+    scrollUpMark_->show(offset_ > threshold);
+    scrollDownMark_->show(range - offset_ > threshold);
+    scrollBarList_->show(range > 0);
+
+    const float done = range > 0 ? offset_ / range : 0;
+    const Vec2 half = scrollBarList_->size() / 2.0f;
+    const Rect& area = style_.area;
+    scrollBarList_->atPoint(style_.axis == Axis::Horizontal
+                                ? Vec2(glm::mix(area.x + half.x, area.xMax() - half.x, done), area.y)
+                                : Vec2(area.xMax(), glm::mix(area.yMax() - half.y, area.y + half.y, done)));
+}
+
+} // namespace grelo

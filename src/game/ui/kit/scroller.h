@@ -1,0 +1,80 @@
+#pragma once
+
+#include <string>
+
+#include "game/ui/kit/view.h"
+
+namespace grelo {
+
+enum class Axis { Horizontal, Vertical };
+
+struct ScrollerStyle {
+    /// In the units of the view that it is added to.
+    Rect area;
+    Axis axis = Axis::Vertical;
+    /// Stretched over the area; empty for none.
+    std::string background = {};
+    /// The arrows that tell of more, and the bar.
+    bool marks = true;
+};
+
+/// A window onto a longer list that the finger drags and flings. Whatever stands in `content` is clipped, drags the
+/// list, and takes a press for a tap only while the list has not been dragged.
+///
+///     list = view.add<Scroller>("list", ScrollerStyle{.area = view.part({0.5f, 0.5f}, {0.9f, 0.7f})});
+///     for (const auto& item : items) list->append(item.name, 80).text("name", item.name, 44);
+class Scroller final : public Component {
+public:
+    Scroller(const View& view, ScrollerStyle style);
+
+    /// Its box is the area, so the list starts at the box's top or left edge. Say how far it goes with `setLength`.
+    const View& content() const { return content_; }
+    /// Adds a row (or column) of that extent to the end of the list.
+    View append(std::string name, float extent);
+    void setLength(float length);
+    float length() const { return length_; }
+    /// Empties the list and goes back to its start.
+    void clear();
+
+    /// How far the list has moved from its start, within what its length allows.
+    float offset() const { return offset_; }
+    /// It also ends a glide.
+    void scrollTo(float offset);
+    float maxOffset() const;
+
+    /// The present or latest press has moved the list.
+    bool isDraged() const { return isDraged_; }
+
+    /// Empty without a background picture.
+    Handle<GUI3DTextureBase> background;
+    /// Called whenever the offset has changed.
+    Action onScroll;
+
+private:
+    void onStep() override;
+    void buildMarks(const View& view);
+    bool isPressed() const;
+    float along(Vec2 vector) const;
+    float pointer() const;
+    void drag();
+    void glide();
+    void moveTo(float offset);
+    void updateMarks();
+
+    ScrollerStyle style_;
+    View content_;
+    Handle<GUI3DTextureBase> scrollUpMark_;
+    Handle<GUI3DTextureBase> scrollDownMark_;
+    Handle<GUI3DTextureBase> scrollBarList_;
+
+    float length_ = 0;
+    float offset_ = 0;
+    /// Units a frame.
+    float impact_ = 0;
+    float initTouchPos_ = 0;
+    float pastTouchPos_ = 0;
+    bool holding_ = false;
+    bool isDraged_ = false;
+};
+
+} // namespace grelo

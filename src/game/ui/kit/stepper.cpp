@@ -1,0 +1,43 @@
+#include "game/ui/kit/stepper.h"
+
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+namespace {
+
+int stepAfter(int heldFrames) {
+    if (heldFrames >= 30) return 100;
+    if (heldFrames >= 14) return 10;
+    if (heldFrames >= 9) return 4;
+    return heldFrames == 0 ? 1 : 0;
+}
+
+} // namespace
+
+Stepper::Stepper(const View& view, Vec2 leftPlace, Vec2 rightPlace, Action onChange) : onChange_(std::move(onChange)) {
+    leftBtn_ = view.button("leftBtn", "button_141").at(leftPlace.x, leftPlace.y).whileHeld(bind(&Stepper::hold, -1));
+    rightBtn_ = view.button("rightBtn", "button_142").at(rightPlace.x, rightPlace.y).whileHeld(bind(&Stepper::hold, 1));
+    setValue(value_);
+}
+
+void Stepper::setValue(int value) {
+    value_ = std::clamp(value, lowest_, highest_);
+    leftBtn_->show(value_ > lowest_);
+    rightBtn_->show(value_ < highest_);
+}
+
+void Stepper::setRange(int lowest, int highest) {
+    lowest_ = lowest;
+    highest_ = std::max(lowest, highest);
+    setValue(value_);
+}
+
+void Stepper::hold(int direction, int heldFrames) {
+    const int step = stepAfter(heldFrames);
+    if (step == 0) return;
+    if (heldFrames == 0) playSE("tap");
+    setValue(value_ + direction * step);
+    onChange_();
+}
+
+} // namespace grelo

@@ -1,0 +1,36 @@
+#include "game/ui/kit/tab_strip.h"
+
+#include "engine/base/fault.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+
+TabStrip::TabStrip(const View& view, const std::vector<Tab>& tabs, Vec2 corner, Callback<int> onTab)
+    : onTab_(std::move(onTab)) {
+    for (const Tab& each : tabs) {
+        const int index = static_cast<int>(tabs_.size());
+        auto& widget = view.faces(each.name, {each.picture + "_0", each.picture + "_1"});
+        tabs_.emplace_back(
+            widget.atPoint(corner, Anchor::LowerLeft).tagged(index).onTap(bind(&TabStrip::OnTab, index)));
+        corner.x += widget.width();
+    }
+    select(0);
+}
+
+void TabStrip::select(int index) {
+    selected_ = index;
+    for (const auto& each : tabs_) each->ChangeTexture(each->id == index ? 1 : 0);
+}
+
+GUI3DTextureBase& TabStrip::tab(int index) const {
+    return *at(tabs_, index);
+}
+
+void TabStrip::OnTab(int index) {
+    if (index == selected_) return;
+    playSE("tap");
+    select(index);
+    onTab_(index);
+}
+
+} // namespace grelo

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/ui/kit/view.h"
+
+namespace grelo {
+
+struct Tab {
+    /// The name of its node.
+    std::string name;
+    /// "tab_000" for tab_000_0 at rest and tab_000_1 when selected.
+    std::string picture;
+};
+
+/// A row of tabs, each touching the next, with one selected. A tap on the selected one does nothing.
+class TabStrip final : public Component {
+public:
+    /// The row stands on `corner`, its lower left one. `onTab` gets the index of a newly tapped tab.
+    TabStrip(const View& view, const std::vector<Tab>& tabs, Vec2 corner, Callback<int> onTab);
+
+    int selected() const { return selected_; }
+    /// Without calling back. -1 selects none.
+    void select(int index);
+    /// For badges and arrows.
+    GUI3DTextureBase& tab(int index) const;
+
+private:
+    void OnTab(int index);
+
+    std::vector<Handle<GUI3DTextureBase>> tabs_;
+    Callback<int> onTab_;
+    int selected_ = 0;
+};
+
+} // namespace grelo

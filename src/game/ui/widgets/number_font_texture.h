@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/gfx/picture.h"
+#include "game/ui/widgets/widget.h"
+
+namespace grelo {
+
+/// A whole number drawn with pictures of the ten digits, all as large as the picture of 0.
+class NumberFontTexture final : public WidgetOf<NumberFontTexture> {
+public:
+    /// The pictures are `prefix` followed by the digit: "num_001_0" names num_001_00 to num_001_09.
+    NumberFontTexture(Rect box, std::string_view prefix);
+
+    /// Filled up to `digits` with zeros. Zero itself has no digit of its own, and a negative number counts as zero.
+    NumberFontTexture& setInfo(std::int64_t number, int digits = -1);
+
+private:
+    Rect localBounds() const override;
+    void setAnchor(Anchor anchor) override;
+
+    std::vector<Picture> faces_;
+    Node& row_;
+    Vec2 pivot_{0.5f, 0.5f};
+};
+
+} // namespace grelo
