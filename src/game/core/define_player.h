@@ -69,15 +69,7 @@ inline constexpr int HISTORY_USER_PROP_CANCEL = 52;
 inline constexpr int HISTORY_USER_PROP_INVITED_CANCEL = 53;
 inline constexpr int HISTORY_USER_PROP_AUTO_OK = 54;
 
-inline constexpr int PRESENT_FORCE_SEND_AP = 200;
 inline constexpr int POPUP_FARM_LINK_PRESENT = 10;
-
-// Seconds since registration before each kind may be given away.
-inline constexpr int PRESENT_SEND_LIMIT_REGISTER_TIME_CROP = 0;
-inline constexpr int PRESENT_SEND_LIMIT_REGISTER_TIME_OBJECT = 10800;
-inline constexpr int PRESENT_SEND_LIMIT_REGISTER_TIME_AVATAR = 10800;
-inline constexpr int PRESENT_SEND_LIMIT_REGISTER_TIME_ITEM = 10800;
-inline constexpr int PRESENT_SEND_LIMIT_REGISTER_TIME_INTERIOR = 10800;
 
 inline constexpr int BBOARD_LIST_MAX = 100;
 inline constexpr int YELL_SHOW_UPPER_LIMIT_FARM = 9999999;
