@@ -1,0 +1,50 @@
+#pragma once
+
+#include <random>
+#include <string>
+
+#include "localserver/core/calendar.h"
+#include "localserver/core/content.h"
+#include "localserver/core/database.h"
+#include "localserver/core/form.h"
+#include "localserver/core/refusal.h"
+
+namespace grelo::server {
+
+class Registry;
+
+using UserId = int;
+
+/// The game's luck.
+class Dice {
+public:
+    explicit Dice(std::uint32_t seed) : engine_(seed) {}
+
+    /// 0 to `count` - 1.
+    int below(int count) { return static_cast<int>(engine_() % static_cast<unsigned>(count)); }
+    bool chance(int percent) { return below(100) < percent; }
+
+private:
+    std::mt19937 engine_;
+};
+
+/// One command, GET or set-up in progress, inside one transaction.
+struct Call {
+    Database& db;
+    Content& content;
+    const Registry& registry;
+    Dice& dice;
+    Time now = 0;
+
+    Form form = {};
+    /// The stored form of the caller's device id; empty without a session.
+    std::string device = {};
+    /// The caller; 0 until the device has registered.
+    UserId user = 0;
+
+    Json reply = Json::object();
+    /// A new session, for the reply's cookie.
+    std::string issuedSession = {};
+};
+
+} // namespace grelo::server

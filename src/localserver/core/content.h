@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "localserver/core/json.h"
+
+namespace grelo::server {
+
+/// The baked content: master data, constants and the other files that the server reads. Files are parsed on first use.
+class Content {
+public:
+    explicit Content(std::filesystem::path folder);
+
+    const std::filesystem::path& folder() const { return folder_; }
+    /// A JSON file below the folder, such as "server/neighbours.json".
+    const Json& file(const std::string& path);
+
+    /// The rows of a master category, named by its reply key ("crop", "support_item").
+    const Json& rows(const std::string& category);
+    /// The row with this "id", or null. Read it with `at()` or `value()`.
+    const Json& find(const std::string& category, int id);
+    /// Changes a row in memory only, to let a test publish new data.
+    void change(const std::string& category, int id, const std::string& key, const Json& value);
+
+    const Json& constants() { return file("master/const.json"); }
+    int constant(const char* name) { return constants().at(name); }
+    float rate(const char* name) { return constants().at(name); }
+
+private:
+    Json& load(const std::string& path);
+    Json* search(const std::string& category, int id);
+
+    std::filesystem::path folder_;
+    std::map<std::string, Json> files_;
+    const Json null_;
+};
+
+} // namespace grelo::server

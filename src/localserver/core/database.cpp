@@ -1,0 +1,153 @@
+#include "localserver/core/database.h"
+
+#include <sqlite3.h>
+
+#include "engine/base/log.h"
+#include "localserver/core/calendar.h"
+
+namespace grelo::server {
+namespace {
+
+constexpr int kBusyTimeoutMs = 2000;
+
+void dttm(sqlite3_context* context, int /*count*/, sqlite3_value** arguments) {
+    try {
+        sqlite3_result_text(context, formatTime(sqlite3_value_int64(arguments[0])).c_str(), -1, SQLITE_TRANSIENT);
+    } catch (const std::exception& error) {
+        sqlite3_result_error(context, error.what(), -1);
+    }
+}
+
+Json columnValue(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL: return nullptr;
+    case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_column_int64(statement, column));
+    default: return reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    }
+}
+
+} // namespace
+
+void Database::Close::operator()(sqlite3* connection) const {
+    sqlite3_close(connection);
+}
+
+void Database::Close::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+Database::Database(const std::filesystem::path& file) {
+    sqlite3* connection = nullptr;
+    const int status = sqlite3_open(file.empty() ? ":memory:" : file.c_str(), &connection);
+    connection_.reset(connection);
+    check(status);
+    check(sqlite3_busy_timeout(connection, kBusyTimeoutMs));
+    check(sqlite3_create_function(connection, "dttm", 1, SQLITE_UTF8, nullptr, dttm, nullptr, nullptr));
+    script("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+}
+
+Database::~Database() = default;
+
+void Database::script(const char* sql) {
+    check(sqlite3_exec(connection_.get(), sql, nullptr, nullptr, nullptr));
+}
+
+int Database::run(const char* sql, Values values) {
+    sqlite3_stmt* statement = start(sql, values);
+    while (step(statement)) {
+    }
+    return sqlite3_changes(connection_.get());
+}
+
+int Database::insert(const char* sql, Values values) {
+    run(sql, values);
+    return static_cast<int>(sqlite3_last_insert_rowid(connection_.get()));
+}
+
+Json Database::rows(const char* sql, Values values) {
+    Json rows = Json::array();
+    sqlite3_stmt* statement = start(sql, values);
+    while (step(statement)) {
+        Json& row = rows.emplace_back();
+        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+            row[sqlite3_column_name(statement, column)] = columnValue(statement, column);
+        }
+    }
+    return rows;
+}
+
+Json Database::row(const char* sql, Values values) {
+    Json all = rows(sql, values);
+    return all.empty() ? Json() : std::move(all.front());
+}
+
+std::int64_t Database::number(const char* sql, Values values) {
+    sqlite3_stmt* statement = start(sql, values);
+    const std::int64_t number = step(statement) ? sqlite3_column_int64(statement, 0) : 0;
+    sqlite3_reset(statement);
+    return number;
+}
+
+std::vector<int> Database::numbers(const char* sql, Values values) {
+    std::vector<int> numbers;
+    sqlite3_stmt* statement = start(sql, values);
+    while (step(statement)) numbers.push_back(sqlite3_column_int(statement, 0));
+    return numbers;
+}
+
+sqlite3_stmt* Database::start(const char* sql, Values values) {
+    auto cached = statements_.find(sql);
+    if (cached == statements_.end()) {
+        sqlite3_stmt* prepared = nullptr;
+        check(sqlite3_prepare_v2(connection_.get(), sql, -1, &prepared, nullptr));
+        cached = statements_.emplace(sql, prepared).first;
+    }
+    sqlite3_stmt* statement = cached->second.get();
+    sqlite3_reset(statement);
+    if (sqlite3_bind_parameter_count(statement) != std::ssize(values)) {
+        throw std::logic_error(fmt::format("Wrong number of values for: {}", sql));
+    }
+    int index = 0;
+    for (const SqlValue& given : values) {
+        ++index;
+        if (const auto* number = std::get_if<std::int64_t>(&given.value)) {
+            check(sqlite3_bind_int64(statement, index, *number));
+        } else {
+            const std::string text(std::get<std::string_view>(given.value));
+            check(sqlite3_bind_text(statement, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+        }
+    }
+    return statement;
+}
+
+bool Database::step(sqlite3_stmt* statement) {
+    const int status = sqlite3_step(statement);
+    if (status != SQLITE_ROW && status != SQLITE_DONE) check(status);
+    return status == SQLITE_ROW;
+}
+
+void Database::check(int status) const {
+    if (status != SQLITE_OK) {
+        throw std::runtime_error(fmt::format("The server's database failed: {}.", sqlite3_errmsg(connection_.get())));
+    }
+}
+
+Transaction::Transaction(Database& db) : db_(db) {
+    db_.run("BEGIN IMMEDIATE");
+}
+
+Transaction::~Transaction() {
+    try {
+        if (!committed_) db_.run("ROLLBACK");
+    } catch (const std::exception& error) {
+        // After some failures, such as a full disk, SQLite has rolled back by itself.
+        log::warn("{}", error.what());
+    }
+}
+
+void Transaction::commit() {
+    db_.run("COMMIT");
+    committed_ = true;
+}
+
+} // namespace grelo::server

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "localserver/core/json.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace grelo::server {
+
+/// The value for one "?" of a statement.
+struct SqlValue {
+    template <class T>
+    requires std::is_integral_v<T> || std::is_enum_v<T> SqlValue(T number) : value(static_cast<std::int64_t>(number)) {}
+    SqlValue(std::string_view text) : value(text) {}
+    SqlValue(const std::string& text) : value(std::string_view(text)) {}
+    SqlValue(const char* text) : value(std::string_view(text)) {}
+
+    std::variant<std::int64_t, std::string_view> value;
+};
+
+/// SQLite with bound parameters. Statements are literals, so no input can change them. Rows come back as JSON objects
+/// keyed by column name, ready for a reply; the SQL function `dttm(seconds)` writes a time as replies do.
+class Database {
+public:
+    using Values = std::initializer_list<SqlValue>;
+
+    /// An empty path keeps the database in memory.
+    explicit Database(const std::filesystem::path& file);
+    ~Database();
+
+    /// Several statements without parameters.
+    void script(const char* sql);
+    /// Returns how many rows were changed.
+    int run(const char* sql, Values values = {});
+    /// Returns the new row's id.
+    int insert(const char* sql, Values values = {});
+    /// An array, possibly empty.
+    Json rows(const char* sql, Values values = {});
+    /// The first row, or null.
+    Json row(const char* sql, Values values = {});
+    /// The first column of the first row; 0 when there is none.
+    std::int64_t number(const char* sql, Values values = {});
+    /// The first column of every row.
+    std::vector<int> numbers(const char* sql, Values values = {});
+
+private:
+    struct Close {
+        void operator()(sqlite3* connection) const;
+        void operator()(sqlite3_stmt* statement) const;
+    };
+
+    sqlite3_stmt* start(const char* sql, Values values);
+    bool step(sqlite3_stmt* statement);
+    void check(int status) const;
+
+    std::unique_ptr<sqlite3, Close> connection_;
+    std::map<std::string, std::unique_ptr<sqlite3_stmt, Close>, std::less<>> statements_;
+};
+
+/// Undoes everything done since it began, unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    ~Transaction();
+
+    void commit();
+
+private:
+    Database& db_;
+    bool committed_ = false;
+};
+
+} // namespace grelo::server

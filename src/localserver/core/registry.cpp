@@ -1,0 +1,25 @@
+#include "localserver/core/registry.h"
+
+namespace grelo::server {
+
+void Registry::command(const std::string& name, Handler handler, Access access) {
+    if (!commands_.emplace(name, Command{std::move(handler), access}).second) {
+        throw std::logic_error("Two modules have the command " + name + ".");
+    }
+}
+
+void Registry::setUp(const std::string& key, std::string usage, Handler handler) {
+    if (!setUps_.emplace(key, SetUp{std::move(handler), std::move(usage)}).second) {
+        throw std::logic_error("Two modules have the set-up " + key + ".");
+    }
+}
+
+void Registry::announce(Call& call, const Deed& deed) const {
+    for (const Listener& listener : listeners_) listener(call, deed);
+}
+
+void Registry::completeFarmBlock(Call& call, const Farm& farm, Json& block) const {
+    for (const FarmExtension& extension : farmExtensions_) extension(call, farm, block);
+}
+
+} // namespace grelo::server

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "localserver/core/call.h"
+
+namespace grelo::server {
+
+struct Farm;
+
+/// What a command asks of its caller.
+enum class Access { Anyone, Session, Player };
+
+/// The players that tests can start as. Each has what the ones before it have, and more.
+enum class Preset { New, Farmer, Married, Veteran };
+
+/// Something a user has done, told to every module that listens.
+struct Deed {
+    enum class Kind {
+        Register,
+        LevelUp,
+        RaiseStatus,
+        Plow,
+        Sow,
+        Water,
+        RidWorms,
+        Harvest,
+        UseItem,
+        PlaceObject,
+        SellCrop,
+        GrowFarm,
+        VisitFarm,
+        HelpFriend,
+        AddFavourite,
+        ViewForecast,
+    };
+
+    Kind kind;
+    UserId user;
+    /// Cells or pieces.
+    int count = 1;
+    /// The crop, item, decoration, other user or new level concerned.
+    int subject = 0;
+};
+
+/// The answer to a GET.
+struct Resource {
+    std::string type;
+    std::string body;
+};
+
+/// What the modules have added to the server. Handlers of one kind run in the order of the module list.
+class Registry {
+public:
+    using Handler = std::function<void(Call&)>;
+    /// Gets the rest of the path after its prefix; the query is the call's form. Nothing means 404.
+    using Route = std::function<std::optional<Resource>(Call&, const std::string& path)>;
+    using Listener = std::function<void(Call&, const Deed&)>;
+    using Preparer = std::function<void(Call&, Preset)>;
+    using FarmExtension = std::function<void(Call&, const Farm&, Json& block)>;
+
+    /// "CREATE TABLE IF NOT EXISTS" statements, run at every start.
+    void tables(const char* sql) { schema_.push_back(sql); }
+    /// Runs once in the life of a world, after all tables exist.
+    void seed(std::string name, Handler handler) { seeds_.emplace_back(std::move(name), std::move(handler)); }
+    /// Runs at every start, after the seeds.
+    void onStart(Handler handler) { starters_.push_back(std::move(handler)); }
+
+    void command(const std::string& name, Handler handler, Access access = Access::Player);
+    /// Runs before every command, and may refuse it.
+    void guard(Handler handler) { guards_.push_back(std::move(handler)); }
+    /// Adds to the reply of another module's command, once that has succeeded.
+    void extend(const std::string& name, Handler handler) { extensions_.emplace(name, std::move(handler)); }
+    /// Adds to every reply, refusals included, last of all. `call.user` may be 0.
+    void extendAll(Handler handler) { finishers_.push_back(std::move(handler)); }
+    /// Adds to the "farm" block wherever one is sent.
+    void extendFarm(FarmExtension extension) { farmExtensions_.push_back(std::move(extension)); }
+    /// Answers the GETs below `prefix` ("/vexo/image/"). The longest matching prefix wins.
+    void route(const std::string& prefix, Route route) { routes_[prefix] = std::move(route); }
+    void listen(Listener listener) { listeners_.push_back(std::move(listener)); }
+
+    /// Adds this module's share to the prepared player `call.user`, who has just registered.
+    void prepare(Preparer preparer) { preparers_.push_back(std::move(preparer)); }
+    /// A test set-up. Its arguments become fields of the form, named by `usage`: "kind amount [id]".
+    /// A last name that ends in "..." takes all the remaining words.
+    void setUp(const std::string& key, std::string usage, Handler handler);
+
+    void announce(Call& call, const Deed& deed) const;
+    void completeFarmBlock(Call& call, const Farm& farm, Json& block) const;
+
+private:
+    friend class Dispatcher;
+
+    struct Command {
+        Handler handler;
+        Access access;
+    };
+    struct SetUp {
+        Handler handler;
+        std::string usage;
+    };
+
+    std::vector<const char*> schema_;
+    std::vector<std::pair<std::string, Handler>> seeds_;
+    std::vector<Handler> starters_;
+    std::map<std::string, Command> commands_;
+    std::vector<Handler> guards_;
+    std::multimap<std::string, Handler> extensions_;
+    std::vector<Handler> finishers_;
+    std::vector<FarmExtension> farmExtensions_;
+    std::map<std::string, Route, std::greater<>> routes_;
+    std::vector<Listener> listeners_;
+    std::vector<Preparer> preparers_;
+    std::map<std::string, SetUp> setUps_;
+};
+
+/// Tells the listeners what the caller has done.
+inline void announce(Call& call, Deed::Kind kind, int count = 1, int subject = 0) {
+    call.registry.announce(call, {kind, call.user, count, subject});
+}
+
+} // namespace grelo::server

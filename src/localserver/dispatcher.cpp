@@ -1,0 +1,179 @@
+#include "localserver/dispatcher.h"
+
+#include <ctime>
+
+#include "engine/base/log.h"
+#include "localserver/modules.h"
+#include "localserver/modules/accounts.h"
+
+namespace grelo::server {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path databaseFile(const fs::path& dataDir) {
+    if (dataDir.empty()) return {};
+    std::error_code error;
+    if (fs::create_directories(dataDir, error)) fs::permissions(dataDir, fs::perms::owner_all, error);
+    if (error) throw std::runtime_error(fmt::format("Cannot create {}: {}.", dataDir.string(), error.message()));
+    return dataDir / "world.sqlite";
+}
+
+Preset presetNamed(const std::string& name) {
+    if (name == "new") return Preset::New;
+    if (name == "farmer") return Preset::Farmer;
+    if (name == "married") return Preset::Married;
+    if (name == "veteran") return Preset::Veteran;
+    throw std::runtime_error(
+        fmt::format("No prepared player is called {}: try new, farmer, married or veteran.", name));
+}
+
+Form nameArguments(const std::string& usage, const std::vector<std::string>& args) {
+    Fields fields;
+    auto arg = args.begin();
+    for (std::string name : split(usage, ' ')) {
+        if (arg == args.end()) break;
+        const auto last = name.find("...") != name.npos ? args.end() : arg + 1;
+        std::erase_if(name, [](char c) { return c == '[' || c == ']' || c == '.'; });
+        fields[name] = fmt::format("{}", fmt::join(arg, last, " "));
+        arg = last;
+    }
+    if (arg != args.end()) refuseMalformed("number of arguments");
+    return Form(std::move(fields));
+}
+
+Registry::Handler refusing(const Refusal& refusal) {
+    return [&refusal](Call& call) {
+        call.reply = refusal.details;
+        call.reply["res_code"] = refusal.code;
+    };
+}
+
+} // namespace
+
+Dispatcher::Dispatcher(const ServerOptions& options)
+    : fixedTime_(options.time.value_or(0)),
+      content_(options.contentDir),
+      db_(databaseFile(options.dataDir)),
+      dice_(options.seed ? *options.seed : std::random_device()()) {
+    addModules(registry_);
+    startWorld();
+}
+
+void Dispatcher::startWorld() {
+    Transaction transaction(db_);
+    db_.script("CREATE TABLE IF NOT EXISTS seeds (name TEXT PRIMARY KEY)");
+    for (const char* sql : registry_.schema_) db_.script(sql);
+    Call call = begin();
+    for (const auto& [name, seed] : registry_.seeds_) {
+        if (db_.run("INSERT OR IGNORE INTO seeds VALUES (?)", {name}) > 0) seed(call);
+    }
+    for (const auto& starter : registry_.starters_) starter(call);
+    transaction.commit();
+}
+
+Call Dispatcher::begin(const Fields& fields) {
+    const Time fixed = fixedTime_;
+    return {db_, content_, registry_, dice_, fixed != 0 ? fixed : std::time(nullptr), Form(fields)};
+}
+
+Dispatcher::Answer Dispatcher::answer(const Fields& fields, const std::string& session) {
+    return respond(fields, session, [this](Call& call) { runCommand(call); });
+}
+
+Dispatcher::Answer Dispatcher::refuse(const Refusal& refusal, const std::string& session) {
+    return respond({}, session, refusing(refusal));
+}
+
+Dispatcher::Answer Dispatcher::respond(const Fields& fields, const std::string& session,
+                                       const Registry::Handler& work) {
+    const std::scoped_lock lock(mutex_);
+    try {
+        try {
+            return transact(fields, session, work);
+        } catch (const Refusal& refusal) {
+            return transact(fields, session, refusing(refusal));
+        }
+    } catch (const std::exception& error) {
+        log::error("The local server failed: {}", error.what());
+        return {{{"res_code", kBadRequest}}, {}};
+    }
+}
+
+Dispatcher::Answer Dispatcher::transact(const Fields& fields, const std::string& session,
+                                        const Registry::Handler& work) {
+    Transaction transaction(db_);
+    Call call = begin(fields);
+    identifyCaller(call, session);
+    call.reply["res_code"] = 0;
+    work(call);
+    for (const auto& finisher : registry_.finishers_) finisher(call);
+    transaction.commit();
+    if (call.user != 0) latestPlayer_ = call.user;
+    return {std::move(call.reply), std::move(call.issuedSession)};
+}
+
+void Dispatcher::runCommand(Call& call) const {
+    const std::string& name = call.form.text("api");
+    const auto command = registry_.commands_.find(name);
+    if (command == registry_.commands_.end()) {
+        log::warn("The local server has no command {:?}.", name);
+        refuseMalformed("api");
+    }
+    for (const auto& guard : registry_.guards_) guard(call);
+    requireAccess(call, command->second.access);
+    command->second.handler(call);
+    for (auto [extension, end] = registry_.extensions_.equal_range(name); extension != end; ++extension) {
+        extension->second(call);
+    }
+}
+
+std::optional<Resource> Dispatcher::fetch(const std::string& path, const Fields& query, const std::string& session) {
+    const std::scoped_lock lock(mutex_);
+    for (const auto& [prefix, route] : registry_.routes_) {
+        if (!path.starts_with(prefix)) continue;
+        try {
+            Transaction transaction(db_);
+            Call call = begin(query);
+            identifyCaller(call, session);
+            auto resource = route(call, path.substr(prefix.size()));
+            transaction.commit();
+            return resource;
+        } catch (const Refusal&) {
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string Dispatcher::preparePlayer(const std::string& preset) {
+    const Preset chosen = presetNamed(preset);
+    const std::scoped_lock lock(mutex_);
+    Transaction transaction(db_);
+    Call call = begin();
+    const std::string deviceId = registerPreparedPlayer(call);
+    for (const auto& preparer : registry_.preparers_) preparer(call, chosen);
+    transaction.commit();
+    latestPlayer_ = call.user;
+    return deviceId;
+}
+
+void Dispatcher::setUp(const std::string& key, const std::vector<std::string>& args) {
+    const auto found = registry_.setUps_.find(key);
+    if (found == registry_.setUps_.end()) throw std::runtime_error(fmt::format("The server has no set-up {}.", key));
+    const auto& [handler, usage] = found->second;
+    const std::scoped_lock lock(mutex_);
+    try {
+        Transaction transaction(db_);
+        Call call = begin();
+        call.form = nameArguments(usage, args);
+        call.user = latestPlayer_;
+        handler(call);
+        transaction.commit();
+    } catch (const Refusal& refusal) {
+        const std::string reason = refusal.details.value("error", fmt::format("code {}", refusal.code));
+        throw std::runtime_error(fmt::format("The set-up '{} {}' was refused: {}.", key, usage, reason));
+    }
+}
+
+} // namespace grelo::server

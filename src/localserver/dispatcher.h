@@ -1,0 +1,48 @@
+#pragma once
+
+#include <atomic>
+#include <mutex>
+
+#include "localserver/core/registry.h"
+#include "localserver/local_server.h"
+
+namespace grelo::server {
+
+/// The game world behind the sockets. It runs commands, GETs and set-ups one at a time, each in a transaction.
+class Dispatcher {
+public:
+    struct Answer {
+        Json reply;
+        std::string issuedSession;
+    };
+
+    explicit Dispatcher(const ServerOptions& options);
+
+    Answer answer(const Fields& fields, const std::string& session);
+    /// The reply of a command that is turned down before it starts.
+    Answer refuse(const Refusal& refusal, const std::string& session);
+    std::optional<Resource> fetch(const std::string& path, const Fields& query, const std::string& session);
+
+    std::string preparePlayer(const std::string& preset);
+    void setUp(const std::string& key, const std::vector<std::string>& args);
+    void setTime(Time time) { fixedTime_ = time; }
+
+private:
+    Call begin(const Fields& fields = {});
+    void startWorld();
+    Answer respond(const Fields& fields, const std::string& session, const Registry::Handler& work);
+    Answer transact(const Fields& fields, const std::string& session, const Registry::Handler& work);
+    void runCommand(Call& call) const;
+
+    std::mutex mutex_;
+    /// 0 follows the system's clock.
+    std::atomic<Time> fixedTime_;
+    Content content_;
+    Database db_;
+    Dice dice_;
+    Registry registry_;
+    /// Whom the set-ups are for.
+    UserId latestPlayer_ = 0;
+};
+
+} // namespace grelo::server

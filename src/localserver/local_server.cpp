@@ -1,0 +1,179 @@
+#include "localserver/local_server.h"
+
+#include <httplib.h>
+
+#include <thread>
+
+#include "engine/base/log.h"
+#include "localserver/dispatcher.h"
+#include "localserver/test_bench.h"
+
+namespace grelo::server {
+namespace {
+
+constexpr const char* kHost = "127.0.0.1";
+constexpr std::string_view kSessionCookie = "session=";
+constexpr std::size_t kLargestForm = 1 << 20;
+constexpr std::size_t kWorkerThreads = 8;
+constexpr int kOk = 200;
+constexpr int kNotFound = 404;
+constexpr int kTooLarge = 413;
+constexpr int kServerError = 500;
+
+std::string sessionOf(const httplib::Request& request) {
+    for (const std::string& cookie : split(request.get_header_value("Cookie"), ';')) {
+        const std::size_t start = cookie.find_first_not_of(' ');
+        if (start != cookie.npos && cookie.substr(start).starts_with(kSessionCookie)) {
+            return cookie.substr(start + kSessionCookie.size());
+        }
+    }
+    return {};
+}
+
+Fields parseForm(const std::string& body) {
+    httplib::Params params;
+    httplib::detail::parse_query_text(body, params);
+    return {params.begin(), params.end()};
+}
+
+/// Unlike the library's default, this does not let a second server share the port.
+void reuseAddress(socket_t socket) {
+    const int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+}
+
+bool is(const std::optional<Mishap>& mishap, Mishap::Kind kind) {
+    return mishap && mishap->kind == kind;
+}
+
+void send(httplib::Response& response, Resource resource, const std::optional<Mishap>& mishap) {
+    if (is(mishap, Mishap::Kind::Garble)) resource.body.resize(resource.body.size() / 2);
+    // Through a provider, because the library would spend time compressing a plain body for the loopback.
+    const std::size_t size = resource.body.size();
+    response.status = kOk;
+    if (size == 0) return;
+    response.set_content_provider(
+        size, resource.type, [body = std::move(resource.body)](std::size_t offset, std::size_t length, auto& sink) {
+            return sink.write(body.data() + offset, length);
+        });
+}
+
+} // namespace
+
+struct LocalServer::Parts {
+    explicit Parts(const ServerOptions& options) : dispatcher(options), bench(dispatcher, options.time.has_value()) {}
+
+    void listen(int wantedPort);
+    void post(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& read);
+    void get(const httplib::Request& request, httplib::Response& response);
+    bool breakOff(httplib::Response& response, const std::optional<Mishap>& mishap);
+
+    Dispatcher dispatcher;
+    TestBench bench;
+    httplib::Server http;
+    std::thread listener;
+    std::atomic<bool> stopping = false;
+    int port = 0;
+};
+
+void LocalServer::Parts::listen(int wantedPort) {
+    http.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    http.set_socket_options(reuseAddress);
+    http.set_tcp_nodelay(true);
+    // An idle connection would hold a worker, and the server's shutdown, for seconds.
+    http.set_keep_alive_max_count(1);
+    http.set_payload_max_length(kLargestForm);
+    http.Post("/vexo/", [this](const httplib::Request& request, httplib::Response& response,
+                               const httplib::ContentReader& read) { post(request, response, read); });
+    http.Get(".*", [this](const httplib::Request& request, httplib::Response& response) { get(request, response); });
+
+    if (wantedPort == 0) {
+        port = http.bind_to_any_port(kHost);
+    } else if (http.bind_to_port(kHost, wantedPort)) {
+        port = wantedPort;
+    }
+    if (port <= 0) throw std::runtime_error(fmt::format("Cannot listen on port {} of {}.", wantedPort, kHost));
+    listener = std::thread([this] { http.listen_after_bind(); });
+    // A stop is lost on a server that is not running yet.
+    while (!http.is_running()) std::this_thread::yield();
+}
+
+void LocalServer::Parts::post(const httplib::Request& request, httplib::Response& response,
+                              const httplib::ContentReader& read) {
+    std::string body;
+    const auto append = [&body](const char* data, std::size_t size) {
+        return body.append(data, size).size() <= kLargestForm;
+    };
+    if (request.is_multipart_form_data() || !read(append)) {
+        response.status = kTooLarge;
+        return;
+    }
+    const Fields fields = parseForm(body);
+    const auto api = fields.find("api");
+    const auto mishap =
+        bench.receive({api == fields.end() ? "" : api->second, true, fields, request.has_header("Cookie")});
+    if (breakOff(response, mishap)) return;
+
+    const std::string session = sessionOf(request);
+    auto [reply, issuedSession] = is(mishap, Mishap::Kind::Refuse) ? dispatcher.refuse({mishap->code}, session)
+                                                                   : dispatcher.answer(fields, session);
+    if (mishap && !mishap->patch.empty()) reply.merge_patch(Json::parse(mishap->patch));
+    if (!issuedSession.empty()) {
+        response.set_header("Set-Cookie", fmt::format("{}{}; path=/", kSessionCookie, issuedSession));
+    }
+    send(response, {"application/json", reply.dump(-1, ' ', false, Json::error_handler_t::replace)}, mishap);
+}
+
+void LocalServer::Parts::get(const httplib::Request& request, httplib::Response& response) {
+    const Fields query(request.params.begin(), request.params.end());
+    const auto mishap = bench.receive({request.target, false, query, request.has_header("Cookie")});
+    if (breakOff(response, mishap)) return;
+    response.status = kNotFound;
+    if (is(mishap, Mishap::Kind::Refuse)) {
+        response.status = mishap->code;
+        return;
+    }
+    try {
+        if (auto resource = dispatcher.fetch(request.path, query, sessionOf(request))) {
+            send(response, std::move(*resource), mishap);
+        }
+    } catch (const std::exception& error) {
+        log::error("The local server failed: {}", error.what());
+        response.status = kServerError;
+    }
+}
+
+/// Drops or stalls the request by promising a body that never comes.
+bool LocalServer::Parts::breakOff(httplib::Response& response, const std::optional<Mishap>& mishap) {
+    const bool stalls = is(mishap, Mishap::Kind::Stall);
+    if (!stalls && !is(mishap, Mishap::Kind::Drop)) return false;
+    response.set_content_provider(1, "text/plain", [this, stalls](std::size_t, std::size_t, httplib::DataSink& sink) {
+        if (stalls) bench.stall([&] { return !stopping && sink.is_writable(); });
+        return false;
+    });
+    return true;
+}
+
+LocalServer::LocalServer(const ServerOptions& options) : parts_(std::make_unique<Parts>(options)) {
+    parts_->listen(options.port);
+}
+
+LocalServer::~LocalServer() {
+    parts_->stopping = true;
+    parts_->http.stop();
+    parts_->listener.join();
+}
+
+int LocalServer::port() const {
+    return parts_->port;
+}
+
+std::string LocalServer::url() const {
+    return fmt::format("http://{}:{}", kHost, parts_->port);
+}
+
+TestControl& LocalServer::control() {
+    return parts_->bench;
+}
+
+} // namespace grelo::server

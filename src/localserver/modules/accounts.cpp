@@ -1,0 +1,169 @@
+#include "localserver/modules/accounts.h"
+
+#include <chrono>
+
+#include "localserver/core/secrets.h"
+#include "localserver/modules/outfits.h"
+#include "localserver/modules/users.h"
+
+namespace grelo::server {
+namespace {
+
+enum RegisterCode { kAlreadyRegistered = 1, kBadName = 2, kNameTaken = 3, kBadOutfit = 4 };
+enum NameError { kNameLength = 1, kNameCharacters = 2, kNameReserved = 3 };
+
+constexpr std::size_t kLongestName = 8;
+constexpr std::string_view kReservedWords[] = {"官方", "管理員", "客服"};
+constexpr std::string_view kBlanks[] = {" ", "\u3000"};
+constexpr int kFirstBirthYear = 1900;
+constexpr int kLastBirthYear = 2100;
+
+[[noreturn]] void refuseName(NameError error) {
+    throw Refusal{kBadName, {{"name_error", error}}};
+}
+
+std::string_view trimBlanks(std::string_view text) {
+    for (std::size_t before = text.npos; before != text.size();) {
+        before = text.size();
+        for (const std::string_view blank : kBlanks) {
+            if (text.starts_with(blank)) text.remove_prefix(blank.size());
+            if (text.ends_with(blank)) text.remove_suffix(blank.size());
+        }
+    }
+    return text;
+}
+
+bool isUtf8(const std::string& text) {
+    const Json value = text;
+    return value.dump(-1, ' ', false, Json::error_handler_t::ignore) ==
+           value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+/// Control characters, and the brackets of the client's text markup.
+bool isForbidden(unsigned char byte) {
+    return byte < ' ' || byte == '\x7f' || byte == '<' || byte == '>';
+}
+
+bool startsCharacter(unsigned char byte) {
+    return (byte & 0xC0) != 0x80;
+}
+
+std::string addDevice(Call& call) {
+    const std::string deviceId = newSecret();
+    call.db.run("INSERT INTO devices (id) VALUES (?)", {digest(deviceId)});
+    return deviceId;
+}
+
+void registerCaller(Call& call, const Profile& profile) {
+    call.user = createUser(call, profile);
+    call.db.run("UPDATE devices SET user = ? WHERE id = ?", {call.user, call.device});
+    wear(call, call.user, initialOutfit(call, profile.sex));
+    announce(call, Deed::Kind::Register);
+}
+
+void issueUuid(Call& call) {
+    call.reply["uuid"] = addDevice(call);
+}
+
+void login(Call& call) {
+    call.device = digest(call.form.text("uuid"));
+    const Json device = call.db.row("SELECT user, moved FROM devices WHERE id = ?", {call.device});
+    require(!device.is_null(), kUnknownDevice);
+    call.user = device.at("user");
+    call.issuedSession = newSecret();
+    call.db.run("UPDATE devices SET session = ?, moved = 0 WHERE id = ?", {digest(call.issuedSession), call.device});
+    // Not a refusal, which would be undone: the device hears this once and can then start afresh.
+    if (device.at("moved") == 1) call.reply["res_code"] = kAccountMoved;
+
+    call.reply["registered"] = call.user != 0;
+    // There is no guided first run: everybody downloads at the title and plays with the full master data.
+    call.reply["tutorial"] = false;
+    if (call.user == 0) return;
+    call.db.run("UPDATE users SET last_login = ? WHERE id = ?", {call.now, call.user});
+    call.reply["level"] = loadUser(call, call.user).level;
+}
+
+void getInitialAvatar(Call& call) {
+    call.reply["equip"] = Json::array({initialOutfit(call, Sex::Man).items, initialOutfit(call, Sex::Woman).items});
+}
+
+void checkName(Call& call) {
+    call.reply["name"] = checkedName(call, call.form.text("name"));
+}
+
+std::string birthdayOf(const Form& form) {
+    const int year = form.integer("by", kFirstBirthYear, kLastBirthYear);
+    const unsigned month = form.integer("bm", 1, 12);
+    const unsigned day = form.integer("bd", 1, 31);
+    if (!(std::chrono::year(year) / month / day).ok()) refuseMalformed("bd");
+    return fmt::format("{}-{:02}-{:02}", year, month, day);
+}
+
+void registerPlayer(Call& call) {
+    require(call.user == 0, kAlreadyRegistered);
+    const Profile profile{.name = checkedName(call, call.form.text("name")),
+                          .sex = Sex(call.form.integer("sex", 0, 1)),
+                          .birthday = birthdayOf(call.form),
+                          .showsBirthYear = call.form.integer("bp", 0, 1) == 1};
+    require(std::ranges::is_permutation(call.form.ids("avatar"), initialOutfit(call, profile.sex).items), kBadOutfit);
+    registerCaller(call, profile);
+    call.reply["user_id"] = call.user;
+    call.reply["name"] = profile.name;
+}
+
+void setUpLogout(Call& call) {
+    call.db.run("UPDATE devices SET session = NULL");
+}
+
+} // namespace
+
+void identifyCaller(Call& call, const std::string& session) {
+    const Json device = call.db.row("SELECT id, user FROM devices WHERE session = ?", {digest(session)});
+    if (device.is_null()) return;
+    call.device = device.at("id");
+    call.user = device.at("user");
+}
+
+void requireAccess(const Call& call, Access access) {
+    require(access == Access::Anyone || !call.device.empty(), kNoSession);
+    require(access != Access::Player || call.user != 0, kNotRegistered);
+}
+
+std::string checkedName(Call& call, const std::string& wanted) {
+    const std::string name(trimBlanks(wanted));
+    if (!isUtf8(name) || std::ranges::any_of(name, isForbidden)) refuseName(kNameCharacters);
+    const std::size_t length = std::ranges::count_if(name, startsCharacter);
+    if (length == 0 || length > kLongestName) refuseName(kNameLength);
+    for (const std::string_view word : kReservedWords) {
+        if (name.find(word) != name.npos) refuseName(kNameReserved);
+    }
+    require(call.db.number("SELECT 1 FROM users WHERE name = ? AND id != ?", {name, call.user}) == 0, kNameTaken);
+    return name;
+}
+
+void moveAccountToCaller(Call& call, UserId user) {
+    call.db.run("UPDATE devices SET user = 0, moved = 1, session = NULL WHERE user = ? AND id != ?",
+                {user, call.device});
+    call.db.run("UPDATE devices SET user = ? WHERE id = ?", {user, call.device});
+    call.user = user;
+}
+
+std::string registerPreparedPlayer(Call& call) {
+    const std::string deviceId = addDevice(call);
+    call.device = digest(deviceId);
+    registerCaller(call, {.name = "小禾", .sex = Sex::Woman, .birthday = "1996-04-18", .showsBirthYear = true});
+    return deviceId;
+}
+
+void addAccountModule(Registry& registry) {
+    registry.tables(R"(CREATE TABLE IF NOT EXISTS devices (
+        id TEXT PRIMARY KEY, session TEXT UNIQUE, user INTEGER DEFAULT 0, moved INTEGER DEFAULT 0))");
+    registry.command("issue_uuid", issueUuid, Access::Anyone);
+    registry.command("login", login, Access::Anyone);
+    registry.command("get_initial_avatar", getInitialAvatar, Access::Session);
+    registry.command("check_name", checkName, Access::Session);
+    registry.command("register", registerPlayer, Access::Session);
+    registry.setUp("logout", "", setUpLogout);
+}
+
+} // namespace grelo::server

@@ -1,0 +1,63 @@
+#include "localserver/modules/events.h"
+
+#include "localserver/core/registry.h"
+
+namespace grelo::server {
+namespace {
+
+constexpr int kDefaultNotice = 1;
+
+void getEvents(Call& call) {
+    call.reply["events"] = call.db.rows(
+        "SELECT id, kind, effect AS param_0, 0 AS param_1, dttm(start) AS st_dttm, "
+        "dttm(finish) AS ed_dttm FROM events WHERE kind >= 0 AND finish > ?",
+        {call.now});
+    call.reply["crops"] = Json::array();
+    call.reply["objects"] = Json::array();
+}
+
+Registry::Handler windowReporter(EventKind kind, const char* key) {
+    return [=](Call& call) {
+        const Event window = runningEvent(call, kind);
+        if (!window) return;
+        call.reply[key] = {{"id", window.id},
+                           {"notice_id", window.notice},
+                           {"effect", window.effect},
+                           {"st_tm", formatTime(window.start)},
+                           {"ed_tm", formatTime(window.end)}};
+    };
+}
+
+void setUpEvent(Call& call) {
+    using enum EventKind;
+    constexpr EventKind kKinds[] = {ApPercent, HarvestUp, CostDown, ComebackWindow, HarvestWindow};
+    const int kind =
+        call.form.choice("kind", {"ap_percent", "harvest_up", "cost_down", "comeback_time", "harvest_time"});
+    call.db.run("INSERT INTO events (kind, effect, notice, start, finish) VALUES (?, ?, ?, ?, ?)",
+                {kKinds[kind], call.form.integer("effect", 0, 1000), call.form.integerOr("notice", kDefaultNotice),
+                 call.now, call.now + call.form.integerOr("seconds", kDay)});
+}
+
+} // namespace
+
+Event runningEvent(Call& call, EventKind kind) {
+    const Json row =
+        call.db.row("SELECT * FROM events WHERE kind = ? AND start <= ?2 AND finish > ?2", {kind, call.now});
+    if (row.is_null()) return {};
+    return {row.at("id"), row.at("effect"), row.at("notice"), row.at("start"), row.at("finish")};
+}
+
+void addEventModule(Registry& registry) {
+    registry.tables(R"(CREATE TABLE IF NOT EXISTS events (
+        id INTEGER PRIMARY KEY, kind INTEGER, effect INTEGER, notice INTEGER, start INTEGER, finish INTEGER))");
+    registry.command("data.get_event", getEvents, Access::Anyone);
+    registry.command(
+        "data.get_rotation_banner", [](Call&) {}, Access::Anyone);
+    registry.command("return_time.get_info", windowReporter(EventKind::ComebackWindow, "return_time_info"),
+                     Access::Session);
+    registry.command("farm.get_info", windowReporter(EventKind::HarvestWindow, "harvest_up_time_info"),
+                     Access::Session);
+    registry.setUp("event", "kind effect [seconds] [notice]", setUpEvent);
+}
+
+} // namespace grelo::server

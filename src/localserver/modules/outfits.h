@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+
+#include "localserver/modules/users.h"
+
+namespace grelo::server {
+
+inline constexpr int kAvatarCategories = 17;
+
+struct Outfit {
+    std::vector<int> items;
+    /// The chosen pattern of each category's item.
+    std::array<int, kAvatarCategories> patterns{};
+};
+
+struct OutfitBonus {
+    int ap = 0;
+    int strength = 0;
+    int intelligence = 0;
+};
+
+/// The first item of each basic category that suits the sex.
+Outfit initialOutfit(Call& call, Sex sex);
+/// Someone who has never dressed, as the neighbours have not, wears a mix that follows from the user id.
+Outfit outfitOf(Call& call, UserId user);
+void wear(Call& call, UserId user, const Outfit& outfit);
+OutfitBonus outfitBonus(Call& call, UserId user);
+
+/// The "avatar" block. Its "hash" changes with the outfit.
+Json outfitBlock(Call& call, UserId user);
+
+} // namespace grelo::server

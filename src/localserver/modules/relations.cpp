@@ -1,0 +1,60 @@
+#include "localserver/modules/relations.h"
+
+#include "localserver/core/registry.h"
+
+namespace grelo::server {
+
+std::optional<Couple> coupleOf(Call& call, UserId user) {
+    return findCouple(call,
+                      static_cast<int>(call.db.number("SELECT id FROM couples WHERE ? IN (husband, wife)", {user})));
+}
+
+std::optional<Couple> findCouple(Call& call, int id) {
+    const Json row = call.db.row("SELECT * FROM couples WHERE id = ?", {id});
+    if (row.is_null()) return std::nullopt;
+    return Couple{.id = id,
+                  .husband = row.at("husband"),
+                  .wife = row.at("wife"),
+                  .level = row.at("level"),
+                  .exp = row.at("exp"),
+                  .married = row.at("married"),
+                  .divorceAskedBy = row.at("divorce_asked_by"),
+                  .divorceAsked = row.at("divorce_asked")};
+}
+
+int marry(Call& call, UserId husband, UserId wife, int level) {
+    befriend(call, husband, wife, call.content.constant("PROPOSAL_REQUIRED_FRIENDSHIP"));
+    return call.db.insert("INSERT INTO couples (husband, wife, level, married) VALUES (?, ?, ?, ?)",
+                          {husband, wife, level, call.now});
+}
+
+bool areFriends(Call& call, UserId one, UserId other) {
+    return friendship(call, one, other) >= 0;
+}
+
+std::vector<UserId> friendsOf(Call& call, UserId user) {
+    return call.db.numbers("SELECT friend FROM friendships WHERE user = ? ORDER BY friend", {user});
+}
+
+std::int64_t friendship(Call& call, UserId one, UserId other) {
+    return call.db.number("SELECT IFNULL(MAX(points), -1) FROM friendships WHERE user = ? AND friend = ?",
+                          {one, other});
+}
+
+void befriend(Call& call, UserId one, UserId other, std::int64_t points) {
+    call.db.run(
+        "INSERT INTO friendships VALUES (?1, ?2, ?3), (?2, ?1, ?3) ON CONFLICT DO UPDATE SET points = points + ?3",
+        {one, other, points});
+}
+
+void addRelationModule(Registry& registry) {
+    // A couple's id is never used again, so that no new marriage inherits the farm of one that has ended.
+    registry.tables(R"(
+        CREATE TABLE IF NOT EXISTS friendships (user INTEGER, friend INTEGER, points INTEGER, PRIMARY KEY (user, friend));
+        CREATE TABLE IF NOT EXISTS couples (
+            id INTEGER PRIMARY KEY AUTOINCREMENT, husband INTEGER UNIQUE, wife INTEGER UNIQUE, level INTEGER,
+            exp INTEGER DEFAULT 0, married INTEGER, divorce_asked_by INTEGER DEFAULT 0, divorce_asked INTEGER DEFAULT 0))");
+    registry.setUp("friend", "user", [](Call& call) { befriend(call, call.user, call.form.integer("user")); });
+}
+
+} // namespace grelo::server

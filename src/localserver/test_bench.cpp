@@ -1,0 +1,81 @@
+#include "localserver/test_bench.h"
+
+#include <utility>
+
+#include "localserver/dispatcher.h"
+
+namespace grelo::server {
+namespace {
+
+constexpr std::chrono::milliseconds kHangUpPollInterval{5};
+
+bool matches(const std::string& target, const Received& request) {
+    if (target == "*") return true;
+    if (request.isCommand) return request.target == target;
+    // The query of a web page may hold a command's name, which must not match.
+    return request.target.substr(0, request.target.find('?')).find(target) != std::string::npos;
+}
+
+} // namespace
+
+std::string TestBench::preparePlayer(const std::string& preset) {
+    return dispatcher_.preparePlayer(preset);
+}
+
+void TestBench::set(const std::string& key, const std::vector<std::string>& args) {
+    dispatcher_.setUp(key, args);
+}
+
+void TestBench::setTime(std::int64_t unixSeconds) {
+    dispatcher_.setTime(unixSeconds);
+}
+
+void TestBench::inject(const std::string& target, const Mishap& mishap) {
+    if (!mishap.patch.empty() && !Json::parse(mishap.patch, nullptr, false).is_object()) {
+        throw std::runtime_error("A reply patch must be a JSON object, not " + mishap.patch + ".");
+    }
+    const std::scoped_lock lock(mutex_);
+    planned_.push_back({target, mishap});
+}
+
+void TestBench::heal() {
+    const std::scoped_lock lock(mutex_);
+    planned_.clear();
+    ++healings_;
+    healed_.notify_all();
+}
+
+int TestBench::stalledRequests() const {
+    const std::scoped_lock lock(mutex_);
+    return stalled_;
+}
+
+std::vector<Received> TestBench::takeReceived() {
+    const std::scoped_lock lock(mutex_);
+    return std::exchange(received_, {});
+}
+
+std::optional<Mishap> TestBench::receive(const Received& request) {
+    const std::scoped_lock lock(mutex_);
+    if (keepsLog_) received_.push_back(request);
+    for (auto& [target, mishap] : planned_) {
+        if (mishap.times == 0 || !matches(target, request)) continue;
+        if (mishap.skip > 0) {
+            --mishap.skip;
+            continue;
+        }
+        if (mishap.times != Mishap::always) --mishap.times;
+        return mishap;
+    }
+    return std::nullopt;
+}
+
+void TestBench::stall(const std::function<bool()>& isConnected) {
+    std::unique_lock lock(mutex_);
+    const int healings = healings_;
+    ++stalled_;
+    while (healings_ == healings && isConnected()) healed_.wait_for(lock, kHangUpPollInterval);
+    --stalled_;
+}
+
+} // namespace grelo::server
