@@ -1,16 +1,15 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/scene/node.h"
 #include "game/core/screen_geometry.h"
+#include "game/data/records/notices.h"
 
 namespace grelo {
 
-class AspectCurtains;
 class ErrorWnd;
 class ExternalResouceManager;
 class MiniMessageWindow;
@@ -112,6 +111,8 @@ public:
     Handle<Node> FarmSkyEffect;
 
     // What screens leave for each other
+    SNSInfo snsInfo;
+    std::vector<BannerInfo> bannerInfoList;
     std::string m_deviceToken;
     float m_webviewWidth = 1;
     bool eventFarmBgFlag = false;
@@ -126,8 +127,7 @@ public:
     float myFarmCameraSize = -1;
 
 private:
-    void buildPopups();
-    void rebuildPopups();
+    void onStep() override;
 
     bool initialised_ = false;
 };

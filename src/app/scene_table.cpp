@@ -1,0 +1,69 @@
+#include "app/scene_table.h"
+
+#include <algorithm>
+
+#include "app/closed_scene.h"
+#include "engine/base/fault.h"
+#include "engine/scene/world.h"
+
+namespace grelo {
+namespace {
+
+/// A scene is one node with one component, which builds the rest.
+struct Scene {
+    const char* name;
+    const char* rootName;
+    void (*addRoot)(Node&);
+};
+
+template <class Root>
+void root(Node& node) {
+    node.add<Root>();
+}
+
+constexpr Scene scenes[] = {
+    // Start-up
+    {"Start", "Base", root<ClosedScene>},
+    {"Title", "Base", root<ClosedScene>},
+    {"UserEntry", "Base", root<ClosedScene>},
+    {"Refresh", "Base", root<ClosedScene>},
+    // Farm
+    {"MainFarm", "Base", root<ClosedScene>},
+    // Home
+    {"myHome", "Base", root<ClosedScene>},
+    {"Interior", "Base", root<ClosedScene>},
+    {"Photo", "Base", root<ClosedScene>},
+    // Friends
+    {"Friend", "Base", root<ClosedScene>},
+    // Couples
+    {"MarriageError", "Base", root<ClosedScene>},
+    {"Living", "Base", root<ClosedScene>},
+    // Boards
+    {"BBS", "Base", root<ClosedScene>},
+    // Notices
+    {"Notice", "Base", root<ClosedScene>},
+    {"Help", "Base", root<ClosedScene>},
+    // Quests
+    {"Quest", "Base", root<ClosedScene>},
+    {"Tutorial", "Base", root<ClosedScene>},
+    // Contests
+    {"Ranking", "Base", root<ClosedScene>},
+    // Shop
+    {"Shop", "Base", root<ClosedScene>},
+    {"Gacha", "Base", root<ClosedScene>},
+    {"Sweepstakes", "Base", root<ClosedScene>},
+    // Developers
+    {"Debug", "Base", root<ClosedScene>},
+    {"SandBox", "Base", root<ClosedScene>},
+};
+
+} // namespace
+
+void buildScene(const std::string& name, Node& scene) {
+    const Scene* found = std::ranges::find(scenes, name, &Scene::name);
+    if (found != std::end(scenes)) return found->addRoot(scene.addChild(found->rootName));
+    reportFault("there is no scene " + name);
+    world().loadScene("Title");
+}
+
+} // namespace grelo
