@@ -1,0 +1,146 @@
+#include "game/ui/sound_player.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio.h"
+#include "engine/base/log.h"
+
+namespace grelo {
+
+namespace {
+
+constexpr std::string_view kEffects[] = {"tap",    "ok",          "back",       "error",      "present", "cancel",
+                                         "plow",   "plant",       "water",      "rid",        "bird",    "harvest",
+                                         "object", "buy",         "sale",       "recover",    "manure",  "guard",
+                                         "midori", "gachaNormal", "gachaRareS", "gachaRareSS"};
+constexpr std::string_view kJingles[] = {"notice",     "levelup",    "clear",    "wedding",
+                                         "gachaStart", "gachaChase", "gachaOpen"};
+constexpr std::string_view kTunes[] = {"greloOne", "marriage", "greloCouple"};
+
+} // namespace
+
+/// One track and the fade that it is in.
+class SoundPlayer::BGMPlayer {
+public:
+    BGMPlayer(std::unique_ptr<AudioTrack> track, bool loops, float fadeTime) : track_(std::move(track)), loops_(loops) {
+        track_->setVolume(fadeTime > 0 ? 0 : 1);
+        fade_ = {track_->volume(), 1, fadeTime};
+        track_->play(loops_);
+    }
+
+    const AudioTrack& track() const { return *track_; }
+
+    void fadeOut(float seconds) {
+        if (fade_.to > 0) fade_ = {track_->volume(), 0, paused_ ? 0 : seconds};
+        paused_ = false;
+    }
+
+    void pause() {
+        paused_ = paused_ || track_->isPlaying();
+        track_->pause();
+    }
+
+    void resume() {
+        if (std::exchange(paused_, false)) track_->play(loops_);
+    }
+
+    /// False once it has faded out.
+    bool update(float seconds) {
+        if (paused_) return true;
+        fade_.elapsed += seconds;
+        const bool over = fade_.elapsed >= fade_.duration;
+        track_->setVolume(over ? fade_.to : std::lerp(fade_.from, fade_.to, fade_.elapsed / fade_.duration));
+        return !over || fade_.to > 0;
+    }
+
+private:
+    struct Fade {
+        float from = 0, to = 0, duration = 0, elapsed = 0;
+    };
+
+    std::unique_ptr<AudioTrack> track_;
+    bool loops_;
+    bool paused_ = false;
+    Fade fade_;
+};
+
+SoundPlayer::SoundPlayer() = default;
+SoundPlayer::~SoundPlayer() = default;
+
+std::string SoundPlayer::resourcePath(std::string_view name) {
+    const auto isIn = [name](const auto& names) { return std::ranges::count(names, name) > 0; };
+    if (isIn(kEffects)) return "Sound/se/" + std::string(name);
+    if (isIn(kJingles)) return "Sound/jingle/" + std::string(name);
+    if (isIn(kTunes)) return "Sound/bgm/" + std::string(name);
+    return {};
+}
+
+bool SoundPlayer::playSE(std::string_view seName) {
+    const std::string path = resourcePath(seName);
+    return effectsOn_ && !path.empty() && audio().playEffect(path);
+}
+
+void SoundPlayer::playBGM(std::string_view bgmName, float fadeTime, bool loopFlag) {
+    if (bgmName == bgmName_) return;
+    stopBGM(fadeTime);
+    if (resourcePath(bgmName).empty()) return;
+    bgmName_ = bgmName;
+    bgmLoops_ = loopFlag;
+    if (musicOn_) startCurrent(fadeTime);
+}
+
+void SoundPlayer::stopBGM(float fadeTime) {
+    bgmName_.clear();
+    if (!current_) return;
+    fading_ = std::move(current_);
+    fading_->fadeOut(fadeTime);
+}
+
+void SoundPlayer::pauseBGM() {
+    if (current_) current_->pause();
+    if (fading_) fading_->pause();
+}
+
+void SoundPlayer::playBGM() {
+    if (current_) current_->resume();
+    if (fading_) fading_->resume();
+}
+
+void SoundPlayer::setVolumeSE(bool isVolume) {
+    effectsOn_ = isVolume;
+    if (!effectsOn_) audio().stopEffects();
+}
+
+void SoundPlayer::setVolumeBGM(bool isVolume) {
+    musicOn_ = isVolume;
+    if (!musicOn_) {
+        current_.reset();
+        fading_.reset();
+    } else if (!current_ && !bgmName_.empty()) {
+        startCurrent(0);
+    }
+}
+
+const AudioTrack* SoundPlayer::currentTrack() const {
+    return current_ ? &current_->track() : nullptr;
+}
+
+const AudioTrack* SoundPlayer::fadingTrack() const {
+    return fading_ ? &fading_->track() : nullptr;
+}
+
+void SoundPlayer::beginFrame() {
+    if (current_) current_->update(world().deltaTime());
+    if (fading_ && !fading_->update(world().deltaTime())) fading_.reset();
+}
+
+void SoundPlayer::startCurrent(float fadeTime) {
+    const std::string path = resourcePath(bgmName_);
+    if (std::unique_ptr<AudioTrack> track = audio().openTrack(path)) {
+        current_ = std::make_unique<BGMPlayer>(std::move(track), bgmLoops_, fadeTime);
+    } else {
+        log::warn("BGM {} is not found.", path);
+    }
+}
+
+} // namespace grelo
