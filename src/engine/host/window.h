@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/base/math.h"
+#include "engine/host/input_events.h"
+
+namespace grelo {
+
+class GlContext;
+
+/// The game's window and its main loop. The screen keeps its size in points and is scaled to fit.
+class Window {
+public:
+    /// Throws a Fault that tells the player why there can be no window.
+    Window(const char* title, Vec2 size, bool fullscreen);
+    ~Window();
+
+    Vec2 pixelSize() const;
+
+    /// Runs the world at its frame rate until the window is closed. Minimising and restoring go to `setPaused`.
+    void run(const std::function<void(bool)>& setPaused);
+
+private:
+    Vec2 size() const;
+    void handle(const SDL_Event& event);
+    void runFrame(bool drawn);
+    void draw();
+    void followOrientation();
+    void toggleFullscreen();
+
+    std::unique_ptr<GlContext> context_;
+    InputEvents input_;
+    bool closed_ = false;
+    bool minimised_ = false;
+    bool portrait_ = false;
+    Vec2 landscapeSize_;
+};
+
+} // namespace grelo
