@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "engine/base/fault.h"
 #include "engine/io/image.h"
@@ -18,7 +18,8 @@ Vec2 parseSize(const std::string& text) {
     for (const std::string& part : split(text, 'x')) sides.push_back(parseInt(part).value_or(0));
     const auto fits = [](int side) { return side >= smallestSide && side <= Image::maxSide; };
     if (sides.size() != 2 || !std::ranges::all_of(sides, fits)) {
-        throw Fault(fmt::format("--size takes WxH, each from {} to {}, such as 1136x640.", smallestSide, Image::maxSide));
+        throw Fault(
+            fmt::format("--size takes WxH, each from {} to {}, such as 1136x640.", smallestSide, Image::maxSide));
     }
     return Vec2(sides[0], sides[1]);
 }

@@ -1,7 +1,7 @@
 #include "app/settings_file.h"
 
-#include <CLI/Config.hpp>
 #include <fmt/format.h>
+#include <CLI/Config.hpp>
 
 #include <fstream>
 #include <map>
@@ -39,8 +39,8 @@ void resolveAddresses(AppSettings& settings) {
     for (const std::string& address : {settings.server, settings.contentServer}) {
         if (!Url::parse(address)) refuse(address);
     }
-    for (std::string* page : {&settings.storePage, &settings.supportPage, &settings.faqPage,
-                              &settings.gachaLibraryPage, &settings.tweetPage}) {
+    for (std::string* page : {&settings.storePage, &settings.supportPage, &settings.faqPage, &settings.gachaLibraryPage,
+                              &settings.tweetPage}) {
         const std::optional<std::string> whole = resolveUrl(settings.serverRoot(), *page);
         if (!whole) refuse(*page);
         *page = *whole;

@@ -16,7 +16,8 @@ constexpr int mouseFinger = 0;
 
 std::optional<KeyEvent::Kind> kindOf(const SDL_Keysym& key) {
     using enum KeyEvent::Kind;
-    if ((key.sym == SDLK_v && (key.mod & KMOD_CTRL)) || (key.sym == SDLK_INSERT && (key.mod & KMOD_SHIFT))) return Paste;
+    if ((key.sym == SDLK_v && (key.mod & KMOD_CTRL)) || (key.sym == SDLK_INSERT && (key.mod & KMOD_SHIFT)))
+        return Paste;
     switch (key.sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return Enter;

@@ -42,7 +42,8 @@ void requireDisplay() {
 
 Window::Window(const char* title, Vec2 size, bool fullscreen) : landscapeSize_(size) {
     setHints();
-    const unsigned flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    const unsigned flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     context_ = std::make_unique<GlContext>(title, static_cast<int>(size.x), static_cast<int>(size.y), flags);
     requireDisplay();
     SDL_SetWindowMinimumSize(context_->window(), smallestSide, smallestSide);
@@ -80,7 +81,8 @@ void Window::run(const std::function<void(bool)>& setPaused) {
         }
         if (paused) continue;
 
-        const auto step = std::chrono::duration_cast<Steady::duration>(std::chrono::duration<float>(world().deltaTime()));
+        const auto step =
+            std::chrono::duration_cast<Steady::duration>(std::chrono::duration<float>(world().deltaTime()));
         due += step;
         const bool late = Steady::now() > due;
         const bool drawn = !late || undrawn == mostFramesUndrawn;
@@ -137,7 +139,8 @@ void Window::followOrientation() {
         }
     }
     SDL_SetWindowSize(window, static_cast<int>(wanted.x), static_cast<int>(wanted.y));
-    const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(std::max(0, SDL_GetWindowDisplayIndex(window))));
+    const int centred =
+        static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(std::max(0, SDL_GetWindowDisplayIndex(window))));
     SDL_SetWindowPosition(window, centred, centred);
 }
 
