@@ -1,0 +1,57 @@
+#include "game/core/in_app_purchase.h"
+
+#include "engine/base/log.h"
+#include "engine/io/strings.h"
+#include "platform/store.h"
+
+namespace grelo::Tovak {
+
+InAppPurchase::InAppPurchase() {
+    platform::store().onMessage = bindTo(*this, &InAppPurchase::receive);
+}
+
+void InAppPurchase::AndroidServiceStart() {
+    platform::store().connect();
+}
+void InAppPurchase::AndroidServiceEnd() {
+    platform::store().disconnect();
+}
+
+void InAppPurchase::Destroy() {
+    AndroidServiceEnd();
+    clearEvent();
+    clearProductId();
+}
+
+void InAppPurchase::AddEventListener(const std::string& eventName, EventHandler handler) {
+    instance().addEventListener(eventName, std::move(handler));
+}
+
+void InAppPurchase::ProductRequest() {
+    platform::store().getPurchaseItems(join(instance().productIds_, ";"));
+}
+void InAppPurchase::getOrderHistory() {
+    platform::store().getOrderHistory();
+}
+void InAppPurchase::Buy(const std::string& productId) {
+    platform::store().startBuy(productId);
+}
+
+std::vector<InAppPurchase::ProductData> InAppPurchase::parseProducts(std::string_view list) {
+    constexpr std::size_t fieldsPerProduct = 5;
+    const std::vector<std::string> fields = split(list, ';');
+    std::vector<ProductData> products;
+    for (std::size_t i = 0; i + fieldsPerProduct <= fields.size(); i += fieldsPerProduct) {
+        products.push_back({fields[i], fields[i + 1], fields[i + 2], fields[i + 3], fields[i + 4]});
+    }
+    return products;
+}
+
+void InAppPurchase::receive(const std::string& message, const std::string& text) {
+    log::debug("InAppPurchase: {}", message);
+    // An empty product list has an event of its own, but a page that does not listen for that must still be answered.
+    const bool noProducts = message == onBILLING_RESPONSE_OK && text.empty();
+    dispatchEvent(noProducts && hasEventListener(onRequestComplete) ? onRequestComplete : message, text);
+}
+
+} // namespace grelo::Tovak
