@@ -1,0 +1,67 @@
+#include "localserver/server_fixture.h"
+
+#include <httplib.h>
+
+namespace grelo::server {
+namespace {
+
+constexpr const char* kHost = "127.0.0.1";
+
+Device::Response responseOf(const httplib::Result& result) {
+    return result ? Device::Response{result->status, result->body} : Device::Response{};
+}
+
+} // namespace
+
+Device::Response Device::post(const std::string& api, Fields fields) {
+    fields["api"] = api;
+    httplib::Client client(kHost, port_);
+    client.set_read_timeout(patience);
+    const auto result = client.Post("/vexo/", {{"Cookie", cookie_}}, httplib::Params(fields.begin(), fields.end()));
+    if (result && result->has_header("Set-Cookie")) cookie_ = result->get_header_value("Set-Cookie");
+    return responseOf(result);
+}
+
+Device::Response Device::get(const std::string& path) const {
+    return responseOf(httplib::Client(kHost, port_).Get(path, httplib::Headers{{"Cookie", cookie_}}));
+}
+
+Json Device::login() {
+    if (uuid.empty()) uuid = send("issue_uuid").at("uuid");
+    return send("login", {{"uuid", uuid}});
+}
+
+ServerOptions ServerTest::options() {
+    std::tm morning{.tm_hour = 10, .tm_mday = 15, .tm_mon = 3, .tm_year = 2025 - 1900, .tm_isdst = -1};
+    const auto programs = std::filesystem::canonical("/proc/self/exe").parent_path();
+    return {.contentDir = programs.parent_path() / "content", .time = std::mktime(&morning), .seed = 1};
+}
+
+void ServerTest::play(const std::string& preset) {
+    device.uuid = server.control().preparePlayer(preset);
+    device.login();
+}
+
+void ServerTest::set(const std::string& words) {
+    const std::vector<std::string> all = split(words, ' ');
+    server.control().set(all.front(), {all.begin() + 1, all.end()});
+}
+
+void ServerTest::wait(int seconds) {
+    server.control().setTime(now_ += seconds);
+}
+
+Json ServerTest::ok(const std::string& api, Fields fields) {
+    Json reply = device.send(api, std::move(fields));
+    EXPECT_EQ(reply["res_code"], 0) << api << " " << reply.value("error", "");
+    return reply;
+}
+
+Json rowWith(const Json& rows, const std::string& key, const Json& value) {
+    for (const Json& row : rows) {
+        if (row.at(key) == value) return row;
+    }
+    return nullptr;
+}
+
+} // namespace grelo::server

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "localserver/core/form.h"
+#include "localserver/local_server.h"
+#include "localserver/test_control.h"
+
+namespace grelo::server {
+
+/// A client of the server, over real sockets.
+class Device {
+public:
+    struct Response {
+        /// 0 when the connection broke.
+        int status = 0;
+        std::string body;
+    };
+
+    explicit Device(int port) : port_(port) {}
+
+    Response post(const std::string& api, Fields fields = {});
+    Response get(const std::string& path) const;
+    /// The parsed reply of a command.
+    Json send(const std::string& api, Fields fields = {}) { return Json::parse(post(api, std::move(fields)).body); }
+    /// Logs in, as a new device unless `uuid` is set.
+    Json login();
+
+    std::string uuid;
+    /// How long a command waits for its reply.
+    std::chrono::milliseconds patience = std::chrono::seconds(30);
+
+private:
+    int port_;
+    std::string cookie_;
+};
+
+/// A fresh in-memory server whose clock stands at ten in the morning, local time.
+class ServerTest : public testing::Test {
+protected:
+    static ServerOptions options();
+
+    /// Logs `device` in as a prepared player.
+    void play(const std::string& preset);
+    /// Runs a set-up written as in a journey: "give gold 10".
+    void set(const std::string& words);
+    void wait(int seconds);
+
+    /// The reply of a command that must succeed.
+    Json ok(const std::string& api, Fields fields = {});
+    int code(const std::string& api, Fields fields = {}) { return device.send(api, std::move(fields)).at("res_code"); }
+    /// The player's current "user_param".
+    Json status() { return ok("user.return").at("user_param"); }
+
+    LocalServer server{options()};
+    Device device{server.port()};
+
+private:
+    std::int64_t now_ = *options().time;
+};
+
+/// The first row whose `key` is `value`, or null.
+Json rowWith(const Json& rows, const std::string& key, const Json& value);
+
+} // namespace grelo::server

@@ -1,0 +1,235 @@
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <future>
+
+#include "localserver/server_fixture.h"
+
+namespace grelo::server {
+namespace {
+
+namespace fs = std::filesystem;
+
+using ServiceTest = ServerTest;
+
+const Fields kEverything = {{"all", "1"}, {"req_revision", "-1"}, {"sum_revision", "-1"}};
+
+Fields registration(Device& device, const std::string& name) {
+    const std::vector<int> outfit = device.send("get_initial_avatar")["equip"][1];
+    return {{"name", name}, {"sex", "1"}, {"by", "2000"}, {"bm", "2"},
+            {"bd", "29"},   {"bp", "0"},  {"avatar", fmt::format("{}", fmt::join(outfit, ","))}};
+}
+
+/// A folder that is gone after the test.
+struct ScratchFolder {
+    fs::path path = fs::temp_directory_path() / fmt::format("grelo-server-test-{}", getpid());
+    ~ScratchFolder() { fs::remove_all(path); }
+};
+
+TEST_F(ServiceTest, ANewcomerRegistersAndLandsOnAPlayableFarm) {
+    EXPECT_EQ(code("user.mypage2"), -36);
+    EXPECT_EQ(code("login", {{"uuid", "made-up"}}), -33);
+    EXPECT_EQ(device.login()["registered"], false);
+    EXPECT_EQ(code("user.mypage2"), -34);
+
+    const Fields form = registration(device, "安安");
+    for (const auto& [key, value, expected] : {std::tuple{"by", "2001", -1}, {"sex", "2", -1}, {"avatar", "1", 4}}) {
+        Fields spoiled = form;
+        spoiled[key] = value;
+        EXPECT_EQ(code("register", spoiled), expected) << key;
+    }
+    EXPECT_EQ(ok("register", form)["name"], "安安");
+    EXPECT_EQ(code("register", form), 1);
+    EXPECT_EQ(device.login()["registered"], true);
+
+    Json page = ok("user.mypage2");
+    EXPECT_EQ(page["user_param"].size(), 20u);
+    EXPECT_EQ(page["user_param"]["flag"], 1);
+    EXPECT_EQ(page["user"]["birth_dt"], "02-29");
+    EXPECT_EQ(page["farm"]["land"].size(), 18u);
+    EXPECT_EQ(page["farm"]["crop"], Json::array());
+    EXPECT_GT(ok("user.get_item", {{"id", "11"}})["crop"][0]["seed_num"], 0);
+}
+
+TEST_F(ServiceTest, NamesAreChecked) {
+    device.login();
+    EXPECT_EQ(ok("check_name", {{"name", " 一二三四五六七八\u3000"}})["name"], "一二三四五六七八");
+    EXPECT_EQ(ok("check_name", {{"name", "'; a=b--"}})["name"], "'; a=b--");
+    EXPECT_EQ(code("check_name", {{"name", "小滿"}}), 3);
+    for (const auto& [name, error] :
+         {std::pair{"  ", 1}, {"123456789", 1}, {"a\tb", 2}, {"<b>", 2}, {"\xff\xfe", 2}, {"官方小編", 3}}) {
+        Json reply = device.send("check_name", {{"name", name}});
+        EXPECT_EQ(reply["res_code"], 2) << name;
+        EXPECT_EQ(reply["name_error"], error) << name;
+    }
+}
+
+TEST_F(ServiceTest, MalformedRequestsAreRefused) {
+    play("farmer");
+    const std::pair<const char*, Fields> requests[] = {
+        {"no.such_command", {}},
+        {"farm.water", {{"farm", "0"}}},
+        {"farm.water", {{"farm", "7"}, {"field", "3"}}},
+        {"farm.water", {{"farm", "0"}, {"field", "3,3"}}},
+        {"farm.water", {{"farm", "0"}, {"field", "3,"}}},
+        {"farm.water", {{"farm", "0"}, {"field", "99999999999"}}},
+        {"user.sell_crop", {{"crop", "[[1,0,-5]]"}}},
+        {"user.sell_crop", {{"crop", "[[1,9,1]]"}}},
+        {"user.sell_crop", {{"crop", "[[1,0,1.5]]"}}},
+        {"user.sell_crop", {{"crop", std::string(100'000, '[')}}},
+        {"data.get_data_list", {{"item", R"({"Avatar":{"1":{"k":"x"}}})"}}},
+        {"data.get_data_list", {{"item", "7"}}},
+    };
+    for (const auto& [api, fields] : requests) EXPECT_EQ(code(api, fields), -1) << api;
+}
+
+TEST_F(ServiceTest, MasterDataIsCompleteAndSorted) {
+    Json all = ok("data.get_data", {{"id", "33554431"}});
+    const Json versions = ok("data.get_version")["versions"];
+    EXPECT_EQ(versions.size(), 23u);
+    for (const Json& category : versions) EXPECT_TRUE(all[category["name"].get<std::string>()].is_array()) << category;
+    for (const char* name : {"crop", "object", "avatar_item", "support_item", "interior_item"}) {
+        const auto misplaced = std::adjacent_find(all[name].begin(), all[name].end(),
+                                                  [](const Json& a, const Json& b) { return a["id"] >= b["id"]; });
+        EXPECT_EQ(misplaced, all[name].end()) << name;
+    }
+    EXPECT_EQ(ok("data.get_const")["const"].size(), 49u);
+
+    const int count = ok("data.get_split", {{"id", "0"}})["splits"][0]["column_sum"];
+    const Json tail = ok("data.get_data", {{"id", "8"}, {"offset", std::to_string(count - 1)}, {"limit", "100"}});
+    EXPECT_EQ(tail["avatar_item"], Json::array({all["avatar_item"].back()}));
+}
+
+TEST_F(ServiceTest, ANewVersionTopsAllOthers) {
+    set("master object");
+    set("master crop 1 name 大蘿蔔");
+    Json reply = ok("data.get_version");
+    EXPECT_EQ(rowWith(reply["versions"], "name", "crop")["version"], 3);
+    EXPECT_EQ(reply["last_data_ver"], 3);
+    EXPECT_EQ(ok("data.get_data", {{"id", "2"}})["crop"][0]["name"], "大蘿蔔");
+}
+
+TEST_F(ServiceTest, PackagesAreListedUntilTheClientHasThem) {
+    Json list = ok("data.get_dl_list", kEverything);
+    const Json items = rowWith(list["target"], "item_kind", 3);
+    EXPECT_EQ(items["req_revision"], list["last_appdata_rev"]);
+    EXPECT_EQ(device.get("/vexo/resource/ITEM/" + items["path"].get<std::string>() + ".zip?ver=1").body.size(), items["size"]);
+    EXPECT_EQ(rowWith(list["target"], "item_kind", 22)["sum_revision"], 1);
+
+    const Fields upToDate = {{"all", "0"}, {"req_revision", "1"}, {"sum_revision", "-1"}};
+    EXPECT_EQ(ok("data.get_dl_list", upToDate)["target"], Json::array());
+    set("new_package");
+    EXPECT_EQ(ok("data.get_dl_list", upToDate)["target"].size(), 1u);
+
+    const Json wanted = {{"Interior", {{"3", {{"k", 22}, {"i", 3}, {"t", 3}}}, {"4", {{"k", 22}, {"i", 4}, {"t", 3}}}}}};
+    EXPECT_EQ(ok("data.get_data_list", {{"item", wanted.dump()}})["target"].size(), 2u) << "pictures and animations";
+    EXPECT_EQ(ok("data.get_data_list", {{"item", R"({"Object":{}})"}})["target"], Json::array());
+}
+
+TEST_F(ServiceTest, OnlyServedFilesCanBeFetched) {
+    EXPECT_EQ(device.get("/vexo/html/userAgreement.html?tm=1").status, 200);
+    for (const char* path : {"/vexo/?api=welcome", "/vexo/html/../../master/crop.json", "/vexo/image/%2Fetc/passwd",
+                             "/vexo/resource/index.json", "/vexo/html/"}) {
+        EXPECT_EQ(device.get(path).status, 404) << path;
+    }
+    device.login();
+    EXPECT_EQ(device.get("/vexo/?api=welcome").status, 200);
+    EXPECT_EQ(device.get("/vexo/?api=../html/userAgreement").status, 404);
+}
+
+TEST_F(ServiceTest, MaintenanceEndsByTheClock) {
+    set("maintenance 600");
+    Json reply = device.send("issue_uuid");
+    EXPECT_EQ(reply["res_code"], -17);
+    EXPECT_EQ(reply["maint_ed_dttm"], "2025-04-15 10:10:00");
+    wait(600);
+    ok("issue_uuid");
+}
+
+TEST_F(ServiceTest, MishapsStrikeOnceAndAreLogged) {
+    using enum Mishap::Kind;
+    play("new");
+    TestControl& control = server.control();
+    control.takeReceived();
+    const Fields plow = {{"farm", "0"}, {"field", "1"}};
+
+    control.inject("farm.plow_field", {.kind = Refuse, .code = 6, .patch = R"({"set_error":2})"});
+    EXPECT_EQ(device.send("farm.plow_field", plow)["set_error"], 2);
+    control.inject("*", {Drop});
+    EXPECT_EQ(device.post("farm.plow_field", plow).status, 0);
+
+    control.inject("farm.plow_field", {Stall});
+    auto stalled = std::async(std::launch::async, [&] { return device.post("farm.plow_field", plow).status; });
+    while (control.stalledRequests() == 0) std::this_thread::yield();
+    control.heal();
+    EXPECT_EQ(stalled.get(), 0);
+    EXPECT_EQ(status()["ap_now"], 50);
+
+    control.inject("farm.plow_field", {Garble});
+    EXPECT_FALSE(Json::accept(device.post("farm.plow_field", plow).body));
+    EXPECT_EQ(status()["ap_now"], 46);
+
+    control.inject(".html", {.kind = Refuse, .code = 404, .skip = 1});
+    for (const int expected : {200, 404, 200}) EXPECT_EQ(device.get("/vexo/html/userAgreement.html").status, expected);
+
+    const auto received = control.takeReceived();
+    ASSERT_EQ(received.size(), 9u);
+    EXPECT_EQ(received.front().fields.at("field"), "1");
+    EXPECT_EQ(received.back().target, "/vexo/html/userAgreement.html");
+}
+
+TEST_F(ServiceTest, AStallEndsWhenTheClientHangsUp) {
+    server.control().inject("issue_uuid", {Mishap::Kind::Stall});
+    device.patience = std::chrono::milliseconds(50);
+    EXPECT_EQ(device.post("issue_uuid").status, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (server.control().stalledRequests() > 0) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        std::this_thread::yield();
+    }
+}
+
+TEST_F(ServiceTest, BadSetUpsAndStartsThrow) {
+    EXPECT_THROW(set("give gold 1"), std::runtime_error);
+    play("new");
+    for (const char* words : {"no_such_key", "ap", "ap 1 2", "give rubies 1", "cell 999 ripe"}) {
+        EXPECT_THROW(set(words), std::runtime_error) << words;
+    }
+    EXPECT_THROW(play("nobody"), std::runtime_error);
+    ServerOptions taken = options();
+    taken.port = server.port();
+    EXPECT_THROW(LocalServer{taken}, std::runtime_error);
+    EXPECT_THROW(LocalServer({.contentDir = "/nowhere"}), std::runtime_error);
+}
+
+TEST_F(ServiceTest, TheWorldSurvivesARestartAndHoldsNoDeviceId) {
+    const ScratchFolder folder;
+    ServerOptions saved = options();
+    saved.dataDir = folder.path;
+    std::string uuid;
+    {
+        LocalServer first(saved);
+        Device phone(first.port());
+        phone.login();
+        phone.send("register", registration(phone, "Ann"));
+        phone.send("farm.plow_field", {{"farm", "0"}, {"field", "5"}});
+        uuid = phone.uuid;
+    }
+    std::ostringstream bytes;
+    bytes << std::ifstream(folder.path / "world.sqlite").rdbuf();
+    EXPECT_NE(bytes.str().find("Ann"), std::string::npos);
+    EXPECT_EQ(bytes.str().find(uuid), std::string::npos);
+
+    LocalServer second(saved);
+    Device phone(second.port());
+    phone.uuid = uuid;
+    EXPECT_EQ(phone.login()["user_param"]["name"], "Ann");
+    Json page = phone.send("user.mypage2");
+    EXPECT_EQ(page["farm"]["land"][5]["status"], 1);
+    EXPECT_EQ(page["last_data_ver"], 1);
+    EXPECT_EQ(page["last_appdata_rev"], 1);
+}
+
+} // namespace
+} // namespace grelo::server
