@@ -17,8 +17,13 @@ const Fields kEverything = {{"all", "1"}, {"req_revision", "-1"}, {"sum_revision
 
 Fields registration(Device& device, const std::string& name) {
     const std::vector<int> outfit = device.send("get_initial_avatar")["equip"][1];
-    return {{"name", name}, {"sex", "1"}, {"by", "2000"}, {"bm", "2"},
-            {"bd", "29"},   {"bp", "0"},  {"avatar", fmt::format("{}", fmt::join(outfit, ","))}};
+    return {{"name", name},
+            {"sex", "1"},
+            {"by", "2000"},
+            {"bm", "2"},
+            {"bd", "29"},
+            {"bp", "0"},
+            {"avatar", fmt::format("{}", fmt::join(outfit, ","))}};
 }
 
 /// A folder that is gone after the test.
@@ -114,7 +119,8 @@ TEST_F(ServiceTest, PackagesAreListedUntilTheClientHasThem) {
     Json list = ok("data.get_dl_list", kEverything);
     const Json items = rowWith(list["target"], "item_kind", 3);
     EXPECT_EQ(items["req_revision"], list["last_appdata_rev"]);
-    EXPECT_EQ(device.get("/vexo/resource/ITEM/" + items["path"].get<std::string>() + ".zip?ver=1").body.size(), items["size"]);
+    EXPECT_EQ(device.get("/vexo/resource/ITEM/" + items["path"].get<std::string>() + ".zip?ver=1").body.size(),
+              items["size"]);
     EXPECT_EQ(rowWith(list["target"], "item_kind", 22)["sum_revision"], 1);
 
     const Fields upToDate = {{"all", "0"}, {"req_revision", "1"}, {"sum_revision", "-1"}};
@@ -122,7 +128,8 @@ TEST_F(ServiceTest, PackagesAreListedUntilTheClientHasThem) {
     set("new_package");
     EXPECT_EQ(ok("data.get_dl_list", upToDate)["target"].size(), 1u);
 
-    const Json wanted = {{"Interior", {{"3", {{"k", 22}, {"i", 3}, {"t", 3}}}, {"4", {{"k", 22}, {"i", 4}, {"t", 3}}}}}};
+    const Json wanted = {
+        {"Interior", {{"3", {{"k", 22}, {"i", 3}, {"t", 3}}}, {"4", {{"k", 22}, {"i", 4}, {"t", 3}}}}}};
     EXPECT_EQ(ok("data.get_data_list", {{"item", wanted.dump()}})["target"].size(), 2u) << "pictures and animations";
     EXPECT_EQ(ok("data.get_data_list", {{"item", R"({"Object":{}})"}})["target"], Json::array());
 }
