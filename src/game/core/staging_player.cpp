@@ -2,6 +2,10 @@
 
 namespace grelo {
 
+void StagingPlayer::ClearStagingList() {
+    for (const auto& item : std::exchange(queue_, {})) item->Hide();
+}
+
 void StagingPlayer::PlayStagings() {
     if (!std::exchange(running_, true)) start(run());
 }

@@ -14,6 +14,7 @@ public:
 
     virtual void Play() = 0;
     virtual bool IsFinished() const = 0;
+    /// Ends it for good, played or not.
     virtual void Hide() = 0;
 };
 
@@ -23,7 +24,7 @@ public:
     /// A show added during a run is played by that run.
     void AddStagingObj(std::unique_ptr<IStagingPlayable> item) { queue_.push_back(std::move(item)); }
     /// Drops the shows that have not begun.
-    void ClearStagingList() { queue_.clear(); }
+    void ClearStagingList();
     bool IsEmptyStagingList() const { return queue_.empty() && !playing_; }
 
     /// Runs once, when the queue has next played out.

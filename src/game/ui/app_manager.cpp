@@ -1,5 +1,8 @@
 #include "game/ui/app_manager.h"
 
+#include "game/core/anim_obj_manager.h"
+#include "game/core/animation_paths.h"
+#include "game/core/animation_staging.h"
 #include "game/core/fade.h"
 #include "game/core/main_camera.h"
 #include "game/core/staging_player.h"
@@ -17,6 +20,14 @@ namespace {
 struct Root : Service {
     Handle<AppManager> manager;
 };
+
+/// A hidden animation in the lower right of the screen.
+Node& addCornerAnimation(Node& gui, const char* name, const char* path) {
+    const Vec2 offset = screenGeometry().m_screenRect.size() / Vec2(2.8f, -5.2f);
+    Node& holder = AnimeObjBuilder::aboveScreens(gui, path, 1 / 1.6f, offset).buildHolder();
+    holder.name = name;
+    return holder;
+}
 
 } // namespace
 
@@ -46,6 +57,12 @@ void AppManager::Init() {
     errorWnd = node().spawn<ErrorWnd>("ErrorWnd");
     networkErrorWnd = node().spawn<NetworkErrorWnd>("NetworkErrorWnd");
     miniMesWnd = node().spawn<MiniMessageWindow>("MiniMessageWindow");
+
+    returnTimeWinAnim = addCornerAnimation(GUI, "ReturnTimeWinAnim", PathDefine::ANIM_RETURN_WIN);
+    QuestFinishAnim = addCornerAnimation(GUI, "QuestFinishAnim", PathDefine::ANIM_QUEST_CLEAR);
+    QuestStartAnim = addCornerAnimation(GUI, "QuestStartAnim", PathDefine::ANIM_QUEST_START);
+    returnTimeWinAnim->add<AnimObjManager>();
+    QuestFinishAnim->add<MultipleAnimation>().nextAnimationObj = QuestStartAnim->add<MultipleAnimation>();
 
     wiring.buildOverlays();
 }
