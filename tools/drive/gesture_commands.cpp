@@ -1,0 +1,152 @@
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "drive/commands.h"
+#include "drive/inspect.h"
+#include "engine/input/keys.h"
+#include "engine/input/touches.h"
+
+namespace grelo::drive {
+namespace {
+
+constexpr int finger = 0, secondFinger = 1;
+constexpr int usualGestureFrames = 10;
+/// Something that never rests, such as a hopping icon, is tapped on the move after this many frames.
+constexpr int mostRestlessFrames = 45;
+
+/// Waits until what `find` gives can be touched and has stopped moving.
+Vec2 awaitTarget(Session& session, const std::string& name, const std::function<std::vector<Node*>()>& find) {
+    std::optional<Vec2> point;
+    int restless = 0;
+    const auto obstacle = [&]() -> std::string {
+        const std::vector<Node*> nodes = find();
+        const Aim aim = nodes.empty() ? Aim{.obstacle = "there is no " + name} : aimAt(nodes);
+        const bool still = std::exchange(point, aim.point) == aim.point;
+        if (!point) return aim.obstacle;
+        return still || ++restless > mostRestlessFrames ? "" : name + " is moving";
+    };
+    session.waitFor(obstacle, longWait);
+    return *point;
+}
+
+/// "X Y", "text TEXT" or "PATH".
+Vec2 readTarget(Session& session, Words& words) {
+    if (words.nextIsNumber()) return fromScreenshot({words.number(), words.number()});
+    if (words.accept("text")) {
+        const std::string text = words.word();
+        return awaitTarget(session, fmt::format("text \"{}\"", text), [&] { return findTexts(text); });
+    }
+    const std::string path = words.word();
+    return awaitTarget(session, "node " + path, [&] { return findNodes(path); });
+}
+
+int readFrames(Words& words) {
+    return words.empty() ? usualGestureFrames : std::max(1, words.integer());
+}
+
+void press(Session& session, Vec2 point) {
+    touches().press(finger, point);
+    session.step();
+}
+
+void release(Session& session, Vec2 point) {
+    touches().release(finger, point);
+    session.step(2);
+}
+
+void tap(Session& session, Words& words) {
+    const Vec2 point = readTarget(session, words);
+    press(session, point);
+    release(session, point);
+}
+
+void hold(Session& session, Words& words) {
+    const Vec2 point = readTarget(session, words);
+    const int frames = words.integer();
+    press(session, point);
+    session.step(frames);
+    release(session, point);
+}
+
+void drag(Session& session, Words& words) {
+    const Vec2 from = readTarget(session, words);
+    Vec2 to = from;
+    if (words.accept("by")) {
+        to += fromScreenshot({words.number(), words.number()}) - fromScreenshot({0, 0});
+    } else {
+        words.accept("to");
+        to = readTarget(session, words);
+    }
+    const int frames = readFrames(words);
+    press(session, from);
+    for (int frame = 1; frame <= frames; ++frame) {
+        touches().move(finger, glm::mix(from, to, static_cast<float>(frame) / static_cast<float>(frames)));
+        session.step();
+    }
+    release(session, to);
+}
+
+void pinch(Session& session, Words& words) {
+    const Vec2 centre = readTarget(session, words);
+    const float from = fromScreenshot({words.number(), 0}).x;
+    const float to = fromScreenshot({words.number(), 0}).x;
+    const int frames = readFrames(words);
+    const auto place = [&](void (Touches::*event)(int, Vec2), float distance) {
+        (touches().*event)(finger, centre - Vec2(distance / 2, 0));
+        (touches().*event)(secondFinger, centre + Vec2(distance / 2, 0));
+        session.step();
+    };
+    place(&Touches::press, from);
+    for (int frame = 1; frame <= frames; ++frame) {
+        place(&Touches::move, std::lerp(from, to, static_cast<float>(frame) / static_cast<float>(frames)));
+    }
+    place(&Touches::release, to);
+    session.step();
+}
+
+void awaitKeyboard(Session& session) {
+    session.waitFor([] { return keys().textInputArea ? "" : "the keyboard is not open"; }, shortWait);
+}
+
+void type(Session& session, Words& words) {
+    constexpr int longestText = 1000;
+    const std::string text = words.rest();
+    awaitKeyboard(session);
+    keys().onKey({KeyEvent::Kind::End});
+    for (int i = 0; i < longestText; ++i) keys().onKey({KeyEvent::Kind::Backspace});
+    keys().onKey({KeyEvent::Kind::Text, text});
+    session.step();
+    keys().onKey({KeyEvent::Kind::Enter});
+    session.step(2);
+}
+
+void key(Session& session, Words& words) {
+    using enum KeyEvent::Kind;
+    const std::map<std::string, KeyEvent::Kind> kinds{
+        {"enter", Enter}, {"escape", Escape}, {"backspace", Backspace}, {"paste", Paste}, {"text", Text}};
+    const std::string name = words.word();
+    if (!kinds.contains(name)) fail("there is no key \"{}\"", name);
+    awaitKeyboard(session);
+    keys().onKey({kinds.at(name), name == "text" ? words.rest() : ""});
+    session.step(2);
+}
+
+constexpr Command commands[] = {
+    {"tap", tap},
+    {"hold", hold},
+    {"drag", drag},
+    {"pinch", pinch},
+    {"press", [](Session& session, Words& words) { press(session, readTarget(session, words)); }},
+    {"release", [](Session& session, Words&) { release(session, touches().pointer()); }},
+    {"type", type},
+    {"key", key},
+};
+
+} // namespace
+
+std::span<const Command> gestureCommands() {
+    return commands;
+}
+
+} // namespace grelo::drive

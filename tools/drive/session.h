@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "engine/io/files.h"
+#include "engine/net/url.h"
+
+namespace grelo::server {
+class TestControl;
+}
+
+namespace grelo::drive {
+
+/// The real game, headless and stepped by hand. Game time stands still while a request is under way, so every reply
+/// arrives in the frame after its request, however busy the machine is. A logged fault is thrown as a `Failure`.
+class Session {
+public:
+    /// Without a data folder it takes a temporary one, and always starts on the same day.
+    explicit Session(GameOptions options);
+
+    void step(int frames = 1);
+    /// Steps until `obstacle` gives an empty text, and fails with its last one after that much game time.
+    void waitFor(const std::function<std::string()>& obstacle, float seconds);
+
+    void restart();
+    /// Restarts as one of the local server's prepared players.
+    void becomePlayer(const std::string& preset);
+    void setPaused(bool paused);
+    /// Moves the calendar of the device and of the local server.
+    void advanceClock(std::chrono::seconds amount);
+
+    server::TestControl& server();
+    /// The forms of the commands sent, oldest first, less those that have been taken out.
+    std::vector<HttpFields>& sent() { return sent_; }
+
+    void saveScreenshot(const std::filesystem::path& file);
+    void checkFaults();
+
+private:
+    GameOptions prepare(GameOptions options);
+    void syncServerClock();
+    void awaitReplies();
+
+    std::optional<TemporaryFolder> scratch_;
+    std::vector<HttpFields> sent_;
+    bool paused_ = false;
+    Game game_;
+};
+
+} // namespace grelo::drive
