@@ -19,6 +19,7 @@
 #include "engine/text/fonts.h"
 #include "game/core/app_settings.h"
 #include "localserver/local_server.h"
+#include "platform/services.h"
 
 namespace grelo {
 namespace {
@@ -55,6 +56,11 @@ void Game::open() {
     provideSettings();
     world_->provide<HttpClient>();
     world_->provide<Touches>();
+    if (options_.headlessFrom) {
+        platform::provideRecordingServices(appSettings().server);
+    } else {
+        platform::provideDesktopServices(appSettings().server);
+    }
     if (options_.start) options_.start();
 }
 

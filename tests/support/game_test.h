@@ -9,6 +9,7 @@
 #include "app/root_wiring.h"
 #include "drive/script.h"
 #include "drive/session.h"
+#include "support/folders.h"
 
 namespace grelo {
 
@@ -25,7 +26,7 @@ protected:
     /// screenshots go to shots/ in the build folder.
     void play(const std::string& lines) {
         std::istringstream script(lines);
-        drive::ScriptPlayer(session(), GRELO_SHOTS_DIR).play(script, "script", GRELO_JOURNEYS_DIR);
+        drive::ScriptPlayer(session(), shotsFolder()).play(script, "script", journeysFolder());
     }
 
     drive::Session& session() { return session_.value(); }

@@ -5,6 +5,7 @@
 #include "engine/io/strings.h"
 #include "engine/net/http_client.h"
 #include "game/ui/app_manager.h"
+#include "platform/web_view.h"
 
 namespace grelo::drive {
 namespace {
@@ -29,15 +30,16 @@ Check noNode(Words& words) {
     };
 }
 
+bool isShown(const std::string& text) {
+    return !findTexts(text).empty() || platform::visiblePageText().find(text) != std::string::npos;
+}
+
 Check text(Words& words) {
-    return [wanted = words.rest()] { return findTexts(wanted).empty() ? "no text on the screen holds " + wanted : ""; };
+    return [wanted = words.rest()] { return isShown(wanted) ? "" : "no text on the screen holds " + wanted; };
 }
 
 Check noText(Words& words) {
-    return [unwanted = words.rest()] {
-        const std::vector<Node*> found = findTexts(unwanted);
-        return found.empty() ? "" : found.front()->path() + " shows " + unwanted;
-    };
+    return [unwanted = words.rest()] { return isShown(unwanted) ? "a text on the screen holds " + unwanted : ""; };
 }
 
 Check tappable(Words& words) {

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <filesystem>
+
+namespace grelo {
+
+std::filesystem::path journeysFolder();
+/// Where tests leave pictures to look at: shots/ in the build folder.
+std::filesystem::path shotsFolder();
+
+} // namespace grelo
