@@ -1,6 +1,7 @@
 #include "app/root_wiring.h"
 
 #include "app/scene_table.h"
+#include "engine/scene/world.h"
 #include "game/ui/app_manager.h"
 
 namespace grelo {

@@ -119,7 +119,8 @@ public:
             names.push_back(valueOf(form, "api").value_or("?"));
             if (names.back() != api_) continue;
             for (const Condition& condition : conditions_) {
-                names.back() += fmt::format(" {}={}", condition.field, valueOf(form, condition.field).value_or("(none)"));
+                names.back() +=
+                    fmt::format(" {}={}", condition.field, valueOf(form, condition.field).value_or("(none)"));
             }
         }
         return fmt::format("no such {} among those sent: {}", api_, join(names, ", "));

@@ -112,7 +112,8 @@ Aim aimBehind(const Node& node) {
     const auto* drawable = node.get<Drawable>();
     const Vec2 centre = drawable ? drawable->bounds().centre() : Vec2(node.worldPosition());
     const std::vector<const Camera*> cameras = activeCameras();
-    const auto camera = std::find_if(cameras.rbegin(), cameras.rend(), [&](auto* each) { return each->sees(node.layer); });
+    const auto camera =
+        std::find_if(cameras.rbegin(), cameras.rend(), [&](auto* each) { return each->sees(node.layer); });
     if (camera == cameras.rend()) return {.obstacle = fmt::format("no camera sees {}", node.path())};
 
     const Vec2 point = (*camera)->worldToScreen(centre);
@@ -143,7 +144,8 @@ std::vector<Node*> findNodes(std::string_view path) {
         }
         std::vector<Node*> below;
         for (const Node* parent : found) collectNamed(*parent, name, below);
-        if (index) below = *index >= 0 && *index < std::ssize(below) ? std::vector{below[*index]} : std::vector<Node*>();
+        if (index)
+            below = *index >= 0 && *index < std::ssize(below) ? std::vector{below[*index]} : std::vector<Node*>();
         found = std::move(below);
     }
     return found;
@@ -185,7 +187,8 @@ std::string describeScreen() {
                              replaceAll(label.plainText(), "\n", "\\n"));
     }
     for (const Shown& shown : findShown(Component::Role::Collider)) {
-        if (pointOn(shown)) lines += fmt::format("tap   {}  {}\n", shown.component->node().path(), describeArea(shown.area));
+        if (pointOn(shown))
+            lines += fmt::format("tap   {}  {}\n", shown.component->node().path(), describeArea(shown.area));
     }
     return lines;
 }
