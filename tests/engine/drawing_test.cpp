@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include "engine/gfx/camera.h"
+#include "engine/gfx/mask.h"
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/sorting_group.h"
+#include "engine/gfx/sprite.h"
+#include "engine/io/image.h"
+#include "engine/scene/screen.h"
+#include "engine/text/label.h"
+
+namespace grelo {
+namespace {
+
+constexpr std::uint32_t black = 0x000000, white = 0xFFFFFF, red = 0xFF0000, green = 0x00FF00, blue = 0x0000FF;
+
+/// Rows from the top, as 0xRRGGBBAA.
+Picture pictureOf(const std::vector<std::vector<std::uint32_t>>& rows, float density = 1) {
+    Image image(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            for (int i = 0; i < 4; ++i) image.pixel(x, y)[i] = static_cast<std::uint8_t>(rows[y][x] >> (24 - 8 * i));
+        }
+    }
+    return Picture::fromImage(std::move(image), density);
+}
+
+class Drawing : public testing::Test {
+protected:
+    Drawing() {
+        screen().size = {200, 100};
+        camera.clearColor = Color::fromHex(black);
+    }
+
+    Sprite& square(std::uint32_t color, Vec3 position, float side = 20, Node* parent = nullptr) {
+        Sprite& sprite = (parent ? *parent : scene).spawn<Sprite>("square", Picture::white(), Vec2(side));
+        sprite.color = Color::fromHex(color);
+        sprite.node().position = position;
+        return sprite;
+    }
+
+    void draw() { shot = renderer().screenshot(); }
+
+    /// The pixel right of and above a point, counted from the centre.
+    std::uint32_t at(int x, int y) const {
+        const std::uint8_t* pixel = shot.pixel(shot.width / 2 + x, shot.height / 2 - 1 - y);
+        return static_cast<std::uint32_t>(pixel[0] << 16 | pixel[1] << 8 | pixel[2]);
+    }
+
+    /// The box around the pixels that have anything of a colour's channels.
+    Rect extentOf(std::uint32_t channels) const {
+        std::optional<Rect> box;
+        for (int y = -shot.height / 2; y < shot.height / 2; ++y) {
+            for (int x = -shot.width / 2; x < shot.width / 2; ++x) {
+                const Rect pixel = Rect::between(Vec2(x, y), Vec2(x + 1, y + 1));
+                if (at(x, y) & channels) box = box ? box->united(pixel) : pixel;
+            }
+        }
+        return box.value_or(Rect{});
+    }
+
+    World game;
+    Node& scene = game.scene();
+    Camera& camera = scene.spawn<Camera>("camera", 1u);
+    Image shot;
+};
+
+TEST_F(Drawing, SortsByCameraThenDepthThenTree) {
+    square(red, {-60, 0, -5.00001f});
+    square(green, {-60, 0, -5});
+    square(red, {0, 0, 1});
+    square(green, {0, 0, 1});
+    square(blue, {60, 0, 500}).node().layer = 31;
+    square(red, {60, 0, -9});
+    square(white, {0, 30, 0}).node().layer = 7;
+    scene.spawn<Camera>("front", 1u << 31, 1);
+    draw();
+    EXPECT_EQ(at(-60, 0), red);
+    EXPECT_EQ(at(0, 0), green);
+    EXPECT_EQ(at(60, 0), blue);
+    EXPECT_EQ(at(0, 30), black);
+
+    shot = camera.capture(100, 50);
+    EXPECT_EQ(at(30, 0), red);
+}
+
+TEST_F(Drawing, NothingComesBetweenTheMembersOfAGroup) {
+    Node& group = scene.spawn<SortingGroup>("group").node();
+    square(red, {0, 0, -10}, 20, &group);
+    square(green, {0, 0, 10}, 60, &group);
+    square(blue, {15, 0, -1});
+    draw();
+    EXPECT_EQ(at(0, 0), red);
+    EXPECT_EQ(at(7, 0), blue);
+    EXPECT_EQ(at(-20, 0), green);
+}
+
+TEST_F(Drawing, BatchesAcrossTexturesOnlyWhereNothingOverlaps) {
+    const Picture other = pictureOf({{0x00FF00FF}});
+    for (float x = -90; x < 90; x += 20) {
+        square(red, {x, 0, 0}, 12);
+        square(white, {x, 0, 0}, 8).picture = other;
+        square(blue, {x, 0, 0}, 4);
+    }
+    square(white, {0, 0, 0}).visible = false;
+    square(white, {0, 0, 0}).color.a = 0;
+    square(white, {500, 0, 0});
+    draw();
+    EXPECT_EQ(renderer().stats().drawCalls, 3u);
+    EXPECT_EQ(renderer().stats().quads, 27u);
+    EXPECT_EQ(at(70, 0), blue);
+    EXPECT_EQ(at(73, 0), green);
+    EXPECT_EQ(at(75, 0), red);
+}
+
+TEST_F(Drawing, MasksCutInsideAndOutsideWithinTheirGroup) {
+    Node& group = scene.spawn<SortingGroup>("group").node();
+    group.spawn<Mask>("mask", Vec2(20, 10));
+    group.spawn<Mask>("overlapping", Vec2(20, 10)).node().position.x = 10;
+    Sprite& inside = square(red, {0, 0, 0}, 80, &group);
+    inside.maskMode = MaskMode::Inside;
+    inside.color.a = 0.5f;
+    square(green, {0, 0, 0}, 80, &group).maskMode = MaskMode::Outside;
+    square(blue, {0, 0, -1}, 80).maskMode = MaskMode::Inside;
+    draw();
+    EXPECT_EQ(extentOf(red), (Rect{-10, -5, 30, 10}));
+    EXPECT_EQ(at(5, 0), at(-5, 0));
+    EXPECT_EQ(at(5, 0) & green, 0u);
+    EXPECT_EQ(at(-11, 0), green);
+    EXPECT_TRUE(extentOf(blue).empty());
+}
+
+TEST_F(Drawing, MasksAndClipsCutText) {
+    Node& list = scene.addChild("list");
+    Label& label = list.spawn<Label>("label", "███", 100);
+    list.add<Clip>(Rect{-30, -10, 50, 15});
+    draw();
+    EXPECT_EQ(extentOf(white), (Rect{-30, -10, 50, 15}));
+
+    scene.spawn<Mask>("mask", Vec2(10, 100));
+    label.maskMode = MaskMode::Inside;
+    draw();
+    EXPECT_EQ(extentOf(white), (Rect{-5, -10, 10, 15}));
+}
+
+TEST_F(Drawing, SlicesTilesTurnsAndMirrors) {
+    constexpr std::uint32_t r = 0xFF0000FF, g = 0x00FF00FF, b = 0x0000FFFF;
+    Sprite& sprite = square(white, {0, 0, 0}, 40);
+    sprite.material.filter = Filter::Point;
+    sprite.picture = pictureOf({{r, g, g}, {g, b, g}, {g, g, g}}, 0.25f).withBorders({4, 4, 4, 4});
+
+    sprite.drawMode = DrawMode::Sliced;
+    draw();
+    EXPECT_EQ(extentOf(red), (Rect{-20, 16, 4, 4}));
+    EXPECT_EQ(extentOf(blue), (Rect{-16, -16, 32, 32}));
+
+    sprite.node().scale.x = -1;
+    sprite.node().rotation = -90;
+    draw();
+    EXPECT_EQ(extentOf(red), (Rect{16, -20, 4, 4}));
+
+    sprite.node().scale.x = 1;
+    sprite.node().rotation = 0;
+    sprite.drawMode = DrawMode::Tiled;
+    draw();
+    EXPECT_EQ(extentOf(blue), (Rect{-16, -16, 28, 28}));
+    EXPECT_EQ(extentOf(white), (Rect{-20, -20, 40, 40}));
+
+    sprite.show(sprite.picture.region({0, 8, 4, 4}));
+    draw();
+    EXPECT_EQ(at(0, 0), red);
+    EXPECT_TRUE(extentOf(green).empty());
+}
+
+TEST_F(Drawing, TransparentTexelsLeaveNoFringe) {
+    camera.clearColor = Color::fromHex(white);
+    square(white, {0, 0, 0}, 40).picture = pictureOf({{0xFFFFFFFF, 0x00000000}});
+    draw();
+    for (int x = -20; x < 20; ++x) EXPECT_GE(at(x, 0) & blue, 0xFEu) << x;
+}
+
+TEST_F(Drawing, MaterialsRecolourOneSpriteEach) {
+    const auto sample = [&](float x, const Material& material) {
+        Sprite& sprite = square(white, {x, 0, 0});
+        sprite.picture = pictureOf({{0xFF0000FF}});
+        sprite.material = material;
+    };
+    square(blue, {60, 0, 1});
+    sample(-60, Material::hsv(0, 0, 1));
+    sample(-30, Material::hsv(120, 1, 1));
+    sample(0, {});
+    sample(30, {.shader = shaderNamed("Custom/BetaMask"), .maskColor = Color::fromHex(green)});
+    sample(60, {.blend = Blend::Additive});
+    draw();
+    EXPECT_EQ(at(-60, 0), 0x4C4C4Cu);
+    EXPECT_GT(at(-30, 0) & green, 0x8000u);
+    EXPECT_EQ(at(-30, 0) & (red | blue), 0u);
+    EXPECT_EQ(at(0, 0), red);
+    EXPECT_EQ(at(30, 0), green);
+    EXPECT_EQ(at(60, 0), red | blue);
+}
+
+TEST_F(Drawing, ATextureGoesWithItsLastPicture) {
+    Sprite& sprite = square(white, {0, 0, 0});
+    for (std::uint32_t color : {red, green, blue}) {
+        sprite.picture = pictureOf({{color << 8 | 0xFF}});
+        draw();
+        EXPECT_EQ(at(0, 0), color);
+        EXPECT_EQ(renderer().stats().textures, 1u);
+    }
+}
+
+TEST_F(Drawing, TextFillsItsBoundsInItsColoursAtAnyDensity) {
+    Label& label = scene.spawn<Label>("label", "國<color=#00ff00>國</color>\n國", 40);
+    label.color = Color::fromHex(red);
+    label.anchor = Anchor::UpperLeft;
+    label.style.alignment = TextAlignment::Right;
+    EXPECT_FLOAT_EQ(label.bounds().width, 40);
+    EXPECT_FLOAT_EQ(label.bounds().y, -43.2f);
+
+    for (float density : {1.0f, 3.0f}) {
+        screen().density = density;
+        draw();
+        const Rect tagged = extentOf(green);
+        EXPECT_NEAR(tagged.centre().x / density, 30, 1);
+        EXPECT_NEAR(tagged.centre().y / density, -10.8, 1.5);
+        EXPECT_NEAR(tagged.width / density, 18, 2);
+        EXPECT_NEAR(extentOf(red).xMax() / density, 39, 1.5);
+        EXPECT_NEAR(extentOf(red).y / density, -42, 2);
+    }
+}
+
+TEST(TextLayout, MeasuresWithoutAWorld) {
+    const TextStyle style{.fontSize = 44};
+    float sum = 0;
+    for (char32_t character : std::u32string(U"AVfi 農場，🌱")) sum += characterAdvance(character, style);
+    EXPECT_NEAR(measureText("AVfi <color=#ff000080>農場</color>，🌱", style).x, sum, 0.01);
+    EXPECT_FLOAT_EQ(measureText("\n\n", style).y, 3 * style.lineHeight());
+    EXPECT_EQ(measureText("", style), Vec2(0));
+    EXPECT_EQ(measureText("字", {.fontSize = 0}), Vec2(0));
+    EXPECT_EQ(layOutText("<color=#12>", style).glyphs.size(), 11u);
+    EXPECT_FALSE(layOutText("a\xED\xA0", style).glyphs.empty());
+}
+
+} // namespace
+} // namespace grelo
