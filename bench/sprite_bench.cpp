@@ -57,9 +57,11 @@ public:
 
         glGenTextures(1, &texture_);
         glBindTexture(GL_TEXTURE_2D, texture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.pixels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        for (GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) glTexParameteri(GL_TEXTURE_2D, axis, GL_CLAMP_TO_EDGE);
+        for (GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+            glTexParameteri(GL_TEXTURE_2D, axis, GL_CLAMP_TO_EDGE);
     }
 
     void draw() const {
@@ -125,12 +127,14 @@ void SpritesAgainstRawDraw(benchmark::State& state) {
     const RawDraw raw(quads, image);
     const Picture picture = Picture::fromImage(image);
     game.scene().spawn<Camera>("camera");
-    for (const Rect& quad : quads) game.scene().spawn<Sprite>("sprite", picture, quad.size()).node().moveTo(quad.centre());
+    for (const Rect& quad : quads)
+        game.scene().spawn<Sprite>("sprite", picture, quad.size()).node().moveTo(quad.centre());
 
     std::vector<double> rawTimes, treeTimes;
     for (auto _ : state) {
         rawTimes.push_back(millisecondsOf([&] { raw.draw(); }));
-        treeTimes.push_back(millisecondsOf([&] { game.runFrame([] { renderer().draw(width, height, wholeSurface); }); }));
+        treeTimes.push_back(
+            millisecondsOf([&] { game.runFrame([] { renderer().draw(width, height, wholeSurface); }); }));
     }
     state.counters["raw_ms"] = median(rawTimes);
     state.counters["tree_ms"] = median(treeTimes);
