@@ -114,7 +114,8 @@ void InputBar::build() {
 void InputBar::buildField(Node& bar, Rect area) {
     Node& field = bar.spawn<Sprite>("field", drawPanel(area.size(), fieldRadius, Color{}, palette::wood)).node();
     field.position = {area.centre(), -1};
-    field.add<Collider>().handlers.onDrag = bind(&InputBar::onFieldTouched);
+    TouchHandlers& handlers = field.add<Collider>().handlers;
+    handlers.onDown = handlers.onDrag = bind(&InputBar::onFieldTouched);
 
     const float width = area.width - 2 * gap;
     Node& line = field.spawn<Clip>("line", Rect{0, -area.height / 2, width, area.height}).node();

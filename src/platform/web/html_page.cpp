@@ -19,9 +19,8 @@ html, body, div, p, h1, h2, h3, h4, h5, h6, ul, ol, dl, dt, dd, hr, pre, blockqu
 figcaption, header, footer, main, nav, section, article, aside { display: block; }
 head, title, meta, link, base, style, script, template, iframe, object, input, select, textarea { display: none; }
 html { width: 100%; height: 100%; position: relative; color: #6B4423; }
-body { line-height: 1.6; }
 p, ul, ol, dl, pre, blockquote, figure { margin: 0.6em 0; }
-h1, h2, h3, h4, h5, h6 { font-weight: bold; line-height: 1.35; margin: 0.7em 0 0.4em 0; }
+h1, h2, h3, h4, h5, h6 { font-weight: bold; margin: 0.6em 0 0.25em 0; }
 h1 { font-size: 1.5em; margin-top: 0; }
 h2 { font-size: 1.25em; }
 h3 { font-size: 1.1em; }

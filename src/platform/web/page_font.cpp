@@ -11,9 +11,9 @@ namespace {
 constexpr const char* family = "Noto Sans CJK TC, sans-serif";
 constexpr const char* language = "zh-tw";
 constexpr int maxSize = 200;
-// In ems, and tighter than the typeface's own, which leave room for very tall glyphs.
-constexpr float ascentRatio = 1.0f;
-constexpr float descentRatio = 0.25f;
+// In ems. The line spacing is part of the font, because litehtml ignores line-height when it numbers a list.
+constexpr float ascentRatio = 1.2f;
+constexpr float descentRatio = 0.42f;
 constexpr float underlineDrop = 0.18f;
 constexpr float strikeRise = 0.35f;
 constexpr float ruleThickness = 0.06f;

@@ -1,0 +1,148 @@
+#include <gmock/gmock.h>
+
+#include "engine/audio/audio.h"
+#include "engine/base/fault.h"
+#include "engine/io/catalogue.h"
+#include "engine/io/files.h"
+#include "engine/io/folders.h"
+#include "engine/io/image.h"
+#include "engine/io/resources.h"
+#include "engine/io/strings.h"
+#include "engine/io/text_format.h"
+#include "engine/io/zip_reader.h"
+#include "support/zip_files.h"
+
+namespace grelo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::SizeIs;
+
+/// Little-endian 32-bit words, for the headers of binary files.
+std::string words(std::initializer_list<std::uint32_t> values) {
+    return {reinterpret_cast<const char*>(values.begin()), values.size() * sizeof(std::uint32_t)};
+}
+
+TEST(Strings, CountAndCutInUtf16UnitsWithoutHalvingACharacter) {
+    const std::string text = "a農🌽b";
+    EXPECT_EQ(utf16Length(text), 5);
+    EXPECT_EQ(utf16Left(text, 3), "a農");
+    EXPECT_EQ(utf16Left(text, -1), "");
+    EXPECT_EQ(utf16Mid(text, 3, 99), "🌽b");
+    EXPECT_EQ(validUtf8("a\xFF"
+                        "b\xE8\xBE"),
+              "a\uFFFDb\uFFFD");
+}
+
+TEST(Strings, SearchIgnoresCaseKanaTypeAndWidth) {
+    EXPECT_TRUE(containsFolded("大きなＴｏｍａｔｏ", "tOMA"));
+    EXPECT_TRUE(containsFolded("バナナの木", "ばな"));
+    EXPECT_TRUE(containsFolded("バナナの木", "ﾊﾞﾅ"));
+    EXPECT_FALSE(containsFolded("バナナの木", "はな"));
+}
+
+TEST(TextFormat, FillsPlaces) {
+    EXPECT_EQ(formatText("{1}{0}{{{1}}}", "{1}", 2), "2{1}{2}");
+    EXPECT_EQ(formatText("{0} {1} {2}", 1.5f, 2.0f, 0.1f), "1.5 2 0.1");
+    EXPECT_EQ(formatText("{0:F1}% {1:#,0} {2:N0} {3:D2} {3:000}", 0.25f, -123456, 1234567.5, 7),
+              "0.3% -123,456 1,234,568 07 007");
+    EXPECT_EQ(formatText("{0}{1}{", 1), "1{1}{");
+    EXPECT_THAT(takeFaults(), SizeIs(1));
+}
+
+class FilesTest : public testing::Test {
+protected:
+    TemporaryFolder temporary;
+    const fs::path& root = temporary.path();
+};
+
+TEST_F(FilesTest, AWriteReplacesWholeAndAFailedOneLeavesNothing) {
+    writeFile(root / "a/b", "first, and longer");
+    writeFile(root / "a/b", "second");
+    EXPECT_EQ(readFile(root / "a/b"), "second");
+    EXPECT_THROW(writeFile(root / "a", "over a folder"), Fault);
+    EXPECT_EQ(std::distance(fs::recursive_directory_iterator(root), {}), 2);
+    EXPECT_FALSE(tryReadFile(root / "a"));
+}
+
+TEST_F(FilesTest, TheDataFolderIsForItsOwnerOnly) {
+    EXPECT_EQ(fs::status(Folders(root / "game").data()).permissions(), fs::perms::owner_all);
+    writeFile(root / "file", "");
+    EXPECT_THROW(Folders(root / "file"), Fault);
+}
+
+TEST_F(FilesTest, ResourcesStayInsideTheirFolder) {
+    writeFile(root / "secret", "x");
+    writeFile(root / "content/a..b", "y");
+    const Resources content(root / "content");
+    EXPECT_EQ(content.read("a..b"), "y");
+    EXPECT_FALSE(content.exists("../secret"));
+    EXPECT_THROW(content.read((root / "secret").string()), Fault);
+}
+
+TEST_F(FilesTest, ZipFilesAreBounded) {
+    writeZip(root / "a.zip", {{"one", "12345"}, {"empty", ""}, {"two", "678"}});
+    const ZipReader package(root / "a.zip");
+    EXPECT_EQ(package.read(package.entries().at(1)), "");
+    EXPECT_EQ(package.read(package.entries().at(2)), "678");
+    for (const ZipLimits limits : {ZipLimits{.entries = 2}, ZipLimits{.entryBytes = 4}, ZipLimits{.totalBytes = 7}}) {
+        EXPECT_THROW(ZipReader(root / "a.zip", limits), Fault);
+    }
+}
+
+TEST_F(FilesTest, TheCatalogueFallsBackToTheLanguageAndThenToTheKey) {
+    const std::string header = "Content-Type: text/plain; charset=UTF-8\n";
+    const std::string tables = words({0x950412DE, 0, 2, 28, 44, 0, 0, 0, 60, 3, 61, 40, 65, 3, 106});
+    writeFile(root / "Locale/zh/LC_MESSAGES/game.mo", tables + '\0' + "A#1" + '\0' + header + '\0' + "米" + '\0');
+    Catalogue texts;
+    texts.load(Resources(root), "zh-TW", "game");
+    EXPECT_EQ(texts.text("A#1"), "米");
+    EXPECT_EQ(texts.text("A#2"), "A#2");
+    EXPECT_THAT(takeFaults(), SizeIs(1));
+
+    writeFile(root / "Locale/zh-TW/LC_MESSAGES/game.mo", "damaged");
+    texts.load(Resources(root), "zh-TW", "game");
+    EXPECT_FALSE(texts.contains("A#1"));
+    EXPECT_THAT(takeFaults(), SizeIs(1));
+}
+
+TEST_F(FilesTest, AudioBehavesAlikeWithAndWithoutADevice) {
+    constexpr std::uint32_t bytes = 88200;
+    writeFile(root / "tune.wav", "RIFF" + words({36 + bytes}) + "WAVEfmt " +
+                                     words({16, 0x00010001, 44100, bytes, 0x00100002}) + "data" + words({bytes}) +
+                                     std::string(bytes, '\0'));
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const Resources content(root);
+    for (const Audio::Output output : {Audio::Output::Device, Audio::Output::Silent}) {
+        Audio sound(content, output);
+        EXPECT_FALSE(sound.playEffect("missing"));
+        EXPECT_FALSE(sound.openTrack("missing"));
+        // More effects than there are channels must leave room for the music.
+        for (int i = 0; i < 50; ++i) EXPECT_TRUE(sound.playEffect("tune"));
+        const auto track = sound.openTrack("tune");
+        track->play(true);
+        sound.stopEffects();
+        EXPECT_TRUE(track->isPlaying());
+        track->pause();
+        EXPECT_FALSE(track->isPlaying());
+        track->play(true);
+        EXPECT_TRUE(track->isPlaying());
+    }
+}
+
+TEST(Png, RoundTripsAndRefusesWhatIsDamagedOrHuge) {
+    Image image(2, 3);
+    std::ranges::copy(std::array{10, 20, 30, 40}, image.pixel(1, 2));
+    const std::string png = encodePng(image);
+    EXPECT_EQ(decodePng(png).value().pixels, image.pixels);
+
+    const Image opaque = decodePng(encodePng(image, PngAlpha::Drop)).value();
+    EXPECT_THAT(std::vector(opaque.pixel(1, 2), opaque.pixel(1, 2) + 4), testing::ElementsAre(10, 20, 30, 255));
+
+    EXPECT_FALSE(decodePng(""));
+    EXPECT_FALSE(decodePng(png.substr(0, 45)));
+    EXPECT_FALSE(decodePng(encodePng(Image(Image::maxSide + 1, 1))));
+}
+
+} // namespace
+} // namespace grelo
