@@ -20,14 +20,17 @@ public:
         innermost_ = frame;
         wait_ = &wait;
         firstFrame_ = world().frameCount() + wait.frames;
+        if (wait.stops) stop();
     }
 
     void resume() {
+        const std::function<void()> onFault = wait_ ? wait_->onFault : nullptr;
         executing_ = true;
         innermost_.resume();
         executing_ = false;
-        if (task_->frame_.done()) guarded([this] { task_->await_resume(); });
+        const bool faulted = task_->frame_.done() && !guarded([this] { task_->await_resume(); });
         if (task_->frame_.done() || stopped_) stop();
+        if (faulted && onFault) guarded(onFault);
     }
 
     void resumeIfDue(TaskPhase phase) {
@@ -79,6 +82,10 @@ Wait endOfFrame() {
 
 Wait until(std::function<bool()> condition) {
     return {.condition = std::move(condition)};
+}
+
+Wait stopTask() {
+    return {.stops = true};
 }
 
 bool TaskHandle::running() const {

@@ -89,8 +89,11 @@ struct Wait {
     TaskPhase phase = TaskPhase::Step;
     int frames = 0;
     std::function<bool()> condition;
+    /// Runs if a Fault ends the task between this wait and its next one.
+    std::function<void()> onFault;
+    bool stops = false;
 
-    bool await_ready() const { return phase == TaskPhase::Step && frames <= 0 && (!condition || condition()); }
+    bool await_ready() const { return !stops && phase == TaskPhase::Step && frames <= 0 && (!condition || condition()); }
     void await_resume() const {}
 
     template <class Promise>
@@ -111,6 +114,8 @@ Wait endOfFrame();
 /// Tested at once, then once a frame. Capture only `this` and references: GCC 12 destroys a lambda that is written
 /// inside a `co_await` expression twice.
 Wait until(std::function<bool()> condition);
+/// Never goes on: ends the task, together with the tasks that are awaiting it.
+Wait stopTask();
 
 /// Watches or stops a started task. Dropping it leaves the task running.
 class TaskHandle {

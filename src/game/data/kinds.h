@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/io/enum_names.h"
+
 // The enumerations that travel in replies and master data. Their numbers are the server's, and a
 // number outside an enumeration is kept as it came.
 
@@ -27,10 +29,13 @@ enum class ItemKind {
 };
 
 enum class Raritykind { Normal, Rare, SRare, SSRare, URare };
+GRELO_ENUM_NAMES(Raritykind, Normal, Rare, SRare, SSRare, URare)
 
 enum class CropCategoryEnum { None = -1, Vegetable, Fruit, Flower, Couple, Special };
+GRELO_ENUM_NAMES(CropCategoryEnum, None, Vegetable, Fruit, Flower, Couple, Special)
 
 enum class ObjectCategoryEnum { None = -1, Size1_1, Size1_2, Size2_2, Size2_3, Size3_3 };
+GRELO_ENUM_NAMES(ObjectCategoryEnum, None, Size1_1, Size1_2, Size2_2, Size2_3, Size3_3)
 
 enum class ItemCategoryEnum {
     None = -1,
@@ -43,8 +48,10 @@ enum class ItemCategoryEnum {
     GrowWorm,
     PresentTicket,
 };
+GRELO_ENUM_NAMES(ItemCategoryEnum, None, ApRecover, CropGuard, CropAddGrowth, Scarecrow, Amulet, FixRank, GrowWorm, PresentTicket)
 
 enum class InteriorCategory { None, Frame, Avatar, Ceiling, Floor, Wall, FloorPattern, WallPattern };
+GRELO_ENUM_NAMES(InteriorCategory, None, Frame, Avatar, Ceiling, Floor, Wall, FloorPattern, WallPattern)
 
 enum class AvatarCategoryEnum {
     None = -1,
@@ -67,9 +74,11 @@ enum class AvatarCategoryEnum {
     Back,
     Last,
 };
+GRELO_ENUM_NAMES(AvatarCategoryEnum, None, Face, Eye, Nose, Mouth, Hair, Top, Bottom, Socks, Shoes, Hair_orn, Neck_orn, Rhand_orn, Lhand_orn, Face_orn, Wing, Front, Back, Last)
 
 /// Whom an avatar item or a gacha is made for. The numbers differ from those of SexEnum.
 enum class AvatarSexEnum { None, Man, Woman };
+GRELO_ENUM_NAMES(AvatarSexEnum, None, Man, Woman)
 
 enum class SexEnum { Man, Woman, None };
 

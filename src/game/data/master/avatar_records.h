@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/io/enum_names.h"
 #include "game/data/kinds.h"
 
 namespace grelo {
@@ -11,6 +12,7 @@ class Fields;
 
 /// The body part that an item is; None for clothes and accessories.
 enum class AvatarTypeEnum { None = -1, Face, Eye, Nose, Mouth, Hair };
+GRELO_ENUM_NAMES(AvatarTypeEnum, None, Face, Eye, Nose, Mouth, Hair)
 
 /// Selects the parts of the figure that an item is drawn on.
 enum class AvatarLayerEnum {
@@ -36,12 +38,16 @@ enum class AvatarLayerEnum {
     ObjectFt = 120,
     Costume = 127,
 };
+GRELO_ENUM_NAMES(AvatarLayerEnum, Face, Eye, Nose, Mouse, Hair, Body, Tops, Bottoms, Socks, Shoes, Hair_orn, Neck_orn, Hand_orn_R, Hand_orn_L, Face_orn, Wing, Hand_orn_L_B, Dress, ObjectBg, ObjectFt, Costume)
 
 /// Who may wear an item.
 enum class MarriedEnum { None, UnMarried, Married };
+GRELO_ENUM_NAMES(MarriedEnum, None, UnMarried, Married)
 
 /// An avatar item.
 struct AppAvatar {
+    static constexpr const char* xmlName = "AppAvatar";
+
     int id = 0;
     std::string name;
     Raritykind rarity = Raritykind::Normal;
@@ -74,6 +80,8 @@ struct AppAvatar {
 
 /// A set of items that earns `atr` points when worn together.
 struct AppAvatarSeries {
+    static constexpr const char* xmlName = "AppAvatarSeries";
+
     int id = 0;
     int atr = 0;
     std::string name;
@@ -83,6 +91,8 @@ struct AppAvatarSeries {
 
 /// The front and back items of one group play the same animation, so that they move together.
 struct AvatarItemPlayGroup {
+    static constexpr const char* xmlName = "AvatarItemPlayGroup";
+
     int avatar_item_id = 0;
     int group_id = 0;
 

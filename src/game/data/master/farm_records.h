@@ -3,22 +3,28 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/io/enum_names.h"
 #include "game/data/kinds.h"
 
 namespace grelo {
 
 class Fields;
+class Json;
 
 /// Where a seed may be sown.
 enum class FarmCoupleOnlyKind { None, Couple, Own, Resort };
+GRELO_ENUM_NAMES(FarmCoupleOnlyKind, None, Couple, Own, Resort)
 
 enum class HouseTypeEnum { Myself, Husband, Wife };
+GRELO_ENUM_NAMES(HouseTypeEnum, Myself, Husband, Wife)
 
 /// The bits of `AppFarmBG::kind`.
 enum class FarmBgKind { Bg = 1, Sky = 2, Weather = 4 };
 
 /// A grid position of a farm's layout: a cell, or the anchor of a fixed object.
 struct AppField {
+    static constexpr const char* xmlName = "AppField";
+
     int id = 0;
     int x = 0;
     int y = 0;
@@ -28,6 +34,8 @@ struct AppField {
 };
 
 struct AppCrop {
+    static constexpr const char* xmlName = "AppCrop";
+
     int id = 0;
     std::string name;
     /// What one sells for, before the rank's rate.
@@ -48,6 +56,8 @@ struct AppCrop {
 
 /// A decoration or a fixed object.
 struct AppObject {
+    static constexpr const char* xmlName = "AppObject";
+
     int id = 0;
     std::string name;
     Raritykind rarity = Raritykind::Normal;
@@ -67,10 +77,13 @@ struct AppObject {
     int harvestUp = 0;
 
     void describe(Fields& f);
+    void afterRead(const Json& source);
 };
 
 /// The figures of an object that is a fountain.
 struct AppFountainObject {
+    static constexpr const char* xmlName = "AppFountainObject";
+
     int object_id = 0;
     int toss_money_num = 0;
     int money_rqd_coin_generation = 0;
@@ -83,6 +96,8 @@ struct AppFountainObject {
 
 /// Where a house stands: the corner of its 3 x 3 cells.
 struct AppFarmHouse {
+    static constexpr const char* xmlName = "AppFarmHouse";
+
     /// The number of the FarmType that has this house.
     int id = 0;
     HouseTypeEnum type = HouseTypeEnum::Myself;
@@ -94,6 +109,8 @@ struct AppFarmHouse {
 
 /// One grade of the house.
 struct AppHouse {
+    static constexpr const char* xmlName = "AppHouse";
+
     int grade = 0;
     int atr = 0;
     int price = 0;
@@ -104,6 +121,8 @@ struct AppHouse {
 
 /// Scenery that replaces the farm's own for a period.
 struct AppFarmBG {
+    static constexpr const char* xmlName = "AppFarmBG";
+
     int id = 0;
     int kind = 0;
     std::string stDttm;

@@ -11,6 +11,8 @@ class Fields;
 
 /// A support item.
 struct AppItem {
+    static constexpr const char* xmlName = "AppItem";
+
     int id = 0;
     std::string name;
     int value = 0;
@@ -31,6 +33,8 @@ struct AppItem {
 
 /// A piece of furniture.
 struct AppInterior {
+    static constexpr const char* xmlName = "AppInterior";
+
     int id = 0;
     std::string name;
     Raritykind rarity = Raritykind::Normal;
@@ -51,6 +55,8 @@ struct AppInterior {
 
 /// A kind of gacha ticket.
 struct AppGacha {
+    static constexpr const char* xmlName = "AppGacha";
+
     int id = 0;
     std::string name;
 
@@ -59,6 +65,8 @@ struct AppGacha {
 
 /// A serious yell: `score` points for `cost` gold.
 struct RankingCost {
+    static constexpr const char* xmlName = "RankingCost";
+
     int id = 0;
     int score = 0;
     int cost = 0;

@@ -7,6 +7,8 @@ namespace grelo {
 class Fields;
 
 struct AppHelp {
+    static constexpr const char* xmlName = "AppHelp";
+
     int id = 0;
     int chapterId = 0;
     std::string title;
@@ -17,6 +19,8 @@ struct AppHelp {
 };
 
 struct AppHelpChapter {
+    static constexpr const char* xmlName = "AppHelpChapter";
+
     int id = 0;
     std::string title;
 
@@ -25,6 +29,8 @@ struct AppHelpChapter {
 
 /// A genre of the common board.
 struct AppBBSGenre {
+    static constexpr const char* xmlName = "AppBBSGenre";
+
     int genre = 0;
     std::string name;
 
@@ -33,6 +39,8 @@ struct AppBBSGenre {
 
 /// A tip for waits, shown from `level` on.
 struct AppTips {
+    static constexpr const char* xmlName = "AppTips";
+
     int id = 0;
     std::string text;
     int level = 0;
@@ -42,6 +50,8 @@ struct AppTips {
 
 /// A full-screen picture for waits. A negative id stands for none.
 struct TransitionImageInfo {
+    static constexpr const char* xmlName = "TransitionImageInfo";
+
     int id = 0;
 
     void clear() { id = -1; }
@@ -50,6 +60,8 @@ struct TransitionImageInfo {
 
 /// A tab of the phrase picker.
 struct AppFixedPhraseCategory {
+    static constexpr const char* xmlName = "AppFixedPhraseCategory";
+
     int id = 0;
     std::string name;
 
@@ -58,6 +70,8 @@ struct AppFixedPhraseCategory {
 
 /// A heading within the tab `cid`.
 struct AppFixedPhraseSubCategory {
+    static constexpr const char* xmlName = "AppFixedPhraseSubCategory";
+
     int id = 0;
     int cid = 0;
     std::string name;
@@ -67,6 +81,8 @@ struct AppFixedPhraseSubCategory {
 
 /// A phrase under the heading `scid`.
 struct AppFixedPhrase {
+    static constexpr const char* xmlName = "AppFixedPhrase";
+
     int id = 0;
     int scid = 0;
     /// 0 offers it everywhere; otherwise a bit for each picker (2 is the board's).

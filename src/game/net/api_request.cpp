@@ -1,0 +1,84 @@
+#include "game/net/api_request.h"
+
+#include <fmt/format.h>
+
+#include "engine/base/fault.h"
+#include "engine/scene/world.h"
+#include "game/core/text.h"
+#include "game/net/failure_popups.h"
+#include "game/net/reply_check.h"
+
+namespace grelo {
+namespace {
+
+/// A take-over code opens an account, so these are secure whatever their sender says.
+bool carriesTakeOverCode(std::string_view api) {
+    return api == "transfer" || api == "user.get_transfer_code" || api == "user.issue_transfer_code";
+}
+
+ApiRequest::Result resultOf(const std::string& body) {
+    const std::optional<Json> data = Json::tryParse(body);
+    if (data && data->isObject()) return {.text = body, .data = *data};
+    return {.text = fmt::format(R"({{"res_code":{}}})", AppDefine::SERVER_JSON_ERROR)};
+}
+
+} // namespace
+
+void ApiRequest::Request(std::string api, HttpFields ht, Handler callback, bool sslflag, bool parallel) {
+    const bool secure = sslflag || carriesTakeOverCode(api);
+    send({std::move(api), std::move(ht), std::move(callback), secure, parallel});
+}
+
+void ApiRequest::send(const Call& call) {
+    if (!transport_.reachable()) return offerRetry(call, T::_("ApiRequest#146"));
+
+    if (!call.parallel) server_request = false;
+    overlay_.raise(call.parallel);
+    ++apiStack[call.api];
+    transport_.Request(formOf(call), [this, call](const HttpTransfer& transfer) { receive(call, transfer); }, call.secure);
+}
+
+HttpFields ApiRequest::formOf(const Call& call) const {
+    HttpFields form = call.fields;
+    form.emplace_back("api", call.api);
+    form.emplace_back("app_ver", app_ver);
+    if (dat_ver) form.emplace_back("dat_ver", std::to_string(*dat_ver));
+    form.emplace_back("pf", userAgent);
+    return form;
+}
+
+void ApiRequest::receive(const Call& call, const HttpTransfer& transfer) {
+    if (--apiStack[call.api] <= 0) apiStack.erase(call.api);
+    if (!transfer.done()) return offerRetry(call, T::_("ApiRequest#213"));
+    if (!transfer.succeeded()) return offerRetry(call, T::_("ApiRequest#231", transfer.error()));
+
+    if (const auto cookie = transfer.header("Set-Cookie")) sessionId = *cookie;
+    if (call.parallel) overlay_.parallelEnded();
+    if (!guarded([&] { call.callback(resultOf(transfer.body())); })) showUnreadableReply();
+}
+
+void ApiRequest::offerRetry(const Call& call, const std::string& message) {
+    overlay_.drop();
+    askToRetry(message, bindTo(*this, [this, call] { send(call); }));
+}
+
+bool ApiRequest::serverRequestState(const Result& result, bool parallel) {
+    if (!parallel) server_request = true;
+    const bool goOn = checkReply(*this, result);
+    if (!goOn) overlay_.handOver();
+    return goOn;
+}
+
+void ApiRequest::settleOverlay(bool keep) {
+    if (keep) {
+        overlay_.handOver();
+    } else if (apiStack.empty()) {
+        overlay_.lower();
+    }
+}
+
+ApiRequest& apiRequest() {
+    return world().service<ApiRequest>();
+}
+
+} // namespace grelo
