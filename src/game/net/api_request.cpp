@@ -7,6 +7,7 @@
 #include "game/core/text.h"
 #include "game/net/failure_popups.h"
 #include "game/net/reply_check.h"
+#include "game/ui/app_manager.h"
 
 namespace grelo {
 namespace {
@@ -33,7 +34,8 @@ void ApiRequest::send(const Call& call) {
     if (!transport_.reachable()) return offerRetry(call, T::_("ApiRequest#146"));
 
     if (!call.parallel) server_request = false;
-    overlay_.raise(call.parallel);
+    overlay_.raise(call.parallel ? CommandOverlay::Claim::Added : CommandOverlay::Claim::Whole);
+    if (call.parallel) countParallel(+1);
     ++apiStack[call.api];
     transport_.Request(formOf(call), [this, call](const HttpTransfer& transfer) { receive(call, transfer); }, call.secure);
 }
@@ -49,16 +51,22 @@ HttpFields ApiRequest::formOf(const Call& call) const {
 
 void ApiRequest::receive(const Call& call, const HttpTransfer& transfer) {
     if (--apiStack[call.api] <= 0) apiStack.erase(call.api);
+    if (call.parallel) countParallel(-1);
     if (!transfer.done()) return offerRetry(call, T::_("ApiRequest#213"));
     if (!transfer.succeeded()) return offerRetry(call, T::_("ApiRequest#231", transfer.error()));
 
     if (const auto cookie = transfer.header("Set-Cookie")) sessionId = *cookie;
-    if (call.parallel) overlay_.parallelEnded();
     if (!guarded([&] { call.callback(resultOf(transfer.body())); })) showUnreadableReply();
 }
 
+void ApiRequest::countParallel(int change) {
+    parallelCommands_ += change;
+    appManager().parallelRequestMaskActive(parallelCommands_ > 0);
+}
+
 void ApiRequest::offerRetry(const Call& call, const std::string& message) {
-    overlay_.drop();
+    // The pop-up takes the overlay down.
+    overlay_.handOver();
     askToRetry(message, bindTo(*this, [this, call] { send(call); }));
 }
 

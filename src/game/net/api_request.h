@@ -49,7 +49,6 @@ public:
     void setApiRequestSessionId(const std::string& id) { sessionId = id + "; path=/"; }
     /// A command is on the wire.
     bool m_processingFlag() const { return transport_.busy(); }
-    HttpRequest& transport() { return transport_; }
 
     std::string app_ver = AppDefine::APP_VERSION;
     /// The master data's version and the resources' revision, once they have been checked.
@@ -79,10 +78,12 @@ private:
     void send(const Call& call);
     HttpFields formOf(const Call& call) const;
     void receive(const Call& call, const HttpTransfer& transfer);
+    void countParallel(int change);
     void offerRetry(const Call& call, const std::string& message);
 
     HttpRequest transport_{sessionId};
     CommandOverlay overlay_;
+    int parallelCommands_ = 0;
 };
 
 ApiRequest& apiRequest();

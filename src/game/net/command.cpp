@@ -7,6 +7,7 @@
 #include "game/core/text.h"
 #include "game/net/api_request.h"
 #include "game/net/failure_popups.h"
+#include "game/ui/messages.h"
 #include "game/ui/scene_switch.h"
 
 namespace grelo {

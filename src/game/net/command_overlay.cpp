@@ -1,28 +1,17 @@
 #include "game/net/command_overlay.h"
 
-#include <algorithm>
-
 #include "engine/scene/world.h"
 #include "game/ui/app_manager.h"
 
 namespace grelo {
 
-void CommandOverlay::raise(bool parallel) {
+void CommandOverlay::raise(Claim claim) {
     AppManager& app = appManager();
     if (!scene_) handOver();
     scene_ = world().scene();
-    ownsCircle_ |= !parallel || !app.isActiveLoadAndServerObj();
-    ownsMask_ |= !parallel || !app.isActiveLoadMask();
-    if (parallel) {
-        ++parallelCommands_;
-        app.parallelRequestMaskActive(true);
-    }
+    ownsCircle_ |= claim == Claim::Whole || !app.isActiveLoadAndServerObj();
+    ownsMask_ |= claim == Claim::Whole || !app.isActiveLoadMask();
     app.loadAndServerObjActive(true);
-}
-
-void CommandOverlay::parallelEnded() {
-    parallelCommands_ = std::max(parallelCommands_ - 1, 0);
-    if (parallelCommands_ == 0) appManager().parallelRequestMaskActive(false);
 }
 
 void CommandOverlay::lower() {
@@ -36,14 +25,6 @@ void CommandOverlay::lower() {
 void CommandOverlay::handOver() {
     ownsCircle_ = false;
     ownsMask_ = false;
-}
-
-void CommandOverlay::drop() {
-    handOver();
-    parallelCommands_ = 0;
-    appManager().loadAndServerObjActive(false);
-    appManager().loadMaskActive(false);
-    appManager().parallelRequestMaskActive(false);
 }
 
 } // namespace grelo

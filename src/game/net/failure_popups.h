@@ -3,17 +3,19 @@
 #include <string>
 
 #include "engine/base/callback.h"
+#include "engine/scene/task.h"
 
 namespace grelo {
 
-/// Shows the error pop-up. Its button closes it and runs `after`.
-void showError(const std::string& text, Action after = {});
+void returnToTitle();
 
-/// Takes the wait overlays down, says that the server's answer made no sense, and leads to the title.
+/// Takes the wait overlays down, says that the server's answer could not be taken in, and leads to the title.
 void showUnreadableReply();
+/// `nextFrame` for a task that goes on reading a reply afterwards: a Fault then shows that pop-up.
+Wait nextReadingFrame();
 
 /// Shows the network-error pop-up: Yes runs `retry`; No runs `giveUp` and returns to the title.
 /// One answer serves everything that fails while the pop-up is open.
-void askToRetry(const std::string& text, Action retry, Action giveUp = {});
+void askToRetry(std::string text, Action retry, Action giveUp = {});
 
 } // namespace grelo

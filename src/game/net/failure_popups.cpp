@@ -1,0 +1,76 @@
+#include "game/net/failure_popups.h"
+
+#include <vector>
+
+#include "engine/scene/world.h"
+#include "game/core/text.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/messages.h"
+#include "game/ui/scene_switch.h"
+#include "game/ui/windows/error_wnd.h"
+
+namespace grelo {
+namespace {
+
+/// The failures that wait for the player's answer.
+class RetryPrompt final : public Service {
+public:
+    void ask(std::string text, Action retry, Action giveUp) {
+        failures_.push_back({std::move(retry), std::move(giveUp)});
+        text_ = std::move(text);
+        show();
+    }
+
+private:
+    struct Failure {
+        Action retry;
+        Action giveUp;
+    };
+
+    /// Turning the screen closes the pop-up without an answer, which would leave those failures waiting for ever.
+    void beginFrame() override {
+        if (!failures_.empty() && !appManager().isActiveNetworkErrorWnd()) show();
+    }
+
+    void show() {
+        NetworkErrorWnd& window = *appManager().networkErrorWnd;
+        window.ChangeExplain(text_);
+        window.ChangeYesBtnFunc(bindTo(*this, &RetryPrompt::retryAll));
+        window.ChangeNoBtnFunc(bindTo(*this, &RetryPrompt::giveUpAll));
+        window.Rise();
+    }
+
+    void retryAll() {
+        for (const Failure& failure : std::exchange(failures_, {})) failure.retry();
+    }
+
+    void giveUpAll() {
+        for (const Failure& failure : std::exchange(failures_, {})) failure.giveUp();
+        returnToTitle();
+    }
+
+    std::vector<Failure> failures_;
+    std::string text_;
+};
+
+} // namespace
+
+void returnToTitle() {
+    CommonFunc::changeScene("Title", true, false);
+}
+
+void showUnreadableReply() {
+    showError(T::_("Command#unreadable"), [] { returnToTitle(); });
+}
+
+Wait nextReadingFrame() {
+    Wait wait = nextFrame();
+    wait.onFault = showUnreadableReply;
+    return wait;
+}
+
+void askToRetry(std::string text, Action retry, Action giveUp) {
+    world().service<RetryPrompt>().ask(std::move(text), std::move(retry), std::move(giveUp));
+}
+
+} // namespace grelo
