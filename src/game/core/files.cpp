@@ -113,19 +113,24 @@ void deleteMasterFile(bool versionFlag) {
                  "telopSetting"});
 }
 
-void deleteCacheFile() {
-    allCacheDelete(folders().cache());
+bool deleteCacheFile() {
+    return allCacheDelete(folders().cache());
 }
 
-void allCacheDelete(const std::string& targetDirectoryPath) {
-    try {
+bool allCacheDelete(const std::string& targetDirectoryPath) {
+    bool allGone = true;
+    std::error_code listError;
+    for (fs::directory_iterator entry(targetDirectoryPath, listError), end; entry != end; entry.increment(listError)) {
         // Links are removed and never followed.
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(targetDirectoryPath)) {
-            if (entry.is_symlink() || !entry.is_directory()) fs::remove(entry);
+        std::error_code error;
+        if (fs::is_directory(entry->symlink_status(error))) {
+            allGone &= allCacheDelete(entry->path());
+        } else if (!fs::remove(entry->path(), error) && error) {
+            log::warn("{} was not deleted: {}", entry->path().string(), error.message());
+            allGone = false;
         }
-    } catch (const fs::filesystem_error& error) {
-        log::warn("the cache was not emptied: {}", error.what());
     }
+    return allGone && (!listError || listError == std::errc::no_such_file_or_directory);
 }
 
 std::string getPictureDir() {

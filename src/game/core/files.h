@@ -32,9 +32,10 @@ void deleteConstFile(bool versionFlag = false);
 void deleteMasterFile(bool versionFlag = false);
 
 /// Empties the game's scratch folder.
-void deleteCacheFile();
+bool deleteCacheFile();
 /// Deletes every file below a folder given by its full path. The folders stay.
-void allCacheDelete(const std::string& targetDirectoryPath);
+/// False when some are left; one that cannot be deleted does not save the others.
+bool allCacheDelete(const std::string& targetDirectoryPath);
 
 /// The user's picture folder.
 std::string getPictureDir();

@@ -5,6 +5,7 @@
 #include "engine/base/fault.h"
 #include "engine/scene/world.h"
 #include "game/core/text.h"
+#include "game/net/command_overlay.h"
 #include "game/net/failure_popups.h"
 #include "game/net/reply_check.h"
 #include "game/ui/app_manager.h"
@@ -34,7 +35,7 @@ void ApiRequest::send(const Call& call) {
     if (!transport_.reachable()) return offerRetry(call, T::_("ApiRequest#146"));
 
     if (!call.parallel) server_request = false;
-    overlay_.raise(call.parallel ? CommandOverlay::Claim::Added : CommandOverlay::Claim::Whole);
+    commandOverlay().begin(call.parallel ? CommandOverlay::Claim::Added : CommandOverlay::Claim::Whole);
     if (call.parallel) countParallel(+1);
     ++apiStack[call.api];
     transport_.Request(formOf(call), [this, call](const HttpTransfer& transfer) { receive(call, transfer); }, call.secure);
@@ -51,6 +52,7 @@ HttpFields ApiRequest::formOf(const Call& call) const {
 
 void ApiRequest::receive(const Call& call, const HttpTransfer& transfer) {
     if (--apiStack[call.api] <= 0) apiStack.erase(call.api);
+    commandOverlay().end();
     if (call.parallel) countParallel(-1);
     if (!transfer.done()) return offerRetry(call, T::_("ApiRequest#213"));
     if (!transfer.succeeded()) return offerRetry(call, T::_("ApiRequest#231", transfer.error()));
@@ -65,24 +67,12 @@ void ApiRequest::countParallel(int change) {
 }
 
 void ApiRequest::offerRetry(const Call& call, const std::string& message) {
-    // The pop-up takes the overlay down.
-    overlay_.handOver();
     askToRetry(message, bindTo(*this, [this, call] { send(call); }));
 }
 
 bool ApiRequest::serverRequestState(const Result& result, bool parallel) {
     if (!parallel) server_request = true;
-    const bool goOn = checkReply(*this, result);
-    if (!goOn) overlay_.handOver();
-    return goOn;
-}
-
-void ApiRequest::settleOverlay(bool keep) {
-    if (keep) {
-        overlay_.handOver();
-    } else if (apiStack.empty()) {
-        overlay_.lower();
-    }
+    return checkReply(*this, result);
 }
 
 ApiRequest& apiRequest() {

@@ -8,7 +8,6 @@
 #include "engine/net/url.h"
 #include "engine/scene/service.h"
 #include "game/core/define_app.h"
-#include "game/net/command_overlay.h"
 #include "game/net/http_request.h"
 
 namespace grelo {
@@ -42,8 +41,6 @@ public:
     /// What every reply goes through first. False when the game is leaving the scene and the caller must stop;
     /// otherwise `server_res_code` is 0 or the command's own refusal.
     bool serverRequestState(const Result& result, bool parallel = false);
-    /// Lowers what the commands have raised, unless more are outstanding. With `keep` it is the caller's to lower.
-    void settleOverlay(bool keep = false);
 
     void setServerRequest(bool req) { server_request = req; }
     void setApiRequestSessionId(const std::string& id) { sessionId = id + "; path=/"; }
@@ -82,7 +79,6 @@ private:
     void offerRetry(const Call& call, const std::string& message);
 
     HttpRequest transport_{sessionId};
-    CommandOverlay overlay_;
     int parallelCommands_ = 0;
 };
 

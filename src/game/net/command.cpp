@@ -6,6 +6,7 @@
 #include "game/core/define_app.h"
 #include "game/core/text.h"
 #include "game/net/api_request.h"
+#include "game/net/command_overlay.h"
 #include "game/net/failure_popups.h"
 #include "game/ui/messages.h"
 #include "game/ui/scene_switch.h"
@@ -97,7 +98,8 @@ void Command::send(Handler onSuccess) const {
         ApiRequest& client = apiRequest();
         if (!client.serverRequestState(result, command.parallel_)) return;
         const int code = client.server_res_code;
-        client.settleOverlay(command.keepOverlay_ && command.succeeded(code) && onSuccess);
+        if (command.keepOverlay_ && command.succeeded(code) && onSuccess) commandOverlay().handOver();
+        commandOverlay().lower();
         if (command.succeeded(code)) {
             onSuccess(result.data);
         } else if (onSuccess) {

@@ -5,6 +5,24 @@
 
 namespace grelo {
 
+CommandOverlay::Hold::Hold() {
+    commandOverlay().begin(Claim::Whole);
+}
+
+CommandOverlay::Hold::~Hold() {
+    commandOverlay().end();
+    commandOverlay().holdEnded_ = true;
+}
+
+void CommandOverlay::begin(Claim claim) {
+    ++users_;
+    raise(claim);
+}
+
+void CommandOverlay::resume() {
+    if (users_ > 0) raise(Claim::Whole);
+}
+
 void CommandOverlay::raise(Claim claim) {
     AppManager& app = appManager();
     if (!scene_) handOver();
@@ -15,6 +33,7 @@ void CommandOverlay::raise(Claim claim) {
 }
 
 void CommandOverlay::lower() {
+    if (users_ > 0) return;
     if (scene_ && !world().loadingScene()) {
         if (ownsCircle_) appManager().loadAndServerObjActive(false);
         if (ownsMask_) appManager().loadMaskActive(false);
@@ -25,6 +44,14 @@ void CommandOverlay::lower() {
 void CommandOverlay::handOver() {
     ownsCircle_ = false;
     ownsMask_ = false;
+}
+
+void CommandOverlay::beginFrame() {
+    if (std::exchange(holdEnded_, false)) lower();
+}
+
+CommandOverlay& commandOverlay() {
+    return world().service<CommandOverlay>();
 }
 
 } // namespace grelo

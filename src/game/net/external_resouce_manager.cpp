@@ -24,11 +24,8 @@ private:
 ExternalResouceManager::ExternalResouceManager() : downloadView(node().spawn<DLView>("DLView")) {}
 
 Task ExternalResouceManager::checkDataUpdate(bool isAutoUpdate, bool isGameStart) {
-    CommandOverlay overlay;
-    overlay.raise(CommandOverlay::Claim::Added);
     state = VerCheckState::Check;
-    // The download that runs behind the tutorial outlives a return to the title.
-    co_await until([this] { return !isExec && !isAllExec; });
+    co_await awaitIdle();
     state = VerCheckState::Check;
     isDlDataUpdate = false;
     isMasterDataUpdate = false;
@@ -38,7 +35,6 @@ Task ExternalResouceManager::checkDataUpdate(bool isAutoUpdate, bool isGameStart
     co_await masterData.checkMasterDataUpdate();
     isMasterDataUpdate = masterData.gMVerSum != MDATA_ADD_NONE;
 
-    overlay.lower();
     state = VerCheckState::UpdateReady;
     checkFinishState();
     if (isAutoUpdate && state == VerCheckState::UpdateReady) co_await allDataUpdate(isGameStart);
@@ -62,12 +58,7 @@ Task ExternalResouceManager::updateDlData(bool force_revision_reset) {
 Task ExternalResouceManager::updateMasterData(bool isGameStart) {
     const Running running(isExec);
     state = VerCheckState::Update;
-    if (isMasterDataUpdate) {
-        CommandOverlay overlay;
-        overlay.raise(CommandOverlay::Claim::Added);
-        co_await masterData.updateMasterData(isGameStart);
-        overlay.lower();
-    }
+    if (isMasterDataUpdate) co_await masterData.updateMasterData(isGameStart);
     isMasterDataUpdate = false;
     checkFinishState();
 }
@@ -76,6 +67,12 @@ Task ExternalResouceManager::loadMasterData(bool isGameStart) {
     const Running running(isExec);
     downloadView.changeText(T::_("ExternalResouceManager#148"));
     co_await masterData.loadMasterData(!isGameStart);
+}
+
+/// The download that runs behind the tutorial outlives a return to the title.
+Task ExternalResouceManager::awaitIdle() {
+    const CommandOverlay::Hold waiting;
+    co_await until([this] { return !isExec && !isAllExec; });
 }
 
 void ExternalResouceManager::checkFinishState() {

@@ -29,7 +29,7 @@ public:
     /// Posts a command once those before it have ended. After a time-out `callback` gets a transfer that is not done.
     void Request(HttpFields form, Callback<const HttpTransfer&> callback, bool sslFlag);
     /// Fetches a file of the resource server, beside any command. `onProgress` hears the percentage every frame.
-    static TaskOf<Download> Request(std::string path, int data_ver, Callback<float> onProgress);
+    static TaskOf<Download> Request(std::string path, int data_ver, Callback<int> onProgress);
 
     /// Hands over the command that has ended, and sends the next. Call it once a frame.
     void step();

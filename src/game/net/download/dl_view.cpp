@@ -11,7 +11,7 @@ namespace {
 constexpr float topLine = 0.9f;
 constexpr float secondLine = 0.75f;
 
-bool isUnderWay(float percent) {
+bool isUnderWay(int percent) {
     return percent > 0 && percent < 100;
 }
 
@@ -60,15 +60,15 @@ void DLView::changeDlNum(const DlInfo& list, int now, int all, bool zipFlag) {
                             : T::_("DLView#183", std::min(now + 1, all), all, sizeText_));
 }
 
-void DLView::changeDlProgressNum(float percent) {
+void DLView::changeDlProgressNum(int percent) {
     const int done = std::min(nowDlNum, allDlNum - 1);
-    changeCountText(isUnderWay(percent) ? T::_("DLView#206", done, allDlNum, sizeText_, static_cast<int>(percent))
+    changeCountText(isUnderWay(percent) ? T::_("DLView#206", done, allDlNum, sizeText_, percent)
                                         : T::_("DLView#207", done, allDlNum, sizeText_));
 }
 
-void DLView::changeopenZipProgressNum(float percent) {
+void DLView::changeopenZipProgressNum(int percent) {
     const int done = std::min(nowDlNum, allDlNum);
-    changeCountText(isUnderWay(percent) ? T::_("DLView#223", done, allDlNum, sizeText_, static_cast<int>(percent))
+    changeCountText(isUnderWay(percent) ? T::_("DLView#223", done, allDlNum, sizeText_, percent)
                                         : T::_("DLView#224", done, allDlNum, sizeText_));
 }
 

@@ -23,8 +23,8 @@ public:
 
     /// `now` packages of the list are done. `zipFlag` is set just after one, and clear just before the next.
     void changeDlNum(const DlInfo& list, int now, int all, bool zipFlag);
-    void changeDlProgressNum(float percent);
-    void changeopenZipProgressNum(float percent);
+    void changeDlProgressNum(int percent);
+    void changeopenZipProgressNum(int percent);
     void changeCountText(std::string text);
 
     /// Whether an update is to show the window. Set it before the update starts; clearing it closes the window.

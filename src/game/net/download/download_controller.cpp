@@ -22,7 +22,8 @@ constexpr const char* dataRevisionFileName = "data_revision";
 constexpr int ListExecLimit = 250;
 
 TaskOf<DlInfo> requestList(Command request, std::string refusalText) {
-    request.keepOverlay().otherwise(std::move(refusalText), [] { returnToTitle(); });
+    const CommandOverlay::Hold waiting;
+    request.otherwise(std::move(refusalText), [] { returnToTitle(); });
     const Json reply = co_await request;
     const Json targets = reply["target"];
 
@@ -120,10 +121,7 @@ Task DownloadController::getDLData() {
     if (m_check_resource_data.empty() || AppFunc::getUserData().m_user.getTutorialFlg()) co_return;
     const Command request = command("data.get_data_list", {{"item", m_check_resource_data.toJson()}});
 
-    CommandOverlay overlay;
-    overlay.raise(CommandOverlay::Claim::Added);
-    // Also when the asking pop-up is destroyed half-way.
-    const ScopeExit lowerOverlay([&overlay] { overlay.lower(); });
+    const CommandOverlay::Hold waiting;
     co_await waitForTurn();
     const ScopeExit endTurn([this] { downloading_ = false; });
 

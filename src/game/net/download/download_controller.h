@@ -28,7 +28,7 @@ public:
 
     // The revision update
 
-    /// Asks for the packages that are newer than the stored revisions. It leaves the wait overlay up.
+    /// Asks for the packages that are newer than the stored revisions.
     Task setupDLList(bool force_revision_reset, Handle<DLView> dl_view = {});
     /// Downloads that list, asking for it first if need be.
     Task versionUpdate(Handle<DLView> dl_view, bool force_revision_reset);
@@ -50,7 +50,7 @@ public:
                              int targetFlag = MissingResources::bothFiles);
     /// The same for avatar items, of which those in front of and behind the figure are animations.
     void setCheckAvatarItems(const std::vector<int>& itemIds);
-    /// Fetches what has been noted, under the wait overlay, which it leaves as it found it. It ends at once when nothing
+    /// Fetches what has been noted, under the wait overlay. It ends at once when nothing
     /// is missing, and during the tutorial, whose resources are built in.
     Task getDLData();
 

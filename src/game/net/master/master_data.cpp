@@ -17,6 +17,7 @@
 #include "game/data/master/master_cache.h"
 #include "game/net/api_request.h"
 #include "game/net/command.h"
+#include "game/net/command_overlay.h"
 #include "game/net/download/dl_view.h"
 #include "game/net/failure_popups.h"
 #include "game/ui/messages.h"
@@ -33,7 +34,7 @@ MasterCache cache() {
 }
 
 Command startUpCommand(std::string api, std::string refusalText) {
-    return command(std::move(api)).keepOverlay().otherwise(std::move(refusalText), [] { returnToTitle(); });
+    return command(std::move(api)).otherwise(std::move(refusalText), [] { returnToTitle(); });
 }
 
 std::vector<const MasterCategory*> categoriesToLoad(bool helpOnly) {
@@ -82,6 +83,7 @@ void saveRecord(const char* fileName, const Record& record) {
 } // namespace
 
 Task MasterData::checkMasterDataUpdate() {
+    const CommandOverlay::Hold waiting;
     loadMDataEnd = false;
     state = MDataCtrlUpdateState::Check;
 
@@ -125,6 +127,7 @@ SplitData MasterData::splitOf(int bit) const {
 }
 
 Task MasterData::updateMasterData(bool isGameStart) {
+    const CommandOverlay::Hold waiting;
     loadMDataEnd = false;
     ScopeExit closeWindow([window = Handle(window_)] {
         if (window) window->Hide();
@@ -201,6 +204,7 @@ void MasterData::save(const MasterCategory& category, const MasterLists& fetched
 }
 
 Task MasterData::loadMasterData(bool isSettingFlag) {
+    const CommandOverlay::Hold waiting;
     loadMDataEnd = false;
     const std::vector<const MasterCategory*> categories = categoriesToLoad(isSettingFlag);
     MasterLists loaded;
@@ -220,6 +224,7 @@ Task MasterData::loadMasterData(bool isSettingFlag) {
 }
 
 Task MasterData::setTutorialMasterData(bool isSettingFlag) {
+    const CommandOverlay::Hold waiting;
     loadDataType = LoadDataType::Tutorial;
     loadMDataEnd = false;
     const std::vector<const MasterCategory*> categories = categoriesToLoad(isSettingFlag);

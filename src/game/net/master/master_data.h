@@ -14,7 +14,7 @@ class MasterLists;
 
 /// Keeps the master data and the game constants on the device in step with the server, and loads them into the game
 /// data store. A task that fails shows the player the way to the title and ends, together with any task awaiting it.
-/// The commands leave the wait overlay up.
+/// Each runs under the wait overlay.
 class MasterData final : public Object {
 public:
     enum class MDataCtrlUpdateState { None, Check, Ready, End };
