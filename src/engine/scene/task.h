@@ -93,7 +93,9 @@ struct Wait {
     std::function<void()> onFault;
     bool stops = false;
 
-    bool await_ready() const { return !stops && phase == TaskPhase::Step && frames <= 0 && (!condition || condition()); }
+    bool await_ready() const {
+        return !stops && phase == TaskPhase::Step && frames <= 0 && (!condition || condition());
+    }
     void await_resume() const {}
 
     template <class Promise>

@@ -48,7 +48,8 @@ enum class ItemCategoryEnum {
     GrowWorm,
     PresentTicket,
 };
-GRELO_ENUM_NAMES(ItemCategoryEnum, None, ApRecover, CropGuard, CropAddGrowth, Scarecrow, Amulet, FixRank, GrowWorm, PresentTicket)
+GRELO_ENUM_NAMES(ItemCategoryEnum, None, ApRecover, CropGuard, CropAddGrowth, Scarecrow, Amulet, FixRank, GrowWorm,
+                 PresentTicket)
 
 enum class InteriorCategory { None, Frame, Avatar, Ceiling, Floor, Wall, FloorPattern, WallPattern };
 GRELO_ENUM_NAMES(InteriorCategory, None, Frame, Avatar, Ceiling, Floor, Wall, FloorPattern, WallPattern)
@@ -74,7 +75,8 @@ enum class AvatarCategoryEnum {
     Back,
     Last,
 };
-GRELO_ENUM_NAMES(AvatarCategoryEnum, None, Face, Eye, Nose, Mouth, Hair, Top, Bottom, Socks, Shoes, Hair_orn, Neck_orn, Rhand_orn, Lhand_orn, Face_orn, Wing, Front, Back, Last)
+GRELO_ENUM_NAMES(AvatarCategoryEnum, None, Face, Eye, Nose, Mouth, Hair, Top, Bottom, Socks, Shoes, Hair_orn, Neck_orn,
+                 Rhand_orn, Lhand_orn, Face_orn, Wing, Front, Back, Last)
 
 /// Whom an avatar item or a gacha is made for. The numbers differ from those of SexEnum.
 enum class AvatarSexEnum { None, Man, Woman };

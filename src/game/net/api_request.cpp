@@ -38,7 +38,8 @@ void ApiRequest::send(const Call& call) {
     commandOverlay().begin(call.parallel ? CommandOverlay::Claim::Added : CommandOverlay::Claim::Whole);
     if (call.parallel) countParallel(+1);
     ++apiStack[call.api];
-    transport_.Request(formOf(call), [this, call](const HttpTransfer& transfer) { receive(call, transfer); }, call.secure);
+    transport_.Request(
+        formOf(call), [this, call](const HttpTransfer& transfer) { receive(call, transfer); }, call.secure);
 }
 
 HttpFields ApiRequest::formOf(const Call& call) const {

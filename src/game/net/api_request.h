@@ -6,7 +6,7 @@
 
 #include "engine/io/json.h"
 #include "engine/net/url.h"
-#include "engine/scene/service.h"
+#include "engine/scene/world.h"
 #include "game/core/define_app.h"
 #include "game/net/http_request.h"
 

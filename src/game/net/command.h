@@ -20,8 +20,7 @@ struct FieldValue {
     FieldValue(const std::convertible_to<std::string_view> auto& value) : text(std::string_view(value)) {}
     FieldValue(std::integral auto number) : text(std::to_string(+number)) {}
     template <class Enum>
-        requires std::is_enum_v<Enum>
-    FieldValue(Enum member) : FieldValue(static_cast<int>(member)) {}
+    requires std::is_enum_v<Enum> FieldValue(Enum member) : FieldValue(static_cast<int>(member)) {}
     FieldValue(const std::vector<int>& ids);
 
     std::string text;

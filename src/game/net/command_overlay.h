@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/service.h"
+#include "engine/scene/world.h"
 
 namespace grelo {
 

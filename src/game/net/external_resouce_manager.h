@@ -9,8 +9,8 @@ namespace grelo {
 /// Drives the check and the update of both things that are cached from the servers: resource packages and master data.
 /// The root keeps the one there is: `appManager().extResManager`.
 ///
-/// Await its tasks, or start them and watch `state`. They raise and lower the wait overlay themselves. One that fails leads
-/// the player to the title and ends, together with any task awaiting it; what it was to fetch stays pending.
+/// Await its tasks, or start them and watch `state`. They raise and lower the wait overlay themselves. One that fails
+/// leads the player to the title and ends, together with any task awaiting it; what it was to fetch stays pending.
 class ExternalResouceManager final : public Component {
 public:
     enum class VerCheckState { None, Check, UpdateReady, Update, Finish };

@@ -46,7 +46,8 @@ void reportLevelRises() {
         AppFlyerManager::Instance().LevelUp(user.level, std::exchange(game.m_prevFarmLevel, user.level));
     }
     if (game.m_prevMarriageLevel < user.marriyLevel) {
-        AppFlyerManager::Instance().KLevelUp(user.marriyLevel, std::exchange(game.m_prevMarriageLevel, user.marriyLevel));
+        AppFlyerManager::Instance().KLevelUp(user.marriyLevel,
+                                             std::exchange(game.m_prevMarriageLevel, user.marriyLevel));
     }
 }
 

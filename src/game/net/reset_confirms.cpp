@@ -46,15 +46,18 @@ Task ResetConfirm::resetSoon() {
 }
 
 DataReDownloadConfirm::DataReDownloadConfirm(Host host, Action backToSettings)
-    : ResetConfirm(std::move(backToSettings), T::_("DataReDownloadConfirm#235"), T::_("DataReDownloadConfirm#248")), host_(host) {}
+    : ResetConfirm(std::move(backToSettings), T::_("DataReDownloadConfirm#235"), T::_("DataReDownloadConfirm#248")),
+      host_(host) {}
 
 void DataReDownloadConfirm::setInfo(Kind kind) {
     kind_ = kind;
     const bool inGame = host_ == Host::ShortMenu;
     if (kind == Kind::Data) {
-        setText({T::_(inGame ? "DataReDownloadConfirm#308" : "DataReDownloadConfirm#309"), T::_("DataReDownloadConfirm#310")});
+        setText({T::_(inGame ? "DataReDownloadConfirm#308" : "DataReDownloadConfirm#309"),
+                 T::_("DataReDownloadConfirm#310")});
     } else {
-        setText({T::_(inGame ? "DataReDownloadConfirm#316" : "DataReDownloadConfirm#317"), T::_("DataReDownloadConfirm#319")});
+        setText({T::_(inGame ? "DataReDownloadConfirm#316" : "DataReDownloadConfirm#317"),
+                 T::_("DataReDownloadConfirm#319")});
     }
 }
 

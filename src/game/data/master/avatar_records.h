@@ -38,7 +38,8 @@ enum class AvatarLayerEnum {
     ObjectFt = 120,
     Costume = 127,
 };
-GRELO_ENUM_NAMES(AvatarLayerEnum, Face, Eye, Nose, Mouse, Hair, Body, Tops, Bottoms, Socks, Shoes, Hair_orn, Neck_orn, Hand_orn_R, Hand_orn_L, Face_orn, Wing, Hand_orn_L_B, Dress, ObjectBg, ObjectFt, Costume)
+GRELO_ENUM_NAMES(AvatarLayerEnum, Face, Eye, Nose, Mouse, Hair, Body, Tops, Bottoms, Socks, Shoes, Hair_orn, Neck_orn,
+                 Hand_orn_R, Hand_orn_L, Face_orn, Wing, Hand_orn_L_B, Dress, ObjectBg, ObjectFt, Costume)
 
 /// Who may wear an item.
 enum class MarriedEnum { None, UnMarried, Married };

@@ -18,20 +18,28 @@ std::string noName() {
 }
 
 // By category number.
-constexpr std::array cropCategories{CROP_KIND_VEGETABLE, CROP_KIND_FRUIT, CROP_KIND_FLOWER, CROP_KIND_COUPLE, CROP_KIND_SPECIAL};
+constexpr std::array cropCategories{CROP_KIND_VEGETABLE, CROP_KIND_FRUIT, CROP_KIND_FLOWER, CROP_KIND_COUPLE,
+                                    CROP_KIND_SPECIAL};
 constexpr std::array objectCategories{OBJECT_KIND_1, OBJECT_KIND_2, OBJECT_KIND_4, OBJECT_KIND_6, OBJECT_KIND_9};
 constexpr std::array avatarCategories{
-    AVATER_KIND_FACE, AVATER_KIND_EYE, AVATER_KIND_NOSE, AVATER_KIND_MOUTH, AVATER_KIND_HAIR, AVATER_KIND_TOP,
-    AVATER_KIND_BOTTOM, AVATER_KIND_SOCKS, AVATER_KIND_SHOES, AVATER_KIND_HAIR_ORN, AVATER_KIND_NECK_ORN,
-    AVATER_KIND_RHAND_ORN, AVATER_KIND_LHAND_ORN, AVATER_KIND_FACE_ORN, AVATER_KIND_WING, AVATER_KIND_FRONT,
-    AVATER_KIND_BACK};
-constexpr std::array shortAvatarCategories{
-    AVATER_KIND_FACE_S, AVATER_KIND_EYE_S, AVATER_KIND_NOSE_S, AVATER_KIND_MOUTH_S, AVATER_KIND_HAIR_S, AVATER_KIND_TOP_S,
-    AVATER_KIND_BOTTOM_S, AVATER_KIND_SOCKS_S, AVATER_KIND_SHOES_S, AVATER_KIND_HAIR_ORN_S, AVATER_KIND_NECK_ORN_S,
-    AVATER_KIND_RHAND_ORN_S, AVATER_KIND_LHAND_ORN_S, AVATER_KIND_FACE_ORN_S, AVATER_KIND_WING_S, AVATER_KIND_FRONT_S,
-    AVATER_KIND_BACK_S};
-constexpr std::array interiorCategories{noName, INTERIOR_KIND_FRAME, noName, INTERIOR_KIND_CEILING, INTERIOR_KIND_FLOOR,
-    INTERIOR_KIND_WALL, INTERIOR_KIND_FLOOR_PATTERN, INTERIOR_KIND_WALL_PATTERN};
+    AVATER_KIND_FACE,     AVATER_KIND_EYE,       AVATER_KIND_NOSE,      AVATER_KIND_MOUTH,    AVATER_KIND_HAIR,
+    AVATER_KIND_TOP,      AVATER_KIND_BOTTOM,    AVATER_KIND_SOCKS,     AVATER_KIND_SHOES,    AVATER_KIND_HAIR_ORN,
+    AVATER_KIND_NECK_ORN, AVATER_KIND_RHAND_ORN, AVATER_KIND_LHAND_ORN, AVATER_KIND_FACE_ORN, AVATER_KIND_WING,
+    AVATER_KIND_FRONT,    AVATER_KIND_BACK};
+constexpr std::array shortAvatarCategories{AVATER_KIND_FACE_S,      AVATER_KIND_EYE_S,      AVATER_KIND_NOSE_S,
+                                           AVATER_KIND_MOUTH_S,     AVATER_KIND_HAIR_S,     AVATER_KIND_TOP_S,
+                                           AVATER_KIND_BOTTOM_S,    AVATER_KIND_SOCKS_S,    AVATER_KIND_SHOES_S,
+                                           AVATER_KIND_HAIR_ORN_S,  AVATER_KIND_NECK_ORN_S, AVATER_KIND_RHAND_ORN_S,
+                                           AVATER_KIND_LHAND_ORN_S, AVATER_KIND_FACE_ORN_S, AVATER_KIND_WING_S,
+                                           AVATER_KIND_FRONT_S,     AVATER_KIND_BACK_S};
+constexpr std::array interiorCategories{noName,
+                                        INTERIOR_KIND_FRAME,
+                                        noName,
+                                        INTERIOR_KIND_CEILING,
+                                        INTERIOR_KIND_FLOOR,
+                                        INTERIOR_KIND_WALL,
+                                        INTERIOR_KIND_FLOOR_PATTERN,
+                                        INTERIOR_KIND_WALL_PATTERN};
 
 // By rank.
 constexpr std::array rankUnits{CROP_RANK_SEED_UNIT, CROP_RANK_B_UNIT, CROP_RANK_A_UNIT, CROP_RANK_S_UNIT};
@@ -125,7 +133,8 @@ std::string getHaveItemNumTexture(ItemKind kind, int num) {
 std::string setLoginBonusItemText(const ItemInfo& item) {
     const std::string name = getItemName(item.kind, item.id);
     const std::string amount = getItemNum(item.kind, item.num, item.id);
-    if (const auto rank = cropRankOf(item.kind)) return name + nameAt(rankUnits, static_cast<int>(*rank)) + " " + amount;
+    if (const auto rank = cropRankOf(item.kind))
+        return name + nameAt(rankUnits, static_cast<int>(*rank)) + " " + amount;
     switch (item.kind) {
     case ItemKind::Money:
     case ItemKind::Gold:
@@ -146,8 +155,9 @@ std::string setLoginBonusItemText(const ItemInfo& item) {
 
 std::string getMarriageStatsuName(int selectId) {
     static constexpr std::array keys{"CommonFunc#4455", "CommonFunc#4456", "CommonFunc#4457", "CommonFunc#4458",
-        "CommonFunc#4459", "CommonFunc#4460", "CommonFunc#4461", "CommonFunc#4462", "CommonFunc#4463", "CommonFunc#4464",
-        "CommonFunc#4465", "CommonFunc#4466", "CommonFunc#4467", "CommonFunc#4468"};
+                                     "CommonFunc#4459", "CommonFunc#4460", "CommonFunc#4461", "CommonFunc#4462",
+                                     "CommonFunc#4463", "CommonFunc#4464", "CommonFunc#4465", "CommonFunc#4466",
+                                     "CommonFunc#4467", "CommonFunc#4468"};
     return T::_(hasIndex(keys, selectId) ? at(keys, selectId) : "CommonFunc#4469");
 }
 

@@ -46,17 +46,29 @@ const std::vector<AppField>& MasterLists::fixedAnchors(FarmType farm) const {
     return farm == FarmType::Resort ? m_appResortFixed : m_appMyFixed;
 }
 
-const AppField& MasterLists::getMyFarmData(int id) const { return scan<-1>(m_appMyFarm, id); }
+const AppField& MasterLists::getMyFarmData(int id) const {
+    return scan<-1>(m_appMyFarm, id);
+}
 
-const AppField& MasterLists::getCoupleFarmData(int id) const { return scan<0>(m_appCoupleFarm, id); }
+const AppField& MasterLists::getCoupleFarmData(int id) const {
+    return scan<0>(m_appCoupleFarm, id);
+}
 
-const AppField& MasterLists::getResortFarmData(int id) const { return scan<0>(m_appResortFarm, id); }
+const AppField& MasterLists::getResortFarmData(int id) const {
+    return scan<0>(m_appResortFarm, id);
+}
 
-const AppCrop& MasterLists::getCropData(int id) const { return halve<0>(m_appCrop, id); }
+const AppCrop& MasterLists::getCropData(int id) const {
+    return halve<0>(m_appCrop, id);
+}
 
-const AppObject& MasterLists::getObjectData(int id) const { return halve<-1>(m_appObject, id); }
+const AppObject& MasterLists::getObjectData(int id) const {
+    return halve<-1>(m_appObject, id);
+}
 
-const AppFountainObject& MasterLists::getFountainObjectData(int objectId) const { return halve<-1>(m_appFountainObject, objectId); }
+const AppFountainObject& MasterLists::getFountainObjectData(int objectId) const {
+    return halve<-1>(m_appFountainObject, objectId);
+}
 
 const AppAvatar& MasterLists::getAvatarData(int id) const {
     if (const auto cached = m_appAvatarIdxCache.find(id); cached != m_appAvatarIdxCache.end()) {
@@ -66,21 +78,37 @@ const AppAvatar& MasterLists::getAvatarData(int id) const {
     return halve<-1>(m_appAvatar, id, &m_appAvatarIdxCache);
 }
 
-const AppAvatarSeries& MasterLists::getAvatarSeriesData(int id) const { return scan<0>(m_appAvatarSeries, id); }
+const AppAvatarSeries& MasterLists::getAvatarSeriesData(int id) const {
+    return scan<0>(m_appAvatarSeries, id);
+}
 
-const AppItem& MasterLists::getItemData(int id) const { return halve<0>(m_appItem, id); }
+const AppItem& MasterLists::getItemData(int id) const {
+    return halve<0>(m_appItem, id);
+}
 
-const AppInterior& MasterLists::getInteriorData(int id) const { return halve<-1>(m_appInterior, id); }
+const AppInterior& MasterLists::getInteriorData(int id) const {
+    return halve<-1>(m_appInterior, id);
+}
 
-const AppHouse& MasterLists::getHouseData(int grade) const { return scan<0>(m_appHouse, grade, &AppHouse::grade); }
+const AppHouse& MasterLists::getHouseData(int grade) const {
+    return scan<0>(m_appHouse, grade, &AppHouse::grade);
+}
 
-const AppGacha& MasterLists::getGachaData(int id) const { return scan<0>(m_appGacha, id); }
+const AppGacha& MasterLists::getGachaData(int id) const {
+    return scan<0>(m_appGacha, id);
+}
 
-const AppFarmBG& MasterLists::getAppFarmBG(int id) const { return scan<0>(m_appFarmBG, id); }
+const AppFarmBG& MasterLists::getAppFarmBG(int id) const {
+    return scan<0>(m_appFarmBG, id);
+}
 
-const AppHelp& MasterLists::getHelpData(int helpId) const { return scan<0>(m_appHelp, helpId); }
+const AppHelp& MasterLists::getHelpData(int helpId) const {
+    return scan<0>(m_appHelp, helpId);
+}
 
-const AppHelpChapter& MasterLists::getAppHelpChapter(int chapterId) const { return scan<0>(m_appHelpChapter, chapterId); }
+const AppHelpChapter& MasterLists::getAppHelpChapter(int chapterId) const {
+    return scan<0>(m_appHelpChapter, chapterId);
+}
 
 AppBBSGenre MasterLists::getAppBBSGenre(int genre) const {
     const AppBBSGenre* found = findBy(m_appBBSGenre, &AppBBSGenre::genre, genre);

@@ -24,7 +24,8 @@ enum class DataKind {
     Interior = 22,
     Transition = 90,
 };
-GRELO_ENUM_NAMES(DataKind, Init, Crop, Object, Avatar, Item, Money, Gold, GachaTicket, Algt, ItemSet, Gold_Chip, Interior, Transition)
+GRELO_ENUM_NAMES(DataKind, Init, Crop, Object, Avatar, Item, Money, Gold, GachaTicket, Algt, ItemSet, Gold_Chip,
+                 Interior, Transition)
 
 enum class FileCategory { None = -1, Small, Middle, Animation };
 

@@ -3,10 +3,11 @@
 namespace grelo {
 
 DownloadConfirmBase::DownloadConfirmBase()
-    : ConfirmPopup({.size = {0.67535f, 0.72291f}, .layer = LayerName::DLView, .depth = 7},
-                   {{.name = "title", .fontSize = 60, .y = 0.88f},
-                    {.name = "explain0", .fontSize = 50, .y = 0.78f, .anchor = Anchor::UpperCenter},
-                    {.name = "explain1", .fontSize = 48, .y = 0.52f, .anchor = Anchor::UpperCenter, .color = Palette::red}}) {}
+    : ConfirmPopup(
+          {.size = {0.67535f, 0.72291f}, .layer = LayerName::DLView, .depth = 7},
+          {{.name = "title", .fontSize = 60, .y = 0.88f},
+           {.name = "explain0", .fontSize = 50, .y = 0.78f, .anchor = Anchor::UpperCenter},
+           {.name = "explain1", .fontSize = 48, .y = 0.52f, .anchor = Anchor::UpperCenter, .color = Palette::red}}) {}
 
 TaskOf<bool> DownloadConfirmBase::answer(std::string title, std::string explanation, std::string note) {
     open();

@@ -105,7 +105,8 @@ void DownloadController::recordRevision(const DlTargetInfo& done, const DlTarget
     FileControler<DlRevisionInfoContainer>{revisions_}.save(dataRevisionFileName);
 }
 
-void DownloadController::setCheckResouceData(ItemKind item_kind, int id, FileCategory cate, TextureSizeKind size, int growth, int targetFlag) {
+void DownloadController::setCheckResouceData(ItemKind item_kind, int id, FileCategory cate, TextureSizeKind size,
+                                             int growth, int targetFlag) {
     m_check_resource_data.check(getItemKindToDataKind(item_kind), id, cate, size, growth, targetFlag);
 }
 

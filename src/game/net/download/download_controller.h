@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/base/callback.h"
-#include "engine/scene/service.h"
 #include "engine/scene/task.h"
+#include "engine/scene/world.h"
 #include "game/net/download/download_list.h"
 #include "game/net/download/missing_resources.h"
 

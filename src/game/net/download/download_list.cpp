@@ -69,10 +69,12 @@ std::string DlInfo::getDataSize(DataUnit unit) const {
 }
 
 void DlRevisionInfoContainer::advance(const DlTargetInfo& done, const DlTargetInfo* next) {
-    const bool required = next ? completesRevision(done.req_revision, req_revision, next->req_revision, next->sum_revision)
-                               : done.req_revision >= 0;
-    const bool optional = next ? completesRevision(done.sum_revision, sum_revision, next->sum_revision, next->req_revision)
-                               : done.sum_revision >= 0;
+    const bool required =
+        next ? completesRevision(done.req_revision, req_revision, next->req_revision, next->sum_revision)
+             : done.req_revision >= 0;
+    const bool optional =
+        next ? completesRevision(done.sum_revision, sum_revision, next->sum_revision, next->req_revision)
+             : done.sum_revision >= 0;
     if (required) req_revision = done.req_revision;
     if (optional) sum_revision = done.sum_revision;
 }

@@ -45,7 +45,8 @@ TaskOf<Outcome> downLoadItem(DlTargetInfo package, Handle<DLView> view) {
 
 /// Ends the task unless the player wants to try again.
 Task offerRetry(Outcome failure, Handle<DLView> view) {
-    const std::string reason = failure == Outcome::Stalled ? T::_("DownloadController#261") : T::_("DownloadController#263");
+    const std::string reason =
+        failure == Outcome::Stalled ? T::_("DownloadController#261") : T::_("DownloadController#263");
     const Object asker;
     std::optional<bool> retry;
     askToRetry(reason + "\n" + T::_("DownloadController#267"), bindTo(asker, [&retry] { retry = true; }),

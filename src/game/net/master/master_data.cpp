@@ -158,7 +158,8 @@ Task MasterData::fetchParts() {
     const std::vector<SplitData> splits = splitDatas;
     for (const SplitData& split : splits) {
         for (int part = 0; part < split.parts(); ++part) {
-            if (split.id == MDATA_ADD_AVA && part > 0) window_.changeText(T::_("MasterData#239", part + 1, avatarDLNum));
+            if (split.id == MDATA_ADD_AVA && part > 0)
+                window_.changeText(T::_("MasterData#239", part + 1, avatarDLNum));
             Command fetch = startUpCommand("data.get_data", T::_("MasterData#1017"));
             fetch.with("id", split.id).with("offset", part * split.limit).with("limit", split.limit);
             readPart(co_await fetch, splits, fetched);
@@ -231,7 +232,8 @@ Task MasterData::setTutorialMasterData(bool isSettingFlag) {
     MasterLists loaded;
     for (const MasterCategory* category : categories) {
         co_await nextReadingFrame();
-        for (const auto& list : category->lists) list->appendXml(loaded, resources().read("Data/" + list->file + ".xml"));
+        for (const auto& list : category->lists)
+            list->appendXml(loaded, resources().read("Data/" + list->file + ".xml"));
     }
     moveToStore(categories, loaded);
     loadMDataEnd = true;

@@ -21,7 +21,11 @@ int oneSecond() {
 } // namespace
 
 Window::Window(Vec2 size)
-    : Popup({.size = size, .layer = LayerName::DLView, .depth = windowDepth, .curtain = Curtain::Clear, .entrance = Entrance::InPlace}),
+    : Popup({.size = size,
+             .layer = LayerName::DLView,
+             .depth = windowDepth,
+             .curtain = Curtain::Clear,
+             .entrance = Entrance::InPlace}),
       headline(T::_("Window#198")),
       transImg_(node().spawn<TransitionImage>("transitionImage")) {
     transImg_.cacheFlg = true;
