@@ -1,0 +1,71 @@
+#include "engine/io/json.h"
+#include "engine/scene/clock.h"
+#include "game/data/app_user_data.h"
+#include "game/data/records/contests.h"
+#include "localserver/server_fixture.h"
+
+namespace grelo {
+namespace {
+
+/// The server spells its keys by hand and the client lists them on its records: here the two must meet.
+class ClientReadersTest : public server::ServerTest {
+protected:
+    ClientReadersTest() { world.provide<Clock, SystemClock>(); }
+
+    Json reply(const std::string& api, server::Fields fields = {}) {
+        return Json::parse(device.post(api, std::move(fields)).body);
+    }
+
+    World world;
+    AppUserData store;
+};
+
+TEST_F(ClientReadersTest, ReadTheOwnFarmAndHoldings) {
+    play("married");
+    const Json page = reply("user.mypage2");
+    store.setUserParam(page);
+    setMyPageUser(store.m_user, page["user"]);
+    store.setFarmData(page);
+    EXPECT_FALSE(store.m_user.getTutorialFlg());
+    EXPECT_EQ(store.m_user.ap, 100);
+    EXPECT_EQ(store.m_user.coupleIdx, 7);
+    EXPECT_EQ(store.m_user.farmMax, 56);
+    EXPECT_EQ(store.m_user.itemCap, 40);
+    EXPECT_EQ(store.m_farmFieldLevel, 8);
+    EXPECT_EQ(store.m_field.at(9).state, FieldEnum::Arable);
+    EXPECT_EQ(store.m_putCrop.at(2).warmBreed, std::vector{store.m_putCrop.at(2).growth});
+    EXPECT_TRUE(store.m_putCrop.at(2).warmFlag);
+    EXPECT_GT(store.m_putCrop.at(8).careTime, 0);
+    EXPECT_EQ(store.m_putObject.at(0).ownerId, store.m_user.id);
+
+    const Json items = reply("user.get_item", {{"id", "11"}});
+    store.setHaveCrop(items["crop"]);
+    store.setHaveObject(items["object"]);
+    store.setItem(items["support_item"]);
+    EXPECT_EQ(store.m_haveCrop.at(0).seedNum, 38);
+    EXPECT_EQ(store.m_haveObject.at(0).objectId, 1);
+    EXPECT_EQ(store.m_item.at(0).itemId, 1);
+}
+
+TEST_F(ClientReadersTest, ReadOwnersHarvestsAndLists) {
+    play("married");
+    std::vector<FarmOwnerUser> owners;
+    setFarmOwner(owners, reply("farm.get_status2", {{"farm", "1"}})["owner_user"]);
+    EXPECT_EQ(owners.at(0).part, PartEnum::Wife);
+    EXPECT_EQ(owners.at(1).houseGrade, 3);
+
+    std::vector<CropHarvstInfo> harvest;
+    setCropHarvstInfo(harvest, reply("farm.harvest", {{"farm", "0"}, {"field", "7"}})["crops"]);
+    EXPECT_EQ(harvest.at(0).id, 10);
+    EXPECT_EQ(harvest.at(0).sold, -1);
+
+    const Json list = reply("farm.friend_list", {{"disp", "0"}});
+    std::vector<ZazazoEntryUserInfo> friends;
+    setZazazoEntryUserInfo(friends, list["users"]);
+    setZazazoEntryUserFriendshipInfo(friends, list["friendships"]);
+    EXPECT_GT(friends.at(0).friendship, 0);
+    EXPECT_FALSE(friends.at(0).wearAvatar.itemIds.empty());
+}
+
+} // namespace
+} // namespace grelo
