@@ -5,6 +5,8 @@
 namespace grelo {
 
 std::filesystem::path journeysFolder();
+std::filesystem::path projectFolder();
+std::filesystem::path bakedContentFolder();
 /// Where tests leave pictures to look at: shots/ in the build folder.
 std::filesystem::path shotsFolder();
 

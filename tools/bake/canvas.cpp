@@ -64,6 +64,23 @@ Bitmap Canvas::toBitmap() const {
     return bitmap;
 }
 
+Box Canvas::inkedPixels() const {
+    const int width = cairo_image_surface_get_width(surface());
+    const int height = cairo_image_surface_get_height(surface());
+    const std::uint32_t* pixel = premultipliedPixels(surface());
+    int left = width, top = height, right = 0, bottom = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (*pixel++ == 0) continue;
+            left = std::min(left, x);
+            top = std::min(top, y);
+            right = std::max(right, x + 1);
+            bottom = y + 1;
+        }
+    }
+    return {1.0 * left, 1.0 * top, 1.0 * (right - left), 1.0 * (bottom - top)};
+}
+
 Canvas& Canvas::begin() {
     cairo_new_path(cairo());
     return *this;

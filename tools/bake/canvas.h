@@ -53,6 +53,8 @@ public:
     Canvas(int pixelWidth, int pixelHeight, double density = 1);
     explicit Canvas(const Bitmap& bitmap);
     Bitmap toBitmap() const;
+    /// The pixels that hold anything; of negative size when none does.
+    Box inkedPixels() const;
 
     cairo_t* cairo() const { return cairo_.get(); }
     cairo_surface_t* surface() const { return cairo_get_target(cairo()); }

@@ -1,5 +1,6 @@
 #include "bake/colour.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -32,6 +33,10 @@ constexpr std::pair<std::string_view, Colour> kNamed[] = {
     {"clear", kWhite.withAlpha(0)},
 };
 
+double coolness(Colour colour) {
+    return std::clamp((colour.b - colour.r) * 4, 0.0, 1.0);
+}
+
 } // namespace
 
 Colour Colour::parse(std::string_view text) {
@@ -58,12 +63,14 @@ Colour Colour::lighter(double amount) const {
 }
 
 Colour Colour::darker(double amount) const {
-    const Colour deep{r * r * 0.66, g * g * 0.54, b * b * 0.46, a};
-    return mix(deep, amount);
+    // Warm colours sink toward brown and cool ones toward navy; the other way round they would turn grey.
+    const Colour shade = rgb(0xA88A75).mix(rgb(0x7391BD), coolness(*this));
+    return mix({r * r * shade.r, g * g * shade.g, b * b * shade.b, a}, amount);
 }
 
 Colour Colour::outline() const {
-    return darker(1).mix(rgb(0x5A3418), 0.3 + 0.4 * brightness() * brightness()).withAlpha(1);
+    const Colour ink = rgb(0x63401F).mix(rgb(0x27486B), coolness(*this));
+    return darker(1).mix(ink, 0.3 + 0.4 * brightness() * brightness()).withAlpha(1);
 }
 
 } // namespace grelo::bake

@@ -66,7 +66,7 @@ std::string lowerCase(std::string_view text) {
 Svg load(const Drawing& drawing, Box view) {
     const std::string text = fmt::format(
         R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" viewBox="{} {} {} {}" )"
-        R"(preserveAspectRatio="none"{}><g id="everything">{}</g></svg>)",
+        R"(preserveAspectRatio="none"{}>{}</svg>)",
         view.x, view.y, view.w, view.h, drawing.rootAttributes, drawing.body);
     g_autoptr(GError) error = nullptr;
     Svg svg(rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &error),
@@ -75,13 +75,29 @@ Svg load(const Drawing& drawing, Box view) {
     return svg;
 }
 
+void render(const Drawing& drawing, Box view, Canvas& canvas, Box box) {
+    const Svg svg = load(drawing, view);
+    const RsvgRectangle viewport{box.x, box.y, box.w, box.h};
+    g_autoptr(GError) error = nullptr;
+    cairo_save(canvas.begin().cairo());
+    const bool drawn = rsvg_handle_render_document(svg.get(), canvas.cairo(), &viewport, &error);
+    cairo_restore(canvas.cairo());
+    if (!drawn) throw Error("{}", error->message);
+}
+
+/// Found by drawing, roughly and then closely: librsvg's own measure is wrong for some transformed <use> elements.
 Box inkOf(const Drawing& drawing) {
-    const RsvgRectangle viewport{drawing.view.x, drawing.view.y, drawing.view.w, drawing.view.h};
-    RsvgRectangle ink{};
-    rsvg_handle_get_geometry_for_layer(load(drawing, drawing.view).get(), "#everything", &viewport, &ink, nullptr,
-                                       nullptr);
-    if (ink.width <= 0 || ink.height <= 0) throw Error("the element draws nothing");
-    return {ink.x, ink.y, ink.width, ink.height};
+    constexpr int kProbeSide = 400;
+    Box area = drawing.view.inset(-std::max(drawing.view.w, drawing.view.h));
+    for (double slack : {1.0, 0.0}) {
+        Canvas probe(kProbeSide, kProbeSide);
+        render(drawing, area, probe, {0, 0, kProbeSide, kProbeSide});
+        const Box ink = probe.inkedPixels().inset(-slack);
+        if (ink.shortSide() <= 0) throw Error("the element draws nothing");
+        const Point pixel{area.w / kProbeSide, area.h / kProbeSide};
+        area = {area.x + ink.x * pixel.x, area.y + ink.y * pixel.y, ink.w * pixel.x, ink.h * pixel.y};
+    }
+    return area;
 }
 
 } // namespace
@@ -189,13 +205,16 @@ void Drawing::recolour(std::string_view pairs) {
 void Drawing::draw(Canvas& canvas, Box box, Fit fit) const {
     const Box shown = cropToInk ? inkOf(*this) : view;
     if (fit != Fit::Stretch) box = box.fitted(shown.w, shown.h, fit == Fit::Bottom);
-    const Svg svg = load(*this, shown);
-    const RsvgRectangle viewport{box.x, box.y, box.w, box.h};
-    g_autoptr(GError) error = nullptr;
-    cairo_save(canvas.begin().cairo());
-    const bool drawn = rsvg_handle_render_document(svg.get(), canvas.cairo(), &viewport, &error);
-    cairo_restore(canvas.cairo());
-    if (!drawn) throw Error("{}", error->message);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(canvas.cairo(), &matrix);
+    if (matrix.xx > 0 && matrix.xy == 0) return render(*this, shown, canvas, box);
+
+    // librsvg fails on translucent groups when it is mirrored or turned, so those are drawn upright first.
+    const Box pixels{0, 0, std::ceil(box.w * canvas.density()), std::ceil(box.h * canvas.density())};
+    const Box padded = pixels.moved(1, 1);
+    Canvas upright(static_cast<int>(pixels.w) + 2, static_cast<int>(pixels.h) + 2);
+    render(*this, shown, upright, padded);
+    canvas.paint(upright, padded.inset(-1), box.inset(-1 / canvas.density()));
 }
 
 std::string Drawing::fingerprint() const {

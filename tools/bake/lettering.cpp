@@ -74,21 +74,6 @@ void traceLine(Canvas& canvas, const Layout& line, const Setting& setting, Point
     });
 }
 
-Box inkBounds(const Bitmap& bitmap) {
-    constexpr int kFaintest = 8;
-    int left = bitmap.width, top = bitmap.height, right = 0, bottom = 0;
-    for (int y = 0; y < bitmap.height; ++y) {
-        for (int x = 0; x < bitmap.width; ++x) {
-            if (bitmap.at(x, y).a < kFaintest) continue;
-            left = std::min(left, x);
-            top = std::min(top, y);
-            right = std::max(right, x + 1);
-            bottom = std::max(bottom, y + 1);
-        }
-    }
-    return {1.0 * left, 1.0 * top, 1.0 * (right - left), 1.0 * (bottom - top)};
-}
-
 } // namespace
 
 double Lettering::width(Box box) const {
@@ -127,7 +112,7 @@ void drawEmoji(Canvas& canvas, const std::string& emoji, Box box, bool onBottom)
     setColour(glyph.cairo(), palette::kWhite);
     cairo_move_to(glyph.cairo(), kMargin, kMargin);
     pango_cairo_show_layout(glyph.cairo(), layout.get());
-    const Box ink = inkBounds(glyph.toBitmap()).inset(-1);
+    const Box ink = glyph.inkedPixels().inset(-1);
     if (ink.w <= 0) throw Error("the icon '{}' is blank", emoji);
     canvas.paint(glyph, ink, box.fitted(ink.w, ink.h, onBottom));
 }

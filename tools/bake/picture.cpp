@@ -27,7 +27,7 @@ void recolour(Bitmap& bitmap, Colour (*change)(Colour)) {
 }
 
 Colour pressed(Colour colour) {
-    return colour.darker(0.33);
+    return {colour.r * 0.9, colour.g * 0.83, colour.b * 0.74, 1};
 }
 
 Colour pale(Colour colour) {

@@ -25,6 +25,7 @@ struct Cell {
     std::string label;
     double width, height;
     std::function<void(Canvas&, Box)> draw;
+    bool startsRow = false;
 };
 
 bool matches(const Target& target, const std::vector<std::string>& patterns) {
@@ -137,7 +138,7 @@ void addFilm(std::vector<Cell>& cells, const Animation& animation, const anim::C
                 });
         };
         cells.push_back({fmt::format("{} {} {}", animation.data.name, clip.name, frameAt(i)), (high.x - low.x) * scale,
-                         (high.y - low.y) * scale, draw});
+                         (high.y - low.y) * scale, draw, i == 0 && count > 1});
     }
 }
 
@@ -152,10 +153,10 @@ Cell pictureCell(const Picture& picture, const Cache& cache, double zoom) {
 Bitmap arrange(const std::vector<Cell>& cells) {
     std::vector<Box> boxes;
     Point next{kGap, kGap};
-    double bottom = 0;
+    double bottom = kGap;
     for (const Cell& cell : cells) {
         const double width = std::ceil(std::max(cell.width, kNarrowestCell));
-        if (next.x + width > kSheetWidth) next = {kGap, bottom};
+        if (cell.startsRow || next.x + width > kSheetWidth) next = {kGap, bottom};
         boxes.push_back({next.x, next.y, width, std::ceil(cell.height)});
         next.x += width + kGap;
         bottom = std::max(bottom, boxes.back().bottom() + kLabelHeight + kGap);

@@ -1,0 +1,190 @@
+// Holds the names that stand in the code against the baked content.
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <regex>
+
+#include "content/literals.h"
+#include "engine/anim/animations.h"
+#include "engine/gfx/picture_index.h"
+#include "engine/gfx/pictures.h"
+#include "engine/io/catalogue.h"
+#include "engine/io/files.h"
+#include "engine/io/resources.h"
+#include "support/folders.h"
+
+namespace grelo {
+namespace {
+
+namespace fs = std::filesystem;
+using Problems = std::vector<std::string>;
+
+std::vector<fs::path> filesBelow(const fs::path& folder, std::set<std::string> extensions) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (extensions.contains(entry.path().extension())) files.push_back(entry.path());
+    }
+    std::ranges::sort(files);
+    return files;
+}
+
+std::vector<Literal> literalsOfTheGame() {
+    std::vector<Literal> all;
+    for (const fs::path& file : filesBelow(projectFolder() / "src", {".cpp", ".h"})) {
+        const std::string name = file.lexically_relative(projectFolder());
+        if (!name.starts_with("src/localserver"))
+            std::ranges::move(literalsIn(readFile(file), name), back_inserter(all));
+    }
+    return all;
+}
+
+void expectNone(const Problems& problems) {
+    EXPECT_TRUE(problems.empty()) << fmt::format("{}", fmt::join(problems, "\n"));
+}
+
+std::set<int> placesIn(const std::string& text) {
+    static const std::regex place(R"(\{\{|\{(\d+)(:[^}]*)?\})");
+    std::set<int> places;
+    for (std::sregex_iterator match(text.begin(), text.end(), place), end; match != end; ++match) {
+        if ((*match)[1].matched) places.insert(std::stoi((*match)[1]));
+    }
+    return places;
+}
+
+bool placesFit(const Literal& key, const std::string& text) {
+    // A key in a table, or a text that is filled in afterwards, meets its arguments out of sight.
+    if (key.callee != "_" || key.argument != 0 || (key.argumentCount == 1 && key.outerCallee == "formatText"))
+        return true;
+    const std::set<int> places = placesIn(text);
+    const int passed = key.argumentCount - 1;
+    return (places.empty() || *places.rbegin() < passed) && (!key.alone || std::ssize(places) == passed);
+}
+
+bool namesAResource(const Literal& literal) {
+    static const std::regex shape(R"((Image|Atlas|Animation|FBX|Sound)/.*|(button|btn|wnd|(b_)?parts)_[\w{}:]+|)"
+                                  R"((icon|window|tab|num)_\d[\w{}:]*|item_[ms])");
+    static const std::set<std::pair<std::string_view, int>> takers = {
+        {"picture", 1}, {"button", 1}, {"frame", 1}, {"facesOf", 0}, {"changeFaces", 0}};
+    return std::regex_match(literal.text, shape) ||
+           (literal.alone && takers.contains({literal.callee, literal.argument}));
+}
+
+class Content : public testing::Test {
+protected:
+    Content() {
+        world_.provide<Resources>(bakedContentFolder());
+        world_.provide<Pictures>(bakedContentFolder());
+        catalogue().load(resources(), "zh-TW", "messages");
+        const auto index = PictureIndex::parse(resources().read(PictureIndex::kFileName));
+        for (const PictureEntry& picture : index.value().entries()) {
+            names_.insert({picture.path, std::string(PictureIndex::bareName(picture.path))});
+        }
+        for (const std::string& path : pathsOf(".vordex")) names_.insert({path, fs::path(path).filename()});
+        for (const std::string& path : pathsOf(".wav")) names_.insert(path);
+    }
+
+    static std::vector<std::string> pathsOf(const std::string& extension) {
+        std::vector<std::string> paths;
+        for (const fs::path& file : filesBelow(bakedContentFolder(), {extension})) {
+            paths.push_back(file.lexically_relative(bakedContentFolder()).replace_extension());
+        }
+        return paths;
+    }
+
+    Problems textProblems(const std::vector<Literal>& literals) const {
+        static const std::regex keyShape(R"([A-Za-z_][\w.]*#\d+(\(\d+\))?)");
+        Problems problems;
+        for (const Literal& key : literals) {
+            if (!std::regex_match(key.text, keyShape)) continue;
+            if (!catalogue().contains(key.text)) {
+                problems.push_back(fmt::format("{}: no text for {}", key.place, key.text));
+            } else if (const std::string text = catalogue().text(key.text); !placesFit(key, text)) {
+                problems.push_back(
+                    fmt::format("{}: {} gets {} arguments for: {}", key.place, key.text, key.argumentCount - 1, text));
+            }
+        }
+        return problems;
+    }
+
+    Problems resourceProblems(const std::vector<Literal>& literals) const {
+        Problems problems;
+        for (const Literal& literal : literals) {
+            const bool isSound = (literal.callee == "playSE" || literal.callee == "playBGM") && literal.argument == 0;
+            if (isSound ? !hasSound(literal.text) : namesAResource(literal) && !hasResource(literal)) {
+                problems.push_back(fmt::format("{}: nothing is called {}", literal.place, literal.text));
+            }
+        }
+        return problems;
+    }
+
+private:
+    bool hasSound(const std::string& name) const {
+        const auto isIn = [&](const char* folder) { return names_.contains(folder + name); };
+        return isIn("Sound/se/") || isIn("Sound/jingle/") || isIn("Sound/bgm/");
+    }
+
+    bool hasResource(const Literal& literal) const {
+        const std::string name =
+            literal.text.starts_with("Atlas/") ? fs::path(literal.text).filename().string() : literal.text;
+        if (names_.contains(name) || names_.contains(name + "_0")) return true;
+        // Of a name that is completed at run time, only the beginning can be checked.
+        const std::string start = name.substr(0, name.find('{'));
+        const bool isPartial = literal.continued || start != name || name.ends_with('/') || name.ends_with('_') ||
+                               names_.contains(name + "0");
+        const auto next = names_.lower_bound(start);
+        return isPartial && next != names_.end() && next->starts_with(start);
+    }
+
+    World world_;
+    std::set<std::string> names_;
+};
+
+TEST_F(Content, HasEveryTextThatTheCodeNames) {
+    expectNone(textProblems(literalsOfTheGame()));
+}
+
+TEST_F(Content, HasEveryPictureAnimationAndSoundThatTheCodeNames) {
+    expectNone(resourceProblems(literalsOfTheGame()));
+}
+
+TEST_F(Content, ChecksNoticeWhatIsWrong) {
+    const std::pair<const char*, std::size_t> cases[] = {
+        {R"x(T::_("AppDefine#1629"); // T::_("Nobody#1"))x", 0},
+        {R"x(T::_("Nobody#1"))x", 1},
+        {R"x(T::_("AppDefine#1629", f(1'000, ',')))x", 1},
+        {R"x(view.button("ok", "button_022"); f("Image/GUI/Font/num_000_" + n, "Atlas/A/B/null", "item_kind"))x", 0},
+        {R"x(view.picture("icon", "nowhere"); f("button_99999", "Image/Nowhere/{}"))x", 3},
+        {R"x(load("Animation/arrow/" "PrefabAnimation/arrow"); load("Animation/arrow/PrefabAnimation/arro"))x", 1},
+        {R"x(playSE(good ? "ok" : "oops"))x", 1},
+    };
+    for (const auto& [code, expected] : cases) {
+        const std::vector<Literal> literals = literalsIn(code + std::string("\n;"), "case");
+        EXPECT_EQ(textProblems(literals).size() + resourceProblems(literals).size(), expected) << code;
+    }
+}
+
+TEST_F(Content, DefinesEachTextOnce) {
+    std::map<std::string, fs::path> homes;
+    Problems problems;
+    for (const fs::path& file : filesBelow(projectFolder() / "assets/texts", {".po"})) {
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.starts_with("msgid ") || line == R"(msgid "")") continue;
+            const auto [home, isNew] = homes.emplace(line, file.filename());
+            if (!isNew)
+                problems.push_back(
+                    fmt::format("{}: {} is also in {}", file.filename().string(), line, home->second.string()));
+        }
+    }
+    expectNone(problems);
+}
+
+TEST_F(Content, EveryBakedAnimationLoads) {
+    for (const std::string& path : pathsOf(".vordex")) {
+        EXPECT_TRUE(AnimationTemplate::fromBundle(resources().read(path + ".vordex"))) << path;
+    }
+}
+
+} // namespace
+} // namespace grelo
