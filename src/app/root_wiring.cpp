@@ -2,22 +2,44 @@
 
 #include "app/scene_table.h"
 #include "engine/scene/world.h"
+#include "game/core/app_flyer_manager.h"
+#include "game/core/push_notifications.h"
+#include "game/data/app_user_data.h"
+#include "game/net/app_lifecycle.h"
 #include "game/net/external_resouce_manager.h"
+#include "game/net/return_time_manager.h"
 #include "game/ui/app_manager.h"
 
 namespace grelo {
 namespace {
 
+/// The objects of the higher folders that the root owns. It runs once, when the title first starts.
 void buildOverlays() {
     AppManager& root = appManager();
+    root.returnTimeManager = root.node().spawn<ReturnTimeManager>("ReturnTimeManager");
     root.extResManager = root.node().spawn<ExternalResouceManager>("ExtarnalResouceManager");
+}
+
+/// Closes what must not stay open when the scene changes.
+void hideWindows() {}
+
+/// Closes or lays out anew what was made for the other orientation.
+void rebuildOverlays() {}
+
+void connectPlatform(AppManager& root) {
+    root.node().add<AppLifecycle>();
+    root.node().spawn<FireBaseObject>("FireBaseObject",
+                                      [](const std::string& token) { appManager().m_deviceToken = token; });
+    AppFlyerManager::Instance().playerId = [] { return AppFunc::getUserData().m_user.id; };
 }
 
 } // namespace
 
 void wireRoot() {
     world().buildScene = buildScene;
-    appManager().wiring.buildOverlays = buildOverlays;
+    AppManager& root = appManager();
+    root.wiring = {.buildOverlays = buildOverlays, .rebuildOverlays = rebuildOverlays, .hideWindows = hideWindows};
+    connectPlatform(root);
 }
 
 void startGame() {

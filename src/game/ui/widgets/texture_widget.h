@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "engine/gfx/sprite.h"
+#include "game/ui/picture_loader.h"
 #include "game/ui/widgets/widget.h"
 
 namespace grelo {
 
 /// A picture on a screen: background, icon, frame or button. It shows one of its faces, at the first face's size.
-class GUI3DTextureBase final : public WidgetOf<GUI3DTextureBase> {
+class GUI3DTextureBase final : public WidgetOf<GUI3DTextureBase>, public PictureLoader {
 public:
     GUI3DTextureBase(Rect box, std::vector<Picture> faces);
 
@@ -17,14 +18,14 @@ public:
     static std::vector<Picture> facesOf(std::string_view name);
 
     /// Its material, colour and `visible` switch.
-    Sprite& sprite() const { return sprite_; }
+    Sprite& sprite() const override { return sprite_; }
 
     /// Shows another face. False, with nothing changed, when there is no such face.
     bool ChangeTexture(int texNo);
     /// Replaces the faces and shows the first, at the present size.
     void ChangeTextureRects(std::vector<Picture> faces);
     /// Shows this picture alone, at the present size. An empty one changes nothing.
-    void changeSprite(Picture picture);
+    void changeSprite(Picture picture) override;
     /// Takes the faces and the size of another button or picture.
     void changeFaces(std::string_view name);
 
