@@ -9,7 +9,7 @@ namespace {
 /// Small enough to decode within a frame, since one picture loads its whole page.
 constexpr int kPageSide = 1024;
 /// Edge pixels repeated round each picture, so that filtering never reaches a neighbour.
-constexpr int kBleed = 2;
+constexpr int kBleed = 4;
 
 struct Placement {
     const Picture* picture;

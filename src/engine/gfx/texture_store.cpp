@@ -11,7 +11,7 @@ namespace {
 /// A minute: a screen that is left and entered again does not decode its pages twice.
 constexpr std::int64_t idleFramesKept = 1800;
 /// Deeper levels would mix neighbours on a shared page.
-constexpr int deepestMipmap = 3;
+constexpr int deepestMipmap = 2;
 
 /// Filtering straight alpha would bleed the colour of transparent texels into every edge.
 void premultiply(std::vector<std::uint8_t>& pixels) {
