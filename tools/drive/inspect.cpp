@@ -6,7 +6,7 @@
 #include "engine/gfx/camera.h"
 #include "engine/gfx/scene_walk.h"
 #include "engine/input/collider.h"
-#include "engine/input/hit_test.h"
+#include "engine/input/touch_map.h"
 #include "engine/io/catalogue.h"
 #include "engine/io/parse.h"
 #include "engine/io/strings.h"
@@ -92,23 +92,23 @@ std::optional<Vec2> findPoint(const Rect& area, Accept accept) {
     return std::nullopt;
 }
 
-std::optional<Vec2> pointOn(const Shown& touchArea) {
-    return findPoint(touchArea.area, [&](Vec2 point) { return hitTest(point) == touchArea.component; });
+std::optional<Vec2> pointOn(const Shown& touchArea, const TouchMap& map) {
+    return findPoint(touchArea.area, [&](Vec2 point) { return map.front(point) == touchArea.component; });
 }
 
-Aim aimAtTouchArea(const Node& node, const std::vector<Shown>& areas) {
+Aim aimAtTouchArea(const Node& node, const std::vector<Shown>& areas, const TouchMap& map) {
     Aim aim{.obstacle = fmt::format("{} is switched off or not on the screen", node.path())};
     for (const Shown& shown : areas) {
         if (!isWithin(shown.component->node(), node)) continue;
-        if (const auto point = pointOn(shown)) return {point};
-        if (const Collider* cover = hitTest(shown.area.centre())) {
+        if (const auto point = pointOn(shown, map)) return {point};
+        if (const Collider* cover = map.front(shown.area.centre())) {
             aim.obstacle = fmt::format("{} is covered by {}", node.path(), cover->node().path());
         }
     }
     return aim;
 }
 
-Aim aimBehind(const Node& node) {
+Aim aimBehind(const Node& node, const TouchMap& map) {
     const auto* drawable = node.get<Drawable>();
     const Vec2 centre = drawable ? drawable->bounds().centre() : Vec2(node.worldPosition());
     const std::vector<const Camera*> cameras = activeCameras();
@@ -117,7 +117,7 @@ Aim aimBehind(const Node& node) {
     if (camera == cameras.rend()) return {.obstacle = fmt::format("no camera sees {}", node.path())};
 
     const Vec2 point = (*camera)->worldToScreen(centre);
-    const Collider* hit = hitTest(point);
+    const Collider* hit = map.front(point);
     if (!hit) return {.obstacle = fmt::format("nothing takes a touch at {}", node.path())};
     const Node& taker = hit->node();
     const bool behind = (*camera)->sees(taker.layer) && taker.worldPosition().z >= node.worldPosition().z;
@@ -165,9 +165,10 @@ std::vector<Node*> findTexts(const std::string& text) {
 
 Aim aimAt(const std::vector<Node*>& nodes) {
     const std::vector<Shown> areas = findShown(Component::Role::Collider);
+    const TouchMap map;
     Aim aim{.obstacle = "there is no such thing"};
     for (const Node* node : nodes) {
-        aim = hasTouchArea(*node) ? aimAtTouchArea(*node, areas) : aimBehind(*node);
+        aim = hasTouchArea(*node) ? aimAtTouchArea(*node, areas, map) : aimBehind(*node, map);
         if (aim.point) break;
     }
     return aim;
@@ -186,8 +187,9 @@ std::string describeScreen() {
         lines += fmt::format("text  {}  {}  \"{}\"\n", label.node().path(), describeArea(shown.area),
                              replaceAll(label.plainText(), "\n", "\\n"));
     }
+    const TouchMap map;
     for (const Shown& shown : findShown(Component::Role::Collider)) {
-        if (pointOn(shown))
+        if (pointOn(shown, map))
             lines += fmt::format("tap   {}  {}\n", shown.component->node().path(), describeArea(shown.area));
     }
     return lines;
