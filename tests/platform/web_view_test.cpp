@@ -109,12 +109,17 @@ TEST_F(WebViewTest, APageThatFailsOrCannotBeLaidOutGivesANotice) {
     std::string bottomless;
     for (int i = 0; i < 5000; ++i) bottomless += "<span>";
     server.serve("/deep", {bottomless});
-    for (const std::string& address :
-         {server.url("/missing"), server.url("/deep"), std::string("file:///etc/passwd")}) {
+    server.serve("/wide", {"<table><tr><td colspan=50000000>a</table>"});
+    const std::string addresses[] = {server.url("/missing"), server.url("/deep"), server.url("/wide"),
+                                     "file:///etc/passwd"};
+    for (const std::string& address : addresses) {
         view->loadUrl(address, "");
         settle();
         EXPECT_EQ(view->plainText(), texts::pageFailed) << address;
     }
+    view->loadHtml("<html style='display:table-cell !important'>表格");
+    settle();
+    EXPECT_EQ(view->plainText(), "表格");
 }
 
 TEST_F(WebViewTest, GivesTouchesAndTheWheelBackWhenHiddenOrGone) {

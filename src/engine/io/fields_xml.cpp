@@ -138,7 +138,9 @@ struct StringSink final : pugi::xml_writer {
 
 void detail::readXml(std::string_view document, void* value, const FieldType& type) {
     // Texts must come back as they were written: blank ones and carriage returns too.
-    constexpr unsigned options = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_ws_pcdata_single;
+    // Embedding them in their elements halves the number of nodes.
+    constexpr unsigned options =
+        pugi::parse_cdata | pugi::parse_escapes | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
     pugi::xml_document tree;
     const pugi::xml_parse_result result = tree.load_buffer(document.data(), document.size(), options);
     if (!result) throw Fault(fmt::format("malformed XML at byte {}: {}", result.offset, result.description()));

@@ -14,6 +14,13 @@ namespace {
 constexpr int defaultFontSize = 22;
 constexpr int firstBoldWeight = 600;
 
+/// Always a block: litehtml crashes on a root that a page has styled as a part of a table.
+class RootElement final : public litehtml::html_tag {
+public:
+    using html_tag::html_tag;
+    litehtml::style_display get_display() const override { return litehtml::display_block; }
+};
+
 Color colorOf(litehtml::web_color color) {
     return {color.red / 255.0f, color.green / 255.0f, color.blue / 255.0f, color.alpha / 255.0f};
 }
@@ -195,6 +202,11 @@ void HtmlHost::set_clip(const litehtml::position& place, const litehtml::border_
 
 void HtmlHost::del_clip() {
     cairo_restore(canvas_->cairo());
+}
+
+litehtml::element::ptr HtmlHost::create_element(const char* tag, const litehtml::string_map&,
+                                                const std::shared_ptr<litehtml::document>& document) {
+    return std::string_view(tag) == "html" ? std::make_shared<RootElement>(document) : nullptr;
 }
 
 void HtmlHost::get_image_size(const char* source, const char* base, litehtml::size& size) {

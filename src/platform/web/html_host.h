@@ -57,6 +57,8 @@ private:
     void set_clip(const litehtml::position& place, const litehtml::border_radiuses& radii, bool, bool) override;
     void del_clip() override;
 
+    litehtml::element::ptr create_element(const char* tag, const litehtml::string_map&,
+                                          const std::shared_ptr<litehtml::document>& document) override;
     void load_image(const char* source, const char* base, bool) override { picture(source, base); }
     void get_image_size(const char* source, const char* base, litehtml::size& size) override;
     void import_css(std::string& text, const std::string& reference, std::string& base) override;
@@ -65,16 +67,12 @@ private:
     void get_media_features(litehtml::media_features& media) const override;
     void get_language(std::string& language, std::string& culture) const override;
 
-    // A page has no window title, cursor or elements of its own here, and the view finds its links by itself.
+    // A page has no window title or cursor here, and the view finds its links by itself.
     void set_caption(const char*) override {}
     void set_cursor(const char*) override {}
     void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
     void on_anchor_click(const char*, const litehtml::element::ptr&) override {}
     void transform_text(std::string&, litehtml::text_transform) override {}
-    litehtml::element::ptr create_element(const char*, const litehtml::string_map&,
-                                          const std::shared_ptr<litehtml::document>&) override {
-        return nullptr;
-    }
 
     /// Null until it has arrived, and for what is no PNG.
     cairo_surface_t* picture(const char* source, const char* base);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gumbo.h>
 
+#include "engine/base/fault.h"
 #include "engine/io/strings.h"
 #include "platform/web/html_host.h"
 
@@ -12,6 +13,7 @@ namespace {
 constexpr std::size_t maxPageBytes = 512 << 10;
 constexpr std::ptrdiff_t maxTags = 20'000;
 constexpr int maxNesting = 100;
+constexpr unsigned maxSpan = 100;
 
 /// The look of a page that brings no style of its own.
 constexpr const char* defaultStyle = R"css(
@@ -57,12 +59,30 @@ table[border] td, table[border] th { border: 1px solid #B9824A; }
 table[border="0"] td, table[border="0"] th { border-width: 0; }
 )css";
 
-bool nestsWithin(const GumboNode& node, int levels) {
+/// litehtml makes a cell for each row and column that is spanned.
+bool spansTooFar(const GumboElement& element, const char* attributeName) {
+    const GumboAttribute* span = gumbo_get_attribute(&element.attributes, attributeName);
+    return span && std::strtoul(span->value, nullptr, 10) > maxSpan;
+}
+
+bool isManageable(const GumboNode& node, int levelsLeft) {
     if (node.type != GUMBO_NODE_ELEMENT && node.type != GUMBO_NODE_TEMPLATE) return true;
-    const GumboVector& children = node.v.element.children;
-    return levels > 0 && std::all_of(children.data, children.data + children.length, [levels](const void* child) {
-               return nestsWithin(*static_cast<const GumboNode*>(child), levels - 1);
-           });
+    const GumboElement& element = node.v.element;
+    if (levelsLeft == 0 || spansTooFar(element, "colspan") || spansTooFar(element, "rowspan")) return false;
+    return std::ranges::all_of(std::span(element.children.data, element.children.length), [=](const void* child) {
+        return isManageable(*static_cast<const GumboNode*>(child), levelsLeft - 1);
+    });
+}
+
+/// Layout is recursive and unbounded, so a page must pass this first.
+bool isWithinLimits(const std::string& html) {
+    if (html.size() > maxPageBytes || std::ranges::count(html, '<') > maxTags) return false;
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0;
+    GumboOutput* output = gumbo_parse_with_options(&options, html.data(), html.size());
+    const bool manageable = isManageable(*output->root, maxNesting);
+    gumbo_destroy_output(&options, output);
+    return manageable;
 }
 
 void collectText(const litehtml::element::ptr& element, std::string& text) {
@@ -87,20 +107,11 @@ litehtml::element::ptr findNamed(const litehtml::element::ptr& element, const st
 
 } // namespace
 
-bool HtmlPage::isWithinLimits(const std::string& html) {
-    if (html.size() > maxPageBytes || std::ranges::count(html, '<') > maxTags) return false;
-    GumboOptions options = kGumboDefaultOptions;
-    options.max_errors = 0;
-    GumboOutput* output = gumbo_parse_with_options(&options, html.data(), html.size());
-    const bool shallow = nestsWithin(*output->root, maxNesting);
-    gumbo_destroy_output(&options, output);
-    return shallow;
-}
-
 HtmlPage::HtmlPage(std::string html, std::string address, PageFetcher& fetcher)
     : html_(std::move(html)),
       host_(std::make_unique<HtmlHost>(std::move(address), fetcher)),
       context_(std::make_unique<litehtml::context>()) {
+    require(isWithinLimits(html_), "the page is too large or too deeply nested");
     context_->load_master_stylesheet(fmt::format("{} body {{ margin: {}px; }}", defaultStyle, bodyMargin).c_str());
     parse();
 }

@@ -22,10 +22,7 @@ class HtmlPage {
 public:
     static constexpr float bodyMargin = 18;
 
-    /// Layout is recursive, so a page from outside must pass this first.
-    static bool isWithinLimits(const std::string& html);
-
-    /// `address` is what relative references resolve against; it may be empty.
+    /// `address` is what relative references resolve against; it may be empty. Throws for a page that cannot be shown.
     HtmlPage(std::string html, std::string address, PageFetcher& fetcher);
     ~HtmlPage();
 

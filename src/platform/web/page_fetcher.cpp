@@ -14,7 +14,8 @@ constexpr double timeoutSeconds = 45;
 bool SessionScope::covers(const std::string& address) const {
     const std::optional<Url> url = Url::parse(address);
     if (!server_ || !url || url->host != server_->host) return false;
-    return url->origin() == server_->origin() || (url->scheme == "https" && url->port == 0);
+    // A plain server is also reached securely, but never the other way round.
+    return url->port == server_->port && (url->scheme == server_->scheme || url->scheme == "https");
 }
 
 const HttpTransfer* PageFetcher::request(const std::string& address) {

@@ -27,20 +27,31 @@ WebPage::WebPage(const std::string& html) : fetcher_({}) {
 bool WebPage::poll() {
     if (!fetcher_.poll()) return false;
     if (awaited_.empty()) {
-        html_->takeArrivals();
+        orNotice([this] { html_->takeArrivals(); });
     } else if (const HttpTransfer* page = fetcher_.request(std::exchange(awaited_, {})); page->succeeded()) {
         show(page->body(), page->url());
     } else {
-        log::warn("cannot load a web page: {}", page->error());
-        show(notice(texts::pageFailed), {});
+        fail(page->error());
     }
     return true;
 }
 
 void WebPage::show(const std::string& html, const std::string& address) {
-    const bool safe = HtmlPage::isWithinLimits(html);
-    if (!safe) log::warn("a web page is too large or too deeply nested");
-    html_ = std::make_unique<HtmlPage>(safe ? html : notice(texts::pageFailed), address, fetcher_);
+    orNotice([&] { html_ = std::make_unique<HtmlPage>(html, address, fetcher_); });
+}
+
+// A bad page is the server's mistake and no fault of the game.
+void WebPage::orNotice(const std::function<void()>& parse) {
+    try {
+        parse();
+    } catch (const std::exception& error) {
+        fail(error.what());
+    }
+}
+
+void WebPage::fail(const std::string& reason) {
+    log::warn("cannot show a web page: {}", reason);
+    html_ = std::make_unique<HtmlPage>(notice(texts::pageFailed), "", fetcher_);
 }
 
 } // namespace grelo::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,8 @@ public:
 
 private:
     void show(const std::string& html, const std::string& address);
+    void orNotice(const std::function<void()>& parse);
+    void fail(const std::string& reason);
 
     PageFetcher fetcher_;
     /// Empty once the page itself has arrived.
