@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-
 /// The resource paths of the built-in animations.
 namespace grelo::PathDefine {
 
@@ -16,7 +14,6 @@ inline constexpr const char* ANIM_COIN = "Animation/coin00/PrefabAnimation/coin0
 inline constexpr const char* ANIM_BONUS_GET = "Animation/parts_bonusget_0/PrefabAnimation/parts_bonusget_0";
 inline constexpr const char* ANIM_SMOKE = "Animation/smoke/PrefabAnimation/smoke";
 inline constexpr const char* ANIM_BUTTON_YELL_RECOVER = "Animation/yell_recover_btn/PrefabAnimation/button_cmd_002";
-inline constexpr const char* ANIM_BUTTON_DIA_CHIP = "Animation/dia_chip_btn/PrefabAnimation/button_cmd_001";
 inline constexpr const char* ANIM_GACHA_START = "Animation/Gacha/gacha_0002/PrefabAnimation/start";
 inline constexpr const char* ANIM_GACHA_CHASE = "Animation/Gacha/gacha_0002/PrefabAnimation/chase";
 inline constexpr const char* ANIM_GACHA_OPEN = "Animation/Gacha/gacha_0002/PrefabAnimation/open";
@@ -40,16 +37,6 @@ inline constexpr const char* ANIM_QUEST_START = "Animation/quest/quest_start_ani
 inline constexpr const char* ANIM_EFFECT_FIELD = "Animation/effect/PrefabAnimation/field";
 inline constexpr const char* ANIM_EFFECT_FIELD2 = "Animation/effect/PrefabAnimation/field_2";
 inline constexpr const char* ANIM_EFFECT_MASU_LVUP = "Animation/effect/PrefabAnimation/Lvup";
-
-/// The land-level marks, from the lowest colour to the highest.
-inline constexpr std::array ANIM_MASU_LV = {
-    "Animation/masu_levels/PrefabAnimation/masu_level_00", "Animation/masu_levels/PrefabAnimation/masu_level_01",
-    "Animation/masu_levels/PrefabAnimation/masu_level_02", "Animation/masu_levels/PrefabAnimation/masu_level_03",
-    "Animation/masu_levels/PrefabAnimation/masu_level_04", "Animation/masu_levels/PrefabAnimation/masu_level_05",
-    "Animation/masu_levels/PrefabAnimation/masu_level_06", "Animation/masu_levels/PrefabAnimation/masu_level_07",
-    "Animation/masu_levels/PrefabAnimation/masu_level_08", "Animation/masu_levels/PrefabAnimation/masu_level_09",
-    "Animation/masu_levels/PrefabAnimation/masu_level_10",
-};
 
 // The names below are joined to this folder.
 inline constexpr const char* EFFECT = "Animation/effect/PrefabAnimation/";
