@@ -84,3 +84,12 @@ inline constexpr std::array<const char*, 10> changeColor = {"#000000", "#6c6886"
                                                             "#a504c7", "#fa7c00", "#3927ec", "#019cec", "#00ab59"};
 
 } // namespace grelo::AppDefine
+
+namespace grelo::CommonFunc {
+
+/// True while the restriction mask lacks the flag.
+constexpr bool checkRestriction(int restriction, int id) {
+    return (restriction & id) == 0;
+}
+
+} // namespace grelo::CommonFunc

@@ -51,13 +51,12 @@ void ReturnTimeManager::setShortMenu(Menu menu) {
 
 void ReturnTimeManager::check() {
     if (!hasMenu_ || !serverClock().hasReply() || AppFunc::getUserData().m_user.getTutorialFlg()) return;
-    const bool busy =
-        !apiRequest().apiStack.empty() || appManager().isActiveErrorWnd() || appManager().isActiveNetworkErrorWnd();
-    if (busy) {
+    if (appManager().isActiveErrorWnd() || appManager().isActiveNetworkErrorWnd()) {
         if (askedSlot_ != answeredSlot_) quietUntil_ = world().time() + pauseAfterFailure;
-    } else if (currentSlot() != answeredSlot_ && world().time() >= quietUntil_) {
-        requestReturnTime();
+        return;
     }
+    const bool due = currentSlot() != answeredSlot_ && world().time() >= quietUntil_;
+    if (due && apiRequest().apiStack.empty()) requestReturnTime();
 }
 
 void ReturnTimeManager::requestReturnTime() {
