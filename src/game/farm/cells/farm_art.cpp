@@ -1,0 +1,49 @@
+#include "game/farm/cells/farm_art.h"
+
+#include <fmt/format.h>
+
+#include "engine/gfx/pictures.h"
+#include "engine/io/files.h"
+#include "engine/io/folders.h"
+#include "game/data/app_func.h"
+#include "game/data/app_user_data.h"
+
+namespace grelo {
+namespace {
+
+constexpr float downloadDensity = 2;
+
+const char* folderOf(FarmArt::Kind kind) {
+    return kind == FarmArt::Kind::Crop ? "CROP" : "OBJECT";
+}
+
+bool isBuiltIn(FarmArt::Kind kind) {
+    return kind == FarmArt::Kind::House || AppFunc::getUserData().m_user.getTutorialFlg();
+}
+
+std::filesystem::path downloads(FarmArt::Kind kind) {
+    return folders().data() / "CACHE" / folderOf(kind);
+}
+
+} // namespace
+
+AnimationRef FarmArt::animation(Kind kind, const std::string& name) {
+    if (isBuiltIn(kind)) {
+        return animations().find(fmt::format("Image/Tutorial/{0}/ANIM/{1}/PrefabAnimation/{1}", folderOf(kind), name));
+    }
+    AnimationRef& known = animations_[name];
+    if (known) return known;
+    if (const auto bytes = tryReadFile(downloads(kind) / "ANIM" / (name + std::string(anim::kFileExtension)))) {
+        known = AnimationTemplate::fromBundle(*bytes);
+    }
+    return known;
+}
+
+Picture FarmArt::picture(Kind kind, const std::string& name) {
+    if (isBuiltIn(kind)) return pictures().find(fmt::format("Image/Tutorial/{}/M/{}", folderOf(kind), name));
+    Picture& known = pictures_[name];
+    if (!known) known = Picture::fromFile(downloads(kind) / "M" / (name + ".png"), downloadDensity);
+    return known;
+}
+
+} // namespace grelo

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/anim/animations.h"
+#include "engine/gfx/picture.h"
+#include "game/core/singleton.h"
+
+namespace grelo {
+
+/// Finds the pictures and animations of crops, decorations and houses, and reads each downloaded file once.
+/// They come from the download cache, except for houses and while the tutorial runs. A missing file gives nothing.
+class FarmArt {
+public:
+    enum class Kind { Crop, Object, House };
+
+    AnimationRef animation(Kind kind, const std::string& name);
+    Picture picture(Kind kind, const std::string& name);
+
+    /// Forgets the files read so far, so that newer downloads are seen.
+    void clear() { *this = {}; }
+
+private:
+    std::map<std::string, AnimationRef> animations_;
+    std::map<std::string, Picture> pictures_;
+};
+
+inline FarmArt& farmArt() {
+    return Singleton<FarmArt>::Instance();
+}
+
+} // namespace grelo

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+#include "game/data/kinds.h"
+#include "game/ui/widgets/texture_widget.h"
+
+namespace grelo::CommonFunc {
+
+/// Puts `picture` on the upper right corner of an item's picture. It shows only for a decoration with that effect.
+GUI3DTextureBase& setObjectEffectImageIcon(int id, EventKind effect, ItemKind kind, Widget& anchor, std::string_view picture);
+
+} // namespace grelo::CommonFunc
