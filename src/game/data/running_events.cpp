@@ -20,11 +20,14 @@ Number param0Or(const auto* entry, Number fallback) {
 
 } // namespace
 
-const EventInfo* RunningEvents::findRunning(EventKind kind) const {
+bool isRunning(const EventInfo& event) {
     const DateTime now = CommonFunc::getServerRequestTime();
+    return CommonFunc::setDateTime(event.stDttm) <= now && now < CommonFunc::setDateTime(event.edDttm);
+}
+
+const EventInfo* RunningEvents::findRunning(EventKind kind) const {
     for (const EventInfo& event : m_eventInfo) {
-        if (event.kind != kind) continue;
-        if (CommonFunc::setDateTime(event.stDttm) <= now && now < CommonFunc::setDateTime(event.edDttm)) return &event;
+        if (event.kind == kind && isRunning(event)) return &event;
     }
     return nullptr;
 }

@@ -7,6 +7,8 @@
 
 namespace grelo {
 
+bool isRunning(const EventInfo& event);
+
 /// The server's timed events. One runs from its start until just before its end, by the time of the last reply.
 class RunningEvents {
 public:

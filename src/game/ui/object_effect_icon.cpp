@@ -5,7 +5,8 @@
 
 namespace grelo::CommonFunc {
 
-GUI3DTextureBase& setObjectEffectImageIcon(int id, EventKind effect, ItemKind kind, Widget& anchor, std::string_view picture) {
+GUI3DTextureBase& setObjectEffectImageIcon(int id, EventKind effect, ItemKind kind, Widget& anchor,
+                                           std::string_view picture) {
     constexpr float shareOfWidth = 0.4f;
     const View item = anchor.inside();
     auto& icon = item.picture("effectIcon", picture);

@@ -8,6 +8,7 @@
 namespace grelo::CommonFunc {
 
 /// Puts `picture` on the upper right corner of an item's picture. It shows only for a decoration with that effect.
-GUI3DTextureBase& setObjectEffectImageIcon(int id, EventKind effect, ItemKind kind, Widget& anchor, std::string_view picture);
+GUI3DTextureBase& setObjectEffectImageIcon(int id, EventKind effect, ItemKind kind, Widget& anchor,
+                                           std::string_view picture);
 
 } // namespace grelo::CommonFunc

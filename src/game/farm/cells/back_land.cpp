@@ -24,7 +24,8 @@ struct Ground {
 
 Ground groundOf(FarmType kind) {
     switch (kind) {
-    case FarmType::Couple: return {"FBX/CoupleFarmBG/cupbg_00_a00_000", CoupleFieldScrollSizeXs, CoupleFieldScrollSizeYs};
+    case FarmType::Couple:
+        return {"FBX/CoupleFarmBG/cupbg_00_a00_000", CoupleFieldScrollSizeXs, CoupleFieldScrollSizeYs};
     case FarmType::Resort: return {"FBX/NormalFarmBG/bg_00_a00_000", ResortFieldScrollSizeXs, ResortFieldScrollSizeYs};
     default: return {"FBX/NormalFarmBG/AddField/bg_00_a00_000", OwnFieldScrollSizeXs, OwnFieldScrollSizeYs};
     }

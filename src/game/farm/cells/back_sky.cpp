@@ -90,7 +90,8 @@ void BackSky::arrange() const {
 
 void BackSky::stretch(Node& model, Vec2 factor) const {
     model.scale *= factor;
-    if (kind_ != FarmType::Resort) model.position.x += model.scale.x * (kind_ == FarmType::Couple ? coupleShift : singleShift);
+    if (kind_ != FarmType::Resort)
+        model.position.x += model.scale.x * (kind_ == FarmType::Couple ? coupleShift : singleShift);
 }
 
 } // namespace grelo

@@ -32,7 +32,8 @@ void tint(Node& model, Color color) {
 int runningEvent(FarmBgKind part) {
     const DateTime now = CommonFunc::getServerRequestTime();
     for (const AppFarmBG& scenery : AppFunc::getGameData().m_appFarmBG) {
-        if (scenery.has(part) && CommonFunc::setDateTime(scenery.stDttm) < now && now < CommonFunc::setDateTime(scenery.edDttm)) {
+        if (scenery.has(part) && CommonFunc::setDateTime(scenery.stDttm) < now &&
+            now < CommonFunc::setDateTime(scenery.edDttm)) {
             return scenery.id;
         }
     }

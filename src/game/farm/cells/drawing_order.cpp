@@ -16,7 +16,8 @@ bool standsBefore(const Footprint& near, const Footprint& far) {
 
 } // namespace
 
-std::vector<farmSort> drawingOrder(const FarmLayout& layout, const ShownFarm& farm, std::span<const FarmOwnerUser> owners) {
+std::vector<farmSort> drawingOrder(const FarmLayout& layout, const ShownFarm& farm,
+                                   std::span<const FarmOwnerUser> owners) {
     std::vector<farmSort> things;
     for (const UserField& field : farm.m_field) {
         const AppField* place = layout.getField(field.fieldId);
@@ -27,7 +28,8 @@ std::vector<farmSort> drawingOrder(const FarmLayout& layout, const ShownFarm& fa
     }
     for (const UserPutFixedObject& object : farm.m_putFixedObject) {
         if (const AppField* anchor = layout.anchor(object.fieldId)) {
-            things.push_back({anchor->id, Footprint::of(*anchor, object.sizeX, object.sizeY, object.reverseFlag), true});
+            things.push_back(
+                {anchor->id, Footprint::of(*anchor, object.sizeX, object.sizeY, object.reverseFlag), true});
         }
     }
     for (const FarmOwnerUser& owner : owners) {
@@ -48,7 +50,8 @@ std::vector<farmSort> backToFront(std::vector<farmSort> things) {
         if (large.columns <= 1 && large.rows <= 1) continue;
         // Things only ever move to the back, so this one is still in its own place.
         const auto place = order.begin() + static_cast<std::ptrdiff_t>(rank);
-        const auto covering = std::find_if(order.begin(), place, [&](std::size_t other) { return standsBefore(things[other].footprint, large); });
+        const auto covering = std::find_if(
+            order.begin(), place, [&](std::size_t other) { return standsBefore(things[other].footprint, large); });
         std::rotate(covering, place, place + 1);
     }
 

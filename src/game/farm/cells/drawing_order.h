@@ -18,7 +18,8 @@ struct farmSort {
 };
 
 /// Everything on the farm, from the back to the front.
-std::vector<farmSort> drawingOrder(const FarmLayout& layout, const ShownFarm& farm, std::span<const FarmOwnerUser> owners);
+std::vector<farmSort> drawingOrder(const FarmLayout& layout, const ShownFarm& farm,
+                                   std::span<const FarmOwnerUser> owners);
 
 /// Orders by base cell, from the top of the screen down, then puts each large thing behind all that stands before it.
 std::vector<farmSort> backToFront(std::vector<farmSort> things);

@@ -7,6 +7,7 @@
 #include "engine/io/folders.h"
 #include "game/data/app_func.h"
 #include "game/data/app_user_data.h"
+#include "game/ui/animation_loader.h"
 
 namespace grelo {
 namespace {
@@ -31,12 +32,11 @@ AnimationRef FarmArt::animation(Kind kind, const std::string& name) {
     if (isBuiltIn(kind)) {
         return animations().find(fmt::format("Image/Tutorial/{0}/ANIM/{1}/PrefabAnimation/{1}", folderOf(kind), name));
     }
-    AnimationRef& known = animations_[name];
-    if (known) return known;
-    if (const auto bytes = tryReadFile(downloads(kind) / "ANIM" / (name + std::string(anim::kFileExtension)))) {
-        known = AnimationTemplate::fromBundle(*bytes);
-    }
-    return known;
+    if (const auto known = m_recAnimeList().find(name); known != m_recAnimeList().end()) return known->second;
+    const auto bytes = tryReadFile(downloads(kind) / "ANIM" / (name + std::string(anim::kFileExtension)));
+    const AnimationRef loaded = bytes ? AnimationTemplate::fromBundle(*bytes) : nullptr;
+    if (loaded) m_recAnimeList().emplace(name, loaded);
+    return loaded;
 }
 
 Picture FarmArt::picture(Kind kind, const std::string& name) {
@@ -44,6 +44,11 @@ Picture FarmArt::picture(Kind kind, const std::string& name) {
     Picture& known = pictures_[name];
     if (!known) known = Picture::fromFile(downloads(kind) / "M" / (name + ".png"), downloadDensity);
     return known;
+}
+
+void FarmArt::clear() {
+    m_recAnimeList().clear();
+    pictures_.clear();
 }
 
 } // namespace grelo

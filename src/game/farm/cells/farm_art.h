@@ -19,10 +19,9 @@ public:
     Picture picture(Kind kind, const std::string& name);
 
     /// Forgets the files read so far, so that newer downloads are seen.
-    void clear() { *this = {}; }
+    void clear();
 
 private:
-    std::map<std::string, AnimationRef> animations_;
     std::map<std::string, Picture> pictures_;
 };
 

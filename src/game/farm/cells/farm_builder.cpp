@@ -57,7 +57,8 @@ void FarmBuilder::buildCrops() {
     for (const UserPutCrop& crop : user_.m_putCrop) {
         const int id = crop.fieldId;
         if (!layout_.getField(id)) continue;
-        plans_[id] = {FarmCollider::Identity{.kind = Kind::Crop, .fieldId = id, .objectId = crop.cropId}, true, true, true};
+        plans_[id] = {FarmCollider::Identity{.kind = Kind::Crop, .fieldId = id, .objectId = crop.cropId}, true, true,
+                      true};
         const FarmCropAction::Look look = FarmCropAction::fetchedLook(crop, viewer);
         cells_.showCrop(id, crop.cropId, look.stage);
         cells_.showLook(crop, look);
@@ -67,7 +68,8 @@ void FarmBuilder::buildCrops() {
 void FarmBuilder::buildDecorations() {
     for (const UserPutObject& object : user_.m_putObject) {
         if (!layout_.getField(object.fieldId)) continue;
-        cover(footprintOf(layout_, object), {.kind = Kind::InstallObject, .baseFieldId = object.fieldId, .objectId = object.objectId});
+        cover(footprintOf(layout_, object),
+              {.kind = Kind::InstallObject, .baseFieldId = object.fieldId, .objectId = object.objectId});
         cells_.showObject(object);
     }
 }
@@ -77,12 +79,16 @@ void FarmBuilder::buildFixedObjects() {
         const AppField* anchor = layout_.anchor(object.fieldId);
         if (!anchor) continue;
         cover(Footprint::of(*anchor, object.sizeX, object.sizeY, object.reverseFlag),
-              {.kind = Kind::FixedObject, .baseFieldId = anchor->id, .objectId = object.objectId, .objectKind = object.objectKind});
+              {.kind = Kind::FixedObject,
+               .baseFieldId = anchor->id,
+               .objectId = object.objectId,
+               .objectKind = object.objectKind});
         standingPicture("fixedObj", anchor->id).showObject(object.objectId, object.reverseFlag);
         if (object.objectKind != "Fountain") continue;
         cells_.fountainFieldNum = anchor->id;
         if (marksFountain(object) && !cells_.fountainIcon) {
-            cells_.fountainIcon = cells_.parentObject_.spawn<FountainIcon>("fountain", cells_, user_.m_fountainObject.status);
+            cells_.fountainIcon =
+                cells_.parentObject_.spawn<FountainIcon>("fountain", cells_, user_.m_fountainObject.status);
         }
     }
 }
@@ -97,7 +103,8 @@ void FarmBuilder::buildHouses() {
         const FarmLayout::House* house = layout_.houseOf(owner);
         if (!house) continue;
         cover(footprintOf(*house), {.kind = Kind::HouseObject, .baseFieldId = house->fieldId});
-        const bool womans = layout_.kind() == FarmType::Couple ? owner.part != PartEnum::Husband : owner.sex != SexEnum::Man;
+        const bool womans =
+            layout_.kind() == FarmType::Couple ? owner.part != PartEnum::Husband : owner.sex != SexEnum::Man;
         standingPicture("houseObj", house->fieldId).showHouse(womans, owner.houseGrade);
     }
 }

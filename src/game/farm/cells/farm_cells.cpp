@@ -30,10 +30,14 @@ FarmLayout shownLayout() {
 } // namespace
 
 FarmCells::FarmCells(ColliderFactory factory)
-    : factory_(std::move(factory)), layout_(shownLayout()),
-      animated_(AppFunc::getGameData().m_animationSetting.animationFlag == 1), cells_(layout_.slotCount()),
-      parentColliders_(node().addChild("parentColliders")), parentField_(node().addChild("parentField")),
-      parentObject_(node().addChild("parentObject")), parentEffect_(node().addChild("parentEffect")),
+    : factory_(std::move(factory)),
+      layout_(shownLayout()),
+      animated_(AppFunc::getGameData().m_animationSetting.animationFlag == 1),
+      cells_(layout_.slotCount()),
+      parentColliders_(node().addChild("parentColliders")),
+      parentField_(node().addChild("parentField")),
+      parentObject_(node().addChild("parentObject")),
+      parentEffect_(node().addChild("parentEffect")),
       baseTrout_(node().addChild("baseTrout")) {
     for (const AppField& field : layout_.land()) {
         if (cells_[field.id].trout) continue;
@@ -98,7 +102,8 @@ void FarmCells::setTouchEnable(bool enable) {
     parentColliders_.SetLayerRecursively(enable ? LayerName::Default : LayerName::IgnoreRaycast);
 }
 
-FarmObjectImage& FarmCells::ensure(Handle<FarmObjectImage>& slot, Node& parent, std::string_view prefix, int fieldId, float depth) {
+FarmObjectImage& FarmCells::ensure(Handle<FarmObjectImage>& slot, Node& parent, std::string_view prefix, int fieldId,
+                                   float depth) {
     if (slot && !slot->node().destroyed() && slot->node().name.starts_with(prefix)) return *slot;
     destroy(slot);
     slot = parent.spawn<FarmObjectImage>(fmt::format("{}_{:03}", prefix, fieldId), animated_);
@@ -122,7 +127,8 @@ FarmObjectImage& FarmCells::showCrop(int fieldId, int cropId, int stage) {
 }
 
 FarmObjectImage& FarmCells::showObject(const UserPutObject& object) {
-    FarmObjectImage& image = ensure((*this)[object.fieldId].objImage, parentObject_, "objObj", object.fieldId, FARM_DEPTH_BASE);
+    FarmObjectImage& image =
+        ensure((*this)[object.fieldId].objImage, parentObject_, "objObj", object.fieldId, FARM_DEPTH_BASE);
     image.showObject(object.objectId, object.ReversalFlag);
     return image;
 }

@@ -125,7 +125,8 @@ private:
     void projectCrops();
     void showLook(const UserPutCrop& crop, const FarmCropAction::Look& look);
     /// The picture in `slot`, made anew unless it is there under that name prefix.
-    FarmObjectImage& ensure(Handle<FarmObjectImage>& slot, Node& parent, std::string_view prefix, int fieldId, float depth);
+    FarmObjectImage& ensure(Handle<FarmObjectImage>& slot, Node& parent, std::string_view prefix, int fieldId,
+                            float depth);
 
     ColliderFactory factory_;
     FarmLayout layout_;

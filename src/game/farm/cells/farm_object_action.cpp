@@ -10,7 +10,8 @@ namespace grelo {
 namespace {
 
 bool isHeldBy(const FarmCell& cell, int baseFieldId) {
-    return cell.collider && cell.collider->kind == FarmCollider::Kind::InstallObject && cell.collider->baseFieldId == baseFieldId;
+    return cell.collider && cell.collider->kind == FarmCollider::Kind::InstallObject &&
+           cell.collider->baseFieldId == baseFieldId;
 }
 
 } // namespace
@@ -45,7 +46,8 @@ void FarmObjectAction::calcObjectReverce(int baseFieldId) {
 }
 
 void FarmObjectAction::calcObjectRemove(int baseFieldId) {
-    const auto removed = std::erase_if(AppFunc::getUserData().m_putObject, [&](const UserPutObject& object) { return object.fieldId == baseFieldId; });
+    const auto removed = std::erase_if(AppFunc::getUserData().m_putObject,
+                                       [&](const UserPutObject& object) { return object.fieldId == baseFieldId; });
     if (removed == 0) return;
     destroy(cells_[baseFieldId].objImage);
     freeCells(baseFieldId);

@@ -10,8 +10,8 @@
 #include "engine/gfx/sprite.h"
 #include "game/core/animation_paths.h"
 #include "game/core/define_farm.h"
-#include "game/data/master/item_paths.h"
 #include "game/farm/cells/farm_layout.h"
+#include "game/ui/item_animations.h"
 
 namespace grelo {
 namespace {
@@ -27,7 +27,7 @@ std::string objectName(int objectId) {
 }
 
 AnimationRef effectAnimation(std::string_view name) {
-    return animations().load(std::string(Animation::PathDefine::EFFECT).append(name));
+    return animations().load(std::string(PathDefine::EFFECT).append(name));
 }
 
 Picture effectPicture(std::string_view name) {
@@ -42,7 +42,9 @@ void FarmObjectImage::setImage(int cropId, int stage) {
     stage_ = stage;
     showArt(FarmArt::Kind::Crop, CommonFunc::getCropAnimationId(cropId, stage));
     // Neighbours sway a little after one another, like a field in the wind.
-    if (player_) player_->play(0, AnimationPlayer::kEndless, std::abs(static_cast<int>(node().position.x / 3)) % (player_->lastFrame() + 1));
+    if (player_)
+        player_->play(0, AnimationPlayer::kEndless,
+                      std::abs(static_cast<int>(node().position.x / 3)) % (player_->lastFrame() + 1));
 }
 
 void FarmObjectImage::showObject(int objectId, bool reversed) {

@@ -33,7 +33,8 @@ Face faceFor(FountainStatus status, FarmType kind) {
 
 FountainIcon::FountainIcon(FarmCells& cells, FountainStatus status) {
     const FarmLayout& layout = cells.layout();
-    const Vec2 place = layout.ConvertFieldIDToPosition(cells.fountainFieldNum) + Vec2(0, cellsAbove * layout.cellSize().y);
+    const Vec2 place =
+        layout.ConvertFieldIDToPosition(cells.fountainFieldNum) + Vec2(0, cellsAbove * layout.cellSize().y);
     node().position = {place, AppDefine::FARM_DEPTH_COLLIDER - AppDefine::FARM_DEPTH_SIDE};
     node().scale = Vec2(iconScale);
     node().setActive(status >= FountainStatus::Possible_Toss && status <= FountainStatus::Wait_Reset_Created);
@@ -41,12 +42,13 @@ FountainIcon::FountainIcon(FarmCells& cells, FountainStatus status) {
 
     const Face face = faceFor(status, layout.kind());
     View(node())
-        .faces("fountainIcon", {"Image/GUI/Icon/fountain_icon_0", "Image/GUI/Icon/fountain_icon_3", "Image/GUI/Icon/fountain_icon_2"})
+        .faces("fountainIcon",
+               {"Image/GUI/Icon/fountain_icon_0", "Image/GUI/Icon/fountain_icon_3", "Image/GUI/Icon/fountain_icon_2"})
         .onTap(cells.bind([&cells] { cells.onFountainTapped(); }))
         .ChangeTexture(face);
     if (!cells.animated()) return;
     bobs_ = face == Toss;
-    if (face == Coin) AnimationPlayer::instantiate(animations().load(Animation::PathDefine::ANIM_FOUNTAIN_ICON), node());
+    if (face == Coin) AnimationPlayer::instantiate(animations().load(PathDefine::ANIM_FOUNTAIN_ICON), node());
 }
 
 void FountainIcon::onStep() {

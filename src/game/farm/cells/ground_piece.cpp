@@ -16,9 +16,10 @@ constexpr Vec2 foot{0.5f, 0.1f};
 /// How many cells behind it a tree covers.
 constexpr int treeReach = 2;
 
-constexpr std::array undergrowth{"Image/Farm/grass", "Image/Farm/bush", "Image/Farm/flowers_pink", "Image/Farm/grass",
-                                 "Image/Farm/rock", "Image/Farm/flowers_gold", "Image/Farm/bush", "Image/Farm/grass",
-                                 "Image/Farm/stump", "Image/Farm/flowers_gold"};
+constexpr std::array undergrowth{"Image/Farm/grass",       "Image/Farm/bush",  "Image/Farm/flowers_pink",
+                                 "Image/Farm/grass",       "Image/Farm/rock",  "Image/Farm/flowers_gold",
+                                 "Image/Farm/bush",        "Image/Farm/grass", "Image/Farm/stump",
+                                 "Image/Farm/flowers_gold"};
 
 /// The same for a cell at every visit.
 std::uint32_t scramble(const AppField& field) {

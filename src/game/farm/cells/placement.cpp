@@ -37,7 +37,8 @@ bool CommonFunc::checkPutObject(const FarmLayout& layout, int objectId, bool rev
 bool CommonFunc::checkObjectOtherObjectSuffer(const FarmLayout& layout, int objectId, bool reversed, int baseFieldId) {
     const Footprint footprint = footprintOf(layout, {baseFieldId, objectId, reversed});
     return std::ranges::none_of(AppFunc::getUserData().m_putObject, [&](const UserPutObject& other) {
-        return other.fieldId != baseFieldId && layout.getField(other.fieldId) && footprintOf(layout, other).overlaps(footprint);
+        return other.fieldId != baseFieldId && layout.getField(other.fieldId) &&
+               footprintOf(layout, other).overlaps(footprint);
     });
 }
 

@@ -26,7 +26,8 @@ TroutLevelGauge::TroutLevelGauge(const View& view, const UserField& field) {
     panel.text("levelText", fmt::format("{:03}", field.level), fontSize).at(0.26f, rowHeight);
     const auto& bar = panel.picture("expBarBG", "parts_148_0").at(0.3414f, rowHeight, Anchor::MiddleLeft);
     if (done.totalSeconds > 0) {
-        const float share = done >= needed ? 1 : static_cast<float>(done.totalSeconds) / static_cast<float>(needed.totalSeconds);
+        const float share =
+            done >= needed ? 1 : static_cast<float>(done.totalSeconds) / static_cast<float>(needed.totalSeconds);
         auto& fill = panel.picture("expBar", "parts_148_1");
         const Borders ends = fill.sprite().picture.borders();
         const float shortest = ends.left + ends.right;

@@ -56,7 +56,8 @@ void TroutObject::redraw() {
     view_ = node().addChild("view");
     if (empty_) {
         const Vec2 cell = Vec2(FarmLayout::fieldWidth, FarmLayout::fieldHeight) * ratio_;
-        view_->spawn<Sprite>("effect", pictures().get("Image/effect/tex/grid"), cell).node().position.z = AppDefine::FARM_DEPTH_TROUT_GRID;
+        view_->spawn<Sprite>("effect", pictures().get("Image/effect/tex/grid"), cell).node().position.z =
+            AppDefine::FARM_DEPTH_TROUT_GRID;
     }
     drawLevel();
 }
