@@ -1,0 +1,101 @@
+#include "game/farm/controller/farm_interface.h"
+
+#include "game/farm/cells/crop.h"
+#include "game/farm/cells/field.h"
+#include "game/farm/cells/soil.h"
+#include "game/farm/controller/main_farm_base.h"
+
+namespace grelo::FarmInterface {
+namespace {
+
+void createMenu([[maybe_unused]] MainFarmBase& farm) {}
+
+void createBars([[maybe_unused]] MainFarmBase& farm) {}
+
+void createActionWindows([[maybe_unused]] MainFarmBase& farm) {}
+
+void createResultWindows([[maybe_unused]] MainFarmBase& farm) {}
+
+void createEntryWindows([[maybe_unused]] MainFarmBase& farm) {}
+
+void createHouseWindows([[maybe_unused]] MainFarmBase& farm) {}
+
+} // namespace
+
+void SetGUI(MainFarmBase& farm) {
+    createActionWindows(farm);
+    createBars(farm);
+    createResultWindows(farm);
+    createEntryWindows(farm);
+    createHouseWindows(farm);
+    createMenu(farm);
+}
+
+FarmCollider& makeCell(MainFarmBase& farm, Node& node, const FarmCollider::Identity& identity) {
+    using enum FarmCollider::Kind;
+    if (identity.kind == Soil) return node.add<grelo::Soil>(farm);
+    if (identity.kind == Field) return node.add<grelo::Field>(farm);
+    if (identity.kind == Crop) return node.add<grelo::Crop>(farm);
+    return node.add<FarmCollider>();
+}
+
+// Bars
+
+void showBars([[maybe_unused]] MainFarmBase& farm, [[maybe_unused]] bool active, [[maybe_unused]] int upKind) {}
+
+void showMenuView([[maybe_unused]] MainFarmBase& farm, [[maybe_unused]] bool active) {}
+
+bool isMenuViewShown([[maybe_unused]] MainFarmBase& farm) {
+    return true;
+}
+
+void hideCallOut([[maybe_unused]] MainFarmBase& farm) {}
+
+void showWeather([[maybe_unused]] MainFarmBase& farm, [[maybe_unused]] WeatherEnum weather) {}
+
+void readCommonData([[maybe_unused]] MainFarmBase& farm, [[maybe_unused]] const Json& reply) {}
+
+void applyDisplayMode() {}
+
+// Batches
+
+void closeActionPanels([[maybe_unused]] MainFarmBase& farm) {}
+
+// Results
+
+void showHarvest([[maybe_unused]] MainFarmBase& farm, [[maybe_unused]] std::int64_t money,
+                 [[maybe_unused]] std::int64_t sale, Action onEnd) {
+    onEnd();
+}
+
+void showBirds([[maybe_unused]] MainFarmBase& farm, Action onEnd) {
+    onEnd();
+}
+
+// Entry checks and shows
+
+Task runEntryChecks([[maybe_unused]] MainFarmBase& farm) {
+    co_return;
+}
+
+Task runShows([[maybe_unused]] MainFarmBase& farm) {
+    co_return;
+}
+
+void clearShows([[maybe_unused]] MainFarmBase& farm) {}
+
+void armLevelUpShow([[maybe_unused]] MainFarmBase& farm) {}
+
+void armCoupleLevelUpShow([[maybe_unused]] MainFarmBase& farm) {}
+
+// Yells
+
+void showYell([[maybe_unused]] MainFarmBase& farm, [[maybe_unused]] bool rewarded) {}
+
+void hideYellResult([[maybe_unused]] MainFarmBase& farm) {}
+
+void showMarriageLevelUp([[maybe_unused]] MainFarmBase& farm, Action onEnd) {
+    onEnd();
+}
+
+} // namespace grelo::FarmInterface

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/scene/node.h"
+#include "game/farm/controller/farm_report.h"
+#include "game/farm/controller/farm_windows.h"
+
+namespace grelo {
+
+class ActionBatch;
+class BackLand;
+class BackSky;
+class FarmCamera;
+class FarmCells;
+class FarmFlow;
+class FarmServer;
+class FarmTouch;
+
+/// The root of the scene "MainFarm". It does little itself: its collaborators, bars and pop-ups reach each other
+/// through it. Its node stands on the origin.
+class MainFarmBase final : public Component, public FarmWindows, public FarmReport {
+public:
+    MainFarmBase();
+
+    /// The farm screen that is showing, or null in any other scene.
+    static MainFarmBase* current();
+
+    FarmType kind() const { return kind_; }
+    /// The player's own single, couple or resort farm.
+    bool isOwnFarm() const;
+
+    // Each of these ends whatever the screen was doing, the entry checks and the shows included.
+
+    /// Fetches and builds the farm anew, and goes through the entry checks.
+    void reload();
+    /// Plays the pending level-up shows, then reloads.
+    void playShows();
+    /// Makes the farm playable as it stands: bars up, curtain down, touch on.
+    void resume();
+
+    // The screen
+
+    void SetTouchEnable(bool enable);
+    bool isTouchEnabled() const;
+    /// Raises or hides the four bars and the global menu's buttons. `UpKind` 2 keeps the board sub-bar.
+    void SetGUIActive(bool active, int UpKind = -1);
+    /// Clears the screen for a pop-up: touch off, curtain up, bars hidden.
+    void cover();
+    /// The opposite of `cover`.
+    void uncover();
+    /// Puts the cursor on a cell. Hide it through `cursor`.
+    void showCursor(int fieldId);
+
+private:
+    FarmType kind_;
+
+public:
+    /// The parent of the bars and pop-ups.
+    Node& GUI;
+    /// The parent of the action panel's buttons.
+    Node& GUIBtn;
+    /// Dims the farm, but neither the bars nor the pop-ups. Switch it with `setActive`.
+    Node& CurtainDefault3D;
+    FarmCells& cells;
+    Node& cursor;
+    BackLand& backLand;
+    BackSky& backSky;
+    ActionBatch& batch;
+    FarmServer& farmServer;
+    FarmCamera& camera;
+    FarmTouch& touch;
+    FarmFlow& flow;
+};
+
+} // namespace grelo
