@@ -25,7 +25,7 @@ public:
     void showHouse(bool womans, int grade);
     /// Ploughed soil, dry at first. Special crops have their own.
     void showField(bool special);
-    /// From 0 (dry) to 1. Still pictures stay dry.
+    /// From 0 (dry) to 1. Still pictures do not show it.
     void setMoisture(float share);
     /// A status mark, such as "dry_icon".
     void showIcon(std::string_view icon);

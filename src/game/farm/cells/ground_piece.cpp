@@ -16,10 +16,11 @@ constexpr Vec2 foot{0.5f, 0.1f};
 /// How many cells behind it a tree covers.
 constexpr int treeReach = 2;
 
-constexpr std::array undergrowth{"Image/Farm/grass",       "Image/Farm/bush",  "Image/Farm/flowers_pink",
-                                 "Image/Farm/grass",       "Image/Farm/rock",  "Image/Farm/flowers_gold",
-                                 "Image/Farm/bush",        "Image/Farm/grass", "Image/Farm/stump",
-                                 "Image/Farm/flowers_gold"};
+/// The first `lowKinds` stay within their cell.
+constexpr std::uint32_t lowKinds = 4;
+constexpr std::array undergrowth{"Image/Farm/grass",        "Image/Farm/grass", "Image/Farm/flowers_pink",
+                                 "Image/Farm/flowers_gold", "Image/Farm/bush",  "Image/Farm/bush",
+                                 "Image/Farm/rock",         "Image/Farm/stump"};
 
 /// The same for a cell at every visit.
 std::uint32_t scramble(const AppField& field) {
@@ -64,16 +65,19 @@ void GroundPiece::growWild(const FarmLayout& layout, const AppField& field) {
     const float x = nudge();
     const Vec2 place = layout.position(field.x, field.y) + Vec2(x, nudge() - 0.3f) * layout.cellSize() * 0.3f;
     const std::uint32_t growth = roll(10);
-    if (growth < 2 && !hidesOpenLand(layout, field)) {
+    if (growth >= 7) return;
+    if (hidesOpenLand(layout, field, 1)) {
+        add(undergrowth.at(roll(lowKinds)), place, foot);
+    } else if (growth < 2 && !hidesOpenLand(layout, field, treeReach)) {
         add(treeOf(kind_, roll(3) != 0), place, foot);
-    } else if (growth < 7) {
+    } else {
         add(undergrowth.at(roll(undergrowth.size())), place, foot);
     }
 }
 
-bool GroundPiece::hidesOpenLand(const FarmLayout& layout, const AppField& field) const {
-    for (int y = field.y; y <= field.y + treeReach; ++y) {
-        for (int x = field.x; x <= field.x + treeReach; ++x) {
+bool GroundPiece::hidesOpenLand(const FarmLayout& layout, const AppField& field, int reach) const {
+    for (int y = field.y; y <= field.y + reach; ++y) {
+        for (int x = field.x; x <= field.x + reach; ++x) {
             // Beyond the land stand the houses.
             const AppField* behind = layout.getField(layout.getFieldId(x, y));
             if (!behind || behind->level <= level_) return true;

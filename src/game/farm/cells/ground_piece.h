@@ -24,7 +24,8 @@ private:
     static FarmType groundKind(FarmType kind) { return kind == FarmType::Friend ? FarmType::Single : kind; }
 
     void growWild(const FarmLayout& layout, const AppField& field);
-    bool hidesOpenLand(const FarmLayout& layout, const AppField& field) const;
+    /// Whether something that covers `reach` cells behind this one would be drawn under a field or a house.
+    bool hidesOpenLand(const FarmLayout& layout, const AppField& field, int reach) const;
     void add(std::string_view picture, Vec2 place, Vec2 pivot);
 
     FarmType kind_;

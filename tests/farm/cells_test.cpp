@@ -1,0 +1,282 @@
+#include <gmock/gmock.h>
+
+#include "engine/input/collider.h"
+#include "engine/input/hit_test.h"
+#include "game/core/main_camera.h"
+#include "game/data/object_effects.h"
+#include "game/farm/cells/drawing_order.h"
+#include "game/farm/cells/farm_object_action.h"
+#include "game/farm/cells/placement.h"
+#include "game/farm/cells/trout_object.h"
+#include "game/ui/app_manager.h"
+#include "support/farm_stage.h"
+#include "support/game_test.h"
+
+namespace grelo {
+namespace {
+
+using Kind = FarmCollider::Kind;
+using testing::ElementsAre;
+
+constexpr int scarecrow = 7; // 1 x 1
+constexpr int planter = 19;  // 2 x 1
+constexpr int well = 20;     // 2 x 2
+
+// The first nine cells, by their grid position:  x  25 24 23
+//                                             y 10   0  1  2
+//                                               11   3  4  5
+//                                               12   6  7  8
+class Cells : public GameTest {
+protected:
+    FarmCells& open(FarmType kind = FarmType::Single, bool animated = true) {
+        launchEmpty();
+        farm.emplace(kind, 0, animated);
+        return *farm->cells;
+    }
+
+    std::string pictureOn(int fieldId) {
+        const auto& image = (*farm->cells)[fieldId].objImage;
+        return image ? image->name() : "";
+    }
+
+    std::vector<int> cellsHeldBy(int baseFieldId) {
+        std::vector<int> ids;
+        for (const FarmCell& cell : farm->cells->all()) {
+            if (cell.collider && cell.collider->baseFieldId == baseFieldId) ids.push_back(cell.collider->fieldId);
+        }
+        return ids;
+    }
+
+    std::optional<FarmStage> farm;
+};
+
+TEST_F(Cells, ATouchFindsTheDiamondUnderIt) {
+    FarmCells& cells = open();
+    farm->sow(4, 1, 0);
+    cells.setData();
+    const Camera& camera = MainCamera::GetMainCamera();
+    const auto touched = [&](Vec2 cellFractions) {
+        const Vec2 point = cells.layout().ConvertFieldIDToPosition(4) + cellFractions * cells.layout().cellSize();
+        const auto hits = hitTestAll(camera, camera.worldToScreen(point));
+        return hits.size() == 1 ? hits[0]->node().name : "";
+    };
+
+    EXPECT_NEAR(cells.layout().position(0, 0).x, -24.655f, 0.01f);
+    EXPECT_NEAR(cells.layout().position(0, 0).y, -545.82f, 0.01f);
+    EXPECT_EQ(touched({0.45f, 0}), "cropCollider_004");
+    EXPECT_EQ(touched({0.3f, 0.3f}), "soilCollider_007");
+    EXPECT_EQ(touched({-1, 1}).substr(0, 13), "houseCollider");
+    cells.setTouchEnable(false);
+    EXPECT_EQ(touched({0, 0}), "");
+}
+
+TEST_F(Cells, AReloadKeepsUnchangedPicturesAndReplacesTheRest) {
+    FarmCells& cells = open();
+    farm->sow(0, 1, 70);
+    farm->sow(1, 2, 100);
+    farm->sow(2, 3, 100);
+    farm->user.m_putObject = {{3, scarecrow}};
+    cells.setData();
+    const Handle<FarmObjectImage> unchanged = cells[0].objImage;
+
+    // The spouse has harvested two crops, sown one of the fields again, and sown where the scarecrow stood.
+    farm->user.m_putCrop.resize(1);
+    farm->user.m_putObject.clear();
+    farm->sow(1, 25, 0);
+    farm->sow(3, 10, 30);
+    farm->sow(9999, 1, 0);
+    cells.setData();
+
+    EXPECT_EQ(cells[0].objImage, unchanged);
+    EXPECT_EQ(pictureOn(1), "crop_4040000_0");
+    EXPECT_EQ(cells[1].fieldImage->name(), "field_2");
+    EXPECT_EQ(pictureOn(2), "");
+    EXPECT_FALSE(cells[2].statusIcon);
+    EXPECT_EQ(cells[2].collider->kind, Kind::Field);
+    EXPECT_EQ(pictureOn(3), "crop_4010000_1");
+}
+
+TEST_F(Cells, CropsRipenOnScreenAndACancelReturnsToTheProjectedState) {
+    FarmCells& cells = open();
+    farm->sow(0, 1, 0);
+    cells.setData();
+    cells.elapsedUnixTime = 100;
+    play("wait frames 2");
+    EXPECT_EQ(pictureOn(0), "crop_4000000_0");
+
+    cells.isActiveUpdateFlag = true;
+    play("wait frames 2");
+    EXPECT_EQ(pictureOn(0), "crop_0000001_3");
+
+    cells.isActiveUpdateFlag = false;
+    cells.cropEffectsIsActive(false);
+    cells.clearCrop(0);
+    cells.restore();
+    EXPECT_EQ(pictureOn(0), "crop_0000001_3");
+    EXPECT_EQ(cells[0].statusIcon->name(), "harvest_icon");
+}
+
+TEST_F(Cells, EveryActionEffectEnds) {
+    FarmCells& cells = open();
+    const std::array effects{"hoe",     "seed",   "rain",    "exterminate", "driveaway",
+                             "harvest", "manure", "manure1", "guard"};
+    for (int id = 0; id < std::ssize(effects); ++id) cells.playActionEffect(id, effects[id]);
+    cells.setTroutLevelUp({0});
+    play("wait frames 5");
+    for (int id = 0; id < std::ssize(effects); ++id) EXPECT_TRUE(cells[id].effectPlaying()) << effects[id];
+    EXPECT_TRUE(cells[0].trout->node().activeSelf());
+
+    play("wait frames 55");
+    for (int id = 0; id < std::ssize(effects); ++id) EXPECT_FALSE(cells[id].effectPlaying()) << effects[id];
+    EXPECT_FALSE(cells[0].trout->node().activeSelf());
+}
+
+TEST_F(Cells, TheMasterDataHasAllItsPictures) {
+    open();
+    for (const int restriction : {0, 1}) {
+        farm->user.m_user.restriction = restriction;
+        for (const bool animated : {false, true}) {
+            auto& image = world().scene().spawn<FarmObjectImage>("image", animated);
+            for (const AppCrop& crop : farm->game.m_appCrop) {
+                for (int stage = 0; stage < 4; ++stage) {
+                    image.setImage(crop.id, stage);
+                    EXPECT_NE(image.name(), "") << "crop " << crop.id;
+                }
+            }
+            for (const AppObject& object : farm->game.m_appObject) {
+                image.showObject(object.id, false);
+                EXPECT_NE(image.name(), "") << "object " << object.id;
+            }
+        }
+    }
+}
+
+TEST_F(Cells, AStillHouseShowsItsGradeOrElseTheFirst) {
+    FarmCells& cells = open(FarmType::Couple, false);
+    cells.farmOwnerList[0].houseGrade = 3;
+    cells.farmOwnerList[1].houseGrade = 77;
+    cells.setData();
+    EXPECT_EQ(pictureOn(cells.layout().house(HouseTypeEnum::Husband)->fieldId), "object_0170003");
+    EXPECT_EQ(pictureOn(cells.layout().house(HouseTypeEnum::Wife)->fieldId), "object_0180000");
+}
+
+TEST_F(Cells, ADecorationNeedsOwnFlatFreeLand) {
+    FarmCells& cells = open();
+    farm->plough(3);
+    farm->user.m_putObject = {{8, scarecrow}};
+    const auto allowed = [&](int object, bool reversed, int id) {
+        return CommonFunc::checkPutObject(cells.layout(), object, reversed, id);
+    };
+
+    EXPECT_TRUE(allowed(well, false, 2));
+    EXPECT_FALSE(allowed(planter, false, 4)) << "reaches a field";
+    EXPECT_TRUE(allowed(planter, true, 4));
+    EXPECT_FALSE(allowed(planter, false, 0)) << "leaves the land";
+    EXPECT_FALSE(allowed(well, false, 5)) << "covers the scarecrow";
+    EXPECT_TRUE(allowed(planter, false, 8)) << "the scarecrow is the one being moved";
+    EXPECT_FALSE(allowed(scarecrow, false, 18)) << "not opened yet";
+    EXPECT_FALSE(allowed(4242, false, 2)) << "unknown";
+}
+
+TEST_F(Cells, TheErrorLastsUntilNoDecorationIsInvalid) {
+    FarmCells& cells = open();
+    farm->plough(3);
+    cells.setData();
+    FarmObjectAction edits(cells);
+
+    edits.calcObjectSetup(4, planter);
+    EXPECT_EQ(cells[3].gridMark->name(), "grid_NG");
+    EXPECT_THAT(cellsHeldBy(4), ElementsAre(4));
+
+    edits.calcObjectSetup(8, scarecrow);
+    EXPECT_EQ(cells[8].gridMark->name(), "grid_OK");
+    EXPECT_EQ(edits.errorFieldId, 4);
+    EXPECT_FALSE(edits.calcObjectMove(4, 8));
+    edits.calcObjectRemove(8);
+    EXPECT_EQ(edits.errorFieldId, 4);
+
+    edits.calcObjectReverce(4);
+    EXPECT_FALSE(edits.hasError());
+    EXPECT_THAT(cellsHeldBy(4), ElementsAre(4, 7));
+    EXPECT_LT(cells[4].objImage->node().scale.x, 0);
+}
+
+TEST_F(Cells, AnOverlappedDecorationFreesAndRegainsExactlyItsCells) {
+    FarmCells& cells = open();
+    farm->user.m_putObject = {{4, well}, {9, scarecrow}};
+    cells.setData();
+    FarmObjectAction edits(cells);
+
+    edits.calcObjectMove(9, 6);
+    edits.calcObjectMove(6, 9);
+    EXPECT_THAT(cellsHeldBy(4), ElementsAre(3, 4, 6, 7));
+
+    edits.calcObjectSetup(8, planter);
+    ASSERT_TRUE(edits.hasError());
+    edits.calcObjectRemove(4);
+    EXPECT_THAT(cellsHeldBy(4), ElementsAre());
+    EXPECT_THAT(cellsHeldBy(8), ElementsAre(7, 8));
+    EXPECT_FALSE(edits.hasError());
+}
+
+TEST_F(Cells, TheGroundIsRebuiltOnlyForAnotherKindOfFarm) {
+    open();
+    const auto visit = [&](FarmType kind) -> BackLand& {
+        farm->game.m_selectFarmType = kind;
+        return world().scene().spawn<BackLand>("BackLand", FarmLayout(farm->game, kind, 1136));
+    };
+    const Handle<Node> single = appManager().FarmBackGround;
+    EXPECT_EQ(single->name, "bg_00_a00_000(Clone)");
+    EXPECT_EQ(farm->land->bgScrollSize().x, -568);
+    EXPECT_NEAR(farm->land->bgScrollSize().width, 0.3f * 1136, 0.01f);
+
+    visit(FarmType::Friend);
+    EXPECT_EQ(appManager().FarmBackGround, single);
+    visit(FarmType::Resort);
+    EXPECT_NE(appManager().FarmBackGround, single);
+
+    BackLand& couple = visit(FarmType::Couple);
+    couple.changeBackgroundFieldLevel(999);
+    EXPECT_NEAR(couple.bgScrollSize().x, -0.63f * 1136, 0.01f);
+    EXPECT_NEAR(couple.bgScrollSize().yMax(), couple.bgSize().yMax(), 0.01f);
+}
+
+TEST_F(Cells, WeatherReplacesOnlyTheModelsThatDiffer) {
+    open();
+    const AppManager& root = appManager();
+    const Handle<Node> clouds = root.FarmSkyEffect;
+    farm->sky->changeWeather(WeatherEnum::Cloudy);
+    EXPECT_EQ(root.FarmSkyBg->name, "bg_sky_b00_000(Clone)");
+    EXPECT_EQ(root.FarmSkyEffect, clouds);
+    farm->sky->changeWeather(WeatherEnum::Event);
+    EXPECT_FALSE(root.FarmSkyBg->activeSelf());
+    farm->sky->changeWeather(WeatherEnum::None);
+    EXPECT_TRUE(root.FarmSkyBg->activeSelf());
+    EXPECT_EQ(root.FarmSkyEffect->name, "noneWeather");
+}
+
+TEST_F(Cells, RunningEventsAddToADecorationsHarvestBonus) {
+    open();
+    const auto event = [](int id, EventKind kind, const char* end) {
+        return EventInfo{id, kind, 0, 0, "2000-01-01 00:00:00", end};
+    };
+    farm->game.m_eventInfo = {event(1, EventKind::ObjectHarvest, "2999-01-01 00:00:00"),
+                              event(2, EventKind::ObjectHarvest, "2001-01-01 00:00:00"),
+                              event(3, EventKind::ObjectFAH, "2999-01-01 00:00:00")};
+    farm->game.m_eventObjectInfo = {{1, scarecrow, 0},    {1, scarecrow, 20}, {1, scarecrow, 300},
+                                    {2, scarecrow, 4000}, {1, planter, 0},    {3, planter, 0}};
+    EXPECT_EQ(CommonFunc::getObjectHarvestUp(scarecrow), 25);
+    EXPECT_FALSE(CommonFunc::checkObjectEffect(planter, EventKind::ObjectHarvest));
+    EXPECT_TRUE(CommonFunc::checkObjectEffect(planter, EventKind::ObjectFAH));
+}
+
+TEST(DrawingOrder, ALargeThingGoesBehindWhatStandsBesideItsFarCells) {
+    std::vector<int> ids;
+    for (const farmSort& thing : backToFront({{1, {5, 5, 3, 3}}, {2, {4, 7}}, {3, {7, 4}}, {4, {8, 5}}, {5, {4, 4}}})) {
+        ids.push_back(thing.fieldId);
+    }
+    EXPECT_THAT(ids, ElementsAre(4, 1, 2, 3, 5));
+}
+
+} // namespace
+} // namespace grelo
