@@ -136,8 +136,7 @@ TEST_F(TimeWindows, AreNotPolledUnderAnErrorNorRightAfterIt) {
 
 TEST_F(TimeWindows, FetchTheirNotice) {
     play("server set event comeback_time 2 600 5 \n wait node returnTimeBtn \n wait idle");
-    play(R"(server refuse notice.text 0
-            server patch notice.text {"notice":{"id":5,"title":"Welcome"}})");
+    session().server().inject("notice.text", {.patch = R"({"notice":{"id":5,"title":"Welcome"}})"});
     appManager().returnTimeManager->requestNoticeInfo();
     play("wait sent notice.text id=5 \n wait idle");
     EXPECT_EQ(menu->notice, "Welcome");

@@ -79,9 +79,9 @@ TEST_F(PictureLoads, ReadTheCacheOrDuringTheTutorialTheBuiltInCopies) {
     EXPECT_THAT(signals, ElementsAre(true));
 
     user().restriction = 0;
-    cache("ITEM/S/item_000001_0.png", 8);
-    widget->setItemTexture(1, S);
-    EXPECT_EQ(shown(), pictures().get("Image/Tutorial/ITEM/S/item_000001_0"));
+    cache("OBJECT/S/object_0000001.png", 8);
+    widget->setObjectTexture(1, S);
+    EXPECT_EQ(shown(), pictures().get("Image/Tutorial/OBJECT/S/object_0000001"));
 }
 
 TEST_F(PictureLoads, ShowAServerPictureWhenItArrives) {

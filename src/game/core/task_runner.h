@@ -8,7 +8,7 @@ namespace grelo {
 
 namespace TaskDefine {
 
-/// Who owns a task. A task of the group NONE is never stopped; ALL is for `RunBulk` only.
+/// Who owns a task. A task of the group NONE outlives scenes; ALL is for `RunBulk` only.
 enum class CKey { NONE, ALL, COMMON_FUNC, FARM_IMAGE_DATA, GUI2DSPRITE_BASE, GUI3DTEXTURE_BASE };
 
 /// What a task loads.
