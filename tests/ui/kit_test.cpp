@@ -1,0 +1,192 @@
+#include <gmock/gmock.h>
+
+#include "engine/input/touches.h"
+#include "engine/io/strings.h"
+#include "engine/scene/screen.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/kit/confirm_popup.h"
+#include "game/ui/kit/pick_list.h"
+#include "game/ui/kit/stepper.h"
+#include "game/ui/messages.h"
+#include "game/ui/widgets/line_breaking.h"
+#include "game/ui/widgets/number_font_texture.h"
+#include "game/ui/windows/mini_message_window.h"
+#include "support/game_test.h"
+
+namespace grelo {
+namespace {
+
+using testing::ElementsAre;
+
+class KitTest : public GameTest {
+protected:
+    void SetUp() override {
+        launch({.start = wireRoot});
+        appManager().Init();
+        appManager().loadAndServerObjActive(false);
+        appManager().loadMaskActive(false);
+        view = View(world().scene().addChild("Base"));
+        view.node().layer = LayerName::GUI;
+    }
+
+    static void runFrames(int count) {
+        for (int i = 0; i < count; ++i) world().runFrame();
+    }
+
+    static Vec2 onScreen(const std::string& name) {
+        return Vec2(world().find(name)->worldPosition()) + screen().size / 2.0f;
+    }
+
+    /// Presses the widget, moves by each step in a frame of its own, and lets go.
+    static void swipe(const std::string& name, const std::vector<Vec2>& steps) {
+        Vec2 finger = onScreen(name);
+        touches().press(0, finger);
+        runFrames(1);
+        for (const Vec2 step : steps) {
+            touches().move(0, finger += step);
+            runFrames(1);
+        }
+        touches().release(0, finger);
+        runFrames(1);
+    }
+
+    static void hold(const std::string& name, std::size_t frames) { swipe(name, std::vector(frames, Vec2(0))); }
+
+    ConfirmPopup& makeQuestion() {
+        const std::vector<ConfirmPopup::Line> lines{{"explain", "要繼續嗎？"}};
+        return view.node().spawn<ConfirmPopup>("Question", PopupStyle{.size = {0.5f, 0.5f}}, lines);
+    }
+
+    View view;
+};
+
+TEST_F(KitTest, APopupEndsExactlyOnceWheneverItIsClosed) {
+    ConfirmPopup& popup = makeQuestion();
+    for (int framesOpen = 0; framesOpen < 6; ++framesOpen) {
+        int ends = 0;
+        popup.open();
+        popup.afterClose = [&ends] { ++ends; };
+        runFrames(framesOpen);
+        popup.Hide();
+        popup.Hide();
+        runFrames(2);
+        popup.Hide();
+        runFrames(2);
+        EXPECT_EQ(ends, 1) << "closed after " << framesOpen << " frames";
+        EXPECT_TRUE(popup.node().children().empty());
+    }
+}
+
+TEST_F(KitTest, AnAnswerMayAskTheNextQuestionAndTheCurtainShieldsTheScreen) {
+    std::vector<std::string> heard;
+    view.button("behind", "button_193", [&] { heard.push_back("behind"); }).at(0.1f, 0.1f);
+    ConfirmPopup& popup = makeQuestion();
+    popup.ask({"第一題"}, [&] { popup.ask({"第二題"}, {}, [&] { heard.push_back("no"); }); });
+
+    play("tap yesBtn\n wait frames 10\n expect text 第二題");
+    hold("behind", 1);
+    play("tap noBtn\n tap behind");
+    EXPECT_THAT(heard, ElementsAre("no", "behind"));
+}
+
+TEST_F(KitTest, APressThatLeavesAButtonRunsNothing) {
+    int taps = 0;
+    auto& button = view.button("btn", "button_193", [&] { ++taps; });
+    const Picture normal = button.sprite().picture;
+    button.onMouse.onDown = [&] { EXPECT_NE(button.sprite().picture, normal); };
+    swipe("btn", {{0, 200}});
+    EXPECT_EQ(taps, 0);
+    EXPECT_EQ(button.sprite().picture, normal);
+    swipe("btn", {{2, 2}});
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(KitTest, AListGlidesStopsAtItsEndsAndTellsTapsFromDrags) {
+    int taps = 0;
+    auto& list = view.add<Scroller>("list", ScrollerStyle{.area = Rect::around({0, 0}, {400, 300})});
+    for (int i = 0; i < 5; ++i) list.append("row", 100).button(fmt::format("btn{}", i), "button_193", [&] { ++taps; });
+
+    swipe("btn2", {{0, 20}, {0, 3}});
+    runFrames(10);
+    EXPECT_EQ(list.offset(), 23 + 3 + 2 + 1);
+    EXPECT_EQ(taps, 0);
+
+    swipe("btn2", {{0, 4}, {0, 0}});
+    EXPECT_EQ(taps, 1);
+    hold("btn4", 1); // outside the window
+    EXPECT_EQ(taps, 1);
+
+    swipe("btn2", {{0, 250}});
+    EXPECT_EQ(list.offset(), 200);
+    list.setLength(250);
+    EXPECT_EQ(list.offset(), 0);
+}
+
+TEST_F(KitTest, HeldArrowsRepeat) {
+    std::vector<int> values;
+    Handle<Stepper> stepper;
+    stepper = view.add<Stepper>("count", Vec2(0.3f, 0.7f), Vec2(0.7f, 0.7f), [&] { values.push_back(stepper->value()); });
+    stepper->setRange(1, 20);
+    hold("rightBtn", 30);
+    EXPECT_THAT(values, ElementsAre(2, 6, 10, 14, 18, 20));
+    EXPECT_EQ(world().find("rightBtn"), nullptr);
+
+    auto& pager = view.add<Pager>("pager", PagerStyle{.perPage = 12, .repeats = true}, Action());
+    pager.setCount(50);
+    hold("nextBtn", 0);
+    EXPECT_EQ(pager.pageNow(), 1);
+    hold("nextBtn", 40);
+    EXPECT_EQ(std::pair(pager.first(), pager.last()), std::pair(std::size_t{48}, std::size_t{50}));
+    pager.setCount(13);
+    EXPECT_EQ(pager.pageNow(), 1);
+}
+
+TEST_F(KitTest, TheErrorPopupClosesAlsoWhenItsOpenerIsGone) {
+    bool heard = false;
+    showError("連線逾時，請稍後再試一次。", bindTo(view.node(), [&] { heard = true; }));
+    view.node().destroy();
+    play("wait frames 10\n shot error-popup\n tap ErrorWnd/btn\n expect no node ErrorWnd");
+    EXPECT_FALSE(heard);
+}
+
+TEST_F(KitTest, AShortMessageHoldsThreeLinesAndLeavesByItself) {
+    MiniMessageWindow& window = *appManager().miniMesWnd;
+    showWarning("體力不足。");
+    EXPECT_TRUE(window.AddExplain("第二行") && window.AddExplain("第三行"));
+    EXPECT_FALSE(window.AddExplain("第四行"));
+    play("wait frames 55\n shot short-message");
+    EXPECT_TRUE(window.node().activeSelf());
+    runFrames(10);
+    EXPECT_FALSE(window.node().activeSelf());
+
+    showMessage("完成了！");
+    play("expect no text 第二行\n tap cameraCurtainMiniWindow\n wait frames 3\n expect no text 完成了");
+}
+
+TEST_F(KitTest, LinesBreakBeforeTheCharacterThatDoesNotFit) {
+    struct Case {
+        const char* text;
+        float width; // a Chinese character is 20 wide
+        const char* broken;
+    };
+    const Case cases[] = {
+        {"一二三四五", 100, "一二三四五"},
+        {"一二三四五", 45, "一二\n三四\n五"},
+        {"一\n二三四", 45, "一\n二三\n四"},
+        {"一<color=#ff0000>二三</color>", 45, "一<color=#ff0000>二\n三</color>"},
+        {"一二", 5, "\n一\n二"},
+    };
+    for (const Case& each : cases) EXPECT_EQ(CommonFunc::setAutomaticCarrierReturn3D(each.text, 40, each.width), each.broken);
+    EXPECT_EQ(CommonFunc::setStringNumberAddNextLine("a\nbcd", 2), "a\nbc\nd");
+    EXPECT_LE(view.text("long", "很長很長很長很長的名字", 40).fitted(150).width(), 150);
+}
+
+TEST_F(KitTest, PictureDigitsHangOnTheirAnchor) {
+    auto& number = view.number("number", "num_001_0").atPoint({500, 0}, Anchor::MiddleRight);
+    const float digitWidth = number.setInfo(7).width();
+    EXPECT_EQ(number.setInfo(7, 3).bounds().x, 500 - 3 * digitWidth);
+    EXPECT_EQ(number.setInfo(0).width(), 0);
+}
+
+} // namespace
+} // namespace grelo
