@@ -14,6 +14,14 @@ add_compile_definitions(_GLIBCXX_ASSERTIONS)
 if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
     # GCC 12 reports these inside std::string and std::optional once they are inlined.
     add_compile_options(-Wno-restrict -Wno-maybe-uninitialized)
+else()
+    # Designated initialisers leave fields at their defaults on purpose.
+    add_compile_options(-Wno-missing-designated-field-initializers)
+    # Clang 19 reports std::stable_sort's own use of a deprecated function in libstdc++ 12.
+    add_compile_options(-Wno-deprecated-declarations)
+    # Lets ccache hand one checkout's precompiled header to another; ccache has checked its inputs itself.
+    add_compile_options("SHELL:-Xclang -fno-pch-timestamp" "SHELL:-Xclang -fno-validate-pch"
+                        "SHELL:-Xclang -fmodules-embed-all-files")
 endif()
 
 # Unlike the default linker, mold does not mind that the screen libraries refer to each other.
