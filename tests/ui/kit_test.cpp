@@ -125,7 +125,8 @@ TEST_F(KitTest, AListGlidesStopsAtItsEndsAndTellsTapsFromDrags) {
 TEST_F(KitTest, HeldArrowsRepeat) {
     std::vector<int> values;
     Handle<Stepper> stepper;
-    stepper = view.add<Stepper>("count", Vec2(0.3f, 0.7f), Vec2(0.7f, 0.7f), [&] { values.push_back(stepper->value()); });
+    stepper =
+        view.add<Stepper>("count", Vec2(0.3f, 0.7f), Vec2(0.7f, 0.7f), [&] { values.push_back(stepper->value()); });
     stepper->setRange(1, 20);
     hold("rightBtn", 30);
     EXPECT_THAT(values, ElementsAre(2, 6, 10, 14, 18, 20));
@@ -176,7 +177,8 @@ TEST_F(KitTest, LinesBreakBeforeTheCharacterThatDoesNotFit) {
         {"一<color=#ff0000>二三</color>", 45, "一<color=#ff0000>二\n三</color>"},
         {"一二", 5, "\n一\n二"},
     };
-    for (const Case& each : cases) EXPECT_EQ(CommonFunc::setAutomaticCarrierReturn3D(each.text, 40, each.width), each.broken);
+    for (const Case& each : cases)
+        EXPECT_EQ(CommonFunc::setAutomaticCarrierReturn3D(each.text, 40, each.width), each.broken);
     EXPECT_EQ(CommonFunc::setStringNumberAddNextLine("a\nbcd", 2), "a\nbc\nd");
     EXPECT_LE(view.text("long", "很長很長很長很長的名字", 40).fitted(150).width(), 150);
 }

@@ -66,7 +66,7 @@ void listNewer(Call& call, bool required, const char* track) {
                                         "ORDER BY revision, name",
                                         {required, call.form.integer(track)})) {
         for (const Json& package : allPackages(call)) {
-            if (nameOf(package) != row.at("name")) continue;
+            if (nameOf(package) != row.at("name").get<std::string>()) continue;
             call.reply["target"].emplace_back(target(package, 0))[track] = row.at("revision");
         }
     }
