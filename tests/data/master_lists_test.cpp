@@ -1,0 +1,117 @@
+#include "data/store_test.h"
+#include "game/core/text.h"
+#include "game/data/master/item_paths.h"
+#include "game/data/master/item_texts.h"
+#include "game/data/master/item_values.h"
+#include "game/data/master/master_categories.h"
+
+namespace grelo {
+namespace {
+
+using namespace CommonFunc;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class MasterListsTest : public StoreTest {
+protected:
+    static void read(int bit, const Json& rows) { findMasterCategory(bit)->readRows(game(), rows, true); }
+};
+
+TEST_F(MasterListsTest, RowsGetTheDefaultsOfTheirCategoryAndMissesTheirBlank) {
+    read(MDATA_ADD_OBJ, R"([{"id":1,"size_x":2},{"id":"2","size_x":2,"size_y":3,"couple_only":1,"unsalable":0}])"_json);
+    read(MDATA_ADD_ITEM, R"([{"id":1}])"_json);
+    EXPECT_THAT(column(game().m_appObject, &AppObject::category),
+                ElementsAre(ObjectCategoryEnum::Size1_1, ObjectCategoryEnum::Size2_3));
+    EXPECT_TRUE(game().getObjectData(2).coupleFarmOnlyFlag);
+    EXPECT_FALSE(checkSaleItem(ItemKind::Object, 1));
+    EXPECT_TRUE(checkSaleItem(ItemKind::Item, 1));
+
+    EXPECT_EQ(game().getObjectData(3).id, -1);
+    EXPECT_EQ(game().getCropData(3).id, 0);
+    EXPECT_EQ(game().getAvatarData(3).pattern, 1);
+    EXPECT_EQ(game().getAppBBSGenre(3).genre, 3);
+    EXPECT_THROW(read(MDATA_ADD_CROP, R"({"id":1})"_json), Fault);
+}
+
+TEST_F(MasterListsTest, LayoutRowsGoToTheirOwnFarm) {
+    const Json rows = R"([{"farm_id":1,"id":5,"level":2},{"farm_id":0,"id":6},{"farm_id":100,"id":7},{"id":8}])"_json;
+    read(MDATA_ADD_FIELD, rows);
+    read(MDATA_ADD_FARMFIXED, rows);
+    EXPECT_THAT(column(game().farmCells(FarmType::Friend), &AppField::id), ElementsAre(6));
+    EXPECT_THAT(column(game().farmCells(FarmType::Couple), &AppField::level), ElementsAre(2));
+    EXPECT_THAT(column(game().fixedAnchors(FarmType::Couple), &AppField::level), ElementsAre(0));
+    EXPECT_TRUE(game().farmCells(FarmType::Resort).empty());
+}
+
+TEST_F(MasterListsTest, AnAvatarLookUpFollowsAReplacedList) {
+    read(MDATA_ADD_AVA, R"([{"id":3},{"id":5},{"id":9},{"id":12}])"_json);
+    EXPECT_EQ(game().getAvatarData(12).id, 12);
+    read(MDATA_ADD_AVA, R"([{"id":5,"name":"new"},{"id":6}])"_json);
+    EXPECT_EQ(game().getAvatarData(5).name, "new");
+    EXPECT_EQ(game().getAvatarData(12).id, -1);
+}
+
+TEST_F(MasterListsTest, AListSurvivesItsFile) {
+    read(MDATA_ADD_AVA, R"([{"id":1,"name":"<帽> & 1","layer":120,"category":99,"friendship":5000000000}])"_json);
+    const MasterList& list = *findMasterCategory(MDATA_ADD_AVA)->lists.front();
+    const std::string file = list.toXml(game());
+    EXPECT_THAT(file, HasSubstr("<rarity>Normal</rarity>"));
+
+    MasterLists loaded;
+    list.appendXml(loaded, file);
+    EXPECT_EQ(list.toXml(loaded), file);
+    EXPECT_EQ(loaded.getAvatarData(1).friendly, 5'000'000'000);
+}
+
+TEST_F(MasterListsTest, AnItemsPeriodIncludesBothEnds) {
+    read(MDATA_ADD_ITEM, R"([{"id":1,"st_dttm":"2024-03-05 12:00:00","ed_dttm":"2024-03-05 12:00:00"},
+                             {"id":2,"ed_dttm":"2024-03-05 11:59:59"},{"id":3,"st_dttm":"2024-03-05 12:00:01"}])"_json);
+    EXPECT_TRUE(game().checkAppItemInterval(1));
+    EXPECT_FALSE(game().checkAppItemInterval(2));
+    EXPECT_FALSE(game().checkAppItemInterval(3));
+    EXPECT_TRUE(game().checkAppItemInterval(4));
+}
+
+TEST_F(MasterListsTest, ACropSellsByItsRankAndAnySaleEvent) {
+    read(MDATA_ADD_CROP, R"([{"id":1,"value":3},{"id":2,"value":1},{"id":3,"value":10}])"_json);
+    EXPECT_EQ(getItemSaleVale(ItemKind::CropS, 1), 4);
+    EXPECT_EQ(getItemSaleVale(ItemKind::CropB, 2), 1);
+    EXPECT_EQ(getItemSaleVale(ItemKind::Money, 1), -1);
+
+    game().m_eventInfo = {{.id = 8, .kind = EventKind::CropSale, .edDttm = "2025-01-01 00:00:00"}};
+    game().m_eventCropInfo = {{.eventId = 8, .cropId = 1, .param0 = 150}};
+    EXPECT_EQ(getItemSaleVale(ItemKind::CropS, 1), 6);
+    EXPECT_EQ(getItemSaleVale(ItemKind::CropA, 3), 10);
+}
+
+TEST(ItemValues, RecoveryItemsFillTheMissingAp) {
+    const AppItem tonic{.effect = 30, .parcentage = 1};
+    EXPECT_EQ(getItemRecoverNum(tonic, 1, 85), 25);
+    EXPECT_EQ(getItemRecoverFloatNum(tonic, 1, 85), 25.5f);
+    EXPECT_EQ(getItemRecoverUseMaxNum(100, 40, 20), 3);
+    EXPECT_EQ(getItemRecoverUseMaxNum(100, 40, 25), 3);
+    EXPECT_EQ(getItemRecoverUseMaxNum(100, 100, 25), 0);
+    EXPECT_EQ(getItemRecoverUseMaxNum(100, 40, 0), 0);
+}
+
+TEST_F(MasterListsTest, ItemsAreNamedAndCountedByTheirKind) {
+    read(MDATA_ADD_CROP, R"([{"id":1,"name":"蘋果","category":1}])"_json);
+    read(MDATA_ADD_ITEM, R"([{"id":1,"name":"禮物券","type":7}])"_json);
+    EXPECT_EQ(getItemName(ItemKind::CropA, 1, true), "蘋果 A級");
+    EXPECT_EQ(getItemKindName(ItemKind::CropS, 1), T::_("AppDefine#1733"));
+    EXPECT_EQ(getItemKindName(ItemKind::Crop, 2), "");
+    EXPECT_EQ(getItemNum(ItemKind::Field, 12, 0), "12");
+    EXPECT_EQ(setLoginBonusItemText({ItemKind::Crop, 1, 3}), "蘋果種子 3個");
+    EXPECT_EQ(setLoginBonusItemText({ItemKind::Item, 1, 2}), "禮物券 2張");
+    EXPECT_EQ(setLoginBonusItemText({ItemKind::Money, 0, 500}), "500金幣");
+}
+
+TEST(ItemPaths, CarryTheIdPaddedByKind) {
+    EXPECT_EQ(getCropTexturePath(12, TextureSizeKind::S, CropRankEnum::B), "CROP/S/B/crop_0000012.png");
+    EXPECT_EQ(getCropTexturePath(12, TextureSizeKind::M, CropRankEnum::B), "CROP/M/crop_0000012.png");
+    EXPECT_EQ(getItemTexturePath(5, TextureSizeKind::M, false), "ITEM/M/item_000005_0");
+    EXPECT_EQ(getServerItemResourceName(ItemKind::Avatar, 1234, 2, 7), "item/avatar_item/avatar_00001234_2.png?v=7");
+}
+
+} // namespace
+} // namespace grelo
