@@ -1,6 +1,8 @@
 #include "engine/io/files.h"
+#include "game/core/app_settings.h"
 #include "game/core/server_clock.h"
 #include "game/core/staging_player.h"
+#include "game/core/text.h"
 #include "game/data/app_user_data.h"
 #include "game/data/quest_priority.h"
 #include "net/net_test.h"
@@ -103,7 +105,7 @@ TEST_F(CommandTest, NothingIsHeardOnceTheOwnerIsGone) {
 }
 
 Task askTwice(std::vector<std::string>& log) {
-    const Json first = co_await command("user.get_item").with("id", 1).otherwise("refused", bindTo(appManager(), [] {}));
+    const Json first = co_await command("user.get_item").with("id", 1).otherwise(T::_("ApiRequest#738"), goTo("Shop"));
     log.emplace_back(first["crop"].empty() ? "no crops" : "crops");
     co_await command("user.myroom");
     log.emplace_back("room");
@@ -209,7 +211,7 @@ TEST_F(CommandTest, WhatConcernsTheSessionLeavesTheScene) {
         {R"({"res_code":-65})", "ApiRequest#666"},
         {R"({"res_code":-67})", "ApiRequest#688"},
         {R"({"res_code":-256})", "ApiRequest#700"},
-        {R"([])", "ApiRequest#713"},
+        {R"({"res_code":-66})", nullptr},
         {R"({"last_data_ver":2})", "ApiRequest#426"},
         {R"({"last_appdata_rev":2})", "ApiRequest#443"},
         {R"({"const_ver":2})", "ApiRequest#460"},
@@ -229,6 +231,13 @@ TEST_F(CommandTest, WhatConcernsTheSessionLeavesTheScene) {
     EXPECT_TRUE(game().m_maintenanceFlag && game().m_appUpdateFlag);
     EXPECT_EQ(game().m_maintenanceText, "Back at two");
     EXPECT_FALSE(exists(dataFile("uuid")));
+}
+
+TEST_F(CommandTest, HalfAReplyLeadsToTheTitle) {
+    play("server garble user.myroom");
+    command("user.myroom").send(counted());
+    play("expect text ApiRequest#713\nexpect scene Title");
+    EXPECT_EQ(successes, 0);
 }
 
 TEST_F(CommandTest, NewerDataIsNoNewsInTheTutorialOrAtTheTitle) {
@@ -256,6 +265,23 @@ TEST_F(CommandTest, AFinishedQuestLosesItsPinAndQueuesItsShows) {
     EXPECT_FALSE(appManager().StagingPlayerObj.IsEmptyStagingList());
     EXPECT_TRUE(appManager().IsLevelupOutsideFarmScene);
     EXPECT_FALSE(appManager().IsQuestLevelup);
+}
+
+TEST_F(CommandTest, TakeOverCodesNeverLeaveTheMachineInPlainHttp) {
+    // Not a loopback address, and yet nothing goes out.
+    appSettings().server = "http://0.0.0.0:1";
+    std::vector<std::string> schemes;
+    http().observe([&](const HttpCall& call) { schemes.push_back(Url::parse(call.url)->scheme); });
+    for (const char* api : {"user.myroom", "transfer", "user.issue_transfer_code"}) command(api).send();
+    command("login").secure().send();
+    play("wait frames 10");
+
+    if (HttpClient::isReachable(appSettings().server)) {
+        EXPECT_THAT(schemes, ElementsAre("http", "https", "https", "https"));
+    } else {
+        EXPECT_THAT(schemes, IsEmpty());
+        play("expect text ApiRequest#146");
+    }
 }
 
 TEST_F(NetTest, AnHttpsServerIsBelievedOnlyWithATrustedCertificate) {

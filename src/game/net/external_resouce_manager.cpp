@@ -42,6 +42,7 @@ Task ExternalResouceManager::checkDataUpdate(bool isAutoUpdate, bool isGameStart
 
 Task ExternalResouceManager::allDataUpdate(bool isGameStart, Action finishAction) {
     const Running running(isAllExec);
+    co_await until([this] { return !isExec; });
     co_await updateDlData();
     co_await updateMasterData(isGameStart);
     finishAction();

@@ -20,6 +20,7 @@ public:
     /// Ends in UpdateReady, or in Finish when everything is current. `isAutoUpdate` goes on to `allDataUpdate`.
     /// `isGameStart` is false on the way to the title's settings list, which loads only the help.
     Task checkDataUpdate(bool isAutoUpdate, bool isGameStart);
+    /// Both updates, after any that is running has ended.
     Task allDataUpdate(bool isGameStart, Action finishAction = {});
     /// These two do nothing unless the check found something of theirs.
     Task updateDlData(bool force_revision_reset = false);

@@ -45,6 +45,7 @@ GUI3DTextBase& Window::addLine(const View& view, std::string name, std::string t
 
 void Window::Rise() {
     Popup::Rise();
+    hiding_ = false;
     if (transImg_.idList.empty()) transImg_.setIDList();
     CommonFunc::loadScreenIndicator(true);
 }
