@@ -41,9 +41,10 @@ TEST_F(CommandTest, PostsItsFieldsWithTheSessionAndTakesInTheCommonBlocks) {
     EXPECT_TRUE(overlayIsUp());
     play("wait frames 2");
 
-    EXPECT_THAT(session().sent().back(),
-                ElementsAre(Pair("id", "1"), Pair("kind", "22"), Pair("all", "1"), Pair("ids", "3,4"), Pair("name", "小 禾&"),
-                            Pair("api", "user.get_item"), Pair("app_ver", "137"), Pair("dat_ver", "9"), Pair("pf", "1")));
+    EXPECT_THAT(
+        session().sent().back(),
+        ElementsAre(Pair("id", "1"), Pair("kind", "22"), Pair("all", "1"), Pair("ids", "3,4"), Pair("name", "小 禾&"),
+                    Pair("api", "user.get_item"), Pair("app_ver", "137"), Pair("dat_ver", "9"), Pair("pf", "1")));
     EXPECT_EQ(server().takeReceived().back().fields.at("name"), "小 禾&");
     EXPECT_FALSE(reply["crop"].empty());
     EXPECT_EQ(AppFunc::getUserData().m_user.gold, 77);
@@ -81,13 +82,17 @@ TEST_F(CommandTest, ARefusalGetsItsOwnTextAndFollowUp) {
         int code;
         const char* text;
         const char* log;
-    } cases[] = {{1, "one", "undo after "}, {2, "two", "undo own "}, {3, nullptr, "undo handler "},
-                 {4, nullptr, "success "},  {-20, "other", "undo after "}};
+    } cases[] = {{1, "one", "undo after "},
+                 {2, "two", "undo own "},
+                 {3, nullptr, "undo handler "},
+                 {4, nullptr, "success "},
+                 {-20, "other", "undo after "}};
     for (const auto& each : cases) {
         log.clear();
         server().inject("user.myroom", {.code = each.code});
         request.send(note("success "));
-        play(each.text ? fmt::format("expect text {}\ntap ErrorWnd/btn", each.text) : "wait idle\nexpect no node ErrorWnd");
+        play(each.text ? fmt::format("expect text {}\ntap ErrorWnd/btn", each.text)
+                       : "wait idle\nexpect no node ErrorWnd");
         EXPECT_EQ(log, each.log) << each.code;
         EXPECT_FALSE(overlayIsUp());
     }

@@ -37,8 +37,9 @@ protected:
         reply.beginObject().key("target").beginArray();
         char name = 'a';
         for (const int revision : revisions) {
-            reply.raw(fmt::format(R"({{"item_id":0,"item_kind":0,"ver":4,"path":"{}","size":1048576,"req_revision":{},"sum_revision":{}}})",
-                                  name++, revision, revision));
+            reply.raw(fmt::format(
+                R"({{"item_id":0,"item_kind":0,"ver":4,"path":"{}","size":1048576,"req_revision":{},"sum_revision":{}}})",
+                name++, revision, revision));
         }
         patch("data.get_dl_list", reply.endArray().endObject().text());
     }
@@ -85,7 +86,7 @@ TEST_F(DownloadTest, AFailedPackageIsRecordedOnlyOnceARetryHasUnpackedIt) {
     EXPECT_EQ(storedRevision(), 5);
 
     content.serve("/vexo/resource/CROP/b.zip", {.body = "not a zip file"});
-    play("tap NetworkErrorWnd/yesBtn\nexpect node DLView\nexpect node NetworkErrorWnd");
+    play("tap NetworkErrorWnd/yesBtn\nexpect node NetworkErrorWnd");
     host("CROP/b", {{"a.png/b.png", "cannot lie below a file"}});
     play("tap NetworkErrorWnd/yesBtn\nexpect node NetworkErrorWnd");
     EXPECT_EQ(storedRevision(), 5);
@@ -93,6 +94,7 @@ TEST_F(DownloadTest, AFailedPackageIsRecordedOnlyOnceARetryHasUnpackedIt) {
     host("CROP/b", {{"b.png", "b"}});
     play("tap NetworkErrorWnd/yesBtn");
     awaitEnd();
+    play("expect node DLView");
     EXPECT_TRUE(completed);
     EXPECT_EQ(storedRevision(), 6);
     EXPECT_EQ(content.requests().size(), 5u);
@@ -117,7 +119,9 @@ TEST_F(NetTest, ADownloadThatStallsFailsAfterTenSeconds) {
     driver().downloadView.isVisible = true;
     begin(downloads().versionUpdate(driver().downloadView, false));
     play("wait seconds 3\nshot download_window\nwait seconds 6.5\nexpect no node NetworkErrorWnd");
-    play("expect text DownloadController#261\nwait frames 10\nshot download_stalled\nserver heal\ntap NetworkErrorWnd/yesBtn");
+    play(
+        "expect text DownloadController#261\nwait frames 10\nshot download_stalled\nserver heal\ntap "
+        "NetworkErrorWnd/yesBtn");
     awaitEnd();
     EXPECT_TRUE(completed);
 
@@ -152,7 +156,8 @@ TEST(DownloadList, DropsEntriesThatAreIncompleteOrLeadElsewhere) {
     };
     EXPECT_EQ(read(7, "M/tickets").value().path, "M/tickets.zip");
     EXPECT_EQ(read(7, "tickets").value().kind, DataKind::Item);
-    for (const char* path : {"../uuid", "/etc/x", "a/../../b", "a?b", "a#b", "a\\nb", ""}) EXPECT_FALSE(read(0, path)) << path;
+    for (const char* path : {"../uuid", "/etc/x", "a/../../b", "a?b", "a#b", "a\\nb", ""})
+        EXPECT_FALSE(read(0, path)) << path;
     for (const int kind : {6, 12, 21, 90}) EXPECT_FALSE(read(kind, "a")) << kind;
     EXPECT_FALSE(DlTargetInfo::fromReply(Json::parse(R"({"item_id":1,"item_kind":0,"ver":1,"path":"a"})")));
 
@@ -161,8 +166,8 @@ TEST(DownloadList, DropsEntriesThatAreIncompleteOrLeadElsewhere) {
 }
 
 TEST(DownloadList, ARevisionIsRecordedWhenTheListMovesPastIt) {
-    const std::vector<DlTargetInfo> list{{.req_revision = 5}, {.req_revision = 5}, {.req_revision = 6},
-                                         {.sum_revision = 7}, {.sum_revision = 7}};
+    const std::vector<DlTargetInfo> list{
+        {.req_revision = 5}, {.req_revision = 5}, {.req_revision = 6}, {.sum_revision = 7}, {.sum_revision = 7}};
     DlRevisionInfoContainer stored;
     std::vector<std::pair<int, int>> recorded;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -179,7 +184,7 @@ Task askAndNote(Handle<DownloadConfirmBase> question, std::vector<bool>& answers
 TEST_F(DownloadTest, AQuestionGivesEachOpeningItsOwnAnswer) {
     std::vector<bool> answers;
     begin(askAndNote(world().scene().spawn<DownloadStartConfirm>("question"), answers));
-    play("tap question/yesBtn\ntap question/noBtn\nexpect no node question");
+    play("wait frames 10\nshot download_question\ntap question/yesBtn\ntap question/noBtn\nexpect no node question");
     EXPECT_THAT(answers, ElementsAre(true, false));
 }
 
@@ -191,7 +196,8 @@ TEST_F(DownloadTest, DownloadingAgainDeletesWhatItsKindNames) {
         }
         enterGame();
         appManager().loadAndServerObjActive(false);
-        auto& question = world().scene().spawn<DataReDownloadConfirm>("question", DataReDownloadConfirm::Host::ShortMenu, Action());
+        auto& question =
+            world().scene().spawn<DataReDownloadConfirm>("question", DataReDownloadConfirm::Host::ShortMenu, Action());
         question.open();
         question.setInfo(kind);
         play("wait frames 10\nshot download_again\ntap question/yesBtn\nwait frames 20");

@@ -46,9 +46,10 @@ protected:
 TEST_F(MasterDataTest, TheFirstStartFetchesEverythingAndTheSecondNothing) {
     splitAvatars();
     ASSERT_TRUE(run(startUp()));
-    EXPECT_THAT(takeSent(), ElementsAre("data.get_split id=0", "data.get_version", "data.get_data id=8 offset=0 limit=2",
-                                        "data.get_data id=8 offset=2 limit=2", "data.get_data id=8 offset=4 limit=2",
-                                        "data.get_data id=33554423", "data.get_const"));
+    EXPECT_THAT(takeSent(),
+                ElementsAre("data.get_split id=0", "data.get_version", "data.get_data id=8 offset=0 limit=2",
+                            "data.get_data id=8 offset=2 limit=2", "data.get_data id=8 offset=4 limit=2",
+                            "data.get_data id=33554423", "data.get_const"));
     EXPECT_TRUE(exists(dataFile("avatar_item_2")));
     EXPECT_EQ(apiRequest().dat_ver, 1);
     play("wait idle");

@@ -1,5 +1,6 @@
 #include "engine/base/fault.h"
 
+#include <filesystem>
 #include <mutex>
 
 #include "engine/base/log.h"

@@ -22,7 +22,7 @@ DLView::DLView() : Window({0.65375f, 0.75875f}) {
 }
 
 void DLView::InitView(const View& view) {
-    explain0 = addLine(view, "explain0", headline, 56, topLine);
+    explain0 = addLine(view, "explain0", headline, 56, topLine).bold();
     downloadNum = addLine(view, "downloadNum", "", 56, secondLine);
     addLine(view, "explain1", T::_("DLView#129"), 50, 0.5f);
 }
