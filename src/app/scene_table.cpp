@@ -5,6 +5,9 @@
 #include "app/closed_scene.h"
 #include "engine/base/fault.h"
 #include "engine/scene/world.h"
+#include "game/startup/refresh_base.h"
+#include "game/startup/start_base.h"
+#include "game/startup/title_base.h"
 
 namespace grelo {
 namespace {
@@ -23,10 +26,10 @@ void root(Node& node) {
 
 constexpr Scene scenes[] = {
     // Start-up
-    {"Start", "Base", root<ClosedScene>},
-    {"Title", "Base", root<ClosedScene>},
+    {"Start", "StartBase", root<StartBase>},
+    {"Title", "TitleBase", root<TitleBase>},
     {"UserEntry", "Base", root<ClosedScene>},
-    {"Refresh", "Base", root<ClosedScene>},
+    {"Refresh", "RefreshBase", root<RefreshBase>},
     // Farm
     {"MainFarm", "Base", root<ClosedScene>},
     // Home

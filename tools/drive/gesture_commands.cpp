@@ -61,6 +61,27 @@ void tap(Session& session, Words& words) {
     release(session, point);
 }
 
+/// Taps each of the paths whenever it can be touched, until the scene has come.
+void reach(Session& session, Words& words) {
+    const std::string scene = words.word();
+    if (!words.accept("tapping")) fail("\"tapping\" must follow the scene's name");
+    std::map<std::string, std::optional<Vec2>> targets;
+    while (!words.empty()) targets[words.word()] = std::nullopt;
+
+    const auto obstacle = [&]() -> std::string {
+        for (auto& [path, lastPoint] : targets) {
+            if (world().sceneName() == scene) break;
+            const std::vector<Node*> nodes = findNodes(path);
+            const std::optional<Vec2> point = nodes.empty() ? std::nullopt : aimAt(nodes).point;
+            if (std::exchange(lastPoint, point) != point || !point) continue;
+            press(session, *point);
+            release(session, *point);
+        }
+        return world().sceneName() == scene ? "" : "the scene " + scene + " has not come";
+    };
+    session.waitFor(obstacle, longWait);
+}
+
 void hold(Session& session, Words& words) {
     const Vec2 point = readTarget(session, words);
     const int frames = words.integer();
@@ -134,6 +155,7 @@ void key(Session& session, Words& words) {
 
 constexpr Command commands[] = {
     {"tap", tap},
+    {"reach", reach},
     {"hold", hold},
     {"drag", drag},
     {"pinch", pinch},

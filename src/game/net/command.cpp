@@ -92,6 +92,11 @@ Command& Command::accept(int code) {
     return *this;
 }
 
+Command& Command::acceptAll() {
+    acceptsAll_ = true;
+    return *this;
+}
+
 void Command::send(Handler onSuccess) const {
     if (!onSuccess) onSuccess = [] {};
     const auto receive = [command = *this, onSuccess](const ApiRequest::Result& result) {
@@ -114,7 +119,7 @@ TaskOf<Json> Command::operator co_await() const {
 }
 
 bool Command::succeeded(int code) const {
-    return code == AppDefine::SERVER_REQ_SUCCESS || std::ranges::count(accepted_, code) > 0;
+    return code == AppDefine::SERVER_REQ_SUCCESS || acceptsAll_ || std::ranges::count(accepted_, code) > 0;
 }
 
 void Command::refuse(int code, const Json& reply) const {

@@ -76,6 +76,8 @@ public:
     Command& onRefusal(Handler handler);
     /// This code counts as a success.
     Command& accept(int code);
+    /// So does every code of the command's own. It is `reply["res_code"]`.
+    Command& acceptAll();
 
     void send(Handler onSuccess = {}) const;
     TaskOf<Json> operator co_await() const;
@@ -95,6 +97,7 @@ private:
     bool secure_ = false;
     bool parallel_ = false;
     bool keepOverlay_ = false;
+    bool acceptsAll_ = false;
     std::vector<int> accepted_;
     std::map<int, Refusal> refusals_;
     std::optional<Refusal> otherwise_;

@@ -41,12 +41,6 @@ std::string admit(std::string scene) {
     return "MarriageError";
 }
 
-bool groundIsOfAnotherFarm() {
-    const Handle<Node> ground = appManager().FarmBackGround;
-    const bool couple = AppFunc::getGameData().m_selectFarmType == FarmType::Couple;
-    return ground && ground->name != (couple ? "cupbg_00_a00_000(Clone)" : "bg_00_a00_000(Clone)");
-}
-
 /// Releases the held scene once the transition picture covers the screen.
 Task LoadSceneAndWait() {
     const Fade& fade = appManager().transitionImage.fade;
@@ -80,6 +74,12 @@ void changeScene(std::string nextSceneName, bool loadingFlag, bool AsyncFlag) {
     hold.stop();
     world().loadScene(std::move(next), held);
     if (held) hold = root.start(LoadSceneAndWait());
+}
+
+bool groundIsOfAnotherFarm() {
+    const Handle<Node> ground = appManager().FarmBackGround;
+    const bool couple = AppFunc::getGameData().m_selectFarmType == FarmType::Couple;
+    return ground && ground->name != (couple ? "cupbg_00_a00_000(Clone)" : "bg_00_a00_000(Clone)");
 }
 
 bool checkMarriageTutorialTask() {

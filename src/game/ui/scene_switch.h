@@ -10,6 +10,9 @@ namespace grelo::CommonFunc {
 /// transition picture.
 void changeScene(std::string nextSceneName, bool loadingFlag = true, bool AsyncFlag = true);
 
+/// Whether the ground that the root keeps was built for another kind of farm than the selected one.
+bool groundIsOfAnotherFarm();
+
 /// Whether a task of the match-making tutorial is still open.
 bool checkMarriageTutorialTask();
 

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace grelo {
+
+class DataUpdate;
+class Json;
+class RotationBanner;
+class TitleScreen;
+
+/// The scene "Title". Start logs in, brings the cached data up to date and enters the farm, or for a new player the
+/// registration; Setting goes as far as the settings list needs. Every failure on the way reloads the scene.
+class TitleBase final : public Component {
+public:
+    enum class Scene {
+        Init,    ///< asking for the banner
+        Update,  ///< waiting for a tap
+        Wait,    ///< starting up
+        Setting, ///< the settings list or one of its pop-ups is open
+    };
+
+    /// The pop-ups of the settings list hand the title back with `Update`.
+    void changeScene(Scene setScene);
+    Scene scene() const { return scene_; }
+
+    /// The latest login found an account for this device.
+    bool loginFlag = false;
+
+private:
+    void onStart() override;
+    void promptAppUpdate();
+    void requestRotationBanner();
+    void getRequestRotationBannerInfo(const Json& reply);
+
+    Task startGame();
+    Task startSettings();
+    Task prepare(bool isGameStart);
+    void openSettings();
+
+    Scene scene_ = Scene::Init;
+    Handle<TitleScreen> screen_;
+    Handle<DataUpdate> dataUpdate_;
+    Handle<RotationBanner> rotationBanner;
+};
+
+} // namespace grelo

@@ -1,0 +1,125 @@
+#include "game/startup/title_screen.h"
+
+#include <fmt/format.h>
+
+#include "engine/io/strings.h"
+#include "game/core/app_settings.h"
+#include "game/core/blink.h"
+#include "game/core/define_app.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+namespace {
+
+/// Of the screen's height. The ticker fills this strip, and the rest of the footer stands on it.
+constexpr float tickerHeight = 0.05f;
+constexpr float tickerSecondsPerScreen = AppDefine::MAINT_TEXT_TIME / 1000;
+
+GUI3DTextureBase& placeAsStart(GUI3DTextureBase& picture) {
+    return picture.at(0.5f, 0.27f, Anchor::UpperCenter);
+}
+
+} // namespace
+
+TitleScreen::TitleScreen(const View& view, Action onStart, Action onSetting)
+    : onStart_(std::move(onStart)), onSetting_(std::move(onSetting)) {
+    view.picture("backGround", "window_036");
+    buildFooter(view);
+    buildButtons(view);
+    if (AppFunc::getGameData().m_maintenanceFlag) buildMaintenance(view);
+}
+
+void TitleScreen::buildButtons(const View& view) {
+    startBtn = placeAsStart(view.faces("startBtn", {"button_373_0", "button_373_1"}));
+    blink_ = startBtn->node().add<Blink>(Blink::startButton);
+
+    startRange = view.touchArea("startRange", view.part({0.5f, 0.378f}, {0.7f, 0.76f}));
+    startRange->SetOnMouseFunc({.onDown = bind(&TitleScreen::OnStartDown),
+                                .onUp = bind(&TitleScreen::OnStartUp),
+                                .onEnter = bind([this] { showStartPressed(startDown); }),
+                                .onExit = bind(&TitleScreen::showStartPressed, false),
+                                .onUpAsButton = bind(&TitleScreen::OnTap, onStart_)});
+
+    auto& settingBtn = view.button("settingBtn", "btn_title_001", bind(&TitleScreen::OnTap, onSetting_));
+    settingBtn.at(0.01f, tickerHeight, Anchor::LowerLeft);
+    view.picture("takeOverBalloon", "parts_169")
+        .on(settingBtn, 0, 1, Anchor::LowerLeft)
+        .shown(!AppFunc::getUserData().m_loginData.flag);
+}
+
+void TitleScreen::buildFooter(const View& view) {
+    view.text("copyRight", appSettings().copyright, 44).at(0.5f, tickerHeight, Anchor::LowerCenter).outlined();
+    const std::string version =
+        fmt::format("App Ver:{}\nVer:{}", AppDefine::APP_VERSION, AppDefine::APP_ANDROID_VERSION_SHORT);
+    view.text("versionData", version, 38).at(0.99f, tickerHeight, Anchor::LowerRight).outlined().spaced(1.1f);
+}
+
+void TitleScreen::buildMaintenance(const View& view) {
+    startBtn->hide();
+    startRange->setTouchable(false);
+    maintenance_ = view.group("maintenance");
+    placeAsStart(maintenance_.picture("sign", "button_374_0"));
+
+    const std::string& text = AppFunc::getGameData().m_maintenanceText;
+    if (text.empty()) return;
+    const View ticker = maintenance_.group("ticker", view.part({0.5f, tickerHeight / 2}, {1, tickerHeight})).clipped();
+    ticker.frame("textBG", "Image/black_alpha");
+    textObj = ticker.text("textObj", replaceAll(text, "\n", " "), 46).colored(Palette::white);
+    textObj->at(1, 0.5f, Anchor::MiddleLeft);
+}
+
+void TitleScreen::setIdle(bool idle) {
+    idle_ = idle;
+    showStartPressed(false);
+}
+
+void TitleScreen::onStep() {
+    if (!idle_ || !maintenance_) return;
+    if (textObj) scrollTicker();
+    if (DateTime::now() > AppFunc::getGameData().m_maintenanceEDdttm) endMaintenance();
+}
+
+void TitleScreen::scrollTicker() {
+    const Rect screen = maintenance_.box();
+    textObj->moved(-screen.width * world().deltaTime() / tickerSecondsPerScreen, 0);
+    if (textObj->bounds().xMax() < screen.x) textObj->at(1, 0.5f, Anchor::MiddleLeft);
+}
+
+void TitleScreen::endMaintenance() {
+    AppGameData& game = AppFunc::getGameData();
+    game.m_maintenanceFlag = false;
+    game.m_maintenanceText.clear();
+    if (maintenance_) maintenance_.node().destroy();
+    startBtn->show();
+    startRange->setTouchable(true);
+}
+
+void TitleScreen::OnStartDown() {
+    startDown = true;
+    showStartPressed(true);
+}
+
+void TitleScreen::OnStartUp() {
+    startDown = false;
+    showStartPressed(false);
+}
+
+/// Once Start has been taken its picture stays as it is.
+void TitleScreen::showStartPressed(bool pressed) {
+    if (!idle_) return;
+    startBtn->ChangeTexture(pressed ? 1 : 0);
+    blink_->alphaUpdate = !pressed;
+    if (pressed) blink_->resetAlpha();
+}
+
+void TitleScreen::OnTap(const Action& action) {
+    if (!idle_) return;
+    playSE("tap");
+    endMaintenance();
+    AppFunc::getGameData().m_appUpdateFlag = false;
+    action();
+}
+
+} // namespace grelo
