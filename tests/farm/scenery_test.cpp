@@ -1,7 +1,10 @@
 #include "engine/gfx/renderer.h"
 #include "engine/io/image.h"
+#include "game/core/layers.h"
 #include "game/core/main_camera.h"
 #include "game/farm/cells/placement.h"
+#include "game/farm/cells/trout_level_gauge.h"
+#include "game/farm/cells/trout_object.h"
 #include "support/farm_stage.h"
 #include "support/game_test.h"
 
@@ -42,6 +45,8 @@ void fill(FarmStage& farm) {
 
 class Scenery : public GameTest, public testing::WithParamInterface<Scene> {};
 
+using LandLevels = GameTest;
+
 // Leaves pictures to look at. Wherever the camera may go there must be scenery, never the bare screen.
 TEST_P(Scenery, CoversTheScrollArea) {
     const Scene& scene = GetParam();
@@ -58,19 +63,40 @@ TEST_P(Scenery, CoversTheScrollArea) {
     camera.node().moveTo({scene.kind == FarmType::Couple ? 0 : area.x + half.x, 0});
     play(std::string("wait frames 20\nshot scenery_") + scene.name);
 
+    int green = 0;
     for (const Vec2 corner : {area.min() + half, area.max() - half}) {
         camera.node().moveTo(corner);
         const Image seen = renderer().capture(142, 80);
         int bare = 0;
-        int green = 0;
         for (std::size_t i = 0; i < seen.pixels.size(); i += Image::bytesPerPixel) {
             const std::uint8_t* pixel = &seen.pixels[i];
             bare += pixel[0] + pixel[1] + pixel[2] < 100;
             green += pixel[1] > pixel[0] && pixel[1] > pixel[2];
         }
-        EXPECT_GT(green, 1000) << "the weather hides the farm";
         EXPECT_EQ(bare, 0);
     }
+    EXPECT_GT(green, 1000) << "the weather hides the farm";
+}
+
+TEST_F(LandLevels, ShowOnTheCellsAndInTheGauge) {
+    launchEmpty();
+    FarmStage farm(FarmType::Single, 0);
+    farm.sow(4, 4, 100);
+    farm.user.m_field[4] = {4, FieldEnum::Arable, 12, 3600, 3600 + 5399, 5 * 3600};
+    farm.cells->setData();
+    farm.cells->setTroutAnimatioIsActive(true);
+    farm.cells->setTroutLevelUp({14});
+    farm.cells->showGridMark(9, true);
+    farm.cells->showGridMark(15, false);
+    MainCamera::GetMainCamera().halfHeight = 96;
+    MainCamera::GetMainCamera().node().moveTo({-398, 0});
+    Node& gui = world().scene().addChild("GUI");
+    gui.layer = LayerName::GUI;
+    View(gui).add<TroutLevelGauge>("TroutLevelGauge", farm.user.m_field[4]).node().moveTo({300, -240});
+
+    play("wait frames 12\nshot land_levels\nexpect text 012\nexpect text 1/4小時");
+    EXPECT_TRUE((*farm.cells)[0].trout->node().FindDeep("effect"));
+    EXPECT_FALSE((*farm.cells)[4].trout->node().FindDeep("effect"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

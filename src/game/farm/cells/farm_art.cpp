@@ -35,20 +35,28 @@ AnimationRef FarmArt::animation(Kind kind, const std::string& name) {
     if (const auto known = m_recAnimeList().find(name); known != m_recAnimeList().end()) return known->second;
     const auto bytes = tryReadFile(downloads(kind) / "ANIM" / (name + std::string(anim::kFileExtension)));
     const AnimationRef loaded = bytes ? AnimationTemplate::fromBundle(*bytes) : nullptr;
-    if (loaded) m_recAnimeList().emplace(name, loaded);
-    return loaded;
+    return loaded ? m_recAnimeList()[name] = onSharedPages(*loaded) : nullptr;
+}
+
+AnimationRef FarmArt::onSharedPages(const AnimationTemplate& downloaded) {
+    auto shared = std::make_shared<AnimationTemplate>(downloaded);
+    for (std::size_t i = 0; i < shared->pictures.size(); ++i) {
+        const bool carried = shared->data.materials[i].picture.empty();
+        if (carried) shared->pictures[i] = pages_.share(shared->pictures[i]);
+    }
+    return shared;
 }
 
 Picture FarmArt::picture(Kind kind, const std::string& name) {
     if (isBuiltIn(kind)) return pictures().find(fmt::format("Image/Tutorial/{}/M/{}", folderOf(kind), name));
     Picture& known = pictures_[name];
-    if (!known) known = Picture::fromFile(downloads(kind) / "M" / (name + ".png"), downloadDensity);
+    if (!known) known = pages_.share(Picture::fromFile(downloads(kind) / "M" / (name + ".png"), downloadDensity));
     return known;
 }
 
 void FarmArt::clear() {
     m_recAnimeList().clear();
-    pictures_.clear();
+    *this = {};
 }
 
 } // namespace grelo

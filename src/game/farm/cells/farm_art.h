@@ -6,6 +6,7 @@
 #include "engine/anim/animations.h"
 #include "engine/gfx/picture.h"
 #include "game/core/singleton.h"
+#include "game/farm/cells/shared_pages.h"
 
 namespace grelo {
 
@@ -22,7 +23,10 @@ public:
     void clear();
 
 private:
+    AnimationRef onSharedPages(const AnimationTemplate& downloaded);
+
     std::map<std::string, Picture> pictures_;
+    SharedPages pages_;
 };
 
 inline FarmArt& farmArt() {

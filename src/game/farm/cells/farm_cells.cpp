@@ -21,6 +21,8 @@ namespace {
 using namespace AppDefine;
 
 constexpr float effectDepth = FARM_DEPTH_COLLIDER - FARM_DEPTH_EFFECT;
+/// Fields lie flat and cover nothing, so they can all be drawn first, in one call.
+constexpr float fieldsSetBack = 100;
 
 FarmLayout shownLayout() {
     const AppGameData& game = AppFunc::getGameData();
@@ -39,6 +41,7 @@ FarmCells::FarmCells(ColliderFactory factory)
       parentObject_(node().addChild("parentObject")),
       parentEffect_(node().addChild("parentEffect")),
       baseTrout_(node().addChild("baseTrout")) {
+    parentField_.position.z = fieldsSetBack;
     for (const AppField& field : layout_.land()) {
         if (cells_[field.id].trout) continue;
         TroutObject& trout = baseTrout_.spawn<TroutObject>("TroutObject", layout_.fieldAdjustRatio());
