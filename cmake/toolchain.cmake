@@ -19,9 +19,6 @@ else()
     add_compile_options(-Wno-missing-designated-field-initializers)
     # Clang 19 reports std::stable_sort's own use of a deprecated function in libstdc++ 12.
     add_compile_options(-Wno-deprecated-declarations)
-    # Lets ccache hand one checkout's precompiled header to another; ccache has checked its inputs itself.
-    add_compile_options("SHELL:-Xclang -fno-pch-timestamp" "SHELL:-Xclang -fno-validate-pch"
-                        "SHELL:-Xclang -fmodules-embed-all-files")
 endif()
 
 # Unlike the default linker, mold does not mind that the screen libraries refer to each other.
@@ -37,6 +34,18 @@ endif()
 find_program(CCACHE ccache)
 if(CCACHE)
     # Relative paths let several checkouts share one cache.
-    set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
+    set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
         CCACHE_INODECACHE=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
+endif()
+
+# Clang's precompiled headers carry their full path, which ties every cached object to one checkout. With this option
+# they do not; after deleting the checkout that first built them, run `ccache --clear`.
+option(GRELO_SHARE_CACHE "Let several checkouts share the objects in one ccache" OFF)
+if(CMAKE_CXX_COMPILER_ID STREQUAL Clang)
+    add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+    if(GRELO_SHARE_CACHE)
+        add_compile_options("SHELL:-Xclang -fno-validate-pch" "SHELL:-Xclang -fmodules-embed-all-files")
+        set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -emit-pch -Xclang -include -Xclang cmake_pch.hxx -x c++-header)
+        set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -Xclang -include-pch -Xclang <PCH_FILE>)
+    endif()
 endif()
