@@ -4,6 +4,7 @@
 #include "game/core/define_app.h"
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
+#include "game/farm/cells/farm_art.h"
 #include "game/net/external_resouce_manager.h"
 #include "game/notices/rotation_banner.h"
 #include "game/startup/data_update.h"
@@ -28,6 +29,7 @@ void TitleBase::onStart() {
     AppGameData& game = AppFunc::getGameData();
     game.m_selectFarmType = FarmType::Single;
     game.m_StartTime = DateTime::now();
+    farmArt().clear();
     ConfigFileSetting::settingFileData();
     loadLoginData();
     playBGM("greloOne");
