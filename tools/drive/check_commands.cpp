@@ -2,6 +2,7 @@
 
 #include "drive/commands.h"
 #include "drive/inspect.h"
+#include "engine/io/folders.h"
 #include "engine/io/strings.h"
 #include "engine/net/http_client.h"
 #include "game/ui/app_manager.h"
@@ -52,6 +53,19 @@ Check notTappable(Words& words) {
         if (found.empty()) return "there is no node " + path;
         return aimAt(found).point ? path + " can be tapped" : "";
     };
+}
+
+Check file(Words& words) {
+    const std::string name = words.word();
+    return [name, part = words.rest()]() -> std::string {
+        const std::optional<std::string> contents = tryReadFile(folders().data() / name);
+        if (!contents) return "there is no file " + name;
+        return contents->find(part) == std::string::npos ? name + " holds " + *contents : "";
+    };
+}
+
+Check noFile(Words& words) {
+    return [name = words.word()] { return exists(folders().data() / name) ? name + " is there" : ""; };
 }
 
 template <Check (*read)(Words&)>
@@ -176,6 +190,8 @@ constexpr Command commands[] = {
     {"expect no text", expect<noText>},
     {"expect tappable", expect<tappable>},
     {"expect not tappable", expect<notTappable>},
+    {"expect file", expect<file>},
+    {"expect no file", expect<noFile>},
     {"expect sent", [](Session& session, Words& words) { takeSent(session, words, shortWait); }},
     {"expect not sent", expectNotSent},
     {"forget sent", [](Session& session, Words&) { session.sent().clear(); }},

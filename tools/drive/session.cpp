@@ -94,6 +94,12 @@ void Session::becomePlayer(const std::string& preset) {
     restart();
 }
 
+void Session::changeDevice() {
+    if (!scratch_) fail("this would empty a data folder that is not the driver's own");
+    for (const auto& entry : std::filesystem::directory_iterator(folders().data())) remove_all(entry.path());
+    restart();
+}
+
 void Session::setPaused(bool paused) {
     paused_ = paused;
     game_.setPaused(paused);

@@ -31,6 +31,8 @@ public:
     void restart();
     /// Restarts as one of the local server's prepared players.
     void becomePlayer(const std::string& preset);
+    /// Restarts with an empty data folder and the same server.
+    void changeDevice();
     void setPaused(bool paused);
     /// Moves the calendar of the device and of the local server.
     void advanceClock(std::chrono::seconds amount);

@@ -1,5 +1,6 @@
 #include "drive/commands.h"
 #include "drive/inspect.h"
+#include "engine/io/folders.h"
 #include "game/ui/scene_switch.h"
 #include "localserver/test_control.h"
 
@@ -41,11 +42,18 @@ void changeScene(Session& session, Words& words) {
     session.waitFor([] { return world().loadingScene() ? "the scene is still loading" : ""; }, longWait);
 }
 
+void putFile(Session&, Words& words) {
+    const std::string name = words.word();
+    writeFile(folders().data() / name, words.rest(), Flush::Later);
+}
+
 constexpr Command commands[] = {
     {"pause", [](Session& session, Words&) { session.setPaused(true); }},
     {"resume", [](Session& session, Words&) { session.setPaused(false); }},
     {"restart", [](Session& session, Words&) { session.restart(); }},
     {"player", [](Session& session, Words& words) { session.becomePlayer(words.word()); }},
+    {"new device", [](Session& session, Words&) { session.changeDevice(); }},
+    {"file", putFile},
     {"clock", [](Session& session, Words& words) { session.advanceClock(std::chrono::seconds(words.integer())); }},
     {"scene", changeScene},
     {"dump", [](Session&, Words&) { fmt::print("{}", describeScreen()); }},

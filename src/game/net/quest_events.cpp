@@ -43,7 +43,7 @@ void takeQuestEvents(const Json& questData) {
     if (finished || started) root.StagingPlayerObj.ClearStagingList();
     if (finished) queueShow(PathDefine::ANIM_QUEST_CLEAR, bannerScale);
     if (started) queueShow(PathDefine::ANIM_QUEST_START, bannerScale);
-    if (std::exchange(root.IsQuestLevelup, false)) {
+    if (world().sceneName() != "Title" && std::exchange(root.IsQuestLevelup, false)) {
         queueShow(PathDefine::ANIM_LEVELUP, 1);
         root.IsLevelupOutsideFarmScene = true;
     }

@@ -16,6 +16,10 @@ void getEvents(Call& call) {
     call.reply["objects"] = Json::array();
 }
 
+void getRotationBanner(Call& call) {
+    call.reply["image_path"] = "banner/rotation_guide.png";
+}
+
 Registry::Handler windowReporter(EventKind kind, const char* key) {
     return [=](Call& call) {
         const Event window = runningEvent(call, kind);
@@ -51,8 +55,7 @@ void addEventModule(Registry& registry) {
     registry.tables(R"(CREATE TABLE IF NOT EXISTS events (
         id INTEGER PRIMARY KEY, kind INTEGER, effect INTEGER, notice INTEGER, start INTEGER, finish INTEGER))");
     registry.command("data.get_event", getEvents, Access::Anyone);
-    registry.command(
-        "data.get_rotation_banner", [](Call&) {}, Access::Anyone);
+    registry.command("data.get_rotation_banner", getRotationBanner, Access::Anyone);
     registry.command("return_time.get_info", windowReporter(EventKind::ComebackWindow, "return_time_info"),
                      Access::Session);
     registry.command("farm.get_info", windowReporter(EventKind::HarvestWindow, "harvest_up_time_info"),

@@ -1,0 +1,84 @@
+#include "game/startup/take_over_input.h"
+
+#include "engine/io/parse.h"
+#include "game/core/files.h"
+#include "game/core/text.h"
+#include "game/net/command.h"
+#include "game/net/download/dl_alert_hide_controller.h"
+#include "game/startup/login.h"
+#include "game/ui/kit/keyboard_field.h"
+#include "game/ui/messages.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+namespace {
+
+constexpr Vec2 fieldSize{0.74f, 0.1f};
+
+/// What is wrong with the entries; empty when they may be sent.
+std::string objection(const std::string& id, const std::string& code) {
+    if (id.empty()) return T::_("TakeOverInput#485");
+    if (code.empty()) return T::_("TakeOverInput#492");
+    return parseInt(id) ? "" : T::_("TakeOverInput#502");
+}
+
+} // namespace
+
+TakeOverSuccess::TakeOverSuccess() : TakeOverPopup({}) {
+    style.curtain = Curtain::Dim;
+}
+
+void TakeOverSuccess::InitView(const View& view) {
+    addTitle(view, T::_("TakeOverSuccess#234"));
+    view.picture("picture", "take_over_done").at(0.5f, 0.65f);
+    addParagraph(view, "explain", T::_("TakeOverSuccess#249"), 52, 0.44f);
+    view.button("endBtn", "button_193", goTo("Title")).at(0.5f, 0.14f).sound("back");
+}
+
+TakeOverInput::TakeOverInput(Action backToSettings)
+    : TakeOverPopup(std::move(backToSettings)),
+      takeOverSuccess(node().parent()->spawn<TakeOverSuccess>("TakeOverSuccess")) {}
+
+void TakeOverInput::InitView(const View& view) {
+    addTitle(view, T::_("TakeOverInput#251"));
+    addParagraph(view, "explain", T::_("TakeOverInput#342"), 46, 0.835f);
+
+    view.text("idTitle", T::_("TakeOverInput#266"), 48).bold().at(0.5f, 0.72f);
+    idBtn = view.add<KeyboardField>("idBtn", KeyboardFieldStyle{.area = view.part({0.5f, 0.635f}, fieldSize),
+                                                                .hint = T::_("TakeOverInput#80"),
+                                                                .rules = {platform::KeyboardLayout::NumberPad}});
+    view.text("codeTitle", T::_("TakeOverInput#305"), 48).bold().at(0.5f, 0.535f);
+    codeBtn = view.add<KeyboardField>(
+        "codeBtn", KeyboardFieldStyle{.area = view.part({0.5f, 0.45f}, fieldSize), .hint = T::_("TakeOverInput#81")});
+
+    addParagraph(view, "explain2", T::_("TakeOverInput#355"), 42, 0.355f);
+    view.button("yesBtn", "button_197", bind(&TakeOverInput::OnYes)).at(0.72f, 0.13f);
+    addBackButton(view, "noBtn").at(0.28f, 0.13f);
+}
+
+void TakeOverInput::OnYes() {
+    if (const std::string message = objection(idBtn->text(), codeBtn->text()); !message.empty()) {
+        playSE("error");
+        return showMessage(message);
+    }
+    playSE("ok");
+    command("transfer", {{"id", idBtn->text()}, {"code", codeBtn->text()}})
+        .refusal(1, T::_("TakeOverInput#741"))
+        .refusal(2, T::_("TakeOverInput#744"))
+        .otherwise(T::_("TakeOverInput#747"))
+        .send(bind([this] { getRequestTransfer(); }));
+}
+
+void TakeOverInput::getRequestTransfer() {
+    DLAlertHideController& warnings = dlAlertHideCtrl();
+    warnings.hideElement.takeOver = true;
+    warnings.hideElement.beginer = false;
+    warnings.save();
+    CommonFunc::deleteUserFile(true);
+    markDevicePlayed();
+
+    Hide();
+    takeOverSuccess.open();
+}
+
+} // namespace grelo
