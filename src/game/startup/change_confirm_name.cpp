@@ -1,0 +1,71 @@
+#include "game/startup/change_confirm_name.h"
+
+#include "game/core/text.h"
+#include "game/data/app_func.h"
+#include "game/data/app_user_data.h"
+#include "game/net/command.h"
+#include "game/startup/change_name_popup.h"
+#include "game/ui/kit/keyboard_field.h"
+#include "game/ui/messages.h"
+#include "game/ui/return_win.h"
+
+namespace grelo {
+namespace {
+
+void showNameError(const Json& reply) {
+    switch (reply["name_error"].asInt(0)) {
+    case 1: return showError(T::_("ChangeConfirmName#749"));
+    case 2: return showError(T::_("ChangeConfirmName#752"));
+    case 3: return showError(T::_("ChangeConfirmName#755"));
+    default: return showError(T::_("ChangeConfirmName#767"));
+    }
+}
+
+} // namespace
+
+ChangeConfirmName::ChangeConfirmName()
+    : Popup({.size = {0.55535f, 0.98291f}, .layer = LayerName::ShortMenu, .depth = 7, .curtain = Curtain::Clear}),
+      changeNamePopup_(node().spawn<ChangeNamePopup>("ChangeNamePopup", bind(&ChangeConfirmName::requestChangeName))) {}
+
+void ChangeConfirmName::InitView(const View& view) {
+    view.text("title", T::_("ChangeConfirmName#241"), 60).at(0.5f, 0.915f).bold();
+    view.text("nameTitleNow", T::_("ChangeConfirmName#256"), 48).at(0.5f, 0.835f);
+    auto& frame = view.picture("nameTextBGNow", "parts_024").at(0.5f, 0.755f).tinted(Palette::cream);
+    nameTextNow_ = view.text("nameTextNow", "", 50).on(frame).verbatim().fitted(0.9f * frame.width());
+    view.text("explain", T::_("ChangeConfirmName#293"), 42).at(0.5f, 0.615f).spaced(1.2f);
+    view.text("nameTitleNew", T::_("ChangeConfirmName#306"), 48).at(0.5f, 0.485f);
+    nameNew_ = view.add<KeyboardField>("nameTextBGNew",
+                                       KeyboardFieldStyle{.area = Rect::around(view.at(0.5f, 0.405f), frame.size()),
+                                                          .hint = T::_("ChangeConfirmName#67"),
+                                                          .rules = {.keepsCancelled = true}});
+    view.button("yesBtn", "button_rename_002", bind(&ChangeConfirmName::OnYes)).at(0.5f, 0.26f).sound("tap");
+    view.button("noBtn", "button_193", bind(&ChangeConfirmName::Hide)).at(0.5f, 0.12f).sound("back");
+    setInfo();
+}
+
+void ChangeConfirmName::setInfo() {
+    nameTextNow_->ChangeText(AppFunc::getUserData().m_user.name);
+    nameNew_->setText("");
+}
+
+void ChangeConfirmName::OnYes() {
+    if (nameNew_->text().empty()) return showWarning(T::_("ChangeConfirmName#521"));
+    changeNamePopup_->open();
+}
+
+void ChangeConfirmName::requestChangeName() {
+    command("user.change_name", {{"name", nameNew_->text()}})
+        .onRefusal(2, showNameError)
+        .refusal(3, T::_("ChangeConfirmName#761"))
+        .refusal(4, T::_("ChangeConfirmName#764"))
+        .otherwise(T::_("ChangeConfirmName#767"))
+        .send(bind(&ChangeConfirmName::getRequestChangeName));
+}
+
+void ChangeConfirmName::getRequestChangeName(const Json& reply) {
+    setInfo();
+    showMessage(T::_("ChangeConfirmName#719"));
+    playReturnWin(reply);
+}
+
+} // namespace grelo
