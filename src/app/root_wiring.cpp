@@ -5,6 +5,8 @@
 #include "game/core/app_flyer_manager.h"
 #include "game/core/push_notifications.h"
 #include "game/data/app_user_data.h"
+#include "game/menu/sns_pop.h"
+#include "game/menu/web_view_pop.h"
 #include "game/net/app_lifecycle.h"
 #include "game/net/external_resouce_manager.h"
 #include "game/net/return_time_manager.h"
@@ -18,13 +20,21 @@ void buildOverlays() {
     AppManager& root = appManager();
     root.returnTimeManager = root.node().spawn<ReturnTimeManager>("ReturnTimeManager");
     root.extResManager = root.node().spawn<ExternalResouceManager>("ExtarnalResouceManager");
+    root.webViewPop = root.node().spawn<WebViewPop>("WebViewPop");
+    root.snsPop = root.node().spawn<SNSPop>("SNSPop");
 }
 
 /// Closes what must not stay open when the scene changes.
-void hideWindows() {}
+void hideWindows() {
+    const AppManager& root = appManager();
+    if (root.webViewPop) root.webViewPop->setActive(false);
+    if (root.snsPop) root.snsPop->setActive(false);
+}
 
 /// Closes or lays out anew what was made for the other orientation.
-void rebuildOverlays() {}
+void rebuildOverlays() {
+    hideWindows();
+}
 
 void connectPlatform(AppManager& root) {
     root.node().add<AppLifecycle>();

@@ -9,6 +9,7 @@ class BannerListWindow;
 class MenuBar;
 class MenuGrid;
 class NoticeDetail;
+class ReturnTimeManager;
 class ShortMenuApRecItemDetail;
 class ShortMenuApRecItemList;
 class ShortMenuApRecover;
@@ -37,7 +38,7 @@ public:
     static ShortMenuMain& Instantiate();
     ShortMenuMain();
 
-    /// True builds the view; false destroys it and stops the AP clock.
+    /// The view is built at the first call. False hides everything and stops the AP clock.
     void setActive(bool isActive);
 
     /// Shows or hides the bar and the panel's two buttons. On the farm it acts only with `farmGUIRiseFlg`.
@@ -57,19 +58,23 @@ public:
     /// Steps aside for the recovery pop-ups, or comes back.
     void apRecoverBtnActive(bool isActive);
 
+    /// Tells the scene that a recovery item has been used.
+    void itemUsed() const;
+
     void showStartFarmHarvestMoneyEffect();
     void setReturnTimeActive(bool active);
 
     Host host;
 
-    // From `setActive` on
+    /// From `setActive` on.
     Handle<GUI3DTextureBase> menuBtn;
-    Handle<GUI3DTextureBase> noticeNewIcon;
+
     Handle<ShortMenuApRecover> shortMenuApRecover;
     Handle<ShortMenuApRecItemList> shortMenuApRecItemList;
     Handle<ShortMenuApRecItemDetail> shortMenuApRecItemDetail;
 
 private:
+    /// In every mode but `Bar` the buttons are hidden and the scene takes no touches.
     enum class Mode { Bar, Grid, Popup };
 
     void InitView();
@@ -79,17 +84,15 @@ private:
 
     void setMode(Mode mode);
     void showButtons(bool shown);
-    void openGrid();
+    void OnOpen();
     void openSettings();
-    void OnAp();
     void OnMoneyShop();
-    void OnTimeButton(bool harvest);
+    void OnTimeButton(void (ReturnTimeManager::*requestNotice)());
 
     View gGUI_;
     Handle<StatusPanel> status_;
     Handle<MenuBar> bar_;
     Handle<MenuGrid> grid_;
-    Handle<GUI3DTextureBase> curtain_;
     Handle<ShortMenuSetting> shortMenuSetting_;
     Handle<BannerListWindow> bannerListWindow_;
     Handle<NoticeDetail> noticeDetail_;

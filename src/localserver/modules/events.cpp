@@ -1,6 +1,7 @@
 #include "localserver/modules/events.h"
 
 #include "localserver/core/registry.h"
+#include "localserver/modules/inventory.h"
 
 namespace grelo::server {
 namespace {
@@ -49,6 +50,13 @@ Event runningEvent(Call& call, EventKind kind) {
         call.db.row("SELECT * FROM events WHERE kind = ? AND start <= ?2 AND finish > ?2", {kind, call.now});
     if (row.is_null()) return {};
     return {row.at("id"), row.at("effect"), row.at("notice"), row.at("start"), row.at("finish")};
+}
+
+void drawComebackRefund(Call& call, int gold) {
+    const Event window = runningEvent(call, EventKind::ComebackWindow);
+    const bool won = window && call.dice.chance(window.effect);
+    if (won) give(call, call.user, {ItemKind::Gold, 0, gold});
+    call.reply["is_win_ReturnSP"] = won ? 1 : 0;
 }
 
 void addEventModule(Registry& registry) {

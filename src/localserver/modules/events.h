@@ -27,4 +27,7 @@ struct Event {
 /// The event of this kind that runs now, or a blank one.
 Event runningEvent(Call& call, EventKind kind);
 
+/// In a come-back window the caller may win back the gold just spent, which the reply tells by "is_win_ReturnSP".
+void drawComebackRefund(Call& call, int gold);
+
 } // namespace grelo::server

@@ -4,11 +4,21 @@
 #include "game/farm/cells/field.h"
 #include "game/farm/cells/soil.h"
 #include "game/farm/controller/main_farm_base.h"
+#include "game/menu/short_menu_main.h"
 
 namespace grelo::FarmInterface {
 namespace {
 
-void createMenu([[maybe_unused]] MainFarmBase& farm) {}
+void createMenu(MainFarmBase& farm) {
+    farm.shortMenu = ShortMenuMain::Instantiate();
+    farm.shortMenu->host = {.setTouch = farm.bind([&farm](bool enable) {
+                                farm.SetTouchEnable(enable);
+                                farm.SetGUIActive(enable);
+                            }),
+                            .afterItemUse = farm.bind(&MainFarmBase::reload)};
+    farm.shortMenu->setActive(true);
+    farm.shortMenu->shortMenuActive(false, true);
+}
 
 void createBars([[maybe_unused]] MainFarmBase& farm) {}
 
@@ -41,12 +51,16 @@ FarmCollider& makeCell(MainFarmBase& farm, Node& node, const FarmCollider::Ident
 
 // Bars
 
-void showBars([[maybe_unused]] MainFarmBase& farm, [[maybe_unused]] bool active, [[maybe_unused]] int upKind) {}
+void showBars(MainFarmBase& farm, bool active, [[maybe_unused]] int upKind) {
+    farm.shortMenu->shortMenuActive(active, true);
+}
 
-void showMenuView([[maybe_unused]] MainFarmBase& farm, [[maybe_unused]] bool active) {}
+void showMenuView(MainFarmBase& farm, bool active) {
+    farm.shortMenu->shortMenuViewActive(active);
+}
 
-bool isMenuViewShown([[maybe_unused]] MainFarmBase& farm) {
-    return true;
+bool isMenuViewShown(MainFarmBase& farm) {
+    return farm.shortMenu->isViewActive();
 }
 
 void hideCallOut([[maybe_unused]] MainFarmBase& farm) {}

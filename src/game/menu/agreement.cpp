@@ -1,0 +1,29 @@
+#include "game/menu/agreement.h"
+
+#include "game/menu/title_plate.h"
+#include "game/menu/web_view_base.h"
+
+namespace grelo {
+
+Agreement::Agreement()
+    : Popup({.size = {0.59859f, 1},
+             .frame = "window_023",
+             .layer = LayerName::ShortMenu,
+             .depth = 5,
+             .entrance = Entrance::InPlace}) {}
+
+void Agreement::InitView(const View& view) {
+    constexpr Rect page{0.221f, 0.224f, 0.558f, 0.652f};
+    title_ = view.add<TitlePlate>("title", "", 56);
+    view.frame("parentScrollBG", "parts_052", view.part({0.5f, 0.55f}, {0.948f, 0.668f}));
+    webViewHtmlText_ = WebViewBase::Instantiate(view.node(), page);
+    view.button("endBtn", "button_118", bind(&Popup::Hide)).at(0.5f, 0.155f).sound("back");
+}
+
+void Agreement::setInfo(std::string title, std::string_view page) {
+    title_->setTitle(std::move(title));
+    webViewHtmlText_->loadDocument(page);
+    webViewHtmlText_->setActive(true);
+}
+
+} // namespace grelo

@@ -1,0 +1,120 @@
+#include "game/menu/ap_item_detail.h"
+
+#include "game/core/define_names.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/data/master/item_texts.h"
+#include "game/data/master/item_values.h"
+#include "game/menu/ap_item_list.h"
+#include "game/menu/short_menu_main.h"
+#include "game/net/command.h"
+#include "game/ui/kit/stepper.h"
+#include "game/ui/messages.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+namespace {
+
+const UserStatus& player() {
+    return AppFunc::getUserData().m_user;
+}
+
+std::string countText(const AppItem& item, int count) {
+    return CommonFunc::getItemNum(ItemKind::Item, count, item.id);
+}
+
+} // namespace
+
+ShortMenuApRecItemDetail::ShortMenuApRecItemDetail(ShortMenuMain& menu)
+    : Popup({.size = {0.40375f, 0.85f},
+             .frame = "window_002_0",
+             .layer = LayerName::ShortMenu,
+             .depth = 4,
+             .entrance = Entrance::InPlace,
+             .centre = {0.5f, 0.545f}}),
+      parentBase_(menu) {}
+
+void ShortMenuApRecItemDetail::openFor(int itemId, int held) {
+    item_ = AppFunc::getGameData().getItemData(itemId);
+    itemNum_ = held;
+    open();
+}
+
+void ShortMenuApRecItemDetail::InitView(const View& view) {
+    buildItem(view);
+    if (player().ap < player().apMax) {
+        buildChooser(view);
+    } else {
+        buildApFull(view);
+    }
+}
+
+void ShortMenuApRecItemDetail::buildItem(const View& view) {
+    view.text("nameObj", item_.name, 58).bold().fitted(view.width() * 0.85f).at(0.5f, 0.915f);
+    view.picture("imgObj", "item_s").at(0.23f, 0.73f).setItemTexture(item_.id, TextureSizeKind::S);
+    auto& itemTitle = view.text("itemTitle", AppDefine::POSSESS_NAME(), 44).at(0.42f, 0.81f, Anchor::MiddleLeft);
+    view.text("itemNumObj", countText(item_, itemNum_), 44).bold().rightOf(itemTitle, 14);
+    view.text("itemExplaObj", T::_("ShortMenuApRecItemDetail#471", item_.explanation), 42)
+        .wrapped(view.width() * 0.5f)
+        .at(0.42f, 0.765f, Anchor::UpperLeft);
+}
+
+void ShortMenuApRecItemDetail::buildChooser(const View& view) {
+    view.frame("chooserBG", "parts_052", view.part({0.5f, 0.435f}, {0.86f, 0.31f}));
+    view.text("explainObj", T::_("ShortMenuApRecItemDetail#292"), 44).at(0.5f, 0.545f);
+    useNumObj_ = view.text("useNumObj", "", 56).bold().at(0.5f, 0.465f);
+    totalRecoverObj_ = view.text("totalRecoverObj", "", 48).bold().colored(Palette::green).at(0.5f, 0.385f);
+    cautionRecoverText_ = view.text("cautionRecoverText", T::_("ShortMenuApRecItemDetail#328"), 38)
+                              .colored(Palette::red)
+                              .at(0.5f, 0.32f)
+                              .hidden();
+    view.text("explainUseObj", T::_("ShortMenuApRecItemDetail#354"), 40).at(0.5f, 0.235f);
+    view.yesNo(0.12f, bind(&ShortMenuApRecItemDetail::OnYes), bind(&Popup::Hide));
+
+    const float each = CommonFunc::getItemRecoverFloatNum(item_, 1, player().apMax);
+    useNumMax_ = std::min(CommonFunc::getItemRecoverUseMaxNum(player().apMax, player().ap, each), itemNum_);
+    useNum_ = view.add<Stepper>("useNum", Vec2(0.2f, 0.44f), Vec2(0.8f, 0.44f),
+                                bind(&ShortMenuApRecItemDetail::onBtnArrow));
+    useNum_->setRange(1, useNumMax_);
+    showCount();
+}
+
+void ShortMenuApRecItemDetail::buildApFull(const View& view) {
+    view.text("explainNoneUseObj", T::_("ShortMenuApRecItemDetail#518"), 50).colored(Palette::red).at(0.5f, 0.41f);
+    view.button("noBtn", "button_193", bind(&Popup::Hide)).at(0.5f, 0.15f).sound("back");
+}
+
+void ShortMenuApRecItemDetail::showCount() {
+    const int recovered = CommonFunc::getItemRecoverNum(item_, useNum_->value(), player().apMax);
+    useNumObj_->ChangeText(T::_("ShortMenuApRecItemDetail#476", countText(item_, useNum_->value())));
+    totalRecoverObj_->ChangeText(T::_("ShortMenuApRecItemDetail#480", AppDefine::AP_NAME(), recovered));
+}
+
+void ShortMenuApRecItemDetail::onBtnArrow() {
+    showCount();
+    cautionRecoverText_->show(useNum_->value() >= useNumMax_);
+}
+
+void ShortMenuApRecItemDetail::OnYes() {
+    command("user.use_item", {{"item", item_.id}, {"num", useNum_->value()}})
+        .refusal(1, T::_("ShortMenuApRecItemDetail#880"))
+        .refusal(2, T::_("ShortMenuApRecItemDetail#884", AppDefine::AP_NAME()))
+        .otherwise(T::_("ShortMenuApRecItemDetail#887"))
+        .afterRefusal(bind(&ShortMenuApRecItemDetail::endRecovery))
+        .send(bind(&ShortMenuApRecItemDetail::getRequestItemRecover));
+}
+
+void ShortMenuApRecItemDetail::getRequestItemRecover(const Json& reply) {
+    const int used = reply["used"].asInt(useNum_->value());
+    playSE("recover");
+    endRecovery();
+    showMessage(T::_("ShortMenuApRecItemDetail#848", item_.name, countText(item_, used)));
+    parentBase_.itemUsed();
+}
+
+void ShortMenuApRecItemDetail::endRecovery() {
+    Hide();
+    parentBase_.shortMenuApRecItemList->close();
+}
+
+} // namespace grelo

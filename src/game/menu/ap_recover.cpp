@@ -1,0 +1,139 @@
+#include "game/menu/ap_recover.h"
+
+#include "game/core/anim_obj_manager.h"
+#include "game/core/date_time.h"
+#include "game/core/define_names.h"
+#include "game/core/tunables.h"
+#include "game/data/app_func.h"
+#include "game/data/app_user_data.h"
+#include "game/menu/ap_item_list.h"
+#include "game/menu/short_menu_func.h"
+#include "game/menu/short_menu_main.h"
+#include "game/net/command.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/messages.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+namespace {
+
+using namespace AppDefine;
+
+const UserStatus& player() {
+    return AppFunc::getUserData().m_user;
+}
+
+int missingAp() {
+    return player().apMax - player().ap;
+}
+
+std::string fullRecoveryText() {
+    if (missingAp() < 1) return T::_("ShortMenuApRecover#243", AP_NAME());
+    const DateParts full = DateTime::now().addSeconds(std::int64_t{missingAp()} * player().apInterval).parts();
+    return T::_("ShortMenuApRecover#237", full.month, full.day, full.hour, full.minute);
+}
+
+/// Says `reason` when there is no AP to recover.
+bool refusedAsFull(std::string reason) {
+    if (missingAp() > 0) return false;
+    playSE("error");
+    showMessage(std::move(reason));
+    return true;
+}
+
+} // namespace
+
+ShortMenuApRecover::ShortMenuApRecover(ShortMenuMain& menu)
+    : Popup({.size = {0.39f, 0.83541f},
+             .frame = "window_032",
+             .layer = LayerName::ShortMenu,
+             .depth = 5,
+             .centre = {0.5f, 0.545f}}),
+      parentBase_(menu) {}
+
+void ShortMenuApRecover::InitView(const View& view) {
+    GUIFirst_ = view.group("GUIFirst");
+    GUISecond_ = view.group("GUISecond");
+    buildChoices(GUIFirst_);
+    buildConfirmation(GUISecond_);
+    view.text("apStateText", fmt::format("{} {}/{}", AP_NAME(), player().ap, player().apMax), 60).bold().at(0.5f, 0.88f);
+    showConfirmation(false);
+}
+
+void ShortMenuApRecover::buildChoices(const View& page) {
+    const View grid = page.picture("grid", "parts_073").at(0.5f, 0.945f, Anchor::UpperCenter).inside();
+    grid.text("apAllRecverText", fullRecoveryText(), 46).colored(Palette::green).fitted(360).at(0.5f, 0.795f);
+
+    const auto choice = [&](const std::string& name, std::string text, float y, Action action) -> GUI3DTextureBase& {
+        grid.text(name + "Text", std::move(text), 46).fitted(205).at(0.19f, y, Anchor::MiddleLeft);
+        return grid.button(name + "Btn", "button_159", std::move(action)).at(0.85f, y);
+    };
+    choice("gold", T::_("ShortMenuApRecover#261", tunables().AP_RECOVER_PRICE, GOLD_UNIT()), 0.587f,
+           bind(&ShortMenuApRecover::OnGold));
+    choice("item", T::_("ShortMenuApRecover#274"), 0.352f, bind(&ShortMenuApRecover::OnItem));
+    choice("shop", T::_("ShortMenuApRecover#287", GOLD_UNIT()), 0.117f, ShortMenuFunc::goToGoldShop).sound("ok");
+
+    page.button("endBtn", "button_193", bind(&ShortMenuApRecover::close)).at(0.5f, 0.12f).sound("back");
+}
+
+void ShortMenuApRecover::buildConfirmation(const View& page) {
+    const UserStatus& user = player();
+    const float room = page.width() * 0.86f;
+    page.picture("arrow", "parts_021").at(0.5f, 0.78f);
+    page.text("apStateAfterText", T::_("ShortMenuApRecover#367", user.ap + user.apMax, user.apMax), 64)
+        .bold()
+        .colored(Palette::green)
+        .fitted(room)
+        .at(0.5f, 0.68f);
+    page.text("explainText0", T::_("ShortMenuApRecover#380", tunables().AP_RECOVER_PRICE, GOLD_UNIT(), AP_NAME()), 52)
+        .wrapped(room)
+        .at(0.5f, 0.47f);
+    page.text("explainText1", T::_("ShortMenuApRecover#392"), 52).at(0.5f, 0.36f);
+
+    const View::YesNo answers =
+        page.yesNo(0.14f, bind(&ShortMenuApRecover::OnYes), bind(&ShortMenuApRecover::showConfirmation, false));
+    answers.yesBtn->sound(""); // it depends on the player's gold
+}
+
+void ShortMenuApRecover::showConfirmation(bool shown) {
+    GUIFirst_.show(!shown);
+    GUISecond_.show(shown);
+}
+
+void ShortMenuApRecover::OnGold() {
+    if (refusedAsFull(T::_("ShortMenuApRecover#496"))) return;
+    playSE("ok");
+    showConfirmation(true);
+}
+
+void ShortMenuApRecover::OnItem() {
+    if (refusedAsFull(T::_("ShortMenuApRecover#517"))) return;
+    playSE("ok");
+    setActive(false);
+    parentBase_.shortMenuApRecItemList->getServerItem();
+}
+
+void ShortMenuApRecover::OnYes() {
+    if (player().gold < tunables().AP_RECOVER_PRICE) return refuse(T::_("ShortMenuApRecover#459", GOLD_NAME()));
+    playSE("ok");
+    command("user.recover_ap")
+        .refusal(1, T::_("ShortMenuApRecover#693", AP_NAME()))
+        .refusal(2, T::_("ShortMenuApRecover#696", GOLD_NAME()))
+        .otherwise(T::_("ShortMenuApRecover#699"))
+        .afterRefusal(bind(&ShortMenuApRecover::close))
+        .send(bind(&ShortMenuApRecover::getRequestGoldRecover));
+}
+
+void ShortMenuApRecover::getRequestGoldRecover(const Json& reply) {
+    playSE("recover");
+    if (reply["is_win_ReturnSP"].asInt(0) > 0) appManager().returnTimeWinAnim->get<AnimObjManager>()->PlayOnce();
+    close();
+    showMessage(T::_("ShortMenuApRecover#680", GOLD_NAME(), AP_NAME()));
+}
+
+void ShortMenuApRecover::close() {
+    Hide();
+    parentBase_.apRecoverBtnActive(false);
+}
+
+} // namespace grelo

@@ -1,0 +1,169 @@
+#include "game/menu/menu_grid.h"
+
+#include "engine/scene/world.h"
+#include "game/core/anim_control.h"
+#include "game/core/animation_paths.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/scene_switch.h"
+
+namespace grelo {
+namespace {
+
+constexpr int columns = 5;
+
+enum class Open { Always, AfterTutorial, WhenMarried };
+
+const UserStatus& player() {
+    return AppFunc::getUserData().m_user;
+}
+
+// What each scene is to show
+
+template <FarmType kind>
+void ownFarm(AppGameData& game) {
+    game.m_selectFarmType = kind;
+    game.m_selectUserId = player().id;
+}
+
+template <BBSKind kind>
+void board(AppGameData& game) {
+    game.m_bbsKind = kind;
+    game.m_selectUserId = player().id;
+}
+
+void giftBox(AppGameData& game) {
+    game.m_homeKind = HomeKind::Warehouse;
+    game.m_warehouseKind = WarehouseKind::Gift;
+    game.m_profileKind = ProfileKind::None;
+}
+
+void clothes(AppGameData& game) {
+    game.m_homeKind = HomeKind::Clothes;
+    game.m_clothesKind = AvatarCategoryEnum::None;
+    game.m_profileKind = ProfileKind::None;
+}
+
+void shop(AppGameData& game) {
+    game.m_shopKind = ShopKind::None;
+    game.m_shopTabKind = ShopTabKind::New;
+}
+
+void notices(AppGameData& game) {
+    game.m_noticeKind = NoticeKind::Manage;
+    game.m_noticeSelectId = -1;
+}
+
+void interior(AppGameData& game) {
+    game.m_interiorSettingFlag = false;
+    game.m_selectUserId = player().id;
+}
+
+void livingChat(AppGameData& game) {
+    game.m_livingKind = LivingKind::Chat;
+    game.m_selectUserId = player().id;
+}
+
+void addBadges(const View& view) {
+    const auto badge = [&](const char* button, const char* name, const char* picture, bool shown) {
+        Node* owner = view.node().child(button);
+        if (!shown || !owner) return;
+        auto& icon = owner->get<Widget>()->inside().picture(name, picture).at(0, 1);
+        icon.moved(icon.width() / 3, -icon.height() / 3);
+    };
+    const UserStatus& user = player();
+    badge("bbsBtn", "selfBbsReplyIcon", "icon_014", user.newTopic > 0 || user.newReply > 0);
+    badge("bbsAllBtn", "bbsThreadIcon", "icon_014", user.newAllBbsReply > 0);
+    badge("questBtn", "questNewIcon", "icon_014", user.isExistUnreadQuest);
+    badge("noticeBtn", "noticeNewIcon", "icon_014", user.unreadNotice);
+    badge("livingChatBtn", "livingChatNewIcon", "icon_015", AppFunc::getUserData().m_farmCouple.newChat);
+}
+
+void addTutorialArrow(const View& view) {
+    const AppGameData& game = AppFunc::getGameData();
+    if (!player().getTutorialFlg() || game.m_tutorialKindId != TutorialQuestKind::Cloeth) return;
+    if (world().sceneName() == "myHome" || game.m_homeKind == HomeKind::Clothes) return;
+
+    Node& arrow = view.adopt(AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, view.node()).node());
+    arrow.name = "tutoCursor";
+    arrow.scale = Vec2(0.75f);
+    arrow.moveTo(view.node().child("clothesBtn")->get<Widget>()->bounds().at({1, 0}));
+}
+
+bool hasSharableBanner() {
+    const auto& banners = appManager().bannerInfoList;
+    return std::ranges::find(banners, LinkKind::WebViewSns, &BannerInfo::link) != banners.end();
+}
+
+} // namespace
+
+struct MenuGrid::Entry {
+    const char* name;
+    const char* picture;
+    /// Null for the settings list.
+    const char* scene;
+    void (*select)(AppGameData&);
+    Open open = Open::Always;
+};
+
+MenuGrid::MenuGrid(Actions actions)
+    : Popup({.size = {0.90981f, 0.87f},
+             .frame = "window_016",
+             .layer = LayerName::ShortMenu,
+             .depth = 1,
+             .entrance = Entrance::InPlace,
+             .centre = {0.5f, 0.54f}}),
+      actions_(std::move(actions)) {}
+
+void MenuGrid::InitView(const View& view) {
+    static constexpr Entry entries[] = {
+        {"mainFarmBtn", "btn_menu_001", "MainFarm", ownFarm<FarmType::Single>},
+        {"rankingBtn", "btn_menu_002", "Ranking", [](AppGameData& game) { game.m_rankingKind = RankingKind::List; },
+         Open::AfterTutorial},
+        {"gachaBtn", "btn_menu_003", "Gacha", [](AppGameData& game) { game.m_gachaKind = -1; }},
+        {"shopBtn", "btn_menu_004", "Shop", shop},
+        {"giftBtn", "btn_menu_005", "myHome", giftBox},
+
+        {"marriageBtn", "btn_menu_006", "Friend",
+         [](AppGameData& game) { game.m_friendKind = FriendKind::FriendList; }},
+        {"clothesBtn", "btn_menu_007", "myHome", clothes},
+        {"bbsBtn", "btn_menu_008", "BBS", board<BBSKind::Normal>},
+        {"questBtn", "btn_menu_009", "Quest", [](AppGameData& game) { game.m_questKind = QuestKind::Own; }},
+        {"noticeBtn", "btn_menu_010", "Notice", notices},
+
+        {"settingBtn", "btn_menu_018", nullptr, nullptr},
+        {"interiorBtn", "btn_menu_017", "Interior", interior, Open::AfterTutorial},
+        {"bbsAllBtn", "btn_menu_016", "BBS", board<BBSKind::All>, Open::AfterTutorial},
+        {"coupleFarmBtn", "btn_menu_014", "MainFarm", ownFarm<FarmType::Couple>, Open::WhenMarried},
+        {"livingChatBtn", "btn_menu_015", "Living", livingChat, Open::WhenMarried},
+    };
+
+    view.picture("titleObj", "parts_134").at(0.5f, 0.955f);
+    auto& closeBtn = view.button("closeBtn", "button_011", actions_.close).at(0.972f, 0.95f).sound("tap");
+    if (hasSharableBanner()) view.button("snsBtn", "button_b003", actions_.banners).leftOf(closeBtn, 12).sound("tap");
+
+    for (int index = 0; const Entry& entry : entries) {
+        const Vec2 slot(index % columns, index / columns);
+        addEntry(view, entry, Vec2(0.14f, 0.745f) + slot * Vec2(0.18f, -0.275f));
+        ++index;
+    }
+    addBadges(view);
+    addTutorialArrow(view);
+}
+
+void MenuGrid::addEntry(const View& view, const Entry& entry, Vec2 place) {
+    if (entry.open == Open::WhenMarried && player().coupleIdx == -1) return;
+    auto& button = view.button(entry.name, entry.picture, bind(&MenuGrid::OnMenuAs, &entry));
+    button.at(place.x, place.y).sound("tap");
+    if (entry.open == Open::AfterTutorial) button.setEnabled(!player().getTutorialFlg());
+}
+
+void MenuGrid::OnMenuAs(const Entry* entry) {
+    if (!entry->scene) return actions_.settings();
+    actions_.leave();
+    entry->select(AppFunc::getGameData());
+    CommonFunc::changeScene(entry->scene);
+}
+
+} // namespace grelo

@@ -1,0 +1,271 @@
+#include "game/menu/short_menu_setting.h"
+
+#include "engine/io/parse.h"
+#include "engine/io/strings.h"
+#include "game/core/app_settings.h"
+#include "game/core/define_app.h"
+#include "game/core/define_names.h"
+#include "game/core/file_controler.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/menu/agreement.h"
+#include "game/menu/setting_rows.h"
+#include "game/menu/title_plate.h"
+#include "game/net/command.h"
+#include "game/ui/config_file_setting.h"
+#include "game/ui/kit/scroller.h"
+#include "game/ui/scene_switch.h"
+#include "game/ui/sound_player.h"
+#include "platform/browser.h"
+
+namespace grelo {
+namespace {
+
+using namespace ConfigFileSetting;
+
+AppGameData& game() {
+    return AppFunc::getGameData();
+}
+
+void OnBGMSE(bool on) {
+    game().m_bgmSeSetting = {.bgmFlag = on, .seFlag = on};
+    setBgmSeSetting();
+    soundPlayer().setVolumeBGM(on);
+    soundPlayer().setVolumeSE(on);
+    playSE("tap");
+}
+
+void OnTips(bool on) {
+    game().m_tipsSetting.viewFlag = on;
+    setTipsSetting();
+}
+
+void OnInterior(bool on) {
+    game().m_interiorWhiteBGSetting.viewFlag = on;
+    setInteriorWhiteBGSetting();
+}
+
+void OnAllDlMode(bool on) {
+    game().m_allDlModeSetting.flag = on;
+    FileControler<AllDlModeSetting>{game().m_allDlModeSetting}.save(CFILE_ALL_DL_MODE_SETTING);
+    playSE("tap");
+    if (on) CommonFunc::changeScene("Title", true, false);
+}
+
+bool bulkActionsAnimated() {
+    FileControler<BulkActionSetting> file;
+    if (!file.load(CFILE_BULK_ACTION_SETTING, true)) file.save(CFILE_BULK_ACTION_SETTING);
+    return file.container.animation;
+}
+
+void OnBulkActionAnimation(bool on) {
+    playSE("tap");
+    FileControler<BulkActionSetting>{{.animation = on}}.save(CFILE_BULK_ACTION_SETTING);
+}
+
+void OnFarm() {
+    game().m_selectFarmType = FarmType::Single;
+    game().m_selectUserId = AppFunc::getUserData().m_user.id;
+    CommonFunc::changeScene("MainFarm");
+}
+
+void OnMarriage() {
+    game().m_friendKind = FriendKind::FriendList;
+    CommonFunc::changeScene("Friend");
+}
+
+void OnSupport() {
+    const UserStatus& user = AppFunc::getUserData().m_user;
+    const std::string query = fmt::format("pid={}&pname={}&gamever={}", user.code, user.name, AppDefine::APP_VERSION);
+    platform::browser().open(appSettings().supportPage + "?" + urlEncode(query));
+}
+
+/// The kinds of notification that are switched off.
+[[maybe_unused]] std::vector<int> readSettingIds(const Json& reply) {
+    constexpr int none = -100;
+    std::vector<int> ids;
+    for (const std::string& piece : split(reply["setting_ids"].asText(""), ',')) {
+        const std::optional<int> id = parseInt(trim(piece));
+        if (id && *id != none) ids.push_back(*id);
+    }
+    return ids;
+}
+
+} // namespace
+
+ShortMenuSetting::ShortMenuSetting()
+    : Popup({.size = {0.59859f, 1},
+             .frame = "window_023",
+             .layer = LayerName::ShortMenu,
+             .depth = 5,
+             .entrance = Entrance::InPlace}) {}
+
+void ShortMenuSetting::openFor(Owner owner, Action backToOwner) {
+    owner_ = owner;
+    backToOwner_ = std::move(backToOwner);
+    open();
+}
+
+// The view
+
+void ShortMenuSetting::InitView(const View& view) {
+    // In the game the status panel covers the foot of the window.
+    const float listBottom = inGame() ? 0.22f : 0.165f;
+    const Rect area = Rect::between(view.at(0.03f, listBottom), view.at(0.97f, 0.885f));
+
+    view.add<TitlePlate>("title", T::_("ShortMenuSetting#387"), 62);
+    SettingRows rows(view.add<Scroller>("List", ScrollerStyle{.area = area, .background = "parts_052"}));
+    addPreferenceRows(rows);
+    addAccountRows(rows);
+    addStorageRows(rows);
+    addFarmRows(rows);
+
+    view.button("endBtn", "button_193", bind(&ShortMenuSetting::OnEnd)).at(0.5f, listBottom - 0.065f).sound("back");
+    addSideButtons(screenView());
+}
+
+void ShortMenuSetting::addPreferenceRows(SettingRows& rows) {
+    rows.toggle("bgmSe", T::_("ShortMenuSetting#487"), game().m_bgmSeSetting.bgmFlag, OnBGMSE);
+    rows.toggle("tips", T::_("ShortMenuSetting#511"), game().m_tipsSetting.viewFlag == 1, OnTips);
+    rows.toggle("interior", T::_("ShortMenuSetting#535", AppDefine::ITEM_KIND_INTERIOR_NAME()),
+                game().m_interiorWhiteBGSetting.viewFlag == 1, OnInterior);
+}
+
+void ShortMenuSetting::addAccountRows(SettingRows& rows) {
+    const bool registered = owner_ != Owner::NewcomerTitle;
+    if (inGame()) rows.button("changeName", T::_("ShortMenuSetting#608"), bind(&ShortMenuSetting::OnChangeName));
+    if (registered) rows.button("push", T::_("ShortMenuSetting#631"), bind(&ShortMenuSetting::OnPushConfirm));
+
+    const View takeOver = rows.title("takeOver", T::_("ShortMenuSetting#654"));
+    if (registered) {
+        auto& confirmBtn = SettingRows::addButton(takeOver, "confirmBtn", "button_196", bind(&ShortMenuSetting::OnConfirm));
+        SettingRows::addButton(takeOver, "issueBtn", "button_195", bind(&ShortMenuSetting::OnIssue)).leftOf(confirmBtn, 12);
+    } else {
+        SettingRows::addButton(takeOver, "inputBtn", "button_197", bind(&ShortMenuSetting::OnInput));
+    }
+    rows.explanation(T::_("ShortMenuSetting#675"));
+}
+
+void ShortMenuSetting::addStorageRows(SettingRows& rows) {
+    using Kind = DataReDownloadConfirm::Kind;
+    rows.toggle("allDlMode", T::_("ShortMenuSetting#694"), game().m_allDlModeSetting.flag, OnAllDlMode);
+    rows.explanation(T::_("ShortMenuSetting#702"));
+    rows.button("redownloadData", T::_("ShortMenuSetting#718"), bind(&ShortMenuSetting::OnReDownload, Kind::Data));
+    rows.explanation(T::_("ShortMenuSetting#726"));
+    rows.button("redownloadImg", T::_("ShortMenuSetting#742"), bind(&ShortMenuSetting::OnReDownload, Kind::Images));
+    rows.explanation(T::_("ShortMenuSetting#750"));
+    rows.button("cache", T::_("ShortMenuSetting#766"), bind(&ShortMenuSetting::OnCache));
+    rows.explanation(T::_("ShortMenuSetting#774"));
+}
+
+void ShortMenuSetting::addFarmRows(SettingRows& rows) {
+    rows.button("farmShowMode", T::_("ShortMenuSetting#790"), bind(&ShortMenuSetting::OnFarmShowMode));
+    rows.explanation(T::_("ShortMenuSetting#798"));
+    rows.toggle("anime", T::_("ShortMenuSetting#816"),
+                animaFlag_.value_or(game().m_animationSetting.animationFlag) == 1, bind(&ShortMenuSetting::OnAnime));
+    rows.explanation(
+        T::_("ShortMenuSetting#824") + "\n" +
+        T::_("ShortMenuSetting#840", AppDefine::ITEM_KIND_CROP_NAME(), AppDefine::ITEM_KIND_OBJECT_NAME()));
+    rows.toggle("bulkActionAnimation", T::_("ShortMenuSetting#862"), bulkActionsAnimated(), OnBulkActionAnimation);
+    rows.explanation(T::_("ShortMenuSetting#870"));
+}
+
+void ShortMenuSetting::addSideButtons(const View& screen) {
+    auto& supportBtn = screen.button("supportBtn", "button_188", OnSupport).at(0.1f, 0.2f);
+    screen.button("userAgreementBtn", "btn_menu_011", bind(&ShortMenuSetting::OnAgreement))
+        .above(supportBtn, 8)
+        .sound("tap");
+    screen.button("helpBtn", "btn_menu_012", bind(&ShortMenuSetting::OnHelp)).at(0.9f, 0.2f).sound("tap");
+    if (!inGame()) return;
+    screen.button("farmBtn", "button_096", OnFarm).at(0.9f, 0.937f).sound("tap");
+    screen.button("friendBtn", "button_295", OnMarriage).at(0.1f, 0.937f).sound("tap");
+}
+
+// The pop-ups behind the rows
+
+template <class SubPopup, class... Args>
+SubPopup& ShortMenuSetting::stepAsideFor(const char* name, Args&&... args) {
+    node().setActive(false);
+    destroy(subPopup_);
+    // In a node of their own, so that the pop-ups that it makes beside itself end with it.
+    subPopup_ = node().parent()->addChild("settingPopup");
+    return subPopup_->spawn<SubPopup>(name, std::forward<Args>(args)...);
+}
+
+void ShortMenuSetting::OnChangeName() {}
+
+void ShortMenuSetting::OnPushConfirm() {
+    command("user.get_notification")
+        .otherwise(T::_("ShortMenuSetting#2493"))
+        .send(bind(&ShortMenuSetting::getRequestGetNotification));
+}
+
+void ShortMenuSetting::getRequestGetNotification(const Json&) {}
+
+void ShortMenuSetting::OnIssue() {}
+
+void ShortMenuSetting::OnConfirm() {
+    command("user.get_transfer_code")
+        .refusal(1, T::_("ShortMenuSetting#2425"))
+        .otherwise(T::_("ShortMenuSetting#2428"))
+        .send(bind(&ShortMenuSetting::getRequestTransferCode));
+}
+
+void ShortMenuSetting::getRequestTransferCode(const Json&) {}
+
+void ShortMenuSetting::OnInput() {}
+
+void ShortMenuSetting::OnReDownload(DataReDownloadConfirm::Kind kind) {
+    using Host = DataReDownloadConfirm::Host;
+    auto& confirm = stepAsideFor<DataReDownloadConfirm>("DataReDownloadConfirm",
+                                                        inGame() ? Host::ShortMenu : Host::Title, wayBack());
+    confirm.open();
+    confirm.setInfo(kind);
+}
+
+void ShortMenuSetting::OnCache() {
+    auto& confirm = stepAsideFor<CacheClearConfirm>("CacheClearConfirm", wayBack());
+    confirm.open();
+    confirm.setInfo();
+}
+
+void ShortMenuSetting::OnFarmShowMode() {}
+
+void ShortMenuSetting::OnAgreement() {
+    auto& agreement = stepAsideFor<Agreement>("Agreement");
+    agreement.afterClose = wayBack();
+    agreement.open();
+    agreement.setInfo(T::_(inGame() ? "ShortMenuSetting#1989" : "ShortMenuSetting#2014"), "userAgreement.html");
+}
+
+void ShortMenuSetting::OnHelp() {}
+
+// The farm animation and the ways out
+
+void ShortMenuSetting::OnAnime(bool on) {
+    playSE("tap");
+    animaFlag_ = on;
+}
+
+void ShortMenuSetting::OnEnd() {
+    if (inGame()) return leave();
+    CommonFunc::changeScene("Title");
+}
+
+void ShortMenuSetting::leave() {
+    if (animaFlag_ && *animaFlag_ != game().m_animationSetting.animationFlag) return CommonFunc::changeScene("Title");
+    Hide();
+    backToOwner_();
+}
+
+void ShortMenuSetting::onDestroy() {
+    if (!animaFlag_) return;
+    game().m_animationSetting.animationFlag = *animaFlag_;
+    saveAnimation();
+}
+
+void ShortMenuSetting::saveAnimation() const {
+    if (animaFlag_) FileControler<FarmAnimationSetting>{{.animationFlag = *animaFlag_}}.save(CFILE_FARM_ANIM_SETTING);
+}
+
+} // namespace grelo

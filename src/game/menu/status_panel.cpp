@@ -1,0 +1,73 @@
+#include "game/menu/status_panel.h"
+
+#include "engine/io/text_format.h"
+#include "game/core/anim_control.h"
+#include "game/core/anim_obj_manager.h"
+#include "game/core/animation_paths.h"
+#include "game/data/app_func.h"
+#include "game/data/app_user_data.h"
+
+namespace grelo {
+namespace {
+
+constexpr int fontSize = 50;
+/// The middle of the fields, as a fraction of the plate's height.
+constexpr float fieldY = 0.45f;
+
+} // namespace
+
+StatusPanel::StatusPanel(const View& screen, Action onAp, Action onMoneyShop) {
+    const View plate = screen.picture("statusBG", "parts_041").at(0, 0, Anchor::LowerLeft).blocking().inside();
+    apGauge_ = plate.picture("apGauge", "status_ap_gauge").at(0.412f, fieldY, Anchor::MiddleLeft);
+    plate.picture("apIcon", "status_ap_icon").at(0.41f, fieldY);
+
+    const auto field = [&](const char* name, float x, float room) -> GUI3DTextBase& {
+        return plate.text(name, "", fontSize).bold().fitted(room).at(x, fieldY);
+    };
+    lvText_ = field("lvText", 0.097f, 56);
+    marriageLvText_ = field("marriageLvText", 0.221f, 56);
+    farmLvText_ = field("farmLvText", 0.345f, 56);
+    apText_ = field("apText", 0.499f, 110);
+    moneyNoChargeText_ = field("moneyNoChargeText", 0.737f, 122);
+    moneyChargeText_ = field("moneyChargeText", 0.907f, 68);
+
+    buttons_ = plate.group("buttons");
+    addButton("apBtn", "apRecoveryBtn", 0.385f, 0.583f, onAp);
+    addButton("moneyChargeBtn", "moneyShopBtn", 0.818f, 0.967f, onMoneyShop);
+
+    Node& coins = plate.adopt(AnimControl::InstantiateAnimation(PathDefine::ANIM_COIN, plate.node()).node(), 0.642f);
+    coins.name = "coinEffectControl";
+    coins.scale = Vec2(0.75f);
+    coinEffect_ = coins.add<AnimObjManager>();
+    coins.setActive(false);
+    refresh();
+}
+
+void StatusPanel::addButton(const char* areaName, const char* buttonName, float left, float right,
+                            const Action& action) {
+    auto& area = buttons_.touchArea(areaName, Rect::between(buttons_.at(left, 0), buttons_.at(right, 1)), action);
+    auto& plus = buttons_.button(buttonName, "button_402", action).at(right, fieldY);
+    area.onMouse.onDown = bindTo(plus, [&plus] { plus.ChangeTexture(1); });
+    area.onMouse.onUp = area.onMouse.onExit = bindTo(plus, [&plus] { plus.ChangeTexture(0); });
+}
+
+void StatusPanel::playCoinEffect() {
+    coinEffect_->PlayOnce();
+}
+
+void StatusPanel::refresh() {
+    const UserStatus& user = AppFunc::getUserData().m_user;
+    lvText_->ChangeText(std::to_string((user.marriyLevel + user.level) / 2));
+    marriageLvText_->ChangeText(std::to_string(user.marriyLevel));
+    farmLvText_->ChangeText(std::to_string(user.level));
+    apText_->ChangeText(fmt::format("{}/{}", user.ap, user.apMax));
+    moneyNoChargeText_->ChangeText(withThousands(user.money));
+    moneyChargeText_->ChangeText(std::to_string(user.gold));
+
+    // The gauge is never shorter than its two round ends.
+    const Vec2 full = apGauge_->sprite().picture.size();
+    const float share = std::clamp(static_cast<float>(user.ap) / static_cast<float>(std::max(user.apMax, 1)), 0.f, 1.f);
+    apGauge_->sized(glm::mix(full.y, full.x, share), full.y).shown(user.ap > 0);
+}
+
+} // namespace grelo
