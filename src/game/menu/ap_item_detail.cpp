@@ -73,8 +73,8 @@ void ShortMenuApRecItemDetail::buildChooser(const View& view) {
 
     const float each = CommonFunc::getItemRecoverFloatNum(item_, 1, player().apMax);
     useNumMax_ = std::min(CommonFunc::getItemRecoverUseMaxNum(player().apMax, player().ap, each), itemNum_);
-    useNum_ = view.add<Stepper>("useNum", Vec2(0.2f, 0.44f), Vec2(0.8f, 0.44f),
-                                bind(&ShortMenuApRecItemDetail::onBtnArrow));
+    useNum_ =
+        view.add<Stepper>("useNum", Vec2(0.2f, 0.44f), Vec2(0.8f, 0.44f), bind(&ShortMenuApRecItemDetail::onBtnArrow));
     useNum_->setRange(1, useNumMax_);
     showCount();
 }

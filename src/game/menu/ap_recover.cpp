@@ -56,7 +56,9 @@ void ShortMenuApRecover::InitView(const View& view) {
     GUISecond_ = view.group("GUISecond");
     buildChoices(GUIFirst_);
     buildConfirmation(GUISecond_);
-    view.text("apStateText", fmt::format("{} {}/{}", AP_NAME(), player().ap, player().apMax), 60).bold().at(0.5f, 0.88f);
+    view.text("apStateText", fmt::format("{} {}/{}", AP_NAME(), player().ap, player().apMax), 60)
+        .bold()
+        .at(0.5f, 0.88f);
     showConfirmation(false);
 }
 

@@ -53,8 +53,8 @@ void ShortMenuMain::setActive(bool isActive) {
 }
 
 void ShortMenuMain::InitView() {
-    status_ = gGUI_.add<StatusPanel>("STATUS", bind(&ShortMenuMain::setApRecoverWindow),
-                                     bind(&ShortMenuMain::OnMoneyShop));
+    status_ =
+        gGUI_.add<StatusPanel>("STATUS", bind(&ShortMenuMain::setApRecoverWindow), bind(&ShortMenuMain::OnMoneyShop));
     const MenuBar::Actions actions{
         .open = bind(&ShortMenuMain::OnOpen),
         .returnTime = bind(&ShortMenuMain::OnTimeButton, &ReturnTimeManager::requestNoticeInfo),

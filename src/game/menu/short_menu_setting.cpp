@@ -12,6 +12,8 @@
 #include "game/menu/setting_rows.h"
 #include "game/menu/title_plate.h"
 #include "game/net/command.h"
+#include "game/startup/take_over_input.h"
+#include "game/startup/take_over_issue_confirm.h"
 #include "game/ui/config_file_setting.h"
 #include "game/ui/kit/scroller.h"
 #include "game/ui/scene_switch.h"
@@ -138,8 +140,10 @@ void ShortMenuSetting::addAccountRows(SettingRows& rows) {
 
     const View takeOver = rows.title("takeOver", T::_("ShortMenuSetting#654"));
     if (registered) {
-        auto& confirmBtn = SettingRows::addButton(takeOver, "confirmBtn", "button_196", bind(&ShortMenuSetting::OnConfirm));
-        SettingRows::addButton(takeOver, "issueBtn", "button_195", bind(&ShortMenuSetting::OnIssue)).leftOf(confirmBtn, 12);
+        auto& confirmBtn =
+            SettingRows::addButton(takeOver, "confirmBtn", "button_196", bind(&ShortMenuSetting::OnConfirm));
+        SettingRows::addButton(takeOver, "issueBtn", "button_195", bind(&ShortMenuSetting::OnIssue))
+            .leftOf(confirmBtn, 12);
     } else {
         SettingRows::addButton(takeOver, "inputBtn", "button_197", bind(&ShortMenuSetting::OnInput));
     }
@@ -202,7 +206,9 @@ void ShortMenuSetting::OnPushConfirm() {
 
 void ShortMenuSetting::getRequestGetNotification(const Json&) {}
 
-void ShortMenuSetting::OnIssue() {}
+void ShortMenuSetting::OnIssue() {
+    stepAsideFor<TakeOverIssueConfirm>("TakeOverIssueConfirm", inGame(), wayBack()).open();
+}
 
 void ShortMenuSetting::OnConfirm() {
     command("user.get_transfer_code")
@@ -211,9 +217,13 @@ void ShortMenuSetting::OnConfirm() {
         .send(bind(&ShortMenuSetting::getRequestTransferCode));
 }
 
-void ShortMenuSetting::getRequestTransferCode(const Json&) {}
+void ShortMenuSetting::getRequestTransferCode(const Json& reply) {
+    stepAsideFor<TakeOverConfirm>("TakeOverConfirm", wayBack()).show(reply);
+}
 
-void ShortMenuSetting::OnInput() {}
+void ShortMenuSetting::OnInput() {
+    stepAsideFor<TakeOverInput>("TakeOverInput", wayBack()).open();
+}
 
 void ShortMenuSetting::OnReDownload(DataReDownloadConfirm::Kind kind) {
     using Host = DataReDownloadConfirm::Host;

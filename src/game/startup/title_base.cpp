@@ -5,6 +5,7 @@
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
 #include "game/farm/cells/farm_art.h"
+#include "game/menu/short_menu_setting.h"
 #include "game/net/external_resouce_manager.h"
 #include "game/notices/rotation_banner.h"
 #include "game/startup/data_update.h"
@@ -108,7 +109,10 @@ Task TitleBase::prepare(bool isGameStart) {
 }
 
 void TitleBase::openSettings() {
-    changeScene(Scene::Update);
+    using enum ShortMenuSetting::Owner;
+    if (!shortMenuSetting) shortMenuSetting = node().spawn<ShortMenuSetting>("ShortMenuSetting");
+    CommonFunc::destroyLoadingView();
+    shortMenuSetting->openFor(loginFlag ? Title : NewcomerTitle, bind(&TitleBase::changeScene, Scene::Update));
 }
 
 } // namespace grelo

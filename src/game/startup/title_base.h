@@ -7,6 +7,7 @@ namespace grelo {
 class DataUpdate;
 class Json;
 class RotationBanner;
+class ShortMenuSetting;
 class TitleScreen;
 
 /// The scene "Title". Start logs in, brings the cached data up to date and enters the farm, or for a new player the
@@ -42,6 +43,7 @@ private:
     Handle<TitleScreen> screen_;
     Handle<DataUpdate> dataUpdate_;
     Handle<RotationBanner> rotationBanner;
+    Handle<ShortMenuSetting> shortMenuSetting;
 };
 
 } // namespace grelo
