@@ -43,9 +43,7 @@ public:
     void OnBackBtn();
 
 private:
-    void actionNormal();
     void initCropAction(int action);
-    void markOrRefuse(const char* missingKey);
 };
 
 } // namespace grelo

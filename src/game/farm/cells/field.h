@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/farm/cells/work_cell.h"
 
 namespace grelo {
@@ -22,6 +24,9 @@ public:
     void OnTreadBtn();
     /// The seed list's end button.
     void OnBackBtn();
+
+private:
+    void beginAction(ActionNo action, std::string (*explain)(MainFarmBase&));
 };
 
 } // namespace grelo

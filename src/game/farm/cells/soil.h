@@ -27,6 +27,7 @@ private:
     void initPlow();
     void addActionObjectSetup();
     void addActionObjectMoveEnd();
+    void afterDecorating();
 };
 
 } // namespace grelo

@@ -6,6 +6,7 @@ namespace grelo {
 
 class MainFarmBase;
 struct CellRule;
+struct Requirement;
 
 /// One cell's turn in a bulk run.
 struct BulkStep {
@@ -18,29 +19,35 @@ struct BulkStep {
 /// A cell that batches mark: soil, an empty field or a crop. What a mark tests, costs and shows is in cell_rules.cpp.
 class WorkCell : public FarmCollider {
 public:
+    static constexpr int explainFont = 44;
+
     /// Offers the cell to the running action's bulk form, which marks or skips it. True stops the run.
     /// The caller sorts the pictures afterwards.
     bool bulkAction(const BulkStep& step);
-
-    /// Closes the action panel.
-    void MenuDown() const;
 
     MainFarmBase& parentFarm;
 
 protected:
     explicit WorkCell(MainFarmBase& farm) : parentFarm(farm) {}
 
-    /// Tests the cell against the running action and marks it, or says why not.
+    void takeGesture() const;
+    /// Tests the cell against the running action, if that is one for its kind, and marks it or says why not.
     void addAction();
-    /// Clears the screen and opens a batch on this cell.
+
+    /// Clears the screen and takes the batch's snapshot.
     void openBatch() const;
-    /// Gives the screen back to the player's finger, for marking cells.
+    /// Makes way for a pick list.
+    void pauseMarking() const;
+    /// Gives the farm back to the player's finger, for marking cells.
     void startMarking() const;
-    /// Back to the farm, from a pick list.
-    void leave() const;
+    /// From a pick list back to the farm.
+    void close() const;
 
 private:
-    void mark(const CellRule& rule, const BulkStep& step);
+    /// Null unless the running action may be done on this cell.
+    const CellRule* runningRule() const;
+    void tell(const Requirement& unmet) const;
+    void mark(const CellRule& rule, const char* doneKey, const BulkStep& step);
     Task finishAction(const CellRule& rule);
 };
 

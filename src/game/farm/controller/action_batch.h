@@ -96,6 +96,7 @@ private:
     std::vector<int> getActionFieldId() const;
     void commitCells();
     void commitDecorations();
+    void awaitReply();
     void undo();
     void returnFarmDataClones();
     void close();

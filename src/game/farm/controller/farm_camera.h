@@ -4,7 +4,6 @@
 
 namespace grelo {
 
-class Camera;
 class MainFarmBase;
 
 /// Keeps the main camera over the farm's ground, and remembers the view of the player's own farm between visits.
@@ -32,9 +31,10 @@ public:
     float zoomMax = 0;
 
 private:
+    void zoomTo(float size);
     float widestSize() const;
     /// Screen points for each world unit.
-    float mag() const;
+    static float mag();
     void clamp();
     void remember() const;
 

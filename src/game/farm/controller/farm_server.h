@@ -8,6 +8,7 @@
 
 namespace grelo {
 
+class Command;
 class MainFarmBase;
 enum class FarmObjClass;
 
@@ -24,6 +25,30 @@ public:
     void setVoteUser(int contestId, int targetIdx);
 
 private:
+    /// The shows that a reply calls for.
+    struct LevelUps {
+        bool user = false;
+        bool couple = false;
+        /// Marriage-hunting experience or friendship.
+        bool marriage = false;
+    };
+
+    /// A refusal of it undoes the batch, and then reloads the farm.
+    Command batchCommand(const char* api) const;
+
+    LevelUps readExperience(const Json& reply);
+    void getRequestWork(const Json& reply);
+    void getRequestCare(const Json& reply);
+    void getRequestHarvstCrop(const Json& reply);
+    void getRequestBirdCrop(const Json& reply);
+    void getRequestSetObject(const Json& reply);
+    void setResultLevelUp(LevelUps levelUps);
+    void endHarvest(LevelUps levelUps);
+
+    void getRequestVoteUser(const Json& reply);
+    void marriageLevelUp(const std::string& gains);
+    void closeYell();
+
     MainFarmBase& parentBase;
 };
 

@@ -1,0 +1,59 @@
+#include "game/farm/cells/field.h"
+
+#include "game/core/define_names.h"
+#include "game/data/app_user_data.h"
+#include "game/farm/cells/cell_rules.h"
+#include "game/farm/controller/farm_interface.h"
+#include "game/farm/controller/main_farm_base.h"
+#include "game/ui/messages.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+
+void Field::OnTapped() {
+    takeGesture();
+    if (parentFarm.batch.running()) return addAction();
+    if (!parentFarm.isOwnFarm()) return;
+    openBatch();
+    parentFarm.CurtainDefault3D.setActive(true);
+    OnPlantBtn();
+}
+
+void Field::OnSwiped() {
+    takeGesture();
+    addAction();
+}
+
+void Field::OnPlantBtn() {
+    playSE("tap");
+    pauseMarking();
+    FarmInterface::openSeedList(*this);
+}
+
+void Field::OnPlantYes() {
+    const AppUserData& user = AppFunc::getUserData();
+    const int seed = parentFarm.batch.selectObjectId;
+    if (!user.checkCropSeedNum(seed)) return refuse(T::_("Field#776"));
+    if (!user.checkFieldState(fieldId, FieldEnum::Arable)) return refuse(T::_("Field#784"));
+    if (!user.checkSeedActionNeedStr(seed)) return refuse(T::_("Field#792", AppDefine::STR_NAME()));
+    beginAction(PLANT, explainPlanting);
+}
+
+void Field::OnTreadBtn() {
+    beginAction(TREAD, explainTreading);
+}
+
+void Field::OnBackBtn() {
+    playSE("back");
+    close();
+}
+
+void Field::beginAction(ActionNo action, std::string (*explain)(MainFarmBase&)) {
+    playSE("tap");
+    parentFarm.batch.begin(FarmObjClass::FIELD, action);
+    startMarking();
+    FarmInterface::raiseInfoBar(parentFarm, FarmInterface::BarColor::White, explain(parentFarm), explainFont);
+    FarmInterface::showFieldPanel(*this, action);
+}
+
+} // namespace grelo

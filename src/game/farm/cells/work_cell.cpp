@@ -1,0 +1,128 @@
+#include "game/farm/cells/work_cell.h"
+
+#include "game/core/define_names.h"
+#include "game/farm/cells/cell_rules.h"
+#include "game/farm/cells/crop.h"
+#include "game/farm/cells/farm_cells.h"
+#include "game/farm/controller/farm_interface.h"
+#include "game/farm/controller/farm_touch.h"
+#include "game/farm/controller/main_farm_base.h"
+#include "game/ui/messages.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+namespace {
+
+FarmObjClass classOf(FarmCollider::Kind kind) {
+    switch (kind) {
+    case FarmCollider::Kind::Soil: return FarmObjClass::SOIL;
+    case FarmCollider::Kind::Field: return FarmObjClass::FIELD;
+    default: return FarmObjClass::CROP;
+    }
+}
+
+/// Null when all are met, and the payments among them made.
+const Requirement* firstUnmet(const CellRule::Form& form, const Attempt& attempt) {
+    for (const Requirement& requirement : form.requirements) {
+        if (!requirement.condition.holds(attempt)) return &requirement;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool WorkCell::bulkAction(const BulkStep& step) {
+    const CellRule* rule = runningRule();
+    if (!rule || rule->bulk.requirements.empty()) return false;
+
+    const Requirement* unmet = firstUnmet(rule->bulk, {parentFarm, *rule, fieldId});
+    if (!unmet) mark(*rule, rule->bulk.doneKey, step);
+    if (!unmet || !unmet->key) return false;
+    if (step.index == 0 || unmet->condition.lack == Condition::Lack::Room) tell(*unmet);
+    return true;
+}
+
+void WorkCell::takeGesture() const {
+    parentFarm.touch.onceProcessFlag = true;
+}
+
+void WorkCell::addAction() {
+    const CellRule* rule = runningRule();
+    if (!rule) return;
+
+    FarmInterface::closePanel(parentFarm);
+    if (const Requirement* unmet = firstUnmet(rule->tap, {parentFarm, *rule, fieldId})) return tell(*unmet);
+    mark(*rule, rule->tap.doneKey, {});
+    if (rule->onMark) parentFarm.cells.calcFarmObjectSort();
+}
+
+void WorkCell::openBatch() const {
+    parentFarm.SetGUIActive(false);
+    FarmInterface::showMenuView(parentFarm, true);
+    parentFarm.cells.troutLevelUpAnimationClear();
+    parentFarm.batch.open();
+}
+
+void WorkCell::pauseMarking() const {
+    FarmInterface::closePanel(parentFarm);
+    FarmInterface::hideInfoBar(parentFarm);
+    parentFarm.SetTouchEnable(false);
+}
+
+void WorkCell::startMarking() const {
+    FarmInterface::closePanel(parentFarm);
+    FarmInterface::hidePickLists(parentFarm);
+    parentFarm.CurtainDefault3D.setActive(false);
+    parentFarm.SetTouchEnable(true);
+}
+
+void WorkCell::close() const {
+    FarmInterface::hidePickLists(parentFarm);
+    parentFarm.batch.abandon();
+    parentFarm.uncover();
+}
+
+const CellRule* WorkCell::runningRule() const {
+    const ActionBatch& batch = parentFarm.batch;
+    if (batch.inActionClass != classOf(kind) || batch.isAction(fieldId)) return nullptr;
+    const CellRule* rule = findCellRule(batch.inActionClass, batch.actionNo);
+    return rule && (!rule->ownFarmOnly || parentFarm.isOwnFarm()) ? rule : nullptr;
+}
+
+void WorkCell::tell(const Requirement& unmet) const {
+    if (!unmet.key) return;
+    switch (unmet.condition.lack) {
+    case Condition::Lack::Ap: return FarmInterface::explainShortage(parentFarm, T::_(unmet.key, AppDefine::AP_NAME()));
+    case Condition::Lack::Seeds: return FarmInterface::explainShortage(parentFarm, T::_(unmet.key));
+    default: return showWarning(T::_(unmet.key, unmet.name ? unmet.name() : ""));
+    }
+}
+
+void WorkCell::mark(const CellRule& rule, const char* doneKey, const BulkStep& step) {
+    const Attempt attempt{parentFarm, rule, fieldId};
+    FarmCells& cells = parentFarm.cells;
+    parentFarm.batch.mark(fieldId);
+    setTouchable(false);
+    cells.showStatusIcon(fieldId, "");
+    if (rule.onMark) rule.onMark(attempt);
+
+    if (step.playSE) playSE(rule.sound);
+    if (step.animation && *rule.effect) cells.playActionEffect(fieldId, rule.effect);
+    const int fontSize = kind == Kind::Crop ? Crop::ACTION_EXPLAIN_FONT : explainFont;
+    FarmInterface::explain(parentFarm, rule.explain(attempt, doneKey), fontSize);
+    start(finishAction(rule));
+}
+
+Task WorkCell::finishAction(const CellRule& rule) {
+    FarmCell& cell = parentFarm.cells[fieldId];
+    do {
+        co_await nextFrame();
+    } while (cell.effectPlaying());
+
+    destroy(cell.actionEffect);
+    parentFarm.batch.finish(fieldId);
+    node().setActive(false);
+    rule.onFinish({parentFarm, rule, fieldId});
+}
+
+} // namespace grelo
