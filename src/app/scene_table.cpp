@@ -5,6 +5,7 @@
 #include "app/closed_scene.h"
 #include "engine/base/fault.h"
 #include "engine/scene/world.h"
+#include "game/farm/controller/main_farm_base.h"
 #include "game/startup/refresh_base.h"
 #include "game/startup/start_base.h"
 #include "game/startup/title_base.h"
@@ -31,7 +32,7 @@ constexpr Scene scenes[] = {
     {"UserEntry", "Base", root<ClosedScene>},
     {"Refresh", "RefreshBase", root<RefreshBase>},
     // Farm
-    {"MainFarm", "Base", root<ClosedScene>},
+    {"MainFarm", "Base", root<MainFarmBase>},
     // Home
     {"myHome", "Base", root<ClosedScene>},
     {"Interior", "Base", root<ClosedScene>},

@@ -1,5 +1,6 @@
 #include "game/farm/cells/cell_rules.h"
 
+#include "engine/base/fault.h"
 #include "game/core/define_farm.h"
 #include "game/core/define_names.h"
 #include "game/data/app_game_data.h"

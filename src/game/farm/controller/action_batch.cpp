@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/fault.h"
 #include "game/core/define_names.h"
 #include "game/core/tunables.h"
 #include "game/data/app_game_data.h"

@@ -2,7 +2,6 @@
 
 #include "game/core/cursor.h"
 #include "game/core/define_farm.h"
-#include "game/core/file_controler.h"
 #include "game/core/layers.h"
 #include "game/core/main_camera.h"
 #include "game/data/app_game_data.h"
@@ -17,6 +16,7 @@
 #include "game/farm/controller/farm_server.h"
 #include "game/farm/controller/farm_touch.h"
 #include "game/net/download/dl_alert_hide_controller.h"
+#include "game/startup/login.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/kit/view.h"
 #include "game/ui/sound_player.h"
@@ -58,11 +58,9 @@ Node& makeCurtain(Node& parent) {
 
 /// Whoever has seen the farm has played on this device, and is no beginner once the tutorial is over.
 void notePlayed() {
-    AppUserData& user = AppFunc::getUserData();
-    if (!std::exchange(user.m_loginData.flag, true)) FileControler<LoginData>{user.m_loginData}.save("loginData");
-
+    markDevicePlayed();
     DLAlertHideController& alerts = dlAlertHideCtrl();
-    const bool beginner = user.m_user.getTutorialFlg();
+    const bool beginner = AppFunc::getUserData().m_user.getTutorialFlg();
     if (std::exchange(alerts.hideElement.beginer, beginner) != beginner) alerts.save();
 }
 
