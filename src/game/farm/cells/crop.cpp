@@ -115,7 +115,8 @@ void Crop::OnBackBtn() {
 void Crop::initCropAction(int action) {
     parentFarm.batch.begin(FarmObjClass::CROP, action);
     startMarking();
-    FarmInterface::raiseInfoBar(parentFarm, FarmInterface::BarColor::White, ACTION_EXPLAIN(action), ACTION_EXPLAIN_FONT);
+    FarmInterface::raiseInfoBar(parentFarm, FarmInterface::BarColor::White, ACTION_EXPLAIN(action),
+                                ACTION_EXPLAIN_FONT);
     FarmInterface::showCropPanel(*this, action);
 }
 

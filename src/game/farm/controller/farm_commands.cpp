@@ -162,7 +162,8 @@ void addYellRefusals(Command& request) {
 }
 
 std::string calcObjActionRemove(const Decorations& before, const Decorations& now) {
-    return writeDifference(before, now, [](JsonWriter& row, const UserPutObject& object) { row.value(object.fieldId); });
+    return writeDifference(before, now,
+                           [](JsonWriter& row, const UserPutObject& object) { row.value(object.fieldId); });
 }
 
 std::string calcObjActionSetup(const Decorations& before, const Decorations& now) {

@@ -106,7 +106,8 @@ Task FarmFlow::downloadObjects() {
     const FileCategory files = farm_.cells.animated() ? FileCategory::Animation : FileCategory::Middle;
     download.clearCheckResouceId();
     for (const auto& object : user.m_putObject) download.setCheckResouceData(ItemKind::Object, object.objectId, files);
-    for (const auto& fixed : user.m_putFixedObject) download.setCheckResouceData(ItemKind::Object, fixed.objectId, files);
+    for (const auto& fixed : user.m_putFixedObject)
+        download.setCheckResouceData(ItemKind::Object, fixed.objectId, files);
     co_await download.getDLData();
 }
 

@@ -73,9 +73,11 @@ void applyDisplayMode() {}
 
 // Batches
 
-void raiseInfoBar([[maybe_unused]] MainFarmBase& farm, [[maybe_unused]] BarColor color, [[maybe_unused]] const std::string& text, [[maybe_unused]] int fontSize) {}
+void raiseInfoBar([[maybe_unused]] MainFarmBase& farm, [[maybe_unused]] BarColor color,
+                  [[maybe_unused]] const std::string& text, [[maybe_unused]] int fontSize) {}
 
-void explain([[maybe_unused]] MainFarmBase& farm, [[maybe_unused]] const std::string& text, [[maybe_unused]] int fontSize) {}
+void explain([[maybe_unused]] MainFarmBase& farm, [[maybe_unused]] const std::string& text,
+             [[maybe_unused]] int fontSize) {}
 
 void explainShortage([[maybe_unused]] MainFarmBase& farm, [[maybe_unused]] const std::string& text) {}
 

@@ -90,7 +90,8 @@ bool FarmServer::sendDecorations() {
 
     constexpr int misplaced = 6;
     request.onRefusal(misplaced, bind([this](const Json& reply) {
-                          showError(placementRefusal(reply["set_error"].asInt(0)), parentBase.bind(&MainFarmBase::reload));
+                          showError(placementRefusal(reply["set_error"].asInt(0)),
+                                    parentBase.bind(&MainFarmBase::reload));
                       }));
     request.send(bind(&FarmServer::getRequestSetObject));
     return true;

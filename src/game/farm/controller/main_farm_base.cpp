@@ -67,13 +67,19 @@ void notePlayed() {
 } // namespace
 
 MainFarmBase::MainFarmBase()
-    : kind_(settleFarmKind()), GUI(makeInterfaceRoot(node())), GUIBtn(GUI.addChild("GUIBtn")),
+    : kind_(settleFarmKind()),
+      GUI(makeInterfaceRoot(node())),
+      GUIBtn(GUI.addChild("GUIBtn")),
       CurtainDefault3D(makeCurtain(GUI)),
       cells(node().spawn<FarmCells>("FarmCells", std::bind_front(FarmInterface::makeCell, std::ref(*this)))),
       cursor(Cursor::Instantiate(node(), cells.layout().fieldAdjustRatio())),
-      backLand(node().add<BackLand>(cells.layout())), backSky(node().add<BackSky>(kind_)),
-      batch(node().add<ActionBatch>(*this)), farmServer(GUI.spawn<FarmServer>("FarmServer", *this)),
-      camera(node().add<FarmCamera>(*this)), touch(node().add<FarmTouch>(*this)), flow(node().add<FarmFlow>(*this)) {
+      backLand(node().add<BackLand>(cells.layout())),
+      backSky(node().add<BackSky>(kind_)),
+      batch(node().add<ActionBatch>(*this)),
+      farmServer(GUI.spawn<FarmServer>("FarmServer", *this)),
+      camera(node().add<FarmCamera>(*this)),
+      touch(node().add<FarmTouch>(*this)),
+      flow(node().add<FarmFlow>(*this)) {
     AppGameData& game = AppFunc::getGameData();
     game.m_naviKind = naviKindOf(kind_);
     game.m_tutorialKindId = TutorialQuestKind::None;
