@@ -37,6 +37,8 @@ void FarmBuilder::clearCropObject() {
         destroy(cell.gridMark);
         destroy(cell.actionEffect);
         destroy(cell.actionIcon);
+        // Its file may have been downloaded since.
+        if (cell.objImage && cell.objImage->name().empty()) destroy(cell.objImage);
     }
 }
 
