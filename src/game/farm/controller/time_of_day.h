@@ -13,7 +13,7 @@ constexpr Color returnSkyColor(int nowHour) {
     };
     constexpr ChangeTime_Color daytimeTimeColor{6, 16, Color::fromHex(0xFFFFFF)};
     constexpr ChangeTime_Color eveningTimeColor{17, 18, Color::fromHex(0xFFD9B8)};
-    constexpr Color nightTimeColor = Color::fromHex(0x9CA8E0);
+    constexpr Color nightTimeColor = Color::fromHex(0xAAB8F0);
 
     for (const ChangeTime_Color& time : {daytimeTimeColor, eveningTimeColor}) {
         if (nowHour >= time.startHour && nowHour <= time.endHour) return time.skyColor;
