@@ -9,35 +9,38 @@ namespace {
 
 /// Face, eyes, nose, mouth, hair, top, bottom, socks and shoes come first; accessories follow.
 constexpr int kBasicCategories = 9;
-constexpr int kAccessoryChance = 25;
 constexpr int kHashLength = 12;
 
-/// The items of a category that suit the sex and keep clear of the `occupied` parts of the body.
-std::vector<const Json*> choices(Call& call, int category, Sex sex, int occupied) {
-    std::vector<const Json*> items;
-    for (const Json& item : call.content.rows("avatar_item")) {
-        if (item.at("category") != category) continue;
-        const int onlyFor = item.value("sex", 0);
-        const bool suits = onlyFor == 0 || onlyFor == static_cast<int>(sex) + 1;
-        if (suits && (item.value("occupy", 0) & occupied) == 0) items.push_back(&item);
-    }
-    return items;
+const Json& preparedOutfits(Call& call) {
+    return call.content.file("server/outfits.json");
 }
 
-/// Without dice, takes the first choice of each basic category.
-Outfit compose(Call& call, Sex sex, Dice* dice) {
+/// `pairs` are [item id, pattern].
+Outfit readOutfit(Call& call, const Json& pairs) {
     Outfit outfit;
-    int occupied = 0;
-    for (int category = 0; category < kAvatarCategories; ++category) {
-        if (category >= kBasicCategories && !(dice && dice->chance(kAccessoryChance))) continue;
-        const auto items = choices(call, category, sex, occupied);
-        if (items.empty()) continue;
-        const Json& item = *items[dice ? dice->below(static_cast<int>(items.size())) : 0];
-        outfit.items.push_back(item.at("id"));
-        if (dice) outfit.patterns[category] = dice->below(std::max(item.value("pattern", 1), 1));
-        occupied |= item.value("occupy", 0);
+    for (const Json& pair : pairs) {
+        outfit.items.push_back(pair.at(0));
+        outfit.patterns.at(call.content.find("avatar_item", pair.at(0)).at("category")) = pair.at(1);
     }
     return outfit;
+}
+
+std::optional<Outfit> listedOutfit(Call& call, const char* list, int id) {
+    const Json& outfits = preparedOutfits(call).at(list);
+    const auto found = outfits.find(std::to_string(id));
+    if (found == outfits.end()) return std::nullopt;
+    return readOutfit(call, *found);
+}
+
+/// A series counts once two of its items are worn.
+std::vector<int> seriesOf(Call& call, const Outfit& outfit) {
+    std::map<int, int> worn;
+    std::vector<int> series;
+    for (const int id : outfit.items) {
+        const Json& item = call.content.find("avatar_item", id);
+        if (item.contains("series") && ++worn[item.at("series")] == 2) series.push_back(item.at("series"));
+    }
+    return series;
 }
 
 void giveWornItems(Call& call, const Deed& deed) {
@@ -45,10 +48,28 @@ void giveWornItems(Call& call, const Deed& deed) {
     for (const int id : outfitOf(call, deed.user).items) give(call, deed.user, {ItemKind::Avatar, id});
 }
 
+void dressPreparedPlayer(Call& call, Preset preset) {
+    if (preset == Preset::New) return;
+    const Outfit before = outfitOf(call, call.user);
+    const Outfit outfit = readOutfit(call, preparedOutfits(call).at("prepared"));
+    for (const int id : outfit.items) {
+        if (std::ranges::count(before.items, id) == 0) give(call, call.user, {ItemKind::Avatar, id});
+    }
+    wear(call, call.user, outfit);
+}
+
 } // namespace
 
 Outfit initialOutfit(Call& call, Sex sex) {
-    return compose(call, sex, nullptr);
+    Outfit outfit;
+    int category = 0;
+    for (const Json& item : call.content.rows("avatar_item")) {
+        const int onlyFor = item.value("sex", 0);
+        if (item.at("category") != category || (onlyFor != 0 && onlyFor != static_cast<int>(sex) + 1)) continue;
+        outfit.items.push_back(item.at("id"));
+        if (++category == kBasicCategories) break;
+    }
+    return outfit;
 }
 
 Outfit outfitOf(Call& call, UserId user) {
@@ -56,8 +77,12 @@ Outfit outfitOf(Call& call, UserId user) {
     if (!row.is_null()) {
         return {Json::parse(row.at("items").get<std::string>()), Json::parse(row.at("patterns").get<std::string>())};
     }
-    Dice dice(user);
-    return compose(call, Sex(call.db.number("SELECT sex FROM users WHERE id = ?", {user})), &dice);
+    if (const auto listed = listedOutfit(call, "users", user)) return *listed;
+    return initialOutfit(call, Sex(call.db.number("SELECT sex FROM users WHERE id = ?", {user})));
+}
+
+std::optional<Outfit> gachaOutfit(Call& call, int id) {
+    return listedOutfit(call, "gacha", id);
 }
 
 void wear(Call& call, UserId user, const Outfit& outfit) {
@@ -79,7 +104,7 @@ OutfitBonus outfitBonus(Call& call, UserId user) {
 
 Json outfitBlock(Call& call, UserId user) {
     const Outfit outfit = outfitOf(call, user);
-    Json block = {{"items", outfit.items}, {"series", Json::array()}, {"pattern", outfit.patterns}};
+    Json block = {{"items", outfit.items}, {"series", seriesOf(call, outfit)}, {"pattern", outfit.patterns}};
     const std::string hash = digest(block.dump()).substr(0, kHashLength);
     block["hash"] = hash;
     return block;
@@ -88,6 +113,7 @@ Json outfitBlock(Call& call, UserId user) {
 void addOutfitModule(Registry& registry) {
     registry.tables("CREATE TABLE IF NOT EXISTS outfits (user INTEGER PRIMARY KEY, items TEXT, patterns TEXT)");
     registry.listen(giveWornItems);
+    registry.prepare(dressPreparedPlayer);
 }
 
 } // namespace grelo::server

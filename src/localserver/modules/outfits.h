@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "localserver/modules/users.h"
 
@@ -22,8 +23,10 @@ struct OutfitBonus {
 
 /// The first item of each basic category that suits the sex.
 Outfit initialOutfit(Call& call, Sex sex);
-/// Someone who has never dressed, as the neighbours have not, wears a mix that follows from the user id.
+/// Someone who has never dressed, as the neighbours have not, wears what "server/outfits.json" lists.
 Outfit outfitOf(Call& call, UserId user);
+/// What the gacha with this "outfit_id" shows.
+std::optional<Outfit> gachaOutfit(Call& call, int id);
 void wear(Call& call, UserId user, const Outfit& outfit);
 OutfitBonus outfitBonus(Call& call, UserId user);
 
