@@ -8,6 +8,7 @@
 #include "game/core/file_controler.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
+#include "game/farm/bars/farm_show_mode_confirm.h"
 #include "game/menu/agreement.h"
 #include "game/menu/setting_rows.h"
 #include "game/menu/title_plate.h"
@@ -239,7 +240,11 @@ void ShortMenuSetting::OnCache() {
     confirm.setInfo();
 }
 
-void ShortMenuSetting::OnFarmShowMode() {}
+void ShortMenuSetting::OnFarmShowMode() {
+    auto& choice = stepAsideFor<FarmShowModeConfirm>("FarmShowModeConfirm");
+    choice.afterClose = wayBack();
+    choice.open();
+}
 
 void ShortMenuSetting::OnAgreement() {
     auto& agreement = stepAsideFor<Agreement>("Agreement");

@@ -1,20 +1,90 @@
 #include "game/ui/destinations.h"
 
-#include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/ui/app_manager.h"
 #include "game/ui/scene_switch.h"
 
 namespace grelo {
+namespace {
+
+SelectionState& selection() {
+    return AppFunc::getGameData();
+}
+
+void goToHome(HomeKind kind) {
+    selection().m_homeKind = kind;
+    selection().m_profileKind = ProfileKind::None;
+    CommonFunc::changeScene("myHome");
+}
+
+} // namespace
 
 void goToShop(ShopKind kind, ShopTabKind tab) {
-    AppGameData& game = AppFunc::getGameData();
-    game.m_shopKind = kind;
-    game.m_shopTabKind = tab;
+    selection().m_shopKind = kind;
+    selection().m_shopTabKind = tab;
     CommonFunc::changeScene("Shop");
 }
 
 void goToGoldShop() {
     goToShop(ShopKind::Gold);
+}
+
+void goToQuests() {
+    selection().m_questKind = QuestKind::Own;
+    CommonFunc::changeScene("Quest");
+}
+
+void goToGacha() {
+    selection().m_gachaKind = -1;
+    CommonFunc::changeScene("Gacha");
+}
+
+void goToGiftBox() {
+    selection().m_warehouseKind = WarehouseKind::Gift;
+    goToHome(HomeKind::Warehouse);
+}
+
+void goToFriendList() {
+    selection().m_friendKind = FriendKind::FriendList;
+    CommonFunc::changeScene("Friend");
+}
+
+void goToNotices() {
+    selection().m_noticeKind = NoticeKind::Manage;
+    selection().m_noticeSelectId = -1;
+    CommonFunc::changeScene("Notice");
+}
+
+void goToCoupleRoom(LivingKind tab) {
+    selection().m_livingKind = tab;
+    CommonFunc::changeScene("Living");
+}
+
+void goToBoard(BBSKind kind, int user) {
+    selection().m_selectUserId = user;
+    selection().m_bbsKind = kind;
+    CommonFunc::changeScene("BBS");
+}
+
+void goToProfile(int user) {
+    if (user != 0) selection().m_selectUserId = user;
+    goToHome(HomeKind::Profile);
+}
+
+void goToFarm(FarmType kind, int user) {
+    selection().m_selectFarmType = kind;
+    selection().m_selectUserId = user;
+    CommonFunc::changeScene("MainFarm");
+}
+
+void goToOwnFarm(FarmType kind) {
+    goToFarm(kind, AppFunc::getUserData().m_user.id);
+}
+
+void goToRandomFarm(FarmType kind, int leftUser) {
+    appManager().randomFarmCheck = true;
+    goToFarm(kind, leftUser);
 }
 
 } // namespace grelo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/data/kinds.h"
 #include "game/data/screen_kinds.h"
 
 // Scene changes that first leave a choice for the next scene to read.
@@ -7,5 +8,20 @@ namespace grelo {
 
 void goToShop(ShopKind kind = ShopKind::None, ShopTabKind tab = ShopTabKind::New);
 void goToGoldShop();
+void goToQuests();
+void goToGacha();
+void goToGiftBox();
+void goToFriendList();
+void goToNotices();
+void goToCoupleRoom(LivingKind tab);
+void goToBoard(BBSKind kind, int user);
+/// With 0 it is the profile of the user who is selected already.
+void goToProfile(int user);
+
+/// `user` is the owner, or either one of a couple.
+void goToFarm(FarmType kind, int user);
+void goToOwnFarm(FarmType kind);
+/// The server picks one that does not belong to `leftUser`.
+void goToRandomFarm(FarmType kind, int leftUser);
 
 } // namespace grelo

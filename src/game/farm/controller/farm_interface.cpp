@@ -1,5 +1,18 @@
 #include "game/farm/controller/farm_interface.h"
 
+#include "game/contests/contest_vote_effect.h"
+#include "game/contests/farm_yell_confirm.h"
+#include "game/contests/farm_yell_recover.h"
+#include "game/contests/yell_result.h"
+#include "game/farm/bars/event_status_effect_pop.h"
+#include "game/farm/bars/farm_down_gui.h"
+#include "game/farm/bars/farm_left_gui.h"
+#include "game/farm/bars/farm_right_gui.h"
+#include "game/farm/bars/farm_show_mode_confirm.h"
+#include "game/farm/bars/farm_up_gui.h"
+#include "game/farm/bars/weather_forecast.h"
+#include "game/notices/telop.h"
+#include "game/shop/shop_sale.h"
 #include "game/farm/cells/crop.h"
 #include "game/farm/cells/field.h"
 #include "game/farm/cells/soil.h"
@@ -20,7 +33,26 @@ void createMenu(MainFarmBase& farm) {
     farm.shortMenu->shortMenuActive(false, true);
 }
 
-void createBars([[maybe_unused]] MainFarmBase& farm) {}
+void createBars(MainFarmBase& farm) {
+    Node& gui = farm.GUI;
+    farm.telop = farm.node().spawn<Telop>("Telop");
+    farm.shopSale = farm.node().spawn<ShopSale>("ShopSale");
+    farm.upGUI = gui.spawn<FarmUpGUI>("FarmUpGUI", farm);
+    farm.rightGUI = gui.spawn<FarmRightGUI>("FarmRightGUI", farm);
+    farm.leftGUI = gui.spawn<FarmLeftGUI>("FarmLeftGUI", farm);
+    farm.downGUI = gui.spawn<FarmDownGUI>("FarmDownGUI", farm);
+    farm.weatherForecast = gui.spawn<WeatherForecast>("WeatherForecast", farm);
+    farm.eventStatusEffectPop = gui.spawn<EventStatusEffectPop>("EventStatusEffectPop", farm.bind(&MainFarmBase::uncover));
+}
+
+void createYellWindows(MainFarmBase& farm) {
+    Node& gui = farm.GUI;
+    farm.farmYellConfirm = gui.spawn<FarmYellConfirm>("FarmYellConfirm", farm);
+    farm.farmYellRecover = gui.spawn<FarmYellRecover>("FarmYellRecover", farm);
+    farm.farmYellResult = gui.spawn<YellResult>("FarmYellResult", YellResult::Kind::Farm);
+    farm.farmYellResultCouple = gui.spawn<YellResult>("FarmYellResultCouple", YellResult::Kind::FarmCouple);
+    farm.contestVoteEffect = gui.spawn<ContestVoteEffect>("ContestVoteEffect");
+}
 
 void createActionWindows([[maybe_unused]] MainFarmBase& farm) {}
 
@@ -35,6 +67,7 @@ void createHouseWindows([[maybe_unused]] MainFarmBase& farm) {}
 void SetGUI(MainFarmBase& farm) {
     createActionWindows(farm);
     createBars(farm);
+    createYellWindows(farm);
     createResultWindows(farm);
     createEntryWindows(farm);
     createHouseWindows(farm);
@@ -51,7 +84,18 @@ FarmCollider& makeCell(MainFarmBase& farm, Node& node, const FarmCollider::Ident
 
 // Bars
 
-void showBars(MainFarmBase& farm, bool active, [[maybe_unused]] int upKind) {
+void showBars(MainFarmBase& farm, bool active, int upKind) {
+    if (active) {
+        farm.upGUI->Rise();
+        farm.rightGUI->Rise();
+        farm.leftGUI->Rise();
+        farm.downGUI->Rise();
+    } else {
+        farm.upGUI->Hide(upKind);
+        farm.rightGUI->Hide();
+        farm.leftGUI->Hide();
+        farm.downGUI->Hide();
+    }
     farm.shortMenu->shortMenuActive(active, true);
 }
 
@@ -65,11 +109,18 @@ bool isMenuViewShown(MainFarmBase& farm) {
 
 void hideCallOut([[maybe_unused]] MainFarmBase& farm) {}
 
-void showWeather([[maybe_unused]] MainFarmBase& farm, [[maybe_unused]] WeatherEnum weather) {}
+void showWeather(MainFarmBase& farm, WeatherEnum weather) {
+ farm.rightGUI->changeWeatherIcon(weather);
+}
 
-void readCommonData([[maybe_unused]] MainFarmBase& farm, [[maybe_unused]] const Json& reply) {}
+void readCommonData(MainFarmBase& farm, const Json& reply) {
+ farm.telop->setData(reply);
+ farm.shopSale->setData(reply);
+}
 
-void applyDisplayMode() {}
+void applyDisplayMode() {
+FarmShowModeConfirm::showDefineSetting();
+}
 
 // Batches
 
@@ -134,9 +185,15 @@ void armCoupleLevelUpShow([[maybe_unused]] MainFarmBase& farm) {}
 
 // Yells
 
-void showYell([[maybe_unused]] MainFarmBase& farm, [[maybe_unused]] bool rewarded) {}
+void showYell(MainFarmBase& farm, bool rewarded) {
+ if (rewarded) farm.contestVoteEffect->play(farm.downGUI->yellEffectPos, LayerName::GUI);
+ farm.downGUI->setInfo();
+}
 
-void hideYellResult([[maybe_unused]] MainFarmBase& farm) {}
+void hideYellResult(MainFarmBase& farm) {
+ farm.farmYellResult->Hide();
+ farm.farmYellResultCouple->Hide();
+}
 
 void showMarriageLevelUp([[maybe_unused]] MainFarmBase& farm, Action onEnd) {
     onEnd();

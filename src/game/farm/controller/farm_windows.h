@@ -39,8 +39,6 @@ class FarmSweepstakesResult;
 class FarmUpGUI;
 class FarmYellConfirm;
 class FarmYellRecover;
-class FarmYellResult;
-class FarmYellResultCouple;
 class FieldLevelShow;
 class FountainConfirm;
 class FriendApply;
@@ -59,6 +57,7 @@ class StatusDivide;
 class Telop;
 class TyphoonPopup;
 class WeatherForecast;
+class YellResult;
 
 /// The bars, panels and pop-ups of the farm screen. Each is made once, hidden, in farm_interface.cpp.
 struct FarmWindows {
@@ -75,8 +74,8 @@ struct FarmWindows {
 
     // Yells
     Handle<FarmYellConfirm> farmYellConfirm;
-    Handle<FarmYellResult> farmYellResult;
-    Handle<FarmYellResultCouple> farmYellResultCouple;
+    Handle<YellResult> farmYellResult;
+    Handle<YellResult> farmYellResultCouple;
     Handle<FarmYellRecover> farmYellRecover;
     Handle<ContestVoteEffect> contestVoteEffect;
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/scene/node.h"
+
+namespace grelo {
+
+class AnimControl;
+
+/// The burst that tells of a reward for a yell. It holds nothing between plays.
+class ContestVoteEffect final : public Component {
+public:
+    /// Plays once, just in front of this world position, in place of any earlier play.
+    void play(Vec3 place, int layer);
+    void Hide();
+
+private:
+    void onStep() override;
+
+    Handle<AnimControl> yellEffect;
+};
+
+} // namespace grelo

@@ -1,0 +1,83 @@
+#include "game/farm/bars/farm_left_gui.h"
+
+#include <algorithm>
+
+#include "engine/base/fault.h"
+#include "game/core/anim_control.h"
+#include "game/core/animation_paths.h"
+#include "game/core/layers.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/ui/destinations.h"
+#include "game/farm/cells/farm_cells.h"
+#include "game/farm/controller/main_farm_base.h"
+
+namespace grelo {
+namespace {
+
+constexpr float slideDistance = 110;
+/// In fractions of the design rectangle.
+constexpr float column = 0.048f;
+/// The cell at which the beginner quests start.
+constexpr int tutorialCell = 42;
+constexpr float arrowScale = 0.4f;
+
+int playerId() {
+    return AppFunc::getUserData().m_user.id;
+}
+
+bool isFieldWork(TutorialQuestKind step) {
+    using enum TutorialQuestKind;
+    return step == Plow || step == Plant || step == Harvest || step == ReviewPlant || step == ReviewHarvest;
+}
+
+} // namespace
+
+FarmLeftGUI::FarmLeftGUI(MainFarmBase& farm) : FarmBar(farm, {-slideDistance, 0}) {}
+
+void FarmLeftGUI::InitView(const View& view) {
+    troutBtn = button(view, "troutBtn", "button_323_0", bind(&FarmLeftGUI::OnTrout)).at(column, 0.24f);
+    showTroutState();
+
+    const AppGameData& game = AppFunc::getGameData();
+    if (parentFarm.kind() == FarmType::Couple && game.m_selectUserId == playerId()) buildShortcuts(view);
+    if (parentFarm.kind() == FarmType::Single && isFieldWork(game.m_tutorialKindId)) buildTutorialArrow(view);
+}
+
+void FarmLeftGUI::buildShortcuts(const View& view) {
+    const bool isHusband = std::ranges::any_of(parentFarm.farmOwnerList, [](const FarmOwnerUser& owner) {
+        return owner.userId == playerId() && owner.part == PartEnum::Husband;
+    });
+    button(view, "myFarm", "button_079", [] { goToOwnFarm(FarmType::Single); }).at(column, 0.635f);
+    button(view, "friendFarm", isHusband ? "button_078" : "button_077", bind(&FarmLeftGUI::OnPartner))
+        .at(column, 0.485f);
+}
+
+void FarmLeftGUI::buildTutorialArrow(const View& view) {
+    const std::vector<FarmCell>& cells = parentFarm.cells.all();
+    if (!hasIndex(cells, tutorialCell) || !cells[tutorialCell].collider) return;
+
+    // The farm's camera draws it, so that it stays with the cell.
+    Node& arrow = AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, view.node()).node();
+    const Vec2 cell = cells[tutorialCell].collider->node().worldPosition();
+    arrow.name = "tutoCursor";
+    arrow.scale = Vec2(arrowScale);
+    arrow.moveTo(cell + parentFarm.cells.layout().cellSize() * Vec2(0.25f, -0.5f));
+    arrow.SetLayerRecursively(LayerName::IgnoreRaycast);
+}
+
+void FarmLeftGUI::showTroutState() {
+    troutBtn->changeFaces(parentFarm.cells.isTroutViewFlag() ? "button_323_1" : "button_323_0");
+}
+
+void FarmLeftGUI::OnTrout() {
+    parentFarm.cells.setTroutAnimatioIsActive(!parentFarm.cells.isTroutViewFlag());
+    showTroutState();
+}
+
+void FarmLeftGUI::OnPartner() {
+    AppFunc::getGameData().m_profileKind = ProfileKind::None;
+    goToFarm(FarmType::Friend, parentFarm.userData.partnerUserId);
+}
+
+} // namespace grelo
