@@ -5,8 +5,8 @@
 #include "game/data/app_user_data.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/net/command.h"
-#include "game/ui/return_win.h"
 #include "game/ui/messages.h"
+#include "game/ui/return_win.h"
 #include "game/ui/sound_player.h"
 
 namespace grelo {

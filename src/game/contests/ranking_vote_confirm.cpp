@@ -42,7 +42,8 @@ void RankingVoteConfirm::InitView(const View& view) {
 
     const View inside = card.within(frame.bounds());
     if (unit_ == Couple) {
-        for (const float x : {0.258f, 0.742f}) addSlot(inside.within(inside.part({x, 0.5f}, {0.4525f, 0.8912f})), 0.27f);
+        for (const float x : {0.258f, 0.742f})
+            addSlot(inside.within(inside.part({x, 0.5f}, {0.4525f, 0.8912f})), 0.27f);
     } else {
         addSlot(inside.within(inside.part({0.5f, 0.5f}, {0.9f, 0.91f})), 0.3f);
     }
@@ -56,7 +57,8 @@ void RankingVoteConfirm::addSlot(const View& slot, float partScale) {
     made.front = addPartHolder(slot, "listAvaFT", partScale);
 
     // On the window itself, so that the name lies over the frame.
-    auto& plate = view().picture("listNameBG", "parts_024").sized(0.9f * slot.width(), 44).on(*made.avatar, 0.5f, 1.02f);
+    auto& plate =
+        view().picture("listNameBG", "parts_024").sized(0.9f * slot.width(), 44).on(*made.avatar, 0.5f, 1.02f);
     made.name = view().text("listName", "", 46).on(plate).verbatim().fitted(0.85f * plate.width());
 }
 

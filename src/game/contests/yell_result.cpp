@@ -23,10 +23,22 @@ struct Wording {
 
 /// By Kind.
 constexpr Wording wordings[] = {
-    {"FarmYellResult#199", "FarmYellResult#215", "FarmYellResult#229", "FarmYellResult#243", "FarmYellResult#303", "FarmYellResult#376", "FarmYellResult#393", "FarmYellResult#396", "FarmYellResult#399", "FarmYellResult#402", "FarmYellResult#412", "FarmYellResult#415", "FarmYellResult#419", "FarmYellResult#420"},
-    {"FarmYellResultCouple#203", "FarmYellResultCouple#219", "FarmYellResultCouple#233", "FarmYellResultCouple#247", "FarmYellResultCouple#333", "FarmYellResultCouple#404", "FarmYellResultCouple#417", "FarmYellResultCouple#420", "FarmYellResultCouple#423", "FarmYellResultCouple#426", "FarmYellResultCouple#436", "FarmYellResultCouple#439", "FarmYellResultCouple#443", "FarmYellResultCouple#444"},
-    {"RankingVoteResult#207", "RankingVoteResult#222", "RankingVoteResult#235", "RankingVoteResult#248", "RankingVoteResult#304", "RankingVoteResult#364", "RankingVoteResult#377", "RankingVoteResult#380", "RankingVoteResult#383", "RankingVoteResult#386", "RankingVoteResult#396", "RankingVoteResult#399", "RankingVoteResult#403", "RankingVoteResult#404"},
-    {"RankingVoteResultCouple#205", "RankingVoteResultCouple#220", "RankingVoteResultCouple#233", "RankingVoteResultCouple#246", "RankingVoteResultCouple#326", "RankingVoteResultCouple#388", "RankingVoteResultCouple#405", "RankingVoteResultCouple#408", "RankingVoteResultCouple#411", "RankingVoteResultCouple#414", "RankingVoteResultCouple#424", "RankingVoteResultCouple#427", "RankingVoteResultCouple#431", "RankingVoteResultCouple#432"},
+    {"FarmYellResult#199", "FarmYellResult#215", "FarmYellResult#229", "FarmYellResult#243", "FarmYellResult#303",
+     "FarmYellResult#376", "FarmYellResult#393", "FarmYellResult#396", "FarmYellResult#399", "FarmYellResult#402",
+     "FarmYellResult#412", "FarmYellResult#415", "FarmYellResult#419", "FarmYellResult#420"},
+    {"FarmYellResultCouple#203", "FarmYellResultCouple#219", "FarmYellResultCouple#233", "FarmYellResultCouple#247",
+     "FarmYellResultCouple#333", "FarmYellResultCouple#404", "FarmYellResultCouple#417", "FarmYellResultCouple#420",
+     "FarmYellResultCouple#423", "FarmYellResultCouple#426", "FarmYellResultCouple#436", "FarmYellResultCouple#439",
+     "FarmYellResultCouple#443", "FarmYellResultCouple#444"},
+    {"RankingVoteResult#207", "RankingVoteResult#222", "RankingVoteResult#235", "RankingVoteResult#248",
+     "RankingVoteResult#304", "RankingVoteResult#364", "RankingVoteResult#377", "RankingVoteResult#380",
+     "RankingVoteResult#383", "RankingVoteResult#386", "RankingVoteResult#396", "RankingVoteResult#399",
+     "RankingVoteResult#403", "RankingVoteResult#404"},
+    {"RankingVoteResultCouple#205", "RankingVoteResultCouple#220", "RankingVoteResultCouple#233",
+     "RankingVoteResultCouple#246", "RankingVoteResultCouple#326", "RankingVoteResultCouple#388",
+     "RankingVoteResultCouple#405", "RankingVoteResultCouple#408", "RankingVoteResultCouple#411",
+     "RankingVoteResultCouple#414", "RankingVoteResultCouple#424", "RankingVoteResultCouple#427",
+     "RankingVoteResultCouple#431", "RankingVoteResultCouple#432"},
 };
 
 constexpr float faceSide = 92;

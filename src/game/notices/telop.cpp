@@ -50,7 +50,8 @@ void Telop::requestList() {
 }
 
 std::string Telop::rewind() {
-    const auto first = std::ranges::find_if(list, [](const auto& entry) { return !entry.text.empty() && !isSpent(entry); });
+    const auto first =
+        std::ranges::find_if(list, [](const auto& entry) { return !entry.text.empty() && !isSpent(entry); });
     if (first == list.end()) return "";
     index = static_cast<std::size_t>(first - list.begin());
     return first->text;

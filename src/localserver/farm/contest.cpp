@@ -50,8 +50,9 @@ void addScore(Call& call, Contest contest, int entrant, int points) {
 }
 
 std::int64_t yellsToday(Call& call, Contest contest, int entrant) {
-    return call.db.number("SELECT count(*) FROM contest_yells WHERE user = ? AND contest = ? AND entrant = ? AND day = ?",
-                          {call.user, contest, entrant, dayOf(call.now)});
+    return call.db.number(
+        "SELECT count(*) FROM contest_yells WHERE user = ? AND contest = ? AND entrant = ? AND day = ?",
+        {call.user, contest, entrant, dayOf(call.now)});
 }
 
 /// Empty when there is no such entrant.
@@ -109,14 +110,16 @@ void buyTicket(Call& call) {
 
 void describeContest(Call& call) {
     const Contest contest = call.reply.contains("owner_couple") ? kCoupleFarms : kSingleFarms;
-    const int entrant = contest == kCoupleFarms ? call.reply["owner_couple"].at("couple_idx") : call.reply.at("owner_id");
+    const int entrant =
+        contest == kCoupleFarms ? call.reply["owner_couple"].at("couple_idx") : call.reply.at("owner_id");
     if (!isRunning(call) || std::ranges::count(membersOf(call, contest, entrant), call.user) > 0) return;
     call.reply["contest"] = {
         {"id", contest},
         {"ticket", tickets(call, contest)},
         {"ticket_price", kTicketPrice},
         {"day_ticket", kDayTickets},
-        {"score", call.db.number("SELECT score FROM contest_scores WHERE contest = ? AND entrant = ?", {contest, entrant})},
+        {"score",
+         call.db.number("SELECT score FROM contest_scores WHERE contest = ? AND entrant = ?", {contest, entrant})},
         {"limit", yellsToday(call, contest, entrant)}};
 }
 
@@ -128,9 +131,9 @@ void listLeaders(Call& call) {
     if (tab != FarmListTab::ContestUsers && tab != FarmListTab::ContestCouples) return;
 
     const Contest contest = tab == FarmListTab::ContestUsers ? kSingleFarms : kCoupleFarms;
-    const auto leaders = call.db.numbers(
-        "SELECT entrant FROM contest_scores WHERE contest = ? ORDER BY score DESC, entrant LIMIT ?",
-        {contest, kListedEntrants});
+    const auto leaders =
+        call.db.numbers("SELECT entrant FROM contest_scores WHERE contest = ? ORDER BY score DESC, entrant LIMIT ?",
+                        {contest, kListedEntrants});
     for (const int entrant : leaders) (contest == kSingleFarms ? listUser : listCouple)(call, entrant);
 }
 

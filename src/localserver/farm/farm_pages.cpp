@@ -35,7 +35,6 @@ void myPage(Call& call) {
     call.reply["farm"] = farmBlock(call, farm);
     call.reply["farm_levelup_price"] = farmLevelPrice(call, farm);
     call.reply["weather"] = forecast(call);
-    call.reply["notice_yet"] = 0;
     call.reply["new_chat"] = false;
 }
 

@@ -52,7 +52,8 @@ void FarmDownGUI::buildCheer() {
 
     const LastCheer now{yellTarget(parentFarm), contest.ticket};
     const LastCheer last = std::exchange(Singleton<LastCheer>::Instance(), now);
-    if (now.yellIdx == last.yellIdx && now.ticket != last.ticket && now.ticket < contest.day_ticket) heart_->startJump();
+    if (now.yellIdx == last.yellIdx && now.ticket != last.ticket && now.ticket < contest.day_ticket)
+        heart_->startJump();
 }
 
 GUI3DTextureBase& FarmDownGUI::buildYellButton() {

@@ -4,10 +4,10 @@
 #include "game/core/tunables.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
-#include "game/ui/destinations.h"
 #include "game/farm/bars/weather_forecast.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/net/command.h"
+#include "game/ui/destinations.h"
 #include "game/ui/messages.h"
 
 namespace grelo {

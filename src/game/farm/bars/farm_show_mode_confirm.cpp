@@ -54,7 +54,10 @@ void FarmShowModeConfirm::InitView(const View& view) {
         onBtn[i] = row.picture("onBtn" + number, "button_087_0").at(0.82f, 0.5f);
         offBtn[i] = row.button("offBtn" + number, "button_088_0", choose).at(0.82f, 0.5f).sound("ok");
     }
-    view.text("explain", T::_("FarmShowModeConfirm#273"), 44).at(0.5f, 0.295f).spaced(1.2f).wrapped(0.84f * view.width());
+    view.text("explain", T::_("FarmShowModeConfirm#273"), 44)
+        .at(0.5f, 0.295f)
+        .spaced(1.2f)
+        .wrapped(0.84f * view.width());
     view.button("closeBtn", "button_193", bind(&FarmShowModeConfirm::OnClose)).at(0.5f, 0.11f).sound("back");
 
     mode = getData().mode;

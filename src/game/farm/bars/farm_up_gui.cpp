@@ -10,12 +10,12 @@
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
-#include "game/ui/destinations.h"
 #include "game/farm/bars/owner_face.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/menu/short_menu_main.h"
 #include "game/shop/shop_sale.h"
 #include "game/ui/app_manager.h"
+#include "game/ui/destinations.h"
 
 namespace grelo {
 namespace {
@@ -104,7 +104,7 @@ void FarmUpGUI::buildOwnSingle() {
     auto& frame = GUI.picture("userFaceFrame", "bar_face_frame");
     frame.atPoint(fromCorner(GUI, margin, secondRowDrop), Anchor::UpperLeft);
     addFace(ownFaceSide).on(frame);
-    couple = button(GUI, "couple", "button_076", [] { goToOwnFarm(FarmType::Couple); }).below(frame, 6);
+    couple = button(GUI, "couple", "button_076", [] { goToOwnFarm(FarmType::Couple); }).rightOf(frame, 4);
 
     tutoCursor = AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, GUI.node());
     tutoCursor->node().name = "tutoCursor";
@@ -119,9 +119,7 @@ void FarmUpGUI::buildOwnCouple() {
 
 void FarmUpGUI::buildVisitedCouple() {
     auto& plate = buildNamePlate(fromCorner(GUI, margin, margin), 2);
-    button(GUI, "friendFarm", "button_116", [] {
-        goToFarm(FarmType::Friend, selectedUser());
-    }).rightOf(plate, margin);
+    button(GUI, "friendFarm", "button_116", [] { goToFarm(FarmType::Friend, selectedUser()); }).rightOf(plate, margin);
     buildOutings();
 }
 

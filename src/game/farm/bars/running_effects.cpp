@@ -77,7 +77,8 @@ void addDecorationBoosts(Effects& list, const FarmBonuses& bonuses) {
     const std::string decorations = AppDefine::ITEM_KIND_OBJECT_NAME();
     if (bonuses.eventCostDownRate > 0 && isAhead(bonuses.eventCostDownExpiry)) {
         const float percent = static_cast<float>(bonuses.eventCostDownRate) / 10;
-        list.push_back({ObjectFAH, T::_("EventStatusEffectPop#564", decorations, percent), bonuses.eventCostDownExpiry});
+        list.push_back(
+            {ObjectFAH, T::_("EventStatusEffectPop#564", decorations, percent), bonuses.eventCostDownExpiry});
     }
     if (bonuses.eventFriendshipUpRate > 0 && isAhead(bonuses.eventFriendshipUpExpiry)) {
         const float factor = factorOfBonus(bonuses.eventFriendshipUpRate);
@@ -95,7 +96,8 @@ void addOtherEvent(Effects& list, const EventInfo& event) {
     if (event.kind == CropHarvest || event.kind == CropSale) {
         const char* key = event.kind == CropHarvest ? "EventStatusEffectPop#705" : "EventStatusEffectPop#717";
         for (const EventCropInfo& crop : game.m_eventCropInfo) {
-            if (crop.eventId == event.id) add(T::_(key, game.getCropData(crop.cropId).name, factorOfPercent(crop.param0)));
+            if (crop.eventId == event.id)
+                add(T::_(key, game.getCropData(crop.cropId).name, factorOfPercent(crop.param0)));
         }
     } else if (event.kind == FSPresent) {
         add(T::_("EventStatusEffectPop#634", AppDefine::PRESENT_NAME(), AppDefine::FRIENDSHIP_NAME(), factor));

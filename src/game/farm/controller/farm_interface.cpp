@@ -11,13 +11,13 @@
 #include "game/farm/bars/farm_show_mode_confirm.h"
 #include "game/farm/bars/farm_up_gui.h"
 #include "game/farm/bars/weather_forecast.h"
-#include "game/notices/telop.h"
-#include "game/shop/shop_sale.h"
 #include "game/farm/cells/crop.h"
 #include "game/farm/cells/field.h"
 #include "game/farm/cells/soil.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/menu/short_menu_main.h"
+#include "game/notices/telop.h"
+#include "game/shop/shop_sale.h"
 
 namespace grelo::FarmInterface {
 namespace {
@@ -42,7 +42,8 @@ void createBars(MainFarmBase& farm) {
     farm.leftGUI = gui.spawn<FarmLeftGUI>("FarmLeftGUI", farm);
     farm.downGUI = gui.spawn<FarmDownGUI>("FarmDownGUI", farm);
     farm.weatherForecast = gui.spawn<WeatherForecast>("WeatherForecast", farm);
-    farm.eventStatusEffectPop = gui.spawn<EventStatusEffectPop>("EventStatusEffectPop", farm.bind(&MainFarmBase::uncover));
+    farm.eventStatusEffectPop =
+        gui.spawn<EventStatusEffectPop>("EventStatusEffectPop", farm.bind(&MainFarmBase::uncover));
 }
 
 void createYellWindows(MainFarmBase& farm) {
@@ -110,16 +111,16 @@ bool isMenuViewShown(MainFarmBase& farm) {
 void hideCallOut([[maybe_unused]] MainFarmBase& farm) {}
 
 void showWeather(MainFarmBase& farm, WeatherEnum weather) {
- farm.rightGUI->changeWeatherIcon(weather);
+    farm.rightGUI->changeWeatherIcon(weather);
 }
 
 void readCommonData(MainFarmBase& farm, const Json& reply) {
- farm.telop->setData(reply);
- farm.shopSale->setData(reply);
+    farm.telop->setData(reply);
+    farm.shopSale->setData(reply);
 }
 
 void applyDisplayMode() {
-FarmShowModeConfirm::showDefineSetting();
+    FarmShowModeConfirm::showDefineSetting();
 }
 
 // Batches
@@ -186,13 +187,13 @@ void armCoupleLevelUpShow([[maybe_unused]] MainFarmBase& farm) {}
 // Yells
 
 void showYell(MainFarmBase& farm, bool rewarded) {
- if (rewarded) farm.contestVoteEffect->play(farm.downGUI->yellEffectPos, LayerName::GUI);
- farm.downGUI->setInfo();
+    if (rewarded) farm.contestVoteEffect->play(farm.downGUI->yellEffectPos, LayerName::GUI);
+    farm.downGUI->setInfo();
 }
 
 void hideYellResult(MainFarmBase& farm) {
- farm.farmYellResult->Hide();
- farm.farmYellResultCouple->Hide();
+    farm.farmYellResult->Hide();
+    farm.farmYellResultCouple->Hide();
 }
 
 void showMarriageLevelUp([[maybe_unused]] MainFarmBase& farm, Action onEnd) {
