@@ -1,0 +1,24 @@
+#include "localserver/core/registry.h"
+#include "localserver/modules/accounts.h"
+#include "localserver/modules/events.h"
+#include "localserver/modules/inventory.h"
+
+namespace grelo::server {
+namespace {
+
+void changeName(Call& call) {
+    enum { kGoldShort = 4 };
+    const std::string name = checkedName(call, call.form.text("name"));
+    const int price = call.content.constant("CHANGE_NAME_GOLD");
+    require(take(call, call.user, {ItemKind::Gold, 0, price}), kGoldShort);
+    call.db.run("UPDATE users SET name = ? WHERE id = ?", {name, call.user});
+    drawComebackRefund(call, price);
+}
+
+} // namespace
+
+void addNameChangeModule(Registry& registry) {
+    registry.command("user.change_name", changeName);
+}
+
+} // namespace grelo::server
