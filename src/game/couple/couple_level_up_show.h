@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+
+#include "game/farm/entry/level_show.h"
+
+namespace grelo {
+
+/// Celebrates a new level of the couple's farm.
+class CoupleLevelUpShow final : public LevelShow {
+public:
+    CoupleLevelUpShow();
+
+    /// For the next show, which without it says less and reads the levels from the store. `nextAddFarmLevel` is the
+    /// level at which the land grows next, or -1 when it is complete.
+    void setInfo(int level, int nextAddFarmLevel);
+    /// Ends when the window has closed. It leaves the global menu hidden.
+    Task StartShow();
+
+private:
+    struct Lines {
+        std::string level;
+        std::string field;
+    };
+
+    static Lines storedLines();
+    void InitView(const View& view) override;
+
+    std::optional<Lines> lines_;
+};
+
+} // namespace grelo

@@ -1,0 +1,47 @@
+#include "game/couple/divorce_notices.h"
+
+#include "game/core/define_names.h"
+#include "game/menu/short_menu_func.h"
+
+namespace grelo {
+
+DivorceEnacted::DivorceEnacted() : Popup({.size = {0.6f, 0.87291f}}) {}
+
+void DivorceEnacted::show(std::int64_t compensation) {
+    money = compensation;
+    open();
+}
+
+void DivorceEnacted::InitView(const View& view) {
+    ShortMenuFunc::setShortMenuActive(false);
+    const float width = 0.88f * view.width();
+    view.text("title", T::_("DivorceEnacted#181"), 60).at(0.5f, 0.9f).bold();
+    view.picture("emblem", "couple_new_start").at(0.5f, 0.75f);
+    view.text("explain0", T::_("DivorceEnacted#197"), 50).at(0.5f, 0.56f).spaced(1.25f).wrapped(width);
+    view.frame("plate", "parts_066", view.part({0.5f, 0.345f}, {0.86f, 0.2f}));
+    view.text("explain1", T::_("DivorceEnacted#213"), 46).at(0.5f, 0.38f).colored(Palette::red);
+    view.text("explain2", T::_("DivorceEnacted#280", money, AppDefine::MONEY_NAME()), 46)
+        .at(0.5f, 0.31f)
+        .colored(Palette::red);
+    view.button("noBtn", "button_cmd_009", bind(&DivorceEnacted::choose, Choice::CommonBoard)).at(0.27f, 0.13f).sound("tap");
+    view.button("yesBtn", "button_cmd_013", bind(&DivorceEnacted::choose, Choice::FriendSearch)).at(0.73f, 0.13f).sound("tap");
+}
+
+void DivorceEnacted::choose(Choice choice) {
+    choice_ = choice;
+    Hide();
+}
+
+DivorceNeglect::DivorceNeglect() : Popup({.size = {0.47535f, 0.57291f}}) {}
+
+void DivorceNeglect::setinfo(const std::string& name) {
+    explain0->ChangeText(T::_("DivorceNeglect#225", name));
+}
+
+void DivorceNeglect::InitView(const View& view) {
+    ShortMenuFunc::setShortMenuActive(false);
+    explain0 = view.text("explain0", T::_("DivorceNeglect#189"), 52).at(0.5f, 0.6f).verbatim().wrapped(0.88f * view.width());
+    view.button("yesBtn", "button_022", bind(&Popup::Hide)).at(0.5f, 0.2f).sound("tap");
+}
+
+} // namespace grelo

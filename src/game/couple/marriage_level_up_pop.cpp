@@ -1,0 +1,53 @@
+#include "game/couple/marriage_level_up_pop.h"
+
+#include "game/core/define_names.h"
+#include "game/core/tunables.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/menu/short_menu_func.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+namespace {
+
+std::string proposingHint(const UserStatus& player) {
+    if (player.coupleIdx >= 0) return "";
+    const int needed = AppDefine::tunables().PROPOSE_MARRIAGE_LEVEL_NEED;
+    const std::string levelName = AppDefine::LEVEL_MARRIAGE_NAME();
+    return player.marriyLevel < needed ? T::_("MarriageLevelUpPop#291", levelName, needed)
+                                       : T::_("MarriageLevelUpPop#296", levelName, needed);
+}
+
+} // namespace
+
+MarriageLevelUpPop::MarriageLevelUpPop() : Popup({.size = {0.5535f, 0.60291f}, .depth = -6}) {}
+
+void MarriageLevelUpPop::show(Action then) {
+    playSE("present");
+    open();
+    afterClose = std::move(then);
+    AppFunc::getGameData().m_klevelInfo.klevel = 0;
+}
+
+void MarriageLevelUpPop::InitView(const View& view) {
+    ShortMenuFunc::setShortMenuActive(false, ShortMenuFunc::Target::WholeView);
+    const UserStatus& player = AppFunc::getUserData().m_user;
+    const int friendPower = AppFunc::getGameData().m_klevelInfo.addFriendPow;
+    const float width = 0.88f * view.width();
+
+    view.picture("emblem", "couple_level").at(0.5f, 0.93f);
+    view.text("explain0", T::_("MarriageLevelUpPop#272", AppDefine::LEVEL_MARRIAGE_NAME(), player.marriyLevel), 60)
+        .at(0.5f, 0.68f)
+        .bold()
+        .colored(Palette::rose)
+        .fitted(width);
+    if (friendPower >= 1) view.text("explain1", T::_("MarriageLevelUpPop#280", friendPower), 50).at(0.5f, 0.535f);
+    view.text("explain2", proposingHint(player), 50).at(0.5f, 0.41f).fitted(width);
+    view.button("endBtn", "button_193", bind(&Popup::Hide)).at(0.5f, 0.18f);
+}
+
+void MarriageLevelUpPop::onClosed() {
+    ShortMenuFunc::setShortMenuActive(true, ShortMenuFunc::Target::WholeView);
+}
+
+} // namespace grelo

@@ -1,0 +1,26 @@
+#include "game/farm/entry/entry_items.h"
+
+#include "game/core/singleton.h"
+#include "game/farm/controller/main_farm_base.h"
+#include "game/net/command.h"
+#include "game/ui/kit/until_closed.h"
+
+namespace grelo::EntryItems {
+
+Task presentPopup(MainFarmBase& farm, Popup& popup) {
+    farm.cover();
+    co_await untilClosed(popup);
+    farm.CurtainDefault3D.setActive(false);
+}
+
+Command itemCommand(const EntryItem& item, std::string api) {
+    return command(std::move(api))
+        .whenRefused([&item] { refusedItems().insert(&item); })
+        .afterRefusal(goTo("MainFarm"));
+}
+
+std::set<const EntryItem*>& refusedItems() {
+    return Singleton<std::set<const EntryItem*>>::Instance();
+}
+
+} // namespace grelo::EntryItems

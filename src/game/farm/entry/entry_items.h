@@ -1,0 +1,50 @@
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "engine/scene/task.h"
+
+namespace grelo {
+
+class Command;
+class MainFarmBase;
+class Popup;
+
+/// One thing that may wait for the player on entering a farm.
+struct EntryItem {
+    bool (*isPending)(const MainFarmBase& farm);
+    /// Ends when the player has dealt with it. It must leave the item no longer pending, or else reload the farm,
+    /// start the shows or stop the task.
+    Task (*present)(MainFarmBase& farm);
+};
+
+namespace EntryItems {
+
+// report_items.cpp
+extern const EntryItem sweepstakesResult;
+extern const EntryItem typhoon;
+extern const EntryItem spouseHarvest;
+extern const EntryItem newPresent;
+
+// level_items.cpp
+extern const EntryItem stagings;
+extern const EntryItem farmPoint;
+extern const EntryItem levelUpShows;
+extern const EntryItem levelUpElsewhere;
+
+// divorce_items.cpp
+extern const EntryItem pendingDivorce;
+extern const EntryItem divorceApproval;
+
+/// Keeps the farm covered until the open pop-up has closed.
+Task presentPopup(MainFarmBase& farm, Popup& popup);
+
+/// A command of an item. A refusal shows its error, restarts the farm scene and adds the item to `refusedItems`.
+Command itemCommand(const EntryItem& item, std::string api);
+
+/// These are skipped until a farm has become playable: the server would report them, and refuse them, for ever.
+std::set<const EntryItem*>& refusedItems();
+
+} // namespace EntryItems
+} // namespace grelo

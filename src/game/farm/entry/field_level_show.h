@@ -1,0 +1,35 @@
+#pragma once
+
+#include "game/data/kinds.h"
+#include "game/farm/entry/level_show.h"
+
+namespace grelo {
+
+class MainFarmBase;
+
+/// Presents a new field level: the camera flies to the new land, which appears under a cloud of smoke.
+class FieldLevelShow final : public LevelShow {
+public:
+    explicit FieldLevelShow(MainFarmBase& farm);
+
+    /// `level` counts from 0. Ends when the window has closed.
+    Task StartShow(int level);
+
+    /// Where a level's new land lies, in fractions of the ground. Levels beyond the table count as its last.
+    static Vec2 cameraTarget(FarmType kind, int level);
+
+private:
+    void InitView(const View& view) override;
+    Task FieldAddShow();
+    void onSmokeFrame(int frame);
+    void OnYes();
+
+    MainFarmBase& parentFarm;
+    int fieldLevel = 0;
+    /// The ground has been redrawn.
+    bool changeFlag = false;
+    /// Where the camera stood before the show.
+    Vec2 cameraPos{};
+};
+
+} // namespace grelo

@@ -1,0 +1,86 @@
+// The entry items that only tell the player something.
+
+#include "game/core/dates.h"
+#include "game/core/define_names.h"
+#include "game/couple/spouse_harvest_result.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/farm/controller/main_farm_base.h"
+#include "game/farm/entry/entry_items.h"
+#include "game/farm/entry/farm_pop_up.h"
+#include "game/farm/entry/typhoon_popup.h"
+#include "game/menu/short_menu_main.h"
+#include "game/shop/farm_sweepstakes_result.h"
+#include "game/ui/config_file_setting.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo::EntryItems {
+namespace {
+
+bool hasSweepstakesResult(const MainFarmBase& farm) {
+    return !farm.resultSweepstakesList.empty();
+}
+
+Task setSweepstakesResult(MainFarmBase& farm) {
+    farm.farmSweepstakesResult->show(std::exchange(farm.resultSweepstakesList, {}));
+    co_await presentPopup(farm, *farm.farmSweepstakesResult);
+}
+
+bool hasTyphoon(const MainFarmBase& farm) {
+    return farm.typhoonInfo.num > 0;
+}
+
+Task setTyphoonData(MainFarmBase& farm) {
+    farm.typhoonPopup->show(std::exchange(farm.typhoonInfo, {}));
+    co_await presentPopup(farm, *farm.typhoonPopup);
+}
+
+bool hasSavings(const MainFarmBase&) {
+    const FarmCouple& couple = AppFunc::getUserData().m_farmCouple;
+    return couple.savingsExp > 0 || couple.savingsMoney > 0;
+}
+
+std::string spouseName(const MainFarmBase& farm) {
+    std::string name = T::_("CheckFarmPopup#1320");
+    for (const FarmOwnerUser& owner : farm.farmOwnerList) {
+        if (owner.userId != AppFunc::getUserData().m_user.id) name = owner.name;
+    }
+    return name;
+}
+
+Task setSpouseHarvestResult(MainFarmBase& farm) {
+    FarmCouple& couple = AppFunc::getUserData().m_farmCouple;
+    const std::int64_t money = std::exchange(couple.savingsMoney, 0);
+    couple.savingsExp = 0;
+    farm.spouseHarvestResult->show(spouseName(farm), money);
+    if (money > 0) {
+        farm.shortMenu->showStartFarmHarvestMoneyEffect();
+        playSE("sale");
+    }
+    co_await presentPopup(farm, *farm.spouseHarvestResult);
+}
+
+bool hasNewPresent(const MainFarmBase&) {
+    const std::string& latest = AppFunc::getUserData().m_user.lastPresentDttm;
+    const std::string announced = AppFunc::getGameData().m_popupData.presentTime.value_or("");
+    return !latest.empty() &&
+           CommonFunc::setDateTime(announced.empty() ? epochDttm : announced) < CommonFunc::setDateTime(latest);
+}
+
+Task setPopUpData(MainFarmBase& farm) {
+    playSE("present");
+    AppFunc::getGameData().m_popupData.presentTime = AppFunc::getUserData().m_user.lastPresentDttm;
+    ConfigFileSetting::setPopupData();
+    farm.farmPopUp->open();
+    farm.farmPopUp->setinfo({T::_("CheckFarmPopup#908", AppDefine::PRESENT_NAME()), FarmPopUpData::presentLink});
+    co_await presentPopup(farm, *farm.farmPopUp);
+}
+
+} // namespace
+
+const EntryItem sweepstakesResult{hasSweepstakesResult, setSweepstakesResult};
+const EntryItem typhoon{hasTyphoon, setTyphoonData};
+const EntryItem spouseHarvest{hasSavings, setSpouseHarvestResult};
+const EntryItem newPresent{hasNewPresent, setPopUpData};
+
+} // namespace grelo::EntryItems
