@@ -5,6 +5,7 @@
 #include "app/closed_scene.h"
 #include "engine/base/fault.h"
 #include "engine/scene/world.h"
+#include "game/couple/marriage_error_base.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/startup/refresh_base.h"
 #include "game/startup/start_base.h"
@@ -40,7 +41,7 @@ constexpr Scene scenes[] = {
     // Friends
     {"Friend", "Base", root<ClosedScene>},
     // Couples
-    {"MarriageError", "Base", root<ClosedScene>},
+    {"MarriageError", "Base", root<MarriageErrorBase>},
     {"Living", "Base", root<ClosedScene>},
     // Boards
     {"BBS", "Base", root<ClosedScene>},

@@ -23,8 +23,12 @@ void DivorceEnacted::InitView(const View& view) {
     view.text("explain2", T::_("DivorceEnacted#280", money, AppDefine::MONEY_NAME()), 46)
         .at(0.5f, 0.31f)
         .colored(Palette::red);
-    view.button("noBtn", "button_cmd_009", bind(&DivorceEnacted::choose, Choice::CommonBoard)).at(0.27f, 0.13f).sound("tap");
-    view.button("yesBtn", "button_cmd_013", bind(&DivorceEnacted::choose, Choice::FriendSearch)).at(0.73f, 0.13f).sound("tap");
+    view.button("noBtn", "button_cmd_009", bind(&DivorceEnacted::choose, Choice::CommonBoard))
+        .at(0.27f, 0.13f)
+        .sound("tap");
+    view.button("yesBtn", "button_cmd_013", bind(&DivorceEnacted::choose, Choice::FriendSearch))
+        .at(0.73f, 0.13f)
+        .sound("tap");
 }
 
 void DivorceEnacted::choose(Choice choice) {
@@ -40,7 +44,8 @@ void DivorceNeglect::setinfo(const std::string& name) {
 
 void DivorceNeglect::InitView(const View& view) {
     ShortMenuFunc::setShortMenuActive(false);
-    explain0 = view.text("explain0", T::_("DivorceNeglect#189"), 52).at(0.5f, 0.6f).verbatim().wrapped(0.88f * view.width());
+    explain0 =
+        view.text("explain0", T::_("DivorceNeglect#189"), 52).at(0.5f, 0.6f).verbatim().wrapped(0.88f * view.width());
     view.button("yesBtn", "button_022", bind(&Popup::Hide)).at(0.5f, 0.2f).sound("tap");
 }
 

@@ -20,7 +20,7 @@ void buildScreen(const View& screen) {
         .at(0.5f, 0.45f)
         .spaced(1.3f)
         .wrapped(0.88f * window.width());
-    window.button("farmBtn", "button_096", goToOwnFarm).at(0.5f, 0.17f).sound("tap");
+    window.button("farmBtn", "button_096", [] { goToOwnFarm(FarmType::Single); }).at(0.5f, 0.17f).sound("tap");
 }
 
 } // namespace

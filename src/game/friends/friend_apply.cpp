@@ -32,7 +32,10 @@ void FriendApply::InitView(const View& view) {
     view.text("title", T::_("FriendApply#256"), 60).at(0.5f, 0.9f).bold();
     view.picture("emblem", "friend_request").at(0.5f, 0.73f);
     view.text("explain2", question, 54).at(0.5f, 0.535f).verbatim().spaced(1.25f).fitted(width);
-    view.text("explain3", T::_("FriendApply#308", AppDefine::PRESENT_NAME()), 48).at(0.5f, 0.35f).spaced(1.25f).wrapped(width);
+    view.text("explain3", T::_("FriendApply#308", AppDefine::PRESENT_NAME()), 48)
+        .at(0.5f, 0.35f)
+        .spaced(1.25f)
+        .wrapped(width);
     view.yesNo(0.14f, bind(&FriendApply::OnYes), bind(&FriendApply::leave));
 }
 

@@ -15,10 +15,10 @@ public:
     /// What the screen underneath does. Each may stay empty.
     struct Host {
         /// The pop-up starts to leave, for whatever reason.
-        Action onHide;
+        Action onHide = {};
         /// The request has been sent, so the relations on show are out of date.
-        Action afterRequest;
-        Action afterRefusal;
+        Action afterRequest = {};
+        Action afterRefusal = {};
     };
 
     explicit FriendApply(Host host);

@@ -6,6 +6,7 @@
 #include "game/data/app_user_data.h"
 #include "game/farm/bars/weather_forecast.h"
 #include "game/farm/controller/main_farm_base.h"
+#include "game/farm/entry/status_divide.h"
 #include "game/net/command.h"
 #include "game/ui/destinations.h"
 #include "game/ui/messages.h"
@@ -136,7 +137,14 @@ void FarmRightGUI::getRequestWeatherForecast(const Json& reply) {
     forecast.Rise();
 }
 
-void FarmRightGUI::openStatusDivide() {}
+void FarmRightGUI::openStatusDivide() {
+    parentFarm.cover();
+    parentFarm.statusDivide->open();
+    parentFarm.statusDivide->afterClose = bind([this] {
+        parentFarm.uncover();
+        parentFarm.reload();
+    });
+}
 
 void FarmRightGUI::openVisitList() {}
 

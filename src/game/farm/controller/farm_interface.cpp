@@ -4,6 +4,11 @@
 #include "game/contests/farm_yell_confirm.h"
 #include "game/contests/farm_yell_recover.h"
 #include "game/contests/yell_result.h"
+#include "game/couple/couple_level_up_show.h"
+#include "game/couple/divorce_notices.h"
+#include "game/couple/marriage_level_up_pop.h"
+#include "game/couple/pending_divorce_popup.h"
+#include "game/couple/spouse_harvest_result.h"
 #include "game/farm/bars/event_status_effect_pop.h"
 #include "game/farm/bars/farm_down_gui.h"
 #include "game/farm/bars/farm_left_gui.h"
@@ -15,8 +20,17 @@
 #include "game/farm/cells/field.h"
 #include "game/farm/cells/soil.h"
 #include "game/farm/controller/main_farm_base.h"
+#include "game/farm/entry/check_farm_popup.h"
+#include "game/farm/entry/check_farm_show.h"
+#include "game/farm/entry/farm_pop_up.h"
+#include "game/farm/entry/field_level_show.h"
+#include "game/farm/entry/level_up_show.h"
+#include "game/farm/entry/status_divide.h"
+#include "game/farm/entry/typhoon_popup.h"
+#include "game/friends/friend_apply.h"
 #include "game/menu/short_menu_main.h"
 #include "game/notices/telop.h"
+#include "game/shop/farm_sweepstakes_result.h"
 #include "game/shop/shop_sale.h"
 
 namespace grelo::FarmInterface {
@@ -59,7 +73,31 @@ void createActionWindows([[maybe_unused]] MainFarmBase& farm) {}
 
 void createResultWindows([[maybe_unused]] MainFarmBase& farm) {}
 
-void createEntryWindows([[maybe_unused]] MainFarmBase& farm) {}
+void createEntryWindows(MainFarmBase& farm) {
+    Node& gui = farm.GUI;
+    farm.checkPopup = gui.spawn<CheckFarmPopup>("CheckFarmPopup", farm);
+    farm.checkShow = gui.spawn<CheckFarmShow>("CheckFarmShow", farm);
+    farm.statusDivide = gui.spawn<StatusDivide>("StatusDivide", farm.bind(&MainFarmBase::reload));
+    farm.levelUpShow = gui.spawn<LevelUpShow>("LevelUpShow", *farm.statusDivide);
+    farm.fieldLevelShow = gui.spawn<FieldLevelShow>("FieldLevelShow", farm);
+    farm.farmPopUp = gui.spawn<FarmPopUp>("FarmPopUp");
+    farm.typhoonPopup = gui.spawn<TyphoonPopup>("TyphoonPopup");
+    farm.farmSweepstakesResult = gui.spawn<FarmSweepstakesResult>("FarmSweepstakesResult");
+}
+
+void createRelationWindows(MainFarmBase& farm) {
+    using enum PendingDivorcePopup::Side;
+    Node& gui = farm.GUI;
+    farm.friendApply =
+        gui.spawn<FriendApply>("FriendApply", FriendApply::Host{.onHide = farm.bind(&MainFarmBase::uncover)});
+    farm.marriageLevelUpPop = gui.spawn<MarriageLevelUpPop>("MarriageLevelUpPop");
+    farm.coupleLevelUpShow = gui.spawn<CoupleLevelUpShow>("CoupleLevelUpShow");
+    farm.spouseHarvestResult = gui.spawn<SpouseHarvestResult>("SpouseHarvestResult");
+    farm.divorceApplyConfirm = gui.spawn<PendingDivorcePopup>("DivorceApplyConfirm", Applicant);
+    farm.divorceInviteRequest = gui.spawn<PendingDivorcePopup>("DivorceInviteRequest", Partner);
+    farm.divorceEnacted = gui.spawn<DivorceEnacted>("DivorceEnacted");
+    farm.divorceNeglect = gui.spawn<DivorceNeglect>("DivorceNeglect");
+}
 
 void createHouseWindows([[maybe_unused]] MainFarmBase& farm) {}
 
@@ -71,6 +109,7 @@ void SetGUI(MainFarmBase& farm) {
     createYellWindows(farm);
     createResultWindows(farm);
     createEntryWindows(farm);
+    createRelationWindows(farm);
     createHouseWindows(farm);
     createMenu(farm);
 }
@@ -170,19 +209,25 @@ void showBirds([[maybe_unused]] MainFarmBase& farm, Action onEnd) {
 
 // Entry checks and shows
 
-Task runEntryChecks([[maybe_unused]] MainFarmBase& farm) {
-    co_return;
+Task runEntryChecks(MainFarmBase& farm) {
+    return farm.checkPopup->checkMyPagePopup();
 }
 
-Task runShows([[maybe_unused]] MainFarmBase& farm) {
-    co_return;
+Task runShows(MainFarmBase& farm) {
+    return farm.checkShow->checkFarmShow();
 }
 
-void clearShows([[maybe_unused]] MainFarmBase& farm) {}
+void clearShows(MainFarmBase& farm) {
+    farm.checkShow->setClear();
+}
 
-void armLevelUpShow([[maybe_unused]] MainFarmBase& farm) {}
+void armLevelUpShow(MainFarmBase& farm) {
+    farm.checkShow->armLevelUp();
+}
 
-void armCoupleLevelUpShow([[maybe_unused]] MainFarmBase& farm) {}
+void armCoupleLevelUpShow(MainFarmBase& farm) {
+    farm.checkShow->armCoupleLevelUp();
+}
 
 // Yells
 
@@ -196,8 +241,8 @@ void hideYellResult(MainFarmBase& farm) {
     farm.farmYellResultCouple->Hide();
 }
 
-void showMarriageLevelUp([[maybe_unused]] MainFarmBase& farm, Action onEnd) {
-    onEnd();
+void showMarriageLevelUp(MainFarmBase& farm, Action onEnd) {
+    farm.marriageLevelUpPop->show(std::move(onEnd));
 }
 
 } // namespace grelo::FarmInterface

@@ -147,6 +147,7 @@ void FarmLoader::getRequestMyPage(const Json& reply) {
     farm_.farmFieldLevelPrice = reply["farm_levelup_price"].asInt(0);
     AppFunc::getGameData().m_tutorialKindId = reply["tutorialId"].asEnum(TutorialQuestKind::None);
     user.m_divorce.clear();
+    if (const Json block = reply["divorce"]) setDivorceInfo(user.m_divorce, block);
     user.m_MYdivorceBonusExpiry = user.m_divorceBonusExpiry = reply["divorce_bonus"].asText("");
     readNewChat(reply);
     readCommonPart(reply);

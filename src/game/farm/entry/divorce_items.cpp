@@ -24,7 +24,7 @@ Task setCoupleDivorce(MainFarmBase& farm) {
     const UserStatus& player = AppFunc::getUserData().m_user;
     const auto& popup = player.divorceUserId == player.id ? farm.divorceApplyConfirm : farm.divorceInviteRequest;
     farm.cover();
-    popup->show(player.divorceDttm, goToOwnFarm);
+    popup->show(player.divorceDttm, [] { goToOwnFarm(FarmType::Single); });
     co_await stopTask();
 }
 
@@ -40,11 +40,8 @@ void goToFriendSearch() {
 }
 
 void goToCommonBoard() {
-    AppGameData& game = AppFunc::getGameData();
-    game.m_selectUserId = AppFunc::getUserData().m_user.id;
-    game.m_bbsKind = BBSKind::All;
-    game.m_bbsSearchGenre = 0;
-    CommonFunc::changeScene("BBS");
+    AppFunc::getGameData().m_bbsSearchGenre = 0;
+    goToBoard(BBSKind::All, AppFunc::getUserData().m_user.id);
 }
 
 Task setDivorceApproval(MainFarmBase& farm) {

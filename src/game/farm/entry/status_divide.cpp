@@ -60,7 +60,8 @@ void StatusDivide::addRow(const View& view, Row& row, const std::string& key, st
     view.picture(key + "Icon", "entry_" + key).at(0.08f, 0.5f);
     view.text(key + "Obj", std::move(name), 56).at(POSX_SKILL_NAME, 0.5f).bold();
     view.text(key + "BaseObj", std::move(baseText), 44).at(POSX_NOW_SKILL_POINT, 0.68f, Anchor::MiddleLeft);
-    row.endObj = view.text(key + "EndObj", "", 44).at(POSX_NOW_SKILL_POINT, 0.32f, Anchor::MiddleLeft).colored(Palette::red);
+    row.endObj =
+        view.text(key + "EndObj", "", 44).at(POSX_NOW_SKILL_POINT, 0.32f, Anchor::MiddleLeft).colored(Palette::red);
     row.ptObj = view.text(key + "PtObj", "", 62).at(POSX_DIVIDE_POINT, 0.5f).bold();
     row.lBtn = addArrow(view, key + "PtLBtn", row, -1);
     row.rBtn = addArrow(view, key + "PtRBtn", row, 1);

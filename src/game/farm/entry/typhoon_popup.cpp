@@ -13,7 +13,8 @@ constexpr int sparedBeginner = 2;
 std::string explanationOf(const TyphoonInfo& report) {
     const std::string crop = AppDefine::ITEM_KIND_CROP_NAME();
     if (report.result == sparedBeginner) {
-        return T::_("CheckFarmPopup#1185", AppDefine::LEVEL_FARM_NAME(), AppDefine::tunables().PLAYER_BEGINNER_LEVEL, crop);
+        return T::_("CheckFarmPopup#1185", AppDefine::LEVEL_FARM_NAME(), AppDefine::tunables().PLAYER_BEGINNER_LEVEL,
+                    crop);
     }
     if (AppFunc::getUserData().m_putCrop.empty()) return T::_("CheckFarmPopup#1198", crop);
     if (report.use >= report.num) return T::_("CheckFarmPopup#1206");
@@ -29,7 +30,8 @@ void addCount(const View& view, const std::string& key, std::string label, std::
 
 } // namespace
 
-TyphoonPopup::TyphoonPopup() : Popup({.size = {0.55375f, 0.92291f}, .frame = "window_002_4", .layer = LayerName::GUI}) {}
+TyphoonPopup::TyphoonPopup()
+    : Popup({.size = {0.55375f, 0.92291f}, .frame = "window_002_4", .layer = LayerName::GUI}) {}
 
 void TyphoonPopup::show(const TyphoonInfo& report) {
     report_ = report;
