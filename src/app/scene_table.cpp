@@ -7,6 +7,7 @@
 #include "engine/scene/world.h"
 #include "game/couple/marriage_error_base.h"
 #include "game/farm/controller/main_farm_base.h"
+#include "game/startup/entry/user_entry_base.h"
 #include "game/startup/refresh_base.h"
 #include "game/startup/start_base.h"
 #include "game/startup/title_base.h"
@@ -30,7 +31,7 @@ constexpr Scene scenes[] = {
     // Start-up
     {"Start", "StartBase", root<StartBase>},
     {"Title", "TitleBase", root<TitleBase>},
-    {"UserEntry", "Base", root<ClosedScene>},
+    {"UserEntry", "UserEntryBase", root<UserEntryBase>},
     {"Refresh", "RefreshBase", root<RefreshBase>},
     // Farm
     {"MainFarm", "Base", root<MainFarmBase>},

@@ -5,23 +5,12 @@
 #include "game/data/app_user_data.h"
 #include "game/net/command.h"
 #include "game/startup/change_name_popup.h"
+#include "game/startup/name_refusal.h"
 #include "game/ui/kit/keyboard_field.h"
 #include "game/ui/messages.h"
 #include "game/ui/return_win.h"
 
 namespace grelo {
-namespace {
-
-void showNameError(const Json& reply) {
-    switch (reply["name_error"].asInt(0)) {
-    case 1: return showError(T::_("ChangeConfirmName#749"));
-    case 2: return showError(T::_("ChangeConfirmName#752"));
-    case 3: return showError(T::_("ChangeConfirmName#755"));
-    default: return showError(T::_("ChangeConfirmName#767"));
-    }
-}
-
-} // namespace
 
 ChangeConfirmName::ChangeConfirmName()
     : Popup({.size = {0.55535f, 0.98291f}, .layer = LayerName::ShortMenu, .depth = 7, .curtain = Curtain::Clear}),
@@ -54,11 +43,14 @@ void ChangeConfirmName::OnYes() {
 }
 
 void ChangeConfirmName::requestChangeName() {
+    const std::string failure = T::_("ChangeConfirmName#767");
     command("user.change_name", {{"name", nameNew_->text()}})
-        .onRefusal(2, showNameError)
-        .refusal(3, T::_("ChangeConfirmName#761"))
+        .onRefusal(NameCode::invalid, explainNameError({T::_("ChangeConfirmName#749"), T::_("ChangeConfirmName#752"),
+                                                        T::_("ChangeConfirmName#755")},
+                                                       failure))
+        .refusal(NameCode::taken, T::_("ChangeConfirmName#761"))
         .refusal(4, T::_("ChangeConfirmName#764"))
-        .otherwise(T::_("ChangeConfirmName#767"))
+        .otherwise(failure)
         .send(bind(&ChangeConfirmName::getRequestChangeName));
 }
 

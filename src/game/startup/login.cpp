@@ -6,6 +6,7 @@
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/net/api_request.h"
+#include "game/net/command.h"
 #include "game/net/download/dl_alert_hide_controller.h"
 #include "game/net/failure_popups.h"
 #include "game/ui/app_manager.h"
@@ -17,6 +18,11 @@ namespace {
 
 constexpr const char* uuidFile = "uuid";
 constexpr const char* loginDataFile = "loginData";
+
+/// A command without which the game cannot start: any refusal shows `refusalText` and leads back to the title.
+Command startUpCommand(std::string api, std::string refusalText) {
+    return command(std::move(api)).otherwise(std::move(refusalText), [] { returnToTitle(); });
+}
 
 TaskOf<std::string> getUUID() {
     if (!CommonFunc::fileExists(uuidFile)) {
@@ -43,10 +49,6 @@ void suppressWarningForBeginner() {
 
 } // namespace
 
-Command startUpCommand(std::string api, std::string refusalText) {
-    return command(std::move(api)).otherwise(std::move(refusalText), [] { returnToTitle(); });
-}
-
 TaskOf<bool> logIn() {
     apiRequest().uuid = co_await getUUID();
 
@@ -62,9 +64,10 @@ TaskOf<bool> logIn() {
     co_return registered;
 }
 
-Task loadRoomSummary(std::string refusalText) {
-    const Json reply =
-        co_await startUpCommand("user.myroom", std::move(refusalText)).with("invit", AppDefine::APP_INVIT_VERSION);
+Task loadRoomSummary(std::string refusalText, Action afterRefusal) {
+    const Json reply = co_await command("user.myroom")
+                           .with("invit", AppDefine::APP_INVIT_VERSION)
+                           .otherwise(std::move(refusalText), std::move(afterRefusal));
     AppManager& root = appManager();
     root.bannerInfoList.clear();
     setBannerInfo(root.bannerInfoList, reply["banner"]);

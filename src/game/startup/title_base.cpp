@@ -6,7 +6,9 @@
 #include "game/data/app_game_data.h"
 #include "game/farm/cells/farm_art.h"
 #include "game/menu/short_menu_setting.h"
+#include "game/net/command.h"
 #include "game/net/external_resouce_manager.h"
+#include "game/net/failure_popups.h"
 #include "game/notices/rotation_banner.h"
 #include "game/startup/data_update.h"
 #include "game/startup/login.h"
@@ -33,6 +35,7 @@ void TitleBase::onStart() {
     farmArt().clear();
     ConfigFileSetting::settingFileData();
     loadLoginData();
+    farmArt().clear();
     playBGM("greloOne");
 
     node().layer = LayerName::GUI;
@@ -104,7 +107,7 @@ Task TitleBase::prepare(bool isGameStart) {
 
     loginFlag = co_await logIn();
     co_await dataUpdate_->updateResources(isGameStart);
-    if (loginFlag) co_await loadRoomSummary(T::_("TitleBase#1707"));
+    if (loginFlag) co_await loadRoomSummary(T::_("TitleBase#1707"), [] { returnToTitle(); });
     co_await dataUpdate_->loadMasterData(isGameStart);
 }
 

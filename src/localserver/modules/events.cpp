@@ -18,7 +18,7 @@ void getEvents(Call& call) {
 }
 
 void getRotationBanner(Call& call) {
-    call.reply["image_path"] = "banner/rotation_guide.png";
+    call.reply["image_path"] = "banner/rotation_welcome.png";
 }
 
 Registry::Handler windowReporter(EventKind kind, const char* key) {

@@ -1,0 +1,72 @@
+#include "game/startup/entry/user_entry_birthday.h"
+
+#include "engine/io/parse.h"
+#include "game/core/dates.h"
+#include "game/core/text.h"
+#include "game/ui/kit/keyboard_field.h"
+
+namespace grelo {
+
+void UserEntryBirthday::InitView(const View& view) {
+    const View window = addWindow({0.5f, 0.47f}, {0.62f, 0.75291f});
+    window.text("comment", T::_("UserEntryBirthday#236"), 60).bold().at(0.5f, 0.885f);
+    buildDatePlate(window.picture("commentBG", "parts_146").at(0.5f, 0.585f).inside());
+
+    window.text("westernCalendarText", T::_("UserEntryBirthday#396"), 54).at(0.1f, 0.265f, Anchor::MiddleLeft);
+    window.text("westernCalendarExplain", T::_("UserEntryBirthday#407"), 46).at(0.5f, 0.13f).colored(Palette::red);
+    const Action toggle = bind(&UserEntryBirthday::OnWestern);
+    westernCalendarOnBtn = window.button("westernCalendarOnBtn", "button_326", toggle).at(0.79f, 0.265f).sound("tap");
+    westernCalendarOffBtn = window.button("westernCalendarOffBtn", "button_327", toggle).at(0.79f, 0.265f).sound("tap");
+
+    addBackButton("button_163", handOverTo(parentBase.userEntrySexSelect));
+    addNextButton("button_334", handOverTo(parentBase.userEntryConfirm)).sound("ok");
+    keyBoard = view.add<KeyboardInput>("keyBoard", KeyboardRules{platform::KeyboardLayout::NumberPad});
+    setBirthDayView();
+    setWesternCalendar();
+}
+
+/// The wells and their units are part of the plate's picture.
+void UserEntryBirthday::buildDatePlate(const View& plate) {
+    const auto field = [&](const std::string& name, int DateParts::*part, float x, float width) -> GUI3DTextBase& {
+        auto& area = plate.touchArea(name + "BG", plate.part({x, 0.6f}, {width, 0.32f}));
+        area.onTap(bind(&UserEntryBirthday::OnEdit, part));
+        return plate.text(name + "Text", "", 64).bold().colored(Palette::red).on(area);
+    };
+    plate.text("comment1", T::_("UserEntryBirthday#263", "1900", "2100"), 42).at(0.5f, 0.87f);
+    yearText = field("year", &DateParts::year, 0.18f, 0.27f);
+    monthText = field("month", &DateParts::month, 0.5f, 0.18f);
+    dayText = field("day", &DateParts::day, 0.78f, 0.18f);
+    constellationText = plate.text("constellationText", "", 58).bold().colored(Palette::red).at(0.5f, 0.215f);
+}
+
+void UserEntryBirthday::setBirthDayView() {
+    const DateTime date = parentBase.birthDay;
+    yearText->ChangeText(std::to_string(date.year()));
+    monthText->ChangeText(std::to_string(date.month()));
+    dayText->ChangeText(std::to_string(date.day()));
+    constellationText->ChangeText(CommonFunc::getgetConstellationName(CommonFunc::getConstellationKind(date)));
+}
+
+void UserEntryBirthday::setWesternCalendar() {
+    westernCalendarOnBtn->show(parentBase.westernCalendarFlag);
+    westernCalendarOffBtn->show(!parentBase.westernCalendarFlag);
+}
+
+void UserEntryBirthday::OnEdit(int DateParts::*part) {
+    keyBoard->open("", bind(&UserEntryBirthday::setPart, part));
+}
+
+void UserEntryBirthday::setPart(int DateParts::*part, const std::string& text) {
+    if (text.empty()) return;
+    DateParts date = parentBase.birthDay.parts();
+    date.*part = parseInt(text).value_or(1);
+    parentBase.birthDay = CommonFunc::setDateOfBirth(date.year, date.month, date.day);
+    setBirthDayView();
+}
+
+void UserEntryBirthday::OnWestern() {
+    parentBase.westernCalendarFlag = !parentBase.westernCalendarFlag;
+    setWesternCalendar();
+}
+
+} // namespace grelo
