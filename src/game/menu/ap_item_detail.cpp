@@ -51,12 +51,13 @@ void ShortMenuApRecItemDetail::InitView(const View& view) {
 
 void ShortMenuApRecItemDetail::buildItem(const View& view) {
     view.text("nameObj", item_.name, 58).bold().fitted(view.width() * 0.85f).at(0.5f, 0.915f);
-    view.picture("imgObj", "item_s").at(0.23f, 0.73f).setItemTexture(item_.id, TextureSizeKind::S);
-    auto& itemTitle = view.text("itemTitle", AppDefine::POSSESS_NAME(), 44).at(0.42f, 0.81f, Anchor::MiddleLeft);
+    auto& frame = view.picture("frame", "parts_182").sized(124, 124).at(0.215f, 0.735f);
+    view.picture("imgObj", "null").sized(112, 112).on(frame).setItemTexture(item_.id, TextureSizeKind::M);
+    auto& itemTitle = view.text("itemTitle", AppDefine::POSSESS_NAME(), 44).at(0.39f, 0.815f, Anchor::MiddleLeft);
     view.text("itemNumObj", countText(item_, itemNum_), 44).bold().rightOf(itemTitle, 14);
     view.text("itemExplaObj", T::_("ShortMenuApRecItemDetail#471", item_.explanation), 42)
-        .wrapped(view.width() * 0.5f)
-        .at(0.42f, 0.765f, Anchor::UpperLeft);
+        .wrapped(view.width() * 0.545f)
+        .at(0.39f, 0.765f, Anchor::UpperLeft);
 }
 
 void ShortMenuApRecItemDetail::buildChooser(const View& view) {
@@ -69,7 +70,7 @@ void ShortMenuApRecItemDetail::buildChooser(const View& view) {
                               .at(0.5f, 0.32f)
                               .hidden();
     view.text("explainUseObj", T::_("ShortMenuApRecItemDetail#354"), 40).at(0.5f, 0.235f);
-    view.yesNo(0.12f, bind(&ShortMenuApRecItemDetail::OnYes), bind(&Popup::Hide));
+    view.within(view.part({0.5f, 0.5f}, {0.88f, 1})).yesNo(0.12f, bind(&ShortMenuApRecItemDetail::OnYes), bind(&Popup::Hide));
 
     const float each = CommonFunc::getItemRecoverFloatNum(item_, 1, player().apMax);
     useNumMax_ = std::min(CommonFunc::getItemRecoverUseMaxNum(player().apMax, player().ap, each), itemNum_);

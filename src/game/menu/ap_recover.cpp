@@ -1,16 +1,15 @@
 #include "game/menu/ap_recover.h"
 
-#include "game/core/anim_obj_manager.h"
 #include "game/core/date_time.h"
 #include "game/core/define_names.h"
 #include "game/core/tunables.h"
 #include "game/data/app_func.h"
 #include "game/data/app_user_data.h"
 #include "game/menu/ap_item_list.h"
-#include "game/menu/short_menu_func.h"
 #include "game/menu/short_menu_main.h"
 #include "game/net/command.h"
-#include "game/ui/app_manager.h"
+#include "game/ui/return_win.h"
+#include "game/ui/destinations.h"
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
 
@@ -73,7 +72,7 @@ void ShortMenuApRecover::buildChoices(const View& page) {
     choice("gold", T::_("ShortMenuApRecover#261", tunables().AP_RECOVER_PRICE, GOLD_UNIT()), 0.587f,
            bind(&ShortMenuApRecover::OnGold));
     choice("item", T::_("ShortMenuApRecover#274"), 0.352f, bind(&ShortMenuApRecover::OnItem));
-    choice("shop", T::_("ShortMenuApRecover#287", GOLD_UNIT()), 0.117f, ShortMenuFunc::goToGoldShop).sound("ok");
+    choice("shop", T::_("ShortMenuApRecover#287", GOLD_UNIT()), 0.117f, goToGoldShop).sound("ok");
 
     page.button("endBtn", "button_193", bind(&ShortMenuApRecover::close)).at(0.5f, 0.12f).sound("back");
 }
@@ -93,7 +92,7 @@ void ShortMenuApRecover::buildConfirmation(const View& page) {
     page.text("explainText1", T::_("ShortMenuApRecover#392"), 52).at(0.5f, 0.36f);
 
     const View::YesNo answers =
-        page.yesNo(0.14f, bind(&ShortMenuApRecover::OnYes), bind(&ShortMenuApRecover::showConfirmation, false));
+        page.within(page.part({0.5f, 0.5f}, {0.88f, 1})).yesNo(0.14f, bind(&ShortMenuApRecover::OnYes), bind(&ShortMenuApRecover::showConfirmation, false));
     answers.yesBtn->sound(""); // it depends on the player's gold
 }
 
@@ -128,7 +127,7 @@ void ShortMenuApRecover::OnYes() {
 
 void ShortMenuApRecover::getRequestGoldRecover(const Json& reply) {
     playSE("recover");
-    if (reply["is_win_ReturnSP"].asInt(0) > 0) appManager().returnTimeWinAnim->get<AnimObjManager>()->PlayOnce();
+    playReturnWin(reply);
     close();
     showMessage(T::_("ShortMenuApRecover#680", GOLD_NAME(), AP_NAME()));
 }

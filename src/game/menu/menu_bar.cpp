@@ -14,23 +14,28 @@ constexpr float timeButtonDepth = 9.9f;
 /// It stands above the corner, `column` buttons from the right, and blinks except under the finger.
 GUI3DTextureBase& addTimeButton(const View& screen, const char* name, const char* picture, float column,
                                 const Action& action) {
-    auto& button = screen.button(name, picture, action).at(1, 0).depth(timeButtonDepth).sound("tap").hidden();
+    auto& button = screen.button(name, picture).at(1, 0).depth(timeButtonDepth).sound("tap").hidden();
     button.moved(-(column + 0.55f) * button.width(), 2 * button.height());
 
     Blink& blink = button.node().add<Blink>(Blink::attention);
+    const Action resume = bindTo(blink, [&blink] { blink.alphaUpdate = true; });
     button.onMouse.onDown = bindTo(blink, [&blink] {
         blink.alphaUpdate = false;
         blink.resetAlpha();
     });
-    button.onMouse.onUp = button.onMouse.onExit = bindTo(blink, [&blink] { blink.alphaUpdate = true; });
-    return button;
+    button.onMouse.onUp = button.onMouse.onExit = resume;
+    // The action hides the bar, which then hears of no release.
+    return button.onTap([resume, action] {
+        resume();
+        action();
+    });
 }
 
 } // namespace
 
 MenuBar::MenuBar(const View& screen, const Actions& actions) {
     auto& chips = screen.picture("goldChipBtn", "parts_dia_001").at(0.812f, 0, Anchor::LowerLeft).blocking();
-    goldChipText_ = chips.inside().text("goldChipText", "", 50).bold().fitted(54).at(0.5f, 0.45f);
+    goldChipText_ = chips.inside().text("goldChipText", "", 50).bold().fitted(54).at(0.345f, 0.45f);
     menuBtn = screen.button("menuBtn", "button_376", actions.open).at(1, 0, Anchor::LowerRight).sound("tap");
 
     returnTimeBtn = addTimeButton(screen, "returnTimeBtn", "button_385", 0, actions.returnTime);

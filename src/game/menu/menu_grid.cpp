@@ -6,6 +6,7 @@
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/ui/app_manager.h"
+#include "game/ui/destinations.h"
 #include "game/ui/scene_switch.h"
 
 namespace grelo {
@@ -19,50 +20,54 @@ const UserStatus& player() {
     return AppFunc::getUserData().m_user;
 }
 
-// What each scene is to show
-
-template <FarmType kind>
-void ownFarm(AppGameData& game) {
-    game.m_selectFarmType = kind;
-    game.m_selectUserId = player().id;
+AppGameData& game() {
+    return AppFunc::getGameData();
 }
 
-template <BBSKind kind>
-void board(AppGameData& game) {
-    game.m_bbsKind = kind;
-    game.m_selectUserId = player().id;
+void goToRanking() {
+    game().m_rankingKind = RankingKind::List;
+    CommonFunc::changeScene("Ranking");
 }
 
-void giftBox(AppGameData& game) {
-    game.m_homeKind = HomeKind::Warehouse;
-    game.m_warehouseKind = WarehouseKind::Gift;
-    game.m_profileKind = ProfileKind::None;
+void goToGacha() {
+    game().m_gachaKind = -1;
+    CommonFunc::changeScene("Gacha");
 }
 
-void clothes(AppGameData& game) {
-    game.m_homeKind = HomeKind::Clothes;
-    game.m_clothesKind = AvatarCategoryEnum::None;
-    game.m_profileKind = ProfileKind::None;
+void goToClothes() {
+    game().m_homeKind = HomeKind::Clothes;
+    game().m_clothesKind = AvatarCategoryEnum::None;
+    game().m_profileKind = ProfileKind::None;
+    CommonFunc::changeScene("myHome");
 }
 
-void shop(AppGameData& game) {
-    game.m_shopKind = ShopKind::None;
-    game.m_shopTabKind = ShopTabKind::New;
+void goToOwnBoard(BBSKind kind) {
+    game().m_bbsKind = kind;
+    game().m_selectUserId = player().id;
+    CommonFunc::changeScene("BBS");
 }
 
-void notices(AppGameData& game) {
-    game.m_noticeKind = NoticeKind::Manage;
-    game.m_noticeSelectId = -1;
+void goToOwnQuests() {
+    game().m_questKind = QuestKind::Own;
+    CommonFunc::changeScene("Quest");
 }
 
-void interior(AppGameData& game) {
-    game.m_interiorSettingFlag = false;
-    game.m_selectUserId = player().id;
+void goToNoticeBox() {
+    game().m_noticeKind = NoticeKind::Manage;
+    game().m_noticeSelectId = -1;
+    CommonFunc::changeScene("Notice");
 }
 
-void livingChat(AppGameData& game) {
-    game.m_livingKind = LivingKind::Chat;
-    game.m_selectUserId = player().id;
+void goToInteriorEditor() {
+    game().m_interiorSettingFlag = false;
+    game().m_selectUserId = player().id;
+    CommonFunc::changeScene("Interior");
+}
+
+void goToLivingChat() {
+    game().m_livingKind = LivingKind::Chat;
+    game().m_selectUserId = player().id;
+    CommonFunc::changeScene("Living");
 }
 
 void addBadges(const View& view) {
@@ -81,9 +86,8 @@ void addBadges(const View& view) {
 }
 
 void addTutorialArrow(const View& view) {
-    const AppGameData& game = AppFunc::getGameData();
-    if (!player().getTutorialFlg() || game.m_tutorialKindId != TutorialQuestKind::Cloeth) return;
-    if (world().sceneName() == "myHome" || game.m_homeKind == HomeKind::Clothes) return;
+    if (!player().getTutorialFlg() || game().m_tutorialKindId != TutorialQuestKind::Cloeth) return;
+    if (world().sceneName() == "myHome" || game().m_homeKind == HomeKind::Clothes) return;
 
     Node& arrow = view.adopt(AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, view.node()).node());
     arrow.name = "tutoCursor";
@@ -102,8 +106,7 @@ struct MenuGrid::Entry {
     const char* name;
     const char* picture;
     /// Null for the settings list.
-    const char* scene;
-    void (*select)(AppGameData&);
+    void (*go)();
     Open open = Open::Always;
 };
 
@@ -118,25 +121,23 @@ MenuGrid::MenuGrid(Actions actions)
 
 void MenuGrid::InitView(const View& view) {
     static constexpr Entry entries[] = {
-        {"mainFarmBtn", "btn_menu_001", "MainFarm", ownFarm<FarmType::Single>},
-        {"rankingBtn", "btn_menu_002", "Ranking", [](AppGameData& game) { game.m_rankingKind = RankingKind::List; },
-         Open::AfterTutorial},
-        {"gachaBtn", "btn_menu_003", "Gacha", [](AppGameData& game) { game.m_gachaKind = -1; }},
-        {"shopBtn", "btn_menu_004", "Shop", shop},
-        {"giftBtn", "btn_menu_005", "myHome", giftBox},
+        {"mainFarmBtn", "btn_menu_001", [] { goToOwnFarm(); }},
+        {"rankingBtn", "btn_menu_002", goToRanking, Open::AfterTutorial},
+        {"gachaBtn", "btn_menu_003", goToGacha},
+        {"shopBtn", "btn_menu_004", [] { goToShop(); }},
+        {"giftBtn", "btn_menu_005", goToGiftBox},
 
-        {"marriageBtn", "btn_menu_006", "Friend",
-         [](AppGameData& game) { game.m_friendKind = FriendKind::FriendList; }},
-        {"clothesBtn", "btn_menu_007", "myHome", clothes},
-        {"bbsBtn", "btn_menu_008", "BBS", board<BBSKind::Normal>},
-        {"questBtn", "btn_menu_009", "Quest", [](AppGameData& game) { game.m_questKind = QuestKind::Own; }},
-        {"noticeBtn", "btn_menu_010", "Notice", notices},
+        {"marriageBtn", "btn_menu_006", goToFriendList},
+        {"clothesBtn", "btn_menu_007", goToClothes},
+        {"bbsBtn", "btn_menu_008", [] { goToOwnBoard(BBSKind::Normal); }},
+        {"questBtn", "btn_menu_009", goToOwnQuests},
+        {"noticeBtn", "btn_menu_010", goToNoticeBox},
 
-        {"settingBtn", "btn_menu_018", nullptr, nullptr},
-        {"interiorBtn", "btn_menu_017", "Interior", interior, Open::AfterTutorial},
-        {"bbsAllBtn", "btn_menu_016", "BBS", board<BBSKind::All>, Open::AfterTutorial},
-        {"coupleFarmBtn", "btn_menu_014", "MainFarm", ownFarm<FarmType::Couple>, Open::WhenMarried},
-        {"livingChatBtn", "btn_menu_015", "Living", livingChat, Open::WhenMarried},
+        {"settingBtn", "btn_menu_018", nullptr},
+        {"interiorBtn", "btn_menu_017", goToInteriorEditor, Open::AfterTutorial},
+        {"bbsAllBtn", "btn_menu_016", [] { goToOwnBoard(BBSKind::All); }, Open::AfterTutorial},
+        {"coupleFarmBtn", "btn_menu_014", [] { goToOwnFarm(FarmType::Couple); }, Open::WhenMarried},
+        {"livingChatBtn", "btn_menu_015", goToLivingChat, Open::WhenMarried},
     };
 
     view.picture("titleObj", "parts_134").at(0.5f, 0.955f);
@@ -160,10 +161,9 @@ void MenuGrid::addEntry(const View& view, const Entry& entry, Vec2 place) {
 }
 
 void MenuGrid::OnMenuAs(const Entry* entry) {
-    if (!entry->scene) return actions_.settings();
+    if (!entry->go) return actions_.settings();
     actions_.leave();
-    entry->select(AppFunc::getGameData());
-    CommonFunc::changeScene(entry->scene);
+    entry->go();
 }
 
 } // namespace grelo

@@ -1,9 +1,7 @@
 #include "game/menu/short_menu_func.h"
 
 #include "engine/scene/world.h"
-#include "game/data/app_game_data.h"
 #include "game/menu/short_menu_main.h"
-#include "game/ui/scene_switch.h"
 
 namespace grelo::ShortMenuFunc {
 
@@ -33,13 +31,6 @@ NoticeDetail* getNoticeDetail() {
 
 void setReturnTimeActive(bool active) {
     if (ShortMenuMain* menu = find()) menu->setReturnTimeActive(active);
-}
-
-void goToGoldShop() {
-    AppGameData& game = AppFunc::getGameData();
-    game.m_shopKind = ShopKind::Gold;
-    game.m_shopTabKind = ShopTabKind::New;
-    CommonFunc::changeScene("Shop");
 }
 
 } // namespace grelo::ShortMenuFunc

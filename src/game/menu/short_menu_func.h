@@ -22,8 +22,5 @@ NoticeDetail* getNoticeDetail();
 /// Showing takes effect only while a come-back window is open.
 void setReturnTimeActive(bool active);
 
-/// Leaves for the shop's gold page.
-void goToGoldShop();
-
 } // namespace ShortMenuFunc
 } // namespace grelo

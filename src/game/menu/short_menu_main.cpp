@@ -9,11 +9,11 @@
 #include "game/menu/ap_recover.h"
 #include "game/menu/menu_bar.h"
 #include "game/menu/menu_grid.h"
-#include "game/menu/short_menu_func.h"
 #include "game/menu/short_menu_setting.h"
 #include "game/menu/status_panel.h"
 #include "game/net/return_time_manager.h"
 #include "game/ui/app_manager.h"
+#include "game/ui/destinations.h"
 #include "game/ui/kit/ui_hooks.h"
 #include "game/ui/sound_player.h"
 
@@ -144,7 +144,7 @@ void ShortMenuMain::OnTimeButton(void (ReturnTimeManager::*requestNotice)()) {
 void ShortMenuMain::OnMoneyShop() {
     playSE("tap");
     setMode(Mode::Popup);
-    ShortMenuFunc::goToGoldShop();
+    goToGoldShop();
 }
 
 void ShortMenuMain::openSettings() {

@@ -13,9 +13,11 @@
 #include "game/menu/setting_rows.h"
 #include "game/menu/title_plate.h"
 #include "game/net/command.h"
+#include "game/startup/change_confirm_name.h"
 #include "game/startup/take_over_input.h"
 #include "game/startup/take_over_issue_confirm.h"
 #include "game/ui/config_file_setting.h"
+#include "game/ui/destinations.h"
 #include "game/ui/kit/scroller.h"
 #include "game/ui/scene_switch.h"
 #include "game/ui/sound_player.h"
@@ -64,17 +66,6 @@ bool bulkActionsAnimated() {
 void OnBulkActionAnimation(bool on) {
     playSE("tap");
     FileControler<BulkActionSetting>{{.animation = on}}.save(CFILE_BULK_ACTION_SETTING);
-}
-
-void OnFarm() {
-    game().m_selectFarmType = FarmType::Single;
-    game().m_selectUserId = AppFunc::getUserData().m_user.id;
-    CommonFunc::changeScene("MainFarm");
-}
-
-void OnMarriage() {
-    game().m_friendKind = FriendKind::FriendList;
-    CommonFunc::changeScene("Friend");
 }
 
 void OnSupport() {
@@ -182,8 +173,8 @@ void ShortMenuSetting::addSideButtons(const View& screen) {
         .sound("tap");
     screen.button("helpBtn", "btn_menu_012", bind(&ShortMenuSetting::OnHelp)).at(0.9f, 0.2f).sound("tap");
     if (!inGame()) return;
-    screen.button("farmBtn", "button_096", OnFarm).at(0.9f, 0.937f).sound("tap");
-    screen.button("friendBtn", "button_295", OnMarriage).at(0.1f, 0.937f).sound("tap");
+    screen.button("farmBtn", "button_096", [] { goToOwnFarm(); }).at(0.9f, 0.937f).sound("tap");
+    screen.button("friendBtn", "button_295", goToFriendList).at(0.1f, 0.937f).sound("tap");
 }
 
 // The pop-ups behind the rows
@@ -197,7 +188,11 @@ SubPopup& ShortMenuSetting::stepAsideFor(const char* name, Args&&... args) {
     return subPopup_->spawn<SubPopup>(name, std::forward<Args>(args)...);
 }
 
-void ShortMenuSetting::OnChangeName() {}
+void ShortMenuSetting::OnChangeName() {
+    auto& popup = stepAsideFor<ChangeConfirmName>("ChangeConfirmName");
+    popup.afterClose = wayBack();
+    popup.open();
+}
 
 void ShortMenuSetting::OnPushConfirm() {
     command("user.get_notification")

@@ -45,10 +45,15 @@ StatusPanel::StatusPanel(const View& screen, Action onAp, Action onMoneyShop) {
 
 void StatusPanel::addButton(const char* areaName, const char* buttonName, float left, float right,
                             const Action& action) {
-    auto& area = buttons_.touchArea(areaName, Rect::between(buttons_.at(left, 0), buttons_.at(right, 1)), action);
+    auto& area = buttons_.touchArea(areaName, Rect::between(buttons_.at(left, 0), buttons_.at(right, 1)));
     auto& plus = buttons_.button(buttonName, "button_402", action).at(right, fieldY);
     area.onMouse.onDown = bindTo(plus, [&plus] { plus.ChangeTexture(1); });
     area.onMouse.onUp = area.onMouse.onExit = bindTo(plus, [&plus] { plus.ChangeTexture(0); });
+    // The action hides the field, which then hears of no release.
+    area.setAction(bindTo(plus, [&plus] {
+        plus.ChangeTexture(0);
+        plus.OnMouseUpAsButton();
+    }));
 }
 
 void StatusPanel::playCoinEffect() {

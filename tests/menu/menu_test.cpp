@@ -1,0 +1,127 @@
+#include <gmock/gmock.h>
+
+#include "game/menu/ap_item_detail.h"
+#include "game/menu/short_menu_func.h"
+#include "game/menu/short_menu_main.h"
+#include "game/net/return_time_manager.h"
+#include "platform/recording.h"
+#include "support/root_test.h"
+
+namespace grelo {
+namespace {
+
+using testing::ElementsAre;
+
+class MenuTest : public RootTest {
+protected:
+    void SetUp() override {
+        RootTest::SetUp();
+        user().coupleIdx = -1;
+        setAp(45, 50, 180);
+        makeMenu();
+    }
+
+    void makeMenu() {
+        menu = ShortMenuMain::Instantiate();
+        menu->host.setTouch = [this](bool on) { touchChanges.push_back(on); };
+        menu->setActive(true);
+    }
+
+    static void setAp(int ap, int apMax, int interval) {
+        user().ap = ap;
+        user().apMax = apMax;
+        user().apInterval = interval;
+    }
+
+    Handle<ShortMenuMain> menu;
+    std::vector<bool> touchChanges;
+};
+
+TEST_F(MenuTest, ApRisesOnePointAnIntervalUpToTheMaximumEvenWhileHidden) {
+    setAp(49, 50, 2);
+    menu->shortMenuViewActive(false);
+    step(59);
+    EXPECT_EQ(user().ap, 49);
+    step(2);
+    EXPECT_EQ(user().ap, 50);
+
+    user().ap = 70;
+    step(61);
+    EXPECT_EQ(user().ap, 70);
+    EXPECT_EQ(user().apUpdateDttm, 4);
+}
+
+TEST_F(MenuTest, OnTheFarmOnlyTheFarmMovesTheButtons) {
+    ShortMenuFunc::setShortMenuActive(false);
+    play("expect no node menuBtn\nexpect no node apBtn\nexpect node apText");
+
+    enter("MainFarm");
+    makeMenu();
+    ShortMenuFunc::setShortMenuActive(false);
+    play("expect node menuBtn");
+    menu->shortMenuActive(false, true);
+    play("expect no node menuBtn");
+}
+
+TEST_F(MenuTest, TheSceneStaysCoveredFromTheGridThroughItsPopUps) {
+    play("tap menuBtn\ntap settingBtn\ntap ShortMenuSetting/endBtn");
+    menu->shortMenuActive(true);
+    play("expect no node menuBtn");
+    EXPECT_THAT(touchChanges, ElementsAre(false));
+    play("tap closeBtn");
+    EXPECT_THAT(touchChanges, ElementsAre(false, true));
+}
+
+TEST_F(MenuTest, TheGridFollowsThePlayerAtEachOpening) {
+    user().restriction = 0;
+    game().m_tutorialKindId = TutorialQuestKind::Cloeth;
+    enter("Gacha");
+    makeMenu();
+    play(R"(tap menuBtn
+            expect not tappable rankingBtn
+            expect node tutoCursor
+            expect no node noticeNewIcon
+            shot menu-tutorial
+            tap closeBtn)");
+
+    user().restriction = 1;
+    user().unreadNotice = true;
+    user().coupleIdx = 7;
+    play(R"(tap menuBtn
+            expect tappable rankingBtn
+            expect no node tutoCursor
+            expect node noticeNewIcon
+            expect node livingChatBtn
+            shot menu-badges)");
+}
+
+TEST_F(MenuTest, ATimeButtonWithoutAManagerLeavesTheSceneTouchable) {
+    destroy(appManager().returnTimeManager);
+    enter("Gacha");
+    makeMenu();
+    play("tap returnTimeBtn\nexpect tappable menuBtn");
+    EXPECT_TRUE(touchChanges.empty());
+}
+
+TEST_F(MenuTest, TheFullRecoveryTimeCountsTheApInterval) {
+    play(R"(tap apBtn
+            expect text "5月14日 12:15")");
+}
+
+TEST_F(MenuTest, TheCountOfAnItemThatRecoversNothingStaysAtOne) {
+    game().m_appItem = {AppItem{.id = 1, .effect = 0}};
+    menu->shortMenuApRecItemDetail->openFor(1, 5);
+    play(R"(expect no node rightBtn
+            expect text "使用 1")");
+}
+
+TEST_F(MenuTest, TheSupportPageGetsItsQueryEscapedAsOnePiece) {
+    user().code = 12;
+    user().name = "a&b";
+    play("tap menuBtn\ntap settingBtn\ntap supportBtn");
+    EXPECT_THAT(platform::recording().openedAddresses,
+                ElementsAre(testing::EndsWith("?pid%3D12%26pname%3Da%26b%26gamever%3D137")));
+}
+
+} // namespace
+} // namespace grelo

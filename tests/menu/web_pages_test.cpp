@@ -1,0 +1,113 @@
+#include <gmock/gmock.h>
+
+#include "engine/io/files.h"
+#include "engine/io/folders.h"
+#include "engine/net/http_client.h"
+#include "game/core/app_settings.h"
+#include "game/menu/agreement.h"
+#include "game/menu/sns_pop.h"
+#include "game/menu/web_view_base.h"
+#include "game/menu/web_view_pop.h"
+#include "game/net/api_request.h"
+#include "game/ui/kit/ui_hooks.h"
+#include "platform/recording.h"
+#include "platform/web_view.h"
+#include "support/root_test.h"
+
+namespace grelo {
+namespace {
+
+using testing::HasSubstr;
+
+class WebPages : public RootTest {
+protected:
+    void SetUp() override {
+        RootTest::SetUp();
+        apiRequest().sessionId = "session=abc";
+        http().observe([this](const HttpCall& call) { calls.push_back(call); });
+    }
+
+    static WebViewBase& pageSaying(const char* html) {
+        WebViewBase& page = WebViewBase::Instantiate(world().scene(), {0.1f, 0.1f, 0.5f, 0.5f});
+        page.loadHtml(html);
+        return page;
+    }
+
+    std::string shownText() {
+        step(2);
+        return platform::visiblePageText();
+    }
+
+    platform::SharedPost tweetWithPicture(const std::string& path) {
+        appManager().snsPop->openFor({"", "hello", "#tag", appSettings().serverRoot() + path}, {});
+        play("tap twitterBtn\nwait idle");
+        return at(platform::recording().posts, 0);
+    }
+
+    std::vector<HttpCall> calls;
+};
+
+TEST_F(WebPages, OnlyTheActiveViewShowsAndAPopUpCanCoverIt) {
+    WebViewBase& first = pageSaying("first");
+    WebViewBase& second = pageSaying("second");
+    first.setActive(true);
+    second.setActive(true);
+    first.setActive(false);
+    EXPECT_THAT(shownText(), AllOf(HasSubstr("second"), Not(HasSubstr("first"))));
+
+    uiHooks().showWebView(false);
+    EXPECT_EQ(shownText(), "");
+    uiHooks().showWebView(true);
+    EXPECT_THAT(shownText(), HasSubstr("second"));
+
+    second.node().destroy();
+    EXPECT_EQ(WebViewBase::activeWebView(), nullptr);
+}
+
+TEST_F(WebPages, PlaceholdersAreFilledIn) {
+    pageSaying("__DATA_PATH__a.png __WEBVW__").setActive(true);
+    EXPECT_THAT(shownText(), testing::ContainsRegex("/vexo/a.png 5[0-9][0-9]"));
+}
+
+TEST_F(WebPages, ALegalDocumentIsFetchedWithTheStartStampAndNoSession) {
+    game().m_StartTime = DateTime(2024, 1, 5, 9, 3, 7);
+    auto& agreement = world().scene().spawn<Agreement>("Agreement");
+    agreement.open();
+    agreement.setInfo("terms", "userAgreement.html");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_THAT(calls[0].url, testing::EndsWith("/vexo/html/userAgreement.html?tm=202415937"));
+    EXPECT_TRUE(calls[0].headers.empty());
+}
+
+TEST_F(WebPages, SharingComesBackToThePageWithoutFetchingItAgain) {
+    int closed = 0;
+    appManager().snsInfo = {.description = "tell them", .postText = "look"};
+    appManager().webViewPop->openPage("welcome", LinkKind::WebViewSns, [&] { ++closed; });
+    appManager().snsInfo = {};
+    play("tap popBtn\ntap lineBtn\ntap SNSPop/endBtn\nexpect tappable WebViewPop/endBtn");
+    EXPECT_EQ(at(platform::recording().posts, 0).text, "look");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_THAT(calls[0].url, testing::EndsWith("/vexo/?api=welcome"));
+    EXPECT_THAT(calls[0].headers, testing::Contains(testing::Pair("Cookie", "session=abc")));
+
+    play("tap WebViewPop/endBtn");
+    EXPECT_EQ(closed, 1);
+
+    appManager().webViewPop->openPage("welcome", LinkKind::WebView, [&] { ++closed; });
+    play("expect no node popBtn\nscene Gacha\nexpect no node WebViewPop");
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(WebPages, ATweetCarriesTheFetchedPicture) {
+    const platform::SharedPost post = tweetWithPicture("html/userAgreement.html");
+    EXPECT_EQ(post.text, "hello #Grelo #tag");
+    EXPECT_THAT(readFile(post.picture), HasSubstr("Grelo"));
+}
+
+TEST_F(WebPages, ATweetWhosePictureFailsGoesAsTextAlone) {
+    EXPECT_EQ(tweetWithPicture("image/none.png").picture, "");
+    EXPECT_FALSE(std::filesystem::exists(folders().cache() / "shareimage.png"));
+}
+
+} // namespace
+} // namespace grelo
