@@ -20,7 +20,7 @@ TEST_F(ApRecovery, GoldAddsAWholeMaximumWhileApIsMissingAndGoldSuffices) {
 
     set("hold gold 10");
     const Json reply = ok("user.recover_ap");
-    EXPECT_EQ(reply["user_param"]["ap"], 70);
+    EXPECT_EQ(reply["user_param"]["ap_now"], 70);
     EXPECT_EQ(reply["user_param"]["gold"], 0);
     EXPECT_EQ(reply["is_win_ReturnSP"], 0);
 }
@@ -43,7 +43,7 @@ TEST_F(ApRecovery, NoMoreItemsAreUsedThanFillTheAp) {
 
     const Json reply = ok("user.use_item", {{"item", "2"}, {"num", "9"}});
     EXPECT_EQ(reply["used"], 2);
-    EXPECT_EQ(reply["user_param"]["ap"], 60);
+    EXPECT_EQ(reply["user_param"]["ap_now"], 60);
     EXPECT_EQ(itemsHeld(2), 7);
 }
 

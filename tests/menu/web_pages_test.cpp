@@ -41,7 +41,7 @@ protected:
     platform::SharedPost tweetWithPicture(const std::string& path) {
         appManager().snsPop->openFor({"", "hello", "#tag", appSettings().serverRoot() + path}, {});
         play("tap twitterBtn\nwait idle");
-        return at(platform::recording().posts, 0);
+        return platform::recording().posts.at(0);
     }
 
     std::vector<HttpCall> calls;
@@ -85,7 +85,7 @@ TEST_F(WebPages, SharingComesBackToThePageWithoutFetchingItAgain) {
     appManager().webViewPop->openPage("welcome", LinkKind::WebViewSns, [&] { ++closed; });
     appManager().snsInfo = {};
     play("tap popBtn\ntap lineBtn\ntap SNSPop/endBtn\nexpect tappable WebViewPop/endBtn");
-    EXPECT_EQ(at(platform::recording().posts, 0).text, "look");
+    EXPECT_EQ(platform::recording().posts.at(0).text, "look");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_THAT(calls[0].url, testing::EndsWith("/vexo/?api=welcome"));
     EXPECT_THAT(calls[0].headers, testing::Contains(testing::Pair("Cookie", "session=abc")));

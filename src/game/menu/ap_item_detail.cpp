@@ -70,7 +70,8 @@ void ShortMenuApRecItemDetail::buildChooser(const View& view) {
                               .at(0.5f, 0.32f)
                               .hidden();
     view.text("explainUseObj", T::_("ShortMenuApRecItemDetail#354"), 40).at(0.5f, 0.235f);
-    view.within(view.part({0.5f, 0.5f}, {0.88f, 1})).yesNo(0.12f, bind(&ShortMenuApRecItemDetail::OnYes), bind(&Popup::Hide));
+    view.within(view.part({0.5f, 0.5f}, {0.88f, 1}))
+        .yesNo(0.12f, bind(&ShortMenuApRecItemDetail::OnYes), bind(&Popup::Hide));
 
     const float each = CommonFunc::getItemRecoverFloatNum(item_, 1, player().apMax);
     useNumMax_ = std::min(CommonFunc::getItemRecoverUseMaxNum(player().apMax, player().ap, each), itemNum_);

@@ -44,6 +44,7 @@ void ShortMenuApRecItemList::getRequestAvatarItem(const Json& reply) {
 void ShortMenuApRecItemList::InitView(const View& view) {
     PickList::InitView(view);
     view.text("title", T::_("ShortMenuApRecItemList#title"), 62).bold().at(0.5f, 0.93f);
+    view.text("hint", T::_("ShortMenuApRecItemList#hint"), 46).at(0.5f, 0.805f);
 }
 
 std::size_t ShortMenuApRecItemList::collect() {

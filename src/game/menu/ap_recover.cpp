@@ -8,9 +8,9 @@
 #include "game/menu/ap_item_list.h"
 #include "game/menu/short_menu_main.h"
 #include "game/net/command.h"
-#include "game/ui/return_win.h"
 #include "game/ui/destinations.h"
 #include "game/ui/messages.h"
+#include "game/ui/return_win.h"
 #include "game/ui/sound_player.h"
 
 namespace grelo {
@@ -92,7 +92,8 @@ void ShortMenuApRecover::buildConfirmation(const View& page) {
     page.text("explainText1", T::_("ShortMenuApRecover#392"), 52).at(0.5f, 0.36f);
 
     const View::YesNo answers =
-        page.within(page.part({0.5f, 0.5f}, {0.88f, 1})).yesNo(0.14f, bind(&ShortMenuApRecover::OnYes), bind(&ShortMenuApRecover::showConfirmation, false));
+        page.within(page.part({0.5f, 0.5f}, {0.88f, 1}))
+            .yesNo(0.14f, bind(&ShortMenuApRecover::OnYes), bind(&ShortMenuApRecover::showConfirmation, false));
     answers.yesBtn->sound(""); // it depends on the player's gold
 }
 

@@ -7,7 +7,6 @@
 #include "game/data/app_user_data.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
-#include "game/ui/scene_switch.h"
 
 namespace grelo {
 namespace {
@@ -20,54 +19,9 @@ const UserStatus& player() {
     return AppFunc::getUserData().m_user;
 }
 
-AppGameData& game() {
-    return AppFunc::getGameData();
-}
-
-void goToRanking() {
-    game().m_rankingKind = RankingKind::List;
-    CommonFunc::changeScene("Ranking");
-}
-
-void goToGacha() {
-    game().m_gachaKind = -1;
-    CommonFunc::changeScene("Gacha");
-}
-
-void goToClothes() {
-    game().m_homeKind = HomeKind::Clothes;
-    game().m_clothesKind = AvatarCategoryEnum::None;
-    game().m_profileKind = ProfileKind::None;
-    CommonFunc::changeScene("myHome");
-}
-
-void goToOwnBoard(BBSKind kind) {
-    game().m_bbsKind = kind;
-    game().m_selectUserId = player().id;
-    CommonFunc::changeScene("BBS");
-}
-
-void goToOwnQuests() {
-    game().m_questKind = QuestKind::Own;
-    CommonFunc::changeScene("Quest");
-}
-
-void goToNoticeBox() {
-    game().m_noticeKind = NoticeKind::Manage;
-    game().m_noticeSelectId = -1;
-    CommonFunc::changeScene("Notice");
-}
-
-void goToInteriorEditor() {
-    game().m_interiorSettingFlag = false;
-    game().m_selectUserId = player().id;
-    CommonFunc::changeScene("Interior");
-}
-
 void goToLivingChat() {
-    game().m_livingKind = LivingKind::Chat;
-    game().m_selectUserId = player().id;
-    CommonFunc::changeScene("Living");
+    AppFunc::getGameData().m_selectUserId = player().id;
+    goToCoupleRoom(LivingKind::Chat);
 }
 
 void addBadges(const View& view) {
@@ -86,8 +40,9 @@ void addBadges(const View& view) {
 }
 
 void addTutorialArrow(const View& view) {
-    if (!player().getTutorialFlg() || game().m_tutorialKindId != TutorialQuestKind::Cloeth) return;
-    if (world().sceneName() == "myHome" || game().m_homeKind == HomeKind::Clothes) return;
+    const AppGameData& game = AppFunc::getGameData();
+    if (!player().getTutorialFlg() || game.m_tutorialKindId != TutorialQuestKind::Cloeth) return;
+    if (world().sceneName() == "myHome" || game.m_homeKind == HomeKind::Clothes) return;
 
     Node& arrow = view.adopt(AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, view.node()).node());
     arrow.name = "tutoCursor";
@@ -121,21 +76,21 @@ MenuGrid::MenuGrid(Actions actions)
 
 void MenuGrid::InitView(const View& view) {
     static constexpr Entry entries[] = {
-        {"mainFarmBtn", "btn_menu_001", [] { goToOwnFarm(); }},
-        {"rankingBtn", "btn_menu_002", goToRanking, Open::AfterTutorial},
+        {"mainFarmBtn", "btn_menu_001", [] { goToOwnFarm(FarmType::Single); }},
+        {"rankingBtn", "btn_menu_002", goToRankings, Open::AfterTutorial},
         {"gachaBtn", "btn_menu_003", goToGacha},
         {"shopBtn", "btn_menu_004", [] { goToShop(); }},
         {"giftBtn", "btn_menu_005", goToGiftBox},
 
         {"marriageBtn", "btn_menu_006", goToFriendList},
         {"clothesBtn", "btn_menu_007", goToClothes},
-        {"bbsBtn", "btn_menu_008", [] { goToOwnBoard(BBSKind::Normal); }},
-        {"questBtn", "btn_menu_009", goToOwnQuests},
-        {"noticeBtn", "btn_menu_010", goToNoticeBox},
+        {"bbsBtn", "btn_menu_008", [] { goToBoard(BBSKind::Normal, player().id); }},
+        {"questBtn", "btn_menu_009", goToQuests},
+        {"noticeBtn", "btn_menu_010", goToNotices},
 
         {"settingBtn", "btn_menu_018", nullptr},
         {"interiorBtn", "btn_menu_017", goToInteriorEditor, Open::AfterTutorial},
-        {"bbsAllBtn", "btn_menu_016", [] { goToOwnBoard(BBSKind::All); }, Open::AfterTutorial},
+        {"bbsAllBtn", "btn_menu_016", [] { goToBoard(BBSKind::All, player().id); }, Open::AfterTutorial},
         {"coupleFarmBtn", "btn_menu_014", [] { goToOwnFarm(FarmType::Couple); }, Open::WhenMarried},
         {"livingChatBtn", "btn_menu_015", goToLivingChat, Open::WhenMarried},
     };

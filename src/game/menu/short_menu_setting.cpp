@@ -173,7 +173,7 @@ void ShortMenuSetting::addSideButtons(const View& screen) {
         .sound("tap");
     screen.button("helpBtn", "btn_menu_012", bind(&ShortMenuSetting::OnHelp)).at(0.9f, 0.2f).sound("tap");
     if (!inGame()) return;
-    screen.button("farmBtn", "button_096", [] { goToOwnFarm(); }).at(0.9f, 0.937f).sound("tap");
+    screen.button("farmBtn", "button_096", [] { goToOwnFarm(FarmType::Single); }).at(0.9f, 0.937f).sound("tap");
     screen.button("friendBtn", "button_295", goToFriendList).at(0.1f, 0.937f).sound("tap");
 }
 

@@ -40,9 +40,25 @@ void goToGacha() {
     CommonFunc::changeScene("Gacha");
 }
 
+void goToRankings() {
+    selection().m_rankingKind = RankingKind::List;
+    CommonFunc::changeScene("Ranking");
+}
+
 void goToGiftBox() {
     selection().m_warehouseKind = WarehouseKind::Gift;
     goToHome(HomeKind::Warehouse);
+}
+
+void goToClothes() {
+    selection().m_clothesKind = AvatarCategoryEnum::None;
+    goToHome(HomeKind::Clothes);
+}
+
+void goToInteriorEditor() {
+    selection().m_selectUserId = AppFunc::getUserData().m_user.id;
+    selection().m_interiorSettingFlag = false;
+    CommonFunc::changeScene("Interior");
 }
 
 void goToFriendList() {

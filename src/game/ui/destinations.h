@@ -10,7 +10,10 @@ void goToShop(ShopKind kind = ShopKind::None, ShopTabKind tab = ShopTabKind::New
 void goToGoldShop();
 void goToQuests();
 void goToGacha();
+void goToRankings();
 void goToGiftBox();
+void goToClothes();
+void goToInteriorEditor();
 void goToFriendList();
 void goToNotices();
 void goToCoupleRoom(LivingKind tab);
