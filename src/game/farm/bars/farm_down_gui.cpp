@@ -19,7 +19,7 @@ namespace {
 
 constexpr float slideDistance = 32;
 /// In fractions of the design rectangle.
-constexpr Vec2 yellPlace{0.8f, 0.345f};
+constexpr Vec2 yellPlace{0.785f, 0.235f};
 
 /// The cheer area as it was last filled, on whichever farm.
 struct LastCheer {

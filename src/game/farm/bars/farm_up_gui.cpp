@@ -197,7 +197,7 @@ GUI3DTextureBase& FarmUpGUI::buildNamePlate(Vec2 corner, int faceCount) {
 
     const float faceRoom = plateFaceSide + inset;
     const float room = plate.width() - static_cast<float>(faceCount) * faceRoom - 2 * inset;
-    profileBoardName = GUI.text("profileBoardName", "", 46).verbatim().bold().fitted(room, plateFaceSide);
+    profileBoardName = GUI.text("profileBoardName", "", 52).verbatim().bold().wrapped(room).fitted(room, plateFaceSide);
     profileBoardName->on(plate).moved(faceCount > 1 ? 0 : faceRoom / 2, 0);
     return plate;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/gfx/pictures.h"
 #include "game/core/server_clock.h"
 #include "game/ui/sex_colors.h"
 
@@ -11,8 +10,7 @@ namespace grelo {
 void showFace(GUI3DTextureBase& plate, GUI3DTextureBase& picture, int userId, SexEnum sex, std::string_view version) {
     plate.subId = userId;
     plate.tinted(CommonFunc::getSexBGColor(sex));
-    if (pictures().find("Image/avatar/ava/tuto_S_0"))
-        picture.setUserAvatarTexture(userId, version, TextureSizeKind::S, sex);
+    picture.setUserAvatarTexture(userId, version, TextureSizeKind::S, sex);
 }
 
 std::string freshPictureVersion() {
