@@ -29,10 +29,17 @@ int versionOf(std::string_view text) {
     return static_cast<int>(hashOf(text) % kVersions) + 1;
 }
 
+/// libzip fills some tables at its first opening, without a lock of its own.
+zip_t* startZip(zip_source_t* buffer) {
+    static std::mutex opening;
+    const std::scoped_lock lock(opening);
+    return zip_open_from_source(buffer, ZIP_TRUNCATE, nullptr);
+}
+
 std::string zipUp(const fs::path& folder, const std::vector<std::string>& files) {
     const std::unique_ptr<zip_source_t, decltype(&zip_source_free)> buffer(
         zip_source_buffer_create(nullptr, 0, 0, nullptr), zip_source_free);
-    std::unique_ptr<zip_t, decltype(&zip_discard)> zip(zip_open_from_source(buffer.get(), ZIP_TRUNCATE, nullptr),
+    std::unique_ptr<zip_t, decltype(&zip_discard)> zip(startZip(buffer.get()),
                                                        zip_discard);
     if (!zip) throw Error("cannot start a zip");
     zip_source_keep(buffer.get());

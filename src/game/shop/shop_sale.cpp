@@ -1,5 +1,7 @@
 #include "game/shop/shop_sale.h"
 
+#include "engine/base/fault.h"
+#include "engine/base/log.h"
 #include "game/core/text.h"
 #include "game/net/command.h"
 #include "game/ui/scene_switch.h"
@@ -10,7 +12,12 @@ void ShopSale::setData(const Json& reply) {
     const Json block = reply["sale_info"];
     if (!block.isObject()) return;
     saleInfo.reset();
-    setShopSaleInfo(saleInfo, block);
+    try {
+        setShopSaleInfo(saleInfo, block);
+    } catch (const Fault& fault) {
+        // It is only a badge: no reason to keep the player from the farm.
+        logWarning("unreadable sale period: {}", fault.what());
+    }
 }
 
 void ShopSale::requestBillingGetSaleInfo() {

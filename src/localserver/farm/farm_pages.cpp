@@ -71,7 +71,6 @@ Json ownerRow(const User& user, int part) {
 void describeCouple(Call& call, const Visit& visit) {
     const Couple& couple = *visit.couple;
     const UserId spouse = couple.spouseOf(visit.host);
-    call.reply["pertner_id"] = spouse;
     call.reply["owner_user"].push_back(ownerRow(loadUser(call, spouse), couple.partOf(spouse)));
     const Json progress = {{"couple_idx", couple.id},
                            {"level", couple.level},
@@ -104,6 +103,7 @@ void farmStatus(Call& call) {
     call.reply["owner_user"].push_back(ownerRow(host, visit.couple ? visit.couple->partOf(host.id) : -1));
     call.reply["is_friend"] = areFriends(call, call.user, host.id);
     call.reply["is_spouse"] = marriage && marriage->spouseOf(call.user) == host.id;
+    if (const auto hosts = coupleOf(call, host.id)) call.reply["pertner_id"] = hosts->spouseOf(host.id);
     if (visit.couple) describeCouple(call, visit);
     if (!visit.isOwn) announce(call, Deed::Kind::VisitFarm, 1, host.id);
 }
