@@ -2,6 +2,7 @@
 #include "game/contests/farm_yell_confirm.h"
 #include "game/contests/ranking_vote_confirm.h"
 #include "game/core/jump.h"
+#include "game/core/text.h"
 #include "game/data/app_func.h"
 #include "game/data/app_user_data.h"
 #include "game/farm/controller/main_farm_base.h"

@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 namespace grelo::bake {

@@ -16,7 +16,7 @@ void ShopSale::setData(const Json& reply) {
         setShopSaleInfo(saleInfo, block);
     } catch (const Fault& fault) {
         // It is only a badge: no reason to keep the player from the farm.
-        logWarning("unreadable sale period: {}", fault.what());
+        log::warn("unreadable sale period: {}", fault.what());
     }
 }
 

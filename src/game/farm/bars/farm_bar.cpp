@@ -40,7 +40,7 @@ void FarmBar::Hide() {
     node().setActive(false);
 }
 
-GUI3DTextureBase& FarmBar::button(const View& view, std::string name, std::string_view picture, Action action) {
+GUI3DTextureBase& FarmBar::barButton(const View& view, std::string name, std::string_view picture, Action action) {
     return view.button(std::move(name), picture, bind(&FarmBar::push, std::move(action)));
 }
 

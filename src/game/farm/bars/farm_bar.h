@@ -27,7 +27,7 @@ protected:
     virtual void refresh() {}
 
     /// A button that is deaf while the load mask is up. A push plays "tap" and clears the land's level-up marks.
-    GUI3DTextureBase& button(const View& view, std::string name, std::string_view picture, Action action);
+    GUI3DTextureBase& barButton(const View& view, std::string name, std::string_view picture, Action action);
     /// Leaves what is on the screen there, but has the next `Rise` start afresh.
     void markDown() { up_ = false; }
 

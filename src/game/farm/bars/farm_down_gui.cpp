@@ -59,8 +59,8 @@ void FarmDownGUI::buildCheer() {
 GUI3DTextureBase& FarmDownGUI::buildYellButton() {
     const FarmContestInfo& contest = parentFarm.farmContestInfo;
     const Action onYell = bind(&FarmDownGUI::OnYell);
-    auto& yell = contest.limit < AppDefine::YELL_LIMIT_COUNT ? button(GUI, "yellBtn", "button_405", onYell)
-                                                             : button(GUI, "yellLockBtn", "button_419", onYell);
+    auto& yell = contest.limit < AppDefine::YELL_LIMIT_COUNT ? barButton(GUI, "yellBtn", "button_405", onYell)
+                                                             : barButton(GUI, "yellLockBtn", "button_419", onYell);
     yell.at(yellPlace.x, yellPlace.y);
 
     const std::string tickets = parentFarm.kind() == FarmType::Couple ? T::_("FarmDownGUI#622", contest.ticket)
@@ -71,7 +71,7 @@ GUI3DTextureBase& FarmDownGUI::buildYellButton() {
 }
 
 GUI3DTextureBase& FarmDownGUI::buildPurchaseButton() {
-    auto& buy = button(GUI, "yellRecoverBtn", "button_405", bind(&FarmDownGUI::OnBuyTicket));
+    auto& buy = barButton(GUI, "yellRecoverBtn", "button_405", bind(&FarmDownGUI::OnBuyTicket));
     buy.at(yellPlace.x, yellPlace.y).sprite().visible = false;
     Node& effect = AnimControl::InstantiateAnimation(PathDefine::ANIM_BUTTON_YELL_RECOVER, GUI.node()).node();
     GUI.adopt(effect, yellPlace.x, yellPlace.y).name = "yellRecoverBtnEffect";

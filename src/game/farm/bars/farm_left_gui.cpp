@@ -36,7 +36,7 @@ bool isFieldWork(TutorialQuestKind step) {
 FarmLeftGUI::FarmLeftGUI(MainFarmBase& farm) : FarmBar(farm, {-slideDistance, 0}) {}
 
 void FarmLeftGUI::InitView(const View& view) {
-    troutBtn = button(view, "troutBtn", "button_323_0", bind(&FarmLeftGUI::OnTrout)).at(column, 0.24f);
+    troutBtn = barButton(view, "troutBtn", "button_323_0", bind(&FarmLeftGUI::OnTrout)).at(column, 0.24f);
     showTroutState();
 
     const AppGameData& game = AppFunc::getGameData();
@@ -48,8 +48,8 @@ void FarmLeftGUI::buildShortcuts(const View& view) {
     const bool isHusband = std::ranges::any_of(parentFarm.farmOwnerList, [](const FarmOwnerUser& owner) {
         return owner.userId == playerId() && owner.part == PartEnum::Husband;
     });
-    button(view, "myFarm", "button_079", [] { goToOwnFarm(FarmType::Single); }).at(column, 0.635f);
-    button(view, "friendFarm", isHusband ? "button_078" : "button_077", bind(&FarmLeftGUI::OnPartner))
+    barButton(view, "myFarm", "button_079", [] { goToOwnFarm(FarmType::Single); }).at(column, 0.635f);
+    barButton(view, "friendFarm", isHusband ? "button_078" : "button_077", bind(&FarmLeftGUI::OnPartner))
         .at(column, 0.485f);
 }
 

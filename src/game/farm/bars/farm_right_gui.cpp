@@ -48,7 +48,7 @@ FarmRightGUI::FarmRightGUI(MainFarmBase& farm) : FarmBar(farm, {slideDistance, 0
 
 void FarmRightGUI::InitView(const View& view) {
     const auto icon = [&](std::string name, std::string_view picture, std::size_t row, Action action) {
-        return Handle(button(view, std::move(name), picture, std::move(action)).at(column, rows[row]));
+        return Handle(barButton(view, std::move(name), picture, std::move(action)).at(column, rows[row]));
     };
     weather = icon("weather", "icon_012_0", 0, bind(&FarmRightGUI::OnWeather));
     notice = icon("notice", "button_106", 1, goToNotices);

@@ -104,7 +104,7 @@ void FarmUpGUI::buildOwnSingle() {
     auto& frame = GUI.picture("userFaceFrame", "bar_face_frame");
     frame.atPoint(fromCorner(GUI, margin, secondRowDrop), Anchor::UpperLeft);
     addFace(ownFaceSide).on(frame);
-    couple = button(GUI, "couple", "button_076", [] { goToOwnFarm(FarmType::Couple); }).rightOf(frame, 4);
+    couple = barButton(GUI, "couple", "button_076", [] { goToOwnFarm(FarmType::Couple); }).rightOf(frame, 4);
 
     tutoCursor = AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, GUI.node());
     tutoCursor->node().name = "tutoCursor";
@@ -119,23 +119,23 @@ void FarmUpGUI::buildOwnCouple() {
 
 void FarmUpGUI::buildVisitedCouple() {
     auto& plate = buildNamePlate(fromCorner(GUI, margin, margin), 2);
-    button(GUI, "friendFarm", "button_116", [] { goToFarm(FarmType::Friend, selectedUser()); }).rightOf(plate, margin);
+    barButton(GUI, "friendFarm", "button_116", [] { goToFarm(FarmType::Friend, selectedUser()); }).rightOf(plate, margin);
     buildOutings();
 }
 
 void FarmUpGUI::buildVisited() {
     auto& plate = buildNamePlate(fromCorner(GUI, margin, margin), 1);
     const auto toBoard = bind([this] { goToBoard(BBSKind::Normal, parentFarm.userData.id); });
-    auto& profile = button(GUI, "profile", "button_091", [] { goToProfile(0); }).rightOf(plate, 6);
-    auto& friends = button(GUI, "friendList", "button_295", goToFriendList).rightOf(profile, 4);
-    button(GUI, "friendBBS", "button_115", toBoard).rightOf(friends, 4);
+    auto& profile = barButton(GUI, "profile", "button_091", [] { goToProfile(0); }).rightOf(plate, 6);
+    auto& friends = barButton(GUI, "friendList", "button_295", goToFriendList).rightOf(profile, 4);
+    barButton(GUI, "friendBBS", "button_115", toBoard).rightOf(friends, 4);
     buildOutings();
 
     const auto toCoupleFarm = bind([this] {
         const bool isSpouse = parentFarm.userData.partnerUserId == player().id;
         goToFarm(FarmType::Couple, isSpouse ? player().id : selectedUser());
     });
-    couple = button(GUI, "couple", "button_076", toCoupleFarm).on(plate, 0, 0, Anchor::UpperLeft).moved(0, -6);
+    couple = barButton(GUI, "couple", "button_076", toCoupleFarm).on(plate, 0, 0, Anchor::UpperLeft).moved(0, -6);
 }
 
 void FarmUpGUI::buildSigns(std::string fifthName, std::string_view fifthPicture, Action fifthAction) {
@@ -143,7 +143,7 @@ void FarmUpGUI::buildSigns(std::string fifthName, std::string_view fifthPicture,
     float slot = 0.5f;
     const auto sign = [&](std::string name, std::string_view picture, Action action) -> GUI3DTextureBase& {
         const Vec2 place = fromCorner(GUI, slot++ * GUI.width() / signCount, signDrop);
-        return button(GUI, std::move(name), picture, std::move(action)).atPoint(place);
+        return barButton(GUI, std::move(name), picture, std::move(action)).atPoint(place);
     };
     auto& quest = sign("quest", "button_016", goToQuests);
     gacha = sign("gacha", "button_015", goToGacha);
@@ -184,9 +184,9 @@ void FarmUpGUI::buildOutings() {
         return bind([this, kind] { goToRandomFarm(kind, parentFarm.userData.id); });
     };
     const float row = profileBoardName->bounds().centre().y;
-    auto& couples = button(GUI, "randomCoupleBtn", "button_outing_couple", outing(FarmType::Couple));
+    auto& couples = barButton(GUI, "randomCoupleBtn", "button_outing_couple", outing(FarmType::Couple));
     couples.atPoint({GUI.box().xMax() - margin, row}, Anchor::MiddleRight);
-    button(GUI, "randomSingleBtn", "button_outing_single", outing(FarmType::Friend)).leftOf(couples, 4);
+    barButton(GUI, "randomSingleBtn", "button_outing_single", outing(FarmType::Friend)).leftOf(couples, 4);
 }
 
 GUI3DTextureBase& FarmUpGUI::buildNamePlate(Vec2 corner, int faceCount) {
@@ -205,7 +205,7 @@ GUI3DTextureBase& FarmUpGUI::buildNamePlate(Vec2 corner, int faceCount) {
 GUI3DTextureBase& FarmUpGUI::addFace(float side) {
     const std::size_t index = faces_.size();
     const auto toProfile = bind([this, index] { goToProfile(at(faces_, index).plate->subId); });
-    auto& plate = button(GUI, "userFaceBG" + std::to_string(index), "parts_017", toProfile).sized(side, side);
+    auto& plate = barButton(GUI, "userFaceBG" + std::to_string(index), "parts_017", toProfile).sized(side, side);
     faces_.push_back({plate, {}});
     return plate;
 }
