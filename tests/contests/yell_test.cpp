@@ -52,7 +52,7 @@ TEST_F(YellTest, TheHeartHopsOnlyForAYellOnTheSameFarm) {
     EXPECT_FALSE(heartHops());
     play("tap yellBtn\nexpect text \"投票券 9張\"\nwait frames 3");
     EXPECT_TRUE(heartHops());
-    play("expect node yellEffect\nexpect no node yellEffect");
+    play("expect node yellEffect\nexpect no node yellEffect\nwait idle");
 
     MainFarmBase& farm = *MainFarmBase::current();
     farm.farmOwnerList[0].userId = 42;

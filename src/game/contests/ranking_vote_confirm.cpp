@@ -51,7 +51,7 @@ void RankingVoteConfirm::InitView(const View& view) {
 
 void RankingVoteConfirm::addSlot(const View& slot, float partScale) {
     Slot& made = slots_.emplace_back();
-    made.background = slot.frame("listAvatarBG", "Image/avatar/ava_white");
+    made.background = slot.frame("listAvatarBG", "ava_white");
     made.back = addPartHolder(slot, "listAvaBG", partScale);
     made.avatar = slot.frame("listAvatar", "Image/null");
     made.front = addPartHolder(slot, "listAvaFT", partScale);

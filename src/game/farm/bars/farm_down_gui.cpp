@@ -20,6 +20,7 @@ namespace {
 constexpr float slideDistance = 32;
 /// In fractions of the design rectangle.
 constexpr Vec2 yellPlace{0.785f, 0.235f};
+constexpr float scoreDrop = 54;
 
 /// The cheer area as it was last filled, on whichever farm.
 struct LastCheer {
@@ -31,9 +32,18 @@ struct LastCheer {
 
 FarmDownGUI::FarmDownGUI(MainFarmBase& farm) : FarmBar(farm, {0, slideDistance}) {}
 
+void FarmDownGUI::InitView(const View& view) {
+    GUI = view.group("GUI");
+    yellCountBG = view.picture("yellCountBG", "parts_189").at(yellPlace.x, yellPlace.y).moved(0, -scoreDrop);
+    const View plate = yellCountBG->inside();
+    yellCountNum = plate.text("yellCountNum", "", 46).at(0.6f, 0.5f).bold().fitted(0.62f * plate.width());
+    heart_ = plate.picture("yellHeart", "parts_179").scaled(0.6f).at(0.15f, 0.5f).node().add<Jump>();
+}
+
 void FarmDownGUI::setInfo() {
     if (!GUI) return;
     GUI.clear();
+    yellCountBG->hide();
     const FarmType kind = parentFarm.kind();
     if (kind == FarmType::Single) GUI.add<Ticker>("ticker", *parentFarm.telop);
 
@@ -48,7 +58,9 @@ void FarmDownGUI::onStep() {
 
 void FarmDownGUI::buildCheer() {
     const FarmContestInfo& contest = parentFarm.farmContestInfo;
-    buildScore(contest.ticket > 0 ? buildYellButton() : buildPurchaseButton());
+    contest.ticket > 0 ? buildYellButton() : buildPurchaseButton();
+    yellCountBG->show();
+    yellCountNum->ChangeText(std::to_string(std::clamp(contest.score, 0, AppDefine::YELL_SHOW_UPPER_LIMIT_FARM)));
 
     const LastCheer now{yellTarget(parentFarm), contest.ticket};
     const LastCheer last = std::exchange(Singleton<LastCheer>::Instance(), now);
@@ -56,7 +68,7 @@ void FarmDownGUI::buildCheer() {
         heart_->startJump();
 }
 
-GUI3DTextureBase& FarmDownGUI::buildYellButton() {
+void FarmDownGUI::buildYellButton() {
     const FarmContestInfo& contest = parentFarm.farmContestInfo;
     const Action onYell = bind(&FarmDownGUI::OnYell);
     auto& yell = contest.limit < AppDefine::YELL_LIMIT_COUNT ? barButton(GUI, "yellBtn", "button_405", onYell)
@@ -67,22 +79,13 @@ GUI3DTextureBase& FarmDownGUI::buildYellButton() {
                                                                       : T::_("FarmDownGUI#588", contest.ticket);
     auto& bubble = GUI.picture("yellBG", "parts_127_1").sized(132, 44).above(yell, 2);
     GUI.text("yellObj", tickets, 42).on(bubble).bold().fitted(bubble.width() - 20);
-    return yell;
 }
 
-GUI3DTextureBase& FarmDownGUI::buildPurchaseButton() {
+void FarmDownGUI::buildPurchaseButton() {
     auto& buy = barButton(GUI, "yellRecoverBtn", "button_405", bind(&FarmDownGUI::OnBuyTicket));
     buy.at(yellPlace.x, yellPlace.y).sprite().visible = false;
     Node& effect = AnimControl::InstantiateAnimation(PathDefine::ANIM_BUTTON_YELL_RECOVER, GUI.node()).node();
     GUI.adopt(effect, yellPlace.x, yellPlace.y).name = "yellRecoverBtnEffect";
-    return buy;
-}
-
-void FarmDownGUI::buildScore(const Widget& above) {
-    const int score = std::clamp(parentFarm.farmContestInfo.score, 0, AppDefine::YELL_SHOW_UPPER_LIMIT_FARM);
-    auto& plate = GUI.picture("yellCountBG", "parts_189").below(above, 2);
-    GUI.text("yellCountNum", std::to_string(score), 46).on(plate, 0.6f, 0.5f).bold().fitted(0.62f * plate.width());
-    heart_ = GUI.picture("yellHeart", "parts_179").scaled(0.6f).on(plate, 0.15f, 0.5f).node().add<Jump>();
 }
 
 void FarmDownGUI::OnYell() {

@@ -18,19 +18,21 @@ public:
     Vec3 yellEffectPos{0, 0, 0};
 
 private:
-    void InitView(const View& view) override { GUI = view.group("GUI"); }
+    void InitView(const View& view) override;
     void refresh() override { setInfo(); }
     void onStep() override;
 
     void buildCheer();
-    GUI3DTextureBase& buildYellButton();
-    GUI3DTextureBase& buildPurchaseButton();
-    void buildScore(const Widget& above);
+    void buildYellButton();
+    void buildPurchaseButton();
 
     void OnYell();
     void OnBuyTicket();
 
+    /// What each fill builds anew. The score outlasts fills, so that its heart can finish a hop.
     View GUI;
+    Handle<GUI3DTextureBase> yellCountBG;
+    Handle<GUI3DTextBase> yellCountNum;
     Handle<Jump> heart_;
 };
 
