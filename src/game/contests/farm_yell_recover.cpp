@@ -12,7 +12,7 @@
 namespace grelo {
 
 FarmYellRecover::FarmYellRecover(MainFarmBase& farm)
-    : ConfirmPopup({.size = {0.58f, 0.70291f}, .layer = LayerName::GUI},
+    : ConfirmPopup({.size = {0.58f, 0.70291f}, .layer = LayerName::GUI, .curtain = Curtain::Clear},
                    {{"explain1", T::_("FarmYellRecover#195", AppDefine::GOLD_UNIT()), 54, 0.8f},
                     {"explain2", T::_("FarmYellRecover#212"), 54, 0.33f}}),
       parentBase(farm) {}

@@ -18,9 +18,9 @@ namespace {
 constexpr float slideDistance = 110;
 /// In fractions of the design rectangle.
 constexpr float column = 0.048f;
-/// The cell at which the beginner quests start.
-constexpr int tutorialCell = 42;
-constexpr float arrowScale = 0.4f;
+/// The arrow points at the first of these cells that the farm has. The smallest farms have only the second.
+constexpr std::array tutorialCells{42, 7};
+constexpr float arrowScale = 0.35f;
 
 int playerId() {
     return AppFunc::getUserData().m_user.id;
@@ -55,11 +55,12 @@ void FarmLeftGUI::buildShortcuts(const View& view) {
 
 void FarmLeftGUI::buildTutorialArrow(const View& view) {
     const std::vector<FarmCell>& cells = parentFarm.cells.all();
-    if (!hasIndex(cells, tutorialCell) || !cells[tutorialCell].collider) return;
+    const auto target = std::ranges::find_if(tutorialCells, [&](int id) { return hasIndex(cells, id) && at(cells, id).collider; });
+    if (target == tutorialCells.end()) return;
 
     // The farm's camera draws it, so that it stays with the cell.
     Node& arrow = AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, view.node()).node();
-    const Vec2 cell = cells[tutorialCell].collider->node().worldPosition();
+    const Vec2 cell = at(cells, *target).collider->node().worldPosition();
     arrow.name = "tutoCursor";
     arrow.scale = Vec2(arrowScale);
     arrow.moveTo(cell + parentFarm.cells.layout().cellSize() * Vec2(0.25f, -0.5f));

@@ -35,7 +35,7 @@ const char* weatherPicture(WeatherEnum weather) {
 }
 
 WeatherForecast::WeatherForecast(MainFarmBase& farm)
-    : Popup({.size = {0.47535f, 0.87291f}, .layer = LayerName::GUI}), parentBase(farm) {}
+    : Popup({.size = {0.47535f, 0.86f}, .layer = LayerName::GUI, .curtain = Curtain::Clear, .centre = {0.5f, 0.545f}}), parentBase(farm) {}
 
 void WeatherForecast::InitView(const View& view) {
     tutoFlag = false;
@@ -44,9 +44,9 @@ void WeatherForecast::InitView(const View& view) {
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         const std::string number = std::to_string(i);
         const float x = 0.225f + 0.275f * static_cast<float>(i);
-        view.text("day" + number, T::_(dayNames[i]), 56).at(x, 0.715f).bold();
-        columns_[i] = {view.picture("image" + number, looks[i].picture).at(x, 0.575f),
-                       view.text("weather" + number, T::_(unknownTexts[i]), 52).at(x, 0.44f).fitted(120)};
+        view.text("day" + number, T::_(dayNames[i]), 56).at(x, 0.72f).bold();
+        columns_[i] = {view.picture("image" + number, looks[i].picture).at(x, 0.56f).scaled(1.25f),
+                       view.text("weather" + number, T::_(unknownTexts[i]), 56).at(x, 0.395f).fitted(120)};
     }
     view.picture("tutor", "parts_086").fitted({130, 150}).at(0.18f, 0.175f);
     view.button("endBtn", "button_193", bind(&WeatherForecast::OnNo)).at(0.5f, 0.13f).sound("back");
