@@ -64,13 +64,15 @@ TEST_F(YellTest, TheHeartHopsOnlyForAYellOnTheSameFarm) {
 }
 
 TEST_F(YellTest, AConfirmedYellShowsItsResultAndThenReloads) {
-    for (const auto& [kind, window] : {std::pair{FarmType::Friend, "FarmYellResult"}, {FarmType::Couple, "FarmYellResultCouple"}}) {
+    for (const auto& [kind, window] :
+         {std::pair{FarmType::Friend, "FarmYellResult"}, {FarmType::Couple, "FarmYellResultCouple"}}) {
         visit(kind, 43);
         MainFarmBase& farm = *MainFarmBase::current();
         farm.cover();
         farm.farmYellConfirm->open();
         farm.farmYellConfirm->setInfo(10);
-        play(R"(server patch contest.vote {"reward":[{"item_kind":4,"item_id":0,"item_num":50},{"item_kind":10,"item_id":1,"item_num":2}]})");
+        play(
+            R"(server patch contest.vote {"reward":[{"item_kind":4,"item_id":0,"item_num":50},{"item_kind":10,"item_id":1,"item_num":2}]})");
         play(formatText(R"(wait seconds 1
                            shot yell-confirm
                            tap FarmYellConfirm/yesBtn

@@ -99,9 +99,10 @@ TEST_F(BarsTest, TheArrowsFollowTheBeginnerQuest) {
                                     {TutorialQuestKind::Plant, "FarmLeftGUI"}}) {
         game().m_tutorialKindId = step;
         raiseAgain();
-        play(formatText("expect node {0}/tutoCursor\nexpect no node tutoCursor[1]\nexpect node questIcon\n"
-                        "wait seconds 1\nshot bars-arrow-{1}",
-                        bar, static_cast<int>(step)));
+        play(
+            formatText("expect node {0}/tutoCursor\nexpect no node tutoCursor[1]\nexpect node questIcon\n"
+                       "wait seconds 1\nshot bars-arrow-{1}",
+                       bar, static_cast<int>(step)));
     }
 }
 
@@ -158,8 +159,9 @@ TEST_F(BarsTest, RunningEffectsAreListedInOrderWithinTheirPeriods) {
     const auto event = [](int id, EventKind kind, int effect, int start, int end) {
         return EventInfo{id, kind, effect, 0, fromNow(start), fromNow(end)};
     };
-    game().m_eventInfo = {event(1, AEPlow, 150, -9, 0),     event(2, FarmActHp, 80, 0, 3600), event(3, FarmActHp, 100, -9, 9),
-                          event(4, CropSale, 0, -9, 86400), event(5, AESeed, 200, 1, 9),      event(6, FSWedding, 200, -9, 9)};
+    game().m_eventInfo = {event(1, AEPlow, 150, -9, 0),    event(2, FarmActHp, 80, 0, 3600),
+                          event(3, FarmActHp, 100, -9, 9), event(4, CropSale, 0, -9, 86400),
+                          event(5, AESeed, 200, 1, 9),     event(6, FSWedding, 200, -9, 9)};
     game().m_eventCropInfo = {{4, 2, 120, 0}, {9, 3, 300, 0}, {4, 1, 200, 0}};
     FarmBonuses bonuses;
     bonuses.harvestUpRate = 75;
@@ -168,10 +170,11 @@ TEST_F(BarsTest, RunningEffectsAreListedInOrderWithinTheirPeriods) {
 
     std::vector<std::string> messages;
     for (const EvStatusEff& effect : runningEffects(bonuses)) messages.push_back(effect.message);
-    EXPECT_EQ(messages, (std::vector{T::_("EventStatusEffectPop#512", "裝飾", "1.075"), T::_("EventStatusEffectPop#546", 80),
-                                     T::_("EventStatusEffectPop#669", T::_("AppDefine#1617"), "1.5"),
-                                     T::_("EventStatusEffectPop#717", game().getCropData(2).name, "1.2"),
-                                     T::_("EventStatusEffectPop#717", game().getCropData(1).name, "2")}));
+    EXPECT_EQ(messages,
+              (std::vector{T::_("EventStatusEffectPop#512", "裝飾", "1.075"), T::_("EventStatusEffectPop#546", 80),
+                           T::_("EventStatusEffectPop#669", T::_("AppDefine#1617"), "1.5"),
+                           T::_("EventStatusEffectPop#717", game().getCropData(2).name, "1.2"),
+                           T::_("EventStatusEffectPop#717", game().getCropData(1).name, "2")}));
     EXPECT_EQ(runningEffects(bonuses).front().dttm, "");
 
     farm().cover();

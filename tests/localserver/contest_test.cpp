@@ -10,7 +10,9 @@ protected:
     Json contestOf(const char* owner, const char* farm = "0") {
         return ok("farm.get_status2", {{"farm", farm}, {"ouid", owner}}).value("contest", Json());
     }
-    int vote(const char* contest, const char* entrant) { return code("contest.vote", {{"id", contest}, {"tid", entrant}}); }
+    int vote(const char* contest, const char* entrant) {
+        return code("contest.vote", {{"id", contest}, {"tid", entrant}});
+    }
 };
 
 TEST_F(ContestTest, AYellSpendsATicketAndOnlyTheFirstOnesOfADayAreRewarded) {

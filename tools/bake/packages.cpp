@@ -40,8 +40,7 @@ zip_t* startZip(zip_source_t* buffer) {
 std::string zipUp(const fs::path& folder, const std::vector<std::string>& files) {
     const std::unique_ptr<zip_source_t, decltype(&zip_source_free)> buffer(
         zip_source_buffer_create(nullptr, 0, 0, nullptr), zip_source_free);
-    std::unique_ptr<zip_t, decltype(&zip_discard)> zip(startZip(buffer.get()),
-                                                       zip_discard);
+    std::unique_ptr<zip_t, decltype(&zip_discard)> zip(startZip(buffer.get()), zip_discard);
     if (!zip) throw Error("cannot start a zip");
     zip_source_keep(buffer.get());
     for (const std::string& file : files) {

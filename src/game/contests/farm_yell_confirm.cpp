@@ -35,7 +35,8 @@ int yellTarget(const FarmReport& farm) {
 }
 
 FarmYellConfirm::FarmYellConfirm(MainFarmBase& farm)
-    : YellConfirm({.size = {0.52535f, 0.47291f}, .layer = LayerName::GUI, .curtain = Curtain::Clear}, 52, 0.64f, 0.22f), parentBase(farm) {}
+    : YellConfirm({.size = {0.52535f, 0.47291f}, .layer = LayerName::GUI, .curtain = Curtain::Clear}, 52, 0.64f, 0.22f),
+      parentBase(farm) {}
 
 void FarmYellConfirm::setInfo(int ticketNum) {
     const std::string target = isCoupleFarm(parentBase) ? T::_("FarmYellConfirm#267") : T::_("FarmYellConfirm#273");

@@ -78,7 +78,9 @@ std::string rewardLine(const Wording& words, const ItemInfo& item) {
 YellResult::YellResult(Kind kind)
     : Popup({.size = {isCouple(kind) ? 0.67535f : 0.47535f, 0.87291f},
              .layer = isOnFarm(kind) ? LayerName::GUI : LayerName::PopUp,
-             .curtain = isOnFarm(kind) ? Curtain::Clear : Curtain::Dim, .hidesMenu = true, .centre = {0.5f, 0.545f}}),
+             .curtain = isOnFarm(kind) ? Curtain::Clear : Curtain::Dim,
+             .hidesMenu = true,
+             .centre = {0.5f, 0.545f}}),
       kind_(kind) {}
 
 void YellResult::InitView(const View& view) {

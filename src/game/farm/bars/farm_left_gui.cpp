@@ -55,7 +55,8 @@ void FarmLeftGUI::buildShortcuts(const View& view) {
 
 void FarmLeftGUI::buildTutorialArrow(const View& view) {
     const std::vector<FarmCell>& cells = parentFarm.cells.all();
-    const auto target = std::ranges::find_if(tutorialCells, [&](int id) { return hasIndex(cells, id) && at(cells, id).collider; });
+    const auto target =
+        std::ranges::find_if(tutorialCells, [&](int id) { return hasIndex(cells, id) && at(cells, id).collider; });
     if (target == tutorialCells.end()) return;
 
     // The farm's camera draws it, so that it stays with the cell.

@@ -30,7 +30,8 @@ void fitCamera(MainFarmBase& farm) {
 
 } // namespace
 
-FarmShowModeConfirm::FarmShowModeConfirm() : Popup({.size = {0.55535f, 0.87f}, .layer = LayerName::ShortMenu, .centre = {0.5f, 0.545f}}) {}
+FarmShowModeConfirm::FarmShowModeConfirm()
+    : Popup({.size = {0.55535f, 0.87f}, .layer = LayerName::ShortMenu, .centre = {0.5f, 0.545f}}) {}
 
 FarmShowMode FarmShowModeConfirm::getData() {
     FileControler<FarmShowMode> file;

@@ -119,7 +119,9 @@ void FarmUpGUI::buildOwnCouple() {
 
 void FarmUpGUI::buildVisitedCouple() {
     auto& plate = buildNamePlate(fromCorner(GUI, margin, margin), 2);
-    barButton(GUI, "friendFarm", "button_116", [] { goToFarm(FarmType::Friend, selectedUser()); }).rightOf(plate, margin);
+    barButton(GUI, "friendFarm", "button_116", [] {
+        goToFarm(FarmType::Friend, selectedUser());
+    }).rightOf(plate, margin);
     buildOutings();
 }
 

@@ -35,7 +35,8 @@ const char* weatherPicture(WeatherEnum weather) {
 }
 
 WeatherForecast::WeatherForecast(MainFarmBase& farm)
-    : Popup({.size = {0.47535f, 0.86f}, .layer = LayerName::GUI, .curtain = Curtain::Clear, .centre = {0.5f, 0.545f}}), parentBase(farm) {}
+    : Popup({.size = {0.47535f, 0.86f}, .layer = LayerName::GUI, .curtain = Curtain::Clear, .centre = {0.5f, 0.545f}}),
+      parentBase(farm) {}
 
 void WeatherForecast::InitView(const View& view) {
     tutoFlag = false;
