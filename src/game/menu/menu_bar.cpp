@@ -11,11 +11,10 @@ namespace {
 /// Behind every pop-up of the menu's layer.
 constexpr float timeButtonDepth = 9.9f;
 
-/// It stands above the corner, `column` buttons from the right, and blinks except under the finger.
-GUI3DTextureBase& addTimeButton(const View& screen, const char* name, const char* picture, float column,
+/// It stands at the fraction `x` of the screen, clear of the farm's own buttons, and blinks except under the finger.
+GUI3DTextureBase& addTimeButton(const View& screen, const char* name, const char* picture, float x,
                                 const Action& action) {
-    auto& button = screen.button(name, picture).at(1, 0).depth(timeButtonDepth).sound("tap").hidden();
-    button.moved(-(column + 0.55f) * button.width(), 2 * button.height());
+    auto& button = screen.button(name, picture).at(x, 0.22f).depth(timeButtonDepth).sound("tap").hidden();
 
     Blink& blink = button.node().add<Blink>(Blink::attention);
     const Action resume = bindTo(blink, [&blink] { blink.alphaUpdate = true; });
@@ -38,9 +37,9 @@ MenuBar::MenuBar(const View& screen, const Actions& actions) {
     goldChipText_ = chips.inside().text("goldChipText", "", 50).bold().fitted(54).at(0.345f, 0.45f);
     menuBtn = screen.button("menuBtn", "button_376", actions.open).at(1, 0, Anchor::LowerRight).sound("tap");
 
-    returnTimeBtn = addTimeButton(screen, "returnTimeBtn", "button_385", 0, actions.returnTime);
+    returnTimeBtn = addTimeButton(screen, "returnTimeBtn", "button_385", 0.735f, actions.returnTime);
     harvestAmountUpTimeBtn =
-        addTimeButton(screen, "harvestAmountUpTimeBtn", "button_harvest_up_time", 1, actions.harvestAmountUpTime);
+        addTimeButton(screen, "harvestAmountUpTimeBtn", "button_harvest_up_time", 0.652f, actions.harvestAmountUpTime);
     UpdateReturnTimeBtnSprite();
     refresh();
 }
