@@ -57,7 +57,7 @@ Check notTappable(Words& words) {
 
 Check file(Words& words) {
     const std::string name = words.word();
-    return [name, part = words.rest()]() -> std::string {
+    return [name, part = words.empty() ? "" : words.rest()]() -> std::string {
         const std::optional<std::string> contents = tryReadFile(folders().data() / name);
         if (!contents) return "there is no file " + name;
         return contents->find(part) == std::string::npos ? name + " holds " + *contents : "";

@@ -43,10 +43,12 @@ void takeQuestEvents(const Json& questData) {
     if (finished || started) root.StagingPlayerObj.ClearStagingList();
     if (finished) queueShow(PathDefine::ANIM_QUEST_CLEAR, bannerScale);
     if (started) queueShow(PathDefine::ANIM_QUEST_START, bannerScale);
-    if (world().sceneName() != "Title" && std::exchange(root.IsQuestLevelup, false)) {
-        queueShow(PathDefine::ANIM_LEVELUP, 1);
-        root.IsLevelupOutsideFarmScene = true;
-    }
+    if (world().sceneName() != "Title" && std::exchange(root.IsQuestLevelup, false)) queueLevelUpShow();
+}
+
+void queueLevelUpShow() {
+    queueShow(PathDefine::ANIM_LEVELUP, 1);
+    appManager().IsLevelupOutsideFarmScene = true;
 }
 
 } // namespace grelo

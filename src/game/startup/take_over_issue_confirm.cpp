@@ -1,5 +1,6 @@
 #include "game/startup/take_over_issue_confirm.h"
 
+#include "engine/scene/world.h"
 #include "game/core/staging_player.h"
 #include "game/core/text.h"
 #include "game/net/command.h"
@@ -58,12 +59,11 @@ void TakeOverIssueConfirm::OnYes() {
 void TakeOverIssueConfirm::getRequestIssueTransferCode(const Json& reply) {
     takeOverConfirm.show(reply);
     Hide();
-    if (!inGame_) {
-        // The check that every reply goes through leaves quests alone on the title.
-        takeQuestEvents(reply["quest_data"]);
-    } else if (!appManager().StagingPlayerObj.IsEmptyStagingList()) {
-        appManager().StagingAction();
-    }
+    // The check that every reply goes through leaves quests alone on the title, and level-ups on the farm.
+    const Json questData = reply["quest_data"];
+    if (!inGame_) return takeQuestEvents(questData);
+    if (questData["levelup"] && world().sceneName() == "MainFarm") queueLevelUpShow();
+    if (!appManager().StagingPlayerObj.IsEmptyStagingList()) appManager().StagingAction();
 }
 
 } // namespace grelo

@@ -51,8 +51,7 @@ void TitleBase::onStart() {
 }
 
 void TitleBase::changeScene(Scene setScene) {
-    scene_ = setScene;
-    screen_->setIdle(scene_ == Scene::Update);
+    screen_->setIdle(setScene == Scene::Update);
 }
 
 void TitleBase::promptAppUpdate() {
@@ -95,7 +94,6 @@ Task TitleBase::startGame() {
 
 Task TitleBase::startSettings() {
     co_await prepare(false);
-    changeScene(Scene::Setting);
     openSettings();
 }
 
@@ -103,7 +101,6 @@ Task TitleBase::startSettings() {
 Task TitleBase::prepare(bool isGameStart) {
     changeScene(Scene::Wait);
     rotationBanner->setActive(false);
-    loginFlag = false;
 
     loginFlag = co_await logIn();
     co_await dataUpdate_->updateResources(isGameStart);

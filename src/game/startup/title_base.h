@@ -15,18 +15,12 @@ class TitleScreen;
 class TitleBase final : public Component {
 public:
     enum class Scene {
-        Init,    ///< asking for the banner
-        Update,  ///< waiting for a tap
-        Wait,    ///< starting up
-        Setting, ///< the settings list or one of its pop-ups is open
+        Update, ///< waiting for a tap
+        Wait,   ///< starting up, or behind the settings list
     };
 
     /// The pop-ups of the settings list hand the title back with `Update`.
     void changeScene(Scene setScene);
-    Scene scene() const { return scene_; }
-
-    /// The latest login found an account for this device.
-    bool loginFlag = false;
 
 private:
     void onStart() override;
@@ -39,7 +33,8 @@ private:
     Task prepare(bool isGameStart);
     void openSettings();
 
-    Scene scene_ = Scene::Init;
+    /// The latest login found an account for this device.
+    bool loginFlag = false;
     Handle<TitleScreen> screen_;
     Handle<DataUpdate> dataUpdate_;
     Handle<RotationBanner> rotationBanner;

@@ -6,6 +6,7 @@ namespace grelo::server {
 namespace {
 
 constexpr int kAppVersion = 137;
+constexpr const char* kNextVersionName = "3.1.0";
 constexpr const char* kMaintenanceText = "伺服器維護中，農場馬上就回來，請稍候再試。";
 
 void refuseDuringMaintenance(Call& call) {
@@ -17,6 +18,7 @@ void refuseDuringMaintenance(Call& call) {
 void addServiceFacts(Call& call) {
     call.reply["request_dttm"] = formatTime(call.now);
     call.reply["last_app_ver"] = kAppVersion + setting(call, "app_updates");
+    if (setting(call, "app_updates") > 0) call.reply["new_app_version_name"] = kNextVersionName;
 }
 
 void setUpMaintenance(Call& call) {

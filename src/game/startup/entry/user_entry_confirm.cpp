@@ -9,7 +9,7 @@
 #include "game/data/app_user_data.h"
 #include "game/startup/login.h"
 #include "game/startup/name_refusal.h"
-#include "game/ui/scene_switch.h"
+#include "game/ui/destinations.h"
 
 namespace grelo {
 namespace {
@@ -17,18 +17,7 @@ namespace {
 constexpr int alreadyRegistered = 1;
 constexpr int outfitRefused = 4;
 
-void selectOwnFarm() {
-    AppGameData& game = AppFunc::getGameData();
-    game.m_selectFarmType = FarmType::Single;
-    game.m_selectUserId = AppFunc::getUserData().m_user.id;
-}
-
-void goToOwnFarm() {
-    selectOwnFarm();
-    CommonFunc::changeScene("MainFarm");
-}
-
-void goToFriendList() {
+void goToUnfilteredFriendList() {
     AppGameData& game = AppFunc::getGameData();
     game.m_friendSearchCateAKind.assign(game.m_friendSearchCateAKind.size(), false);
     std::ranges::fill(game.m_friendSearchCateBKind, "");
@@ -36,8 +25,7 @@ void goToFriendList() {
     game.m_friendSearchCateCKindName.clear();
     game.m_friendSearchCateCKindComment.clear();
     game.m_friendSearchIDFlag = false;
-    game.m_friendKind = FriendKind::FriendList;
-    CommonFunc::changeScene("Friend");
+    goToFriendList();
 }
 
 } // namespace
@@ -73,7 +61,7 @@ void UserEntryConfirm::OnYes() {
                          {"bd", date.day},
                          {"bp", parentBase.westernCalendarFlag},
                          {"avatar", parentBase.userWear().itemIds}})
-        .onRefusal(alreadyRegistered, [] { goToOwnFarm(); })
+        .onRefusal(alreadyRegistered, [] { goToOwnFarm(FarmType::Single); })
         .onRefusal(NameCode::invalid, explainNameError({T::_("UserEntryConfirm#412"), T::_("UserEntryConfirm#415"),
                                                         T::_("UserEntryConfirm#418")},
                                                        failure, renaming))
@@ -88,13 +76,12 @@ void UserEntryConfirm::getRequestUserEntry(const Json& reply) {
     user.id = reply["user_id"].asInt();
     user.name = reply["name"].asText();
     AppFlyerManager::Instance().Register(user.id);
-    selectOwnFarm();
     start(enterFarm());
 }
 
 Task UserEntryConfirm::enterFarm() {
-    co_await loadRoomSummary(T::_("UserEntryConfirm#506"), goToFriendList);
-    CommonFunc::changeScene("MainFarm");
+    co_await loadRoomSummary(T::_("UserEntryConfirm#506"), goToUnfilteredFriendList);
+    goToOwnFarm(FarmType::Single);
 }
 
 void UserEntryConfirm::askForNameAgain() {

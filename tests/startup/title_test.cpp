@@ -1,0 +1,153 @@
+#include "game/core/files.h"
+#include "game/core/staging_player.h"
+#include "game/data/app_game_data.h"
+#include "game/net/download/download_controller.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/destinations.h"
+#include "platform/recording.h"
+#include "support/game_test.h"
+
+namespace grelo {
+namespace {
+
+class TitleTest : public GameTest {
+protected:
+    void SetUp() override { launch(); }
+
+    /// Makes the server's next download list that many packages long.
+    void patchDownloadList(int packages) {
+        std::string rows;
+        for (int i = 0; i < packages; ++i) {
+            rows += std::string(i == 0 ? "" : ",") +
+                    R"({"item_id":1,"item_kind":0,"ver":1,"path":"crops","size":20000,"req_revision":1})";
+        }
+        play("server patch data.get_dl_list {\"target\":[" + rows + "]}");
+    }
+};
+
+TEST_F(TitleTest, TheSplashEndsByItselfAfterThreeSeconds) {
+    play("wait seconds 2.9 \n expect scene Start \n wait scene Title");
+    EXPECT_LT(world().time(), 3.4);
+}
+
+TEST_F(TitleTest, AFirstStartOnASquarerScreenWritesTheSettingsAndAsksOnlyForTheBanner) {
+    launch({.size = {1024, 768}, .start = startGame});
+    play("tap logoMask \n wait tappable startRange \n wait idle \n shot title-4x3");
+
+    EXPECT_EQ(session().sent().size(), 1u);
+    for (const char* file :
+         {"popupData", "bgmSeSetting", "farmAnimationSetting", "telopSetting", "tipsSetting", "interiorWhiteBGSetting",
+          "appVersionSetting", "farmShowMode", "localNotice", "bulkActionSetting", "loginData"}) {
+        EXPECT_TRUE(CommonFunc::fileExists(file)) << file;
+    }
+    EXPECT_FALSE(CommonFunc::fileExists("allDlModeSetting"));
+}
+
+TEST_F(TitleTest, TheBannerOpensItsLinkIfItHasOne) {
+    play("tap logoMask \n tap banner");
+    EXPECT_TRUE(platform::recording().openedAddresses.empty());
+
+    play(R"(server patch data.get_rotation_banner {"link_url":"https://example.org/fair"}
+            scene Title
+            tap banner)");
+    EXPECT_EQ(platform::recording().openedAddresses, std::vector<std::string>{"https://example.org/fair"});
+
+    play(R"(server patch data.get_rotation_banner {"image_path":null}
+            scene Title
+            wait idle
+            expect no node RotationBanner)");
+}
+
+TEST_F(TitleTest, OldFoldersGoBehindANoticeAndOldAnimationsOnlyWhenTheyCanBeFetchedAgain) {
+    play(R"(player farmer
+            file Texture/a.png old
+            file CACHE/AVATAR/ANIM/a old
+            tap logoMask
+            tap startRange
+            wait text OldFileDeleter#98
+            shot old-files
+            tap DownloadModeConfirm/noBtn
+            expect no file Texture
+            expect file CACHE/AVATAR/ANIM/a
+            tap DownloadStartConfirm/noBtn
+            tap startRange
+            wait node DownloadStartConfirm
+            expect no file CACHE/AVATAR/ANIM
+            expect file cache_version <avatarAnimation>1
+            tap DownloadStartConfirm/noBtn
+            file CACHE/AVATAR/ANIM/a new
+            tap startRange
+            wait node DownloadStartConfirm
+            expect file CACHE/AVATAR/ANIM/a)");
+}
+
+TEST_F(TitleTest, AHundredPackagesBringAWarningExceptForANewcomer) {
+    const std::string agree =
+        "tap logoMask \n tap startRange \n tap DownloadModeConfirm/yesBtn \n"
+        "tap DownloadStartConfirm/yesBtn \n";
+    play("server stall .zip always");
+    patchDownloadList(100);
+    play(agree + "expect node DLView");
+
+    play("new device \n player farmer");
+    patchDownloadList(100);
+    play(agree + "expect text TitleBase#1061 \n expect no node DLView \n tap ErrorWnd/btn \n expect node DLView");
+}
+
+TEST_F(TitleTest, InTheTutorialTheDownloadRunsUnseenAndOutlivesTheTitle) {
+    play(R"(server patch login {"tutorial":null}
+            include common/newcomer.steps
+            expect no node DLView
+            expect not sent data.get_data)");
+    EXPECT_TRUE(downloads().isDownload());
+    EXPECT_FALSE(AppFunc::getGameData().m_appCrop.empty());
+}
+
+TEST_F(TitleTest, AQuestLevelUpFromATakeOverCodeWaitsForTheGame) {
+    play(R"(player farmer
+            tap logoMask
+            tap settingBtn
+            tap DownloadModeConfirm/yesBtn
+            wait idle
+            include common/settings-down.steps
+            server patch user.issue_transfer_code {"quest_data":{"finish_quest":true,"levelup":{"level":21}}}
+            tap issueBtn
+            tap TakeOverIssueConfirm/yesBtn
+            wait node TakeOverConfirm)");
+    EXPECT_TRUE(appManager().IsQuestLevelup);
+    EXPECT_FALSE(appManager().StagingPlayerObj.IsEmptyStagingList());
+    EXPECT_FALSE(appManager().StagingPlayerObj.IsPlayStage());
+}
+
+TEST_F(TitleTest, InTheGameThatLevelUpIsShownOnce) {
+    play(R"(player farmer
+            include common/farm.steps
+            include common/settings.steps
+            include common/settings-down.steps
+            server patch user.issue_transfer_code {"quest_data":{"levelup":{"level":21}}}
+            tap issueBtn
+            tap TakeOverIssueConfirm/yesBtn
+            wait node TakeOverConfirm)");
+    StagingPlayer& shows = appManager().StagingPlayerObj;
+    EXPECT_TRUE(shows.IsPlayStage());
+    const std::size_t nodes = appManager().GUI.children().size();
+    shows.ClearStagingList();
+    EXPECT_EQ(appManager().GUI.children().size(), nodes) << "a second show was waiting";
+}
+
+TEST_F(TitleTest, AnotherKindOfFarmIsEnteredByWayOfRefresh) {
+    play("player married \n include common/farm.steps");
+    const Handle<Node> ground = appManager().FarmBackGround;
+    const Object listener;
+    std::vector<std::string> left;
+    world().onSceneUnloaded(bindTo(listener, [&left](const std::string& scene) { left.push_back(scene); }));
+
+    goToOwnFarm(FarmType::Couple);
+    play("wait idle \n expect scene MainFarm");
+    EXPECT_EQ(left, (std::vector<std::string>{"MainFarm", "Refresh"}));
+    EXPECT_FALSE(ground);
+    EXPECT_EQ(appManager().FarmBackGround->name, "cupbg_00_a00_000(Clone)");
+}
+
+} // namespace
+} // namespace grelo

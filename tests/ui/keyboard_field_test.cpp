@@ -1,0 +1,36 @@
+#include "game/ui/kit/keyboard_field.h"
+
+#include "game/core/layers.h"
+#include "support/root_test.h"
+
+namespace grelo {
+namespace {
+
+class KeyboardFieldTest : public RootTest {
+protected:
+    KeyboardField& addField(KeyboardRules rules) {
+        world().scene().layer = LayerName::GUI;
+        const View screen(world().scene());
+        return screen.add<KeyboardField>(
+            "field", KeyboardFieldStyle{.area = screen.part({0.5f, 0.5f}, {0.4f, 0.1f}), .rules = rules});
+    }
+};
+
+TEST_F(KeyboardFieldTest, AnEntryIsCutToItsLimitAndACancelChangesNothing) {
+    const KeyboardField& field = addField({.maxLength = 3});
+    play("tap field \n type 小芽的農場");
+    EXPECT_EQ(field.text(), "小芽的");
+
+    play("tap field \n key backspace \n key escape \n expect text CommonFunc#4797");
+    EXPECT_EQ(field.text(), "小芽的");
+}
+
+TEST_F(KeyboardFieldTest, AKeptCancelTakesTheWholeTextEvenAfterAnEmptyOne) {
+    const KeyboardField& field = addField({.keepsCancelled = true});
+    play("tap field \n key escape");
+    play("tap field \n key text B \n key text ea \n key escape");
+    EXPECT_EQ(field.text(), "Bea");
+}
+
+} // namespace
+} // namespace grelo
