@@ -50,7 +50,7 @@ TEST_F(YellTest, NewYellsAreCountedFromTheLastVisitToEachContest) {
 TEST_F(YellTest, TheHeartHopsOnlyForAYellOnTheSameFarm) {
     visit(FarmType::Friend, 77);
     EXPECT_FALSE(heartHops());
-    play("tap yellBtn\nexpect text \"投票券 9張\"\nwait frames 3");
+    play("tap yellBtn\nexpect sent contest.vote id=1 tid=77\nexpect text \"投票券 9張\"\nwait frames 3");
     EXPECT_TRUE(heartHops());
     play("expect node yellEffect\nexpect no node yellEffect\nwait idle");
 

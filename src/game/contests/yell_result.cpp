@@ -90,7 +90,7 @@ void YellResult::InitView(const View& view) {
     faces_.clear();
     Vec2 next = view.at(0, faceRow) + Vec2(sideMargin, 0);
     for (int i = 0; i < (isCouple(kind_) ? 2 : 1); ++i, next.x += faceSide + 6) {
-        auto& plate = view.picture("faceBG", "parts_034").sized(faceSide, faceSide).atPoint(next, Anchor::MiddleLeft);
+        auto& plate = view.picture("faceBG", "parts_017").sized(faceSide, faceSide).atPoint(next, Anchor::MiddleLeft);
         faces_.push_back({plate, view.picture("face", "Image/null").sized(plate.size() - 8.0f).on(plate)});
     }
     auto& bubble = view.picture("serifBG", "wnd_chat_001").atPoint(next, Anchor::MiddleLeft);
