@@ -22,15 +22,15 @@ protected:
         std::string caution = {};
     };
 
-    ActionMenu(MainFarmBase& farm, Layout layout);
+    ActionMenu(MainFarmBase& farm, std::string titlePicture, Layout layout);
 
     void InitView(const View& view) override;
     /// Builds the list and slides it in, for an opener that answers Yes and the close button.
     void openWith(Action onYes, Action onEnd);
     /// A button in the header, beside the shop's.
     void addHeaderButton(std::string name, std::string_view picture, Action action) const;
-    /// Gives a cell its thing's picture and the number held.
-    static void showThing(GUI3DTextureBase& cell, ItemKind kind, int id, int held);
+    /// Gives a cell its thing's name, the number held and the picture, which it returns.
+    static GUI3DTextureBase& showThing(GUI3DTextureBase& cell, ItemKind kind, int id, int held);
     /// Makes the thing the batch's choice, and asks.
     void offer(Choice choice);
     /// The detail pop-up was closed without a Yes.
@@ -42,6 +42,7 @@ private:
     void OnNo();
     void OnShop();
 
+    std::string titlePicture_;
     Action onYes_;
 };
 

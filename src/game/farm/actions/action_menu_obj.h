@@ -8,6 +8,7 @@
 
 namespace grelo {
 
+class KeyboardInput;
 class Soil;
 
 /// The list of held decorations, or of held fountains.
@@ -25,17 +26,22 @@ private:
     void fillCell(GUI3DTextureBase& cell, std::size_t index) override;
     std::string emptyText() const override;
     void onPageShown() override;
+    void onTabSelected() override;
     void OnListTap(int objectId);
     void OnSort();
     void OnKeyword();
-    void setKeyword(std::string text);
-    Task fetchPictures();
+    void setKeyword(const std::string& text);
+    void addMarks(GUI3DTextureBase& cell, const UserHaveObjectEx& row) const;
+    static Task fetchPictures(std::vector<Handle<GUI3DTextureBase>> pictures);
 
     bool Fountain = false;
     DecorationRows rows_;
     std::vector<UserHaveObjectEx> itemList;
     std::string keyword;
     Handle<GUI3DTextureBase> sortBtn, keywordBtn;
+    Handle<KeyboardInput> keyBoard;
+    /// The pictures in the page's cells, each tagged with its decoration.
+    std::vector<Handle<GUI3DTextureBase>> thumbnails_;
 };
 
 } // namespace grelo

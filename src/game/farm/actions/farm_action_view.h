@@ -23,7 +23,7 @@ public:
         Action OnBackBtn, OnFieldBtn, OnFieldLevelBtn, OnWarehouseBtn;
     };
 
-    explicit FarmActionView(MainFarmBase& farm) : parentFarm(farm) {}
+    explicit FarmActionView(MainFarmBase& farm);
 
     void close();
     /// Adds a button at a slot of one side. `picture` names a pair, such as "button_010".
@@ -64,11 +64,13 @@ private:
     View view() const { return View(node()); }
     GUI3DTextureBase& createExplainBG(bool lowered);
     Rect createTroutGauge(const Widget& plate, int fieldId);
-    void createCost(GUI3DTextureBase& button, int baseCost);
 
-    void createCropBtn(Crop& crop, int action, int slot, std::string explanation);
+    void createMainBtn(Crop& crop, int action);
+    Action switchTo(Crop& crop, int action, std::string explanation);
     void createCropExplain(const Crop& crop);
 
+    /// False when the warehouse turned it down, which ends the run.
+    bool removeDecoration(const UserPutObject& object);
     void createModeBtns(const Callback<FarmObjectActionKind>& onMode, FarmObjectActionKind inForce);
     void OnModeBtn(FarmObjectActionKind mode);
     void selectBtnObjectInfoInit();

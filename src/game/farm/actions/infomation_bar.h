@@ -7,6 +7,7 @@
 
 namespace grelo {
 
+class BatchGuide;
 class MainFarmBase;
 
 /// The bar across the top of the farm while a batch runs: what a tap does, OK, Cancel and the bulk button.
@@ -33,7 +34,7 @@ private:
     Handle<GUI3DTextureBase> popBG;
     Handle<GUI3DTextBase> explain;
     Handle<GUI3DTextureBase> bulkBtn;
-    Handle<class BatchGuide> guide_;
+    Handle<BatchGuide> guide_;
     TaskHandle slide_;
 };
 

@@ -16,6 +16,14 @@
 #include "game/farm/bars/farm_show_mode_confirm.h"
 #include "game/farm/bars/farm_up_gui.h"
 #include "game/farm/bars/weather_forecast.h"
+#include "game/farm/actions/action_menu_crop.h"
+#include "game/farm/actions/action_menu_friend_list.h"
+#include "game/farm/actions/action_menu_item.h"
+#include "game/farm/actions/action_menu_obj.h"
+#include "game/farm/actions/detail_window.h"
+#include "game/farm/actions/farm_action_view.h"
+#include "game/farm/actions/infomation_bar.h"
+#include "game/farm/actions/play_video_confirm.h"
 #include "game/farm/cells/crop.h"
 #include "game/farm/cells/field.h"
 #include "game/farm/cells/soil.h"
@@ -69,7 +77,16 @@ void createYellWindows(MainFarmBase& farm) {
     farm.contestVoteEffect = gui.spawn<ContestVoteEffect>("ContestVoteEffect");
 }
 
-void createActionWindows([[maybe_unused]] MainFarmBase& farm) {}
+void createActionWindows(MainFarmBase& farm) {
+    farm.farmActionView = farm.GUIBtn.spawn<FarmActionView>("FarmActionView", farm);
+    farm.infoBar = farm.GUI.spawn<InfomationBar>("InfomationBar", farm);
+    farm.actMenuCrop = farm.GUI.spawn<ActionMenuCrop>("ActionMenuCrop", farm);
+    farm.actMenuItem = farm.GUI.spawn<ActionMenuItem>("ActionMenuItem", farm);
+    farm.actMenuObj = farm.GUI.spawn<ActionMenuObj>("ActionMenuObj", farm);
+    farm.actMenuFriendList = farm.GUI.spawn<ActionMenuFriendList>("ActionMenuFriendList", farm);
+    farm.detailWnd = farm.GUI.spawn<DetailWindow>("DetailWindow");
+    farm.playVideoConfirm = farm.GUI.spawn<PlayVideoConfirm>("PlayVideoConfirm", farm);
+}
 
 void createResultWindows([[maybe_unused]] MainFarmBase& farm) {}
 
@@ -195,6 +212,10 @@ void openItemList([[maybe_unused]] Crop& crop) {}
 void openDecorationList([[maybe_unused]] Soil& soil) {}
 
 void hidePickLists([[maybe_unused]] MainFarmBase& farm) {}
+void closeActionPanels(MainFarmBase& farm) {
+    farm.farmActionView->close();
+    farm.infoBar->Hide();
+}
 
 // Results
 

@@ -7,7 +7,6 @@ namespace grelo {
 class ActionMenuCrop;
 class ActionMenuFriendList;
 class ActionMenuItem;
-class ActionMenuItemScarecrow;
 class ActionMenuObj;
 class AddFieldLevelWnd;
 class AddFieldWnd;
@@ -83,7 +82,6 @@ struct FarmWindows {
     Handle<ActionMenuCrop> actMenuCrop;
     Handle<ActionMenuObj> actMenuObj;
     Handle<ActionMenuItem> actMenuItem;
-    Handle<ActionMenuItemScarecrow> actMenuItemScare;
     Handle<ActionMenuFriendList> actMenuFriendList;
     Handle<DetailWindow> detailWnd;
     Handle<PlayVideoConfirm> playVideoConfirm;

@@ -22,9 +22,9 @@ void PickList::InitView(const View& view) {
     list = view.add<Scroller>("list", ScrollerStyle{area, Axis::Horizontal, "parts_000_0"});
     explainListText_ = view.text("explainListText", "", 52).atPoint(area.centre());
 
-    const PagerStyle paging{rows * columns, {0.1292f, 0.9425f}, 0.07f, 58, layout_.pagesRepeat};
+    const PagerStyle paging{rows * columns, {0.1292f, headerY}, 0.07f, 58, layout_.pagesRepeat};
     pager = view.add<Pager>("pager", paging, bind(&PickList::showPage));
-    endBtn_ = view.button("endBtn", "button_011", bind(&PickList::OnEnd)).at(0.9559f, 0.9218f);
+    endBtn_ = view.button("endBtn", "button_011", bind(&PickList::OnEnd)).at(0.9559f, headerY);
 
     tabs_ = nullptr;
     if (layout_.tabs.empty()) return;
@@ -38,6 +38,7 @@ void PickList::selectTab(int index) {
     list->background->changeSprite(pictures().get(at(layout_.tabs, index).background));
     tabs_->select(index);
     pager->setPage(0);
+    onTabSelected();
     setList();
 }
 

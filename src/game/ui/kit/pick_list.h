@@ -18,6 +18,9 @@ public:
     void setList();
     void ChangeEndBtnFunc(Action action) { endBtn_->setAction(std::move(action)); }
 
+    /// The middle of the window's header, as a fraction of its height.
+    static constexpr float headerY = 0.928f;
+
 protected:
     struct ListTab {
         Tab tab;
@@ -46,9 +49,13 @@ protected:
     virtual std::string emptyText() const = 0;
     /// The page's cells have been made.
     virtual void onPageShown() {}
+    /// Another tab is about to be listed.
+    virtual void onTabSelected() {}
     /// The close button, until `ChangeEndBtnFunc` replaces it.
     virtual void OnEnd();
 
+    /// For the openings from now on.
+    void setTabs(std::vector<ListTab> tabs) { layout_.tabs = std::move(tabs); }
     int selectedTab() const { return tabs_ ? tabs_->selected() : 0; }
     /// Goes to the tab's first page and lists it.
     void selectTab(int index);

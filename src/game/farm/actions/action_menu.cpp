@@ -1,0 +1,72 @@
+#include "game/farm/actions/action_menu.h"
+
+#include "game/data/app_game_data.h"
+#include "game/data/master/item_texts.h"
+#include "game/farm/actions/detail_window.h"
+#include "game/farm/controller/action_batch.h"
+#include "game/farm/controller/main_farm_base.h"
+#include "game/ui/messages.h"
+#include "game/ui/scene_switch.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+
+ActionMenu::ActionMenu(MainFarmBase& farm, std::string titlePicture, Layout layout)
+    : PickList(std::move(layout)), parentBase(farm), titlePicture_(std::move(titlePicture)) {}
+
+void ActionMenu::InitView(const View& view) {
+    PickList::InitView(view);
+    view.picture("title", titlePicture_).at(0.395f, headerY);
+    view.button("shopBtn", "button_138", bind(&ActionMenu::OnShop)).at(0.835f, headerY);
+}
+
+void ActionMenu::openWith(Action onYes, Action onEnd) {
+    onYes_ = std::move(onYes);
+    setActive(true);
+    ChangeEndBtnFunc(std::move(onEnd));
+    setList();
+    Rise();
+}
+
+void ActionMenu::addHeaderButton(std::string name, std::string_view picture, Action action) const {
+    view().button(std::move(name), picture, std::move(action)).at(0.675f, headerY);
+}
+
+GUI3DTextureBase& ActionMenu::showThing(GUI3DTextureBase& cell, ItemKind kind, int id, int held) {
+    const View card = cell.tagged(id).pressable().inside();
+    auto& picture = card.picture("itemImg", "Image/null").sized(card.size() * 0.6f).at(0.5f, 0.58f).tagged(id);
+    picture.setItemImageTexture("", kind, id, TextureSizeKind::S);
+    card.text("itemName", CommonFunc::getItemName(kind, id), 40).at(0.5f, 0.19f).fitted(0.8f * card.width());
+
+    const View pill = card.picture("numBG", "parts_held").at(0.785f, 0.36f).inside();
+    pill.text("num", std::to_string(held), 42).at(0.5f, 0.53f).bold().fitted(0.8f * pill.width());
+    return picture;
+}
+
+void ActionMenu::offer(Choice choice) {
+    playSE("tap");
+    parentBase.batch.selectObjectId = choice.id;
+    DetailWindow& detail = *parentBase.detailWnd;
+    detail.setActive(true);
+    detail.setInfo(choice.kind, choice.id, std::move(choice.explanation), std::move(choice.question));
+    detail.ChangeYesBtnFunc(onYes_);
+    detail.ChangeNoBtnFunc(bind(&ActionMenu::OnNo));
+    if (!choice.caution.empty()) detail.setCaution(std::move(choice.caution));
+    detail.Rise();
+}
+
+void ActionMenu::OnNo() {
+    playSE("back");
+    parentBase.detailWnd->Hide();
+    hideMessage();
+    onDeclined();
+}
+
+void ActionMenu::OnShop() {
+    AppGameData& game = AppFunc::getGameData();
+    game.m_shopKind = ShopKind::None;
+    game.m_shopTabKind = ShopTabKind::New;
+    CommonFunc::changeScene("Shop");
+}
+
+} // namespace grelo

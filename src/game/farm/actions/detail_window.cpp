@@ -1,0 +1,57 @@
+#include "game/farm/actions/detail_window.h"
+
+#include "game/core/define_names.h"
+#include "game/data/master/item_texts.h"
+#include "game/farm/actions/batch_guide.h"
+
+namespace grelo {
+
+DetailWindow::DetailWindow() : Popup({.size = {0.40375f, 0.87291f}, .frame = "window_002_0", .layer = LayerName::GUI}) {}
+
+void DetailWindow::InitView(const View& view) {
+    const float width = 0.85f * view.width();
+    itemName = view.text("itemName", T::_("DetailWindow#250"), 56).at(0.5f, 0.915f).bold().fitted(width);
+    auto& frame = view.picture("itemBG", "item_m").at(0.5f, 0.705f);
+    itemImg = view.picture("itemImg", "Image/null").sized(frame.size() * 0.72f).on(frame);
+
+    const auto paragraph = [&](const char* name, std::string text, int fontSize, float y) -> GUI3DTextBase& {
+        auto& widget = view.text(name, std::move(text), fontSize).at(0.5f, y).spaced(1.15f);
+        return widget.wrapped(width).fitted(width, 0.14f * view.height());
+    };
+    itemExplain = paragraph("itemExplain", T::_("DetailWindow#280"), 44, 0.465f);
+    view.picture("rule", "parts_106").sized(width, 4).at(0.5f, 0.385f);
+    wndExplain = paragraph("wndExplain", T::_("DetailWindow#294"), 42, 0.315f);
+    wndCaution = paragraph("wndCaution", "", 42, 0.215f).colored(Palette::red).bold();
+
+    constexpr float buttonY = 0.115f;
+    yesBtn = view.button("yesBtn", "button_022").at(0.73f, buttonY);
+    noBtn = view.button("noBtn", "button_023").at(0.27f, buttonY);
+    endBtn = view.button("endBtn", "button_193").at(0.5f, buttonY).hidden();
+    if (isSowingLesson()) pointAt(view, *yesBtn, {1, 0});
+}
+
+void DetailWindow::setInfo(ItemKind kind, int id, std::string itmExplain, std::string explain) {
+    const std::string unit = kind == ItemKind::Crop ? AppDefine::CROP_RANK_SEED_UNIT() : "";
+    itemName->ChangeText(CommonFunc::getItemName(kind, id) + unit);
+    itemImg->setItemImageTexture("", kind, id, TextureSizeKind::S);
+    itemExplain->ChangeText(std::move(itmExplain));
+    wndExplain->ChangeText(std::move(explain));
+}
+
+void DetailWindow::setCaution(std::string caution) {
+    wndCaution->ChangeText(std::move(caution));
+    yesBtn->hide();
+    noBtn->hide();
+    endBtn->show();
+}
+
+void DetailWindow::ChangeYesBtnFunc(Action action) {
+    yesBtn->setAction(std::move(action));
+}
+
+void DetailWindow::ChangeNoBtnFunc(Action action) {
+    noBtn->setAction(action);
+    endBtn->setAction(std::move(action));
+}
+
+} // namespace grelo

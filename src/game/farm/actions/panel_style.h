@@ -1,0 +1,13 @@
+#pragma once
+
+/// The measures that all of the action panel's menus share.
+namespace grelo::PanelStyle {
+
+inline constexpr float depth = -3;
+/// From the edges of the screen.
+inline constexpr float margin = 10;
+inline constexpr int fontSize = 40;
+/// The height of a plate's line of text, as a fraction of the plate.
+inline constexpr float lineY = 0.55f;
+
+} // namespace grelo::PanelStyle
