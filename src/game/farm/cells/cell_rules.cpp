@@ -273,7 +273,7 @@ std::string explainPlanting(MainFarmBase& farm) {
                                          AP_NAME(), farm.batch.apCost(tunables().FARM_SOW_THE_SEED_AP));
 }
 
-std::string explainTreading(MainFarmBase&) {
+std::string explainTreading() {
     return infoExplainTreadBase() + fieldCount("Field#500");
 }
 

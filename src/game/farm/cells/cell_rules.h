@@ -72,7 +72,7 @@ const CellRule* findCellRule(FarmObjClass cell, int action);
 // The information bar's texts at the start of a batch
 std::string explainPlowing(MainFarmBase& farm);
 std::string explainPlanting(MainFarmBase& farm);
-std::string explainTreading(MainFarmBase& farm);
+std::string explainTreading();
 /// `key` takes the chosen item's name and how many are held.
 std::string explainItem(MainFarmBase& farm, const char* key);
 

@@ -5,9 +5,11 @@
 #include "game/core/define_names.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
+#include "game/farm/actions/action_menu_item.h"
+#include "game/farm/actions/farm_action_view.h"
+#include "game/farm/actions/infomation_bar.h"
 #include "game/farm/cells/cell_rules.h"
 #include "game/farm/cells/farm_cells.h"
-#include "game/farm/controller/farm_interface.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
@@ -73,10 +75,9 @@ bool Crop::isRipe() const {
 void Crop::OnTapped() {
     takeGesture();
     if (parentFarm.batch.running()) return addAction();
-    if (const std::optional<int> action = FarmInterface::mainCropAction(*this)) {
-        openBatch();
-        initCropAction(*action);
-    }
+    if (!parentFarm.farmActionView->cropMenuUp(*this)) return;
+    openBatch();
+    initCropAction(parentFarm.farmActionView->cropActionNo0);
 }
 
 void Crop::OnSwiped() {
@@ -92,7 +93,7 @@ void Crop::OnActionBtn(int action) {
 void Crop::OnItemBtn() {
     playSE("tap");
     pauseMarking();
-    FarmInterface::openItemList(*this);
+    parentFarm.actMenuItem->openFor(*this);
 }
 
 void Crop::OnItemYes() {
@@ -102,9 +103,8 @@ void Crop::OnItemYes() {
 
     playSE("tap");
     batch.begin(FarmObjClass::CROP, actionOf(AppFunc::getGameData().getItemData(batch.selectObjectId).category));
-    startMarking();
-    FarmInterface::raiseInfoBar(parentFarm, FarmInterface::BarColor::Yellow, explainItem(parentFarm, "Crop#1564"),
-                                ACTION_EXPLAIN_FONT);
+    startMarking(explainItem(parentFarm, "Crop#1564"));
+    parentFarm.infoBar->changeColor(InfomationBar::Tone::Yellow);
 }
 
 void Crop::OnBackBtn() {
@@ -114,10 +114,8 @@ void Crop::OnBackBtn() {
 
 void Crop::initCropAction(int action) {
     parentFarm.batch.begin(FarmObjClass::CROP, action);
-    startMarking();
-    FarmInterface::raiseInfoBar(parentFarm, FarmInterface::BarColor::White, ACTION_EXPLAIN(action),
-                                ACTION_EXPLAIN_FONT);
-    FarmInterface::showCropPanel(*this, action);
+    startMarking(parentFarm.farmActionView->actExplTxt);
+    parentFarm.farmActionView->initCropMenuUp(*this, action);
 }
 
 } // namespace grelo

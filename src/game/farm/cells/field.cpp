@@ -2,8 +2,9 @@
 
 #include "game/core/define_names.h"
 #include "game/data/app_user_data.h"
+#include "game/farm/actions/action_menu_crop.h"
+#include "game/farm/actions/farm_action_view.h"
 #include "game/farm/cells/cell_rules.h"
-#include "game/farm/controller/farm_interface.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
@@ -27,7 +28,7 @@ void Field::OnSwiped() {
 void Field::OnPlantBtn() {
     playSE("tap");
     pauseMarking();
-    FarmInterface::openSeedList(*this);
+    parentFarm.actMenuCrop->openFor(*this);
 }
 
 void Field::OnPlantYes() {
@@ -36,11 +37,11 @@ void Field::OnPlantYes() {
     if (!user.checkCropSeedNum(seed)) return refuse(T::_("Field#776"));
     if (!user.checkFieldState(fieldId, FieldEnum::Arable)) return refuse(T::_("Field#784"));
     if (!user.checkSeedActionNeedStr(seed)) return refuse(T::_("Field#792", AppDefine::STR_NAME()));
-    beginAction(PLANT, explainPlanting);
+    beginAction(PLANT, explainPlanting(parentFarm));
 }
 
 void Field::OnTreadBtn() {
-    beginAction(TREAD, explainTreading);
+    beginAction(TREAD, explainTreading());
 }
 
 void Field::OnBackBtn() {
@@ -48,12 +49,11 @@ void Field::OnBackBtn() {
     close();
 }
 
-void Field::beginAction(ActionNo action, std::string (*explain)(MainFarmBase&)) {
+void Field::beginAction(ActionNo action, std::string explanation) {
     playSE("tap");
     parentFarm.batch.begin(FarmObjClass::FIELD, action);
-    startMarking();
-    FarmInterface::raiseInfoBar(parentFarm, FarmInterface::BarColor::White, explain(parentFarm), explainFont);
-    FarmInterface::showFieldPanel(*this, action);
+    startMarking(std::move(explanation));
+    parentFarm.farmActionView->initFieldMenuUp(*this, action);
 }
 
 } // namespace grelo

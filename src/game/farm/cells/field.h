@@ -26,7 +26,7 @@ public:
     void OnBackBtn();
 
 private:
-    void beginAction(ActionNo action, std::string (*explain)(MainFarmBase&));
+    void beginAction(ActionNo action, std::string explanation);
 };
 
 } // namespace grelo

@@ -3,8 +3,9 @@
 #include "game/core/define_names.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
+#include "game/farm/actions/action_menu_obj.h"
+#include "game/farm/actions/farm_action_view.h"
 #include "game/farm/cells/cell_rules.h"
-#include "game/farm/controller/farm_interface.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
@@ -23,8 +24,8 @@ bool edits(const MainFarmBase& farm, FarmObjectActionKind kind) {
 }
 
 /// The mode's instruction, over a line with the decoration's name and stock.
-std::string explainDecoration(const char* modeKey, const char* stockKey, int objectId) {
-    return T::_(modeKey, AppDefine::FLAT_NAME(), ITEM_KIND_OBJECT_NAME()) + "\n" +
+std::string explainDecoration(const std::string& instruction, const char* stockKey, int objectId) {
+    return instruction + "\n" +
            T::_(stockKey, AppFunc::getGameData().getObjectData(objectId).name,
                 AppFunc::getUserData().getHaveObject(objectId).num);
 }
@@ -54,7 +55,7 @@ void Soil::OnSwiped() {
 void Soil::OnObjectBtn() {
     playSE("tap");
     pauseMarking();
-    FarmInterface::openDecorationList(*this);
+    parentFarm.actMenuObj->openFor(*this);
 }
 
 void Soil::OnObjectYes() {
@@ -67,10 +68,8 @@ void Soil::OnObjectYes() {
 
     playSE("tap");
     parentFarm.batch.begin(FarmObjectActionKind::Setup);
-    startMarking();
-    FarmInterface::showDecorationPanel(*this);
-    FarmInterface::raiseInfoBar(parentFarm, FarmInterface::BarColor::White,
-                                explainDecoration("FarmActionView#105", "Soil#748", object), explainFont);
+    startMarking(explainDecoration(FarmActionView::infoExplainObjectSetupBase(), "Soil#748", object));
+    parentFarm.farmActionView->objectActionMenuUp();
 }
 
 void Soil::OnPlowBtn() {
@@ -85,9 +84,8 @@ void Soil::OnBackBtn() {
 void Soil::initPlow() {
     playSE("tap");
     parentFarm.batch.begin(FarmObjClass::SOIL, PLOW);
-    startMarking();
-    FarmInterface::raiseInfoBar(parentFarm, FarmInterface::BarColor::White, explainPlowing(parentFarm), explainFont);
-    FarmInterface::showSoilPanel(*this);
+    startMarking(explainPlowing(parentFarm));
+    parentFarm.farmActionView->initSoilMenuUp(*this);
 }
 
 void Soil::addActionObjectSetup() {
@@ -102,7 +100,7 @@ void Soil::addActionObjectSetup() {
 
     user.setSubObject(object, 1);
     afterDecorating();
-    FarmInterface::explain(parentFarm, explainDecoration("FarmActionView#105", "Soil#323", object), explainFont);
+    explain(explainDecoration(FarmActionView::infoExplainObjectSetupBase(), "Soil#323", object));
 }
 
 void Soil::addActionObjectMoveEnd() {
@@ -114,8 +112,7 @@ void Soil::addActionObjectMoveEnd() {
 
     batch.tempObjFieldId = fieldId;
     afterDecorating();
-    FarmInterface::explain(parentFarm, explainDecoration("FarmActionView#108", "Soil#378", batch.selectActionObjectId),
-                           explainFont);
+    explain(explainDecoration(FarmActionView::infoExplainObjectMoveStart(), "Soil#378", batch.selectActionObjectId));
 }
 
 void Soil::afterDecorating() {

@@ -1,6 +1,12 @@
 #include "game/farm/cells/work_cell.h"
 
 #include "game/core/define_names.h"
+#include "game/farm/actions/action_menu_crop.h"
+#include "game/farm/actions/action_menu_item.h"
+#include "game/farm/actions/action_menu_obj.h"
+#include "game/farm/actions/detail_window.h"
+#include "game/farm/actions/farm_action_view.h"
+#include "game/farm/actions/infomation_bar.h"
 #include "game/farm/cells/cell_rules.h"
 #include "game/farm/cells/crop.h"
 #include "game/farm/cells/farm_cells.h"
@@ -29,6 +35,18 @@ const Requirement* firstUnmet(const CellRule::Form& form, const Attempt& attempt
     return nullptr;
 }
 
+void hidePickLists(MainFarmBase& farm) {
+    farm.actMenuCrop->Hide();
+    farm.actMenuItem->Hide();
+    farm.actMenuObj->Hide();
+    farm.detailWnd->Hide();
+}
+
+void explainShortage(InfomationBar& bar, std::string text) {
+    bar.changeColor(InfomationBar::Tone::Red);
+    bar.ChangeExplain(std::move(text));
+}
+
 } // namespace
 
 bool WorkCell::bulkAction(const BulkStep& step) {
@@ -50,7 +68,7 @@ void WorkCell::addAction() {
     const CellRule* rule = runningRule();
     if (!rule) return;
 
-    FarmInterface::closePanel(parentFarm);
+    parentFarm.farmActionView->close();
     if (const Requirement* unmet = firstUnmet(rule->tap, {parentFarm, *rule, fieldId})) return tell(*unmet);
     mark(*rule, rule->tap.doneKey, {});
     if (rule->onMark) parentFarm.cells.calcFarmObjectSort();
@@ -64,20 +82,28 @@ void WorkCell::openBatch() const {
 }
 
 void WorkCell::pauseMarking() const {
-    FarmInterface::closePanel(parentFarm);
-    FarmInterface::hideInfoBar(parentFarm);
+    parentFarm.farmActionView->close();
+    parentFarm.infoBar->Hide();
     parentFarm.SetTouchEnable(false);
 }
 
-void WorkCell::startMarking() const {
-    FarmInterface::closePanel(parentFarm);
-    FarmInterface::hidePickLists(parentFarm);
+void WorkCell::startMarking(std::string explanation) const {
+    parentFarm.farmActionView->close();
+    hidePickLists(parentFarm);
     parentFarm.CurtainDefault3D.setActive(false);
     parentFarm.SetTouchEnable(true);
+    parentFarm.infoBar->changeColor(InfomationBar::Tone::White);
+    parentFarm.infoBar->Rise();
+    explain(std::move(explanation));
+}
+
+void WorkCell::explain(std::string text) const {
+    constexpr int twoLineFont = 44;
+    parentFarm.infoBar->ChangeExplain(std::move(text), kind == Kind::Crop ? Crop::ACTION_EXPLAIN_FONT : twoLineFont);
 }
 
 void WorkCell::close() const {
-    FarmInterface::hidePickLists(parentFarm);
+    hidePickLists(parentFarm);
     parentFarm.batch.abandon();
     parentFarm.uncover();
 }
@@ -92,8 +118,8 @@ const CellRule* WorkCell::runningRule() const {
 void WorkCell::tell(const Requirement& unmet) const {
     if (!unmet.key) return;
     switch (unmet.condition.lack) {
-    case Condition::Lack::Ap: return FarmInterface::explainShortage(parentFarm, T::_(unmet.key, AppDefine::AP_NAME()));
-    case Condition::Lack::Seeds: return FarmInterface::explainShortage(parentFarm, T::_(unmet.key));
+    case Condition::Lack::Ap: return explainShortage(*parentFarm.infoBar, T::_(unmet.key, AppDefine::AP_NAME()));
+    case Condition::Lack::Seeds: return explainShortage(*parentFarm.infoBar, T::_(unmet.key));
     default: return showWarning(T::_(unmet.key, unmet.name ? unmet.name() : ""));
     }
 }
@@ -108,8 +134,7 @@ void WorkCell::mark(const CellRule& rule, const char* doneKey, const BulkStep& s
 
     if (step.playSE) playSE(rule.sound);
     if (step.animation && *rule.effect) cells.playActionEffect(fieldId, rule.effect);
-    const int fontSize = kind == Kind::Crop ? Crop::ACTION_EXPLAIN_FONT : explainFont;
-    FarmInterface::explain(parentFarm, rule.explain(attempt, doneKey), fontSize);
+    explain(rule.explain(attempt, doneKey));
     start(finishAction(rule));
 }
 

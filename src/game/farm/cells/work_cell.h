@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/farm/cells/farm_collider.h"
 
 namespace grelo {
@@ -19,8 +21,6 @@ struct BulkStep {
 /// A cell that batches mark: soil, an empty field or a crop. What a mark tests, costs and shows is in cell_rules.cpp.
 class WorkCell : public FarmCollider {
 public:
-    static constexpr int explainFont = 44;
-
     /// Offers the cell to the running action's bulk form, which marks or skips it. True stops the run.
     /// The caller sorts the pictures afterwards.
     bool bulkAction(const BulkStep& step);
@@ -38,8 +38,9 @@ protected:
     void openBatch() const;
     /// Makes way for a pick list.
     void pauseMarking() const;
-    /// Gives the farm back to the player's finger, for marking cells.
-    void startMarking() const;
+    /// Gives the farm back to the player's finger, and raises the information bar for the action just begun.
+    void startMarking(std::string explanation) const;
+    void explain(std::string text) const;
     /// From a pick list back to the farm.
     void close() const;
 

@@ -7,8 +7,9 @@
 #include "game/core/tunables.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
+#include "game/farm/actions/farm_action_view.h"
+#include "game/farm/actions/infomation_bar.h"
 #include "game/farm/cells/farm_cells.h"
-#include "game/farm/controller/farm_interface.h"
 #include "game/farm/controller/farm_server.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/ui/messages.h"
@@ -172,8 +173,8 @@ void ActionBatch::close() {
     baseObjFieldId = tempObjFieldId = -1;
     farmObjectAction.clearError();
 
-    FarmInterface::closePanel(farm_);
-    FarmInterface::hideInfoBar(farm_);
+    farm_.farmActionView->close();
+    farm_.infoBar->Hide();
     hideMessage();
     farm_.cursor.setActive(false);
     farm_.cells.clearObjectGrid();

@@ -179,44 +179,6 @@ void applyDisplayMode() {
     FarmShowModeConfirm::showDefineSetting();
 }
 
-// Batches
-
-void raiseInfoBar([[maybe_unused]] MainFarmBase& farm, [[maybe_unused]] BarColor color,
-                  [[maybe_unused]] const std::string& text, [[maybe_unused]] int fontSize) {}
-
-void explain([[maybe_unused]] MainFarmBase& farm, [[maybe_unused]] const std::string& text,
-             [[maybe_unused]] int fontSize) {}
-
-void explainShortage([[maybe_unused]] MainFarmBase& farm, [[maybe_unused]] const std::string& text) {}
-
-void hideInfoBar([[maybe_unused]] MainFarmBase& farm) {}
-
-std::optional<int> mainCropAction([[maybe_unused]] Crop& crop) {
-    return std::nullopt;
-}
-
-void showCropPanel([[maybe_unused]] Crop& crop, [[maybe_unused]] int action) {}
-
-void showFieldPanel([[maybe_unused]] Field& field, [[maybe_unused]] int action) {}
-
-void showSoilPanel([[maybe_unused]] Soil& soil) {}
-
-void showDecorationPanel([[maybe_unused]] Soil& soil) {}
-
-void closePanel([[maybe_unused]] MainFarmBase& farm) {}
-
-void openSeedList([[maybe_unused]] Field& field) {}
-
-void openItemList([[maybe_unused]] Crop& crop) {}
-
-void openDecorationList([[maybe_unused]] Soil& soil) {}
-
-void hidePickLists([[maybe_unused]] MainFarmBase& farm) {}
-void closeActionPanels(MainFarmBase& farm) {
-    farm.farmActionView->close();
-    farm.infoBar->Hide();
-}
-
 // Results
 
 void showHarvest([[maybe_unused]] MainFarmBase& farm, [[maybe_unused]] std::int64_t money,

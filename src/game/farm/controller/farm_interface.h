@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
 
 #include "engine/io/json.h"
 #include "game/data/kinds.h"
@@ -10,12 +8,9 @@
 
 namespace grelo {
 
-class Crop;
-class Field;
 class MainFarmBase;
-class Soil;
 
-/// Every call from the farm's controller to its bars, panels and pop-ups.
+/// Where the farm's controller makes its bars and pop-ups, and what it asks of them.
 namespace FarmInterface {
 
 /// Makes everything in FarmWindows.
@@ -35,35 +30,6 @@ void showWeather(MainFarmBase& farm, WeatherEnum weather);
 void readCommonData(MainFarmBase& farm, const Json& reply);
 /// Sets the zoom factors from the stored display mode.
 void applyDisplayMode();
-
-// Batches
-
-enum class BarColor { White, Yellow };
-
-/// Brings the information bar in.
-void raiseInfoBar(MainFarmBase& farm, BarColor color, const std::string& text, int fontSize);
-/// Changes its text and keeps its colour.
-void explain(MainFarmBase& farm, const std::string& text, int fontSize);
-/// Turns it red.
-void explainShortage(MainFarmBase& farm, const std::string& text);
-void hideInfoBar(MainFarmBase& farm);
-
-/// The action that a tap on the crop begins, or nothing when the player has no business with it.
-std::optional<int> mainCropAction(Crop& crop);
-// The panel beside a running batch
-void showCropPanel(Crop& crop, int action);
-void showFieldPanel(Field& field, int action);
-void showSoilPanel(Soil& soil);
-/// With the setup mode selected.
-void showDecorationPanel(Soil& soil);
-void closePanel(MainFarmBase& farm);
-
-// Their buttons lead to the cell's `On...` handlers.
-void openSeedList(Field& field);
-void openItemList(Crop& crop);
-void openDecorationList(Soil& soil);
-/// The three lists and the detail window.
-void hidePickLists(MainFarmBase& farm);
 
 // Results
 
