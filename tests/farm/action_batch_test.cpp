@@ -1,0 +1,206 @@
+#include "farm/farm_screen.h"
+#include "game/core/tunables.h"
+#include "game/farm/cells/crop.h"
+#include "game/farm/cells/field.h"
+#include "game/farm/cells/soil.h"
+
+namespace grelo {
+namespace {
+
+// The prepared farms' cells
+constexpr int growing = 0, wormy = 2, dry = 3, ripe = 5, plowed = 9, withBirds = 13, flat = 15;
+constexpr int scarecrow = 7;
+
+class Batch : public FarmScreenTest {
+protected:
+    template <class Cell>
+    static Cell& cell(int fieldId) {
+        return dynamic_cast<Cell&>(*farm().cells[fieldId].collider);
+    }
+
+    static void begin(FarmObjClass kind, int action, int choice = 0) {
+        batch().open();
+        batch().selectObjectId = choice;
+        batch().begin(kind, action);
+    }
+
+    void cancel() {
+        play("wait seconds 3");
+        batch().OnActionCancel();
+    }
+
+    static int heldItem(ItemCategoryEnum category) {
+        for (const UserItem& item : user().m_item) {
+            if (game().getItemData(item.id).category == category) return item.id;
+        }
+        return -1;
+    }
+};
+
+TEST_F(Batch, ARefusedCellIsNeitherMarkedNorCharged) {
+    using enum FarmObjClass;
+    struct Case {
+        FarmObjClass kind;
+        int action, fieldId, ap;
+        const char* says;
+    };
+    const Case cases[] = {
+        {CROP, Crop::WATERING, wormy, 0, "Crop#263"}, {CROP, Crop::WATERING, dry, 3, "Crop#270"},
+        {CROP, Crop::WATERING, ripe, 50, nullptr},    {CROP, Crop::RID, dry, 50, "Crop#390"},
+        {CROP, Crop::HARVST, dry, 50, nullptr},       {CROP, Crop::HARVST, withBirds, 50, "Crop#572"},
+        {CROP, Crop::BIRD, ripe, 50, "Crop#503"},     {CROP, Crop::REMOVE, ripe, 50, nullptr},
+        {CROP, Crop::GUARD, dry, 50, "Crop#837"},     {CROP, Crop::WATERING, flat, 50, nullptr},
+        {FIELD, Field::PLANT, plowed, 50, "Field#145"}, {SOIL, Soil::PLOW, flat, 3, "Soil#205"},
+    };
+    enterFarm();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "action " << c.action << " on " << c.fieldId);
+        tap(flat);
+        begin(c.kind, c.action, -5);
+        user().m_user.ap = c.ap;
+        tap(c.fieldId);
+        EXPECT_FALSE(batch().isAction(c.fieldId));
+        EXPECT_EQ(ap(), c.ap);
+        if (c.says) play(fmt::format("expect text {}", c.says));
+        batch().OnActionCancel();
+    }
+}
+
+TEST_F(Batch, LimitsHoldForFieldsAndForTheBatch) {
+    enterFarm();
+    tap(flat);
+    user().m_user.farmMax = user().getFarmFieldNum() + 1;
+    tap(flat);
+    tap(flat);
+    tap(flat + 1);
+    play("expect text Soil#210");
+    EXPECT_EQ(batch().actionCount, 1);
+    cancel();
+
+    AppDefine::tunables().FARM_ACTION_MAX = 1;
+    tap(dry);
+    tap(dry);
+    tap(dry + 1);
+    play("expect text Crop#282");
+    EXPECT_EQ(batch().actionCount, 1);
+}
+
+TEST_F(Batch, CancelWaitsForTheEffectsAndThenPutsEverythingBack) {
+    enterFarm();
+    const int apBefore = ap();
+    const int seeds = user().getHaveCrop(1).seedNum;
+    begin(FarmObjClass::FIELD, Field::PLANT, 1);
+    tap(plowed);
+    EXPECT_EQ(ap(), apBefore - 4);
+    EXPECT_EQ(user().getHaveCrop(1).seedNum, seeds - 1);
+    EXPECT_FALSE(farm().cells.isActiveUpdateFlag);
+    batch().OnActionCancel();
+    batch().OnActionEnd();
+    EXPECT_TRUE(batch().running());
+
+    cancel();
+    play("wait idle\nexpect not sent farm.seed\nexpect not sent user.mypage2\nexpect tappable fieldCollider_009");
+    EXPECT_EQ(ap(), apBefore);
+    EXPECT_EQ(user().getHaveCrop(1).seedNum, seeds);
+    EXPECT_FALSE(user().checkFieldCrop(plowed));
+    EXPECT_FALSE(farm().cells[plowed].objImage);
+    EXPECT_TRUE(farm().cells.isActiveUpdateFlag);
+}
+
+TEST_F(Batch, AnEmptyBatchSendsNothingAndEveryWayOutLetsTheCropsGrowOn) {
+    enterFarm();
+    const std::function<void()> waysOut[] = {[] { batch().OnActionEnd(); }, [] { batch().OnActionCancel(); },
+                                             [] {
+                                                 cell<Crop>(dry).OnItemBtn();
+                                                 cell<Crop>(dry).OnBackBtn();
+                                             }};
+    for (const auto& leave : waysOut) {
+        tap(dry);
+        ASSERT_TRUE(batch().running());
+        leave();
+        play("wait idle\nexpect not sent farm.water");
+        EXPECT_FALSE(batch().running());
+        EXPECT_TRUE(farm().cells.isActiveUpdateFlag);
+        EXPECT_TRUE(farm().isTouchEnabled());
+    }
+}
+
+TEST_F(Batch, ABulkRunSkipsWhatItCannotUseAndStopsWhenTheApRunsOut) {
+    enterFarm();
+    tap(dry);
+    user().m_user.ap = 9;
+    const BulkStep later{.index = 1, .animation = false};
+    EXPECT_FALSE(cell<Crop>(ripe).bulkAction(later));
+    EXPECT_FALSE(cell<Crop>(dry).bulkAction(later));
+    EXPECT_FALSE(cell<Crop>(growing).bulkAction(later));
+    EXPECT_TRUE(cell<Crop>(dry + 1).bulkAction(later));
+    play("wait frames 2\nexpect no text Crop#321");
+    EXPECT_TRUE(cell<Crop>(dry + 1).bulkAction({.index = 0}));
+    play("expect text Crop#321");
+
+    // Cells without an effect have finished by now.
+    batch().OnActionEnd();
+    play("expect sent farm.water farm=0 field=0,3");
+}
+
+TEST_F(Batch, EachActionReachesTheServerAsItsOwnCommand) {
+    enterFarm();
+    const int rankItem = heldItem(ItemCategoryEnum::FixRank);
+    struct Case {
+        FarmObjClass kind;
+        int action, fieldId, choice;
+        std::string sent;
+    };
+    const Case cases[] = {
+        {FarmObjClass::FIELD, Field::TREAD, plowed, 0, "farm.restore_field farm=0 field=9"},
+        {FarmObjClass::CROP, Crop::RID, wormy, 0, "farm.rid_worm farm=0 field=2"},
+        {FarmObjClass::CROP, Crop::REMOVE, dry, 0, "farm.remove_crop farm=0 field=3"},
+        {FarmObjClass::CROP, Crop::FIXRANK, growing, rankItem, fmt::format("farm.use_item field=0 item={}", rankItem)},
+        {FarmObjClass::CROP, Crop::BIRD, withBirds, 0, "farm.repel_bird farm=0 field=13"},
+    };
+    batch().itemFixRankVal = CropRankEnum::A;
+    for (const Case& c : cases) {
+        begin(c.kind, c.action, c.choice);
+        tap(c.fieldId);
+        confirm();
+        play("expect sent " + c.sent + "\nwait idle\nexpect no node ErrorWnd");
+    }
+    EXPECT_TRUE(user().checkFieldState(plowed, FieldEnum::Flat));
+    EXPECT_FALSE(user().checkCropWarm(wormy));
+    EXPECT_FALSE(user().checkFieldCrop(dry));
+    EXPECT_NE(user().getPutCropFieldId(growing).fixRank, CropRankEnum::Seed);
+    EXPECT_EQ(farm().cropBirdInfoList.size(), 1u);
+}
+
+TEST_F(Batch, AVisitorMayOnlyHelp) {
+    enterFarm();
+    visit(FarmType::Friend, 42);
+    for (const int fieldId : {flat, plowed, ripe}) {
+        tap(fieldId);
+        EXPECT_FALSE(batch().running()) << fieldId;
+    }
+    begin(FarmObjClass::CROP, Crop::HARVST);
+    tap(ripe);
+    EXPECT_EQ(batch().actionCount, 0);
+}
+
+TEST_F(Batch, AMisplacedDecorationIsExplainedAndUndone) {
+    enterFarm();
+    const int held = user().getHaveObject(scarecrow).num;
+    for (const auto& [reason, key] : {std::pair{3, "FarmServer#2002"}, {99, "FarmServer#2014"}}) {
+        tap(flat);
+        batch().selectObjectId = scarecrow;
+        cell<Soil>(flat).OnObjectYes();
+        tap(flat);
+        EXPECT_EQ(user().getHaveObject(scarecrow).num, held - 1);
+        play(fmt::format("server refuse farm.set_object 6\nserver patch farm.set_object {{\"set_error\":{}}}", reason));
+        confirm();
+        play(fmt::format("expect text {}", key));
+        EXPECT_EQ(user().getHaveObject(scarecrow).num, held);
+        EXPECT_FALSE(user().checkFieldObject(flat));
+        play("tap ErrorWnd/yesBtn\nexpect sent user.mypage2\nwait idle");
+    }
+}
+
+} // namespace
+} // namespace grelo
