@@ -31,7 +31,7 @@ protected:
 
     static int heldItem(ItemCategoryEnum category) {
         for (const UserItem& item : user().m_item) {
-            if (game().getItemData(item.id).category == category) return item.id;
+            if (game().getItemData(item.itemId).category == category) return item.itemId;
         }
         return -1;
     }
@@ -198,7 +198,7 @@ TEST_F(Batch, AMisplacedDecorationIsExplainedAndUndone) {
         play(fmt::format("expect text {}", key));
         EXPECT_EQ(user().getHaveObject(scarecrow).num, held);
         EXPECT_FALSE(user().checkFieldObject(flat));
-        play("tap ErrorWnd/yesBtn\nexpect sent user.mypage2\nwait idle");
+        play("tap ErrorWnd/btn\nexpect sent user.mypage2\nwait idle");
     }
 }
 

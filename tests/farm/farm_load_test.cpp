@@ -57,7 +57,7 @@ TEST_F(FarmLoad, ARandomVisitSelectsWhoeverWasFoundOrLeadsHome) {
     EXPECT_FALSE(appManager().randomFarmCheck);
 
     appManager().randomFarmCheck = true;
-    play("server refuse farm.get_status2 4\nscene MainFarm\nwait text FarmServer#notRandom\ntap ErrorWnd/yesBtn");
+    play("server refuse farm.get_status2 4\nscene MainFarm\nwait text FarmServer#notRandom\ntap ErrorWnd/btn");
     play("wait sent user.mypage2\nwait idle");
     EXPECT_EQ(farm().kind(), FarmType::Single);
     EXPECT_FALSE(appManager().randomFarmCheck);
@@ -71,7 +71,7 @@ TEST_F(FarmLoad, ARefusedLoadLeadsToTheTitle) {
         farm().reload();
         play("wait node ErrorWnd");
         EXPECT_FALSE(farm().isTouchEnabled());
-        play("tap ErrorWnd/yesBtn\nwait scene Title\ninclude common/farm.steps");
+        play("tap ErrorWnd/btn\nwait scene Title\ninclude common/farm.steps");
     }
 }
 

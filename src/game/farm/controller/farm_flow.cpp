@@ -91,6 +91,7 @@ Task FarmFlow::load() {
     co_await checkResourceData();
     lowerOverlay();
     appManager().isActiveFarmMask(false);
+    appManager().clearTips();
 
     scene_ = Scene::PopupWait;
     co_await FarmInterface::runEntryChecks(farm_);
