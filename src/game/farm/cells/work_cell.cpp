@@ -54,8 +54,12 @@ bool WorkCell::bulkAction(const BulkStep& step) {
     if (!rule || rule->bulk.requirements.empty()) return false;
 
     const Requirement* unmet = firstUnmet(rule->bulk, {parentFarm, *rule, fieldId});
-    if (!unmet) mark(*rule, rule->bulk.doneKey, step);
-    if (!unmet || !unmet->key) return false;
+    if (!unmet) {
+        parentFarm.farmActionView->close();
+        mark(*rule, rule->bulk.doneKey, step);
+        return false;
+    }
+    if (!unmet->key) return false;
     if (step.index == 0 || unmet->condition.lack == Condition::Lack::Room) tell(*unmet);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "game/farm/cells/back_sky.h"
 #include "game/farm/cells/backdrop.h"
 #include "game/farm/cells/farm_cells.h"
+#include "game/farm/controller/action_batch.h"
 #include "game/farm/controller/farm_camera.h"
 #include "game/farm/controller/farm_interface.h"
 #include "game/farm/controller/farm_loader.h"
@@ -46,6 +47,7 @@ void lowerOverlay() {
 } // namespace
 
 void FarmFlow::reload() {
+    if (farm_.batch.running()) farm_.batch.abandon();
     farm_.SetTouchEnable(false);
     farm_.cells.isActiveUpdateFlag = false;
     appManager().loadAndServerObjActive(true);
