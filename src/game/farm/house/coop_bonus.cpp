@@ -1,0 +1,132 @@
+#include "game/farm/house/coop_bonus.h"
+
+#include "engine/base/fault.h"
+#include "engine/io/fields.h"
+#include "engine/io/text_format.h"
+#include "game/core/dates.h"
+#include "game/core/text.h"
+#include "game/data/app_func.h"
+#include "game/data/app_user_data.h"
+#include "game/data/master/item_texts.h"
+#include "game/farm/controller/main_farm_base.h"
+#include "game/net/command.h"
+#include "game/ui/destinations.h"
+#include "game/ui/kit/scroller.h"
+#include "game/ui/messages.h"
+
+namespace grelo {
+namespace {
+
+constexpr float rowHeight = 40;
+
+// Where the columns stand, as fractions of the list's width.
+constexpr float checkX = 0.05f;
+constexpr float rankX = 0.13f;
+constexpr float scoreRight = 0.42f;
+constexpr float bonusLeft = 0.5f;
+
+std::string rewardText(const CoopBonusConfirmResultInfo::RankInfo& rank) {
+    const std::string name = CommonFunc::getItemName(rank.reward_item_kind, rank.reward_item_id);
+    if (rank.reward_item_kind == ItemKind::Gold) return T::_("CoopPopUp#618", name, rank.reward_item_num);
+    return name + CommonFunc::getItemNum(rank.reward_item_kind, rank.reward_item_num, rank.reward_item_id);
+}
+
+std::string twoDigits(int number) {
+    return fmt::format("{:02}", number);
+}
+
+} // namespace
+
+void FixedObject_CoopBonusSignboard::OnTapped() {
+    if (parentFarm.kind() != FarmType::Single || !takeGesture()) return;
+    openMenu(false);
+    command("coop.coop_bonus_confirm", {{"uid", AppFunc::getUserData().m_user.id}})
+        .refusal(1, T::_("FixedObject_CoopBonusSignboard#121"))
+        .refusal(2, T::_("FixedObject_CoopBonusSignboard#124"))
+        .otherwise(T::_("FixedObject_CoopBonusSignboard#118"))
+        .afterRefusal(parentFarm.bind(&MainFarmBase::reload))
+        .send(bind([this](const Json& reply) {
+            parentFarm.coopPopup->show(fromJson<CoopBonusConfirmResultInfo>(reply));
+        }));
+}
+
+CoopPopUp::CoopPopUp(MainFarmBase& farm)
+    : Popup({.size = {0.55535f, 0.89f}, .layer = LayerName::GUI, .entrance = Entrance::InPlace, .centre = {0.5f, 0.545f}}),
+      parentBase(farm) {}
+
+void CoopPopUp::show(CoopBonusConfirmResultInfo info) {
+    coopInfo = std::move(info);
+    open();
+    announceGains();
+}
+
+void CoopPopUp::InitView(const View& view) {
+    addStanding(view);
+    setGetItemList(view);
+    view.text("messageText", coopInfo.message, 35)
+        .at(0.07f, 0.222f, Anchor::MiddleLeft)
+        .wrapped(0.86f * view.width())
+        .fitted(0.86f * view.width(), 0.08f * view.height());
+
+    view.button("noBtn", "button_193", bind(&CoopPopUp::OnNo)).at(0.28f, 0.11f).sound("back");
+    auto& giftBtn = view.button("giftBtn", "button_012", goToGiftBox).at(0.72f, 0.11f);
+    if (coopInfo.after_score > coopInfo.before_score && coopInfo.after_rank > coopInfo.before_rank) {
+        giftBtn.inside().picture("giftNew", "icon_014").at(0.92f, 0.92f);
+    }
+}
+
+void CoopPopUp::addStanding(const View& view) const {
+    const auto line = [&view](const char* name, std::string text, int size, float y) -> GUI3DTextBase& {
+        return view.text(name, std::move(text), size).at(0.07f, y, Anchor::MiddleLeft).fitted(0.6f * view.width());
+    };
+    const DateTime end = CommonFunc::setDateTime(coopInfo.ed_dttm);
+    const DateParts time = end.parts();
+
+    line("title", T::_("CoopPopUp#356", AppFunc::getUserData().m_user.name), 42, 0.915f).verbatim();
+    line("scoreText", withThousands(coopInfo.after_score), 64, 0.855f).bold().colored(Palette::green);
+    line("notice", T::_("CoopPopUp#377"), 36, 0.795f).colored(Palette::red);
+    line("dateText",
+         T::_("CoopPopUp#179", twoDigits(time.month), twoDigits(time.day), twoDigits(time.hour), twoDigits(time.minute)),
+         36, 0.752f);
+
+    auto& friendBtn = view.button("friendBtn", "button_262", goToFriendList).at(0.81f, 0.87f).sound("tap");
+    view.text("friendNumText", T::_("CoopPopUp#182", coopInfo.friend_num, coopInfo.friend_pow + coopInfo.friend_cap), 38)
+        .below(friendBtn, 6);
+}
+
+void CoopPopUp::setGetItemList(const View& view) const {
+    const View header = view.frame("titleBG", "window_coop_0", view.part({0.5f, 0.685f}, {0.86f, 0.06f})).inside();
+    header.text("titleRank", T::_("CoopPopUp#435"), 36).at(rankX, 0.5f).outlined();
+    header.text("titleScore", T::_("CoopPopUp#455"), 36).at(scoreRight, 0.5f, Anchor::MiddleRight).outlined();
+    header.text("titleBonus", T::_("CoopPopUp#475"), 36).at(bonusLeft, 0.5f, Anchor::MiddleLeft).outlined();
+
+    const ScrollerStyle style{.area = view.part({0.5f, 0.46f}, {0.86f, 0.38f}), .background = "parts_064"};
+    Scroller& list = view.add<Scroller>("list", style);
+    for (int index = 0; hasIndex(coopInfo.rank_list, index); ++index) addRow(list.append("row", rowHeight), index);
+}
+
+void CoopPopUp::addRow(const View& row, int index) const {
+    const auto& rank = at(coopInfo.rank_list, index);
+    if (coopInfo.after_score >= rank.score) {
+        // The ticks that are new since the last look are the large ones.
+        row.picture("check", "parts_188").at(checkX, 0.5f).scaled(index < coopInfo.before_rank ? 0.5f : 0.8f);
+    }
+    row.text("rank", std::to_string(rank.rank), 40).at(rankX, 0.5f);
+    row.text("score", withThousands(rank.score), 40).at(scoreRight, 0.5f, Anchor::MiddleRight);
+    row.text("bonus", rewardText(rank), 38).at(bonusLeft, 0.5f, Anchor::MiddleLeft).fitted(0.46f * row.width());
+}
+
+void CoopPopUp::announceGains() const {
+    const std::int64_t score = coopInfo.after_score - coopInfo.before_score;
+    const int ranks = coopInfo.after_rank - coopInfo.before_rank;
+    if (score <= 0) return;
+    showMessage(T::_("CoopPopUp#680", score) + (ranks > 0 ? "\n" + T::_("CoopPopUp#683", ranks) : ""));
+}
+
+void CoopPopUp::OnNo() {
+    Hide();
+    parentBase.uncover();
+    parentBase.reload();
+}
+
+} // namespace grelo

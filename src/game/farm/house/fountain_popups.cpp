@@ -1,0 +1,134 @@
+#include "game/farm/house/fountain_popups.h"
+
+#include "engine/base/fault.h"
+#include "game/core/define_names.h"
+#include "game/data/app_func.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/data/master/item_paths.h"
+#include "game/farm/controller/main_farm_base.h"
+#include "game/friends/friend_apply.h"
+#include "game/ui/destinations.h"
+
+namespace grelo {
+
+using namespace AppDefine;
+
+namespace {
+
+constexpr float buttonY = 0.125f;
+
+/// The counts are all zero until a friend screen has fetched them; the server then decides.
+bool isFriendListFull() {
+    const FriendStatus& friends = AppFunc::getUserData().m_friendStatus;
+    const int room = friends.friend_pow + friends.friend_cap;
+    return room > 0 && friends.friend_num >= room;
+}
+
+} // namespace
+
+FountainConfirm::FountainConfirm(MainFarmBase& farm)
+    : Popup({.size = {0.52289f, 0.86f}, .layer = LayerName::GUI, .centre = {0.5f, 0.54f}}), parentFarm(farm) {}
+
+void FountainConfirm::InitView(const View& view) {
+    view.button("explanationFountainBtn", "fountain_explain_button",
+                bind([this] { parentFarm.ecplanationFountainPopup->open(); }))
+        .at(1.02f, buttonY, Anchor::MiddleLeft);
+}
+
+void FountainConfirm::setInfo(int objectId, FountainStatus status, Action onYes) {
+    using enum FountainStatus;
+    const AppFountainObject& fountain = AppFunc::getGameData().getFountainObjectData(objectId);
+    const int price = fountain.toss_money_num;
+    const int forOwner = fountain.owner_earn_coin_num;
+    const int forFriend = fountain.friend_earn_coin_num;
+    const bool canPay = AppFunc::getUserData().m_user.money >= price;
+
+    if (status == Possible_Toss && canPay) {
+        showCoin(fountain, T::_("FountainConfirm#343", fountain.money_rqd_coin_generation, MONEY_NAME(), COIN_NAME(),
+                                forFriend, forOwner));
+        ask(T::_("FountainConfirm#346", price, MONEY_UNIT()), "", std::move(onYes));
+    } else if (status == Makable_Coin && canPay) {
+        showCoin(fountain, T::_("FountainConfirm#366", MONEY_NAME(), COIN_NAME(), forOwner));
+        ask(T::_("FountainConfirm#368", price, MONEY_UNIT()), T::_("FountainConfirm#370", COIN_NAME(), forFriend),
+            std::move(onYes));
+    } else if (status == Coin_Created) {
+        showCoin(fountain, T::_("FountainConfirm#388", COIN_NAME(), forFriend, forOwner));
+        ask(T::_("FountainConfirm#390", COIN_NAME()), "", std::move(onYes));
+    } else {
+        showCoin(fountain, "");
+        tell(status == Possible_Toss  ? T::_("FountainConfirm#356", MONEY_NAME())
+             : status == Makable_Coin ? T::_("FountainConfirm#380", MONEY_NAME())
+                                      : T::_("FountainConfirm#399", MONEY_NAME()));
+    }
+}
+
+void FountainConfirm::setFriendInfo(int objectId) {
+    const AppGameData& game = AppFunc::getGameData();
+    const AppFountainObject& fountain = game.getFountainObjectData(objectId);
+    const std::string offer =
+        T::_("FountainConfirm#420", at(parentFarm.farmOwnerList, 0).name, game.getItemData(fountain.coin_id).name);
+
+    showCoin(fountain, "");
+    if (isFriendListFull()) {
+        tell(offer + "\n" + T::_("FountainConfirm#423"), 0.25f);
+        view().button("marriageBtn", "button_295", goToFriendList).at(0.75f, buttonY).sound("tap");
+    } else {
+        tell(offer, 0.25f);
+        view().button("friendBtn", "button_290", bind(&FountainConfirm::OnFriend)).at(0.75f, buttonY);
+    }
+}
+
+void FountainConfirm::showCoin(const AppFountainObject& fountain, const std::string& itemExplain) {
+    const AppItem& coin = AppFunc::getGameData().getItemData(fountain.coin_id);
+    view().text("itemName", coin.name, 58).at(0.5f, 0.9f).bold();
+    auto& frame = view().picture("itemBG", "item_s").at(itemExplain.empty() ? 0.5f : 0.2f, 0.69f);
+    frame.inside()
+        .picture("itemImg", "Image/null")
+        .sized(0.8f * frame.size())
+        .setItemImageTexture("", ItemKind::Item, coin.id, TextureSizeKind::S);
+    view()
+        .text("itemExplain", itemExplain, 44)
+        .rightOf(frame, 20)
+        .spaced(1.2f)
+        .fitted(0.58f * view().width(), 0.3f * view().height());
+}
+
+void FountainConfirm::ask(const std::string& question, const std::string& supplement, Action onYes) {
+    const float width = 0.88f * view().width();
+    view().text("explainText", question, 50).at(0.5f, supplement.empty() ? 0.38f : 0.43f).fitted(width);
+    view().text("supplementText", supplement, 42).at(0.5f, 0.3f).colored(Palette::red).fitted(width);
+    const Action agree = bind([this, onYes = std::move(onYes)] {
+        leave();
+        onYes();
+    });
+    view().yesNo(buttonY, agree, bind(&FountainConfirm::leave));
+}
+
+void FountainConfirm::tell(const std::string& text, float closeX) {
+    view().text("explainText", text, 48).at(0.5f, 0.38f).verbatim().spaced(1.2f).fitted(0.88f * view().width());
+    view().button("endBtn", "button_193", bind(&FountainConfirm::leave)).at(closeX, buttonY).sound("back");
+}
+
+void FountainConfirm::OnFriend() {
+    setActive(false);
+    parentFarm.friendApply->SetInfo(at(parentFarm.farmOwnerList, 0).userId);
+    parentFarm.friendApply->open();
+}
+
+void FountainConfirm::leave() {
+    Hide();
+    parentFarm.uncover();
+}
+
+void EcplanationFountainPopup::InitView(const View& view) {
+    view.text("itemName", T::_("Crop#171"), 66).at(0.5f, 0.89f).bold();
+    auto& plate = view.frame("explainBG", "parts_064", view.part({0.5f, 0.52f}, {0.9f, 0.58f}));
+    view.text("itemExplain", T::_("Crop#186", COIN_NAME()), 50)
+        .on(plate, 0.04f, 0.5f, Anchor::MiddleLeft)
+        .spaced(1.6f)
+        .fitted(0.92f * plate.width(), 0.92f * plate.height());
+    view.button("endBtn", "button_193", bind(&Popup::Hide)).at(0.5f, buttonY).sound("back");
+}
+
+} // namespace grelo

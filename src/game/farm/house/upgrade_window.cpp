@@ -1,0 +1,121 @@
+#include "game/farm/house/upgrade_window.h"
+
+#include "game/core/define_names.h"
+#include "game/core/tunables.h"
+#include "game/data/app_func.h"
+#include "game/data/app_user_data.h"
+#include "game/net/command.h"
+#include "game/ui/destinations.h"
+#include "game/ui/messages.h"
+#include "game/ui/return_win.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+
+using namespace AppDefine;
+
+void UpgradeOffer::sell(Action buy) {
+    onYes = [buy = std::move(buy)] {
+        playSE("ok");
+        buy();
+    };
+}
+
+void UpgradeOffer::sendToShop(std::string shortage) {
+    note = std::move(shortage);
+    onYes = [] {
+        playSE("tap");
+        goToGoldShop();
+    };
+}
+
+void UpgradeOffer::soldOut(std::string text) {
+    price = std::move(text);
+    note.clear();
+    maxed = true;
+}
+
+UpgradeWindow::UpgradeWindow(float width, std::string title)
+    : Popup({.size = {width, 0.87291f}, .frame = "window_002_1", .layer = LayerName::GUI}), title_(std::move(title)) {}
+
+void UpgradeWindow::present(UpgradeOffer offer) {
+    offer_ = std::move(offer);
+    open();
+}
+
+void UpgradeWindow::InitView(const View& view) {
+    const float width = 0.86f * view.width();
+    view.picture("title", title_).at(0.5f, 0.88f);
+    if (!offer_.maxed) {
+        auto& plate = view.frame("explainBG", "parts_064", view.part({0.5f, 0.66f}, {0.86f, 0.24f}));
+        view.text("explain0", headline(), 48).on(plate).spaced(1.2f).fitted(0.92f * width);
+    }
+    view.text("explain1", offer_.price, 50).at(0.5f, offer_.maxed ? 0.55f : 0.455f).bold().fitted(width);
+    view.text("explain2", offer_.note, 48).at(0.5f, 0.32f).spaced(1.15f).fitted(width);
+
+    const bool asks = static_cast<bool>(offer_.onYes);
+    if (asks) view.button("yesBtn", "button_022", offer_.onYes).at(0.73f, 0.15f);
+    view.button("endBtn", asks ? "button_023" : "button_193", bind(&UpgradeWindow::OnEnd))
+        .at(asks ? 0.27f : 0.5f, 0.15f)
+        .sound("back");
+}
+
+void UpgradeWindow::OnEnd() {
+    Hide();
+    hideMessage();
+    offer_.onEnd();
+}
+
+void AddWarehouseWnd::offer(const WarehouseOffer& offer) {
+    const AppUserData& user = AppFunc::getUserData();
+    const Tunables& limits = tunables();
+    const int step = user.m_house.warehouseCapStep;
+    const int neededLevel = limits.ADD_WAREHOUSE_LEVEL_INTERVAL * (step + 1);
+    const WarehouseOffer::Keys& keys = offer.keys;
+
+    // A low level is only noted: the server has the last word on it.
+    UpgradeOffer shown{.price = T::_(keys.price, limits.ADD_WAREHOUSE_GOLD, GOLD_NAME()),
+                       .note = user.m_user.level < neededLevel ? T::_(keys.levelShort, LEVEL_FARM_NAME(), neededLevel)
+                                                               : T::_(keys.question),
+                       .onEnd = offer.onEnd};
+    if (step >= limits.HOUSE_EXTEND_ITEM_CAPACITY_MAX_STEP) {
+        shown.soldOut(T::_(keys.maxed));
+    } else if (user.m_user.gold < limits.ADD_WAREHOUSE_GOLD) {
+        shown.sendToShop(T::_(keys.goldShort, GOLD_NAME()));
+    } else {
+        shown.sell(bind(&AddWarehouseWnd::buy, offer));
+    }
+    present(std::move(shown));
+}
+
+void AddWarehouseWnd::buy(const WarehouseOffer& offer) {
+    const auto& refusals = offer.keys.refusals;
+    command("house.extend_item_capacity")
+        .refusal(1, T::_(refusals[0]))
+        .refusal(2, T::_(refusals[1], LEVEL_FARM_NAME()))
+        .refusal(3, T::_(refusals[2], GOLD_NAME()))
+        .otherwise(T::_(refusals[3]))
+        .afterRefusal(goTo("MainFarm"))
+        .send(bind([this, onBought = offer.onBought](const Json& reply) {
+            int& step = AppFunc::getUserData().m_house.warehouseCapStep;
+            step = reply["ex_cap_step"].asInt(step);
+            Hide();
+            onBought();
+            playReturnWin(reply);
+        }));
+}
+
+std::string AddWarehouseWnd::headline() const {
+    return T::_("AddWarehouseWnd#255", ITEM_KIND_CROP_NAME(), ITEM_KIND_OBJECT_NAME(), ITEM_KIND_INTERIOR_NAME(),
+                ITEM_KIND_AVATAR_NAME(), tunables().ADD_WAREHOUSE_NUM);
+}
+
+std::string AddFieldWnd::headline() const {
+    return T::_("AddFieldWnd#212", FIELD_NAME(), tunables().ADD_FIELD_NUM);
+}
+
+std::string AddFieldLevelWnd::headline() const {
+    return T::_("AddFieldLevelWnd#211", FLAT_NAME());
+}
+
+} // namespace grelo

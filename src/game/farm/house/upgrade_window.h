@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "game/ui/kit/popup.h"
+
+namespace grelo {
+
+/// What an upgrade window says and does at one opening.
+struct UpgradeOffer {
+    std::string price;
+    std::string note = {};
+    /// Nothing more can be bought, so the headline would mislead.
+    bool maxed = false;
+    /// Without it there is only a button that closes.
+    Action onYes = {};
+    /// After the window has begun to leave.
+    Action onEnd = {};
+
+    void sell(Action buy);
+    /// Yes leads to the gold shop instead.
+    void sendToShop(std::string shortage);
+    void soldOut(std::string text);
+};
+
+/// The question before one of the house's paid extensions. It knows only what one purchase adds.
+class UpgradeWindow : public Popup {
+public:
+    void present(UpgradeOffer offer);
+
+protected:
+    UpgradeWindow(float width, std::string title);
+
+    virtual std::string headline() const = 0;
+
+private:
+    void InitView(const View& view) override;
+    void OnEnd();
+
+    std::string title_;
+    UpgradeOffer offer_;
+};
+
+/// The screens that sell warehouse room each have their own wording and way on.
+struct WarehouseOffer {
+    /// Message keys, with what fills them.
+    struct Keys {
+        const char* price; ///< the price and the gold's name
+        const char* question;
+        const char* levelShort; ///< the level's name and the level needed
+        const char* maxed;
+        const char* goldShort; ///< the gold's name
+        /// For the codes 1, 2 (the level's name), 3 (the gold's name) and any other.
+        std::array<const char*, 4> refusals;
+    };
+
+    Keys keys;
+    /// The player has declined.
+    Action onEnd;
+    /// The new step is in the store and the window is leaving.
+    Action onBought;
+};
+
+class AddWarehouseWnd final : public UpgradeWindow {
+public:
+    AddWarehouseWnd() : UpgradeWindow(0.425f, "parts_075") {}
+
+    /// Offers the next step and, on Yes, buys it. A refusal loads the farm anew.
+    void offer(const WarehouseOffer& offer);
+
+private:
+    std::string headline() const override;
+    void buy(const WarehouseOffer& offer);
+};
+
+class AddFieldWnd final : public UpgradeWindow {
+public:
+    AddFieldWnd() : UpgradeWindow(0.40375f, "parts_076") {}
+
+private:
+    std::string headline() const override;
+};
+
+class AddFieldLevelWnd final : public UpgradeWindow {
+public:
+    AddFieldLevelWnd() : UpgradeWindow(0.40375f, "parts_150") {}
+
+private:
+    std::string headline() const override;
+};
+
+} // namespace grelo
