@@ -45,11 +45,11 @@ TEST_F(Batch, ARefusedCellIsNeitherMarkedNorCharged) {
         const char* says;
     };
     const Case cases[] = {
-        {CROP, Crop::WATERING, wormy, 0, "Crop#263"}, {CROP, Crop::WATERING, dry, 3, "Crop#270"},
-        {CROP, Crop::WATERING, ripe, 50, nullptr},    {CROP, Crop::RID, dry, 50, "Crop#390"},
-        {CROP, Crop::HARVST, dry, 50, nullptr},       {CROP, Crop::HARVST, withBirds, 50, "Crop#572"},
-        {CROP, Crop::BIRD, ripe, 50, "Crop#503"},     {CROP, Crop::REMOVE, ripe, 50, nullptr},
-        {CROP, Crop::GUARD, dry, 50, "Crop#837"},     {CROP, Crop::WATERING, flat, 50, nullptr},
+        {CROP, Crop::WATERING, wormy, 0, "Crop#263"},   {CROP, Crop::WATERING, dry, 3, "Crop#270"},
+        {CROP, Crop::WATERING, ripe, 50, nullptr},      {CROP, Crop::RID, dry, 50, "Crop#390"},
+        {CROP, Crop::HARVST, dry, 50, nullptr},         {CROP, Crop::HARVST, withBirds, 50, "Crop#572"},
+        {CROP, Crop::BIRD, ripe, 50, "Crop#503"},       {CROP, Crop::REMOVE, ripe, 50, nullptr},
+        {CROP, Crop::GUARD, dry, 50, "Crop#837"},       {CROP, Crop::WATERING, flat, 50, nullptr},
         {FIELD, Field::PLANT, plowed, 50, "Field#145"}, {SOIL, Soil::PLOW, flat, 3, "Soil#205"},
     };
     enterFarm();

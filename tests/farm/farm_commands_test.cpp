@@ -6,7 +6,8 @@ namespace grelo {
 namespace {
 
 TEST(DecorationDifference, ListsWhatWasMovedOrTurnedOnBothSides) {
-    const Decorations before{{.fieldId = 3, .objectId = 1}, {.fieldId = 12, .objectId = 7}, {.fieldId = 20, .objectId = 9}};
+    const Decorations before{
+        {.fieldId = 3, .objectId = 1}, {.fieldId = 12, .objectId = 7}, {.fieldId = 20, .objectId = 9}};
     const Decorations now{{.fieldId = 3, .objectId = 1},
                           {.fieldId = 15, .objectId = 7},
                           {.fieldId = 20, .objectId = 9, .ReversalFlag = true}};

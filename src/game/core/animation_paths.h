@@ -6,31 +6,13 @@ namespace grelo::PathDefine {
 inline constexpr const char* ANIM_AVATAR = "Animation/avatar/PrefabAnimation/avatar";
 inline constexpr const char* ANIM_ARROW = "Animation/arrow/PrefabAnimation/arrow";
 inline constexpr const char* ANIM_STAMP = "Animation/stamp/PrefabAnimation/stamp";
-inline constexpr const char* ANIM_PROPOSE = "Animation/propose/PrefabAnimation/propose";
-inline constexpr const char* ANIM_PROPOSE_HEART = "Animation/propose_heart/PrefabAnimation/propose_heart";
-inline constexpr const char* ANIM_PROPOSE_BTN_EFFECT = "Animation/kirakira/PrefabAnimation/propose_effe";
 inline constexpr const char* ANIM_LEVELUP = "Animation/level up/PrefabAnimation/levelup";
 inline constexpr const char* ANIM_COIN = "Animation/coin00/PrefabAnimation/coin00";
 inline constexpr const char* ANIM_BONUS_GET = "Animation/parts_bonusget_0/PrefabAnimation/parts_bonusget_0";
 inline constexpr const char* ANIM_SMOKE = "Animation/smoke/PrefabAnimation/smoke";
 inline constexpr const char* ANIM_BUTTON_YELL_RECOVER = "Animation/yell_recover_btn/PrefabAnimation/button_cmd_002";
-inline constexpr const char* ANIM_GACHA_START = "Animation/Gacha/gacha_0002/PrefabAnimation/start";
-inline constexpr const char* ANIM_GACHA_CHASE = "Animation/Gacha/gacha_0002/PrefabAnimation/chase";
-inline constexpr const char* ANIM_GACHA_OPEN = "Animation/Gacha/gacha_0002/PrefabAnimation/open";
-inline constexpr const char* ANIM_GACHA_TEXT = "Animation/Gacha/gacha_0002/PrefabAnimation/text";
-inline constexpr const char* ANIM_WEDDING_BACK00 = "Animation/wedding/PrefabAnimation/wedding_back00_wedding";
-inline constexpr const char* ANIM_WEDDING_BACK01 = "Animation/wedding/PrefabAnimation/wedding_back01_wedding";
-inline constexpr const char* ANIM_WEDDING_CHARA = "Animation/wedding/PrefabAnimation/wedding_chara_wedding";
-inline constexpr const char* ANIM_WEDDING_FRONT = "Animation/wedding/PrefabAnimation/wedding_front_wedding";
-inline constexpr const char* ANIM_ANNIVERSARY_HEART =
-    "Animation/anniversary/anniversary_heart/PrefabAnimation/anniversary_heart";
-inline constexpr const char* ANIM_ANNIVERSARY_BALLOON =
-    "Animation/anniversary/anniversary_balloon/PrefabAnimation/anniversary_balloon";
-inline constexpr const char* ANIM_RANKING_YELL =
-    "Animation/ranking_yell_background_0/PrefabAnimation/ranking_yell_background_0";
 inline constexpr const char* ANIM_FOUNTAIN_ICON = "Animation/fountain_icon/PrefabAnimation/fountain_icon";
 inline constexpr const char* ANIM_RETURN_WIN = "Animation/return_win/PrefabAnimation/rt_win";
-inline constexpr const char* ANIM_DATA_COUNTER = "Animation/data_counter/PrefabAnimation/data_counter";
 inline constexpr const char* ANIM_QUEST_CLEAR = "Animation/quest/quest_clear_anim/PrefabAnimation/quest_clear_anim";
 inline constexpr const char* ANIM_QUEST_START = "Animation/quest/quest_start_anim/PrefabAnimation/quest_start_anim";
 

@@ -17,8 +17,9 @@ int periodOf(Time time) {
 }
 
 void addScore(Call& call, UserId user, int points) {
-    call.db.run(R"(INSERT INTO coop_scores VALUES (?, ?, ?, 0) ON CONFLICT DO UPDATE SET score = score + excluded.score)",
-                {user, periodOf(call.now), points});
+    call.db.run(
+        R"(INSERT INTO coop_scores VALUES (?, ?, ?, 0) ON CONFLICT DO UPDATE SET score = score + excluded.score)",
+        {user, periodOf(call.now), points});
 }
 
 void countHelp(Call& call, const Deed& deed) {
@@ -26,7 +27,8 @@ void countHelp(Call& call, const Deed& deed) {
 }
 
 int rankAt(const Json& ranks, std::int64_t score) {
-    return static_cast<int>(std::ranges::count_if(ranks, [score](const Json& rank) { return rank.at("score") <= score; }));
+    return static_cast<int>(
+        std::ranges::count_if(ranks, [score](const Json& rank) { return rank.at("score") <= score; }));
 }
 
 /// The rewards of the ranks reached since the last look go to the gift box.
@@ -37,7 +39,8 @@ void confirm(Call& call) {
     const Json& ranks = bonus.at("ranks");
     const int period = periodOf(call.now);
     const auto seen = call.db.number("SELECT seen FROM coop_scores WHERE user = ? AND period = ?", {call.user, period});
-    const auto score = call.db.number("SELECT score FROM coop_scores WHERE user = ? AND period = ?", {call.user, period});
+    const auto score =
+        call.db.number("SELECT score FROM coop_scores WHERE user = ? AND period = ?", {call.user, period});
 
     for (int index = rankAt(ranks, seen); index < rankAt(ranks, score); ++index) {
         const Json& rank = ranks.at(index);
@@ -78,7 +81,8 @@ void setUpScore(Call& call) {
 } // namespace
 
 void addCoopBonusModule(Registry& registry) {
-    registry.tables(R"(CREATE TABLE IF NOT EXISTS coop_scores (user INTEGER, period INTEGER, score INTEGER, seen INTEGER,
+    registry.tables(
+        R"(CREATE TABLE IF NOT EXISTS coop_scores (user INTEGER, period INTEGER, score INTEGER, seen INTEGER,
         PRIMARY KEY (user, period)))");
     registry.listen(countHelp);
     registry.extendFarm(addSignboard);

@@ -47,7 +47,8 @@ std::optional<Fountain> findFountain(Call& call, UserId owner) {
     Fountain fountain{.owner = owner, .objectId = objectId, .rules = rulesOf(call, objectId)};
     if (fountain.rules.is_null()) return std::nullopt;
 
-    for (const Json& wish : call.db.rows("SELECT * FROM wishes WHERE owner = ? AND day = ?", {owner, dayOf(call.now)})) {
+    for (const Json& wish :
+         call.db.rows("SELECT * FROM wishes WHERE owner = ? AND day = ?", {owner, dayOf(call.now)})) {
         fountain.tossed += wish.at("money").get<std::int64_t>();
         if (wish.at("user") != call.user) continue;
         fountain.callerTossed = wish.at("money") > 0;

@@ -86,10 +86,12 @@ void ActionMenuFriendList::InitView(const View& view) {
     constexpr float aboveY = 0.9f;
     listSortBtn = screen.button("listSortBtn", "button_s_sort_login", bind(&ActionMenuFriendList::OnSort));
     listSortBtn->at(0.08f, 0.86f).sound("tap");
-    screen.button("randomSingleBtn", "button_outing_single", bind(&ActionMenuFriendList::OnRandomFarm, FarmType::Friend))
+    screen
+        .button("randomSingleBtn", "button_outing_single", bind(&ActionMenuFriendList::OnRandomFarm, FarmType::Friend))
         .at(0.8f, aboveY)
         .sound("tap");
-    screen.button("randomCoupleBtn", "button_outing_couple", bind(&ActionMenuFriendList::OnRandomFarm, FarmType::Couple))
+    screen
+        .button("randomCoupleBtn", "button_outing_couple", bind(&ActionMenuFriendList::OnRandomFarm, FarmType::Couple))
         .at(0.93f, aboveY)
         .sound("tap");
 }

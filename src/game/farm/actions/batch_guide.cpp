@@ -1,5 +1,7 @@
 #include "game/farm/actions/batch_guide.h"
 
+#include <glm/trigonometric.hpp>
+
 #include <cmath>
 #include <optional>
 
@@ -39,7 +41,7 @@ bool isSowingLesson() {
 }
 
 Node& pointAt(const View& view, const Widget& target, Vec2 place) {
-    Node& arrow = AnimControl::InstantiateAnimation(AppDefine::ANIM_ARROW, view.node()).node();
+    Node& arrow = AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, view.node()).node();
     arrow.name = "tutoCursor";
     arrow.scale = Vec2(0.75f);
     view.within(target.bounds()).adopt(arrow, place.x, place.y);

@@ -4,6 +4,7 @@
 #include "game/core/tunables.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
+#include "game/farm/actions/action_menu_friend_list.h"
 #include "game/farm/bars/weather_forecast.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/farm/entry/status_divide.h"
@@ -146,7 +147,9 @@ void FarmRightGUI::openStatusDivide() {
     });
 }
 
-void FarmRightGUI::openVisitList() {}
+void FarmRightGUI::openVisitList() {
+    parentFarm.actMenuFriendList->openOverFarm();
+}
 
 void FarmRightGUI::OnFavorite() {
     parentFarm.isFavoriteFarm ? unregisterFavorite() : registerFavorite();

@@ -9,13 +9,6 @@
 #include "game/couple/marriage_level_up_pop.h"
 #include "game/couple/pending_divorce_popup.h"
 #include "game/couple/spouse_harvest_result.h"
-#include "game/farm/bars/event_status_effect_pop.h"
-#include "game/farm/bars/farm_down_gui.h"
-#include "game/farm/bars/farm_left_gui.h"
-#include "game/farm/bars/farm_right_gui.h"
-#include "game/farm/bars/farm_show_mode_confirm.h"
-#include "game/farm/bars/farm_up_gui.h"
-#include "game/farm/bars/weather_forecast.h"
 #include "game/farm/actions/action_menu_crop.h"
 #include "game/farm/actions/action_menu_friend_list.h"
 #include "game/farm/actions/action_menu_item.h"
@@ -24,6 +17,13 @@
 #include "game/farm/actions/farm_action_view.h"
 #include "game/farm/actions/infomation_bar.h"
 #include "game/farm/actions/play_video_confirm.h"
+#include "game/farm/bars/event_status_effect_pop.h"
+#include "game/farm/bars/farm_down_gui.h"
+#include "game/farm/bars/farm_left_gui.h"
+#include "game/farm/bars/farm_right_gui.h"
+#include "game/farm/bars/farm_show_mode_confirm.h"
+#include "game/farm/bars/farm_up_gui.h"
+#include "game/farm/bars/weather_forecast.h"
 #include "game/farm/cells/crop.h"
 #include "game/farm/cells/field.h"
 #include "game/farm/cells/soil.h"
@@ -35,6 +35,12 @@
 #include "game/farm/entry/level_up_show.h"
 #include "game/farm/entry/status_divide.h"
 #include "game/farm/entry/typhoon_popup.h"
+#include "game/farm/house/coop_bonus.h"
+#include "game/farm/house/fountain.h"
+#include "game/farm/house/fountain_popups.h"
+#include "game/farm/house/house_object.h"
+#include "game/farm/house/install_object.h"
+#include "game/farm/house/upgrade_window.h"
 #include "game/friends/friend_apply.h"
 #include "game/menu/short_menu_main.h"
 #include "game/notices/telop.h"
@@ -116,7 +122,15 @@ void createRelationWindows(MainFarmBase& farm) {
     farm.divorceNeglect = gui.spawn<DivorceNeglect>("DivorceNeglect");
 }
 
-void createHouseWindows([[maybe_unused]] MainFarmBase& farm) {}
+void createHouseWindows(MainFarmBase& farm) {
+    Node& gui = farm.GUI;
+    farm.addWarehouseWnd = gui.spawn<AddWarehouseWnd>("AddWarehouseWnd");
+    farm.addFieldWnd = gui.spawn<AddFieldWnd>("AddFieldWnd");
+    farm.addFieldLevelWnd = gui.spawn<AddFieldLevelWnd>("AddFieldLevelWnd");
+    farm.fountainConfirm = gui.spawn<FountainConfirm>("FountainConfirm", farm);
+    farm.ecplanationFountainPopup = gui.spawn<EcplanationFountainPopup>("EcplanationFountainPopup");
+    farm.coopPopup = gui.spawn<CoopPopUp>("CoopPopUp", farm);
+}
 
 } // namespace
 
@@ -136,6 +150,10 @@ FarmCollider& makeCell(MainFarmBase& farm, Node& node, const FarmCollider::Ident
     if (identity.kind == Soil) return node.add<grelo::Soil>(farm);
     if (identity.kind == Field) return node.add<grelo::Field>(farm);
     if (identity.kind == Crop) return node.add<grelo::Crop>(farm);
+    if (identity.kind == InstallObject) return node.add<grelo::InstallObject>(farm);
+    if (identity.kind == HouseObject) return node.add<grelo::HouseObject>(farm);
+    if (identity.objectKind == "Fountain") return node.add<FixedObject_Fountain>(farm);
+    if (identity.objectKind == "CoopBonusSignboard") return node.add<FixedObject_CoopBonusSignboard>(farm);
     return node.add<FarmCollider>();
 }
 

@@ -10,7 +10,6 @@ class ActionMenuItem;
 class ActionMenuObj;
 class AddFieldLevelWnd;
 class AddFieldWnd;
-class AddHouseWnd;
 class AddWarehouseWnd;
 class BirdResult;
 class CheckFarmPopup;
@@ -114,7 +113,6 @@ struct FarmWindows {
     Handle<TyphoonPopup> typhoonPopup;
 
     // The house and the fixed objects
-    Handle<AddHouseWnd> addHouseWnd;
     Handle<AddWarehouseWnd> addWarehouseWnd;
     Handle<AddFieldWnd> addFieldWnd;
     Handle<AddFieldLevelWnd> addFieldLevelWnd;

@@ -45,13 +45,15 @@ void FixedObject_CoopBonusSignboard::OnTapped() {
         .refusal(2, T::_("FixedObject_CoopBonusSignboard#124"))
         .otherwise(T::_("FixedObject_CoopBonusSignboard#118"))
         .afterRefusal(parentFarm.bind(&MainFarmBase::reload))
-        .send(bind([this](const Json& reply) {
-            parentFarm.coopPopup->show(fromJson<CoopBonusConfirmResultInfo>(reply));
-        }));
+        .send(bind(
+            [this](const Json& reply) { parentFarm.coopPopup->show(fromJson<CoopBonusConfirmResultInfo>(reply)); }));
 }
 
 CoopPopUp::CoopPopUp(MainFarmBase& farm)
-    : Popup({.size = {0.55535f, 0.89f}, .layer = LayerName::GUI, .entrance = Entrance::InPlace, .centre = {0.5f, 0.545f}}),
+    : Popup({.size = {0.55535f, 0.89f},
+             .layer = LayerName::GUI,
+             .entrance = Entrance::InPlace,
+             .centre = {0.5f, 0.545f}}),
       parentBase(farm) {}
 
 void CoopPopUp::show(CoopBonusConfirmResultInfo info) {
@@ -85,12 +87,14 @@ void CoopPopUp::addStanding(const View& view) const {
     line("title", T::_("CoopPopUp#356", AppFunc::getUserData().m_user.name), 42, 0.915f).verbatim();
     line("scoreText", withThousands(coopInfo.after_score), 64, 0.855f).bold().colored(Palette::green);
     line("notice", T::_("CoopPopUp#377"), 36, 0.795f).colored(Palette::red);
-    line("dateText",
-         T::_("CoopPopUp#179", twoDigits(time.month), twoDigits(time.day), twoDigits(time.hour), twoDigits(time.minute)),
-         36, 0.752f);
+    line(
+        "dateText",
+        T::_("CoopPopUp#179", twoDigits(time.month), twoDigits(time.day), twoDigits(time.hour), twoDigits(time.minute)),
+        36, 0.752f);
 
     auto& friendBtn = view.button("friendBtn", "button_262", goToFriendList).at(0.81f, 0.87f).sound("tap");
-    view.text("friendNumText", T::_("CoopPopUp#182", coopInfo.friend_num, coopInfo.friend_pow + coopInfo.friend_cap), 38)
+    view.text("friendNumText", T::_("CoopPopUp#182", coopInfo.friend_num, coopInfo.friend_pow + coopInfo.friend_cap),
+              38)
         .below(friendBtn, 6);
 }
 

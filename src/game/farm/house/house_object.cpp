@@ -54,7 +54,7 @@ bool HouseObject::isPlayersHouse() const {
     if (parentFarm.userData.id != player || !owner || owner->part == PartEnum::None) return false;
     const auto spouse = owner->part == PartEnum::Husband ? HouseTypeEnum::Wife : HouseTypeEnum::Husband;
     const FarmLayout::House* spousesHouse = parentFarm.cells.layout().house(spouse);
-    return !spousesHouse || spousesHouse->baseFieldId != baseFieldId;
+    return !spousesHouse || spousesHouse->fieldId != baseFieldId;
 }
 
 void HouseObject::MenuDown() const {
@@ -100,7 +100,8 @@ void HouseObject::OnFieldLevelBtn() {
                        .note = T::_("HouseObject#808", price, GOLD_NAME(), LEVEL_FARM_FIELD_LEVEL_NAME()),
                        .onEnd = bind(&HouseObject::close)};
     if ((user.m_user.restriction & FLAG_FARM_LEVELUP_PURCHASE) == 0) {
-        offer.note = T::_("HouseObject#820", LEVEL_FARM_NAME(), limits.ADD_FARM_REQUIRED_USER_LEVEL_FOR_LEVELUP_PURCHASE);
+        offer.note =
+            T::_("HouseObject#820", LEVEL_FARM_NAME(), limits.ADD_FARM_REQUIRED_USER_LEVEL_FOR_LEVELUP_PURCHASE);
     } else if (price == -1 || shownLevel >= limits.FARM_OWN_FIELD_LEVEL_MAX) {
         offer.soldOut(T::_("HouseObject#827", LEVEL_FARM_FIELD_LEVEL_NAME()));
     } else if (user.m_user.gold < price) {

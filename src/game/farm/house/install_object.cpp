@@ -89,13 +89,15 @@ void InstallObject::actionNormal() {
     batch.selectObjectId = batch.selectActionObjectId = objectId;
     parentFarm.showCursor(baseFieldId);
     batch.farmObjectAction.setObjectGridView(baseFieldId);
-    parentFarm.farmActionView->objectMenuUp(*this, !mayEdit, bind(&InstallObject::OnBack, mayEdit), bind(&InstallObject::OnMode));
+    parentFarm.farmActionView->objectMenuUp(*this, !mayEdit, bind(&InstallObject::OnBack, mayEdit),
+                                            bind(&InstallObject::OnMode));
 }
 
 // Someone who could put a misplaced decoration right is asked to; anyone else may always leave.
 void InstallObject::OnBack(bool mayEdit) {
     const UserPutObject* object = placed();
-    if (mayEdit && object && !checkPutObject(parentFarm.cells.layout(), object->objectId, object->ReversalFlag, baseFieldId)) {
+    if (mayEdit && object &&
+        !CommonFunc::checkPutObject(parentFarm.cells.layout(), object->objectId, object->ReversalFlag, baseFieldId)) {
         return showWarning(T::_("InstallObject#1425"));
     }
     OnBackBtn();
