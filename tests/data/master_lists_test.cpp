@@ -21,7 +21,7 @@ TEST_F(MasterListsTest, RowsGetTheDefaultsOfTheirCategoryAndMissesTheirBlank) {
     read(MDATA_ADD_OBJ, R"([{"id":1,"size_x":2},{"id":"2","size_x":2,"size_y":3,"couple_only":1,"unsalable":0}])"_json);
     read(MDATA_ADD_ITEM, R"([{"id":1}])"_json);
     EXPECT_THAT(column(game().m_appObject, &AppObject::category),
-                ElementsAre(ObjectCategoryEnum::Size1_1, ObjectCategoryEnum::Size2_3));
+                ElementsAre(ObjectCategoryEnum::Size1_2, ObjectCategoryEnum::Size2_3));
     EXPECT_TRUE(game().getObjectData(2).coupleFarmOnlyFlag);
     EXPECT_FALSE(checkSaleItem(ItemKind::Object, 1));
     EXPECT_TRUE(checkSaleItem(ItemKind::Item, 1));

@@ -8,6 +8,8 @@ namespace {
 constexpr const char* longAgo = "1970-01-01 00:00:00";
 
 ObjectCategoryEnum categoryOfFootprint(int width, int height) {
+    // A decoration can be mirrored, so 2 x 1 is the same size as 1 x 2.
+    if (width > height) std::swap(width, height);
     if (width == 1 && height == 2) return ObjectCategoryEnum::Size1_2;
     if (width == 2 && height == 2) return ObjectCategoryEnum::Size2_2;
     if (width == 2 && height == 3) return ObjectCategoryEnum::Size2_3;

@@ -28,7 +28,9 @@ constexpr float bonusLeft = 0.5f;
 std::string rewardText(const CoopBonusConfirmResultInfo::RankInfo& rank) {
     const std::string name = CommonFunc::getItemName(rank.reward_item_kind, rank.reward_item_id);
     if (rank.reward_item_kind == ItemKind::Gold) return T::_("CoopPopUp#618", name, rank.reward_item_num);
-    return name + CommonFunc::getItemNum(rank.reward_item_kind, rank.reward_item_num, rank.reward_item_id);
+    const std::string amount = CommonFunc::getItemNum(rank.reward_item_kind, rank.reward_item_num, rank.reward_item_id);
+    // An amount of money names its unit already.
+    return rank.reward_item_kind == ItemKind::Money ? amount : name + amount;
 }
 
 std::string twoDigits(int number) {
