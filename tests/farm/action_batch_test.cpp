@@ -193,7 +193,7 @@ TEST_F(Batch, AMisplacedDecorationIsExplainedAndUndone) {
         cell<Soil>(flat).OnObjectYes();
         tap(flat);
         EXPECT_EQ(user().getHaveObject(scarecrow).num, held - 1);
-        play(fmt::format("server refuse farm.set_object 6\nserver patch farm.set_object {{\"set_error\":{}}}", reason));
+        play(fmt::format("server refuse farm.set_object 6 {{\"set_error\":{}}}", reason));
         confirm();
         play(fmt::format("expect text {}", key));
         EXPECT_EQ(user().getHaveObject(scarecrow).num, held);
