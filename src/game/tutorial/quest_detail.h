@@ -27,14 +27,14 @@ private:
     void InitView(const View& view) override;
     void addStateArt(const View& view) const;
     void addButtons(const View& view);
-    void showPin();
+    void addPin(const View& view);
+    void showPin(bool pinned);
     void onClosed() override;
 
     void OnYes();
     void OnLink();
     void OnQuest();
     void OnHelp();
-    void backFromHelp();
     void OnPriority(int pinnedId);
 
     QuestInfo data;

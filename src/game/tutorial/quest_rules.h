@@ -12,6 +12,8 @@ enum class QuestState { New, InProgress, Cleared };
 QuestState stateOfStatus(int status);
 /// A quest that has not been started is new whatever its status.
 QuestState stateOf(const QuestInfo& quest);
+/// The status holds a digit for each spouse.
+bool isUnread(const QuestInfo& quest, PartEnum part);
 
 /// Whether it ends soon enough for that to be worth showing.
 bool hasExpiry(const QuestInfo& quest);
@@ -19,6 +21,9 @@ bool hasExpiry(const QuestInfo& quest);
 bool isOnTab(const QuestInfo& quest, QuestKind tab);
 /// Null for a quest that is not listed or is on no tab.
 const QuestInfo* getPriorityQuest(const std::vector<QuestInfo>& quests, int id);
+
+/// The first hundred of "finish_quests" that were really earned.
+std::vector<QuestInfo> readQuestHistory(const Json& rows);
 
 /// Rebuilds the open tutorial tasks from the "task" of a reply.
 void takeTutorialTasks(const Json& reply);

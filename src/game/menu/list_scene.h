@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+#include "game/ui/kit/view.h"
+
+namespace grelo {
+
+class Scroller;
+
+/// The root of a scene that is one titled list above the global menu.
+class ListScene : public Component {
+protected:
+    /// Where buttons stand beside the list, as a fraction of the screen's width from its edge.
+    static constexpr float sideColumn = 0.071f;
+
+    /// Readies the scene and the global menu, and builds the backdrop, the title and the empty list.
+    Scroller& openScene(std::string_view titlePicture);
+
+    /// The design rectangle.
+    View GUI;
+};
+
+} // namespace grelo

@@ -1,0 +1,50 @@
+#include "game/menu/side_buttons.h"
+
+#include "game/core/app_settings.h"
+#include "game/core/define_app.h"
+#include "game/data/app_user_data.h"
+#include "game/ui/destinations.h"
+#include "platform/browser.h"
+
+namespace grelo {
+namespace {
+
+/// The support desk reads the whole query as one value, in a spelling of its own.
+std::string escapeQuery(std::string_view query) {
+    constexpr std::string_view reserved = R"(@&;:<>=?"'/\!#%+$,{}|^[]`)";
+    std::string escaped;
+    for (const char c : query) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < ' ' || byte > '~' || reserved.find(c) != reserved.npos) {
+            escaped += fmt::format("%{:02x}", byte);
+        } else {
+            escaped += c == ' ' ? '+' : c;
+        }
+    }
+    return escaped;
+}
+
+void OnSupport() {
+    const UserStatus& user = AppFunc::getUserData().m_user;
+    platform::browser().open(supportAddress(user.code, user.name));
+}
+
+} // namespace
+
+std::string supportAddress(int code, const std::string& name) {
+    const std::string query = fmt::format("pid={}&pname={}&gamever={}", code, name, AppDefine::APP_VERSION);
+    return appSettings().supportPage + "?" + escapeQuery(query);
+}
+
+void addSupportButtons(const View& screen, float column, Action onAgreement) {
+    auto& supportBtn = screen.button("supportBtn", "button_188", OnSupport).at(column, 0.2f);
+    screen.button("userAgreementBtn", "btn_menu_011", std::move(onAgreement)).above(supportBtn, 8).sound("tap");
+}
+
+void addTravelButtons(const View& screen, float column) {
+    constexpr float y = 0.937f;
+    screen.button("farmBtn", "button_096", [] { goToOwnFarm(FarmType::Single); }).at(1 - column, y).sound("tap");
+    screen.button("friendBtn", "button_295", goToFriendList).at(column, y).sound("tap");
+}
+
+} // namespace grelo

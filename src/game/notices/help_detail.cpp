@@ -1,0 +1,35 @@
+#include "game/notices/help_detail.h"
+
+#include "game/core/define_web.h"
+#include "game/data/app_game_data.h"
+#include "game/menu/short_menu_func.h"
+#include "game/menu/title_plate.h"
+#include "game/menu/web_view_base.h"
+
+namespace grelo {
+
+HelpDetail::HelpDetail()
+    : Popup({.size = {0.59859f, 1},
+             .frame = "window_023",
+             .layer = LayerName::ShortMenu,
+             .depth = 4,
+             .entrance = Entrance::InPlace}) {}
+
+void HelpDetail::show(int helpId) {
+    helpId_ = helpId;
+    open();
+    ShortMenuFunc::setShortMenuActive(false);
+}
+
+void HelpDetail::InitView(const View& view) {
+    constexpr Rect page{0.221f, 0.224f, 0.558f, 0.652f};
+    const AppHelp& help = AppFunc::getGameData().getHelpData(helpId_);
+    view.add<TitlePlate>("title", help.title, 52);
+    view.frame("parentScrollBG", "parts_052", view.part({0.5f, 0.55f}, {0.948f, 0.668f}));
+    WebViewBase& webViewHtmlText = WebViewBase::Instantiate(view.node(), page);
+    webViewHtmlText.loadHtml(AppDefine::WEBVIEW_HEADER + help.text + AppDefine::WEBVIEW_FOODER);
+    webViewHtmlText.setActive(true);
+    view.button("endBtn", "button_118", bind(&Popup::Hide)).at(0.5f, 0.155f).sound("back");
+}
+
+} // namespace grelo
