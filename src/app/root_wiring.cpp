@@ -2,6 +2,7 @@
 
 #include "app/scene_table.h"
 #include "engine/scene/world.h"
+#include "game/tutorial/quest_detail.h"
 #include "game/core/app_flyer_manager.h"
 #include "game/core/push_notifications.h"
 #include "game/data/app_user_data.h"
@@ -20,6 +21,7 @@ void buildOverlays() {
     AppManager& root = appManager();
     root.returnTimeManager = root.node().spawn<ReturnTimeManager>("ReturnTimeManager");
     root.extResManager = root.node().spawn<ExternalResouceManager>("ExtarnalResouceManager");
+    root.questDetail = root.node().spawn<QuestDetail>("QuestDetail");
     root.webViewPop = root.node().spawn<WebViewPop>("WebViewPop");
     root.snsPop = root.node().spawn<SNSPop>("SNSPop");
 }
@@ -27,6 +29,7 @@ void buildOverlays() {
 /// Closes what must not stay open when the scene changes.
 void hideWindows() {
     const AppManager& root = appManager();
+    if (root.questDetail) root.questDetail->setActive(false);
     if (root.webViewPop) root.webViewPop->setActive(false);
     if (root.snsPop) root.snsPop->setActive(false);
 }

@@ -5,6 +5,8 @@
 #include "app/closed_scene.h"
 #include "engine/base/fault.h"
 #include "engine/scene/world.h"
+#include "game/notices/help_base.h"
+#include "game/tutorial/quest_base.h"
 #include "game/couple/marriage_error_base.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/startup/entry/user_entry_base.h"
@@ -48,9 +50,9 @@ constexpr Scene scenes[] = {
     {"BBS", "Base", root<ClosedScene>},
     // Notices
     {"Notice", "Base", root<ClosedScene>},
-    {"Help", "Base", root<ClosedScene>},
+    {"Help", "HelpBase", root<HelpBase>},
     // Quests
-    {"Quest", "Base", root<ClosedScene>},
+    {"Quest", "QuestBase", root<QuestBase>},
     {"Tutorial", "Base", root<ClosedScene>},
     // Contests
     {"Ranking", "Base", root<ClosedScene>},

@@ -1,6 +1,8 @@
 #include "game/menu/short_menu_main.h"
 
 #include "engine/scene/world.h"
+#include "game/notices/banner_list_window.h"
+#include "game/notices/notice_detail.h"
 #include "game/core/staging_player.h"
 #include "game/data/app_func.h"
 #include "game/data/app_user_data.h"
@@ -42,6 +44,8 @@ ShortMenuMain::ShortMenuMain() {
     gGUI_ = View(node()).group("GUI");
     grid_ = gGUI_.node().spawn<MenuGrid>("MENU", actions);
     shortMenuSetting_ = node().spawn<ShortMenuSetting>("ShortMenuSetting");
+    bannerListWindow_ = node().spawn<BannerListWindow>("BannerListWindow");
+    noticeDetail_ = node().spawn<NoticeDetail>("NoticeDetail");
     shortMenuApRecover = node().spawn<ShortMenuApRecover>("ShortMenuApRecover", *this);
     shortMenuApRecItemList = node().spawn<ShortMenuApRecItemList>("ShortMenuApRecItemList", *this);
     shortMenuApRecItemDetail = node().spawn<ShortMenuApRecItemDetail>("ShortMenuApRecItemDetail", *this);
@@ -172,12 +176,16 @@ void ShortMenuMain::itemUsed() const {
 
 // Banners and notices
 
-void ShortMenuMain::setBanner(int, bool showMenu) {
-    setMode(showMenu ? Mode::Bar : Mode::Grid);
+void ShortMenuMain::setBanner(int bannerId, bool showMenu) {
+    setMode(Mode::Popup);
+    bannerListWindow_->show(appManager().bannerInfoList, bannerId);
+    bannerListWindow_->afterClose = bind(&ShortMenuMain::setMode, showMenu ? Mode::Bar : Mode::Grid);
 }
 
-void ShortMenuMain::setNoticeDetail(const NoticeInfo&) {
-    setMode(Mode::Bar);
+void ShortMenuMain::setNoticeDetail(const NoticeInfo& info) {
+    setMode(Mode::Popup);
+    noticeDetail_->show(info);
+    noticeDetail_->afterClose = bind(&ShortMenuMain::setMode, Mode::Bar);
 }
 
 NoticeDetail* ShortMenuMain::noticeDetail() {

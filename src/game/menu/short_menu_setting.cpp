@@ -2,12 +2,13 @@
 
 #include "engine/io/parse.h"
 #include "engine/io/strings.h"
-#include "game/core/app_settings.h"
+#include "game/menu/side_buttons.h"
+#include "game/notices/help_main_popup.h"
+#include "game/notices/push_notification_popup.h"
 #include "game/core/define_app.h"
 #include "game/core/define_names.h"
 #include "game/core/file_controler.h"
 #include "game/data/app_game_data.h"
-#include "game/data/app_user_data.h"
 #include "game/farm/bars/farm_show_mode_confirm.h"
 #include "game/menu/agreement.h"
 #include "game/menu/setting_rows.h"
@@ -17,11 +18,9 @@
 #include "game/startup/take_over_input.h"
 #include "game/startup/take_over_issue_confirm.h"
 #include "game/ui/config_file_setting.h"
-#include "game/ui/destinations.h"
 #include "game/ui/kit/scroller.h"
 #include "game/ui/scene_switch.h"
 #include "game/ui/sound_player.h"
-#include "platform/browser.h"
 
 namespace grelo {
 namespace {
@@ -68,14 +67,8 @@ void OnBulkActionAnimation(bool on) {
     FileControler<BulkActionSetting>{{.animation = on}}.save(CFILE_BULK_ACTION_SETTING);
 }
 
-void OnSupport() {
-    const UserStatus& user = AppFunc::getUserData().m_user;
-    const std::string query = fmt::format("pid={}&pname={}&gamever={}", user.code, user.name, AppDefine::APP_VERSION);
-    platform::browser().open(appSettings().supportPage + "?" + urlEncode(query));
-}
-
 /// The kinds of notification that are switched off.
-[[maybe_unused]] std::vector<int> readSettingIds(const Json& reply) {
+std::vector<int> readSettingIds(const Json& reply) {
     constexpr int none = -100;
     std::vector<int> ids;
     for (const std::string& piece : split(reply["setting_ids"].asText(""), ',')) {
@@ -167,14 +160,10 @@ void ShortMenuSetting::addFarmRows(SettingRows& rows) {
 }
 
 void ShortMenuSetting::addSideButtons(const View& screen) {
-    auto& supportBtn = screen.button("supportBtn", "button_188", OnSupport).at(0.1f, 0.2f);
-    screen.button("userAgreementBtn", "btn_menu_011", bind(&ShortMenuSetting::OnAgreement))
-        .above(supportBtn, 8)
-        .sound("tap");
-    screen.button("helpBtn", "btn_menu_012", bind(&ShortMenuSetting::OnHelp)).at(0.9f, 0.2f).sound("tap");
-    if (!inGame()) return;
-    screen.button("farmBtn", "button_096", [] { goToOwnFarm(FarmType::Single); }).at(0.9f, 0.937f).sound("tap");
-    screen.button("friendBtn", "button_295", goToFriendList).at(0.1f, 0.937f).sound("tap");
+    constexpr float column = 0.1f;
+    addSupportButtons(screen, column, bind(&ShortMenuSetting::OnAgreement));
+    screen.button("helpBtn", "btn_menu_012", bind(&ShortMenuSetting::OnHelp)).at(1 - column, 0.2f).sound("tap");
+    if (inGame()) addTravelButtons(screen, column);
 }
 
 // The pop-ups behind the rows
@@ -200,7 +189,11 @@ void ShortMenuSetting::OnPushConfirm() {
         .send(bind(&ShortMenuSetting::getRequestGetNotification));
 }
 
-void ShortMenuSetting::getRequestGetNotification(const Json&) {}
+void ShortMenuSetting::getRequestGetNotification(const Json& reply) {
+    auto& switches = stepAsideFor<PushNotificationPopup>("PushNotificationPopup");
+    switches.afterClose = wayBack();
+    switches.show(readSettingIds(reply));
+}
 
 void ShortMenuSetting::OnIssue() {
     stepAsideFor<TakeOverIssueConfirm>("TakeOverIssueConfirm", inGame(), wayBack()).open();
@@ -248,7 +241,10 @@ void ShortMenuSetting::OnAgreement() {
     agreement.setInfo(T::_(inGame() ? "ShortMenuSetting#1989" : "ShortMenuSetting#2014"), "userAgreement.html");
 }
 
-void ShortMenuSetting::OnHelp() {}
+void ShortMenuSetting::OnHelp() {
+    Hide();
+    stepAsideFor<HelpMainPopup>("HelpMainPopup", inGame(), bind(&ShortMenuSetting::leave), bind(&Popup::open)).open();
+}
 
 // The farm animation and the ways out
 

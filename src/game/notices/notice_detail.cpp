@@ -37,7 +37,7 @@ void NoticeDetail::show(const NoticeInfo& notice) {
 void NoticeDetail::InitView(const View& view) {
     constexpr Rect page{0.026f, 0.23f, 0.948f, 0.722f};
     constexpr float buttonY = 0.156f;
-    view.frame("parentScrollBG", "parts_052", view.part(page.center(), page.size() + Vec2(0.01f, 0.018f)));
+    view.frame("parentScrollBG", "parts_052", view.part(page.centre(), page.size() + Vec2(0.01f, 0.018f)));
     WebViewBase& webViewHtmlText = WebViewBase::Instantiate(view.node(), page);
     webViewHtmlText.loadHtml(AppDefine::WEBVIEW_HEADER_NOTICE + data.text + AppDefine::WEBVIEW_FOODER_NOTICE);
     webViewHtmlText.setActive(true);

@@ -75,7 +75,7 @@ void QuestDetail::openFor(const QuestInfo& quest, Opener opener, Action onEnd) {
 
 void QuestDetail::InitView(const View& view) {
     constexpr Rect page{0.022f, 0.23f, 0.956f, 0.6f};
-    view.frame("parentScrollBG", "parts_052", view.part(page.center(), page.size() + Vec2(0.01f, 0.018f)));
+    view.frame("parentScrollBG", "parts_052", view.part(page.centre(), page.size() + Vec2(0.01f, 0.018f)));
     webViewHtmlText = WebViewBase::Instantiate(view.node(), page);
     webViewHtmlText->loadApiPage(pageOf(data, opener_ == Opener::History));
     webViewHtmlText->setActive(true);

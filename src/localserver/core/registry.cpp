@@ -14,6 +14,11 @@ void Registry::setUp(const std::string& key, std::string usage, Handler handler)
     }
 }
 
+const Registry::Page* Registry::findPage(const std::string& name) const {
+    const auto found = pages_.find(name);
+    return found == pages_.end() ? nullptr : &found->second;
+}
+
 void Registry::announce(Call& call, const Deed& deed) const {
     for (const Listener& listener : listeners_) listener(call, deed);
 }

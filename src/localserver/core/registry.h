@@ -59,6 +59,7 @@ public:
     using Handler = std::function<void(Call&)>;
     /// Gets the rest of the path after its prefix; the query is the call's form. Nothing means 404.
     using Route = std::function<std::optional<Resource>(Call&, const std::string& path)>;
+    using Page = std::function<std::string(Call&)>;
     using Listener = std::function<void(Call&, const Deed&)>;
     using Preparer = std::function<void(Call&, Preset)>;
     using FarmExtension = std::function<void(Call&, const Farm&, Json& block)>;
@@ -81,6 +82,8 @@ public:
     void extendFarm(FarmExtension extension) { farmExtensions_.push_back(std::move(extension)); }
     /// Answers the GETs below `prefix` ("/vexo/image/"). The longest matching prefix wins.
     void route(const std::string& prefix, Route route) { routes_[prefix] = std::move(route); }
+    /// Writes the page "/vexo/?api=<name>" for a player, in place of a file.
+    void page(const std::string& name, Page page) { pages_[name] = std::move(page); }
     void listen(Listener listener) { listeners_.push_back(std::move(listener)); }
 
     /// Adds this module's share to the prepared player `call.user`, who has just registered.
@@ -90,6 +93,8 @@ public:
     void setUp(const std::string& key, std::string usage, Handler handler);
 
     void announce(Call& call, const Deed& deed) const;
+    /// Null when no module writes it.
+    const Page* findPage(const std::string& name) const;
     void completeFarmBlock(Call& call, const Farm& farm, Json& block) const;
 
 private:
@@ -113,6 +118,7 @@ private:
     std::vector<Handler> finishers_;
     std::vector<FarmExtension> farmExtensions_;
     std::map<std::string, Route, std::greater<>> routes_;
+    std::map<std::string, Page> pages_;
     std::vector<Listener> listeners_;
     std::vector<Preparer> preparers_;
     std::map<std::string, SetUp> setUps_;

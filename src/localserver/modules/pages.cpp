@@ -28,7 +28,9 @@ std::optional<Resource> document(Call& call, const std::string& path) {
 /// The pages behind banners are for logged-in devices only.
 std::optional<Resource> memberPage(Call& call, const std::string& path) {
     if (!path.empty() || call.device.empty()) return std::nullopt;
-    return servedFile(call, "pages", call.form.text("api") + ".html");
+    const std::string& name = call.form.text("api");
+    if (const Registry::Page* page = call.registry.findPage(name)) return Resource{typeOf(".html"), (*page)(call)};
+    return servedFile(call, "pages", name + ".html");
 }
 
 } // namespace

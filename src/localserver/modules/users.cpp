@@ -83,13 +83,10 @@ void addUserParam(Call& call) {
         {"flag", kTutorialDone | (mayBuyLevels ? kMayBuyFarmLevels : 0)},
         {"couple_idx", coupleOf(call, user.id).value_or(Couple{.id = -1}).id},
         {"divorce_dttm", formatTime(0)},
-        {"exist_unread_quest", false},
-        {"unread_notice_flag", false},
     };
 }
 
 void myRoom(Call& call) {
-    call.reply["banner"] = Json::array();
     call.reply["serial"] = false;
     call.reply["sns"] = {{"description", "把農場的好消息分享給朋友吧！"},
                          {"post_text", "我正在 Grelo 種田、交朋友，一起來當鄰居吧！"}};

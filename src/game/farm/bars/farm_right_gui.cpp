@@ -1,5 +1,6 @@
 #include "game/farm/bars/farm_right_gui.h"
 
+#include "game/tutorial/pinned_quest.h"
 #include "game/core/text.h"
 #include "game/core/tunables.h"
 #include "game/data/app_game_data.h"
@@ -45,7 +46,7 @@ void goHome() {
 
 } // namespace
 
-FarmRightGUI::FarmRightGUI(MainFarmBase& farm) : FarmBar(farm, {slideDistance, 0}) {}
+FarmRightGUI::FarmRightGUI(MainFarmBase& farm) : FarmBar(farm, {slideDistance, 0}), pinnedQuest(node().add<PinnedQuest>(farm)) {}
 
 void FarmRightGUI::InitView(const View& view) {
     const auto icon = [&](std::string name, std::string_view picture, std::size_t row, Action action) {
@@ -68,6 +69,12 @@ void FarmRightGUI::InitView(const View& view) {
     setFavoriteFarmIcon();
 
     harvestUp_ = view.group("harvestUp");
+
+    const FarmType kind = parentFarm.kind();
+    const bool isHome = kind == FarmType::Single || (kind == FarmType::Couple && isOwner(parentFarm));
+    if (!isHome || player().getTutorialFlg()) return;
+    const Action onPin = bindTo(pinnedQuest, &PinnedQuest::OnPush);
+    pinnedQuest.InitView(view, button(view, "questPriority", "button_443", onPin).at(0.878f, rows[0]));
 }
 
 void FarmRightGUI::refresh() {

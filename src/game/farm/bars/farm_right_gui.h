@@ -6,6 +6,8 @@
 
 namespace grelo {
 
+class PinnedQuest;
+
 /// The column of icons on the right of the farm, and the plate that tells the harvest bonus.
 class FarmRightGUI final : public FarmBar {
 public:
@@ -14,6 +16,8 @@ public:
     // Both do nothing before the bar has first risen.
     void changeWeatherIcon(WeatherEnum kind);
     void setFavoriteFarmIcon();
+
+    PinnedQuest& pinnedQuest;
 
 private:
     void InitView(const View& view) override;

@@ -1,5 +1,6 @@
 #include "game/farm/controller/farm_interface.h"
 
+#include "game/tutorial/pinned_quest.h"
 #include "game/contests/contest_vote_effect.h"
 #include "game/contests/farm_yell_confirm.h"
 #include "game/contests/farm_yell_recover.h"
@@ -182,7 +183,9 @@ bool isMenuViewShown(MainFarmBase& farm) {
     return farm.shortMenu->isViewActive();
 }
 
-void hideCallOut([[maybe_unused]] MainFarmBase& farm) {}
+void hideCallOut(MainFarmBase& farm) {
+    farm.rightGUI->pinnedQuest.hideCallOut();
+}
 
 void showWeather(MainFarmBase& farm, WeatherEnum weather) {
     farm.rightGUI->changeWeatherIcon(weather);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/tutorial/quest_rules.h"
 #include "game/core/app_flyer_manager.h"
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
@@ -43,15 +44,6 @@ Command fetch(const char* api, const char* refusalKey, Action wayOut) {
 void readNewChat(const Json& reply) {
     bool& newChat = AppFunc::getUserData().m_farmCouple.newChat;
     newChat = reply["new_chat"].asBool(newChat);
-}
-
-void readTutorialTasks(const Json& tasks) {
-    std::vector<TutorialKind>& open = AppFunc::getGameData().m_tutoKinds;
-    open = {TutorialKind::Tuto_None};
-    for (const Json& task : tasks) {
-        const auto kind = task.asEnum<TutorialKind>();
-        if (kind >= TutorialKind::Tuto_Friend_Entry && kind <= TutorialKind::Tuto_Propose) open.push_back(kind);
-    }
 }
 
 NaviKind visitNaviKind(const MainFarmBase& farm) {
@@ -229,7 +221,7 @@ void FarmLoader::readCouple(const Json& reply) {
 
 void FarmLoader::readCommonPart(const Json& reply) {
     readWeather(reply["weather"]);
-    readTutorialTasks(reply["task"]);
+    takeTutorialTasks(reply);
     farm_.questInfo = {};
     if (const Json block = reply["quest"]) setQuestInfo(farm_.questInfo, block);
     farm_.isActiveGachaSpeech = reply["first_step_gacha"].asBool(false);

@@ -5,14 +5,15 @@
 
 namespace grelo {
 
-TabStrip::TabStrip(const View& view, const std::vector<Tab>& tabs, Vec2 corner, Callback<int> onTab)
+TabStrip::TabStrip(const View& view, const std::vector<Tab>& tabs, Vec2 corner, Callback<int> onTab, TabFlow flow)
     : onTab_(std::move(onTab)) {
+    const bool isRow = flow == TabFlow::Right;
     for (const Tab& each : tabs) {
         const int index = static_cast<int>(tabs_.size());
         auto& widget = view.faces(each.name, {each.picture + "_0", each.picture + "_1"});
         tabs_.emplace_back(
-            widget.atPoint(corner, Anchor::LowerLeft).tagged(index).onTap(bind(&TabStrip::OnTab, index)));
-        corner.x += widget.width();
+            widget.atPoint(corner, isRow ? Anchor::LowerLeft : Anchor::UpperRight).tagged(index).onTap(bind(&TabStrip::OnTab, index)));
+        corner += isRow ? Vec2(widget.width(), 0) : Vec2(0, -widget.height());
     }
     select(0);
 }

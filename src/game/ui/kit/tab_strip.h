@@ -14,11 +14,14 @@ struct Tab {
     std::string picture;
 };
 
-/// A row of tabs, each touching the next, with one selected. A tap on the selected one does nothing.
+enum class TabFlow { Right, Down };
+
+/// A row or column of tabs, each touching the next, with one selected. A tap on the selected one does nothing.
 class TabStrip final : public Component {
 public:
-    /// The row stands on `corner`, its lower left one. `onTab` gets the index of a newly tapped tab.
-    TabStrip(const View& view, const std::vector<Tab>& tabs, Vec2 corner, Callback<int> onTab);
+    /// A row stands on `corner`, its lower left one; a column hangs from its upper right one.
+    /// `onTab` gets the index of a newly tapped tab.
+    TabStrip(const View& view, const std::vector<Tab>& tabs, Vec2 corner, Callback<int> onTab, TabFlow flow = TabFlow::Right);
 
     int selected() const { return selected_; }
     /// Without calling back. -1 selects none.
