@@ -2,7 +2,6 @@
 
 #include "app/scene_table.h"
 #include "engine/scene/world.h"
-#include "game/tutorial/quest_detail.h"
 #include "game/core/app_flyer_manager.h"
 #include "game/core/push_notifications.h"
 #include "game/data/app_user_data.h"
@@ -11,6 +10,7 @@
 #include "game/net/app_lifecycle.h"
 #include "game/net/external_resouce_manager.h"
 #include "game/net/return_time_manager.h"
+#include "game/tutorial/quest_detail.h"
 #include "game/ui/app_manager.h"
 
 namespace grelo {

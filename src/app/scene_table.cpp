@@ -5,14 +5,14 @@
 #include "app/closed_scene.h"
 #include "engine/base/fault.h"
 #include "engine/scene/world.h"
-#include "game/notices/help_base.h"
-#include "game/tutorial/quest_base.h"
 #include "game/couple/marriage_error_base.h"
 #include "game/farm/controller/main_farm_base.h"
+#include "game/notices/help_base.h"
 #include "game/startup/entry/user_entry_base.h"
 #include "game/startup/refresh_base.h"
 #include "game/startup/start_base.h"
 #include "game/startup/title_base.h"
+#include "game/tutorial/quest_base.h"
 
 namespace grelo {
 namespace {

@@ -1,8 +1,6 @@
 #include "game/menu/short_menu_main.h"
 
 #include "engine/scene/world.h"
-#include "game/notices/banner_list_window.h"
-#include "game/notices/notice_detail.h"
 #include "game/core/staging_player.h"
 #include "game/data/app_func.h"
 #include "game/data/app_user_data.h"
@@ -14,6 +12,8 @@
 #include "game/menu/short_menu_setting.h"
 #include "game/menu/status_panel.h"
 #include "game/net/return_time_manager.h"
+#include "game/notices/banner_list_window.h"
+#include "game/notices/notice_detail.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
 #include "game/ui/kit/ui_hooks.h"

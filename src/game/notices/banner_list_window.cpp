@@ -1,5 +1,6 @@
 #include "game/notices/banner_list_window.h"
 
+#include "engine/gfx/pictures.h"
 #include "engine/scene/world.h"
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
@@ -27,10 +28,7 @@ int linkParamOf(const BannerInfo& banner) {
 } // namespace
 
 BannerListWindow::BannerListWindow()
-    : Popup({.size = {0.59859f, 1},
-             .frame = "window_023",
-             .layer = LayerName::GUI,
-             .entrance = Entrance::InPlace}) {}
+    : Popup({.size = {0.59859f, 1}, .frame = "window_023", .layer = LayerName::GUI, .entrance = Entrance::InPlace}) {}
 
 void BannerListWindow::show(std::vector<BannerInfo> banners, int openBannerId) {
     bannerInfoList = std::move(banners);

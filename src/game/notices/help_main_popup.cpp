@@ -34,7 +34,9 @@ void HelpMainPopup::InitView(const View& view) {
     view.add<TitlePlate>("title", T::_("HelpMainPopup#297"), 62);
     addHelpRows(view.add<Scroller>("List", ScrollerStyle{.area = area, .background = "parts_052"}),
                 bindTo(*helpDetail, &HelpDetail::show));
-    view.button("endBtn", "button_193", bind(&HelpMainPopup::leave, onEnd_)).at(0.5f, listBottom - 0.065f).sound("back");
+    view.button("endBtn", "button_193", bind(&HelpMainPopup::leave, onEnd_))
+        .at(0.5f, listBottom - 0.065f)
+        .sound("back");
 
     const View screen = screenView();
     const Action toSettings = bind(&HelpMainPopup::leave, onSetting_);

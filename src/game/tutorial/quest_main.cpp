@@ -81,7 +81,7 @@ void QuestMain::fetch() {
 }
 
 void QuestMain::getRequestQuestList(const Json& reply) {
-    player().part = reply["part"].asEnum(player().part);
+    player().part = reply["part"].asInt(player().part);
     finishQuestList = readQuestHistory(reply["finish_quests"]);
     coupleFarmBtn->show(player().coupleIdx >= 0);
     takeQuests(reply, -1);

@@ -51,7 +51,9 @@ void buildQuestRow(const View& row, const QuestInfo& quest, bool history, Action
 
     plate.text("name", quest.title, 54).bold().fitted(0.75f * width).at(0.5f, 0.8f);
     plate.picture("conditionIcon", "quest_task_icon").at(0.048f, 0.48f);
-    plate.text("condition", questConditionText(quest), 46).fitted(0.87f * width).at(textColumn, 0.48f, Anchor::MiddleLeft);
+    plate.text("condition", questConditionText(quest), 46)
+        .fitted(0.87f * width)
+        .at(textColumn, 0.48f, Anchor::MiddleLeft);
     plate.picture("rewardIcon", "quest_reward_icon").at(0.048f, 0.21f);
     plate.text("reward", questRewardText(quest), 46).fitted(0.43f * width).at(textColumn, 0.21f, Anchor::MiddleLeft);
 

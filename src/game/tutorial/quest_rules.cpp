@@ -1,5 +1,6 @@
 #include "game/tutorial/quest_rules.h"
 
+#include "engine/io/json.h"
 #include "game/core/app_flyer_manager.h"
 #include "game/core/dates.h"
 #include "game/data/app_game_data.h"
@@ -9,8 +10,8 @@ namespace grelo {
 namespace {
 
 bool wasEarned(const QuestInfo& quest) {
-    const auto done = std::ranges::count_if(quest.questTaskList,
-                                            [](const QuestTask& task) { return task.progress >= task.reqNum; });
+    const auto done =
+        std::ranges::count_if(quest.questTaskList, [](const QuestTask& task) { return task.progress >= task.reqNum; });
     return done >= std::max(quest.finishRequiredConditions, 1);
 }
 
@@ -25,8 +26,8 @@ QuestState stateOf(const QuestInfo& quest) {
     return quest.started != 0 ? stateOfStatus(quest.status) : QuestState::New;
 }
 
-bool isUnread(const QuestInfo& quest, PartEnum part) {
-    const bool asHusband = quest.type == QuestKind::Couple && part == PartEnum::Husband;
+bool isUnread(const QuestInfo& quest, int part) {
+    const bool asHusband = quest.type == QuestKind::Couple && PartEnum(part) == PartEnum::Husband;
     return (asHusband ? quest.status / 100 : quest.status / 10 % 10) == 1;
 }
 

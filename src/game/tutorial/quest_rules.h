@@ -13,7 +13,7 @@ QuestState stateOfStatus(int status);
 /// A quest that has not been started is new whatever its status.
 QuestState stateOf(const QuestInfo& quest);
 /// The status holds a digit for each spouse.
-bool isUnread(const QuestInfo& quest, PartEnum part);
+bool isUnread(const QuestInfo& quest, int part);
 
 /// Whether it ends soon enough for that to be worth showing.
 bool hasExpiry(const QuestInfo& quest);

@@ -21,7 +21,8 @@ Json noticeBlock(Call& call, int id) {
 }
 
 std::vector<int> waiting(Call& call, Waiting why) {
-    return call.db.numbers("SELECT id FROM waiting_notices WHERE user = ? AND why = ? ORDER BY rowid", {call.user, why});
+    return call.db.numbers("SELECT id FROM waiting_notices WHERE user = ? AND why = ? ORDER BY rowid",
+                           {call.user, why});
 }
 
 bool hasUnread(Call& call) {

@@ -10,9 +10,18 @@ namespace {
 Deed::Kind deedNamed(const std::string& name) {
     using enum Deed::Kind;
     static const std::map<std::string, Deed::Kind> kDeeds{
-        {"plow", Plow},           {"sow", Sow},         {"water", Water},       {"rid_worms", RidWorms},
-        {"harvest", Harvest},     {"sell", SellCrop},   {"use_item", UseItem},  {"place_object", PlaceObject},
-        {"status", RaiseStatus},  {"visit", VisitFarm}, {"help", HelpFriend},   {"favourite", AddFavourite},
+        {"plow", Plow},
+        {"sow", Sow},
+        {"water", Water},
+        {"rid_worms", RidWorms},
+        {"harvest", Harvest},
+        {"sell", SellCrop},
+        {"use_item", UseItem},
+        {"place_object", PlaceObject},
+        {"status", RaiseStatus},
+        {"visit", VisitFarm},
+        {"help", HelpFriend},
+        {"favourite", AddFavourite},
         {"forecast", ViewForecast},
     };
     return kDeeds.at(name);
@@ -25,7 +34,8 @@ bool allDone(const Json& tasks, const std::vector<int>& progress) {
 /// When the quest before it was finished; 0 while it is not.
 Time unlockedAt(Call& call, const User& user, const Json& row) {
     if (!row.contains("after")) return user.registered;
-    return call.db.number("SELECT finished FROM quests WHERE user = ? AND id = ?", {user.id, row.at("after").get<int>()});
+    return call.db.number("SELECT finished FROM quests WHERE user = ? AND id = ?",
+                          {user.id, row.at("after").get<int>()});
 }
 
 Quest load(Call& call, const User& user, const Json& row) {

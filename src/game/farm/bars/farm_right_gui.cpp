@@ -1,6 +1,5 @@
 #include "game/farm/bars/farm_right_gui.h"
 
-#include "game/tutorial/pinned_quest.h"
 #include "game/core/text.h"
 #include "game/core/tunables.h"
 #include "game/data/app_game_data.h"
@@ -10,6 +9,7 @@
 #include "game/farm/controller/main_farm_base.h"
 #include "game/farm/entry/status_divide.h"
 #include "game/net/command.h"
+#include "game/tutorial/pinned_quest.h"
 #include "game/ui/destinations.h"
 #include "game/ui/messages.h"
 
@@ -46,7 +46,8 @@ void goHome() {
 
 } // namespace
 
-FarmRightGUI::FarmRightGUI(MainFarmBase& farm) : FarmBar(farm, {slideDistance, 0}), pinnedQuest(node().add<PinnedQuest>(farm)) {}
+FarmRightGUI::FarmRightGUI(MainFarmBase& farm)
+    : FarmBar(farm, {slideDistance, 0}), pinnedQuest(node().add<PinnedQuest>(farm)) {}
 
 void FarmRightGUI::InitView(const View& view) {
     const auto icon = [&](std::string name, std::string_view picture, std::size_t row, Action action) {
@@ -74,7 +75,7 @@ void FarmRightGUI::InitView(const View& view) {
     const bool isHome = kind == FarmType::Single || (kind == FarmType::Couple && isOwner(parentFarm));
     if (!isHome || player().getTutorialFlg()) return;
     const Action onPin = bindTo(pinnedQuest, &PinnedQuest::OnPush);
-    pinnedQuest.InitView(view, button(view, "questPriority", "button_443", onPin).at(0.878f, rows[0]));
+    pinnedQuest.InitView(view, barButton(view, "questPriority", "button_443", onPin).at(0.878f, rows[0]));
 }
 
 void FarmRightGUI::refresh() {

@@ -1,6 +1,5 @@
 #include "game/farm/controller/farm_interface.h"
 
-#include "game/tutorial/pinned_quest.h"
 #include "game/contests/contest_vote_effect.h"
 #include "game/contests/farm_yell_confirm.h"
 #include "game/contests/farm_yell_recover.h"
@@ -47,6 +46,7 @@
 #include "game/notices/telop.h"
 #include "game/shop/farm_sweepstakes_result.h"
 #include "game/shop/shop_sale.h"
+#include "game/tutorial/pinned_quest.h"
 
 namespace grelo::FarmInterface {
 namespace {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/tutorial/quest_rules.h"
 #include "game/core/app_flyer_manager.h"
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
@@ -11,6 +10,7 @@
 #include "game/farm/controller/farm_interface.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/net/command.h"
+#include "game/tutorial/quest_rules.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/scene_switch.h"
 

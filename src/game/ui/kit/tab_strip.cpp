@@ -11,8 +11,9 @@ TabStrip::TabStrip(const View& view, const std::vector<Tab>& tabs, Vec2 corner, 
     for (const Tab& each : tabs) {
         const int index = static_cast<int>(tabs_.size());
         auto& widget = view.faces(each.name, {each.picture + "_0", each.picture + "_1"});
-        tabs_.emplace_back(
-            widget.atPoint(corner, isRow ? Anchor::LowerLeft : Anchor::UpperRight).tagged(index).onTap(bind(&TabStrip::OnTab, index)));
+        tabs_.emplace_back(widget.atPoint(corner, isRow ? Anchor::LowerLeft : Anchor::UpperRight)
+                               .tagged(index)
+                               .onTap(bind(&TabStrip::OnTab, index)));
         corner += isRow ? Vec2(widget.width(), 0) : Vec2(0, -widget.height());
     }
     select(0);

@@ -21,7 +21,8 @@ class TabStrip final : public Component {
 public:
     /// A row stands on `corner`, its lower left one; a column hangs from its upper right one.
     /// `onTab` gets the index of a newly tapped tab.
-    TabStrip(const View& view, const std::vector<Tab>& tabs, Vec2 corner, Callback<int> onTab, TabFlow flow = TabFlow::Right);
+    TabStrip(const View& view, const std::vector<Tab>& tabs, Vec2 corner, Callback<int> onTab,
+             TabFlow flow = TabFlow::Right);
 
     int selected() const { return selected_; }
     /// Without calling back. -1 selects none.
