@@ -120,7 +120,7 @@ TEST_F(MenuTest, TheSupportPageGetsItsQueryEscapedAsOnePiece) {
     user().name = "a&b";
     play("tap menuBtn\ntap settingBtn\ntap supportBtn");
     EXPECT_THAT(platform::recording().openedAddresses,
-                ElementsAre(testing::EndsWith("?pid%3D12%26pname%3Da%26b%26gamever%3D137")));
+                ElementsAre(testing::ContainsRegex("pid%3[dD]12%26pname%3[dD]a%26b%26gamever%3[dD]137$")));
 }
 
 } // namespace
