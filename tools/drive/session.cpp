@@ -50,7 +50,7 @@ GameOptions Session::prepare(GameOptions options) {
 void Session::step(int frames) {
     if (paused_ && frames > 0) fail("the game is paused");
     for (int i = 0; i < frames; ++i) {
-        world().runFrame();
+        runFrame ? runFrame() : world().runFrame();
         checkFaults();
         awaitReplies();
         syncServerClock();

@@ -44,6 +44,9 @@ public:
     void saveScreenshot(const std::filesystem::path& file);
     void checkFaults();
 
+    /// Runs each frame in place of `World::runFrame`, for a benchmark that draws or times it.
+    std::function<void()> runFrame;
+
 private:
     GameOptions prepare(GameOptions options);
     void syncServerClock();
