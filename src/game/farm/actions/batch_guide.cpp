@@ -13,11 +13,11 @@
 #include "game/farm/cells/farm_cells.h"
 #include "game/farm/controller/action_batch.h"
 #include "game/farm/controller/main_farm_base.h"
+#include "game/tutorial/guided_cell.h"
 
 namespace grelo {
 namespace {
 
-constexpr int guidedCell = 42;
 constexpr float degreesPerFrame = 7;
 
 /// Nothing outside the quest steps that are about a batch.
@@ -61,8 +61,7 @@ BatchGuide::BatchGuide(const View& view, MainFarmBase& farm, const Widget& endBt
 
 void BatchGuide::begin() {
     end();
-    const bool hasCell = guidedCell < farm_.cells.layout().slotCount() && farm_.cells[guidedCell].collider;
-    tutoCursorMoveFlg = farm_.kind() == FarmType::Single && hasCell && isEnough(0).has_value();
+    tutoCursorMoveFlg = farm_.kind() == FarmType::Single && guidedCell(farm_.cells) && isEnough(0).has_value();
 }
 
 void BatchGuide::end() {
@@ -88,7 +87,7 @@ void BatchGuide::onStep() {
 void BatchGuide::tutoCursorMove() {
     const FarmLayout& layout = farm_.cells.layout();
     const float radius = layout.cellSize().y;
-    const Vec2 centre = layout.ConvertFieldIDToPosition(guidedCell) - Vec2(1, 0.25f) * radius;
+    const Vec2 centre = layout.ConvertFieldIDToPosition(guidedCell(farm_.cells).value_or(0)) - Vec2(1, 0.25f) * radius;
     const float angle = glm::radians(circleDir);
     tutoCursor->atPoint(centre + radius * Vec2(std::cos(angle), 0.5f * std::sin(angle)));
     circleDir = circleDir > degreesPerFrame ? circleDir - degreesPerFrame : 360;

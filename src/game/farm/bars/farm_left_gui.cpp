@@ -10,6 +10,7 @@
 #include "game/data/app_user_data.h"
 #include "game/farm/cells/farm_cells.h"
 #include "game/farm/controller/main_farm_base.h"
+#include "game/tutorial/guided_cell.h"
 #include "game/ui/destinations.h"
 
 namespace grelo {
@@ -18,8 +19,6 @@ namespace {
 constexpr float slideDistance = 110;
 /// In fractions of the design rectangle.
 constexpr float column = 0.048f;
-/// The arrow points at the first of these cells that the farm has. The smallest farms have only the second.
-constexpr std::array tutorialCells{42, 7};
 constexpr float arrowScale = 0.35f;
 
 int playerId() {
@@ -54,14 +53,12 @@ void FarmLeftGUI::buildShortcuts(const View& view) {
 }
 
 void FarmLeftGUI::buildTutorialArrow(const View& view) {
-    const std::vector<FarmCell>& cells = parentFarm.cells.all();
-    const auto target =
-        std::ranges::find_if(tutorialCells, [&](int id) { return hasIndex(cells, id) && at(cells, id).collider; });
-    if (target == tutorialCells.end()) return;
+    const std::optional<int> target = guidedCell(parentFarm.cells);
+    if (!target) return;
 
     // The farm's camera draws it, so that it stays with the cell.
     Node& arrow = AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, view.node()).node();
-    const Vec2 cell = at(cells, *target).collider->node().worldPosition();
+    const Vec2 cell = parentFarm.cells[*target].collider->node().worldPosition();
     arrow.name = "tutoCursor";
     arrow.scale = Vec2(arrowScale);
     arrow.moveTo(cell + parentFarm.cells.layout().cellSize() * Vec2(0.25f, -0.5f));

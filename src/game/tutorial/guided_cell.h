@@ -1,0 +1,12 @@
+#pragma once
+
+#include <optional>
+
+namespace grelo {
+
+class FarmCells;
+
+/// The cell at which the arrows of the beginner quests point.
+std::optional<int> guidedCell(const FarmCells& farm);
+
+} // namespace grelo
