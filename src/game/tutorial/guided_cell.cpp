@@ -4,7 +4,7 @@
 
 namespace grelo {
 
-std::optional<int> guidedCell(const FarmCells& farm) {
+std::optional<int> guidedCell(FarmCells& farm) {
     // The smallest farms have only the second.
     for (const int id : {42, 7}) {
         if (hasIndex(farm.all(), id) && at(farm.all(), id).collider) return id;

@@ -7,6 +7,6 @@ namespace grelo {
 class FarmCells;
 
 /// The cell at which the arrows of the beginner quests point.
-std::optional<int> guidedCell(const FarmCells& farm);
+std::optional<int> guidedCell(FarmCells& farm);
 
 } // namespace grelo

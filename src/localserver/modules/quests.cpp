@@ -117,7 +117,9 @@ void addUnreadFlag(Call& call) {
 void hearOf(Call& call, const Deed& deed) {
     const bool isCaller = deed.user == call.user;
     for (const Quest& quest : questsOf(call, deed.user)) {
-        if (quest.state == Running && countDeed(call, quest, deed) && isCaller) {
+        const bool cleared = quest.state == Running && countDeed(call, quest, deed);
+        // A guided quest's banner would come only after the page of the next one.
+        if (cleared && isCaller && !quest.isGuided()) {
             call.reply["quest_data"]["finish_quest"] = true;
             call.reply["quest_data"]["id"].push_back(quest.id());
         }
