@@ -1,5 +1,6 @@
 #include "game/tutorial/guided_cell.h"
 
+#include "engine/base/fault.h"
 #include "game/farm/cells/farm_cells.h"
 
 namespace grelo {
