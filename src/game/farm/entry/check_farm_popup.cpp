@@ -17,7 +17,14 @@ using namespace EntryItems;
 using Order = std::span<const EntryItem* const>;
 
 constexpr const EntryItem* singleFarmOrder[] = {
+    &comebackBonus, //
     &sweepstakesResult, //
+    &reviewGuide, //
+    &privateNotice, //
+    &quest, //
+    &newNotices, //
+    &keptNotices, //
+    &readReport, //
     &divorceApproval,   //
     &typhoon,           //
     &stagings,          //
@@ -32,6 +39,7 @@ constexpr const EntryItem* coupleFarmOrder[] = {
     &stagings,       //
     &farmPoint,      //
     &levelUpShows,   //
+    &quest, //
     &newPresent,     //
 };
 

@@ -22,6 +22,8 @@ public:
     // Set by a quest's reward, and cleared once their shows are armed.
     bool m_levelUpFlg = false;
     bool m_coupleLevelUpFlg = false;
+    /// How many of the read notices have been reported to the server from this screen.
+    std::size_t reportedNotices = 0;
 
 private:
     MainFarmBase& parentBase;

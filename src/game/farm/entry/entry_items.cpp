@@ -13,10 +13,12 @@ Task presentPopup(MainFarmBase& farm, Popup& popup) {
     farm.CurtainDefault3D.setActive(false);
 }
 
+Command skippedIfRefused(const EntryItem& item, Command request) {
+    return request.whenRefused([&item] { refusedItems().insert(&item); });
+}
+
 Command itemCommand(const EntryItem& item, std::string api) {
-    return command(std::move(api))
-        .whenRefused([&item] { refusedItems().insert(&item); })
-        .afterRefusal(goTo("MainFarm"));
+    return skippedIfRefused(item, command(std::move(api))).afterRefusal(goTo("MainFarm"));
 }
 
 std::set<const EntryItem*>& refusedItems() {

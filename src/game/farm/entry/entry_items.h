@@ -27,6 +27,17 @@ extern const EntryItem typhoon;
 extern const EntryItem spouseHarvest;
 extern const EntryItem newPresent;
 
+// notice_items.cpp
+extern const EntryItem comebackBonus;
+extern const EntryItem reviewGuide;
+extern const EntryItem privateNotice;
+extern const EntryItem newNotices;
+extern const EntryItem keptNotices;
+extern const EntryItem readReport;
+
+// quest_item.cpp
+extern const EntryItem quest;
+
 // level_items.cpp
 extern const EntryItem stagings;
 extern const EntryItem farmPoint;
@@ -40,7 +51,9 @@ extern const EntryItem divorceApproval;
 /// Keeps the farm covered until the open pop-up has closed.
 Task presentPopup(MainFarmBase& farm, Popup& popup);
 
-/// A command of an item. A refusal shows its error, restarts the farm scene and adds the item to `refusedItems`.
+/// A refusal of the command adds the item to `refusedItems`.
+Command skippedIfRefused(const EntryItem& item, Command request);
+/// The same for a new command, whose error pop-up restarts the farm scene.
 Command itemCommand(const EntryItem& item, std::string api);
 
 /// These are skipped until a farm has become playable: the server would report them, and refuse them, for ever.
