@@ -17,14 +17,14 @@ using namespace EntryItems;
 using Order = std::span<const EntryItem* const>;
 
 constexpr const EntryItem* singleFarmOrder[] = {
-    &comebackBonus, //
+    &comebackBonus,     //
     &sweepstakesResult, //
-    &reviewGuide, //
-    &privateNotice, //
-    &quest, //
-    &newNotices, //
-    &keptNotices, //
-    &readReport, //
+    &reviewGuide,       //
+    &privateNotice,     //
+    &quest,             //
+    &newNotices,        //
+    &keptNotices,       //
+    &readReport,        //
     &divorceApproval,   //
     &typhoon,           //
     &stagings,          //
@@ -39,7 +39,7 @@ constexpr const EntryItem* coupleFarmOrder[] = {
     &stagings,       //
     &farmPoint,      //
     &levelUpShows,   //
-    &quest, //
+    &quest,          //
     &newPresent,     //
 };
 

@@ -73,7 +73,8 @@ bool hasPrivateNotice(const MainFarmBase& farm) {
 }
 
 Task showPrivateNotice(MainFarmBase& farm) {
-    return showPersonalNotice(farm, itemCommand(privateNotice, "private_notice.check").with("id", farm.privateNoticeId));
+    return showPersonalNotice(farm,
+                              itemCommand(privateNotice, "private_notice.check").with("id", farm.privateNoticeId));
 }
 
 /// Shows the whole list, one notice after another.
