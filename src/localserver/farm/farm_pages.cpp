@@ -1,6 +1,7 @@
 #include "localserver/core/registry.h"
 #include "localserver/farm/growth.h"
 #include "localserver/farm/visit.h"
+#include "localserver/modules/divorces.h"
 #include "localserver/modules/outfits.h"
 #include "localserver/modules/weather.h"
 
@@ -83,7 +84,7 @@ void describeCouple(Call& call, const Visit& visit) {
     own["farm_pt"] = visit.farm.points;
     own["field_max"] = coupleFieldMax(call, couple);
     own["divorce_user_id"] = couple.divorceAskedBy;
-    own["divorce_dttm"] = formatTime(couple.divorceAsked);
+    own["divorce_dttm"] = formatTime(divorceDeadline(couple));
     own["present"] = presentBlock(call, call.user);
 }
 

@@ -129,17 +129,6 @@ void prepareStock(Call& call, Preset preset) {
     givePiles(call, ItemKind::Interior, "interior_item", stock);
 }
 
-Item itemArgument(Call& call) {
-    using enum ItemKind;
-    constexpr ItemKind kKinds[] = {Money,  Gold,   Crop,    CropB,    CropA,      CropS,
-                                   Object, Avatar, Support, Interior, GachaTicket};
-    const int kind = call.form.choice("kind", {"money", "gold", "seed", "crop_b", "crop_a", "crop_s", "object",
-                                               "avatar", "item", "interior", "ticket"});
-    if (call.user == 0) refuseMalformed("user");
-    const int id = takesWarehouseSlot(kKinds[kind]) ? call.form.integer("id") : call.form.integerOr("id", 0);
-    return {kKinds[kind], id, call.form.integer("amount", 0)};
-}
-
 void setUpHolding(Call& call) {
     const Item item = itemArgument(call);
     take(call, call.user, {item.kind, item.id, held(call, call.user, item.kind, item.id)});
@@ -209,6 +198,17 @@ void award(Call& call, UserId user, const Item& item, const std::string& message
 Json presentBlock(Call& call, UserId user) {
     return call.db.row(
         "SELECT COUNT(*) AS num, IIF(COUNT(*), dttm(MAX(sent)), '') AS last_dttm FROM gifts WHERE user = ?", {user});
+}
+
+Item itemArgument(Call& call) {
+    using enum ItemKind;
+    constexpr ItemKind kKinds[] = {Money,  Gold,   Crop,    CropB,    CropA,      CropS,
+                                   Object, Avatar, Support, Interior, GachaTicket};
+    const int kind = call.form.choice("kind", {"money", "gold", "seed", "crop_b", "crop_a", "crop_s", "object",
+                                               "avatar", "item", "interior", "ticket"});
+    if (call.user == 0) refuseMalformed("user");
+    const int id = takesWarehouseSlot(kKinds[kind]) ? call.form.integer("id") : call.form.integerOr("id", 0);
+    return {kKinds[kind], id, call.form.integer("amount", 0)};
 }
 
 void addInventoryModule(Registry& registry) {

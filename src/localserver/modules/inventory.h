@@ -58,4 +58,7 @@ void award(Call& call, UserId user, const Item& item, const std::string& message
 /// The "present" block.
 Json presentBlock(Call& call, UserId user);
 
+/// The "kind amount [id]" of a set-up.
+Item itemArgument(Call& call);
+
 } // namespace grelo::server

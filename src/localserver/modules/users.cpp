@@ -18,7 +18,6 @@ constexpr int kStatusPointsPerLevel = 3;
 constexpr int kFirstFields = 6;
 constexpr int kFieldsPerLevel = 2;
 constexpr int kFirstCapacity = 30;
-constexpr int kFriendPowerPerLevel = 5;
 constexpr int kUserCodeBase = 700'000'000;
 
 enum AccountFlag { kTutorialDone = 1, kMayBuyFarmLevels = 2 };

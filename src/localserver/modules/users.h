@@ -46,6 +46,8 @@ struct User : Profile {
 
 /// Players get ids from here up; the neighbours' are below.
 inline constexpr UserId kFirstPlayerId = 1001;
+/// How many more friends each marriage level allows.
+inline constexpr int kFriendPowerPerLevel = 5;
 
 /// `id` 0 takes the next player id.
 UserId createUser(Call& call, const Profile& profile, UserId id = 0);

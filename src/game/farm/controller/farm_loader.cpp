@@ -55,6 +55,18 @@ NaviKind visitNaviKind(const MainFarmBase& farm) {
     return farm.kind() == FarmType::Resort ? NaviKind::FarmResort : NaviKind::FarmFriend;
 }
 
+/// The own farm's page wipes the request from the player's status, so the couple's farm has to put it back.
+void notePendingDivorce(const MainFarmBase& farm) {
+    const FarmCouple& couple = AppFunc::getUserData().m_farmCouple;
+    UserStatus& player = AppFunc::getUserData().m_user;
+    const bool pending = couple.divorceDttm != epochDttm;
+    player.divorceDttm = pending ? couple.divorceDttm : "";
+    player.divorceUserId = pending ? couple.divorceUserId : -1;
+    for (const FarmOwnerUser& owner : farm.farmOwnerList) {
+        if (owner.userId != player.id) player.partnerName = owner.name;
+    }
+}
+
 } // namespace
 
 Task FarmLoader::getServerFarmData() {
@@ -209,6 +221,7 @@ void FarmLoader::readCouple(const Json& reply) {
 
     UserStatus& player = user.m_user;
     setFarmCouple(user.m_farmCouple, couple, player);
+    notePendingDivorce(farm_);
     player.lastPresentDttm.clear();
     if (const Json block = couple["present"]) setPresentStatus(player, block);
     player.newReply = reply["new_reply"].asInt(0);

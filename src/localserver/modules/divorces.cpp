@@ -1,0 +1,98 @@
+#include "localserver/modules/divorces.h"
+
+#include "localserver/core/registry.h"
+#include "localserver/farm/farm.h"
+#include "localserver/modules/inventory.h"
+#include "localserver/modules/users.h"
+
+namespace grelo::server {
+namespace {
+
+constexpr Time kAnswerWindow = 3 * kDay;
+/// For the spouse who did not ask.
+constexpr int kCompensationPerLevel = 500;
+
+enum { kNotMarried = 1, kNoRequest };
+
+/// The farm ends with the marriage, and its decorations go back to those who placed them.
+void dissolve(Call& call, const Couple& couple) {
+    for (const Decoration& decoration : loadFarm(call, FarmKind::Couple, couple.id).decorations) {
+        award(call, decoration.owner, {ItemKind::Object, decoration.objectId}, "夫妻農場的裝飾");
+    }
+    for (const UserId user : {couple.husband, couple.wife}) {
+        const int compensation = user == couple.divorceAskedBy ? 0 : couple.level * kCompensationPerLevel;
+        call.db.run("INSERT INTO divorces VALUES (?, ?, ?, ?, 0)",
+                    {couple.id, user, couple.spouseOf(user), compensation});
+    }
+    call.db.run("DELETE FROM couples WHERE id = ?", {couple.id});
+}
+
+void enactOverdue(Call& call) {
+    const auto couple = coupleOf(call, call.user);
+    if (couple && couple->divorceAskedBy != 0 && call.now >= divorceDeadline(*couple)) dissolve(call, *couple);
+}
+
+Couple ownCouple(Call& call) {
+    const auto couple = coupleOf(call, call.user);
+    require(couple.has_value(), kNotMarried);
+    return *couple;
+}
+
+void cancel(Call& call) {
+    const Couple couple = ownCouple(call);
+    require(couple.divorceAskedBy == call.user, kNoRequest);
+    call.db.run("UPDATE couples SET divorce_asked_by = 0, divorce_asked = 0 WHERE id = ?", {couple.id});
+}
+
+void accept(Call& call) {
+    const Couple couple = ownCouple(call);
+    require(couple.divorceAskedBy == couple.spouseOf(call.user), kNoRequest);
+    dissolve(call, couple);
+}
+
+void confirm(Call& call) {
+    enum { kNoSuchDivorce = 1, kConfirmedAlready };
+    const int couple = call.form.integer("couple");
+    const Json divorce = call.db.row("SELECT * FROM divorces WHERE couple = ? AND user = ?", {couple, call.user});
+    require(!divorce.is_null(), kNoSuchDivorce);
+    require(divorce.at("confirmed") == 0, kConfirmedAlready);
+    call.db.run("UPDATE divorces SET confirmed = 1 WHERE couple = ? AND user = ?", {couple, call.user});
+    give(call, call.user, {ItemKind::Money, 0, divorce.at("compensation")});
+}
+
+void reportDivorce(Call& call) {
+    const Json divorce = call.db.row("SELECT * FROM divorces WHERE user = ? AND NOT confirmed", {call.user});
+    if (divorce.is_null()) return;
+    call.reply["divorce"] = {{"couple_idx", divorce.at("couple")},
+                             {"compensation", divorce.at("compensation")},
+                             {"ex_spouce_name", loadUser(call, divorce.at("spouse")).name}};
+}
+
+void setUpDivorce(Call& call) {
+    enum { kAsked, kReceived, kEnacted };
+    const int state = call.form.choice("state", {"asked", "received", "enacted"});
+    const Couple couple = ownCouple(call);
+    call.db.run("UPDATE couples SET divorce_asked_by = ?, divorce_asked = ? WHERE id = ?",
+                {state == kAsked ? call.user : couple.spouseOf(call.user), call.now, couple.id});
+    if (state == kEnacted) accept(call);
+}
+
+} // namespace
+
+Time divorceDeadline(const Couple& couple) {
+    return couple.divorceAskedBy == 0 ? 0 : couple.divorceAsked + kAnswerWindow;
+}
+
+void addDivorceModule(Registry& registry) {
+    registry.tables(R"(CREATE TABLE IF NOT EXISTS divorces (
+        couple INTEGER, user INTEGER, spouse INTEGER, compensation INTEGER, confirmed INTEGER,
+        PRIMARY KEY (couple, user)))");
+    registry.guard(enactOverdue);
+    registry.command("couple.cancel_divorce", cancel);
+    registry.command("couple.accept_divorce", accept);
+    registry.command("couple.confirm_divorce", confirm);
+    registry.extend("user.mypage2", reportDivorce);
+    registry.setUp("divorce", "state", setUpDivorce);
+}
+
+} // namespace grelo::server
