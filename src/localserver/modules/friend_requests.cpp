@@ -22,7 +22,8 @@ enum Code {
 };
 
 bool hasAsked(Call& call, UserId sender, UserId receiver) {
-    return call.db.number("SELECT COUNT(*) FROM friend_requests WHERE sender = ? AND receiver = ?", {sender, receiver}) > 0;
+    return call.db.number("SELECT COUNT(*) FROM friend_requests WHERE sender = ? AND receiver = ?",
+                          {sender, receiver}) > 0;
 }
 
 bool isFull(Call& call, UserId user) {
