@@ -60,12 +60,12 @@ void addName(const View& card, std::string name) {
 } // namespace
 
 ActionMenuFriendList::ActionMenuFriendList(MainFarmBase& farm)
-    : Popup({.size = {1, 0.8f},
+    : Popup({.size = {1, 0.77f},
              .frame = "window_000",
              .layer = LayerName::GUI,
              .depth = -4,
              .curtain = Curtain::Clear,
-             .centre = {0.5f, 0.4f}}),
+             .centre = {0.5f, 0.47f}}),
       parentBase(farm),
       removals_(node().add<FavoriteRemovals>(farm)) {}
 
@@ -85,7 +85,7 @@ void ActionMenuFriendList::InitView(const View& view) {
     const View screen = screenView();
     constexpr float aboveY = 0.9f;
     listSortBtn = screen.button("listSortBtn", "button_s_sort_login", bind(&ActionMenuFriendList::OnSort));
-    listSortBtn->at(0.08f, 0.86f).sound("tap");
+    listSortBtn->at(0.08f, 0.925f).sound("tap");
     screen
         .button("randomSingleBtn", "button_outing_single", bind(&ActionMenuFriendList::OnRandomFarm, FarmType::Friend))
         .at(0.8f, aboveY)
