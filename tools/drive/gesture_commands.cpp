@@ -1,16 +1,16 @@
 #include <algorithm>
-#include <cmath>
 #include <map>
 
 #include "drive/commands.h"
+#include "drive/gestures.h"
 #include "drive/inspect.h"
+#include "drive/monkey.h"
 #include "engine/input/keys.h"
 #include "engine/input/touches.h"
 
 namespace grelo::drive {
 namespace {
 
-constexpr int finger = 0, secondFinger = 1;
 constexpr int usualGestureFrames = 10;
 /// Something that never rests, such as a hopping icon, is tapped on the move after this many frames.
 constexpr int mostRestlessFrames = 45;
@@ -45,22 +45,6 @@ int readFrames(Words& words) {
     return words.empty() ? usualGestureFrames : std::max(1, words.integer());
 }
 
-void press(Session& session, Vec2 point) {
-    touches().press(finger, point);
-    session.step();
-}
-
-void release(Session& session, Vec2 point) {
-    touches().release(finger, point);
-    session.step(2);
-}
-
-void tap(Session& session, Words& words) {
-    const Vec2 point = readTarget(session, words);
-    press(session, point);
-    release(session, point);
-}
-
 /// Taps each of the paths whenever it can be touched, until the scene has come.
 void reach(Session& session, Words& words) {
     const std::string scene = words.word();
@@ -74,8 +58,7 @@ void reach(Session& session, Words& words) {
             const std::vector<Node*> nodes = findNodes(path);
             const std::optional<Vec2> point = nodes.empty() ? std::nullopt : aimAt(nodes).point;
             if (std::exchange(lastPoint, point) != point || !point) continue;
-            press(session, *point);
-            release(session, *point);
+            tap(session, *point);
         }
         return world().sceneName() == scene ? "" : "the scene " + scene + " has not come";
     };
@@ -90,7 +73,7 @@ void hold(Session& session, Words& words) {
     release(session, point);
 }
 
-void drag(Session& session, Words& words) {
+void dragCommand(Session& session, Words& words) {
     const Vec2 from = readTarget(session, words);
     Vec2 to = from;
     if (words.accept("by")) {
@@ -99,47 +82,24 @@ void drag(Session& session, Words& words) {
         words.accept("to");
         to = readTarget(session, words);
     }
-    const int frames = readFrames(words);
-    press(session, from);
-    for (int frame = 1; frame <= frames; ++frame) {
-        touches().move(finger, glm::mix(from, to, static_cast<float>(frame) / static_cast<float>(frames)));
-        session.step();
-    }
-    release(session, to);
+    drag(session, from, to, readFrames(words));
 }
 
-void pinch(Session& session, Words& words) {
+void pinchCommand(Session& session, Words& words) {
     const Vec2 centre = readTarget(session, words);
     const float from = fromScreenshot({words.number(), 0}).x;
     const float to = fromScreenshot({words.number(), 0}).x;
-    const int frames = readFrames(words);
-    const auto place = [&](void (Touches::*event)(int, Vec2), float distance) {
-        (touches().*event)(finger, centre - Vec2(distance / 2, 0));
-        (touches().*event)(secondFinger, centre + Vec2(distance / 2, 0));
-        session.step();
-    };
-    place(&Touches::press, from);
-    for (int frame = 1; frame <= frames; ++frame) {
-        place(&Touches::move, std::lerp(from, to, static_cast<float>(frame) / static_cast<float>(frames)));
-    }
-    place(&Touches::release, to);
-    session.step();
+    pinch(session, centre, from, to, readFrames(words));
 }
 
 void awaitKeyboard(Session& session) {
     session.waitFor([] { return keys().textInputArea ? "" : "the keyboard is not open"; }, shortWait);
 }
 
-void type(Session& session, Words& words) {
-    constexpr int longestText = 1000;
+void typeCommand(Session& session, Words& words) {
     const std::string text = words.rest();
     awaitKeyboard(session);
-    keys().onKey({KeyEvent::Kind::End});
-    for (int i = 0; i < longestText; ++i) keys().onKey({KeyEvent::Kind::Backspace});
-    keys().onKey({KeyEvent::Kind::Text, text});
-    session.step();
-    keys().onKey({KeyEvent::Kind::Enter});
-    session.step(2);
+    type(session, text);
 }
 
 void key(Session& session, Words& words) {
@@ -153,16 +113,22 @@ void key(Session& session, Words& words) {
     session.step(2);
 }
 
+void monkey(Session& session, Words& words) {
+    const int seed = words.integer();
+    playAtRandom(session, seed, words.integer());
+}
+
 constexpr Command commands[] = {
-    {"tap", tap},
+    {"tap", [](Session& session, Words& words) { tap(session, readTarget(session, words)); }},
     {"reach", reach},
     {"hold", hold},
-    {"drag", drag},
-    {"pinch", pinch},
+    {"drag", dragCommand},
+    {"pinch", pinchCommand},
     {"press", [](Session& session, Words& words) { press(session, readTarget(session, words)); }},
     {"release", [](Session& session, Words&) { release(session, touches().pointer()); }},
-    {"type", type},
+    {"type", typeCommand},
     {"key", key},
+    {"monkey", monkey},
 };
 
 } // namespace

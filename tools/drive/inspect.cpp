@@ -174,6 +174,17 @@ Aim aimAt(const std::vector<Node*>& nodes) {
     return aim;
 }
 
+std::vector<Control> findControls() {
+    const TouchMap map;
+    std::vector<Control> controls;
+    for (const Shown& shown : findShown(Component::Role::Collider)) {
+        const TouchHandlers& on = static_cast<const Collider&>(*shown.component).handlers;
+        if (!on.onDown && !on.onDrag && !on.onUp && !on.onUpAsButton) continue;
+        if (const auto point = pointOn(shown, map)) controls.push_back({shown.component->node().path(), *point});
+    }
+    return controls;
+}
+
 std::vector<Rect> touchAreas() {
     std::vector<Rect> areas;
     for (const Shown& shown : findShown(Component::Role::Collider)) areas.push_back(shown.area);

@@ -31,6 +31,15 @@ struct Aim {
 /// lies right behind it.
 Aim aimAt(const std::vector<Node*>& nodes);
 
+/// A touch area that answers a finger, and a point where it is on top.
+struct Control {
+    std::string path;
+    Vec2 point;
+};
+
+/// All that can be tapped now. Masks, which only swallow touches, are left out.
+std::vector<Control> findControls();
+
 /// The screen rectangles of all touch areas, to tell whether anything is sliding.
 std::vector<Rect> touchAreas();
 
