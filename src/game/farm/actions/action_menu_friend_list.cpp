@@ -83,9 +83,9 @@ void ActionMenuFriendList::InitView(const View& view) {
     view.button("endBtn", "button_011", bind(&ActionMenuFriendList::OnEnd)).at(0.9559f, headerY).sound("back");
 
     const View screen = screenView();
-    constexpr float aboveY = 0.9f;
+    constexpr float aboveY = 0.925f;
     listSortBtn = screen.button("listSortBtn", "button_s_sort_login", bind(&ActionMenuFriendList::OnSort));
-    listSortBtn->at(0.08f, 0.925f).sound("tap");
+    listSortBtn->at(0.08f, aboveY).sound("tap");
     screen
         .button("randomSingleBtn", "button_outing_single", bind(&ActionMenuFriendList::OnRandomFarm, FarmType::Friend))
         .at(0.8f, aboveY)
