@@ -1,0 +1,133 @@
+#include "game/avatar/preview/wear_info.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/base/fault.h"
+#include "game/avatar/preview/frame_set.h"
+#include "game/core/text.h"
+#include "game/data/app_game_data.h"
+#include "game/data/master/item_texts.h"
+#include "game/ui/device_messages.h"
+
+namespace grelo::AvatarPreview {
+namespace {
+
+using enum AvatarCategoryEnum;
+
+constexpr AvatarCategoryEnum viewCategorys[] = {Top,  Bottom,   Socks, Shoes, Hair_orn, Neck_orn, Rhand_orn, Lhand_orn, Face,
+                                                Hair, Face_orn, Eye,   Nose,  Mouth,    Wing,     Front,     Back};
+
+constexpr float kGlideSpeed = 30;
+constexpr float kPanelOpacity = 0.8f;
+constexpr float kTextIndent = 0.1f;
+constexpr float kLineSpacing = 1.25f;
+/// In front of its own frame, and behind the next one.
+constexpr float kDepth = -1;
+
+float moveXMax() {
+    return FrameSet::size().x;
+}
+
+const AppAvatar* wornItem(const UserWearAvatar& outfit, AvatarCategoryEnum category) {
+    for (const int id : outfit.itemIds) {
+        const AppAvatar& item = AppFunc::getGameData().getAvatarData(id);
+        if (item.id >= 0 && item.category == category) return &item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+WearInfo::WearInfo(const std::vector<Vec3>& frames) : GUI_(View(node()).group("WareInfoGUI")) {
+    for (const Vec3& frame : frames) {
+        const View panel = GUI_.within(Rect::around(Vec2(frame) + Vec2(moveXMax(), 0), FrameSet::size()));
+        List& list = lists_.emplace_back();
+        const std::size_t index = lists_.size() - 1;
+        list.background = panel.frame(fmt::format("InfoBG:{}", index), "black_margin")
+                              .tinted(Palette::white.withAlpha(kPanelOpacity))
+                              .depth(frame.z + kDepth);
+        list.text = panel.text(fmt::format("TextObject_{}", index), "", 50)
+                        .at(kTextIndent, 0.5f, Anchor::MiddleLeft)
+                        .colored(Palette::white)
+                        .spaced(kLineSpacing)
+                        .verbatim()
+                        .fitted((1 - 2 * kTextIndent) * panel.width())
+                        .depth(frame.z + kDepth);
+    }
+    SetBGActives(frames.size() > 1);
+    SetActive(false);
+}
+
+void WearInfo::setInfo(int index, const UserWearAvatar& outfit) {
+    const std::string separator = lists_.size() == 1 ? T::_("WearInfo#175") : T::_("WearInfo#197");
+    List& list = at(lists_, index);
+    list.lines.clear();
+    std::string text;
+    for (const AvatarCategoryEnum category : viewCategorys) {
+        Line& line = list.lines.emplace_back();
+        if (const AppAvatar* item = wornItem(outfit, category)) {
+            const auto kind = CommonFunc::getItemKindNameFromCategory(ItemKind::Avatar, static_cast<int>(category), true);
+            line = {kind + separator + item->name, item->name};
+        }
+        text += category == Back ? line.text : line.text + '\n';
+    }
+    list.text->ChangeText(text);
+}
+
+void WearInfo::SetBGActives(bool active) {
+    for (const List& list : lists_) list.background->show(active);
+}
+
+bool WearInfo::slide(float distance) {
+    float& moveX = GUI_.node().position.x;
+    const float before = std::exchange(moveX, std::clamp(moveX + distance, -moveXMax(), 0.0f));
+    return moveX != before;
+}
+
+void WearInfo::Swipe(float diffX) {
+    lastMovedLeft_ = diffX < 0;
+    slide(diffX);
+}
+
+void WearInfo::XPosCorrection() {
+    correctXSpeed_ = lastMovedLeft_ ? -kGlideSpeed : kGlideSpeed;
+}
+
+void WearInfo::MoveForcedOutsideScreen() {
+    correctXSpeed_ = kGlideSpeed;
+}
+
+void WearInfo::ResetPos() {
+    Swipe(moveXMax());
+    correctXSpeed_ = 0;
+}
+
+bool WearInfo::isOpened() const {
+    return GUI_.node().position.x <= -moveXMax();
+}
+
+void WearInfo::onStep() {
+    if (!slide(correctXSpeed_)) correctXSpeed_ = 0;
+}
+
+bool WearInfo::CopyHoldItemNameToClipboard(Vec2 holdPosition) const {
+    for (const List& list : lists_) {
+        const Label& label = list.text->label();
+        const Vec2 point = list.text->node().worldTransform().inverse().apply(holdPosition);
+        const Rect block = label.localBounds();
+        const float lineHeight = label.style.lineHeight();
+        float bottom = block.yMax();
+        for (const Line& line : list.lines) {
+            bottom -= lineHeight;
+            const Rect area{block.x, bottom, measureText(line.text, label.style).x, lineHeight};
+            if (line.text.empty() || !area.contains(point)) continue;
+            CommonFunc::setClipBoard(line.itemName);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace grelo::AvatarPreview
