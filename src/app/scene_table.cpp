@@ -5,6 +5,7 @@
 #include "app/closed_scene.h"
 #include "engine/base/fault.h"
 #include "engine/scene/world.h"
+#include "game/avatar/photo/photo_base.h"
 #include "game/couple/marriage_error_base.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/notices/help_base.h"
@@ -40,7 +41,7 @@ constexpr Scene scenes[] = {
     // Home
     {"myHome", "Base", root<ClosedScene>},
     {"Interior", "Base", root<ClosedScene>},
-    {"Photo", "Base", root<ClosedScene>},
+    {"Photo", "PhotoBase", root<PhotoBase>},
     // Friends
     {"Friend", "Base", root<ClosedScene>},
     // Couples

@@ -36,6 +36,7 @@ ShortMenuMain::ShortMenuMain() {
     node().layer = LayerName::ShortMenu;
     node().setActive(false);
     uiHooks().showMenuButtons = bind([this](bool shown) { shortMenuActive(shown); });
+    uiHooks().showMenuView = bind([this](bool shown) { shortMenuViewActive(shown); });
 
     const MenuGrid::Actions actions{.close = bind(&ShortMenuMain::setMode, Mode::Bar),
                                     .settings = bind(&ShortMenuMain::openSettings),

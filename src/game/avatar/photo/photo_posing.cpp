@@ -35,7 +35,8 @@ float bearing(Vec2 direction) {
 
 PhotoPosing::PhotoPosing(View view, const Setup& setup) : couple_(setup.couple), initAvaRotate_(setup.turn) {
     rotateCollision_ = view.touchArea("rotateCollision", setup.rotationArea);
-    rotateCollision_->SetOnMouseFunc({.onDown = bind(&PhotoPosing::OnTouchStart), .onDrag = bind(&PhotoPosing::OnRotate)});
+    rotateCollision_->SetOnMouseFunc(
+        {.onDown = bind(&PhotoPosing::OnTouchStart), .onDrag = bind(&PhotoPosing::OnRotate)});
     for (const CoupleChatUserData& user : setup.users) addAvatar(view, user);
     ctrlGuideIcon_ = view.faces("ctrlGuideIcon", {"parts_camera_02", "parts_camera_01"}).layer(LayerName::GUI).hidden();
 }
@@ -79,7 +80,8 @@ void PhotoPosing::SelectAvatar(int id) {
     selectCtrlAvaId_ = id;
     rotateCollision_->show(mode_ == Mode::Rotation && id != kNone);
     for (int other = 0; other < std::ssize(slots_); ++other) {
-        if (slots_[other].avatar) slots_[other].avatar->tinted(id == kNone || id == other ? selectColor : unselectColor);
+        if (slots_[other].avatar)
+            slots_[other].avatar->tinted(id == kNone || id == other ? selectColor : unselectColor);
     }
 }
 

@@ -16,8 +16,9 @@ namespace {
 
 using enum AvatarCategoryEnum;
 
-constexpr AvatarCategoryEnum viewCategorys[] = {Top,  Bottom,   Socks, Shoes, Hair_orn, Neck_orn, Rhand_orn, Lhand_orn, Face,
-                                                Hair, Face_orn, Eye,   Nose,  Mouth,    Wing,     Front,     Back};
+constexpr AvatarCategoryEnum viewCategorys[] = {Top,       Bottom,    Socks, Shoes, Hair_orn, Neck_orn,
+                                                Rhand_orn, Lhand_orn, Face,  Hair,  Face_orn, Eye,
+                                                Nose,      Mouth,     Wing,  Front, Back};
 
 constexpr float kGlideSpeed = 30;
 constexpr float kPanelOpacity = 0.8f;
@@ -68,7 +69,8 @@ void WearInfo::setInfo(int index, const UserWearAvatar& outfit) {
     for (const AvatarCategoryEnum category : viewCategorys) {
         Line& line = list.lines.emplace_back();
         if (const AppAvatar* item = wornItem(outfit, category)) {
-            const auto kind = CommonFunc::getItemKindNameFromCategory(ItemKind::Avatar, static_cast<int>(category), true);
+            const auto kind =
+                CommonFunc::getItemKindNameFromCategory(ItemKind::Avatar, static_cast<int>(category), true);
             line = {kind + separator + item->name, item->name};
         }
         text += category == Back ? line.text : line.text + '\n';

@@ -8,6 +8,8 @@ namespace grelo {
 struct UiHooks final : Service {
     /// Shows or hides the global menu's buttons.
     Callback<bool> showMenuButtons;
+    /// The same for the whole menu, its status panel included.
+    Callback<bool> showMenuView;
     /// Shows or hides the open web view, which would otherwise cover a pop-up.
     Callback<bool> showWebView;
 };
