@@ -34,6 +34,7 @@ MarriageErrorBase::MarriageErrorBase() {
     shortMenu.shortMenuActive(false);
     CommonFunc::destroyLoadingView();
     appManager().loadMaskActive(false);
+    appManager().clearTips();
 }
 
 } // namespace grelo

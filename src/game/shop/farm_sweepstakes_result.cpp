@@ -11,7 +11,7 @@
 namespace grelo {
 namespace {
 
-constexpr float rowPitch = 48;
+constexpr float rowPitch = 43;
 
 } // namespace
 
@@ -32,7 +32,7 @@ std::vector<ShowResultSweepstakes> foldResults(const std::vector<ResultSweepstak
 }
 
 FarmSweepstakesResult::FarmSweepstakesResult()
-    : Popup({.size = {0.48f, 0.89f}, .frame = "window_008_0", .hidesMenu = true, .centre = {0.5f, 0.475f}}) {}
+    : Popup({.size = {0.48f, 0.84f}, .frame = "window_008_0", .hidesMenu = true, .centre = {0.5f, 0.53f}}) {}
 
 void FarmSweepstakesResult::show(const std::vector<ResultSweepstakes>& results) {
     showItemList = foldResults(results);

@@ -66,6 +66,7 @@ const EntryItem* nextItem(const MainFarmBase& farm) {
 Task CheckFarmPopup::checkMyPagePopup() {
     while (const EntryItem* item = nextItem(parentBase)) {
         appManager().isActiveFarmMask(false);
+        appManager().clearTips();
         co_await item->present(parentBase);
         // An item that has reloaded the farm has stopped this task, which ends here.
         co_await nextFrame();

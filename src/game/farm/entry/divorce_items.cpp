@@ -23,7 +23,7 @@ bool isDivorcePending(const MainFarmBase&) {
 Task setCoupleDivorce(MainFarmBase& farm) {
     const UserStatus& player = AppFunc::getUserData().m_user;
     const auto& popup = player.divorceUserId == player.id ? farm.divorceApplyConfirm : farm.divorceInviteRequest;
-    farm.cover();
+    farm.SetGUIActive(false);
     popup->show(player.divorceDttm, [] { goToOwnFarm(FarmType::Single); });
     co_await stopTask();
 }

@@ -8,9 +8,8 @@
 namespace grelo::EntryItems {
 
 Task presentPopup(MainFarmBase& farm, Popup& popup) {
-    farm.cover();
+    farm.SetGUIActive(false);
     co_await untilClosed(popup);
-    farm.CurtainDefault3D.setActive(false);
 }
 
 Command skippedIfRefused(const EntryItem& item, Command request) {

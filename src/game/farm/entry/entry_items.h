@@ -48,7 +48,7 @@ extern const EntryItem levelUpElsewhere;
 extern const EntryItem pendingDivorce;
 extern const EntryItem divorceApproval;
 
-/// Keeps the farm covered until the open pop-up has closed.
+/// Hides the bars and waits until the open pop-up, which brings its own curtain, has closed.
 Task presentPopup(MainFarmBase& farm, Popup& popup);
 
 /// A refusal of the command adds the item to `refusedItems`.

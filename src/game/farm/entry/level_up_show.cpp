@@ -28,7 +28,7 @@ void LevelUpShow::InitView(const View& view) {
     addEmblem(view, "entry_level");
     addLine(view, "levelText", T::_("LevelUpShow#268", AppDefine::LEVEL_FARM_NAME(), level), 62, 0.56f).bold();
     addLine(view, "comment0", T::_("LevelUpShow#244", AppDefine::AP_NAME()), 52, 0.445f);
-    addLine(view, "comment1", T::_("LevelUpShow#257"), 48, 0.305f).colored(Palette::red);
+    addLine(view, "comment1", T::_("LevelUpShow#257"), 48, 0.305f).colored(Palette::red).spaced(1.25f);
     addEndButton(view, bind(&Popup::setActive, false));
 }
 

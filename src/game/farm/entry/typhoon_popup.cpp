@@ -31,7 +31,7 @@ void addCount(const View& view, const std::string& key, std::string label, std::
 } // namespace
 
 TyphoonPopup::TyphoonPopup()
-    : Popup({.size = {0.55375f, 0.92291f}, .frame = "window_002_4", .layer = LayerName::GUI}) {}
+    : Popup({.size = {0.55375f, 0.82f}, .frame = "window_002_4", .layer = LayerName::GUI, .centre = {0.5f, 0.545f}}) {}
 
 void TyphoonPopup::show(const TyphoonInfo& report) {
     report_ = report;
@@ -47,7 +47,7 @@ void TyphoonPopup::InitView(const View& view) {
         .at(0.5f, 0.37f)
         .spaced(1.3f)
         .wrapped(0.9f * view.width());
-    view.button("endBtn", "button_118", bind(&Popup::Hide)).at(0.5f, 0.11f).sound("tap");
+    view.button("endBtn", "button_118", bind(&Popup::Hide)).at(0.5f, 0.13f).sound("tap");
 }
 
 } // namespace grelo
