@@ -1,12 +1,11 @@
 #include "game/farm/actions/action_menu.h"
 
-#include "game/data/app_game_data.h"
 #include "game/data/master/item_texts.h"
 #include "game/farm/actions/detail_window.h"
 #include "game/farm/controller/action_batch.h"
 #include "game/farm/controller/main_farm_base.h"
+#include "game/ui/destinations.h"
 #include "game/ui/messages.h"
-#include "game/ui/scene_switch.h"
 #include "game/ui/sound_player.h"
 
 namespace grelo {
@@ -17,7 +16,7 @@ ActionMenu::ActionMenu(MainFarmBase& farm, std::string titlePicture, Layout layo
 void ActionMenu::InitView(const View& view) {
     PickList::InitView(view);
     view.picture("title", titlePicture_).at(0.395f, headerY);
-    view.button("shopBtn", "button_138", bind(&ActionMenu::OnShop)).at(0.835f, headerY);
+    view.button("shopBtn", "button_138", [] { goToShop(); }).at(0.835f, headerY);
 }
 
 void ActionMenu::openWith(Action onYes, Action onEnd) {
@@ -60,13 +59,6 @@ void ActionMenu::OnNo() {
     parentBase.detailWnd->Hide();
     hideMessage();
     onDeclined();
-}
-
-void ActionMenu::OnShop() {
-    AppGameData& game = AppFunc::getGameData();
-    game.m_shopKind = ShopKind::None;
-    game.m_shopTabKind = ShopTabKind::New;
-    CommonFunc::changeScene("Shop");
 }
 
 } // namespace grelo

@@ -40,7 +40,6 @@ protected:
 
 private:
     void OnNo();
-    void OnShop();
 
     std::string titlePicture_;
     Action onYes_;

@@ -5,6 +5,7 @@
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
+#include "game/farm/bars/farm_right_gui.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/net/command.h"
 #include "game/ui/messages.h"
@@ -49,6 +50,7 @@ void FavoriteRemovals::getRequestFavoriteFarmUnRegister(const Json& reply) {
     for (const Json& removed : reply["value"]) {
         if (!isShownFarm(removed["is_couple"].asInt(0) == 1, removed["id"].asInt(0))) continue;
         farm_.isFavoriteFarm = false;
+        farm_.rightGUI->setFavoriteFarmIcon();
     }
 }
 
