@@ -37,8 +37,8 @@ TEST_F(Photo, IsAnUprightPngWithoutTheControls) {
     const Image wide = takePhoto();
     ASSERT_EQ(Vec2(wide.width, wide.height), Vec2(1136, 640));
     // The wide head is at the top, and the narrow legs at the bottom.
-    EXPECT_FALSE(isWhite(wide, 568 - 90, 220));
-    EXPECT_TRUE(isWhite(wide, 568 - 90, 560));
+    EXPECT_FALSE(isWhite(wide, 568 - 75, 235));
+    EXPECT_TRUE(isWhite(wide, 568 - 75, 520));
 
     play("tap uiChangeBtn");
     const Image tall = takePhoto();
@@ -121,8 +121,8 @@ TEST_F(Photo, PosingBeforeAPictureHasComeDoesNotSpoilIt) {
     EXPECT_EQ(sprite("avatars/husband").size, size);
 }
 
-TEST_F(Photo, ARefusedOrRejectedReplyNeverTurnsTheScreen) {
-    play("server refuse couple.photo 1");
+TEST_F(Photo, ASinglePlayerOrARejectedReplyNeverTurnsTheScreen) {
+    play("player farmer\ninclude common/farm.steps");
     enterAsCouple();
     play("expect text PhotoBase#1562\nwait idle\nshot photo_refused");
     EXPECT_FALSE(screen().portrait());

@@ -11,7 +11,7 @@
 namespace grelo {
 namespace {
 
-constexpr Vec2 initAvaScale{480, 540};
+constexpr Vec2 initAvaScale{400, 450};
 constexpr float kSmallest = 0.5f;
 constexpr float kLargest = 2;
 /// Units of width for each unit by which two fingers part.

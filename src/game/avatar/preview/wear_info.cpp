@@ -22,6 +22,7 @@ constexpr AvatarCategoryEnum viewCategorys[] = {Top,       Bottom,    Socks, Sho
 
 constexpr float kGlideSpeed = 30;
 constexpr float kPanelOpacity = 0.8f;
+constexpr float kRuleOpacity = 0.16f;
 constexpr float kTextIndent = 0.1f;
 constexpr float kLineSpacing = 1.25f;
 /// In front of its own frame, and behind the next one.
@@ -37,6 +38,20 @@ const AppAvatar* wornItem(const UserWearAvatar& outfit, AvatarCategoryEnum categ
         if (item.id >= 0 && item.category == category) return &item;
     }
     return nullptr;
+}
+
+/// Rules the panel like a page, so that the gaps of an outfit read as lines yet to be filled.
+void addRules(const View& panel, float lineHeight, float depth) {
+    constexpr int lines = std::size(viewCategorys);
+    for (int line = 1; line < lines; ++line) {
+        panel.picture("rule", "white")
+            .sized({(1 - 2 * kTextIndent) * panel.width(), 1})
+            .at(0.5f, 0.5f)
+            .moved(0, (lines / 2.0f - static_cast<float>(line)) * lineHeight)
+            .tinted(Palette::white.withAlpha(kRuleOpacity))
+            .depth(depth);
+    }
+    panel.frame("rim", "ava_list_rim").depth(depth);
 }
 
 } // namespace
@@ -56,6 +71,7 @@ WearInfo::WearInfo(const std::vector<Vec3>& frames) : GUI_(View(node()).group("W
                         .verbatim()
                         .fitted((1 - 2 * kTextIndent) * panel.width())
                         .depth(frame.z + kDepth);
+        addRules(panel, list.text->label().style.lineHeight(), frame.z + kDepth);
     }
     SetBGActives(frames.size() > 1);
     SetActive(false);
