@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <fmt/format.h>
 
 #include <cstdlib>
@@ -21,6 +23,8 @@ void play(grelo::CommandLine line) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Pictures pass through in blocks of megabytes, which the allocator would otherwise keep.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     try {
         if (const auto line = grelo::CommandLine::parse(grelo::CommandLine::Program::Game, argc, argv)) play(*line);
         return EXIT_SUCCESS;

@@ -2,37 +2,41 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/io/image.h"
 
 namespace grelo {
 
-/// Pixels to draw with. The renderer uploads them when they are first drawn and drops its copy once they are not,
-/// so a texture needs no OpenGL and can always give its pixels again.
+/// Pixels to draw with. It needs no OpenGL: the renderer uploads them when they are first drawn, and drops its copy
+/// once they are not.
 class Texture : public std::enable_shared_from_this<Texture> {
 public:
-    /// The rows from `first` up to `end`.
-    struct Rows {
-        int first = 0, end = 0;
+    struct Patch {
+        Image image;
+        int left = 0, top = 0;
     };
 
     explicit Texture(Image image) : image_(std::move(image)) {}
     /// Keeps no pixels in memory: they are read from this PNG file for each upload.
     explicit Texture(std::filesystem::path file) : file_(std::move(file)) {}
+    /// An empty square page to paste on. Once drawn, its pixels are the renderer's alone, which then keeps them.
+    explicit Texture(int pageSide) : pageSide_(pageSide) {}
 
-    /// A Fault when the file cannot be read.
+    /// A page comes back empty. A Fault when the file cannot be read.
     Image load() const;
 
-    /// Pastes a picture into a texture that was made from an image.
-    void paste(const Image& patch, int left, int top);
-    const Image& image() const { return image_; }
-    /// What has been pasted over since the last call.
-    Rows takeChangedRows() const;
+    bool isPage() const { return pageSide_ > 0; }
+    void paste(Patch patch);
+    /// What has been pasted since the last call.
+    std::vector<Patch> takePatches() const { return std::exchange(patches_, {}); }
 
 private:
     Image image_;
     std::filesystem::path file_;
-    mutable Rows changed_;
+    int pageSide_ = 0;
+    mutable std::vector<Patch> patches_;
 };
 
 } // namespace grelo

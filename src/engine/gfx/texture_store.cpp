@@ -8,8 +8,8 @@
 namespace grelo {
 namespace {
 
-/// A minute: a screen that is left and entered again does not decode its pages twice.
-constexpr std::int64_t idleFramesKept = 1800;
+/// Twenty seconds: a window that is closed and opened again does not decode its pictures twice.
+constexpr std::int64_t idleFramesKept = 600;
 /// Deeper levels would mix neighbours on a shared page.
 constexpr int deepestMipmap = 2;
 
@@ -33,11 +33,8 @@ Vec2 TextureStore::bind(const Texture& texture, bool mipmapped) {
     Copy& copy = copies_[&texture];
     if (copy.name == 0) glGenTextures(1, &copy.name);
     glBindTexture(GL_TEXTURE_2D, copy.name);
-    if (copy.source.expired()) {
-        upload(texture, copy);
-    } else {
-        update(texture, copy);
-    }
+    if (copy.source.expired()) upload(texture, copy);
+    update(texture, copy);
     if (mipmapped && !std::exchange(copy.hasMipmaps, true)) glGenerateMipmap(GL_TEXTURE_2D);
     copy.lastUse = frame_;
     return copy.size;
@@ -46,8 +43,7 @@ Vec2 TextureStore::bind(const Texture& texture, bool mipmapped) {
 void TextureStore::upload(const Texture& texture, Copy& copy) {
     Image image(1, 1);
     guarded([&] { image = texture.load(); });
-    texture.takeChangedRows();
-    premultiply(image.pixels);
+    if (!texture.isPage()) premultiply(image.pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, deepestMipmap);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.pixels.data());
@@ -57,21 +53,20 @@ void TextureStore::upload(const Texture& texture, Copy& copy) {
 }
 
 void TextureStore::update(const Texture& texture, Copy& copy) {
-    const auto [first, end] = texture.takeChangedRows();
-    if (first == end) return;
-    const Image& image = texture.image();
-    const std::uint8_t* start = image.pixel(0, first);
-    std::vector<std::uint8_t> rows(start, start + (end - first) * image.width * Image::bytesPerPixel);
-    premultiply(rows);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, image.width, end - first, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    copy.hasMipmaps = false;
+    for (auto& [image, left, top] : texture.takePatches()) {
+        premultiply(image.pixels);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        image.pixels.data());
+        copy.hasMipmaps = false;
+    }
 }
 
 void TextureStore::sweep() {
     ++frame_;
     std::erase_if(copies_, [this](const auto& entry) {
         const Copy& copy = entry.second;
-        const bool unused = copy.source.expired() || frame_ - copy.lastUse > idleFramesKept;
+        const auto source = copy.source.lock();
+        const bool unused = !source || (!source->isPage() && frame_ - copy.lastUse > idleFramesKept);
         if (unused) glDeleteTextures(1, &copy.name);
         return unused;
     });

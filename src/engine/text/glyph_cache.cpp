@@ -43,10 +43,10 @@ GlyphCache::Glyph GlyphCache::store(const GlyphImage& rendered) {
         top_ += std::exchange(rowHeight_, 0);
     }
     if (pages_.empty() || top_ + height > pageSide) {
-        pages_.push_back(std::make_shared<Texture>(Image(pageSide, pageSide)));
+        pages_.push_back(std::make_shared<Texture>(pageSide));
         left_ = top_ = rowHeight_ = 0;
     }
-    pages_.back()->paste(rendered.image, left_ + rim, top_ + rim);
+    pages_.back()->paste({rendered.image, left_ + rim, top_ + rim});
 
     const Vec2 size(width, height);
     const Vec2 onPage(left_, top_);

@@ -4,9 +4,9 @@
 
 namespace grelo {
 
-class FarmCells;
+class MainFarmBase;
 
-/// The cell at which the arrows of the beginner quests point.
-std::optional<int> guidedCell(FarmCells& farm);
+/// The cell at which the arrows of the beginner quests point: one on which the lesson's work is still to be done.
+std::optional<int> guidedCell(MainFarmBase& farm);
 
 } // namespace grelo

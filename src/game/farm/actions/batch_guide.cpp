@@ -51,8 +51,7 @@ Node& pointAt(const View& view, const Widget& target, Vec2 place) {
 BatchGuide::BatchGuide(const View& view, MainFarmBase& farm, const Widget& endBtn) : farm_(farm) {
     // It belongs to the farm's world, so that it follows the camera.
     auto& circling = View(farm.GUI).picture("tutoCursor", "Animation/arrow/Texture/arrow");
-    tutoCursor = circling.scaled(0.25f).layer(LayerName::IgnoreRaycast);
-    tutoCursor->node().rotation = 50;
+    tutoCursor = circling.fitted(0.6f * Vec2(farm.cells.layout().cellSize().x)).layer(LayerName::IgnoreRaycast);
     tutoCursorActionFinish = pointAt(view, endBtn, {0.9f, 0});
     tutoCursorActionFinish->name = "tutoCursorActionFinish";
     tutoCursorActionFinish->SetLayerRecursively(LayerName::BackCurtain);
@@ -61,7 +60,7 @@ BatchGuide::BatchGuide(const View& view, MainFarmBase& farm, const Widget& endBt
 
 void BatchGuide::begin() {
     end();
-    tutoCursorMoveFlg = farm_.kind() == FarmType::Single && guidedCell(farm_.cells) && isEnough(0).has_value();
+    tutoCursorMoveFlg = farm_.kind() == FarmType::Single && isEnough(0).has_value();
 }
 
 void BatchGuide::end() {
@@ -85,11 +84,13 @@ void BatchGuide::onStep() {
 }
 
 void BatchGuide::tutoCursorMove() {
+    const std::optional<int> cell = guidedCell(farm_);
+    if (!cell) return tutoCursor->hide();
+    // The arrow's tip is its upper left corner.
     const FarmLayout& layout = farm_.cells.layout();
-    const float radius = layout.cellSize().y;
-    const Vec2 centre = layout.ConvertFieldIDToPosition(guidedCell(farm_.cells).value_or(0)) - Vec2(1, 0.25f) * radius;
     const float angle = glm::radians(circleDir);
-    tutoCursor->atPoint(centre + radius * Vec2(std::cos(angle), 0.5f * std::sin(angle)));
+    const Vec2 circling = 0.15f * layout.cellSize() * Vec2(std::cos(angle), std::sin(angle));
+    tutoCursor->atPoint(layout.ConvertFieldIDToPosition(*cell) + circling, Anchor::UpperLeft);
     circleDir = circleDir > degreesPerFrame ? circleDir - degreesPerFrame : 360;
 }
 

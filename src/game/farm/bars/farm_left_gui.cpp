@@ -53,7 +53,7 @@ void FarmLeftGUI::buildShortcuts(const View& view) {
 }
 
 void FarmLeftGUI::buildTutorialArrow(const View& view) {
-    const std::optional<int> target = guidedCell(parentFarm.cells);
+    const std::optional<int> target = guidedCell(parentFarm);
     if (!target) return;
 
     // The farm's camera draws it, so that it stays with the cell.

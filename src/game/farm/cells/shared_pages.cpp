@@ -22,7 +22,7 @@ Picture SharedPages::share(const Picture& picture) {
     if (image.width > largestSide || image.height > largestSide) return picture;
 
     Shelf& shelf = shelfFor(padded(image.width), padded(image.height));
-    page_->paste(image, shelf.filled, shelf.top);
+    page_->paste({image, shelf.filled, shelf.top});
     Rect texels = picture.texels();
     texels.x += static_cast<float>(shelf.filled);
     texels.y += static_cast<float>(shelf.top);
@@ -36,7 +36,7 @@ SharedPages::Shelf& SharedPages::shelfFor(int width, int height) {
     }
     int top = shelves_.empty() ? gutter : shelves_.back().top + shelves_.back().height;
     if (!page_ || top + height > pageSide) {
-        page_ = std::make_shared<Texture>(Image(pageSide, pageSide));
+        page_ = std::make_shared<Texture>(pageSide);
         shelves_.clear();
         top = gutter;
     }
