@@ -110,8 +110,8 @@ void LocalServer::Parts::post(const httplib::Request& request, httplib::Response
     }
     const Fields fields = parseForm(body);
     const auto api = fields.find("api");
-    const auto mishap =
-        bench.receive({api == fields.end() ? "" : api->second, true, fields, request.has_header("Cookie")});
+    const std::string name = api == fields.end() ? "" : api->second;
+    const auto mishap = bench.receive({name, true, fields, request.has_header("Cookie")});
     if (breakOff(response, mishap)) return;
 
     const std::string session = sessionOf(request);
@@ -121,7 +121,9 @@ void LocalServer::Parts::post(const httplib::Request& request, httplib::Response
     if (!issuedSession.empty()) {
         response.set_header("Set-Cookie", fmt::format("{}{}; path=/", kSessionCookie, issuedSession));
     }
-    send(response, {"application/json", reply.dump(-1, ' ', false, Json::error_handler_t::replace)}, mishap);
+    std::string text = reply.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (mishap && mishap->edit) mishap->edit(name, text);
+    send(response, {"application/json", std::move(text)}, mishap);
 }
 
 void LocalServer::Parts::get(const httplib::Request& request, httplib::Response& response) {

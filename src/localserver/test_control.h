@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@ struct Mishap {
         Drop,   ///< the connection breaks; nothing is done
         Stall,  ///< no answer comes until the client hangs up; nothing is done
         Garble, ///< the request is carried out, but the body arrives cut in half
-        Patch,  ///< the command is carried out; only `patch` spoils its reply
+        Patch,  ///< the command is carried out; only `patch` and `edit` spoil its reply
     };
     static constexpr int always = -1;
 
@@ -26,6 +27,8 @@ struct Mishap {
     int skip = 0;
     /// How many requests it strikes, or `always`.
     int times = 1;
+    /// Is given the command's name and may change the text of its reply. It runs on a thread of the server.
+    std::function<void(const std::string& api, std::string& reply)> edit = {};
 };
 
 /// A request as it reached the server.

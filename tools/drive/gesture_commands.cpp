@@ -2,6 +2,7 @@
 #include <map>
 
 #include "drive/commands.h"
+#include "drive/find_farm.h"
 #include "drive/gestures.h"
 #include "drive/inspect.h"
 #include "drive/monkey.h"
@@ -129,6 +130,7 @@ constexpr Command commands[] = {
     {"type", typeCommand},
     {"key", key},
     {"monkey", monkey},
+    {"find farm", [](Session& session, Words&) { findFarm(session); }},
 };
 
 } // namespace

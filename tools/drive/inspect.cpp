@@ -96,6 +96,14 @@ std::optional<Vec2> pointOn(const Shown& touchArea, const TouchMap& map) {
     return findPoint(touchArea.area, [&](Vec2 point) { return map.front(point) == touchArea.component; });
 }
 
+/// A small area without handlers is no mask: the farm finds its cells by a hit test of its own.
+bool isMask(const Shown& touchArea) {
+    constexpr float largestCell = 0.1f;
+    const TouchHandlers& on = static_cast<const Collider&>(*touchArea.component).handlers;
+    const Vec2 share = touchArea.area.size() / screen().size;
+    return !on.onDown && !on.onDrag && !on.onUp && !on.onUpAsButton && share.x * share.y > largestCell;
+}
+
 Aim aimAtTouchArea(const Node& node, const std::vector<Shown>& areas, const TouchMap& map) {
     Aim aim{.obstacle = fmt::format("{} is switched off or not on the screen", node.path())};
     for (const Shown& shown : areas) {
@@ -178,8 +186,7 @@ std::vector<Control> findControls() {
     const TouchMap map;
     std::vector<Control> controls;
     for (const Shown& shown : findShown(Component::Role::Collider)) {
-        const TouchHandlers& on = static_cast<const Collider&>(*shown.component).handlers;
-        if (!on.onDown && !on.onDrag && !on.onUp && !on.onUpAsButton) continue;
+        if (isMask(shown)) continue;
         if (const auto point = pointOn(shown, map)) controls.push_back({shown.component->node().path(), *point});
     }
     return controls;

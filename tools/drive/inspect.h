@@ -35,6 +35,8 @@ Aim aimAt(const std::vector<Node*>& nodes);
 struct Control {
     std::string path;
     Vec2 point;
+
+    bool operator==(const Control&) const = default;
 };
 
 /// All that can be tapped now. Masks, which only swallow touches, are left out.

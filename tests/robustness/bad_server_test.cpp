@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "robustness/first_day.h"
+
+namespace grelo {
+namespace {
+
+using server::Mishap;
+using Document = nlohmann::ordered_json;
+using Pointer = Document::json_pointer;
+
+/// The cases are dealt out to this many tests, which can run side by side.
+constexpr int hands = 4;
+/// No command gives this code a meaning.
+constexpr int strangeCode = 77;
+
+struct Case {
+    std::string api;
+    std::string what;
+    Mishap mishap;
+};
+
+/// Plays a few cases that are spread over the day; with GRELO_EVERY=N, every Nth.
+void play(const std::vector<Case>& cases, int hand, bool mustTell) {
+    constexpr std::size_t usualCount = 2 * hands;
+    const char* every = std::getenv("GRELO_EVERY");
+    const std::size_t stride = every ? std::max(1, std::atoi(every)) : (cases.size() / usualCount) | 1;
+    int played = 0;
+    for (std::size_t i = hand * stride; i < cases.size(); i += hands * stride, ++played) {
+        const auto& [api, what, mishap] = cases[i];
+        // A crash leaves this as the last line.
+        fmt::print(stderr, "case {}: {}, {}\n", i, api, what);
+        const std::string trouble = surviveMishap(api, mishap, mustTell);
+        if (!trouble.empty()) ADD_FAILURE() << api << ", " << what << ": " << trouble;
+    }
+    fmt::print("played {} of {} cases\n", played, cases.size());
+}
+
+/// Every key of a reply. The first row of a list, or of an object keyed by ids, stands for all.
+void collectKeys(const Document& value, const Pointer& place, std::vector<Pointer>& keys) {
+    if (!value.is_structured()) return;
+    for (const auto& [key, child] : value.items()) {
+        keys.push_back(place / key);
+        collectKeys(child, place / key, keys);
+        if (!key.empty() && std::isdigit(static_cast<unsigned char>(key[0]))) break;
+    }
+}
+
+struct Damage {
+    const char* name;
+    void (*apply)(Document& reply, const Pointer& key);
+};
+
+constexpr Damage damages[] = {
+    {"missing",
+     [](Document& reply, const Pointer& key) {
+         Document& parent = reply[key.parent_pointer()];
+         parent.is_array() ? parent.erase(0) : void(parent.erase(key.back()));
+     }},
+    {"null", [](Document& reply, const Pointer& key) { reply[key] = nullptr; }},
+    {"of a wrong type",
+     [](Document& reply, const Pointer& key) {
+         reply[key] = reply[key].is_string() ? Document{{"a", {1}}} : Document("x");
+     }},
+    {"huge", [](Document& reply, const Pointer& key) { reply[key] = std::numeric_limits<int>::max(); }},
+    {"negative", [](Document& reply, const Pointer& key) { reply[key] = -7; }},
+};
+
+Mishap damaging(const Pointer& key, const Damage& damage) {
+    const auto edit = [key, damage](const std::string&, std::string& text) {
+        Document reply = Document::parse(text);
+        if (reply.contains(key)) damage.apply(reply, key);
+        text = reply.dump();
+    };
+    return {.kind = Mishap::Kind::Patch, .edit = edit};
+}
+
+class BadServer : public testing::TestWithParam<int> {};
+
+TEST_P(BadServer, AFailedCommandGetsAMessageAndAWayOn) {
+    std::vector<Case> cases;
+    for (const FirstDayCommand& command : recordFirstDay()) {
+        cases.push_back({command.api, "refused", {.kind = Mishap::Kind::Refuse, .code = strangeCode}});
+        cases.push_back({command.api, "dropped", {.kind = Mishap::Kind::Drop}});
+        cases.push_back({command.api, "stalled", {.kind = Mishap::Kind::Stall}});
+        cases.push_back({command.api, "garbled", {.kind = Mishap::Kind::Garble}});
+    }
+    play(cases, GetParam(), true);
+}
+
+TEST_P(BadServer, ADamagedReplyLeavesAWayOn) {
+    std::vector<Case> cases;
+    for (const FirstDayCommand& command : recordFirstDay()) {
+        std::vector<Pointer> keys;
+        collectKeys(Document::parse(command.reply), Pointer(), keys);
+        for (const Pointer& key : keys) {
+            for (const Damage& damage : damages) {
+                cases.push_back({command.api, key.to_string() + " " + damage.name, damaging(key, damage)});
+            }
+        }
+    }
+    play(cases, GetParam(), false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hand, BadServer, testing::Range(0, hands));
+
+} // namespace
+} // namespace grelo

@@ -1,0 +1,82 @@
+#include "drive/find_farm.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "drive/failure.h"
+#include "drive/gestures.h"
+#include "drive/inspect.h"
+#include "drive/script.h"
+
+namespace grelo::drive {
+namespace {
+
+constexpr int framesBetweenLooks = 10;
+/// Pop-ups follow each other with gaps, so one look at an open farm is not enough.
+constexpr int looksAtOpenFarm = 6;
+constexpr int mostAnswers = 60;
+/// In game seconds; longer than a request takes to time out.
+constexpr double longestSilence = 100;
+
+/// What to do about a control whose path holds `window` and ends in `control`: tap it, or play some lines.
+struct Answer {
+    std::string_view window, control;
+    const char* lines = nullptr;
+};
+
+constexpr Answer answers[] = {
+    {"ErrorWnd", "/btn"},
+    {"UserEntryAgreement", "/nextBtn"},
+    {"UserEntryAgreement", "/consentBtn"},
+    {"UserEntryInputName", "/nameBG", "tap nameBG\ntype 小芽\ntap nextBtn"},
+    {"UserEntrySexSelect", "/wmnBtn"},
+    {"UserEntryBirthday", "/yearBG", "tap yearBG\ntype 1998\ntap monthBG\ntype 3\ntap dayBG\ntype 21\ntap nextBtn"},
+    {"", "/endBtn"},
+    {"", "/closeBtn"},
+    {"", "/okBtn"},
+    {"", "/yesBtn"},
+    {"", "/farmBtn"},
+    {"", "/logoMask"},
+    {"", "/startRange"},
+};
+
+bool isOpenFarm(const std::vector<Control>& controls) {
+    const auto isCell = [](const Control& control) { return control.path.find("Collider_") != std::string::npos; };
+    return world().sceneName() == "MainFarm" && std::ranges::any_of(controls, isCell);
+}
+
+/// False when it knows none of the controls.
+bool answer(Session& session, const std::vector<Control>& controls) {
+    for (const Answer& known : answers) {
+        for (const Control& control : controls) {
+            if (!control.path.ends_with(known.control) || control.path.find(known.window) == std::string::npos) continue;
+            if (known.lines) {
+                std::istringstream lines(known.lines);
+                ScriptPlayer(session, {}).play(lines, "registration", {});
+            } else {
+                tap(session, control.point);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void findFarm(Session& session) {
+    std::vector<Control> controls;
+    int answered = 0;
+    double lastAnswer = world().time();
+    for (int openLooks = 0; openLooks < looksAtOpenFarm; session.step(framesBetweenLooks)) {
+        const std::vector<Control> before = std::exchange(controls, findControls());
+        openLooks = isOpenFarm(controls) ? openLooks + 1 : 0;
+        if (openLooks == 0 && controls == before && answer(session, controls)) {
+            lastAnswer = world().time();
+            if (++answered > mostAnswers) fail("the way to the farm goes round in a circle:\n{}", describeScreen());
+        }
+        if (world().time() > lastAnswer + longestSilence) fail("no way leads on from here:\n{}", describeScreen());
+    }
+}
+
+} // namespace grelo::drive
