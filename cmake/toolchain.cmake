@@ -31,6 +31,11 @@ if(GRELO_SANITIZE)
     add_link_options(${sanitizers})
 endif()
 
+option(GRELO_FUZZ "Instrument everything for libFuzzer, and build tools/fuzz" OFF)
+if(GRELO_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 find_program(CCACHE ccache)
 if(CCACHE)
     # Relative paths let several checkouts share one cache.

@@ -11,6 +11,7 @@
 #include "engine/base/fault.h"
 #include "engine/input/touches.h"
 #include "engine/io/strings.h"
+#include "engine/net/http_client.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/windows/mini_message_window.h"
 #include "support/folders.h"

@@ -26,11 +26,12 @@ struct Answer {
 
 constexpr Answer answers[] = {
     {"ErrorWnd", "/btn"},
+    {"InputBar", "/cancelBtn"},
     {"UserEntryAgreement", "/nextBtn"},
     {"UserEntryAgreement", "/consentBtn"},
-    {"UserEntryInputName", "/nameBG", "tap nameBG\ntype 小芽\ntap nextBtn"},
+    {"UserEntryInputName", "/nextBtn", "tap nameBG\ntype 小芽\ntap nextBtn"},
     {"UserEntrySexSelect", "/wmnBtn"},
-    {"UserEntryBirthday", "/yearBG", "tap yearBG\ntype 1998\ntap monthBG\ntype 3\ntap dayBG\ntype 21\ntap nextBtn"},
+    {"UserEntryBirthday", "/nextBtn", "tap yearBG\ntype 1998\ntap monthBG\ntype 3\ntap dayBG\ntype 21\ntap nextBtn"},
     {"", "/endBtn"},
     {"", "/closeBtn"},
     {"", "/okBtn"},
@@ -49,7 +50,8 @@ bool isOpenFarm(const std::vector<Control>& controls) {
 bool answer(Session& session, const std::vector<Control>& controls) {
     for (const Answer& known : answers) {
         for (const Control& control : controls) {
-            if (!control.path.ends_with(known.control) || control.path.find(known.window) == std::string::npos) continue;
+            if (!control.path.ends_with(known.control) || control.path.find(known.window) == std::string::npos)
+                continue;
             if (known.lines) {
                 std::istringstream lines(known.lines);
                 ScriptPlayer(session, {}).play(lines, "registration", {});

@@ -69,7 +69,7 @@ std::string findFileExtension(std::string_view filePath) {
 }
 
 void deleteUUID() {
-    fileDelete("uuid");
+    deleteFiles({"uuid_copy", "uuid"});
 }
 
 void deleteUserFile(bool deleteSetting) {

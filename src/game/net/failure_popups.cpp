@@ -63,6 +63,11 @@ void showUnreadableReply() {
     showError(T::_("Command#unreadable"), [] { returnToTitle(); });
 }
 
+Task stopForLackOfSpace() {
+    showError(T::_("Storage#full"), [] { returnToTitle(); });
+    co_await stopTask();
+}
+
 Wait nextReadingFrame() {
     Wait wait = nextFrame();
     wait.onFault = showUnreadableReply;

@@ -11,6 +11,9 @@ void returnToTitle();
 
 /// Takes the wait overlays down, says that the server's answer could not be taken in, and leads to the title.
 void showUnreadableReply();
+
+/// Tells the player that the device would not take a file, leads to the title, and ends the task that awaits it.
+Task stopForLackOfSpace();
 /// `nextFrame` for a task that goes on reading a reply afterwards: a Fault then shows that pop-up.
 Wait nextReadingFrame();
 

@@ -17,6 +17,7 @@ namespace grelo {
 namespace {
 
 constexpr const char* uuidFile = "uuid";
+constexpr const char* uuidCopyFile = "uuid_copy";
 constexpr const char* loginDataFile = "loginData";
 
 /// A command without which the game cannot start: any refusal shows `refusalText` and leads back to the title.
@@ -24,19 +25,32 @@ Command startUpCommand(std::string api, std::string refusalText) {
     return command(std::move(api)).otherwise(std::move(refusalText), [] { returnToTitle(); });
 }
 
+std::optional<std::string> readDeviceId(const char* fileName) {
+    FileControler<std::string> file;
+    return file.load(fileName, true) ? std::optional(file.container) : std::nullopt;
+}
+
+/// The id is the only key to the account, so it is kept twice, and either file mends the other.
+std::optional<std::string> loadDeviceId() {
+    const std::optional<std::string> id = readDeviceId(uuidFile), copy = readDeviceId(uuidCopyFile);
+    if (id && id != copy) FileControler<std::string>{*id}.save(uuidCopyFile);
+    if (!id && copy) FileControler<std::string>{*copy}.save(uuidFile);
+    return id ? id : copy;
+}
+
 TaskOf<std::string> getUUID() {
     if (!CommonFunc::fileExists(uuidFile)) {
         const Json reply = co_await startUpCommand("issue_uuid", T::_("TitleBase#1504")).secure();
-        FileControler<std::string>{reply["uuid"].asText()}.save(uuidFile);
+        // An account made under an id that was not stored would be lost with this run.
+        if (!FileControler<std::string>{reply["uuid"].asText()}.save(uuidFile, true)) co_await stopForLackOfSpace();
     }
-    // A new id is read back too: an account made under one that was not stored would be lost with this run.
-    FileControler<std::string> file;
-    if (!file.load(uuidFile, true)) {
+    const std::optional<std::string> id = loadDeviceId();
+    if (!id) {
         showWarning(T::_("TitleBase#1452"));
         returnToTitle();
         co_await stopTask();
     }
-    co_return file.container;
+    co_return *id;
 }
 
 /// A new player expects a large first download.

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "engine/io/files.h"
+#include "game/core/cached_files.h"
 #include "game/core/singleton.h"
 
 namespace grelo {
@@ -49,7 +49,7 @@ void showAndKeep(const AnimationLoad& load, const AnimationRef& animation) {
 }
 
 void openPackage(const AnimationLoad& load) {
-    const AnimationRef animation = AnimationTemplate::fromBundle(tryReadFile(load.path).value_or(""));
+    const AnimationRef animation = loadCachedAnimation(load.path);
     if (!animation || load.itemName.empty()) return load.holder->DestroyAnimation();
     if (animation->name() != load.itemName) return;
     if (load.farmObject) return showAndKeep(load, animation);

@@ -10,6 +10,7 @@
 #include "engine/io/strings.h"
 #include "engine/net/http_client.h"
 #include "game/core/app_settings.h"
+#include "game/core/cached_files.h"
 #include "game/core/define_app.h"
 #include "game/core/task_runner.h"
 #include "game/data/app_game_data.h"
@@ -203,7 +204,7 @@ void PictureLoader::loadCached(const std::string& relativePath) {
 
 void PictureLoader::loadFile(const std::filesystem::path& file) {
     claim_.reset();
-    if (Picture picture = Picture::fromFile(file, kLoosePictureDensity)) {
+    if (Picture picture = loadCachedPicture(file, kLoosePictureDensity)) {
         complete(std::move(picture), true);
     } else {
         log::debug("no picture in {}", file.string());

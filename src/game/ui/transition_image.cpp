@@ -9,6 +9,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/io/folders.h"
 #include "engine/scene/random.h"
+#include "game/core/cached_files.h"
 #include "game/core/fade.h"
 #include "game/core/file_controler.h"
 #include "game/core/layers.h"
@@ -82,7 +83,7 @@ void TransitionImage::setImageID() {
 
 Picture TransitionImage::loadPicture() const {
     if (isLoadApp_) return pictures().get(fmt::format("Image/Tutorial/TRANSITION/trans_{:03}", nowID_));
-    return Picture::fromFile(cacheFile(nowID_));
+    return loadCachedPicture(cacheFile(nowID_), 1);
 }
 
 void TransitionImage::removeImage() {

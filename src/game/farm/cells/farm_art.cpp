@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "engine/gfx/pictures.h"
-#include "engine/io/files.h"
 #include "engine/io/folders.h"
+#include "game/core/cached_files.h"
 #include "game/data/app_func.h"
 #include "game/data/app_user_data.h"
 #include "game/ui/animation_loader.h"
@@ -33,8 +33,8 @@ AnimationRef FarmArt::animation(Kind kind, const std::string& name) {
         return animations().find(fmt::format("Image/Tutorial/{0}/ANIM/{1}/PrefabAnimation/{1}", folderOf(kind), name));
     }
     if (const auto known = m_recAnimeList().find(name); known != m_recAnimeList().end()) return known->second;
-    const auto bytes = tryReadFile(downloads(kind) / "ANIM" / (name + std::string(anim::kFileExtension)));
-    const AnimationRef loaded = bytes ? AnimationTemplate::fromBundle(*bytes) : nullptr;
+    const AnimationRef loaded =
+        loadCachedAnimation(downloads(kind) / "ANIM" / (name + std::string(anim::kFileExtension)));
     return loaded ? m_recAnimeList()[name] = onSharedPages(*loaded) : nullptr;
 }
 
@@ -50,7 +50,7 @@ AnimationRef FarmArt::onSharedPages(const AnimationTemplate& downloaded) {
 Picture FarmArt::picture(Kind kind, const std::string& name) {
     if (isBuiltIn(kind)) return pictures().find(fmt::format("Image/Tutorial/{}/M/{}", folderOf(kind), name));
     Picture& known = pictures_[name];
-    if (!known) known = pages_.share(Picture::fromFile(downloads(kind) / "M" / (name + ".png"), downloadDensity));
+    if (!known) known = pages_.share(loadCachedPicture(downloads(kind) / "M" / (name + ".png"), downloadDensity));
     return known;
 }
 

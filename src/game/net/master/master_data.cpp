@@ -75,9 +75,20 @@ void readPart(const Json& reply, const std::vector<SplitData>& splits, MasterLis
     }
 }
 
+/// Ends the awaiting task when `write` fails, with a message that blames the device and not the server.
+Task store(std::function<void()> write) {
+    try {
+        write();
+        co_return;
+    } catch (const Fault& fault) {
+        log::warn("{}", fault.what());
+    }
+    co_await stopForLackOfSpace();
+}
+
 template <class Record>
-void saveRecord(const char* fileName, const Record& record) {
-    writeFile(folders().data() / fileName, toXml(record));
+Task saveRecord(const char* fileName, const Record& record) {
+    return store([fileName, document = toXml(record)] { writeFile(folders().data() / fileName, document); });
 }
 
 } // namespace
@@ -167,7 +178,7 @@ Task MasterData::fetchParts() {
     }
     window_.changeText(T::_("MasterData#248"));
     co_await nextReadingFrame();
-    saveMasterSplitData(fetched);
+    co_await store([&] { saveMasterSplitData(fetched); });
 }
 
 void MasterData::saveMasterSplitData(const MasterLists& fetched) {
@@ -190,14 +201,14 @@ Task MasterData::fetchRest() {
         if (const MasterCategory* category = findMasterCategory(bit)) {
             MasterLists fetched;
             category->readRows(fetched, reply[category->replyKey], true);
-            save(*category, fetched);
+            co_await store([&] { save(*category, fetched); });
         }
         gMVerSum &= ~bit;
         window_.changeText(fmt::format("{}{}/{}", T::_("MasterData#2469"), done, gameDataDLNum));
         co_await nextReadingFrame();
     }
     // Last, so that an update which breaks off is made again.
-    saveRecord(masterVersionFile, m_resVersions);
+    co_await saveRecord(masterVersionFile, m_resVersions);
 }
 
 void MasterData::save(const MasterCategory& category, const MasterLists& fetched) const {
@@ -262,8 +273,8 @@ Task MasterData::getConstData() {
     game.setConstData(reply["const"]);
     game.m_constVersion.constVer = reply["version"].asInt(game.m_constVersion.constVer);
     // In this order, so that a version never vouches for constants that were not stored.
-    saveRecord(constDataFile, game.m_constData);
-    saveRecord(constVersionFile, game.m_constVersion);
+    co_await saveRecord(constDataFile, game.m_constData);
+    co_await saveRecord(constVersionFile, game.m_constVersion);
 }
 
 } // namespace grelo

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+
+#include "engine/anim/animations.h"
+#include "engine/gfx/picture.h"
+
+// Downloads are fetched again only when they are missing, so one that turns out to be damaged is deleted.
+
+namespace grelo {
+
+/// Empty when the file is missing or damaged.
+Picture loadCachedPicture(const std::filesystem::path& file, float density);
+/// Likewise.
+AnimationRef loadCachedAnimation(const std::filesystem::path& file);
+
+} // namespace grelo

@@ -1,0 +1,107 @@
+#include "engine/io/json.h"
+#include "engine/scene/clock.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/data/master/master_categories.h"
+#include "game/data/records/boards.h"
+#include "game/data/records/bonuses.h"
+#include "game/data/records/contests.h"
+#include "game/data/records/couple.h"
+#include "game/data/records/downloads.h"
+#include "game/data/records/events.h"
+#include "game/data/records/farm.h"
+#include "game/data/records/friend_status.h"
+#include "game/data/records/friends.h"
+#include "game/data/records/gacha.h"
+#include "game/data/records/history.h"
+#include "game/data/records/interior.h"
+#include "game/data/records/items.h"
+#include "game/data/records/marriage.h"
+#include "game/data/records/notices.h"
+#include "game/data/records/outfit.h"
+#include "game/data/records/quests.h"
+#include "game/data/records/rankings.h"
+#include "game/data/records/sale_period.h"
+#include "game/data/records/shop.h"
+#include "game/data/records/sweepstakes.h"
+#include "game/data/records/time_windows.h"
+#include "game/data/records/users.h"
+#include "harness.h"
+
+namespace grelo::fuzz {
+namespace {
+
+template <class Target>
+void read(const Json& json, void (*reader)(Target&, const Json&)) {
+    Target target{};
+    attempt([&] { reader(target, json); });
+}
+
+template <class... Readers>
+void readWith(const Json& json, Readers... readers) {
+    (read(json, readers), ...);
+}
+
+void readRecords(const Json& json) {
+    readWith(json, setBoardLog, setBoardTopicInfo);
+    readWith(json, setComebackBonusInfo, setLoginBonusInfo, setLoginBonusItemInfo, setSerialCampaign);
+    readWith(json, setFarmContestInfo, setInteriorContestInfo, setSeriousYellInfo, setZazazoEntryCoupleInfo,
+             setZazazoEntryUserFriendshipInfo, setZazazoEntryUserInfo, setZazazoInfo);
+    readWith(json, setCoupleChatLog, setCoupleChatUserData, setCoupleHistory);
+    readWith(json, setAppDownloadData);
+    readWith(json, setEventCropInfo, setEventInfo, setEventObjectInfo);
+    readWith(json, setCropHarvstInfo, setFarmCoupleLevelUp, setFarmOwner, setFarmOwnerCouple, setHouse, setTyphoonInfo);
+    readWith(json, setFriendAdvice, setFriendSpace, setFriendStatus, setFriendWedding);
+    readWith(json, setContactUser, setFriendUser, setFriendUsers);
+    readWith(json, setGachaInfo, setGachaInteriorSampleInfo, setGachaLogInfo, setGachaMaxStepData, setGachaPrizeInfo,
+             setGachaRarityInfo, setGachaResultInfo);
+    readWith(json, setConsumeLog, setPresented, setReceivedPresent, setUserHistory);
+    readWith(json, setPutInterior);
+    readWith(json, setAvatarSellInfo, setCropSellInfo, setInteriorSellInfo, setItemInfo, setObjectSellInfo,
+             setSupportItemSellInfo);
+    readWith(json, setDivorceInfo, setKLevelUpInfo, setProposeInfo, setWeddingAnniversary);
+    readWith(json, setBannerInfo, setNoticeList, setSNSInfo, setTelopInfo);
+    readWith(json, setWearAvatar, setWearAvatarPattern);
+    readWith(json, setFinishQuestInfo, setQuestInfo, setQuestTask);
+    readWith(json, setRankingCoupleResult, setRankingMascotInfo, setRankingRegularData, setRankingRegularInfo,
+             setRankingRegularResultItemInfo, setRankingResultInfo, setRankingReward, setRankingSimpleData,
+             setRankingSpecialData, setRankingSpecialInfo, setRankingSpecialResultItemInfo, setRankingSuperInfo,
+             setRankingUserResult);
+    readWith(json, setShopSaleInfo);
+    readWith(json, setBillingData, setDailyPack, setGoldVerifyPrizeInfo, setUserDailyPack);
+    readWith(json, setResultSweepstakes);
+    readWith(json, setAppHarvestAmountUpTimeInfo, setAppReturnTimeInfo);
+    readWith(json, addOtherUserData, setBlackListInfo, setGoodUserInfo, setUserListItem);
+    readWith(json, setBoardOwner, setCircleStatus, setCoupleStatus, setFarmOwnerUser, setFarmUserStatus, setMyPageUser,
+             setPresentStatus, setPrivateUserParam, setUserAtr, setUserCircleData, setUserLevelUp, setUserObjectSense,
+             setUserProfile, setUserStatus, setUserStatusUp, setUserWarehouse);
+}
+
+void readIntoStores(const Json& json) {
+    AppUserData user;
+    attempt([&] { user.setUserParam(json); });
+    attempt([&] { user.setFarmData(json); });
+    attempt([&] { user.setPutInterior(json); });
+    attempt([&] { user.setGift(json); });
+    attempt([&] { user.setHaveCrop(json, true); });
+    attempt([&] { user.setHaveObject(json, true); });
+    attempt([&] { user.setHaveAvatar(json, true); });
+    attempt([&] { user.setItem(json, true); });
+
+    AppGameData game;
+    attempt([&] { game.setConstData(json); });
+    for (const MasterCategory& category : masterCategories()) attempt([&] { category.readRows(game, json, true); });
+}
+
+} // namespace
+
+void feed(std::string_view input) {
+    const std::optional<Json> json = Json::tryParse(input);
+    if (!json) return;
+    World stage;
+    stage.provide<Clock, SteppedClock>(Clock::Time());
+    readRecords(*json);
+    readIntoStores(*json);
+}
+
+} // namespace grelo::fuzz

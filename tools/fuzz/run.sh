@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the fuzzers, gives them the game's own data to start from, and runs each for a while. See docs/robustness.md.
+#   tools/fuzz/run.sh BUILT_GAME [SECONDS [NAME...]]      for example: tools/fuzz/run.sh build/release 180
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+game=$1 seconds=${2:-180}
+names=("${@:3}")
+((${#names[@]})) || names=(replies xml zip animation)
+build=build/fuzz
+corpus=$build/corpus
+
+# For each source of records: an object with all its keys, alone, as a row, and with such rows under each key.
+seed_replies() {
+    local source keys
+    for source in src/game/data/*.cpp src/game/data/{records,master}/*.cpp; do
+        keys=$(grep -ohE '"[a-z][a-z0-9_]*"' "$source" | sort -u) || continue
+        sed 's/$/:1/' <<<"$keys" | paste -sd, | sed 's/.*/{&}/' >"$1/${source##*/}.object"
+        sed 's/.*/[&]/' "$1/${source##*/}.object" >"$1/${source##*/}.rows"
+        sed 's/$/:[{"id":1}]/' <<<"$keys" | paste -sd, | sed 's/.*/{&}/' >"$1/${source##*/}.nested"
+        sed -E 's/(dttm|dt)":1/\1":"2025-05-14 12:00:00"/g' "$1/${source##*/}.rows" >"$1/${source##*/}.dates"
+    done
+}
+
+# The files of a first start, each list cut down to its first record.
+seed_xml() {
+    local file
+    "$game/bin/grelo-drive" --data-dir "$build/data" --out "$build" <<<"find farm"
+    for file in $(find "$build/data/files" -maxdepth 1 -type f); do
+        awk '/^<ArrayOf/ { list = 1 } !done || /^<\// { print } list && /^  <\// { done = 1 }' "$file" >"$1/${file##*/}"
+    done
+}
+
+smallest() { find "$game/content" -name "$1" -printf '%s %p\n' | sort -n | sed -n '1,30s/^[0-9]* //p' | xargs cp -t "$2" --backup=numbered; }
+seed_zip() { smallest '*.zip' "$1"; }
+seed_animation() { smallest '*.vordex' "$1"; }
+
+cmake --preset sanitize -B $build -DGRELO_FUZZ=ON "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" >/dev/null
+cmake --build $build --target fuzzers --parallel "${JOBS:-$(nproc)}" >$build/log || { cat $build/log; exit 1; }
+
+status=0
+for name in "${names[@]}"; do
+    [[ -d $corpus/$name ]] || { mkdir -p "$corpus/$name" && "seed_$name" "$corpus/$name"; }
+    "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout=10 -close_fd_mask=2 -artifact_prefix="$build/$name-" \
+        "$corpus/$name" 2>"$build/$name.log" || status=1
+    echo "$name: $(tail -n 1 "$build/$name.log")"
+done
+exit $status
