@@ -23,7 +23,9 @@ void setLoginBonusItemInfo(std::vector<LoginBonusItemInfo>& list, const Json& ro
 
 /// One login bonus campaign.
 struct LoginBonusInfo {
-    int type = 0; ///< 1 counts total days, 2 consecutive days.
+    static constexpr int totalDays = 1, consecutiveDays = 2, calendar = 3;
+
+    int type = 0;
     std::string name;
     std::string text;
     std::string stDttm;

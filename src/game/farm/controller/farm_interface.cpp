@@ -41,6 +41,11 @@
 #include "game/farm/house/house_object.h"
 #include "game/farm/house/install_object.h"
 #include "game/farm/house/upgrade_window.h"
+#include "game/farm/results/bird_result.h"
+#include "game/farm/results/farm_daily_pack_result.h"
+#include "game/farm/results/farm_login_bonus_calendar.h"
+#include "game/farm/results/farm_login_bonus_steps.h"
+#include "game/farm/results/harvst_result.h"
 #include "game/friends/friend_apply.h"
 #include "game/menu/short_menu_main.h"
 #include "game/notices/telop.h"
@@ -95,7 +100,19 @@ void createActionWindows(MainFarmBase& farm) {
     farm.playVideoConfirm = farm.GUI.spawn<PlayVideoConfirm>("PlayVideoConfirm", farm);
 }
 
-void createResultWindows([[maybe_unused]] MainFarmBase& farm) {}
+void createResultWindows(MainFarmBase& farm) {
+    using enum HarvstResult::Kind;
+    Node& gui = farm.GUI;
+    farm.harvstResult = gui.spawn<HarvstResult>("HarvstResult", farm, Single);
+    farm.harvstCoupleResult = gui.spawn<HarvstResult>("HarvstCoupleResult", farm, Couple);
+    farm.harvstResortResult = gui.spawn<HarvstResult>("HarvstResortResult", farm, Resort);
+    farm.birdResult = gui.spawn<BirdResult>("BirdResult");
+    farm.farmDailyPackResult = gui.spawn<FarmDailyPackResult>("FarmDailyPackResult");
+    farm.farmLoginBonusSeries = gui.spawn<FarmLoginBonusSeries>("FarmLoginBonusSeries");
+    farm.farmLoginBonusTotal = gui.spawn<FarmLoginBonusTotal>("FarmLoginBonusTotal");
+    farm.farmLoginBonusCalendar =
+        gui.spawn<FarmLoginBonusCalendar>("FarmLoginBonusCalendar", farm.loginBonusList, *farm.farmLoginBonusTotal);
+}
 
 void createEntryWindows(MainFarmBase& farm) {
     Node& gui = farm.GUI;
@@ -202,13 +219,17 @@ void applyDisplayMode() {
 
 // Results
 
-void showHarvest([[maybe_unused]] MainFarmBase& farm, [[maybe_unused]] std::int64_t money,
-                 [[maybe_unused]] std::int64_t sale, Action onEnd) {
-    onEnd();
+void showHarvest(MainFarmBase& farm, std::int64_t money, std::int64_t sale, Action onEnd) {
+    switch (farm.kind()) {
+    case FarmType::Couple: farm.harvstCoupleResult->show(money, std::move(onEnd)); break;
+    case FarmType::Resort: farm.harvstResortResult->show(money, std::move(onEnd)); break;
+    default: farm.harvstResult->show(sale, std::move(onEnd)); break;
+    }
+    if (money > 0) farm.shortMenu->showStartFarmHarvestMoneyEffect();
 }
 
-void showBirds([[maybe_unused]] MainFarmBase& farm, Action onEnd) {
-    onEnd();
+void showBirds(MainFarmBase& farm, Action onEnd) {
+    farm.birdResult->show(farm.cropBirdInfoList, std::move(onEnd));
 }
 
 // Entry checks and shows

@@ -19,7 +19,6 @@ namespace {
 
 /// Crops, decorations and support items.
 constexpr int farmHoldings = 11;
-constexpr int calendarBonus = 3;
 
 void toTitle() {
     CommonFunc::changeScene("Title", true, false);
@@ -160,7 +159,7 @@ void FarmLoader::getRequestMyPage(const Json& reply) {
 void FarmLoader::readEntryItems(const Json& reply) {
     farm_.loginBonusList.clear();
     setLoginBonusInfo(farm_.loginBonusList, reply["login_bonus"]);
-    if (std::ranges::count(farm_.loginBonusList, calendarBonus, &LoginBonusInfo::type) > 0) {
+    if (std::ranges::count(farm_.loginBonusList, LoginBonusInfo::calendar, &LoginBonusInfo::type) > 0) {
         AppFlyerManager::Instance().Login(AppFunc::getUserData().m_user.id);
     }
     farm_.comebackBonusInfo.reset();

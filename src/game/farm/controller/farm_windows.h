@@ -38,8 +38,6 @@ class FarmYellRecover;
 class FieldLevelShow;
 class FountainConfirm;
 class FriendApply;
-class HarvstCoupleResult;
-class HarvstResortResult;
 class HarvstResult;
 class InfomationBar;
 class LevelUpShow;
@@ -87,8 +85,8 @@ struct FarmWindows {
 
     // Results and bonuses
     Handle<HarvstResult> harvstResult;
-    Handle<HarvstCoupleResult> harvstCoupleResult;
-    Handle<HarvstResortResult> harvstResortResult;
+    Handle<HarvstResult> harvstCoupleResult;
+    Handle<HarvstResult> harvstResortResult;
     Handle<BirdResult> birdResult;
     Handle<FarmLoginBonusSeries> farmLoginBonusSeries;
     Handle<FarmLoginBonusTotal> farmLoginBonusTotal;

@@ -18,6 +18,8 @@ using Order = std::span<const EntryItem* const>;
 
 constexpr const EntryItem* singleFarmOrder[] = {
     &comebackBonus,     //
+    &loginBonus,        //
+    &dailyPack,         //
     &sweepstakesResult, //
     &reviewGuide,       //
     &privateNotice,     //

@@ -21,6 +21,10 @@ struct EntryItem {
 
 namespace EntryItems {
 
+// bonus_items.cpp
+extern const EntryItem loginBonus;
+extern const EntryItem dailyPack;
+
 // report_items.cpp
 extern const EntryItem sweepstakesResult;
 extern const EntryItem typhoon;

@@ -1,0 +1,75 @@
+// The entry items that hand over the day's bonuses.
+
+#include <algorithm>
+
+#include "engine/io/strings.h"
+#include "game/core/text.h"
+#include "game/data/master/item_texts.h"
+#include "game/farm/controller/farm_interface.h"
+#include "game/farm/controller/main_farm_base.h"
+#include "game/farm/entry/entry_items.h"
+#include "game/farm/results/farm_daily_pack_result.h"
+#include "game/farm/results/farm_login_bonus_calendar.h"
+#include "game/farm/results/farm_login_bonus_steps.h"
+
+namespace grelo::EntryItems {
+namespace {
+
+/// The first reward, and with `andMoreKey` that there are others.
+std::string rewardText(const std::vector<ItemInfo>& items, const char* andMoreKey) {
+    if (items.empty()) return {};
+    const std::string first = CommonFunc::setLoginBonusItemText(items.front());
+    return items.size() > 1 ? T::_(andMoreKey, first) : first;
+}
+
+const LoginBonusInfo& getLoginBonusInfoPriority(const std::vector<LoginBonusInfo>& list, int type) {
+    const auto found = std::ranges::find(list, type, &LoginBonusInfo::type);
+    return found == list.end() ? list.back() : *found;
+}
+
+LoginBonusPopup* popupFor(const MainFarmBase& farm, int type) {
+    switch (type) {
+    case LoginBonusInfo::totalDays: return farm.farmLoginBonusTotal.get();
+    case LoginBonusInfo::consecutiveDays: return farm.farmLoginBonusSeries.get();
+    case LoginBonusInfo::calendar: return farm.farmLoginBonusCalendar.get();
+    default: return nullptr;
+    }
+}
+
+bool hasLoginBonus(const MainFarmBase& farm) {
+    return !farm.loginBonusList.empty();
+}
+
+Task setLoginBonusData(MainFarmBase& farm) {
+    LoginBonusInfo record = getLoginBonusInfoPriority(farm.loginBonusList, LoginBonusInfo::totalDays);
+    record.text = replaceAll(record.text, "__TI__", rewardText(record.thisItems, "CheckFarmPopup#483"));
+    record.text = replaceAll(record.text, "__NI__", rewardText(record.nextItems, "CheckFarmPopup#490"));
+
+    if (LoginBonusPopup* popup = popupFor(farm, record.type)) {
+        const bool fillsScreen = record.type == LoginBonusInfo::calendar;
+        if (fillsScreen) FarmInterface::showMenuView(farm, false);
+        popup->show(record);
+        co_await presentPopup(farm, *popup);
+        if (fillsScreen) FarmInterface::showMenuView(farm, true);
+    }
+    // A total-days record that is left now was fetched by the calendar, and has been seen.
+    std::erase_if(farm.loginBonusList, [&record](const LoginBonusInfo& other) {
+        return other.type == record.type || other.type == LoginBonusInfo::totalDays;
+    });
+}
+
+bool hasDailyPack(const MainFarmBase& farm) {
+    return !farm.dailyPackResult.empty();
+}
+
+Task setDailyPackResult(MainFarmBase& farm) {
+    farm.farmDailyPackResult->show(std::exchange(farm.dailyPackResult, {}));
+    co_await presentPopup(farm, *farm.farmDailyPackResult);
+}
+
+} // namespace
+
+const EntryItem loginBonus{hasLoginBonus, setLoginBonusData};
+const EntryItem dailyPack{hasDailyPack, setDailyPackResult};
+
+} // namespace grelo::EntryItems

@@ -1,0 +1,46 @@
+#include "game/farm/results/bird_result.h"
+
+#include "engine/base/fault.h"
+#include "game/core/define_names.h"
+
+namespace grelo {
+
+BirdResult::BirdResult() : CropListPopup({.size = {0.47535f, 0.87291f}, .layer = LayerName::GUI}) {}
+
+void BirdResult::show(std::vector<CropBirdInfo> crops, Action onEnd) {
+    crops_ = std::move(crops);
+    onEnd_ = std::move(onEnd);
+    open();
+}
+
+void BirdResult::InitView(const View& view) {
+    std::int64_t damage = 0;
+    for (const CropBirdInfo& crop : crops_) damage += crop.damage;
+
+    auto& title = view.text("title", T::_("BirdResult#219"), 60).at(0.5f, 0.91f).bold();
+    view.picture("emblem", "result_bird").leftOf(title, 10);
+    view.text("explainText",
+              damage > 0 ? T::_("BirdResult#440", AppDefine::ITEM_KIND_CROP_NAME()) : T::_("BirdResult#439"), 48)
+        .at(0.5f, 0.815f)
+        .fitted(0.88f * view.width());
+    addList(crops_.size(), "parts_029_1", 0.755f, 0.255f);
+    view.button("endBtn", "button_193", bind(&BirdResult::OnEnd)).at(0.5f, 0.13f).sound("tap");
+}
+
+void BirdResult::fillRow(const View& row, std::size_t index) {
+    constexpr int font = 44;
+    const CropBirdInfo& crop = at(crops_, index);
+    const bool harmed = crop.damage > 0;
+    addCrop(row, crop.id, CropRankEnum::B, font);
+    row.text("damage", T::_("BirdResult#392", crop.damage), font).at(textLeft, lowerLine, Anchor::MiddleLeft);
+    row.text("info", T::_("BirdResult#405", harmed ? T::_("BirdResult#407") : T::_("BirdResult#406")), font)
+        .at(textRight, lowerLine, Anchor::MiddleRight)
+        .colored(harmed ? Palette::red : Palette::green);
+}
+
+void BirdResult::OnEnd() {
+    Hide();
+    onEnd_();
+}
+
+} // namespace grelo

@@ -1,0 +1,41 @@
+#include "game/farm/results/login_bonus_popup.h"
+
+#include "game/core/anim_control.h"
+#include "game/core/animation_paths.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+namespace {
+
+/// The side of the stamp in its animation.
+constexpr float stampSide = 130;
+
+} // namespace
+
+void LoginBonusPopup::show(LoginBonusInfo record) {
+    login = std::move(record);
+    today_ = {};
+    open();
+    playSE("present");
+}
+
+GUI3DTextureBase& LoginBonusPopup::addReward(const View& cell, ItemKind kind, int id, float side) {
+    auto& reward = cell.picture("item", "item_m").sized(side, side);
+    reward.setItemImageTexture("", kind, id, TextureSizeKind::S);
+    return reward;
+}
+
+void LoginBonusPopup::addStamp(const View& cell, std::string_view picture, const Widget& reward) {
+    cell.picture("stamp", picture).sized(reward.size()).on(reward);
+}
+
+void LoginBonusPopup::onOpened() {
+    if (!today_) return;
+    const View place = today_->inside();
+    auto& stampEffect = AnimControl::InstantiateAnimation(PathDefine::ANIM_STAMP, place.node());
+    stampEffect.node().name = "stampEffect";
+    place.adopt(stampEffect.node()).scale = Vec2(place.height() / stampSide);
+    stampEffect.Play(0, 0, 0, 1);
+}
+
+} // namespace grelo

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/data/records/bonuses.h"
+#include "game/ui/kit/popup.h"
+
+namespace grelo {
+
+/// What the three login bonuses share: the record, the reward cell, and the stamp that falls on today's reward.
+class LoginBonusPopup : public Popup {
+public:
+    /// Opens it, with the sound of a present.
+    void show(LoginBonusInfo record);
+
+protected:
+    using Popup::Popup;
+
+    /// The reward's picture, filling a square of that side around the middle of `cell`.
+    static GUI3DTextureBase& addReward(const View& cell, ItemKind kind, int id, float side);
+    /// The mark of a reward received on an earlier day.
+    static void addStamp(const View& cell, std::string_view picture, const Widget& reward);
+    /// Once the window has arrived, the stamp is pressed onto this reward.
+    void stampOnArrival(Widget& reward) { today_ = reward; }
+
+    LoginBonusInfo login;
+
+private:
+    void onOpened() override;
+
+    Handle<Widget> today_;
+};
+
+} // namespace grelo
