@@ -1,6 +1,7 @@
 #include "drive/commands.h"
 #include "drive/inspect.h"
 #include "engine/io/folders.h"
+#include "game/ui/destinations.h"
 #include "game/ui/scene_switch.h"
 #include "localserver/test_control.h"
 
@@ -36,10 +37,19 @@ void setUp(Session& session, Words& words) {
     session.server().set(key, arguments);
 }
 
-void changeScene(Session& session, Words& words) {
-    CommonFunc::changeScene(words.word());
+void awaitScene(Session& session) {
     session.step();
     session.waitFor([] { return world().loadingScene() ? "the scene is still loading" : ""; }, longWait);
+}
+
+void changeScene(Session& session, Words& words) {
+    CommonFunc::changeScene(words.word());
+    awaitScene(session);
+}
+
+void goToResort(Session& session, Words&) {
+    goToOwnFarm(FarmType::Resort);
+    awaitScene(session);
 }
 
 void putFile(Session&, Words& words) {
@@ -56,6 +66,7 @@ constexpr Command commands[] = {
     {"file", putFile},
     {"clock", [](Session& session, Words& words) { session.advanceClock(std::chrono::seconds(words.integer())); }},
     {"scene", changeScene},
+    {"resort", goToResort},
     {"dump", [](Session&, Words&) { fmt::print("{}", describeScreen()); }},
     {"server refuse", inject<Mishap::Kind::Refuse>},
     {"server drop", inject<Mishap::Kind::Drop>},

@@ -52,7 +52,7 @@ BatchGuide::BatchGuide(const View& view, MainFarmBase& farm, const Widget& endBt
     // It belongs to the farm's world, so that it follows the camera.
     auto& circling = View(farm.GUI).picture("tutoCursor", "Animation/arrow/Texture/arrow");
     tutoCursor = circling.fitted(0.6f * Vec2(farm.cells.layout().cellSize().x)).layer(LayerName::IgnoreRaycast);
-    tutoCursorActionFinish = pointAt(view, endBtn, {0.9f, 0});
+    tutoCursorActionFinish = pointAt(view, endBtn, {0.4f, -0.3f});
     tutoCursorActionFinish->name = "tutoCursorActionFinish";
     tutoCursorActionFinish->SetLayerRecursively(LayerName::BackCurtain);
     end();
