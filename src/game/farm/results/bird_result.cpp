@@ -5,7 +5,8 @@
 
 namespace grelo {
 
-BirdResult::BirdResult() : CropListPopup({.size = {0.47535f, 0.87291f}, .layer = LayerName::GUI}) {}
+BirdResult::BirdResult()
+    : CropListPopup({.size = {0.47535f, 0.87291f}, .layer = LayerName::GUI, .centre = {0.5f, 0.545f}}) {}
 
 void BirdResult::show(std::vector<CropBirdInfo> crops, Action onEnd) {
     crops_ = std::move(crops);
