@@ -93,7 +93,7 @@ private:
     template <class T>
     T scalar() {
         T value{};
-        if (const std::string_view raw = take(sizeof value); sound_) std::memcpy(&value, raw.data(), sizeof value);
+        if (const std::string_view raw = take(sizeof value); sound_) std::memcpy(&value, raw.data(), raw.size());
         return value;
     }
     template <class T>

@@ -29,11 +29,6 @@ Vec2 Camera::viewportToWorld(Vec2 fraction) const {
     return screenToWorld(screenRect().at(fraction));
 }
 
-Vec2 Camera::screenToViewport(Vec2 point) const {
-    const Rect area = screenRect();
-    return area.empty() ? Vec2{} : (point - area.min()) / area.size();
-}
-
 Image Camera::capture(int width, int height) const {
     return renderer().capture(width, height, this);
 }

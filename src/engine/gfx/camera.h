@@ -42,7 +42,6 @@ public:
     Vec2 screenToWorld(Vec2 point) const;
     /// From fractions of the viewport.
     Vec2 viewportToWorld(Vec2 fraction) const;
-    Vec2 screenToViewport(Vec2 point) const;
 
     /// Draws this camera alone into an opaque picture of that many pixels, at once.
     Image capture(int width, int height) const;

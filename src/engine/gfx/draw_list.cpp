@@ -32,7 +32,7 @@ void DrawList::reset(int width, int height) {
     tileShift_ = 0;
     while (std::max(width, height) >> tileShift_ >= maxTilesAcross) ++tileShift_;
     columns_ = (width >> tileShift_) + 1;
-    lastBatch_.assign(static_cast<std::size_t>(columns_ * ((height >> tileShift_) + 1)), 0);
+    lastBatch_.assign(static_cast<std::size_t>(columns_) * ((height >> tileShift_) + 1), 0);
 }
 
 void DrawList::add(const DrawState& state, const Quad& quad, const PixelBox& covered) {

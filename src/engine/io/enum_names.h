@@ -45,10 +45,4 @@ std::string enumName(Enum member) {
     return enumNames(member).nameOf(static_cast<int>(member));
 }
 
-template <class Enum>
-std::optional<Enum> enumFromName(std::string_view name) {
-    const std::optional<int> value = enumNames(Enum{}).valueOf(name);
-    return value ? std::optional(static_cast<Enum>(*value)) : std::nullopt;
-}
-
 } // namespace grelo

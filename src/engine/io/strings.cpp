@@ -39,11 +39,6 @@ char32_t nextCharacter(std::string_view text, std::size_t& offset) {
     return static_cast<char32_t>(character);
 }
 
-std::string encodeCharacter(char32_t character) {
-    std::string text;
-    return icu::UnicodeString(static_cast<UChar32>(character)).toUTF8String(text);
-}
-
 std::vector<std::string_view> characters(std::string_view text) {
     std::vector<std::string_view> result;
     for (std::size_t offset = 0; offset < text.size();) {

@@ -10,7 +10,6 @@ namespace grelo {
 
 /// Decodes the character at `offset` and moves `offset` past it.
 char32_t nextCharacter(std::string_view text, std::size_t& offset);
-std::string encodeCharacter(char32_t character);
 /// One view for each character of the text.
 std::vector<std::string_view> characters(std::string_view text);
 /// The text with every malformed byte replaced.

@@ -113,8 +113,7 @@ Wait frames(int count);
 Wait seconds(float duration);
 /// After this frame has been drawn.
 Wait endOfFrame();
-/// Tested at once, then once a frame. Capture only `this` and references: GCC 12 destroys a lambda that is written
-/// inside a `co_await` expression twice.
+/// Tested at once, then once a frame.
 Wait until(std::function<bool()> condition);
 /// Never goes on: ends the task, together with the tasks that are awaiting it.
 Wait stopTask();

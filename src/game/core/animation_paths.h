@@ -16,31 +16,10 @@ inline constexpr const char* ANIM_RETURN_WIN = "Animation/return_win/PrefabAnima
 inline constexpr const char* ANIM_QUEST_CLEAR = "Animation/quest/quest_clear_anim/PrefabAnimation/quest_clear_anim";
 inline constexpr const char* ANIM_QUEST_START = "Animation/quest/quest_start_anim/PrefabAnimation/quest_start_anim";
 
-inline constexpr const char* ANIM_EFFECT_FIELD = "Animation/effect/PrefabAnimation/field";
-inline constexpr const char* ANIM_EFFECT_FIELD2 = "Animation/effect/PrefabAnimation/field_2";
-inline constexpr const char* ANIM_EFFECT_MASU_LVUP = "Animation/effect/PrefabAnimation/Lvup";
-
 // The names below are joined to this folder.
 inline constexpr const char* EFFECT = "Animation/effect/PrefabAnimation/";
 inline constexpr const char* ANIM_EFFECT_HARVEST = "harvest";
-inline constexpr const char* ANIM_EFFECT_HARVEST_ICON = "harvest_icon";
-inline constexpr const char* ANIM_EFFECT_DRIVEAWAY = "driveaway";
-inline constexpr const char* ANIM_EFFECT_BIRD_ICON = "bird_icon";
-inline constexpr const char* ANIM_EFFECT_EXTERMINATE = "exterminate";
-inline constexpr const char* ANIM_EFFECT_INSECT_ICON = "insect_icon";
-inline constexpr const char* ANIM_EFFECT_MANURE = "manure";
-inline constexpr const char* ANIM_EFFECT_MANURE_ICON = "manure_icon";
-inline constexpr const char* ANIM_EFFECT_MANURE1 = "manure1";
-inline constexpr const char* ANIM_EFFECT_MANURE1_ICON = "manure1_icon";
-inline constexpr const char* ANIM_EFFECT_RAIN = "rain";
-inline constexpr const char* ANIM_EFFECT_DRY_ICON = "dry_icon";
-inline constexpr const char* ANIM_EFFECT_GUARD = "guard";
-inline constexpr const char* ANIM_EFFECT_GUARD_ICON = "guard_icon";
-inline constexpr const char* ANIM_EFFECT_SEED = "seed";
-inline constexpr const char* ANIM_EFFECT_HOE = "hoe";
-inline constexpr const char* ANIM_EFFECT_PUSH = "push";
 inline constexpr const char* ANIM_EFFECT_FIELD_SELECT = "field_select";
-inline constexpr const char* ANIM_EFFECT_GRID_OK = "grid_OK";
 inline constexpr const char* ANIM_EFFECT_GRID_NG = "grid_NG";
 
 } // namespace grelo::PathDefine

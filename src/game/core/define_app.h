@@ -5,10 +5,7 @@ namespace grelo::AppDefine {
 
 inline constexpr const char* APP_VERSION = "137";
 inline constexpr const char* APP_INVIT_VERSION = "126";
-inline constexpr const char* APP_IOS_VERSION_SHORT = "3.0.4";
 inline constexpr const char* APP_ANDROID_VERSION_SHORT = "3.0.4";
-inline constexpr bool APPFLYER_ENABLE_FLAG = true;
-inline constexpr bool APPFLYER_DEBUG_FLAG = false;
 
 inline constexpr int FRAME_PAR_SECOND = 30;
 inline constexpr int FRAME_PAR_SECOND_DL = 60;     ///< while downloading
@@ -17,9 +14,6 @@ inline constexpr double LIVING_AVATAR_VIEW_TIME = 300.0;
 inline constexpr float SERVER_TIMEOUT_TIME = 45.0f;
 inline constexpr float MAINT_TEXT_TIME = 8000.0f;
 inline constexpr float ITEM_LOCK_TIME = 1.5f; ///< seconds of long press that lock an item
-inline constexpr float initTapInterval = 10.0f;
-inline constexpr float tapScrollIntarval = 10.0f;
-inline constexpr float listSubImpact = 1.0f;
 
 // A held stepper button speeds up at these frames, to these steps.
 inline constexpr int KEEP_BTN_DOWN_FRAME = 9;
@@ -34,24 +28,12 @@ inline constexpr float DISPLAY_ASP_WIDTH = 1136.0f;
 inline constexpr float DISPLAY_ASP_HEIGHT = 640.0f;
 inline constexpr float DISPLAY_ASP_INV_WIDTH = 640.0f;
 inline constexpr float DISPLAY_ASP_INV_HEIGHT = 1136.0f;
-inline constexpr float DIFF_ZBUFFER = 0.0001f; ///< the depth between a plate and what lies on it
 inline constexpr float CURTAIN_MAGNIFICATION = 1.2f;
 inline constexpr float CURTAIN_FARM_MAGNIFICATION = 2.5f;
-inline constexpr float LINE_SPACING_SCALE = 0.75f;
 inline constexpr float AVATAR_ANIM_SCALE = 0.24705f;
 inline constexpr float AVATAR_VIEW_SCALE = 2.7754f;
 
-inline constexpr float POPUP_WND_SPEED = 200.0f; ///< units a frame when sliding in
-inline constexpr float POPUP_WND_SPEED_HIDE = 10.0f;
-inline constexpr float POPUP_WND_START_SCALE = 0.3f;
-inline constexpr float POPUP_WND_MIDDLE_SCALE = 0.8f;
-inline constexpr float POPUP_WND_END_SCALE = 1.0f;
-inline constexpr float POPUP_WND_SCALE_SPEED = 0.15f;
-inline constexpr int POPUP_WND_SCALE_MAX_COUNT = 2;
-inline constexpr int MINI_MESSAGE_POPUP_WND_MAX_INDEX = 3;
-
 inline constexpr int SERVER_REQ_SUCCESS = 0;
-inline constexpr int SERVER_REQ_ERROR = -1;
 inline constexpr int SERVER_REQ_MAINTENANCE = -17;
 inline constexpr int SERVER_REQ_UUID_ERR = -33;
 inline constexpr int SERVER_REQ_UDATA_EMPTY = -34;

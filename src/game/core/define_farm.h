@@ -5,23 +5,12 @@
 /// Fixed measures of the farm. Those that the server or the display mode sets are in tunables.h.
 namespace grelo::AppDefine {
 
-inline constexpr int FARM_MY_X_MAX = 34;
-inline constexpr int FARM_MY_Y_MAX = 34;
-inline constexpr int FARM_COUPLE_X_MAX = 40;
-inline constexpr int FARM_COUPLE_Y_MAX = 40;
-inline constexpr int FARM_RESORT_X_MAX = 15;
-inline constexpr int FARM_RESORT_Y_MAX = 15;
 inline constexpr int HOUSE_COLLIDER_XY = 3; ///< cells along each side of a house
 
 inline constexpr float FARM_MY_WIDTH_RATIO = 0.05070994f;
-inline constexpr float FARM_COUPLE_WIDTH_RATIO = 0.05070994f;
-inline constexpr float FARM_RESORT_WIDTH_RATIO = 0.05070994f;
 inline constexpr float FARM_MY_X_OFFSET = -0.428f;
-inline constexpr float FARM_COUPLE_X_OFFSET = -0.428f;
-inline constexpr float FARM_RESORT_X_OFFSET = -0.428f;
 inline constexpr float FARM_MY_Y_OFFSET = 18.95f;
 inline constexpr float FARM_COUPLE_Y_OFFSET = 18.96f;
-inline constexpr float FARM_RESORT_Y_OFFSET = 18.96f;
 
 inline constexpr float FARM_BG_SCALE_RATE = 4.4f;
 inline constexpr float FARM_BG_TRANS_X_RATE = -0.16263f;
@@ -30,14 +19,11 @@ inline constexpr float FARM_BG_ASP_WIDTH = 440.0f;
 inline constexpr float FARM_BG_ASP_HEIGHT = 247.0f;
 
 inline constexpr float FARM_MY_ZOOM_MIN_MUL = 0.1915f;
-inline constexpr float FARM_COUPLE_ZOOM_MIN_MUL = 0.1915f;
 inline constexpr float FARM_MY_ZOOM_MAX_MUL_18 = 1.0f;    ///< below field level 18
 inline constexpr float FARM_MY_ZOOM_MAX_MUL_22 = 0.8f;    ///< from field level 18 on
 inline constexpr float FARM_MY_ZOOM_MODE_MAX_MUL = 0.55f; ///< in the expansion display mode
 inline constexpr float FARM_COUPLE_ZOOM_MODE_MAX_MUL = 0.46f;
 inline constexpr float FARM_MY_ZOOM_SPD = 20.0f;
-inline constexpr float FARM_COUPLE_ZOOM_SPD = 20.0f;
-inline constexpr float FARM_RESORT_ZOOM_SPD = 20.0f;
 
 inline constexpr float FARM_DEPTH_BACK_LAND = 500.0f;
 inline constexpr float FARM_DEPTH_BACK_SKY = 510.0f;
@@ -53,12 +39,9 @@ inline constexpr float FARM_DEPTH = 0.1f;
 inline constexpr float FARM_DEPTH_CROP = 0.01f;
 inline constexpr float FARM_EFFECT_DEPTH = 0.001f;
 inline constexpr float FARM_DEPTH_SIDE = 0.0001f;
-inline constexpr float WARM_EFFECT_DEPTH = 0.0001f;
-inline constexpr float GLINT_EFFECT_DEPTH = 0.00001f;
 
 inline constexpr float FARM_CROP_ICON_SCALE = 1.3f;
 inline constexpr float FARM_CROP_ICON_TRANS_ANIME = -3.0f;
-inline constexpr float FIELD_DRY_EFFECT = 0.0f;
 inline constexpr float CROP_GROWTH_FIRST = 0.3f;
 inline constexpr float CROP_GROWTH_SECOND = 0.6f;
 inline constexpr float CROP_GROWTH_THIRD = 1.0f;

@@ -14,4 +14,8 @@ AppUserData& getUserData() {
     return Singleton<AppUserData>::Instance();
 }
 
+UserStatus& player() {
+    return getUserData().m_user;
+}
+
 } // namespace grelo::AppFunc

@@ -73,7 +73,6 @@ public:
 
     /// The list last selected; empty while there is none.
     const Indexes& activeViewIndexs() const;
-    const std::optional<ListKey>& activeKey() const { return active_; }
     Sort nowSort() const { return nowSort_; }
 
 private:

@@ -1,16 +1,12 @@
 #include "game/menu/agreement.h"
 
-#include "game/menu/title_plate.h"
 #include "game/menu/web_view_base.h"
+#include "game/ui/kit/title_plate.h"
 
 namespace grelo {
 
 Agreement::Agreement()
-    : Popup({.size = {0.59859f, 1},
-             .frame = "window_023",
-             .layer = LayerName::ShortMenu,
-             .depth = 5,
-             .entrance = Entrance::InPlace}) {}
+    : Popup(tallWindow({.layer = LayerName::ShortMenu, .depth = 5, .entrance = Entrance::InPlace})) {}
 
 void Agreement::InitView(const View& view) {
     constexpr Rect page{0.221f, 0.224f, 0.558f, 0.652f};

@@ -15,9 +15,7 @@
 namespace grelo {
 namespace {
 
-const UserStatus& player() {
-    return AppFunc::getUserData().m_user;
-}
+using AppFunc::player;
 
 std::string countText(const AppItem& item, int count) {
     return CommonFunc::getItemNum(ItemKind::Item, count, item.id);

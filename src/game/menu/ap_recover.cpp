@@ -18,9 +18,7 @@ namespace {
 
 using namespace AppDefine;
 
-const UserStatus& player() {
-    return AppFunc::getUserData().m_user;
-}
+using AppFunc::player;
 
 int missingAp() {
     return player().apMax - player().ap;

@@ -15,9 +15,7 @@ constexpr int columns = 5;
 
 enum class Open { Always, AfterTutorial, WhenMarried };
 
-const UserStatus& player() {
-    return AppFunc::getUserData().m_user;
-}
+using AppFunc::player;
 
 void goToLivingChat() {
     AppFunc::getGameData().m_selectUserId = player().id;

@@ -32,9 +32,6 @@ public:
         Action afterItemUse;
     };
 
-    /// The room that the status panel and the bar take along the lower edge of the design rectangle.
-    static constexpr float stripHeight = 60;
-
     static ShortMenuMain& Instantiate();
     ShortMenuMain();
 

@@ -10,7 +10,6 @@
 #include "game/menu/agreement.h"
 #include "game/menu/setting_rows.h"
 #include "game/menu/side_buttons.h"
-#include "game/menu/title_plate.h"
 #include "game/net/command.h"
 #include "game/notices/help_main_popup.h"
 #include "game/notices/push_notification_popup.h"
@@ -19,6 +18,7 @@
 #include "game/startup/take_over_issue_confirm.h"
 #include "game/ui/config_file_setting.h"
 #include "game/ui/kit/scroller.h"
+#include "game/ui/kit/title_plate.h"
 #include "game/ui/scene_switch.h"
 #include "game/ui/sound_player.h"
 
@@ -81,11 +81,7 @@ std::vector<int> readSettingIds(const Json& reply) {
 } // namespace
 
 ShortMenuSetting::ShortMenuSetting()
-    : Popup({.size = {0.59859f, 1},
-             .frame = "window_023",
-             .layer = LayerName::ShortMenu,
-             .depth = 5,
-             .entrance = Entrance::InPlace}) {}
+    : Popup(tallWindow({.layer = LayerName::ShortMenu, .depth = 5, .entrance = Entrance::InPlace})) {}
 
 void ShortMenuSetting::openFor(Owner owner, Action backToOwner) {
     owner_ = owner;

@@ -7,11 +7,7 @@
 namespace grelo {
 
 WebViewPop::WebViewPop()
-    : Popup({.size = {0.59859f, 1},
-             .frame = "window_023",
-             .layer = LayerName::ShortMenu,
-             .depth = 5,
-             .entrance = Entrance::InPlace}) {}
+    : Popup(tallWindow({.layer = LayerName::ShortMenu, .depth = 5, .entrance = Entrance::InPlace})) {}
 
 void WebViewPop::openPage(std::string_view page, LinkKind kind, Action closedByPlayer) {
     sharable_ = kind != LinkKind::WebView;

@@ -134,6 +134,10 @@ void Command::refuse(int code, const Json& reply) const {
     }
 }
 
+Command startUpCommand(std::string api, std::string refusalText) {
+    return command(std::move(api)).otherwise(std::move(refusalText), [] { returnToTitle(); });
+}
+
 Action goTo(std::string sceneName) {
     return [sceneName = std::move(sceneName)] { CommonFunc::changeScene(sceneName); };
 }

@@ -39,7 +39,7 @@ struct CommandField {
 ///         .afterRefusal(goTo("MainFarm"))
 ///         .send(bind(&ItemDetail::getRequestItemRecover));
 ///
-/// In a task, give the fields through `with`, since GCC 12 cannot compile a braced list inside `co_await`:
+/// A task awaits it instead; `with` adds one more field:
 ///
 ///     const Json reply = co_await command("farm.get").with("user_id", id).afterRefusal(goTo("Title"));
 ///
@@ -108,6 +108,9 @@ private:
 inline Command command(std::string api, const std::vector<CommandField>& fields = {}) {
     return {std::move(api), fields};
 }
+
+/// A command without which the game cannot start: any refusal shows `refusalText` and leads back to the title.
+Command startUpCommand(std::string api, std::string refusalText);
 
 /// An action that changes to a scene.
 Action goTo(std::string sceneName);

@@ -27,8 +27,7 @@ int linkParamOf(const BannerInfo& banner) {
 
 } // namespace
 
-BannerListWindow::BannerListWindow()
-    : Popup({.size = {0.59859f, 1}, .frame = "window_023", .layer = LayerName::GUI, .entrance = Entrance::InPlace}) {}
+BannerListWindow::BannerListWindow() : Popup(tallWindow({.layer = LayerName::GUI, .entrance = Entrance::InPlace})) {}
 
 void BannerListWindow::show(std::vector<BannerInfo> banners, int openBannerId) {
     bannerInfoList = std::move(banners);

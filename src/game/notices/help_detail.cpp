@@ -3,17 +3,13 @@
 #include "game/core/define_web.h"
 #include "game/data/app_game_data.h"
 #include "game/menu/short_menu_func.h"
-#include "game/menu/title_plate.h"
 #include "game/menu/web_view_base.h"
+#include "game/ui/kit/title_plate.h"
 
 namespace grelo {
 
 HelpDetail::HelpDetail()
-    : Popup({.size = {0.59859f, 1},
-             .frame = "window_023",
-             .layer = LayerName::ShortMenu,
-             .depth = 4,
-             .entrance = Entrance::InPlace}) {}
+    : Popup(tallWindow({.layer = LayerName::ShortMenu, .depth = 4, .entrance = Entrance::InPlace})) {}
 
 void HelpDetail::show(int helpId) {
     helpId_ = helpId;

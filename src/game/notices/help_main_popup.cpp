@@ -4,10 +4,10 @@
 #include "game/data/app_game_data.h"
 #include "game/menu/agreement.h"
 #include "game/menu/side_buttons.h"
-#include "game/menu/title_plate.h"
 #include "game/notices/help_detail.h"
 #include "game/notices/help_rows.h"
 #include "game/ui/kit/scroller.h"
+#include "game/ui/kit/title_plate.h"
 
 namespace grelo {
 

@@ -3,10 +3,10 @@
 #include "game/core/define_names.h"
 #include "game/data/app_game_data.h"
 #include "game/menu/setting_rows.h"
-#include "game/menu/title_plate.h"
 #include "game/net/command.h"
 #include "game/ui/config_file_setting.h"
 #include "game/ui/kit/scroller.h"
+#include "game/ui/kit/title_plate.h"
 #include "game/ui/sound_player.h"
 
 namespace grelo {
@@ -51,11 +51,7 @@ std::vector<std::pair<PushNotificationKind, std::string>> pushKindList() {
 } // namespace
 
 PushNotificationPopup::PushNotificationPopup()
-    : Popup({.size = {0.59859f, 1},
-             .frame = "window_023",
-             .layer = LayerName::ShortMenu,
-             .depth = 5,
-             .entrance = Entrance::InPlace}) {}
+    : Popup(tallWindow({.layer = LayerName::ShortMenu, .depth = 5, .entrance = Entrance::InPlace})) {}
 
 void PushNotificationPopup::show(const std::vector<int>& settingIds) {
     notificationSettingList = {settingIds.begin(), settingIds.end()};

@@ -20,11 +20,6 @@ constexpr const char* uuidFile = "uuid";
 constexpr const char* uuidCopyFile = "uuid_copy";
 constexpr const char* loginDataFile = "loginData";
 
-/// A command without which the game cannot start: any refusal shows `refusalText` and leads back to the title.
-Command startUpCommand(std::string api, std::string refusalText) {
-    return command(std::move(api)).otherwise(std::move(refusalText), [] { returnToTitle(); });
-}
-
 std::optional<std::string> readDeviceId(const char* fileName) {
     FileControler<std::string> file;
     return file.load(fileName, true) ? std::optional(file.container) : std::nullopt;

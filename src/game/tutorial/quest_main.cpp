@@ -22,9 +22,7 @@ bool showsHistory() {
     return selectedTab() == QuestKind::History;
 }
 
-UserStatus& player() {
-    return AppFunc::getUserData().m_user;
-}
+using AppFunc::player;
 
 std::string emptyListText() {
     switch (selectedTab()) {

@@ -114,7 +114,6 @@ public:
     SNSInfo snsInfo;
     std::vector<BannerInfo> bannerInfoList;
     std::string m_deviceToken;
-    float m_webviewWidth = 1;
     bool eventFarmBgFlag = false;
     bool serialCodeFlag = false;
     bool randomFarmCheck = false;

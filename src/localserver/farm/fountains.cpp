@@ -120,7 +120,7 @@ void takeCoin(Call& call) {
     const Fountain fountain = reachFountain(call, "owner_user_id");
     require(fountain.statusFor(call.user) == Status::Coin, kNoCoin);
     const int count = fountain.rules.at(fountain.owner == call.user ? "owner_earn_coin_num" : "friend_earn_coin_num");
-    award(call, call.user, {ItemKind::Support, fountain.rules.at("coin_id"), count}, "噴泉產生的硬幣");
+    award(call, call.user, {ItemKind::Support, fountain.rules.at("coin_id"), count}, "噴泉產生的許願幣");
     recordWish(call, fountain.owner, 0, true);
 }
 

@@ -1,9 +1,9 @@
 #include <array>
 
 #include "game/core/define_names.h"
-#include "game/core/tunables.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
+#include "game/data/farm_limits.h"
 #include "game/data/master/item_texts.h"
 #include "game/data/object_effects.h"
 #include "game/farm/actions/farm_action_view.h"
@@ -34,12 +34,6 @@ constexpr std::array<ModeButton, 5> modeButtons{{
     {Mode::Remove, "removeBtn", "button_006", TypeLR::Left, 0},
     {Mode::RemoveAll, "removeAllBtn", "button_370", TypeLR::Left, 1},
 }};
-
-int fieldLevelMax(FarmType kind) {
-    const auto& limits = AppDefine::tunables();
-    if (kind == FarmType::Resort) return limits.FARM_RESORT_FIELD_LEVEL_MAX;
-    return kind == FarmType::Couple ? limits.FARM_COUPLE_FIELD_LEVEL_MAX : limits.FARM_OWN_FIELD_LEVEL_MAX;
-}
 
 std::string kindAndEffectOf(int objectId) {
     const std::string kind = CommonFunc::getItemKindName(ItemKind::Object, objectId);

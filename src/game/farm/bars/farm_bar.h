@@ -15,7 +15,6 @@ public:
     /// A bar that is up already is only refreshed.
     void Rise();
     void Hide();
-    bool isUp() const { return up_; }
 
 protected:
     /// `slideFrom` is how far from its place the bar starts.

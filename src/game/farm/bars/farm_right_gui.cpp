@@ -22,9 +22,7 @@ constexpr float column = 0.952f;
 constexpr std::array rows{0.785f, 0.635f, 0.485f, 0.335f};
 constexpr float harvestRow = 0.218f;
 
-const UserStatus& player() {
-    return AppFunc::getUserData().m_user;
-}
+using AppFunc::player;
 
 bool isOwner(const MainFarmBase& farm) {
     return farm.userData.id == player().id;

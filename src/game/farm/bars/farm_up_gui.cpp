@@ -31,9 +31,7 @@ constexpr float plateFaceSide = 60;
 constexpr float faceRim = 4;
 constexpr float arrowScale = 0.75f;
 
-const UserStatus& player() {
-    return AppFunc::getUserData().m_user;
-}
+using AppFunc::player;
 
 int selectedUser() {
     return AppFunc::getGameData().m_selectUserId;

@@ -6,7 +6,7 @@
 #include "game/core/animation_paths.h"
 #include "game/core/main_camera.h"
 #include "game/core/text.h"
-#include "game/core/tunables.h"
+#include "game/data/farm_limits.h"
 #include "game/farm/cells/back_land.h"
 #include "game/farm/controller/farm_camera.h"
 #include "game/farm/controller/farm_interface.h"
@@ -43,12 +43,6 @@ constexpr Vec2 resortFarmCameraPosS[] = {
     {0.50f, 0.37f}, {0.70f, 0.50f}, {0.30f, 0.50f}, {0.50f, 0.28f}, {0.30f, 0.41f}, {0.70f, 0.41f},
     {0.32f, 0.30f}, {0.67f, 0.30f}, {0.16f, 0.44f}, {0.83f, 0.44f}, {0.80f, 0.44f}, {0.80f, 0.26f},
 };
-
-int fieldLevelMax(FarmType kind) {
-    const AppDefine::Tunables& limits = AppDefine::tunables();
-    if (kind == FarmType::Couple) return limits.FARM_COUPLE_FIELD_LEVEL_MAX;
-    return kind == FarmType::Resort ? limits.FARM_RESORT_FIELD_LEVEL_MAX : limits.FARM_OWN_FIELD_LEVEL_MAX;
-}
 
 Node& eye() {
     return MainCamera::GetMainCamera().node();

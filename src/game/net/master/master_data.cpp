@@ -33,10 +33,6 @@ MasterCache cache() {
     return MasterCache(folders().data());
 }
 
-Command startUpCommand(std::string api, std::string refusalText) {
-    return command(std::move(api)).otherwise(std::move(refusalText), [] { returnToTitle(); });
-}
-
 std::vector<const MasterCategory*> categoriesToLoad(bool helpOnly) {
     std::vector<const MasterCategory*> categories;
     for (const MasterCategory& category : masterCategories()) {

@@ -36,6 +36,13 @@ struct PopupStyle {
     Vec2 portraitSize{0, 0};
 };
 
+/// The full-height window of settings, help and web pages, which a `TitlePlate` heads.
+inline PopupStyle tallWindow(PopupStyle style) {
+    style.size = {0.59859f, 1};
+    style.frame = "window_023";
+    return style;
+}
+
 /// The base of every pop-up. Its owner makes it once, hidden; each opening builds the view anew and each closing
 /// destroys it:
 ///

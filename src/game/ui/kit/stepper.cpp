@@ -1,15 +1,17 @@
 #include "game/ui/kit/stepper.h"
 
+#include "game/core/define_app.h"
 #include "game/ui/sound_player.h"
 
 namespace grelo {
 namespace {
 
 int stepAfter(int heldFrames) {
-    if (heldFrames >= 30) return 100;
-    if (heldFrames >= 14) return 10;
-    if (heldFrames >= 9) return 4;
-    return heldFrames == 0 ? 1 : 0;
+    using namespace AppDefine;
+    if (heldFrames >= KEEP_BTN_DOWN_FRAME_1) return KEEP_BTN_DOWN_UP_COUNT_2;
+    if (heldFrames >= KEEP_BTN_DOWN_FRAME_0) return KEEP_BTN_DOWN_UP_COUNT_1;
+    if (heldFrames >= KEEP_BTN_DOWN_FRAME) return KEEP_BTN_DOWN_UP_COUNT_0;
+    return heldFrames == 0 ? KEEP_BTN_DOWN_UP_COUNT : 0;
 }
 
 } // namespace

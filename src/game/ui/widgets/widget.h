@@ -41,7 +41,6 @@ public:
 
     /// A touchable widget takes the touches on it even without handlers.
     void setTouchable(bool touchable);
-    bool isTouchable() const { return collider_ && collider_->enabled; }
     /// Replaces what a tap does, and makes the widget touchable.
     void setAction(Action action);
     void SetOnMouseFunc(GUIDefine::OnMouseDelegate record);

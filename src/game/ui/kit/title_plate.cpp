@@ -1,4 +1,4 @@
-#include "game/menu/title_plate.h"
+#include "game/ui/kit/title_plate.h"
 
 namespace grelo {
 

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs the checks of .clang-tidy over src/ and tools/, or over the given sources.
+#   tools/tidy.sh [BUILD_FOLDER [SOURCE...]]      JOBS sets how many run at once
+# The folder must have been built with Clang 19: its precompiled header is read.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-build/dev}
+if [ ! -f "$build/compile_commands.json" ]; then
+    echo "$build has no compile_commands.json: configure and build it first" >&2
+    exit 2
+fi
+
+sources() {
+    if [ $# -gt 0 ]; then printf '%s\n' "$@"; else find src tools -name '*.cpp' | sort; fi
+}
+
+# Without carets Clang does not count aloud the warnings that it hid in system headers.
+sources "${@:2}" |
+    xargs -P "${JOBS:-$(nproc)}" -n 1 clang-tidy-19 -p "$build" --quiet --extra-arg=-fno-caret-diagnostics
