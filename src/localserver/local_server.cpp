@@ -111,7 +111,7 @@ void LocalServer::Parts::post(const httplib::Request& request, httplib::Response
     const Fields fields = parseForm(body);
     const auto api = fields.find("api");
     const std::string name = api == fields.end() ? "" : api->second;
-    const auto mishap = bench.receive({name, true, fields, request.has_header("Cookie")});
+    const auto mishap = bench.receive({name, true, fields});
     if (breakOff(response, mishap)) return;
 
     const std::string session = sessionOf(request);
@@ -128,7 +128,7 @@ void LocalServer::Parts::post(const httplib::Request& request, httplib::Response
 
 void LocalServer::Parts::get(const httplib::Request& request, httplib::Response& response) {
     const Fields query(request.params.begin(), request.params.end());
-    const auto mishap = bench.receive({request.target, false, query, request.has_header("Cookie")});
+    const auto mishap = bench.receive({request.target, false, query});
     if (breakOff(response, mishap)) return;
     response.status = kNotFound;
     if (is(mishap, Mishap::Kind::Refuse)) {

@@ -38,7 +38,6 @@ struct Received {
     bool isCommand = false;
     /// The whole form, "api" and the other common fields included.
     std::map<std::string, std::string> fields;
-    bool hadCookie = false;
 };
 
 /// The tests' hold on a running server. It is not reachable over HTTP, and safe to call while requests are served.

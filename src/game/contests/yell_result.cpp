@@ -58,7 +58,7 @@ bool isOnFarm(Kind kind) {
 }
 
 std::string rewardLine(const Wording& words, const ItemInfo& item) {
-    const std::string amount = CommonFunc::getItemNum(item.kind, item.num, item.id);
+    std::string amount = CommonFunc::getItemNum(item.kind, item.num, item.id);
     std::string name = CommonFunc::getItemName(item.kind, item.id);
     switch (item.kind) {
     case ItemKind::Money:

@@ -132,7 +132,7 @@ std::string getHaveItemNumTexture(ItemKind kind, int num) {
 
 std::string setLoginBonusItemText(const ItemInfo& item) {
     const std::string name = getItemName(item.kind, item.id);
-    const std::string amount = getItemNum(item.kind, item.num, item.id);
+    std::string amount = getItemNum(item.kind, item.num, item.id);
     if (const auto rank = cropRankOf(item.kind))
         return name + nameAt(rankUnits, static_cast<int>(*rank)) + " " + amount;
     switch (item.kind) {

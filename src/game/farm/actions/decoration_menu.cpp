@@ -36,7 +36,7 @@ constexpr std::array<ModeButton, 5> modeButtons{{
 }};
 
 std::string kindAndEffectOf(int objectId) {
-    const std::string kind = CommonFunc::getItemKindName(ItemKind::Object, objectId);
+    std::string kind = CommonFunc::getItemKindName(ItemKind::Object, objectId);
     const int tenths = CommonFunc::getObjectHarvestUp(objectId);
     if (tenths < 1 || !CommonFunc::checkObjectEffect(objectId, EventKind::ObjectHarvest)) return kind;
     return fmt::format("{} {}%UP", kind, static_cast<float>(tenths) / 10);

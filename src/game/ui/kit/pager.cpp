@@ -42,7 +42,7 @@ int Pager::pageMax() const {
 }
 
 std::size_t Pager::first() const {
-    return static_cast<std::size_t>(pageNow_ * style_.perPage);
+    return static_cast<std::size_t>(pageNow_) * style_.perPage;
 }
 
 std::size_t Pager::last() const {
