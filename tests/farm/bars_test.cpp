@@ -3,11 +3,11 @@
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/farm/bars/event_status_effect_pop.h"
-#include "game/farm/bars/owner_face.h"
 #include "game/farm/cells/farm_cells.h"
 #include "game/farm/controller/farm_camera.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/ui/destinations.h"
+#include "game/ui/kit/owner_face.h"
 #include "support/game_test.h"
 
 #include "engine/gfx/pictures.h"

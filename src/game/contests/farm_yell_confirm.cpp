@@ -5,10 +5,10 @@
 #include "game/core/define_names.h"
 #include "game/core/tunables.h"
 #include "game/data/app_game_data.h"
-#include "game/farm/bars/owner_face.h"
 #include "game/farm/controller/farm_interface.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/net/command.h"
+#include "game/ui/kit/owner_face.h"
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
 

@@ -3,7 +3,7 @@
 #include "engine/base/fault.h"
 #include "game/core/define_names.h"
 #include "game/data/master/item_texts.h"
-#include "game/farm/bars/owner_face.h"
+#include "game/ui/kit/owner_face.h"
 
 namespace grelo {
 namespace {

@@ -10,12 +10,12 @@
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
-#include "game/farm/bars/owner_face.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/menu/short_menu_main.h"
 #include "game/shop/shop_sale.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
+#include "game/ui/kit/owner_face.h"
 
 namespace grelo {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/farm/bars/owner_face.h"
+#include "game/ui/kit/owner_face.h"
 
 #include <algorithm>
 
