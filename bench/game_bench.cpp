@@ -99,7 +99,7 @@ void gameWholeFrame(benchmark::State& state) {
     state.counters["drawCalls"] = static_cast<double>(renderer().stats().drawCalls);
     state.counters["residentMB"] = residentMegabytes();
 }
-BENCHMARK(gameWholeFrame)->Iterations(300)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(gameWholeFrame)->Iterations(700)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 /// The longest frame while the heaviest pop-ups of the farm open for the second time.
 void gamePopups(benchmark::State& state) {

@@ -13,22 +13,22 @@
 namespace grelo {
 
 ChangeConfirmName::ChangeConfirmName()
-    : Popup({.size = {0.55535f, 0.98291f}, .layer = LayerName::ShortMenu, .depth = 7, .curtain = Curtain::Clear}),
+    : Popup({.size = {0.55535f, 0.89f}, .layer = LayerName::ShortMenu, .depth = 7, .centre = {0.5f, 0.547f}}),
       changeNamePopup_(node().spawn<ChangeNamePopup>("ChangeNamePopup", bind(&ChangeConfirmName::requestChangeName))) {}
 
 void ChangeConfirmName::InitView(const View& view) {
     view.text("title", T::_("ChangeConfirmName#241"), 60).at(0.5f, 0.915f).bold();
-    view.text("nameTitleNow", T::_("ChangeConfirmName#256"), 48).at(0.5f, 0.835f);
+    view.text("nameTitleNow", T::_("ChangeConfirmName#256"), 48).at(0.5f, 0.84f);
     auto& frame = view.picture("nameTextBGNow", "parts_024").at(0.5f, 0.755f).tinted(Palette::cream);
     nameTextNow_ = view.text("nameTextNow", "", 50).on(frame).verbatim().fitted(0.9f * frame.width());
     view.text("explain", T::_("ChangeConfirmName#293"), 42).at(0.5f, 0.615f).spaced(1.2f);
-    view.text("nameTitleNew", T::_("ChangeConfirmName#306"), 48).at(0.5f, 0.485f);
+    view.text("nameTitleNew", T::_("ChangeConfirmName#306"), 48).at(0.5f, 0.495f);
     nameNew_ = view.add<KeyboardField>("nameTextBGNew",
                                        KeyboardFieldStyle{.area = Rect::around(view.at(0.5f, 0.405f), frame.size()),
                                                           .hint = T::_("ChangeConfirmName#67"),
                                                           .rules = {.keepsCancelled = true}});
-    view.button("yesBtn", "button_rename_002", bind(&ChangeConfirmName::OnYes)).at(0.5f, 0.26f).sound("tap");
-    view.button("noBtn", "button_193", bind(&ChangeConfirmName::Hide)).at(0.5f, 0.12f).sound("back");
+    view.button("yesBtn", "button_rename_002", bind(&ChangeConfirmName::OnYes)).at(0.5f, 0.255f).sound("tap");
+    view.button("noBtn", "button_193", bind(&ChangeConfirmName::Hide)).at(0.5f, 0.115f).sound("back");
     setInfo();
 }
 

@@ -22,25 +22,27 @@ Picture SharedPages::share(const Picture& picture) {
     if (image.width > largestSide || image.height > largestSide) return picture;
 
     Shelf& shelf = shelfFor(padded(image.width), padded(image.height));
-    page_->paste({image, shelf.filled, shelf.top});
+    shelf.page->paste({image, shelf.filled, shelf.top});
     Rect texels = picture.texels();
     texels.x += static_cast<float>(shelf.filled);
     texels.y += static_cast<float>(shelf.top);
     shelf.filled += padded(image.width);
-    return {page_, texels, picture.size()};
+    return {shelf.page, texels, picture.size()};
 }
 
 SharedPages::Shelf& SharedPages::shelfFor(int width, int height) {
+    Shelf* lowest = nullptr;
     for (Shelf& shelf : shelves_) {
-        if (height <= shelf.height && shelf.filled + width <= pageSide) return shelf;
+        const bool fits = height <= shelf.height && shelf.filled + width <= pageSide;
+        if (fits && (!lowest || shelf.height < lowest->height)) lowest = &shelf;
     }
-    int top = shelves_.empty() ? gutter : shelves_.back().top + shelves_.back().height;
-    if (!page_ || top + height > pageSide) {
-        page_ = std::make_shared<Texture>(pageSide);
-        shelves_.clear();
-        top = gutter;
-    }
-    return shelves_.emplace_back(Shelf{top, height, gutter});
+    const int top = shelves_.empty() ? pageSide : shelves_.back().top + shelves_.back().height;
+    const bool pageFull = top + height > pageSide;
+    // A much higher shelf is used only to spare a page.
+    if (lowest && (pageFull || 2 * lowest->height < 3 * height)) return *lowest;
+
+    if (pageFull) return shelves_.emplace_back(Shelf{std::make_shared<Texture>(pageSide), gutter, height, gutter});
+    return shelves_.emplace_back(Shelf{shelves_.back().page, top, height, gutter});
 }
 
 } // namespace grelo

@@ -16,13 +16,12 @@ public:
 
 private:
     struct Shelf {
+        std::shared_ptr<Texture> page;
         int top = 0, height = 0, filled = 0;
     };
 
     Shelf& shelfFor(int width, int height);
 
-    /// The page being filled. Full ones live on in their pictures.
-    std::shared_ptr<Texture> page_;
     std::vector<Shelf> shelves_;
 };
 
