@@ -54,6 +54,20 @@ Picture FarmArt::picture(Kind kind, const std::string& name) {
     return known;
 }
 
+Task FarmArt::preload(Kind kind, std::set<std::string> names, bool animated) {
+    constexpr int filesInAFrame = 8;
+    int read = 0;
+    for (const std::string& name : names) {
+        if (isBuiltIn(kind) || (animated ? m_recAnimeList().contains(name) : pictures_.contains(name))) continue;
+        if (animated) {
+            animation(kind, name);
+        } else {
+            picture(kind, name);
+        }
+        if (++read % filesInAFrame == 0) co_await nextFrame();
+    }
+}
+
 void FarmArt::clear() {
     m_recAnimeList().clear();
     *this = {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/anim/animations.h"
@@ -18,6 +19,9 @@ public:
 
     AnimationRef animation(Kind kind, const std::string& name);
     Picture picture(Kind kind, const std::string& name);
+
+    /// Reads those that have not been read yet, a few in each frame, so that building a full farm holds no frame up.
+    Task preload(Kind kind, std::set<std::string> names, bool animated);
 
     /// Forgets the files read so far, so that newer downloads are seen.
     void clear();

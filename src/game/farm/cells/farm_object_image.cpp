@@ -1,4 +1,5 @@
 #include "game/farm/cells/farm_object_image.h"
+#include "game/data/records/farm_cells.h"
 
 #include <fmt/format.h>
 
@@ -35,6 +36,12 @@ Picture effectPicture(std::string_view name) {
 }
 
 } // namespace
+
+Task FarmObjectImage::preloadObjects(const std::vector<UserPutObject>& objects, bool animated) {
+    std::set<std::string> names;
+    for (const UserPutObject& object : objects) names.insert(objectName(object.objectId));
+    return farmArt().preload(FarmArt::Kind::Object, std::move(names), animated);
+}
 
 void FarmObjectImage::setImage(int cropId, int stage) {
     if (cropId == cropId_ && stage == stage_) return;

@@ -9,6 +9,8 @@
 
 namespace grelo {
 
+struct UserPutObject;
+
 class AnimationPlayer;
 class Sprite;
 
@@ -16,6 +18,9 @@ class Sprite;
 /// centre and counts in the units of farm animations. Asking for what it already shows costs nothing.
 class FarmObjectImage final : public Component {
 public:
+    /// Reads the decorations' files ahead of their showing.
+    static Task preloadObjects(const std::vector<UserPutObject>& objects, bool animated);
+
     explicit FarmObjectImage(bool animated) : animated_(animated) {}
 
     /// `stage` runs from 0 (sown) to 3 (ripe).

@@ -9,6 +9,7 @@
 #include "game/farm/cells/back_sky.h"
 #include "game/farm/cells/backdrop.h"
 #include "game/farm/cells/farm_cells.h"
+#include "game/farm/cells/farm_object_image.h"
 #include "game/farm/controller/action_batch.h"
 #include "game/farm/controller/farm_camera.h"
 #include "game/farm/controller/farm_interface.h"
@@ -86,6 +87,7 @@ Task FarmFlow::load() {
     co_await loader.getServerPossData();
     co_await loader.getCommonData();
     co_await downloadObjects();
+    co_await FarmObjectImage::preloadObjects(AppFunc::getUserData().m_putObject, farm_.cells.animated());
 
     setData();
     showWeather();
