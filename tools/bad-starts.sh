@@ -36,6 +36,7 @@ check_start() {
     elif [[ -n $2 && $(cat "$files/uuid") != "$2" ]]; then
         echo "the device id has changed"
     else
+        echo "fine after $1"
         return 0
     fi
     echo "FAILED after $1"

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <regex>
 
 #include "robustness/first_day.h"
 
@@ -23,8 +24,14 @@ struct Case {
     Mishap mishap;
 };
 
-/// Plays a few cases that are spread over the day; with GRELO_EVERY=N, every Nth.
-void play(const std::vector<Case>& cases, int hand, bool mustTell) {
+/// Plays a few cases that are spread over the day; with GRELO_EVERY=N, every Nth. GRELO_ONLY is a pattern for the
+/// cases to choose from.
+void play(std::vector<Case> cases, int hand, bool mustTell) {
+    if (const char* only = std::getenv("GRELO_ONLY")) {
+        const std::regex pattern(only);
+        std::erase_if(cases,
+                      [&](const Case& each) { return !std::regex_search(each.api + ", " + each.what, pattern); });
+    }
     constexpr std::size_t usualCount = 2 * hands;
     const char* every = std::getenv("GRELO_EVERY");
     const std::size_t stride = every ? std::max(1, std::atoi(every)) : (cases.size() / usualCount) | 1;
@@ -103,6 +110,16 @@ TEST_P(BadServer, ADamagedReplyLeavesAWayOn) {
         }
     }
     play(cases, GetParam(), false);
+}
+
+TEST(BadServerCases, RepliesThatOnceLeftNoWayOn) {
+    const std::pair<const char*, const char*> patches[] = {
+        {"farm.get_info", R"({"last_app_ver":"x"})"},
+        {"data.get_split", R"({"splits":[{"id":3,"column_sum":2147483647,"limit":100}]})"},
+    };
+    for (const auto& [api, patch] : patches) {
+        EXPECT_EQ(surviveMishap(api, {.kind = Mishap::Kind::Patch, .patch = patch}, false), "") << api << patch;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Hand, BadServer, testing::Range(0, hands));

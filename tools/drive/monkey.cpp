@@ -1,5 +1,6 @@
 #include "drive/monkey.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <random>
@@ -54,6 +55,7 @@ public:
 
     void step(int number) {
         awaitControls();
+        checkForChange();
         const bool types = keys().textInputArea && below(2) == 0;
         (this->*(types ? &Monkey::typeSomething : pickMove()))();
         session_.step(pick(restFrames));
@@ -91,6 +93,22 @@ private:
         session_.waitFor(obstacle, longWait);
     }
 
+    /// A window without a way out is as stuck as a mask, although its frame takes taps.
+    void checkForChange() {
+        constexpr int enoughTries = 3;
+        std::map<std::string, int> fresh;
+        for (const Control& control : controls_) fresh[control.path] = 0;
+        const auto path = &std::pair<const std::string, int>::first;
+        if (!std::ranges::equal(fresh, tries_, {}, path, path) || http().inFlight() > 0 ||
+            world().time() < changedAt_) {
+            tries_ = std::move(fresh);
+            changedAt_ = world().time();
+        }
+        const bool triedAll =
+            std::ranges::all_of(tries_, [](const auto& tried) { return tried.second >= enoughTries; });
+        if (triedAll && world().time() > changedAt_ + longWait) fail("the screen is stuck: no tap changes it");
+    }
+
     /// Of a few controls it takes the least used, so that a farm full of cells does not hide the way to other screens.
     Vec2 aim(std::string_view verb) {
         constexpr int candidates = 3;
@@ -114,7 +132,11 @@ private:
         return path;
     }
 
-    void tapControl() { tap(session_, aim("tap")); }
+    void tapControl() {
+        const Vec2 point = aim("tap");
+        for (const Control& control : controls_) tries_[control.path] += control.point == point;
+        tap(session_, point);
+    }
 
     void doubleTap() {
         const Vec2 point = aim("double tap");
@@ -209,6 +231,9 @@ private:
     std::mt19937 dice_;
     std::vector<Control> controls_;
     std::map<std::string, int> uses_;
+    /// The taps on each control since the screen last offered others.
+    std::map<std::string, int> tries_;
+    double changedAt_ = 0;
     std::deque<std::string> trail_;
 };
 

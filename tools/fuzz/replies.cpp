@@ -62,7 +62,9 @@ void readRecords(const Json& json) {
     readWith(json, setDivorceInfo, setKLevelUpInfo, setProposeInfo, setWeddingAnniversary);
     readWith(json, setBannerInfo, setNoticeList, setSNSInfo, setTelopInfo);
     readWith(json, setWearAvatar, setWearAvatarPattern);
-    readWith(json, setFinishQuestInfo, setQuestInfo, setQuestTask);
+    readWith(json, setFinishQuestInfo, setQuestTask);
+    read(
+        json, +[](std::vector<QuestInfo>& list, const Json& rows) { setQuestInfo(list, rows); });
     readWith(json, setRankingCoupleResult, setRankingMascotInfo, setRankingRegularData, setRankingRegularInfo,
              setRankingRegularResultItemInfo, setRankingResultInfo, setRankingReward, setRankingSimpleData,
              setRankingSpecialData, setRankingSpecialInfo, setRankingSpecialResultItemInfo, setRankingSuperInfo,

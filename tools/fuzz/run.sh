@@ -37,11 +37,20 @@ seed_animation() { smallest '*.vordex' "$1"; }
 cmake --preset sanitize -B $build -DGRELO_FUZZ=ON "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" >/dev/null
 cmake --build $build --target fuzzers --parallel "${JOBS:-$(nproc)}" >$build/log || { cat $build/log; exit 1; }
 
-status=0
-for name in "${names[@]}"; do
+fuzz() {
+    local name=$1 status=0
     [[ -d $corpus/$name ]] || { mkdir -p "$corpus/$name" && "seed_$name" "$corpus/$name"; }
-    "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout=10 -close_fd_mask=2 -artifact_prefix="$build/$name-" \
+    "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout=25 -close_fd_mask=2 -artifact_prefix="$build/$name-" \
         "$corpus/$name" 2>"$build/$name.log" || status=1
     echo "$name: $(tail -n 1 "$build/$name.log")"
+    return $status
+}
+
+runs=()
+for name in "${names[@]}"; do
+    fuzz "$name" &
+    runs+=($!)
 done
+status=0
+for run in "${runs[@]}"; do wait "$run" || status=1; done
 exit $status

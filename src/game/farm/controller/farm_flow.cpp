@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/scope_exit.h"
 #include "game/core/server_clock.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
@@ -124,11 +125,16 @@ Task FarmFlow::checkResourceData() {
     farm_.cover();
     resources.downloadView.isVisible = true;
     resources.downloadView.Rise(!resources.getIsDlDataUpdated());
+    // The window outlives the scene, and would cover the title if a failure led there.
+    ScopeExit breakOff([view = Handle(resources.downloadView)] {
+        if (view) view->Hide();
+    });
     while (lacksFullMasterData(resources)) {
         co_await until([&resources] { return !resources.isExec && !resources.isAllExec; });
         co_await loadFullMasterData(resources);
         co_await nextFrame();
     }
+    breakOff.cancel();
     resources.downloadView.FadeOutHide();
     farm_.CurtainDefault3D.setActive(false);
 }

@@ -71,6 +71,11 @@ void readPart(const Json& reply, const std::vector<SplitData>& splits, MasterLis
     }
 }
 
+std::size_t rowsOf(const SplitData& split, const MasterLists& fetched) {
+    const MasterCategory* category = findMasterCategory(split.id);
+    return category ? category->size(fetched) : 0;
+}
+
 /// Ends the awaiting task when `write` fails, with a message that blames the device and not the server.
 Task store(std::function<void()> write) {
     try {
@@ -169,7 +174,10 @@ Task MasterData::fetchParts() {
                 window_.changeText(T::_("MasterData#239", part + 1, avatarDLNum));
             Command fetch = startUpCommand("data.get_data", T::_("MasterData#1017"));
             fetch.with("id", split.id).with("offset", part * split.limit).with("limit", split.limit);
+            const std::size_t before = rowsOf(split, fetched);
             readPart(co_await fetch, splits, fetched);
+            // The list has ended sooner than was announced.
+            if (rowsOf(split, fetched) == before) break;
         }
     }
     window_.changeText(T::_("MasterData#248"));
