@@ -10,6 +10,7 @@
 #include "game/ui/messages.h"
 #include "game/ui/widgets/line_breaking.h"
 #include "game/ui/widgets/number_font_texture.h"
+#include "game/ui/windows/error_wnd.h"
 #include "game/ui/windows/mini_message_window.h"
 #include "support/game_test.h"
 
@@ -163,6 +164,46 @@ TEST_F(KitTest, AShortMessageHoldsThreeLinesAndLeavesByItself) {
     showMessage("完成了！");
     play("expect no text 第二行\n tap cameraCurtainMiniWindow\n wait frames 3\n expect no text 完成了");
 }
+
+class GlobalPopups : public KitTest, public testing::WithParamInterface<Vec2> {
+    void SetUp() override {
+        const Vec2 size = GetParam();
+        launch({.size = {std::max(size.x, size.y), std::min(size.x, size.y)}, .start = wireRoot});
+        appManager().Init();
+        if (size.x > size.y) return;
+        screen().requestPortrait(true);
+        appManager().ResetChangeOrientation(DisplayOrientation::Portrate, true);
+    }
+};
+
+TEST_P(GlobalPopups, KeepALongMessageInsideTheirWindow) {
+    std::string message;
+    for (int i = 0; i < 12; ++i) message += "伺服器正忙，請稍後再試。";
+    const std::string size = fmt::format("{}x{}", GetParam().x, GetParam().y);
+    const auto expectInside = [](const char* name) {
+        const auto boundsOf = [&](const char* part) {
+            return world().find(name)->FindDeep(part)->get<Widget>()->bounds();
+        };
+        const Rect text = boundsOf("explain");
+        EXPECT_TRUE(boundsOf("parentPopBG").contains(text.min()) && boundsOf("parentPopBG").contains(text.max()))
+            << name;
+        EXPECT_FALSE(text.overlaps(boundsOf(name == std::string_view("ErrorWnd") ? "btn" : "yesBtn"))) << name;
+    };
+
+    showError(message);
+    showWarning("體力不足。");
+    play("wait frames 10\n shot error-" + size);
+    expectInside("ErrorWnd");
+    appManager().errorWnd->Hide();
+
+    appManager().networkErrorWnd->ChangeExplain(message);
+    appManager().networkErrorWnd->Rise();
+    play("wait frames 10\n shot network-error-" + size);
+    expectInside("NetworkErrorWnd");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GlobalPopups,
+                         testing::Values(Vec2(1136, 640), Vec2(1024, 768), Vec2(2400, 1080), Vec2(640, 1136)));
 
 TEST_F(KitTest, LinesBreakBeforeTheCharacterThatDoesNotFit) {
     struct Case {
