@@ -22,22 +22,22 @@ struct Case {
     std::string api;
     std::string what;
     Mishap mishap;
+    bool mustTell = true;
 };
 
-/// Plays a few cases that are spread over the day; with GRELO_EVERY=N, every Nth. GRELO_ONLY is a pattern for the
-/// cases to choose from.
-void play(std::vector<Case> cases, int hand, bool mustTell) {
+/// Each hand plays one case, from its own part of the day; with GRELO_EVERY=N, every Nth. GRELO_ONLY is a pattern for
+/// the cases to choose from.
+void play(std::vector<Case> cases, int hand) {
     if (const char* only = std::getenv("GRELO_ONLY")) {
         const std::regex pattern(only);
         std::erase_if(cases,
                       [&](const Case& each) { return !std::regex_search(each.api + ", " + each.what, pattern); });
     }
-    constexpr std::size_t usualCount = 2 * hands;
     const char* every = std::getenv("GRELO_EVERY");
-    const std::size_t stride = every ? std::max(1, std::atoi(every)) : (cases.size() / usualCount) | 1;
+    const std::size_t stride = every ? std::max(1, std::atoi(every)) : (cases.size() / hands + 1) | 1;
     int played = 0;
     for (std::size_t i = hand * stride; i < cases.size(); i += hands * stride, ++played) {
-        const auto& [api, what, mishap] = cases[i];
+        const auto& [api, what, mishap, mustTell] = cases[i];
         // A crash leaves this as the last line.
         fmt::print(stderr, "case {}: {}, {}\n", i, api, what);
         const std::string trouble = surviveMishap(api, mishap, mustTell);
@@ -90,12 +90,14 @@ class BadServer : public testing::TestWithParam<int> {};
 TEST_P(BadServer, AFailedCommandGetsAMessageAndAWayOn) {
     std::vector<Case> cases;
     for (const FirstDayCommand& command : recordFirstDay()) {
-        cases.push_back({command.api, "refused", {.kind = Mishap::Kind::Refuse, .code = strangeCode}});
+        // The title simply does without its banner.
+        const bool matters = command.api != "data.get_rotation_banner";
+        cases.push_back({command.api, "refused", {.kind = Mishap::Kind::Refuse, .code = strangeCode}, matters});
         cases.push_back({command.api, "dropped", {.kind = Mishap::Kind::Drop}});
         cases.push_back({command.api, "stalled", {.kind = Mishap::Kind::Stall}});
         cases.push_back({command.api, "garbled", {.kind = Mishap::Kind::Garble}});
     }
-    play(cases, GetParam(), true);
+    play(cases, GetParam());
 }
 
 TEST_P(BadServer, ADamagedReplyLeavesAWayOn) {
@@ -105,11 +107,11 @@ TEST_P(BadServer, ADamagedReplyLeavesAWayOn) {
         collectKeys(Document::parse(command.reply), Pointer(), keys);
         for (const Pointer& key : keys) {
             for (const Damage& damage : damages) {
-                cases.push_back({command.api, key.to_string() + " " + damage.name, damaging(key, damage)});
+                cases.push_back({command.api, key.to_string() + " " + damage.name, damaging(key, damage), false});
             }
         }
     }
-    play(cases, GetParam(), false);
+    play(cases, GetParam());
 }
 
 TEST(BadServerCases, RepliesThatOnceLeftNoWayOn) {

@@ -68,10 +68,10 @@ private:
         const bool shows = showsMessage();
         if (const auto faults = takeFaults(); untoldFaults.empty()) untoldFaults = faults;
         if (shows) untoldFaults.clear();
-        if (!struckAt) return;
+        if (!struckAt || !interrupts) return;
         told |= shows;
         const bool answered = http().inFlight() == 0;
-        if (interrupts && (told || (answered && world().time() > *struckAt + aftermath))) throw SeenEnough();
+        if (told || (answered && world().time() > *struckAt + aftermath)) throw SeenEnough();
     }
 };
 

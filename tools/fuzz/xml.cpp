@@ -1,4 +1,5 @@
 #include "engine/io/fields.h"
+#include "engine/scene/clock.h"
 #include "game/core/settings_records.h"
 #include "game/data/const_data.h"
 #include "game/data/master/master_categories.h"
@@ -21,6 +22,8 @@ void readAs(std::string_view input) {
 } // namespace
 
 void feed(std::string_view input) {
+    World stage;
+    stage.provide<Clock, SteppedClock>(Clock::Time());
     readAs<std::string, ConstData, ConstVersion, LoginData, PopUpData, BulkActionSetting, BgmSeSetting,
            AppVersionSetting, FarmAnimationSetting, TelopSetting, TipsSetting, InteriorWhiteBGSetting, FarmShowMode,
            AllDlModeSetting, LocalNotice, ListConfigContainer>(input);
