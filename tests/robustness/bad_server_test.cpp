@@ -119,6 +119,8 @@ TEST(BadServerCases, RepliesThatOnceLeftNoWayOn) {
         {"farm.get_info", R"({"last_app_ver":"x"})"},
         {"data.get_split", R"({"splits":[{"id":3,"column_sum":2147483647,"limit":100}]})"},
     };
+    const Damage& negative = damages[std::size(damages) - 1];
+    EXPECT_EQ(surviveMishap("user.mypage2", damaging(Pointer("/login_bonus/0/ed_dttm"), negative), false), "");
     for (const auto& [api, patch] : patches) {
         EXPECT_EQ(surviveMishap(api, {.kind = Mishap::Kind::Patch, .patch = patch}, false), "") << api << patch;
     }

@@ -71,9 +71,11 @@ void readPart(const Json& reply, const std::vector<SplitData>& splits, MasterLis
     }
 }
 
-std::size_t rowsOf(const SplitData& split, const MasterLists& fetched) {
+/// A list may end sooner than was announced.
+bool isPastTheEnd(const Json& reply, const SplitData& split) {
     const MasterCategory* category = findMasterCategory(split.id);
-    return category ? category->size(fetched) : 0;
+    const Json rows = category ? reply[category->replyKey] : Json();
+    return !rows || (rows.isArray() && rows.empty());
 }
 
 /// Ends the awaiting task when `write` fails, with a message that blames the device and not the server.
@@ -174,10 +176,9 @@ Task MasterData::fetchParts() {
                 window_.changeText(T::_("MasterData#239", part + 1, avatarDLNum));
             Command fetch = startUpCommand("data.get_data", T::_("MasterData#1017"));
             fetch.with("id", split.id).with("offset", part * split.limit).with("limit", split.limit);
-            const std::size_t before = rowsOf(split, fetched);
-            readPart(co_await fetch, splits, fetched);
-            // The list has ended sooner than was announced.
-            if (rowsOf(split, fetched) == before) break;
+            const Json reply = co_await fetch;
+            readPart(reply, splits, fetched);
+            if (isPastTheEnd(reply, split)) break;
         }
     }
     window_.changeText(T::_("MasterData#248"));

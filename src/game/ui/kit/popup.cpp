@@ -1,9 +1,14 @@
 #include "game/ui/kit/popup.h"
 
+#include "engine/base/fault.h"
+#include "engine/base/scope_exit.h"
 #include "game/core/screen_geometry.h"
+#include "game/core/text.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/kit/ui_hooks.h"
 #include "game/ui/loading.h"
+#include "game/ui/messages.h"
+#include "game/ui/scene_switch.h"
 
 namespace grelo {
 namespace {
@@ -13,6 +18,10 @@ constexpr float slideInStep = 200;
 constexpr float slideOutStep = 2000;
 
 constexpr std::array popInScales{0.3f, 0.45f, 0.6f, 0.75f, 0.9f, 1.0f, 0.85f, 0.8f, 0.95f};
+
+void leaveBrokenScreen() {
+    showError(T::_("Popup#broken"), [] { CommonFunc::changeScene("Title", true, false); });
+}
 
 } // namespace
 
@@ -72,7 +81,14 @@ void Popup::build() {
     if (!style.frame.empty()) view_.frame("parentPopBG", style.frame).blocking();
 
     if (style.hidesMenu) uiHooks().showMenuButtons(false);
+    // Half a window has no way out, and whoever opened it is ended by the same Fault.
+    ScopeExit giveUp([this] {
+        afterClose = {};
+        guarded([this] { tearDown(); });
+        if (style.layer != LayerName::Error) guarded(leaveBrokenScreen);
+    });
     InitView(View(view_));
+    giveUp.cancel();
     CommonFunc::loadScreenIndicator(false);
 }
 
