@@ -64,6 +64,17 @@ bool answer(Session& session, const std::vector<Control>& controls) {
     return false;
 }
 
+/// Trying again cannot help when the server has named a file that does not exist, so every few answers it says No.
+bool giveUpRetrying(Session& session, const std::vector<Control>& controls, int answered) {
+    constexpr int patience = 8;
+    if (answered % patience != patience - 1) return false;
+    const auto no = std::ranges::find_if(controls, [](const Control& control) {
+        return control.path.find("NetworkErrorWnd") != std::string::npos && control.path.ends_with("/noBtn");
+    });
+    if (no != controls.end()) tap(session, no->point);
+    return no != controls.end();
+}
+
 } // namespace
 
 void findFarm(Session& session) {
@@ -73,7 +84,8 @@ void findFarm(Session& session) {
     for (int openLooks = 0; openLooks < looksAtOpenFarm; session.step(framesBetweenLooks)) {
         const std::vector<Control> before = std::exchange(controls, findControls());
         openLooks = isOpenFarm(controls) ? openLooks + 1 : 0;
-        if (openLooks == 0 && controls == before && answer(session, controls)) {
+        if (openLooks == 0 && controls == before &&
+            (giveUpRetrying(session, controls, answered) || answer(session, controls))) {
             lastAnswer = world().time();
             if (++answered > mostAnswers) fail("the way to the farm goes round in a circle:\n{}", describeScreen());
         }
