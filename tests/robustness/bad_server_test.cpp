@@ -118,6 +118,7 @@ TEST(BadServerCases, RepliesThatOnceLeftNoWayOn) {
     const std::pair<const char*, const char*> patches[] = {
         {"farm.get_info", R"({"last_app_ver":"x"})"},
         {"data.get_split", R"({"splits":[{"id":3,"column_sum":2147483647,"limit":100}]})"},
+        {"get_initial_avatar", R"({"equip":[[101,102]]})"},
     };
     const Damage& negative = damages[std::size(damages) - 1];
     EXPECT_EQ(surviveMishap("user.mypage2", damaging(Pointer("/login_bonus/0/ed_dttm"), negative), false), "");

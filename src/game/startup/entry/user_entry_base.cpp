@@ -48,7 +48,8 @@ void UserEntryBase::onStart() {
 
 void UserEntryBase::getRequestInitAvatar(const Json& reply) {
     const Json outfits = reply["equip"];
-    require(outfits.isArray(), "the reply holds no outfits");
+    // Registration must send one sex's outfit exactly as the server gave it, so a reply without both cannot lead on.
+    require(outfits.isArray() && outfits.size() >= 2, "the reply lacks an outfit for each sex");
     for (std::size_t i = 0; i < outfits.size(); ++i) {
         UserWearAvatar& outfit = i == 0 ? userWearMan : userWearWom;
         for (const Json& id : outfits.at(i)) outfit.itemIds.push_back(id.asInt());
