@@ -65,7 +65,7 @@ void TitleScreen::buildMaintenance(const View& view) {
     const std::string& text = AppFunc::getGameData().m_maintenanceText;
     if (text.empty()) return;
     const View ticker = maintenance_.group("ticker", view.part({0.5f, tickerHeight / 2}, {1, tickerHeight})).clipped();
-    ticker.frame("textBG", "Image/black_alpha");
+    ticker.frame("textBG", "Image/ticker_band");
     textObj = ticker.text("textObj", replaceAll(text, "\n", " "), 46).colored(Palette::white);
     textObj->at(1, 0.5f, Anchor::MiddleLeft);
 }

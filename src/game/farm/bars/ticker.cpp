@@ -11,7 +11,7 @@ constexpr double secondsPerScreen = 8;
 } // namespace
 
 Ticker::Ticker(const View& view, Telop& source) : source_(source), screen_(view.box()) {
-    auto& strip = view.frame("textBG", "Image/black_alpha", view.part({0.5f, 0.125f}, {1.05f, 0.05f}));
+    auto& strip = view.frame("textBG", "Image/ticker_band", view.part({0.5f, 0.125f}, {1.05f, 0.05f}));
     textObj = view.text("textObj", "", 44).colored(Palette::white).on(strip, 1, 0.5f, Anchor::MiddleLeft);
     basePosX = strip.bounds().xMax();
     startPass(source.rewind());
