@@ -54,6 +54,7 @@ void ShortMenuApRecItemDetail::buildItem(const View& view) {
     auto& itemTitle = view.text("itemTitle", AppDefine::POSSESS_NAME(), 44).at(0.39f, 0.815f, Anchor::MiddleLeft);
     view.text("itemNumObj", countText(item_, itemNum_), 44).bold().rightOf(itemTitle, 14);
     view.text("itemExplaObj", T::_("ShortMenuApRecItemDetail#471", item_.explanation), 42)
+        .spaced(1.2f)
         .wrapped(view.width() * 0.545f)
         .at(0.39f, 0.765f, Anchor::UpperLeft);
 }

@@ -55,12 +55,14 @@ void FarmSweepstakesResult::setGetItemList(Scroller& list) const {
         if (std::exchange(section, item.isWon) != item.isWon) {
             list.append("header", rowPitch + 8).picture("picture", item.isWon != 0 ? "parts_185" : "parts_186");
         }
-        // An amount of money or gold names its unit already.
+        // An amount of money or gold names its unit already, and stands alone so that it stays centred.
         const bool currency = item.item_kind == ItemKind::Money || item.item_kind == ItemKind::Gold;
-        const std::string name = currency ? "" : CommonFunc::getItemName(item.item_kind, item.item_id);
         const std::string amount = CommonFunc::getItemNum(item.item_kind, item.total_num, item.item_id);
+        const std::string text =
+            currency ? amount
+                     : T::_("FarmSweepstakesResult#496", CommonFunc::getItemName(item.item_kind, item.item_id), amount);
         const View row = list.append("row", rowPitch);
-        row.text("text", T::_("FarmSweepstakesResult#496", name, amount), 52).fitted(0.88f * row.width());
+        row.text("text", text, 52).fitted(0.88f * row.width());
     }
 }
 

@@ -13,7 +13,8 @@
 namespace grelo {
 namespace {
 
-constexpr float digitScale = 4 * AppDefine::FARM_MY_WIDTH_RATIO;
+// Our digit pictures are sized for windows; on a cell they need more to be read.
+constexpr float digitScale = 7 * AppDefine::FARM_MY_WIDTH_RATIO;
 
 } // namespace
 
