@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fails on an #include that points up the layers (see docs/architecture.md).
+# Fails on an #include that points up the layers, or into the farm from outside it (see docs/architecture.md).
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -25,6 +25,9 @@ BEGIN {
     }
     if (!allowed) {
         print "src/" file "\"" $2 "\" points up the layers"
+        failed = 1
+    } else if ($2 ~ /^game\/farm\// && $2 != "game/farm/farm_screen.h" && file !~ /^(game\/farm|app)\//) {
+        print "src/" file "\"" $2 "\" reaches into the farm: include game/farm/farm_screen.h"
         failed = 1
     }
 }

@@ -1,8 +1,8 @@
 #include "farm/farm_screen.h"
 #include "game/core/tunables.h"
-#include "game/farm/cells/crop.h"
-#include "game/farm/cells/field.h"
-#include "game/farm/cells/soil.h"
+#include "game/farm/work/crop.h"
+#include "game/farm/work/field.h"
+#include "game/farm/work/soil.h"
 
 namespace grelo {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "engine/gfx/pictures.h"
 #include "game/core/dates.h"
-#include "game/farm/bars/farm_show_mode_confirm.h"
+#include "game/menu/farm_show_mode_confirm.h"
 
 namespace grelo {
 namespace {

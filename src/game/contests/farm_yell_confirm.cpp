@@ -5,8 +5,7 @@
 #include "game/core/define_names.h"
 #include "game/core/tunables.h"
 #include "game/data/app_game_data.h"
-#include "game/farm/controller/farm_interface.h"
-#include "game/farm/controller/main_farm_base.h"
+#include "game/farm/farm_screen.h"
 #include "game/net/command.h"
 #include "game/ui/kit/owner_face.h"
 #include "game/ui/messages.h"
@@ -34,12 +33,13 @@ int yellTarget(const FarmReport& farm) {
     return isCoupleFarm(farm) ? farm.farmOwnerCouple.coupleIdx : at(farm.farmOwnerList, 0).userId;
 }
 
-FarmYellConfirm::FarmYellConfirm(MainFarmBase& farm)
+FarmYellConfirm::FarmYellConfirm(FarmScreen& farm)
     : YellConfirm({.size = {0.52535f, 0.47291f}, .layer = LayerName::GUI, .curtain = Curtain::Clear}, 52, 0.64f, 0.22f),
       parentBase(farm) {}
 
 void FarmYellConfirm::setInfo(int ticketNum) {
-    const std::string target = isCoupleFarm(parentBase) ? T::_("FarmYellConfirm#267") : T::_("FarmYellConfirm#273");
+    const std::string target =
+        isCoupleFarm(parentBase.report()) ? T::_("FarmYellConfirm#267") : T::_("FarmYellConfirm#273");
     explain(T::_("FarmYellConfirm#278", target, ticketNum, AppDefine::LEVEL_FARM_NAME(),
                  AppDefine::tunables().PLAYER_BEGINNER_LEVEL),
             "FarmYellConfirm#284");
@@ -53,7 +53,8 @@ void FarmYellConfirm::OnNo() {
 
 void FarmYellConfirm::OnYes() {
     const int levelNeeded = AppDefine::tunables().PLAYER_BEGINNER_LEVEL;
-    command("contest.vote", {{"id", parentBase.farmContestInfo.contestId}, {"tid", yellTarget(parentBase)}})
+    command("contest.vote",
+            {{"id", parentBase.report().farmContestInfo.contestId}, {"tid", yellTarget(parentBase.report())}})
         .refusal(1, T::_("FarmYellConfirm#796"))
         .refusal(2, T::_("FarmYellConfirm#799"))
         .refusal(3, T::_("FarmYellConfirm#802"))
@@ -76,7 +77,7 @@ void FarmYellConfirm::getRequestVoteUser(const Json& reply) {
     if (const Json block = reply["klevelup"]) setKLevelUpInfo(levelUp, block);
     if (levelUp.klevel > 0) {
         playSE("present");
-        FarmInterface::showMarriageLevelUp(parentBase, bind(&FarmYellConfirm::showResult, reply));
+        parentBase.showMarriageLevelUp(bind(&FarmYellConfirm::showResult, reply));
         levelUp.klevel = 0;
         return;
     }
@@ -86,18 +87,19 @@ void FarmYellConfirm::getRequestVoteUser(const Json& reply) {
 }
 
 void FarmYellConfirm::showResult(const Json& reply) {
+    const FarmReport& farm = parentBase.report();
     YellOutcome outcome{.point = reply["score"].asInt(0),
                         .serifText = reply["thanks"].asText(""),
-                        .ticketNum = parentBase.farmContestInfo.ticket - 1};
+                        .ticketNum = farm.farmContestInfo.ticket - 1};
     setItemInfo(outcome.items, reply["reward"]);
-    for (const FarmOwnerUser& owner : inDisplayOrder(parentBase.farmOwnerList)) {
+    for (const FarmOwnerUser& owner : inDisplayOrder(farm.farmOwnerList)) {
         outcome.users.push_back({owner.userId, owner.name, owner.sex, freshPictureVersion()});
     }
 
-    YellResult& result = isCoupleFarm(parentBase) ? *parentBase.farmYellResultCouple : *parentBase.farmYellResult;
+    YellResult& result = parentBase.yellResult(isCoupleFarm(farm));
     result.setActive(true);
     result.setInfo(outcome);
-    result.afterClose = bindTo(parentBase, &MainFarmBase::reload);
+    result.afterClose = bind([this] { parentBase.reload(); });
     result.Rise();
 }
 

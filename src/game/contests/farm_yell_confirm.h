@@ -5,7 +5,7 @@
 
 namespace grelo {
 
-class MainFarmBase;
+class FarmScreen;
 struct FarmReport;
 
 /// Whom a yell on this farm is for: the couple's index, or the owner's user id.
@@ -14,7 +14,7 @@ int yellTarget(const FarmReport& farm);
 /// The question before a yell for the farm on show. Open it over a covered farm; closing uncovers it.
 class FarmYellConfirm final : public YellConfirm {
 public:
-    explicit FarmYellConfirm(MainFarmBase& farm);
+    explicit FarmYellConfirm(FarmScreen& farm);
 
     void setInfo(int ticketNum);
 
@@ -24,7 +24,7 @@ private:
     void getRequestVoteUser(const Json& reply);
     void showResult(const Json& reply);
 
-    MainFarmBase& parentBase;
+    FarmScreen& parentBase;
 };
 
 } // namespace grelo

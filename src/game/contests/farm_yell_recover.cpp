@@ -3,7 +3,7 @@
 #include "game/core/define_names.h"
 #include "game/data/app_func.h"
 #include "game/data/app_user_data.h"
-#include "game/farm/controller/main_farm_base.h"
+#include "game/farm/farm_screen.h"
 #include "game/net/command.h"
 #include "game/ui/messages.h"
 #include "game/ui/return_win.h"
@@ -11,7 +11,7 @@
 
 namespace grelo {
 
-FarmYellRecover::FarmYellRecover(MainFarmBase& farm)
+FarmYellRecover::FarmYellRecover(FarmScreen& farm)
     : ConfirmPopup({.size = {0.58f, 0.70291f}, .layer = LayerName::GUI, .curtain = Curtain::Clear},
                    {{"explain1", T::_("FarmYellRecover#195", AppDefine::GOLD_UNIT()), 54, 0.8f},
                     {"explain2", T::_("FarmYellRecover#212"), 54, 0.33f}}),

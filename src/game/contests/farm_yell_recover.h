@@ -5,12 +5,12 @@
 
 namespace grelo {
 
-class MainFarmBase;
+class FarmScreen;
 
 /// Sells a vote ticket of the farm contest for diamonds. Open it over a covered farm; closing uncovers it.
 class FarmYellRecover final : public ConfirmPopup {
 public:
-    explicit FarmYellRecover(MainFarmBase& farm);
+    explicit FarmYellRecover(FarmScreen& farm);
 
     void setInfo(int contestId, int ticketPrice);
 
@@ -20,7 +20,7 @@ private:
     void OnNo() override;
     void getRequestVoteYellRecover(const Json& reply);
 
-    MainFarmBase& parentBase;
+    FarmScreen& parentBase;
     int zazazoId = 0;
     int ticketPrize = 0;
 };

@@ -87,8 +87,4 @@ void setUpdate() {
     putAtRest(GetMainCamera());
 }
 
-void setInitPosition() {
-    GetMainCamera().node().moveTo({0, 0});
-}
-
 } // namespace grelo::MainCamera

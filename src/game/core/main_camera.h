@@ -17,7 +17,5 @@ Camera& named(std::string_view name);
 void setCameras();
 /// The same for the main camera alone.
 void setUpdate();
-/// Centres the main camera and keeps its zoom.
-void setInitPosition();
 
 } // namespace grelo::MainCamera

@@ -77,14 +77,6 @@ Vec3 aspPosition(Vec3 offset) {
     return {designToScreen(Vec2(offset)), offset.z};
 }
 
-Vec3 aspScale(Vec3 size) {
-    return aspPosition(size);
-}
-
-Rect aspectRect(Rect box) {
-    return Rect::between(designToScreen(box.min()), designToScreen(box.max()));
-}
-
 int acpectFontSize(int size) {
     return static_cast<int>(static_cast<float>(size) * getFontSizeScreen());
 }

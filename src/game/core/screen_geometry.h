@@ -47,8 +47,6 @@ Vec3 AspectGUIPos(Vec3 fractions);
 
 // Design units as screen units. They change nothing on a screen that the host has measured.
 Vec3 aspPosition(Vec3 offset);
-Vec3 aspScale(Vec3 size);
-Rect aspectRect(Rect box);
 int acpectFontSize(int size);
 float getFontSizeScreen();
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "game/farm/entry/level_show.h"
+#include "game/ui/kit/level_show.h"
 
 namespace grelo {
 

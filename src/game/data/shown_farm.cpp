@@ -114,18 +114,6 @@ void ShownFarm::setPutCropWormFlagFieldId(int fieldId, bool warmFlag) {
     if (UserPutCrop* crop = findPutCrop(fieldId)) crop->warmFlag = warmFlag;
 }
 
-void ShownFarm::setPutCropBirdStatusFieldId(int fieldId, BirdStateEnum birdStatus) {
-    if (UserPutCrop* crop = findPutCrop(fieldId)) crop->birdStatus = birdStatus;
-}
-
-void ShownFarm::setPutCropGrowthFieldId(int fieldId, float growth) {
-    if (UserPutCrop* crop = findPutCrop(fieldId)) crop->growth = growth;
-}
-
-void ShownFarm::setPutCropWaterFieldId(int fieldId, int water) {
-    if (UserPutCrop* crop = findPutCrop(fieldId)) crop->water = static_cast<float>(water);
-}
-
 bool ShownFarm::setCropWater(int fieldId) {
     UserPutCrop* crop = findPutCrop(fieldId);
     if (!crop) return false;
@@ -133,11 +121,6 @@ bool ShownFarm::setCropWater(int fieldId) {
     crop->water = std::min(crop->water + static_cast<float>(rules.FILED_WATER_RECOVERY),
                            static_cast<float>(rules.FIELD_WATER_MAX));
     return true;
-}
-
-bool ShownFarm::setCropWarm(int fieldId) {
-    setPutCropWormFlagFieldId(fieldId, false);
-    return checkFieldCrop(fieldId);
 }
 
 UserPutObject* ShownFarm::findPutObject(int fieldId) {

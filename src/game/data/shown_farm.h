@@ -79,13 +79,8 @@ public:
     bool checkCropWarm(int fieldId) const;
     bool checkCropBird(int fieldId) const;
     void setPutCropWormFlagFieldId(int fieldId, bool warmFlag);
-    void setPutCropBirdStatusFieldId(int fieldId, BirdStateEnum birdStatus);
-    void setPutCropGrowthFieldId(int fieldId, float growth);
-    void setPutCropWaterFieldId(int fieldId, int water);
     /// Adds one watering, up to what a field holds.
     bool setCropWater(int fieldId);
-    /// Takes the worms off.
-    bool setCropWarm(int fieldId);
     void deletePutCrop() { m_putCrop.clear(); }
 
     // Decorations, by their base cell

@@ -50,7 +50,7 @@ void ShortMenuApRecItemDetail::InitView(const View& view) {
 void ShortMenuApRecItemDetail::buildItem(const View& view) {
     view.text("nameObj", item_.name, 58).bold().fitted(view.width() * 0.85f).at(0.5f, 0.915f);
     auto& frame = view.picture("frame", "parts_182").sized(124, 124).at(0.215f, 0.735f);
-    view.picture("imgObj", "null").sized(112, 112).on(frame).setItemTexture(item_.id, TextureSizeKind::M);
+    view.item("imgObj", ItemKind::Item, item_.id, TextureSizeKind::M).sized(112, 112).on(frame);
     auto& itemTitle = view.text("itemTitle", AppDefine::POSSESS_NAME(), 44).at(0.39f, 0.815f, Anchor::MiddleLeft);
     view.text("itemNumObj", countText(item_, itemNum_), 44).bold().rightOf(itemTitle, 14);
     view.text("itemExplaObj", T::_("ShortMenuApRecItemDetail#471", item_.explanation), 42)

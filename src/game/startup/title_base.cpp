@@ -4,7 +4,7 @@
 #include "game/core/define_app.h"
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
-#include "game/farm/cells/farm_art.h"
+#include "game/farm/farm_screen.h"
 #include "game/menu/short_menu_setting.h"
 #include "game/net/command.h"
 #include "game/net/external_resouce_manager.h"
@@ -32,10 +32,10 @@ void TitleBase::onStart() {
     AppGameData& game = AppFunc::getGameData();
     game.m_selectFarmType = FarmType::Single;
     game.m_StartTime = DateTime::now();
-    farmArt().clear();
+    forgetFarmArt();
     ConfigFileSetting::settingFileData();
     loadLoginData();
-    farmArt().clear();
+    forgetFarmArt();
     playBGM("greloOne");
 
     node().layer = LayerName::GUI;

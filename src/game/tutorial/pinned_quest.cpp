@@ -2,8 +2,7 @@
 
 #include "game/core/text.h"
 #include "game/data/quest_priority.h"
-#include "game/farm/controller/main_farm_base.h"
-#include "game/farm/entry/check_farm_popup.h"
+#include "game/farm/farm_screen.h"
 #include "game/net/command.h"
 #include "game/tutorial/quest_detail.h"
 #include "game/tutorial/quest_rules.h"
@@ -55,7 +54,7 @@ void PinnedQuest::getRequestQuestList(const Json& reply) {
 }
 
 void PinnedQuest::afterDetail() {
-    if (!parentFarm.checkPopup->setLevelUpShow()) parentFarm.reload();
+    parentFarm.reloadAfterQuest();
 }
 
 void PinnedQuest::dropPin(std::string reason) {

@@ -7,12 +7,12 @@
 namespace grelo {
 
 class Json;
-class MainFarmBase;
+class FarmScreen;
 
 /// The farm's shortcut to the pinned quest: an icon in the right bar, and a call-out for when there is none to show.
 class PinnedQuest final : public Component {
 public:
-    explicit PinnedQuest(MainFarmBase& farm) : parentFarm(farm) {}
+    explicit PinnedQuest(FarmScreen& farm) : parentFarm(farm) {}
 
     /// Takes over the bar's button, whose action is `OnPush`. The bar makes a new one whenever it rises.
     void InitView(const View& view, GUI3DTextureBase& icon);
@@ -26,7 +26,7 @@ private:
     void questPriorityExplanation(std::string text);
     void afterDetail();
 
-    MainFarmBase& parentFarm;
+    FarmScreen& parentFarm;
     Handle<GUI3DTextureBase> icon_;
     Handle<GUI3DTextureBase> clipExplainObj;
     Handle<GUI3DTextBase> clipExplainText;

@@ -2,8 +2,8 @@
 
 #include "game/couple/couple_level_up_show.h"
 #include "game/data/app_game_data.h"
-#include "game/farm/entry/level_up_show.h"
-#include "game/farm/entry/status_divide.h"
+#include "game/levels/level_up_show.h"
+#include "game/levels/status_divide.h"
 #include "game/menu/short_menu_func.h"
 #include "game/tutorial/quest_main.h"
 #include "game/ui/sound_player.h"

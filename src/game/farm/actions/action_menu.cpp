@@ -33,8 +33,7 @@ void ActionMenu::addHeaderButton(std::string name, std::string_view picture, Act
 
 GUI3DTextureBase& ActionMenu::showThing(GUI3DTextureBase& cell, ItemKind kind, int id, int held) {
     const View card = cell.tagged(id).pressable().inside();
-    auto& picture = card.picture("itemImg", "Image/null").sized(card.size() * 0.6f).at(0.5f, 0.58f).tagged(id);
-    picture.setItemImageTexture("", kind, id, TextureSizeKind::S);
+    auto& picture = card.item("itemImg", kind, id).sized(card.size() * 0.6f).at(0.5f, 0.58f).tagged(id);
     card.text("itemName", CommonFunc::getItemName(kind, id), 40).at(0.5f, 0.19f).fitted(0.8f * card.width());
 
     const View pill = card.picture("numBG", "parts_held").at(0.785f, 0.36f).inside();

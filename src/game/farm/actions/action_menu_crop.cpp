@@ -4,8 +4,8 @@
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/farm/actions/batch_guide.h"
-#include "game/farm/cells/field.h"
 #include "game/farm/controller/main_farm_base.h"
+#include "game/farm/work/field.h"
 
 namespace grelo {
 namespace {

@@ -6,9 +6,9 @@
 #include "game/core/define_names.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
-#include "game/farm/cells/crop.h"
 #include "game/farm/controller/action_batch.h"
 #include "game/farm/controller/main_farm_base.h"
+#include "game/farm/work/crop.h"
 
 namespace grelo {
 namespace {

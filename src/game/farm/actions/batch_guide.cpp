@@ -9,11 +9,11 @@
 #include "game/core/animation_paths.h"
 #include "game/core/layers.h"
 #include "game/data/app_game_data.h"
-#include "game/farm/cells/crop.h"
+#include "game/farm/actions/guided_cell.h"
 #include "game/farm/cells/farm_cells.h"
 #include "game/farm/controller/action_batch.h"
 #include "game/farm/controller/main_farm_base.h"
-#include "game/tutorial/guided_cell.h"
+#include "game/farm/work/crop.h"
 
 namespace grelo {
 namespace {

@@ -3,10 +3,10 @@
 #include "game/core/define_names.h"
 #include "game/data/app_user_data.h"
 #include "game/farm/actions/farm_action_view.h"
-#include "game/farm/cells/crop.h"
 #include "game/farm/cells/farm_cells.h"
-#include "game/farm/cells/field.h"
 #include "game/farm/controller/main_farm_base.h"
+#include "game/farm/work/crop.h"
+#include "game/farm/work/field.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/messages.h"
 

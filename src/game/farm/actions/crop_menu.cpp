@@ -8,8 +8,8 @@
 #include "game/data/master/farm_records.h"
 #include "game/farm/actions/farm_action_view.h"
 #include "game/farm/actions/panel_style.h"
-#include "game/farm/cells/crop.h"
 #include "game/farm/controller/main_farm_base.h"
+#include "game/farm/work/crop.h"
 #include "game/ui/sound_player.h"
 
 namespace grelo {

@@ -8,10 +8,10 @@
 #include "game/core/tunables.h"
 #include "game/data/app_user_data.h"
 #include "game/farm/actions/panel_style.h"
-#include "game/farm/cells/field.h"
-#include "game/farm/cells/soil.h"
 #include "game/farm/cells/trout_level_gauge.h"
 #include "game/farm/controller/main_farm_base.h"
+#include "game/farm/work/field.h"
+#include "game/farm/work/soil.h"
 
 namespace grelo {
 namespace {

@@ -8,9 +8,9 @@
 #include "game/core/layers.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
+#include "game/farm/actions/guided_cell.h"
 #include "game/farm/cells/farm_cells.h"
 #include "game/farm/controller/main_farm_base.h"
-#include "game/tutorial/guided_cell.h"
 #include "game/ui/destinations.h"
 
 namespace grelo {

@@ -7,7 +7,7 @@
 #include "game/farm/actions/action_menu_friend_list.h"
 #include "game/farm/bars/weather_forecast.h"
 #include "game/farm/controller/main_farm_base.h"
-#include "game/farm/entry/status_divide.h"
+#include "game/levels/status_divide.h"
 #include "game/net/command.h"
 #include "game/tutorial/pinned_quest.h"
 #include "game/ui/destinations.h"

@@ -60,10 +60,6 @@ Node& BackLand::createFarmBG() {
     return ground;
 }
 
-int BackLand::checkDLFarmBG() {
-    return backdrop::runningEvent(FarmBgKind::Bg);
-}
-
 void BackLand::changeBackgroundFieldLevel(int level) {
     if (GroundPiece* piece = rootPiece()) piece->showLevel(layout_, std::max(level, 0));
     setScrollSize(level);

@@ -13,8 +13,6 @@ public:
 
     /// A new ground for the selected kind of farm, under the root.
     static Node& createFarmBG();
-    /// The id of the running event ground, or -1.
-    static int checkDLFarmBG();
 
     /// The ground's nominal rectangle.
     const Rect& bgSize() const { return bgSize_; }

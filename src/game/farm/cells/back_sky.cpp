@@ -55,10 +55,6 @@ Node& BackSky::createSkyEffect(WeatherEnum weather) {
     return path.empty() ? appManager().node().addChild("noneWeather") : backdrop::createModel(path);
 }
 
-int BackSky::checkDLFarmSkyEffect(FarmBgKind kind) {
-    return backdrop::runningEvent(kind);
-}
-
 void BackSky::changeWeather(WeatherEnum weather) {
     AppManager& root = appManager();
     const bool shown = weather != WeatherEnum::Event;

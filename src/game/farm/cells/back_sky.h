@@ -13,8 +13,6 @@ public:
     /// New models under the root.
     static Node& createSkyBG(WeatherEnum weather);
     static Node& createSkyEffect(WeatherEnum weather);
-    /// The id of the running event sky or weather, or -1.
-    static int checkDLFarmSkyEffect(FarmBgKind kind);
 
     /// `WeatherEnum::Event` hides both, to leave room for the event's own.
     void changeWeather(WeatherEnum weather);

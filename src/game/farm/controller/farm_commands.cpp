@@ -5,9 +5,9 @@
 #include "engine/io/json_writer.h"
 #include "game/core/define_names.h"
 #include "game/core/tunables.h"
-#include "game/farm/cells/crop.h"
-#include "game/farm/cells/field.h"
-#include "game/farm/cells/soil.h"
+#include "game/farm/work/crop.h"
+#include "game/farm/work/field.h"
+#include "game/farm/work/soil.h"
 #include "game/net/command.h"
 
 namespace grelo {

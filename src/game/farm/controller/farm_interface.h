@@ -10,7 +10,7 @@ namespace grelo {
 
 class MainFarmBase;
 
-/// Where the farm's controller makes its bars and pop-ups, and what it asks of them.
+/// Where the farm's controller makes its bars and pop-ups, and what it asks of them. Other folders use farm_screen.h.
 namespace FarmInterface {
 
 /// Makes everything in FarmWindows.

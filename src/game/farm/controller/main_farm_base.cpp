@@ -1,5 +1,6 @@
 #include "game/farm/controller/main_farm_base.h"
 
+#include "game/contests/yell_result.h"
 #include "game/core/cursor.h"
 #include "game/core/define_farm.h"
 #include "game/core/layers.h"
@@ -15,6 +16,7 @@
 #include "game/farm/controller/farm_interface.h"
 #include "game/farm/controller/farm_server.h"
 #include "game/farm/controller/farm_touch.h"
+#include "game/farm/entry/check_farm_popup.h"
 #include "game/net/download/dl_alert_hide_controller.h"
 #include "game/startup/login.h"
 #include "game/ui/app_manager.h"
@@ -104,6 +106,10 @@ void MainFarmBase::reload() {
     flow.reload();
 }
 
+void MainFarmBase::reloadAfterQuest() {
+    if (!checkPopup->setLevelUpShow()) reload();
+}
+
 void MainFarmBase::playShows() {
     flow.playShows();
 }
@@ -140,6 +146,20 @@ void MainFarmBase::showCursor(int fieldId) {
     cursor.position = {cells.layout().ConvertFieldIDToPosition(fieldId),
                        AppDefine::FARM_DEPTH_COLLIDER + AppDefine::FARM_DEPTH_CURSOR};
     cursor.setActive(true);
+}
+
+void MainFarmBase::fitDisplayMode() {
+    camera.SetCameraZoom();
+    backLand.setScrollSize(AppFunc::getUserData().m_farmFieldLevel);
+    camera.maxPinchedIn();
+}
+
+void MainFarmBase::showMarriageLevelUp(Action onEnd) {
+    FarmInterface::showMarriageLevelUp(*this, std::move(onEnd));
+}
+
+YellResult& MainFarmBase::yellResult(bool couple) {
+    return couple ? *farmYellResultCouple : *farmYellResult;
 }
 
 } // namespace grelo

@@ -3,6 +3,7 @@
 #include "engine/scene/node.h"
 #include "game/farm/controller/farm_report.h"
 #include "game/farm/controller/farm_windows.h"
+#include "game/farm/farm_screen.h"
 
 namespace grelo {
 
@@ -17,7 +18,7 @@ class FarmTouch;
 
 /// The root of the scene "MainFarm". It does little itself: its collaborators, bars and pop-ups reach each other
 /// through it. Its node stands on the origin.
-class MainFarmBase final : public Component, public FarmWindows, public FarmReport {
+class MainFarmBase final : public Component, public FarmWindows, public FarmReport, public FarmScreen {
 public:
     MainFarmBase();
 
@@ -30,8 +31,8 @@ public:
 
     // Each of these ends whatever the screen was doing, the entry checks and the shows included.
 
-    /// Fetches and builds the farm anew, and goes through the entry checks.
-    void reload();
+    void reload() override;
+    void reloadAfterQuest() override;
     /// Plays the pending level-up shows, then reloads.
     void playShows();
     /// Makes the farm playable as it stands: bars up, curtain down, touch on.
@@ -43,12 +44,17 @@ public:
     bool isTouchEnabled() const;
     /// Raises or hides the four bars and the global menu's buttons. `UpKind` 2 keeps the board sub-bar.
     void SetGUIActive(bool active, int UpKind = -1);
-    /// Clears the screen for a pop-up: touch off, curtain up, bars hidden.
-    void cover();
-    /// The opposite of `cover`.
-    void uncover();
+    void cover() override;
+    void uncover() override;
     /// Puts the cursor on a cell. Hide it through `cursor`.
     void showCursor(int fieldId);
+    void fitDisplayMode() override;
+
+    // For the pop-ups of other folders
+
+    const FarmReport& report() const override { return *this; }
+    void showMarriageLevelUp(Action onEnd) override;
+    YellResult& yellResult(bool couple) override;
 
 private:
     FarmType kind_;

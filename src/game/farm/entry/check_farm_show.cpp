@@ -8,7 +8,7 @@
 #include "game/farm/controller/farm_interface.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/farm/entry/field_level_show.h"
-#include "game/farm/entry/level_up_show.h"
+#include "game/levels/level_up_show.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/kit/until_closed.h"
 #include "game/ui/messages.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/data/kinds.h"
-#include "game/farm/entry/level_show.h"
+#include "game/ui/kit/level_show.h"
 
 namespace grelo {
 

@@ -9,7 +9,7 @@
 #include "game/farm/entry/check_farm_popup.h"
 #include "game/farm/entry/check_farm_show.h"
 #include "game/farm/entry/entry_items.h"
-#include "game/farm/entry/level_up_show.h"
+#include "game/levels/level_up_show.h"
 #include "game/net/command.h"
 #include "game/ui/app_manager.h"
 

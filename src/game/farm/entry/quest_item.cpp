@@ -52,7 +52,7 @@ Task setQuestInfo(MainFarmBase& farm) {
 
     const Action goOn = farm.bind([&farm] {
         farm.CurtainDefault3D.setActive(false);
-        if (!farm.checkPopup->setLevelUpShow()) farm.reload();
+        farm.reloadAfterQuest();
     });
     if (hasPage) {
         appManager().questDetail->openFor(info, QuestDetail::Opener::FarmEntry, goOn);

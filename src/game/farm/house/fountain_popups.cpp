@@ -83,10 +83,7 @@ void FountainConfirm::showCoin(const AppFountainObject& fountain, const std::str
     const AppItem& coin = AppFunc::getGameData().getItemData(fountain.coin_id);
     view().text("itemName", coin.name, 58).at(0.5f, 0.9f).bold();
     auto& frame = view().picture("itemBG", "item_s").at(itemExplain.empty() ? 0.5f : 0.2f, 0.69f);
-    frame.inside()
-        .picture("itemImg", "Image/null")
-        .sized(0.8f * frame.size())
-        .setItemImageTexture("", ItemKind::Item, coin.id, TextureSizeKind::S);
+    frame.inside().item("itemImg", ItemKind::Item, coin.id).sized(0.8f * frame.size());
     view()
         .text("itemExplain", itemExplain, 44)
         .rightOf(frame, 20)

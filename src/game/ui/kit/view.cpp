@@ -21,6 +21,12 @@ GUI3DTextureBase& View::picture(std::string name, Picture picture) const {
     return make(std::move(name), {std::move(picture)});
 }
 
+GUI3DTextureBase& View::item(std::string name, ItemKind kind, int id, TextureSizeKind detail) const {
+    auto& item = picture(std::move(name), "Image/null");
+    item.setItemImageTexture("", kind, id, detail);
+    return item;
+}
+
 GUI3DTextureBase& View::faces(std::string name, std::initializer_list<std::string_view> paths) const {
     std::vector<Picture> all;
     for (const std::string_view path : paths) all.push_back(pictures().get(path));

@@ -37,6 +37,8 @@ public:
 
     GUI3DTextureBase& picture(std::string name, std::string_view path) const;
     GUI3DTextureBase& picture(std::string name, Picture picture) const;
+    /// The picture of an item from the download cache, clear where there is none. Size it as you please.
+    GUI3DTextureBase& item(std::string name, ItemKind kind, int id, TextureSizeKind detail = TextureSizeKind::S) const;
     /// One with several faces, for `ChangeTexture`.
     GUI3DTextureBase& faces(std::string name, std::initializer_list<std::string_view> paths) const;
     /// A picture stretched over the whole box, or over `area`; nine-sliced where it has borders.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/farm/cells/work_cell.h"
+#include "game/farm/work/work_cell.h"
 
 namespace grelo {
 

@@ -1,4 +1,4 @@
-#include "game/farm/entry/level_show.h"
+#include "game/ui/kit/level_show.h"
 
 #include "engine/base/scope_exit.h"
 #include "game/core/anim_control.h"

@@ -1,8 +1,8 @@
-#include "game/farm/entry/level_up_show.h"
+#include "game/levels/level_up_show.h"
 
 #include "game/core/define_names.h"
 #include "game/data/app_user_data.h"
-#include "game/farm/entry/status_divide.h"
+#include "game/levels/status_divide.h"
 #include "game/menu/short_menu_func.h"
 #include "game/ui/kit/until_closed.h"
 

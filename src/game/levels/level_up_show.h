@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/farm/entry/level_show.h"
+#include "game/ui/kit/level_show.h"
 
 namespace grelo {
 

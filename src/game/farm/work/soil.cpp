@@ -1,12 +1,12 @@
-#include "game/farm/cells/soil.h"
+#include "game/farm/work/soil.h"
 
 #include "game/core/define_names.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/farm/actions/action_menu_obj.h"
 #include "game/farm/actions/farm_action_view.h"
-#include "game/farm/cells/cell_rules.h"
 #include "game/farm/controller/main_farm_base.h"
+#include "game/farm/work/cell_rules.h"
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
 

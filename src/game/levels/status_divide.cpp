@@ -1,4 +1,4 @@
-#include "game/farm/entry/status_divide.h"
+#include "game/levels/status_divide.h"
 
 #include "game/core/define_names.h"
 #include "game/core/tunables.h"

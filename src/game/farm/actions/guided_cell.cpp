@@ -1,4 +1,4 @@
-#include "game/tutorial/guided_cell.h"
+#include "game/farm/actions/guided_cell.h"
 
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"

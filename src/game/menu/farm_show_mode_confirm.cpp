@@ -1,12 +1,8 @@
-#include "game/farm/bars/farm_show_mode_confirm.h"
+#include "game/menu/farm_show_mode_confirm.h"
 
 #include "game/core/file_controler.h"
 #include "game/core/text.h"
-#include "game/data/app_func.h"
-#include "game/data/app_user_data.h"
-#include "game/farm/cells/back_land.h"
-#include "game/farm/controller/farm_camera.h"
-#include "game/farm/controller/main_farm_base.h"
+#include "game/farm/farm_screen.h"
 #include "game/ui/config_file_setting.h"
 
 namespace grelo {
@@ -21,12 +17,6 @@ struct Row {
 constexpr std::array rows{Row{"FarmShowModeConfirm#234", "show_mode_automatic"},
                           Row{"FarmShowModeConfirm#247", "show_mode_expansion"},
                           Row{"FarmShowModeConfirm#260", "show_mode_reduction"}};
-
-void fitCamera(MainFarmBase& farm) {
-    farm.camera.SetCameraZoom();
-    farm.backLand.setScrollSize(AppFunc::getUserData().m_farmFieldLevel);
-    farm.camera.maxPinchedIn();
-}
 
 } // namespace
 
@@ -79,7 +69,7 @@ void FarmShowModeConfirm::OnClose() {
     if (changeMode == mode) return;
     ConfigFileSetting::setFarmShowMode(changeMode);
     ConfigFileSetting::farmShowModeDecision({changeMode});
-    if (MainFarmBase* farm = MainFarmBase::current()) fitCamera(*farm);
+    if (FarmScreen* farm = FarmScreen::current()) farm->fitDisplayMode();
 }
 
 } // namespace grelo

@@ -1,11 +1,11 @@
-#include "game/farm/cells/field.h"
+#include "game/farm/work/field.h"
 
 #include "game/core/define_names.h"
 #include "game/data/app_user_data.h"
 #include "game/farm/actions/action_menu_crop.h"
 #include "game/farm/actions/farm_action_view.h"
-#include "game/farm/cells/cell_rules.h"
 #include "game/farm/controller/main_farm_base.h"
+#include "game/farm/work/cell_rules.h"
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
 

@@ -1,4 +1,4 @@
-#include "game/farm/cells/crop.h"
+#include "game/farm/work/crop.h"
 
 #include "engine/base/fault.h"
 #include "game/core/define_farm.h"
@@ -8,9 +8,9 @@
 #include "game/farm/actions/action_menu_item.h"
 #include "game/farm/actions/farm_action_view.h"
 #include "game/farm/actions/infomation_bar.h"
-#include "game/farm/cells/cell_rules.h"
 #include "game/farm/cells/farm_cells.h"
 #include "game/farm/controller/main_farm_base.h"
+#include "game/farm/work/cell_rules.h"
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
 

@@ -1,4 +1,4 @@
-#include "game/farm/cells/cell_rules.h"
+#include "game/farm/work/cell_rules.h"
 
 #include "engine/base/fault.h"
 #include "game/core/define_farm.h"
@@ -6,12 +6,12 @@
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/data/master/item_texts.h"
-#include "game/farm/cells/crop.h"
 #include "game/farm/cells/farm_cells.h"
-#include "game/farm/cells/field.h"
-#include "game/farm/cells/soil.h"
 #include "game/farm/cells/trout_object.h"
 #include "game/farm/controller/main_farm_base.h"
+#include "game/farm/work/crop.h"
+#include "game/farm/work/field.h"
+#include "game/farm/work/soil.h"
 
 namespace grelo {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/farm/cells/work_cell.h"
+#include "game/farm/work/work_cell.h"
 
 #include "game/core/define_names.h"
 #include "game/farm/actions/action_menu_crop.h"
@@ -7,12 +7,12 @@
 #include "game/farm/actions/detail_window.h"
 #include "game/farm/actions/farm_action_view.h"
 #include "game/farm/actions/infomation_bar.h"
-#include "game/farm/cells/cell_rules.h"
-#include "game/farm/cells/crop.h"
 #include "game/farm/cells/farm_cells.h"
 #include "game/farm/controller/farm_interface.h"
 #include "game/farm/controller/farm_touch.h"
 #include "game/farm/controller/main_farm_base.h"
+#include "game/farm/work/cell_rules.h"
+#include "game/farm/work/crop.h"
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/farm/cells/work_cell.h"
+#include "game/farm/work/work_cell.h"
 
 namespace grelo {
 
