@@ -28,7 +28,18 @@ private:
         Transform toWorld;
     };
 
-    std::vector<const Camera*> cameras_;
+    /// What a camera needs to turn a screen point into a world point, worked out once.
+    struct Eye {
+        const Camera* camera;
+        Rect screen;
+        Transform screenToWorld;
+    };
+
+    static Eye eyeOf(const Camera& camera);
+    /// Adds to `hits`, nearest first, until it holds `most`.
+    void collect(const Eye& eye, Vec2 screenPoint, std::size_t most, std::vector<Collider*>& hits) const;
+
+    std::vector<Eye> eyes_;
     /// Nearest first.
     std::vector<Area> areas_;
 };
