@@ -103,8 +103,9 @@ std::vector<Output> packPages(const std::vector<Picture>& pictures, const Cache&
                 {"pages/" + path + ".png", picture.hash(), picture.target.place, [&] { return cache.png(picture); }});
             index.add(entryOf({&picture, 0, 0}, outputs.back().path));
         } else {
-            const std::string manifest = fs::path(picture.target.source).stem().string();
-            groups[picture.target.tutorialCopy ? manifest + "-tutorial" : manifest].push_back(&picture);
+            std::string group = picture.target.pageGroup;
+            if (group.empty()) group = fs::path(picture.target.source).stem().string();
+            groups[picture.target.tutorialCopy ? group + "-tutorial" : group].push_back(&picture);
         }
     }
     for (const auto& [group, members] : groups) {
