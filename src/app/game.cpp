@@ -1,5 +1,7 @@
 #include "app/game.h"
 
+#include <malloc.h>
+
 #include <fmt/format.h>
 
 #include <random>
@@ -30,6 +32,9 @@ constexpr std::uint32_t repeatableSeed = 1;
 
 Game::Game(GameOptions options)
     : options_(std::move(options)), home_(std::filesystem::canonical("/proc/self/exe").parent_path().parent_path()) {
+    // Pictures, pages and served packages pass through in blocks of megabytes. Left to itself, the allocator raises
+    // its threshold for mapping such blocks apart, and every thread then keeps the largest it has freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     open();
 }
 
