@@ -21,7 +21,7 @@ int padded(int length) {
 
 Picture SharedPages::share(const Picture& picture) {
     if (!picture) return picture;
-    const Image image = picture.texture()->load();
+    Image image = picture.texture()->load();
     if (image.width > largestSide || image.height > largestSide) return picture;
 
     const int width = padded(image.width), height = padded(image.height);
@@ -31,7 +31,7 @@ Picture SharedPages::share(const Picture& picture) {
         place = {&pages_.back(), 0, 0};
     }
     const int left = place.page->skyline[place.step].left;
-    place.page->texture->paste({image, left + gutter, place.top + gutter});
+    place.page->texture->paste({std::move(image), left + gutter, place.top + gutter});
     fill(*place.page, place.step, width, place.top + height);
 
     Rect texels = picture.texels();
