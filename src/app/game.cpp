@@ -1,5 +1,7 @@
 #include "app/game.h"
 
+#include <malloc.h>
+
 #include <fmt/format.h>
 
 #include <random>
@@ -30,6 +32,11 @@ constexpr std::uint32_t repeatableSeed = 1;
 
 Game::Game(GameOptions options)
     : options_(std::move(options)), home_(std::filesystem::canonical("/proc/self/exe").parent_path().parent_path()) {
+    // Pictures, pages and served packages pass through in blocks of megabytes. Left to itself, the allocator raises
+    // its thresholds, and every thread then keeps the largest block it has freed. Mapping every picture apart would
+    // cost a frame's worth of page faults while the farm loads, so only the largest are, and free tops are returned.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 20);
     open();
 }
 

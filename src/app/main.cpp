@@ -1,5 +1,3 @@
-#include <malloc.h>
-
 #include <fmt/format.h>
 
 #include <cstdlib>
@@ -23,8 +21,6 @@ void play(grelo::CommandLine line) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Pictures pass through in blocks of megabytes, which the allocator would otherwise keep.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     try {
         if (const auto line = grelo::CommandLine::parse(grelo::CommandLine::Program::Game, argc, argv)) play(*line);
         return EXIT_SUCCESS;

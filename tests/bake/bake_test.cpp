@@ -110,6 +110,16 @@ TEST_F(Bake, PacksPicturesWithTheirStatesBordersAndBleed) {
     EXPECT_EQ(pixel("dot", 18, 18), 0x00FF00FFu);
 }
 
+TEST_F(Bake, GroupsPicturesThatShowTogetherOnPagesOfTheirOwn) {
+    put("pictures/a.pictures", "Image/a 10x10 fill page=hud\nImage/b 10x10 fill\nImage/bad 10x10 fill page=../x");
+    put("pictures/c.pictures", "Image/c 10x10 fill page=hud\nImage/wide 600x10 fill page=hud\nImage/lone 600x10 fill");
+    bake();
+    EXPECT_THAT(errors, ElementsAre(HasSubstr("a.pictures:3:")));
+    for (const char* grouped : {"a", "c", "wide"}) EXPECT_EQ(index().find(grouped)->page, "pages/hud-0.png") << grouped;
+    EXPECT_EQ(index().find("b")->page, "pages/a-0.png");
+    EXPECT_EQ(index().find("lone")->page, "pages/Image/lone.png");
+}
+
 TEST_F(Bake, RewritesOnlyWhatChangedAndRemovesWhatIsGone) {
     put("pictures/a.pictures", "Image/a 10x10 fill color=red\nSERVER/image/banner 10x10 fill");
     put("pictures/b.pictures", "Image/b 10x10 fill color=red");

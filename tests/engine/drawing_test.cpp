@@ -5,6 +5,7 @@
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/sorting_group.h"
 #include "engine/gfx/sprite.h"
+#include "engine/gfx/texture.h"
 #include "engine/io/image.h"
 #include "engine/scene/screen.h"
 #include "engine/text/label.h"
@@ -208,6 +209,28 @@ TEST_F(Drawing, ATextureGoesWithItsLastPicture) {
         EXPECT_EQ(at(0, 0), color);
         EXPECT_EQ(renderer().stats().textures, 1u);
     }
+}
+
+TEST_F(Drawing, APageKeepsWhatWasPastedWhileItGrows) {
+    const auto page = std::make_shared<Texture>(4, 1000);
+    const auto paste = [&](std::uint32_t color, int top, float x) {
+        // Three texels square, so that filtering the middle one meets only its own colour.
+        Image image(3, 3);
+        for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+            image.pixels[i] = static_cast<std::uint8_t>((color << 8 | 0xFF) >> (24 - 8 * (i % 4)));
+        }
+        page->paste({image, 1, top});
+        square(white, {x, 0, 0}).picture = Picture(page, {2, static_cast<float>(top + 1), 1, 1}, {1, 1});
+    };
+    paste(red, 0, -30);
+    draw();
+    paste(green, 700, 0);
+    paste(blue, 997, 30);
+    draw();
+    EXPECT_EQ(page->pageRows(), 1000);
+    EXPECT_EQ(at(-30, 0), red);
+    EXPECT_EQ(at(0, 0), green);
+    EXPECT_EQ(at(30, 0), blue);
 }
 
 TEST_F(Drawing, TextFillsItsBoundsInItsColoursAtAnyDensity) {

@@ -11,7 +11,7 @@ namespace grelo::bake {
 namespace {
 
 constexpr std::string_view kLayerOptions = "color ink edge font icon box alpha rotate flip recolor";
-constexpr std::string_view kPictureOptions = "states look border density tutorial package";
+constexpr std::string_view kPictureOptions = "states look border density tutorial package page";
 constexpr const char* kIconFile = "icons.svg";
 constexpr double kMaxPixels = 8192;
 

@@ -8,6 +8,8 @@ namespace {
 
 /// Small enough to decode within a frame, since one picture loads its whole page.
 constexpr int kPageSide = 1024;
+/// Pictures grouped because they show together are drawn together anyway, so their pages may be larger and fewer.
+constexpr int kGroupPageWidth = 2048;
 /// Edge pixels repeated round each picture, so that filtering never reaches a neighbour.
 constexpr int kBleed = 4;
 
@@ -16,39 +18,51 @@ struct Placement {
     int x, y;
 };
 
-/// Pictures on shelves, tallest first.
+/// Pictures on shelves, tallest first. A picture takes the first shelf with room left, so that the short ones fill
+/// what the tall ones left over.
 struct Page {
+    struct Shelf {
+        int top = 0, height = 0, end = 0;
+    };
+
+    int side = kPageSide;
     std::vector<Placement> placements;
+    std::vector<Shelf> shelves;
     int width = 0, height = 0;
-    int shelfTop = 0, shelfEnd = 0;
 
     bool add(const Picture& picture) {
         const int w = picture.pixelWidth() + 2 * kBleed;
         const int h = picture.pixelHeight() + 2 * kBleed;
-        const bool newShelf = shelfEnd + w > kPageSide;
-        const int x = newShelf ? 0 : shelfEnd;
-        const int y = newShelf ? height : shelfTop;
-        if (y + h > kPageSide) return false;
-        placements.push_back({&picture, x + kBleed, y + kBleed});
-        shelfTop = y;
-        shelfEnd = x + w;
-        width = std::max(width, shelfEnd);
-        height = std::max(height, y + h);
+        auto shelf = std::ranges::find_if(shelves, [&](const Shelf& s) { return h <= s.height && s.end + w <= side; });
+        if (shelf == shelves.end()) {
+            if (height + h > kPageSide || w > side) return false;
+            shelf = shelves.insert(shelf, {height, h, 0});
+        }
+        placements.push_back({&picture, shelf->end + kBleed, shelf->top + kBleed});
+        shelf->end += w;
+        width = std::max(width, shelf->end);
+        height = std::max(height, shelf->top + h);
         return true;
     }
 };
 
+int pageWidthFor(const Picture& picture) {
+    return picture.target.pageGroup.empty() ? kPageSide : kGroupPageWidth;
+}
+
 bool needsOwnPage(const Picture& picture) {
-    const int w = picture.pixelWidth(), h = picture.pixelHeight();
-    return std::max(w, h) + 2 * kBleed > kPageSide || w * h > kPageSide * kPageSide / 4;
+    const int w = picture.pixelWidth(), h = picture.pixelHeight(), side = pageWidthFor(picture);
+    return w + 2 * kBleed > side || h + 2 * kBleed > kPageSide || w * h > side * kPageSide / 4;
 }
 
 std::vector<Page> layOut(std::vector<const Picture*> pictures) {
     std::ranges::stable_sort(pictures, std::greater(), &Picture::pixelHeight);
     std::vector<Page> pages;
     for (const Picture* picture : pictures) {
-        if (std::ranges::none_of(pages, [&](Page& page) { return page.add(*picture); }))
-            pages.emplace_back().add(*picture);
+        if (std::ranges::none_of(pages, [&](Page& page) { return page.add(*picture); })) {
+            pages.push_back({.side = pageWidthFor(*picture)});
+            pages.back().add(*picture);
+        }
     }
     return pages;
 }
@@ -103,8 +117,9 @@ std::vector<Output> packPages(const std::vector<Picture>& pictures, const Cache&
                 {"pages/" + path + ".png", picture.hash(), picture.target.place, [&] { return cache.png(picture); }});
             index.add(entryOf({&picture, 0, 0}, outputs.back().path));
         } else {
-            const std::string manifest = fs::path(picture.target.source).stem().string();
-            groups[picture.target.tutorialCopy ? manifest + "-tutorial" : manifest].push_back(&picture);
+            std::string group = picture.target.pageGroup;
+            if (group.empty()) group = fs::path(picture.target.source).stem().string();
+            groups[picture.target.tutorialCopy ? group + "-tutorial" : group].push_back(&picture);
         }
     }
     for (const auto& [group, members] : groups) {

@@ -1,5 +1,7 @@
 #include "bake/picture.h"
 
+#include <algorithm>
+
 #include "bake/report.h"
 
 namespace grelo::bake {
@@ -39,9 +41,12 @@ Colour pale(Colour colour) {
 Target Target::of(std::string path, const Line& line, const fs::path& file, const Options& options) {
     if (path.starts_with('/') || path.find("..") != std::string::npos)
         throw Error("'{}' leaves the content folder", path);
-    Target target{std::move(path), line.place, file.filename().string(), options.text("package", file.stem().string()),
-                  options.has("tutorial")};
+    Target target{std::move(path),          line.place,
+                  file.filename().string(), options.text("package", file.stem().string()),
+                  options.has("tutorial"),  options.text("page", "")};
     if (target.tutorialCopy && !target.isDownload()) throw Error("only a CACHE/ path can have a tutorial copy");
+    const auto nameChar = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; };
+    if (!std::ranges::all_of(target.pageGroup, nameChar)) throw Error("page={} is not a name", target.pageGroup);
     return target;
 }
 

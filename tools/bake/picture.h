@@ -22,6 +22,8 @@ struct Target {
     std::string source;
     std::string package;
     bool tutorialCopy = false;
+    /// Built-in pictures that show together share pages; by default those of one source file do.
+    std::string pageGroup;
 
     static Target of(std::string path, const Line& line, const fs::path& file, const Options& options);
 

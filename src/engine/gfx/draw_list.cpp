@@ -7,7 +7,7 @@ namespace grelo {
 namespace {
 
 /// Finer tiles find more batches to join but take longer to keep.
-constexpr int maxTilesAcross = 80;
+constexpr int maxTilesAcross = 160;
 
 int nearestPixel(float position) {
     constexpr float limit = 1 << 20;

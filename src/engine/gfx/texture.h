@@ -21,13 +21,17 @@ public:
     explicit Texture(Image image) : image_(std::move(image)) {}
     /// Keeps no pixels in memory: they are read from this PNG file for each upload.
     explicit Texture(std::filesystem::path file) : file_(std::move(file)) {}
-    /// An empty square page to paste on. Once drawn, its pixels are the renderer's alone, which then keeps them.
-    explicit Texture(int pageSide) : pageSide_(pageSide) {}
+    /// An empty page to paste on, at most `pageWidth` by `pageHeight`. It grows downward as far as has been pasted,
+    /// so a page that is little used takes little memory. Once drawn, its pixels are the renderer's alone, which then
+    /// keeps them.
+    Texture(int pageWidth, int pageHeight) : pageWidth_(pageWidth), pageHeight_(pageHeight) {}
 
-    /// A page comes back empty. A Fault when the file cannot be read.
+    /// A page comes back empty, as high as it has grown. A Fault when the file cannot be read.
     Image load() const;
 
-    bool isPage() const { return pageSide_ > 0; }
+    bool isPage() const { return pageWidth_ > 0; }
+    /// The rows of a page in use so far.
+    int pageRows() const { return pageRows_; }
     void paste(Patch patch);
     /// What has been pasted since the last call.
     std::vector<Patch> takePatches() const { return std::exchange(patches_, {}); }
@@ -35,7 +39,7 @@ public:
 private:
     Image image_;
     std::filesystem::path file_;
-    int pageSide_ = 0;
+    int pageWidth_ = 0, pageHeight_ = 0, pageRows_ = 0;
     mutable std::vector<Patch> patches_;
 };
 

@@ -35,7 +35,10 @@ Vec2 TextureStore::bind(const Texture& texture, bool mipmapped) {
     glBindTexture(GL_TEXTURE_2D, copy.name);
     if (copy.source.expired()) upload(texture, copy);
     update(texture, copy);
-    if (mipmapped && !std::exchange(copy.hasMipmaps, true)) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmapped && !std::exchange(copy.hasMipmaps, true)) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, deepestMipmap);
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
     copy.lastUse = frame_;
     return copy.size;
 }
@@ -44,7 +47,8 @@ void TextureStore::upload(const Texture& texture, Copy& copy) {
     Image image(1, 1);
     guarded([&] { image = texture.load(); });
     if (!texture.isPage()) premultiply(image.pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, deepestMipmap);
+    // Otherwise the driver may set aside room for every level of a texture that is never drawn reduced.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.pixels.data());
     copy.source = texture.weak_from_this();
@@ -53,12 +57,41 @@ void TextureStore::upload(const Texture& texture, Copy& copy) {
 }
 
 void TextureStore::update(const Texture& texture, Copy& copy) {
+    if (texture.isPage() && texture.pageRows() > copy.size.y) enlarge(texture, copy);
     for (auto& [image, left, top] : texture.takePatches()) {
         premultiply(image.pixels);
         glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
                         image.pixels.data());
         copy.hasMipmaps = false;
     }
+}
+
+void TextureStore::enlarge(const Texture& page, Copy& copy) {
+    const int width = static_cast<int>(copy.size.x), rows = static_cast<int>(copy.size.y);
+    GLuint larger = 0;
+    glGenTextures(1, &larger);
+    glBindTexture(GL_TEXTURE_2D, larger);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, page.pageRows(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const Image clear(width, page.pageRows() - rows);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows, clear.width, clear.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    clear.pixels.data());
+
+    // The pixels pasted so far are only in the old texture.
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    GLuint reading = 0;
+    glGenFramebuffers(1, &reading);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, reading);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.name, 0);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, rows);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteFramebuffers(1, &reading);
+
+    glDeleteTextures(1, &copy.name);
+    copy.name = larger;
+    copy.size.y = static_cast<float>(page.pageRows());
+    copy.hasMipmaps = false;
 }
 
 void TextureStore::sweep() {

@@ -35,6 +35,7 @@ private:
 
     static void upload(const Texture& texture, Copy& copy);
     static void update(const Texture& texture, Copy& copy);
+    static void enlarge(const Texture& page, Copy& copy);
 
     std::unordered_map<const Texture*, Copy> copies_;
     std::int64_t frame_ = 0;

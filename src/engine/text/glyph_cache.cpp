@@ -43,7 +43,7 @@ GlyphCache::Glyph GlyphCache::store(const GlyphImage& rendered) {
         top_ += std::exchange(rowHeight_, 0);
     }
     if (pages_.empty() || top_ + height > pageSide) {
-        pages_.push_back(std::make_shared<Texture>(pageSide));
+        pages_.push_back(std::make_shared<Texture>(pageSide, pageSide));
         left_ = top_ = rowHeight_ = 0;
     }
     pages_.back()->paste({rendered.image, left_ + rim, top_ + rim});

@@ -15,14 +15,25 @@ public:
     Picture share(const Picture& picture);
 
 private:
-    struct Shelf {
-        std::shared_ptr<Texture> page;
-        int top = 0, height = 0, filled = 0;
+    /// A stretch of the page's width that is filled down to `bottom`.
+    struct Step {
+        int left = 0, width = 0, bottom = 0;
+    };
+    struct Page {
+        std::shared_ptr<Texture> texture;
+        std::vector<Step> skyline;
+    };
+    struct Place {
+        Page* page = nullptr;
+        std::size_t step = 0;
+        int top = 0;
     };
 
-    Shelf& shelfFor(int width, int height);
+    /// The highest place on any page, so that pages stay short and fill in order.
+    Place placeFor(int width, int height);
+    static void fill(Page& page, std::size_t step, int width, int bottom);
 
-    std::vector<Shelf> shelves_;
+    std::vector<Page> pages_;
 };
 
 } // namespace grelo
