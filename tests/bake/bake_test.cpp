@@ -120,6 +120,34 @@ TEST_F(Bake, GroupsPicturesThatShowTogetherOnPagesOfTheirOwn) {
     EXPECT_EQ(index().find("lone")->page, "pages/Image/lone.png");
 }
 
+TEST_F(Bake, FitsEachDigitToItsInkWithoutCuttingIt) {
+    put("pictures/a.pictures", R"(dir Image/GUI/Font/
+        d_ 26x36 digits pad=1
+        barred_ 26x36 digits pad=1
+          + fill color=#f00 box=0,0,2,36)");
+    bake();
+    ASSERT_THAT(errors, IsEmpty());
+    const auto blankEdges = [&](const std::string& name) {
+        const PictureEntry entry = *index().find(name);
+        for (int y = 0; y < entry.pixelHeight; ++y) {
+            if ((pixel(name, 0, y) & 0xFF) != 0 || (pixel(name, entry.pixelWidth - 1, y) & 0xFF) != 0) return false;
+        }
+        return entry.height == 36;
+    };
+    for (const char digit : std::string_view("0123456789")) EXPECT_TRUE(blankEdges(fmt::format("d_{}", digit)));
+    EXPECT_EQ(index().find("d_0")->width, 26);
+    EXPECT_LT(index().find("d_1")->width, index().find("d_4")->width);
+
+    // A layer added below the line is fitted with the rest.
+    EXPECT_TRUE(blankEdges("barred_1"));
+    const PictureEntry barred = *index().find("barred_1");
+    EXPECT_GT(barred.width, index().find("d_1")->width);
+    int firstRed = 0;
+    while (firstRed < barred.pixelWidth && pixel("barred_1", firstRed, barred.pixelHeight / 2) != 0xFF0000FFu)
+        ++firstRed;
+    EXPECT_LT(firstRed, barred.pixelWidth / 2);
+}
+
 TEST_F(Bake, RewritesOnlyWhatChangedAndRemovesWhatIsGone) {
     put("pictures/a.pictures", "Image/a 10x10 fill color=red\nSERVER/image/banner 10x10 fill");
     put("pictures/b.pictures", "Image/b 10x10 fill color=red");

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/gfx/sprite.h"
 #include "engine/input/touches.h"
 #include "engine/io/strings.h"
 #include "engine/scene/screen.h"
@@ -224,10 +225,26 @@ TEST_F(KitTest, LinesBreakBeforeTheCharacterThatDoesNotFit) {
     EXPECT_LE(view.text("long", "很長很長很長很長的名字", 40).fitted(150).width(), 150);
 }
 
-TEST_F(KitTest, PictureDigitsHangOnTheirAnchor) {
+TEST_F(KitTest, PictureDigitsStandSideBySideAtTheirOwnWidthsAndHangOnTheirAnchor) {
     auto& number = view.number("number", "num_001_0").atPoint({500, 0}, Anchor::MiddleRight);
-    const float digitWidth = number.setInfo(7).width();
-    EXPECT_EQ(number.setInfo(7, 3).bounds().x, 500 - 3 * digitWidth);
+    const auto widthOf = [&](std::int64_t value) { return number.setInfo(value).width(); };
+    const float one = widthOf(1), four = widthOf(4), seven = widthOf(7), zero = widthOf(10) - one;
+    EXPECT_LT(one, four);
+    EXPECT_FLOAT_EQ(widthOf(14), one + four);
+    EXPECT_FLOAT_EQ(widthOf(44), 2 * four);
+
+    EXPECT_FLOAT_EQ(number.setInfo(7, 3).width(), 2 * zero + seven);
+    EXPECT_FLOAT_EQ(number.bounds().xMax(), 500);
+    float left = number.bounds().x;
+    for (const auto& digit : number.node().child("GUI")->children()) {
+        const Rect drawn = digit->get<Sprite>()->bounds();
+        EXPECT_FLOAT_EQ(drawn.x, left) << digit->name;
+        left = drawn.xMax();
+    }
+    EXPECT_FLOAT_EQ(left, 500);
+
+    number.at(0.5f, 0.5f);
+    EXPECT_FLOAT_EQ(number.setInfo(14).bounds().centre().x, number.setInfo(44).bounds().centre().x);
     EXPECT_EQ(number.setInfo(0).width(), 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include "bake/digit_spacing.h"
 #include "bake/report.h"
 
 namespace grelo::bake {
@@ -69,10 +70,13 @@ void Manifest::addPictures(const Line& line) {
     picture.density = layer.options.number("density", picture.density);
     picture.borders = layer.options.numbers("border", picture.borders);
     picture.look = lookNamed(layer.options.text("look", "normal"));
+    lineWidth_ = size[0];
+    lineHeight_ = size[1];
+    digitLine_ = layer.style->name == "digits";
     for (double side : size) {
         if (side * picture.density < 1 || side * picture.density > kMaxPixels) throw Error("the size is out of range");
     }
-    if (layer.style->name == "digits") {
+    if (digitLine_) {
         addDigits(picture);
     } else {
         addStates(picture);
@@ -104,12 +108,15 @@ void Manifest::addDigits(const Picture& picture) {
         digit.layers.front().caption.assign(at, g_utf8_next_char(at) - at);
         pictures.push_back(std::move(digit));
     }
+    spaceDigits(std::span(pictures).subspan(lastLineStart_), lineWidth_);
 }
 
 void Manifest::addLayer(const Line& line) {
     if (lastLineStart_ == pictures.size()) throw Error("there is no picture above to add to");
-    const Layer layer = readLayer(line, 1, {0, 0, pictures.back().width, pictures.back().height}, "");
-    for (Picture& picture : std::span(pictures).subspan(lastLineStart_)) picture.layers.push_back(layer);
+    const Layer layer = readLayer(line, 1, {0, 0, lineWidth_, lineHeight_}, "");
+    const std::span lastLine = std::span(pictures).subspan(lastLineStart_);
+    for (Picture& picture : lastLine) picture.layers.push_back(layer);
+    if (digitLine_) spaceDigits(lastLine, lineWidth_);
 }
 
 Layer Manifest::readLayer(const Line& line, std::size_t styleWord, Box whole, std::string_view moreOptions) {

@@ -29,6 +29,9 @@ private:
     std::string folder_;
     /// Where the pictures of the last picture line begin.
     std::size_t lastLineStart_ = 0;
+    /// That line's size, which its digits do not keep.
+    double lineWidth_ = 0, lineHeight_ = 0;
+    bool digitLine_ = false;
 };
 
 } // namespace grelo::bake

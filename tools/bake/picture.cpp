@@ -57,6 +57,7 @@ std::string Target::builtInPath() const {
 
 Hash Picture::hash() const {
     std::string all = fmt::format("{} {} {} {}", width, height, density, static_cast<int>(look));
+    if (shift != 0) all += fmt::format(" shift {}", shift);
     for (const Layer& layer : layers) {
         all += fmt::format("\n{} \"{}\" {} {}", layer.style->name, layer.caption, layer.options.fingerprint(),
                            layer.drawing ? layer.drawing->fingerprint() : "");
@@ -68,6 +69,7 @@ Bitmap Picture::draw() const {
     constexpr double kPressDepth = 2;
     constexpr double kSelectionRing = 2;
     Canvas canvas(pixelWidth(), pixelHeight(), density);
+    cairo_translate(canvas.cairo(), -shift, 0);
     if (look == Look::Pressed) cairo_translate(canvas.cairo(), 0, kPressDepth);
     const bool ringed = look == Look::Selected && layers.front().style->name != "tab";
     canvas.outlined(Colour::rgb(0xFFE04A), ringed ? kSelectionRing : 0, [&] {

@@ -44,6 +44,8 @@ struct Picture {
     std::vector<double> borders{0, 0, 0, 0};
     Look look = Look::Normal;
     std::vector<Layer> layers;
+    /// How far the drawing moves left, in units: a digit's picture is narrowed to its ink.
+    double shift = 0;
 
     int pixelWidth() const { return static_cast<int>(std::lround(width * density)); }
     int pixelHeight() const { return static_cast<int>(std::lround(height * density)); }

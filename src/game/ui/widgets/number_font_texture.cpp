@@ -12,22 +12,21 @@ NumberFontTexture::NumberFontTexture(Rect box, std::string_view prefix) : Widget
 
 NumberFontTexture& NumberFontTexture::setInfo(std::int64_t number, int digits) {
     const std::string text = fmt::format("{:0>{}}", number > 0 ? std::to_string(number) : "", std::max(digits, 0));
-    const Vec2 cell = faces_.front().size();
-
     row_.destroyChildren();
-    float x = 0;
+    width_ = 0;
     for (const char digit : text) {
-        auto& sprite = row_.spawn<Sprite>({digit}, faces_[static_cast<std::size_t>(digit - '0')], cell);
+        const Picture& face = faces_[static_cast<std::size_t>(digit - '0')];
+        auto& sprite = row_.spawn<Sprite>({digit}, face);
         sprite.pivot = {0, 0};
-        sprite.node().moveTo({x, 0});
-        x += cell.x;
+        sprite.node().moveTo({width_, 0});
+        width_ += face.size().x;
     }
     row_.moveTo(localBounds().min());
     return *this;
 }
 
 Rect NumberFontTexture::localBounds() const {
-    const Vec2 size = faces_.front().size() * Vec2(static_cast<float>(row_.children().size()), 1);
+    const Vec2 size{width_, faces_.front().size().y};
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 

@@ -9,7 +9,7 @@
 
 namespace grelo {
 
-/// A whole number drawn with pictures of the ten digits, all as large as the picture of 0.
+/// A whole number drawn with pictures of the ten digits, each at its own width, which the bake fits to its ink.
 class NumberFontTexture final : public WidgetOf<NumberFontTexture> {
 public:
     /// The pictures are `prefix` followed by the digit: "num_001_0" names num_001_00 to num_001_09.
@@ -24,6 +24,7 @@ private:
 
     std::vector<Picture> faces_;
     Node& row_;
+    float width_ = 0;
     Vec2 pivot_{0.5f, 0.5f};
 };
 
