@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,8 +21,8 @@ public:
     bool operator==(const Sound&) const = default;
 
 private:
-    static consteval std::uint8_t indexOf(std::string_view name) {
-        for (std::uint8_t i = 0; i < std::size(kSoundPaths); ++i) {
+    static consteval std::size_t indexOf(std::string_view name) {
+        for (std::size_t i = 0; i < std::size(kSoundPaths); ++i) {
             if (kSoundPaths[i].substr(kSoundPaths[i].find('/') + 1) == name) return i;
         }
         noSoundIsCalledSo();
@@ -30,7 +30,7 @@ private:
     // Never defined: reaching it at compile time is the error that names the fault.
     [[noreturn]] static void noSoundIsCalledSo();
 
-    std::uint8_t index_;
+    std::size_t index_;
 };
 
 } // namespace grelo
