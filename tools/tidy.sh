@@ -11,8 +11,13 @@ if [ ! -f "$build/compile_commands.json" ]; then
     exit 2
 fi
 
+# By default what the folder compiles of src/ and tools/: the fuzzers are only in a folder configured for them.
 sources() {
-    if [ $# -gt 0 ]; then printf '%s\n' "$@"; else find src tools -name '*.cpp' | sort; fi
+    if [ $# -gt 0 ]; then
+        printf '%s\n' "$@"
+    else
+        sed -nE 's#^ *"file": "'"$PWD"'/((src|tools)/.*\.cpp)",?$#\1#p' "$build/compile_commands.json" | sort -u
+    fi
 }
 
 # Without carets Clang does not count aloud the warnings that it hid in system headers.

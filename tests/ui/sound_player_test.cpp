@@ -21,8 +21,9 @@ protected:
 };
 
 TEST_F(Sounds, EffectsPlayByNameWhileSwitchedOn) {
-    for (const char* name : {"tap", "gachaRareSS", "levelup", "marriage"}) EXPECT_TRUE(playSE(name)) << name;
-    EXPECT_FALSE(playSE("no such sound"));
+    for (const Sound sound : std::initializer_list<Sound>{"tap", "gachaRareSS", "levelup", "marriage", "shutter"}) {
+        EXPECT_TRUE(playSE(sound)) << sound.name();
+    }
     soundPlayer().setVolumeSE(false);
     EXPECT_FALSE(playSE("tap"));
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzzers, gives them the game's own data to start from, and runs each for a while. See docs/robustness.md.
 #   tools/fuzz/run.sh BUILT_GAME [SECONDS [NAME...]]      for example: tools/fuzz/run.sh build/release 180
+# With 0 seconds each runs its seeds once and stops, as CI does: a harness that no longer builds or fails on them fails.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 game=$1 seconds=${2:-180}
@@ -40,12 +41,15 @@ cmake --build $build --target fuzzers --parallel "${JOBS:-$(nproc)}" >$build/log
 fuzz() {
     local name=$1 status=0
     [[ -d $corpus/$name ]] || { mkdir -p "$corpus/$name" && "seed_$name" "$corpus/$name"; }
-    "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout=25 -close_fd_mask=2 -artifact_prefix="$build/$name-" \
+    "$build/bin/fuzz_$name" "${limit[@]}" -timeout=25 -close_fd_mask=2 -artifact_prefix="$build/$name-" \
         "$corpus/$name" 2>"$build/$name.log" || status=1
     echo "$name: $(tail -n 1 "$build/$name.log")"
+    ((status == 0)) || tail -n 30 "$build/$name.log"
     return $status
 }
 
+limit=(-max_total_time="$seconds")
+((seconds)) || limit=(-runs=0)
 runs=()
 for name in "${names[@]}"; do
     fuzz "$name" &

@@ -43,7 +43,7 @@ void FarmYellConfirm::setInfo(int ticketNum) {
     explain(T::_("FarmYellConfirm#278", target, ticketNum, AppDefine::LEVEL_FARM_NAME(),
                  AppDefine::tunables().PLAYER_BEGINNER_LEVEL),
             "FarmYellConfirm#284");
-    buttons.noBtn->sound("");
+    buttons.noBtn->silent();
 }
 
 void FarmYellConfirm::OnNo() {

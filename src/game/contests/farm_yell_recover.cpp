@@ -21,7 +21,7 @@ void FarmYellRecover::InitView(const View& view) {
     ConfirmPopup::InitView(view);
     view.picture("trade", "yell_ticket_trade").at(0.5f, 0.545f);
     // It sounds only once the player turns out to have enough.
-    buttons.yesBtn->sound("");
+    buttons.yesBtn->silent();
 }
 
 void FarmYellRecover::setInfo(int contestId, int ticketPrice) {

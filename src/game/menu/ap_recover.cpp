@@ -92,7 +92,7 @@ void ShortMenuApRecover::buildConfirmation(const View& page) {
     const View::YesNo answers =
         page.within(page.part({0.5f, 0.5f}, {0.88f, 1}))
             .yesNo(0.14f, bind(&ShortMenuApRecover::OnYes), bind(&ShortMenuApRecover::showConfirmation, false));
-    answers.yesBtn->sound(""); // it depends on the player's gold
+    answers.yesBtn->silent(); // it depends on the player's gold
 }
 
 void ShortMenuApRecover::showConfirmation(bool shown) {

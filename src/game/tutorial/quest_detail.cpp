@@ -44,7 +44,7 @@ void playOpeningSound(const QuestInfo& quest) {
     if (stateOf(quest) == QuestState::Cleared) {
         playSE("clear");
     } else {
-        playSE(quest.started == 0 && !quest.dttm.empty() ? "notice" : "present");
+        playSE(quest.started == 0 && !quest.dttm.empty() ? Sound("notice") : Sound("present"));
     }
 }
 

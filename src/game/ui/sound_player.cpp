@@ -1,23 +1,12 @@
 #include "game/ui/sound_player.h"
 
-#include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/audio/audio.h"
 #include "engine/base/log.h"
 
 namespace grelo {
-
-namespace {
-
-constexpr std::string_view kEffects[] = {"tap",    "ok",          "back",       "error",      "present", "cancel",
-                                         "plow",   "plant",       "water",      "rid",        "bird",    "harvest",
-                                         "object", "buy",         "sale",       "recover",    "manure",  "guard",
-                                         "midori", "gachaNormal", "gachaRareS", "gachaRareSS"};
-constexpr std::string_view kJingles[] = {"notice",     "levelup",    "clear",    "wedding",
-                                         "gachaStart", "gachaChase", "gachaOpen"};
-constexpr std::string_view kTunes[] = {"greloOne", "marriage", "greloCouple"};
-
-} // namespace
 
 /// One track and the fade that it is in.
 class SoundPlayer::BGMPlayer {
@@ -67,30 +56,20 @@ private:
 SoundPlayer::SoundPlayer() = default;
 SoundPlayer::~SoundPlayer() = default;
 
-std::string SoundPlayer::resourcePath(std::string_view name) {
-    const auto isIn = [name](const auto& names) { return std::ranges::count(names, name) > 0; };
-    if (isIn(kEffects)) return "Sound/se/" + std::string(name);
-    if (isIn(kJingles)) return "Sound/jingle/" + std::string(name);
-    if (isIn(kTunes)) return "Sound/bgm/" + std::string(name);
-    return {};
+bool SoundPlayer::playSE(Sound se) {
+    return effectsOn_ && audio().playEffect(se.resource());
 }
 
-bool SoundPlayer::playSE(std::string_view seName) {
-    const std::string path = resourcePath(seName);
-    return effectsOn_ && !path.empty() && audio().playEffect(path);
-}
-
-void SoundPlayer::playBGM(std::string_view bgmName, float fadeTime, bool loopFlag) {
-    if (bgmName == bgmName_) return;
+void SoundPlayer::playBGM(Sound bgm, float fadeTime, bool loopFlag) {
+    if (bgm == bgm_) return;
     stopBGM(fadeTime);
-    if (resourcePath(bgmName).empty()) return;
-    bgmName_ = bgmName;
+    bgm_ = bgm;
     bgmLoops_ = loopFlag;
     if (musicOn_) startCurrent(fadeTime);
 }
 
 void SoundPlayer::stopBGM(float fadeTime) {
-    bgmName_.clear();
+    bgm_.reset();
     if (!current_) return;
     fading_ = std::move(current_);
     fading_->fadeOut(fadeTime);
@@ -116,7 +95,7 @@ void SoundPlayer::setVolumeBGM(bool isVolume) {
     if (!musicOn_) {
         current_.reset();
         fading_.reset();
-    } else if (!current_ && !bgmName_.empty()) {
+    } else if (!current_ && bgm_) {
         startCurrent(0);
     }
 }
@@ -135,7 +114,7 @@ void SoundPlayer::beginFrame() {
 }
 
 void SoundPlayer::startCurrent(float fadeTime) {
-    const std::string path = resourcePath(bgmName_);
+    const std::string path = bgm_->resource();
     if (std::unique_ptr<AudioTrack> track = audio().openTrack(path)) {
         current_ = std::make_unique<BGMPlayer>(std::move(track), bgmLoops_, fadeTime);
     } else {

@@ -1,16 +1,15 @@
 #pragma once
 
 #include <memory>
-#include <string>
-#include <string_view>
-
+#include <optional>
 #include "engine/scene/world.h"
+#include "game/ui/sound.h"
 
 namespace grelo {
 
 class AudioTrack;
 
-/// Plays the game's sound effects and music by name ("tap", "greloOne"). Both carry on across scenes.
+/// Plays the game's sound effects and music. Both carry on across scenes.
 class SoundPlayer final : public Service {
 public:
     /// The fade with which the scenes change their music: it takes one frame.
@@ -19,15 +18,12 @@ public:
     SoundPlayer();
     ~SoundPlayer() override;
 
-    /// The resource of a sound; empty for an unknown name.
-    static std::string resourcePath(std::string_view name);
+    /// False when effects are off or the sound could not be played.
+    bool playSE(Sound se);
 
-    /// False when effects are off or there is no such sound.
-    bool playSE(std::string_view seName);
-
-    /// Cross-fades to that music, unless it is the current one already. An unknown name gives silence. While music is
-    /// off, the choice is remembered for when it is switched on.
-    void playBGM(std::string_view bgmName, float fadeTime = kQuickFade, bool loopFlag = true);
+    /// Cross-fades to that music, unless it is the current one already. While music is off, the choice is remembered
+    /// for when it is switched on.
+    void playBGM(Sound bgm, float fadeTime = kQuickFade, bool loopFlag = true);
     void stopBGM(float fadeTime = 0);
     void pauseBGM();
     /// Goes on after `pauseBGM`.
@@ -38,8 +34,8 @@ public:
     bool isVolumeSE() const { return effectsOn_; }
     bool isVolumeBGM() const { return musicOn_; }
 
-    /// The music last asked for; empty after `stopBGM`.
-    const std::string& bgmName() const { return bgmName_; }
+    /// The music last asked for; none after `stopBGM`.
+    std::optional<Sound> bgm() const { return bgm_; }
     /// The tracks of the current music and of the one fading out; null when there is none.
     const AudioTrack* currentTrack() const;
     const AudioTrack* fadingTrack() const;
@@ -53,7 +49,7 @@ private:
 
     bool effectsOn_ = true;
     bool musicOn_ = true;
-    std::string bgmName_;
+    std::optional<Sound> bgm_;
     bool bgmLoops_ = true;
     std::unique_ptr<BGMPlayer> current_, fading_;
 };
@@ -62,11 +58,11 @@ inline SoundPlayer& soundPlayer() {
     return world().service<SoundPlayer>();
 }
 
-inline bool playSE(std::string_view name) {
+inline bool playSE(Sound name) {
     return soundPlayer().playSE(name);
 }
 
-inline void playBGM(std::string_view name, float fadeTime = SoundPlayer::kQuickFade, bool loop = true) {
+inline void playBGM(Sound name, float fadeTime = SoundPlayer::kQuickFade, bool loop = true) {
     soundPlayer().playBGM(name, fadeTime, loop);
 }
 

@@ -85,7 +85,7 @@ MainFarmBase::MainFarmBase()
     AppGameData& game = AppFunc::getGameData();
     game.m_naviKind = naviKindOf(kind_);
     game.m_tutorialKindId = TutorialQuestKind::None;
-    playBGM(kind_ == FarmType::Couple ? "greloCouple" : "greloOne");
+    playBGM(kind_ == FarmType::Couple ? Sound("greloCouple") : Sound("greloOne"));
     MainCamera::setUpdate();
     notePlayed();
     FarmInterface::SetGUI(*this);

@@ -5,6 +5,7 @@
 
 #include "game/core/tunables.h"
 #include "game/farm/controller/action_batch.h"
+#include "game/ui/sound.h"
 
 namespace grelo {
 
@@ -53,7 +54,7 @@ struct CellRule {
     bool ownFarmOnly = false;
     /// The base cost in AP.
     int AppDefine::Tunables::*cost = nullptr;
-    const char* sound;
+    Sound sound;
     /// Empty for an action that is done at once.
     const char* effect = "";
     Form tap;

@@ -16,7 +16,7 @@ void playFarmMusic() {
     const AppGameData& game = AppFunc::getGameData();
     const bool own = game.m_selectUserId == 0 || game.m_selectUserId == AppFunc::getUserData().m_user.id;
     if (game.m_selectFarmType == FarmType::Single && !own) return;
-    playBGM(game.m_selectFarmType == FarmType::Couple ? "greloCouple" : "greloOne");
+    playBGM(game.m_selectFarmType == FarmType::Couple ? Sound("greloCouple") : Sound("greloOne"));
 }
 
 } // namespace

@@ -40,7 +40,7 @@ void Widget::setRepeat(Callback<int> repeat) {
 }
 
 void Widget::OnMouseUpAsButton() {
-    if (!sound_.empty()) playSE(sound_);
+    if (sound_) playSE(*sound_);
     onMouse.onUpAsButton();
 }
 

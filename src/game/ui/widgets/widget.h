@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/base/callback.h"
 #include "engine/base/math.h"
 #include "engine/input/collider.h"
 #include "engine/scene/node.h"
+#include "game/ui/sound.h"
 
 namespace grelo {
 
@@ -61,7 +63,7 @@ protected:
     void setRepeat(Callback<int> repeat);
 
     Rect box_;
-    std::string sound_;
+    std::optional<Sound> sound_;
 
 private:
     void onDown();
@@ -146,8 +148,14 @@ public:
     }
 
     /// Played on a tap, before the action.
-    Self& sound(std::string name) {
-        sound_ = std::move(name);
+    Self& sound(Sound name) {
+        sound_ = name;
+        return self();
+    }
+
+    /// Plays nothing on a tap.
+    Self& silent() {
+        sound_.reset();
         return self();
     }
 

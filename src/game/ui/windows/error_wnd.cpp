@@ -57,9 +57,9 @@ void ErrorWnd::ChangeBtnTex(ButtonFace face) {
     if (btn_) btn_->changeFaces(buttonPicture());
 }
 
-void ErrorWnd::ChangeYesBtnFunc(Action action, std::string sound) {
+void ErrorWnd::ChangeYesBtnFunc(Action action, Sound sound) {
     action_ = std::move(action);
-    sound_ = std::move(sound);
+    sound_ = sound;
 }
 
 void ErrorWnd::Hide(bool returnMask) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/ui/kit/popup.h"
+#include "game/ui/sound.h"
 
 namespace grelo {
 
@@ -39,7 +40,7 @@ public:
     /// Likewise.
     void ChangeBtnTex(ButtonFace face);
     /// The button plays `sound` and hides the pop-up before it runs the action, so it never leads nowhere.
-    void ChangeYesBtnFunc(Action action, std::string sound = "back");
+    void ChangeYesBtnFunc(Action action, Sound sound = "back");
     /// At once. `returnMask` raises the wait overlays again.
     void Hide(bool returnMask = false);
 
@@ -52,7 +53,7 @@ private:
     Color color_ = Palette::ink;
     ButtonFace face_ = ButtonFace::Close;
     Action action_;
-    std::string sound_ = "back";
+    Sound sound_ = "back";
 };
 
 /// The one pop-up for a failed exchange with a server: Yes tries again, No gives up.
