@@ -7,7 +7,7 @@
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/farm/controller/farm_commands.h"
-#include "game/farm/controller/farm_interface.h"
+#include "game/farm/controller/farm_wiring.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/net/command.h"
 #include "game/tutorial/quest_rules.h"
@@ -96,7 +96,7 @@ Task FarmLoader::getCommonData() {
     const Json reply = co_await request;
     readWeather(reply["weather"]);
     readNewChat(reply);
-    FarmInterface::readCommonData(farm_, reply);
+    FarmWiring::readCommonData(farm_, reply);
 }
 
 void FarmLoader::applyFarmBlock(const MainFarmBase& farm, const Json& reply) {
@@ -213,7 +213,7 @@ void FarmLoader::readOwners(const Json& reply) {
 
 void FarmLoader::readCouple(const Json& reply) {
     AppUserData& user = AppFunc::getUserData();
-    FarmInterface::clearShows(farm_);
+    FarmWiring::clearShows(farm_);
     user.m_farmCouple.clear();
     const Json couple = reply["couple"];
     if (!couple) return readNewChat(reply);
@@ -227,8 +227,8 @@ void FarmLoader::readCouple(const Json& reply) {
     player.newTopic = reply["new_topic"].asInt(0);
     player.newAllBbsReply = reply["new_allbbs_reply"].asInt(0);
     player.farmMax = user.m_farmCouple.fieldMax;
-    if (couple["levelup"]) FarmInterface::armLevelUpShow(farm_);
-    if (couple["couple_levelup"]) FarmInterface::armCoupleLevelUpShow(farm_);
+    if (couple["levelup"]) FarmWiring::armLevelUpShow(farm_);
+    if (couple["couple_levelup"]) FarmWiring::armCoupleLevelUpShow(farm_);
 }
 
 void FarmLoader::readCommonPart(const Json& reply) {

@@ -53,7 +53,7 @@ class TyphoonPopup;
 class WeatherForecast;
 class YellResult;
 
-/// The bars, panels and pop-ups of the farm screen. Each is made once, hidden, in farm_interface.cpp.
+/// The bars, panels and pop-ups of the farm screen. Each is made once, hidden, in farm_wiring.cpp.
 struct FarmWindows {
     // Bars
     Handle<ShortMenuMain> shortMenu;

@@ -5,7 +5,7 @@
 #include "engine/io/strings.h"
 #include "game/core/text.h"
 #include "game/data/master/item_texts.h"
-#include "game/farm/controller/farm_interface.h"
+#include "game/farm/controller/farm_wiring.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/farm/entry/entry_items.h"
 #include "game/farm/results/farm_daily_pack_result.h"
@@ -47,10 +47,10 @@ Task setLoginBonusData(MainFarmBase& farm) {
 
     if (LoginBonusPopup* popup = popupFor(farm, record.type)) {
         const bool fillsScreen = record.type == LoginBonusInfo::calendar;
-        if (fillsScreen) FarmInterface::showMenuView(farm, false);
+        if (fillsScreen) FarmWiring::showMenuView(farm, false);
         popup->show(record);
         co_await presentPopup(farm, *popup);
-        if (fillsScreen) FarmInterface::showMenuView(farm, true);
+        if (fillsScreen) FarmWiring::showMenuView(farm, true);
     }
     // A total-days record that is left now was fetched by the calendar, and has been seen.
     std::erase_if(farm.loginBonusList, [&record](const LoginBonusInfo& other) {

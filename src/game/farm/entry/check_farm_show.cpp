@@ -5,7 +5,7 @@
 #include "game/couple/marriage_level_up_pop.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
-#include "game/farm/controller/farm_interface.h"
+#include "game/farm/controller/farm_wiring.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/farm/entry/field_level_show.h"
 #include "game/levels/level_up_show.h"
@@ -106,7 +106,7 @@ Task CheckFarmShow::setFieldLevelShow(UserOwnFarmLevelUpShowInfo* pending) {
     clearStage();
     co_await parentFarm.fieldLevelShow->StartShow(level);
     playSE("back");
-    FarmInterface::showMenuView(parentFarm, true);
+    FarmWiring::showMenuView(parentFarm, true);
     parentFarm.SetGUIActive(true);
 }
 

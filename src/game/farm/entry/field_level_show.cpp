@@ -9,7 +9,7 @@
 #include "game/data/farm_limits.h"
 #include "game/farm/cells/back_land.h"
 #include "game/farm/controller/farm_camera.h"
-#include "game/farm/controller/farm_interface.h"
+#include "game/farm/controller/farm_wiring.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/menu/short_menu_func.h"
 #include "game/ui/kit/until_closed.h"
@@ -104,7 +104,7 @@ void FieldLevelShow::InitView(const View& view) {
 void FieldLevelShow::OnYes() {
     Hide();
     eye().moveTo(cameraPos);
-    FarmInterface::applyDisplayMode();
+    FarmWiring::applyDisplayMode();
     parentFarm.camera.SetCameraZoom();
     parentFarm.camera.SetCameraStartPos();
     parentFarm.camera.setBGCamera();

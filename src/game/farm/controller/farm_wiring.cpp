@@ -1,4 +1,4 @@
-#include "game/farm/controller/farm_interface.h"
+#include "game/farm/controller/farm_wiring.h"
 
 #include "game/contests/contest_vote_effect.h"
 #include "game/contests/farm_yell_confirm.h"
@@ -53,7 +53,7 @@
 #include "game/shop/shop_sale.h"
 #include "game/tutorial/pinned_quest.h"
 
-namespace grelo::FarmInterface {
+namespace grelo::FarmWiring {
 namespace {
 
 void createMenu(MainFarmBase& farm) {
@@ -270,4 +270,4 @@ void showMarriageLevelUp(MainFarmBase& farm, Action onEnd) {
     farm.marriageLevelUpPop->show(std::move(onEnd));
 }
 
-} // namespace grelo::FarmInterface
+} // namespace grelo::FarmWiring
