@@ -17,6 +17,7 @@
 #include "game/farm/controller/farm_touch.h"
 #include "game/farm/controller/farm_wiring.h"
 #include "game/farm/entry/check_farm_popup.h"
+#include "game/menu/short_menu_main.h"
 #include "game/net/download/dl_alert_hide_controller.h"
 #include "game/startup/login.h"
 #include "game/ui/app_manager.h"
@@ -160,6 +161,10 @@ void MainFarmBase::showMarriageLevelUp(Action onEnd) {
 
 YellResult& MainFarmBase::yellResult(bool couple) {
     return couple ? *farmYellResultCouple : *farmYellResult;
+}
+
+void MainFarmBase::showMoneyEffect() {
+    shortMenu->showStartFarmHarvestMoneyEffect();
 }
 
 } // namespace grelo

@@ -4,6 +4,7 @@
 #include "game/farm/controller/farm_report.h"
 #include "game/farm/controller/farm_windows.h"
 #include "game/farm/farm_screen.h"
+#include "game/farm/results/harvest_host.h"
 
 namespace grelo {
 
@@ -18,7 +19,11 @@ class FarmTouch;
 
 /// The root of the scene "MainFarm". It does little itself: its collaborators, bars and pop-ups reach each other
 /// through it. Its node stands on the origin.
-class MainFarmBase final : public Component, public FarmWindows, public FarmReport, public FarmScreen {
+class MainFarmBase final : public Component,
+                           public FarmWindows,
+                           public FarmReport,
+                           public FarmScreen,
+                           public HarvestHost {
 public:
     MainFarmBase();
 
@@ -55,6 +60,12 @@ public:
     const FarmReport& report() const override { return *this; }
     void showMarriageLevelUp(Action onEnd) override;
     YellResult& yellResult(bool couple) override;
+
+    // For the harvest list
+
+    std::vector<CropHarvstInfo>& harvestRows() override { return cropHarvstInfoList; }
+    void showMoneyEffect() override;
+    AddWarehouseWnd& warehouseWindow() override { return *addWarehouseWnd; }
 
 private:
     FarmType kind_;
