@@ -99,10 +99,10 @@ Task FarmLoader::getCommonData() {
     FarmWiring::readCommonData(farm_, reply);
 }
 
-void FarmLoader::applyFarmBlock(const MainFarmBase& farm, const Json& reply) {
+void FarmLoader::applyFarmBlock(FarmType kind, const Json& reply) {
     AppUserData& user = AppFunc::getUserData();
     user.setFarmData(reply);
-    switch (farm.kind()) {
+    switch (kind) {
     case FarmType::Single:
         user.setOwnEventCostDown();
         user.setPutOWNObject();
@@ -142,7 +142,7 @@ void FarmLoader::getRequestMyPage(const Json& reply) {
     setCoupleStatusClear(farm_.userData);
     if (const Json block = reply["house"]) setHouse(user.m_house, block);
     farm_.farmOwnerList = {{player.id, player.name, player.level, player.sex, PartEnum::Husband, user.m_house.grade}};
-    applyFarmBlock(farm_, reply);
+    applyFarmBlock(farm_.kind(), reply);
 
     readEntryItems(reply);
     farm_.commonBBSNewReply = reply["common_board_new_reply"].asInt(0);
@@ -176,7 +176,7 @@ void FarmLoader::readEntryItems(const Json& reply) {
 
 void FarmLoader::getRequestFarmData(const Json& reply) {
     AppUserData& user = AppFunc::getUserData();
-    applyFarmBlock(farm_, reply);
+    applyFarmBlock(farm_.kind(), reply);
     if (const Json block = reply["user"]) user.setFarmUser(farm_.userData, block);
     readOwners(reply);
     readCouple(reply);

@@ -159,7 +159,7 @@ void FarmServer::getRequestBirdCrop(const Json& reply) {
 }
 
 void FarmServer::getRequestSetObject(const Json& reply) {
-    FarmLoader::applyFarmBlock(parentBase, reply);
+    FarmLoader::applyFarmBlock(parentBase.kind(), reply);
     parentBase.reload();
 }
 

@@ -120,7 +120,7 @@ void createEntryWindows(MainFarmBase& farm) {
     farm.checkShow = gui.spawn<CheckFarmShow>("CheckFarmShow", farm);
     farm.statusDivide = gui.spawn<StatusDivide>("StatusDivide", farm.bind(&MainFarmBase::reload));
     farm.levelUpShow = gui.spawn<LevelUpShow>("LevelUpShow", *farm.statusDivide);
-    farm.fieldLevelShow = gui.spawn<FieldLevelShow>("FieldLevelShow", farm);
+    farm.fieldLevelShow = gui.spawn<FieldLevelShow>("FieldLevelShow", farm.kind(), farm.camera, farm.backLand);
     farm.farmPopUp = gui.spawn<FarmPopUp>("FarmPopUp");
     farm.typhoonPopup = gui.spawn<TyphoonPopup>("TyphoonPopup");
     farm.farmSweepstakesResult = gui.spawn<FarmSweepstakesResult>("FarmSweepstakesResult");

@@ -163,6 +163,10 @@ YellResult& MainFarmBase::yellResult(bool couple) {
     return couple ? *farmYellResultCouple : *farmYellResult;
 }
 
+void MainFarmBase::showMenuView(bool shown) {
+    FarmWiring::showMenuView(*this, shown);
+}
+
 void MainFarmBase::showMoneyEffect() {
     shortMenu->showStartFarmHarvestMoneyEffect();
 }
