@@ -1,4 +1,4 @@
-#include "game/farm/controller/farm_interface.h"
+#include "game/farm/controller/farm_wiring.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "support/game_test.h"
 
@@ -16,7 +16,7 @@ TEST_F(BirdResultTest, PagesTheDamageAndEndsThroughItsOpener) {
     MainFarmBase& farm = *MainFarmBase::current();
     farm.cropBirdInfoList = {{1, 0}, {2, 1}, {4, 0}, {10, 2}};
     int ends = 0;
-    FarmInterface::showBirds(farm, [&ends] { ++ends; });
+    FarmWiring::showBirds(farm, [&ends] { ++ends; });
     play(
         "expect text BirdResult#440\nexpect text BirdResult#406\nwait idle\nshot bird-result\n"
         "tap BirdResult/nextBtn\nexpect text 2/2\nexpect no text BirdResult#406\n"

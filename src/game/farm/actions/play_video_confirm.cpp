@@ -1,11 +1,11 @@
 #include "game/farm/actions/play_video_confirm.h"
 
 #include "game/core/text.h"
-#include "game/farm/controller/main_farm_base.h"
+#include "game/farm/farm_screen.h"
 
 namespace grelo {
 
-PlayVideoConfirm::PlayVideoConfirm(MainFarmBase& farm)
+PlayVideoConfirm::PlayVideoConfirm(FarmScreen& farm)
     : Popup({.size = {0.47535f, 0.57291f}, .layer = LayerName::GUI}), parentBase(farm) {}
 
 void PlayVideoConfirm::InitView(const View& view) {

@@ -4,19 +4,19 @@
 
 namespace grelo {
 
-class MainFarmBase;
+class FarmScreen;
 
 /// Asks whether to play a video. There is none to play, so either answer just gives the farm back.
 /// Open it over a covered farm.
 class PlayVideoConfirm final : public Popup {
 public:
-    explicit PlayVideoConfirm(MainFarmBase& farm);
+    explicit PlayVideoConfirm(FarmScreen& farm);
 
 private:
     void InitView(const View& view) override;
     void onClosed() override;
 
-    MainFarmBase& parentBase;
+    FarmScreen& parentBase;
 };
 
 } // namespace grelo

@@ -1,7 +1,7 @@
 #include "game/farm/bars/weather_forecast.h"
 
 #include "game/core/text.h"
-#include "game/farm/controller/main_farm_base.h"
+#include "game/farm/farm_screen.h"
 
 namespace grelo {
 namespace {
@@ -34,7 +34,7 @@ const char* weatherPicture(WeatherEnum weather) {
     return lookOf(weather).picture;
 }
 
-WeatherForecast::WeatherForecast(MainFarmBase& farm)
+WeatherForecast::WeatherForecast(FarmScreen& farm)
     : Popup({.size = {0.47535f, 0.86f}, .layer = LayerName::GUI, .curtain = Curtain::Clear, .centre = {0.5f, 0.545f}}),
       parentBase(farm) {}
 

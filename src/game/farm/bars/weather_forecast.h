@@ -8,7 +8,7 @@
 
 namespace grelo {
 
-class MainFarmBase;
+class FarmScreen;
 
 /// The picture of a weather. One that has none of its own looks sunny.
 const char* weatherPicture(WeatherEnum weather);
@@ -16,7 +16,7 @@ const char* weatherPicture(WeatherEnum weather);
 /// The weather of today and the next two days.
 class WeatherForecast final : public Popup {
 public:
-    explicit WeatherForecast(MainFarmBase& farm);
+    explicit WeatherForecast(FarmScreen& farm);
 
     /// `questFlag` says that looking at the forecast has advanced a quest, so that closing reloads the farm.
     void setInfo(const std::vector<WeatherForecastInfo>& list, bool questFlag);
@@ -30,7 +30,7 @@ private:
     void InitView(const View& view) override;
     void OnNo();
 
-    MainFarmBase& parentBase;
+    FarmScreen& parentBase;
     std::array<Column, 3> columns_;
     bool tutoFlag = false;
 };

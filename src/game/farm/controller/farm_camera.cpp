@@ -8,7 +8,7 @@
 #include "game/core/tunables.h"
 #include "game/farm/cells/back_land.h"
 #include "game/farm/cells/farm_cells.h"
-#include "game/farm/controller/farm_interface.h"
+#include "game/farm/controller/farm_wiring.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/ui/app_manager.h"
 
@@ -36,7 +36,7 @@ FarmCamera::FarmCamera(MainFarmBase& farm) : farm_(farm) {}
 
 void FarmCamera::initCamera() {
     if (std::exchange(initCameraSizeFlag, true)) return;
-    FarmInterface::applyDisplayMode();
+    FarmWiring::applyDisplayMode();
     SetCameraZoom();
     SetCameraStartPos();
     setBGCamera();

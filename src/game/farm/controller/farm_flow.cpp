@@ -13,8 +13,8 @@
 #include "game/farm/cells/farm_object_image.h"
 #include "game/farm/controller/action_batch.h"
 #include "game/farm/controller/farm_camera.h"
-#include "game/farm/controller/farm_interface.h"
 #include "game/farm/controller/farm_loader.h"
+#include "game/farm/controller/farm_wiring.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/farm/controller/time_of_day.h"
 #include "game/net/download/download_controller.h"
@@ -64,7 +64,7 @@ void FarmFlow::playShows() {
 void FarmFlow::resume() {
     lowerOverlay();
     farm_.uncover();
-    FarmInterface::showMenuView(farm_, true);
+    FarmWiring::showMenuView(farm_, true);
     farm_.cells.isActiveUpdateFlag = true;
     farm_.cells.setTroutLevelUp(std::exchange(farm_.troutLevelIdxs, {}));
     run(Scene::Wait, keepTime());
@@ -99,7 +99,7 @@ Task FarmFlow::load() {
     appManager().clearTips();
 
     scene_ = Scene::PopupWait;
-    co_await FarmInterface::runEntryChecks(farm_);
+    co_await FarmWiring::runEntryChecks(farm_);
     co_await nextFrame();
     resume();
 }
@@ -142,7 +142,7 @@ Task FarmFlow::checkResourceData() {
 Task FarmFlow::showThenReload() {
     co_await nextFrame();
     farm_.SetTouchEnable(false);
-    co_await FarmInterface::runShows(farm_);
+    co_await FarmWiring::runShows(farm_);
     co_await nextFrame();
     reload();
 }
@@ -179,7 +179,7 @@ void FarmFlow::showWeather() {
 
 void FarmFlow::changeDay() {
     farm_.weatherChangeFlag = true;
-    FarmInterface::showWeather(farm_, farm_.weatherInfoList.size() > 1 ? farm_.getWeatherEnum() : WeatherEnum::Sunny);
+    FarmWiring::showWeather(farm_, farm_.weatherInfoList.size() > 1 ? farm_.getWeatherEnum() : WeatherEnum::Sunny);
     showWeather();
 }
 

@@ -7,7 +7,7 @@
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/farm/controller/farm_commands.h"
-#include "game/farm/controller/farm_interface.h"
+#include "game/farm/controller/farm_wiring.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/net/command.h"
 #include "game/tutorial/quest_rules.h"
@@ -96,13 +96,13 @@ Task FarmLoader::getCommonData() {
     const Json reply = co_await request;
     readWeather(reply["weather"]);
     readNewChat(reply);
-    FarmInterface::readCommonData(farm_, reply);
+    FarmWiring::readCommonData(farm_, reply);
 }
 
-void FarmLoader::applyFarmBlock(const MainFarmBase& farm, const Json& reply) {
+void FarmLoader::applyFarmBlock(FarmType kind, const Json& reply) {
     AppUserData& user = AppFunc::getUserData();
     user.setFarmData(reply);
-    switch (farm.kind()) {
+    switch (kind) {
     case FarmType::Single:
         user.setOwnEventCostDown();
         user.setPutOWNObject();
@@ -142,7 +142,7 @@ void FarmLoader::getRequestMyPage(const Json& reply) {
     setCoupleStatusClear(farm_.userData);
     if (const Json block = reply["house"]) setHouse(user.m_house, block);
     farm_.farmOwnerList = {{player.id, player.name, player.level, player.sex, PartEnum::Husband, user.m_house.grade}};
-    applyFarmBlock(farm_, reply);
+    applyFarmBlock(farm_.kind(), reply);
 
     readEntryItems(reply);
     farm_.commonBBSNewReply = reply["common_board_new_reply"].asInt(0);
@@ -176,7 +176,7 @@ void FarmLoader::readEntryItems(const Json& reply) {
 
 void FarmLoader::getRequestFarmData(const Json& reply) {
     AppUserData& user = AppFunc::getUserData();
-    applyFarmBlock(farm_, reply);
+    applyFarmBlock(farm_.kind(), reply);
     if (const Json block = reply["user"]) user.setFarmUser(farm_.userData, block);
     readOwners(reply);
     readCouple(reply);
@@ -213,7 +213,7 @@ void FarmLoader::readOwners(const Json& reply) {
 
 void FarmLoader::readCouple(const Json& reply) {
     AppUserData& user = AppFunc::getUserData();
-    FarmInterface::clearShows(farm_);
+    FarmWiring::clearShows(farm_);
     user.m_farmCouple.clear();
     const Json couple = reply["couple"];
     if (!couple) return readNewChat(reply);
@@ -227,8 +227,8 @@ void FarmLoader::readCouple(const Json& reply) {
     player.newTopic = reply["new_topic"].asInt(0);
     player.newAllBbsReply = reply["new_allbbs_reply"].asInt(0);
     player.farmMax = user.m_farmCouple.fieldMax;
-    if (couple["levelup"]) FarmInterface::armLevelUpShow(farm_);
-    if (couple["couple_levelup"]) FarmInterface::armCoupleLevelUpShow(farm_);
+    if (couple["levelup"]) FarmWiring::armLevelUpShow(farm_);
+    if (couple["couple_levelup"]) FarmWiring::armCoupleLevelUpShow(farm_);
 }
 
 void FarmLoader::readCommonPart(const Json& reply) {

@@ -2,6 +2,7 @@
 
 #include "engine/io/json.h"
 #include "engine/scene/task.h"
+#include "game/data/kinds.h"
 
 namespace grelo {
 
@@ -22,7 +23,7 @@ public:
     Task getCommonData();
 
     /// Stores the "farm" block of a reply, and keeps a copy of its decorations for the kind of farm.
-    static void applyFarmBlock(const MainFarmBase& farm, const Json& reply);
+    static void applyFarmBlock(FarmType kind, const Json& reply);
 
 private:
     Command visitCommand() const;

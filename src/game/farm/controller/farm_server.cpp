@@ -9,8 +9,8 @@
 #include "game/data/app_user_data.h"
 #include "game/farm/cells/farm_cells.h"
 #include "game/farm/controller/farm_commands.h"
-#include "game/farm/controller/farm_interface.h"
 #include "game/farm/controller/farm_loader.h"
+#include "game/farm/controller/farm_wiring.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/net/command.h"
 #include "game/ui/app_manager.h"
@@ -105,7 +105,7 @@ Command FarmServer::batchCommand(const char* api) const {
 
 FarmServer::LevelUps FarmServer::readExperience(const Json& reply) {
     AppUserData& user = AppFunc::getUserData();
-    FarmInterface::clearShows(parentBase);
+    FarmWiring::clearShows(parentBase);
     parentBase.rewardExperience = reply["exp"].asInt64(0);
     const Json levelUp = reply["levelup"];
     const Json coupleLevelUp = reply["couple_levelup"];
@@ -140,7 +140,7 @@ void FarmServer::getRequestHarvstCrop(const Json& reply) {
     const std::int64_t money = reply["money"].asInt64(0);
     playSE("tap");
     if (money > 0) playSE("sale");
-    FarmInterface::showHarvest(parentBase, money, sale, bind(&FarmServer::endHarvest, levelUps));
+    FarmWiring::showHarvest(parentBase, money, sale, bind(&FarmServer::endHarvest, levelUps));
 }
 
 void FarmServer::endHarvest(LevelUps levelUps) {
@@ -155,17 +155,17 @@ void FarmServer::getRequestBirdCrop(const Json& reply) {
     if (std::ranges::any_of(rows, [](const CropBirdInfo& row) { return row.damage > 0; })) {
         showWarning(T::_("FarmServer#1348", AppDefine::ITEM_KIND_CROP_NAME()));
     }
-    FarmInterface::showBirds(parentBase, bind(&FarmServer::setResultLevelUp, levelUps));
+    FarmWiring::showBirds(parentBase, bind(&FarmServer::setResultLevelUp, levelUps));
 }
 
 void FarmServer::getRequestSetObject(const Json& reply) {
-    FarmLoader::applyFarmBlock(parentBase, reply);
+    FarmLoader::applyFarmBlock(parentBase.kind(), reply);
     parentBase.reload();
 }
 
 void FarmServer::setResultLevelUp(LevelUps levelUps) {
-    if (levelUps.user) FarmInterface::armLevelUpShow(parentBase);
-    if (levelUps.couple) FarmInterface::armCoupleLevelUpShow(parentBase);
+    if (levelUps.user) FarmWiring::armLevelUpShow(parentBase);
+    if (levelUps.couple) FarmWiring::armCoupleLevelUpShow(parentBase);
     if (levelUps.user || levelUps.couple || levelUps.marriage) {
         parentBase.playShows();
     } else {
@@ -187,7 +187,7 @@ void FarmServer::getRequestVoteUser(const Json& reply) {
     contest.ticket = reply["ticket"].asInt(contest.ticket);
     if (const Json score = reply["score"]) contest.score = std::max(contest.score, 0) + score.asInt();
     if (reply["limit"]) ++contest.limit;
-    FarmInterface::showYell(parentBase, static_cast<bool>(reply["reward"]));
+    FarmWiring::showYell(parentBase, static_cast<bool>(reply["reward"]));
 
     const std::string gains = describeGains(reply["kexp"].asInt64(0), reply["friendship"].asInt64(0));
     afterStagings(bind(&FarmServer::marriageLevelUp, gains));
@@ -198,17 +198,17 @@ void FarmServer::marriageLevelUp(const std::string& gains) {
     if (klevel > 0) {
         playSE("present");
         parentBase.SetTouchEnable(false);
-        FarmInterface::showMarriageLevelUp(parentBase, bind(&FarmServer::closeYell));
+        FarmWiring::showMarriageLevelUp(parentBase, bind(&FarmServer::closeYell));
         klevel = 0;
         return;
     }
     if (!gains.empty()) showMessage(gains);
-    FarmInterface::hideYellResult(parentBase);
+    FarmWiring::hideYellResult(parentBase);
     parentBase.resume();
 }
 
 void FarmServer::closeYell() {
-    FarmInterface::hideYellResult(parentBase);
+    FarmWiring::hideYellResult(parentBase);
     parentBase.uncover();
     parentBase.reload();
 }

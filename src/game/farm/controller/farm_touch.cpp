@@ -6,7 +6,7 @@
 #include "game/farm/cells/farm_cells.h"
 #include "game/farm/controller/action_batch.h"
 #include "game/farm/controller/farm_camera.h"
-#include "game/farm/controller/farm_interface.h"
+#include "game/farm/controller/farm_wiring.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/touch_checker.h"
@@ -42,14 +42,14 @@ void FarmTouch::Tapped() {
     if (!accepts()) return;
     offerToCells(&FarmCollider::OnTapped);
     if (!farm_.batch.running() && enabled()) showBars(true);
-    FarmInterface::hideCallOut(farm_);
+    FarmWiring::hideCallOut(farm_);
 }
 
 void FarmTouch::LongTapped() {
     if (!accepts()) return;
     const bool atHome = farm_.kind() != FarmType::Resort && farm_.isOwnFarm();
-    if (atHome && !farm_.batch.running()) showBars(!FarmInterface::isMenuViewShown(farm_));
-    FarmInterface::hideCallOut(farm_);
+    if (atHome && !farm_.batch.running()) showBars(!FarmWiring::isMenuViewShown(farm_));
+    FarmWiring::hideCallOut(farm_);
 }
 
 void FarmTouch::Swiped() {
@@ -89,7 +89,7 @@ void FarmTouch::offerToCells(void (FarmCollider::*gesture)()) {
 
 void FarmTouch::showBars(bool shown) {
     farm_.SetGUIActive(shown);
-    FarmInterface::showMenuView(farm_, shown);
+    FarmWiring::showMenuView(farm_, shown);
 }
 
 } // namespace grelo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/handle.h"
+#include "game/farm/entry/entry_host.h"
 
 namespace grelo {
 
@@ -12,49 +13,34 @@ class AddFieldLevelWnd;
 class AddFieldWnd;
 class AddWarehouseWnd;
 class BirdResult;
-class CheckFarmPopup;
-class CheckFarmShow;
 class ContestVoteEffect;
 class CoopPopUp;
-class CoupleLevelUpShow;
 class DetailWindow;
-class DivorceEnacted;
 class DivorceNeglect;
 class EcplanationFountainPopup;
 class EventStatusEffectPop;
 class FarmActionView;
-class FarmDailyPackResult;
 class FarmDownGUI;
 class FarmLeftGUI;
-class FarmLoginBonusCalendar;
-class FarmLoginBonusSeries;
-class FarmLoginBonusTotal;
-class FarmPopUp;
 class FarmRightGUI;
-class FarmSweepstakesResult;
 class FarmUpGUI;
 class FarmYellConfirm;
 class FarmYellRecover;
-class FieldLevelShow;
 class FountainConfirm;
 class FriendApply;
 class HarvstResult;
 class InfomationBar;
-class LevelUpShow;
-class MarriageLevelUpPop;
-class PendingDivorcePopup;
 class PlayVideoConfirm;
 class ShopSale;
 class ShortMenuMain;
-class SpouseHarvestResult;
 class StatusDivide;
 class Telop;
-class TyphoonPopup;
 class WeatherForecast;
 class YellResult;
 
-/// The bars, panels and pop-ups of the farm screen. Each is made once, hidden, in farm_interface.cpp.
-struct FarmWindows {
+/// The bars, panels and pop-ups of the farm screen, the entry checks' among them. Each is made once, hidden, in
+/// farm_wiring.cpp.
+struct FarmWindows : EntryWindows {
     // Bars
     Handle<ShortMenuMain> shortMenu;
     Handle<FarmUpGUI> upGUI;
@@ -83,32 +69,15 @@ struct FarmWindows {
     Handle<DetailWindow> detailWnd;
     Handle<PlayVideoConfirm> playVideoConfirm;
 
-    // Results and bonuses
+    // Results
     Handle<HarvstResult> harvstResult;
     Handle<HarvstResult> harvstCoupleResult;
     Handle<HarvstResult> harvstResortResult;
     Handle<BirdResult> birdResult;
-    Handle<FarmLoginBonusSeries> farmLoginBonusSeries;
-    Handle<FarmLoginBonusTotal> farmLoginBonusTotal;
-    Handle<FarmLoginBonusCalendar> farmLoginBonusCalendar;
-    Handle<FarmDailyPackResult> farmDailyPackResult;
-    Handle<FarmSweepstakesResult> farmSweepstakesResult;
 
-    // Entry checks and shows
-    Handle<CheckFarmPopup> checkPopup;
-    Handle<CheckFarmShow> checkShow;
-    Handle<LevelUpShow> levelUpShow;
-    Handle<CoupleLevelUpShow> coupleLevelUpShow;
-    Handle<FieldLevelShow> fieldLevelShow;
+    // Behind the level-up show and the couple's farm
     Handle<StatusDivide> statusDivide;
-    Handle<MarriageLevelUpPop> marriageLevelUpPop;
-    Handle<SpouseHarvestResult> spouseHarvestResult;
-    Handle<PendingDivorcePopup> divorceApplyConfirm;
-    Handle<PendingDivorcePopup> divorceInviteRequest;
-    Handle<DivorceEnacted> divorceEnacted;
     Handle<DivorceNeglect> divorceNeglect;
-    Handle<FarmPopUp> farmPopUp;
-    Handle<TyphoonPopup> typhoonPopup;
 
     // The house and the fixed objects
     Handle<AddWarehouseWnd> addWarehouseWnd;

@@ -13,10 +13,11 @@
 #include "game/farm/controller/action_batch.h"
 #include "game/farm/controller/farm_camera.h"
 #include "game/farm/controller/farm_flow.h"
-#include "game/farm/controller/farm_interface.h"
 #include "game/farm/controller/farm_server.h"
 #include "game/farm/controller/farm_touch.h"
+#include "game/farm/controller/farm_wiring.h"
 #include "game/farm/entry/check_farm_popup.h"
+#include "game/menu/short_menu_main.h"
 #include "game/net/download/dl_alert_hide_controller.h"
 #include "game/startup/login.h"
 #include "game/ui/app_manager.h"
@@ -73,7 +74,7 @@ MainFarmBase::MainFarmBase()
       GUI(makeInterfaceRoot(node())),
       GUIBtn(GUI.addChild("GUIBtn")),
       CurtainDefault3D(makeCurtain(GUI)),
-      cells(node().spawn<FarmCells>("FarmCells", std::bind_front(FarmInterface::makeCell, std::ref(*this)))),
+      cells(node().spawn<FarmCells>("FarmCells", std::bind_front(FarmWiring::makeCell, std::ref(*this)))),
       cursor(Cursor::Instantiate(node(), cells.layout().fieldAdjustRatio())),
       backLand(node().add<BackLand>(cells.layout())),
       backSky(node().add<BackSky>(kind_)),
@@ -88,7 +89,7 @@ MainFarmBase::MainFarmBase()
     playBGM(kind_ == FarmType::Couple ? Sound("greloCouple") : Sound("greloOne"));
     MainCamera::setUpdate();
     notePlayed();
-    FarmInterface::SetGUI(*this);
+    FarmWiring::SetGUI(*this);
     reload();
 }
 
@@ -127,7 +128,7 @@ bool MainFarmBase::isTouchEnabled() const {
 }
 
 void MainFarmBase::SetGUIActive(bool active, int UpKind) {
-    FarmInterface::showBars(*this, active, UpKind);
+    FarmWiring::showBars(*this, active, UpKind);
 }
 
 void MainFarmBase::cover() {
@@ -155,11 +156,19 @@ void MainFarmBase::fitDisplayMode() {
 }
 
 void MainFarmBase::showMarriageLevelUp(Action onEnd) {
-    FarmInterface::showMarriageLevelUp(*this, std::move(onEnd));
+    FarmWiring::showMarriageLevelUp(*this, std::move(onEnd));
 }
 
 YellResult& MainFarmBase::yellResult(bool couple) {
     return couple ? *farmYellResultCouple : *farmYellResult;
+}
+
+void MainFarmBase::showMenuView(bool shown) {
+    FarmWiring::showMenuView(*this, shown);
+}
+
+void MainFarmBase::showMoneyEffect() {
+    shortMenu->showStartFarmHarvestMoneyEffect();
 }
 
 } // namespace grelo

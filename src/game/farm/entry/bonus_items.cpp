@@ -5,8 +5,7 @@
 #include "engine/io/strings.h"
 #include "game/core/text.h"
 #include "game/data/master/item_texts.h"
-#include "game/farm/controller/farm_interface.h"
-#include "game/farm/controller/main_farm_base.h"
+#include "game/farm/entry/entry_host.h"
 #include "game/farm/entry/entry_items.h"
 #include "game/farm/results/farm_daily_pack_result.h"
 #include "game/farm/results/farm_login_bonus_calendar.h"
@@ -27,44 +26,44 @@ const LoginBonusInfo& getLoginBonusInfoPriority(const std::vector<LoginBonusInfo
     return found == list.end() ? list.back() : *found;
 }
 
-LoginBonusPopup* popupFor(const MainFarmBase& farm, int type) {
+LoginBonusPopup* popupFor(const EntryHost& farm, int type) {
     switch (type) {
-    case LoginBonusInfo::totalDays: return farm.farmLoginBonusTotal.get();
-    case LoginBonusInfo::consecutiveDays: return farm.farmLoginBonusSeries.get();
-    case LoginBonusInfo::calendar: return farm.farmLoginBonusCalendar.get();
+    case LoginBonusInfo::totalDays: return farm.windows().farmLoginBonusTotal.get();
+    case LoginBonusInfo::consecutiveDays: return farm.windows().farmLoginBonusSeries.get();
+    case LoginBonusInfo::calendar: return farm.windows().farmLoginBonusCalendar.get();
     default: return nullptr;
     }
 }
 
-bool hasLoginBonus(const MainFarmBase& farm) {
-    return !farm.loginBonusList.empty();
+bool hasLoginBonus(const EntryHost& farm) {
+    return !farm.report().loginBonusList.empty();
 }
 
-Task setLoginBonusData(MainFarmBase& farm) {
-    LoginBonusInfo record = getLoginBonusInfoPriority(farm.loginBonusList, LoginBonusInfo::totalDays);
+Task setLoginBonusData(EntryHost& farm) {
+    LoginBonusInfo record = getLoginBonusInfoPriority(farm.report().loginBonusList, LoginBonusInfo::totalDays);
     record.text = replaceAll(record.text, "__TI__", rewardText(record.thisItems, "CheckFarmPopup#483"));
     record.text = replaceAll(record.text, "__NI__", rewardText(record.nextItems, "CheckFarmPopup#490"));
 
     if (LoginBonusPopup* popup = popupFor(farm, record.type)) {
         const bool fillsScreen = record.type == LoginBonusInfo::calendar;
-        if (fillsScreen) FarmInterface::showMenuView(farm, false);
+        if (fillsScreen) farm.showMenuView(false);
         popup->show(record);
         co_await presentPopup(farm, *popup);
-        if (fillsScreen) FarmInterface::showMenuView(farm, true);
+        if (fillsScreen) farm.showMenuView(true);
     }
     // A total-days record that is left now was fetched by the calendar, and has been seen.
-    std::erase_if(farm.loginBonusList, [&record](const LoginBonusInfo& other) {
+    std::erase_if(farm.report().loginBonusList, [&record](const LoginBonusInfo& other) {
         return other.type == record.type || other.type == LoginBonusInfo::totalDays;
     });
 }
 
-bool hasDailyPack(const MainFarmBase& farm) {
-    return !farm.dailyPackResult.empty();
+bool hasDailyPack(const EntryHost& farm) {
+    return !farm.report().dailyPackResult.empty();
 }
 
-Task setDailyPackResult(MainFarmBase& farm) {
-    farm.farmDailyPackResult->show(std::exchange(farm.dailyPackResult, {}));
-    co_await presentPopup(farm, *farm.farmDailyPackResult);
+Task setDailyPackResult(EntryHost& farm) {
+    farm.windows().farmDailyPackResult->show(std::exchange(farm.report().dailyPackResult, {}));
+    co_await presentPopup(farm, *farm.windows().farmDailyPackResult);
 }
 
 } // namespace

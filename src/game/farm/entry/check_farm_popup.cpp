@@ -5,8 +5,8 @@
 
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
-#include "game/farm/controller/main_farm_base.h"
 #include "game/farm/entry/check_farm_show.h"
+#include "game/farm/entry/entry_host.h"
 #include "game/farm/entry/entry_items.h"
 #include "game/ui/app_manager.h"
 
@@ -47,7 +47,7 @@ constexpr const EntryItem* coupleFarmOrder[] = {
 
 constexpr const EntryItem* friendFarmOrder[] = {&stagings};
 
-Order orderOf(const MainFarmBase& farm) {
+Order orderOf(const EntryHost& farm) {
     const int owner = AppFunc::getGameData().m_selectUserId;
     const bool own = owner == 0 || owner == AppFunc::getUserData().m_user.id;
     if (farm.kind() == FarmType::Single) return singleFarmOrder;
@@ -56,7 +56,7 @@ Order orderOf(const MainFarmBase& farm) {
     return {};
 }
 
-const EntryItem* nextItem(const MainFarmBase& farm) {
+const EntryItem* nextItem(const EntryHost& farm) {
     const Order order = orderOf(farm);
     const auto found = std::ranges::find_if(
         order, [&farm](const EntryItem* item) { return !refusedItems().contains(item) && item->isPending(farm); });
@@ -78,7 +78,7 @@ Task CheckFarmPopup::checkMyPagePopup() {
 
 bool CheckFarmPopup::setLevelUpShow() {
     if (!m_levelUpFlg && !m_coupleLevelUpFlg) return false;
-    CheckFarmShow& shows = *parentBase.checkShow;
+    CheckFarmShow& shows = *parentBase.windows().checkShow;
     shows.setClear();
     if (std::exchange(m_levelUpFlg, false)) shows.armLevelUp();
     if (std::exchange(m_coupleLevelUpFlg, false)) shows.armCoupleLevelUp();

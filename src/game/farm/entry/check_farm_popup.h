@@ -4,13 +4,13 @@
 
 namespace grelo {
 
-class MainFarmBase;
+class EntryHost;
 
 /// The entry checks: whatever waits for the player is presented, one item at a time, before a freshly loaded farm
 /// becomes playable. The items are in entry_items.h, and their order in this class's tables.
 class CheckFarmPopup final : public Component {
 public:
-    explicit CheckFarmPopup(MainFarmBase& farm) : parentBase(farm) {}
+    explicit CheckFarmPopup(EntryHost& farm) : parentBase(farm) {}
 
     /// Ends when nothing is left. An item may instead reload the farm or leave the scene.
     Task checkMyPagePopup();
@@ -26,7 +26,7 @@ public:
     std::size_t reportedNotices = 0;
 
 private:
-    MainFarmBase& parentBase;
+    EntryHost& parentBase;
 };
 
 } // namespace grelo

@@ -5,8 +5,7 @@
 #include "game/couple/marriage_level_up_pop.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
-#include "game/farm/controller/farm_interface.h"
-#include "game/farm/controller/main_farm_base.h"
+#include "game/farm/entry/entry_host.h"
 #include "game/farm/entry/field_level_show.h"
 #include "game/levels/level_up_show.h"
 #include "game/ui/app_manager.h"
@@ -68,12 +67,13 @@ Task CheckFarmShow::checkFarmShow() {
 }
 
 bool CheckFarmShow::hasMarriageGains() const {
-    return AppFunc::getGameData().m_klevelInfo.klevel > 0 || parentFarm.m_kExp > 0 || parentFarm.m_friendshipUpNum > 0;
+    return AppFunc::getGameData().m_klevelInfo.klevel > 0 || parentFarm.report().m_kExp > 0 ||
+           parentFarm.report().m_friendshipUpNum > 0;
 }
 
 void CheckFarmShow::clearMarriageGains() {
     AppFunc::getGameData().m_klevelInfo.clear();
-    parentFarm.m_kExp = parentFarm.m_friendshipUpNum = 0;
+    parentFarm.report().m_kExp = parentFarm.report().m_friendshipUpNum = 0;
 }
 
 /// The animations play over the bare farm, and each window brings its own curtain.
@@ -81,22 +81,22 @@ void CheckFarmShow::clearStage() {
     appManager().isActiveFarmMask(false);
     appManager().loadAndServerObjActive(false);
     parentFarm.SetTouchEnable(false);
-    parentFarm.SetGUIActive(false);
-    parentFarm.CurtainDefault3D.setActive(false);
+    parentFarm.showBars(false);
+    parentFarm.showCurtain(false);
 }
 
 Task CheckFarmShow::setFarmLevelUpShow() {
     farmLevelUpShowInfo.setClear();
     clearStage();
-    co_await parentFarm.levelUpShow->StartShow();
+    co_await parentFarm.windows().levelUpShow->StartShow();
 }
 
 Task CheckFarmShow::setCoupleLevelUpShow() {
     coupleLevelUpShowInfo.setClear();
     clearStage();
     const FarmCouple& couple = AppFunc::getUserData().m_farmCouple;
-    parentFarm.coupleLevelUpShow->setInfo(couple.level, couple.nextFarmPtLevel);
-    co_await parentFarm.coupleLevelUpShow->StartShow();
+    parentFarm.windows().coupleLevelUpShow->setInfo(couple.level, couple.nextFarmPtLevel);
+    co_await parentFarm.windows().coupleLevelUpShow->StartShow();
     playSE("back");
 }
 
@@ -104,22 +104,22 @@ Task CheckFarmShow::setFieldLevelShow(UserOwnFarmLevelUpShowInfo* pending) {
     const int level = pending->Level;
     pending->setClear();
     clearStage();
-    co_await parentFarm.fieldLevelShow->StartShow(level);
+    co_await parentFarm.windows().fieldLevelShow->StartShow(level);
     playSE("back");
-    FarmInterface::showMenuView(parentFarm, true);
-    parentFarm.SetGUIActive(true);
+    parentFarm.showMenuView(true);
+    parentFarm.showBars(true);
 }
 
 Task CheckFarmShow::setMarriageLevelUpShow() {
     if (AppFunc::getGameData().m_klevelInfo.klevel < 1) {
-        showMessage(describeGains(parentFarm.m_kExp, parentFarm.m_friendshipUpNum));
+        showMessage(describeGains(parentFarm.report().m_kExp, parentFarm.report().m_friendshipUpNum));
         clearMarriageGains();
         co_return;
     }
     clearStage();
-    parentFarm.marriageLevelUpPop->show();
+    parentFarm.windows().marriageLevelUpPop->show();
     clearMarriageGains();
-    co_await untilClosed(*parentFarm.marriageLevelUpPop);
+    co_await untilClosed(*parentFarm.windows().marriageLevelUpPop);
     playSE("back");
 }
 

@@ -5,7 +5,7 @@
 
 namespace grelo {
 
-class MainFarmBase;
+class EntryHost;
 
 using UserOwnFarmLevelUpShowInfo = UserCoupleFarmLevelUpShowInfo;
 
@@ -13,7 +13,7 @@ using UserOwnFarmLevelUpShowInfo = UserCoupleFarmLevelUpShowInfo;
 /// gains need no arming: they are pending while the game data or the farm holds any.
 class CheckFarmShow final : public Component {
 public:
-    explicit CheckFarmShow(MainFarmBase& farm) : parentFarm(farm) {}
+    explicit CheckFarmShow(EntryHost& farm) : parentFarm(farm) {}
 
     void armLevelUp();
     void armCoupleLevelUp();
@@ -38,7 +38,7 @@ private:
     Task setFieldLevelShow(UserOwnFarmLevelUpShowInfo* pending);
     Task setMarriageLevelUpShow();
 
-    MainFarmBase& parentFarm;
+    EntryHost& parentFarm;
     UserFarmLevelUpShowInfo farmLevelUpShowInfo;
     UserCoupleLevelUpShowInfo coupleLevelUpShowInfo;
     UserOwnFarmLevelUpShowInfo ownFarmLevelUpShowInfo;

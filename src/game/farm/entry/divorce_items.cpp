@@ -5,7 +5,7 @@
 #include "game/couple/pending_divorce_popup.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
-#include "game/farm/controller/main_farm_base.h"
+#include "game/farm/entry/entry_host.h"
 #include "game/farm/entry/entry_items.h"
 #include "game/net/command.h"
 #include "game/ui/destinations.h"
@@ -15,20 +15,21 @@
 namespace grelo::EntryItems {
 namespace {
 
-bool isDivorcePending(const MainFarmBase&) {
+bool isDivorcePending(const EntryHost&) {
     return !AppFunc::getUserData().m_user.divorceDttm.empty();
 }
 
 /// The couple's farm is closed until the request is withdrawn.
-Task setCoupleDivorce(MainFarmBase& farm) {
+Task setCoupleDivorce(EntryHost& farm) {
     const UserStatus& player = AppFunc::getUserData().m_user;
-    const auto& popup = player.divorceUserId == player.id ? farm.divorceApplyConfirm : farm.divorceInviteRequest;
-    farm.SetGUIActive(false);
+    const auto& popup =
+        player.divorceUserId == player.id ? farm.windows().divorceApplyConfirm : farm.windows().divorceInviteRequest;
+    farm.showBars(false);
     popup->show(player.divorceDttm, [] { goToOwnFarm(FarmType::Single); });
     co_await stopTask();
 }
 
-bool isDivorceEnacted(const MainFarmBase&) {
+bool isDivorceEnacted(const EntryHost&) {
     return AppFunc::getUserData().m_divorce.coupleIdx != -1;
 }
 
@@ -44,9 +45,9 @@ void goToCommonBoard() {
     goToBoard(BBSKind::All, AppFunc::getUserData().m_user.id);
 }
 
-Task setDivorceApproval(MainFarmBase& farm) {
+Task setDivorceApproval(EntryHost& farm) {
     AppUserData& user = AppFunc::getUserData();
-    DivorceEnacted& notice = *farm.divorceEnacted;
+    DivorceEnacted& notice = *farm.windows().divorceEnacted;
     playSE("back");
     notice.show(user.m_divorce.compensation);
     co_await presentPopup(farm, notice);

@@ -1,14 +1,14 @@
 #include "game/farm/entry/entry_items.h"
 
 #include "game/core/singleton.h"
-#include "game/farm/controller/main_farm_base.h"
+#include "game/farm/entry/entry_host.h"
 #include "game/net/command.h"
 #include "game/ui/kit/until_closed.h"
 
 namespace grelo::EntryItems {
 
-Task presentPopup(MainFarmBase& farm, Popup& popup) {
-    farm.SetGUIActive(false);
+Task presentPopup(EntryHost& farm, Popup& popup) {
+    farm.showBars(false);
     co_await untilClosed(popup);
 }
 

@@ -8,15 +8,15 @@
 namespace grelo {
 
 class Command;
-class MainFarmBase;
+class EntryHost;
 class Popup;
 
 /// One thing that may wait for the player on entering a farm.
 struct EntryItem {
-    bool (*isPending)(const MainFarmBase& farm);
+    bool (*isPending)(const EntryHost& farm);
     /// Ends when the player has dealt with it. It must leave the item no longer pending, or else reload the farm,
     /// start the shows or stop the task.
-    Task (*present)(MainFarmBase& farm);
+    Task (*present)(EntryHost& farm);
 };
 
 namespace EntryItems {
@@ -53,7 +53,7 @@ extern const EntryItem pendingDivorce;
 extern const EntryItem divorceApproval;
 
 /// Hides the bars and waits until the open pop-up, which brings its own curtain, has closed.
-Task presentPopup(MainFarmBase& farm, Popup& popup);
+Task presentPopup(EntryHost& farm, Popup& popup);
 
 /// A refusal of the command adds the item to `refusedItems`.
 Command skippedIfRefused(const EntryItem& item, Command request);

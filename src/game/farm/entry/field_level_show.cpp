@@ -9,8 +9,7 @@
 #include "game/data/farm_limits.h"
 #include "game/farm/cells/back_land.h"
 #include "game/farm/controller/farm_camera.h"
-#include "game/farm/controller/farm_interface.h"
-#include "game/farm/controller/main_farm_base.h"
+#include "game/farm/controller/farm_wiring.h"
 #include "game/menu/short_menu_func.h"
 #include "game/ui/kit/until_closed.h"
 #include "game/ui/sound_player.h"
@@ -50,7 +49,8 @@ Node& eye() {
 
 } // namespace
 
-FieldLevelShow::FieldLevelShow(MainFarmBase& farm) : LevelShow(0.47535f), parentFarm(farm) {}
+FieldLevelShow::FieldLevelShow(FarmType kind, FarmCamera& camera, BackLand& backLand)
+    : LevelShow(0.47535f), kind_(kind), camera_(camera), backLand_(backLand) {}
 
 Vec2 FieldLevelShow::cameraTarget(FarmType kind, int level) {
     std::span<const Vec2> table = ownFarmCameraPosS;
@@ -74,15 +74,15 @@ Task FieldLevelShow::StartShow(int level) {
 }
 
 Task FieldLevelShow::FieldAddShow() {
-    eye().moveTo(parentFarm.backLand.bgSize().at(cameraTarget(parentFarm.kind(), fieldLevel)));
-    parentFarm.camera.setBGCamera();
+    eye().moveTo(backLand_.bgSize().at(cameraTarget(kind_, fieldLevel)));
+    camera_.setBGCamera();
     const Vec2 endPosition = eye().position;
 
     const double takeOff = world().time();
     for (float progress = 0; progress < 1;) {
         progress = static_cast<float>(std::min((world().time() - takeOff) / flightSeconds, 1.0));
         eye().moveTo(glm::mix(cameraPos, endPosition, progress));
-        parentFarm.camera.setBGCamera();
+        camera_.setBGCamera();
         co_await nextFrame();
     }
 }
@@ -90,12 +90,12 @@ Task FieldLevelShow::FieldAddShow() {
 void FieldLevelShow::onSmokeFrame(int frame) {
     if (frame < changeFrame || std::exchange(changeFlag, true)) return;
     playSE("levelup");
-    parentFarm.backLand.changeBackgroundFieldLevel(fieldLevel);
+    backLand_.changeBackgroundFieldLevel(fieldLevel);
 }
 
 void FieldLevelShow::InitView(const View& view) {
     addEmblem(view, "entry_field");
-    addLine(view, "levelText", T::_("FieldLevelShow#598", fieldLevel + 1, fieldLevelMax(parentFarm.kind())), 56, 0.42f)
+    addLine(view, "levelText", T::_("FieldLevelShow#598", fieldLevel + 1, fieldLevelMax(kind_)), 56, 0.42f)
         .spaced(1.5f);
     addEndButton(view, bind(&FieldLevelShow::OnYes));
 }
@@ -104,10 +104,10 @@ void FieldLevelShow::InitView(const View& view) {
 void FieldLevelShow::OnYes() {
     Hide();
     eye().moveTo(cameraPos);
-    FarmInterface::applyDisplayMode();
-    parentFarm.camera.SetCameraZoom();
-    parentFarm.camera.SetCameraStartPos();
-    parentFarm.camera.setBGCamera();
+    FarmWiring::applyDisplayMode();
+    camera_.SetCameraZoom();
+    camera_.SetCameraStartPos();
+    camera_.setBGCamera();
 }
 
 } // namespace grelo

@@ -5,12 +5,13 @@
 
 namespace grelo {
 
-class MainFarmBase;
+class BackLand;
+class FarmCamera;
 
 /// Presents a new field level: the camera flies to the new land, which appears under a cloud of smoke.
 class FieldLevelShow final : public LevelShow {
 public:
-    explicit FieldLevelShow(MainFarmBase& farm);
+    FieldLevelShow(FarmType kind, FarmCamera& camera, BackLand& backLand);
 
     /// `level` counts from 0. Ends when the window has closed.
     Task StartShow(int level);
@@ -24,7 +25,9 @@ private:
     void onSmokeFrame(int frame);
     void OnYes();
 
-    MainFarmBase& parentFarm;
+    FarmType kind_;
+    FarmCamera& camera_;
+    BackLand& backLand_;
     int fieldLevel = 0;
     /// The ground has been redrawn.
     bool changeFlag = false;

@@ -5,9 +5,9 @@
 #include "game/core/tunables.h"
 #include "game/data/app_user_data.h"
 #include "game/farm/controller/farm_loader.h"
-#include "game/farm/controller/main_farm_base.h"
 #include "game/farm/entry/check_farm_popup.h"
 #include "game/farm/entry/check_farm_show.h"
+#include "game/farm/entry/entry_host.h"
 #include "game/farm/entry/entry_items.h"
 #include "game/levels/level_up_show.h"
 #include "game/net/command.h"
@@ -17,23 +17,23 @@ namespace grelo::EntryItems {
 namespace {
 
 /// A run that is already playing is not waited for.
-bool hasStagings(const MainFarmBase&) {
+bool hasStagings(const EntryHost&) {
     const StagingPlayer& player = appManager().StagingPlayerObj;
     return !player.IsEmptyStagingList() && !player.IsPlayStage();
 }
 
-Task playStagings(MainFarmBase& farm) {
+Task playStagings(EntryHost& farm) {
     AppManager& root = appManager();
     if (farm.kind() == FarmType::Single) root.IsLevelupOutsideFarmScene = false;
     root.StagingAction();
     co_await until([&root] { return !root.StagingPlayerObj.IsPlayStage(); });
     if (std::exchange(root.IsQuestLevelup, false)) {
-        farm.checkPopup->m_levelUpFlg = true;
-        farm.checkPopup->setLevelUpShow();
+        farm.windows().checkPopup->m_levelUpFlg = true;
+        farm.windows().checkPopup->setLevelUpShow();
     }
 }
 
-bool canSpendFarmPoint(const MainFarmBase& farm) {
+bool canSpendFarmPoint(const EntryHost& farm) {
     const AppUserData& user = AppFunc::getUserData();
     const AppDefine::Tunables& limits = AppDefine::tunables();
     const bool couple = farm.kind() == FarmType::Couple;
@@ -43,7 +43,7 @@ bool canSpendFarmPoint(const MainFarmBase& farm) {
 }
 
 /// One level for each load of the farm.
-Task raiseFieldLevel(MainFarmBase& farm) {
+Task raiseFieldLevel(EntryHost& farm) {
     const bool couple = farm.kind() == FarmType::Couple;
     Command levelUp = itemCommand(farmPoint, "farm.levelup");
     if (couple) levelUp.with("farm", 1);
@@ -54,29 +54,29 @@ Task raiseFieldLevel(MainFarmBase& farm) {
                            .refusal(5, T::_("CheckFarmPopup#1853"))
                            .otherwise(T::_("CheckFarmPopup#1856"));
 
-    FarmLoader::applyFarmBlock(farm, reply);
-    if (!couple) farm.checkShow->setClear();
-    farm.checkShow->armFieldLevel();
+    FarmLoader::applyFarmBlock(farm.kind(), reply);
+    if (!couple) farm.windows().checkShow->setClear();
+    farm.windows().checkShow->armFieldLevel();
     farm.playShows();
 }
 
-bool hasLevelUpShows(const MainFarmBase& farm) {
-    return farm.checkShow->hasLevelUp();
+bool hasLevelUpShows(const EntryHost& farm) {
+    return farm.windows().checkShow->hasLevelUp();
 }
 
-Task playLevelUpShows(MainFarmBase& farm) {
+Task playLevelUpShows(EntryHost& farm) {
     farm.playShows();
     co_return;
 }
 
-bool levelledUpElsewhere(const MainFarmBase&) {
+bool levelledUpElsewhere(const EntryHost&) {
     return appManager().IsLevelupOutsideFarmScene;
 }
 
-Task showLevelWindow(MainFarmBase& farm) {
+Task showLevelWindow(EntryHost& farm) {
     appManager().IsLevelupOutsideFarmScene = false;
-    farm.SetGUIActive(false);
-    co_await farm.levelUpShow->RisePopup();
+    farm.showBars(false);
+    co_await farm.windows().levelUpShow->RisePopup();
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
-#include "game/farm/controller/main_farm_base.h"
 #include "game/farm/entry/check_farm_popup.h"
+#include "game/farm/entry/entry_host.h"
 #include "game/farm/entry/entry_items.h"
 #include "game/menu/short_menu_func.h"
 #include "game/net/command.h"
@@ -17,7 +17,7 @@ namespace {
 constexpr float secondsBetweenNotices = 0.5f;
 
 /// Without a notice page there is nothing to wait for.
-Task showNotice(MainFarmBase& farm, NoticeInfo notice) {
+Task showNotice(EntryHost& farm, NoticeInfo notice) {
     NoticeDetail* page = ShortMenuFunc::getNoticeDetail();
     if (!page) co_return;
     playSE("notice");
@@ -37,48 +37,48 @@ NoticeInfo readNotice(const Json& reply) {
     return notice;
 }
 
-bool hasComebackBonus(const MainFarmBase& farm) {
-    return farm.comebackBonusInfo.has_value();
+bool hasComebackBonus(const EntryHost& farm) {
+    return farm.report().comebackBonusInfo.has_value();
 }
 
-Task setComebackBonus(MainFarmBase& farm) {
+Task setComebackBonus(EntryHost& farm) {
     const Json reply = co_await itemCommand(comebackBonus, "notice.text")
-                           .with("id", std::exchange(farm.comebackBonusInfo, {})->notice_id)
+                           .with("id", std::exchange(farm.report().comebackBonusInfo, {})->notice_id)
                            .refusal(1, T::_("CheckFarmPopup#1466"))
                            .otherwise(T::_("CheckFarmPopup#1469"));
-    farm.noticeId = reply["next"].asInt(-1);
-    farm.noticeYet = reply["yet"].asInt(-1);
+    farm.report().noticeId = reply["next"].asInt(-1);
+    farm.report().noticeYet = reply["yet"].asInt(-1);
     const NoticeInfo notice = readNotice(reply);
     AppFunc::getGameData().noticeListRemoveAt(notice.id);
     co_await showNotice(farm, notice);
 }
 
 /// Only the next farm reply tells whether another one waits.
-Task showPersonalNotice(MainFarmBase& farm, Command request) {
+Task showPersonalNotice(EntryHost& farm, Command request) {
     const Json reply = co_await request.refusal(1, T::_("CheckFarmPopup#2067")).otherwise(T::_("CheckFarmPopup#2070"));
     co_await showNotice(farm, readNotice(reply));
     farm.reload();
 }
 
-bool hasReviewGuide(const MainFarmBase& farm) {
-    return farm.isDispReviewGuide;
+bool hasReviewGuide(const EntryHost& farm) {
+    return farm.report().isDispReviewGuide;
 }
 
-Task showReviewGuide(MainFarmBase& farm) {
+Task showReviewGuide(EntryHost& farm) {
     return showPersonalNotice(farm, itemCommand(reviewGuide, "winning_review.setting"));
 }
 
-bool hasPrivateNotice(const MainFarmBase& farm) {
-    return farm.privateNoticeId != -1;
+bool hasPrivateNotice(const EntryHost& farm) {
+    return farm.report().privateNoticeId != -1;
 }
 
-Task showPrivateNotice(MainFarmBase& farm) {
-    return showPersonalNotice(farm,
-                              itemCommand(privateNotice, "private_notice.check").with("id", farm.privateNoticeId));
+Task showPrivateNotice(EntryHost& farm) {
+    return showPersonalNotice(
+        farm, itemCommand(privateNotice, "private_notice.check").with("id", farm.report().privateNoticeId));
 }
 
 /// Shows the whole list, one notice after another.
-Task setNoticeListDetail(MainFarmBase& farm) {
+Task setNoticeListDetail(EntryHost& farm) {
     AppGameData& game = AppFunc::getGameData();
     std::vector<NoticeInfo>& waiting = game.m_noticeInfolist;
     while (!waiting.empty()) {
@@ -90,41 +90,41 @@ Task setNoticeListDetail(MainFarmBase& farm) {
     }
 }
 
-bool hasNewNotices(const MainFarmBase& farm) {
-    return farm.noticeId != -1;
+bool hasNewNotices(const EntryHost& farm) {
+    return farm.report().noticeId != -1;
 }
 
-Task fetchNotices(MainFarmBase& farm) {
+Task fetchNotices(EntryHost& farm) {
     const Json reply = co_await itemCommand(newNotices, "notice.check_all")
                            .with("popup", 1)
                            .refusal(1, T::_("CheckFarmPopup#1534"))
                            .otherwise(T::_("CheckFarmPopup#1537"));
-    farm.noticeId = -1;
+    farm.report().noticeId = -1;
     setNoticeInfo(AppFunc::getGameData().m_noticeInfolist, reply["notices"]);
     readPresent(reply);
     co_await setNoticeListDetail(farm);
 }
 
 /// A notice's link leaves the scene, and the notices after it wait for the next entry.
-bool hasKeptNotices(const MainFarmBase&) {
+bool hasKeptNotices(const EntryHost&) {
     return !AppFunc::getGameData().m_noticeInfolist.empty();
 }
 
-Task showKeptNotices(MainFarmBase& farm) {
+Task showKeptNotices(EntryHost& farm) {
     AppFunc::getGameData().setNoticeDttmRemoveIsActive();
     return setNoticeListDetail(farm);
 }
 
-bool hasUnreportedReads(const MainFarmBase& farm) {
-    return AppFunc::getGameData().check_notice_ids.size() > farm.checkPopup->reportedNotices;
+bool hasUnreportedReads(const EntryHost& farm) {
+    return AppFunc::getGameData().check_notice_ids.size() > farm.windows().checkPopup->reportedNotices;
 }
 
-Task reportReads(MainFarmBase& farm) {
-    farm.checkPopup->reportedNotices = AppFunc::getGameData().check_notice_ids.size();
+Task reportReads(EntryHost& farm) {
+    farm.windows().checkPopup->reportedNotices = AppFunc::getGameData().check_notice_ids.size();
     takeUnreadNoticeFlag(co_await skippedIfRefused(readReport, noticesReadCommand())
                              .refusal(1, T::_("CheckFarmPopup#2333"))
                              .otherwise(T::_("CheckFarmPopup#2336"))
-                             .afterRefusal(farm.bind(&MainFarmBase::reload)));
+                             .afterRefusal(farm.reloader()));
 }
 
 } // namespace

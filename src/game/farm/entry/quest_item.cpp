@@ -1,8 +1,8 @@
 // The entry item that starts, finishes or just shows the farm's quest.
 
 #include "game/core/text.h"
-#include "game/farm/controller/main_farm_base.h"
 #include "game/farm/entry/check_farm_popup.h"
+#include "game/farm/entry/entry_host.h"
 #include "game/farm/entry/entry_items.h"
 #include "game/net/command.h"
 #include "game/tutorial/quest_detail.h"
@@ -12,35 +12,35 @@
 namespace grelo::EntryItems {
 namespace {
 
-Command questCommand(MainFarmBase& farm, const char* api, int questId) {
-    return itemCommand(quest, api).with("qid", questId).with("list", 0).afterRefusal(farm.bind(&MainFarmBase::reload));
+Command questCommand(EntryHost& farm, const char* api, int questId) {
+    return itemCommand(quest, api).with("qid", questId).with("list", 0).afterRefusal(farm.reloader());
 }
 
-Task questStart(MainFarmBase& farm, int questId) {
+Task questStart(EntryHost& farm, int questId) {
     takeTutorialTasks(co_await questCommand(farm, "quest.start", questId)
                           .refusal(1, T::_("CheckFarmPopup#2153"))
                           .refusal(3, T::_("CheckFarmPopup#2156"))
                           .otherwise(T::_("CheckFarmPopup#2159")));
 }
 
-Task questFinish(MainFarmBase& farm, QuestInfo finished) {
+Task questFinish(EntryHost& farm, QuestInfo finished) {
     const Json reply = co_await questCommand(farm, "quest.finish", finished.id)
                            .refusal(1, T::_("CheckFarmPopup#2285"))
                            .refusal(2, T::_("CheckFarmPopup#2288"))
                            .refusal(3, T::_("CheckFarmPopup#2291"))
                            .otherwise(T::_("CheckFarmPopup#2294"));
     const QuestReward reward = takeQuestReward(finished, reply);
-    farm.checkPopup->m_levelUpFlg = reward.levelUp;
-    farm.checkPopup->m_coupleLevelUpFlg = reward.coupleLevelUp;
+    farm.windows().checkPopup->m_levelUpFlg = reward.levelUp;
+    farm.windows().checkPopup->m_coupleLevelUpFlg = reward.coupleLevelUp;
 }
 
-bool hasQuest(const MainFarmBase& farm) {
-    return farm.questInfo.id != -1;
+bool hasQuest(const EntryHost& farm) {
+    return farm.report().questInfo.id != -1;
 }
 
 /// The reload that follows brings the next quest.
-Task setQuestInfo(MainFarmBase& farm) {
-    const QuestInfo info = std::exchange(farm.questInfo, {});
+Task setQuestInfo(EntryHost& farm) {
+    const QuestInfo info = std::exchange(farm.report().questInfo, {});
     const QuestState state = stateOfStatus(info.status);
     const bool hasPage = info.start_popup == 1;
     // Nothing would change, so a reload would only report it again.
@@ -50,8 +50,8 @@ Task setQuestInfo(MainFarmBase& farm) {
     if (state == QuestState::Cleared) co_await questFinish(farm, info);
     if (state == QuestState::New) co_await questStart(farm, info.id);
 
-    const Action goOn = farm.bind([&farm] {
-        farm.CurtainDefault3D.setActive(false);
+    const Action goOn = farm.tiedToFarm([&farm] {
+        farm.showCurtain(false);
         farm.reloadAfterQuest();
     });
     if (hasPage) {

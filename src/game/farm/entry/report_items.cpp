@@ -5,11 +5,10 @@
 #include "game/couple/spouse_harvest_result.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
-#include "game/farm/controller/main_farm_base.h"
+#include "game/farm/entry/entry_host.h"
 #include "game/farm/entry/entry_items.h"
 #include "game/farm/entry/farm_pop_up.h"
 #include "game/farm/entry/typhoon_popup.h"
-#include "game/menu/short_menu_main.h"
 #include "game/shop/farm_sweepstakes_result.h"
 #include "game/ui/config_file_setting.h"
 #include "game/ui/sound_player.h"
@@ -17,63 +16,64 @@
 namespace grelo::EntryItems {
 namespace {
 
-bool hasSweepstakesResult(const MainFarmBase& farm) {
-    return !farm.resultSweepstakesList.empty();
+bool hasSweepstakesResult(const EntryHost& farm) {
+    return !farm.report().resultSweepstakesList.empty();
 }
 
-Task setSweepstakesResult(MainFarmBase& farm) {
-    farm.farmSweepstakesResult->show(std::exchange(farm.resultSweepstakesList, {}));
-    co_await presentPopup(farm, *farm.farmSweepstakesResult);
+Task setSweepstakesResult(EntryHost& farm) {
+    farm.windows().farmSweepstakesResult->show(std::exchange(farm.report().resultSweepstakesList, {}));
+    co_await presentPopup(farm, *farm.windows().farmSweepstakesResult);
 }
 
-bool hasTyphoon(const MainFarmBase& farm) {
-    return farm.typhoonInfo.num > 0;
+bool hasTyphoon(const EntryHost& farm) {
+    return farm.report().typhoonInfo.num > 0;
 }
 
-Task setTyphoonData(MainFarmBase& farm) {
-    farm.typhoonPopup->show(std::exchange(farm.typhoonInfo, {}));
-    co_await presentPopup(farm, *farm.typhoonPopup);
+Task setTyphoonData(EntryHost& farm) {
+    farm.windows().typhoonPopup->show(std::exchange(farm.report().typhoonInfo, {}));
+    co_await presentPopup(farm, *farm.windows().typhoonPopup);
 }
 
-bool hasSavings(const MainFarmBase&) {
+bool hasSavings(const EntryHost&) {
     const FarmCouple& couple = AppFunc::getUserData().m_farmCouple;
     return couple.savingsExp > 0 || couple.savingsMoney > 0;
 }
 
-std::string spouseName(const MainFarmBase& farm) {
+std::string spouseName(const EntryHost& farm) {
     std::string name = T::_("CheckFarmPopup#1320");
-    for (const FarmOwnerUser& owner : farm.farmOwnerList) {
+    for (const FarmOwnerUser& owner : farm.report().farmOwnerList) {
         if (owner.userId != AppFunc::getUserData().m_user.id) name = owner.name;
     }
     return name;
 }
 
-Task setSpouseHarvestResult(MainFarmBase& farm) {
+Task setSpouseHarvestResult(EntryHost& farm) {
     FarmCouple& couple = AppFunc::getUserData().m_farmCouple;
     const std::int64_t money = std::exchange(couple.savingsMoney, 0);
     couple.savingsExp = 0;
-    farm.spouseHarvestResult->show(spouseName(farm), money);
+    farm.windows().spouseHarvestResult->show(spouseName(farm), money);
     if (money > 0) {
-        farm.shortMenu->showStartFarmHarvestMoneyEffect();
+        farm.showMoneyEffect();
         playSE("sale");
     }
-    co_await presentPopup(farm, *farm.spouseHarvestResult);
+    co_await presentPopup(farm, *farm.windows().spouseHarvestResult);
 }
 
-bool hasNewPresent(const MainFarmBase&) {
+bool hasNewPresent(const EntryHost&) {
     const std::string& latest = AppFunc::getUserData().m_user.lastPresentDttm;
     const std::string announced = AppFunc::getGameData().m_popupData.presentTime.value_or("");
     return !latest.empty() &&
            CommonFunc::setDateTime(announced.empty() ? epochDttm : announced) < CommonFunc::setDateTime(latest);
 }
 
-Task setPopUpData(MainFarmBase& farm) {
+Task setPopUpData(EntryHost& farm) {
     playSE("present");
     AppFunc::getGameData().m_popupData.presentTime = AppFunc::getUserData().m_user.lastPresentDttm;
     ConfigFileSetting::setPopupData();
-    farm.farmPopUp->open();
-    farm.farmPopUp->setinfo({T::_("CheckFarmPopup#908", AppDefine::PRESENT_NAME()), FarmPopUpData::presentLink});
-    co_await presentPopup(farm, *farm.farmPopUp);
+    farm.windows().farmPopUp->open();
+    farm.windows().farmPopUp->setinfo(
+        {T::_("CheckFarmPopup#908", AppDefine::PRESENT_NAME()), FarmPopUpData::presentLink});
+    co_await presentPopup(farm, *farm.windows().farmPopUp);
 }
 
 } // namespace

@@ -51,7 +51,7 @@ void FixedObject_CoopBonusSignboard::OnTapped() {
             [this](const Json& reply) { parentFarm.coopPopup->show(fromJson<CoopBonusConfirmResultInfo>(reply)); }));
 }
 
-CoopPopUp::CoopPopUp(MainFarmBase& farm)
+CoopPopUp::CoopPopUp(FarmScreen& farm)
     : Popup({.size = {0.55535f, 0.89f},
              .layer = LayerName::GUI,
              .entrance = Entrance::InPlace,

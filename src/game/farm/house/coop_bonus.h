@@ -6,6 +6,8 @@
 
 namespace grelo {
 
+class FarmScreen;
+
 /// The signboard on the player's own farm, which tells their standing in the co-op bonus.
 class FixedObject_CoopBonusSignboard final : public StructureCell {
 public:
@@ -17,7 +19,7 @@ public:
 /// The score, and the ranks with their rewards.
 class CoopPopUp final : public Popup {
 public:
-    explicit CoopPopUp(MainFarmBase& farm);
+    explicit CoopPopUp(FarmScreen& farm);
 
     void show(CoopBonusConfirmResultInfo info);
 
@@ -29,7 +31,7 @@ private:
     void announceGains() const;
     void OnNo();
 
-    MainFarmBase& parentBase;
+    FarmScreen& parentBase;
     CoopBonusConfirmResultInfo coopInfo;
 };
 

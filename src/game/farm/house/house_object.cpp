@@ -145,7 +145,7 @@ void HouseObject::getRequestAddField(const Json& reply) {
 void HouseObject::getRequestAddFieldLevel(const Json& reply) {
     parentFarm.addFieldLevelWnd->Hide();
     close();
-    FarmLoader::applyFarmBlock(parentFarm, reply);
+    FarmLoader::applyFarmBlock(parentFarm.kind(), reply);
     parentFarm.checkShow->armFieldLevel();
     parentFarm.playShows();
     playReturnWin(reply);

@@ -4,8 +4,8 @@
 #include "game/farm/actions/farm_action_view.h"
 #include "game/farm/cells/farm_cells.h"
 #include "game/farm/controller/action_batch.h"
-#include "game/farm/controller/farm_interface.h"
 #include "game/farm/controller/farm_touch.h"
+#include "game/farm/controller/farm_wiring.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
@@ -22,7 +22,7 @@ void StructureCell::openMenu(bool dimmed) const {
     parentFarm.cover();
     parentFarm.CurtainDefault3D.setActive(dimmed);
     parentFarm.cursor.setActive(false);
-    FarmInterface::showMenuView(parentFarm, true);
+    FarmWiring::showMenuView(parentFarm, true);
     parentFarm.cells.troutLevelUpAnimationClear();
 }
 

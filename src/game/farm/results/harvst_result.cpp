@@ -10,9 +10,7 @@
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
 #include "game/farm/actions/batch_guide.h"
-#include "game/farm/controller/main_farm_base.h"
 #include "game/farm/house/upgrade_window.h"
-#include "game/menu/short_menu_main.h"
 #include "game/net/command.h"
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
@@ -84,7 +82,7 @@ bool isHarvestGuided() {
 
 } // namespace
 
-HarvstResult::HarvstResult(MainFarmBase& farm, Kind kind)
+HarvstResult::HarvstResult(HarvestHost& farm, Kind kind)
     : CropListPopup({.size = {variantOf(kind).width, 0.79791f}, .frame = "window_029", .layer = LayerName::GUI}),
       parentBase(farm),
       kind_(kind) {}
@@ -97,7 +95,7 @@ void HarvstResult::show(std::int64_t money, Action onEnd) {
 
 void HarvstResult::InitView(const View& view) {
     view.picture("title", "parts_070").at(0.5f, 0.97f);
-    addList(parentBase.cropHarvstInfoList.size(), "parts_069", 0.825f, 0.325f);
+    addList(parentBase.harvestRows().size(), "parts_069", 0.825f, 0.325f);
     explainText = view.text("explainText", T::_(variantOf(kind_).note, ITEM_KIND_CROP_NAME()), 44)
                       .at(0.5f, 0.235f)
                       .colored(Palette::red)
@@ -118,7 +116,7 @@ void HarvstResult::addSaleControls(const View& view) {
     saleBtn = view.button("saleBtn", "button_199", bind(&HarvstResult::OnSale))
                   .at(0.2f, buttonRow)
                   .sound("tap")
-                  .shown(std::ranges::any_of(parentBase.cropHarvstInfoList, isForSale));
+                  .shown(std::ranges::any_of(parentBase.harvestRows(), isForSale));
     view.button("warehouseBtn", "button_203", bind(&HarvstResult::OnWarehouse)).at(0.5f, buttonRow).sound("tap");
     const auto& endBtn = addEndButton(view, 0.8f);
     if (isHarvestGuided()) pointAt(view, endBtn, {0.9f, 0});
@@ -138,7 +136,7 @@ GUI3DTextureBase& HarvstResult::addEndButton(const View& view, float x) {
 
 void HarvstResult::fillRow(const View& row, std::size_t index) {
     const Variant& variant = variantOf(kind_);
-    const CropHarvstInfo& crop = at(parentBase.cropHarvstInfoList, index);
+    const CropHarvstInfo& crop = at(parentBase.harvestRows(), index);
     const int font = variant.rowFont;
     addCrop(row, crop.id, crop.rank, font);
     row.text("rank", T::_(variant.rank, rankName(crop.rank)), font).at(textRight, upperLine, Anchor::MiddleRight);
@@ -155,7 +153,7 @@ void HarvstResult::OnEnd() {
 }
 
 void HarvstResult::OnSale() {
-    command("user.sell_crop", {{"crop", unsoldRows(parentBase.cropHarvstInfoList)}})
+    command("user.sell_crop", {{"crop", unsoldRows(parentBase.harvestRows())}})
         .refusal(1, T::_("HarvstResult#990", ITEM_KIND_CROP_NAME()))
         .refusal(2, T::_("HarvstResult#993", POSSESS_NAME()))
         .refusal(3, T::_("HarvstResult#996"))
@@ -167,7 +165,7 @@ void HarvstResult::OnSale() {
 void HarvstResult::getRequestCropSale(const Json& reply) {
     std::vector<CropSellInfo> sales;
     setCropSellInfo(sales, reply["sold"]);
-    auto& rows = parentBase.cropHarvstInfoList;
+    auto& rows = parentBase.harvestRows();
     for (const CropSellInfo& sale : sales) {
         const auto row = std::ranges::find_if(
             rows, [&sale](const CropHarvstInfo& crop) { return crop.id == sale.id && crop.rank == sale.rank; });
@@ -177,16 +175,20 @@ void HarvstResult::getRequestCropSale(const Json& reply) {
     explainText->show();
     saleBtn->hide();
     if (reply["sum"].asInt64(0) > 0) {
-        parentBase.shortMenu->showStartFarmHarvestMoneyEffect();
+        parentBase.showMoneyEffect();
         playSE("sale");
     }
 }
 
 void HarvstResult::OnWarehouse() {
     Hide();
-    parentBase.addWarehouseWnd->offer({.keys = warehouseKeys,
-                                       .onEnd = parentBase.bind(&MainFarmBase::reload),
-                                       .onBought = bind(&HarvstResult::finishExtension)});
+    parentBase.warehouseWindow().offer({.keys = warehouseKeys,
+                                        .onEnd = bind(&HarvstResult::reloadFarm),
+                                        .onBought = bind(&HarvstResult::finishExtension)});
+}
+
+void HarvstResult::reloadFarm() {
+    parentBase.reload();
 }
 
 void HarvstResult::finishExtension() {

@@ -4,17 +4,16 @@
 
 #include "engine/io/json.h"
 #include "game/farm/results/crop_list_popup.h"
+#include "game/farm/results/harvest_host.h"
 
 namespace grelo {
-
-class MainFarmBase;
 
 /// Lists the farm's last harvest. On a single farm it also sells what went to the warehouse, and offers more room.
 class HarvstResult final : public CropListPopup {
 public:
     enum class Kind { Single, Couple, Resort };
 
-    HarvstResult(MainFarmBase& farm, Kind kind);
+    HarvstResult(HarvestHost& farm, Kind kind);
 
     /// `money` is what the harvest has paid already. `onEnd` is for the close button alone: the warehouse offer ends in
     /// a reload of its own.
@@ -31,9 +30,10 @@ private:
     void OnSale();
     void getRequestCropSale(const Json& reply);
     void OnWarehouse();
+    void reloadFarm();
     void finishExtension();
 
-    MainFarmBase& parentBase;
+    HarvestHost& parentBase;
     Kind kind_;
     std::int64_t money_ = 0;
     Action onEnd_;

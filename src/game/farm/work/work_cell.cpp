@@ -8,8 +8,8 @@
 #include "game/farm/actions/farm_action_view.h"
 #include "game/farm/actions/infomation_bar.h"
 #include "game/farm/cells/farm_cells.h"
-#include "game/farm/controller/farm_interface.h"
 #include "game/farm/controller/farm_touch.h"
+#include "game/farm/controller/farm_wiring.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/farm/work/cell_rules.h"
 #include "game/farm/work/crop.h"
@@ -80,7 +80,7 @@ void WorkCell::addAction() {
 
 void WorkCell::openBatch() const {
     parentFarm.SetGUIActive(false);
-    FarmInterface::showMenuView(parentFarm, true);
+    FarmWiring::showMenuView(parentFarm, true);
     parentFarm.cells.troutLevelUpAnimationClear();
     parentFarm.batch.open();
 }

@@ -1,4 +1,4 @@
-#include "game/farm/controller/farm_interface.h"
+#include "game/farm/controller/farm_wiring.h"
 
 #include "game/contests/contest_vote_effect.h"
 #include "game/contests/farm_yell_confirm.h"
@@ -53,7 +53,7 @@
 #include "game/shop/shop_sale.h"
 #include "game/tutorial/pinned_quest.h"
 
-namespace grelo::FarmInterface {
+namespace grelo::FarmWiring {
 namespace {
 
 void createMenu(MainFarmBase& farm) {
@@ -120,7 +120,7 @@ void createEntryWindows(MainFarmBase& farm) {
     farm.checkShow = gui.spawn<CheckFarmShow>("CheckFarmShow", farm);
     farm.statusDivide = gui.spawn<StatusDivide>("StatusDivide", farm.bind(&MainFarmBase::reload));
     farm.levelUpShow = gui.spawn<LevelUpShow>("LevelUpShow", *farm.statusDivide);
-    farm.fieldLevelShow = gui.spawn<FieldLevelShow>("FieldLevelShow", farm);
+    farm.fieldLevelShow = gui.spawn<FieldLevelShow>("FieldLevelShow", farm.kind(), farm.camera, farm.backLand);
     farm.farmPopUp = gui.spawn<FarmPopUp>("FarmPopUp");
     farm.typhoonPopup = gui.spawn<TyphoonPopup>("TyphoonPopup");
     farm.farmSweepstakesResult = gui.spawn<FarmSweepstakesResult>("FarmSweepstakesResult");
@@ -270,4 +270,4 @@ void showMarriageLevelUp(MainFarmBase& farm, Action onEnd) {
     farm.marriageLevelUpPop->show(std::move(onEnd));
 }
 
-} // namespace grelo::FarmInterface
+} // namespace grelo::FarmWiring

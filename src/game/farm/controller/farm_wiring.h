@@ -11,7 +11,7 @@ namespace grelo {
 class MainFarmBase;
 
 /// Where the farm's controller makes its bars and pop-ups, and what it asks of them. Other folders use farm_screen.h.
-namespace FarmInterface {
+namespace FarmWiring {
 
 /// Makes everything in FarmWindows.
 void SetGUI(MainFarmBase& farm);
@@ -53,5 +53,5 @@ void showYell(MainFarmBase& farm, bool rewarded);
 void hideYellResult(MainFarmBase& farm);
 void showMarriageLevelUp(MainFarmBase& farm, Action onEnd);
 
-} // namespace FarmInterface
+} // namespace FarmWiring
 } // namespace grelo
