@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace grelo {
 namespace {
 
@@ -38,6 +41,26 @@ TEST(TaskRunner, StopsByKeyGroupAndSceneAndGivesEachCountBackOnce) {
     EXPECT_EQ(runner.m_asynCount(), 1) << "only the task without a group outlives the scene";
     for (int frame = 0; frame < 5; ++frame) world.runFrame();
     EXPECT_EQ(runner.m_asynCount(), 0);
+}
+
+Task decodeInTurn(std::vector<std::int64_t>& frames) {
+    co_await taskRunner().decodingTurn();
+    frames.push_back(world().frameCount());
+}
+
+TEST(TaskRunner, PicturesThatArriveTogetherAreDecodedAFewInEachFrame) {
+    World world;
+    world.loadScene("Title");
+    world.runFrame();
+    std::vector<std::int64_t> frames;
+    for (int picture = 0; picture < 5; ++picture) taskRunner().start(CKey::NONE, Key::ALL, decodeInTurn(frames));
+    for (int frame = 0; frame < 4; ++frame) world.runFrame();
+
+    ASSERT_EQ(frames.size(), 5u);
+    EXPECT_EQ(std::ranges::count(frames, frames[0]), 2);
+    EXPECT_EQ(std::ranges::count(frames, frames[2]), 2);
+    EXPECT_LT(frames[0], frames[2]);
+    EXPECT_LT(frames[2], frames[4]);
 }
 
 } // namespace

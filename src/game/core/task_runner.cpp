@@ -31,4 +31,17 @@ void TaskRunner::RunBulk(CKey cKey, Key key) {
     }
 }
 
+Task TaskRunner::decodingTurn() {
+    constexpr int decodingsInAFrame = 2;
+    while (true) {
+        if (decodingFrame_ != world().frameCount()) {
+            decodingFrame_ = world().frameCount();
+            decodings_ = 0;
+        }
+        if (decodings_ < decodingsInAFrame) break;
+        co_await nextFrame();
+    }
+    ++decodings_;
+}
+
 } // namespace grelo

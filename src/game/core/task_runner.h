@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/world.h"
@@ -59,6 +60,10 @@ public:
     /// The number of running loads. Screens that need their pictures wait for 0.
     int m_asynCount() const { return loads_; }
 
+    /// Waits until this frame has room for one more picture to be decoded, so that many pictures that arrive together
+    /// are shown over a few frames instead of holding one up.
+    Task decodingTurn();
+
 private:
     struct TaskElement {
         TaskDefine::CKey cKey;
@@ -68,6 +73,8 @@ private:
 
     std::vector<TaskElement> taskData_;
     int loads_ = 0;
+    std::int64_t decodingFrame_ = -1;
+    int decodings_ = 0;
 };
 
 inline TaskRunner& taskRunner() {

@@ -233,6 +233,7 @@ Task PictureLoader::CacheTextureLoad(std::weak_ptr<PictureLoader*> claim, Downlo
     do {
         co_await nextFrame();
     } while (!transfer.done() && !claim.expired() && world().time() < deadline);
+    if (transfer.succeeded()) co_await taskRunner().decodingTurn();
 
     if (const auto widget = claim.lock()) {
         Picture picture = transfer.succeeded() ? Picture::fromPng(transfer.body(), kLoosePictureDensity) : Picture();

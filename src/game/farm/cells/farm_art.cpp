@@ -55,7 +55,8 @@ Picture FarmArt::picture(Kind kind, const std::string& name) {
 }
 
 Task FarmArt::preload(Kind kind, std::set<std::string> names, bool animated) {
-    constexpr int filesInAFrame = 8;
+    // A downloaded animation takes a few milliseconds to decode. A count rather than a clock keeps runs repeatable.
+    constexpr int filesInAFrame = 3;
     int read = 0;
     for (const std::string& name : names) {
         if (isBuiltIn(kind) || (animated ? m_recAnimeList().contains(name) : pictures_.contains(name))) continue;

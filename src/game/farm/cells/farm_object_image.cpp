@@ -11,6 +11,7 @@
 #include "engine/gfx/sprite.h"
 #include "game/core/animation_paths.h"
 #include "game/core/define_farm.h"
+#include "game/farm/cells/farm_crop_action.h"
 #include "game/farm/cells/farm_layout.h"
 #include "game/ui/item_animations.h"
 
@@ -41,6 +42,14 @@ Task FarmObjectImage::preloadObjects(const std::vector<UserPutObject>& objects, 
     std::set<std::string> names;
     for (const UserPutObject& object : objects) names.insert(objectName(object.objectId));
     return farmArt().preload(FarmArt::Kind::Object, std::move(names), animated);
+}
+
+Task FarmObjectImage::preloadCrops(const std::vector<UserPutCrop>& crops, const FarmViewer& viewer, bool animated) {
+    std::set<std::string> names;
+    for (const UserPutCrop& crop : crops) {
+        names.insert(CommonFunc::getCropAnimationId(crop.cropId, FarmCropAction::fetchedLook(crop, viewer).stage));
+    }
+    return farmArt().preload(FarmArt::Kind::Crop, std::move(names), animated);
 }
 
 void FarmObjectImage::setImage(int cropId, int stage) {

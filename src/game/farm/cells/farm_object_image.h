@@ -9,6 +9,8 @@
 
 namespace grelo {
 
+struct FarmViewer;
+struct UserPutCrop;
 struct UserPutObject;
 
 class AnimationPlayer;
@@ -20,6 +22,8 @@ class FarmObjectImage final : public Component {
 public:
     /// Reads the decorations' files ahead of their showing.
     static Task preloadObjects(const std::vector<UserPutObject>& objects, bool animated);
+    /// Reads the crops' files, each at the stage that it will show.
+    static Task preloadCrops(const std::vector<UserPutCrop>& crops, const FarmViewer& viewer, bool animated);
 
     explicit FarmObjectImage(bool animated) : animated_(animated) {}
 

@@ -89,6 +89,8 @@ Task FarmFlow::load() {
     co_await loader.getCommonData();
     co_await downloadObjects();
     co_await FarmObjectImage::preloadObjects(AppFunc::getUserData().m_putObject, farm_.cells.animated());
+    co_await FarmObjectImage::preloadCrops(AppFunc::getUserData().m_putCrop, farm_.cells.viewer(),
+                                           farm_.cells.animated());
 
     setData();
     showWeather();
