@@ -8,6 +8,7 @@
 #include "game/avatar/photo/photo_base.h"
 #include "game/couple/marriage_error_base.h"
 #include "game/farm/controller/main_farm_base.h"
+#include "game/friends/friend_base.h"
 #include "game/notices/help_base.h"
 #include "game/startup/entry/user_entry_base.h"
 #include "game/startup/refresh_base.h"
@@ -43,7 +44,7 @@ constexpr Scene scenes[] = {
     {"Interior", "Base", root<ClosedScene>},
     {"Photo", "PhotoBase", root<PhotoBase>},
     // Friends
-    {"Friend", "Base", root<ClosedScene>},
+    {"Friend", "Base", root<FriendBase>},
     // Couples
     {"MarriageError", "Base", root<MarriageErrorBase>},
     {"Living", "Base", root<ClosedScene>},

@@ -1,0 +1,83 @@
+#include "game/friends/friend_base.h"
+
+#include "engine/scene/world.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/friends/friend_apply.h"
+#include "game/friends/list/friend_list.h"
+#include "game/menu/short_menu_main.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/loading.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+namespace {
+
+/// The first values of the filters and search conditions; what the player chose earlier in the run stays.
+void fillEmptyConditions(SelectionState& selection, SexEnum sex) {
+    if (selection.m_friendSortCateAKind.empty()) selection.m_friendSortCateAKind.assign(4, false);
+    if (selection.m_friendSearchCateAKind.empty()) {
+        selection.m_friendSearchCateAKind.assign(4, false);
+        selection.m_friendSearchCateAKind[sex == SexEnum::Man ? 1 : 0] = true;
+    }
+    if (selection.m_friendSearchCateBKind.empty()) {
+        selection.m_friendSearchCateBKind.assign(7, "");
+        selection.m_friendSearchCateBKind[2] = "1";
+    }
+    // Set before a change to the search after a divorce: look among all stances once.
+    if (std::exchange(selection.m_friendSerachDefaultSearchFlag, false)) selection.m_friendSearchCateBKind[6] = "0";
+}
+
+} // namespace
+
+FriendBase* FriendBase::current() {
+    const Node* root = world().scene().child("Base");
+    return root ? root->get<FriendBase>() : nullptr;
+}
+
+void FriendBase::onStart() {
+    appManager().changeSceneFarmBGIsActive(world().sceneName());
+    playBGM("marriage");
+    fillEmptyConditions(AppFunc::getGameData(), AppFunc::getUserData().m_user.sex);
+
+    Node& gui = node().addChild("GUI");
+    gui.layer = LayerName::GUI;
+    // Pages first, pop-ups after them, so that a pop-up stands in front of every page.
+    friendList_ = gui.spawn<FriendList>("FriendList", *this);
+    friendApply_ = gui.spawn<FriendApply>("FriendApply", FriendApply::Host{});
+
+    ShortMenuMain::Instantiate().setActive(true);
+    CommonFunc::destroyLoadingView();
+}
+
+void FriendBase::onStep() {
+    if (std::exchange(opened_, true)) return;
+    if (FriendPage* first = page(AppFunc::getGameData().m_friendKind)) first->openPage();
+}
+
+void FriendBase::onDestroy() {
+    AppFunc::getGameData().m_friendListPage = 0;
+}
+
+FriendPage* FriendBase::page(FriendKind kind) {
+    switch (kind) {
+    case FriendKind::FriendList: return friendList_.get();
+    default: return nullptr;
+    }
+}
+
+void FriendBase::showPage(FriendKind kind) {
+    for (const FriendKind each : {FriendKind::FriendList, FriendKind::Search, FriendKind::ApplyConfirm,
+                                  FriendKind::Present, FriendKind::ProposeList}) {
+        if (FriendPage* shown = page(each)) shown->setActive(false);
+    }
+    AppFunc::getGameData().m_friendKind = kind;
+    if (kind == FriendKind::ProposeList) AppFunc::getGameData().m_friendPropKind = FriendPropKind::Request;
+    if (FriendPage* next = page(kind)) next->openPage();
+}
+
+void FriendBase::ResetKindScene() {
+    showPage(AppFunc::getGameData().m_friendKind);
+}
+
+} // namespace grelo

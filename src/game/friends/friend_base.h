@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/scene/component.h"
+#include "game/data/screen_kinds.h"
+
+namespace grelo {
+
+class FriendApply;
+class FriendList;
+class FriendPage;
+class FriendSort;
+
+/// The root of the scene "Friend". It makes every screen and pop-up of the scene once, hidden, and on its first frame
+/// opens the page that `SelectionState::m_friendKind` names. Screens reach their siblings through its accessors.
+///
+/// To plug in a screen: forward-declare it here, add a `Handle` field and an accessor, and add one spawn line in
+/// `FriendBase::onStart` (later spawns stand in front). A page (derived from `FriendPage`) also gets its line in
+/// `FriendBase::page`, which is how `showPage` finds it.
+class FriendBase final : public Component {
+public:
+    /// The root of the running friend scene, or null in any other scene.
+    static FriendBase* current();
+
+    /// Ends the page on show, stores the kind and opens that page from its first state. Kinds without a page of this
+    /// scene only end the page on show.
+    void showPage(FriendKind kind);
+    /// Opens the stored kind's page again from its first state; the proposal list on its received side.
+    void ResetKindScene();
+
+    FriendList& friendList() { return *friendList_; }
+    FriendSort& friendSort() { return *friendSort_; }
+    FriendApply& friendApply() { return *friendApply_; }
+
+private:
+    void onStart() override;
+    void onStep() override;
+    void onDestroy() override;
+    /// Null for a kind without a page here.
+    FriendPage* page(FriendKind kind);
+
+    bool opened_ = false;
+    Handle<FriendList> friendList_;
+    Handle<FriendSort> friendSort_;
+    Handle<FriendApply> friendApply_;
+};
+
+} // namespace grelo
