@@ -8,6 +8,7 @@
 #include "game/ui/kit/confirm_popup.h"
 #include "game/ui/kit/pick_list.h"
 #include "game/ui/kit/stepper.h"
+#include "game/ui/kit/ui_hooks.h"
 #include "game/ui/messages.h"
 #include "game/ui/widgets/line_breaking.h"
 #include "game/ui/widgets/number_font_texture.h"
@@ -77,6 +78,29 @@ TEST_F(KitTest, APopupEndsExactlyOnceWheneverItIsClosed) {
         EXPECT_EQ(ends, 1) << "closed after " << framesOpen << " frames";
         EXPECT_TRUE(popup.node().children().empty());
     }
+}
+
+/// Hands the menu on to whatever follows it, unless it was dismissed.
+class HandOverPopup final : public Popup {
+public:
+    HandOverPopup() : Popup({.size = {0.5f, 0.5f}, .entrance = Entrance::InPlace, .hidesMenu = true}) {}
+    bool dismissed = false;
+
+private:
+    void InitView(const View&) override {}
+    bool menuReturns() const override { return dismissed; }
+};
+
+TEST_F(KitTest, EachPopupSaysWhetherItsClosingBringsTheMenuBack) {
+    std::vector<bool> menu;
+    uiHooks().showMenuButtons = [&menu](bool shown) { menu.push_back(shown); };
+    auto& popup = view.node().spawn<HandOverPopup>("HandOver");
+    popup.open();
+    popup.Hide();
+    popup.dismissed = true;
+    popup.open();
+    popup.Hide();
+    EXPECT_THAT(menu, ElementsAre(false, false, true));
 }
 
 TEST_F(KitTest, AnAnswerMayAskTheNextQuestionAndTheCurtainShieldsTheScreen) {

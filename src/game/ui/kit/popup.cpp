@@ -100,7 +100,7 @@ void Popup::tearDown() {
 
     std::exchange(view_, {}).node().destroy();
     destroy(curtain_);
-    if (style.hidesMenu) uiHooks().showMenuButtons(true);
+    if (style.hidesMenu && menuReturns()) uiHooks().showMenuButtons(true);
     // Taken first: `onClosed` may open the pop-up again, with a new one.
     const Action after = std::exchange(afterClose, {});
     onClosed();

@@ -29,6 +29,7 @@ struct PopupStyle {
     float depth = -5;
     Curtain curtain = Curtain::Dim;
     Entrance entrance = Entrance::Slide;
+    /// The global menu's buttons are hidden while it is open; `menuReturns` says whether its closing shows them.
     bool hidesMenu = false;
     /// In fractions of the design rectangle.
     Vec2 centre{0.5f, 0.5f};
@@ -79,6 +80,9 @@ protected:
     virtual void onOpened() {}
     /// The view has just been destroyed. It is not called at the end of the scene.
     virtual void onClosed() {}
+    /// Asked as the view of a pop-up that hides the menu is destroyed: false leaves the menu hidden, for the screen
+    /// that takes this one's place.
+    virtual bool menuReturns() const { return true; }
 
     /// The window, for what is added after `InitView`.
     const View& view() const { return view_; }
