@@ -1,4 +1,7 @@
+#include "localserver/modules/friend_requests.h"
+
 #include "localserver/core/registry.h"
+#include "localserver/modules/outfits.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/users.h"
 
@@ -7,6 +10,11 @@ namespace {
 
 constexpr int kFirstFriendCapacity = 20;
 constexpr int kMostOpenRequests = 20;
+constexpr int kRowsPerPage = 20;
+/// How long a neighbour takes to answer a request.
+constexpr Time kNeighbourPatience = 30 * kMinute;
+/// They ask every newcomer to be friends.
+constexpr UserId kAskingNeighbours[] = {50, 57, 66};
 
 enum Code {
     kAllowed,
@@ -21,14 +29,18 @@ enum Code {
     kNobodyToAsk = 13,
 };
 
-bool hasAsked(Call& call, UserId sender, UserId receiver) {
-    return call.db.number("SELECT COUNT(*) FROM friend_requests WHERE sender = ? AND receiver = ?",
-                          {sender, receiver}) > 0;
-}
+/// The answers to a request that the player has received.
+enum ReplyCode {
+    kReplied,
+    kReplyNoSuchUser,
+    kNotAsked,
+    kReplyFriendsAlready,
+    kReplyOwnListFull,
+    kReplyTheirListFull = 10,
+};
 
-bool isFull(Call& call, UserId user) {
-    const int capacity = kFirstFriendCapacity + (loadUser(call, user).marriageLevel - 1) * kFriendPowerPerLevel;
-    return std::ssize(friendsOf(call, user)) >= capacity;
+bool isFull(Call& call, UserId user, int adding = 0) {
+    return std::ssize(friendsOf(call, user)) + adding >= friendCapacity(call, user);
 }
 
 Code ask(Call& call, UserId target) {
@@ -46,6 +58,10 @@ Code ask(Call& call, UserId target) {
     return kAllowed;
 }
 
+void forget(Call& call, UserId sender, UserId receiver) {
+    call.db.run("DELETE FROM friend_requests WHERE sender = ? AND receiver = ?", {sender, receiver});
+}
+
 void requestOne(Call& call) {
     const Code code = ask(call, call.form.integer("tuid"));
     require(code == kAllowed, code);
@@ -61,13 +77,201 @@ void requestSeveral(Call& call) {
     call.reply["num"] = asked;
 }
 
+void cancelRequest(Call& call) {
+    enum { kNoRequest = 2 };
+    const UserId target = call.form.integer("tuid");
+    require(userExists(call, target), kNoSuchUser);
+    require(hasAsked(call, call.user, target), kNoRequest);
+    forget(call, call.user, target);
+}
+
+ReplyCode answer(Call& call, UserId sender, bool approves) {
+    if (!userExists(call, sender)) return kReplyNoSuchUser;
+    if (!hasAsked(call, sender, call.user)) return kNotAsked;
+    if (approves) {
+        if (areFriends(call, sender, call.user)) return kReplyFriendsAlready;
+        if (isFull(call, call.user)) return kReplyOwnListFull;
+        if (isFull(call, sender)) return kReplyTheirListFull;
+        befriend(call, sender, call.user);
+    }
+    forget(call, sender, call.user);
+    return kReplied;
+}
+
+void replyOne(Call& call) {
+    const bool approves = call.form.integer("reply", 0, 1) == 1;
+    const ReplyCode code = answer(call, call.form.integer("tuid"), approves);
+    require(code == kReplied, code);
+    call.reply["num"] = approves ? 1 : 0;
+    call.reply["status"] = friendStatusBlock(call, call.user);
+}
+
+/// Approves in order while there is room; those who cannot be approved are left out.
+void replySeveral(Call& call) {
+    require(call.form.integer("reply", 0, 1) == 1, kBadRequest);
+    int approved = 0;
+    ReplyCode first = kNotAsked;
+    for (const UserId sender : call.form.ids("approvalList")) {
+        const ReplyCode code = answer(call, sender, true);
+        if (code == kReplied)
+            ++approved;
+        else if (first == kNotAsked)
+            first = code;
+    }
+    require(approved > 0, first);
+    call.reply["num"] = approved;
+    call.reply["status"] = friendStatusBlock(call, call.user);
+}
+
+void requestList(Call& call) {
+    const bool sent = call.form.integer("type", 0, 1) == 1;
+    const int page = call.form.integer("p", 0);
+    const char* sql = sent ? "SELECT receiver FROM friend_requests WHERE sender = ? ORDER BY sent DESC, receiver"
+                           : "SELECT sender FROM friend_requests WHERE receiver = ? ORDER BY sent DESC, sender";
+    const std::vector<int> users = call.db.numbers(sql, {call.user});
+    const int pages = static_cast<int>((users.size() + kRowsPerPage - 1) / kRowsPerPage);
+    call.reply["request_users"] = Json::array();
+    for (std::size_t i = std::size_t(page) * kRowsPerPage; i < users.size() && i < std::size_t(page + 1) * kRowsPerPage;
+         ++i) {
+        call.reply["request_users"].push_back(friendRow(call, users[i]));
+    }
+    call.reply["total_results"] = users.size();
+    call.reply["total_pages"] = pages;
+    call.reply["page"] = page;
+    call.reply["status"] = friendStatusBlock(call, call.user);
+}
+
+/// Neighbours answer the requests that have waited long enough; every fourth of them says no.
+void neighboursAnswer(Call& call) {
+    if (call.user == 0) return;
+    const Json due =
+        call.db.rows("SELECT receiver FROM friend_requests WHERE sender = ? AND receiver < ? AND sent <= ?",
+                     {call.user, kFirstPlayerId, call.now - kNeighbourPatience});
+    for (const Json& row : due) {
+        const UserId neighbour = row.at("receiver");
+        if (neighbour % 4 != 0 && !isFull(call, call.user) && !isFull(call, neighbour)) {
+            befriend(call, call.user, neighbour);
+        }
+        forget(call, call.user, neighbour);
+    }
+}
+
+void askNewcomer(Call& call, const Deed& deed) {
+    if (deed.kind != Deed::Kind::Register) return;
+    for (const UserId neighbour : kAskingNeighbours) {
+        if (!areFriends(call, neighbour, deed.user)) {
+            call.db.run("INSERT OR IGNORE INTO friend_requests VALUES (?, ?, ?)", {neighbour, deed.user, call.now});
+        }
+    }
+}
+
+void setUpRequestFrom(Call& call) {
+    const UserId sender = call.form.integer("user");
+    require(userExists(call, sender), kNoSuchUser);
+    call.db.run("INSERT OR REPLACE INTO friend_requests VALUES (?, ?, ?)", {sender, call.user, call.now});
+}
+
+void setUpGreeting(Call& call) {
+    setGreeting(call, call.form.integer("user"),
+                {.comment = call.form.text("comment"), .stance = call.form.integerOr("stance", 2)});
+}
+
+/// The neighbours say a little about themselves.
+void seedGreetings(Call& call) {
+    static const char* const comments[] = {"一起種田吧！", "歡迎來我的農場玩", "每天都會上線喔",
+                                           "喜歡花花草草", "請多指教！",       "找人一起收成"};
+    for (UserId id = 41; id < 70; ++id) {
+        setGreeting(call, id, {.comment = comments[id % std::size(comments)], .colour = id % 4, .stance = id % 14});
+    }
+}
+
 } // namespace
 
+int friendCapacity(Call& call, UserId user) {
+    return kFirstFriendCapacity + (loadUser(call, user).marriageLevel - 1) * kFriendPowerPerLevel;
+}
+
+bool hasAsked(Call& call, UserId sender, UserId receiver) {
+    return call.db.number("SELECT COUNT(*) FROM friend_requests WHERE sender = ? AND receiver = ?",
+                          {sender, receiver}) > 0;
+}
+
+Json friendStatusBlock(Call& call, UserId user) {
+    const auto couple = coupleOf(call, user);
+    const int power = (loadUser(call, user).marriageLevel - 1) * kFriendPowerPerLevel;
+    const auto count = [&](const char* sql) { return call.db.number(sql, {user}); };
+    return {
+        {"friend_num", friendsOf(call, user).size()},
+        {"friend_pow", power},
+        {"friend_cap", friendCapacity(call, user) - power},
+        {"friend_space_grade", 0},
+        {"send_friend_request", count("SELECT COUNT(*) FROM friend_requests WHERE sender = ?")},
+        {"recv_friend_request", count("SELECT COUNT(*) FROM friend_requests WHERE receiver = ?")},
+        {"send_proposal", count("SELECT COUNT(*) FROM proposals WHERE sender = ?")},
+        {"recv_proposal", count("SELECT COUNT(*) FROM proposals WHERE receiver = ? AND status = 1")},
+        {"couple_idx", couple ? couple->id : -1},
+        {"couple_st_dttm", couple ? formatTime(couple->married) : ""},
+        {"couple_love", 0},
+        {"divorce_dttm", formatTime(0)},
+        {"divorce_user_id", 0},
+        {"divorce_num", 0},
+        {"color_id", greetingOf(call, user).colour},
+    };
+}
+
+Json friendRow(Call& call, UserId id) {
+    const User user = loadUser(call, id);
+    const auto couple = coupleOf(call, id);
+    const Greeting greeting = greetingOf(call, id);
+    const int fountain =
+        static_cast<int>(call.db.number("SELECT IFNULL(MAX(object), 0) FROM fountains WHERE owner = ?", {id}));
+    Json row = friendStatusBlock(call, id);
+    row.update({
+        {"user_id", id},
+        {"name", user.name},
+        {"level", user.level},
+        {"klevel", user.marriageLevel},
+        {"sex", user.sex},
+        {"last_login_dttm", formatTime(user.lastLogin)},
+        {"couple_idx", couple ? couple->id : -1},
+        {"comment", greeting.comment},
+        {"color_id", greeting.colour},
+        {"kstate", greeting.stance},
+        {"fstate", fountain != 0 ? 0 : -1},
+        {"fountain_object_id", fountain},
+        {"frinedRequest", hasAsked(call, id, call.user)},
+        {"avatar", outfitBlock(call, id)},
+    });
+    return row;
+}
+
+Greeting greetingOf(Call& call, UserId user) {
+    const Json row = call.db.row("SELECT * FROM greetings WHERE user = ?", {user});
+    if (row.is_null()) return {};
+    return {.comment = row.at("comment"), .colour = row.at("colour"), .stance = row.at("stance")};
+}
+
+void setGreeting(Call& call, UserId user, const Greeting& greeting) {
+    call.db.run("INSERT OR REPLACE INTO greetings VALUES (?, ?, ?, ?)",
+                {user, greeting.comment, greeting.colour, greeting.stance});
+}
+
 void addFriendRequestModule(Registry& registry) {
-    registry.tables(R"(CREATE TABLE IF NOT EXISTS friend_requests (
-        sender INTEGER, receiver INTEGER, sent INTEGER, PRIMARY KEY (sender, receiver)))");
+    registry.tables(R"(
+        CREATE TABLE IF NOT EXISTS friend_requests (
+            sender INTEGER, receiver INTEGER, sent INTEGER, PRIMARY KEY (sender, receiver));
+        CREATE TABLE IF NOT EXISTS greetings (user INTEGER PRIMARY KEY, comment TEXT, colour INTEGER, stance INTEGER))");
+    registry.seed("greetings", seedGreetings);
+    registry.guard(neighboursAnswer);
+    registry.listen(askNewcomer);
     registry.command("friend.request", requestOne);
     registry.command("friend.request_multiple", requestSeveral);
+    registry.command("friend.cancel_request", cancelRequest);
+    registry.command("friend.reply_request", replyOne);
+    registry.command("friend.reply_request_multiple", replySeveral);
+    registry.command("friend.request_list", requestList);
+    registry.setUp("friend_request", "user", setUpRequestFrom);
+    registry.setUp("greeting", "user stance comment...", setUpGreeting);
 }
 
 } // namespace grelo::server
