@@ -21,6 +21,14 @@ namespace {
 
 using testing::ElementsAre;
 
+const Node* below(const Node& node, std::string_view name) {
+    if (node.name == name) return &node;
+    for (const auto& child : node.children()) {
+        if (const Node* found = below(*child, name)) return found;
+    }
+    return nullptr;
+}
+
 class KitTest : public GameTest {
 protected:
     void SetUp() override {
@@ -146,6 +154,29 @@ TEST_F(KitTest, AListGlidesStopsAtItsEndsAndTellsTapsFromDrags) {
     EXPECT_EQ(list.offset(), 200);
     list.setLength(250);
     EXPECT_EQ(list.offset(), 0);
+}
+
+TEST_F(KitTest, AListWithTapReachTakesARestingPressBackAsATapAndMarksByItsSlack) {
+    int taps = 0;
+    auto& list = view.add<Scroller>(
+        "list", ScrollerStyle{.area = Rect::around({0, 0}, {400, 300}), .markSlack = 30, .tapReach = 64});
+    for (int i = 0; i < 5; ++i) list.append("row", 100).button(fmt::format("btn{}", i), "button_193", [&] { ++taps; });
+    const auto shown = [&list](std::string_view mark) { return below(list.node(), mark)->activeSelf(); };
+
+    swipe("btn1", {{0, 15}, {0, -15}});
+    EXPECT_EQ(taps, 0) << "released while moving";
+    swipe("btn1", {{0, 15}, {0, -15}, {0, 0}});
+    EXPECT_EQ(taps, 1) << "rested near its start";
+    swipe("btn1", {{0, 40}, {0, 40}, {0, 0}});
+    EXPECT_EQ(taps, 1) << "rested too far away";
+
+    list.scrollTo(25);
+    EXPECT_FALSE(shown("scrollUpMark"));
+    list.scrollTo(31);
+    EXPECT_TRUE(shown("scrollUpMark"));
+    EXPECT_TRUE(shown("scrollDownMark"));
+    list.scrollTo(175);
+    EXPECT_FALSE(shown("scrollDownMark"));
 }
 
 TEST_F(KitTest, HeldArrowsRepeat) {

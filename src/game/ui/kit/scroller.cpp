@@ -7,8 +7,6 @@ namespace {
 
 /// A press that travels less than this is still a tap.
 constexpr float tapSlack = 10;
-/// Units a frame that a glide loses in each frame.
-constexpr float friction = 1;
 /// A mark shows once this fraction of the area is hidden on its side.
 constexpr float markThreshold = 0.05f;
 
@@ -67,7 +65,7 @@ void Scroller::onStep() {
     if (!holding_) return glide();
     if (!wasHolding) {
         initTouchPos_ = pastTouchPos_ = pointer();
-        isDraged_ = false;
+        isDraged_ = leftTapZone_ = false;
     }
     drag();
 }
@@ -89,14 +87,16 @@ float Scroller::pointer() const {
 void Scroller::drag() {
     const float now = pointer();
     impact_ = now - std::exchange(pastTouchPos_, now);
-    if (std::abs(now - initTouchPos_) >= tapSlack) isDraged_ = true;
+    const float travelled = std::abs(now - initTouchPos_);
+    if (travelled >= tapSlack) leftTapZone_ = true;
+    isDraged_ = leftTapZone_ && (style_.tapReach <= 0 || impact_ != 0 || travelled > style_.tapReach);
     moveTo(offset_ + impact_);
 }
 
 void Scroller::glide() {
     if (impact_ == 0) return;
     moveTo(offset_ + impact_);
-    impact_ = std::abs(impact_) <= friction ? 0 : impact_ - std::copysign(friction, impact_);
+    impact_ = std::abs(impact_) <= style_.friction ? 0 : impact_ - std::copysign(style_.friction, impact_);
 }
 
 void Scroller::moveTo(float offset) {
@@ -108,7 +108,8 @@ void Scroller::moveTo(float offset) {
 
 void Scroller::updateMarks() {
     const float range = maxOffset();
-    const float threshold = markThreshold * std::abs(along(style_.area.size()));
+    const float threshold =
+        style_.markSlack >= 0 ? style_.markSlack : markThreshold * std::abs(along(style_.area.size()));
     scrollUpMark_->show(offset_ > threshold);
     scrollDownMark_->show(range - offset_ > threshold);
     scrollBarList_->show(range > 0);

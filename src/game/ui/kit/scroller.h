@@ -16,6 +16,13 @@ struct ScrollerStyle {
     std::string background = {};
     /// The arrows that tell of more, and the bar.
     bool marks = true;
+    /// A mark shows once more than this many units of the list lie beyond its edge; below 0, 5 % of the area.
+    float markSlack = -1;
+    /// Units a frame that a glide loses in each frame.
+    float friction = 1;
+    /// Above 0, a press that has left the tap zone is a tap again once it rests within this many units of where it went
+    /// down; otherwise one that has left the zone never is.
+    float tapReach = 0;
 };
 
 /// A window onto a longer list that the finger drags and flings. Whatever stands in `content` is clipped, drags the
@@ -42,7 +49,7 @@ public:
     void scrollTo(float offset);
     float maxOffset() const;
 
-    /// The present or latest press has moved the list.
+    /// The present or latest press is a drag, not a tap.
     bool isDraged() const { return isDraged_; }
 
     /// Empty without a background picture.
@@ -75,6 +82,7 @@ private:
     float pastTouchPos_ = 0;
     bool holding_ = false;
     bool isDraged_ = false;
+    bool leftTapZone_ = false;
 };
 
 } // namespace grelo
