@@ -1,6 +1,7 @@
 #include "localserver/modules/friend_requests.h"
 
 #include "localserver/core/registry.h"
+#include "localserver/modules/friend_spaces.h"
 #include "localserver/modules/outfits.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/users.h"
@@ -8,7 +9,6 @@
 namespace grelo::server {
 namespace {
 
-constexpr int kFirstFriendCapacity = 20;
 constexpr int kMostOpenRequests = 20;
 constexpr int kRowsPerPage = 20;
 /// How long a neighbour takes to answer a request.
@@ -188,7 +188,7 @@ void seedGreetings(Call& call) {
 } // namespace
 
 int friendCapacity(Call& call, UserId user) {
-    return kFirstFriendCapacity + (loadUser(call, user).marriageLevel - 1) * kFriendPowerPerLevel;
+    return friendSlots(call, user).total();
 }
 
 bool hasAsked(Call& call, UserId sender, UserId receiver) {
@@ -198,13 +198,13 @@ bool hasAsked(Call& call, UserId sender, UserId receiver) {
 
 Json friendStatusBlock(Call& call, UserId user) {
     const auto couple = coupleOf(call, user);
-    const int power = (loadUser(call, user).marriageLevel - 1) * kFriendPowerPerLevel;
+    const FriendSlots slots = friendSlots(call, user);
     const auto count = [&](const char* sql) { return call.db.number(sql, {user}); };
     return {
         {"friend_num", friendsOf(call, user).size()},
-        {"friend_pow", power},
-        {"friend_cap", friendCapacity(call, user) - power},
-        {"friend_space_grade", 0},
+        {"friend_pow", slots.pow},
+        {"friend_cap", slots.cap},
+        {"friend_space_grade", slots.grade},
         {"send_friend_request", count("SELECT COUNT(*) FROM friend_requests WHERE sender = ?")},
         {"recv_friend_request", count("SELECT COUNT(*) FROM friend_requests WHERE receiver = ?")},
         {"send_proposal", count("SELECT COUNT(*) FROM proposals WHERE sender = ?")},

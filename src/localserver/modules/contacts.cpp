@@ -1,0 +1,138 @@
+#include "localserver/core/registry.h"
+#include "localserver/modules/friend_requests.h"
+#include "localserver/modules/outfits.h"
+#include "localserver/modules/relations.h"
+#include "localserver/modules/users.h"
+
+namespace grelo::server {
+namespace {
+
+constexpr std::int64_t kGoodFriendship = 5;
+constexpr std::int64_t kGoodMarriageExp = 10;
+/// A room for each neighbour, from the interior master: slot and item.
+constexpr int kNeighbourRoomItems = 4;
+constexpr int kInteriorKinds = 30;
+
+enum Relation { kStrangers, kFriends, kAsked, kAskedByThem };
+
+Relation relationOf(Call& call, UserId other) {
+    if (areFriends(call, call.user, other)) return kFriends;
+    if (hasAsked(call, call.user, other)) return kAsked;
+    if (hasAsked(call, other, call.user)) return kAskedByThem;
+    return kStrangers;
+}
+
+bool gaveGoodToday(Call& call, UserId target) {
+    return call.db.number("SELECT COUNT(*) FROM goods WHERE giver = ? AND target = ? AND day = ?",
+                          {call.user, target, dayOf(call.now)}) > 0;
+}
+
+/// Neighbours of even ids show their warehouse to every friend; players choose.
+bool releasesWarehouse(Call& call, UserId owner, UserId viewer) {
+    if (owner < kFirstPlayerId) return owner % 2 == 0 && areFriends(call, owner, viewer);
+    return call.db.number("SELECT COUNT(*) FROM warehouse_releases WHERE owner = ? AND viewer = ?", {owner, viewer}) >
+           0;
+}
+
+Json neighbourRoom(UserId id) {
+    Json room = Json::array();
+    for (int slot = 0; slot < kNeighbourRoomItems; ++slot) {
+        room.push_back({{"field_id", slot * 3}, {"interior_id", 1 + (id * 7 + slot * 11) % kInteriorKinds}});
+    }
+    return room;
+}
+
+void getContact(Call& call) {
+    enum { kNoSuchUser = 1 };
+    const UserId id = call.form.integer("tuid");
+    require(userExists(call, id), kNoSuchUser);
+    const User user = loadUser(call, id);
+    const auto couple = coupleOf(call, id);
+    const Json good =
+        call.db.row("SELECT MAX(given) AS last FROM goods WHERE giver = ? AND target = ?", {call.user, id});
+    const Relation relation = id == call.user ? kStrangers : relationOf(call, id);
+    const std::int64_t points = friendship(call, call.user, id);
+    const Greeting greeting = greetingOf(call, id);
+
+    call.reply["user"] = {
+        {"user_id", id},
+        {"name", user.name},
+        {"level", user.level},
+        {"klevel", user.marriageLevel},
+        {"sex", user.sex},
+        {"comment", greeting.comment},
+        {"color_id", greeting.colour},
+        {"kstate", greeting.stance},
+        {"last_login_dttm", formatTime(user.lastLogin)},
+        {"couple_idx", couple ? couple->id : -1},
+        {"couple_st_dttm", couple ? formatTime(couple->married) : ""},
+        {"friendship", points < 0 ? 0 : points},
+        {"friend", relation},
+        {"good_num", call.db.number("SELECT COUNT(*) FROM goods WHERE target = ?", {id})},
+        {"avatar_good_dttm", good.at("last").is_null() ? "" : formatTime(good.at("last").get<Time>())},
+        {"avatar_good_status", relation == kFriends && !gaveGoodToday(call, id) ? 1 : 0},
+        {"warehouse_release", releasesWarehouse(call, call.user, id) ? 1 : 0},
+        {"warehouse_view", releasesWarehouse(call, id, call.user) ? 1 : 0},
+        {"present_ticket", 0},
+        {"present_status", 1},
+        {"black", 0},
+        {"new_topic", 0},
+        {"avatar", outfitBlock(call, id)},
+    };
+    if (id < kFirstPlayerId) call.reply["user"]["interior"] = neighbourRoom(id);
+}
+
+void giveGood(Call& call) {
+    enum { kNoSuchUser = 1, kNotFriends, kGivenToday };
+    const UserId id = call.form.integer("tuid");
+    require(userExists(call, id), kNoSuchUser);
+    require(id != call.user && areFriends(call, call.user, id), kNotFriends);
+    require(!gaveGoodToday(call, id), kGivenToday);
+    call.db.run("INSERT INTO goods VALUES (?, ?, ?, ?)", {call.user, id, dayOf(call.now), call.now});
+    befriend(call, call.user, id, kGoodFriendship);
+    call.reply["friendship"] = kGoodFriendship;
+    call.reply["kexp"] = kGoodMarriageExp;
+    if (const Json levelUp = gainMarriageExp(call, call.user, kGoodMarriageExp); !levelUp.is_null()) {
+        call.reply["klevelup"] = levelUp;
+    }
+}
+
+void setWarehouseRelease(Call& call) {
+    enum { kNotFriends = 1 };
+    const UserId id = call.form.integer("tuid");
+    const int status = call.form.integer("status", 0, 1);
+    require(id != call.user && areFriends(call, call.user, id), kNotFriends);
+    if (status == 1) {
+        call.db.run("INSERT OR IGNORE INTO warehouse_releases VALUES (?, ?)", {call.user, id});
+    } else {
+        call.db.run("DELETE FROM warehouse_releases WHERE owner = ? AND viewer = ?", {call.user, id});
+    }
+    call.reply["tuid"] = id;
+    call.reply["status"] = status;
+}
+
+void leave(Call& call) {
+    enum { kNotFriends = 1, kSpouse };
+    const UserId id = call.form.integer("tuid");
+    require(id != call.user && areFriends(call, call.user, id), kNotFriends);
+    const auto couple = coupleOf(call, call.user);
+    require(!couple || !couple->includes(id), kSpouse);
+    call.db.run("DELETE FROM friendships WHERE (user = ?1 AND friend = ?2) OR (user = ?2 AND friend = ?1)",
+                {call.user, id});
+    call.db.run("DELETE FROM warehouse_releases WHERE (owner = ?1 AND viewer = ?2) OR (owner = ?2 AND viewer = ?1)",
+                {call.user, id});
+}
+
+} // namespace
+
+void addContactModule(Registry& registry) {
+    registry.tables(R"(
+        CREATE TABLE IF NOT EXISTS goods (giver INTEGER, target INTEGER, day INTEGER, given INTEGER);
+        CREATE TABLE IF NOT EXISTS warehouse_releases (owner INTEGER, viewer INTEGER, PRIMARY KEY (owner, viewer)))");
+    registry.command("user.get_contact", getContact);
+    registry.command("user.good", giveGood);
+    registry.command("user.set_warehouse_release", setWarehouseRelease);
+    registry.command("friend.leave", leave);
+}
+
+} // namespace grelo::server

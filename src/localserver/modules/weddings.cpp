@@ -1,0 +1,109 @@
+#include "localserver/modules/weddings.h"
+
+#include "localserver/core/registry.h"
+#include "localserver/modules/inventory.h"
+#include "localserver/modules/outfits.h"
+#include "localserver/modules/relations.h"
+#include "localserver/modules/users.h"
+
+namespace grelo::server {
+namespace {
+
+/// Two welcoming neighbours marry two days after a player has come, so that every player sees one wedding.
+constexpr UserId kGroom = 77;
+constexpr UserId kBride = 42;
+constexpr Time kNeighbourWeddingDelay = 2 * kDay;
+constexpr int kNeighbourCoupleLevel = 1;
+
+constexpr std::int64_t kBlessingFriendship = 10;
+constexpr std::int64_t kBlessingMarriageExp = 20;
+constexpr int kWeddingGiftObject = 1;
+
+Json noticeOf(Call& call, const Couple& couple) {
+    return {{"couple_idx", couple.id},
+            {"name_0", loadUser(call, couple.husband).name},
+            {"name_1", loadUser(call, couple.wife).name},
+            {"part_0", 0},
+            {"part_1", 1}};
+}
+
+void marryNeighbours(Call& call) {
+    if (call.user == 0 || coupleOf(call, kGroom) || coupleOf(call, kBride)) return;
+    if (call.now < loadUser(call, call.user).registered + kNeighbourWeddingDelay) return;
+    announceWedding(call, marry(call, kGroom, kBride, kNeighbourCoupleLevel));
+}
+
+/// The oldest wedding that the caller has not answered, while the couple lasts.
+void addWeddingNotice(Call& call) {
+    const auto couples = call.db.numbers(
+        "SELECT couple FROM wedding_notices WHERE user = ? AND NOT answered AND couple IN (SELECT id FROM couples) "
+        "ORDER BY couple LIMIT 1",
+        {call.user});
+    if (couples.empty()) return;
+    call.reply["wedding"] = noticeOf(call, *findCouple(call, couples.front()));
+}
+
+Json weddingGuest(Call& call, UserId user) {
+    const User guest = loadUser(call, user);
+    return {{"user_id", user}, {"name", guest.name}, {"sex", guest.sex}, {"avatar", outfitBlock(call, user)}};
+}
+
+void attendWedding(Call& call) {
+    enum { kNoSuchWedding = 1, kAnsweredAlready, kMarriageOver };
+    const int coupleId = call.form.integer("couple");
+    const Json notice =
+        call.db.row("SELECT answered FROM wedding_notices WHERE couple = ? AND user = ?", {coupleId, call.user});
+    require(!notice.is_null(), kNoSuchWedding);
+    require(notice.at("answered") == 0, kAnsweredAlready);
+    const auto couple = findCouple(call, coupleId);
+    require(couple.has_value(), kMarriageOver);
+    call.db.run("UPDATE wedding_notices SET answered = 1 WHERE couple = ? AND user = ?", {coupleId, call.user});
+
+    if (couple->includes(call.user)) {
+        const Item gift{ItemKind::Object, kWeddingGiftObject};
+        give(call, call.user, gift);
+        call.reply["items"] = Json::array({gift});
+        call.reply["users"] = {weddingGuest(call, couple->husband), weddingGuest(call, couple->wife)};
+        call.reply["sns_text"] = loadUser(call, couple->husband).name + " ♥ " + loadUser(call, couple->wife).name;
+        return;
+    }
+    if (call.form.integer("bless", 0, 1) == 0) return;
+    for (const UserId spouse : {couple->husband, couple->wife}) {
+        if (areFriends(call, call.user, spouse)) befriend(call, call.user, spouse, kBlessingFriendship);
+    }
+    if (const Json levelUp = gainMarriageExp(call, call.user, kBlessingMarriageExp); !levelUp.is_null()) {
+        call.reply["klevelup"] = levelUp;
+    }
+}
+
+void setUpWedding(Call& call) {
+    const UserId husband = call.form.integer("husband");
+    const UserId wife = call.form.integer("wife");
+    require(!coupleOf(call, husband) && !coupleOf(call, wife), 1);
+    announceWedding(call, marry(call, husband, wife));
+}
+
+} // namespace
+
+void announceWedding(Call& call, int coupleId) {
+    const auto couple = findCouple(call, coupleId);
+    if (!couple) return;
+    std::vector<UserId> told = {couple->husband, couple->wife};
+    for (const UserId spouse : {couple->husband, couple->wife}) {
+        for (const UserId user : friendsOf(call, spouse)) told.push_back(user);
+    }
+    for (const UserId user : told) {
+        call.db.run("INSERT OR IGNORE INTO wedding_notices VALUES (?, ?, 0)", {coupleId, user});
+    }
+}
+
+void addWeddingModule(Registry& registry) {
+    registry.tables(R"(CREATE TABLE IF NOT EXISTS wedding_notices (
+        couple INTEGER, user INTEGER, answered INTEGER, PRIMARY KEY (couple, user)))");
+    registry.guard(marryNeighbours);
+    registry.command("friend.attend_wedding", attendWedding);
+    registry.extend("friend.list", addWeddingNotice);
+    registry.setUp("wedding", "husband wife", setUpWedding);
+}
+
+} // namespace grelo::server
