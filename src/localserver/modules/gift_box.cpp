@@ -1,0 +1,175 @@
+#include "localserver/modules/gift_box.h"
+
+#include "localserver/core/registry.h"
+#include "localserver/modules/users.h"
+
+namespace grelo::server {
+namespace {
+
+enum ReceiveCode { kNotInBox = 1 };
+
+/// Longer lists say "more", and the rest waits for the next look.
+constexpr int kListed = 100;
+constexpr int kPresentLife = 30 * kDay;
+
+struct Present {
+    UserId from;
+    Item item;
+    const char* message;
+};
+
+/// What the neighbours have sent a prepared player, and what the game has.
+constexpr Present kPreparedPresents[] = {
+    {42, {ItemKind::CropA, 3, 4}, "謝謝你上次幫我澆水！"},
+    {43, {ItemKind::Object, 5, 1}, "送你一個小擺飾，放在農場吧。"},
+    {77, {ItemKind::Support, 1, 3}, "累了就喝一瓶吧！"},
+    {41, {ItemKind::Money, 0, 300}, "一點心意。"},
+    {45, {ItemKind::CropS, 10, 2}, "今年收成最好的一批。"},
+    {-1, {ItemKind::Gold, 0, 10}, "登入獎勵"},
+    {44, {ItemKind::Crop, 4, 5}, "種子分你一些。"},
+    {-1, {ItemKind::Support, 6, 2}, "活動贈禮"},
+    {46, {ItemKind::Object, 2, 1}, "生日快樂！"},
+    {47, {ItemKind::CropB, 1, 6}, "吃不完，分你。"},
+    {-1, {ItemKind::Money, 0, 1000}, "維護補償"},
+    {48, {ItemKind::Support, 3, 1}, "加油喔！"},
+};
+
+struct Valuable {
+    Item item;
+    const char* text;
+};
+
+constexpr Valuable kPreparedValuables[] = {
+    {{ItemKind::Gold, 0, 50}, "活動序號獎勵"},
+    {{ItemKind::Object, 10, 1}, "比賽獎品"},
+    {{ItemKind::Support, 2, 2}, "倉庫已滿時保管的物品"},
+    {{ItemKind::CropS, 12, 3}, "倉庫已滿時保管的物品"},
+};
+
+std::vector<std::int64_t> wantedIndexes(Call& call) {
+    std::vector<std::int64_t> wanted;
+    for (const int idx : call.form.ids("idx")) wanted.push_back(idx);
+    if (wanted.empty()) refuseMalformed("idx");
+    return wanted;
+}
+
+/// Moves what fits from the box into the holdings, in the order asked. What does not fit stays, and "over" says so.
+void receiveFrom(Call& call, const char* select, const char* remove) {
+    Json received = Json::array();
+    bool over = false;
+    bool found = false;
+    for (const std::int64_t idx : wantedIndexes(call)) {
+        const Json row = call.db.row(select, {idx, call.user});
+        if (row.is_null()) continue;
+        found = true;
+        const Item item{row.at("kind"), row.at("item"), row.at("num")};
+        if (!hasRoom(call, call.user, item)) {
+            over = true;
+            continue;
+        }
+        give(call, call.user, item);
+        call.db.run(remove, {idx});
+        received.push_back(idx);
+    }
+    require(found, kNotInBox);
+    call.reply["received"] = received;
+    call.reply["over"] = over;
+}
+
+/// 0 while the interval after the player's last present to that user runs.
+int presentStatus(Call& call, UserId to) {
+    const Time last = call.db.number("SELECT IFNULL(MAX(sent), 0) FROM present_log WHERE sender = ? AND receiver = ?",
+                                     {call.user, to});
+    return last > 0 && call.now - last < call.content.constant("PRESENT_INTERVAL") ? 0 : 1;
+}
+
+void listPresents(Call& call) {
+    const bool byExpiry = call.form.integerOr("sort", 0) == 1;
+    call.db.run("DELETE FROM gifts WHERE user = ? AND expiry > 0 AND expiry < ?", {call.user, call.now});
+    const char* sql = byExpiry ? "SELECT id AS idx, sender AS sender_user_id, kind AS item_kind, item AS item_id, "
+                                 "num AS item_num, message AS text, dttm(expiry) AS expiry_dttm FROM gifts "
+                                 "WHERE user = ? ORDER BY expiry, id LIMIT ?"
+                               : "SELECT id AS idx, sender AS sender_user_id, kind AS item_kind, item AS item_id, "
+                                 "num AS item_num, message AS text, dttm(expiry) AS expiry_dttm FROM gifts "
+                                 "WHERE user = ? ORDER BY id DESC LIMIT ?";
+    call.reply["list"] = call.db.rows(sql, {call.user, kListed});
+    call.reply["more"] = call.db.number("SELECT COUNT(*) FROM gifts WHERE user = ?", {call.user}) > kListed;
+
+    Json friends = call.db.rows(R"(
+        SELECT DISTINCT u.id AS user_id, u.name, u.sex, u.level FROM gifts g JOIN users u ON u.id = g.sender
+        WHERE g.user = ? ORDER BY u.id)",
+                                {call.user});
+    for (Json& sender : friends) {
+        const UserId id = sender.at("user_id");
+        const Time last = call.db.number(
+            "SELECT IFNULL(MAX(sent), 0) FROM present_log WHERE sender = ? AND receiver = ?", {call.user, id});
+        sender["present_dttm"] = call.db.row("SELECT dttm(?) AS t", {last}).at("t");
+        sender["present_status"] = presentStatus(call, id);
+    }
+    call.reply["friends"] = std::move(friends);
+}
+
+void receivePresents(Call& call) {
+    receiveFrom(call, "SELECT kind, item, num FROM gifts WHERE id = ? AND user = ?", "DELETE FROM gifts WHERE id = ?");
+}
+
+void listSavedItems(Call& call) {
+    call.reply["list"] = call.db.rows(
+        "SELECT id AS idx, kind AS item_kind, item AS item_id, num AS item_num, text FROM saved_items "
+        "WHERE user = ? ORDER BY id LIMIT ?",
+        {call.user, kListed});
+    call.reply["more"] = call.db.number("SELECT COUNT(*) FROM saved_items WHERE user = ?", {call.user}) > kListed;
+    call.reply["ticekt_num"] = 0;
+}
+
+void receiveSavedItems(Call& call) {
+    receiveFrom(call, "SELECT kind, item, num FROM saved_items WHERE id = ? AND user = ?",
+                "DELETE FROM saved_items WHERE id = ?");
+}
+
+void keep(Call& call, UserId user, const Item& item, const std::string& text) {
+    call.db.run("INSERT INTO saved_items (user, kind, item, num, text) VALUES (?, ?, ?, ?, ?)",
+                {user, item.kind, item.id, item.count, text});
+}
+
+void fillBox(Call& call, Preset preset) {
+    if (preset == Preset::New) return;
+    for (const auto& [from, item, message] : kPreparedPresents) {
+        sendPresent(call, call.user, from, item, message);
+    }
+    for (const auto& [item, text] : kPreparedValuables) keep(call, call.user, item, text);
+}
+
+} // namespace
+
+void sendPresent(Call& call, UserId user, UserId from, const Item& item, const std::string& message) {
+    call.db.run(
+        "INSERT INTO gifts (user, kind, item, num, message, sent, sender, expiry) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        {user, item.kind, item.id, item.count, message, call.now, from, call.now + kPresentLife});
+}
+
+void notePresentSent(Call& call, UserId from, UserId to) {
+    call.db.run("INSERT INTO present_log VALUES (?, ?, ?)", {from, to, call.now});
+}
+
+void addGiftBoxModule(Registry& registry) {
+    registry.tables(R"(
+        CREATE TABLE IF NOT EXISTS saved_items (
+            id INTEGER PRIMARY KEY, user INTEGER, kind INTEGER, item INTEGER, num INTEGER, text TEXT);
+        CREATE TABLE IF NOT EXISTS present_log (sender INTEGER, receiver INTEGER, sent INTEGER))");
+    registry.command("present.list", listPresents);
+    registry.command("present.receive", receivePresents);
+    registry.command("saved_item.list", listSavedItems);
+    registry.command("saved_item.receive", receiveSavedItems);
+    registry.prepare(fillBox);
+    registry.setUp("present", "from kind amount [id]", [](Call& call) {
+        const UserId from = call.form.integer("from");
+        sendPresent(call, call.user, from, itemArgument(call), "謝謝你！");
+    });
+    registry.setUp("saved", "kind amount [id]",
+                   [](Call& call) { keep(call, call.user, itemArgument(call), "倉庫已滿時保管的物品"); });
+    registry.setUp("present_sent", "user",
+                   [](Call& call) { notePresentSent(call, call.user, call.form.integer("user")); });
+}
+
+} // namespace grelo::server

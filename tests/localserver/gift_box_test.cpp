@@ -1,0 +1,117 @@
+#include "localserver/server_fixture.h"
+
+namespace grelo::server {
+namespace {
+
+class GiftBox : public ServerTest {
+protected:
+    void SetUp() override { play("new"); }
+
+    Json presents() { return ok("present.list", {{"gift", "0"}}).at("list"); }
+    std::string idxOf(const Json& row) { return std::to_string(row.at("idx").get<std::int64_t>()); }
+    std::int64_t held(const std::string& kind, const std::string& key, int id) {
+        const Json row = rowWith(ok("user.get_item", {{"id", kind}}).at(key), key + "_id", id);
+        return row.is_null() ? 0 : row.at("num").get<std::int64_t>();
+    }
+};
+
+TEST_F(GiftBox, APresentNamesItsSenderAndTheIntervalTowardThem) {
+    set("present 42 object 1 5");
+    set("present_sent 42");
+    const Json reply = ok("present.list", {{"gift", "0"}});
+    ASSERT_EQ(reply.at("list").size(), 1);
+    EXPECT_EQ(reply["list"][0]["sender_user_id"], 42);
+    EXPECT_EQ(reply["list"][0]["expiry_dttm"].get<std::string>().size(), 19);
+    EXPECT_EQ(rowWith(reply.at("friends"), "user_id", 42)["present_status"], 0);
+    wait(3601);
+    EXPECT_EQ(rowWith(ok("present.list").at("friends"), "user_id", 42)["present_status"], 1);
+}
+
+TEST_F(GiftBox, ReceivingTakesWhatFitsAndLeavesTheRestWithOver) {
+    set("gift object 1 5");
+    set("gift money 100");
+    const Json box = presents();
+    ASSERT_EQ(box.size(), 2);
+    const Json all = ok("present.receive", {{"idx", idxOf(box[0]) + "," + idxOf(box[1])}});
+    EXPECT_EQ(all["received"].size(), 2);
+    EXPECT_EQ(all["over"], false);
+    EXPECT_EQ(held("2", "object", 5), 1);
+    EXPECT_TRUE(presents().empty());
+    EXPECT_EQ(code("present.receive", {{"idx", idxOf(box[0])}}), 1) << "received already";
+
+    // A full warehouse keeps a new kind of decoration in the box.
+    const int capacity = ok("user.get_item", {{"id", "2"}}).at("user").at("item_cap");
+    for (int id = 1; id <= capacity + 1; ++id) set("gift object 1 " + std::to_string(id));
+    const Json crowded = presents();
+    std::string idx;
+    for (const Json& row : crowded) idx += (idx.empty() ? "" : ",") + idxOf(row);
+    const Json part = ok("present.receive", {{"idx", idx}});
+    EXPECT_EQ(part["over"], true);
+    EXPECT_LT(part["received"].size(), crowded.size());
+    EXPECT_EQ(presents().size(), crowded.size() - part["received"].size());
+}
+
+TEST_F(GiftBox, SavedValuablesAreReceivedByTheirIndex) {
+    set("saved gold 50");
+    set("saved item 3 2");
+    const Json saved = ok("saved_item.list").at("list");
+    ASSERT_EQ(saved.size(), 2);
+    const Json reply = ok("saved_item.receive", {{"idx", idxOf(saved[1])}});
+    EXPECT_EQ(reply["received"], Json::array({saved[1]["idx"]}));
+    EXPECT_EQ(held("8", "support_item", 2), 3);
+    EXPECT_EQ(ok("saved_item.list").at("list").size(), 1);
+    EXPECT_EQ(code("saved_item.receive", {{"idx", ""}}), -1);
+}
+
+TEST_F(GiftBox, APreparedPlayerFindsPresentsAndValuables) {
+    play("farmer");
+    EXPECT_GE(presents().size(), 11) << "more than a page";
+    EXPECT_FALSE(ok("saved_item.list").at("list").empty());
+}
+
+class Sales : public ServerTest {
+protected:
+    void SetUp() override { play("farmer"); }
+};
+
+TEST_F(Sales, EachKindSellsAtItsValueAndRefusesWhatCannotGo) {
+    set("hold object 3 5");
+    set("hold interior 2 1");
+    const std::int64_t money = status().at("money");
+    const Json sold = ok("user.sell_object", {{"item", "[[5,2]]"}});
+    EXPECT_EQ(sold["sold"][0]["num"], 2);
+    EXPECT_EQ(status().at("money"), money + sold["sum"].get<std::int64_t>());
+    EXPECT_EQ(ok("user.sell_interior_item", {{"item", "[[1,2]]"}})["sold"].size(), 1);
+
+    struct Case {
+        const char* api;
+        const char* item;
+        int code;
+    };
+    for (const auto& [api, item, expected] : std::vector<Case>{
+             {"user.sell_object", "[[5,2]]", 2},        // one is left
+             {"user.sell_object", "[[9999,1]]", 1},     // no such decoration
+             {"user.sell_object", "[[5,0]]", -1},       // nothing to sell
+             {"user.sell_support_item", "[[14,1]]", 3}, // the present ticket is never sold
+             {"user.sell_avatar_item", "[[101,1]]", 3}, // nor is a face
+         }) {
+        EXPECT_EQ(code(api, {{"item", item}}), expected) << api << " " << item;
+    }
+    EXPECT_EQ(status().at("money"), money + sold["sum"].get<std::int64_t>() + 2 * 100) << "refusals change nothing";
+}
+
+TEST_F(Sales, TheWornPieceOfAnAvatarItemStays) {
+    set("hold avatar 2 611"); // the overalls that the farmer wears
+    EXPECT_EQ(code("user.sell_avatar_item", {{"item", "[[611,2]]"}}), 3);
+    EXPECT_EQ(ok("user.sell_avatar_item", {{"item", "[[611,1]]"}})["sold"][0]["num"], 1);
+    EXPECT_EQ(code("user.sell_avatar_item", {{"item", "[[611,1]]"}}), 3);
+}
+
+TEST_F(Sales, AThankYouLandsOnTheSendersBoard) {
+    EXPECT_TRUE(ok("board.post_topic", {{"ouid", "42"}, {"text", "謝謝你的禮物！"}}).contains("idx"));
+    EXPECT_EQ(code("board.post_topic", {{"ouid", "42"}, {"text", " "}}), 5);
+    EXPECT_EQ(code("board.post_topic", {{"ouid", "9"}, {"text", "嗨"}}), 1);
+}
+
+} // namespace
+} // namespace grelo::server
