@@ -137,6 +137,8 @@ void fillBox(Call& call, Preset preset) {
     for (const auto& [from, item, message] : kPreparedPresents) {
         sendPresent(call, call.user, from, item, message);
     }
+    // Long announced, so that entering the farm meets no pop-up.
+    call.db.run("UPDATE gifts SET sent = 0 WHERE user = ?", {call.user});
     for (const auto& [item, text] : kPreparedValuables) keep(call, call.user, item, text);
 }
 
