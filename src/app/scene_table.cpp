@@ -9,6 +9,7 @@
 #include "game/couple/marriage_error_base.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/friends/friend_base.h"
+#include "game/home/my_home_base.h"
 #include "game/notices/help_base.h"
 #include "game/startup/entry/user_entry_base.h"
 #include "game/startup/refresh_base.h"
@@ -40,7 +41,7 @@ constexpr Scene scenes[] = {
     // Farm
     {"MainFarm", "Base", root<MainFarmBase>},
     // Home
-    {"myHome", "Base", root<ClosedScene>},
+    {"myHome", "Base", root<myHomeBase>},
     {"Interior", "Base", root<ClosedScene>},
     {"Photo", "PhotoBase", root<PhotoBase>},
     // Friends

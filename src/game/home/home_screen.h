@@ -1,0 +1,76 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/callback.h"
+#include "game/data/records/bonuses.h"
+#include "game/data/screen_kinds.h"
+#include "game/home/home_windows.h"
+
+namespace grelo {
+
+class Node;
+
+/// Screens that later work brings. Until one exists, its callback shows the notice that it is not built; whoever
+/// builds it sets its callback in `myHomeBase::wireLater`, and no home screen changes. A user is given by id.
+struct HomeLater {
+    /// The present chooser for that user (a return gift, a present from a profile).
+    Callback<int> presentSend;
+    /// That user's released warehouse.
+    Callback<int> friendWarehouse;
+    /// The greeting editor of the player's own board.
+    Action greetingEdit;
+    /// That user's past ranking results.
+    Callback<int> rankingResults;
+    /// Proposal to that user, or the answer to theirs.
+    Callback<int> propose;
+    Callback<int> proposeAnswer;
+    /// Cancel the player's own pending proposal.
+    Callback<int> proposeCancel;
+    /// Divorce from the spouse, or answer to the spouse's request.
+    Action divorce;
+    Action divorceAnswer;
+    /// Lower the divorce count for gold.
+    Action divorceDecrease;
+    /// The player's match-making stance.
+    Action marriageStatus;
+    /// Remove that friend.
+    Callback<int> friendRemove;
+    /// Answer that user's friend request, or cancel the player's own.
+    Callback<int> friendRequestAnswer;
+    Callback<int> friendRequestCancel;
+};
+
+/// What home's own screens ask of the scene's root, `myHomeBase`, which hands itself as this to every screen it makes.
+class HomeScreen {
+public:
+    /// Which of the profile and the warehouse opened last; the present and friend-warehouse screens go back to it.
+    enum class SceneNum { NOT, PROFILE, WAREHOUSE };
+
+    /// The home scene's root, or null in any other scene.
+    static HomeScreen* current();
+
+    // The main screens. Each is opened at its first state; the room is only shown again by entering the scene anew.
+    /// The profile of the selected user (`SelectionState::m_selectUserId`, `m_profileKind`).
+    virtual void showProfile() = 0;
+    /// At that tab, fetching everything.
+    virtual void showWarehouse(WarehouseKind tab) = 0;
+    virtual void showClothes() = 0;
+
+    /// The "not built" notice, for a button whose screen does not exist yet.
+    virtual void notBuilt() = 0;
+
+    /// The node under which main screens hang.
+    virtual Node& gui() = 0;
+
+    HomeWindows windows;
+    HomeLater later;
+    /// Filled by the room from "serial.list" and read by the campaign windows.
+    std::vector<SerialCampaign> serialInfoList;
+    SceneNum sceneNum = SceneNum::NOT;
+
+protected:
+    ~HomeScreen() = default;
+};
+
+} // namespace grelo

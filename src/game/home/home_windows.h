@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/base/handle.h"
+
+namespace grelo {
+
+class myHomeRoom;
+class myHomeTV;
+class SerialListWindow;
+class SerialInputWindow;
+class SerialErrorWindow;
+class SerialSuccessWindow;
+class ShortMenuMain;
+
+/// The screens and pop-ups of the home scene. `myHomeBase` makes each once, hidden, when the scene starts; they reach
+/// each other through these handles. To plug one in: declare its class above, add its handle under its topic, and
+/// add its spawn line in `myHomeBase::createScreens` (my_home_base.cpp).
+struct HomeWindows {
+    // Main screens, under the root's "GUI" node. Each hides itself when it opens another.
+    Handle<myHomeRoom> room;
+
+    // Room
+    Handle<myHomeTV> tv;
+
+    // Campaigns
+    Handle<SerialListWindow> serialList;
+    Handle<SerialInputWindow> serialInput;
+    Handle<SerialErrorWindow> serialError;
+    Handle<SerialSuccessWindow> serialSuccess;
+
+    Handle<ShortMenuMain> shortMenu;
+};
+
+} // namespace grelo

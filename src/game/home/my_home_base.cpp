@@ -1,0 +1,121 @@
+#include "game/home/my_home_base.h"
+
+#include "engine/scene/world.h"
+#include "game/core/layers.h"
+#include "game/core/text.h"
+#include "game/data/app_game_data.h"
+#include "game/home/room/my_home_room.h"
+#include "game/menu/short_menu_main.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/destinations.h"
+#include "game/ui/kit/view.h"
+#include "game/ui/loading.h"
+#include "game/ui/messages.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+
+HomeScreen* HomeScreen::current() {
+    return myHomeBase::current();
+}
+
+myHomeBase* myHomeBase::current() {
+    if (world().sceneName() != "myHome") return nullptr;
+    const Node* root = world().scene().child("Base");
+    return root ? root->get<myHomeBase>() : nullptr;
+}
+
+void myHomeBase::onStart() {
+    appManager().changeSceneFarmBGIsActive(world().sceneName());
+    playBGM("marriage");
+    node().layer = LayerName::GUI;
+    gui_ = node().addChild("GUI");
+
+    createScreens();
+    wireLater();
+
+    windows.shortMenu = ShortMenuMain::Instantiate();
+    windows.shortMenu->setActive(true);
+    CommonFunc::destroyLoadingView();
+    appManager().loadMaskActive(false);
+}
+
+/// One line a screen, all hidden. Main screens hang under "GUI", pop-ups under the root.
+void myHomeBase::createScreens() {
+    Node& root = node();
+    windows.room = gui_->spawn<myHomeRoom>("myHomeRoom", *this);
+    (void)root;
+}
+
+/// Each later screen replaces its line here once it exists.
+void myHomeBase::wireLater() {
+    const Action notice = bind(&myHomeBase::notBuilt);
+    const Callback<int> noticeFor = bind(&myHomeBase::notBuilt);
+    later.presentSend = noticeFor;
+    later.friendWarehouse = noticeFor;
+    later.greetingEdit = notice;
+    later.rankingResults = noticeFor;
+    later.propose = noticeFor;
+    later.proposeAnswer = noticeFor;
+    later.proposeCancel = noticeFor;
+    later.divorce = notice;
+    later.divorceAnswer = notice;
+    later.divorceDecrease = notice;
+    later.marriageStatus = notice;
+    later.friendRemove = noticeFor;
+    later.friendRequestAnswer = noticeFor;
+    later.friendRequestCancel = noticeFor;
+}
+
+void myHomeBase::onStep() {
+    if (opened_) return;
+    opened_ = true;
+    openFirstScreen();
+}
+
+void myHomeBase::openFirstScreen() {
+    const SelectionState& selection = AppFunc::getGameData();
+    switch (selection.m_homeKind) {
+    case HomeKind::None: windows.room->open(); break;
+    case HomeKind::Profile: showProfile(); break;
+    case HomeKind::Warehouse: showWarehouse(selection.m_warehouseKind); break;
+    case HomeKind::Clothes: showClothes(); break;
+    default: break; // nothing stores Present; it leaves only the menu
+    }
+}
+
+void myHomeBase::hideRoom() {
+    if (windows.room) windows.room->close();
+}
+
+void myHomeBase::showProfile() {
+    hideRoom();
+    closedScreen();
+}
+
+void myHomeBase::showWarehouse(WarehouseKind /*tab*/) {
+    hideRoom();
+    closedScreen();
+}
+
+void myHomeBase::showClothes() {
+    hideRoom();
+    closedScreen();
+}
+
+/// A main screen that is not built yet: a notice in the scene with a way back to the farm, as the closed scenes have.
+void myHomeBase::closedScreen() {
+    const View screen(*gui_);
+    const View window = screen.group("ClosedScreen", screen.part({0.5f, 0.5f}, {0.46f, 0.48f}));
+    window.frame("frame", "window_008");
+    window.text("explain", T::_("ClosedScene#1"), 56).at(0.5f, 0.64f);
+    window.button("farmBtn", "button_back_to_farm", [] { goToOwnFarm(FarmType::Single); })
+        .at(0.5f, 0.26f)
+        .sound("back");
+}
+
+void myHomeBase::notBuilt() {
+    showError(T::_("ClosedScene#1"));
+}
+
+} // namespace grelo
