@@ -3,6 +3,7 @@
 #include "engine/scene/world.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
+#include "game/friends/card/user_card.h"
 #include "game/friends/friend_apply.h"
 #include "game/friends/list/friend_list.h"
 #include "game/menu/short_menu_main.h"
@@ -45,6 +46,7 @@ void FriendBase::onStart() {
     // Pages first, pop-ups after them, so that a pop-up stands in front of every page.
     friendList_ = gui.spawn<FriendList>("FriendList", *this);
     friendApply_ = gui.spawn<FriendApply>("FriendApply", FriendApply::Host{});
+    friendUserPopup_ = gui.spawn<UserCard>("FriendUserPopup", UserCard::Host{.popups = gui});
 
     ShortMenuMain::Instantiate().setActive(true);
     CommonFunc::destroyLoadingView();

@@ -9,6 +9,7 @@ class FriendApply;
 class FriendList;
 class FriendPage;
 class FriendSort;
+class UserCard;
 
 /// The root of the scene "Friend". It makes every screen and pop-up of the scene once, hidden, and on its first frame
 /// opens the page that `SelectionState::m_friendKind` names. Screens reach their siblings through its accessors.
@@ -30,6 +31,7 @@ public:
     FriendList& friendList() { return *friendList_; }
     FriendSort& friendSort() { return *friendSort_; }
     FriendApply& friendApply() { return *friendApply_; }
+    UserCard& friendUserPopup() { return *friendUserPopup_; }
 
 private:
     void onStart() override;
@@ -42,6 +44,7 @@ private:
     Handle<FriendList> friendList_;
     Handle<FriendSort> friendSort_;
     Handle<FriendApply> friendApply_;
+    Handle<UserCard> friendUserPopup_;
 };
 
 } // namespace grelo

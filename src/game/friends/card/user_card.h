@@ -1,0 +1,152 @@
+#pragma once
+
+#include <optional>
+
+#include "game/avatar/avatar_dl_finish.h"
+#include "game/core/date_time.h"
+#include "game/data/records/friends.h"
+#include "game/data/user_status.h"
+#include "game/friends/card/card_buttons.h"
+#include "game/ui/kit/popup.h"
+
+namespace grelo {
+
+namespace AvatarPreview {
+class FrameSet;
+class PopupProfile;
+} // namespace AvatarPreview
+
+class RoomPicture;
+
+/// A pop-up of the host scene to which the card hands its user. The card finds it among the children of the host's
+/// pop-up node by its name: "FriendApplyConfirm" and "FriendApplyRequest" (requests), "ProposeInvite",
+/// "ProposeRemainingPopup", "ProposeInviteConfirm" and "ProposeRequest" (proposals), "DivorceApply",
+/// "DivorceApplyConfirm" and "DivorceInviteRequest" (divorce), "PresentIntervalSend" (a present out of turn).
+/// Where there is none, the player is told that it is not built yet and the card stays.
+class CardTarget {
+public:
+    struct Offer {
+        FriendUser user;
+        UserStatus status;
+        /// For the proposal's cool-down: when the player's and the user's end.
+        DateTime playerCoolDownEnd{};
+        DateTime userCoolDownEnd{};
+        /// Brings the card back, for a No.
+        Action putCardBack = {};
+        /// For the present out of turn: goes on to the present screen.
+        Action goOn = {};
+    };
+    virtual void openFromCard(const Offer& offer) = 0;
+
+protected:
+    ~CardTarget() = default;
+};
+
+/// The card that shows one user, the player included, and offers what the player may do about that user. A scene
+/// makes one and keeps it: the friend scene, the home, the notices, the rankings and the tutorial.
+///
+///     card = gui.spawn<UserCard>("FriendUserPopup", UserCard::Host{.popups = gui, ...});
+///     card->showContact(row, UserCard::State::Friend);   // fetches the contact, then opens
+class UserCard final : public Popup {
+public:
+    enum class State { Friend, Search, FriendApply, FriendRequest };
+
+    /// What the host scene gives. Every field may stay empty; a hand-over to an empty one tells the player that it is
+    /// not built yet, and the card stays.
+    struct Host {
+        /// The node under which the host's pop-ups hang, by the names that `CardTarget` lists and "FriendApply".
+        Handle<Node> popups = {};
+        /// The card has been closed with its own button; the record carries the good marks that the player gave.
+        Callback<const FriendUser&> onClose = {};
+        /// The host's present and friend-warehouse screens, opened once the card has slid out. The host's own screen is
+        /// hidden first by `hideScreen`.
+        Callback<const UserStatus&> openPresent = {};
+        Callback<const UserStatus&, const UserWearAvatar&> openWarehouse = {};
+        Action hideScreen = {};
+        /// The greeting editor, from a tap on the player's own comment.
+        Callback<const UserStatus&> editGreeting = {};
+    };
+
+    explicit UserCard(Host host);
+
+    /// Asks the server for the user's contact and opens the card on it. The record is a list row, which the contact
+    /// completes: a second call before the reply replaces the first.
+    void showContact(const FriendUser& row, State state);
+    void showContact(const SimpleUserData& row, State state);
+    /// Opens on a record that is complete already; its pictures are fetched first.
+    void openOn(const FriendUser& user, State state);
+
+    /// Replaces the greeting on show, after the editor has saved it.
+    void setComment(std::string comment, int colour);
+
+    const FriendUser& userData() const { return userData_; }
+    State state() const { return state_; }
+
+private:
+    enum class HandOver { None, Present, Warehouse };
+
+    void InitView(const View& view) override;
+    void onClosed() override;
+    bool menuReturns() const override { return showShortMenu_; }
+
+    Task prepare(FriendUser user, State state);
+    void getRequestUserGetContact(FriendUser row, State state, const Json& reply);
+    void fill();
+    void fillComment(std::string comment, int colour);
+    void setButtons();
+    void setWarehouseButtonState();
+    UserStatus GetUserStatus() const;
+    bool isOwn() const;
+    /// Looks a pop-up up by name, and opens it or tells the player that it is not built.
+    void handOverTo(const char* name, CardTarget::Offer offer);
+    CardTarget::Offer offer() const;
+    void leave(bool menuReturns);
+    void notBuilt();
+
+    // The buttons
+    void OnNo();
+    void OnProfile();
+    void OnBBS();
+    void OnFarmHelp();
+    void OnClothes();
+    void OnInterior();
+    void OnWarehouseMenu();
+    void OnWarehouseRelease();
+    void getRequestSetWarehouseRelease(const Json& reply);
+    void OnWarehouseView();
+    void OnInteriorPreview();
+    void OnInteriorFullview();
+    void OnApply();
+    void OnApplyConfirm();
+    void OnApplyRequest();
+    void OnPropose();
+    void OnProposeConfirm();
+    void OnProposeRequest();
+    void OnPresent();
+    void OnAvatarGood();
+    void getRequestAvatarGood(const Json& reply);
+    void OnMatchingBtn();
+    void OnCommentEdit();
+    void OnAvatarTap();
+    void onButton(CardButton kind);
+
+    Host host_;
+    FriendUser userData_;
+    State state_ = State::Friend;
+    HandOver handOver_ = HandOver::None;
+    bool showShortMenu_ = true;
+    TaskHandle preparing_;
+    std::optional<AvatarDLFinish> avatarWatcher_;
+
+    // Widgets of the view on show
+    Handle<AvatarPreview::FrameSet> avatar_;
+    Handle<GUI3DTextBase> avatarGoodNumObj_, commentObj_;
+    Handle<GUI3DTextureBase> avatarGoodBtn_, avatarGoodText_, marriageIcon_, commentTapObj_, matchingBtn_;
+    Handle<GUI3DTextureBase> warehouseReleaseBtn_, warehouseViewBtn_, bbsNewIcon_, bbsReplyIcon_;
+    std::array<Handle<GUI3DTextureBase>, 5> column_;
+    Handle<RoomPicture> interiorPreview_, interiorFullview_;
+    Handle<AvatarPreview::PopupProfile> avaPrevPopup_;
+    Handle<AvatarPreview::PopupProfile> matchingMine_, matchingTheirs_;
+};
+
+} // namespace grelo

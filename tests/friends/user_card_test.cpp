@@ -1,0 +1,113 @@
+#include "game/friends/card/user_card.h"
+#include "game/data/app_user_data.h"
+#include "game/friends/card/card_buttons.h"
+#include "game/friends/friend_base.h"
+#include "support/game_test.h"
+
+namespace grelo {
+namespace {
+
+class UserCardTest : public GameTest {
+protected:
+    void SetUp() override {
+        launch();
+        play("player farmer\ninclude common/farm.steps\nscene Friend\nwait scene Friend\nwait idle");
+    }
+
+    static UserCard& card() { return FriendBase::current()->friendUserPopup(); }
+
+    static void open(int userId, UserCard::State state = UserCard::State::Friend) {
+        FriendUser row;
+        row.user_id = userId;
+        row.couple_idx = -1;
+        card().showContact(row, state);
+    }
+};
+
+TEST_F(UserCardTest, AFriendsCardOffersTheFriendsButtons) {
+    open(41);
+    play(R"(wait tappable CloseButton(GUI2DSprite)
+            wait idle
+            shot card-friend
+            expect text 阿土伯
+            expect tappable secondBtn
+            expect not tappable thirdBtn
+            tap avatarGoodBtn
+            expect sent user.good tuid=41
+            expect text 按了讚
+            wait idle
+            expect no node avatarGoodBtn
+            tap fifthBtn
+            tap warehouseReleaseBtn
+            expect sent user.set_warehouse_release tuid=41 status=1
+            expect text 已對阿土伯開放倉庫
+            tap CloseButton(GUI2DSprite)
+            wait no node FriendUserPopup/GUI)");
+    EXPECT_EQ(card().userData().goodNum, 1);
+}
+
+TEST_F(UserCardTest, TheReplyFillsTheUserThatWasTappedAlthoughAnotherTapFollowed) {
+    play("server stall user.get_contact");
+    open(41);
+    play("server heal\nwait idle");
+    open(42);
+    play("wait tappable CloseButton(GUI2DSprite)\nwait idle\nexpect text 小滿\nexpect no text 阿土伯");
+    EXPECT_EQ(card().userData().user_id, 42);
+}
+
+TEST_F(UserCardTest, TheColumnFollowsTheRelation) {
+    const CardViewer single{
+        .id = 1001, .coupleIdx = -1, .marriageLevel = 10, .proposalFriendship = 900, .proposalMarriageLevel = 10};
+    CardViewer married = single;
+    married.coupleIdx = 3;
+    CardViewer young = single;
+    young.marriageLevel = 9;
+    const auto user = [](int relation, std::int64_t friendship, int sent = 0, int received = 0, bool black = false) {
+        FriendUser u;
+        u.user_id = 41;
+        u.couple_idx = -1;
+        u.friendState = relation;
+        u.friendship = friendship;
+        u.send_proposal_status = sent;
+        u.recv_proposal_status = received;
+        u.blackListFlag = black;
+        return u;
+    };
+    FriendUser own = user(0, 0);
+    own.user_id = 1001;
+    using enum CardButton;
+    struct Case {
+        FriendUser user;
+        CardViewer viewer;
+        CardButton third;
+        bool greyed;
+    };
+    for (const auto& [u, v, third, greyed] : {
+             Case{own, single, ClothBtn, false},
+             Case{user(1, 900), single, ProposeBtn, false},
+             Case{user(1, 900), young, ProposeBtn, true},
+             Case{user(1, 899), single, ProposeBtn, true},
+             Case{user(1, 900, 1, 1), single, ProposeCancel, false},
+             Case{user(1, 900, 0, 1), single, ProposeConfirm, false},
+             Case{user(1, 900), married, PresentBtn, false},
+             Case{user(0, 0), single, FriendRequest, false},
+             Case{user(2, 0), single, FriendRequestCancel, false},
+             Case{user(3, 0), single, FriendRequestConfirm, false},
+             Case{user(7, 0), single, FriendRequestConfirm, false},
+         }) {
+        const CardColumn column = cardColumn(u, v);
+        ASSERT_TRUE(column[2].has_value());
+        EXPECT_EQ(column[1]->kind, BBSBtn);
+        EXPECT_EQ(column[2]->kind, third);
+        EXPECT_EQ(column[2]->greyed, greyed);
+    }
+    EXPECT_FALSE(cardColumn(user(0, 0, 0, 0, true), single)[2].has_value());
+    EXPECT_EQ(cardColumn(user(1, 900), married)[4], std::nullopt);
+    EXPECT_EQ(cardPicture(BackBtn, 1), "button_193_1");
+    EXPECT_EQ(cardPicture(MarriageIcon, 1), "icon_011");
+    EXPECT_EQ(cardPicture(MarriageIcon, 2), "");
+    EXPECT_EQ(cardPicture(static_cast<CardButton>(28), 0), "");
+}
+
+} // namespace
+} // namespace grelo
