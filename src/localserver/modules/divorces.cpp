@@ -3,16 +3,20 @@
 #include "localserver/core/registry.h"
 #include "localserver/farm/farm.h"
 #include "localserver/modules/inventory.h"
+#include "localserver/modules/neighbours.h"
+#include "localserver/modules/proposals.h"
 #include "localserver/modules/users.h"
 
 namespace grelo::server {
 namespace {
 
 constexpr Time kAnswerWindow = 3 * kDay;
+/// How long a spouse whom the server plays takes to agree.
+constexpr Time kNeighbourThought = 30 * kMinute;
 /// For the spouse who did not ask.
 constexpr int kCompensationPerLevel = 500;
 
-enum { kNotMarried = 1, kNoRequest };
+enum { kNotMarried = 1, kNoRequest, kAskedAlready };
 
 /// The farm ends with the marriage, and its decorations go back to those who placed them.
 void dissolve(Call& call, const Couple& couple) {
@@ -20,6 +24,7 @@ void dissolve(Call& call, const Couple& couple) {
         award(call, decoration.owner, {ItemKind::Object, decoration.objectId}, "夫妻農場的裝飾");
     }
     for (const UserId user : {couple.husband, couple.wife}) {
+        recordDivorce(call, user);
         const int compensation = user == couple.divorceAskedBy ? 0 : couple.level * kCompensationPerLevel;
         call.db.run("INSERT INTO divorces VALUES (?, ?, ?, ?, 0)",
                     {couple.id, user, couple.spouseOf(user), compensation});
@@ -27,15 +32,27 @@ void dissolve(Call& call, const Couple& couple) {
     call.db.run("DELETE FROM couples WHERE id = ?", {couple.id});
 }
 
+/// A request lapses into a divorce at its deadline; a spouse whom the server plays agrees sooner.
 void enactOverdue(Call& call) {
     const auto couple = coupleOf(call, call.user);
-    if (couple && couple->divorceAskedBy != 0 && call.now >= divorceDeadline(*couple)) dissolve(call, *couple);
+    if (!couple || couple->divorceAskedBy == 0) return;
+    const bool agreed = couple->divorceAskedBy == call.user && isNeighbour(call, couple->spouseOf(call.user)) &&
+                        call.now >= couple->divorceAsked + kNeighbourThought;
+    if (agreed || call.now >= divorceDeadline(*couple)) dissolve(call, *couple);
 }
 
 Couple ownCouple(Call& call) {
     const auto couple = coupleOf(call, call.user);
     require(couple.has_value(), kNotMarried);
     return *couple;
+}
+
+void apply(Call& call) {
+    const Couple couple = ownCouple(call);
+    require(couple.divorceAskedBy == 0, kAskedAlready);
+    call.db.run("UPDATE couples SET divorce_asked_by = ?, divorce_asked = ? WHERE id = ?",
+                {call.user, call.now, couple.id});
+    call.reply["divorce_dttm"] = formatTime(call.now + kAnswerWindow);
 }
 
 void cancel(Call& call) {
@@ -88,6 +105,7 @@ void addDivorceModule(Registry& registry) {
         couple INTEGER, user INTEGER, spouse INTEGER, compensation INTEGER, confirmed INTEGER,
         PRIMARY KEY (couple, user)))");
     registry.guard(enactOverdue);
+    registry.command("couple.apply_divorce", apply);
     registry.command("couple.cancel_divorce", cancel);
     registry.command("couple.accept_divorce", accept);
     registry.command("couple.confirm_divorce", confirm);

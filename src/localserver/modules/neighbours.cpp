@@ -1,3 +1,5 @@
+#include "localserver/modules/neighbours.h"
+
 #include "localserver/core/registry.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/users.h"
@@ -69,6 +71,10 @@ void prepareRelations(Call& call, Preset preset) {
 }
 
 } // namespace
+
+bool isNeighbour(Call& call, UserId user) {
+    return call.db.number("SELECT COUNT(*) FROM devices WHERE user = ?", {user}) == 0;
+}
 
 void addNeighbourModule(Registry& registry) {
     registry.seed("neighbours", seedNeighbours);

@@ -1,21 +1,183 @@
+#include "localserver/modules/proposals.h"
+
 #include "localserver/core/registry.h"
 #include "localserver/modules/friend_requests.h"
+#include "localserver/modules/inventory.h"
+#include "localserver/modules/neighbours.h"
 #include "localserver/modules/outfits.h"
-#include "localserver/modules/relations.h"
 #include "localserver/modules/users.h"
+#include "localserver/modules/weddings.h"
 
 namespace grelo::server {
 namespace {
 
+constexpr Time kAnswerWindow = kDay;
 constexpr int kRowsPerPage = 20;
-constexpr Time kProposalLife = 3 * kDay;
+/// How long a neighbour thinks a proposal over.
+constexpr Time kNeighbourThought = 20 * kMinute;
 
-/// A proposal waits for its answer; once it has one, it waits for its sender to close it.
-enum Status { kWaiting = 1, kDeclined = 3, kExpired = 4 };
+enum ProposeCode {
+    kProposed,
+    kNotFriends = 3,
+    kMarriageLevelLow,
+    kMarriedAlready,
+    kTargetMarried,
+    kAskedAlready,
+    kAskedByThem,
+    kOtherProposalOpen,
+    kNoSuchUser,
+    kFriendshipLow,
+    kSelf,
+    kTargetAnswering,
+    kOwnCoolDown,
+    kTargetCoolDown,
+};
+
+enum AnswerCode { kNoProposal = 1, kAnswererMarried = 3, kProposerMarried = 5, kLapsed = 6, kAnswererCoolDown = 7 };
+
+/// What each spouse finds in the gift box after the wedding.
+const Item kWeddingGifts[] = {{ItemKind::Money, 0, 3000}, {ItemKind::Support, 12, 1}};
+
+Proposal proposalOf(Call& call, const Json& row) {
+    Proposal proposal{.sender = row.at("sender"),
+                      .receiver = row.at("receiver"),
+                      .sent = row.at("sent"),
+                      .expiry = row.at("expiry"),
+                      .state = static_cast<ProposalState>(row.at("status").get<int>())};
+    if (proposal.state == ProposalState::Pending && call.now > proposal.expiry) proposal.state = ProposalState::Lapsed;
+    return proposal;
+}
+
+std::vector<Proposal> proposalsOf(Call& call, const Json& rows) {
+    std::vector<Proposal> found;
+    for (const Json& row : rows) found.push_back(proposalOf(call, row));
+    return found;
+}
+
+/// Newest first.
+std::vector<Proposal> sentBy(Call& call, UserId sender) {
+    return proposalsOf(call, call.db.rows("SELECT * FROM proposals WHERE sender = ? ORDER BY expiry DESC", {sender}));
+}
+
+bool coolingDown(Call& call, UserId user) {
+    const Time divorced = lastDivorce(call, user);
+    return divorced != 0 && call.now < divorced + call.content.constant("PROPOSE_INTERVAl");
+}
+
+bool isPending(const std::optional<Proposal>& proposal) {
+    return proposal && proposal->state == ProposalState::Pending;
+}
+
+ProposeCode mayPropose(Call& call, UserId target) {
+    if (!userExists(call, target)) return kNoSuchUser;
+    if (target == call.user) return kSelf;
+    if (coupleOf(call, call.user)) return kMarriedAlready;
+    if (coupleOf(call, target)) return kTargetMarried;
+    if (!areFriends(call, call.user, target)) return kNotFriends;
+    if (loadUser(call, call.user).marriageLevel < call.content.constant("PROPOSAL_REQUIRED_KONKATSU_LEVEL")) {
+        return kMarriageLevelLow;
+    }
+    if (friendship(call, call.user, target) < call.content.constant("PROPOSAL_REQUIRED_FRIENDSHIP")) {
+        return kFriendshipLow;
+    }
+    if (isPending(findProposal(call, call.user, target))) return kAskedAlready;
+    if (isPending(findProposal(call, target, call.user))) return kAskedByThem;
+    if (isPending(latestProposalFrom(call, call.user))) return kOtherProposalOpen;
+    if (!pendingProposalsTo(call, target).empty()) return kTargetAnswering;
+    if (coolingDown(call, call.user)) return kOwnCoolDown;
+    if (coolingDown(call, target)) return kTargetCoolDown;
+    return kProposed;
+}
+
+void propose(Call& call) {
+    const UserId target = call.form.integer("tuid");
+    const ProposeCode code = mayPropose(call, target);
+    require(code == kProposed, code);
+    call.db.run("INSERT OR REPLACE INTO proposals VALUES (?, ?, ?, ?, ?)",
+                {call.user, target, call.now + kAnswerWindow, static_cast<int>(ProposalState::Pending), call.now});
+    call.reply["auto"] = false;
+}
+
+void cancelProposal(Call& call) {
+    enum { kNothingToCancel = 1, kAnsweredAlready };
+    const auto proposal = findProposal(call, call.user, call.form.integer("tuid"));
+    require(proposal.has_value(), kNothingToCancel);
+    require(proposal->state == ProposalState::Pending, kAnsweredAlready);
+    call.db.run("DELETE FROM proposals WHERE sender = ? AND receiver = ?", {proposal->sender, proposal->receiver});
+}
+
+/// The couple's roles follow their sexes; two of one sex make the proposer the husband.
+int wed(Call& call, UserId proposer, UserId answerer) {
+    const bool proposerIsWife = loadUser(call, proposer).sex == Sex::Woman && loadUser(call, answerer).sex == Sex::Man;
+    const int couple = proposerIsWife ? marry(call, answerer, proposer) : marry(call, proposer, answerer);
+    call.db.run("DELETE FROM proposals WHERE ? IN (sender, receiver) OR ? IN (sender, receiver)", {proposer, answerer});
+    for (const UserId spouse : {proposer, answerer}) {
+        for (const Item& gift : kWeddingGifts) sendGift(call, spouse, gift, "結婚賀禮");
+    }
+    announceWedding(call, couple);
+    return couple;
+}
+
+Json partnerBlock(Call& call, UserId id) {
+    const User user = loadUser(call, id);
+    return {{"user_id", user.id},           {"name", user.name}, {"level", user.level},
+            {"klevel", user.marriageLevel}, {"sex", user.sex},   {"avatar", outfitBlock(call, id)}};
+}
+
+void replyProposal(Call& call) {
+    const UserId proposer = call.form.integer("tuid");
+    const bool accepts = call.form.choice("reply", {"0", "1"}) == 1;
+    const auto proposal = findProposal(call, proposer, call.user);
+    require(proposal.has_value() && proposal->state != ProposalState::Declined, kNoProposal);
+    require(proposal->state == ProposalState::Pending, kLapsed);
+    if (!accepts) {
+        call.db.run("UPDATE proposals SET status = ? WHERE sender = ? AND receiver = ?",
+                    {static_cast<int>(ProposalState::Declined), proposer, call.user});
+        return;
+    }
+    require(!coupleOf(call, call.user), kAnswererMarried);
+    require(!coupleOf(call, proposer), kProposerMarried);
+    require(!coolingDown(call, call.user), kAnswererCoolDown);
+    wed(call, proposer, call.user);
+    Json& gifts = call.reply["items"] = Json::array();
+    for (const Item& gift : kWeddingGifts) gifts.push_back(gift);
+    call.reply["partner"] = partnerBlock(call, proposer);
+    call.reply["sns_text"] = "我們在 Grelo 結婚了！歡迎來我們的夫妻農場玩。";
+    if (Json levelUp = gainMarriageExp(call, call.user, 100); !levelUp.is_null()) call.reply["klevelup"] = levelUp;
+}
+
+/// The neighbours answer in their own time: a close friend says yes, anyone else no. A single neighbour whose
+/// friendship has grown to twice what a proposal needs proposes to a single player, once.
+void playNeighbours(Call& call) {
+    if (call.user == 0) return;
+    for (const Proposal& proposal : sentBy(call, call.user)) {
+        if (proposal.state != ProposalState::Pending || !isNeighbour(call, proposal.receiver)) continue;
+        if (proposal.sent == 0 || call.now < proposal.sent + kNeighbourThought) continue;
+        const bool close =
+            friendship(call, proposal.receiver, call.user) >= call.content.constant("PROPOSAL_REQUIRED_FRIENDSHIP");
+        if (close && !coupleOf(call, proposal.receiver) && !coupleOf(call, call.user)) {
+            wed(call, call.user, proposal.receiver);
+        } else {
+            call.db.run("UPDATE proposals SET status = ? WHERE sender = ? AND receiver = ?",
+                        {static_cast<int>(ProposalState::Declined), call.user, proposal.receiver});
+        }
+    }
+    if (coupleOf(call, call.user) || coolingDown(call, call.user) || !pendingProposalsTo(call, call.user).empty() ||
+        isPending(latestProposalFrom(call, call.user))) {
+        return;
+    }
+    for (const UserId suitor : friendsOf(call, call.user)) {
+        if (!isNeighbour(call, suitor) || coupleOf(call, suitor) || findProposal(call, suitor, call.user)) continue;
+        if (friendship(call, suitor, call.user) < 2 * call.content.constant("PROPOSAL_REQUIRED_FRIENDSHIP")) continue;
+        call.db.run("INSERT INTO proposals VALUES (?, ?, ?, 1, ?)",
+                    {suitor, call.user, call.now + kAnswerWindow, call.now});
+        return;
+    }
+}
 
 int proposalsReceived(Call& call, UserId user) {
-    return static_cast<int>(
-        call.db.number("SELECT COUNT(*) FROM proposals WHERE receiver = ? AND status = ?", {user, kWaiting}));
+    return static_cast<int>(call.db.number("SELECT COUNT(*) FROM proposals WHERE receiver = ? AND status = ?",
+                                           {user, ProposalState::Pending}));
 }
 
 /// One who proposed or was proposed to, with the proposal's state and deadline.
@@ -44,14 +206,16 @@ Json proposalRow(Call& call, UserId id, const Json& proposal, bool sent) {
 
 /// A proposal whose time has run out has its answer.
 void expire(Call& call) {
-    call.db.run("UPDATE proposals SET status = ? WHERE status = ? AND expiry <= ?", {kExpired, kWaiting, call.now});
+    call.db.run("UPDATE proposals SET status = ? WHERE status = ? AND expiry <= ?",
+                {ProposalState::Lapsed, ProposalState::Pending, call.now});
 }
 
 void proposalList(Call& call) {
     expire(call);
     const int page = call.form.integerOr("p", 0);
-    const Json received = call.db.rows(
-        "SELECT * FROM proposals WHERE receiver = ? AND status = ? ORDER BY expiry, sender", {call.user, kWaiting});
+    const Json received =
+        call.db.rows("SELECT * FROM proposals WHERE receiver = ? AND status = ? ORDER BY expiry, sender",
+                     {call.user, ProposalState::Pending});
     call.reply["recv"] = Json::array();
     for (std::size_t i = std::size_t(page) * kRowsPerPage;
          i < received.size() && i < std::size_t(page + 1) * kRowsPerPage; ++i) {
@@ -64,41 +228,86 @@ void proposalList(Call& call) {
     call.reply["status"] = friendStatusBlock(call, call.user);
 }
 
-void closeProposal(Call& call) {
+void closeOwnProposal(Call& call) {
     enum { kNoProposal = 1, kNotAnswered };
     expire(call);
     const Json sent = call.db.row("SELECT * FROM proposals WHERE sender = ? AND receiver = ?",
                                   {call.user, call.form.integer("tuid")});
     require(!sent.is_null(), kNoProposal);
-    require(sent.at("status") != kWaiting, kNotAnswered);
+    require(sent.at("status") != static_cast<int>(ProposalState::Pending), kNotAnswered);
     call.db.run("DELETE FROM proposals WHERE sender = ?", {call.user});
 }
 
 /// A neighbour proposes to the player, who has that many hours to answer.
 void setUpProposalFrom(Call& call) {
     const UserId sender = call.form.integer("user");
-    const int hours = call.form.integerOr("hours", kProposalLife / kHour);
-    call.db.run("INSERT OR REPLACE INTO proposals VALUES (?, ?, ?, ?)",
-                {sender, call.user, call.now + hours * kHour, kWaiting});
+    const int hours = call.form.integerOr("hours", kAnswerWindow / kHour);
+    call.db.run("INSERT OR REPLACE INTO proposals VALUES (?, ?, ?, ?, 0)",
+                {sender, call.user, call.now + hours * kHour, ProposalState::Pending});
 }
 
 /// The player's own proposal: "waiting", "declined" or "expired".
 void setUpProposalTo(Call& call) {
     const UserId receiver = call.form.integer("user");
-    const int status =
-        std::array{kWaiting, kDeclined, kExpired}.at(call.form.choice("state", {"waiting", "declined", "expired"}));
-    const int hours = call.form.integerOr("hours", kProposalLife / kHour);
+    const ProposalState status = std::array{ProposalState::Pending, ProposalState::Declined, ProposalState::Lapsed}.at(
+        call.form.choice("state", {"waiting", "declined", "expired"}));
+    const int hours = call.form.integerOr("hours", kAnswerWindow / kHour);
     call.db.run("DELETE FROM proposals WHERE sender = ?", {call.user});
-    call.db.run("INSERT INTO proposals VALUES (?, ?, ?, ?)", {call.user, receiver, call.now + hours * kHour, status});
+    call.db.run("INSERT INTO proposals VALUES (?, ?, ?, ?, 0)",
+                {call.user, receiver, call.now + hours * kHour, status});
 }
 
 } // namespace
 
+std::optional<Proposal> findProposal(Call& call, UserId sender, UserId receiver) {
+    const Json row = call.db.row("SELECT * FROM proposals WHERE sender = ? AND receiver = ?", {sender, receiver});
+    if (row.is_null()) return std::nullopt;
+    return proposalOf(call, row);
+}
+
+std::optional<Proposal> latestProposalFrom(Call& call, UserId sender) {
+    std::vector<Proposal> sent = sentBy(call, sender);
+    if (sent.empty()) return std::nullopt;
+    return sent.front();
+}
+
+std::vector<Proposal> pendingProposalsTo(Call& call, UserId receiver) {
+    std::vector<Proposal> waiting = proposalsOf(
+        call,
+        call.db.rows("SELECT * FROM proposals WHERE receiver = ? AND status = 1 ORDER BY expiry DESC", {receiver}));
+    std::erase_if(waiting, [](const Proposal& proposal) { return proposal.state != ProposalState::Pending; });
+    return waiting;
+}
+
+Time lastDivorce(Call& call, UserId user) {
+    return call.db.number("SELECT IFNULL(MAX(time), 0) FROM divorce_times WHERE user = ?", {user});
+}
+
+void recordDivorce(Call& call, UserId user) {
+    call.db.run("INSERT OR REPLACE INTO divorce_times VALUES (?, ?)", {user, call.now});
+}
+
+void addProposalFields(Call& call, UserId viewer, UserId other, Json& row) {
+    const auto describe = [&](const char* direction, const std::optional<Proposal>& proposal) {
+        row[fmt::format("{}_proposal_status", direction)] = proposal ? static_cast<int>(proposal->state) : 0;
+        row[fmt::format("{}_proposal_expiry", direction)] = formatTime(proposal ? proposal->expiry : 0);
+    };
+    describe("send", findProposal(call, viewer, other));
+    describe("recv", findProposal(call, other, viewer));
+}
+
 void addProposalModule(Registry& registry) {
-    registry.tables(R"(CREATE TABLE IF NOT EXISTS proposals (
-        sender INTEGER, receiver INTEGER, expiry INTEGER, status INTEGER, PRIMARY KEY (sender, receiver)))");
+    registry.tables(R"(
+        CREATE TABLE IF NOT EXISTS proposals (
+            sender INTEGER, receiver INTEGER, expiry INTEGER, status INTEGER, sent INTEGER,
+            PRIMARY KEY (sender, receiver));
+        CREATE TABLE IF NOT EXISTS divorce_times (user INTEGER PRIMARY KEY, time INTEGER))");
+    registry.guard(playNeighbours);
+    registry.command("friend.propose", propose);
+    registry.command("friend.cancel_proposal", cancelProposal);
+    registry.command("friend.reply_proposal", replyProposal);
     registry.command("friend.proposal_list", proposalList);
-    registry.command("friend.close_proposal", closeProposal);
+    registry.command("friend.close_proposal", closeOwnProposal);
     registry.setUp("proposal_from", "user [hours]", setUpProposalFrom);
     registry.setUp("proposal_to", "user state [hours]", setUpProposalTo);
 }

@@ -3,6 +3,7 @@
 #include "localserver/core/registry.h"
 #include "localserver/modules/inventory.h"
 #include "localserver/modules/outfits.h"
+#include "localserver/modules/proposals.h"
 #include "localserver/modules/relations.h"
 
 namespace grelo::server {
@@ -81,7 +82,7 @@ void addUserParam(Call& call) {
         {"present_ticket", held(call, user.id, ItemKind::Support, kPresentTicketId)},
         {"flag", kTutorialDone | (mayBuyLevels ? kMayBuyFarmLevels : 0)},
         {"couple_idx", coupleOf(call, user.id).value_or(Couple{.id = -1}).id},
-        {"divorce_dttm", formatTime(0)},
+        {"divorce_dttm", formatTime(lastDivorce(call, user.id))},
     };
 }
 
@@ -267,6 +268,9 @@ void addUserModule(Registry& registry) {
     registry.prepare(prepareUser);
     registry.setUp("ap", "amount", setUpAp);
     registry.setUp("level", "level", setUpLevel);
+    registry.setUp("klevel", "level", [](Call& call) {
+        call.db.run("UPDATE users SET marriage_level = ? WHERE id = ?", {call.form.integer("level", 1), call.user});
+    });
     registry.setUp("exp_to_go", "amount", setUpExpToGo);
     registry.setUp("status_points", "amount", setUpStatusPoints);
 }
