@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/base/callback.h"
@@ -14,8 +15,10 @@ class Node;
 /// Screens that later work brings. Until one exists, its callback shows the notice that it is not built; whoever
 /// builds it sets its callback in `myHomeBase::wireLater`, and no home screen changes. A user is given by id.
 struct HomeLater {
-    /// The present chooser for that user (a return gift, a present from a profile).
+    /// The present chooser for that user (a return gift, a present from a profile). It hides the screen behind it.
     Callback<int> presentSend;
+    /// A present to that user inside the interval, for AP; its yes runs the action, which goes on to `presentSend`.
+    Callback<int, Action> forcedPresent;
     /// That user's released warehouse.
     Callback<int> friendWarehouse;
     /// The greeting editor of the player's own board.
@@ -27,6 +30,10 @@ struct HomeLater {
     Callback<int> proposeAnswer;
     /// Cancel the player's own pending proposal.
     Callback<int> proposeCancel;
+    /// The wait after a divorce before that user may be proposed to: the player's end and the user's end.
+    Callback<int, std::string, std::string> proposeRemaining;
+    /// The show of that user's proposal to the player.
+    Callback<int> engageShow;
     /// Divorce from the spouse, or answer to the spouse's request.
     Action divorce;
     Action divorceAnswer;

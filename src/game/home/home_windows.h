@@ -4,7 +4,11 @@
 
 namespace grelo {
 
+class FriendApply;
+class myHomeProfile;
 class myHomeRoom;
+class ProfileBlackListChange;
+class ProfileBlackListPopup;
 class myHomeTV;
 class SerialListWindow;
 class SerialInputWindow;
@@ -18,6 +22,7 @@ class ShortMenuMain;
 struct HomeWindows {
     // Main screens, under the root's "GUI" node. Each hides itself when it opens another.
     Handle<myHomeRoom> room;
+    Handle<myHomeProfile> profile;
 
     // Room
     Handle<myHomeTV> tv;
@@ -27,6 +32,12 @@ struct HomeWindows {
     Handle<SerialInputWindow> serialInput;
     Handle<SerialErrorWindow> serialError;
     Handle<SerialSuccessWindow> serialSuccess;
+
+    // Profile
+    Handle<FriendApply> friendApply;
+    Handle<ProfileBlackListPopup> profileBlackListPopup;
+    Handle<ProfileBlackListChange> profileBlackListAdd;
+    Handle<ProfileBlackListChange> profileBlackListSub;
 
     Handle<ShortMenuMain> shortMenu;
 };

@@ -4,6 +4,9 @@
 #include "game/core/layers.h"
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
+#include "game/friends/friend_apply.h"
+#include "game/home/blacklist/profile_black_list_popup.h"
+#include "game/home/profile/my_home_profile.h"
 #include "game/home/room/my_home_room.h"
 #include "game/menu/short_menu_main.h"
 #include "game/ui/app_manager.h"
@@ -44,7 +47,15 @@ void myHomeBase::onStart() {
 void myHomeBase::createScreens() {
     Node& root = node();
     windows.room = gui_->spawn<myHomeRoom>("myHomeRoom", *this);
-    (void)root;
+    windows.profile = gui_->spawn<myHomeProfile>("myHomeProfile", *this);
+
+    const Action reloadProfile = bindTo(*windows.profile, &myHomeProfile::reload);
+    windows.friendApply = root.spawn<FriendApply>("FriendApply", FriendApply::Host{.afterRequest = reloadProfile});
+    windows.profileBlackListPopup = root.spawn<ProfileBlackListPopup>("ProfileBlackListPopup", reloadProfile);
+    windows.profileBlackListAdd = root.spawn<ProfileBlackListChange>("ProfileBlackListPopupAdd",
+                                                                     ProfileBlackListChange::Kind::Add, reloadProfile);
+    windows.profileBlackListSub = root.spawn<ProfileBlackListChange>("ProfileBlackListPopupSub",
+                                                                     ProfileBlackListChange::Kind::Sub, reloadProfile);
 }
 
 /// Each later screen replaces its line here once it exists.
@@ -52,6 +63,9 @@ void myHomeBase::wireLater() {
     const Action notice = bind(&myHomeBase::notBuilt);
     const Callback<int> noticeFor = bind(&myHomeBase::notBuilt);
     later.presentSend = noticeFor;
+    later.forcedPresent = bind(&myHomeBase::notBuilt);
+    later.proposeRemaining = bind(&myHomeBase::notBuilt);
+    later.engageShow = noticeFor;
     later.friendWarehouse = noticeFor;
     later.greetingEdit = notice;
     later.rankingResults = noticeFor;
@@ -90,7 +104,7 @@ void myHomeBase::hideRoom() {
 
 void myHomeBase::showProfile() {
     hideRoom();
-    closedScreen();
+    windows.profile->reload();
 }
 
 void myHomeBase::showWarehouse(WarehouseKind /*tab*/) {

@@ -1,4 +1,5 @@
 #include "localserver/core/registry.h"
+#include "localserver/modules/blacklists.h"
 #include "localserver/modules/friend_requests.h"
 #include "localserver/modules/outfits.h"
 #include "localserver/modules/relations.h"
@@ -75,7 +76,7 @@ void getContact(Call& call) {
         {"warehouse_view", releasesWarehouse(call, id, call.user) ? 1 : 0},
         {"present_ticket", 0},
         {"present_status", 1},
-        {"black", 0},
+        {"black", hasBlocked(call, call.user, id) ? 1 : 0},
         {"new_topic", 0},
         {"avatar", outfitBlock(call, id)},
     };
