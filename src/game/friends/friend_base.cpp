@@ -6,6 +6,13 @@
 #include "game/friends/card/user_card.h"
 #include "game/friends/friend_apply.h"
 #include "game/friends/list/friend_list.h"
+#include "game/friends/requests/friend_advice.h"
+#include "game/friends/requests/friend_apply_reply.h"
+#include "game/friends/requests/friend_apply_request.h"
+#include "game/friends/requests/friend_propose_list.h"
+#include "game/friends/search/fountain_icon_popup.h"
+#include "game/friends/search/friend_search.h"
+#include "game/friends/search/friend_search_entry.h"
 #include "game/menu/short_menu_main.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/loading.h"
@@ -45,8 +52,27 @@ void FriendBase::onStart() {
     gui.layer = LayerName::GUI;
     // Pages first, pop-ups after them, so that a pop-up stands in front of every page.
     friendList_ = gui.spawn<FriendList>("FriendList", *this);
-    friendApply_ = gui.spawn<FriendApply>("FriendApply", FriendApply::Host{});
+    friendSearch_ = gui.spawn<FriendSearch>("FriendSearch", *this);
+    friendApplyReply_ = gui.spawn<FriendApplyReply>("FriendApplyReply", *this);
+    friendProposeList_ = gui.spawn<FriendProposeList>("FriendProposeList", *this);
+    friendSearchEntry_ = gui.spawn<FriendSearchEntry>("FriendSearchEntry", *this);
+    stancePicker_ = gui.spawn<StancePicker>("MarriageStatusPopup",
+                                            bind([this](int stance) { friendSearchEntry_->takeStance(stance); }));
+    fountainIconPopup_ = gui.spawn<FountainIconPopup>("FountainIconPopup");
     friendUserPopup_ = gui.spawn<UserCard>("FriendUserPopup", UserCard::Host{.popups = gui});
+    const Action reopen = bind(&FriendBase::ResetKindScene);
+    const Action reload = goTo("Friend");
+    friendApply_ =
+        gui.spawn<FriendApply>("FriendApply", FriendApply::Host{.afterRequest = reopen, .afterRefusal = reload});
+    friendApplyConfirm_ = gui.spawn<FriendApplyConfirm>(
+        "FriendApplyConfirm",
+        FriendApplyConfirm::Host{.afterCancel = bind(&FriendBase::afterCancel), .afterRefusal = reload});
+    friendApplyRequest_ = gui.spawn<FriendApplyRequest>(
+        "FriendApplyRequest",
+        FriendApplyRequest::Host{.afterReply = bind(&FriendBase::afterReply), .afterRefusal = reload});
+    friendAdvicePopup_ = gui.spawn<FriendAdvicePopup>("FriendAdvicePopup", FriendAdvicePopup::Host{});
+    friendApplyAdvice_ = gui.spawn<FriendApplyAdvice>(
+        "FriendApplyAdvice", FriendApplyAdvice::Host{.afterRequest = bind([this] { showPage(FriendKind::Search); })});
 
     ShortMenuMain::Instantiate().setActive(true);
     CommonFunc::destroyLoadingView();
@@ -64,6 +90,9 @@ void FriendBase::onDestroy() {
 FriendPage* FriendBase::page(FriendKind kind) {
     switch (kind) {
     case FriendKind::FriendList: return friendList_.get();
+    case FriendKind::Search: return friendSearch_.get();
+    case FriendKind::ApplyConfirm: return friendApplyReply_.get();
+    case FriendKind::ProposeList: return friendProposeList_.get();
     default: return nullptr;
     }
 }

@@ -1,11 +1,23 @@
 #pragma once
 
+#include "engine/io/json.h"
 #include "engine/scene/component.h"
 #include "game/data/screen_kinds.h"
 
 namespace grelo {
 
+class FriendAdvicePopup;
 class FriendApply;
+class FriendApplyAdvice;
+class FriendApplyConfirm;
+class FriendApplyReply;
+class FriendApplyRequest;
+class FriendProposeList;
+class FriendSearch;
+class FriendSearchEntry;
+class FountainIconPopup;
+class StancePicker;
+struct FriendUser;
 class FriendList;
 class FriendPage;
 class FriendSort;
@@ -32,11 +44,27 @@ public:
     FriendSort& friendSort() { return *friendSort_; }
     FriendApply& friendApply() { return *friendApply_; }
     UserCard& friendUserPopup() { return *friendUserPopup_; }
+    FriendSearch& friendSearch() { return *friendSearch_; }
+    FriendSearchEntry& friendSearchEntry() { return *friendSearchEntry_; }
+    StancePicker& stancePicker() { return *stancePicker_; }
+    FountainIconPopup& fountainIconPopup() { return *fountainIconPopup_; }
+    FriendApplyConfirm& friendApplyConfirm() { return *friendApplyConfirm_; }
+    FriendApplyRequest& friendApplyRequest() { return *friendApplyRequest_; }
+    FriendAdvicePopup& friendAdvicePopup() { return *friendAdvicePopup_; }
+    FriendApplyAdvice& friendApplyAdvice() { return *friendApplyAdvice_; }
+
+    /// How the user card opens: which relation buttons it offers.
+    enum class CardMode { Friend, Search, FriendApply, FriendRequest };
+    /// Fetches the user's contact and opens the card on it. The keys are the messages of result code 1 and of any
+    /// other, after which the scene starts again on the friend list.
+    void openContact(const FriendUser& row, CardMode mode, const char* missingKey, const char* failedKey);
 
 private:
     void onStart() override;
     void onStep() override;
     void onDestroy() override;
+    void afterCancel();
+    void afterReply();
     /// Null for a kind without a page here.
     FriendPage* page(FriendKind kind);
 
@@ -45,6 +73,16 @@ private:
     Handle<FriendSort> friendSort_;
     Handle<FriendApply> friendApply_;
     Handle<UserCard> friendUserPopup_;
+    Handle<FriendSearch> friendSearch_;
+    Handle<FriendApplyReply> friendApplyReply_;
+    Handle<FriendProposeList> friendProposeList_;
+    Handle<FriendSearchEntry> friendSearchEntry_;
+    Handle<StancePicker> stancePicker_;
+    Handle<FountainIconPopup> fountainIconPopup_;
+    Handle<FriendApplyConfirm> friendApplyConfirm_;
+    Handle<FriendApplyRequest> friendApplyRequest_;
+    Handle<FriendAdvicePopup> friendAdvicePopup_;
+    Handle<FriendApplyAdvice> friendApplyAdvice_;
 };
 
 } // namespace grelo

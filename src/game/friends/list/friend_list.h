@@ -14,7 +14,7 @@ public:
 private:
     void InitView(const View& view) override;
 
-    [[maybe_unused]] FriendBase& parentBase;
+    FriendBase& parentBase;
 };
 
 } // namespace grelo

@@ -1,0 +1,166 @@
+#include "game/friends/requests/friend_advice.h"
+
+#include "engine/io/strings.h"
+#include "game/core/dates.h"
+#include "game/core/define_names.h"
+#include "game/core/staging_player.h"
+#include "game/core/text.h"
+#include "game/data/app_func.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/net/command.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/kit/owner_face.h"
+#include "game/ui/messages.h"
+#include "game/ui/picture_loader.h"
+#include "game/ui/sex_colors.h"
+
+namespace grelo {
+namespace {
+
+constexpr int kCommentUnits = 85;
+
+} // namespace
+
+FriendAdvicePopup::FriendAdvicePopup(Host host)
+    : Popup({.size = {0.50535f, 0.72291f}, .hidesMenu = true}), host_(std::move(host)) {}
+
+void FriendAdvicePopup::InitView(const View& view) {
+    next_.reset();
+    auto& plate = view.picture("userFaceBG", "parts_017").at(0.2f, 0.8f);
+    auto& face = view.picture("userFace", "parts_017").on(plate).sized(72, 72);
+    showFace(plate, face, advice_.user_id, advice_.sex, freshPictureVersion());
+    view.text("nameObj", T::_("FriendAdvice#300", advice_.name), 50)
+        .on(plate, 1.25f, 0.5f, Anchor::MiddleLeft)
+        .fitted(0.6f * view.width());
+    view.text("explainObj", T::_("FriendAdvice#304"), 44)
+        .at(0.5f, 0.45f)
+        .colored(Palette::red)
+        .wrapped(0.86f * view.width());
+    view.button("yesBtn", "button_193", bind(&FriendAdvicePopup::OnYes)).at(0.5f, 0.13f).sound("ok");
+}
+
+void FriendAdvicePopup::OnYes() {
+    command("friend.check_advice", {{"tuid", advice_.user_id}})
+        .refusal(1, T::_("FriendAdvice#500"))
+        .otherwise(T::_("FriendAdvice#504"))
+        .afterRefusal(goTo("Friend"))
+        .send(bind(&FriendAdvicePopup::getRequestCheckAdvice));
+}
+
+void FriendAdvicePopup::getRequestCheckAdvice(const Json& reply) {
+    if (reply["advice"]) {
+        setFriendAdvice(next_.emplace(), reply["advice"]);
+    } else {
+        host_.onDone();
+    }
+    Hide();
+}
+
+void FriendAdvicePopup::onClosed() {
+    if (!next_) return;
+    const FriendAdvice next = *std::exchange(next_, std::nullopt);
+    host_.onNext(next);
+}
+
+std::string FriendApplyAdvice::commentText(const std::string& comment) {
+    if (comment.empty()) return AppDefine::DEFAULT_BBSALLTATION();
+    if (utf16Length(comment) <= kCommentUnits) return comment;
+    return utf16Left(comment, kCommentUnits) + T::_("FriendApplyAdvice#688");
+}
+
+FriendApplyAdvice::FriendApplyAdvice(Host host)
+    : Popup({.size = {0.75535f, 0.90291f}, .hidesMenu = true}), host_(std::move(host)) {}
+
+void FriendApplyAdvice::setinfo(const UserStatus& user, const UserWearAvatar& avatar) {
+    userStatus = user;
+    wearAvatar = avatar.clone();
+}
+
+void FriendApplyAdvice::InitView(const View& view) {
+    const UserStatus& me = AppFunc::getUserData().m_user;
+    view.text("titleText", T::_("FriendApplyAdvice#291"), 48).at(0.5f, 0.92f).bold();
+    auto& base =
+        view.picture("avatarBase", "ava_white").at(0.23f, 0.51f).fitted({0.58f * view.height(), 0.58f * view.height()});
+    base.tinted(CommonFunc::getSexBGColor(userStatus.sex));
+    auto& avatar = view.picture("avatarImg", "ava_white").on(base).fitted({base.width(), base.height()});
+    avatar.setUserAvatarTexture(userStatus.id, wearAvatar.hash, TextureSizeKind::M, userStatus.sex);
+    auto& namePanel = view.picture("statusNameBG", "parts_a002").at(0.7f, 0.8f);
+    view.text("nameObj", userStatus.name, 40)
+        .on(namePanel, 0.06f, 0.5f, Anchor::MiddleLeft)
+        .verbatim()
+        .fitted(0.5f * namePanel.width());
+    view.text("levelObj", T::_("UserRow#level", userStatus.level, userStatus.marriyLevel), 34)
+        .on(namePanel, 0.96f, 0.5f, Anchor::MiddleRight);
+    if (userStatus.coupleIdx != -1) {
+        const bool ours = userStatus.id == me.id || userStatus.id == me.partnerUserId;
+        view.picture("marriageIcon", ours ? "icon_010" : "icon_011").on(namePanel, 0, 0.5f);
+    }
+    auto& loginPanel = view.picture("loginPanel", "parts_a003").at(0.7f, 0.7f);
+    view.text("lastLogin", CommonFunc::getLastLoginTimeText(userStatus.lastLoginDttm), 36)
+        .on(loginPanel)
+        .fitted(0.9f * loginPanel.width());
+    auto& birthPanel = view.picture("birthPanel", "parts_a005").at(0.7f, 0.585f);
+    const auto birth = CommonFunc::splitDateTime(userStatus.birthDttm);
+    const std::string birthText = userStatus.birthPublic == 1
+                                      ? fmt::format("{:04}/{:02}/{:02}", birth.year, birth.month, birth.day)
+                                      : fmt::format("{:02}/{:02}", birth.month, birth.day);
+    view.text("birth", birthText, 40).on(birthPanel, 0.5f, 0.7f).verbatim();
+    view.text("constellation",
+              CommonFunc::getgetConstellationName(CommonFunc::getConstellationKind(CommonFunc::setDateOfBirth(
+                  std::max(birth.year, 1), std::max(birth.month, 1), std::max(birth.day, 1)))),
+              36)
+        .on(birthPanel, 0.5f, 0.27f);
+    auto& goodPanel = view.picture("statusAvatarGoodBG", "parts_a004").at(0.7f, 0.47f);
+    view.text("avatarGood", T::_("FriendApplyAdvice#good", userStatus.goodNum), 36).on(goodPanel);
+    const Rect commentBox = view.part({0.7f, 0.3f}, {0.53f, 0.24f});
+    view.frame("commentBG", "greetingCommentBG", commentBox);
+    view.text("commentObj", commentText(userStatus.comment), 32)
+        .atPoint(commentBox.centre())
+        .verbatim()
+        .wrapped(0.94f * commentBox.width)
+        .fitted(0.94f * commentBox.width, 0.9f * commentBox.height);
+    view.button("profileBtn", "button_b002", bind(&FriendApplyAdvice::OnYes)).at(0.5f, 0.09f).sound("ok");
+    view.button("endBtn", "button_close", bind(&FriendApplyAdvice::OnNo)).at(0.2f, 0.09f).sound("ok");
+    view.button("ApplyBtn", "button_b004", bind(&FriendApplyAdvice::OnApply)).at(0.8f, 0.09f).sound("ok");
+}
+
+void FriendApplyAdvice::OnYes() {
+    AppFunc::getGameData().m_selectUserId = userStatus.id;
+    AppFunc::getGameData().m_homeKind = HomeKind::Profile;
+    goTo("myHome")();
+}
+
+void FriendApplyAdvice::OnNo() {
+    host_.onDone();
+    Hide();
+}
+
+void FriendApplyAdvice::OnApply() {
+    command("friend.request", {{"tuid", userStatus.id}})
+        .refusal(1, T::_("FriendApplyAdvice#960"))
+        .refusal(2, T::_("FriendApplyAdvice#963"))
+        .refusal(3, T::_("FriendApplyAdvice#966"))
+        .refusal(4, T::_("FriendApplyAdvice#969"))
+        .refusal(5, T::_("FriendApplyAdvice#972"))
+        .refusal(6, T::_("FriendApplyAdvice#975"))
+        .refusal(7, T::_("FriendApplyAdvice#978"))
+        .refusal(10, T::_("FriendApplyAdvice#981"))
+        .refusal(11, T::_("FriendApplyAdvice#984"))
+        .refusal(13, T::_("FriendApplyAdvice#987"))
+        .otherwise(T::_("FriendApplyAdvice#990"))
+        .afterRefusal(bind([this] {
+            Hide();
+            goTo("Friend")();
+        }))
+        .send(bind(&FriendApplyAdvice::getRequestCircleJoinRequest));
+}
+
+void FriendApplyAdvice::getRequestCircleJoinRequest(const Json& /*reply*/) {
+    Hide();
+    showMessage(T::_("FriendApplyAdvice#938"));
+    host_.afterRequest();
+    if (!appManager().StagingPlayerObj.IsEmptyStagingList()) appManager().StagingAction();
+}
+
+} // namespace grelo

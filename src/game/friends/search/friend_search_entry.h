@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "game/ui/kit/popup.h"
+
+namespace grelo {
+
+class FriendBase;
+class GUI3DTextBase;
+class KeyboardInput;
+
+/// Sets what the user search looks for: sex and marriage, levels, stance and comment, or else an id or a name.
+/// It edits copies and stores them only when a search starts.
+class FriendSearchEntry final : public Popup {
+public:
+    explicit FriendSearchEntry(FriendBase& base);
+
+    /// The text that a field keeps of an entry, or empty when a number field refuses it. A number may have a sign and
+    /// blanks around it and must fit 32 bits; it is kept as typed.
+    enum class Field { FarmLevel, TotalAssets, MarriageLevel, DivorceNum, Comment, Name, Id };
+    static int maxUnits(Field field);
+    static bool accepts(Field field, const std::string& text);
+    /// The stance picker's choice.
+    void takeStance(int stance);
+
+private:
+    void InitView(const View& view) override;
+    void loadWorkingValues();
+    void refresh();
+    void OnRadioSelect(int index);
+    void OnEdit(Field field);
+    void take(Field field, const std::string& text);
+    void OnEditKState();
+    void OnSearch();
+    void OnIDSearch();
+    void store();
+    void restartSearch();
+
+    FriendBase& parentBase;
+    std::array<std::string, 7> temp_;
+    std::string tempkState = "0";
+    std::string m_baseState = "0";
+    std::array<int, 4> saveRadioFlags{};
+    std::array<Handle<GUI3DTextureBase>, 4> radioBtns;
+    std::array<Handle<GUI3DTextBase>, 7> entryTexts_;
+    std::array<Handle<GUI3DTextureBase>, 7> labels_;
+    Handle<GUI3DTextBase> kStateObj;
+    Handle<GUI3DTextureBase> kStateBtn;
+    Handle<KeyboardInput> keyBoard;
+    Field editing_ = Field::FarmLevel;
+};
+
+/// The stance picker of the search: each stance, and "none".
+class StancePicker final : public Popup {
+public:
+    explicit StancePicker(Callback<int> onPick);
+    void setInfo(int selected) { selectId = selected; }
+
+private:
+    void InitView(const View& view) override;
+    void OnPick(int stance);
+
+    Callback<int> onPick_;
+    int selectId = 0;
+};
+
+} // namespace grelo
