@@ -32,7 +32,7 @@ struct HomeLater {
     Callback<int> proposeCancel;
     /// The wait after a divorce before that user may be proposed to: the player's end and the user's end.
     Callback<int, std::string, std::string> proposeRemaining;
-    /// The show of that user's proposal to the player.
+    /// The show of that user's proposal to the player. It starts by itself, so it stays empty until it exists.
     Callback<int> engageShow;
     /// Divorce from the spouse, or answer to the spouse's request.
     Action divorce;

@@ -65,7 +65,6 @@ void myHomeBase::wireLater() {
     later.presentSend = noticeFor;
     later.forcedPresent = bind(&myHomeBase::notBuilt);
     later.proposeRemaining = bind(&myHomeBase::notBuilt);
-    later.engageShow = noticeFor;
     later.friendWarehouse = noticeFor;
     later.greetingEdit = notice;
     later.rankingResults = noticeFor;

@@ -118,10 +118,10 @@ void ProfileBlackListChange::InitView(const View& view) {
         return CommonFunc::setAutomaticCarrierReturn3D(text, size, width);
     };
     const int titleSize = add ? 52 : 54;
-    view.text("explain0", T::_(add ? "ProfileBlackListPopupAdd#260" : "ProfileBlackListPopupSub#259", oname), titleSize)
-        .at(0.5f, 0.9f, Anchor::UpperCenter)
-        .verbatim()
-        .fitted(width);
+    const std::string question =
+        oname.empty() ? T::_(add ? "ProfileBlackListPopupAdd#189" : "ProfileBlackListPopupSub#187")
+                      : T::_(add ? "ProfileBlackListPopupAdd#260" : "ProfileBlackListPopupSub#259", oname);
+    view.text("explain0", question, titleSize).at(0.5f, 0.9f, Anchor::UpperCenter).verbatim().fitted(width);
     view.text("explain1", wrap(T::_(add ? "ProfileBlackListPopupAdd#202" : "ProfileBlackListPopupSub#200"), 46), 44)
         .at(0.5f, 0.7f, Anchor::UpperCenter)
         .aligned(TextAlignment::Left);
