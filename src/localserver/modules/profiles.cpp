@@ -4,6 +4,7 @@
 #include "localserver/modules/friend_requests.h"
 #include "localserver/modules/inventory.h"
 #include "localserver/modules/outfits.h"
+#include "localserver/modules/proposals.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/users.h"
 
@@ -29,31 +30,17 @@ int friendState(Call& call, UserId viewer, UserId shown) {
     return 0;
 }
 
-struct Proposal {
-    int status = 0;
-    Time expiry = 0;
-};
-
-Proposal proposalBetween(Call& call, UserId sender, UserId receiver) {
-    const Json row =
-        call.db.row("SELECT status, expiry FROM proposals WHERE sender = ? AND receiver = ?", {sender, receiver});
-    if (row.is_null()) return {};
-    return {row.at("status").get<int>(), row.at("expiry").get<Time>()};
-}
-
 /// As `viewer` sees `shown`: a private birthday keeps its year from others.
 Json profileBlock(Call& call, UserId viewer, UserId shown) {
     const User user = loadUser(call, shown);
     const Greeting greeting = greetingOf(call, shown);
     const auto couple = coupleOf(call, shown);
-    const Proposal sent = proposalBetween(call, viewer, shown);
-    const Proposal received = proposalBetween(call, shown, viewer);
     const bool own = viewer == shown;
     const bool friends = !own && areFriends(call, viewer, shown);
     const bool hidesYear = !own && !user.showsBirthYear && user.birthday.size() > 5;
     const Time lastGood =
         call.db.number("SELECT IFNULL(MAX(given), 0) FROM goods WHERE giver = ? AND target = ?", {viewer, shown});
-    return {
+    Json block = {
         {"user_id", user.id},
         {"name", user.name},
         {"sex", user.sex},
@@ -69,27 +56,25 @@ Json profileBlock(Call& call, UserId viewer, UserId shown) {
         {"ap_max", user.apMax},
         {"couple_idx", couple ? couple->id : -1},
         {"divorce_num", divorceCount(call, shown)},
-        {"divorce_dttm", formatTime(0)},
+        {"divorce_dttm", formatTime(lastDivorce(call, shown))},
         {"birth_public", user.showsBirthYear ? 1 : 0},
         {"birth_dt", hidesYear ? user.birthday.substr(5) : user.birthday},
         {"kstate", greeting.stance},
         {"comment", greeting.comment},
         {"color_id", greeting.colour},
         {"good_num", call.db.number("SELECT COUNT(*) FROM goods WHERE target = ?", {shown})},
-        {"proposal_cnt", call.db.number("SELECT COUNT(*) FROM proposals WHERE receiver = ? AND status = 1", {shown})},
+        {"proposal_cnt", pendingProposalsTo(call, shown).size()},
         {"last_login_dttm", formatTime(user.lastLogin)},
         {"status", 0},
         {"friend", own ? 0 : friendState(call, viewer, shown)},
         {"friendship", friends ? friendship(call, viewer, shown) : 0},
         {"black", !own && hasBlocked(call, viewer, shown) ? 1 : 0},
-        {"send_proposal_status", sent.status},
-        {"send_proposal_expiry", formatTime(sent.expiry)},
-        {"recv_proposal_status", received.status},
-        {"recv_proposal_expiry", formatTime(received.expiry)},
         {"present_status", 1},
         {"present_dttm", formatTime(0)},
         {"avatar_good_dttm", formatTime(lastGood)},
     };
+    addProposalFields(call, viewer, shown, block);
+    return block;
 }
 
 void getProfile(Call& call) {
