@@ -1,0 +1,104 @@
+#include "game/home/gifts/present_receive_popup.h"
+
+#include "engine/base/fault.h"
+#include "game/core/dates.h"
+#include "game/core/define_names.h"
+#include "game/core/text.h"
+#include "game/data/app_func.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/data/master/item_texts.h"
+#include "game/home/gifts/gift_popups.h"
+#include "game/home/gifts/receive_epilogue.h"
+#include "game/home/items/name_copy.h"
+#include "game/home/items/sale_lines.h"
+#include "game/net/command.h"
+#include "game/ui/loading.h"
+#include "game/ui/messages.h"
+#include "game/ui/object_effect_icon.h"
+
+namespace grelo {
+
+PresentReceivePopup::PresentReceivePopup(WarehouseLink& warehouse, GiftPopups& popups)
+    : Popup({.size = {0.40375f, 0.87291f}, .frame = "window_002_0", .depth = 5, .hidesMenu = true}),
+      warehouse_(warehouse),
+      popups_(popups) {}
+
+void PresentReceivePopup::setItem(int index, int ouid) {
+    userGift_ = at(AppFunc::getUserData().m_gift, static_cast<std::size_t>(index));
+    ouid_ = ouid;
+    userData_.reset();
+    if (ouid_ != -1) {
+        for (const FriendUser& sender : warehouse_.presentSenders()) {
+            if (sender.user_id != userGift_.sendUId) continue;
+            userData_ = FriendUser{.user_id = sender.user_id, .name = sender.name, .sex = sender.sex};
+            userData_->present_dttm = sender.present_dttm;
+            userData_->presentStatus = sender.presentStatus;
+            break;
+        }
+    }
+    open();
+}
+
+void PresentReceivePopup::InitView(const View& view) {
+    const std::string name = nameWithRankWord(userGift_.kind, userGift_.itemId);
+    auto& nameObj =
+        view.text("nameObj", name, 46).bold().fitted(0.9f * view.width()).at(0.5f, 0.95f, Anchor::UpperCenter);
+    addNameCopy(view, nameObj, name);
+    auto& frame = view.picture("frame", "parts_182").sized(150, 150).at(0.25f, 0.72f);
+    auto& picture = view.item("imgObj", userGift_.kind, userGift_.itemId).sized(130, 130).on(frame);
+    CommonFunc::setObjectEffectImageIcon(userGift_.itemId, EventKind::ObjectHarvest, userGift_.kind, picture,
+                                         "button_up_001_0");
+    CommonFunc::setObjectEffectImageIcon(userGift_.itemId, EventKind::ObjectFAH, userGift_.kind, picture,
+                                         "button_stat_000_0");
+    view.text("saleObj", CommonFunc::getItemNum(userGift_.kind, userGift_.num, userGift_.itemId), 42)
+        .bold()
+        .fitted(0.5f * view.width())
+        .at(0.45f, 0.85f, Anchor::UpperLeft);
+    view.text("explaObj", userGift_.explain, 40)
+        .verbatim()
+        .spaced(1.1f)
+        .wrapped(0.5f * view.width())
+        .at(0.45f, 0.77f, Anchor::UpperLeft);
+    view.text("explainObj", T::_("myHomeWarehouseMove#296"), 44).at(0.5f, 0.35f, Anchor::UpperCenter);
+    const bool waits =
+        userData_ && !AppFunc::getGameData().m_constData.PRESENT_TICKET_SPEC_ENABLE && userData_->presentStatus == 0;
+    if (waits) {
+        view.text("presentIntervalTime",
+                  T::_("myHomeWarehouseMove#457", CommonFunc::getPresentIntervalTime(userData_->present_dttm)), 40)
+            .colored(Palette::red)
+            .fitted(0.9f * view.width())
+            .at(0.5f, 0.26f);
+    }
+    view.yesNo(0.12f, bind(&PresentReceivePopup::OnYes), bind(&Popup::Hide));
+}
+
+void PresentReceivePopup::OnYes() {
+    page_ = warehouse_.pageNum();
+    CommonFunc::loadScreenIndicator(true);
+    command("present.receive", {{"idx", std::to_string(userGift_.idx)}})
+        .otherwise(T::_("myHomeWarehouseMove#747"), bind(&PresentReceivePopup::refetch))
+        .send(bind(&PresentReceivePopup::getRequestMoveItem));
+}
+
+void PresentReceivePopup::getRequestMoveItem(const Json& reply) {
+    Hide();
+    if (reply["over"].asBool(false))
+        return showError(T::_("myHomeWarehouseMove#724"), bind(&PresentReceivePopup::relist));
+    page_ = removePresents(warehouse_, {userGift_.idx});
+    showMessage(T::_("myHomeWarehouseMove#698", AppDefine::PRESENT_NAME()));
+    if (ouid_ != -1) popups_.myWarePresentReply->setInfo(userGift_, userData_);
+    refreshGiftTab(warehouse_, page_);
+    startQueuedStaging();
+}
+
+void PresentReceivePopup::relist() {
+    refreshGiftTab(warehouse_, page_);
+}
+
+void PresentReceivePopup::refetch() {
+    Hide();
+    warehouse_.reloadPresents(0);
+}
+
+} // namespace grelo
