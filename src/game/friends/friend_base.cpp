@@ -3,6 +3,7 @@
 #include "engine/scene/world.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
+#include "game/friends/arrivals/check_friend_popup.h"
 #include "game/friends/card/user_card.h"
 #include "game/friends/friend_apply.h"
 #include "game/friends/list/friend_list.h"
@@ -13,6 +14,7 @@
 #include "game/friends/search/fountain_icon_popup.h"
 #include "game/friends/search/friend_search.h"
 #include "game/friends/search/friend_search_entry.h"
+#include "game/friends/slots/friend_num_add_popup.h"
 #include "game/menu/short_menu_main.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/loading.h"
@@ -70,9 +72,32 @@ void FriendBase::onStart() {
     friendApplyRequest_ = gui.spawn<FriendApplyRequest>(
         "FriendApplyRequest",
         FriendApplyRequest::Host{.afterReply = bind(&FriendBase::afterReply), .afterRefusal = reload});
-    friendAdvicePopup_ = gui.spawn<FriendAdvicePopup>("FriendAdvicePopup", FriendAdvicePopup::Host{});
+    const Action arrivalDone = bind([this] { std::exchange(arrivalDone_, {})(); });
+    friendAdvicePopup_ = gui.spawn<FriendAdvicePopup>(
+        "FriendAdvicePopup",
+        FriendAdvicePopup::Host{.onDone = arrivalDone, .onNext = bind([this](const FriendAdvice& next) {
+                                                           checkPopup_->pending.advice = next;
+                                                       })});
     friendApplyAdvice_ = gui.spawn<FriendApplyAdvice>(
-        "FriendApplyAdvice", FriendApplyAdvice::Host{.afterRequest = bind([this] { showPage(FriendKind::Search); })});
+        "FriendApplyAdvice", FriendApplyAdvice::Host{.onDone = arrivalDone, .afterRequest = bind([this] {
+                                                                                arrivalDone_ = {};
+                                                                                showPage(FriendKind::Search);
+                                                                            })});
+    friendNumAddPopup_ = gui.spawn<FriendNumAddPopup>(
+        "FriendNumAddPopup", FriendNumAddPopup::Host{.afterPurchase = bind(&FriendBase::ResetKindScene)});
+    checkPopup_ = gui.spawn<CheckFriendPopup>(
+        "CheckFriendPopup",
+        CheckFriendPopup::Host{
+            .openAdvice = bind([this](const FriendAdvice& advice, Action done) {
+                arrivalDone_ = std::move(done);
+                friendAdvicePopup_->setinfo(advice);
+                friendAdvicePopup_->open();
+            }),
+            .openSuggestion = bind([this](const UserStatus& user, const UserWearAvatar& avatar, Action done) {
+                arrivalDone_ = std::move(done);
+                friendApplyAdvice_->setinfo(user, avatar);
+                friendApplyAdvice_->open();
+            })});
 
     ShortMenuMain::Instantiate().setActive(true);
     CommonFunc::destroyLoadingView();

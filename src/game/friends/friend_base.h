@@ -18,6 +18,8 @@ class FriendSearchEntry;
 class FountainIconPopup;
 class StancePicker;
 struct FriendUser;
+class CheckFriendPopup;
+class FriendNumAddPopup;
 class FriendList;
 class FriendPage;
 class FriendSort;
@@ -58,6 +60,9 @@ public:
     /// Fetches the user's contact and opens the card on it. The keys are the messages of result code 1 and of any
     /// other, after which the scene starts again on the friend list.
     void openContact(const FriendUser& row, CardMode mode, const char* missingKey, const char* failedKey);
+    FriendNumAddPopup& friendNumAddPopup() { return *friendNumAddPopup_; }
+    /// The notices that wait for the player on the friend list.
+    CheckFriendPopup& checkPopup() { return *checkPopup_; }
 
 private:
     void onStart() override;
@@ -69,6 +74,8 @@ private:
     FriendPage* page(FriendKind kind);
 
     bool opened_ = false;
+    /// Tells the arrival notices that the search's pop-up that they opened has closed.
+    Action arrivalDone_;
     Handle<FriendList> friendList_;
     Handle<FriendSort> friendSort_;
     Handle<FriendApply> friendApply_;
@@ -83,6 +90,8 @@ private:
     Handle<FriendApplyRequest> friendApplyRequest_;
     Handle<FriendAdvicePopup> friendAdvicePopup_;
     Handle<FriendApplyAdvice> friendApplyAdvice_;
+    Handle<FriendNumAddPopup> friendNumAddPopup_;
+    Handle<CheckFriendPopup> checkPopup_;
 };
 
 } // namespace grelo

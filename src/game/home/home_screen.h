@@ -11,6 +11,7 @@
 namespace grelo {
 
 class Node;
+struct UserStatus;
 
 /// Screens that later work brings. Until one exists, its callback shows the notice that it is not built; whoever
 /// builds it sets its callback in `myHomeBase::wireLater`, and no home screen changes. A user is given by id.
@@ -41,8 +42,8 @@ struct HomeLater {
     Action divorceDecrease;
     /// The player's match-making stance.
     Action marriageStatus;
-    /// Remove that friend.
-    Callback<int> friendRemove;
+    /// Remove that friend; the profile is loaded again once it is done.
+    Callback<const UserStatus&> friendRemove;
     /// Answer that user's friend request, or cancel the player's own.
     Callback<int> friendRequestAnswer;
     Callback<int> friendRequestCancel;

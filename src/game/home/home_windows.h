@@ -15,6 +15,8 @@ class SerialInputWindow;
 class SerialErrorWindow;
 class SerialSuccessWindow;
 class ShortMenuMain;
+class FriendRemove;
+class FriendBonusAggregateResultPopup;
 
 /// The screens and pop-ups of the home scene. `myHomeBase` makes each once, hidden, when the scene starts; they reach
 /// each other through these handles. To plug one in: declare its class above, add its handle under its topic, and
@@ -38,6 +40,10 @@ struct HomeWindows {
     Handle<ProfileBlackListPopup> profileBlackListPopup;
     Handle<ProfileBlackListChange> profileBlackListAdd;
     Handle<ProfileBlackListChange> profileBlackListSub;
+    // Friends
+    Handle<FriendRemove> friendRemove;
+    /// Opened by the warehouse when "present.list" reports a paid friend bonus.
+    Handle<FriendBonusAggregateResultPopup> friendBonusAggregateResultPopup;
 
     Handle<ShortMenuMain> shortMenu;
 };

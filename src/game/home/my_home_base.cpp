@@ -4,11 +4,14 @@
 #include "game/core/layers.h"
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
+#include "game/friends/bonus/friend_bonus_result_popup.h"
 #include "game/friends/friend_apply.h"
+#include "game/friends/removal/friend_remove.h"
 #include "game/home/blacklist/profile_black_list_popup.h"
 #include "game/home/profile/my_home_profile.h"
 #include "game/home/room/my_home_room.h"
 #include "game/menu/short_menu_main.h"
+#include "game/net/command.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
 #include "game/ui/kit/view.h"
@@ -56,6 +59,10 @@ void myHomeBase::createScreens() {
                                                                      ProfileBlackListChange::Kind::Add, reloadProfile);
     windows.profileBlackListSub = root.spawn<ProfileBlackListChange>("ProfileBlackListPopupSub",
                                                                      ProfileBlackListChange::Kind::Sub, reloadProfile);
+    windows.friendRemove = root.spawn<FriendRemove>(
+        "FriendRemove", FriendRemove::Host{.afterRemoval = reloadProfile, .afterRefusal = goTo("myHome")});
+    windows.friendBonusAggregateResultPopup =
+        root.spawn<FriendBonusAggregateResultPopup>("FriendBonusAggregateResultPopup");
 }
 
 /// Each later screen replaces its line here once it exists.
@@ -75,7 +82,10 @@ void myHomeBase::wireLater() {
     later.divorceAnswer = notice;
     later.divorceDecrease = notice;
     later.marriageStatus = notice;
-    later.friendRemove = noticeFor;
+    later.friendRemove = bind([this](const UserStatus& user) {
+        windows.friendRemove->SetInfo(user);
+        windows.friendRemove->open();
+    });
     later.friendRequestAnswer = noticeFor;
     later.friendRequestCancel = noticeFor;
 }

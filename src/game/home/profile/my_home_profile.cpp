@@ -538,7 +538,7 @@ void myHomeProfile::OnDivorce() {
 
 void myHomeProfile::OnRemove() {
     selectUser();
-    parentBase.later.friendRemove(userStatus.id);
+    parentBase.later.friendRemove(userStatus);
 }
 
 void myHomeProfile::OnFriendApply() {

@@ -1,0 +1,117 @@
+#include "engine/scene/world.h"
+#include "game/core/define_names.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/data/master/item_texts.h"
+#include "game/friends/arrivals/check_friend_popup.h"
+#include "game/friends/bonus/friend_bonus_result_popup.h"
+#include "game/friends/friend_base.h"
+#include "game/friends/slots/friend_num_add_popup.h"
+#include "game/home/home_screen.h"
+#include "support/game_test.h"
+
+namespace grelo {
+namespace {
+
+class FriendPopupsTest : public GameTest {
+protected:
+    void SetUp() override {
+        launch();
+        play("player farmer\ninclude common/farm.steps");
+    }
+
+    void enterFriends() { play("scene Friend\nwait scene Friend\nwait idle"); }
+};
+
+TEST_F(FriendPopupsTest, ABlessingIsSentOnceAndTheQueueGoesOnAfterTheReply) {
+    play("server set wedding 77 42");
+    enterFriends();
+    int closed = 0;
+    CheckFriendPopup& queue = FriendBase::current()->checkPopup();
+    queue.pending.wedding = FriendWedding{.couple_idx = 7, .name_0 = "青禾", .name_1 = "小滿"};
+    EXPECT_TRUE(queue.checkMyPagePopup(bindTo(queue, [&closed] { ++closed; })));
+    play(R"(wait tappable FriendBless/yesBtn
+            shot friend-bless
+            expect text 青禾
+            server stall friend.attend_wedding
+            tap FriendBless/yesBtn
+            expect sent friend.attend_wedding couple=7 bless=1
+            expect not tappable FriendBless/noBtn)");
+    EXPECT_EQ(closed, 0);
+    play("server heal\ntap NetworkErrorWnd/yesBtn\nexpect text 已送上祝福\nwait no node FriendBless/GUI");
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(queue.checkMyPagePopup({}));
+}
+
+TEST_F(FriendPopupsTest, AFailingSuggestionIsSkipped) {
+    enterFriends();
+    int opened = 0;
+    int closed = 0;
+    auto& queue = world().scene().spawn<CheckFriendPopup>(
+        "queue", CheckFriendPopup::Host{.openSuggestion = bindTo(world().scene(), [&opened] { ++opened; })});
+    queue.pending.suggestionId = 42;
+    play("server refuse user.get_profile 1");
+    EXPECT_TRUE(queue.checkMyPagePopup(bindTo(queue, [&closed] { ++closed; })));
+    play("expect sent user.get_profile tuid=42\ntap ErrorWnd/btn\nwait idle");
+    EXPECT_EQ(world().sceneName(), "Friend");
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(queue.pending.suggestionId, -1);
+}
+
+TEST_F(FriendPopupsTest, SlotsAreBoughtWithGoldOrTheShopIsOffered) {
+    enterFriends();
+    FriendNumAddPopup& slots = FriendBase::current()->friendNumAddPopup();
+    AppFunc::getUserData().m_friendStatus.friend_cap = 20;
+    slots.offer(std::nullopt);
+    play("expect text 好友上限已經是最大了");
+
+    AppFunc::getUserData().m_user.gold = 99;
+    slots.offer(FriendSpace{.grade = 1, .cap = 30, .price = 100});
+    play(R"(wait tappable FriendNumAddPopup/yesBtn
+            expect text 鑽石不夠了
+            tap FriendNumAddPopup/endBtn
+            wait no node FriendNumAddPopup/GUI)");
+
+    AppFunc::getUserData().m_user.gold = 100;
+    slots.offer(FriendSpace{.grade = 1, .cap = 30, .price = 100});
+    play(R"(wait tappable FriendNumAddPopup/yesBtn
+            expect text "好友上限 +10：100 鑽石"
+            shot friend-slots
+            tap FriendNumAddPopup/yesBtn
+            expect sent friend.upgrade_space
+            expect text 好友上限增加了 10 位)");
+}
+
+TEST_F(FriendPopupsTest, AFriendIsRemovedFromTheProfile) {
+    play("scene myHome\nwait scene myHome\nwait idle");
+    UserStatus friendOf;
+    friendOf.id = 41;
+    friendOf.name = "阿土伯";
+    HomeScreen::current()->later.friendRemove(friendOf);
+    play(R"(wait tappable FriendRemove/noBtn
+            tap FriendRemove/noBtn
+            wait idle
+            expect not sent friend.leave)");
+    HomeScreen::current()->later.friendRemove(friendOf);
+    play(R"(wait tappable FriendRemove/yesBtn
+            shot friend-remove
+            tap FriendRemove/yesBtn
+            expect sent friend.leave tuid=41
+            expect text 已和阿土伯解除好友關係)");
+}
+
+TEST_F(FriendPopupsTest, TheBonusRewardNamesTheItemAndTheWholeAmount) {
+    const auto reward = [](ItemKind kind, int id, int num, int qty) {
+        return friendBonusRewardText(
+            {.reward_item_kind = kind, .reward_item_id = id, .reward_item_num = num, .reward_qty = qty});
+    };
+    EXPECT_EQ(reward(ItemKind::Gold, 0, 100, 3), CommonFunc::getItemNum(ItemKind::Gold, 300, 0) + "\n");
+    const std::string crop = reward(ItemKind::CropA, 1, 2, 2);
+    EXPECT_EQ(crop, CommonFunc::getItemName(ItemKind::CropA, 1) + AppDefine::CROP_RANK_A_UNIT() + "\n" +
+                        CommonFunc::getItemNum(ItemKind::CropA, 4, 1));
+    EXPECT_EQ(readFriendBonusResult(Json::parse(R"({"reward_qty":"2","action_kind_str":"澆水"})")).reward_qty, 2);
+}
+
+} // namespace
+} // namespace grelo
