@@ -5,6 +5,7 @@
 namespace grelo {
 
 class FriendApply;
+class myHomeClothes;
 class myHomeProfile;
 class myHomeRoom;
 class ProfileBlackListChange;
@@ -25,6 +26,7 @@ struct HomeWindows {
     // Main screens, under the root's "GUI" node. Each hides itself when it opens another.
     Handle<myHomeRoom> room;
     Handle<myHomeProfile> profile;
+    Handle<myHomeClothes> clothes;
 
     // Room
     Handle<myHomeTV> tv;

@@ -8,6 +8,7 @@
 #include "game/friends/friend_apply.h"
 #include "game/friends/removal/friend_remove.h"
 #include "game/home/blacklist/profile_black_list_popup.h"
+#include "game/home/dressup/my_home_clothes.h"
 #include "game/home/profile/my_home_profile.h"
 #include "game/home/room/my_home_room.h"
 #include "game/menu/short_menu_main.h"
@@ -51,6 +52,7 @@ void myHomeBase::createScreens() {
     Node& root = node();
     windows.room = gui_->spawn<myHomeRoom>("myHomeRoom", *this);
     windows.profile = gui_->spawn<myHomeProfile>("myHomeProfile", *this);
+    windows.clothes = gui_->spawn<myHomeClothes>("myHomeClothes", *this);
 
     const Action reloadProfile = bindTo(*windows.profile, &myHomeProfile::reload);
     windows.friendApply = root.spawn<FriendApply>("FriendApply", FriendApply::Host{.afterRequest = reloadProfile});
@@ -123,7 +125,7 @@ void myHomeBase::showWarehouse(WarehouseKind /*tab*/) {
 
 void myHomeBase::showClothes() {
     hideRoom();
-    closedScreen();
+    windows.clothes->openClothes();
 }
 
 /// A main screen that is not built yet: a notice in the scene with a way back to the farm, as the closed scenes have.

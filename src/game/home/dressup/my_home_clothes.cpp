@@ -1,0 +1,732 @@
+#include "game/home/dressup/my_home_clothes.h"
+
+#include <algorithm>
+
+#include "engine/base/fault.h"
+#include "engine/gfx/pictures.h"
+#include "engine/io/json.h"
+#include "game/avatar/preview/avatar_scaling_disp.h"
+#include "game/avatar/preview/frame_set.h"
+#include "game/avatar/preview/popups.h"
+#include "game/core/anim_control.h"
+#include "game/core/animation_paths.h"
+#include "game/core/define_names.h"
+#include "game/core/define_player.h"
+#include "game/core/server_clock.h"
+#include "game/core/text.h"
+#include "game/core/tunables.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/home/dressup/my_home_clothes_confirm.h"
+#include "game/home/dressup/my_home_pattern_popup.h"
+#include "game/home/dressup/outfit_editing.h"
+#include "game/home/home_screen.h"
+#include "game/net/command.h"
+#include "game/net/command_overlay.h"
+#include "game/net/download/download_controller.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/destinations.h"
+#include "game/ui/kit/ui_hooks.h"
+#include "game/ui/loading.h"
+#include "game/ui/messages.h"
+#include "game/ui/scene_switch.h"
+#include "game/ui/sound_player.h"
+#include "game/ui/touch_checker.h"
+
+namespace grelo {
+namespace {
+
+using IdxList::Sort;
+using Scene = myHomeClothes::SelectScene;
+
+constexpr int kPageSize = 12;
+constexpr int kColumns = 4;
+constexpr float kLockHoldSeconds = 1.5f;
+constexpr float kCancelKeywordSeconds = 3.5f;
+
+/// The tabs, top to bottom: all items, the clothes and accessories, the body parts, then wings and the two animations.
+struct TabRow {
+    AvatarCategoryEnum category;
+    const char* picture;
+};
+constexpr TabRow kTabs[] = {
+    {AvatarCategoryEnum::None, "tab_073"},      {AvatarCategoryEnum::Top, "tab_006"},
+    {AvatarCategoryEnum::Bottom, "tab_007"},    {AvatarCategoryEnum::Socks, "tab_008"},
+    {AvatarCategoryEnum::Shoes, "tab_009"},     {AvatarCategoryEnum::Hair_orn, "tab_010"},
+    {AvatarCategoryEnum::Neck_orn, "tab_011"},  {AvatarCategoryEnum::Rhand_orn, "tab_012"},
+    {AvatarCategoryEnum::Lhand_orn, "tab_013"}, {AvatarCategoryEnum::Face, "tab_014"},
+    {AvatarCategoryEnum::Hair, "tab_015"},      {AvatarCategoryEnum::Face_orn, "tab_016"},
+    {AvatarCategoryEnum::Eye, "tab_017"},       {AvatarCategoryEnum::Nose, "tab_018"},
+    {AvatarCategoryEnum::Mouth, "tab_019"},     {AvatarCategoryEnum::Wing, "tab_020"},
+    {AvatarCategoryEnum::Front, "tab_021"},     {AvatarCategoryEnum::Back, "tab_022"},
+};
+
+/// The design rectangle's parts, in units from its lower left corner.
+/// Above the global menu's status panel and below the buttons.
+constexpr Rect kTabArea{20, 76, 150, 432};
+constexpr Rect kListArea{172, 76, 603, 432};
+constexpr Rect kHeader{20, 514, 755, 52};
+constexpr Rect kAvatarArea{800, 76, 320, 490};
+
+AppGameData& game() {
+    return AppFunc::getGameData();
+}
+
+AppUserData& store() {
+    return AppFunc::getUserData();
+}
+
+const AppAvatar& master(int id) {
+    return game().getAvatarData(id);
+}
+
+std::string categoryName(AvatarCategoryEnum category) {
+    if (category == AvatarCategoryEnum::None) return AppDefine::ITEM_KIND_AVATAR_NAME();
+    const int c = static_cast<int>(category);
+    if (c < 0 || c > static_cast<int>(AvatarCategoryEnum::Back)) return "";
+    return T::_(fmt::format("myHomeClothes#{}", 1894 + c));
+}
+
+std::string sortPicture(Sort sort) {
+    switch (sort) {
+    case Sort::RareDesc: return "button_sort_des";
+    case Sort::RareAsc: return "button_sort_asc";
+    case Sort::LockItem: return "button_404_0";
+    case Sort::ItemNum: return "button_409_0";
+    default: return "button_sort_latest";
+    }
+}
+
+int tabIndexOf(AvatarCategoryEnum category) {
+    const auto* found = std::ranges::find(kTabs, category, &TabRow::category);
+    return found == std::end(kTabs) ? 0 : static_cast<int>(found - std::begin(kTabs));
+}
+
+void backToFarm() {
+    game().m_homeKind = HomeKind::None;
+    goToOwnFarm(FarmType::Single);
+}
+
+} // namespace
+
+myHomeClothes::myHomeClothes(HomeScreen& home)
+    : Popup(
+          {.frame = "", .layer = LayerName::GUI, .depth = 10, .curtain = Curtain::None, .entrance = Entrance::InPlace}),
+      parentBase(home) {}
+
+void myHomeClothes::onStart() {
+    prepare();
+}
+
+// The root may open the screen before its first step.
+void myHomeClothes::prepare() {
+    if (myClothesConfirm) return;
+    Node& beside = node().parent() ? *node().parent() : node();
+    myClothesConfirm = beside.spawn<myHomeClothesConfirm>("myHomeClothesConfirm", *this);
+    myPatternPopup = beside.spawn<myHomePatternPopup>("myHomePatternPopup");
+    AvaPrevPopupCloth =
+        beside.spawn<AvatarPreview::PopupCloth>("PopupCloth", bind(&myHomeClothes::AvatarPopupCloseAction, true));
+    AvaPrevPopupProfMatching =
+        beside.spawn<AvatarPreview::PopupProfile>("PopupProfile", bind(&myHomeClothes::AvatarPopupCloseAction, true));
+    touchChecker_ = node().add<TouchChecker>();
+    scaling_ = node().add<AvatarScalingDisp>();
+    scaling_->SetInfo("PopupCamera", *touchChecker_, AvaPrevPopupCloth, AvaPrevPopupProfMatching);
+    list.setListSetting();
+}
+
+void myHomeClothes::onDestroy() {
+    list.save();
+}
+
+void myHomeClothes::openClothes() {
+    prepare();
+    game().m_homeKind = HomeKind::Clothes;
+    game().m_clothesKind = AvatarCategoryEnum::None;
+    setActive(true);
+    Rise();
+    loading_ = start(load());
+}
+
+bool myHomeClothes::tutorialStep() const {
+    return static_cast<bool>(tutoCursor);
+}
+
+// The view
+
+void myHomeClothes::InitView(const View& view) {
+    game().m_naviKind = NaviKind::Clothes;
+    cells_.clear();
+    isActiveSeriesFlag = false;
+    view.picture("background", "window_007_tile").sized(view.size()).tiled();
+    const auto part = [&view](const Rect& r) {
+        return Rect{view.box().x + r.x, view.box().y + r.y, r.width, r.height};
+    };
+    view.frame("frameLeft", "frame_0_0", part({12, 68, 774, 506}));
+    view.frame("frameRight", "window_007_frameRight_0", part({792, 68, 336, 506}));
+    view.frame("header", "header_0", part(kHeader));
+
+    buildAvatarArea(view.within(part(kAvatarArea)));
+    itemParent = view.group("itemParent");
+    buildButtons(itemParent);
+    buildTabs(itemParent.within(part(kTabArea)));
+    buildList(itemParent.within(part(kListArea)));
+
+    const View header = itemParent.within(part(kHeader));
+    sortBtn = header.button("sortBtn", sortPicture(list.sort()), bind(&myHomeClothes::OnSort))
+                  .at(0.0f, 0.5f, Anchor::MiddleLeft)
+                  .moved(8, 0);
+    keywordBtn = header.button("keywordBtn", "button_408_2", bind(&myHomeClothes::OnKeyword)).rightOf(*sortBtn, 8);
+    setKeywordPicture();
+    pager_ =
+        header.add<Pager>("pager", PagerStyle{kPageSize, {0.82f, 0.5f}, 0.1f, 50, true}, bind(&myHomeClothes::setList));
+    keyBoard = view.node().add<KeyboardInput>(view);
+
+    tutoCursor = {};
+    if (game().m_tutorialKindId == TutorialQuestKind::Cloeth) {
+        auto& arrow = AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, view.node());
+        view.adopt(arrow.node(), 0.85f, 0.82f);
+        tutoCursor = arrow.node();
+        tutoCursor->setActive(game().m_tutorialCloeth == TutorialCloeth::Finish);
+    }
+    uiHooks().showMenuButtons(true);
+    changeUndo(false, true);
+}
+
+void myHomeClothes::buildButtons(const View& view) {
+    auto& save = view.button("saveBtn", "button_208", bind(&myHomeClothes::OnSave)).at(0, 1, Anchor::UpperLeft);
+    undoBtn = view.button("undoBtn", "button_undo", bind(&myHomeClothes::OnUndo)).rightOf(save);
+    auto& takeOff = view.button("takeOffAllBtn", "button_368", bind(&myHomeClothes::OnTakeOffAll)).rightOf(*undoBtn);
+    auto& photo = view.button("photoBtn", "button_401", bind(&myHomeClothes::OnPhoto)).rightOf(takeOff);
+    if (store().m_user.getTutorialFlg()) photo.setEnabled(false);
+    matchingBtn = view.button("matchingBtn", "button_403", bind(&myHomeClothes::OnMatchingBtn)).rightOf(photo).hidden();
+    auto& farm = view.button("myfarmBtn", "button_096", bind(&myHomeClothes::OnFarm)).at(1, 1, Anchor::UpperRight);
+    view.button("friendBtn", "button_295", bind(&myHomeClothes::OnFriend)).leftOf(farm);
+}
+
+void myHomeClothes::buildAvatarArea(const View& view) {
+    avatarBase =
+        view.touchArea("avatarBase", view.part({0.5f, 0.56f}, {0.96f, 0.8f}), bind(&myHomeClothes::OnAvatarTap));
+    auto& frame = view.node().spawn<AvatarPreview::FrameSet>("avatar", AvatarPreview::FigureSource::Composer);
+    const Vec2 room = avatarBase->size() * 0.98f;
+    const Vec2 size = AvatarPreview::FrameSet::size();
+    frame.node().scale = Vec2(std::min(room.x / size.x, room.y / size.y));
+    frame.node().position = Vec3(avatarBase->bounds().centre(), -1);
+    avatar = frame;
+
+    seriesBtn = view.button("seriesBtn", "button_series", bind(&myHomeClothes::OnSeriesBtn))
+                    .on(*avatarBase, 0, 1, Anchor::UpperLeft)
+                    .depth(-2)
+                    .hidden();
+    seriesRows_ = view.group("seriesRows", avatarBase->bounds());
+    senseVal = view.text("senseVal", "", 40).at(0.45f, 0.1f).verbatim().fitted(0.8f * view.width());
+    avatarName = view.text("avatarName", "", 38).at(0.45f, 0.04f).verbatim().fitted(0.8f * view.width());
+}
+
+void myHomeClothes::buildTabs(const View& view) {
+    tabScroller_ = view.add<Scroller>("Tab", ScrollerStyle{.area = view.box(), .background = "parts_047"});
+    std::vector<Tab> tabs;
+    for (const TabRow& row : kTabs) tabs.push_back({row.picture, row.picture});
+    tabs_ = tabScroller_->content().add<TabStrip>("tabParent", tabs, view.box().at({1, 1}),
+                                                  bind(&myHomeClothes::OnTabTap), TabFlow::Down);
+    tabScroller_->setLength(static_cast<float>(std::size(kTabs)) * tabs_->tab(0).height());
+    const int index = tabIndexOf(game().m_clothesKind);
+    tabs_->select(index);
+    tabScroller_->scrollTo(static_cast<float>(index) * tabs_->tab(0).height());
+}
+
+void myHomeClothes::buildList(const View& view) {
+    listScroller_ = view.add<Scroller>("List", ScrollerStyle{.area = view.box(), .background = "parts_048"});
+    explainListText = view.text("explainListText", "", 44).at(0.5f, 0.5f).wrapped(0.9f * view.width());
+}
+
+void myHomeClothes::onClosed() {
+    cells_.clear();
+    avatarDLFinish.reset();
+}
+
+// Loading
+
+Task myHomeClothes::load() {
+    // Up until the page is drawn.
+    const CommandOverlay::Hold overlay;
+    const Json reply =
+        co_await command("avatar.get_status", {{"partner", 1}}).otherwise(T::_("myHomeClothes#3990"), backToFarm);
+    getRequestAvatarStatus(reply);
+    co_await showWhenReady();
+}
+
+void myHomeClothes::getRequestAvatarStatus(const Json& reply) {
+    AppUserData& user = store();
+    if (const Json status = reply["user"]) setUserAtr(user.m_user, status);
+    game().m_selectUserId = user.m_user.id;
+    if (const Json outfit = reply["avatar"]) setWearAvatar(user.m_wearAvatar, outfit);
+    if (const Json patterns = reply["pattern"]) setWearAvatarPattern(user.m_wearAvatar, patterns);
+    if (const Json held = reply["item"]) user.setHaveAvatar(held);
+
+    partnerWearAvatar.reset();
+    matchingBtn->hide();
+    const Json data = reply["partner_data"];
+    if (const Json users = data["users"]) {
+        partnerStatus = UserStatus();
+        partnerStatus.id = -1;
+        setCoupleChatUserData(coupleUserData, users);
+        for (const CoupleChatUserData& member : coupleUserData) {
+            if (member.userId == user.m_user.id) {
+                part = member.part;
+            } else {
+                partnerStatus.sex = member.sex;
+                partnerStatus.id = member.userId;
+                partnerStatus.name = member.name;
+            }
+        }
+        if (const Json outfit = data["partner_avatar"]; outfit && partnerStatus.id != -1) {
+            partnerWearAvatar.emplace();
+            setWearAvatar(*partnerWearAvatar, outfit);
+            AvaPrevPopupProfMatching->setInfo(partnerStatus, *partnerWearAvatar);
+            matchingBtn->show();
+        }
+    }
+
+    OutfitEditing::keepOneOfEachBodyPart(user.m_wearAvatar, user.m_haveAvatar, user.m_user.sex);
+    selfAvaUpdFlg = partAvaUpdFlg = initView = true;
+    wearAvatarInit = user.m_wearAvatar;
+    wearAvatar = user.m_wearAvatar;
+    senseInitVal = OutfitEditing::senseOf(wearAvatarInit);
+    list.initCategoryList(user.m_haveAvatar, user.m_user.sex, user.m_user.coupleIdx != -1);
+    list.setKindList(game().m_clothesKind);
+}
+
+Task myHomeClothes::showWhenReady() {
+    const CommandOverlay::Hold overlay;
+    DownloadController& loader = downloads();
+    loader.clearCheckResouceId();
+    pager_->setCount(list.actIdxList.size());
+    std::vector<int> ids;
+    for (std::size_t i = pager_->first(); i < pager_->last(); ++i) ids.push_back(list.shown(i).avatarId);
+    if (std::exchange(selfAvaUpdFlg, false)) std::ranges::copy(wearAvatar.itemIds, std::back_inserter(ids));
+    if (partAvaUpdFlg && partnerWearAvatar) {
+        partAvaUpdFlg = false;
+        std::ranges::copy(partnerWearAvatar->itemIds, std::back_inserter(ids));
+    }
+    loader.setCheckAvatarItems(ids);
+    co_await loader.getDLData();
+
+    if (initView) setAvatarView();
+    setList();
+    if (std::exchange(initView, false)) setAvatarPreviewInfo();
+}
+
+void myHomeClothes::redrawList() {
+    if (!isOpen()) return;
+    loading_.stop();
+    loading_ = start(showWhenReady());
+}
+
+void myHomeClothes::setAvatarView() {
+    avatarDLFinish = std::make_unique<AvatarDLFinish>(bind([this] { avatar->show(true, true); }));
+    avatar->fill({store().m_user.id, store().m_user.sex, wearAvatar}, *avatarDLFinish);
+    avatar->show(true, false);
+    if (avatarDLFinish->DLCount() == 0) avatarDLFinish->DLFinishedImpl();
+    AvaPrevPopupCloth->setInfo(store().m_user, wearAvatar);
+}
+
+void myHomeClothes::setAvatarPreviewInfo() {
+    AvaPrevPopupCloth->setInfo(store().m_user, wearAvatar);
+    if (partnerWearAvatar) AvaPrevPopupProfMatching->setInfo(partnerStatus, *partnerWearAvatar);
+}
+
+// The list
+
+void myHomeClothes::setList() {
+    listScroller_->clear();
+    cells_.clear();
+    calcSense();
+    changeItemName(-1);
+    setSeriesList(false);
+
+    pager_->setCount(list.actIdxList.size());
+    const float side = kListArea.width / kColumns;
+    int place = 0;
+    for (std::size_t position = pager_->first(); position < pager_->last(); ++position) {
+        if (master(list.shown(position).avatarId).id < 0) continue;
+        fillCell(listScroller_->content(), static_cast<int>(position), place++);
+    }
+    const int rows = (place + kColumns - 1) / kColumns;
+    listScroller_->setLength(static_cast<float>(rows) * side);
+
+    if (place > 0) {
+        explainListText->ChangeText("");
+    } else {
+        const char* key = list.keyword.empty() ? "myHomeClothes#1914" : "myHomeClothes#1919";
+        explainListText->ChangeText(T::_(key, categoryName(game().m_clothesKind)) +
+                                    AppDefine::LIST_COMMON_EXPLANATORY_TEXT());
+    }
+    refreshMarks();
+}
+
+void myHomeClothes::fillCell(const View& area, int position, int place) {
+    const UserHaveAvatarEx& row = list.shown(static_cast<std::size_t>(position));
+    const float side = area.width() / kColumns;
+    const Vec2 corner = area.box().at({0, 1});
+    const Vec2 centre = corner + Vec2((static_cast<float>(place % kColumns) + 0.5f) * side,
+                                      -(static_cast<float>(place / kColumns) + 0.5f) * side);
+
+    Cell cell;
+    cell.avatarId = row.avatarId;
+    auto& base =
+        area.picture(fmt::format("cell{}", place), "item_s").sized(side, side).atPoint(centre).tagged(position);
+    base.onTap(bind(&myHomeClothes::OnListTap, position));
+    base.whileHeld(bind(&myHomeClothes::OnListHeld, position));
+    base.onMouse.onDown = bind([this] {
+        m_lock_target = -1;
+        holdCancelled_ = false;
+    });
+    const View inside = base.inside();
+    inside.item("picture", ItemKind::Avatar, row.avatarId).sized(0.86f * side, 0.86f * side).at(0.5f, 0.5f);
+    cell.cursor = inside.frame("cursor", "parts_023");
+    cell.equip = inside.picture("equip", "icon_025").at(0, 1, Anchor::UpperLeft).moved(8, -8);
+    cell.lock = inside.picture("lock", "icon_037").at(1, 1, Anchor::UpperRight).moved(-4, -4).shown(row.lock_flg != 0);
+    inside.text("num", std::to_string(std::min(row.num, AppDefine::tunables().WAREHOUSE_ITEM_COUNT_MAX)), 34)
+        .at(0.9f, 0.16f, Anchor::MiddleRight);
+    cell.base = base;
+    cells_.push_back(cell);
+}
+
+void myHomeClothes::refreshMarks() {
+    for (const Cell& cell : cells_) {
+        const bool worn = std::ranges::count(wearAvatar.itemIds, cell.avatarId) > 0;
+        cell.equip->show(worn);
+        cell.cursor->show(worn);
+    }
+}
+
+void myHomeClothes::changeItemName(int index) {
+    const AvatarCategoryEnum category = game().m_clothesKind;
+    if (category == AvatarCategoryEnum::None) {
+        const bool known = index >= 0 && index < static_cast<int>(list.itemList.size());
+        avatarName->ChangeText(known ? master(list.itemList.at(static_cast<std::size_t>(index)).avatarId).name : "");
+        return;
+    }
+    std::string name = T::_("myHomeClothes#1422");
+    for (const UserHaveAvatarEx& row : list.itemList) {
+        const AppAvatar& item = master(row.avatarId);
+        if (item.category == category && std::ranges::count(wearAvatar.itemIds, row.avatarId) > 0) name = item.name;
+    }
+    avatarName->ChangeText(name);
+}
+
+void myHomeClothes::calcSense() {
+    const int sense = OutfitEditing::senseOf(wearAvatar);
+    seriesBtn->show(!wearAvatar.seriesIds.empty());
+    senseVal->ChangeText(AppDefine::SENSE_NAME() + "  " + T::_("myHomeClothes#1415", senseInitVal, sense));
+}
+
+void myHomeClothes::changeUndo(bool compare, bool force) {
+    bool disabled = force;
+    if (compare) disabled = force && OutfitEditing::isUnchanged(wearAvatar, wearAvatarInit);
+    undoBtn->setEnabled(!disabled);
+}
+
+void myHomeClothes::setSeriesList(bool shown) {
+    seriesRows_.clear();
+    if (!shown) return;
+    float y = 0;
+    for (const int id : wearAvatar.seriesIds) {
+        const AppAvatarSeries& series = game().getAvatarSeriesData(id);
+        auto& plate = seriesRows_.picture("seriesBG", "parts_110").at(0.5f, 0, Anchor::LowerCenter).moved(0, y);
+        plate.sized(seriesRows_.width(), plate.height());
+        y += plate.height();
+        const View row = plate.inside();
+        row.text("seriesName", series.name, 40).at(0.03f, 0.5f, Anchor::MiddleLeft).verbatim();
+        row.text("seriesNum", "+ " + std::to_string(series.atr), 40).at(0.97f, 0.5f, Anchor::MiddleRight);
+    }
+}
+
+void myHomeClothes::setSortPicture() {
+    sortBtn->changeFaces(sortPicture(list.sort()));
+}
+
+void myHomeClothes::setKeywordPicture() {
+    keywordBtn->changeFaces(list.keyword.empty() ? "button_408_2" : "button_408_1");
+}
+
+// Touches on the list
+
+bool myHomeClothes::taps() const {
+    return appManager().m_asynCount() == 0 && !locking() && !loading_.running();
+}
+
+void myHomeClothes::OnListTap(int position) {
+    if (!taps()) return;
+    const UserHaveAvatarEx& row = list.shown(static_cast<std::size_t>(position));
+    const AppAvatar& item = master(row.avatarId);
+    playSE("tap");
+    if (item.pattern < 2) return avatarClothChange(item.id, 0);
+
+    myPatternPopup->setActive(true);
+    myPatternPopup->setInfo(item.id, wearAvatar, bind(&myHomeClothes::avatarClothChange, item.id));
+    myPatternPopup->Rise();
+    itemParent.show(false);
+    myPatternPopup->afterClose = bind([this] { itemParent.show(true); });
+}
+
+void myHomeClothes::OnListHeld(int position, int frames) {
+    // A drag of the list is no hold, however slow.
+    if (listScroller_->isDraged()) holdCancelled_ = true;
+    if (holdCancelled_ || locking()) return;
+    if (static_cast<float>(frames) * world().deltaTime() < kLockHoldSeconds) return;
+    playSE("tap");
+    m_lock_target = position;
+    loading_.stop();
+    loading_ = start(lockItem(position));
+}
+
+Task myHomeClothes::lockItem(int position) {
+    const int id = list.shown(static_cast<std::size_t>(position)).avatarId;
+    const Json reply = co_await command("user.lock_item", {{"kind", ItemKind::Avatar}, {"ids[]", id}})
+                           .otherwise(T::_("myHomeClothes#4088"), backToFarm);
+    for (const Json target : reply["target"]) {
+        if (target.asText() != std::to_string(id)) continue;
+        UserHaveAvatarEx* row = list.find(id);
+        if (!row) co_return;
+        row->lock_flg = row->lock_flg != 0 ? 0 : 1;
+        for (UserHaveAvatar& have : store().m_haveAvatar) {
+            if (have.avatarId == id) have.lock_flg = row->lock_flg;
+        }
+        for (const Cell& cell : cells_) {
+            if (cell.avatarId == id) cell.lock->show(row->lock_flg != 0);
+        }
+        const char* key = row->lock_flg != 0 ? "myHomeClothes#4068" : "myHomeClothes#4070";
+        showMessage(T::_(key, master(id).name));
+    }
+}
+
+void myHomeClothes::avatarClothChange(int avatarId, int pattern) {
+    const AppAvatar& item = master(avatarId);
+    const OutfitEditing::Change change = OutfitEditing::wearOrTakeOff(wearAvatar, item, pattern);
+    myPatternPopup->changeSelectAvatarItem(wearAvatar);
+    setAvatarView();
+    calcSense();
+    int index = -1;
+    for (std::size_t i = 0; i < list.itemList.size(); ++i) {
+        if (list.itemList[i].avatarId == avatarId) index = static_cast<int>(i);
+    }
+    changeItemName(change.tookOff ? -1 : index);
+    setSeriesList(false);
+    refreshMarks();
+    AvaPrevPopupCloth->setInfo(store().m_user, wearAvatar);
+    changeUndo(true, true);
+}
+
+// Tabs, sort and keyword
+
+void myHomeClothes::OnTabTap(int index) {
+    if (!taps()) return tabs_->select(tabIndexOf(game().m_clothesKind));
+    game().m_clothesKind = at(kTabs, index).category;
+    pager_->setPage(0);
+    if (!list.keyword.empty()) {
+        list.keyword.clear();
+        setKeywordPicture();
+        showMessage(AppDefine::CANCEL_KEYWORD_MESSAGE_TEXT(), kCancelKeywordSeconds);
+    }
+    if (list.sort() == Sort::LockItem) list.changeSort();
+    list.setKindList(game().m_clothesKind);
+    redrawList();
+}
+
+void myHomeClothes::OnSort() {
+    playSE("tap");
+    list.nextSort();
+    setSortPicture();
+    pager_->setPage(0);
+    list.setKindList(game().m_clothesKind);
+    redrawList();
+}
+
+void myHomeClothes::OnKeyword() {
+    if (keyBoard->isOpen()) return;
+    keyBoard->open(list.keyword, bind(&myHomeClothes::onKeyword));
+}
+
+void myHomeClothes::onKeyword(const std::string& text) {
+    if (text == list.keyword) return;
+    list.keyword = text;
+    setKeywordPicture();
+    pager_->setPage(0);
+    list.setKindList(game().m_clothesKind);
+    redrawList();
+}
+
+// Undo, take off all, save
+
+void myHomeClothes::OnUndo() {
+    playSE("tap");
+    OutfitEditing::copyItemsAndPatterns(wearAvatar, wearAvatarInit);
+    setAvatarView();
+    calcSense();
+    changeItemName(-1);
+    setSeriesList(false);
+    refreshMarks();
+    list.setKindList(game().m_clothesKind);
+    redrawList();
+    changeUndo(false, true);
+}
+
+void myHomeClothes::OnTakeOffAll() {
+    playSE("tap");
+    AvaPrevPopupCloth->setInfo(store().m_user, wearAvatar);
+    if (OutfitEditing::takeOffAll(wearAvatar).empty()) return;
+    setAvatarView();
+    calcSense();
+    changeItemName(-1);
+    setSeriesList(false);
+    refreshMarks();
+    list.setKindList(game().m_clothesKind);
+    changeUndo(false, false);
+}
+
+void myHomeClothes::OnSave() {
+    playSE("tap");
+    myClothesConfirm->setActive(true);
+    myClothesConfirm->setInfo(SelectScene::None);
+    myClothesConfirm->Rise();
+    if (tutoCursor) tutoCloth = false;
+    myClothesConfirm->ChangeNoBtnFunc(bind([this] {
+        myClothesConfirm->Hide();
+        discardChanges();
+        if (tutoCursor && game().m_tutorialCloeth == TutorialCloeth::Finish) tutoCloth = true;
+    }));
+}
+
+void myHomeClothes::discardChanges() {
+    OutfitEditing::copyItemsAndPatterns(wearAvatar, wearAvatarInit);
+    setAvatarView();
+    redrawList();
+    changeUndo(false, true);
+}
+
+void myHomeClothes::stampNewlyWorn(const std::vector<int>& previouslyWorn) {
+    const std::string now = serverClock().m_serverRequestDttm();
+    for (const int id : wearAvatar.itemIds) {
+        if (std::ranges::count(previouslyWorn, id) > 0) continue;
+        UserHaveAvatarEx* row = list.find(id);
+        if (!row) continue;
+        row->useDttm = now;
+        row->afterRead(Json());
+    }
+}
+
+void myHomeClothes::setSaveClothesAfter(SelectScene scene) {
+    if (scene != SelectScene::None) return leaveTo(scene);
+    myClothesConfirm->Hide();
+    wearAvatarInit = wearAvatar;
+    senseInitVal = OutfitEditing::senseOf(wearAvatarInit);
+    showMessage(T::_("myHomeClothes#2536"));
+    list.changeSort();
+    list.setKindList(game().m_clothesKind);
+    changeUndo(false, true);
+    redrawList();
+    appManager().StagingAction();
+}
+
+void myHomeClothes::leaveTo(SelectScene scene) {
+    switch (scene) {
+    case SelectScene::Friend:
+        setActive(false);
+        game().m_selectUserId = store().m_user.id;
+        goToFriendList();
+        break;
+    case SelectScene::Gacha: goToGacha(); break;
+    case SelectScene::MyFarm: goToOwnFarm(FarmType::Single); break;
+    case SelectScene::Photo:
+        game().m_photoViewMode = AppGameData::PhotoViewMode::Single;
+        game().m_photoCtrlMode = AppGameData::PhotoCtrlMode::Move;
+        CommonFunc::changeScene("Photo");
+        break;
+    case SelectScene::None: break;
+    }
+}
+
+void myHomeClothes::OnSeriesBtn() {
+    playSE("tap");
+    isActiveSeriesFlag = !isActiveSeriesFlag;
+    setSeriesList(isActiveSeriesFlag);
+}
+
+// The avatar and the previews
+
+void myHomeClothes::OnAvatarTap() {
+    playSE("tap");
+    AvaPrevPopupCloth->setInfo(store().m_user, wearAvatar);
+    AvaPrevPopupCloth->setActiveState(true);
+    AvatarPopupCloseAction(false);
+    scaling_->SetPopupSelf(AvaPrevPopupCloth);
+    scaling_->ChangeScalingState(ScalingStateEnum::Zoomable);
+}
+
+void myHomeClothes::AvatarPopupCloseAction(bool shown) {
+    if (avatar) avatar->node().setActive(shown);
+    if (shown && scaling_) {
+        scaling_->ChangeScalingState(ScalingStateEnum::Disable);
+        scaling_->SetIsMatching(false);
+    }
+}
+
+void myHomeClothes::OnMatchingBtn() {
+    if (!partnerWearAvatar) return;
+    playSE("tap");
+    AvaPrevPopupCloth->setInfo(store().m_user, wearAvatar);
+    AvaPrevPopupProfMatching->setInfo(partnerStatus, *partnerWearAvatar);
+    if (part == PartEnum::Husband) {
+        AvatarPreview::PopupBase::openMatching(*AvaPrevPopupCloth, *AvaPrevPopupProfMatching);
+    } else {
+        AvatarPreview::PopupBase::openMatching(*AvaPrevPopupProfMatching, *AvaPrevPopupCloth);
+    }
+    scaling_->SetIsMatching(true);
+    scaling_->ChangeScalingState(ScalingStateEnum::Zoomable);
+    AvatarPopupCloseAction(false);
+}
+
+// Leaving
+
+void myHomeClothes::OnFarm() {
+    leave(SelectScene::MyFarm, OutfitEditing::isUnchanged(wearAvatar, wearAvatarInit));
+}
+
+void myHomeClothes::OnFriend() {
+    leave(SelectScene::Friend, OutfitEditing::isUnchanged(wearAvatar, wearAvatarInit));
+}
+
+void myHomeClothes::OnGacha() {
+    // Patterns count here too: a change of patterns alone must not be dropped without a word.
+    leave(SelectScene::Gacha, OutfitEditing::isUnchanged(wearAvatar, wearAvatarInit));
+}
+
+void myHomeClothes::OnPhoto() {
+    leave(SelectScene::Photo, OutfitEditing::isUnchanged(wearAvatar, wearAvatarInit));
+}
+
+void myHomeClothes::leave(SelectScene scene, bool unchanged) {
+    playSE("tap");
+    listScroller_->scrollTo(listScroller_->offset());
+    // Only the way to the farm forgets the dress-up screen; a save on the way keeps it.
+    if (unchanged) {
+        if (scene == SelectScene::MyFarm) game().m_homeKind = HomeKind::None;
+        return leaveTo(scene);
+    }
+    myClothesConfirm->setActive(true);
+    myClothesConfirm->setInfo(scene);
+    myClothesConfirm->Rise();
+    myClothesConfirm->ChangeNoBtnFunc(bind([this, scene] {
+        if (scene == SelectScene::Gacha || scene == SelectScene::Photo) myClothesConfirm->Hide();
+        if (scene == SelectScene::MyFarm) game().m_homeKind = HomeKind::None;
+        leaveTo(scene);
+    }));
+}
+
+void myHomeClothes::onStep() {
+    if (!tutoCursor) return;
+    tutoCursor->setActive(tutoCloth && AvaPrevPopupCloth && !AvaPrevPopupCloth->node().activeSelf());
+}
+
+} // namespace grelo
