@@ -54,17 +54,17 @@ void FriendApplyReply::InitView(const View& view) {
                    .onTap(bind(&FriendApplyReply::OnTab, 0));
     tabs_[1] =
         view.faces("applyBtn", {"tab_066_1", "tab_066_0"}).rightOf(*tabs_[0]).onTap(bind(&FriendApplyReply::OnTab, 1));
-    countText_ = view.text("countText", "", 40).at(0.5f, 0.9f).outlined(Palette::outline).colored(Palette::white);
+    countText_ = view.text("countText", "", 40).at(0.73f, 0.815f).outlined(Palette::outline).colored(Palette::white);
     buildList(view, isReceived() ? "FriendApplyReply#859" : "FriendApplyReply#865");
     bulkSelectBtn_ = view.button("bulkSelectBtn", "btn_bulkselect", bind(&FriendApplyReply::OnBulkSelect))
                          .on(*rightBtn_, 0.5f, 0)
-                         .scaled(0.425f);
+                         ;
     bulkSelectBtn_->moved(0, -1.15f * bulkSelectBtn_->height());
     bulkCancelBtn_ = view.button("bulkCancelBtn", "btn_bulkcancel", bind(&FriendApplyReply::OnBulkCancel))
                          .on(*bulkSelectBtn_)
-                         .scaled(0.425f)
+                         
                          .hidden();
-    multipleBtn_ = view.button("multipleApprovalBtn", "btn_approval").on(*bulkSelectBtn_).scaled(0.425f);
+    multipleBtn_ = view.button("multipleApprovalBtn", "btn_approval").on(*bulkSelectBtn_);
     multipleBtn_->moved(0, -1.15f * multipleBtn_->height());
     onMultiple_ = bind(&FriendApplyReply::OnMultiApproval);
     setPageText(0, 0);

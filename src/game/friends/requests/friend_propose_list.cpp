@@ -55,7 +55,7 @@ void FriendProposeList::InitView(const View& view) {
                    .onTap(bind(&FriendProposeList::OnTab, 0));
     tabs_[1] =
         view.faces("applyTab", {"tab_068_1", "tab_068_0"}).rightOf(*tabs_[0]).onTap(bind(&FriendProposeList::OnTab, 1));
-    countText_ = view.text("countText", "", 40).at(0.5f, 0.9f).outlined(Palette::outline).colored(Palette::white);
+    countText_ = view.text("countText", "", 40).at(0.73f, 0.815f).outlined(Palette::outline).colored(Palette::white);
     buildList(view, "FriendProposeList#868");
     setPageText(0, 0);
 }

@@ -71,7 +71,7 @@ bool FriendSearchEntry::accepts(Field field, const std::string& text) {
 }
 
 FriendSearchEntry::FriendSearchEntry(FriendBase& base)
-    : Popup({.size = {0.9f, 0.955f}, .hidesMenu = true}), parentBase(base) {}
+    : Popup({.size = {0.9f, 0.88f}, .hidesMenu = true, .centre = {0.5f, 0.54f}}), parentBase(base) {}
 
 void FriendSearchEntry::loadWorkingValues() {
     SelectionState& game = AppFunc::getGameData();
