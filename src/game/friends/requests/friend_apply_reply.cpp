@@ -58,13 +58,14 @@ void FriendApplyReply::InitView(const View& view) {
     buildList(view, isReceived() ? "FriendApplyReply#859" : "FriendApplyReply#865");
     bulkSelectBtn_ = view.button("bulkSelectBtn", "btn_bulkselect", bind(&FriendApplyReply::OnBulkSelect))
                          .on(*rightBtn_, 0.5f, 0)
-                         ;
+                         .scaled(0.75f);
     bulkSelectBtn_->moved(0, -1.15f * bulkSelectBtn_->height());
     bulkCancelBtn_ = view.button("bulkCancelBtn", "btn_bulkcancel", bind(&FriendApplyReply::OnBulkCancel))
                          .on(*bulkSelectBtn_)
-                         
+                         .scaled(0.75f)
+
                          .hidden();
-    multipleBtn_ = view.button("multipleApprovalBtn", "btn_approval").on(*bulkSelectBtn_);
+    multipleBtn_ = view.button("multipleApprovalBtn", "btn_approval").on(*bulkSelectBtn_).scaled(0.75f);
     multipleBtn_->moved(0, -1.15f * multipleBtn_->height());
     onMultiple_ = bind(&FriendApplyReply::OnMultiApproval);
     setPageText(0, 0);

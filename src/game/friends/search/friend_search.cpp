@@ -83,13 +83,14 @@ void FriendSearch::InitView(const View& view) {
     buildList(view, "FriendSearch#887");
     bulkSelectBtn_ = view.button("bulkSelectBtn", "btn_bulkselect", bind(&FriendSearch::OnBulkSelect))
                          .on(*rightBtn_, 0.5f, 0)
-                         ;
+                         .scaled(0.75f);
     bulkSelectBtn_->moved(0, -1.15f * bulkSelectBtn_->height());
     bulkCancelBtn_ = view.button("bulkCancelBtn", "btn_bulkcancel", bind(&FriendSearch::OnBulkCancel))
                          .on(*bulkSelectBtn_)
-                         
+                         .scaled(0.75f)
+
                          .hidden();
-    multipleBtn_ = view.button("multipleRequestBtn", "btn_request").on(*bulkSelectBtn_);
+    multipleBtn_ = view.button("multipleRequestBtn", "btn_request").on(*bulkSelectBtn_).scaled(0.75f);
     multipleBtn_->moved(0, -1.15f * multipleBtn_->height());
     onMultiple_ = bind(&FriendSearch::OnMultiRequest);
     m_pageNow = 0;
