@@ -6,6 +6,9 @@ namespace grelo {
 
 class FriendApply;
 class myHomeClothes;
+class FriendApplyConfirm;
+class FriendApplyRequest;
+class StancePicker;
 class myHomeProfile;
 class myHomeRoom;
 class ProfileBlackListChange;
@@ -46,6 +49,9 @@ struct HomeWindows {
     Handle<FriendRemove> friendRemove;
     /// Opened by the warehouse when "present.list" reports a paid friend bonus.
     Handle<FriendBonusAggregateResultPopup> friendBonusAggregateResultPopup;
+    Handle<FriendApplyRequest> friendApplyRequest;
+    Handle<FriendApplyConfirm> friendApplyConfirm;
+    Handle<StancePicker> stancePicker;
 
     Handle<ShortMenuMain> shortMenu;
 };

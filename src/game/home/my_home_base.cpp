@@ -7,6 +7,8 @@
 #include "game/friends/bonus/friend_bonus_result_popup.h"
 #include "game/friends/friend_apply.h"
 #include "game/friends/removal/friend_remove.h"
+#include "game/friends/requests/friend_apply_request.h"
+#include "game/friends/search/friend_search_entry.h"
 #include "game/home/blacklist/profile_black_list_popup.h"
 #include "game/home/dressup/my_home_clothes.h"
 #include "game/home/profile/my_home_profile.h"
@@ -65,6 +67,29 @@ void myHomeBase::createScreens() {
         "FriendRemove", FriendRemove::Host{.afterRemoval = reloadProfile, .afterRefusal = goTo("myHome")});
     windows.friendBonusAggregateResultPopup =
         root.spawn<FriendBonusAggregateResultPopup>("FriendBonusAggregateResultPopup");
+    windows.friendApplyRequest = root.spawn<FriendApplyRequest>(
+        "FriendApplyRequest", FriendApplyRequest::Host{.afterReply = reloadProfile, .afterRefusal = reloadProfile});
+    windows.friendApplyConfirm = root.spawn<FriendApplyConfirm>(
+        "FriendApplyConfirm", FriendApplyConfirm::Host{.afterCancel = reloadProfile, .afterRefusal = reloadProfile});
+    windows.stancePicker = root.spawn<StancePicker>(
+        "MarriageStatusPopup",
+        bind([this](int stance) { windows.profile->getServerMarriageStatus(static_cast<MarriageStatus>(stance)); }));
+}
+
+/// The friend-request pop-ups and the stance picker answer about the user on the profile.
+void myHomeBase::wireProfile() {
+    later.friendRequestAnswer = bind([this] {
+        windows.friendApplyRequest->SetInfo(windows.profile->shownUser());
+        windows.friendApplyRequest->open();
+    });
+    later.friendRequestCancel = bind([this] {
+        windows.friendApplyConfirm->SetInfo(windows.profile->shownUser());
+        windows.friendApplyConfirm->open();
+    });
+    later.marriageStatus = bind([this] {
+        windows.stancePicker->setInfo(static_cast<int>(windows.profile->shownUser().kstate));
+        windows.stancePicker->open();
+    });
 }
 
 /// Each later screen replaces its line here once it exists.
@@ -90,6 +115,7 @@ void myHomeBase::wireLater() {
     });
     later.friendRequestAnswer = noticeFor;
     later.friendRequestCancel = noticeFor;
+    wireProfile();
 }
 
 void myHomeBase::onStep() {

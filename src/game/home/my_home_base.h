@@ -28,6 +28,7 @@ private:
 
     void createScreens();
     void wireLater();
+    void wireProfile();
     void openFirstScreen();
     void hideRoom();
     void closedScreen();
