@@ -11,6 +11,7 @@
 #include "game/friends/search/friend_search_entry.h"
 #include "game/home/blacklist/profile_black_list_popup.h"
 #include "game/home/dressup/my_home_clothes.h"
+#include "game/home/gifts/present_interval_send.h"
 #include "game/home/profile/my_home_profile.h"
 #include "game/home/room/my_home_room.h"
 #include "game/menu/short_menu_main.h"
@@ -89,6 +90,13 @@ void myHomeBase::wireProfile() {
     later.marriageStatus = bind([this] {
         windows.stancePicker->setInfo(static_cast<int>(windows.profile->shownUser().kstate));
         windows.stancePicker->open();
+    });
+    // Found by name, as the user card finds it, whoever makes it.
+    later.forcedPresent = bind([this](int, Action onYes) {
+        Node* found = node().child(PresentIntervalSend::OBJECT_NAME);
+        PresentIntervalSend* popup = found ? found->get<PresentIntervalSend>() : nullptr;
+        if (!popup) return notBuilt();
+        popup->offer(std::move(onYes));
     });
 }
 
