@@ -1,0 +1,88 @@
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+#include "drive/inspect.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/home/dressup/my_home_clothes.h"
+#include "support/game_test.h"
+
+namespace grelo {
+namespace {
+
+constexpr int kTopSlot = static_cast<int>(AvatarCategoryEnum::Top);
+
+/// A farmer on the dress-up screen. The worn dungarees are the first top, in the first of four patterns.
+class DressUp : public GameTest {
+protected:
+    void SetUp() override {
+        launch();
+        play("player farmer\ninclude common/farm.steps");
+    }
+
+    void open() { play("tap menuBtn\ntap MENU/clothesBtn\nwait scene myHome\nwait idle"); }
+    /// The dungarees in their second pattern: the same items, another pattern.
+    void changePatternOnly() {
+        play(
+            "tap tab_006\nwait idle\ntap List/cell0\ntap pattern1/listAvatar\ntap myHomePatternPopup/noBtn\nwait idle");
+    }
+    void save() { play("tap saveBtn\ntap myHomeClothesConfirm/yesBtn\nwait sent avatar.change"); }
+};
+
+TEST_F(DressUp, APatternAloneIsAChangeForEveryWayOut) {
+    open();
+    for (const char* way : {"friendBtn Friend", "photoBtn Photo", "myfarmBtn MainFarm"}) {
+        SCOPED_TRACE(way);
+        AppFunc::getGameData().m_homeKind = HomeKind::Clothes;
+        play("scene myHome\nwait scene myHome\nwait idle");
+        changePatternOnly();
+        const std::string button = std::string(way).substr(0, std::string(way).find(' '));
+        play("tap " + button + "\nwait node myHomeClothesConfirm/noBtn\ntap myHomeClothesConfirm/noBtn");
+        play(std::string("wait scene ") + (std::strchr(way, ' ') + 1));
+        EXPECT_EQ(AppFunc::getUserData().m_wearAvatar.patternIds.at(kTopSlot), 0) << "nothing was saved";
+    }
+    EXPECT_EQ(AppFunc::getGameData().m_homeKind, HomeKind::None) << "only the way to the farm leaves the home";
+}
+
+TEST_F(DressUp, ASaveStoresThePatternsAndStampsOnlyWhatIsNewlyWorn) {
+    open();
+    changePatternOnly();
+    save();
+    play("wait text myHomeClothes#2536\nwait idle");
+    EXPECT_EQ(AppFunc::getUserData().m_wearAvatar.patternIds.at(kTopSlot), 1);
+    myHomeClothes& screen = *drive::findNodes("myHomeClothes").at(0)->get<myHomeClothes>();
+    for (const auto& row : screen.list.itemList) EXPECT_EQ(row.useDttm, "") << row.avatarId;
+
+    // Shorts in place of the dungarees.
+    play("tap tab_007\nwait idle\ntap List/cell1\ntap pattern0/listAvatar\ntap myHomePatternPopup/noBtn\nwait idle");
+    save();
+    play("wait text myHomeClothes#2536\nwait idle");
+    for (const auto& row : screen.list.itemList) {
+        EXPECT_EQ(row.useDttm.empty(), row.avatarId != 703) << row.avatarId;
+    }
+    EXPECT_EQ(AppFunc::getUserData().m_wearAvatar.itemIds.back(), 703);
+}
+
+TEST_F(DressUp, TheBeginnersStepCountsOnlyWhenTheSaveSucceeds) {
+    AppFunc::getGameData().m_tutorialKindId = TutorialQuestKind::Cloeth;
+    open();
+    play("server refuse avatar.change 1");
+    save();
+    play("wait text myHomeClothesConfirm#483");
+    EXPECT_EQ(AppFunc::getGameData().m_tutorialCloeth, TutorialCloeth::None);
+
+    play("tap ErrorWnd/btn\nwait scene myHome\nwait idle");
+    save();
+    play("wait text myHomeClothes#2536");
+    EXPECT_EQ(AppFunc::getGameData().m_tutorialCloeth, TutorialCloeth::Finish);
+}
+
+TEST_F(DressUp, AHeldCellLocksButASlowDragOfTheListDoesNot) {
+    open();
+    play("forget sent\ndrag List/cell4 by 0 -60 150\nwait idle\nexpect not sent user.lock_item");
+    play("hold List/cell4 100\nwait sent user.lock_item kind=2");
+}
+
+} // namespace
+} // namespace grelo
