@@ -2,8 +2,8 @@
 
 namespace grelo {
 
-void GiftPopups::make(Node& root, WarehouseLink& warehouse, GiftHost giftHost) {
-    host = std::move(giftHost);
+void GiftPopups::make(Node& root, WarehouseLink& warehouse, HomeScreen& homeScreen) {
+    home = &homeScreen;
     myWareMove = root.spawn<PresentReceivePopup>("myHomeWarehouseMove", warehouse, *this);
     myWareMoveBundle =
         root.spawn<PresentBundlePopup>("myHomeWarehouseMoveBundle", warehouse, PresentBundlePopup::Mode::Page);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/base/callback.h"
 #include "game/home/gifts/present_bundle_popup.h"
 #include "game/home/gifts/present_interval_send.h"
 #include "game/home/gifts/present_receive_popup.h"
@@ -10,13 +9,7 @@
 
 namespace grelo {
 
-/// What the gift-box pop-ups ask of the home root.
-struct GiftHost {
-    /// Opens the home scene's present screen for that user in the warehouse's place. It comes with later work.
-    Callback<int> openFriendPresent;
-    /// The home scene's lead screen is the warehouse, where the present screen leads back to.
-    Action markWarehouseScene;
-};
+class HomeScreen;
 
 /// The pop-ups of the gift box and the saved valuables. The home root makes them once, hidden, and keeps this.
 struct GiftPopups {
@@ -29,9 +22,10 @@ struct GiftPopups {
     Handle<ReturnGiftPopup> myWareReturnGift;
     Handle<PresentIntervalSend> presentIntervalSend;
 
-    void make(Node& root, WarehouseLink& warehouse, GiftHost host);
+    void make(Node& root, WarehouseLink& warehouse, HomeScreen& home);
 
-    GiftHost host;
+    /// For the present screen that a return gift leads to.
+    HomeScreen* home = nullptr;
 };
 
 } // namespace grelo

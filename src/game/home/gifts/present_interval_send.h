@@ -24,6 +24,8 @@ public:
     static bool isOffered();
     /// Opens it, unless forced presents are not offered. Yes closes it and runs `onYes`.
     void offer(Action onYes);
+    /// The same for a present to that user, as the scenes' hosts call it.
+    void offerTo(int /*userId*/, Action onYes) { offer(std::move(onYes)); }
 
 private:
     void InitView(const View& view) override;

@@ -7,6 +7,7 @@
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
 #include "game/home/gifts/gift_popups.h"
+#include "game/home/home_screen.h"
 #include "game/ui/kit/owner_face.h"
 #include "game/ui/loading.h"
 #include "game/ui/messages.h"
@@ -37,7 +38,7 @@ void ReturnGiftPopup::setInfo(const UserGift& userGift, const FriendUser& friend
     userGift_ = userGift;
     friendUser_ = friendUser;
     present_ = false;
-    popups_.host.markWarehouseScene();
+    popups_.home->sceneNum = HomeScreen::SceneNum::WAREHOUSE;
     open();
 }
 
@@ -87,7 +88,7 @@ void ReturnGiftPopup::onClosed() {
     if (!std::exchange(present_, false)) return;
     CommonFunc::loadScreenIndicator(true);
     warehouse_.hide();
-    popups_.host.openFriendPresent(friendUser_.user_id);
+    popups_.home->later.presentSend(friendUser_.user_id);
 }
 
 } // namespace grelo

@@ -121,7 +121,7 @@ void ItemInfoPopup::InitView(const View& view) {
 
 void ItemInfoPopup::addPictures(const View& view, const Shown& item) {
     const float width = view.width();
-    const Rect area = view.part({0.5f, pictureRow}, {0.92f, 0.2f});
+    const Rect area = view.part({0.5f, pictureRow}, {0.92f, 0.26f});
     auto& row = view.add<Scroller>("imageList", ScrollerStyle{.area = area, .axis = Axis::Horizontal});
     const float cell = pictureStep * width;
     const float lead =
@@ -129,8 +129,8 @@ void ItemInfoPopup::addPictures(const View& view, const Shown& item) {
     row.append("lead", lead);
     for (int i = 0; i < item.pictures; ++i) {
         const View slot = row.append("picture" + std::to_string(i), cell);
-        auto& frame = slot.picture("frame", "parts_182").sized(150, 150).at(0.5f, 0.5f);
-        auto& picture = slot.item("imgObj", item.pictureKind, itemId_).sized(130, 130).on(frame);
+        auto& frame = slot.picture("frame", "parts_182").sized(136, 136).at(0.5f, 0.5f);
+        auto& picture = slot.item("imgObj", item.pictureKind, itemId_).sized(120, 120).on(frame);
         // Each pattern has two pictures, the figure and its icon.
         if (item.pictureKind == ItemKind::Avatar) picture.setAvatarTexture(itemId_, TextureSizeKind::S, 2 * i);
     }

@@ -1,0 +1,145 @@
+#include <algorithm>
+
+#include "game/data/app_func.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/home/gifts/gift_popups.h"
+#include "game/home/home_screen.h"
+#include "game/home/items/item_popups.h"
+#include "support/game_test.h"
+
+namespace grelo {
+namespace {
+
+/// The warehouse underneath, as far as the pop-ups see it.
+class Shelf final : public WarehouseLink {
+public:
+    void reloadItems(WarehouseKind tab) override { reloads.push_back(static_cast<int>(tab)); }
+    void reloadPresents(int page) override { reloads.push_back(100 + page); }
+    void reloadSavedItems(int page) override { reloads.push_back(200 + page); }
+    void redraw(int page) override { reloads.push_back(300 + page); }
+    void leaveSelection() override {}
+    std::vector<UserGift> shownGifts() const override { return AppFunc::getUserData().m_gift; }
+    const std::vector<FriendUser>& presentSenders() const override { return senders; }
+    int pageNum() const override { return 0; }
+    bool moreListed() const override { return false; }
+    void hide() override { hidden = true; }
+
+    std::vector<FriendUser> senders;
+    std::vector<int> reloads;
+    bool hidden = false;
+};
+
+class Home final : public HomeScreen {
+public:
+    void showProfile() override {}
+    void showWarehouse(WarehouseKind) override {}
+    void showClothes() override {}
+    void notBuilt() override {}
+    Node& gui() override { return *world().scene().child("HomeTest"); }
+};
+
+class ItemPopupsTest : public GameTest {
+protected:
+    void SetUp() override {
+        launch();
+        play("player farmer\ninclude common/farm.steps");
+        Node& root = world().scene().addChild("HomeTest");
+        root.layer = LayerName::GUI;
+        items.make(root, shelf);
+        gifts.make(root, shelf, home);
+    }
+
+    static AppItem& supportItem(int id) {
+        auto& list = AppFunc::getGameData().m_appItem;
+        return *std::ranges::find(list, id, &AppItem::id);
+    }
+
+    Shelf shelf;
+    Home home;
+    ItemPopups items;
+    GiftPopups gifts;
+};
+
+TEST_F(ItemPopupsTest, AValuableSaleThatFailsClosesItsWarningToo) {
+    play("server set hold crop_s 5 25");
+    items.myWareCrop->setItem(25, 5, false, CropRankEnum::S);
+    play(
+        "wait idle\nshot sale-crop\ntap myHomeWarehouseCrop/yesBtn\nwait node SellFinalConfirm/yesBtn\nwait idle\n"
+        "shot sale-warning\nserver refuse user.sell_crop 2\ntap SellFinalConfirm/yesBtn\n"
+        "expect sent user.sell_crop crop=[[25,3,5]]\nexpect text myHomeWarehouseCrop#902\n"
+        "wait no node SellFinalConfirm\nshot sale-error\ntap ErrorWnd/btn\nwait no node myHomeWarehouseCrop/yesBtn");
+    EXPECT_EQ(shelf.reloads, std::vector<int>{0});
+
+    items.myWareCrop->setItem(25, 5, false, CropRankEnum::S);
+    play(
+        "tap myHomeWarehouseCrop/yesBtn\ntap SellFinalConfirm/yesBtn\nwait text myHomeWarehouseCrop#874\n"
+        "wait no node SellFinalConfirm\nwait idle\nshot sale-done");
+}
+
+TEST_F(ItemPopupsTest, AnItemThatRestoresNoApIsUsedOneAtATime) {
+    supportItem(2).effect = 0;
+    play("server set ap 10\nserver set hold item 4 2");
+    AppFunc::player().ap = 10;
+    items.myWareItem->setItem(2, 4, true);
+    play(
+        "wait idle\nexpect node myHomeWarehouseItem/yesBtn\nexpect no node myHomeWarehouseItem/rightBtn\n"
+        "tap myHomeWarehouseItem/yesBtn\n"
+        "expect sent user.use_item item=2 num=1");
+}
+
+TEST_F(ItemPopupsTest, TheUseCountRunsWithTheHeldArrowsUpToWhatFillsTheAp) {
+    AppFunc::player().ap = 10;
+    play("server set ap 10\nserver set hold item 9 2");
+    items.myWareItem->setItem(2, 9, true);
+    play(
+        "wait idle\nhold myHomeWarehouseItem/rightBtn 20\nexpect no node myHomeWarehouseItem/rightBtn\n"
+        "shot use-item\ntap myHomeWarehouseItem/yesBtn\nexpect sent user.use_item item=2 num=2\nwait idle");
+    EXPECT_EQ(shelf.reloads, std::vector<int>{3});
+}
+
+TEST_F(ItemPopupsTest, AnAvatarItemWithoutPatternsStillShowsItsPicture) {
+    auto& avatars = AppFunc::getGameData().m_appAvatar;
+    std::ranges::find(avatars, 511, &AppAvatar::id)->pattern = 0;
+    items.myWareConfirm->setItem(511, WarehouseKind::Avatar, 1, false, CropRankEnum::Seed, ItemKind::Avatar);
+    play("wait idle\nexpect node myHomeWarehouseConfirm/picture0/imgObj\nexpect no node picture1\ntap noBtn");
+    std::ranges::find(avatars, 511, &AppAvatar::id)->pattern = 6;
+    items.myWareConfirm->setItem(511, WarehouseKind::Avatar, 2, false, CropRankEnum::Seed, ItemKind::Avatar);
+    play(
+        "wait idle\nexpect node picture5\nshot item-info-avatar\ntap myHomeWarehouseConfirm/yesBtn\n"
+        "wait node myHomeWarehouseAvatar/yesBtn\nwait idle\nshot sale-avatar");
+}
+
+TEST_F(ItemPopupsTest, AReceivedPresentLeadsToTheThankYouAndTheReturnGift) {
+    // The first of the prepared presents.
+    AppFunc::getUserData().m_gift = {
+        {.idx = 1, .sendUId = 42, .kind = ItemKind::CropA, .itemId = 3, .num = 4, .explain = "謝謝你上次幫我澆水！"}};
+    shelf.senders = {FriendUser{.user_id = 42, .name = "小滿", .sex = SexEnum::Woman}};
+    shelf.senders[0].presentStatus = 0;
+    shelf.senders[0].present_dttm = "2025-05-14 11:40:00";
+    int presentTo = 0;
+    home.later.presentSend = [&presentTo](int user) { presentTo = user; };
+    play("forget sent");
+    gifts.myWareMove->setItem(0, 42);
+    play(
+        "wait idle\nshot present-receive\ntap myHomeWarehouseMove/yesBtn\nexpect sent present.receive idx=1\n"
+        "wait node myHomeWarehousePresentReply/writeBtn\nwait idle\nshot present-reply\n"
+        "tap myHomeWarehousePresentReply/commentBtn\ntype "
+        "謝謝你送的高麗菜，明天我也送你一些好東西喔！真的真的非常感謝你😀\n"
+        "tap myHomeWarehousePresentReply/writeBtn\n"
+        "expect sent board.post_topic ouid=42 "
+        "text=謝謝你送的高麗菜，明天我也送你一些好東西喔！真的真的非常感謝你\nwait text "
+        "myHomeWarehousePresentReply#615\nwait idle\n"
+        "shot present-reply-posted\ntap myHomeWarehousePresentReply/endBtn\n"
+        "wait node myHomeWarehouseReturnGift/yesBtn\nwait idle\nshot return-gift\n"
+        "tap myHomeWarehouseReturnGift/yesBtn\nwait node PresentIntervalSend/yesBtn\nwait idle\nshot interval-send\n"
+        "tap PresentIntervalSend/yesBtn\nwait no node myHomeWarehouseReturnGift/yesBtn\nwait idle");
+    EXPECT_TRUE(AppFunc::getUserData().m_gift.empty());
+    EXPECT_EQ(shelf.reloads, std::vector<int>{300});
+    EXPECT_TRUE(shelf.hidden);
+    EXPECT_EQ(presentTo, 42);
+    EXPECT_EQ(home.sceneNum, HomeScreen::SceneNum::WAREHOUSE);
+}
+
+} // namespace
+} // namespace grelo
