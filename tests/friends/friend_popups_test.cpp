@@ -7,6 +7,7 @@
 #include "game/friends/bonus/friend_bonus_result_popup.h"
 #include "game/friends/friend_base.h"
 #include "game/friends/slots/friend_num_add_popup.h"
+#include "game/friends/weddings/own_wedding.h"
 #include "game/home/home_screen.h"
 #include "support/game_test.h"
 
@@ -111,6 +112,20 @@ TEST_F(FriendPopupsTest, TheBonusRewardNamesTheItemAndTheWholeAmount) {
     EXPECT_EQ(crop, CommonFunc::getItemName(ItemKind::CropA, 1) + AppDefine::CROP_RANK_A_UNIT() + "\n" +
                         CommonFunc::getItemNum(ItemKind::CropA, 4, 1));
     EXPECT_EQ(readFriendBonusResult(Json::parse(R"({"reward_qty":"2","action_kind_str":"澆水"})")).reward_qty, 2);
+}
+
+TEST_F(FriendPopupsTest, TheSpouseIsWhoeverIsNotThePlayer) {
+    UserStatus bride;
+    bride.id = 1001;
+    bride.sex = SexEnum::Woman;
+    const auto user = [](int id, SexEnum sex) { return SimpleUserData{.userId = id, .sex = sex}; };
+    const auto cast = weddingCast({user(1001, SexEnum::Woman), user(41, SexEnum::Man)}, bride);
+    ASSERT_TRUE(cast.has_value());
+    EXPECT_EQ(cast->spouse.userId, 41);
+    EXPECT_EQ(cast->playerPart, PartEnum::Wife);
+    EXPECT_EQ(weddingCast({user(42, SexEnum::Woman)}, bride)->playerPart, PartEnum::Husband);
+    EXPECT_FALSE(weddingCast({user(1001, SexEnum::Woman)}, bride).has_value());
+    EXPECT_FALSE(weddingCast({}, bride).has_value());
 }
 
 } // namespace

@@ -37,6 +37,10 @@ TEST_F(UserCardTest, AFriendsCardOffersTheFriendsButtons) {
             expect text 按了讚
             wait idle
             expect no node avatarGoodBtn
+            tap yellBtn
+            expect sent contest.vote id=1 tid=41
+            expect text "投票券 9張"
+            wait idle
             tap fifthBtn
             tap warehouseReleaseBtn
             expect sent user.set_warehouse_release tuid=41 status=1
@@ -107,6 +111,19 @@ TEST_F(UserCardTest, TheColumnFollowsTheRelation) {
     EXPECT_EQ(cardPicture(MarriageIcon, 1), "icon_011");
     EXPECT_EQ(cardPicture(MarriageIcon, 2), "");
     EXPECT_EQ(cardPicture(static_cast<CardButton>(28), 0), "");
+}
+
+TEST_F(UserCardTest, TheOwnCardOffersTheOwnScreensAndNoYellOrGood) {
+    open(1001);
+    play(R"(wait tappable CloseButton(GUI2DSprite)
+            wait idle
+            shot card-own
+            expect node CommentTapObj
+            expect no node avatarGoodBtn
+            expect no node matchingBtn
+            expect no node yellBtn
+            expect node yellCountNum
+            expect no node fifthBtn)");
 }
 
 } // namespace

@@ -123,6 +123,20 @@ void describeContest(Call& call) {
         {"limit", yellsToday(call, contest, entrant)}};
 }
 
+/// A user's card shows the user's standing among the single farms.
+void describeContactContest(Call& call) {
+    const int entrant = call.reply["user"].at("user_id");
+    if (!isRunning(call)) return;
+    call.reply["contest"] = {
+        {"id", kSingleFarms},
+        {"ticket", tickets(call, kSingleFarms)},
+        {"ticket_price", kTicketPrice},
+        {"day_ticket", kDayTickets},
+        {"score", call.db.number("SELECT IFNULL(MAX(score), 0) FROM contest_scores WHERE contest = ? AND entrant = ?",
+                                 {kSingleFarms, entrant})},
+        {"limit", yellsToday(call, kSingleFarms, entrant)}};
+}
+
 void listLeaders(Call& call) {
     if (!isRunning(call)) return;
     call.reply["contest_user"] = true;
@@ -170,6 +184,7 @@ void addContestModule(Registry& registry) {
     registry.command("contest.buy_ticket", buyTicket);
     registry.extend("farm.get_status2", describeContest);
     registry.extend("farm.friend_list", listLeaders);
+    registry.extend("user.get_contact", describeContactContest);
     registry.setUp("contest", "state", setUpContest);
     registry.setUp("vote_tickets", "count", setUpTickets);
 }

@@ -13,6 +13,7 @@
 #include "game/core/tunables.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
+#include "game/friends/card/card_yells.h"
 #include "game/friends/card/room_picture.h"
 #include "game/friends/friend_apply.h"
 #include "game/net/command.h"
@@ -62,7 +63,9 @@ std::optional<Color> commentColour(int index) {
 
 UserCard::UserCard(Host host)
     : Popup({.size = {0.99f, 0.87291f}, .depth = -5, .hidesMenu = true, .centre = {0.5f, 0.53f}}),
-      host_(std::move(host)) {}
+      host_(std::move(host)) {
+    contest_.contestId = -1;
+}
 
 void UserCard::showContact(const FriendUser& row, State state) {
     command("user.get_contact", {{"tuid", row.user_id}})
@@ -79,6 +82,10 @@ void UserCard::showContact(const SimpleUserData& row, State state) {
 // The reply completes the row that was tapped, whatever has been tapped since.
 void UserCard::getRequestUserGetContact(FriendUser row, State state, const Json& reply) {
     if (const Json block = reply["user"]) setContactUser(row, block);
+    contest_ = {};
+    contest_.contestId = -1;
+    if (const Json block = reply["contest"]) setInteriorContestInfo(contest_, block);
+    if (const Json block = reply["serious_yell_info"]) setSeriousYellInfo(contest_.seriousYellInfo, block);
     openOn(row, state);
 }
 
@@ -88,6 +95,8 @@ void UserCard::openOn(const FriendUser& user, State state) {
 }
 
 Task UserCard::prepare(FriendUser user, State state) {
+    // The player's own room is known here even where the server leaves it out.
+    if (user.user_id == player().id && !user.interior) user.interior = AppFunc::getUserData().m_putInterior;
     AppFunc::getGameData().m_selectUserId = user.user_id;
     DownloadController& download = downloads();
     download.clearCheckResouceId();
@@ -189,13 +198,14 @@ void UserCard::InitView(const View& view) {
                             .hidden();
 
     // The room, seen through an opening below the greeting
-    interiorPreview_ = view.add<RoomPicture>("interiorPreview", view.part({0.62f, 0.305f}, {0.376f, 0.43f}),
+    interiorPreview_ = view.add<RoomPicture>("interiorPreview", view.part({0.62f, 0.325f}, {0.376f, 0.4f}),
                                              bind(&UserCard::OnInteriorPreview));
     interiorFullview_ = screenView().add<RoomPicture>(
         "interiorFullview", screenView().part({0.5f, 0.5f}, {0.96f, 0.94f}), bind(&UserCard::OnInteriorFullview));
     interiorFullview_->node().position.z = -10;
     interiorFullview_->node().setActive(false);
 
+    yells_ = centred.add<CardYells>("yells", CardYells::Host{});
     avaPrevPopup_ = screenView().node().spawn<AvatarPreview::PopupProfile>("AvaPrevPopup");
     fill();
 }
@@ -220,6 +230,7 @@ void UserCard::fill() {
     warehouseViewBtn_->hide();
     setWarehouseButtonState();
     matchingBtn_->show(!isOwn() && userData_.friendState == 1);
+    yells_->UpdateYell(userData_, contest_);
 }
 
 void UserCard::fillComment(std::string comment, int colour) {

@@ -4,6 +4,7 @@
 
 #include "game/avatar/avatar_dl_finish.h"
 #include "game/core/date_time.h"
+#include "game/data/records/contests.h"
 #include "game/data/records/friends.h"
 #include "game/data/user_status.h"
 #include "game/friends/card/card_buttons.h"
@@ -16,6 +17,7 @@ class FrameSet;
 class PopupProfile;
 } // namespace AvatarPreview
 
+class CardYells;
 class RoomPicture;
 
 /// A pop-up of the host scene to which the card hands its user. The card finds it among the children of the host's
@@ -132,6 +134,8 @@ private:
 
     Host host_;
     FriendUser userData_;
+    /// The running contest as the contact reported it, with the user's count in it.
+    InteriorContestInfo contest_;
     State state_ = State::Friend;
     HandOver handOver_ = HandOver::None;
     bool showShortMenu_ = true;
@@ -145,6 +149,7 @@ private:
     Handle<GUI3DTextureBase> warehouseReleaseBtn_, warehouseViewBtn_, bbsNewIcon_, bbsReplyIcon_;
     std::array<Handle<GUI3DTextureBase>, 5> column_;
     Handle<RoomPicture> interiorPreview_, interiorFullview_;
+    Handle<CardYells> yells_;
     Handle<AvatarPreview::PopupProfile> avaPrevPopup_;
     Handle<AvatarPreview::PopupProfile> matchingMine_, matchingTheirs_;
 };

@@ -1,0 +1,142 @@
+#include "game/friends/card/card_yells.h"
+
+#include "game/core/define_names.h"
+#include "game/core/jump.h"
+#include "game/core/staging_player.h"
+#include "game/core/tunables.h"
+#include "game/couple/marriage_level_up_pop.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/net/command.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/messages.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+namespace {
+
+constexpr int kShownScoreLimit = 9999999;
+
+/// The user and the tickets at the last refresh of any card, so that the heart hops when the count has moved since.
+struct LastRefresh {
+    int userId = 0;
+    int ticket = 0;
+};
+LastRefresh lastRefresh;
+
+bool isOwn(const FriendUser& user) {
+    return user.user_id == AppFunc::getUserData().m_user.id;
+}
+
+} // namespace
+
+CardYells::CardYells(const View& view, Host host) : host_(std::move(host)) {
+    yellCountBG_ = view.picture("yellCountBG", "parts_189").at(0.46f, 0.076f);
+    yellCountNum_ = view.text("yellCountNum", "", 46).on(*yellCountBG_, 0.58f).fitted(0.6f * yellCountBG_->width());
+    yellHeart_ = view.picture("yellHeart", "parts_184").on(*yellCountBG_, 0.14f, 0.44f);
+    jump_ = yellHeart_->node().add<Jump>();
+    yellBG_ = view.picture("yellBG", "parts_127_1").rightOf(*yellCountBG_, 8);
+    yellObj_ = view.text("yellTextObj", "", 36).on(*yellBG_).fitted(0.9f * yellBG_->width());
+    yellBtn_ = view.button("yellBtn", "button_405", bind(&CardYells::OnYell)).rightOf(*yellBG_, 8).scaled(0.8f);
+    yellRecoverBtn_ = view.button("yellRecoverBtn", "button_405", bind([this] {
+                                      if (!host_.recoverTickets) return showError(T::_("ClosedScene#1"));
+                                      host_.recoverTickets();
+                                  }))
+                          .on(*yellBtn_)
+                          .scaled(0.8f);
+    seriousYellBtn_ = view.button("seriousYellBtn", "button_406", bind([this] {
+                                      if (!host_.seriousYell) return showError(T::_("ClosedScene#1"));
+                                      host_.seriousYell();
+                                  }))
+                          .rightOf(*yellBtn_, 8)
+                          .scaled(0.9f);
+    levelUp_ = node().spawn<MarriageLevelUpPop>("MarriageLevelUpPop");
+}
+
+void CardYells::onStep() {
+    if (jump_ && yellHeart_->isShown()) jump_->updateJump();
+}
+
+void CardYells::UpdateYell(const FriendUser& user, const InteriorContestInfo& contest) {
+    user_ = user;
+    contest_ = contest;
+    refresh();
+}
+
+void CardYells::refresh() {
+    const bool runs = contest_.contestId != -1;
+    const bool own = isOwn(user_);
+    const bool hasTicket = contest_.ticket >= 1;
+    yellCountBG_->show(runs);
+    yellCountNum_->show(runs);
+    yellHeart_->show(runs);
+    yellBG_->show(runs && !own);
+    yellObj_->show(runs && !own);
+    yellBtn_->show(runs && !own && hasTicket);
+    yellRecoverBtn_->show(runs && !own && !hasTicket);
+    seriousYellBtn_->show(runs);
+    if (!runs) return;
+
+    yellCountNum_->ChangeText(fmt::format("{}", std::clamp(contest_.score, 0, kShownScoreLimit)));
+    seriousYellBtn_->atPoint(Vec2(yellBtn_->node().position));
+    seriousYellBtn_->rightOf(own ? *yellCountBG_ : *yellBtn_, 8);
+    if (own) return;
+    yellObj_->ChangeText(hasTicket ? T::_("FriendUserPopup#3110", contest_.ticket) : T::_("FriendUserPopup#3118"));
+    yellBtn_->changeFaces(contest_.limit >= 2 ? "button_419" : "button_405");
+    if (lastRefresh.userId == user_.user_id && lastRefresh.ticket != contest_.ticket &&
+        contest_.ticket < contest_.day_ticket) {
+        jump_->startJump();
+    }
+    lastRefresh = {user_.user_id, contest_.ticket};
+}
+
+void CardYells::OnYell() {
+    normalYell_ = true;
+    const int needed = AppDefine::tunables().PLAYER_BEGINNER_LEVEL;
+    if (AppFunc::getUserData().m_user.level < needed) {
+        return refuse(T::_("FriendUserPopup#3066", AppDefine::LEVEL_FARM_NAME(), needed));
+    }
+    command("contest.vote", {{"id", contest_.contestId}, {"tid", user_.user_id}})
+        .refusal(1, T::_("FriendUserPopup#3051"))
+        .refusal(2, T::_("FriendUserPopup#3054"))
+        .refusal(3, T::_("FriendUserPopup#3057"))
+        .refusal(4, T::_("FriendUserPopup#3060"))
+        .refusal(5, T::_("FriendUserPopup#3063"))
+        .refusal(6, T::_("FriendUserPopup#3066", AppDefine::LEVEL_FARM_NAME(), needed))
+        .refusal(7, T::_("FriendUserPopup#3069"))
+        .refusal(8, AppDefine::YELL_LIMIT_COUNT_TEXT())
+        .otherwise(T::_("FriendUserPopup#3075"))
+        .send(bind(&CardYells::getRequestVoteUser));
+}
+
+void CardYells::getRequestVoteUser(const Json& reply) {
+    const std::int64_t kexp = reply["kexp"].asInt64(0);
+    KLevelUpInfo& levelUp = AppFunc::getGameData().m_klevelInfo;
+    levelUp.clear();
+    if (const Json block = reply["klevelup"]) setKLevelUpInfo(levelUp, block);
+    const std::int64_t friendship = reply["friendship"].asInt64(0);
+    if (const Json ticket = reply["ticket"]) contest_.ticket = ticket.asInt(contest_.ticket);
+    if (const Json score = reply["score"]) contest_.score = std::max(contest_.score, 0) + score.asInt(0);
+    if (reply["limit"] && normalYell_) contest_.limit += 1;
+    refresh();
+
+    std::string reward;
+    if (kexp >= 1) reward += T::_("FriendUserPopup#3011", AppDefine::EXP_MARRIAGE_NAME(), kexp);
+    if (kexp > 0 && friendship > 0) reward += T::_("FriendUserPopup#3013");
+    if (friendship > 0) reward += T::_("FriendUserPopup#3015", AppDefine::FRIENDSHIP_NAME(), friendship);
+    if (kexp > 0 || friendship > 0) reward += T::_("FriendUserPopup#3017");
+    StagingPlayer& staging = appManager().StagingPlayerObj;
+    if (staging.IsEmptyStagingList()) return marriageLevelUp(reward);
+    appManager().StagingAction(bind(&CardYells::marriageLevelUp, reward));
+}
+
+void CardYells::marriageLevelUp(const std::string& reward) {
+    if (AppFunc::getGameData().m_klevelInfo.klevel < 1) {
+        if (!reward.empty()) showMessage(reward);
+        return;
+    }
+    playSE("present");
+    levelUp_->show();
+}
+
+} // namespace grelo
