@@ -44,6 +44,10 @@ void PendingDivorcePopup::show(std::string deadline, Action onNo) {
     setLimitTime();
 }
 
+void PendingDivorcePopup::openFromCard(const Offer& offer) {
+    show(AppFunc::getUserData().m_user.divorceDttm, offer.putCardBack);
+}
+
 void PendingDivorcePopup::InitView(const View& view) {
     const bool applicant = side_ == Side::Applicant;
     const Texts texts = textsOf(side_);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "game/friends/card/user_card.h"
 #include "game/ui/kit/popup.h"
 
 namespace grelo {
 
 /// A divorce request that waits for its answer, with the time left. The applicant may withdraw it, and the other
 /// spouse may accept it; either leads to the friend scene.
-class PendingDivorcePopup final : public Popup {
+class PendingDivorcePopup final : public Popup, public CardTarget {
 public:
     enum class Side { Applicant, Partner };
 
@@ -14,6 +15,8 @@ public:
 
     /// `onNo` runs when the player declines to act, and also after a refusal.
     void show(std::string deadline, Action onNo);
+    /// Counts down to the player's own pending request.
+    void openFromCard(const Offer& offer) override;
 
 private:
     void InitView(const View& view) override;

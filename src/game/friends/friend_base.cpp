@@ -1,6 +1,11 @@
 #include "game/friends/friend_base.h"
 
 #include "engine/scene/world.h"
+#include "game/core/text.h"
+#include "game/couple/divorce/divorce_apply.h"
+#include "game/couple/marriage_status_popup.h"
+#include "game/couple/pending_divorce_popup.h"
+#include "game/couple/proposal/proposal_popups.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/friends/arrivals/check_friend_popup.h"
@@ -58,12 +63,15 @@ void FriendBase::onStart() {
     friendApplyReply_ = gui.spawn<FriendApplyReply>("FriendApplyReply", *this);
     friendProposeList_ = gui.spawn<FriendProposeList>("FriendProposeList", *this);
     friendSearchEntry_ = gui.spawn<FriendSearchEntry>("FriendSearchEntry", *this);
-    stancePicker_ = gui.spawn<StancePicker>("MarriageStatusPopup",
-                                            bind([this](int stance) { friendSearchEntry_->takeStance(stance); }));
+    stancePicker_ = gui.spawn<MarriageStatusPopup>("MarriageStatusPopup");
     fountainIconPopup_ = gui.spawn<FountainIconPopup>("FountainIconPopup");
     friendUserPopup_ = gui.spawn<UserCard>("FriendUserPopup", UserCard::Host{.popups = gui});
     const Action reopen = bind(&FriendBase::ResetKindScene);
     const Action reload = goTo("Friend");
+    ProposalPopups::spawn(gui, {.refresh = reload, .recover = reload, .proposedText = T::_("ProposeInvite#616")});
+    DivorcePopups::spawn(gui, {.sceneStep = &DivorceConfirm::toFriendList});
+    gui.spawn<PendingDivorcePopup>("DivorceApplyConfirm", PendingDivorcePopup::Side::Applicant);
+    gui.spawn<PendingDivorcePopup>("DivorceInviteRequest", PendingDivorcePopup::Side::Partner);
     friendApply_ =
         gui.spawn<FriendApply>("FriendApply", FriendApply::Host{.afterRequest = reopen, .afterRefusal = reload});
     friendApplyConfirm_ = gui.spawn<FriendApplyConfirm>(

@@ -16,13 +16,13 @@ class FriendProposeList;
 class FriendSearch;
 class FriendSearchEntry;
 class FountainIconPopup;
-class StancePicker;
 struct FriendUser;
 class CheckFriendPopup;
 class FriendNumAddPopup;
 class FriendList;
 class FriendPage;
 class FriendSort;
+class MarriageStatusPopup;
 class UserCard;
 
 /// The root of the scene "Friend". It makes every screen and pop-up of the scene once, hidden, and on its first frame
@@ -48,7 +48,7 @@ public:
     UserCard& friendUserPopup() { return *friendUserPopup_; }
     FriendSearch& friendSearch() { return *friendSearch_; }
     FriendSearchEntry& friendSearchEntry() { return *friendSearchEntry_; }
-    StancePicker& stancePicker() { return *stancePicker_; }
+    MarriageStatusPopup& stancePicker() { return *stancePicker_; }
     FountainIconPopup& fountainIconPopup() { return *fountainIconPopup_; }
     FriendApplyConfirm& friendApplyConfirm() { return *friendApplyConfirm_; }
     FriendApplyRequest& friendApplyRequest() { return *friendApplyRequest_; }
@@ -84,7 +84,7 @@ private:
     Handle<FriendApplyReply> friendApplyReply_;
     Handle<FriendProposeList> friendProposeList_;
     Handle<FriendSearchEntry> friendSearchEntry_;
-    Handle<StancePicker> stancePicker_;
+    Handle<MarriageStatusPopup> stancePicker_;
     Handle<FountainIconPopup> fountainIconPopup_;
     Handle<FriendApplyConfirm> friendApplyConfirm_;
     Handle<FriendApplyRequest> friendApplyRequest_;

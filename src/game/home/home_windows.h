@@ -8,7 +8,7 @@ class FriendApply;
 class myHomeClothes;
 class FriendApplyConfirm;
 class FriendApplyRequest;
-class StancePicker;
+class MarriageStatusPopup;
 class myHomeProfile;
 class myHomeRoom;
 class ProfileBlackListChange;
@@ -51,7 +51,7 @@ struct HomeWindows {
     Handle<FriendBonusAggregateResultPopup> friendBonusAggregateResultPopup;
     Handle<FriendApplyRequest> friendApplyRequest;
     Handle<FriendApplyConfirm> friendApplyConfirm;
-    Handle<StancePicker> stancePicker;
+    Handle<MarriageStatusPopup> stancePicker;
 
     Handle<ShortMenuMain> shortMenu;
 };

@@ -1,8 +1,16 @@
 #include "game/home/my_home_base.h"
 
 #include "engine/scene/world.h"
+#include "game/core/dates.h"
 #include "game/core/layers.h"
 #include "game/core/text.h"
+#include "game/core/tunables.h"
+#include "game/couple/divorce/divorce_apply.h"
+#include "game/couple/marriage_status_popup.h"
+#include "game/couple/proposal/engage_show.h"
+#include "game/couple/proposal/proposal_popups.h"
+#include "game/couple/proposal/propose_answer.h"
+#include "game/couple/proposal/propose_invite.h"
 #include "game/data/app_game_data.h"
 #include "game/friends/bonus/friend_bonus_result_popup.h"
 #include "game/friends/friend_apply.h"
@@ -43,6 +51,7 @@ void myHomeBase::onStart() {
 
     createScreens();
     wireLater();
+    wireCouple();
 
     windows.shortMenu = ShortMenuMain::Instantiate();
     windows.shortMenu->setActive(true);
@@ -72,9 +81,7 @@ void myHomeBase::createScreens() {
         "FriendApplyRequest", FriendApplyRequest::Host{.afterReply = reloadProfile, .afterRefusal = reloadProfile});
     windows.friendApplyConfirm = root.spawn<FriendApplyConfirm>(
         "FriendApplyConfirm", FriendApplyConfirm::Host{.afterCancel = reloadProfile, .afterRefusal = reloadProfile});
-    windows.stancePicker = root.spawn<StancePicker>(
-        "MarriageStatusPopup",
-        bind([this](int stance) { windows.profile->getServerMarriageStatus(static_cast<MarriageStatus>(stance)); }));
+    windows.stancePicker = root.spawn<MarriageStatusPopup>("MarriageStatusPopup");
 }
 
 /// The friend-request pop-ups and the stance picker answer about the user on the profile.
@@ -88,8 +95,10 @@ void myHomeBase::wireProfile() {
         windows.friendApplyConfirm->open();
     });
     later.marriageStatus = bind([this] {
-        windows.stancePicker->setInfo(static_cast<int>(windows.profile->shownUser().kstate));
-        windows.stancePicker->open();
+        windows.stancePicker->open(static_cast<int>(windows.profile->shownUser().kstate),
+                                   MarriageStatusPopup::Mode::Own, bind([this](int stance) {
+                                       windows.profile->getServerMarriageStatus(static_cast<MarriageStatus>(stance));
+                                   }));
     });
     // Found by name, as the user card finds it, whoever makes it.
     later.forcedPresent = bind([this](int, Action onYes) {
@@ -124,6 +133,36 @@ void myHomeBase::wireLater() {
     later.friendRequestAnswer = noticeFor;
     later.friendRequestCancel = noticeFor;
     wireProfile();
+}
+
+/// The proposal, divorce and stance pop-ups, which the profile opens for the user on show.
+void myHomeBase::wireCouple() {
+    Handle<myHomeProfile> profile = windows.profile;
+    const Action reloadProfile = bindTo(*profile, &myHomeProfile::reload);
+    const ProposalPopups proposals = ProposalPopups::spawn(
+        node(), {.refresh = reloadProfile, .recover = reloadProfile, .proposedText = T::_("ProposeInvite#638")});
+    const DivorcePopups divorces = DivorcePopups::spawn(node(), {.sceneStep = &DivorceConfirm::toHomeProfile});
+    const Handle<myHomeDivorceDecrease> decrease = node().spawn<myHomeDivorceDecrease>(
+        "myHomeDivorceDecrease", bindTo(*profile, &myHomeProfile::getServerDivorceDecrease));
+
+    later.propose =
+        bind([proposals, profile](int) { proposals.invite->open(profile->shownUser(), profile->shownAvatar()); });
+    later.proposeCancel = bind([proposals, profile](int) {
+        proposals.pending->open(profile->shownUser(), profile->shownUser().sendProposeExpliry);
+    });
+    later.proposeAnswer = bind([proposals, profile](int) {
+        const UserStatus& user = profile->shownUser();
+        proposals.request->open(user, user.recvProposeExpliry, profile->shownAvatar());
+    });
+    later.proposeRemaining = bind([proposals, profile](int, const std::string& ownEnd, const std::string& userEnd) {
+        proposals.remaining->open(profile->shownUser(), CommonFunc::setDateTime(ownEnd),
+                                  CommonFunc::setDateTime(userEnd));
+    });
+    later.engageShow = bind([proposals](int) { proposals.engageShow->startShow({}); });
+    later.divorce = bind([divorces] { divorces.apply->open({}); });
+    later.divorceDecrease = bind([decrease, profile] {
+        decrease->open(AppDefine::tunables().DEC_DIVORCE_PRICE, profile->shownUser().divorceNum);
+    });
 }
 
 void myHomeBase::onStep() {

@@ -29,6 +29,7 @@ private:
     void createScreens();
     void wireLater();
     void wireProfile();
+    void wireCouple();
     void openFirstScreen();
     void hideRoom();
     void closedScreen();

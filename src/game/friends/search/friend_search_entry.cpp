@@ -1,5 +1,7 @@
 #include "game/friends/search/friend_search_entry.h"
 
+#include "game/couple/marriage_status_popup.h"
+
 #include <charconv>
 
 #include "engine/io/strings.h"
@@ -18,8 +20,6 @@ namespace grelo {
 namespace {
 
 using Field = FriendSearchEntry::Field;
-
-constexpr int kStances = 14;
 
 /// The store's slot of each number field, and of the comment.
 int slotOf(Field field) {
@@ -219,9 +219,8 @@ void FriendSearchEntry::take(Field field, const std::string& entered) {
 void FriendSearchEntry::OnEditKState() {
     const auto& slots = AppFunc::getGameData().m_friendSearchCateBKind;
     const std::string stored = slots.size() > 6 ? slots[6] : "";
-    StancePicker& picker = parentBase.stancePicker();
-    picker.setInfo(stored.empty() ? 0 : std::atoi(stored.c_str()));
-    picker.open();
+    parentBase.stancePicker().open(stored.empty() ? 0 : std::atoi(stored.c_str()), MarriageStatusPopup::Mode::Condition,
+                                   bind(&FriendSearchEntry::takeStance));
 }
 
 void FriendSearchEntry::takeStance(int stance) {
@@ -276,30 +275,6 @@ void FriendSearchEntry::OnIDSearch() {
     game.m_friendSearchIDFlag = true;
     Hide();
     restartSearch();
-}
-
-StancePicker::StancePicker(Callback<int> onPick)
-    : Popup({.size = {0.6f, 0.9f}, .depth = -8}), onPick_(std::move(onPick)) {}
-
-void StancePicker::InitView(const View& view) {
-    view.text("title", T::_("FriendSearchEntry#1505"), 48).at(0.5f, 0.93f).bold();
-    for (int stance = 0; stance < kStances; ++stance) {
-        const float x = stance % 2 == 0 ? 0.27f : 0.73f;
-        const float y = 0.82f - 0.1f * float(stance / 2);
-        auto& choice = view.faces(fmt::format("stance{}", stance), {"parts_138"}).at(x, y).scaled(1.15f, 0.9f);
-        choice.onTap(bind(&StancePicker::OnPick, stance)).sound("tap");
-        auto& label =
-            view.text(fmt::format("stanceText{}", stance), CommonFunc::getMarriageStatsuName(stance), 36).on(choice);
-        label.fitted(0.9f * choice.width());
-        if (stance == selectId) label.colored(Palette::rose).bold();
-    }
-    view.button("endBtn", "button_193", bind(&Popup::Hide)).at(0.5f, 0.08f).sound("back");
-}
-
-void StancePicker::OnPick(int stance) {
-    selectId = stance;
-    Hide();
-    onPick_(stance);
 }
 
 } // namespace grelo

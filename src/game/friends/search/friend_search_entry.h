@@ -52,18 +52,4 @@ private:
     Field editing_ = Field::FarmLevel;
 };
 
-/// The stance picker of the search: each stance, and "none".
-class StancePicker final : public Popup {
-public:
-    explicit StancePicker(Callback<int> onPick);
-    void setInfo(int selected) { selectId = selected; }
-
-private:
-    void InitView(const View& view) override;
-    void OnPick(int stance);
-
-    Callback<int> onPick_;
-    int selectId = 0;
-};
-
 } // namespace grelo

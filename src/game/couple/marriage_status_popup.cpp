@@ -1,0 +1,60 @@
+#include "game/couple/marriage_status_popup.h"
+
+#include "game/core/text.h"
+#include "game/data/master/item_texts.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+
+const std::vector<int>& MarriageStatusPopup::displayOrder() {
+    static const std::vector<int> order{0, 1, 6, 7, 8, 9, 10, 2, 3, 4, 5, 11, 12, 13};
+    return order;
+}
+
+MarriageStatusPopup::MarriageStatusPopup()
+    : Popup({.size = {0.7f, 0.87291f}, .layer = LayerName::PopUp, .depth = -7, .hidesMenu = true}) {}
+
+void MarriageStatusPopup::open(int selectId, Mode mode, Callback<int> onEnd) {
+    selectId_ = selectId;
+    mode_ = mode;
+    onEnd_ = std::move(onEnd);
+    Popup::open();
+}
+
+void MarriageStatusPopup::InitView(const View& view) {
+    list_ = view.group("List");
+    view.button("endBtn", "button_193", bind([this] {
+                    Hide();
+                    onEnd_(selectId_);
+                }))
+        .at(0.5f, 0.1f)
+        .sound("back");
+    setList();
+}
+
+/// Two columns, filled row by row from the top left; the chosen stance is marked and cannot be pressed.
+void MarriageStatusPopup::setList() {
+    list_.clear();
+    int entry = 0;
+    for (const int stance : displayOrder()) {
+        if (stance == 0 && mode_ == Mode::Own) continue;
+        const float x = entry % 2 == 0 ? 0.27f : 0.73f;
+        const float y = 0.88f - 0.1f * static_cast<float>(entry / 2);
+        const std::string name = "listBtn" + std::to_string(stance);
+        auto& button =
+            stance == selectId_
+                ? list_.picture(name, "btn_cmn_001_3").at(x, y)
+                : list_.button(name, "btn_cmn_001", bind([this, stance] { OnListTap(stance); })).at(x, y).sound("tap");
+        list_.text("listTitle" + std::to_string(stance), CommonFunc::getMarriageStatsuName(stance), 40)
+            .on(button)
+            .fitted(0.9f * button.width());
+        ++entry;
+    }
+}
+
+void MarriageStatusPopup::OnListTap(int stance) {
+    selectId_ = stance;
+    setList();
+}
+
+} // namespace grelo

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/callback.h"
+#include "engine/base/handle.h"
+
+namespace grelo {
+
+class EngageShow;
+
+/// What the proposal pop-ups ask of the scene that hosts them: the home with its profile, the friend scene, the notice
+/// box or the rankings. Each may stay empty.
+struct ProposalHost {
+    /// Shows the relation anew after a proposal has been sent, withdrawn or declined: the profile reloads, the friend
+    /// tab is rebuilt, the notice box or the vote screen starts again.
+    Action refresh = {};
+    /// The way on after a refused proposal or answer, once its error pop-up is closed.
+    Action recover = {};
+    /// The short message once the engagement has been shown; the scene's own words.
+    std::string proposedText = {};
+    /// The scene's engagement show, which plays after a proposal has been sent.
+    Handle<EngageShow> engageShow = {};
+};
+
+} // namespace grelo
