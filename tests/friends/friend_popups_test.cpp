@@ -96,9 +96,12 @@ TEST_F(FriendPopupsTest, AFriendIsRemovedFromTheProfile) {
             expect not sent friend.leave)");
     HomeScreen::current()->later.friendRemove(friendOf);
     play(R"(wait tappable FriendRemove/yesBtn
-            shot friend-remove
+            server stall friend.leave
             tap FriendRemove/yesBtn
             expect sent friend.leave tuid=41
+            expect not tappable FriendRemove/noBtn
+            server heal
+            tap NetworkErrorWnd/yesBtn
             expect text 已和阿土伯解除好友關係)");
 }
 

@@ -1,4 +1,6 @@
 #include "game/friends/card/user_card.h"
+#include "engine/io/strings.h"
+#include "engine/scene/world.h"
 #include "game/data/app_user_data.h"
 #include "game/friends/card/card_buttons.h"
 #include "game/friends/friend_base.h"
@@ -124,6 +126,27 @@ TEST_F(UserCardTest, TheOwnCardOffersTheOwnScreensAndNoYellOrGood) {
             expect no node yellBtn
             expect node yellCountNum
             expect no node fifthBtn)");
+}
+
+TEST_F(UserCardTest, ALongGreetingIsCutBetweenCharacters) {
+    const std::string start(99, 'a');
+    play(R"(server patch user.get_contact {"user":{"comment":")" + start + R"(😀b"}})");
+    open(41);
+    play("wait tappable CloseButton(GUI2DSprite)\nwait idle");
+    const std::string shown = world().find("commentObj")->get<GUI3DTextBase>()->text();
+    EXPECT_EQ(replaceAll(shown, "\n", ""), start);
+}
+
+TEST_F(UserCardTest, APresentTooSoonKeepsTheCardAndItsCurtain) {
+    play(R"(server patch user.get_contact {"user":{"present_status":0,"present_dttm":"2025-05-14\u002011:30:00"}})");
+    open(41);
+    play(R"(wait tappable CloseButton(GUI2DSprite)
+            wait idle
+            tap fourthBtn
+            expect text 分鐘才能再送
+            wait idle
+            expect node FriendUserPopup/CurtainDefault3D
+            expect tappable CloseButton(GUI2DSprite))");
 }
 
 } // namespace
