@@ -149,5 +149,25 @@ TEST_F(UserCardTest, APresentTooSoonKeepsTheCardAndItsCurtain) {
             expect tappable CloseButton(GUI2DSprite))");
 }
 
+TEST_F(UserCardTest, TheAvatarsAndTheRoomAreSeenLarger) {
+    open(41);
+    play(R"(wait tappable CloseButton(GUI2DSprite)
+            wait idle
+            tap matchingBtn
+            wait idle
+            shot card-matching
+            tap 568 320
+            wait idle
+            tap interiorPreview/roomTap
+            wait node interiorFullview/roomBG
+            wait idle
+            shot card-room
+            tap interiorFullview/roomTap
+            wait no node interiorFullview/roomBG
+            tap avatarTap
+            wait idle
+            shot card-avatar)");
+}
+
 } // namespace
 } // namespace grelo
