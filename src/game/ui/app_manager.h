@@ -6,6 +6,7 @@
 
 #include "engine/scene/node.h"
 #include "game/core/screen_geometry.h"
+#include "game/data/item_dictionary.h"
 #include "game/data/records/notices.h"
 
 namespace grelo {
@@ -111,6 +112,8 @@ public:
     Handle<Node> FarmSkyEffect;
 
     // What screens leave for each other
+    /// Where items can be had, for every screen that shows it.
+    ItemDictionary ItemDictionaryData;
     SNSInfo snsInfo;
     std::vector<BannerInfo> bannerInfoList;
     std::string m_deviceToken;

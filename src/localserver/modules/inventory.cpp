@@ -57,27 +57,101 @@ std::int64_t usedSlots(Call& call, UserId user, ItemKind kind) {
     return call.db.number("SELECT COUNT(*) FROM holdings WHERE user = ? AND kind = ?", {user, kind});
 }
 
+/// The held avatar items by the option filters of the client's lists (index) and category: who may wear them.
+Json possessedAvatarCounts(Call& call, UserId owner) {
+    constexpr int kFilters = 8, kCategories = 17;
+    constexpr int kAll = 7;
+    // By the master's "sex": 0 both, 1 men, 2 women.
+    constexpr std::array<std::array<int, 3>, 3> kFiltersOfSex{{{3, 5, 4}, {1, 4, 6}, {2, 5, 6}}};
+    std::vector<std::vector<int>> counts(kFilters, std::vector<int>(kCategories, 0));
+    for (const Json& row : call.db.rows("SELECT item FROM holdings WHERE user = ? AND kind = ? AND num > 0",
+                                        {owner, ItemKind::Avatar})) {
+        const Json& master = call.content.find("avatar_item", row.at("item"));
+        if (master.is_null()) continue;
+        const int category = master.at("category");
+        const int sex = master.at("sex");
+        if (category < 0 || category >= kCategories) continue;
+        ++counts[kAll][category];
+        if (sex >= 0 && sex < 3) {
+            for (const int filter : kFiltersOfSex[sex]) ++counts[filter][category];
+        }
+    }
+    return counts;
+}
+
 void getItems(Call& call) {
+    enum { kNoSuchUser = 1 };
     const int mask = call.form.integer("id", 0);
-    call.reply["user"] = statusBlock(loadUser(call, call.user));
+    const UserId owner = call.form.has("tuid") ? call.form.integer("tuid") : call.user;
+    require(userExists(call, owner), kNoSuchUser);
+    call.reply["user"] = statusBlock(loadUser(call, owner));
     if (mask & kCropBit) {
         call.reply["crop"] = call.db.rows(R"(
             SELECT item AS crop_id, SUM(num * (kind = 0)) AS seed_num, SUM(num * (kind = 9)) AS rank_b_num,
                    SUM(num * (kind = 10)) AS rank_a_num, SUM(num * (kind = 11)) AS rank_s_num,
                    dttm(MAX(updated)) AS update_dttm
             FROM holdings WHERE user = ? AND kind IN (0, 9, 10, 11) GROUP BY item ORDER BY item)",
-                                          {call.user});
+                                          {owner});
     }
     for (const auto& [bit, kind, category] : kShelves) {
         if ((mask & bit) == 0) continue;
-        Json& rows = call.reply[category] = call.db.rows(
-            "SELECT item, num, 0 AS lock_flg, dttm(updated) AS update_dttm "
-            "FROM holdings WHERE user = ? AND kind = ? ORDER BY item",
-            {call.user, kind});
+        Json& rows = call.reply[category] = call.db.rows(R"(
+            SELECT h.item, h.num, (l.item IS NOT NULL) AS lock_flg, dttm(h.updated) AS update_dttm
+            FROM holdings h LEFT JOIN locks l ON l.user = h.user AND l.kind = h.kind AND l.item = h.item
+            WHERE h.user = ? AND h.kind = ? ORDER BY h.item)",
+                                                         {owner, kind});
         for (Json& row : rows) {
             row[fmt::format("{}_id", category)] = row.at("item");
             row.erase("item");
         }
+    }
+    if (mask & 4) call.reply["avatar_possessed_item_nums"] = possessedAvatarCounts(call, owner);
+    if (mask & 8) {
+        call.reply["gacha_ticket_item"] = call.db.rows(
+            "SELECT item AS ticket_id, num, dttm(updated) AS update_dttm FROM holdings "
+            "WHERE user = ? AND kind = ? AND num > 0 ORDER BY item",
+            {owner, ItemKind::GachaTicket});
+    }
+}
+
+/// Locks an item that is unlocked, and unlocks one that is locked. "target" names the items that changed.
+void lockItems(Call& call) {
+    enum { kNotLockable = 1, kNotHeld = 2 };
+    const int kind = call.form.integer("kind");
+    require(kind == int(ItemKind::Object) || kind == int(ItemKind::Avatar) || kind == int(ItemKind::Interior),
+            kNotLockable);
+    const std::vector<int> ids = call.form.ids("ids[]");
+    if (ids.empty()) refuseMalformed("ids[]");
+    call.reply["target"] = Json::array();
+    for (const int id : ids) {
+        require(held(call, call.user, ItemKind(kind), id) > 0, kNotHeld);
+        const bool locked = call.db.number("SELECT COUNT(*) FROM locks WHERE user = ? AND kind = ? AND item = ?",
+                                           {call.user, kind, id}) > 0;
+        call.db.run(locked ? "DELETE FROM locks WHERE user = ? AND kind = ? AND item = ?"
+                           : "INSERT INTO locks VALUES (?, ?, ?)",
+                    {call.user, kind, id});
+        call.reply["target"].push_back(std::to_string(id));
+    }
+}
+
+/// Where each item can be had. The same item is always had the same way.
+void getDictionary(Call& call) {
+    enum { kUnknownKind = 1 };
+    const int kind = call.form.integer("item_kind");
+    const char* category = kind == int(ItemKind::Avatar)     ? "avatar_item"
+                           : kind == int(ItemKind::Object)   ? "object"
+                           : kind == int(ItemKind::Interior) ? "interior_item"
+                                                             : nullptr;
+    require(category != nullptr, kUnknownKind);
+    const Json today = call.db.row("SELECT dttm(?) AS now", {call.now}).at("now");
+    call.reply["dic_data"] = Json::array();
+    for (const int id : call.form.ids("item_id")) {
+        if (call.content.find(category, id).is_null()) continue;
+        const int route = id % 3; // 0 gacha, 1 supermarket, 2 department store
+        call.reply["dic_data"].push_back({{"item_id", id},
+                                          {"obtainable_id", route},
+                                          {"gacha_id", route == 0 ? 1 : 0},
+                                          {"get_date", today}});
     }
 }
 
@@ -217,8 +291,11 @@ void addInventoryModule(Registry& registry) {
             user INTEGER, kind INTEGER, item INTEGER, num INTEGER, updated INTEGER, PRIMARY KEY (user, kind, item));
         CREATE TABLE IF NOT EXISTS gifts (
             id INTEGER PRIMARY KEY, user INTEGER, kind INTEGER, item INTEGER, num INTEGER, message TEXT, sent INTEGER,
-            sender INTEGER DEFAULT -1, expiry INTEGER DEFAULT 0))");
+            sender INTEGER DEFAULT -1, expiry INTEGER DEFAULT 0);
+        CREATE TABLE IF NOT EXISTS locks (user INTEGER, kind INTEGER, item INTEGER, PRIMARY KEY (user, kind, item)))");
     registry.command("user.get_item", getItems);
+    registry.command("user.lock_item", lockItems);
+    registry.command("item_dictionary.get_item_data", getDictionary);
     registry.command("user.sell_crop", sellCrops);
     registry.listen(giveStarterKit);
     registry.prepare(prepareStock);

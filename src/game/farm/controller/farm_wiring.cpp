@@ -34,7 +34,7 @@
 #include "game/farm/house/fountain_popups.h"
 #include "game/farm/house/house_object.h"
 #include "game/farm/house/install_object.h"
-#include "game/farm/house/upgrade_window.h"
+#include "game/house/upgrade_window.h"
 #include "game/farm/results/bird_result.h"
 #include "game/farm/results/farm_daily_pack_result.h"
 #include "game/farm/results/farm_login_bonus_calendar.h"

@@ -11,7 +11,7 @@
 #include "game/farm/controller/farm_loader.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/farm/entry/check_farm_show.h"
-#include "game/farm/house/upgrade_window.h"
+#include "game/house/upgrade_window.h"
 #include "game/net/command.h"
 #include "game/ui/messages.h"
 #include "game/ui/return_win.h"

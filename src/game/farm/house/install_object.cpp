@@ -9,7 +9,7 @@
 #include "game/farm/cells/farm_cells.h"
 #include "game/farm/cells/placement.h"
 #include "game/farm/controller/main_farm_base.h"
-#include "game/farm/house/upgrade_window.h"
+#include "game/house/upgrade_window.h"
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
 

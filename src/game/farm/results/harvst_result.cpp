@@ -10,7 +10,7 @@
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
 #include "game/farm/actions/batch_guide.h"
-#include "game/farm/house/upgrade_window.h"
+#include "game/house/upgrade_window.h"
 #include "game/net/command.h"
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"

@@ -60,18 +60,22 @@ struct WarehouseOffer {
     Action onEnd;
     /// The new step is in the store and the window is leaving.
     Action onBought;
+    /// After a refusal's error pop-up, with the window gone. Without it the farm is loaded anew.
+    Action afterRefusal = {};
 };
 
 class AddWarehouseWnd final : public UpgradeWindow {
 public:
     AddWarehouseWnd() : UpgradeWindow(0.425f, "parts_075") {}
 
-    /// Offers the next step and, on Yes, buys it. A refusal loads the farm anew.
+    /// Offers the next step and, on Yes, buys it. A low level is only noted, and short of gold Yes leads to the gold
+    /// shop. A refusal runs the offer's own way on, or loads the farm anew.
     void offer(const WarehouseOffer& offer);
 
 private:
     std::string headline() const override;
     void buy(const WarehouseOffer& offer);
+    void refused(const Action& then);
 };
 
 class AddFieldWnd final : public UpgradeWindow {

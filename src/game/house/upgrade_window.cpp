@@ -1,4 +1,4 @@
-#include "game/farm/house/upgrade_window.h"
+#include "game/house/upgrade_window.h"
 
 #include "game/core/define_names.h"
 #include "game/core/tunables.h"
@@ -91,12 +91,14 @@ void AddWarehouseWnd::offer(const WarehouseOffer& offer) {
 
 void AddWarehouseWnd::buy(const WarehouseOffer& offer) {
     const auto& refusals = offer.keys.refusals;
+    const Action after = offer.afterRefusal ? Action(bind(&AddWarehouseWnd::refused, offer.afterRefusal))
+                                            : goTo("MainFarm");
     command("house.extend_item_capacity")
         .refusal(1, T::_(refusals[0]))
         .refusal(2, T::_(refusals[1], LEVEL_FARM_NAME()))
         .refusal(3, T::_(refusals[2], GOLD_NAME()))
         .otherwise(T::_(refusals[3]))
-        .afterRefusal(goTo("MainFarm"))
+        .afterRefusal(after)
         .send(bind([this, onBought = offer.onBought](const Json& reply) {
             int& step = AppFunc::getUserData().m_house.warehouseCapStep;
             step = reply["ex_cap_step"].asInt(step);
@@ -104,6 +106,11 @@ void AddWarehouseWnd::buy(const WarehouseOffer& offer) {
             onBought();
             playReturnWin(reply);
         }));
+}
+
+void AddWarehouseWnd::refused(const Action& then) {
+    Hide();
+    then();
 }
 
 std::string AddWarehouseWnd::headline() const {

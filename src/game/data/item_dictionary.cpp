@@ -1,0 +1,34 @@
+#include "game/data/item_dictionary.h"
+
+#include "game/core/dates.h"
+#include "engine/io/fields.h"
+
+namespace grelo {
+
+void ItemDictionaryInfo::describe(Fields& f) {
+    f("item_id", item_id)("obtainable_id", obtainableId)("gacha_id", gacha_id)("get_date", get_datetime);
+}
+
+const ItemDictionaryInfo* ItemDictionary::usable(ItemKind kind, int itemId, DateTime today) const {
+    const auto found = entries_.find({kind, itemId});
+    if (found == entries_.end()) return nullptr;
+    const DateTime fetched = CommonFunc::setDateTime(found->second.get_datetime).date();
+    return (today.date() - fetched).days() < 1 ? &found->second : nullptr;
+}
+
+std::vector<int> ItemDictionary::missing(ItemKind kind, const std::vector<int>& itemIds, DateTime today) const {
+    std::vector<int> ids;
+    for (const int id : itemIds) {
+        if (!usable(kind, id, today)) ids.push_back(id);
+    }
+    return ids;
+}
+
+void ItemDictionary::store(ItemKind kind, const Json& rows) {
+    for (const Json& row : rows) {
+        ItemDictionaryInfo info = fromJson<ItemDictionaryInfo>(row);
+        entries_[{kind, info.item_id}] = std::move(info);
+    }
+}
+
+} // namespace grelo

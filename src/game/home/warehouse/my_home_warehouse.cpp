@@ -1,0 +1,1109 @@
+#include "game/home/warehouse/my_home_warehouse.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/base/fault.h"
+#include "engine/gfx/pictures.h"
+#include "engine/io/json.h"
+#include "game/core/dates.h"
+#include "game/core/define_names.h"
+#include "game/core/text.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/data/master/item_texts.h"
+#include "game/data/master/item_values.h"
+#include "game/data/user_status.h"
+#include "game/house/upgrade_window.h"
+#include "game/net/command.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/config_file_setting.h"
+#include "game/ui/destinations.h"
+#include "game/ui/item_grid/flag_filter.h"
+#include "game/ui/item_grid/grid_sorts.h"
+#include "game/ui/item_grid/item_grid.h"
+#include "game/ui/kit/keyboard_field.h"
+#include "game/ui/kit/tab_strip.h"
+#include "game/ui/messages.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+namespace {
+
+using IdxList::Sort;
+using Scene = myHomeWarehouse::Scene;
+using ViewScene = myHomeWarehouse::ViewScene;
+
+constexpr const char* listLocalDataFileName = "WareListConf";
+constexpr int presentsPerPage = 10;
+
+// The panes, in design units from the screen's lower left corner.
+constexpr float paneTop = 502, paneBottom = 55, paneRight = 794.6f;
+constexpr float itemPaneWidth = 596, fullPaneWidth = 746;
+constexpr Rect categoryPane{48.6f, paneBottom, 148, paneTop - paneBottom};
+
+struct TopTab {
+    WarehouseKind kind;
+    const char* picture;
+    bool lockedInTutorial;
+};
+
+// Left to right.
+constexpr TopTab topTabs[] = {
+    {WarehouseKind::Avatar, "tab_093", true},   {WarehouseKind::Object, "tab_091", true},
+    {WarehouseKind::Interior, "tab_092", true}, {WarehouseKind::Crop, "tab_090", true},
+    {WarehouseKind::Item, "tab_094", true},     {WarehouseKind::Gift, "tab_095", false},
+    {WarehouseKind::Valuable, "tab_096", true},
+};
+
+struct CategoryRow {
+    const char* picture;
+    int category;
+};
+
+const std::vector<CategoryRow>& categoryRows(WarehouseKind tab) {
+    static const std::vector<CategoryRow> crop{{"tab_073", -1}, {"tab_074", 0}, {"tab_075", 1},
+                                               {"tab_076", 2},  {"tab_077", 3}, {"tab_078", 4}};
+    static const std::vector<CategoryRow> object{{"tab_073", -1}, {"tab_079", 0}, {"tab_080", 1},
+                                                 {"tab_081", 2},  {"tab_082", 3}, {"tab_083", 4}};
+    // The right hand comes before the left.
+    static const std::vector<CategoryRow> avatar{
+        {"tab_073", -1}, {"tab_006", 5},  {"tab_007", 6},  {"tab_008", 7},  {"tab_009", 8},  {"tab_010", 9},
+        {"tab_011", 10}, {"tab_012", 11}, {"tab_013", 12}, {"tab_014", 0},  {"tab_015", 4},  {"tab_016", 13},
+        {"tab_017", 1},  {"tab_018", 2},  {"tab_019", 3},  {"tab_020", 14}, {"tab_021", 15}, {"tab_022", 16}};
+    static const std::vector<CategoryRow> interior{{"tab_073", 0}, {"tab_084", 1}, {"tab_085", 3}, {"tab_086", 4},
+                                                   {"tab_087", 5}, {"tab_088", 6}, {"tab_089", 7}};
+    static const std::vector<CategoryRow> none;
+    switch (tab) {
+    case WarehouseKind::Crop: return crop;
+    case WarehouseKind::Object: return object;
+    case WarehouseKind::Avatar: return avatar;
+    case WarehouseKind::Interior: return interior;
+    default: return none;
+    }
+}
+
+/// The "id" bits of "user.get_item".
+int itemBits(WarehouseKind kind) {
+    switch (kind) {
+    case WarehouseKind::Crop: return 1;
+    case WarehouseKind::Object: return 2;
+    case WarehouseKind::Avatar: return 4;
+    case WarehouseKind::Item: return 8;
+    case WarehouseKind::Interior: return 16;
+    case WarehouseKind::ALL: return 31;
+    default: return 0;
+    }
+}
+
+/// The bit of the gift filter that lists a present of this kind; 0 for kinds that only "all" lists.
+int giftFilterBit(ItemKind kind) {
+    switch (kind) {
+    case ItemKind::Crop:
+    case ItemKind::Field:
+    case ItemKind::CropB:
+    case ItemKind::CropA:
+    case ItemKind::CropS: return 32;
+    case ItemKind::Object: return 8;
+    case ItemKind::Avatar: return 4;
+    case ItemKind::Item:
+    case ItemKind::ItemSet: return 256;
+    case ItemKind::Money: return 512;
+    case ItemKind::Gold:
+    case ItemKind::Gold_Chip: return 64;
+    case ItemKind::GachaTicket:
+    case ItemKind::GratuitousAlgt:
+    case ItemKind::OnerousAlgt: return 128;
+    case ItemKind::Interior: return 16;
+    default: return 0;
+    }
+}
+
+ItemKind cropPictureKind(CropRankEnum rank) {
+    constexpr ItemKind kinds[] = {ItemKind::Crop, ItemKind::CropB, ItemKind::CropA, ItemKind::CropS};
+    return kinds[std::clamp(static_cast<int>(rank), 0, 3)];
+}
+
+/// The avatar option filter of the filter pop-up's choice; nothing chosen keeps the stored one.
+int avatarOptFilter(int chosen, int stored) {
+    using IdxList::AvaOptFilter;
+    if (chosen & (FlagFilter::AllRise | FlagFilter::AllHide)) return int(AvaOptFilter::All);
+    const bool man = chosen & 4, woman = chosen & 8, common = chosen & 16;
+    if (man && woman && common) return int(AvaOptFilter::All);
+    if (man && woman) return int(AvaOptFilter::ManWoman);
+    if (man && common) return int(AvaOptFilter::ManCommon);
+    if (woman && common) return int(AvaOptFilter::WomanCommon);
+    if (man) return int(AvaOptFilter::Man);
+    if (woman) return int(AvaOptFilter::Woman);
+    if (common) return int(AvaOptFilter::Common);
+    return stored;
+}
+
+std::string emptyTextOf(WarehouseKind tab, int category, bool keyword, bool hiddenByFilter) {
+    using namespace AppDefine;
+    switch (tab) {
+    case WarehouseKind::Crop:
+        return T::_("myHomeWarehouse#3496", ITEM_KIND_CROP_NAME()) + LIST_COMMON_EXPLANATORY_TEXT();
+    case WarehouseKind::Object: {
+        const std::string word = category < 0 ? T::_("myHomeWarehouse#3504", ITEM_KIND_OBJECT_NAME())
+                                              : CommonFunc::getItemKindNameFromCategory(ItemKind::Object, category);
+        return T::_(keyword ? "myHomeWarehouse#3518" : "myHomeWarehouse#3513", word) +
+               LIST_COMMON_EXPLANATORY_TEXT_INTERIOR_OBJECT();
+    }
+    case WarehouseKind::Avatar: {
+        if (hiddenByFilter && !keyword) return T::_("myHomeWarehouse#HiddenByFilter");
+        const std::string word = category < 0 ? ITEM_KIND_AVATAR_NAME()
+                                              : CommonFunc::getItemKindNameFromCategory(ItemKind::Avatar, category);
+        return T::_(keyword ? "myHomeWarehouse#3551" : "myHomeWarehouse#3546", word) + LIST_COMMON_EXPLANATORY_TEXT();
+    }
+    case WarehouseKind::Item: return T::_("myHomeWarehouse#3579");
+    case WarehouseKind::Interior: {
+        const std::string word = category <= 0
+                                     ? ITEM_KIND_INTERIOR_NAME()
+                                     : CommonFunc::getItemKindNameFromCategory(ItemKind::Interior, category);
+        return T::_(keyword ? "myHomeWarehouse#3574" : "myHomeWarehouse#3569", word) +
+               LIST_COMMON_EXPLANATORY_TEXT_INTERIOR_OBJECT();
+    }
+    default: return {};
+    }
+}
+
+/// The ids of "user.lock_item"'s "target" come as texts.
+int lockTarget(const Json& target) {
+    const std::string text = target.asText();
+    int id = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (error != std::errc() || end != text.data() + text.size()) throw Fault("a lock target is not an id");
+    return id;
+}
+
+void setEnabled(GUI3DTextureBase& button, bool enabled) {
+    button.setEnabled(enabled);
+}
+
+} // namespace
+
+myHomeWarehouse::myHomeWarehouse()
+    : Popup({.frame = "",
+             .layer = LayerName::GUI,
+             .depth = 10,
+             .curtain = Curtain::None,
+             .entrance = Entrance::InPlace}) {}
+
+void myHomeWarehouse::onStart() {
+    Popup::onStart();
+    addWarehouseWnd_ = node().spawn<AddWarehouseWnd>("AddWarehouseWnd");
+    avatarFilter_ = node().spawn<FlagFilter>("myHomeWarehouseAvatarFilter", FlagFilter::avatarForm());
+    giftFilter_ = node().spawn<FlagFilter>("myHomeWarehouseGiftFilter", FlagFilter::giftForm());
+    avatarFilter_->onConfirmed = bind(&myHomeWarehouse::SetList, false);
+    giftFilter_->onConfirmed = bind(&myHomeWarehouse::SetList, true);
+}
+
+void myHomeWarehouse::onDestroy() {
+    fileCtrl.save(listLocalDataFileName);
+    Popup::onDestroy();
+}
+
+// State
+
+WarehouseKind myHomeWarehouse::tab() const {
+    return AppFunc::getGameData().m_warehouseKind;
+}
+
+bool myHomeWarehouse::isItemTab() const {
+    const WarehouseKind kind = tab();
+    return kind != WarehouseKind::Gift && kind != WarehouseKind::Valuable;
+}
+
+ItemKind myHomeWarehouse::itemKind() const {
+    return static_cast<ItemKind>(tab());
+}
+
+int myHomeWarehouse::pageNum() const {
+    return grid_ ? grid_->pageNum() : pendingPage_;
+}
+
+int myHomeWarehouse::pageMax() const {
+    return grid_ ? grid_->pageMax() : 0;
+}
+
+ListConfig& myHomeWarehouse::listConf() {
+    return grelo::at(fileCtrl.container.configs, listConfIndex_);
+}
+
+void myHomeWarehouse::setListSetting() {
+    if (!isLoadFile) isLoadFile = fileCtrl.load(listLocalDataFileName);
+    if (!isItemTab()) return;
+    const int kind = static_cast<int>(tab());
+    auto& configs = fileCtrl.container.configs;
+    const auto found = std::ranges::find(configs, kind, &ListConfig::kind);
+    if (found != configs.end()) {
+        listConfIndex_ = static_cast<int>(found - configs.begin());
+        return;
+    }
+    const int filter = tab() == WarehouseKind::Avatar
+                           ? static_cast<int>(defaultAvatarFilter(AppFunc::getUserData().m_user.sex))
+                           : 0;
+    configs.push_back({.kind = kind, .optFilter = filter, .sort = Sort::UpdateTimeDesc});
+    listConfIndex_ = static_cast<int>(configs.size()) - 1;
+    isLoadFile = true;
+    fileCtrl.save(listLocalDataFileName);
+}
+
+int& myHomeWarehouse::categoryOfTab() {
+    static int none = -1;
+    switch (tab()) {
+    case WarehouseKind::Crop: return cropKind_;
+    case WarehouseKind::Object: return objectKind_;
+    case WarehouseKind::Avatar: return avatarKind_;
+    case WarehouseKind::Interior: return interiorKind_;
+    default: none = -1; return none;
+    }
+}
+
+// Reloading
+
+void myHomeWarehouse::setScene(Scene scene, WarehouseKind kind, int page) {
+    pendingPage_ = page;
+    loading_.stop();
+    loading_ = start(reload(scene, kind));
+}
+
+Task myHomeWarehouse::reload(Scene scene, WarehouseKind kind) {
+    // The first frame lets the opener finish building.
+    co_await nextFrame();
+    if (!isOpen()) co_return;
+    viewScene_ = ViewScene::None;
+    switch (scene) {
+    case Scene::SetItem:
+        co_await fetchItems(kind);
+        co_await fetchPresents();
+        co_await fetchSavedItems();
+        break;
+    case Scene::SetPresent: co_await fetchPresents(); break;
+    case Scene::SetSavedItem: co_await fetchSavedItems(); break;
+    case Scene::Update: break;
+    }
+    SetList(true);
+}
+
+Task myHomeWarehouse::fetchItems(WarehouseKind kind) {
+    const Json reply = co_await command("user.get_item", {{"id", itemBits(kind)}})
+                           .otherwise(T::_("myHomeWarehouse#6539"), goTo("MainFarm"));
+    AppUserData& user = AppFunc::getUserData();
+    if (reply["user"]) setUserWarehouse(user.m_user, reply["user"]);
+    if (reply["crop"]) user.setHaveCrop(reply["crop"]);
+    if (reply["object"]) user.setHaveObject(reply["object"]);
+    if (reply["avatar_item"]) user.setHaveAvatar(reply["avatar_item"]);
+    if (reply["avatar_possessed_item_nums"]) {
+        possessedItem_.clear();
+        for (const Json& counts : reply["avatar_possessed_item_nums"]) {
+            possessedItem_.push_back(fromJson<std::vector<int>>(counts));
+        }
+    }
+    if (reply["support_item"]) user.setItem(reply["support_item"]);
+    if (reply["gacha_ticket_item"]) user.setGachaTicket(reply["gacha_ticket_item"]);
+    if (reply["interior_item"]) user.setHaveInterior(reply["interior_item"]);
+}
+
+Task myHomeWarehouse::fetchPresents() {
+    const Action leave = [] {
+        AppFunc::getGameData().m_homeKind = HomeKind::None;
+        goTo("MainFarm")();
+    };
+    Command present = command("present.list", {{"gift", tab() == WarehouseKind::Gift ? 1 : 0}});
+    if (giftSortCheck_) present.with("sort", 1);
+    const Json reply = co_await present.otherwise(T::_("myHomeWarehouse#6655", AppDefine::PRESENT_NAME()), leave);
+    AppUserData& user = AppFunc::getUserData();
+    if (reply["list"]) user.setGift(reply["list"]);
+    m_moreFlag = reply["more"].asBool(false);
+    user.m_user.presentNum = static_cast<int>(user.m_gift.size());
+    presentFriendUsers_.clear();
+    if (reply["friends"]) setFriendUsers(presentFriendUsers_, reply["friends"]);
+    if (reply["ticekt_num"]) user.m_algt = reply["ticekt_num"].asInt(user.m_algt);
+}
+
+Task myHomeWarehouse::fetchSavedItems() {
+    const Action leave = [] {
+        AppFunc::getGameData().m_homeKind = HomeKind::None;
+        goTo("MainFarm")();
+    };
+    const Json reply = co_await command("saved_item.list").otherwise(T::_("myHomeWarehouse#6851"), leave);
+    AppUserData& user = AppFunc::getUserData();
+    if (reply["list"]) user.setSavedItem(reply["list"]);
+    m_moreFlag = reply["more"].asBool(false);
+    if (reply["ticekt_num"]) user.m_algt = reply["ticekt_num"].asInt(user.m_algt);
+}
+
+// The view
+
+void myHomeWarehouse::InitView(const View& view) {
+    AppGameData& game = AppFunc::getGameData();
+    AppUserData& user = AppFunc::getUserData();
+    if (user.m_user.getTutorialFlg()) {
+        game.m_homeKind = HomeKind::Warehouse;
+        game.m_warehouseKind = WarehouseKind::Gift;
+        game.m_profileKind = ProfileKind::None;
+    }
+    registerGridSorts(user.m_itemIdx, cells_);
+    setListSetting();
+    game.m_naviKind = NaviKind::Warehouse;
+    viewScene_ = ViewScene::None;
+
+    view.frame("background", "window_slice01", view.part({0.369f, 0.5f}, {0.728f, 0.97f})).blocking();
+    listWindow_ = view.frame("listWindow", "window_slice02_0", Rect{36, 42, 772, 472});
+
+    std::vector<Tab> tabs;
+    int selected = 0;
+    for (const TopTab& each : topTabs) {
+        if (each.kind == tab()) selected = static_cast<int>(tabs.size());
+        tabs.push_back({fmt::format("tab{}", static_cast<int>(each.kind)), each.picture});
+    }
+    tabs_ = view.add<TabStrip>("tabItem", tabs, Vec2{36, 566}, bind(&myHomeWarehouse::OnTab));
+    tabs_->select(selected);
+    if (user.m_user.getTutorialFlg()) {
+        for (std::size_t i = 0; i < std::size(topTabs); ++i) {
+            if (topTabs[i].lockedInTutorial) tabs_->tab(static_cast<int>(i)).setTouchable(false);
+        }
+    }
+    presentIcon_ = view.picture("presentIcon", "icon_014")
+                       .atPoint(tabs_->tab(5).bounds().at({0, 1}), Anchor::UpperLeft)
+                       .moved(-6, 10);
+
+    tabLeft_ = view.add<Scroller>("tabLeft", ScrollerStyle{.area = categoryPane, .background = "parts_047"});
+    grid_ = view.add<ItemGrid>("grid", ItemGridStyle{.area = {paneRight - itemPaneWidth, paneBottom, itemPaneWidth,
+                                                              paneTop - paneBottom},
+                                                     .pagePlace = {0.62f, 0.835f},
+                                                     .pageSpread = 0.065f});
+    grid_->makeCell = bind(&myHomeWarehouse::fillCell);
+    grid_->onTap = bind(&myHomeWarehouse::OnListTap);
+    grid_->onHold = bind(&myHomeWarehouse::OnListHold);
+    grid_->onPage = bind(&myHomeWarehouse::pageTurned);
+    explainListText_ = view.text("explainListText", "", 46).atPoint({paneRight - itemPaneWidth / 2, 280});
+
+    buildTools(view);
+    buildRightColumn(view);
+    keyboard_ = view.add<KeyboardInput>("keyboard");
+    setTabLeft();
+}
+
+void myHomeWarehouse::buildTools(const View& view) {
+    const float y = 0.835f;
+    const auto slot = [](int n) { return 0.2f + 0.092f * static_cast<float>(n - 1); };
+    sortBtn_ = view.button("sortBtn", "button_sort_des", bind(&myHomeWarehouse::OnSort)).at(slot(1), y).sound("tap");
+    giftSortBtn_ = view.button("giftSortBtn", "button_454_0", bind(&myHomeWarehouse::OnGiftSort)).at(slot(1), y);
+    filAvatarBtn_ = view.button("filAvatarBtn", "button_441", bind(&myHomeWarehouse::OnAvatarFilter)).at(slot(2), y);
+    filGiftBtn_ = view.button("filGiftBtn", "button_441", bind(&myHomeWarehouse::OnGift)).at(slot(2), y);
+    filSeedBtn_ = view.button("filSeedBtn", "button_431", bind(&myHomeWarehouse::OnFilter, 0)).at(slot(2), y);
+    filProduceBtn_ =
+        view.button("filProduceBtn", "button_432", bind(&myHomeWarehouse::OnFilter, 1)).at(slot(3), y);
+    pictureBookBtn_ =
+        view.button("pictureBookBtn", "button_449", bind(&myHomeWarehouse::OnPictureBook)).at(slot(3), y);
+    keywordBtn_ = view.button("keywordBtn", "button_408_2", bind(&myHomeWarehouse::OnKeyword)).at(slot(4), y);
+    for (auto* button : {&sortBtn_, &giftSortBtn_, &filAvatarBtn_, &filGiftBtn_, &filSeedBtn_, &filProduceBtn_,
+                         &pictureBookBtn_, &keywordBtn_}) {
+        (*button)->hide();
+    }
+    if (AppFunc::getUserData().m_user.getTutorialFlg()) {
+        for (auto* button : {&sortBtn_, &giftSortBtn_, &filGiftBtn_, &keywordBtn_, &filAvatarBtn_}) {
+            (*button)->setTouchable(false);
+        }
+    }
+}
+
+void myHomeWarehouse::buildRightColumn(const View& view) {
+    const bool tutorial = AppFunc::getUserData().m_user.getTutorialFlg();
+    auto& farmBtn = view.button("farmBtn", "button_096", [] { goToOwnFarm(FarmType::Single); })
+                        .at(1, 1, Anchor::UpperRight)
+                        .moved(-8, -8)
+                        .sound("tap");
+    auto& marriageBtn =
+        view.button("marriageBtn", "button_295", goToFriendList).leftOf(farmBtn, 6).sound("tap");
+    capacityBg_ = view.picture("capacityBg", "parts_180").at(0.865f, 0.8f).hidden();
+    capacity_ = view.text("capacity", "", 40).on(*capacityBg_).fitted(0.9f * capacityBg_->width());
+    capacity_->hide();
+
+    const float left = 0.808f, right = 0.922f, middle = 0.865f;
+    noChargeShopBtn_ = view.button("noChargeShopBtn", "button_225", [] { goToShop(ShopKind::NoCharge); })
+                           .at(left, 0.09f)
+                           .sound("tap");
+    chargeShopBtn_ =
+        view.button("chargeShopBtn", "button_168", [] { goToShop(ShopKind::Charge); }).at(right, 0.09f).sound("tap");
+    warehouseAddBtn_ = view.button("warehouseAddBtn", "button_cmd_018", bind(&myHomeWarehouse::OnWarehouseAddBtn))
+                           .at(middle, 0.215f)
+                           .sound("tap");
+    clothesBtn_ = view.button("clothesBtn", "button_257", bind(&myHomeWarehouse::OnClothes)).at(middle, 0.34f);
+    saleBtn_ = view.button("saleBtn", "button_343", bind(&myHomeWarehouse::OnSale)).at(middle, 0.465f).sound("tap");
+    backBtn_ = view.button("backBtn", "button_346", bind(&myHomeWarehouse::OnBack)).at(middle, 0.215f).sound("back");
+    dependBtn_ = view.button("dependBtn", "button_345", bind(&myHomeWarehouse::OnDepend)).at(middle, 0.34f).sound("tap");
+    explainSaleBG_ = view.picture("explainSaleBG", "parts_157").at(middle, 0.56f);
+    explainSale_ = view.text("explainSale", "", 40).on(*explainSaleBG_).fitted(0.86f * explainSaleBG_->width());
+
+    bundleBtn_ = view.button("bundleBtn", "button_429", bind(&myHomeWarehouse::OnBundle)).at(left, 0.34f).sound("tap");
+    chooseBtn_ = view.button("chooseBtn", "button_430", bind(&myHomeWarehouse::OnChoose)).at(right, 0.34f).sound("tap");
+    longBundleBtn_ =
+        view.button("longBundleBtn", "button_256", bind(&myHomeWarehouse::OnLongBundle)).at(middle, 0.34f).sound("tap");
+    chooseDecideBtn_ = view.button("chooseDecideBtn", "button_345", bind(&myHomeWarehouse::OnChooseDecide))
+                           .at(middle, 0.34f)
+                           .sound("tap");
+    chooseBackBtn_ =
+        view.button("chooseBackBtn", "button_346", bind(&myHomeWarehouse::OnChooseBack)).at(middle, 0.215f).sound("back");
+    explainPresent_ = view.picture("explainPresent", "parts_124_0").at(middle, 0.56f);
+    explainChooseBG_ = view.picture("explainChooseBG", "parts_192").at(middle, 0.56f);
+    explainChoose_ =
+        view.text("explainChoose", "", 40).on(*explainChooseBG_).fitted(0.86f * explainChooseBG_->width());
+
+    if (tutorial) {
+        for (auto* button : {&chargeShopBtn_, &noChargeShopBtn_, &warehouseAddBtn_}) (*button)->setEnabled(false);
+        marriageBtn.setEnabled(false);
+    }
+}
+
+void myHomeWarehouse::onOpened() {}
+
+void myHomeWarehouse::setTabLeft() {
+    tabLeft_->clear();
+    const auto& rows = categoryRows(tab());
+    tabLeft_->node().setActive(!rows.empty());
+    if (rows.empty()) return;
+    std::vector<Tab> tabs;
+    int selected = 0;
+    for (const CategoryRow& row : rows) {
+        if (row.category == categoryOfTab()) selected = static_cast<int>(tabs.size());
+        tabs.push_back({fmt::format("tabLeft{}", tabs.size()), row.picture});
+    }
+    const View& content = tabLeft_->content();
+    categories_ = content.add<TabStrip>("tabLeftList", tabs, content.box().at({1, 1}),
+                                        bind(&myHomeWarehouse::OnTabLeftTap), TabFlow::Down);
+    categories_->select(selected);
+    tabLeft_->setLength(categories_->tab(0).height() * static_cast<float>(rows.size()));
+}
+
+// Filling the list
+
+void myHomeWarehouse::SetList(bool isListRecreate) {
+    if (!grid_) return;
+    setToolButtons();
+    setCapacityLine();
+    presentIcon_->show(!AppFunc::getUserData().m_gift.empty());
+    explainListText_->ChangeText("");
+    if (tab() == WarehouseKind::Gift) {
+        setPresentList();
+    } else if (tab() == WarehouseKind::Valuable) {
+        setSavedItemList();
+    } else {
+        setItemList(isListRecreate);
+    }
+    setRightButtonAndText();
+    appManager().loadMaskActive(false);
+    appManager().loadAndServerObjActive(false);
+}
+
+void myHomeWarehouse::setToolButtons() {
+    const WarehouseKind kind = tab();
+    using enum WarehouseKind;
+    sortBtn_->show(kind == Crop || kind == Object || kind == Avatar || kind == Interior);
+    keywordBtn_->show(kind == Crop || kind == Object || kind == Avatar || kind == Interior);
+    filSeedBtn_->show(kind == Crop);
+    filProduceBtn_->show(kind == Crop);
+    filAvatarBtn_->show(kind == Avatar);
+    pictureBookBtn_->show(kind == Avatar);
+    filGiftBtn_->show(kind == Gift);
+    giftSortBtn_->show(kind == Gift);
+    // Beside the filters where there are some.
+    const float slot = kind == Crop || kind == Avatar ? 4 : 2;
+    keywordBtn_->at(0.2f + 0.092f * (slot - 1), 0.835f);
+    keywordBtn_->changeFaces(keyword_.empty() ? "button_408_2" : "button_408_1");
+    if (isItemTab() && kind != Item) sortBtn_->changeFaces(gridSortPicture(listConf().sort));
+    if (kind == Crop) {
+        const int filter = listConf().optFilter;
+        filSeedBtn_->changeFaces(filter == 2 || filter == 3 ? "button_431_2" : "button_431_0");
+        filProduceBtn_->changeFaces(filter == 1 || filter == 3 ? "button_432_2" : "button_432_0");
+    }
+    pictureBookBtn_->changeFaces(pictureBookCheck_ ? "button_449_0" : "button_449_2");
+    giftSortBtn_->changeFaces(giftSortCheck_ ? "button_455_0" : "button_454_0");
+    filGiftBtn_->changeFaces(giftFilter_->showsAll() ? "button_441_2" : "button_441_0");
+    filAvatarBtn_->changeFaces(avatarFilter_->showsAll() ? "button_441_2" : "button_441_0");
+    listWindow_->changeSprite(pictures().get(pictureBookCheck_ ? "window_slice03_0" : "window_slice02_0"));
+}
+
+void myHomeWarehouse::setCapacityLine() {
+    const AppUserData& user = AppFunc::getUserData();
+    const UserStatus& status = user.m_user;
+    std::string line;
+    switch (tab()) {
+    case WarehouseKind::Crop: line = T::_("myHomeWarehouse#2836", user.getHaveCropNum(), status.cropCap); break;
+    case WarehouseKind::Object: line = T::_("myHomeWarehouse#2858", user.getHaveObjectNum(), status.objectCap); break;
+    case WarehouseKind::Avatar: line = T::_("myHomeWarehouse#2881", user.getHaveAvatarNum(), status.avatarCap); break;
+    case WarehouseKind::Item: line = T::_("myHomeWarehouse#2925", user.getHaveItemNum(), status.itemCap); break;
+    case WarehouseKind::Interior:
+        line = T::_("myHomeWarehouse#2903", user.getHaveInteriorNum(), status.interiorCap);
+        break;
+    default: break;
+    }
+    const bool shown = !line.empty() && viewScene_ != ViewScene::SelectSale;
+    capacity_->ChangeText(shown ? line : "");
+    capacity_->show(shown);
+    capacityBg_->show(shown);
+}
+
+void myHomeWarehouse::setItemList(bool isListRecreate) {
+    AppUserData& user = AppFunc::getUserData();
+    const WarehouseKind kind = tab();
+    const bool fullWidth = kind == WarehouseKind::Item;
+    const float width = fullWidth ? fullPaneWidth : itemPaneWidth;
+    grid_->reshape({paneRight - width, paneBottom, width, paneTop - paneBottom}, fullWidth ? 5 : 4, 3, false);
+    explainListText_->atPoint({paneRight - width / 2, 280});
+
+    if (isListRecreate) {
+        cells_.collect(user, user.m_itemIdx,
+                       {.kind = itemKind(),
+                        .pictureBook = pictureBookCheck_ && kind == WarehouseKind::Avatar,
+                        .forSale = viewScene_ == ViewScene::SelectSale});
+    }
+    if (kind == WarehouseKind::Avatar) {
+        listConf().optFilter = avatarOptFilter(avatarFilter_->value, listConf().optFilter);
+        if ((avatarFilter_->value & 28) == 28) avatarFilter_->value = 29;
+    }
+    const int category = kind == WarehouseKind::Item ? -1 : categoryOfTab();
+    const auto& listed = user.m_itemIdx.setActiveList({itemKind(), category, kind == WarehouseKind::Item ? 0 : listConf().optFilter},
+                                                      kind == WarehouseKind::Item ? Sort::UpdateTimeDesc : listConf().sort);
+    shown_ = cells_.matching(listed, keyword_);
+    saleCounts_.assign(shown_.size(), 0);
+
+    grid_->show(shown_.size(), pendingPage_);
+    pendingPage_ = grid_->pageNum();
+    if (shown_.empty()) {
+        bool hiddenByFilter = false;
+        if (kind == WarehouseKind::Avatar && possessedItem_.size() > 7) {
+            const auto& all = possessedItem_[7];
+            int held = 0;
+            for (std::size_t c = 0; c < all.size(); ++c) {
+                if (category < 0 || static_cast<int>(c) == category) held += all[c];
+            }
+            hiddenByFilter = held > 0 && !pictureBookCheck_;
+        }
+        explainListText_->ChangeText(emptyTextOf(kind, category, !keyword_.empty(), hiddenByFilter));
+    }
+    if (kind == WarehouseKind::Avatar && pictureBookCheck_) {
+        int held = 0;
+        for (const int index : shown_) {
+            const auto& record = user.getHaveAvatar(cells_.at(index).itemId);
+            if (record.num > 0) ++held;
+        }
+        capacity_->ChangeText(T::_("myHomeWarehouse#3158", held, shown_.size()));
+        capacity_->show(true);
+        capacityBg_->show(true);
+    }
+}
+
+void myHomeWarehouse::fillCell(GUI3DTextureBase& cell, int position) {
+    if (!isItemTab()) {
+        if (tab() == WarehouseKind::Gift) return fillPresentRow(cell, position);
+        return fillSavedRow(cell, position);
+    }
+    const GridCell& info = cells_.at(grelo::at(shown_, position));
+    cell.onTap(bind(&myHomeWarehouse::OnListTap, position));
+    const View card = cell.inside();
+    const ItemKind pictureKind = info.kind == ItemKind::Crop ? cropPictureKind(info.rank) : info.kind;
+    card.item("picture", pictureKind, info.itemId).sized(0.8f * card.width(), 0.8f * card.height()).at(0.5f, 0.54f);
+    const bool pictureBook = pictureBookCheck_ && tab() == WarehouseKind::Avatar;
+    if (pictureBook) {
+        const bool held = AppFunc::getUserData().getHaveAvatar(info.itemId).num > 0;
+        card.frame("listObj", "black_alpha").shown(!held);
+    } else {
+        card.text("listNum", std::to_string(std::min(info.num, 999999)), 34)
+            .bold()
+            .at(0.89f, 0.16f, Anchor::MiddleRight);
+    }
+    card.picture("listEquip", "icon_025").at(0, 0, Anchor::LowerLeft).shown(info.equip);
+    card.picture("listLock", "icon_037").at(0.97f, 0.97f, Anchor::UpperRight).shown(info.isLock);
+    if (tab() == WarehouseKind::Object && info.harvestUp > 0) {
+        auto& plate = card.picture("listHarvestUp", "parts_thumbnail01").at(0, 1, Anchor::UpperLeft);
+        card.text("listHarvestUpText", fmt::format("{:.1f}%", static_cast<float>(info.harvestUp) * 0.1f), 26)
+            .outlined()
+            .on(plate);
+    }
+    card.frame("listCursor", "parts_023_select")
+        .shown(cursorTab_ == tab() && cursorId_ == position && viewScene_ == ViewScene::None);
+    auto& saleBG = card.picture("listSaleBG", "parts_158").at(0.5f, 0.5f);
+    saleBG.fitted(card.size() * 0.9f);
+    card.text("listSaleText", "", 44).outlined().on(saleBG);
+    saleBG.hide();
+}
+
+// Presents and saved valuables
+
+void myHomeWarehouse::setPresentList() {
+    const AppUserData& user = AppFunc::getUserData();
+    grid_->reshape({paneRight - fullPaneWidth, paneBottom, fullPaneWidth, paneTop - paneBottom}, 1,
+                   presentsPerPage, true);
+    explainListText_->atPoint({paneRight - fullPaneWidth / 2, 280});
+    itemGiftInfos_.clear();
+    for (std::size_t i = 0; i < user.m_gift.size(); ++i) {
+        if (giftFilter_->passes(giftFilterBit(user.m_gift[i].kind))) itemGiftInfos_.push_back(static_cast<int>(i));
+    }
+    // The look at the gift box, which the farm's present notice compares with.
+    AppGameData& game = AppFunc::getGameData();
+    game.m_popupData.presentTime = CommonFunc::changeDateTime(CommonFunc::getServerRequestTime());
+    ConfigFileSetting::setPopupData();
+    if (user.m_gift.empty()) AppFunc::getUserData().m_user.presentNum = 0;
+    chooseGiftIdxs_.clear();
+    // The page is kept within the filtered list, which is what the tab pages.
+    grid_->show(itemGiftInfos_.size(), pendingPage_);
+    pendingPage_ = grid_->pageNum();
+    if (user.m_gift.empty()) {
+        explainListText_->ChangeText(T::_("myHomeWarehouse#3821", AppDefine::PRESENT_NAME()));
+    } else if (itemGiftInfos_.empty()) {
+        explainListText_->ChangeText(T::_("myHomeWarehouse#HiddenPresentByFilter"));
+    }
+}
+
+void myHomeWarehouse::setSavedItemList() {
+    grid_->reshape({paneRight - fullPaneWidth, paneBottom, fullPaneWidth, paneTop - paneBottom}, 1,
+                   presentsPerPage, true);
+    explainListText_->atPoint({paneRight - fullPaneWidth / 2, 280});
+    grid_->show(AppFunc::getUserData().m_savedItem.size(), pendingPage_);
+    pendingPage_ = grid_->pageNum();
+    if (grid_->cells().empty()) explainListText_->ChangeText(T::_("myHomeWarehouse#4006"));
+}
+
+void myHomeWarehouse::rowTexts(const View& row, ItemKind kind, int itemId, int num, const std::string& message) {
+    auto& picture = row.item("listItem", kind, itemId);
+    picture.sized(0.9f * row.height(), 0.9f * row.height()).at(0.01f, 0.5f, Anchor::MiddleLeft);
+    const float textX = (picture.bounds().xMax() - row.box().x) / row.width() + 0.02f;
+    const std::string name = CommonFunc::getItemName(kind, itemId, true);
+    row.text("listName", name, 38).bold().at(textX, 0.78f, Anchor::MiddleLeft).fitted(0.42f * row.width());
+    row.text("listItemNum", CommonFunc::getItemNum(kind, num, itemId), 36)
+        .at(textX, 0.5f, Anchor::MiddleLeft)
+        .fitted(0.3f * row.width());
+    row.text("listText", message, 32)
+        .verbatim()
+        .at(textX, 0.22f, Anchor::MiddleLeft)
+        .fitted((1 - textX - 0.04f) * row.width());
+}
+
+void myHomeWarehouse::fillPresentRow(GUI3DTextureBase& row, int position) {
+    const AppUserData& user = AppFunc::getUserData();
+    const int index = grelo::at(itemGiftInfos_, position);
+    const UserGift& gift = grelo::at(user.m_gift, index);
+    row.onTap(bind(&myHomeWarehouse::OnListTap, position));
+    const View card = row.inside();
+    rowTexts(card, gift.kind, gift.itemId, gift.num, gift.explain);
+    const DateParts limit = CommonFunc::splitDateTime(gift.limitDttm);
+    card.text("listTime", T::_("myHomeWarehouse#3774", limit.year, limit.month, limit.day, limit.hour, limit.minute), 30)
+        .at(0.97f, 0.5f, Anchor::MiddleRight);
+    const bool chosen = std::ranges::find(chooseGiftIdxs_, gift.idx) != chooseGiftIdxs_.end();
+    card.picture("listCheckBox", chosen ? "parts_156_1" : "parts_156_0")
+        .at(0.985f, 0.9f, Anchor::UpperRight)
+        .shown(viewScene_ == ViewScene::SelectReceive);
+}
+
+void myHomeWarehouse::fillSavedRow(GUI3DTextureBase& row, int position) {
+    const UserSavedItem& saved = grelo::at(AppFunc::getUserData().m_savedItem, position);
+    row.onTap(bind(&myHomeWarehouse::OnListTap, position));
+    rowTexts(row.inside(), saved.kind, saved.itemId, saved.num, saved.text);
+}
+
+// The right column
+
+void myHomeWarehouse::setRightButtonAndText() {
+    for (auto* each : {&chargeShopBtn_, &noChargeShopBtn_, &warehouseAddBtn_, &clothesBtn_, &longBundleBtn_,
+                       &bundleBtn_, &chooseBtn_, &chooseBackBtn_, &chooseDecideBtn_, &saleBtn_, &explainPresent_,
+                       &explainChooseBG_, &dependBtn_, &backBtn_, &explainSaleBG_}) {
+        (*each)->hide();
+    }
+    explainChoose_->hide();
+    explainSale_->hide();
+    switch (viewScene_) {
+    case ViewScene::SelectReceive:
+        chooseBackBtn_->show();
+        chooseDecideBtn_->show();
+        setEnabled(*chooseDecideBtn_, !chooseGiftIdxs_.empty());
+        explainChooseBG_->show();
+        explainChoose_->show();
+        explainChoose_->ChangeText(T::_("myHomeWarehouse#2150", chooseGiftIdxs_.size()));
+        return;
+    case ViewScene::SelectSale: {
+        backBtn_->show();
+        dependBtn_->show();
+        int pieces = 0;
+        for (const int count : saleCounts_) pieces += count;
+        setEnabled(*dependBtn_, pieces >= 1);
+        explainSaleBG_->show();
+        explainSale_->show();
+        explainSale_->ChangeText(T::_("myHomeWarehouse#2116", pieces));
+        return;
+    }
+    case ViewScene::None: break;
+    }
+    chargeShopBtn_->show();
+    noChargeShopBtn_->show();
+    warehouseAddBtn_->show();
+    switch (tab()) {
+    case WarehouseKind::Crop:
+    case WarehouseKind::Object:
+    case WarehouseKind::Interior: saleBtn_->show(); break;
+    case WarehouseKind::Avatar:
+        clothesBtn_->show();
+        saleBtn_->show(!pictureBookCheck_);
+        break;
+    case WarehouseKind::Gift:
+        bundleBtn_->show(grid_->pageMax() > 0);
+        chooseBtn_->show(grid_->pageMax() > 0);
+        explainPresent_->changeSprite(pictures().get("parts_124_0"));
+        explainPresent_->show();
+        break;
+    case WarehouseKind::Valuable:
+        longBundleBtn_->show(grid_->pageMax() > 0);
+        explainPresent_->changeSprite(pictures().get("parts_124_1"));
+        explainPresent_->show();
+        break;
+    default: break;
+    }
+    if (saleBtn_->isShown()) {
+        saleBtn_->changeFaces(shown_.empty() ? "button_344_0" : "button_343");
+        saleBtn_->setTouchable(!shown_.empty());
+    }
+}
+
+// Handlers
+
+void myHomeWarehouse::OnTab(int index) {
+    const WarehouseKind kind = grelo::at(topTabs, index).kind;
+    if (kind == tab()) return;
+    playSE("tap");
+    AppFunc::getGameData().m_warehouseKind = kind;
+    setListSetting();
+    viewScene_ = ViewScene::None;
+    cropKind_ = objectKind_ = avatarKind_ = -1;
+    interiorKind_ = 0;
+    clearKeyword(false);
+    pictureBookCheck_ = false;
+    setTabLeft();
+    reloadShownTab();
+}
+
+void myHomeWarehouse::reloadShownTab() {
+    switch (tab()) {
+    case WarehouseKind::Gift: setScene(Scene::SetPresent, WarehouseKind::ALL, 0); break;
+    case WarehouseKind::Valuable: setScene(Scene::SetSavedItem, WarehouseKind::ALL, 0); break;
+    default: setScene(Scene::SetItem, tab(), 0); break;
+    }
+}
+
+void myHomeWarehouse::OnTabLeftTap(int row) {
+    if (tabLeft_->isDraged()) return;
+    const int category = grelo::at(categoryRows(tab()), row).category;
+    playSE("tap");
+    int& selected = categoryOfTab();
+    if (selected == category) return;
+    selected = category;
+    categories_->select(row);
+    cursorId_ = -1;
+    pendingPage_ = 0;
+    clearKeyword(true);
+    SetList(false);
+}
+
+void myHomeWarehouse::OnSort() {
+    ListConfig& conf = listConf();
+    conf.sort = nextGridSort(conf.sort, itemKind(), pictureBookCheck_);
+    pendingPage_ = 0;
+    SetList(false);
+}
+
+void myHomeWarehouse::OnGiftSort() {
+    playSE("tap");
+    giftSortCheck_ = !giftSortCheck_;
+    setScene(Scene::SetPresent, WarehouseKind::ALL, 0);
+}
+
+void myHomeWarehouse::OnFilter(int button) {
+    playSE("tap");
+    if (tab() != WarehouseKind::Crop) return;
+    // The seed button leaves out the produce, and the produce button the seeds.
+    listConf().optFilter ^= button == 0 ? 2 : 1;
+    pendingPage_ = 0;
+    SetList(false);
+}
+
+void myHomeWarehouse::OnAvatarFilter() {
+    playSE("tap");
+    if (tab() != WarehouseKind::Avatar) return;
+    avatarFilter_->setActive(true);
+    avatarFilter_->setInfo();
+    avatarFilter_->Rise();
+    pendingPage_ = 0;
+}
+
+void myHomeWarehouse::OnGift() {
+    playSE("tap");
+    if (tab() != WarehouseKind::Gift) return;
+    giftFilter_->setActive(true);
+    giftFilter_->setInfo();
+    giftFilter_->Rise();
+    pendingPage_ = 0;
+}
+
+void myHomeWarehouse::OnKeyword() {
+    if (keyboard_->isOpen()) return;
+    keyboard_->open(keyword_, bind(&myHomeWarehouse::keywordTyped));
+}
+
+void myHomeWarehouse::keywordTyped(const std::string& text) {
+    if (text == keyword_) return;
+    keyword_ = text;
+    pendingPage_ = 0;
+    SetList(false);
+}
+
+void myHomeWarehouse::clearKeyword(bool showMessage) {
+    if (keyword_.empty()) return;
+    keyword_.clear();
+    keywordBtn_->changeFaces("button_408_2");
+    if (showMessage) grelo::showMessage(AppDefine::CANCEL_KEYWORD_MESSAGE_TEXT(), 3.5f);
+}
+
+void myHomeWarehouse::OnPictureBook() {
+    playSE("tap");
+    if (tab() != WarehouseKind::Avatar) return;
+    pictureBookCheck_ = !pictureBookCheck_;
+    viewScene_ = ViewScene::None;
+    pendingPage_ = 0;
+    clearKeyword(false);
+    ListConfig& conf = listConf();
+    if (pictureBookCheck_ && (conf.sort == Sort::UpdateTimeDesc || conf.sort == Sort::ItemNum ||
+                              conf.sort == Sort::LockItem)) {
+        conf.sort = Sort::RareDesc;
+    }
+    SetList(true);
+}
+
+void myHomeWarehouse::pageTurned() {
+    pendingPage_ = grid_->pageNum();
+    if (viewScene_ == ViewScene::SelectSale) {
+        saleCounts_.assign(shown_.size(), 0);
+        setRightButtonAndText();
+    }
+}
+
+void myHomeWarehouse::OnListTap(int position) {
+    playSE("tap");
+    const WarehouseKind kind = tab();
+    cursorId_ = position;
+    cursorTab_ = kind;
+    if (kind == WarehouseKind::Gift) {
+        const UserGift& gift = grelo::at(AppFunc::getUserData().m_gift, grelo::at(itemGiftInfos_, position));
+        if (viewScene_ == ViewScene::SelectReceive) {
+            const auto found = std::ranges::find(chooseGiftIdxs_, gift.idx);
+            const bool chosen = found == chooseGiftIdxs_.end();
+            if (chosen) {
+                chooseGiftIdxs_.push_back(gift.idx);
+            } else {
+                chooseGiftIdxs_.erase(found);
+            }
+            if (auto* row = grid_->cell(position)) {
+                if (Node* box = row->node().FindDeep("listCheckBox")) {
+                    box->get<GUI3DTextureBase>()->changeFaces(chosen ? "parts_156_1" : "parts_156_0");
+                }
+            }
+            setRightButtonAndText();
+            return;
+        }
+        if (!host.openPresent) return showError(T::_("ClosedScene#1"));
+        return host.openPresent(grelo::at(itemGiftInfos_, position), gift.sendUId);
+    }
+    if (kind == WarehouseKind::Valuable) {
+        if (!host.openSavedItem) return showError(T::_("ClosedScene#1"));
+        return host.openSavedItem(position);
+    }
+    const GridCell& cell = cells_.at(grelo::at(shown_, position));
+    if (viewScene_ == ViewScene::SelectSale) {
+        if (cell.isLock) return showWarning(T::_("myHomeWarehouse#5553"));
+        int& count = grelo::at(saleCounts_, position);
+        count = count + 1 > cell.num ? 0 : count + 1;
+        refreshSaleMarks();
+        setRightButtonAndText();
+        return;
+    }
+    for (const auto& each : grid_->cells()) {
+        if (Node* cursor = each->node().FindDeep("listCursor")) cursor->setActive(each->id == position);
+    }
+    if (pictureBookCheck_ && kind == WarehouseKind::Avatar) {
+        const auto& dictionary = appManager().ItemDictionaryData;
+        if (const auto* route = dictionary.usable(ItemKind::Avatar, cell.itemId, CommonFunc::getServerRequestTime())) {
+            if (!host.openItem) return showError(T::_("ClosedScene#1"));
+            return host.openItem({cell, kind, route->obtainableId, route->gacha_id, true});
+        }
+        loading_.stop();
+        loading_ = start(fetchDictionary(position));
+        return;
+    }
+    if (!host.openItem) return showError(T::_("ClosedScene#1"));
+    host.openItem({cell, kind});
+}
+
+Task myHomeWarehouse::fetchDictionary(int position) {
+    const GridCell cell = cells_.at(grelo::at(shown_, position));
+    auto& dictionary = appManager().ItemDictionaryData;
+    // The whole page at once, since the player is likely to look at its neighbours too.
+    std::vector<int> ids;
+    for (int p = grid_->pageNum() * grid_->perPage();
+         p < static_cast<int>(shown_.size()) && p < (grid_->pageNum() + 1) * grid_->perPage(); ++p) {
+        ids.push_back(cells_.at(shown_[p]).itemId);
+    }
+    const std::vector<int> missing = dictionary.missing(ItemKind::Avatar, ids, CommonFunc::getServerRequestTime());
+    const Json reply = co_await command("item_dictionary.get_item_data",
+                                        {{"item_kind", static_cast<int>(ItemKind::Avatar)}, {"item_id", missing}})
+                           .refusal(1, T::_("myHomeWarehouse#6102"))
+                           .otherwise(T::_("myHomeWarehouse#6105"));
+    if (reply["dic_data"]) dictionary.store(ItemKind::Avatar, reply["dic_data"]);
+    const auto* route = dictionary.usable(ItemKind::Avatar, cell.itemId, CommonFunc::getServerRequestTime());
+    if (!host.openItem) co_return showError(T::_("ClosedScene#1"));
+    host.openItem({cell, WarehouseKind::Avatar, route ? route->obtainableId : -1, route ? route->gacha_id : -1, true});
+}
+
+void myHomeWarehouse::refreshSaleMarks() {
+    for (const auto& each : grid_->cells()) {
+        const int count = grelo::at(saleCounts_, each->id);
+        Node* plate = each->node().FindDeep("listSaleBG");
+        Node* text = each->node().FindDeep("listSaleText");
+        if (!plate || !text) continue;
+        plate->setActive(count > 0);
+        text->get<GUI3DTextBase>()->ChangeText(count > 0 ? T::_("myHomeWarehouse#5619", count) : "");
+    }
+}
+
+void myHomeWarehouse::OnListHold(int position) {
+    const WarehouseKind kind = tab();
+    const bool lockable = kind == WarehouseKind::Object || kind == WarehouseKind::Interior ||
+                          (kind == WarehouseKind::Avatar && !pictureBookCheck_);
+    if (!lockable || viewScene_ == ViewScene::SelectSale) return;
+    playSE("tap");
+    loading_.stop();
+    loading_ = start(lock(position));
+}
+
+Task myHomeWarehouse::lock(int position) {
+    const int index = grelo::at(shown_, position);
+    const int itemId = cells_.at(index).itemId;
+    const Action leave = [] {
+        AppFunc::getGameData().m_homeKind = HomeKind::None;
+        goTo("MainFarm")();
+    };
+    const Json reply = co_await command("user.lock_item", {{"kind", static_cast<int>(tab())}, {"ids[]", itemId}})
+                           .otherwise(T::_("myHomeWarehouse#6782"), leave);
+    if (!reply["target"]) co_return;
+    AppUserData& user = AppFunc::getUserData();
+    for (const Json& target : reply["target"]) {
+        if (lockTarget(target) != itemId) continue;
+        GridCell& cell = cells_.at(index);
+        cell.isLock = !cell.isLock;
+        const int flag = cell.isLock ? 1 : 0;
+        std::string name;
+        switch (tab()) {
+        case WarehouseKind::Object:
+            grelo::at(user.m_haveObject, cell.baseIndex).lock_flg = flag;
+            name = AppFunc::getGameData().getObjectData(itemId).name;
+            break;
+        case WarehouseKind::Avatar:
+            grelo::at(user.m_haveAvatar, cell.baseIndex).lock_flg = flag;
+            name = AppFunc::getGameData().getAvatarData(itemId).name;
+            break;
+        case WarehouseKind::Interior:
+            grelo::at(user.m_haveInterior, cell.baseIndex).lock_flg = flag;
+            name = AppFunc::getGameData().getInteriorData(itemId).name;
+            break;
+        default: break;
+        }
+        if (auto* shownCell = grid_->cell(position)) {
+            if (Node* mark = shownCell->node().FindDeep("listLock")) mark->setActive(cell.isLock);
+        }
+        showMessage(T::_(cell.isLock ? "myHomeWarehouse#6745" : "myHomeWarehouse#6749", name));
+    }
+}
+
+void myHomeWarehouse::OnSale() {
+    viewScene_ = ViewScene::SelectSale;
+    cursorId_ = -1;
+    SetList(true);
+}
+
+void myHomeWarehouse::OnBack() {
+    viewScene_ = ViewScene::None;
+    SetList(true);
+}
+
+void myHomeWarehouse::OnDepend() {
+    WarehouseHost::Sale sale{.tab = tab()};
+    for (std::size_t p = 0; p < saleCounts_.size(); ++p) {
+        const int count = saleCounts_[p];
+        if (count <= 0) continue;
+        const GridCell& cell = cells_.at(shown_[p]);
+        ItemKind priced = itemKind();
+        if (tab() == WarehouseKind::Crop) {
+            priced = cropPictureKind(cell.rank);
+            sale.ranks.push_back(static_cast<int>(cell.rank));
+        }
+        sale.ids.push_back(cell.itemId);
+        sale.nums.push_back(count);
+        sale.pieces += count;
+        sale.money += static_cast<std::int64_t>(count) * CommonFunc::getItemSaleVale(priced, cell.itemId);
+    }
+    if (!host.sell) return showError(T::_("ClosedScene#1"));
+    host.sell(sale);
+}
+
+void myHomeWarehouse::OnChoose() {
+    viewScene_ = ViewScene::SelectReceive;
+    SetList(true);
+}
+
+void myHomeWarehouse::OnChooseBack() {
+    viewScene_ = ViewScene::None;
+    SetList(true);
+}
+
+void myHomeWarehouse::OnChooseDecide() {
+    if (!host.receiveChosen) return showError(T::_("ClosedScene#1"));
+    host.receiveChosen(chooseGiftIdxs_);
+}
+
+void myHomeWarehouse::OnBundle() {
+    if (!host.receivePage) return showError(T::_("ClosedScene#1"));
+    host.receivePage(grid_->pageNum());
+}
+
+void myHomeWarehouse::OnLongBundle() {
+    if (!host.receiveSavedPage) return showError(T::_("ClosedScene#1"));
+    host.receiveSavedPage(grid_->pageNum());
+}
+
+void myHomeWarehouse::OnWarehouseAddBtn() {
+    addWarehouseWnd_->offer({.keys = {.price = "myHomeWarehouse#5241",
+                                      .question = "myHomeWarehouse#5237",
+                                      .levelShort = "myHomeWarehouse#5259",
+                                      .maxed = "myHomeWarehouse#5267",
+                                      .goldShort = "myHomeWarehouse#5277",
+                                      .refusals = {"myHomeWarehouse#6924", "myHomeWarehouse#6927",
+                                                   "myHomeWarehouse#6930", "myHomeWarehouse#6933"}},
+                             .onEnd = {},
+                             .onBought = bind(&myHomeWarehouse::afterExtension),
+                             .afterRefusal = bind(&myHomeWarehouse::reloadShownTab)});
+}
+
+void myHomeWarehouse::afterExtension() {
+    showMessage(T::_("myHomeWarehouse#6894"));
+    reloadShownTab();
+}
+
+void myHomeWarehouse::OnClothes() {
+    playSE("tap");
+    AppFunc::getGameData().m_homeKind = HomeKind::Clothes;
+    if (!host.openClothes) return showError(T::_("ClosedScene#1"));
+    Hide();
+    host.openClothes();
+}
+
+} // namespace grelo

@@ -1,0 +1,192 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/core/file_controler.h"
+#include "game/core/settings_records.h"
+#include "game/data/records/friends.h"
+#include "game/data/screen_kinds.h"
+#include "game/ui/item_grid/grid_cells.h"
+#include "game/ui/kit/popup.h"
+
+namespace grelo {
+
+class AddWarehouseWnd;
+class FlagFilter;
+class ItemGrid;
+class KeyboardInput;
+class Scroller;
+class TabStrip;
+
+/// What the warehouse hands to the pop-ups that act on what it lists. Until a pop-up exists, its callback is empty
+/// and the warehouse says that the screen is not built.
+struct WarehouseHost {
+    /// A cell of a held-item tab, or of the picture book with where the item can be had (-1, -1 for none).
+    struct ItemTap {
+        GridCell cell;
+        WarehouseKind tab = WarehouseKind::Crop;
+        int obtainableId = -1;
+        int gachaId = -1;
+        bool pictureBook = false;
+    };
+    /// A multi-selection for sale: the tab, the pieces, the money they bring, and what is sold.
+    struct Sale {
+        WarehouseKind tab = WarehouseKind::Crop;
+        int pieces = 0;
+        std::int64_t money = 0;
+        std::vector<int> ids;
+        std::vector<int> nums;
+        std::vector<int> ranks;
+    };
+
+    Callback<const ItemTap&> openItem;
+    /// The position in the gift box (`AppUserData::m_gift`) and the sender.
+    Callback<int, int> openPresent;
+    /// The position among the saved valuables.
+    Callback<int> openSavedItem;
+    /// The page shown.
+    Callback<int> receivePage;
+    Callback<int> receiveSavedPage;
+    Callback<const std::vector<std::int64_t>&> receiveChosen;
+    Callback<const Sale&> sell;
+    Action openClothes;
+};
+
+/// The warehouse of the home scene: everything the player holds, by tab, with the gift box and the saved valuables.
+/// Other screens make it reload with `setScene` and `open`.
+class myHomeWarehouse final : public Popup {
+public:
+    /// The first step of a reload.
+    enum class Scene { SetItem = 0, SetPresent = 6, SetSavedItem = 8, Update = 13 };
+    enum class ViewScene { None, SelectSale, SelectReceive };
+
+    myHomeWarehouse();
+
+    /// Reloads from `scene`, asking for `kind`, and shows `page` if it still exists. Open the screen with `open`;
+    /// an open screen starts at once.
+    void setScene(Scene scene, WarehouseKind kind, int page);
+    /// Lays the shown tab out again; with `isListRecreate` from the store's lists, else only filtered, sorted and paged.
+    void SetList(bool isListRecreate);
+
+    int pageNum() const;
+    int pageMax() const;
+    bool moreFlag() const { return m_moreFlag; }
+    ViewScene viewScene() const { return viewScene_; }
+    /// The gift box entries that pass the filter, as positions in `AppUserData::m_gift`.
+    const std::vector<int>& itemGiftInfos() const { return itemGiftInfos_; }
+    const std::vector<FriendUser>& presentFriendUsers() const { return presentFriendUsers_; }
+    const std::vector<std::int64_t>& chooseGiftIdxs() const { return chooseGiftIdxs_; }
+    bool pictureBookCheck() const { return pictureBookCheck_; }
+
+    WarehouseHost host;
+
+private:
+    struct TabRow;
+
+    void onStart() override;
+    void InitView(const View& view) override;
+    void onOpened() override;
+    void onDestroy() override;
+
+    Task reload(Scene scene, WarehouseKind kind);
+    Task fetchItems(WarehouseKind kind);
+    Task fetchPresents();
+    Task fetchSavedItems();
+    Task lock(int position);
+    Task fetchDictionary(int position);
+
+    WarehouseKind tab() const;
+    bool isItemTab() const;
+    ItemKind itemKind() const;
+    ListConfig& listConf();
+    void setListSetting();
+    int& categoryOfTab();
+
+    void buildTools(const View& view);
+    void buildRightColumn(const View& view);
+    void setTabLeft();
+    void setItemList(bool isListRecreate);
+    void setPresentList();
+    void setSavedItemList();
+    void setRightButtonAndText();
+    void setToolButtons();
+    void setCapacityLine();
+    void showExplanation(const std::string& text);
+    void fillCell(GUI3DTextureBase& cell, int position);
+    void fillPresentRow(GUI3DTextureBase& row, int position);
+    void fillSavedRow(GUI3DTextureBase& row, int position);
+    void rowTexts(const View& row, ItemKind kind, int itemId, int num, const std::string& message);
+    void refreshSaleMarks();
+
+    void OnTab(int index);
+    void OnTabLeftTap(int row);
+    void OnSort();
+    void OnGiftSort();
+    void OnFilter(int button);
+    void OnAvatarFilter();
+    void OnGift();
+    void OnKeyword();
+    void keywordTyped(const std::string& text);
+    void clearKeyword(bool showMessage);
+    void OnPictureBook();
+    void OnListTap(int position);
+    void OnListHold(int position);
+    void OnSale();
+    void OnBack();
+    void OnDepend();
+    void OnChoose();
+    void OnChooseBack();
+    void OnChooseDecide();
+    void OnBundle();
+    void OnLongBundle();
+    void OnWarehouseAddBtn();
+    void afterExtension();
+    void reloadShownTab();
+    void OnClothes();
+    void pageTurned();
+
+    // Settings kept on the device, held by index so that a later entry cannot leave a stale reference.
+    FileControler<ListConfigContainer> fileCtrl;
+    bool isLoadFile = false;
+    int listConfIndex_ = -1;
+
+    ViewScene viewScene_ = ViewScene::None;
+    int pendingPage_ = 0;
+    bool pictureBookCheck_ = false;
+    bool giftSortCheck_ = false;
+    bool m_moreFlag = false;
+    std::string keyword_;
+    int cropKind_ = -1, objectKind_ = -1, avatarKind_ = -1, interiorKind_ = 0;
+    int cursorId_ = -1;
+    WarehouseKind cursorTab_ = WarehouseKind::Crop;
+
+    GridCells cells_;
+    std::vector<int> shown_;
+    /// The pieces chosen for sale, by shown position.
+    std::vector<int> saleCounts_;
+    std::vector<int> itemGiftInfos_;
+    std::vector<std::int64_t> chooseGiftIdxs_;
+    std::vector<FriendUser> presentFriendUsers_;
+    std::vector<std::vector<int>> possessedItem_;
+
+    TaskHandle loading_;
+    Handle<ItemGrid> grid_;
+    Handle<TabStrip> tabs_;
+    Handle<Scroller> tabLeft_;
+    Handle<TabStrip> categories_;
+    Handle<KeyboardInput> keyboard_;
+    Handle<AddWarehouseWnd> addWarehouseWnd_;
+    Handle<FlagFilter> avatarFilter_;
+    Handle<FlagFilter> giftFilter_;
+
+    Handle<GUI3DTextureBase> listWindow_, sortBtn_, giftSortBtn_, filAvatarBtn_, filGiftBtn_, filSeedBtn_,
+        filProduceBtn_, pictureBookBtn_, keywordBtn_, capacityBg_, presentIcon_;
+    Handle<GUI3DTextBase> capacity_, explainListText_, explainSale_, explainChoose_;
+    Handle<GUI3DTextureBase> chargeShopBtn_, noChargeShopBtn_, warehouseAddBtn_, clothesBtn_, saleBtn_, backBtn_,
+        dependBtn_, bundleBtn_, chooseBtn_, chooseBackBtn_, chooseDecideBtn_, longBundleBtn_, explainPresent_,
+        explainSaleBG_, explainChooseBG_;
+};
+
+} // namespace grelo

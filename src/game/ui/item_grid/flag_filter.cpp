@@ -1,0 +1,122 @@
+#include "game/ui/item_grid/flag_filter.h"
+
+#include "engine/base/fault.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+namespace {
+
+/// From the window's centre, in its base size, which the frame exceeds by `frameScale`.
+Vec2 placeIn(float x, float y, float frameScale) {
+    return {0.5f + x / frameScale, 0.5f + y / frameScale};
+}
+
+} // namespace
+
+FlagFilter::FlagFilter(FlagFilterForm form)
+    : Popup({.size = form.size, .frame = "window_002_0", .layer = LayerName::GUI, .depth = -6, .hidesMenu = true}),
+      form_(std::move(form)) {}
+
+FlagFilterForm FlagFilter::avatarForm() {
+    constexpr float frame = 1.2f;
+    return {.toggles = {{"manBtn", 4, "button_387", placeIn(-0.35f, 0.35f, frame)},
+                        {"womanBtn", 8, "button_386", placeIn(0, 0.35f, frame)},
+                        {"commonBtn", 16, "button_450", placeIn(0.35f, 0.35f, frame), 2, 3}},
+            .size = {0.4845f, 0.567492f},
+            .answerY = placeIn(0, -0.28f, frame).y,
+            .bulkY = placeIn(0, 0.05f, frame).y,
+            .frameScale = frame};
+}
+
+FlagFilterForm FlagFilter::giftForm() {
+    constexpr float frame = 1.5f;
+    return {.toggles = {{"avatarBtn", 4, "button_434", placeIn(-0.35f, 0.5f, frame)},
+                        {"objBtn", 8, "button_435", placeIn(0, 0.5f, frame)},
+                        {"interiorBtn", 16, "button_436", placeIn(0.35f, 0.5f, frame)},
+                        {"cropBtn", 32, "button_432", placeIn(-0.35f, 0.3f, frame)},
+                        {"goldBtn", 64, "button_437", placeIn(0, 0.3f, frame)},
+                        {"ticketBtn", 128, "button_438", placeIn(0.35f, 0.3f, frame)},
+                        {"itemBtn", 256, "button_439", placeIn(-0.35f, 0.1f, frame)},
+                        {"moneyByn", 512, "button_442", placeIn(0, 0.1f, frame)}},
+            .size = {0.605625f, 0.709365f},
+            .answerY = placeIn(0, -0.47f, frame).y,
+            .bulkY = placeIn(0, -0.2f, frame).y,
+            .frameScale = frame};
+}
+
+int FlagFilter::kindFlags() const {
+    int flags = 0;
+    for (const FilterToggle& toggle : form_.toggles) flags |= toggle.flag;
+    return flags;
+}
+
+void FlagFilter::setInfo() {
+    if (value & AllRise) {
+        value = allOn();
+    } else if (value & AllHide) {
+        value = ~allOn();
+    }
+    showToggles();
+}
+
+void FlagFilter::InitView(const View& view) {
+    toggles_.clear();
+    for (std::size_t i = 0; i < form_.toggles.size(); ++i) {
+        const FilterToggle& toggle = form_.toggles[i];
+        auto& button = view.picture(toggle.name, toggle.picture + "_0").at(toggle.place.x, toggle.place.y);
+        button.onTap(bind(&FlagFilter::OnToggle, static_cast<int>(i))).silent();
+        toggles_.emplace_back(button);
+    }
+    const float left = placeIn(-0.25f, 0, form_.frameScale).x;
+    const float right = placeIn(0.25f, 0, form_.frameScale).x;
+    view.button("deleteBtn", "button_440", bind(&FlagFilter::OnDelete)).at(left, form_.bulkY).silent();
+    view.button("allBtn", "button_433", bind(&FlagFilter::OnALL)).at(right, form_.bulkY).silent();
+    view.button("noBtn", "button_023", bind(&FlagFilter::OnNo)).at(left, form_.answerY).sound("back");
+    view.button("yesBtn", "button_022", bind(&FlagFilter::OnYes)).at(right, form_.answerY).sound("ok");
+    showToggles();
+}
+
+void FlagFilter::showToggles() {
+    for (std::size_t i = 0; i < toggles_.size() && i < form_.toggles.size(); ++i) {
+        const FilterToggle& toggle = form_.toggles[i];
+        const bool chosen = isChosen(toggle.flag);
+        toggles_[i]->changeFaces(fmt::format("{}_{}", toggle.picture, chosen ? toggle.chosenFace : toggle.notChosenFace));
+    }
+}
+
+void FlagFilter::OnToggle(int index) {
+    value ^= grelo::at(form_.toggles, index).flag;
+    showToggles();
+}
+
+void FlagFilter::OnALL() {
+    value = allOn();
+    showToggles();
+}
+
+void FlagFilter::OnDelete() {
+    value = ~allOn();
+    showToggles();
+}
+
+void FlagFilter::OnYes() {
+    const int kinds = kindFlags();
+    if ((value & kinds) == kinds) {
+        value = (value & ~AllHide) | AllRise;
+    } else if ((value & kinds) == 0) {
+        value = (value & ~AllRise) | AllHide;
+    } else {
+        value &= ~(AllRise | AllHide);
+    }
+    prevValue = value;
+    Hide();
+    onConfirmed();
+}
+
+void FlagFilter::OnNo() {
+    value = prevValue;
+    Hide();
+    onCancelled();
+}
+
+} // namespace grelo
