@@ -13,6 +13,7 @@ class myHomeProfile;
 class myHomeRoom;
 class ProfileBlackListChange;
 class ProfileBlackListPopup;
+class myHomeWarehouse;
 class myHomeTV;
 class SerialListWindow;
 class SerialInputWindow;
@@ -30,6 +31,7 @@ struct HomeWindows {
     Handle<myHomeRoom> room;
     Handle<myHomeProfile> profile;
     Handle<myHomeClothes> clothes;
+    Handle<myHomeWarehouse> warehouse;
 
     // Room
     Handle<myHomeTV> tv;

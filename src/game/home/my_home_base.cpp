@@ -22,6 +22,7 @@
 #include "game/home/gifts/present_interval_send.h"
 #include "game/home/profile/my_home_profile.h"
 #include "game/home/room/my_home_room.h"
+#include "game/home/warehouse/my_home_warehouse.h"
 #include "game/menu/short_menu_main.h"
 #include "game/net/command.h"
 #include "game/ui/app_manager.h"
@@ -65,6 +66,7 @@ void myHomeBase::createScreens() {
     windows.room = gui_->spawn<myHomeRoom>("myHomeRoom", *this);
     windows.profile = gui_->spawn<myHomeProfile>("myHomeProfile", *this);
     windows.clothes = gui_->spawn<myHomeClothes>("myHomeClothes", *this);
+    windows.warehouse = gui_->spawn<myHomeWarehouse>("myHomeWarehouse", *this);
 
     const Action reloadProfile = bindTo(*windows.profile, &myHomeProfile::reload);
     windows.friendApply = root.spawn<FriendApply>("FriendApply", FriendApply::Host{.afterRequest = reloadProfile});
@@ -191,9 +193,9 @@ void myHomeBase::showProfile() {
     windows.profile->reload();
 }
 
-void myHomeBase::showWarehouse(WarehouseKind /*tab*/) {
+void myHomeBase::showWarehouse(WarehouseKind tab) {
     hideRoom();
-    closedScreen();
+    windows.warehouse->showTab(tab);
 }
 
 void myHomeBase::showClothes() {

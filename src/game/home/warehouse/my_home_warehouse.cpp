@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 
 #include "engine/base/fault.h"
 #include "engine/gfx/pictures.h"
@@ -14,6 +15,7 @@
 #include "game/data/master/item_texts.h"
 #include "game/data/master/item_values.h"
 #include "game/data/user_status.h"
+#include "game/home/home_screen.h"
 #include "game/house/upgrade_window.h"
 #include "game/net/command.h"
 #include "game/ui/app_manager.h"
@@ -38,9 +40,12 @@ constexpr const char* listLocalDataFileName = "WareListConf";
 constexpr int presentsPerPage = 10;
 
 // The panes, in design units from the screen's lower left corner.
-constexpr float paneTop = 502, paneBottom = 55, paneRight = 794.6f;
-constexpr float itemPaneWidth = 596, fullPaneWidth = 746;
-constexpr Rect categoryPane{48.6f, paneBottom, 148, paneTop - paneBottom};
+// Above the menu's bar, and below the tabs and tools.
+constexpr float paneTop = 500, paneBottom = 72, paneRight = 792;
+constexpr float itemPaneWidth = 570, fullPaneWidth = 740;
+/// The tools over the list, left to right, as fractions of the screen's width.
+constexpr float toolSlots[] = {0.165f, 0.29f, 0.39f, 0.49f};
+constexpr Rect categoryPane{52, paneBottom, 148, paneTop - paneBottom};
 
 struct TopTab {
     WarehouseKind kind;
@@ -139,31 +144,54 @@ int avatarOptFilter(int chosen, int stored) {
     return stored;
 }
 
+/// The word for a category in the empty list's explanation.
+std::string categoryWord(WarehouseKind tab, int category) {
+    using namespace AppDefine;
+    static const std::map<int, const char*> objects{{0, "myHomeWarehouse#3505"},
+                                                    {1, "myHomeWarehouse#3506"},
+                                                    {2, "myHomeWarehouse#3507"},
+                                                    {3, "myHomeWarehouse#3508"},
+                                                    {4, "myHomeWarehouse#3509"}};
+    static const std::map<int, const char*> avatars{
+        {0, "myHomeWarehouse#3526"},  {1, "myHomeWarehouse#3527"},  {2, "myHomeWarehouse#3528"},
+        {3, "myHomeWarehouse#3529"},  {4, "myHomeWarehouse#3530"},  {5, "myHomeWarehouse#3531"},
+        {6, "myHomeWarehouse#3532"},  {7, "myHomeWarehouse#3533"},  {8, "myHomeWarehouse#3534"},
+        {9, "myHomeWarehouse#3535"},  {10, "myHomeWarehouse#3536"}, {11, "myHomeWarehouse#3537"},
+        {12, "myHomeWarehouse#3538"}, {13, "myHomeWarehouse#3539"}, {14, "myHomeWarehouse#3540"},
+        {15, "myHomeWarehouse#3541"}, {16, "myHomeWarehouse#3542"}};
+    static const std::map<int, const char*> interiors{{1, "myHomeWarehouse#3560"}, {3, "myHomeWarehouse#3561"},
+                                                      {4, "myHomeWarehouse#3562"}, {5, "myHomeWarehouse#3563"},
+                                                      {6, "myHomeWarehouse#3564"}, {7, "myHomeWarehouse#3565"}};
+    const auto wordOf = [category](const std::map<int, const char*>& words, auto... args) {
+        const auto found = words.find(category);
+        return found == words.end() ? std::string() : T::_(found->second, args...);
+    };
+    switch (tab) {
+    case WarehouseKind::Object:
+        return category < 0 ? T::_("myHomeWarehouse#3504", ITEM_KIND_OBJECT_NAME())
+                            : wordOf(objects, ITEM_KIND_OBJECT_NAME());
+    case WarehouseKind::Avatar: return category < 0 ? ITEM_KIND_AVATAR_NAME() : wordOf(avatars);
+    case WarehouseKind::Interior: return category == 0 ? ITEM_KIND_INTERIOR_NAME() : wordOf(interiors);
+    default: return {};
+    }
+}
+
 std::string emptyTextOf(WarehouseKind tab, int category, bool keyword, bool hiddenByFilter) {
     using namespace AppDefine;
+    const std::string word = categoryWord(tab, category);
     switch (tab) {
     case WarehouseKind::Crop:
         return T::_("myHomeWarehouse#3496", ITEM_KIND_CROP_NAME()) + LIST_COMMON_EXPLANATORY_TEXT();
-    case WarehouseKind::Object: {
-        const std::string word = category < 0 ? T::_("myHomeWarehouse#3504", ITEM_KIND_OBJECT_NAME())
-                                              : CommonFunc::getItemKindNameFromCategory(ItemKind::Object, category);
+    case WarehouseKind::Object:
         return T::_(keyword ? "myHomeWarehouse#3518" : "myHomeWarehouse#3513", word) +
                LIST_COMMON_EXPLANATORY_TEXT_INTERIOR_OBJECT();
-    }
-    case WarehouseKind::Avatar: {
+    case WarehouseKind::Avatar:
         if (hiddenByFilter && !keyword) return T::_("myHomeWarehouse#HiddenByFilter");
-        const std::string word = category < 0 ? ITEM_KIND_AVATAR_NAME()
-                                              : CommonFunc::getItemKindNameFromCategory(ItemKind::Avatar, category);
         return T::_(keyword ? "myHomeWarehouse#3551" : "myHomeWarehouse#3546", word) + LIST_COMMON_EXPLANATORY_TEXT();
-    }
     case WarehouseKind::Item: return T::_("myHomeWarehouse#3579");
-    case WarehouseKind::Interior: {
-        const std::string word = category <= 0
-                                     ? ITEM_KIND_INTERIOR_NAME()
-                                     : CommonFunc::getItemKindNameFromCategory(ItemKind::Interior, category);
+    case WarehouseKind::Interior:
         return T::_(keyword ? "myHomeWarehouse#3574" : "myHomeWarehouse#3569", word) +
                LIST_COMMON_EXPLANATORY_TEXT_INTERIOR_OBJECT();
-    }
     default: return {};
     }
 }
@@ -183,12 +211,29 @@ void setEnabled(GUI3DTextureBase& button, bool enabled) {
 
 } // namespace
 
-myHomeWarehouse::myHomeWarehouse()
-    : Popup({.frame = "",
-             .layer = LayerName::GUI,
-             .depth = 10,
-             .curtain = Curtain::None,
-             .entrance = Entrance::InPlace}) {}
+myHomeWarehouse::myHomeWarehouse(HomeScreen& home)
+    : Popup(
+          {.frame = "", .layer = LayerName::GUI, .depth = 10, .curtain = Curtain::None, .entrance = Entrance::InPlace}),
+      home_(home) {}
+
+template <class Hook, class... Args>
+void myHomeWarehouse::call(const Hook& hook, const Args&... args) {
+    if (!hook) return home_.notBuilt();
+    hook(args...);
+}
+
+void myHomeWarehouse::showTab(WarehouseKind tab) {
+    AppGameData& game = AppFunc::getGameData();
+    game.m_homeKind = HomeKind::Warehouse;
+    game.m_warehouseKind = tab;
+    home_.sceneNum = HomeScreen::SceneNum::WAREHOUSE;
+    open();
+    switch (this->tab()) {
+    case WarehouseKind::Gift: setScene(Scene::SetPresent, WarehouseKind::ALL, 0); break;
+    case WarehouseKind::Valuable: setScene(Scene::SetSavedItem, WarehouseKind::ALL, 0); break;
+    default: setScene(Scene::SetItem, WarehouseKind::ALL, 0); break;
+    }
+}
 
 void myHomeWarehouse::onStart() {
     Popup::onStart();
@@ -205,6 +250,14 @@ void myHomeWarehouse::onDestroy() {
 }
 
 // State
+
+Rect myHomeWarehouse::units(Rect rect) const {
+    return {origin_.x + rect.x, origin_.y + rect.y, rect.width, rect.height};
+}
+
+Rect myHomeWarehouse::pane(float width) const {
+    return units({paneRight - width, paneBottom, width, paneTop - paneBottom});
+}
 
 WarehouseKind myHomeWarehouse::tab() const {
     return AppFunc::getGameData().m_warehouseKind;
@@ -241,9 +294,8 @@ void myHomeWarehouse::setListSetting() {
         listConfIndex_ = static_cast<int>(found - configs.begin());
         return;
     }
-    const int filter = tab() == WarehouseKind::Avatar
-                           ? static_cast<int>(defaultAvatarFilter(AppFunc::getUserData().m_user.sex))
-                           : 0;
+    const int filter =
+        tab() == WarehouseKind::Avatar ? static_cast<int>(defaultAvatarFilter(AppFunc::getUserData().m_user.sex)) : 0;
     configs.push_back({.kind = kind, .optFilter = filter, .sort = Sort::UpdateTimeDesc});
     listConfIndex_ = static_cast<int>(configs.size()) - 1;
     isLoadFile = true;
@@ -351,7 +403,8 @@ void myHomeWarehouse::InitView(const View& view) {
     viewScene_ = ViewScene::None;
 
     view.frame("background", "window_slice01", view.part({0.369f, 0.5f}, {0.728f, 0.97f})).blocking();
-    listWindow_ = view.frame("listWindow", "window_slice02_0", Rect{36, 42, 772, 472});
+    origin_ = view.box().min();
+    listWindow_ = view.frame("listWindow", "window_slice02_0", units({38, 60, 768, 452}));
 
     std::vector<Tab> tabs;
     int selected = 0;
@@ -359,7 +412,7 @@ void myHomeWarehouse::InitView(const View& view) {
         if (each.kind == tab()) selected = static_cast<int>(tabs.size());
         tabs.push_back({fmt::format("tab{}", static_cast<int>(each.kind)), each.picture});
     }
-    tabs_ = view.add<TabStrip>("tabItem", tabs, Vec2{36, 566}, bind(&myHomeWarehouse::OnTab));
+    tabs_ = view.add<TabStrip>("tabItem", tabs, units({42, 560, 0, 0}).min(), bind(&myHomeWarehouse::OnTab));
     tabs_->select(selected);
     if (user.m_user.getTutorialFlg()) {
         for (std::size_t i = 0; i < std::size(topTabs); ++i) {
@@ -370,16 +423,14 @@ void myHomeWarehouse::InitView(const View& view) {
                        .atPoint(tabs_->tab(5).bounds().at({0, 1}), Anchor::UpperLeft)
                        .moved(-6, 10);
 
-    tabLeft_ = view.add<Scroller>("tabLeft", ScrollerStyle{.area = categoryPane, .background = "parts_047"});
-    grid_ = view.add<ItemGrid>("grid", ItemGridStyle{.area = {paneRight - itemPaneWidth, paneBottom, itemPaneWidth,
-                                                              paneTop - paneBottom},
-                                                     .pagePlace = {0.62f, 0.835f},
-                                                     .pageSpread = 0.065f});
+    tabLeft_ = view.add<Scroller>("tabLeft", ScrollerStyle{.area = units(categoryPane), .background = "parts_047"});
+    grid_ = view.add<ItemGrid>(
+        "grid", ItemGridStyle{.area = pane(itemPaneWidth), .pagePlace = {0.635f, 0.825f}, .pageSpread = 0.06f});
     grid_->makeCell = bind(&myHomeWarehouse::fillCell);
     grid_->onTap = bind(&myHomeWarehouse::OnListTap);
     grid_->onHold = bind(&myHomeWarehouse::OnListHold);
     grid_->onPage = bind(&myHomeWarehouse::pageTurned);
-    explainListText_ = view.text("explainListText", "", 46).atPoint({paneRight - itemPaneWidth / 2, 280});
+    explainListText_ = view.text("explainListText", "", 46).atPoint(pane(itemPaneWidth).at({0.5f, 0.5f}));
 
     buildTools(view);
     buildRightColumn(view);
@@ -388,17 +439,15 @@ void myHomeWarehouse::InitView(const View& view) {
 }
 
 void myHomeWarehouse::buildTools(const View& view) {
-    const float y = 0.835f;
-    const auto slot = [](int n) { return 0.2f + 0.092f * static_cast<float>(n - 1); };
+    const float y = 0.825f;
+    const auto slot = [](int n) { return toolSlots[n - 1]; };
     sortBtn_ = view.button("sortBtn", "button_sort_des", bind(&myHomeWarehouse::OnSort)).at(slot(1), y).sound("tap");
     giftSortBtn_ = view.button("giftSortBtn", "button_454_0", bind(&myHomeWarehouse::OnGiftSort)).at(slot(1), y);
     filAvatarBtn_ = view.button("filAvatarBtn", "button_441", bind(&myHomeWarehouse::OnAvatarFilter)).at(slot(2), y);
     filGiftBtn_ = view.button("filGiftBtn", "button_441", bind(&myHomeWarehouse::OnGift)).at(slot(2), y);
     filSeedBtn_ = view.button("filSeedBtn", "button_431", bind(&myHomeWarehouse::OnFilter, 0)).at(slot(2), y);
-    filProduceBtn_ =
-        view.button("filProduceBtn", "button_432", bind(&myHomeWarehouse::OnFilter, 1)).at(slot(3), y);
-    pictureBookBtn_ =
-        view.button("pictureBookBtn", "button_449", bind(&myHomeWarehouse::OnPictureBook)).at(slot(3), y);
+    filProduceBtn_ = view.button("filProduceBtn", "button_432", bind(&myHomeWarehouse::OnFilter, 1)).at(slot(3), y);
+    pictureBookBtn_ = view.button("pictureBookBtn", "button_449", bind(&myHomeWarehouse::OnPictureBook)).at(slot(3), y);
     keywordBtn_ = view.button("keywordBtn", "button_408_2", bind(&myHomeWarehouse::OnKeyword)).at(slot(4), y);
     for (auto* button : {&sortBtn_, &giftSortBtn_, &filAvatarBtn_, &filGiftBtn_, &filSeedBtn_, &filProduceBtn_,
                          &pictureBookBtn_, &keywordBtn_}) {
@@ -418,40 +467,46 @@ void myHomeWarehouse::buildRightColumn(const View& view) {
                         .moved(-8, -8)
                         .sound("tap");
     auto& marriageBtn =
-        view.button("marriageBtn", "button_295", goToFriendList).leftOf(farmBtn, 6).sound("tap");
-    capacityBg_ = view.picture("capacityBg", "parts_180").at(0.865f, 0.8f).hidden();
-    capacity_ = view.text("capacity", "", 40).on(*capacityBg_).fitted(0.9f * capacityBg_->width());
+        view.button("marriageBtn", "button_295", [] { goToFriendList(); }).leftOf(farmBtn, 6).sound("tap");
+    capacityBg_ = view.picture("capacityBg", "parts_180").at(0.865f, 0.835f).hidden();
+    capacity_ =
+        view.text("capacity", T::_("myHomeWarehouse#1750"), 40).on(*capacityBg_).fitted(0.9f * capacityBg_->width());
     capacity_->hide();
 
     const float left = 0.808f, right = 0.922f, middle = 0.865f;
+    // Bottom up, clear of the menu button in the corner.
+    const float shopsY = 0.27f, addY = 0.385f, actionY = 0.5f, saleY = 0.615f, noteY = 0.715f;
     noChargeShopBtn_ = view.button("noChargeShopBtn", "button_225", [] { goToShop(ShopKind::NoCharge); })
-                           .at(left, 0.09f)
+                           .at(left, shopsY)
                            .sound("tap");
     chargeShopBtn_ =
-        view.button("chargeShopBtn", "button_168", [] { goToShop(ShopKind::Charge); }).at(right, 0.09f).sound("tap");
+        view.button("chargeShopBtn", "button_168", [] { goToShop(ShopKind::Charge); }).at(right, shopsY).sound("tap");
     warehouseAddBtn_ = view.button("warehouseAddBtn", "button_cmd_018", bind(&myHomeWarehouse::OnWarehouseAddBtn))
-                           .at(middle, 0.215f)
+                           .at(middle, addY)
                            .sound("tap");
-    clothesBtn_ = view.button("clothesBtn", "button_257", bind(&myHomeWarehouse::OnClothes)).at(middle, 0.34f);
-    saleBtn_ = view.button("saleBtn", "button_343", bind(&myHomeWarehouse::OnSale)).at(middle, 0.465f).sound("tap");
-    backBtn_ = view.button("backBtn", "button_346", bind(&myHomeWarehouse::OnBack)).at(middle, 0.215f).sound("back");
-    dependBtn_ = view.button("dependBtn", "button_345", bind(&myHomeWarehouse::OnDepend)).at(middle, 0.34f).sound("tap");
-    explainSaleBG_ = view.picture("explainSaleBG", "parts_157").at(middle, 0.56f);
+    clothesBtn_ = view.button("clothesBtn", "button_257", bind(&myHomeWarehouse::OnClothes)).at(middle, actionY);
+    saleBtn_ = view.button("saleBtn", "button_343", bind(&myHomeWarehouse::OnSale)).at(middle, saleY).sound("tap");
+    backBtn_ = view.button("backBtn", "button_346", bind(&myHomeWarehouse::OnBack)).at(middle, addY).sound("back");
+    dependBtn_ =
+        view.button("dependBtn", "button_345", bind(&myHomeWarehouse::OnDepend)).at(middle, actionY).sound("tap");
+    explainSaleBG_ = view.picture("explainSaleBG", "parts_157").at(middle, noteY);
     explainSale_ = view.text("explainSale", "", 40).on(*explainSaleBG_).fitted(0.86f * explainSaleBG_->width());
 
-    bundleBtn_ = view.button("bundleBtn", "button_429", bind(&myHomeWarehouse::OnBundle)).at(left, 0.34f).sound("tap");
-    chooseBtn_ = view.button("chooseBtn", "button_430", bind(&myHomeWarehouse::OnChoose)).at(right, 0.34f).sound("tap");
-    longBundleBtn_ =
-        view.button("longBundleBtn", "button_256", bind(&myHomeWarehouse::OnLongBundle)).at(middle, 0.34f).sound("tap");
+    bundleBtn_ =
+        view.button("bundleBtn", "button_429", bind(&myHomeWarehouse::OnBundle)).at(left, actionY).sound("tap");
+    chooseBtn_ =
+        view.button("chooseBtn", "button_430", bind(&myHomeWarehouse::OnChoose)).at(right, actionY).sound("tap");
+    longBundleBtn_ = view.button("longBundleBtn", "button_256", bind(&myHomeWarehouse::OnLongBundle))
+                         .at(middle, actionY)
+                         .sound("tap");
     chooseDecideBtn_ = view.button("chooseDecideBtn", "button_345", bind(&myHomeWarehouse::OnChooseDecide))
-                           .at(middle, 0.34f)
+                           .at(middle, actionY)
                            .sound("tap");
     chooseBackBtn_ =
-        view.button("chooseBackBtn", "button_346", bind(&myHomeWarehouse::OnChooseBack)).at(middle, 0.215f).sound("back");
-    explainPresent_ = view.picture("explainPresent", "parts_124_0").at(middle, 0.56f);
-    explainChooseBG_ = view.picture("explainChooseBG", "parts_192").at(middle, 0.56f);
-    explainChoose_ =
-        view.text("explainChoose", "", 40).on(*explainChooseBG_).fitted(0.86f * explainChooseBG_->width());
+        view.button("chooseBackBtn", "button_346", bind(&myHomeWarehouse::OnChooseBack)).at(middle, addY).sound("back");
+    explainPresent_ = view.picture("explainPresent", "parts_124_0").at(middle, noteY);
+    explainChooseBG_ = view.picture("explainChooseBG", "parts_192").at(middle, noteY);
+    explainChoose_ = view.text("explainChoose", "", 40).on(*explainChooseBG_).fitted(0.86f * explainChooseBG_->width());
 
     if (tutorial) {
         for (auto* button : {&chargeShopBtn_, &noChargeShopBtn_, &warehouseAddBtn_}) (*button)->setEnabled(false);
@@ -511,8 +566,7 @@ void myHomeWarehouse::setToolButtons() {
     filGiftBtn_->show(kind == Gift);
     giftSortBtn_->show(kind == Gift);
     // Beside the filters where there are some.
-    const float slot = kind == Crop || kind == Avatar ? 4 : 2;
-    keywordBtn_->at(0.2f + 0.092f * (slot - 1), 0.835f);
+    keywordBtn_->at(toolSlots[kind == Crop || kind == Avatar ? 3 : 1], 0.825f);
     keywordBtn_->changeFaces(keyword_.empty() ? "button_408_2" : "button_408_1");
     if (isItemTab() && kind != Item) sortBtn_->changeFaces(gridSortPicture(listConf().sort));
     if (kind == Crop) {
@@ -552,8 +606,8 @@ void myHomeWarehouse::setItemList(bool isListRecreate) {
     const WarehouseKind kind = tab();
     const bool fullWidth = kind == WarehouseKind::Item;
     const float width = fullWidth ? fullPaneWidth : itemPaneWidth;
-    grid_->reshape({paneRight - width, paneBottom, width, paneTop - paneBottom}, fullWidth ? 5 : 4, 3, false);
-    explainListText_->atPoint({paneRight - width / 2, 280});
+    grid_->reshape(pane(width), fullWidth ? 5 : 4, 3, false);
+    explainListText_->atPoint(pane(width).centre());
 
     if (isListRecreate) {
         cells_.collect(user, user.m_itemIdx,
@@ -566,8 +620,9 @@ void myHomeWarehouse::setItemList(bool isListRecreate) {
         if ((avatarFilter_->value & 28) == 28) avatarFilter_->value = 29;
     }
     const int category = kind == WarehouseKind::Item ? -1 : categoryOfTab();
-    const auto& listed = user.m_itemIdx.setActiveList({itemKind(), category, kind == WarehouseKind::Item ? 0 : listConf().optFilter},
-                                                      kind == WarehouseKind::Item ? Sort::UpdateTimeDesc : listConf().sort);
+    const auto& listed =
+        user.m_itemIdx.setActiveList({itemKind(), category, kind == WarehouseKind::Item ? 0 : listConf().optFilter},
+                                     kind == WarehouseKind::Item ? Sort::UpdateTimeDesc : listConf().sort);
     shown_ = cells_.matching(listed, keyword_);
     saleCounts_.assign(shown_.size(), 0);
 
@@ -603,7 +658,6 @@ void myHomeWarehouse::fillCell(GUI3DTextureBase& cell, int position) {
         return fillSavedRow(cell, position);
     }
     const GridCell& info = cells_.at(grelo::at(shown_, position));
-    cell.onTap(bind(&myHomeWarehouse::OnListTap, position));
     const View card = cell.inside();
     const ItemKind pictureKind = info.kind == ItemKind::Crop ? cropPictureKind(info.rank) : info.kind;
     card.item("picture", pictureKind, info.itemId).sized(0.8f * card.width(), 0.8f * card.height()).at(0.5f, 0.54f);
@@ -628,7 +682,7 @@ void myHomeWarehouse::fillCell(GUI3DTextureBase& cell, int position) {
         .shown(cursorTab_ == tab() && cursorId_ == position && viewScene_ == ViewScene::None);
     auto& saleBG = card.picture("listSaleBG", "parts_158").at(0.5f, 0.5f);
     saleBG.fitted(card.size() * 0.9f);
-    card.text("listSaleText", "", 44).outlined().on(saleBG);
+    saleBG.inside().text("listSaleText", T::_("myHomeWarehouse#3473"), 40).outlined().at(0.5f, 0.5f);
     saleBG.hide();
 }
 
@@ -636,9 +690,8 @@ void myHomeWarehouse::fillCell(GUI3DTextureBase& cell, int position) {
 
 void myHomeWarehouse::setPresentList() {
     const AppUserData& user = AppFunc::getUserData();
-    grid_->reshape({paneRight - fullPaneWidth, paneBottom, fullPaneWidth, paneTop - paneBottom}, 1,
-                   presentsPerPage, true);
-    explainListText_->atPoint({paneRight - fullPaneWidth / 2, 280});
+    grid_->reshape(pane(fullPaneWidth), 1, presentsPerPage, true);
+    explainListText_->atPoint(pane(fullPaneWidth).centre());
     itemGiftInfos_.clear();
     for (std::size_t i = 0; i < user.m_gift.size(); ++i) {
         if (giftFilter_->passes(giftFilterBit(user.m_gift[i].kind))) itemGiftInfos_.push_back(static_cast<int>(i));
@@ -660,9 +713,8 @@ void myHomeWarehouse::setPresentList() {
 }
 
 void myHomeWarehouse::setSavedItemList() {
-    grid_->reshape({paneRight - fullPaneWidth, paneBottom, fullPaneWidth, paneTop - paneBottom}, 1,
-                   presentsPerPage, true);
-    explainListText_->atPoint({paneRight - fullPaneWidth / 2, 280});
+    grid_->reshape(pane(fullPaneWidth), 1, presentsPerPage, true);
+    explainListText_->atPoint(pane(fullPaneWidth).centre());
     grid_->show(AppFunc::getUserData().m_savedItem.size(), pendingPage_);
     pendingPage_ = grid_->pageNum();
     if (grid_->cells().empty()) explainListText_->ChangeText(T::_("myHomeWarehouse#4006"));
@@ -687,11 +739,11 @@ void myHomeWarehouse::fillPresentRow(GUI3DTextureBase& row, int position) {
     const AppUserData& user = AppFunc::getUserData();
     const int index = grelo::at(itemGiftInfos_, position);
     const UserGift& gift = grelo::at(user.m_gift, index);
-    row.onTap(bind(&myHomeWarehouse::OnListTap, position));
     const View card = row.inside();
     rowTexts(card, gift.kind, gift.itemId, gift.num, gift.explain);
     const DateParts limit = CommonFunc::splitDateTime(gift.limitDttm);
-    card.text("listTime", T::_("myHomeWarehouse#3774", limit.year, limit.month, limit.day, limit.hour, limit.minute), 30)
+    card.text("listTime", T::_("myHomeWarehouse#3774", limit.year, limit.month, limit.day, limit.hour, limit.minute),
+              30)
         .at(0.97f, 0.5f, Anchor::MiddleRight);
     const bool chosen = std::ranges::find(chooseGiftIdxs_, gift.idx) != chooseGiftIdxs_.end();
     card.picture("listCheckBox", chosen ? "parts_156_1" : "parts_156_0")
@@ -701,7 +753,6 @@ void myHomeWarehouse::fillPresentRow(GUI3DTextureBase& row, int position) {
 
 void myHomeWarehouse::fillSavedRow(GUI3DTextureBase& row, int position) {
     const UserSavedItem& saved = grelo::at(AppFunc::getUserData().m_savedItem, position);
-    row.onTap(bind(&myHomeWarehouse::OnListTap, position));
     rowTexts(row.inside(), saved.kind, saved.itemId, saved.num, saved.text);
 }
 
@@ -873,8 +924,8 @@ void myHomeWarehouse::OnPictureBook() {
     pendingPage_ = 0;
     clearKeyword(false);
     ListConfig& conf = listConf();
-    if (pictureBookCheck_ && (conf.sort == Sort::UpdateTimeDesc || conf.sort == Sort::ItemNum ||
-                              conf.sort == Sort::LockItem)) {
+    if (pictureBookCheck_ &&
+        (conf.sort == Sort::UpdateTimeDesc || conf.sort == Sort::ItemNum || conf.sort == Sort::LockItem)) {
         conf.sort = Sort::RareDesc;
     }
     SetList(true);
@@ -911,12 +962,10 @@ void myHomeWarehouse::OnListTap(int position) {
             setRightButtonAndText();
             return;
         }
-        if (!host.openPresent) return showError(T::_("ClosedScene#1"));
-        return host.openPresent(grelo::at(itemGiftInfos_, position), gift.sendUId);
+        return call(host.openPresent, grelo::at(itemGiftInfos_, position), gift.sendUId);
     }
     if (kind == WarehouseKind::Valuable) {
-        if (!host.openSavedItem) return showError(T::_("ClosedScene#1"));
-        return host.openSavedItem(position);
+        return call(host.openSavedItem, position);
     }
     const GridCell& cell = cells_.at(grelo::at(shown_, position));
     if (viewScene_ == ViewScene::SelectSale) {
@@ -933,15 +982,13 @@ void myHomeWarehouse::OnListTap(int position) {
     if (pictureBookCheck_ && kind == WarehouseKind::Avatar) {
         const auto& dictionary = appManager().ItemDictionaryData;
         if (const auto* route = dictionary.usable(ItemKind::Avatar, cell.itemId, CommonFunc::getServerRequestTime())) {
-            if (!host.openItem) return showError(T::_("ClosedScene#1"));
-            return host.openItem({cell, kind, route->obtainableId, route->gacha_id, true});
+            return call(host.openItem, WarehouseHost::ItemTap{cell, kind, route->obtainableId, route->gacha_id, true});
         }
         loading_.stop();
         loading_ = start(fetchDictionary(position));
         return;
     }
-    if (!host.openItem) return showError(T::_("ClosedScene#1"));
-    host.openItem({cell, kind});
+    call(host.openItem, WarehouseHost::ItemTap{cell, kind});
 }
 
 Task myHomeWarehouse::fetchDictionary(int position) {
@@ -960,8 +1007,8 @@ Task myHomeWarehouse::fetchDictionary(int position) {
                            .otherwise(T::_("myHomeWarehouse#6105"));
     if (reply["dic_data"]) dictionary.store(ItemKind::Avatar, reply["dic_data"]);
     const auto* route = dictionary.usable(ItemKind::Avatar, cell.itemId, CommonFunc::getServerRequestTime());
-    if (!host.openItem) co_return showError(T::_("ClosedScene#1"));
-    host.openItem({cell, WarehouseKind::Avatar, route ? route->obtainableId : -1, route ? route->gacha_id : -1, true});
+    call(host.openItem, WarehouseHost::ItemTap{cell, WarehouseKind::Avatar, route ? route->obtainableId : -1,
+                                               route ? route->gacha_id : -1, true});
 }
 
 void myHomeWarehouse::refreshSaleMarks() {
@@ -1051,8 +1098,7 @@ void myHomeWarehouse::OnDepend() {
         sale.pieces += count;
         sale.money += static_cast<std::int64_t>(count) * CommonFunc::getItemSaleVale(priced, cell.itemId);
     }
-    if (!host.sell) return showError(T::_("ClosedScene#1"));
-    host.sell(sale);
+    call(host.sell, sale);
 }
 
 void myHomeWarehouse::OnChoose() {
@@ -1066,18 +1112,15 @@ void myHomeWarehouse::OnChooseBack() {
 }
 
 void myHomeWarehouse::OnChooseDecide() {
-    if (!host.receiveChosen) return showError(T::_("ClosedScene#1"));
-    host.receiveChosen(chooseGiftIdxs_);
+    call(host.receiveChosen, chooseGiftIdxs_);
 }
 
 void myHomeWarehouse::OnBundle() {
-    if (!host.receivePage) return showError(T::_("ClosedScene#1"));
-    host.receivePage(grid_->pageNum());
+    call(host.receivePage, grid_->pageNum());
 }
 
 void myHomeWarehouse::OnLongBundle() {
-    if (!host.receiveSavedPage) return showError(T::_("ClosedScene#1"));
-    host.receiveSavedPage(grid_->pageNum());
+    call(host.receiveSavedPage, grid_->pageNum());
 }
 
 void myHomeWarehouse::OnWarehouseAddBtn() {
@@ -1100,10 +1143,8 @@ void myHomeWarehouse::afterExtension() {
 
 void myHomeWarehouse::OnClothes() {
     playSE("tap");
-    AppFunc::getGameData().m_homeKind = HomeKind::Clothes;
-    if (!host.openClothes) return showError(T::_("ClosedScene#1"));
-    Hide();
-    host.openClothes();
+    setActive(false);
+    home_.showClothes();
 }
 
 } // namespace grelo

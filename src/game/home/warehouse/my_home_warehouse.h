@@ -14,14 +14,15 @@
 namespace grelo {
 
 class AddWarehouseWnd;
+class HomeScreen;
 class FlagFilter;
 class ItemGrid;
 class KeyboardInput;
 class Scroller;
 class TabStrip;
 
-/// What the warehouse hands to the pop-ups that act on what it lists. Until a pop-up exists, its callback is empty
-/// and the warehouse says that the screen is not built.
+/// What the warehouse hands to the pop-ups that act on what it lists; whoever builds one sets its callback. Until
+/// then the callback is empty and the warehouse says that the screen is not built.
 struct WarehouseHost {
     /// A cell of a held-item tab, or of the picture book with where the item can be had (-1, -1 for none).
     struct ItemTap {
@@ -51,7 +52,6 @@ struct WarehouseHost {
     Callback<int> receiveSavedPage;
     Callback<const std::vector<std::int64_t>&> receiveChosen;
     Callback<const Sale&> sell;
-    Action openClothes;
 };
 
 /// The warehouse of the home scene: everything the player holds, by tab, with the gift box and the saved valuables.
@@ -62,12 +62,15 @@ public:
     enum class Scene { SetItem = 0, SetPresent = 6, SetSavedItem = 8, Update = 13 };
     enum class ViewScene { None, SelectSale, SelectReceive };
 
-    myHomeWarehouse();
+    explicit myHomeWarehouse(HomeScreen& home);
 
+    /// Opens at that tab, fetching everything, as the room and the other scenes ask.
+    void showTab(WarehouseKind tab);
     /// Reloads from `scene`, asking for `kind`, and shows `page` if it still exists. Open the screen with `open`;
     /// an open screen starts at once.
     void setScene(Scene scene, WarehouseKind kind, int page);
-    /// Lays the shown tab out again; with `isListRecreate` from the store's lists, else only filtered, sorted and paged.
+    /// Lays the shown tab out again; with `isListRecreate` from the store's lists, else only filtered, sorted and
+    /// paged.
     void SetList(bool isListRecreate);
 
     int pageNum() const;
@@ -83,6 +86,10 @@ public:
     WarehouseHost host;
 
 private:
+    /// Tells that the pop-up's screen is not built, when it is not.
+    template <class Hook, class... Args>
+    void call(const Hook& hook, const Args&... args);
+
     struct TabRow;
 
     void onStart() override;
@@ -97,6 +104,10 @@ private:
     Task lock(int position);
     Task fetchDictionary(int position);
 
+    /// From design units measured from the screen's lower left corner.
+    Rect units(Rect rect) const;
+    /// The list's pane, as wide as the tab needs.
+    Rect pane(float width) const;
     WarehouseKind tab() const;
     bool isItemTab() const;
     ItemKind itemKind() const;
@@ -147,6 +158,8 @@ private:
     void OnClothes();
     void pageTurned();
 
+    HomeScreen& home_;
+    Vec2 origin_{};
     // Settings kept on the device, held by index so that a later entry cannot leave a stale reference.
     FileControler<ListConfigContainer> fileCtrl;
     bool isLoadFile = false;

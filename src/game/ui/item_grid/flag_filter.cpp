@@ -19,9 +19,9 @@ FlagFilter::FlagFilter(FlagFilterForm form)
 
 FlagFilterForm FlagFilter::avatarForm() {
     constexpr float frame = 1.2f;
-    return {.toggles = {{"manBtn", 4, "button_387", placeIn(-0.35f, 0.35f, frame)},
-                        {"womanBtn", 8, "button_386", placeIn(0, 0.35f, frame)},
-                        {"commonBtn", 16, "button_450", placeIn(0.35f, 0.35f, frame), 2, 3}},
+    return {.toggles = {{"manBtn", 4, placeIn(-0.35f, 0.35f, frame), "button_387_0", "button_387_2"},
+                        {"womanBtn", 8, placeIn(0, 0.35f, frame), "button_386_0", "button_386_2"},
+                        {"commonBtn", 16, placeIn(0.35f, 0.35f, frame), "button_450_2", "button_450_3"}},
             .size = {0.4845f, 0.567492f},
             .answerY = placeIn(0, -0.28f, frame).y,
             .bulkY = placeIn(0, 0.05f, frame).y,
@@ -30,14 +30,14 @@ FlagFilterForm FlagFilter::avatarForm() {
 
 FlagFilterForm FlagFilter::giftForm() {
     constexpr float frame = 1.5f;
-    return {.toggles = {{"avatarBtn", 4, "button_434", placeIn(-0.35f, 0.5f, frame)},
-                        {"objBtn", 8, "button_435", placeIn(0, 0.5f, frame)},
-                        {"interiorBtn", 16, "button_436", placeIn(0.35f, 0.5f, frame)},
-                        {"cropBtn", 32, "button_432", placeIn(-0.35f, 0.3f, frame)},
-                        {"goldBtn", 64, "button_437", placeIn(0, 0.3f, frame)},
-                        {"ticketBtn", 128, "button_438", placeIn(0.35f, 0.3f, frame)},
-                        {"itemBtn", 256, "button_439", placeIn(-0.35f, 0.1f, frame)},
-                        {"moneyByn", 512, "button_442", placeIn(0, 0.1f, frame)}},
+    return {.toggles = {{"avatarBtn", 4, placeIn(-0.35f, 0.5f, frame), "button_434_0", "button_434_2"},
+                        {"objBtn", 8, placeIn(0, 0.5f, frame), "button_435_0", "button_435_2"},
+                        {"interiorBtn", 16, placeIn(0.35f, 0.5f, frame), "button_436_0", "button_436_2"},
+                        {"cropBtn", 32, placeIn(-0.35f, 0.3f, frame), "button_432_0", "button_432_2"},
+                        {"goldBtn", 64, placeIn(0, 0.3f, frame), "button_437_0", "button_437_2"},
+                        {"ticketBtn", 128, placeIn(0.35f, 0.3f, frame), "button_438_0", "button_438_2"},
+                        {"itemBtn", 256, placeIn(-0.35f, 0.1f, frame), "button_439_0", "button_439_2"},
+                        {"moneyByn", 512, placeIn(0, 0.1f, frame), "button_442_0", "button_442_2"}},
             .size = {0.605625f, 0.709365f},
             .answerY = placeIn(0, -0.47f, frame).y,
             .bulkY = placeIn(0, -0.2f, frame).y,
@@ -63,7 +63,7 @@ void FlagFilter::InitView(const View& view) {
     toggles_.clear();
     for (std::size_t i = 0; i < form_.toggles.size(); ++i) {
         const FilterToggle& toggle = form_.toggles[i];
-        auto& button = view.picture(toggle.name, toggle.picture + "_0").at(toggle.place.x, toggle.place.y);
+        auto& button = view.picture(toggle.name, toggle.chosen).at(toggle.place.x, toggle.place.y);
         button.onTap(bind(&FlagFilter::OnToggle, static_cast<int>(i))).silent();
         toggles_.emplace_back(button);
     }
@@ -80,7 +80,7 @@ void FlagFilter::showToggles() {
     for (std::size_t i = 0; i < toggles_.size() && i < form_.toggles.size(); ++i) {
         const FilterToggle& toggle = form_.toggles[i];
         const bool chosen = isChosen(toggle.flag);
-        toggles_[i]->changeFaces(fmt::format("{}_{}", toggle.picture, chosen ? toggle.chosenFace : toggle.notChosenFace));
+        toggles_[i]->changeFaces(chosen ? toggle.chosen : toggle.notChosen);
     }
 }
 

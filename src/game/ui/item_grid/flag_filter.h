@@ -11,12 +11,10 @@ namespace grelo {
 struct FilterToggle {
     std::string name;
     int flag;
-    /// "button_387" shows button_387_0 while chosen and button_387_2 while not, unless `chosenFace` says otherwise.
-    std::string picture;
     /// In fractions of the window.
     Vec2 place;
-    int chosenFace = 0;
-    int notChosenFace = 2;
+    std::string chosen;
+    std::string notChosen;
 };
 
 struct FlagFilterForm {

@@ -12,8 +12,8 @@ ItemGrid::ItemGrid(const View& view, ItemGridStyle style) : view_(view), style_(
 void ItemGrid::build() {
     view_.clear();
     list_ = view_.add<Scroller>("list", ScrollerStyle{.area = style_.area});
-    const PagerStyle paging{.perPage = perPage(), .place = style_.pagePlace, .spread = style_.pageSpread,
-                            .fontSize = 58, .repeats = true};
+    const PagerStyle paging{
+        .perPage = perPage(), .place = style_.pagePlace, .spread = style_.pageSpread, .fontSize = 58, .repeats = true};
     pager_ = view_.add<Pager>("pager", paging, bind(&ItemGrid::turned));
     cells_.clear();
 }
@@ -52,7 +52,9 @@ void ItemGrid::layout() {
         const int ordinal = static_cast<int>(position - first);
         const int column = ordinal % style_.columns;
         const int row = ordinal / style_.columns;
-        auto& cell = list_->content().picture(fmt::format("cell{}", ordinal), style_.cellPicture).blocking();
+        auto& cell = list_->content().picture(fmt::format("cell{}", ordinal),
+                                              style_.asRows ? style_.rowPicture : style_.cellPicture);
+        cell.blocking();
         const float scale = width / cell.width();
         cell.scaled(scale).at(0, 1, Anchor::UpperLeft).moved(column * width, -row * cell.height());
         const int index = static_cast<int>(position);

@@ -20,6 +20,7 @@ struct ItemGridStyle {
     std::string cellPicture = "item_s";
     /// Each entry is one row of the pane's width, `rows` to a page, instead of a cell.
     bool asRows = false;
+    std::string rowPicture = "parts_044";
     /// How long a cell must be held for `onHold`.
     float holdSeconds = 1.5f;
     /// Dragging the pane ends the hold, so that a slow drag does not count as one.
