@@ -15,6 +15,7 @@
 #include "game/data/master/item_texts.h"
 #include "game/data/master/item_values.h"
 #include "game/data/user_status.h"
+#include "game/friends/bonus/friend_bonus_result_popup.h"
 #include "game/home/home_screen.h"
 #include "game/house/upgrade_window.h"
 #include "game/net/command.h"
@@ -373,6 +374,15 @@ Task myHomeWarehouse::fetchPresents() {
     presentFriendUsers_.clear();
     if (reply["friends"]) setFriendUsers(presentFriendUsers_, reply["friends"]);
     if (reply["ticekt_num"]) user.m_algt = reply["ticekt_num"].asInt(user.m_algt);
+    if (reply["friend_bonus_result"]) {
+        const FriendBonusAggregateResultInfo bonus = readFriendBonusResult(reply["friend_bonus_result"]);
+        if (bonus.reward_qty > 0 && home_.windows.friendBonusAggregateResultPopup) {
+            auto& popup = *home_.windows.friendBonusAggregateResultPopup;
+            popup.setActive(true);
+            popup.setInfo(bonus);
+            popup.Rise();
+        }
+    }
 }
 
 Task myHomeWarehouse::fetchSavedItems() {
