@@ -31,7 +31,9 @@ void FountainIconPopup::openFor(int userId, int objectId, Action action) {
 void FountainIconPopup::InitView(const View& view) {
     const AppGameData& game = AppFunc::getGameData();
     const AppItem& coin = game.getItemData(game.getFountainObjectData(objectId_).coin_id);
-    view.text("itemName", coin.name, 52).at(0.5f, 0.95f, Anchor::UpperCenter).fitted(0.9f * view.width());
+    view.text("itemName", coin.name.empty() ? T::_("FountainConfirm#193") : coin.name, 52)
+        .at(0.5f, 0.95f, Anchor::UpperCenter)
+        .fitted(0.9f * view.width());
     view.item("itemImg", ItemKind::Item, coin.id).at(0.5f, 0.72f).sized(120, 120);
     const char* explain = action_ == Action::Request        ? "FountainIconPopup#FriendRequest"
                           : action_ == Action::ReplyRequest ? "FountainIconPopup#FriendReplyRequest"

@@ -8,7 +8,9 @@
 #include "game/friends/friend_base.h"
 #include "game/friends/search/fountain_icon_popup.h"
 #include "game/friends/search/friend_search_entry.h"
+#include "game/menu/short_menu_func.h"
 #include "game/net/command.h"
+#include "game/ui/app_manager.h"
 #include "game/ui/kit/scroller.h"
 #include "game/ui/messages.h"
 
@@ -77,6 +79,13 @@ void FriendSearch::InitView(const View& view) {
     auto& back = headerButton(view, "backBtn", "button_295", bind(&FriendSearch::OnBack), nullptr);
     auto& reply = headerButton(view, "applyReplyBtn", "button_263", bind(&FriendSearch::OnApplyReply), &back);
     headerButton(view, "entryBtn", "button_305", bind(&FriendSearch::OnEntry), &reply);
+    const auto& banners = appManager().bannerInfoList;
+    const bool hasSns =
+        std::ranges::any_of(banners, [](const BannerInfo& banner) { return banner.link == LinkKind::WebViewSns; });
+    view.button("snsBtn", "button_b003", bind([] { ShortMenuFunc::setBanner(-1, true); }))
+        .at(0, 1, Anchor::UpperLeft)
+        .sound("tap")
+        .shown(hasSns);
     confirmIcon_ = view.picture("confirmIcon", "icon_015").on(reply, 0.05f, 0.9f).hidden();
     auto& belt = view.picture("listBelt", "parts_128_1").at(0.5f, 0.8145f);
     view.picture("listTitle", "parts_129_1").on(belt);

@@ -146,7 +146,26 @@ void FriendSearchEntry::InitView(const View& view) {
                     .at(0.0504f, 0.5044f, Anchor::LowerLeft);
     auto& stanceField = view.picture("kStateBG", "parts_138").rightOf(*kStateBtn, 8).scaled(0.7f, 1);
     stanceField.onTap(bind(&FriendSearchEntry::OnEditKState)).sound("tap");
-    kStateObj = view.text("kStateObj", "", 40).on(stanceField).fitted(0.9f * stanceField.width());
+    kStateObj = view.text("kStateObj", "", 40).on(stanceField);
+    kStateWidth = std::min(0.9f * stanceField.width(),
+                           view.text("kStateRef", T::_("FriendSearchEntry#1505"), 40).hidden().width());
+    kStateWidthAfterPick = std::min(0.9f * stanceField.width(),
+                                    view.text("kStateRefPicked", T::_("FriendSearchEntry#1001"), 40).hidden().width());
+    kStateObj->fitted(kStateWidth);
+    // Built for completeness of the conditions, and kept out of sight: their values pass through unchanged.
+    const Line hiddenLines[] = {
+        {Field::TotalAssets, "button_278", "totalAssets", 0.09f, 0.5945f, "FriendSearchEntry#627"},
+        {Field::DivorceNum, "button_279", "divorceNum", 0.5225f, 0.5945f, "FriendSearchEntry#653"},
+    };
+    for (const Line& line : hiddenLines) {
+        const View hidden = view.group(std::string(line.name) + "Group");
+        auto& label =
+            hidden
+                .faces(std::string(line.name) + "Btn", {std::string(line.label) + "_0", std::string(line.label) + "_1"})
+                .at(line.x, line.y, Anchor::LowerLeft);
+        hidden.text(std::string(line.name) + "Text", T::_(line.note), 36).rightOf(label, 8);
+        hidden.show(false);
+    }
     view.button("searchBtn", "button_448", bind(&FriendSearchEntry::OnSearch))
         .at(0.7108f, 0.435f, Anchor::MiddleLeft)
         .sound("tap");
@@ -226,6 +245,7 @@ void FriendSearchEntry::OnEditKState() {
 void FriendSearchEntry::takeStance(int stance) {
     tempkState = std::to_string(stance);
     refresh();
+    kStateObj->fitted(kStateWidthAfterPick);
 }
 
 void FriendSearchEntry::store() {

@@ -47,6 +47,9 @@ private:
     std::array<Handle<GUI3DTextBase>, 7> entryTexts_;
     std::array<Handle<GUI3DTextureBase>, 7> labels_;
     Handle<GUI3DTextBase> kStateObj;
+    /// The widths that a stance name may take before it shrinks.
+    float kStateWidth = 0;
+    float kStateWidthAfterPick = 0;
     Handle<GUI3DTextureBase> kStateBtn;
     Handle<KeyboardInput> keyBoard;
     Field editing_ = Field::FarmLevel;

@@ -55,7 +55,12 @@ UserRow UserRow::of(const SimpleUserData& user) {
 void UserListPage::buildList(const View& view, const char* emptyKey) {
     emptyKey_ = emptyKey;
     const Rect area = view.part({0.5f, 0.433f}, {0.75182f, 0.66925f});
-    list_ = view.add<Scroller>("List", ScrollerStyle{.area = area, .background = "parts_009_0"});
+    // A mark shows once 0.3 of a row lies beyond the band; a press that wandered is a tap again within a tenth of the
+    // screen's height.
+    list_ = view.add<Scroller>("List", ScrollerStyle{.area = area,
+                                                     .background = "parts_009_0",
+                                                     .markSlack = 0.3f * kRowHeight,
+                                                     .tapReach = 0.1f * view.height()});
     explainListText_ = view.text("explainListText", "", 52).atPoint(area.centre());
     leftBtn_ = view.button("leftBtn", "button_259", bind(&UserListPage::OnPageBtn, -1)).at(0.076f, 0.46f).hidden();
     rightBtn_ = view.button("rightBtn", "button_260", bind(&UserListPage::OnPageBtn, 1)).at(0.924f, 0.46f).hidden();
