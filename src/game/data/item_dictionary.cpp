@@ -1,7 +1,7 @@
 #include "game/data/item_dictionary.h"
 
-#include "game/core/dates.h"
 #include "engine/io/fields.h"
+#include "game/core/dates.h"
 
 namespace grelo {
 

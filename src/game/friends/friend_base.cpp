@@ -6,6 +6,7 @@
 #include "game/couple/marriage_status_popup.h"
 #include "game/couple/pending_divorce_popup.h"
 #include "game/couple/proposal/proposal_popups.h"
+#include "game/couple/wedding/propose_show.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/friends/arrivals/check_friend_popup.h"
@@ -68,6 +69,8 @@ void FriendBase::onStart() {
     friendUserPopup_ = gui.spawn<UserCard>("FriendUserPopup", UserCard::Host{.popups = gui});
     const Action reopen = bind(&FriendBase::ResetKindScene);
     const Action reload = goTo("Friend");
+    const Handle<ProposeResult> proposeResult = node().spawn<ProposeResult>("ProposeResult");
+    proposeShow_ = gui.spawn<ProposeShow>("ProposeShow", proposeResult);
     ProposalPopups::spawn(gui, {.refresh = reload, .recover = reload, .proposedText = T::_("ProposeInvite#616")});
     DivorcePopups::spawn(gui, {.sceneStep = &DivorceConfirm::toFriendList});
     gui.spawn<PendingDivorcePopup>("DivorceApplyConfirm", PendingDivorcePopup::Side::Applicant);
@@ -113,7 +116,20 @@ void FriendBase::onStart() {
 
 void FriendBase::onStep() {
     if (std::exchange(opened_, true)) return;
-    if (FriendPage* first = page(AppFunc::getGameData().m_friendKind)) first->openPage();
+    const AppGameData& game = AppFunc::getGameData();
+    if (game.m_friendKind == FriendKind::ProposeShow) return startWedding();
+    if (FriendPage* first = page(game.m_friendKind)) first->openPage();
+}
+
+/// The player has just married: the own outfit in the player's part, the spouse's in the other.
+void FriendBase::startWedding() {
+    const AppGameData& game = AppFunc::getGameData();
+    const AppUserData& own = AppFunc::getUserData();
+    const PartEnum spouse = game.m_proposePart == PartEnum::Wife ? PartEnum::Husband : PartEnum::Wife;
+    proposeShow_->setAvatar(own.m_wearAvatar, game.m_proposePart == PartEnum::Wife ? PartEnum::Wife : PartEnum::Husband,
+                            own.m_user);
+    proposeShow_->setAvatar(game.m_propUserAvatar, spouse, game.m_propUserStatus);
+    proposeShow_->start();
 }
 
 void FriendBase::onDestroy() {

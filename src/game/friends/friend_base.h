@@ -23,6 +23,7 @@ class FriendList;
 class FriendPage;
 class FriendSort;
 class MarriageStatusPopup;
+class ProposeShow;
 class UserCard;
 
 /// The root of the scene "Friend". It makes every screen and pop-up of the scene once, hidden, and on its first frame
@@ -68,6 +69,7 @@ private:
     void onStart() override;
     void onStep() override;
     void onDestroy() override;
+    void startWedding();
     void afterCancel();
     void afterReply();
     /// Null for a kind without a page here.
@@ -85,6 +87,7 @@ private:
     Handle<FriendProposeList> friendProposeList_;
     Handle<FriendSearchEntry> friendSearchEntry_;
     Handle<MarriageStatusPopup> stancePicker_;
+    Handle<ProposeShow> proposeShow_;
     Handle<FountainIconPopup> fountainIconPopup_;
     Handle<FriendApplyConfirm> friendApplyConfirm_;
     Handle<FriendApplyRequest> friendApplyRequest_;

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "engine/base/handle.h"
-#include "game/home/gifts/gift_popups.h"
-#include "game/home/items/item_popups.h"
 
 namespace grelo {
 
@@ -56,10 +54,6 @@ struct HomeWindows {
     Handle<FriendApplyRequest> friendApplyRequest;
     Handle<FriendApplyConfirm> friendApplyConfirm;
     Handle<MarriageStatusPopup> stancePicker;
-
-    // Warehouse: what it lists is sold, used and received in these
-    ItemPopups items;
-    GiftPopups gifts;
 
     Handle<ShortMenuMain> shortMenu;
 };

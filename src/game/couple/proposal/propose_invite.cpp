@@ -142,6 +142,7 @@ std::string ProposeRemainingPopup::countdown(std::optional<DateTime> playerDivor
             time += left.seconds() >= 1 ? T::_("ProposeRemainingPopup#456", left.seconds())
                                         : T::_("ProposeRemainingPopup#460");
         }
+        if (time.empty()) return; // less than a second left
         if (!text.empty()) text += "\n";
         text += T::_("ProposeRemainingPopup#464", label, time);
     };

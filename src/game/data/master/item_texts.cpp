@@ -60,6 +60,11 @@ std::string rankWord(CropRankEnum rank) {
 
 } // namespace
 
+std::string getItemNameWithRankUnit(ItemKind kind, int id) {
+    const auto rank = cropRankOf(kind);
+    return getItemName(kind, id) + (rank ? nameAt(rankUnits, static_cast<int>(*rank)) : "");
+}
+
 std::string getItemName(ItemKind kind, int id, bool rank) {
     if (const auto item = summarizeItem(kind, id)) {
         const auto cropRank = cropRankOf(kind);

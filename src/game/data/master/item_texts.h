@@ -13,6 +13,8 @@ namespace CommonFunc {
 
 /// With `rank`, a crop's name is followed by its rank.
 std::string getItemName(ItemKind kind, int id, bool rank = false);
+/// A crop's name followed by the unit word of its rank; any other item's name alone.
+std::string getItemNameWithRankUnit(ItemKind kind, int id);
 /// An amount with its unit.
 std::string getItemNum(ItemKind kind, int num, int id);
 std::string getItemExplanation(ItemKind kind, int id);

@@ -1,0 +1,171 @@
+#include "game/couple/wedding/propose_show.h"
+
+#include "engine/base/fault.h"
+#include "engine/scene/random.h"
+#include "game/core/anim_control.h"
+#include "game/core/animation_staging.h"
+#include "game/core/define_names.h"
+#include "game/core/text.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/data/master/item_texts.h"
+#include "game/menu/short_menu_func.h"
+#include "game/menu/sns_pop.h"
+#include "game/net/command.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/destinations.h"
+#include "game/ui/scene_switch.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+namespace {
+
+constexpr const char* kBack = "Animation/wedding/PrefabAnimation/wedding_back00_wedding";
+constexpr const char* kMiddle = "Animation/wedding/PrefabAnimation/wedding_back01_wedding";
+constexpr const char* kFront = "Animation/wedding/PrefabAnimation/wedding_front_wedding";
+constexpr const char* kFigures = "Animation/wedding/PrefabAnimation/wedding_chara_wedding";
+
+/// The size of a spouse's or a guest's whole figure on the stage.
+constexpr Vec2 kFigureSize{190, 285};
+
+void backToFriendList() {
+    AppFunc::getGameData().m_friendKind = FriendKind::FriendList;
+    CommonFunc::changeScene("Friend");
+}
+
+} // namespace
+
+ProposeResult::ProposeResult() : Popup({.size = {0.47535f, 0.87291f}, .depth = -1, .hidesMenu = true}) {}
+
+void ProposeResult::open(std::string partnerName) {
+    userName = std::move(partnerName);
+    Popup::open();
+}
+
+std::string ProposeResult::giftLine(const std::vector<ItemInfo>& gifts) {
+    if (gifts.empty()) return "";
+    const ItemInfo& first = gifts.front();
+    std::string text = CommonFunc::getItemNameWithRankUnit(first.kind, first.id) + " " +
+                       CommonFunc::getItemNum(first.kind, first.num, first.id);
+    if (gifts.size() > 1) text = T::_("ProposeResult#287", text);
+    return T::_("ProposeResult#288", text);
+}
+
+void ProposeResult::InitView(const View& view) {
+    const float width = 0.88f * view.width();
+    view.text("title", T::_("ProposeResult#175"), 56).at(0.5f, 0.85f).bold();
+    view.picture("emblem", "couple_wedding").at(0.5f, 0.66f);
+    view.text("nameObj", giftLine(AppFunc::getGameData().m_proposeItems), 48).at(0.5f, 0.47f).fitted(width);
+    view.text("friendryObj", T::_("ProposeResult#203"), 46).at(0.5f, 0.34f).spaced(1.2f).wrapped(width);
+    view.button("marriageBtn", "button_295",
+                bind([this] { share(T::_("ProposeResult#340", userName), &backToFriendList); }))
+        .at(0.25f, 0.13f)
+        .sound("tap");
+    view.button("farmBtn", "button_137", bind([this] {
+                    share(T::_("ProposeResult#308", userName), [] {
+                        goToOwnFarm(FarmType::Couple);
+                        AppFunc::getGameData().m_friendKind = FriendKind::FriendList;
+                    });
+                }))
+        .at(0.75f, 0.13f)
+        .sound("tap");
+}
+
+/// Either way leads through the sharing pop-up, whose close goes on.
+void ProposeResult::share(std::string explanation, Action then) {
+    Hide();
+    appManager().snsPop->openFor({.text = std::move(explanation), .sendMessage = appManager().snsInfo.postText},
+                                 std::move(then));
+}
+
+ProposeShow::ProposeShow(Handle<ProposeResult> result) : result_(result) {}
+
+void ProposeShow::setAvatar(const UserWearAvatar& avatar, PartEnum part, const UserStatus& user) {
+    (part == PartEnum::Husband ? husband_ : wife_) = {avatar, user};
+}
+
+void ProposeShow::start() {
+    if (std::exchange(started_, true)) return;
+    ShortMenuFunc::setShortMenuActive(false);
+    Component::start(run());
+}
+
+std::vector<FriendUser> ProposeShow::chooseGuests(std::vector<FriendUser> friends, int playerId, int partnerId,
+                                                  std::string& partnerName) {
+    for (const FriendUser& user : friends) {
+        if (user.user_id == partnerId) partnerName = user.name;
+    }
+    std::erase_if(friends,
+                  [&](const FriendUser& user) { return user.user_id == playerId || user.user_id == partnerId; });
+    std::vector<FriendUser> guests;
+    while (guests.size() < 2 && !friends.empty()) {
+        const auto drawn = friends.begin() + dice().range(0, static_cast<int>(friends.size()));
+        guests.push_back(*drawn);
+        friends.erase(drawn);
+    }
+    return guests;
+}
+
+Handle<AnimControl> ProposeShow::addAnimation(const char* path) {
+    Node& holder = AnimeObjBuilder::aboveScreens(node(), path).buildHolder();
+    holder.setActive(true);
+    return holder.get<AnimControl>();
+}
+
+void ProposeShow::loadPicture(Node& parent, std::string name, int userId, std::string_view hash, SexEnum sex, Vec2 at) {
+    auto& picture = View(parent, Rect::around(at, kFigureSize)).picture(std::move(name), "Image/null");
+    picture.sized(kFigureSize).at(0.5f, 0.5f).layer(parent.layer);
+    picture.setUserAvatarTexture(userId, hash, TextureSizeKind::M, sex, bind([this] { ++DLCount; }));
+}
+
+Task ProposeShow::run() {
+    UserStatus& player = AppFunc::getUserData().m_user;
+    const Json reply = co_await command("friend.list")
+                           .refusal(1, T::_("ProposeShow#671"))
+                           .otherwise(T::_("ProposeShow#693"))
+                           .afterRefusal(&backToFriendList);
+    std::vector<FriendUser> friends;
+    setFriendUsers(friends, reply["friends"]);
+    const std::vector<FriendUser> guests = chooseGuests(friends, player.id, player.partnerUserId, partnerName);
+    if (!partnerName.empty()) player.partnerName = partnerName;
+
+    // Built from the back: the guests stand between the back and the middle of the ceremony.
+    const Handle<AnimControl> back = addAnimation(kBack);
+    for (std::size_t i = 0; i < guests.size(); ++i) {
+        loadPicture(back->node(), "avatarFri" + std::to_string(i), guests[i].user_id, guests[i].avatar.hash,
+                    guests[i].sex, {i == 0 ? -290.0f : 290.0f, -70});
+    }
+    const Handle<AnimControl> middle = addAnimation(kMiddle);
+    const Handle<AnimControl> figures = addAnimation(kFigures);
+    front_ = addAnimation(kFront);
+    for (const auto& [figure, spouse, name] :
+         {std::tuple{"boy", &husband_, "avatar0"}, std::tuple{"girl", &wife_, "avatar1"}}) {
+        Node* carrier = figures->node().FindDeep(figure);
+        if (!carrier) throw Fault(fmt::format("the wedding has no figure {}", figure));
+        loadPicture(*carrier, name, spouse->status.id, spouse->avatar.hash, spouse->status.sex, {0, 0});
+    }
+    skipBtn = View(node()).button("skipBtn", "button_227", bind(&ProposeShow::OnSkip)).at(1, 1, Anchor::UpperRight);
+    skipBtn->sound("tap");
+
+    stopBGM();
+    ShortMenuFunc::setShortMenuActive(false, ShortMenuFunc::Target::WholeView);
+    const int pictures = 2 + static_cast<int>(guests.size());
+    while (DLCount < pictures) co_await nextFrame();
+
+    appManager().loadMaskActive(false);
+    for (const Handle<AnimControl>& animation : {back, middle, figures, front_}) animation->Play(0, 0, 0, 1);
+    playBGM("wedding", false);
+    while (front_->isPlaying()) co_await nextFrame();
+
+    ShortMenuFunc::setShortMenuActive(true, ShortMenuFunc::Target::WholeView);
+    for (const Handle<AnimControl>& animation : {back, middle, figures}) animation->Pause();
+    skipBtn->hide();
+    playBGM("marriage");
+    result_->open(partnerName);
+}
+
+void ProposeShow::OnSkip() {
+    if (front_ && front_->isPlaying()) front_->Stop();
+}
+
+} // namespace grelo

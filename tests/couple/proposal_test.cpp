@@ -1,0 +1,97 @@
+#include "game/core/server_clock.h"
+#include "game/core/tunables.h"
+#include "game/couple/proposal/proposal_parts.h"
+#include "game/couple/proposal/propose_invite.h"
+#include "game/couple/wedding/propose_show.h"
+#include "support/game_test.h"
+
+namespace grelo {
+namespace {
+
+class ProposalTest : public GameTest {
+protected:
+    void SetUp() override { launchEmpty(); }
+
+    static std::string countdown(std::optional<std::int64_t> playerLeft, std::optional<std::int64_t> userLeft) {
+        const DateTime now(2025, 5, 14, 12);
+        const std::int64_t interval = AppDefine::tunables().PROPOSE_INTERVAl;
+        const auto divorced = [&](std::optional<std::int64_t> left) -> std::optional<DateTime> {
+            if (!left) return std::nullopt;
+            return now.addSeconds(*left - interval);
+        };
+        return ProposeRemainingPopup::countdown(divorced(playerLeft), divorced(userLeft), now);
+    }
+};
+
+TEST_F(ProposalTest, TheCoolDownShowsOnlyTheLargestUnitsLeft) {
+    using Seconds = std::optional<std::int64_t>;
+    constexpr std::int64_t minute = 60, hour = 3600, day = 86400;
+    const struct {
+        Seconds player, user;
+        const char* shown;
+    } cases[] = {
+        {2 * day + 59 * minute, {}, "你：還有 2 天"},
+        {2 * day + 5 * hour, {}, "你：還有 2 天 5 小時"},
+        {3 * hour, {}, "你：還有 3 小時"},
+        {3 * hour + 7 * minute, {}, "你：還有 3 小時 7 分"},
+        {45 * minute, {}, "你：還有 45 分 0 秒"},
+        {30, {}, "你：還有 30 秒"},
+        {{}, hour, "對方：還有 1 小時"},
+        {hour, 30, "你：還有 1 小時\n對方：還有 30 秒"},
+        {0, {}, "現在可以求婚了！"},
+        {-1, {}, "現在可以求婚了！"},
+    };
+    for (const auto& [player, user, shown] : cases) {
+        EXPECT_EQ(countdown(player, user), shown) << player.value_or(-99) << " " << user.value_or(-99);
+    }
+}
+
+TEST_F(ProposalTest, TheTimeLeftCountsByTheLastReply) {
+    serverClock().setServerRequestDttm("2025-05-14 12:00:00");
+    const struct {
+        const char* deadline;
+        int hours, minutes;
+    } cases[] = {
+        {"", 0, 0},
+        {"2025-05-14 11:00:00", 0, 0},
+        {"2025-05-14 12:00:00", 0, 0},
+        {"2025-05-14 12:00:59", 0, 0},
+        {"2025-05-14 12:59:59", 0, 59},
+        {"2025-05-15 12:00:00", 24, 0},
+    };
+    for (const auto& [deadline, hours, minutes] : cases) {
+        const TimeLeft left = timeLeftUntil(deadline);
+        EXPECT_EQ(left.hours, hours) << deadline;
+        EXPECT_EQ(left.minutes, minutes) << deadline;
+    }
+}
+
+TEST_F(ProposalTest, TwoOfOneSexMakeTheProposerTheHusband) {
+    using enum SexEnum;
+    EXPECT_EQ(partOfPlayer(Woman, Woman, true), PartEnum::Husband);
+    EXPECT_EQ(partOfPlayer(Woman, Woman, false), PartEnum::Wife);
+    EXPECT_EQ(partOfPlayer(Woman, Man, true), PartEnum::Wife);
+    EXPECT_EQ(partOfPlayer(Man, Woman, false), PartEnum::Husband);
+}
+
+TEST_F(ProposalTest, TheGuestsAreTwoOtherFriendsAndNeverTheSpouse) {
+    const auto friendsOf = [](std::initializer_list<int> ids) {
+        std::vector<FriendUser> friends;
+        for (const int id : ids) friends.push_back({.user_id = id, .name = "friend" + std::to_string(id)});
+        return friends;
+    };
+    for (int round = 0; round < 20; ++round) {
+        std::string partner;
+        const auto guests = ProposeShow::chooseGuests(friendsOf({1001, 42, 43, 44, 45}), 1001, 42, partner);
+        ASSERT_EQ(guests.size(), 2u);
+        EXPECT_NE(guests[0].user_id, guests[1].user_id);
+        for (const FriendUser& guest : guests) EXPECT_TRUE(guest.user_id != 42 && guest.user_id != 1001);
+        EXPECT_EQ(partner, "friend42");
+    }
+    std::string partner;
+    EXPECT_EQ(ProposeShow::chooseGuests(friendsOf({42, 43}), 1001, 42, partner).size(), 1u);
+    EXPECT_TRUE(ProposeShow::chooseGuests(friendsOf({42}), 1001, 42, partner).empty());
+}
+
+} // namespace
+} // namespace grelo
