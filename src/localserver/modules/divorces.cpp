@@ -110,6 +110,7 @@ void addDivorceModule(Registry& registry) {
     registry.command("couple.accept_divorce", accept);
     registry.command("couple.confirm_divorce", confirm);
     registry.extend("user.mypage2", reportDivorce);
+    registry.extend("friend.list", reportDivorce);
     registry.setUp("divorce", "state", setUpDivorce);
 }
 

@@ -41,16 +41,22 @@ std::int64_t friendship(Call& call, UserId one, UserId other) {
                           {one, other});
 }
 
+Time friendsSince(Call& call, UserId one, UserId other) {
+    return call.db.number("SELECT IFNULL(MAX(since), 0) FROM friendships WHERE user = ? AND friend = ?", {one, other});
+}
+
 void befriend(Call& call, UserId one, UserId other, std::int64_t points) {
     call.db.run(
-        "INSERT INTO friendships VALUES (?1, ?2, ?3), (?2, ?1, ?3) ON CONFLICT DO UPDATE SET points = points + ?3",
-        {one, other, points});
+        "INSERT INTO friendships VALUES (?1, ?2, ?3, ?4), (?2, ?1, ?3, ?4) ON CONFLICT DO UPDATE SET points = points + "
+        "?3",
+        {one, other, points, call.now});
 }
 
 void addRelationModule(Registry& registry) {
     // A couple's id is never used again, so that no new marriage inherits the farm of one that has ended.
     registry.tables(R"(
-        CREATE TABLE IF NOT EXISTS friendships (user INTEGER, friend INTEGER, points INTEGER, PRIMARY KEY (user, friend));
+        CREATE TABLE IF NOT EXISTS friendships (
+            user INTEGER, friend INTEGER, points INTEGER, since INTEGER, PRIMARY KEY (user, friend));
         CREATE TABLE IF NOT EXISTS couples (
             id INTEGER PRIMARY KEY AUTOINCREMENT, husband INTEGER UNIQUE, wife INTEGER UNIQUE, level INTEGER,
             exp INTEGER DEFAULT 0, married INTEGER, divorce_asked_by INTEGER DEFAULT 0, divorce_asked INTEGER DEFAULT 0))");

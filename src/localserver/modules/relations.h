@@ -34,6 +34,8 @@ bool areFriends(Call& call, UserId one, UserId other);
 std::vector<UserId> friendsOf(Call& call, UserId user);
 /// -1 between strangers.
 std::int64_t friendship(Call& call, UserId one, UserId other);
+/// When the two became friends; 0 between strangers.
+Time friendsSince(Call& call, UserId one, UserId other);
 /// Adds friendship points on both sides, making friends of strangers.
 void befriend(Call& call, UserId one, UserId other, std::int64_t points = 0);
 

@@ -1,0 +1,103 @@
+#include "localserver/core/registry.h"
+#include "localserver/modules/friend_requests.h"
+#include "localserver/modules/friend_spaces.h"
+#include "localserver/modules/outfits.h"
+#include "localserver/modules/relations.h"
+#include "localserver/modules/users.h"
+
+namespace grelo::server {
+namespace {
+
+std::int64_t goodsOf(Call& call, UserId user) {
+    return call.db.number("SELECT COUNT(*) FROM goods WHERE target = ?", {user});
+}
+
+bool mayGiveGood(Call& call, UserId target) {
+    return target != call.user &&
+           call.db.number("SELECT COUNT(*) FROM goods WHERE giver = ? AND target = ? AND day = ?",
+                          {call.user, target, dayOf(call.now)}) == 0;
+}
+
+/// A birthday without its year unless the user shows it.
+std::string birthdayShown(const User& user) {
+    return user.showsBirthYear || user.birthday.size() < 5 ? user.birthday : user.birthday.substr(5);
+}
+
+/// The player's own row and each friend's, as the friend list shows them.
+Json listRow(Call& call, UserId id) {
+    const User user = loadUser(call, id);
+    const auto couple = coupleOf(call, id);
+    const Greeting greeting = greetingOf(call, id);
+    const bool own = id == call.user;
+    const int fountain =
+        static_cast<int>(call.db.number("SELECT IFNULL(MAX(object), 0) FROM fountains WHERE owner = ?", {id}));
+    const Json sent =
+        call.db.row("SELECT status, expiry FROM proposals WHERE sender = ? AND receiver = ?", {call.user, id});
+    const Json got =
+        call.db.row("SELECT status, expiry FROM proposals WHERE sender = ? AND receiver = ?", {id, call.user});
+    return {
+        {"user_id", id},
+        {"name", user.name},
+        {"level", user.level},
+        {"klevel", user.marriageLevel},
+        {"sex", user.sex},
+        {"comment", greeting.comment},
+        {"color_id", greeting.colour},
+        {"kstate", greeting.stance},
+        {"last_login_dttm", formatTime(user.lastLogin)},
+        {"friend_dttm", formatTime(own ? user.registered : friendsSince(call, call.user, id))},
+        {"couple_idx", couple ? couple->id : -1},
+        {"couple_st_dttm", couple ? formatTime(couple->married) : ""},
+        {"friendship", own ? 0 : std::max<std::int64_t>(0, friendship(call, call.user, id))},
+        {"proposal_cnt", call.db.number("SELECT COUNT(*) FROM proposals WHERE receiver = ? AND status = 1", {id})},
+        {"send_proposal_status", sent.is_null() ? 0 : int(sent.at("status"))},
+        {"send_proposal_expiry", sent.is_null() ? "" : formatTime(sent.at("expiry"))},
+        {"recv_proposal_status", got.is_null() ? 0 : int(got.at("status"))},
+        {"recv_proposal_expiry", got.is_null() ? "" : formatTime(got.at("expiry"))},
+        {"present_dttm", formatTime(0)},
+        {"present_status", own ? 0 : 1},
+        {"new_reply", 0},
+        {"new_idx", 0},
+        {"birth_public", user.showsBirthYear ? 1 : 0},
+        {"birth_dt", birthdayShown(user)},
+        {"good_num", goodsOf(call, id)},
+        {"avatar_can_good", mayGiveGood(call, id) ? 1 : 0},
+        {"fstate", fountain != 0 ? 0 : -1},
+        {"fountain_object_id", fountain},
+        {"avatar", outfitBlock(call, id)},
+    };
+}
+
+void friendList(Call& call) {
+    Json status = friendStatusBlock(call, call.user);
+    status["good_num"] = goodsOf(call, call.user);
+    call.reply["status"] = status;
+
+    call.reply["friends"] = Json::array({listRow(call, call.user)});
+    for (const UserId id : friendsOf(call, call.user)) call.reply["friends"].push_back(listRow(call, id));
+
+    if (const auto next = friendSlots(call, call.user).next) {
+        call.reply["next_friend_space"] = {{"grade", next->grade}, {"cap", next->cap}, {"price", next->price}};
+    }
+    const Json proposal =
+        call.db.row("SELECT status, expiry FROM proposals WHERE sender = ? ORDER BY expiry DESC", {call.user});
+    if (!proposal.is_null()) {
+        call.reply["send_proposal"] = {{"status", proposal.at("status")},
+                                       {"expiry_dttm", formatTime(proposal.at("expiry"))}};
+    }
+    // Nobody writes on boards or in the couple chat yet.
+    call.reply["common_board_new_reply"] = 0;
+    call.reply["self_board_new_reply"] = 0;
+    call.reply["self_board_new_topic"] = 0;
+    call.reply["new_chat"] = "false";
+    call.reply["all_couples"] = std::to_string(call.db.number("SELECT COUNT(*) FROM couples"));
+    call.reply["all_friends"] = std::to_string(call.db.number("SELECT COUNT(*) FROM friendships") / 2);
+}
+
+} // namespace
+
+void addFriendListModule(Registry& registry) {
+    registry.command("friend.list", friendList);
+}
+
+} // namespace grelo::server

@@ -1,0 +1,58 @@
+#include "localserver/modules/users.h"
+#include "localserver/server_fixture.h"
+
+namespace grelo::server {
+namespace {
+
+class FriendListTest : public ServerTest {
+protected:
+    void SetUp() override { play("married"); }
+
+    std::vector<int> listed() {
+        std::vector<int> ids;
+        const Json reply = ok("friend.list");
+        for (const Json& row : reply.at("friends")) ids.push_back(row.at("user_id"));
+        return ids;
+    }
+};
+
+TEST_F(FriendListTest, TheListHoldsThePlayerThenEveryFriendWithTheRelation) {
+    const Json reply = ok("friend.list");
+    const Json& friends = reply.at("friends");
+    const Json& status = reply.at("status");
+    EXPECT_GE(int(friends.at(0).at("user_id")), kFirstPlayerId) << "the player first";
+    EXPECT_EQ(int(status.at("friend_num")) + 1, int(friends.size()));
+    EXPECT_GE(int(status.at("couple_idx")), 0);
+    EXPECT_EQ(reply.at("next_friend_space").at("grade"), 1);
+
+    const Json* spouse = nullptr;
+    for (const Json& row : friends) {
+        if (row.at("user_id") != friends.at(0).at("user_id") && row.at("couple_idx") == status.at("couple_idx")) {
+            spouse = &row;
+        }
+    }
+    ASSERT_NE(spouse, nullptr);
+    EXPECT_GT(int(spouse->at("friendship")), 0);
+    EXPECT_EQ(spouse->at("avatar_can_good"), 1);
+    EXPECT_FALSE(spouse->at("friend_dttm").get<std::string>().empty());
+    EXPECT_GE(std::stoll(reply.at("all_couples").get<std::string>()), 7);
+}
+
+TEST_F(FriendListTest, AGoodAndALeavingShowOnTheNextList) {
+    ok("user.good", {{"tuid", "41"}});
+    const Json reply = ok("friend.list");
+    for (const Json& row : reply.at("friends")) {
+        if (row.at("user_id") == 41) {
+            EXPECT_EQ(row.at("good_num"), 1);
+            EXPECT_EQ(row.at("avatar_can_good"), 0);
+        }
+    }
+    const auto before = listed().size();
+    ok("friend.leave", {{"tuid", "41"}});
+    const auto after = listed();
+    EXPECT_EQ(after.size(), before - 1);
+    EXPECT_EQ(std::ranges::count(after, 41), 0);
+}
+
+} // namespace
+} // namespace grelo::server
