@@ -13,6 +13,7 @@
 #include "game/friends/card/user_card.h"
 #include "game/friends/friend_apply.h"
 #include "game/friends/list/friend_list.h"
+#include "game/friends/list/friend_sort.h"
 #include "game/friends/requests/friend_advice.h"
 #include "game/friends/requests/friend_apply_reply.h"
 #include "game/friends/requests/friend_apply_request.h"
@@ -24,6 +25,7 @@
 #include "game/menu/short_menu_main.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/loading.h"
+#include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
 
 namespace grelo {
@@ -42,6 +44,11 @@ void fillEmptyConditions(SelectionState& selection, SexEnum sex) {
     }
     // Set before a change to the search after a divorce: look among all stances once.
     if (std::exchange(selection.m_friendSerachDefaultSearchFlag, false)) selection.m_friendSearchCateBKind[6] = "0";
+}
+
+/// For a screen that is not open yet; the page on show stays.
+void notBuilt() {
+    showError(T::_("ClosedScene#1"));
 }
 
 } // namespace
@@ -66,7 +73,11 @@ void FriendBase::onStart() {
     friendSearchEntry_ = gui.spawn<FriendSearchEntry>("FriendSearchEntry", *this);
     stancePicker_ = gui.spawn<MarriageStatusPopup>("MarriageStatusPopup");
     fountainIconPopup_ = gui.spawn<FountainIconPopup>("FountainIconPopup");
-    friendUserPopup_ = gui.spawn<UserCard>("FriendUserPopup", UserCard::Host{.popups = gui});
+    friendSort_ = gui.spawn<FriendSort>("FriendSort", *this);
+    friendUserPopup_ = gui.spawn<UserCard>(
+        "FriendUserPopup", UserCard::Host{.popups = gui, .onClose = bind([this](const FriendUser& user) {
+                                                             friendList_->UpdateGoodStatus(user);
+                                                         })});
     const Action reopen = bind(&FriendBase::ResetKindScene);
     const Action reload = goTo("Friend");
     const Handle<ProposeResult> proposeResult = node().spawn<ProposeResult>("ProposeResult");
@@ -147,6 +158,7 @@ FriendPage* FriendBase::page(FriendKind kind) {
 }
 
 void FriendBase::showPage(FriendKind kind) {
+    if (!page(kind)) return notBuilt();
     for (const FriendKind each : {FriendKind::FriendList, FriendKind::Search, FriendKind::ApplyConfirm,
                                   FriendKind::Present, FriendKind::ProposeList}) {
         if (FriendPage* shown = page(each)) shown->setActive(false);
@@ -158,6 +170,33 @@ void FriendBase::showPage(FriendKind kind) {
 
 void FriendBase::ResetKindScene() {
     showPage(AppFunc::getGameData().m_friendKind);
+}
+
+void FriendBase::checkArrivals(Action whenDone) {
+    arrivalsDone_ = std::move(whenDone);
+    // Each notice is handed over once: a re-sort runs the queue again without showing it twice.
+    FriendList& list = *friendList_;
+    CheckFriendPopup::Pending& pending = checkPopup_->pending;
+    if (std::exchange(list.friendMarriage, false)) pending.wedding = list.weddingData;
+    if (list.advice) pending.advice = std::exchange(list.advice, std::nullopt);
+    if (list.suggestionId != -1) pending.suggestionId = std::exchange(list.suggestionId, -1);
+    nextArrival();
+}
+
+void FriendBase::nextArrival() {
+    if (!checkPopup_->checkMyPagePopup(bind(&FriendBase::nextArrival))) std::exchange(arrivalsDone_, {})();
+}
+
+void FriendBase::startOwnWedding(const FriendWedding& /*wedding*/) {
+    notBuilt();
+}
+
+void FriendBase::openPresent(const UserStatus& /*receiver*/) {
+    notBuilt();
+}
+
+void FriendBase::openSlotPurchase() {
+    friendNumAddPopup_->offer(friendList_->friendSpace);
 }
 
 } // namespace grelo

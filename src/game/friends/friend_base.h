@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/callback.h"
 #include "engine/io/json.h"
 #include "engine/scene/component.h"
 #include "game/data/screen_kinds.h"
@@ -19,6 +20,8 @@ class FountainIconPopup;
 struct FriendUser;
 class CheckFriendPopup;
 class FriendNumAddPopup;
+struct FriendWedding;
+struct UserStatus;
 class FriendList;
 class FriendPage;
 class FriendSort;
@@ -31,14 +34,16 @@ class UserCard;
 ///
 /// To plug in a screen: forward-declare it here, add a `Handle` field and an accessor, and add one spawn line in
 /// `FriendBase::onStart` (later spawns stand in front). A page (derived from `FriendPage`) also gets its line in
-/// `FriendBase::page`, which is how `showPage` finds it.
+/// `FriendBase::page`, which is how `showPage` finds it. The hand-overs below (`checkArrivals`, `startOwnWedding`,
+/// ...) are where the screens of later work plug in; until they do, each goes straight on or says that the screen is
+/// not open yet.
 class FriendBase final : public Component {
 public:
     /// The root of the running friend scene, or null in any other scene.
     static FriendBase* current();
 
-    /// Ends the page on show, stores the kind and opens that page from its first state. Kinds without a page of this
-    /// scene only end the page on show.
+    /// Ends the page on show, stores the kind and opens that page from its first state. A kind without a page here
+    /// leaves the page on show and says so.
     void showPage(FriendKind kind);
     /// Opens the stored kind's page again from its first state; the proposal list on its received side.
     void ResetKindScene();
@@ -65,12 +70,20 @@ public:
     /// The notices that wait for the player on the friend list.
     CheckFriendPopup& checkPopup() { return *checkPopup_; }
 
+    /// Runs the pop-ups that wait for the player on the friend list, one after the other, then `whenDone`.
+    void checkArrivals(Action whenDone);
+    /// The friend list has announced the player's own wedding.
+    void startOwnWedding(const FriendWedding& wedding);
+    void openPresent(const UserStatus& receiver);
+    void openSlotPurchase();
+
 private:
     void onStart() override;
     void onStep() override;
     void onDestroy() override;
     void startWedding();
     void afterCancel();
+    void nextArrival();
     void afterReply();
     /// Null for a kind without a page here.
     FriendPage* page(FriendKind kind);
@@ -78,6 +91,8 @@ private:
     bool opened_ = false;
     /// Tells the arrival notices that the search's pop-up that they opened has closed.
     Action arrivalDone_;
+    /// What the friend list does once the last arrival has closed.
+    Action arrivalsDone_;
     Handle<FriendList> friendList_;
     Handle<FriendSort> friendSort_;
     Handle<FriendApply> friendApply_;

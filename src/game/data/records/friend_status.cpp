@@ -41,4 +41,8 @@ void setFriendAdvice(FriendAdvice& info, const Json& block) {
     info = fromJson<FriendAdvice>(block);
 }
 
+void FriendStatistical::describe(Fields& f) {
+    f("all_couples", all_couples)("all_friends", all_friends);
+}
+
 } // namespace grelo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "game/data/kinds.h"
@@ -64,5 +65,14 @@ struct FriendAdvice {
 };
 
 void setFriendAdvice(FriendAdvice& info, const Json& block);
+
+/// The server-wide counts of couples and friendships that the friend list last saw, kept between runs.
+struct FriendStatistical {
+    static constexpr const char* xmlName = "FriendStatistical";
+    int all_couples = 0;
+    std::int64_t all_friends = 0;
+
+    void describe(Fields& f);
+};
 
 } // namespace grelo
