@@ -38,8 +38,12 @@ protected:
     }
 
     /// Opens the card of the user with that id, found by the direct search.
-    static std::string cardOf(int id) {
-        return "scene Friend\ntap FriendList/searchBtn\ntap FriendSearch/entryBtn\ntap FriendSearchEntry/idBG\ntype " +
+    static std::string cardOf(int id, bool firstVisit = false) {
+        return "scene Friend\n" +
+               std::string(firstVisit
+                               ? "tap FriendAdvicePopup/yesBtn\nwait idle\ntap FriendApplyAdvice/endBtn\nwait idle\n"
+                               : "") +
+               "tap FriendList/searchBtn\ntap FriendSearch/entryBtn\ntap FriendSearchEntry/idBG\ntype " +
                std::to_string(id) + "\ntap FriendSearchEntry/searchIdBtn\nwait idle\ntap FriendSearch/base\n" +
                "wait sent user.get_contact\nwait idle\n";
     }
@@ -53,13 +57,14 @@ TEST_F(TwoGames, OneFindsTheOtherByIdAndTheOtherApproves) {
     constexpr int aId = 1002;
     play(b, registerAs("小禾苗"));
 
-    const auto stranger = play(a, registerAs("阿穗") + cardOf(bId) +
+    const auto stranger = play(a, registerAs("阿穗") + cardOf(bId, true) +
                                       "tap FriendUserPopup/thirdBtn\ntap FriendApply/yesBtn\n"
                                       "wait sent friend.request tuid=1001\nwait text FriendApply#558\n");
     EXPECT_FALSE(stranger.has_value()); // the request took the card away
 
     play(b,
-         "find farm\nscene Friend\ntap FriendList/applyReplyBtn\nwait sent friend.request_list type=0\n"
+         "find farm\nscene Friend\ntap FriendAdvicePopup/yesBtn\nwait idle\ntap FriendApplyAdvice/endBtn\nwait "
+         "idle\ntap FriendList/confirmBtn\nwait sent friend.request_list type=0\n"
          "wait text 阿穗\ntap FriendApplyReply/bulkSelectBtn\ntap FriendApplyReply/multipleApprovalBtn\n"
          "tap FriendApplyRequest/yesBtn\nwait sent friend.reply_request_multiple approvalList~1002\n"
          "wait text FriendApplyRequest#572\n");
