@@ -37,12 +37,14 @@ protected:
                "tap nextBtn\ntap UserEntryConfirm/yesBtn\nwait sent register\nfind farm\n";
     }
 
+    /// A friend recommended by the server, then, once a day, a stranger.
+    static constexpr const char* advice = "tap FriendAdvicePopup/yesBtn\n";
+    static constexpr const char* suggestion = "tap FriendApplyAdvice/endBtn\n";
+
     /// Opens the card of the user with that id, found by the direct search.
-    static std::string cardOf(int id, bool firstVisit = false) {
-        return "scene Friend\n" +
-               std::string(firstVisit
-                               ? "tap FriendAdvicePopup/yesBtn\nwait idle\ntap FriendApplyAdvice/endBtn\nwait idle\n"
-                               : "") +
+    /// `arrivals` closes the notices that the friend list meets first.
+    static std::string cardOf(int id, const std::string& arrivals) {
+        return "scene Friend\n" + arrivals +
                "tap FriendList/searchBtn\ntap FriendSearch/entryBtn\ntap FriendSearchEntry/idBG\ntype " +
                std::to_string(id) + "\ntap FriendSearchEntry/searchIdBtn\nwait idle\ntap FriendSearch/base\n" +
                "wait sent user.get_contact\nwait idle\n";
@@ -57,23 +59,22 @@ TEST_F(TwoGames, OneFindsTheOtherByIdAndTheOtherApproves) {
     constexpr int aId = 1002;
     play(b, registerAs("小禾苗"));
 
-    const auto stranger = play(a, registerAs("阿穗") + cardOf(bId, true) +
+    const auto stranger = play(a, registerAs("阿穗") + cardOf(bId, std::string(advice) + suggestion) +
                                       "tap FriendUserPopup/thirdBtn\ntap FriendApply/yesBtn\n"
                                       "wait sent friend.request tuid=1001\nwait text FriendApply#558\n");
     EXPECT_FALSE(stranger.has_value()); // the request took the card away
 
-    play(b,
-         "find farm\nscene Friend\ntap FriendAdvicePopup/yesBtn\nwait idle\ntap FriendApplyAdvice/endBtn\nwait "
-         "idle\ntap FriendList/confirmBtn\nwait sent friend.request_list type=0\n"
-         "wait text 阿穗\ntap FriendApplyReply/bulkSelectBtn\ntap FriendApplyReply/multipleApprovalBtn\n"
-         "tap FriendApplyRequest/yesBtn\nwait sent friend.reply_request_multiple approvalList~1002\n"
-         "wait text FriendApplyRequest#572\n");
+    play(b, "find farm\nscene Friend\n" + std::string(advice) + suggestion +
+                "tap FriendList/confirmBtn\nwait sent friend.request_list type=0\n"
+                "wait text 阿穗\ntap FriendApplyReply/bulkSelectBtn\ntap FriendApplyReply/multipleApprovalBtn\n"
+                "tap FriendApplyRequest/yesBtn\nwait sent friend.reply_request_multiple approvalList~1002\n"
+                "wait text FriendApplyRequest#572\n");
 
-    const auto seenByA = play(a, "find farm\n" + cardOf(bId));
+    const auto seenByA = play(a, "find farm\n" + cardOf(bId, ""));
     ASSERT_TRUE(seenByA.has_value());
     EXPECT_EQ(seenByA->user_id, bId);
     EXPECT_EQ(seenByA->friendState, 1);
-    const auto seenByB = play(b, "find farm\n" + cardOf(aId));
+    const auto seenByB = play(b, "find farm\n" + cardOf(aId, advice));
     ASSERT_TRUE(seenByB.has_value());
     EXPECT_EQ(seenByB->friendState, 1);
 }
