@@ -63,6 +63,10 @@ void FrameSet::fill(const Sitter& sitter, AvatarDLFinish& watcher) {
     }
 }
 
+void FrameSet::dress(const UserWearAvatar& outfit) {
+    if (avatar_) avatar_->setAnimationTexture(outfit);
+}
+
 void FrameSet::show(bool shown, bool finished) {
     node().setActive(shown);
     if (source_ == FigureSource::UserPicture) avatarImg_->show(finished);

@@ -36,6 +36,8 @@ public:
 
     /// Registers with `watcher` what is to be waited for, and starts loading. Nothing reports before the next frame.
     void fill(const Sitter& sitter, AvatarDLFinish& watcher);
+    /// Draws another outfit on a composed figure and leaves the back and front animations as they are.
+    void dress(const UserWearAvatar& outfit);
     /// The frame is shown with `shown`; what the fill waits for only when it is `finished` too.
     void show(bool shown, bool finished);
     const Holders& holders() const { return holders_; }

@@ -80,11 +80,18 @@ const AppAvatar& master(int id) {
     return game().getAvatarData(id);
 }
 
+/// The name of each category, Face first.
+constexpr const char* kCategoryNames[] = {
+    "myHomeClothes#1894", "myHomeClothes#1895", "myHomeClothes#1896", "myHomeClothes#1897", "myHomeClothes#1898",
+    "myHomeClothes#1899", "myHomeClothes#1900", "myHomeClothes#1901", "myHomeClothes#1902", "myHomeClothes#1903",
+    "myHomeClothes#1904", "myHomeClothes#1905", "myHomeClothes#1906", "myHomeClothes#1907", "myHomeClothes#1908",
+    "myHomeClothes#1909", "myHomeClothes#1910",
+};
+
 std::string categoryName(AvatarCategoryEnum category) {
     if (category == AvatarCategoryEnum::None) return AppDefine::ITEM_KIND_AVATAR_NAME();
-    const int c = static_cast<int>(category);
-    if (c < 0 || c > static_cast<int>(AvatarCategoryEnum::Back)) return "";
-    return T::_(fmt::format("myHomeClothes#{}", 1894 + c));
+    const auto c = static_cast<std::size_t>(category);
+    return c < std::size(kCategoryNames) ? T::_(kCategoryNames[c]) : "";
 }
 
 std::string sortPicture(Sort sort) {
@@ -95,6 +102,12 @@ std::string sortPicture(Sort sort) {
     case Sort::ItemNum: return "button_409_0";
     default: return "button_sort_latest";
     }
+}
+
+/// Front and back items are animations before and behind the figure, loaded apart from it.
+bool isAnimation(int id) {
+    const AvatarCategoryEnum category = master(id).category;
+    return category == AvatarCategoryEnum::Front || category == AvatarCategoryEnum::Back;
 }
 
 int tabIndexOf(AvatarCategoryEnum category) {
@@ -505,7 +518,12 @@ void myHomeClothes::avatarClothChange(int avatarId, int pattern) {
     const AppAvatar& item = master(avatarId);
     const OutfitEditing::Change change = OutfitEditing::wearOrTakeOff(wearAvatar, item, pattern);
     myPatternPopup->changeSelectAvatarItem(wearAvatar);
-    setAvatarView();
+    // The animations in front and behind are loaded again only when one of them has changed.
+    if (isAnimation(item.id) || std::ranges::any_of(change.displaced, isAnimation)) {
+        setAvatarView();
+    } else {
+        avatar->dress(wearAvatar);
+    }
     calcSense();
     int index = -1;
     for (std::size_t i = 0; i < list.itemList.size(); ++i) {
@@ -575,8 +593,13 @@ void myHomeClothes::OnUndo() {
 void myHomeClothes::OnTakeOffAll() {
     playSE("tap");
     AvaPrevPopupCloth->setInfo(store().m_user, wearAvatar);
-    if (OutfitEditing::takeOffAll(wearAvatar).empty()) return;
-    setAvatarView();
+    const std::vector<int> removed = OutfitEditing::takeOffAll(wearAvatar);
+    if (removed.empty()) return;
+    if (std::ranges::any_of(removed, isAnimation)) {
+        setAvatarView();
+    } else {
+        avatar->dress(wearAvatar);
+    }
     calcSense();
     changeItemName(-1);
     setSeriesList(false);
