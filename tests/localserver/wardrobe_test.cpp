@@ -26,7 +26,11 @@ TEST_F(Wardrobe, TheStatusHasTheOutfitItsPatternsAndAWardrobeWithoutAPartnerForA
     ASSERT_FALSE(shirt.is_null());
     EXPECT_EQ(shirt["num"], 1);
     EXPECT_EQ(shirt["use_dttm"], "");
+    EXPECT_EQ(shirt["lock_flg"], 0);
     EXPECT_FALSE(reply.contains("partner_data"));
+
+    ok("user.lock_item", {{"kind", "2"}, {"ids[]", "603"}});
+    EXPECT_EQ(rowWith(ok("avatar.get_status")["item"], "avatar_item_id", 603)["lock_flg"], 1);
 }
 
 TEST_F(Wardrobe, AChangeIsWornStampsTheNewItemsOnlyAndShowsOnTheFarm) {

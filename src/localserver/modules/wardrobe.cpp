@@ -18,10 +18,11 @@ constexpr int kWardrobePerCategory = 4;
 
 Json heldAvatarItems(Call& call, UserId user) {
     return call.db.rows(R"(
-        SELECT h.item AS avatar_item_id, h.num, 0 AS lock_flg,
+        SELECT h.item AS avatar_item_id, h.num, (l.item IS NOT NULL) AS lock_flg,
                IIF(u.used IS NULL, '', dttm(u.used)) AS use_dttm, dttm(h.updated) AS update_dttm
         FROM holdings h
         LEFT JOIN avatar_use u ON u.user = h.user AND u.item = h.item
+        LEFT JOIN locks l ON l.user = h.user AND l.kind = h.kind AND l.item = h.item
         WHERE h.user = ? AND h.kind = ? AND h.num > 0 ORDER BY h.item)",
                         {user, ItemKind::Avatar});
 }

@@ -26,6 +26,7 @@
 #include "game/net/download/download_controller.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
+#include "game/ui/item_grid/item_grid.h"
 #include "game/ui/kit/ui_hooks.h"
 #include "game/ui/loading.h"
 #include "game/ui/messages.h"
@@ -41,6 +42,7 @@ using Scene = myHomeClothes::SelectScene;
 
 constexpr int kPageSize = 12;
 constexpr int kColumns = 4;
+constexpr Vec2 kDesign{1136, 640};
 constexpr float kLockHoldSeconds = 1.5f;
 constexpr float kCancelKeywordSeconds = 3.5f;
 
@@ -182,7 +184,7 @@ void myHomeClothes::InitView(const View& view) {
     itemParent = view.group("itemParent");
     buildButtons(itemParent);
     buildTabs(itemParent.within(part(kTabArea)));
-    buildList(itemParent.within(part(kListArea)));
+    buildList(itemParent, part(kListArea));
 
     const View header = itemParent.within(part(kHeader));
     sortBtn = header.button("sortBtn", sortPicture(list.sort()), bind(&myHomeClothes::OnSort))
@@ -190,8 +192,6 @@ void myHomeClothes::InitView(const View& view) {
                   .moved(8, 0);
     keywordBtn = header.button("keywordBtn", "button_408_2", bind(&myHomeClothes::OnKeyword)).rightOf(*sortBtn, 8);
     setKeywordPicture();
-    pager_ =
-        header.add<Pager>("pager", PagerStyle{kPageSize, {0.82f, 0.5f}, 0.1f, 50, true}, bind(&myHomeClothes::setList));
     keyBoard = view.node().add<KeyboardInput>(view);
 
     tutoCursor = {};
@@ -247,9 +247,27 @@ void myHomeClothes::buildTabs(const View& view) {
     tabScroller_->scrollTo(static_cast<float>(index) * tabs_->tab(0).height());
 }
 
-void myHomeClothes::buildList(const View& view) {
-    listScroller_ = view.add<Scroller>("List", ScrollerStyle{.area = view.box(), .background = "parts_048"});
-    explainListText = view.text("explainListText", "", 44).at(0.5f, 0.5f).wrapped(0.9f * view.width());
+void myHomeClothes::buildList(const View& view, Rect area) {
+    view.frame("listBG", "parts_048", area);
+    // The page text stands on the header, on the right.
+    const Vec2 place{(kHeader.x + 0.82f * kHeader.width) / kDesign.x, (kHeader.y + 0.5f * kHeader.height) / kDesign.y};
+    grid_ = view.add<ItemGrid>("List", ItemGridStyle{.area = area,
+                                                     .columns = kColumns,
+                                                     .rows = kPageSize / kColumns,
+                                                     .pagePlace = place,
+                                                     .pageSpread = 0.066f,
+                                                     .holdSeconds = kLockHoldSeconds,
+                                                     .holdStopsOnDrag = true});
+    grid_->makeCell = bind(&myHomeClothes::fillCell);
+    grid_->onTap = bind(&myHomeClothes::OnListTap);
+    grid_->onHold = bind(&myHomeClothes::OnListHeld);
+    grid_->onPage = bind(&myHomeClothes::onPageTurned);
+    explainListText = view.text("explainListText", "", 44).atPoint(area.centre()).wrapped(0.9f * area.width);
+}
+
+void myHomeClothes::onPageTurned() {
+    pageNow = grid_->pageNum();
+    redrawList();
 }
 
 void myHomeClothes::onClosed() {
@@ -313,9 +331,11 @@ Task myHomeClothes::showWhenReady() {
     const CommandOverlay::Hold overlay;
     DownloadController& loader = downloads();
     loader.clearCheckResouceId();
-    pager_->setCount(list.actIdxList.size());
+    const std::size_t count = list.actIdxList.size();
+    pageNow = std::clamp(pageNow, 0, std::max(0, static_cast<int>((count + kPageSize - 1) / kPageSize) - 1));
+    const auto first = static_cast<std::size_t>(pageNow * kPageSize);
     std::vector<int> ids;
-    for (std::size_t i = pager_->first(); i < pager_->last(); ++i) ids.push_back(list.shown(i).avatarId);
+    for (std::size_t i = first; i < std::min(count, first + kPageSize); ++i) ids.push_back(list.shown(i).avatarId);
     if (std::exchange(selfAvaUpdFlg, false)) std::ranges::copy(wearAvatar.itemIds, std::back_inserter(ids));
     if (partAvaUpdFlg && partnerWearAvatar) {
         partAvaUpdFlg = false;
@@ -351,23 +371,13 @@ void myHomeClothes::setAvatarPreviewInfo() {
 // The list
 
 void myHomeClothes::setList() {
-    listScroller_->clear();
     cells_.clear();
     calcSense();
     changeItemName(-1);
     setSeriesList(false);
 
-    pager_->setCount(list.actIdxList.size());
-    const float side = kListArea.width / kColumns;
-    int place = 0;
-    for (std::size_t position = pager_->first(); position < pager_->last(); ++position) {
-        if (master(list.shown(position).avatarId).id < 0) continue;
-        fillCell(listScroller_->content(), static_cast<int>(position), place++);
-    }
-    const int rows = (place + kColumns - 1) / kColumns;
-    listScroller_->setLength(static_cast<float>(rows) * side);
-
-    if (place > 0) {
+    grid_->show(list.actIdxList.size(), pageNow);
+    if (!cells_.empty()) {
         explainListText->ChangeText("");
     } else {
         const char* key = list.keyword.empty() ? "myHomeClothes#1914" : "myHomeClothes#1919";
@@ -377,30 +387,18 @@ void myHomeClothes::setList() {
     refreshMarks();
 }
 
-void myHomeClothes::fillCell(const View& area, int position, int place) {
+void myHomeClothes::fillCell(GUI3DTextureBase& base, int position) {
     const UserHaveAvatarEx& row = list.shown(static_cast<std::size_t>(position));
-    const float side = area.width() / kColumns;
-    const Vec2 corner = area.box().at({0, 1});
-    const Vec2 centre = corner + Vec2((static_cast<float>(place % kColumns) + 0.5f) * side,
-                                      -(static_cast<float>(place / kColumns) + 0.5f) * side);
-
     Cell cell;
     cell.avatarId = row.avatarId;
-    auto& base =
-        area.picture(fmt::format("cell{}", place), "item_s").sized(side, side).atPoint(centre).tagged(position);
-    base.onTap(bind(&myHomeClothes::OnListTap, position));
-    base.whileHeld(bind(&myHomeClothes::OnListHeld, position));
-    base.onMouse.onDown = bind([this] {
-        m_lock_target = -1;
-        holdCancelled_ = false;
-    });
+    base.onMouse.onDown = bind([this] { m_lock_target = -1; });
     const View inside = base.inside();
-    inside.item("picture", ItemKind::Avatar, row.avatarId).sized(0.86f * side, 0.86f * side).at(0.5f, 0.5f);
+    inside.item("picture", ItemKind::Avatar, row.avatarId).sized(0.86f * inside.size()).at(0.5f, 0.5f);
     cell.cursor = inside.frame("cursor", "parts_023");
-    cell.equip = inside.picture("equip", "icon_025").at(0, 1, Anchor::UpperLeft).moved(8, -8);
+    cell.equip = inside.picture("equip", "icon_025").at(0, 1, Anchor::UpperLeft).moved(6, -6);
     cell.lock = inside.picture("lock", "icon_037").at(1, 1, Anchor::UpperRight).moved(-4, -4).shown(row.lock_flg != 0);
-    inside.text("num", std::to_string(std::min(row.num, AppDefine::tunables().WAREHOUSE_ITEM_COUNT_MAX)), 34)
-        .at(0.9f, 0.16f, Anchor::MiddleRight);
+    inside.text("num", std::to_string(std::min(row.num, AppDefine::tunables().WAREHOUSE_ITEM_COUNT_MAX)), 30)
+        .at(0.9f, 0.14f, Anchor::MiddleRight);
     cell.base = base;
     cells_.push_back(cell);
 }
@@ -466,11 +464,12 @@ void myHomeClothes::setKeywordPicture() {
 // Touches on the list
 
 bool myHomeClothes::taps() const {
-    return appManager().m_asynCount() == 0 && !locking() && !loading_.running();
+    return appManager().m_asynCount() == 0 && !loading_.running();
 }
 
 void myHomeClothes::OnListTap(int position) {
-    if (!taps()) return;
+    // The release that ends a lock's hold dresses nothing, nor does any tap until the next press on a cell.
+    if (!taps() || locking()) return;
     const UserHaveAvatarEx& row = list.shown(static_cast<std::size_t>(position));
     const AppAvatar& item = master(row.avatarId);
     playSE("tap");
@@ -483,11 +482,8 @@ void myHomeClothes::OnListTap(int position) {
     myPatternPopup->afterClose = bind([this] { itemParent.show(true); });
 }
 
-void myHomeClothes::OnListHeld(int position, int frames) {
-    // A drag of the list is no hold, however slow.
-    if (listScroller_->isDraged()) holdCancelled_ = true;
-    if (holdCancelled_ || locking()) return;
-    if (static_cast<float>(frames) * world().deltaTime() < kLockHoldSeconds) return;
+void myHomeClothes::OnListHeld(int position) {
+    if (locking()) return;
     playSE("tap");
     m_lock_target = position;
     loading_.stop();
@@ -541,7 +537,7 @@ void myHomeClothes::avatarClothChange(int avatarId, int pattern) {
 void myHomeClothes::OnTabTap(int index) {
     if (!taps()) return tabs_->select(tabIndexOf(game().m_clothesKind));
     game().m_clothesKind = at(kTabs, index).category;
-    pager_->setPage(0);
+    pageNow = 0;
     if (!list.keyword.empty()) {
         list.keyword.clear();
         setKeywordPicture();
@@ -556,7 +552,7 @@ void myHomeClothes::OnSort() {
     playSE("tap");
     list.nextSort();
     setSortPicture();
-    pager_->setPage(0);
+    pageNow = 0;
     list.setKindList(game().m_clothesKind);
     redrawList();
 }
@@ -570,7 +566,7 @@ void myHomeClothes::onKeyword(const std::string& text) {
     if (text == list.keyword) return;
     list.keyword = text;
     setKeywordPicture();
-    pager_->setPage(0);
+    pageNow = 0;
     list.setKindList(game().m_clothesKind);
     redrawList();
 }
@@ -731,7 +727,6 @@ void myHomeClothes::OnPhoto() {
 
 void myHomeClothes::leave(SelectScene scene, bool unchanged) {
     playSE("tap");
-    listScroller_->scrollTo(listScroller_->offset());
     // Only the way to the farm forgets the dress-up screen; a save on the way keeps it.
     if (unchanged) {
         if (scene == SelectScene::MyFarm) game().m_homeKind = HomeKind::None;

@@ -9,7 +9,6 @@
 #include "game/data/user_status.h"
 #include "game/home/dressup/clothes_list.h"
 #include "game/ui/kit/keyboard_field.h"
-#include "game/ui/kit/pager.h"
 #include "game/ui/kit/popup.h"
 #include "game/ui/kit/scroller.h"
 #include "game/ui/kit/tab_strip.h"
@@ -18,6 +17,7 @@ namespace grelo {
 
 class AvatarScalingDisp;
 class HomeScreen;
+class ItemGrid;
 class myHomeClothesConfirm;
 class myHomePatternPopup;
 class TouchChecker;
@@ -77,7 +77,7 @@ private:
 
     void buildButtons(const View& view);
     void buildAvatarArea(const View& view);
-    void buildList(const View& view);
+    void buildList(const View& view, Rect area);
     void buildTabs(const View& view);
 
     Task load();
@@ -89,7 +89,8 @@ private:
     void setAvatarPreviewInfo();
 
     void setList();
-    void fillCell(const View& area, int position, int place);
+    void fillCell(GUI3DTextureBase& cell, int position);
+    void onPageTurned();
     void refreshMarks();
     void changeItemName(int index);
     void calcSense();
@@ -100,7 +101,7 @@ private:
 
     // Touches
     void OnListTap(int position);
-    void OnListHeld(int position, int frames);
+    void OnListHeld(int position);
     void avatarClothChange(int avatarId, int pattern);
     void OnTabTap(int index);
     void OnSort();
@@ -137,10 +138,9 @@ private:
 
     // The view, while it is built
     View itemParent;
-    Handle<Scroller> listScroller_;
+    Handle<ItemGrid> grid_;
     Handle<Scroller> tabScroller_;
     Handle<TabStrip> tabs_;
-    Handle<Pager> pager_;
     Handle<KeyboardInput> keyBoard;
     Handle<AvatarPreview::FrameSet> avatar;
     Handle<GUI3DTextureBase> avatarBase;
@@ -163,8 +163,8 @@ private:
 
     /// The position being locked, until the next press on a cell.
     int m_lock_target = -1;
-    /// The present press has become a drag, so its hold no longer counts.
-    bool holdCancelled_ = false;
+    /// From 0; twelve cells a page.
+    int pageNow = 0;
     TaskHandle loading_;
 };
 
