@@ -36,7 +36,7 @@ CardYells::CardYells(const View& view, Host host) : host_(std::move(host)) {
     yellHeart_ = view.picture("yellHeart", "parts_184").on(*yellCountBG_, 0.14f, 0.44f);
     jump_ = yellHeart_->node().add<Jump>();
     yellBG_ = view.picture("yellBG", "parts_127_1").rightOf(*yellCountBG_, 8);
-    yellObj_ = view.text("yellTextObj", "", 36).on(*yellBG_).fitted(0.9f * yellBG_->width());
+    yellObj_ = view.text("yellTextObj", T::_("FriendUserPopup#968"), 36).on(*yellBG_).fitted(0.9f * yellBG_->width());
     yellBtn_ = view.button("yellBtn", "button_405", bind(&CardYells::OnYell)).rightOf(*yellBG_, 8).scaled(0.8f);
     yellRecoverBtn_ = view.button("yellRecoverBtn", "button_405", bind([this] {
                                       if (!host_.recoverTickets) return showError(T::_("ClosedScene#1"));

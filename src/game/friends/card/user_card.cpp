@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/io/strings.h"
+#include "engine/io/text_format.h"
 #include "game/avatar/preview/frame_set.h"
 #include "game/avatar/preview/popups.h"
 #include "game/core/dates.h"
@@ -165,10 +166,27 @@ void UserCard::InitView(const View& view) {
 
     view.button("ProfileButton(GUI2DSprite)", "button_271", bind(&UserCard::OnProfile)).at(0.735f, 0.565f);
 
+    // Present tickets, where the server's constants have them
+    if (AppFunc::getGameData().m_constData.PRESENT_TICKET_SPEC_ENABLE) {
+        auto& ticketFrame = view.picture("PresentTicketFrame", "present_ticket_frame").at(0.45f, 0.58f);
+        const int tickets = userData_.presentTicketNum;
+        const std::string count = withThousands(tickets);
+        auto& ticketText =
+            view.text("PresentTicketNumText", tickets < 11 || isOwn() ? count : T::_("FriendUserPopup#1215"), 42)
+                .on(ticketFrame, 0.68f, 0.4f);
+        // A number wider than "9,999" is squeezed to that width.
+        ticketText.fitted(0.5f * ticketFrame.width());
+    }
+
     // Good marks
     auto& goodBG = view.picture("avatarGoodBG", "parts_a004").at(0.125f, 0.05f);
     avatarGoodNumObj_ = view.text("avatarGoodNumObj", "", 52).on(goodBG, 0.75f);
     avatarGoodBtn_ = view.button("avatarGoodBtn", "button_383", bind(&UserCard::OnAvatarGood)).on(goodBG, 0.25f);
+    avatarGoodText_ = view.text("avatarGoodText", T::_("FriendUserPopup#826"), 46)
+                          .on(*avatarGoodBtn_, 0.68f)
+                          .colored(Palette::white)
+                          .bold()
+                          .outlined(Palette::outline);
     matchingBtn_ = view.button("matchingBtn", "button_403", bind(&UserCard::OnMatchingBtn))
                        .on(goodBG, 1.0f, 0.5f, Anchor::MiddleLeft)
                        .moved(12, 0)
@@ -221,6 +239,7 @@ void UserCard::fill() {
     }
     avatarGoodNumObj_->ChangeText(fmt::format("{}", userData_.goodNum));
     avatarGoodBtn_->show(userData_.friendState == 1 && userData_.goodStatus == 1);
+    avatarGoodText_->show(avatarGoodBtn_->isShown());
     fillComment(userData_.comment, userData_.commentColor);
     commentTapObj_->show(isOwn());
     setButtons();
@@ -516,6 +535,7 @@ void UserCard::getRequestAvatarGood(const Json& reply) {
     userData_.goodNum += 1;
     userData_.goodStatus = 0;
     avatarGoodBtn_->hide();
+    avatarGoodText_->hide();
     avatarGoodNumObj_->ChangeText(fmt::format("{}", userData_.goodNum));
     setWarehouseButtonState();
 }

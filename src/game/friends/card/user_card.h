@@ -144,8 +144,8 @@ private:
 
     // Widgets of the view on show
     Handle<AvatarPreview::FrameSet> avatar_;
-    Handle<GUI3DTextBase> avatarGoodNumObj_, commentObj_;
-    Handle<GUI3DTextureBase> avatarGoodBtn_, avatarGoodText_, marriageIcon_, commentTapObj_, matchingBtn_;
+    Handle<GUI3DTextBase> avatarGoodNumObj_, avatarGoodText_, commentObj_;
+    Handle<GUI3DTextureBase> avatarGoodBtn_, marriageIcon_, commentTapObj_, matchingBtn_;
     Handle<GUI3DTextureBase> warehouseReleaseBtn_, warehouseViewBtn_, bbsNewIcon_, bbsReplyIcon_;
     std::array<Handle<GUI3DTextureBase>, 5> column_;
     Handle<RoomPicture> interiorPreview_, interiorFullview_;
