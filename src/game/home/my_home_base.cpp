@@ -18,10 +18,14 @@
 #include "game/friends/requests/friend_apply_request.h"
 #include "game/friends/search/friend_search_entry.h"
 #include "game/home/blacklist/profile_black_list_popup.h"
+#include "game/home/campaign/serial_input_window.h"
+#include "game/home/campaign/serial_list_window.h"
+#include "game/home/campaign/serial_result_windows.h"
 #include "game/home/dressup/my_home_clothes.h"
 #include "game/home/gifts/present_interval_send.h"
 #include "game/home/profile/my_home_profile.h"
 #include "game/home/room/my_home_room.h"
+#include "game/home/room/my_home_tv.h"
 #include "game/home/warehouse/my_home_warehouse.h"
 #include "game/menu/short_menu_main.h"
 #include "game/net/command.h"
@@ -55,6 +59,9 @@ void myHomeBase::onStart() {
     wireCouple();
 
     windows.shortMenu = ShortMenuMain::Instantiate();
+    windows.shortMenu->host.setTouch = bind([this](bool enabled) {
+        if (windows.room) windows.room->setTouch(enabled);
+    });
     windows.shortMenu->setActive(true);
     CommonFunc::destroyLoadingView();
     appManager().loadMaskActive(false);
@@ -84,6 +91,12 @@ void myHomeBase::createScreens() {
     windows.friendApplyConfirm = root.spawn<FriendApplyConfirm>(
         "FriendApplyConfirm", FriendApplyConfirm::Host{.afterCancel = reloadProfile, .afterRefusal = reloadProfile});
     windows.stancePicker = root.spawn<MarriageStatusPopup>("MarriageStatusPopup");
+
+    windows.tv = root.spawn<myHomeTV>("myHomeTV", *this);
+    windows.serialList = root.spawn<SerialListWindow>("SerialListWindow", *this);
+    windows.serialInput = root.spawn<SerialInputWindow>("SerialInputWindow", *this);
+    windows.serialError = root.spawn<SerialErrorWindow>("SerialErrorWindow", *this);
+    windows.serialSuccess = root.spawn<SerialSuccessWindow>("SerialSuccessWindow", *this);
 }
 
 /// The friend-request pop-ups and the stance picker answer about the user on the profile.

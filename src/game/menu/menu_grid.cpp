@@ -94,6 +94,9 @@ void MenuGrid::InitView(const View& view) {
     };
 
     view.picture("titleObj", "parts_134").at(0.5f, 0.955f);
+    view.button("roomBtn", "button_menu_room", bind(&MenuGrid::OnRoom))
+        .at(0.035f, 0.95f, Anchor::MiddleLeft)
+        .sound("tap");
     auto& closeBtn = view.button("closeBtn", "button_011", actions_.close).at(0.972f, 0.95f).sound("tap");
     if (hasSharableBanner()) view.button("snsBtn", "button_b003", actions_.banners).leftOf(closeBtn, 12).sound("tap");
 
@@ -111,6 +114,11 @@ void MenuGrid::addEntry(const View& view, const Entry& entry, Vec2 place) {
     auto& button = view.button(entry.name, entry.picture, bind(&MenuGrid::OnMenuAs, &entry));
     button.at(place.x, place.y).sound("tap");
     if (entry.open == Open::AfterTutorial) button.setEnabled(!player().getTutorialFlg());
+}
+
+void MenuGrid::OnRoom() {
+    actions_.leave();
+    goToRoom();
 }
 
 void MenuGrid::OnMenuAs(const Entry* entry) {

@@ -23,6 +23,7 @@ private:
     void InitView(const View& view) override;
     void addEntry(const View& view, const Entry& entry, Vec2 place);
     void OnMenuAs(const Entry* entry);
+    void OnRoom();
 
     Actions actions_;
 };

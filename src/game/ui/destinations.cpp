@@ -50,6 +50,10 @@ void goToGiftBox() {
     goToHome(HomeKind::Warehouse);
 }
 
+void goToRoom() {
+    goToHome(HomeKind::None);
+}
+
 void goToClothes() {
     selection().m_clothesKind = AvatarCategoryEnum::None;
     goToHome(HomeKind::Clothes);

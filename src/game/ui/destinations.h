@@ -12,6 +12,8 @@ void goToQuests();
 void goToGacha();
 void goToRankings();
 void goToGiftBox();
+/// The player's room.
+void goToRoom();
 void goToClothes();
 void goToInteriorEditor();
 void goToFriendList();

@@ -87,7 +87,7 @@ void addUserParam(Call& call) {
 }
 
 void myRoom(Call& call) {
-    call.reply["serial"] = false;
+    call.reply["present"] = presentBlock(call, call.user);
     call.reply["sns"] = {{"description", "把農場的好消息分享給朋友吧！"},
                          {"post_text", "我正在 Grelo 種田、交朋友，一起來當鄰居吧！"}};
 }
