@@ -23,7 +23,7 @@ std::string rewardName(const ItemInfo& item) {
 
 RewardPreview::RewardPreview(const View& view, std::vector<ItemInfo> rewards)
     : view_(view), rewards_(std::move(rewards)) {
-    itemBase = view.picture("itemBase", "parts_044").scaled(0.75f).at(0.5f, 0.63f);
+    itemBase = view.picture("itemBase", "parts_reward").scaled(0.75f).at(0.5f, 0.63f);
     const Rect frame = itemBase->bounds();
     const float side = 0.9f * frame.height;
     picture_ =
