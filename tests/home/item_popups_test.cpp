@@ -141,5 +141,62 @@ TEST_F(ItemPopupsTest, AReceivedPresentLeadsToTheThankYouAndTheReturnGift) {
     EXPECT_EQ(home.sceneNum, HomeScreen::SceneNum::WAREHOUSE);
 }
 
+TEST_F(ItemPopupsTest, ASelectionIsSoldInOneCommandAfterOneWarning) {
+    play("server set hold object 2 5\nserver set hold object 1 6");
+    items.myWareSelectSalePopup->setItem(WarehouseKind::Object, {{.id = 5, .num = 2}, {.id = 6, .num = 1}, {.id = 7}});
+    play(
+        "wait idle\nshot multi-sale\ntap myHomeWarehouseSelectSalePopup/yesBtn\n"
+        "expect sent user.sell_object item=[[5,2],[6,1]]\nwait node endBtn\nwait idle\nshot multi-sale-done\n"
+        "expect text myHomeWarehouseSelectSalePopup#598\ntap endBtn");
+    EXPECT_EQ(shelf.reloads, std::vector<int>{1});
+
+    // A special crop of rank S among the lines asks once before anything goes.
+    play("server set hold crop_s 2 25\nserver set hold crop_b 1 1\nforget sent");
+    items.myWareSelectSalePopup->setItem(WarehouseKind::Crop, {{.id = 1, .rank = CropRankEnum::B, .num = 1},
+                                                               {.id = 25, .rank = CropRankEnum::S, .num = 2}});
+    play(
+        "tap myHomeWarehouseSelectSalePopup/yesBtn\nwait node MultiSellFinalConfirm/yesBtn\nwait idle\n"
+        "expect not sent user.sell_crop\nshot multi-sale-warning\ntap MultiSellFinalConfirm/yesBtn\n"
+        "expect sent user.sell_crop crop=[[1,1,1],[25,3,2]]\nwait node endBtn");
+}
+
+TEST_F(ItemPopupsTest, TickedPresentsThatDoNotAllFitLeaveTheRestInTheBox) {
+    auto& box = AppFunc::getUserData().m_gift;
+    box = {{.idx = 1, .kind = ItemKind::CropA, .itemId = 3, .num = 4},
+           {.idx = 2, .kind = ItemKind::Object, .itemId = 5, .num = 1},
+           {.idx = 3, .kind = ItemKind::Item, .itemId = 1, .num = 3}};
+    gifts.myWareMoveChoose->setInfo({3, 1});
+    play(
+        "server patch present.receive {\"received\":[\"3\"],\"over\":true}\nwait idle\nshot present-chosen\n"
+        "tap myHomeWarehouseMoveChoose/yesBtn\nexpect sent present.receive idx=3,1\n"
+        "wait text myHomeWarehouseMoveChoose#475");
+    ASSERT_EQ(box.size(), 2);
+    EXPECT_EQ(box[1].idx, 2);
+
+    gifts.myWareMoveBundle->setInfo(0);
+    play(
+        "server patch present.receive {\"received\":null}\ntap myHomeWarehouseMoveBundle/yesBtn\n"
+        "expect sent present.receive idx=1,2\nwait text myHomeWarehouseMoveBundle#512\ntap ErrorWnd/btn");
+    EXPECT_EQ(box.size(), 2) << "nothing received, nothing removed";
+}
+
+TEST_F(ItemPopupsTest, SavedValuablesAreReceivedOneByOneOrAPageAtATime) {
+    auto& saved = AppFunc::getUserData().m_savedItem;
+    saved = {{.idx = 1, .kind = ItemKind::Gold, .num = 50, .text = "活動序號獎勵"},
+             {.idx = 2, .kind = ItemKind::Object, .itemId = 10, .num = 1, .text = "比賽獎品"},
+             {.idx = 3, .kind = ItemKind::Item, .itemId = 2, .num = 2, .text = "倉庫已滿時保管的物品"}};
+    gifts.myWareValu->setItem(1);
+    play(
+        "wait idle\nshot valuable-one\ntap myHomeWarehouseValuables/yesBtn\n"
+        "expect sent saved_item.receive idx=2\nwait text myHomeWarehouseValuables#629");
+    EXPECT_EQ(saved.size(), 2);
+    gifts.myWareValuBundle->setInfo(0);
+    play(
+        "wait idle\ntap myHomeWarehouseValuablesBundle/yesBtn\nexpect sent saved_item.receive idx=1,3\n"
+        "wait text 領取了2個物品");
+    EXPECT_TRUE(saved.empty());
+    EXPECT_EQ(shelf.reloads, (std::vector<int>{300, 300}));
+}
+
 } // namespace
 } // namespace grelo

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/base/handle.h"
+#include "game/home/gifts/gift_popups.h"
+#include "game/home/items/item_popups.h"
 
 namespace grelo {
 
@@ -54,6 +56,10 @@ struct HomeWindows {
     Handle<FriendApplyRequest> friendApplyRequest;
     Handle<FriendApplyConfirm> friendApplyConfirm;
     Handle<MarriageStatusPopup> stancePicker;
+
+    // Warehouse: what it lists is sold, used and received in these
+    ItemPopups items;
+    GiftPopups gifts;
 
     Handle<ShortMenuMain> shortMenu;
 };

@@ -23,6 +23,7 @@
 #include "game/home/campaign/serial_result_windows.h"
 #include "game/home/dressup/my_home_clothes.h"
 #include "game/home/gifts/present_interval_send.h"
+#include "game/home/items/warehouse_wiring.h"
 #include "game/home/profile/my_home_profile.h"
 #include "game/home/room/my_home_room.h"
 #include "game/home/room/my_home_tv.h"
@@ -74,6 +75,10 @@ void myHomeBase::createScreens() {
     windows.profile = gui_->spawn<myHomeProfile>("myHomeProfile", *this);
     windows.clothes = gui_->spawn<myHomeClothes>("myHomeClothes", *this);
     windows.warehouse = gui_->spawn<myHomeWarehouse>("myHomeWarehouse", *this);
+    auto& warehouseLink = windows.warehouse->node().add<WarehouseWiring>(*windows.warehouse);
+    windows.items.make(root, warehouseLink);
+    windows.gifts.make(root, warehouseLink, *this);
+    warehouseLink.connect(windows.items, windows.gifts);
 
     const Action reloadProfile = bindTo(*windows.profile, &myHomeProfile::reload);
     windows.friendApply = root.spawn<FriendApply>("FriendApply", FriendApply::Host{.afterRequest = reloadProfile});

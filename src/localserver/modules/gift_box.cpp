@@ -157,7 +157,7 @@ void notePresentSent(Call& call, UserId from, UserId to) {
 void addGiftBoxModule(Registry& registry) {
     registry.tables(R"(
         CREATE TABLE IF NOT EXISTS saved_items (
-            id INTEGER PRIMARY KEY, user INTEGER, kind INTEGER, item INTEGER, num INTEGER, text TEXT);
+            id INTEGER PRIMARY KEY AUTOINCREMENT, user INTEGER, kind INTEGER, item INTEGER, num INTEGER, text TEXT);
         CREATE TABLE IF NOT EXISTS present_log (sender INTEGER, receiver INTEGER, sent INTEGER))");
     registry.command("present.list", listPresents);
     registry.command("present.receive", receivePresents);

@@ -290,7 +290,7 @@ void addInventoryModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS holdings (
             user INTEGER, kind INTEGER, item INTEGER, num INTEGER, updated INTEGER, PRIMARY KEY (user, kind, item));
         CREATE TABLE IF NOT EXISTS gifts (
-            id INTEGER PRIMARY KEY, user INTEGER, kind INTEGER, item INTEGER, num INTEGER, message TEXT, sent INTEGER,
+            id INTEGER PRIMARY KEY AUTOINCREMENT, user INTEGER, kind INTEGER, item INTEGER, num INTEGER, message TEXT, sent INTEGER,
             sender INTEGER DEFAULT -1, expiry INTEGER DEFAULT 0);
         CREATE TABLE IF NOT EXISTS locks (user INTEGER, kind INTEGER, item INTEGER, PRIMARY KEY (user, kind, item)))");
     registry.command("user.get_item", getItems);

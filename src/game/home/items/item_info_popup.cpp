@@ -122,7 +122,8 @@ void ItemInfoPopup::InitView(const View& view) {
 void ItemInfoPopup::addPictures(const View& view, const Shown& item) {
     const float width = view.width();
     const Rect area = view.part({0.5f, pictureRow}, {0.92f, 0.26f});
-    auto& row = view.add<Scroller>("imageList", ScrollerStyle{.area = area, .axis = Axis::Horizontal});
+    auto& row = view.add<Scroller>("imageList",
+                                   ScrollerStyle{.area = area, .axis = Axis::Horizontal, .marks = item.pictures > 2});
     const float cell = pictureStep * width;
     const float lead =
         item.pictures == 1 ? (area.width - cell) / 2 : firstPicture * width - (area.x - view.box().x) - cell / 2;

@@ -109,7 +109,7 @@ void SupportItemPopup::buildUse(const View& view) {
     hpNow_ = AppFunc::player().ap;
     if (const std::string why = useRefusal(); !why.empty()) return cannotUse(view, why);
 
-    view.frame("countBG", "parts_052", view.part({0.5f, 0.43f}, {0.9f, 0.26f}));
+    view.frame("countBG", "parts_052", view.part({0.5f, 0.42f}, {0.9f, 0.3f}));
     view.text("explainObj", T::_("myHomeWarehouseItem#304"), 42).at(0.5f, 0.55f, Anchor::UpperCenter);
     useNumObj_ = view.text("useNumObj", "", 44).bold().at(0.5f, 0.45f);
     totalRecoverObj_ =
