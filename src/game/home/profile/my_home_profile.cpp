@@ -4,8 +4,10 @@
 
 #include <fmt/format.h>
 
+#include "game/avatar/preview/avatar_scaling_disp.h"
 #include "game/avatar/preview/frame_set.h"
 #include "game/avatar/preview/popups.h"
+#include "game/core/anim_control.h"
 #include "game/core/dates.h"
 #include "game/core/define_names.h"
 #include "game/core/define_player.h"
@@ -47,6 +49,24 @@ constexpr int CLIP_BTN_ACTIVE_CNT = 15;
 constexpr Vec2 kWindowSize{0.98592f, 0.8125f};
 constexpr Color kLabelColor = Color::fromHex(0x8a5a2b);
 
+constexpr const char* kProposeHeart = "Animation/propose/PrefabAnimation/propose_heart";
+constexpr const char* kProposeSparkle = "Animation/propose/PrefabAnimation/propose_effe";
+
+/// Hidden and paused until a profile calls for it.
+Handle<AnimControl> animationAt(const View& screen, const char* path, Vec2 place) {
+    AnimControl& animation = AnimControl::InstantiateAnimation(path, screen.node());
+    animation.node().moveTo(place);
+    animation.Show(false);
+    animation.Pause();
+    return animation;
+}
+
+/// Plays once from the start whenever it is shown.
+void showAnimation(AnimControl& animation, bool shown) {
+    animation.Show(shown);
+    if (shown) animation.Play(0, 0, 0, 1);
+}
+
 SelectionState& selection() {
     return AppFunc::getGameData();
 }
@@ -70,7 +90,11 @@ myHomeProfile::myHomeProfile(HomeScreen& home)
              .curtain = Curtain::None,
              .entrance = Entrance::InPlace}),
       parentBase(home) {
-    avaPrevPopupProf = node().spawn<AvatarPreview::PopupProfile>("AvaPrevPopupProf");
+    avaPrevPopupProf = node().spawn<AvatarPreview::PopupProfile>(
+        "AvaPrevPopupProf", bind([this] { ScalingDisp->ChangeScalingState(ScalingStateEnum::Disable); }));
+    TouchChecker_ = node().add<TouchChecker>();
+    ScalingDisp = node().add<AvatarScalingDisp>();
+    ScalingDisp->SetInfo("PopupCamera", *TouchChecker_, avaPrevPopupProf);
     marriageLevelUpPop = node().spawn<MarriageLevelUpPop>("MarriageLevelUpPop");
     divorceApplyConfirm =
         node().spawn<PendingDivorcePopup>("DivorceApplyConfirm", PendingDivorcePopup::Side::Applicant);
@@ -124,8 +148,9 @@ void myHomeProfile::buildInformation(const View& screen) {
     frame.show(false, false);
     avatarFrame = frame;
 
-    const auto value = [&](std::string name, float x, float y, int size) -> GUI3DTextBase& {
-        return screen.text(std::move(name), "", size).at(x, y);
+    const auto value = [&](std::string name, float x, float y, int size,
+                           Anchor anchor = Anchor::MiddleCenter) -> GUI3DTextBase& {
+        return screen.text(std::move(name), "", size).at(x, y, anchor);
     };
     const auto label = [&](std::string name, std::string text, float x, float y) {
         screen.text(std::move(name), std::move(text), LABEL_SIZE).at(x, y, Anchor::MiddleRight).colored(kLabelColor);
@@ -134,36 +159,36 @@ void myHomeProfile::buildInformation(const View& screen) {
     nameObj = value("nameObj", 0.4707f, 0.7855f, TEXT_SIZE_M).verbatim().fitted(0.21f * screen.width());
     marriageIcon = screen.faces("marriageIcon", {"icon_010", "icon_011"}).at(0.3557f, 0.7875f).hidden();
     label("userSearchIdLabel", T::_("myHomeProfile#L1"), 0.77f, 0.7855f);
-    userSearchId = value("userSearchId", 0.8507f, 0.7855f, TEXT_SIZE_M);
+    userSearchId = value("userSearchId", 0.778f, 0.7855f, TEXT_SIZE_M, Anchor::MiddleLeft);
     searchIdBtn = screen.touchArea("searchIdBtn", Rect::around(screen.at(0.8507f, 0.7855f), {150, 40}));
     searchIdBtn->whileHeld(bind(&myHomeProfile::OnCodeHeld));
 
     label("levelSynthesisLabel", T::_("myHomeProfile#L2"), 0.51f, 0.7125f);
-    levelSynthesis = value("levelSynthesis", 0.5469f, 0.7125f, TEXT_SIZE_M);
+    levelSynthesis = value("levelSynthesis", 0.518f, 0.7125f, TEXT_SIZE_M, Anchor::MiddleLeft);
     label("lastLoginLabel", T::_("myHomeProfile#L3"), 0.785f, 0.7125f);
-    lastLogin = value("lastLogin", 0.852f, 0.7125f, TEXT_SIZE_S);
+    lastLogin = value("lastLogin", 0.793f, 0.7125f, TEXT_SIZE_S, Anchor::MiddleLeft);
 
     label("levelFarmLabel", T::_("myHomeProfile#L4"), 0.5f, 0.642f);
-    levelFarm = value("levelFarm", 0.5269f, 0.642f, TEXT_SIZE_S);
+    levelFarm = value("levelFarm", 0.508f, 0.642f, TEXT_SIZE_S, Anchor::MiddleLeft);
     label("farmExpNextLabel", T::_("myHomeProfile#L5"), 0.655f, 0.642f);
-    farmExpNext = value("farmExpNext", 0.685f, 0.642f, TEXT_SIZE_S);
+    farmExpNext = value("farmExpNext", 0.663f, 0.642f, TEXT_SIZE_S, Anchor::MiddleLeft);
     label("growSkillLabel", AppDefine::STR_NAME(), 0.89f, 0.642f);
-    growSkill = value("growSkill", 0.925f, 0.638f, TEXT_SIZE_S);
+    growSkill = value("growSkill", 0.898f, 0.638f, TEXT_SIZE_S, Anchor::MiddleLeft);
 
     label("levelMarriageLabel", T::_("myHomeProfile#L6"), 0.5f, 0.576f);
-    levelMarriage = value("levelMarriage", 0.5269f, 0.576f, TEXT_SIZE_S);
+    levelMarriage = value("levelMarriage", 0.508f, 0.576f, TEXT_SIZE_S, Anchor::MiddleLeft);
     label("marriageExpNextLabel", T::_("myHomeProfile#L5"), 0.655f, 0.576f);
-    marriageExpNext = value("marriageExpNext", 0.685f, 0.576f, TEXT_SIZE_S);
+    marriageExpNext = value("marriageExpNext", 0.663f, 0.576f, TEXT_SIZE_S, Anchor::MiddleLeft);
     label("objectSkillLabel", AppDefine::INTE_NAME(), 0.89f, 0.576f);
-    objectSkill = value("objectSkill", 0.925f, 0.58f, TEXT_SIZE_S);
+    objectSkill = value("objectSkill", 0.898f, 0.58f, TEXT_SIZE_S, Anchor::MiddleLeft);
 
     married = value("married", 0.47f, 0.494f, TEXT_SIZE_S);
     label("divorceNumLabel", T::_("myHomeProfile#L7"), 0.635f, 0.494f);
-    divorceNum = value("divorceNum", 0.6544f, 0.494f, TEXT_SIZE_S);
+    divorceNum = value("divorceNum", 0.643f, 0.494f, TEXT_SIZE_S, Anchor::MiddleLeft);
     marriageStatusObj = value("marriageStatusObj", 0.889f, 0.494f, TEXT_SIZE_S);
 
     label("avatarGoodLabel", T::_("myHomeProfile#L8"), 0.478f, 0.428f);
-    avatarGood = value("avatarGood", 0.5f, 0.428f, TEXT_SIZE_S);
+    avatarGood = value("avatarGood", 0.486f, 0.428f, TEXT_SIZE_S, Anchor::MiddleLeft);
     birth = value("birth", 0.712f, 0.428f, TEXT_SIZE_S);
     constellationText = value("constellation", 0.909f, 0.428f, TEXT_SIZE_S);
 
@@ -185,6 +210,7 @@ void myHomeProfile::buildInformation(const View& screen) {
     greetingBtn->hide();
 
     proposeTitle = screen.picture("proposeTitle", "parts_142").at(0.0501f, 0.8203f, Anchor::LowerLeft).hidden();
+    proposeTitleEff = animationAt(screen, kProposeHeart, screen.at(0.0316f, 0.8468f));
     proposeIcons = screen.group("proposeIcons");
 }
 
@@ -253,6 +279,7 @@ void myHomeProfile::btnInit(const View& screen) {
     auto& icon = screen.faces("propIconClose", {"icon_031", "icon_032"}).onTap(bind(&myHomeProfile::OnPropClose));
     icon.on(*propApplyCloseBtn, 0.5f, 1, Anchor::UpperCenter).moved(0, -0.2f * propApplyCloseBtn->height()).hidden();
     propIconClose = icon;
+    propBtnEffect = animationAt(screen, kProposeSparkle, propApplyBtn->bounds().centre());
 
     const auto corner = [&](std::string name, std::string_view picture, Action action) {
         auto& button = topButton(screen, std::move(name), picture, std::move(action));
@@ -311,7 +338,7 @@ void myHomeProfile::setView() {
 
     nameObj->ChangeText(userStatus.name);
     userSearchId->ChangeText(std::to_string(userStatus.code));
-    searchIdBtn->sized(userSearchId->size());
+    searchIdBtn->sized(userSearchId->size()).on(*userSearchId);
     levelFarm->ChangeText(std::to_string(userStatus.level));
     levelMarriage->ChangeText(std::to_string(userStatus.marriyLevel));
     levelSynthesis->ChangeText(std::to_string((userStatus.level + userStatus.marriyLevel) / 2));
@@ -390,6 +417,7 @@ void myHomeProfile::setBtn() {
     propApplyRequestBtn->show(b.propose == ProposeButton::Request);
     propApplyCloseBtn->show(b.propose == ProposeButton::Close);
     propIconClose->show(b.propose == ProposeButton::Close);
+    showAnimation(*propBtnEffect, b.proposeEffect);
     if (b.propose == ProposeButton::Close) propIconClose->ChangeTexture(b.closeIcon);
     if (b.propose == ProposeButton::Request && !std::exchange(onceProposeShowFlag, true)) {
         parentBase.later.engageShow(userStatus.id);
@@ -419,6 +447,7 @@ void myHomeProfile::setProposeList() {
     proposeIcons->clear();
     const bool any = userStatus.proposeNum >= 1;
     proposeTitle->show(any);
+    showAnimation(*proposeTitleEff, any);
     const View screen = screenView();
     for (int i = 0; i < userStatus.proposeNum; ++i) {
         auto& icon = proposeIcons->picture("proposeIcon", "icon_033").at(0.2367f, 0.8203f);
@@ -592,6 +621,7 @@ void myHomeProfile::OnBlackListSub() {
 void myHomeProfile::OnAvatar() {
     playSE("tap");
     avaPrevPopupProf->setActiveState(true);
+    ScalingDisp->ChangeScalingState(ScalingStateEnum::Zoomable);
 }
 
 void myHomeProfile::OnCodeHeld(int frames) {

@@ -14,7 +14,10 @@
 
 namespace grelo {
 
+class AnimControl;
+class AvatarScalingDisp;
 class MarriageLevelUpPop;
+class TouchChecker;
 class PendingDivorcePopup;
 namespace AvatarPreview {
 class FrameSet;
@@ -126,8 +129,11 @@ private:
         bbsOtherBtn, presentBtn, propApplyBtn, propApplyConfirmBtn, propApplyRequestBtn, propApplyCloseBtn,
         propIconClose, divorceBtn, removeBtn, friendApplyBtn, friendApplyConfirnBtn, friendApplyRequestBtn;
     std::optional<View> proposeIcons;
+    Handle<AnimControl> proposeTitleEff, propBtnEffect;
 
     Handle<AvatarPreview::PopupProfile> avaPrevPopupProf;
+    Handle<TouchChecker> TouchChecker_;
+    Handle<AvatarScalingDisp> ScalingDisp;
     Handle<MarriageLevelUpPop> marriageLevelUpPop;
     Handle<PendingDivorcePopup> divorceApplyConfirm, divorceInviteRequest;
 };
