@@ -1,8 +1,12 @@
+#include "engine/scene/world.h"
+#include "game/core/main_camera.h"
 #include "game/core/server_clock.h"
 #include "game/core/text.h"
+#include "game/data/app_game_data.h"
 #include "game/data/records/bonuses.h"
 #include "game/home/campaign/serial_input_window.h"
 #include "game/home/room/my_home_room.h"
+#include "game/ui/scene_switch.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -76,6 +80,32 @@ TEST_F(CampaignClosing, SaysWhyACampaignTakesNoCode) {
     expectClosing(with([](SerialCampaign& c) { c.lockOutDttm = "2025-05-14 12:30:00"; }), true,
                   T::_("SerialInputWindow#680", 2025, 5, 14, 12, "30"));
     expectClosing(with([](SerialCampaign& c) { c.lockOutDttm = "2025-05-14 11:30:00"; }), false, "");
+}
+
+class HomeEntry : public GameTest {
+protected:
+    void SetUp() override {
+        launch();
+        play("player farmer\ninclude common/farm.steps");
+    }
+
+    static void enter(HomeKind kind) {
+        AppFunc::getGameData().m_homeKind = kind;
+        CommonFunc::changeScene("myHome");
+    }
+};
+
+TEST_F(HomeEntry, AKindThatNamesNoScreenLeavesOnlyTheMenu) {
+    for (const auto kind : {HomeKind::Present, static_cast<HomeKind>(-1), static_cast<HomeKind>(9)}) {
+        enter(kind);
+        play("wait scene myHome\nwait idle\nexpect tappable menuBtn\nexpect no node myHomeRoom/GUI");
+    }
+    // Entering anew builds a fresh room, and leaving it gives the camera back.
+    enter(HomeKind::None);
+    play("wait scene myHome\nwait sent user.myroom\nwait idle\nexpect node myHomeRoom/GUI");
+    EXPECT_LT(MainCamera::GetMainCamera().halfHeight, 320);
+    play("tap profileBtn\nwait idle\nexpect no node myHomeRoom/GUI");
+    EXPECT_EQ(MainCamera::GetMainCamera().halfHeight, 320);
 }
 
 } // namespace
