@@ -24,7 +24,7 @@ void SerialSuccessWindow::InitView(const View& view) {
         .at(0.5f, 0.95f, Anchor::UpperCenter)
         .fitted(width)
         .bold();
-    view.text("explainText0", campaign ? campaign->text : "", 42)
+    view.text("explainText0", campaign ? campaign->text : T::_("SerialSuccessWindow#251"), 42)
         .at(0.5f, 0.89f, Anchor::UpperCenter)
         .wrapped(width)
         .fitted(width, 0.1f * view.height());
@@ -56,7 +56,7 @@ void SerialErrorWindow::InitView(const View& view) {
         .at(0.5f, 0.7f, Anchor::UpperCenter)
         .wrapped(width)
         .fitted(width, 0.2f * view.height());
-    view.text("explainText1", reason_, 48)
+    view.text("explainText1", reason_.empty() ? T::_("SerialErrorWindow#211") : reason_, 48)
         .at(0.5f, 0.45f, Anchor::UpperCenter)
         .colored(Palette::red)
         .wrapped(width)
