@@ -93,5 +93,12 @@ TEST_F(ProposalTest, TheGuestsAreTwoOtherFriendsAndNeverTheSpouse) {
     EXPECT_TRUE(ProposeShow::chooseGuests(friendsOf({42}), 1001, 42, partner).empty());
 }
 
+TEST_F(ProposalTest, TheGiftLineNamesTheFirstGiftOnly) {
+    const ItemInfo money{.kind = ItemKind::Money, .num = 3000};
+    EXPECT_EQ(ProposeResult::giftLine({}), "");
+    EXPECT_EQ(ProposeResult::giftLine({money}), "結婚賀禮：3000金幣");
+    EXPECT_EQ(ProposeResult::giftLine({money, {.kind = ItemKind::Gold, .num = 5}}), "結婚賀禮：3000金幣 等");
+}
+
 } // namespace
 } // namespace grelo

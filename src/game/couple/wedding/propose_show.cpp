@@ -5,9 +5,11 @@
 #include "game/core/anim_control.h"
 #include "game/core/animation_staging.h"
 #include "game/core/define_names.h"
+#include "game/core/layers.h"
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
+#include "game/data/master/item_summary.h"
 #include "game/data/master/item_texts.h"
 #include "game/menu/short_menu_func.h"
 #include "game/menu/sns_pop.h"
@@ -45,8 +47,11 @@ void ProposeResult::open(std::string partnerName) {
 std::string ProposeResult::giftLine(const std::vector<ItemInfo>& gifts) {
     if (gifts.empty()) return "";
     const ItemInfo& first = gifts.front();
-    std::string text = CommonFunc::getItemNameWithRankUnit(first.kind, first.id) + " " +
-                       CommonFunc::getItemNum(first.kind, first.num, first.id);
+    // Money and gold carry their name in the amount.
+    const std::string amount = CommonFunc::getItemNum(first.kind, first.num, first.id);
+    std::string text = summarizeItem(first.kind, first.id)
+                           ? CommonFunc::getItemNameWithRankUnit(first.kind, first.id) + " " + amount
+                           : amount;
     if (gifts.size() > 1) text = T::_("ProposeResult#287", text);
     return T::_("ProposeResult#288", text);
 }
@@ -107,7 +112,10 @@ std::vector<FriendUser> ProposeShow::chooseGuests(std::vector<FriendUser> friend
 }
 
 Handle<AnimControl> ProposeShow::addAnimation(const char* path) {
-    Node& holder = AnimeObjBuilder::aboveScreens(node(), path).buildHolder();
+    // Below the pop-ups, so that the result comes in over the paused ceremony.
+    AnimeObjBuilder builder = AnimeObjBuilder::aboveScreens(node(), path);
+    builder.LayerNum = LayerName::GUI;
+    Node& holder = builder.buildHolder();
     holder.setActive(true);
     return holder.get<AnimControl>();
 }
@@ -145,7 +153,7 @@ Task ProposeShow::run() {
         loadPicture(*carrier, name, spouse->status.id, spouse->avatar.hash, spouse->status.sex, {0, 0});
     }
     skipBtn = View(node()).button("skipBtn", "button_227", bind(&ProposeShow::OnSkip)).at(1, 1, Anchor::UpperRight);
-    skipBtn->sound("tap");
+    skipBtn->moved(-12, -12).depth(front_->node().position.z - 1).layer(LayerName::GUI).sound("tap");
 
     stopBGM();
     ShortMenuFunc::setShortMenuActive(false, ShortMenuFunc::Target::WholeView);
