@@ -91,8 +91,8 @@ void AddWarehouseWnd::offer(const WarehouseOffer& offer) {
 
 void AddWarehouseWnd::buy(const WarehouseOffer& offer) {
     const auto& refusals = offer.keys.refusals;
-    const Action after = offer.afterRefusal ? Action(bind(&AddWarehouseWnd::refused, offer.afterRefusal))
-                                            : goTo("MainFarm");
+    const Action after =
+        offer.afterRefusal ? Action(bind(&AddWarehouseWnd::refused, offer.afterRefusal)) : goTo("MainFarm");
     command("house.extend_item_capacity")
         .refusal(1, T::_(refusals[0]))
         .refusal(2, T::_(refusals[1], LEVEL_FARM_NAME()))
