@@ -674,7 +674,7 @@ void myHomeWarehouse::fillCell(GUI3DTextureBase& cell, int position) {
     const bool pictureBook = pictureBookCheck_ && tab() == WarehouseKind::Avatar;
     if (pictureBook) {
         const bool held = AppFunc::getUserData().getHaveAvatar(info.itemId).num > 0;
-        card.frame("listObj", "black_alpha").shown(!held);
+        card.frame("listObj", "black_alpha", card.part({0.5f, 0.5f}, {0.92f, 0.92f})).shown(!held);
     } else {
         card.text("listNum", std::to_string(std::min(info.num, 999999)), 34)
             .bold()

@@ -11,6 +11,8 @@ Vec2 placeIn(float x, float y, float frameScale) {
     return {0.5f + x / frameScale, 0.5f + y / frameScale};
 }
 
+constexpr float toggleWidth = 130;
+
 } // namespace
 
 FlagFilter::FlagFilter(FlagFilterForm form)
@@ -64,6 +66,8 @@ void FlagFilter::InitView(const View& view) {
     for (std::size_t i = 0; i < form_.toggles.size(); ++i) {
         const FilterToggle& toggle = form_.toggles[i];
         auto& button = view.picture(toggle.name, toggle.chosen).at(toggle.place.x, toggle.place.y);
+        // Toggles that are also tools elsewhere are smaller; here they stand as large as the others.
+        button.scaled(toggleWidth / button.width());
         button.onTap(bind(&FlagFilter::OnToggle, static_cast<int>(i))).silent();
         toggles_.emplace_back(button);
     }
