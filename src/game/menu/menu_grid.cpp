@@ -95,7 +95,7 @@ void MenuGrid::InitView(const View& view) {
 
     view.picture("titleObj", "parts_134").at(0.5f, 0.955f);
     view.button("roomBtn", "button_menu_room", bind(&MenuGrid::OnRoom))
-        .at(0.035f, 0.95f, Anchor::MiddleLeft)
+        .at(0.05f, 0.95f, Anchor::MiddleLeft)
         .sound("tap");
     auto& closeBtn = view.button("closeBtn", "button_011", actions_.close).at(0.972f, 0.95f).sound("tap");
     if (hasSharableBanner()) view.button("snsBtn", "button_b003", actions_.banners).leftOf(closeBtn, 12).sound("tap");
