@@ -7,6 +7,7 @@
 namespace grelo {
 
 class FriendApply;
+class myHomeDivorceDecrease;
 class myHomeClothes;
 class FriendApplyConfirm;
 class FriendApplyRequest;
@@ -53,6 +54,7 @@ struct HomeWindows {
     Handle<FriendRemove> friendRemove;
     /// Opened by the warehouse when "present.list" reports a paid friend bonus.
     Handle<FriendBonusAggregateResultPopup> friendBonusAggregateResultPopup;
+    Handle<myHomeDivorceDecrease> divorceDecrease;
     Handle<FriendApplyRequest> friendApplyRequest;
     Handle<FriendApplyConfirm> friendApplyConfirm;
     Handle<MarriageStatusPopup> stancePicker;

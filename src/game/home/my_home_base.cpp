@@ -162,8 +162,10 @@ void myHomeBase::wireCouple() {
     const ProposalPopups proposals = ProposalPopups::spawn(
         node(), {.refresh = reloadProfile, .recover = reloadProfile, .proposedText = T::_("ProposeInvite#638")});
     const DivorcePopups divorces = DivorcePopups::spawn(node(), {.sceneStep = &DivorceConfirm::toHomeProfile});
-    const Handle<myHomeDivorceDecrease> decrease = node().spawn<myHomeDivorceDecrease>(
-        "myHomeDivorceDecrease", bindTo(*profile, &myHomeProfile::getServerDivorceDecrease));
+    windows.divorceDecrease = node().spawn<myHomeDivorceDecrease>(
+        "myHomeDivorceDecrease",
+        bind([this] { windows.profile->getServerDivorceDecrease(bind([this] { windows.divorceDecrease->Hide(); })); }));
+    const Handle<myHomeDivorceDecrease> decrease = windows.divorceDecrease;
 
     later.propose =
         bind([proposals, profile](int) { proposals.invite->open(profile->shownUser(), profile->shownAvatar()); });

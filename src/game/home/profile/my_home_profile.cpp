@@ -28,6 +28,7 @@
 #include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
 #include "game/ui/device_messages.h"
+#include "game/ui/item_animations.h"
 #include "game/ui/messages.h"
 #include "game/ui/return_win.h"
 #include "game/ui/scene_switch.h"
@@ -373,10 +374,14 @@ void myHomeProfile::setView() {
 }
 
 void myHomeProfile::setAvatar() {
-    avatarDLFinish.emplace();
+    // The figure and its back and front parts appear together, once all have loaded.
+    avatarDLFinish.emplace(bind([this] {
+        avatarFrame->show(true, true);
+        CommonFunc::randomPlayAvatarAnim(avatarFrame->holders());
+    }));
     avatarFrame->fill({userStatus.id, userStatus.sex, wearAvatar}, *avatarDLFinish);
     avatarFrame->show(true, false);
-    avatarDLFinish->DLFinish();
+    if (avatarDLFinish->DLCount() == 0) avatarDLFinish->DLFinishedImpl();
     if (!std::exchange(onceSetAvataerFlag, true)) avaPrevPopupProf->setInfo(userStatus, wearAvatar);
 }
 
@@ -694,13 +699,17 @@ void myHomeProfile::getServerMarriageStatus(MarriageStatus picked) {
         .send(bind(&myHomeProfile::reload));
 }
 
-void myHomeProfile::getServerDivorceDecrease() {
+void myHomeProfile::getServerDivorceDecrease(Action leave) {
     command("user.dec_divorce")
         .refusal(1, T::_("myHomeProfile#3046"))
         .refusal(2, T::_("myHomeProfile#3049", AppDefine::GOLD_NAME()))
         .otherwise(T::_("myHomeProfile#3052"))
-        .afterRefusal(backToOwn())
-        .send(bind([this](const Json& reply) {
+        .afterRefusal(bind([this, leave] {
+            leave();
+            backToOwn()();
+        }))
+        .send(bind([this, leave](const Json& reply) {
+            leave();
             reload();
             playReturnWin(reply);
         }));

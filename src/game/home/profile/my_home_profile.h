@@ -38,7 +38,8 @@ public:
     /// The greeting editor has saved.
     void setComment(const std::string& text, int color);
     void getServerMarriageStatus(MarriageStatus picked);
-    void getServerDivorceDecrease();
+    /// `leave` closes the reduction pop-up, after a success or the error pop-up.
+    void getServerDivorceDecrease(Action leave = {});
 
     const UserStatus& shownUser() const { return userStatus; }
     const UserWearAvatar& shownAvatar() const { return wearAvatar; }
