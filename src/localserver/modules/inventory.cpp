@@ -64,8 +64,8 @@ Json possessedAvatarCounts(Call& call, UserId owner) {
     // By the master's "sex": 0 both, 1 men, 2 women.
     constexpr std::array<std::array<int, 3>, 3> kFiltersOfSex{{{3, 5, 4}, {1, 4, 6}, {2, 5, 6}}};
     std::vector<std::vector<int>> counts(kFilters, std::vector<int>(kCategories, 0));
-    for (const Json& row : call.db.rows("SELECT item FROM holdings WHERE user = ? AND kind = ? AND num > 0",
-                                        {owner, ItemKind::Avatar})) {
+    for (const Json& row :
+         call.db.rows("SELECT item FROM holdings WHERE user = ? AND kind = ? AND num > 0", {owner, ItemKind::Avatar})) {
         const Json& master = call.content.find("avatar_item", row.at("item"));
         if (master.is_null()) continue;
         const int category = master.at("category");
@@ -148,10 +148,8 @@ void getDictionary(Call& call) {
     for (const int id : call.form.ids("item_id")) {
         if (call.content.find(category, id).is_null()) continue;
         const int route = id % 3; // 0 gacha, 1 supermarket, 2 department store
-        call.reply["dic_data"].push_back({{"item_id", id},
-                                          {"obtainable_id", route},
-                                          {"gacha_id", route == 0 ? 1 : 0},
-                                          {"get_date", today}});
+        call.reply["dic_data"].push_back(
+            {{"item_id", id}, {"obtainable_id", route}, {"gacha_id", route == 0 ? 1 : 0}, {"get_date", today}});
     }
 }
 

@@ -40,8 +40,13 @@ void GridCells::collect(const AppUserData& store, IdxList::ItemIdxList& engine, 
             const int counts[] = {held.seedNum, held.rankBNum, held.rankANum, held.rankSNum};
             for (int rank = 0; rank < 4; ++rank) {
                 if (counts[rank] < 1) continue;
-                add({.itemId = held.cropId, .rare = rank, .rank = CropRankEnum(rank), .num = counts[rank],
-                     .category = category, .timeStamp = held.sortUnixTimeCnt, .kind = ItemKind::Crop},
+                add({.itemId = held.cropId,
+                     .rare = rank,
+                     .rank = CropRankEnum(rank),
+                     .num = counts[rank],
+                     .category = category,
+                     .timeStamp = held.sortUnixTimeCnt,
+                     .kind = ItemKind::Crop},
                     engine, none);
             }
         }
@@ -51,10 +56,16 @@ void GridCells::collect(const AppUserData& store, IdxList::ItemIdxList& engine, 
             const UserHaveObject& held = store.m_haveObject[i];
             if (held.num < 1) continue;
             const AppObject& master = game.getObjectData(held.objectId);
-            add({.itemId = held.objectId, .rare = rarityOf(master.rarity), .num = held.num,
-                 .isLock = held.lock_flg != 0, .sense = master.addAtr, .harvestUp = master.harvestUp,
-                 .category = static_cast<int>(master.category), .timeStamp = held.sortUnixTimeCnt,
-                 .kind = ItemKind::Object, .baseIndex = static_cast<int>(i)},
+            add({.itemId = held.objectId,
+                 .rare = rarityOf(master.rarity),
+                 .num = held.num,
+                 .isLock = held.lock_flg != 0,
+                 .sense = master.addAtr,
+                 .harvestUp = master.harvestUp,
+                 .category = static_cast<int>(master.category),
+                 .timeStamp = held.sortUnixTimeCnt,
+                 .kind = ItemKind::Object,
+                 .baseIndex = static_cast<int>(i)},
                 engine, none);
         }
         break;
@@ -64,8 +75,11 @@ void GridCells::collect(const AppUserData& store, IdxList::ItemIdxList& engine, 
             int ordinal = 0;
             for (const AppAvatar& master : game.m_appAvatar) {
                 if (CommonFunc::setDateTime(master.displayableDttm) > now) continue;
-                add({.itemId = master.id, .rare = rarityOf(master.rarity), .num = 1,
-                     .category = static_cast<int>(master.category), .kind = ItemKind::Avatar,
+                add({.itemId = master.id,
+                     .rare = rarityOf(master.rarity),
+                     .num = 1,
+                     .category = static_cast<int>(master.category),
+                     .kind = ItemKind::Avatar,
                      .baseIndex = ordinal++},
                     engine, master.sex);
             }
@@ -76,10 +90,16 @@ void GridCells::collect(const AppUserData& store, IdxList::ItemIdxList& engine, 
             if (held.num < 1) continue;
             const AppAvatar& master = game.getAvatarData(held.avatarId);
             const bool worn = isWorn(store, held.avatarId);
-            add({.itemId = held.avatarId, .rare = rarityOf(master.rarity),
-                 .num = held.num - (worn && source.forSale ? 1 : 0), .equip = worn, .isLock = held.lock_flg != 0,
-                 .sense = master.atr, .category = static_cast<int>(master.category),
-                 .timeStamp = held.sortUnixTimeCnt, .kind = ItemKind::Avatar, .baseIndex = static_cast<int>(i)},
+            add({.itemId = held.avatarId,
+                 .rare = rarityOf(master.rarity),
+                 .num = held.num - (worn && source.forSale ? 1 : 0),
+                 .equip = worn,
+                 .isLock = held.lock_flg != 0,
+                 .sense = master.atr,
+                 .category = static_cast<int>(master.category),
+                 .timeStamp = held.sortUnixTimeCnt,
+                 .kind = ItemKind::Avatar,
+                 .baseIndex = static_cast<int>(i)},
                 engine, master.sex);
         }
         break;
@@ -91,7 +111,9 @@ void GridCells::collect(const AppUserData& store, IdxList::ItemIdxList& engine, 
         }
         for (const UserGachaTicket& held : store.m_gachaticket) {
             if (held.num < 1) continue;
-            add({.itemId = held.itemId, .num = held.num, .timeStamp = held.sortUnixTimeCnt,
+            add({.itemId = held.itemId,
+                 .num = held.num,
+                 .timeStamp = held.sortUnixTimeCnt,
                  .kind = ItemKind::GachaTicket},
                 engine, none);
         }
@@ -101,9 +123,14 @@ void GridCells::collect(const AppUserData& store, IdxList::ItemIdxList& engine, 
             const UserHaveInterior& held = store.m_haveInterior[i];
             if (held.num < 1) continue;
             const AppInterior& master = game.getInteriorData(held.interiorId);
-            add({.itemId = held.interiorId, .rare = rarityOf(master.rarity), .num = held.num,
-                 .isLock = held.lock_flg != 0, .category = static_cast<int>(master.category),
-                 .timeStamp = held.sortUnixTimeCnt, .kind = ItemKind::Interior, .baseIndex = static_cast<int>(i)},
+            add({.itemId = held.interiorId,
+                 .rare = rarityOf(master.rarity),
+                 .num = held.num,
+                 .isLock = held.lock_flg != 0,
+                 .category = static_cast<int>(master.category),
+                 .timeStamp = held.sortUnixTimeCnt,
+                 .kind = ItemKind::Interior,
+                 .baseIndex = static_cast<int>(i)},
                 engine, none);
         }
         break;
@@ -128,8 +155,8 @@ void GridCells::add(const GridCell& cell, IdxList::ItemIdxList& engine, AvatarSe
         filters = {int(AvaOptFilter::All)};
         switch (avatarSex) {
         case AvatarSexEnum::None:
-            filters.insert(filters.end(), {int(AvaOptFilter::Common), int(AvaOptFilter::WomanCommon),
-                                           int(AvaOptFilter::ManCommon)});
+            filters.insert(filters.end(),
+                           {int(AvaOptFilter::Common), int(AvaOptFilter::WomanCommon), int(AvaOptFilter::ManCommon)});
             break;
         case AvatarSexEnum::Man:
             filters.insert(filters.end(),

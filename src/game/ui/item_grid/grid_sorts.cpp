@@ -92,8 +92,7 @@ constexpr std::array entries{
     Entry{ItemKind::Item, Sort::UpdateTimeDesc, &Orders::itemUpdateTimeDesc},
 };
 
-constexpr std::array gridKinds{ItemKind::Crop, ItemKind::Object, ItemKind::Avatar, ItemKind::Item,
-                               ItemKind::Interior};
+constexpr std::array gridKinds{ItemKind::Crop, ItemKind::Object, ItemKind::Avatar, ItemKind::Item, ItemKind::Interior};
 
 struct SortPicture {
     Sort sort;
@@ -101,9 +100,12 @@ struct SortPicture {
 };
 
 constexpr std::array sortPictures{
-    SortPicture{Sort::UpdateTimeDesc, "button_sort_latest"}, SortPicture{Sort::RareDesc, "button_sort_des"},
-    SortPicture{Sort::RareAsc, "button_sort_asc"},           SortPicture{Sort::HarvestUpDesc, "button_399_0"},
-    SortPicture{Sort::LockItem, "button_404_0"},             SortPicture{Sort::ItemNum, "button_409_0"},
+    SortPicture{Sort::UpdateTimeDesc, "button_sort_latest"},
+    SortPicture{Sort::RareDesc, "button_sort_des"},
+    SortPicture{Sort::RareAsc, "button_sort_asc"},
+    SortPicture{Sort::HarvestUpDesc, "button_399_0"},
+    SortPicture{Sort::LockItem, "button_404_0"},
+    SortPicture{Sort::ItemNum, "button_409_0"},
 };
 
 } // namespace
