@@ -129,8 +129,9 @@ void SupportItemPopup::buildUse(const View& view) {
     // An item that restores nothing still goes one at a time.
     count_->setRange(1, std::min(itemNum_, std::max(1, useNumMax_)));
     count_->setValue(1);
-    onBtnArrow();
-    cautionRecoverText_->hide();
+    useNumObj_->ChangeText(T::_("myHomeWarehouseItem#512", countOf(item_, 1)));
+    totalRecoverObj_->ChangeText(
+        T::_("myHomeWarehouseItem#516", AP_NAME(), CommonFunc::getItemRecoverNum(item_, 1, hpMax_)));
 }
 
 void SupportItemPopup::buildSale(const View& view) {
