@@ -22,6 +22,7 @@
 #include "game/friends/search/friend_search.h"
 #include "game/friends/search/friend_search_entry.h"
 #include "game/friends/slots/friend_num_add_popup.h"
+#include "game/friends/weddings/own_wedding.h"
 #include "game/menu/short_menu_main.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/loading.h"
@@ -187,8 +188,8 @@ void FriendBase::nextArrival() {
     if (!checkPopup_->checkMyPagePopup(bind(&FriendBase::nextArrival))) std::exchange(arrivalsDone_, {})();
 }
 
-void FriendBase::startOwnWedding(const FriendWedding& /*wedding*/) {
-    notBuilt();
+void FriendBase::startOwnWedding(const FriendWedding& wedding) {
+    attendOwnWedding(wedding);
 }
 
 void FriendBase::openPresent(const UserStatus& /*receiver*/) {

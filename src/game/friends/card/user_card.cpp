@@ -206,13 +206,16 @@ void UserCard::InitView(const View& view) {
     }
     bbsNewIcon_ = centred.picture("bbsNewIcon", "icon_015").on(*column_[1], 0.92f, 0.85f).hidden();
     bbsReplyIcon_ = centred.picture("bbsReplyIcon", "icon_014").on(*column_[1], 0.08f, 0.85f).hidden();
+    // In front of the room, over which they open.
     warehouseReleaseBtn_ = centred.button("warehouseReleaseBtn", "button_412", bind(&UserCard::OnWarehouseRelease))
                                .at(0.905f, 0.845f)
                                .scaled(kButtonScale)
+                               .depth(-1)
                                .hidden();
     warehouseViewBtn_ = centred.button("warehouseViewBtn", "button_410", bind(&UserCard::OnWarehouseView))
                             .at(0.905f, 0.845f)
                             .scaled(kButtonScale)
+                            .depth(-1)
                             .hidden();
 
     // The room, seen through an opening below the greeting
