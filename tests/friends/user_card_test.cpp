@@ -57,10 +57,9 @@ TEST_F(UserCardTest, TheReplyFillsTheUserThatWasTappedAlthoughAnotherTapFollowed
     open(41);
     play("server heal\nwait idle");
     open(42);
-    play("wait tappable CloseButton(GUI2DSprite)\nwait idle\nexpect text 小滿");
-    // The friend list behind the card names 阿土伯 too, so the card's own record tells.
+    play("wait tappable CloseButton(GUI2DSprite)\nwait idle");
     EXPECT_EQ(card().userData().user_id, 42);
-    EXPECT_EQ(card().userData().name, "小滿");
+    EXPECT_EQ(world().find("nameObj")->get<GUI3DTextBase>()->text(), "小滿");
 }
 
 TEST_F(UserCardTest, TheColumnFollowsTheRelation) {
