@@ -78,6 +78,17 @@ TEST_F(DressUp, TheBeginnersStepCountsOnlyWhenTheSaveSucceeds) {
     EXPECT_EQ(AppFunc::getGameData().m_tutorialCloeth, TutorialCloeth::Finish);
 }
 
+TEST_F(DressUp, ARefusedStatusOrLockLeadsBackToTheFarm) {
+    play("server refuse avatar.get_status 1");
+    open();
+    play("expect text myHomeClothes#3990\ntap ErrorWnd/btn\nwait scene MainFarm");
+    EXPECT_EQ(AppFunc::getGameData().m_homeKind, HomeKind::None);
+
+    play("wait idle\nserver refuse user.lock_item 2");
+    open();
+    play("hold List/cell1 100\nwait text myHomeClothes#4088\ntap ErrorWnd/btn\nwait scene MainFarm");
+}
+
 TEST_F(DressUp, AHeldCellLocksButASlowDragOfTheListDoesNot) {
     open();
     play("forget sent\ndrag List/cell4 by 0 -60 150\nwait idle\nexpect not sent user.lock_item");
