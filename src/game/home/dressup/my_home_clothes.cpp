@@ -136,7 +136,7 @@ void myHomeClothes::onStart() {
 // The root may open the screen before its first step.
 void myHomeClothes::prepare() {
     if (myClothesConfirm) return;
-    Node& beside = node().parent() ? *node().parent() : node();
+    Node& beside = parentBase.gui();
     myClothesConfirm = beside.spawn<myHomeClothesConfirm>("myHomeClothesConfirm", *this);
     myPatternPopup = beside.spawn<myHomePatternPopup>("myHomePatternPopup");
     AvaPrevPopupCloth =
