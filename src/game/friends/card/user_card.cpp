@@ -74,6 +74,14 @@ void UserCard::showContact(const FriendUser& row, State state) {
         .send(bind(&UserCard::getRequestUserGetContact, row.clone(), state));
 }
 
+void UserCard::showContact(const FriendUser& row, State state, const ContactRefusals& refusals) {
+    command("user.get_contact", {{"tuid", row.user_id}})
+        .refusal(1, refusals.missing)
+        .otherwise(refusals.failed)
+        .afterRefusal(refusals.after)
+        .send(bind(&UserCard::getRequestUserGetContact, row.clone(), state));
+}
+
 void UserCard::showContact(const SimpleUserData& row, State state) {
     FriendUser user;
     user.simpleUserCopy(row);

@@ -74,6 +74,14 @@ public:
     /// Asks the server for the user's contact and opens the card on it. The record is a list row, which the contact
     /// completes: a second call before the reply replaces the first.
     void showContact(const FriendUser& row, State state);
+    /// The same for a list that says its own refusals: `missing` for a user who is gone, `failed` for any other, and
+    /// what the error pop-up's button does.
+    struct ContactRefusals {
+        std::string missing;
+        std::string failed;
+        Action after = {};
+    };
+    void showContact(const FriendUser& row, State state, const ContactRefusals& refusals);
     void showContact(const SimpleUserData& row, State state);
     /// Opens on a record that is complete already; its pictures are fetched first.
     void openOn(const FriendUser& user, State state);

@@ -13,9 +13,14 @@
 
 namespace grelo {
 
-void FriendBase::openContact(const FriendUser& row, CardMode mode, const char* /*missingKey*/,
-                             const char* /*failedKey*/) {
-    friendUserPopup_->showContact(row, static_cast<UserCard::State>(mode));
+void FriendBase::openContact(const FriendUser& row, CardMode mode, const char* missingKey, const char* failedKey) {
+    friendUserPopup_->showContact(
+        row, static_cast<UserCard::State>(mode),
+        {.missing = T::_(missingKey), .failed = T::_(failedKey), .after = bind([] {
+                                                                     AppFunc::getGameData().m_friendKind =
+                                                                         FriendKind::FriendList;
+                                                                     goTo("Friend")();
+                                                                 })});
 }
 
 void FriendBase::afterCancel() {
