@@ -79,7 +79,7 @@ TEST_F(FriendCardTest, TheOwnWeddingNamesBothSpouses) {
     ASSERT_EQ(reply.at("users").size(), 2);
     EXPECT_EQ(reply.at("users")[0].at("user_id"), 41);
     EXPECT_EQ(reply.at("users")[1].at("user_id"), 1001);
-    EXPECT_EQ(reply.at("items").size(), 1);
+    EXPECT_EQ(reply.at("items").size(), 2);
     EXPECT_EQ(code("friend.attend_wedding", attend), 2);
 }
 

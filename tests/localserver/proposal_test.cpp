@@ -41,6 +41,7 @@ TEST_F(ProposalTest, ACloseNeighbourSaysYesAfterAWhileAndBothGetTheGifts) {
     EXPECT_EQ(coupleIdx(), -1);
     wait(30 * 60);
     EXPECT_GE(coupleIdx(), 0);
+    EXPECT_TRUE(ok("friend.list").contains("wedding")); // for the proposer to see
     EXPECT_EQ(code("friend.cancel_proposal", {{"tuid", "42"}}), 1);
 }
 
@@ -66,6 +67,8 @@ TEST_F(ProposalTest, AcceptingMarriesTheTwoAndDecliningLeavesAnOutcome) {
     EXPECT_FALSE(reply.at("items").empty());
     EXPECT_GE(coupleIdx(), 0);
     EXPECT_EQ(propose("46"), 5);
+    // The answer showed the wedding, so the friend list does not announce it again.
+    EXPECT_FALSE(ok("friend.list").contains("wedding"));
 }
 
 TEST_F(ProposalTest, AVeryCloseSingleNeighbourProposesOnce) {

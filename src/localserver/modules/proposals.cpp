@@ -35,9 +35,6 @@ enum ProposeCode {
 
 enum AnswerCode { kNoProposal = 1, kAnswererMarried = 3, kProposerMarried = 5, kLapsed = 6, kAnswererCoolDown = 7 };
 
-/// What each spouse finds in the gift box after the wedding.
-const Item kWeddingGifts[] = {{ItemKind::Money, 0, 3000}, {ItemKind::Support, 12, 1}};
-
 Proposal proposalOf(Call& call, const Json& row) {
     Proposal proposal{.sender = row.at("sender"),
                       .receiver = row.at("receiver"),
@@ -111,9 +108,6 @@ int wed(Call& call, UserId proposer, UserId answerer) {
     const bool proposerIsWife = loadUser(call, proposer).sex == Sex::Woman && loadUser(call, answerer).sex == Sex::Man;
     const int couple = proposerIsWife ? marry(call, answerer, proposer) : marry(call, proposer, answerer);
     call.db.run("DELETE FROM proposals WHERE ? IN (sender, receiver) OR ? IN (sender, receiver)", {proposer, answerer});
-    for (const UserId spouse : {proposer, answerer}) {
-        for (const Item& gift : kWeddingGifts) sendGift(call, spouse, gift, "結婚賀禮");
-    }
     announceWedding(call, couple);
     return couple;
 }
@@ -138,9 +132,9 @@ void replyProposal(Call& call) {
     require(!coupleOf(call, call.user), kAnswererMarried);
     require(!coupleOf(call, proposer), kProposerMarried);
     require(!coolingDown(call, call.user), kAnswererCoolDown);
-    wed(call, proposer, call.user);
-    Json& gifts = call.reply["items"] = Json::array();
-    for (const Item& gift : kWeddingGifts) gifts.push_back(gift);
+    // The answer shows the wedding at once; the proposer sees it from the friend list.
+    markWeddingSeen(call, wed(call, proposer, call.user), call.user);
+    call.reply["items"] = giveWeddingGifts(call, call.user);
     call.reply["partner"] = partnerBlock(call, proposer);
     call.reply["sns_text"] = "我們在 Grelo 結婚了！歡迎來我們的夫妻農場玩。";
     if (Json levelUp = gainMarriageExp(call, call.user, 100); !levelUp.is_null()) call.reply["klevelup"] = levelUp;

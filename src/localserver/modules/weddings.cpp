@@ -17,7 +17,8 @@ constexpr int kNeighbourCoupleLevel = 1;
 
 constexpr std::int64_t kBlessingFriendship = 10;
 constexpr std::int64_t kBlessingMarriageExp = 20;
-constexpr int kWeddingGiftObject = 1;
+/// Money to start the couple's life with, and a fence for the new farm.
+const Item kWeddingGifts[] = {{ItemKind::Money, 0, 3000}, {ItemKind::Object, 1, 1}};
 
 Json noticeOf(Call& call, const Couple& couple) {
     return {{"couple_idx", couple.id},
@@ -60,9 +61,7 @@ void attendWedding(Call& call) {
     call.db.run("UPDATE wedding_notices SET answered = 1 WHERE couple = ? AND user = ?", {coupleId, call.user});
 
     if (couple->includes(call.user)) {
-        const Item gift{ItemKind::Object, kWeddingGiftObject};
-        give(call, call.user, gift);
-        call.reply["items"] = Json::array({gift});
+        call.reply["items"] = giveWeddingGifts(call, call.user);
         call.reply["users"] = {weddingGuest(call, couple->husband), weddingGuest(call, couple->wife)};
         call.reply["sns_text"] = loadUser(call, couple->husband).name + " ♥ " + loadUser(call, couple->wife).name;
         return;
@@ -95,6 +94,19 @@ void announceWedding(Call& call, int coupleId) {
     for (const UserId user : told) {
         call.db.run("INSERT OR IGNORE INTO wedding_notices VALUES (?, ?, 0)", {coupleId, user});
     }
+}
+
+Json giveWeddingGifts(Call& call, UserId spouse) {
+    Json listed = Json::array();
+    for (const Item& gift : kWeddingGifts) {
+        give(call, spouse, gift);
+        listed.push_back(gift);
+    }
+    return listed;
+}
+
+void markWeddingSeen(Call& call, int coupleId, UserId spouse) {
+    call.db.run("UPDATE wedding_notices SET answered = 1 WHERE couple = ? AND user = ?", {coupleId, spouse});
 }
 
 void addWeddingModule(Registry& registry) {
