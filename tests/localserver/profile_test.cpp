@@ -94,6 +94,8 @@ TEST_F(Profiles, TheBlackListPagesNewestFirst) {
     EXPECT_EQ(past["page"], 1);
     EXPECT_EQ(past["list"].size(), 1u);
 
+    EXPECT_EQ(code("friend.request", {{"tuid", "51"}}), 11) << "one may not ask whom one has blocked";
+
     ok("blacklist.unregister", {{"ouid", "45"}});
     EXPECT_EQ(code("blacklist.unregister", {{"ouid", "45"}}), 2);
     EXPECT_EQ(profile("45")["black"], 0);

@@ -1,6 +1,7 @@
 #include "localserver/modules/friend_requests.h"
 
 #include "localserver/core/registry.h"
+#include "localserver/modules/blacklists.h"
 #include "localserver/modules/friend_spaces.h"
 #include "localserver/modules/outfits.h"
 #include "localserver/modules/relations.h"
@@ -26,6 +27,8 @@ enum Code {
     kOwnListFull,
     kTheirListFull,
     kTooManyOpen = 10,
+    kOnOwnBlackList = 11,
+    kOnTheirBlackList = 12,
     kNobodyToAsk = 13,
 };
 
@@ -49,6 +52,8 @@ Code ask(Call& call, UserId target) {
     if (areFriends(call, call.user, target)) return kFriendsAlready;
     if (hasAsked(call, call.user, target)) return kAskedAlready;
     if (hasAsked(call, target, call.user)) return kAskedByThem;
+    if (hasBlocked(call, call.user, target)) return kOnOwnBlackList;
+    if (hasBlocked(call, target, call.user)) return kOnTheirBlackList;
     if (isFull(call, call.user)) return kOwnListFull;
     if (isFull(call, target)) return kTheirListFull;
     if (call.db.number("SELECT COUNT(*) FROM friend_requests WHERE sender = ?", {call.user}) >= kMostOpenRequests) {
