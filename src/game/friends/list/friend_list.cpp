@@ -292,15 +292,18 @@ void FriendList::setStatisticalMiniMessageWindow() const {
     MiniMessageWindow& toast = *appManager().miniMesWnd;
     toast.Hide();
     toast.changeColor(MiniMessageWindow::whitePlate);
-    int line = 0;
-    if (friendships > 0) {
-        toast.ChangeExplain(T::_("FriendList#2698", friendships), line);
-        toast.ChangeTextColor(Color{1, 0.3137f, 0.1215f, 1}, line++);
-    }
-    if (couples > 0) {
-        toast.ChangeExplain(T::_("FriendList#2703", couples), line);
-        toast.ChangeTextColor(Color{1, 0.1215f, 0.498f, 1}, line);
-    }
+    // The friendship line first, the couples line below it or alone.
+    int lines = 0;
+    const auto addLine = [&toast, &lines](std::string text, Color colour) {
+        if (lines == 0) {
+            toast.ChangeExplain(std::move(text));
+        } else {
+            toast.AddExplain(std::move(text));
+        }
+        toast.ChangeTextColor(colour, lines++);
+    };
+    if (friendships > 0) addLine(T::_("FriendList#2698", friendships), Color{1, 0.3137f, 0.1215f, 1});
+    if (couples > 0) addLine(T::_("FriendList#2703", couples), Color{1, 0.1215f, 0.498f, 1});
     toast.Rise(2);
 }
 
