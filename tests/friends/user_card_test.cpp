@@ -126,7 +126,9 @@ TEST_F(UserCardTest, TheOwnCardOffersTheOwnScreensAndNoYellOrGood) {
             expect no node matchingBtn
             expect no node yellBtn
             expect node yellCountNum
-            expect no node fifthBtn)");
+            expect no node fifthBtn
+            tap CommentTapObj
+            wait text ClosedScene#1)");
 }
 
 TEST_F(UserCardTest, ALongGreetingIsCutBetweenCharacters) {

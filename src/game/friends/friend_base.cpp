@@ -76,9 +76,10 @@ void FriendBase::onStart() {
     fountainIconPopup_ = gui.spawn<FountainIconPopup>("FountainIconPopup");
     friendSort_ = gui.spawn<FriendSort>("FriendSort", *this);
     friendUserPopup_ = gui.spawn<UserCard>(
-        "FriendUserPopup", UserCard::Host{.popups = gui, .onClose = bind([this](const FriendUser& user) {
-                                                             friendList_->UpdateGoodStatus(user);
-                                                         })});
+        "FriendUserPopup",
+        UserCard::Host{.popups = gui,
+                       .onClose = bind([this](const FriendUser& user) { friendList_->UpdateGoodStatus(user); }),
+                       .editGreeting = bind([](const UserStatus&) { notBuilt(); })});
     const Action reopen = bind(&FriendBase::ResetKindScene);
     const Action reload = goTo("Friend");
     const Handle<ProposeResult> proposeResult = node().spawn<ProposeResult>("ProposeResult");
