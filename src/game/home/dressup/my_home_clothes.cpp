@@ -483,7 +483,7 @@ void myHomeClothes::OnListTap(int position) {
 }
 
 void myHomeClothes::OnListHeld(int position) {
-    if (locking()) return;
+    if (!taps() || locking()) return;
     playSE("tap");
     m_lock_target = position;
     loading_.stop();
