@@ -95,17 +95,27 @@ protected:
     }
 };
 
-TEST_F(HomeEntry, AKindThatNamesNoScreenLeavesOnlyTheMenu) {
+TEST_F(HomeEntry, OpensWhatTheSelectionNamesAndNothingElse) {
     for (const auto kind : {HomeKind::Present, static_cast<HomeKind>(-1), static_cast<HomeKind>(9)}) {
         enter(kind);
         play("wait scene myHome\nwait idle\nexpect tappable menuBtn\nexpect no node myHomeRoom/GUI");
     }
-    // Entering anew builds a fresh room, and leaving it gives the camera back.
+    // Entering anew builds a fresh room, and leaving it gives the camera back. A banner that the room was asked to
+    // open but that is not listed opens nothing and is forgotten.
+    AppFunc::getGameData().m_roomBannerId = 99;
     enter(HomeKind::None);
     play("wait scene myHome\nwait sent user.myroom\nwait idle\nexpect node myHomeRoom/GUI");
     EXPECT_LT(MainCamera::GetMainCamera().halfHeight, 320);
+    EXPECT_EQ(AppFunc::getGameData().m_roomBannerId, -1);
+    play("expect no node BannerListWindow/List");
     play("tap profileBtn\nwait idle\nexpect no node myHomeRoom/GUI");
     EXPECT_EQ(MainCamera::GetMainCamera().halfHeight, 320);
+
+    // A listed one opens the banner list.
+    AppFunc::getGameData().m_roomBannerId = 3;
+    enter(HomeKind::None);
+    play("wait scene myHome\nwait sent user.myroom\nwait idle\nexpect node BannerListWindow/List");
+    EXPECT_EQ(AppFunc::getGameData().m_roomBannerId, -1);
 }
 
 } // namespace
