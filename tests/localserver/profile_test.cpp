@@ -46,6 +46,15 @@ TEST_F(Profiles, AGoodMarkShowsOnTheProfileOfItsReceiver) {
     EXPECT_NE(profile("41")["avatar_good_dttm"], "1970-01-01 00:00:00");
 }
 
+TEST_F(Profiles, APresentStartsTheIntervalOnTheReceiversProfile) {
+    EXPECT_EQ(profile("42")["present_status"], 1);
+    set("present_sent 42");
+    EXPECT_EQ(profile("42")["present_status"], 0);
+    EXPECT_NE(profile("42")["present_dttm"], "1970-01-01 00:00:00");
+    wait(3600);
+    EXPECT_EQ(profile("42")["present_status"], 1);
+}
+
 TEST_F(Profiles, StanceAndDivorceCountChangeTheStoredProfile) {
     ok("user.set_kstate", {{"kstate", "11"}});
     EXPECT_EQ(profile()["kstate"], 11);

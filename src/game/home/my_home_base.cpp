@@ -120,13 +120,8 @@ void myHomeBase::wireProfile() {
                                        windows.profile->getServerMarriageStatus(static_cast<MarriageStatus>(stance));
                                    }));
     });
-    // Found by name, as the user card finds it, whoever makes it.
-    later.forcedPresent = bind([this](int, Action onYes) {
-        Node* found = node().child(PresentIntervalSend::OBJECT_NAME);
-        PresentIntervalSend* popup = found ? found->get<PresentIntervalSend>() : nullptr;
-        if (!popup) return notBuilt();
-        popup->offer(std::move(onYes));
-    });
+    later.forcedPresent =
+        bind([this](int, Action onYes) { windows.gifts.presentIntervalSend->offer(std::move(onYes)); });
 }
 
 /// Each later screen replaces its line here once it exists.

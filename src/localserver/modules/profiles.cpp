@@ -38,6 +38,9 @@ Json profileBlock(Call& call, UserId viewer, UserId shown) {
     const bool own = viewer == shown;
     const bool friends = !own && areFriends(call, viewer, shown);
     const bool hidesYear = !own && !user.showsBirthYear && user.birthday.size() > 5;
+    const Time lastPresent = call.db.number(
+        "SELECT IFNULL(MAX(sent), 0) FROM present_log WHERE sender = ? AND receiver = ?", {viewer, shown});
+    const bool presentWaits = lastPresent > 0 && call.now - lastPresent < call.content.constant("PRESENT_INTERVAL");
     const Time lastGood =
         call.db.number("SELECT IFNULL(MAX(given), 0) FROM goods WHERE giver = ? AND target = ?", {viewer, shown});
     Json block = {
@@ -69,8 +72,8 @@ Json profileBlock(Call& call, UserId viewer, UserId shown) {
         {"friend", own ? 0 : friendState(call, viewer, shown)},
         {"friendship", friends ? friendship(call, viewer, shown) : 0},
         {"black", !own && hasBlocked(call, viewer, shown) ? 1 : 0},
-        {"present_status", 1},
-        {"present_dttm", formatTime(0)},
+        {"present_status", presentWaits ? 0 : 1},
+        {"present_dttm", formatTime(lastPresent)},
         {"avatar_good_dttm", formatTime(lastGood)},
     };
     addProposalFields(call, viewer, shown, block);
