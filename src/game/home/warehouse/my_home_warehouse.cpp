@@ -630,10 +630,12 @@ void myHomeWarehouse::setItemList(bool isListRecreate) {
         if ((avatarFilter_->value & 28) == 28) avatarFilter_->value = 29;
     }
     const int category = kind == WarehouseKind::Item ? -1 : categoryOfTab();
-    const auto& listed =
-        user.m_itemIdx.setActiveList({itemKind(), category, kind == WarehouseKind::Item ? 0 : listConf().optFilter},
-                                     kind == WarehouseKind::Item ? Sort::UpdateTimeDesc : listConf().sort);
-    shown_ = cells_.matching(listed, keyword_);
+    (void)user.m_itemIdx.setActiveList({itemKind(), category, kind == WarehouseKind::Item ? 0 : listConf().optFilter},
+                                       kind == WarehouseKind::Item ? Sort::UpdateTimeDesc : listConf().sort);
+    // Locks change in place, so an order by them is made again each time.
+    if (kind != WarehouseKind::Item && listConf().sort == Sort::LockItem)
+        user.m_itemIdx.changeSort(Sort::LockItem, true);
+    shown_ = cells_.matching(user.m_itemIdx.activeViewIndexs(), keyword_);
     saleCounts_.assign(shown_.size(), 0);
 
     grid_->show(shown_.size(), pendingPage_);
@@ -754,10 +756,10 @@ void myHomeWarehouse::fillPresentRow(GUI3DTextureBase& row, int position) {
     const DateParts limit = CommonFunc::splitDateTime(gift.limitDttm);
     card.text("listTime", T::_("myHomeWarehouse#3774", limit.year, limit.month, limit.day, limit.hour, limit.minute),
               30)
-        .at(0.97f, 0.5f, Anchor::MiddleRight);
+        .at(0.9f, 0.5f, Anchor::MiddleRight);
     const bool chosen = std::ranges::find(chooseGiftIdxs_, gift.idx) != chooseGiftIdxs_.end();
     card.picture("listCheckBox", chosen ? "parts_156_1" : "parts_156_0")
-        .at(0.985f, 0.9f, Anchor::UpperRight)
+        .at(0.985f, 0.5f, Anchor::MiddleRight)
         .shown(viewScene_ == ViewScene::SelectReceive);
 }
 
