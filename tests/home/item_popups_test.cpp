@@ -6,6 +6,7 @@
 #include "game/home/gifts/gift_popups.h"
 #include "game/home/home_screen.h"
 #include "game/home/items/item_popups.h"
+#include "game/ui/kit/ui_hooks.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -196,6 +197,25 @@ TEST_F(ItemPopupsTest, SavedValuablesAreReceivedOneByOneOrAPageAtATime) {
         "wait text 領取了2個物品");
     EXPECT_TRUE(saved.empty());
     EXPECT_EQ(shelf.reloads, (std::vector<int>{300, 300}));
+}
+
+TEST_F(ItemPopupsTest, AForcedPresentFromTheCardGoesOnOrPutsTheCardBack) {
+    std::vector<std::string> heard;
+    std::vector<bool> menu;
+    uiHooks().showMenuButtons = [&menu](bool shown) { menu.push_back(shown); };
+    auto& popup = world()
+                      .scene()
+                      .child("HomeTest")
+                      ->spawn<PresentIntervalSend>("CardsPresentIntervalSend",
+                                                   PresentIntervalSend::Host{.cardIsOpen = [] { return true; }});
+    const CardTarget::Offer offer{.putCardBack = [&heard] { heard.push_back("card"); },
+                                  .goOn = [&heard] { heard.push_back("present"); }};
+    popup.openFromCard(offer);
+    play("wait idle\ntap CardsPresentIntervalSend/noBtn\nwait no node CardsPresentIntervalSend/noBtn");
+    popup.openFromCard(offer);
+    play("wait idle\ntap CardsPresentIntervalSend/yesBtn\nwait no node CardsPresentIntervalSend/yesBtn");
+    EXPECT_EQ(heard, (std::vector<std::string>{"card", "present"}));
+    EXPECT_EQ(std::ranges::count(menu, true), 0) << "the card keeps the menu hidden";
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "game/friends/search/friend_search_entry.h"
 #include "game/friends/slots/friend_num_add_popup.h"
 #include "game/friends/weddings/own_wedding.h"
+#include "game/home/gifts/present_interval_send.h"
 #include "game/menu/short_menu_main.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/loading.h"
@@ -80,6 +81,11 @@ void FriendBase::onStart() {
         UserCard::Host{.popups = gui,
                        .onClose = bind([this](const FriendUser& user) { friendList_->UpdateGoodStatus(user); }),
                        .editGreeting = bind([](const UserStatus&) { notBuilt(); })});
+    // The card finds it by name; while the card is open, closing it leaves the menu hidden.
+    gui.spawn<PresentIntervalSend>(PresentIntervalSend::OBJECT_NAME,
+                                   PresentIntervalSend::Host{.cardIsOpen = [card = friendUserPopup_] {
+                                       return card && card->node().activeSelf();
+                                   }});
     const Action reopen = bind(&FriendBase::ResetKindScene);
     const Action reload = goTo("Friend");
     const Handle<ProposeResult> proposeResult = node().spawn<ProposeResult>("ProposeResult");

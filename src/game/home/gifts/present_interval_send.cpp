@@ -17,7 +17,25 @@ bool PresentIntervalSend::isOffered() {
 void PresentIntervalSend::offer(Action onYes) {
     if (!isOffered()) return;
     onYes_ = std::move(onYes);
+    onNo_ = {};
     open();
+}
+
+void PresentIntervalSend::openFromCard(const Offer& offer) {
+    if (!isOffered()) return;
+    onYes_ = offer.goOn;
+    onNo_ = offer.putCardBack;
+    open();
+}
+
+void PresentIntervalSend::OnYes() {
+    Hide();
+    onYes_();
+}
+
+void PresentIntervalSend::OnNo() {
+    Hide();
+    onNo_();
 }
 
 void PresentIntervalSend::InitView(const View& view) {
@@ -28,13 +46,7 @@ void PresentIntervalSend::InitView(const View& view) {
         .spaced(1.2f)
         .wrapped(0.85f * view.width())
         .at(0.5f, 0.52f);
-    auto buttons = view.yesNo(
-        0.2f,
-        [this] {
-            Hide();
-            onYes_();
-        },
-        bind(&Popup::Hide));
+    auto buttons = view.yesNo(0.2f, bind(&PresentIntervalSend::OnYes), bind(&PresentIntervalSend::OnNo));
     buttons.yesBtn->sound("tap");
 }
 

@@ -52,14 +52,13 @@ void SellFinalConfirm::InitView(const View& view) {
         .bold()
         .fitted(0.45f * view.width())
         .at(0.5f, 0.4f, Anchor::MiddleLeft);
-    view.yesNo(
-        0.15f,
-        [this] {
-            // Stays open while the sale runs; the opener closes it.
-            CommonFunc::loadScreenIndicator(true);
-            onYes_();
-        },
-        bind(&Popup::Hide));
+    view.yesNo(0.15f, bind(&SellFinalConfirm::OnYes), bind(&Popup::Hide));
+}
+
+void SellFinalConfirm::OnYes() {
+    // Stays open while the sale runs; the opener closes it.
+    CommonFunc::loadScreenIndicator(true);
+    onYes_();
 }
 
 void SellFinalConfirm::onClosed() {
@@ -84,13 +83,12 @@ void MultiSellFinalConfirm::InitView(const View& view) {
         .bold()
         .wrapped(0.85f * view.width())
         .at(0.5f, 0.88f, Anchor::UpperCenter);
-    view.yesNo(
-        0.225f,
-        [this] {
-            Hide();
-            onYes_();
-        },
-        bind(&Popup::Hide));
+    view.yesNo(0.225f, bind(&MultiSellFinalConfirm::OnYes), bind(&Popup::Hide));
+}
+
+void MultiSellFinalConfirm::OnYes() {
+    Hide();
+    onYes_();
 }
 
 void MultiSellFinalConfirm::onClosed() {

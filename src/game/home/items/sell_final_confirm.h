@@ -23,6 +23,7 @@ public:
 
 private:
     void InitView(const View& view) override;
+    void OnYes();
     void onClosed() override;
     bool menuReturns() const override { return shortMenuActiveFlag_; }
 
@@ -43,6 +44,7 @@ public:
 
 private:
     void InitView(const View& view) override;
+    void OnYes();
     void onClosed() override;
 
     Action onYes_;
