@@ -271,6 +271,8 @@ void myHomeClothes::onPageTurned() {
 }
 
 void myHomeClothes::onClosed() {
+    // What was loading for the view must not reach for it.
+    loading_.stop();
     cells_.clear();
     avatarDLFinish.reset();
 }
@@ -295,6 +297,8 @@ void myHomeClothes::getRequestAvatarStatus(const Json& reply) {
     if (const Json held = reply["item"]) user.setHaveAvatar(held);
 
     partnerWearAvatar.reset();
+    coupleUserData.clear();
+    part = PartEnum::None;
     matchingBtn->hide();
     const Json data = reply["partner_data"];
     if (const Json users = data["users"]) {
