@@ -157,6 +157,7 @@ void myHomeClothes::openClothes() {
     prepare();
     game().m_homeKind = HomeKind::Clothes;
     game().m_clothesKind = AvatarCategoryEnum::None;
+    pageNow = 0;
     setActive(true);
     Rise();
     loading_ = start(load());
