@@ -9,7 +9,7 @@ namespace {
 
 /// Crops carry the word of their rank after the name.
 std::string rewardName(const ItemInfo& item) {
-    const std::string name = CommonFunc::getItemName(item.kind, item.id);
+    std::string name = CommonFunc::getItemName(item.kind, item.id);
     switch (item.kind) {
     case ItemKind::Crop: return name + AppDefine::CROP_RANK_SEED_UNIT();
     case ItemKind::CropB: return name + AppDefine::CROP_RANK_B_UNIT();
