@@ -82,7 +82,8 @@ void AddWarehouseWnd::offer(const WarehouseOffer& offer) {
     if (step >= limits.HOUSE_EXTEND_ITEM_CAPACITY_MAX_STEP) {
         shown.soldOut(T::_(keys.maxed));
     } else if (user.m_user.gold < limits.ADD_WAREHOUSE_GOLD) {
-        shown.sendToShop(T::_(keys.goldShort, GOLD_NAME()));
+        const std::string more = keys.goldShortMore ? "\n" + T::_(keys.goldShortMore, GOLD_NAME()) : "";
+        shown.sendToShop(T::_(keys.goldShort, GOLD_NAME()) + more);
     } else {
         shown.sell(bind(&AddWarehouseWnd::buy, offer));
     }

@@ -53,6 +53,8 @@ struct WarehouseOffer {
         const char* goldShort; ///< the gold's name
         /// For the codes 1, 2 (the level's name), 3 (the gold's name) and any other.
         std::array<const char*, 4> refusals;
+        /// A further line for short gold, also with the gold's name; none when null.
+        const char* goldShortMore = nullptr;
     };
 
     Keys keys;

@@ -1142,7 +1142,8 @@ void myHomeWarehouse::OnWarehouseAddBtn() {
                                       .maxed = "myHomeWarehouse#5267",
                                       .goldShort = "myHomeWarehouse#5277",
                                       .refusals = {"myHomeWarehouse#6924", "myHomeWarehouse#6927",
-                                                   "myHomeWarehouse#6930", "myHomeWarehouse#6933"}},
+                                                   "myHomeWarehouse#6930", "myHomeWarehouse#6933"},
+                                      .goldShortMore = "myHomeWarehouse#5278"},
                              .onEnd = {},
                              .onBought = bind(&myHomeWarehouse::afterExtension),
                              .afterRefusal = bind(&myHomeWarehouse::reloadShownTab)});
