@@ -29,6 +29,7 @@
 #include "game/ui/destinations.h"
 #include "game/ui/device_messages.h"
 #include "game/ui/item_animations.h"
+#include "game/ui/loading.h"
 #include "game/ui/messages.h"
 #include "game/ui/return_win.h"
 #include "game/ui/scene_switch.h"
@@ -371,6 +372,8 @@ void myHomeProfile::setView() {
     blackListSubBtn->show(shownButtons.black == BlackButton::Sub);
     setProposeList();
     setBirth();
+    // The room raises the indicator as it hands over to the profile.
+    CommonFunc::loadScreenIndicator(false);
 }
 
 void myHomeProfile::setAvatar() {
