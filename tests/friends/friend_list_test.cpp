@@ -1,0 +1,142 @@
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "game/data/app_func.h"
+#include "game/data/app_user_data.h"
+#include "game/friends/friend_base.h"
+#include "game/friends/list/friend_list.h"
+#include "game/friends/list/friend_order.h"
+#include "game/friends/list/list_ui.h"
+#include "support/game_test.h"
+
+namespace grelo {
+namespace {
+
+using testing::ElementsAre;
+
+FriendUser user(int id, SexEnum sex, int couple, std::string login = "2025-05-14 10:00:00") {
+    return {.user_id = id, .sex = sex, .last_login_dttm = std::move(login), .couple_idx = couple};
+}
+
+std::vector<int> ids(const std::vector<FriendUser>& list) {
+    std::vector<int> result;
+    for (const FriendUser& each : list) result.push_back(each.user_id);
+    return result;
+}
+
+class FriendOrder : public GameTest {
+protected:
+    void SetUp() override { launchEmpty(); }
+};
+
+TEST_F(FriendOrder, FiltersCombineAndEachKeyOrdersItsWay) {
+    using enum SexEnum;
+    const std::vector<FriendUser> all{user(1, Man, -1), user(2, Woman, 3), user(3, Woman, -1), user(4, Man, 5)};
+    struct Case {
+        std::vector<bool> chosen;
+        std::vector<int> kept;
+    };
+    for (const auto& [chosen, kept] : std::vector<Case>{{{false, true, false, true}, {2}},
+                                                        {{true, false, false, false}, {1, 4}},
+                                                        {{false, false, true, false}, {1, 3}},
+                                                        {{false, false, false, false}, {1, 2, 3, 4}},
+                                                        {{}, {1, 2, 3, 4}}}) {
+        std::vector<FriendUser> list = all;
+        FriendFilter(list, chosen);
+        EXPECT_EQ(ids(list), kept);
+    }
+
+    std::vector<FriendUser> list{user(1, Man, -1, "2025-05-10 00:00:00"), user(2, Man, -1, "2025-05-14 00:00:00"),
+                                 user(3, Man, -1, "")};
+    list[0].friend_dttm = "2024-01-01 00:00:00";
+    list[1].friend_dttm = "2025-01-01 00:00:00";
+    list[2].friend_dttm = "2023-01-01 00:00:00";
+    list[0].friendship = 50;
+    list[2].friendship = 90;
+    list[1].new_reply = 2;
+    FriendSort(list, -1, false);
+    EXPECT_THAT(ids(list), ElementsAre(1, 2, 3)) << "no key keeps the server's order";
+    FriendSort(list, static_cast<int>(FriendSortKey::LastLogin), false);
+    EXPECT_THAT(ids(list), ElementsAre(2, 1, 3));
+    FriendSort(list, static_cast<int>(FriendSortKey::FriendEntry), false);
+    EXPECT_THAT(ids(list), ElementsAre(3, 1, 2)) << "the oldest friends first";
+    FriendSort(list, static_cast<int>(FriendSortKey::Friendship), false);
+    EXPECT_THAT(ids(list), ElementsAre(3, 1, 2));
+    FriendSort(list, static_cast<int>(FriendSortKey::Friendship), true);
+    EXPECT_EQ(list.front().user_id, 2) << "the board order overrides the key";
+
+    EXPECT_EQ(sortDescription({false, true, false, true}, 0), "女性・已婚／最近登入");
+}
+
+TEST(FriendRows, ACommentIsNeverCutInsideACharacter) {
+    EXPECT_EQ(cutComment("一二三四五六七八九十一二三", 12), "一二三四五六七八九十一二");
+    // The sprout takes two units: it goes whole or not at all.
+    EXPECT_EQ(cutComment("一二三四五六七八九十一🌱", 12), "一二三四五六七八九十一");
+    EXPECT_EQ(cutComment("一二三四五六七八九十🌱", 12), "一二三四五六七八九十🌱");
+}
+
+class FriendListTest : public GameTest {
+protected:
+    void SetUp() override { launch(); }
+
+    static FriendList& list() { return FriendBase::current()->friendList(); }
+    void enter() { play("scene Friend\nwait scene Friend\nwait sent user.myroom\nwait idle"); }
+};
+
+TEST_F(FriendListTest, TwentyRowsMakeAPageAndTheArrowsGoRound) {
+    play("player farmer\ninclude common/farm.steps");
+    std::string rows = R"({"user_id":1001,"name":"我"})";
+    for (int id = 41; id < 61; ++id) rows += fmt::format(R"(,{{"user_id":{},"name":"N{}"}})", id, id);
+    play(R"(server patch friend.list {"friends":[)" + rows + "]}");
+    enter();
+    EXPECT_EQ(list().shown().size(), 21u);
+    EXPECT_EQ(list().totalPages(), 2);
+    play("expect text \"1 / 2\"\nexpect node FriendList/base19\ntap FriendList/leftBtn\nexpect text \"2 / 2\"");
+    play(
+        "expect node FriendList/base0\nexpect no node FriendList/base1\ntap FriendList/rightBtn\nexpect text \"1 / "
+        "2\"");
+}
+
+TEST_F(FriendListTest, ASinglePlayersWeddingNoticeWithoutAnIndexIsNoOwnWedding) {
+    play("player farmer\ninclude common/farm.steps");
+    // A single player's index is -1, which a notice without an index also gets.
+    play(R"(server patch friend.list {"wedding":{"name_0":"甲","name_1":"乙"}})");
+    enter();
+    play("wait idle\nexpect not sent friend.attend_wedding invit~");
+    EXPECT_EQ(AppFunc::player().coupleIdx, -1);
+}
+
+TEST_F(FriendListTest, OnlyACouplesRowsCountDownToItsDivorce) {
+    for (const char* preset : {"farmer", "married"}) {
+        play(fmt::format("player {}\ninclude common/farm.steps", preset));
+        enter();
+        AppFunc::player().divorceDttm = "2030-01-01 00:00:00";
+        list().FilterSort();
+        play("wait idle");
+        const bool married = AppFunc::player().coupleIdx >= 0;
+        // The spouse's row, second; a single player's friends are single too.
+        play(married ? "expect node FriendList/requestTimeText1" : "expect no node FriendList/requestTimeText1");
+    }
+}
+
+TEST_F(FriendListTest, TheOwnCardWritesTheCommentIntoTheOwnRecord) {
+    play("player married\ninclude common/farm.steps");
+    enter();
+    UserStatus& player = AppFunc::player();
+    player.comment = "新的問候";
+    const auto own = std::ranges::find(list().friends(), player.id, &FriendUser::user_id);
+    ASSERT_NE(own, list().friends().end());
+    FriendUser card = own->clone();
+    card.goodNum = 3;
+    list().UpdateGoodStatus(card);
+    const auto after = std::ranges::find(list().friends(), player.id, &FriendUser::user_id);
+    EXPECT_EQ(after->comment, "新的問候");
+    EXPECT_EQ(after->goodNum, 3);
+    for (const FriendUser& other : list().friends()) {
+        if (other.user_id != player.id) EXPECT_NE(other.comment, "新的問候");
+    }
+    play("expect text 新的問候");
+}
+
+} // namespace
+} // namespace grelo
