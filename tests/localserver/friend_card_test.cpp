@@ -18,6 +18,14 @@ TEST_F(FriendCardTest, TheContactSaysHowTheCallerStandsToTheUser) {
     EXPECT_EQ(contact("44").at("couple_idx"), 1);
     EXPECT_EQ(contact("41").at("couple_idx"), -1);
     EXPECT_FALSE(contact("41").at("interior").empty());
+    EXPECT_EQ(contact("60").at("black"), 0);
+    set("blocked 60");
+    EXPECT_EQ(contact("60").at("black"), 1);
+    EXPECT_EQ(contact("41").at("present_status"), 1);
+    set("present_sent 41");
+    EXPECT_EQ(contact("41").at("present_status"), 0);
+    wait(3600);
+    EXPECT_EQ(contact("41").at("present_status"), 1);
     EXPECT_EQ(code("user.get_contact", {{"tuid", "9999"}}), 1);
 }
 

@@ -54,6 +54,9 @@ void getContact(Call& call) {
     const Relation relation = id == call.user ? kStrangers : relationOf(call, id);
     const std::int64_t points = friendship(call, call.user, id);
     const Greeting greeting = greetingOf(call, id);
+    const Time lastPresent = call.db.number(
+        "SELECT IFNULL(MAX(sent), 0) FROM present_log WHERE sender = ? AND receiver = ?", {call.user, id});
+    const bool presentWaits = lastPresent > 0 && call.now - lastPresent < call.content.constant("PRESENT_INTERVAL");
 
     call.reply["user"] = {
         {"user_id", id},
@@ -75,7 +78,8 @@ void getContact(Call& call) {
         {"warehouse_release", releasesWarehouse(call, call.user, id) ? 1 : 0},
         {"warehouse_view", releasesWarehouse(call, id, call.user) ? 1 : 0},
         {"present_ticket", 0},
-        {"present_status", 1},
+        {"present_dttm", formatTime(lastPresent)},
+        {"present_status", presentWaits ? 0 : 1},
         {"black", hasBlocked(call, call.user, id) ? 1 : 0},
         {"new_topic", 0},
         {"avatar", outfitBlock(call, id)},
