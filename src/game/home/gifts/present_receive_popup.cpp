@@ -41,7 +41,8 @@ void PresentReceivePopup::setItem(int index, int ouid) {
 }
 
 void PresentReceivePopup::InitView(const View& view) {
-    const std::string name = nameWithRankWord(userGift_.kind, userGift_.itemId);
+    const std::string name =
+        orPlaceholder(nameWithRankWord(userGift_.kind, userGift_.itemId), "myHomeWarehouseMove#226");
     auto& nameObj =
         view.text("nameObj", name, 46).bold().fitted(0.9f * view.width()).at(0.5f, 0.95f, Anchor::UpperCenter);
     addNameCopy(view, nameObj, name);
@@ -55,7 +56,7 @@ void PresentReceivePopup::InitView(const View& view) {
         .bold()
         .fitted(0.5f * view.width())
         .at(0.45f, 0.85f, Anchor::UpperLeft);
-    view.text("explaObj", userGift_.explain, 40)
+    view.text("explaObj", orPlaceholder(userGift_.explain, "myHomeWarehouseMove#283"), 40)
         .verbatim()
         .spaced(1.1f)
         .wrapped(0.5f * view.width())

@@ -52,7 +52,8 @@ void ValuablesPopup::InitView(const View& view) {
         view.yesNo(0.22f, bind(&ValuablesPopup::OnYes), bind(&Popup::Hide));
         return;
     }
-    const std::string name = nameWithRankWord(entry_.kind, entry_.itemId);
+    const std::string name =
+        orPlaceholder(nameWithRankWord(entry_.kind, entry_.itemId), "myHomeWarehouseValuables#223");
     auto& nameObj =
         view.text("nameObj", name, 46).bold().fitted(0.9f * view.width()).at(0.5f, 0.95f, Anchor::UpperCenter);
     addNameCopy(view, nameObj, name);
@@ -66,7 +67,7 @@ void ValuablesPopup::InitView(const View& view) {
         .bold()
         .fitted(0.5f * view.width())
         .at(0.45f, 0.85f, Anchor::UpperLeft);
-    view.text("explaObj", entry_.text, 40)
+    view.text("explaObj", orPlaceholder(entry_.text, "myHomeWarehouseValuables#280"), 40)
         .verbatim()
         .spaced(1.1f)
         .wrapped(0.5f * view.width())

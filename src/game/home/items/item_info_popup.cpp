@@ -85,7 +85,10 @@ ItemInfoPopup::Shown ItemInfoPopup::shown() const {
 }
 
 void ItemInfoPopup::InitView(const View& view) {
-    const Shown item = shown();
+    Shown item = shown();
+    item.name = orPlaceholder(item.name, "myHomeWarehouseConfirm#286");
+    item.explanation =
+        orPlaceholder(item.explanation, pictureBook_ ? "myHomeWarehouseConfirm#382" : "myHomeWarehouseConfirm#369");
     auto& name =
         view.text("nameObj", item.name, 46).bold().fitted(0.9f * view.width()).at(0.5f, 0.95f, Anchor::UpperCenter);
     addNameCopy(view, name, item.name);

@@ -76,7 +76,10 @@ void SupportItemPopup::InitView(const View& view) {
 }
 
 void SupportItemPopup::buildItem(const View& view, const std::string& explanation) {
-    view.text("nameObj", item_.name, 46).bold().fitted(0.9f * view.width()).at(0.5f, 0.95f, Anchor::UpperCenter);
+    view.text("nameObj", orPlaceholder(item_.name, "myHomeWarehouseItem#237"), 46)
+        .bold()
+        .fitted(0.9f * view.width())
+        .at(0.5f, 0.95f, Anchor::UpperCenter);
     auto& frame = view.picture("frame", "parts_182").sized(150, 150).at(0.25f, 0.72f);
     view.item("imgObj", ItemKind::Item, item_.id).sized(130, 130).on(frame);
     const std::string title = saleFlag_ ? T::_("myHomeWarehouseItem#664") : POSSESS_NAME();
@@ -84,7 +87,7 @@ void SupportItemPopup::buildItem(const View& view, const std::string& explanatio
         saleFlag_ ? T::_("myHomeWarehouseItem#677", price_, MONEY_UNIT()) : countOf(item_, itemNum_);
     view.text("itemTitle", title, 42).at(0.45f, 0.86f, Anchor::UpperLeft);
     view.text("itemNumObj", count, 42).bold().fitted(0.5f * view.width()).at(0.45f, 0.81f, Anchor::UpperLeft);
-    view.text("itemExplaObj", explanation, 40)
+    view.text("itemExplaObj", orPlaceholder(explanation, "myHomeWarehouseItem#291"), 40)
         .spaced(1.1f)
         .wrapped(0.5f * view.width())
         .at(0.45f, 0.75f, Anchor::UpperLeft);
