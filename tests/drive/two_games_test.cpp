@@ -46,7 +46,7 @@ protected:
     static std::string cardOf(int id, const std::string& arrivals) {
         return "scene Friend\n" + arrivals +
                "tap FriendList/searchBtn\ntap FriendSearch/entryBtn\ntap FriendSearchEntry/idBG\ntype " +
-               std::to_string(id) + "\ntap FriendSearchEntry/searchIdBtn\nwait idle\ntap FriendSearch/base\n" +
+               std::to_string(id) + "\ntap FriendSearchEntry/searchIdBtn\nwait idle\ntap FriendSearch/base0\n" +
                "wait sent user.get_contact\nwait idle\n";
     }
 

@@ -59,8 +59,10 @@ void FriendAdvicePopup::getRequestCheckAdvice(const Json& reply) {
 
 void FriendAdvicePopup::onClosed() {
     if (!next_) return;
+    // The next advice waits where the arrival queue looks, and the queue goes on to it.
     const FriendAdvice next = *std::exchange(next_, std::nullopt);
     host_.onNext(next);
+    host_.onDone();
 }
 
 std::string FriendApplyAdvice::commentText(const std::string& comment) {
@@ -70,7 +72,7 @@ std::string FriendApplyAdvice::commentText(const std::string& comment) {
 }
 
 FriendApplyAdvice::FriendApplyAdvice(Host host)
-    : Popup({.size = {0.75535f, 0.90291f}, .hidesMenu = true}), host_(std::move(host)) {}
+    : Popup({.size = {0.75535f, 0.86f}, .hidesMenu = true, .centre = {0.5f, 0.54f}}), host_(std::move(host)) {}
 
 void FriendApplyAdvice::setinfo(const UserStatus& user, const UserWearAvatar& avatar) {
     userStatus = user;
@@ -90,8 +92,8 @@ void FriendApplyAdvice::InitView(const View& view) {
         .on(namePanel, 0.06f, 0.5f, Anchor::MiddleLeft)
         .verbatim()
         .fitted(0.5f * namePanel.width());
-    view.text("levelObj", T::_("UserRow#level", userStatus.level, userStatus.marriyLevel), 34)
-        .on(namePanel, 0.96f, 0.5f, Anchor::MiddleRight);
+    view.text("klevelObj", std::to_string(userStatus.marriyLevel), 40).on(namePanel, 0.6566f, 0.5f);
+    view.text("levelObj", std::to_string(userStatus.level), 40).on(namePanel, 0.9066f, 0.5f);
     if (userStatus.coupleIdx != -1) {
         const bool ours = userStatus.id == me.id || userStatus.id == me.partnerUserId;
         view.picture("marriageIcon", ours ? "icon_010" : "icon_011").on(namePanel, 0, 0.5f);
@@ -111,7 +113,7 @@ void FriendApplyAdvice::InitView(const View& view) {
                   std::max(birth.year, 1), std::max(birth.month, 1), std::max(birth.day, 1)))),
               36)
         .on(birthPanel, 0.5f, 0.27f);
-    auto& goodPanel = view.picture("statusAvatarGoodBG", "parts_a004").at(0.7f, 0.47f);
+    auto& goodPanel = view.picture("statusAvatarGoodBG", "parts_a004").at(0.7f, 0.462f);
     view.text("avatarGood", T::_("FriendApplyAdvice#good", userStatus.goodNum), 36).on(goodPanel);
     const Rect commentBox = view.part({0.7f, 0.3f}, {0.53f, 0.24f});
     view.frame("commentBG", "greetingCommentBG", commentBox);

@@ -12,9 +12,9 @@ namespace grelo {
 class FriendAdvicePopup final : public Popup {
 public:
     struct Host {
-        /// Once per showing: the arrival queue may go on.
+        /// Once per showing: the arrival queue may go on. With a next advice it comes after `onNext`.
         Action onDone = {};
-        /// The next advice, to be shown after this one has left.
+        /// The next advice, to be shown after this one has left, before the queue goes on.
         Callback<const FriendAdvice&> onNext = {};
     };
 

@@ -98,13 +98,14 @@ void FriendProposeList::getRequestProposeList(const Json& reply) {
              .sex = user.sex,
              .avatarHash = user.avatar.hash,
              .lastLogin = user.last_login_dttm,
-             .comment = T::_("FriendProposeList#friendship", user.friendship),
              .coupleIdx = user.couple_idx,
              .note = CommonFunc::getRequestTime(received ? user.recv_proposal_expiry : user.send_proposal_expiry),
              .proposals = user.proposal_cnt,
              .outcomeIcon = received || !isAnswered(user)
                                 ? ""
-                                : (user.send_proposal_status == kDeclined ? "icon_031" : "icon_032")});
+                                : (user.send_proposal_status == kDeclined ? "icon_031" : "icon_032"),
+             .friendship = user.friendship,
+             .hasComment = false});
     }
     setRows(std::move(rows), false);
 }

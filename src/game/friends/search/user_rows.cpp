@@ -7,25 +7,13 @@
 #include "game/data/app_func.h"
 #include "game/data/app_user_data.h"
 #include "game/data/master/item_texts.h"
-#include "game/ui/kit/owner_face.h"
+#include "game/friends/list/list_ui.h"
 #include "game/ui/kit/scroller.h"
 
 namespace grelo {
 namespace {
 
-constexpr float kRowHeight = 104;
-/// In UTF-16 units, the most of a comment that one row line holds.
-constexpr int kCommentUnits = 12;
-
-const char* fountainPicture(FountainStatus state) {
-    switch (state) {
-    case FountainStatus::Possible_Toss:
-    case FountainStatus::Makable_Coin: return "fountain_status_icon_0";
-    case FountainStatus::Wait_Reset_Toss:
-    case FountainStatus::Wait_Reset_Created: return "fountain_status_icon_1";
-    default: return "fountain_status_icon_2";
-    }
-}
+constexpr float kRowHeight = 120;
 
 bool isPartner(const UserRow& row) {
     const UserStatus& me = AppFunc::getUserData().m_user;
@@ -82,58 +70,35 @@ void UserListPage::setRows(std::vector<UserRow> rows, bool checkable) {
     list_->clear();
     checks_.assign(checkable ? rows_.size() : 0, false);
     boxes_.clear();
-    View line;
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (i % 2 == 0) line = list_->append("line", kRowHeight);
-        const float half = line.width() / 2;
-        const Rect box = line.box();
-        buildRow(line.within({box.x + half * float(i % 2), box.y, half, box.height}), int(i), checkable);
-    }
+    for (std::size_t i = 0; i < rows_.size(); ++i) buildRow(int(i), checkable);
     explainListText_->ChangeText(rows_.empty() ? T::_(emptyKey_) : "");
     followChecks();
 }
 
-void UserListPage::buildRow(const View& cell, int index, bool checkable) {
+void UserListPage::buildRow(int index, bool checkable) {
     const UserRow& row = rows_[index];
-    const View group = cell.group(fmt::format("row{}", index));
-    group.picture("base", "parts_130").at(0.5f, 0.5f).onTap(bind(&UserListPage::tapRow, index)).sound("tap");
-    auto& plate = group.picture("faceBG", "parts_017").at(0.12f, 0.5f).sized(76, 76);
-    auto& face = group.picture("face", "parts_017").on(plate).sized(68, 68);
-    showFace(plate, face, row.userId, row.sex, row.avatarHash);
-    group.picture("lamp", Lamp::getTextureName(row.lastLogin)).at(0.26f, 0.8f).scaled(0.7f);
-    group.text("name", row.name, 40).at(0.3f, 0.8f, Anchor::MiddleLeft).verbatim().fitted(0.42f * cell.width());
-    group.text("level", T::_("UserRow#level", row.level, row.klevel), 30).at(0.26f, 0.52f, Anchor::MiddleLeft);
-    const std::string note = row.note.empty() ? CommonFunc::getMarriageStatsuName(int(row.kstate)) : row.note;
-    group.text("stance", note, 30).at(0.96f, 0.52f, Anchor::MiddleRight).verbatim().fitted(0.34f * cell.width());
-    const std::string comment = row.comment.empty() ? AppDefine::DEFAULT_BBSALLTATION() : row.comment;
-    const std::string shortComment =
-        utf16Length(comment) > kCommentUnits ? utf16Left(comment, kCommentUnits) + "…" : comment;
-    group.text("comment", shortComment, 30).at(0.26f, 0.22f, Anchor::MiddleLeft).verbatim().fitted(0.7f * cell.width());
-    if (row.friendNum >= 0) {
-        group.text("friendNum", fmt::format("{}/{}", row.friendNum, row.friendMax), 30)
-            .at(0.96f, 0.8f, Anchor::MiddleRight)
-            .verbatim();
+    const ListGrid grid{.rowHeight = kRowHeight};
+    const ListRow cell = grid.add(*list_, index, "parts_130", bind(&UserListPage::tapRow, index));
+    cell.base().sound("tap");
+    cell.face(row.userId, row.avatarHash, row.sex);
+    cell.name(row.name);
+    cell.farmLevel(row.level);
+    cell.marriageLevel(row.klevel);
+    cell.loginLamp(row.lastLogin);
+    if (row.hasComment) cell.comment(row.comment, row.commentColor);
+    if (row.note.empty()) {
+        cell.marriageStatus(row.kstate);
+    } else {
+        cell.divorceCountdown(row.note);
     }
-    if (row.coupleIdx >= 0) {
-        group.picture("marriage", isPartner(row) ? "icon_010" : "icon_011").on(plate, 0.9f, 0.9f).scaled(0.8f);
-    }
-    if (row.proposals > 0 && row.coupleIdx < 0) {
-        auto& badge = group.picture("proposeFrame", "parts_126").on(plate, 0.15f, 0.1f);
-        group.text("proposeNum", std::to_string(std::min(row.proposals, 999)), 30).on(badge).colored(Palette::red);
-    }
-    if (!row.outcomeIcon.empty()) group.picture("requestResult", row.outcomeIcon).at(0.9f, 0.22f);
-    if (row.fstate != FountainStatus::Remove) {
-        group.picture("fountainIcon", fountainPicture(row.fstate))
-            .on(plate, 0.15f, 0.85f)
-            .scaled(0.55f)
-            .onTap(bind(&UserListPage::OnListFountainIcon, index));
-    }
-    if (checkable) {
-        boxes_.push_back(group.faces("checkBox", {"parts_156_0", "parts_156_1"})
-                             .at(0.92f, 0.22f)
-                             .scaled(0.8f)
-                             .onTap(bind(&UserListPage::OnListTapCheckBox, index)));
-    }
+    if (row.friendNum >= 0) cell.friendNumAndMax(row.friendNum, row.friendMax);
+    if (row.friendship >= 0) cell.friendship(row.friendship);
+    if (row.coupleIdx >= 0) cell.marriedIcon(isPartner(row));
+    if (row.proposals > 0 && row.coupleIdx < 0) cell.proposals(row.proposals);
+    // Clear of the time plate in a cell of this width.
+    if (!row.outcomeIcon.empty()) cell.requestResult(row.outcomeIcon).moved(24, 0);
+    cell.fountainIcon(int(row.fstate), false, bind(&UserListPage::OnListFountainIcon, index));
+    if (checkable) boxes_.push_back(cell.checkBox(false, bind(&UserListPage::OnListTapCheckBox, index)));
 }
 
 void UserListPage::tapRow(int index) {

@@ -35,6 +35,9 @@ struct UserRow {
     int proposals = 0;
     /// Empty for none.
     std::string outcomeIcon;
+    /// -1 for none.
+    std::int64_t friendship = -1;
+    bool hasComment = true;
 
     static UserRow of(const SimpleUserData& user);
 };
@@ -79,7 +82,7 @@ protected:
     std::string emptyKey_;
 
 private:
-    void buildRow(const View& cell, int index, bool checkable);
+    void buildRow(int index, bool checkable);
     void tapRow(int index);
 
     std::vector<bool> checks_;
