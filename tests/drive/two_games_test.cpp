@@ -64,17 +64,18 @@ TEST_F(TwoGames, OneFindsTheOtherByIdAndTheOtherApproves) {
                                       "wait sent friend.request tuid=1001\nwait text FriendApply#558\n");
     EXPECT_FALSE(stranger.has_value()); // the request took the card away
 
+    // B approves A alone: the neighbours who asked B at the start would bring advice of their own.
     play(b, "find farm\nscene Friend\n" + std::string(advice) + suggestion +
                 "tap FriendList/confirmBtn\nwait sent friend.request_list type=0\n"
-                "wait text 阿穗\ntap FriendApplyReply/bulkSelectBtn\ntap FriendApplyReply/multipleApprovalBtn\n"
-                "tap FriendApplyRequest/yesBtn\nwait sent friend.reply_request_multiple approvalList~1002\n"
+                "wait text 阿穗\ntap FriendApplyReply/checkBox0\ntap FriendApplyReply/multipleApprovalBtn\n"
+                "tap FriendApplyRequest/yesBtn\nwait sent friend.reply_request_multiple approvalList=1002\n"
                 "wait text FriendApplyRequest#572\n");
 
     const auto seenByA = play(a, "find farm\n" + cardOf(bId, ""));
     ASSERT_TRUE(seenByA.has_value());
     EXPECT_EQ(seenByA->user_id, bId);
     EXPECT_EQ(seenByA->friendState, 1);
-    const auto seenByB = play(b, "find farm\n" + cardOf(aId, advice));
+    const auto seenByB = play(b, "find farm\n" + cardOf(aId, ""));
     ASSERT_TRUE(seenByB.has_value());
     EXPECT_EQ(seenByB->friendState, 1);
 }
