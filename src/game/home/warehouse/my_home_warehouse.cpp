@@ -7,6 +7,8 @@
 #include "engine/base/fault.h"
 #include "engine/gfx/pictures.h"
 #include "engine/io/json.h"
+#include "game/core/anim_control.h"
+#include "game/core/animation_paths.h"
 #include "game/core/dates.h"
 #include "game/core/define_names.h"
 #include "game/core/text.h"
@@ -518,6 +520,22 @@ void myHomeWarehouse::buildRightColumn(const View& view) {
     explainChooseBG_ = view.picture("explainChooseBG", "parts_192").at(middle, noteY);
     explainChoose_ = view.text("explainChoose", "", 40).on(*explainChooseBG_).fitted(0.86f * explainChooseBG_->width());
 
+    // The gacha lesson's last step points at the presents that it gave, or else the way back to the farm.
+    tutoCursor_ = tutoCursorBackhome_ = {};
+    const AppGameData& game = AppFunc::getGameData();
+    if (game.m_tutorialKindId == TutorialQuestKind::Gacha && game.m_tutorialGacha == TutorialGacha::Finish) {
+        const auto arrowAt = [&view](Vec2 point) {
+            Node& arrow = view.adopt(AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, view.node()).node());
+            arrow.scale = Vec2(0.65f);
+            arrow.moveTo(point);
+            arrow.setActive(false);
+            return Handle<Node>(arrow);
+        };
+        const Rect bundle = bundleBtn_->bounds();
+        tutoCursor_ = arrowAt(bundle.at({0.5f, 0.5f}) + Vec2(0.375f * bundle.width, -0.625f * bundle.height));
+        const Rect farm = farmBtn.bounds();
+        tutoCursorBackhome_ = arrowAt(farm.at({0.5f, 0}) + Vec2(0, -0.25f * farm.height));
+    }
     if (tutorial) {
         for (auto* button : {&chargeShopBtn_, &noChargeShopBtn_, &warehouseAddBtn_}) (*button)->setEnabled(false);
         marriageBtn.setEnabled(false);
@@ -778,6 +796,8 @@ void myHomeWarehouse::setRightButtonAndText() {
     }
     explainChoose_->hide();
     explainSale_->hide();
+    if (tutoCursor_) tutoCursor_->setActive(false);
+    if (tutoCursorBackhome_) tutoCursorBackhome_->setActive(false);
     switch (viewScene_) {
     case ViewScene::SelectReceive:
         chooseBackBtn_->show();
@@ -816,6 +836,12 @@ void myHomeWarehouse::setRightButtonAndText() {
         chooseBtn_->show(grid_->pageMax() > 0);
         explainPresent_->changeSprite(pictures().get("parts_124_0"));
         explainPresent_->show();
+        if (tutoCursor_ && tutoCursorBackhome_) {
+            const auto& gifts = AppFunc::getUserData().m_gift;
+            const bool avatar =
+                std::ranges::any_of(gifts, [](const UserGift& gift) { return gift.kind == ItemKind::Avatar; });
+            (avatar ? tutoCursor_ : tutoCursorBackhome_)->setActive(true);
+        }
         break;
     case WarehouseKind::Valuable:
         longBundleBtn_->show(grid_->pageMax() > 0);
@@ -901,6 +927,7 @@ void myHomeWarehouse::OnAvatarFilter() {
 }
 
 void myHomeWarehouse::OnGift() {
+    if (tutoCursor_) tutoCursor_->setActive(false);
     playSE("tap");
     if (tab() != WarehouseKind::Gift) return;
     giftFilter_->setActive(true);
@@ -1114,6 +1141,7 @@ void myHomeWarehouse::OnDepend() {
 }
 
 void myHomeWarehouse::OnChoose() {
+    if (tutoCursor_) tutoCursor_->setActive(false);
     viewScene_ = ViewScene::SelectReceive;
     SetList(true);
 }
@@ -1128,6 +1156,7 @@ void myHomeWarehouse::OnChooseDecide() {
 }
 
 void myHomeWarehouse::OnBundle() {
+    if (tutoCursor_) tutoCursor_->setActive(false);
     call(host.receivePage, grid_->pageNum());
 }
 

@@ -200,6 +200,8 @@ private:
     Handle<GUI3DTextureBase> chargeShopBtn_, noChargeShopBtn_, warehouseAddBtn_, clothesBtn_, saleBtn_, backBtn_,
         dependBtn_, bundleBtn_, chooseBtn_, chooseBackBtn_, chooseDecideBtn_, longBundleBtn_, explainPresent_,
         explainSaleBG_, explainChooseBG_;
+    /// Only in the gacha lesson's last step.
+    Handle<Node> tutoCursor_, tutoCursorBackhome_;
 };
 
 } // namespace grelo
