@@ -1,10 +1,10 @@
 #pragma once
 
-#include <array>
 #include <vector>
 
 #include "game/data/kinds.h"
 #include "game/ui/kit/popup.h"
+#include "game/ui/kit/weather_board.h"
 
 namespace grelo {
 
@@ -19,16 +19,11 @@ public:
     void show(const std::vector<WeatherEnum>& days);
 
 private:
-    struct Column {
-        Handle<GUI3DTextureBase> image;
-        Handle<GUI3DTextBase> weather;
-    };
-
     void InitView(const View& view) override;
     void OnNo();
 
     HomeScreen& parentBase;
-    std::array<Column, 3> columns_;
+    WeatherBoard board_;
 };
 
 } // namespace grelo
