@@ -156,13 +156,13 @@ void FriendList::buildHeader(const View& view) {
         view.button("proposeBtn", "button_friend_propose", bind(&FriendList::OnPropose)).leftOf(*searchBtn, 8).hidden();
 
     const auto mark = [&view](std::string name, std::string_view picture, const Widget& on, float x) {
-        return Handle<GUI3DTextureBase>(view.picture(std::move(name), picture).on(on, x, 0.85f).hidden());
+        return Handle<GUI3DTextureBase>(view.picture(std::move(name), picture).on(on, x, 0.9f).hidden());
     };
     livingChatNewIcon = mark("livingChatNewIcon", "icon_015", *livingChatBtn, 1);
-    confirmIcon = mark("confirmIcon", "icon_015", *confirmBtn, 0);
-    proposeIcon = mark("proposeIcon", "icon_015", *proposeBtn, 0);
-    bbsThreadIcon = mark("bbsThreadIcon", "icon_014", *bbsThreadBtn, 0);
-    selfBbsTopicIcon = mark("selfBbsTopicIcon", "icon_015", *selfBbsThreadBtn, 0);
+    confirmIcon = mark("confirmIcon", "icon_015", *confirmBtn, 0.9f);
+    proposeIcon = mark("proposeIcon", "icon_015", *proposeBtn, 0.9f);
+    bbsThreadIcon = mark("bbsThreadIcon", "icon_014", *bbsThreadBtn, 0.1f);
+    selfBbsTopicIcon = mark("selfBbsTopicIcon", "icon_015", *selfBbsThreadBtn, 0.1f);
     selfBbsReplyIcon = mark("selfBbsReplyIcon", "icon_014", *selfBbsThreadBtn, 1);
 }
 

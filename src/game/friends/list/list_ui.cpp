@@ -109,11 +109,12 @@ GUI3DTextBase& ListRow::comment(std::string_view text, int colour, bool shifted)
 
 GUI3DTextBase& ListRow::marriageStatus(MarriageStatus stance) const {
     const bool newer = layout_ == Layout::Newer;
-    // Never wider than the longest of the usual names.
-    const float room = 0.3f * cell_.width();
-    return text("marriageStatus", CommonFunc::getMarriageStatsuName(static_cast<int>(stance)), 35,
-                newer ? place(0.335f, 0.19f) : place(0.395f, 0.51f), newer ? Anchor::MiddleCenter : Anchor::MiddleLeft)
-        .fitted(room);
+    // Never wider than the reference text: a longer name is drawn smaller.
+    auto& label = text("marriageStatus", T::_("ListUI#378"), 35, newer ? place(0.335f, 0.19f) : place(0.395f, 0.51f),
+                       newer ? Anchor::MiddleCenter : Anchor::MiddleLeft);
+    const float room = label.width();
+    label.ChangeText(CommonFunc::getMarriageStatsuName(static_cast<int>(stance)));
+    return label.fitted(room);
 }
 
 void ListRow::marriedDays(std::string text) const {
