@@ -306,13 +306,12 @@ void myHomeWarehouse::setListSetting() {
 }
 
 int& myHomeWarehouse::categoryOfTab() {
-    static int none = -1;
     switch (tab()) {
     case WarehouseKind::Crop: return cropKind_;
     case WarehouseKind::Object: return objectKind_;
     case WarehouseKind::Avatar: return avatarKind_;
     case WarehouseKind::Interior: return interiorKind_;
-    default: none = -1; return none;
+    default: noCategory_ = -1; return noCategory_;
     }
 }
 
@@ -1023,8 +1022,8 @@ void myHomeWarehouse::OnListTap(int position) {
         if (const auto* route = dictionary.usable(ItemKind::Avatar, cell.itemId, CommonFunc::getServerRequestTime())) {
             return call(host.openItem, WarehouseHost::ItemTap{cell, kind, route->obtainableId, route->gacha_id, true});
         }
-        loading_.stop();
-        loading_ = start(fetchDictionary(position));
+        if (loading_.running() || asking_.running()) return;
+        asking_ = start(fetchDictionary(position));
         return;
     }
     call(host.openItem, WarehouseHost::ItemTap{cell, kind});
@@ -1067,8 +1066,9 @@ void myHomeWarehouse::OnListHold(int position) {
                           (kind == WarehouseKind::Avatar && !pictureBookCheck_);
     if (!lockable || viewScene_ == ViewScene::SelectSale) return;
     playSE("tap");
-    loading_.stop();
-    loading_ = start(lock(position));
+    // One at a time, and none while the list is being reloaded under the finger.
+    if (loading_.running() || asking_.running()) return;
+    asking_ = start(lock(position));
 }
 
 Task myHomeWarehouse::lock(int position) {

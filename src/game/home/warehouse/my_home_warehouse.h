@@ -172,6 +172,8 @@ private:
     bool m_moreFlag = false;
     std::string keyword_;
     int cropKind_ = -1, objectKind_ = -1, avatarKind_ = -1, interiorKind_ = 0;
+    /// The category of a tab without categories.
+    int noCategory_ = -1;
     int cursorId_ = -1;
     WarehouseKind cursorTab_ = WarehouseKind::Crop;
 
@@ -185,6 +187,8 @@ private:
     std::vector<std::vector<int>> possessedItem_;
 
     TaskHandle loading_;
+    /// A lock or a look-up of where an item is had.
+    TaskHandle asking_;
     Handle<ItemGrid> grid_;
     Handle<TabStrip> tabs_;
     Handle<Scroller> tabLeft_;
