@@ -142,8 +142,7 @@ void myHomeRoom::buildButtons(const View& gui) {
         return gui.button(name, picture, bind(action)).sound("tap");
     };
     auto& profileBtn = sign("profileBtn", "button_room_profile", &myHomeRoom::OnProfile).at(0, 1, Anchor::UpperLeft);
-    auto& warehouseBtn =
-        sign("warehouseBtn", "button_room_ware", &myHomeRoom::OnWarehouse).rightOf(profileBtn).moved(0, 0);
+    auto& warehouseBtn = sign("warehouseBtn", "button_room_ware", &myHomeRoom::OnWarehouse).rightOf(profileBtn);
     auto& clothesBtn = sign("clothesBtn", "button_room_clothes", &myHomeRoom::OnClothes).rightOf(warehouseBtn);
     auto& rankingBtn = sign("rankingBtn", "button_room_ranking", &myHomeRoom::OnRanking).rightOf(clothesBtn);
     sign("interiorBtn", "button_353", &myHomeRoom::OnInterior).rightOf(rankingBtn);
@@ -166,10 +165,11 @@ void myHomeRoom::buildBanner(const View& gui) {
                   .fitted(0.82f * board->width(), 0.8f * board->height());
     serialCode = gui.button("serialCode", "button_244", bind(&myHomeRoom::OnSerial)).above(*tutor, 8).sound("tap");
     serialCode->node().moveBy({serialCode->width() / 2 - tutor->width() / 2, 0});
-    for (Widget* widget : {static_cast<Widget*>(&*tutor), static_cast<Widget*>(&*board),
-                           static_cast<Widget*>(&*comment), static_cast<Widget*>(&*serialCode)}) {
-        widget->hide();
-    }
+    // Shown by what the room's reply says.
+    tutor->hide();
+    board->hide();
+    comment->hide();
+    serialCode->hide();
 }
 
 void myHomeRoom::setInfo() {
