@@ -140,6 +140,7 @@ void FriendApplyReply::OnListFountainIcon(int row) {
 
 void FriendApplyReply::OnBulkSelect() {
     if (rows_.empty()) return;
+    playSE("tap");
     const int free = freeSlots();
     if (free < 1) return refuse(T::_("FriendCheckBox#221"));
     const int count = std::min<int>(free, int(rows_.size()));
@@ -149,11 +150,13 @@ void FriendApplyReply::OnBulkSelect() {
 }
 
 void FriendApplyReply::OnBulkCancel() {
+    playSE("tap");
     checkAll(false);
     followChecks();
 }
 
 void FriendApplyReply::OnMultiApproval() {
+    playSE("tap");
     FriendApplyRequest& answer = parentBase.friendApplyRequest();
     answer.SetInfo(checkedIds());
     answer.open();

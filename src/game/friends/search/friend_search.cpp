@@ -13,6 +13,7 @@
 #include "game/ui/app_manager.h"
 #include "game/ui/kit/scroller.h"
 #include "game/ui/messages.h"
+#include "game/ui/sound_player.h"
 
 namespace grelo {
 namespace {
@@ -169,17 +170,20 @@ void FriendSearch::OnListFountainIcon(int row) {
 
 void FriendSearch::OnBulkSelect() {
     if (rows_.empty()) return;
+    playSE("tap");
     if (friendListIsFull()) return refuse(T::_("FriendCheckBox#179"));
     checkAll(true);
     followChecks();
 }
 
 void FriendSearch::OnBulkCancel() {
+    playSE("tap");
     checkAll(false);
     followChecks();
 }
 
 void FriendSearch::OnMultiRequest() {
+    playSE("tap");
     FriendApply& apply = parentBase.friendApply();
     apply.SetInfo(checkedIds());
     apply.open();

@@ -50,8 +50,14 @@ void UserListPage::buildList(const View& view, const char* emptyKey) {
                                                      .markSlack = 0.3f * kRowHeight,
                                                      .tapReach = 0.1f * view.height()});
     explainListText_ = view.text("explainListText", "", 52).atPoint(area.centre());
-    leftBtn_ = view.button("leftBtn", "button_259", bind(&UserListPage::OnPageBtn, -1)).at(0.076f, 0.46f).hidden();
-    rightBtn_ = view.button("rightBtn", "button_260", bind(&UserListPage::OnPageBtn, 1)).at(0.924f, 0.46f).hidden();
+    leftBtn_ = view.button("leftBtn", "button_259", bind(&UserListPage::OnPageBtn, -1))
+                   .at(0.076f, 0.46f)
+                   .sound("tap")
+                   .hidden();
+    rightBtn_ = view.button("rightBtn", "button_260", bind(&UserListPage::OnPageBtn, 1))
+                    .at(0.924f, 0.46f)
+                    .sound("tap")
+                    .hidden();
     auto& frame = view.picture("pageNumFrame", "parts_127_0").at(0.9225f, 0.81f);
     pageNumText_ = view.text("pageNumText", "", 44).on(frame).verbatim();
 }
