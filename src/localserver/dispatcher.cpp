@@ -64,6 +64,11 @@ void Dispatcher::startWorld() {
     Transaction transaction(db_);
     db_.script("CREATE TABLE IF NOT EXISTS seeds (name TEXT PRIMARY KEY)");
     for (const char* sql : registry_.schema_) db_.script(sql);
+    for (const auto& [table, name, definition] : registry_.columns_) {
+        if (db_.number("SELECT COUNT(*) FROM pragma_table_info(?) WHERE name = ?", {table, name}) > 0) continue;
+        // The names are the modules' own constants, never input.
+        db_.script(fmt::format("ALTER TABLE {} ADD COLUMN {} {}", table, name, definition).c_str());
+    }
     Call call = begin();
     for (const auto& [name, seed] : registry_.seeds_) {
         if (db_.run("INSERT OR IGNORE INTO seeds VALUES (?)", {name}) > 0) seed(call);

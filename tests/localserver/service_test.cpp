@@ -4,6 +4,7 @@
 #include <fstream>
 #include <future>
 
+#include "localserver/core/database.h"
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
@@ -208,6 +209,27 @@ TEST_F(ServiceTest, BadSetUpsAndStartsThrow) {
     taken.port = server.port();
     EXPECT_THROW(LocalServer{taken}, std::runtime_error);
     EXPECT_THROW(LocalServer({.contentDir = "/nowhere"}), std::runtime_error);
+}
+
+TEST_F(ServiceTest, AWorldSavedBeforeColumnsWereAddedGetsThemAtItsNextStart) {
+    const ScratchFolder folder;
+    ServerOptions saved = options();
+    saved.dataDir = folder.path;
+    { LocalServer first(saved); }
+    {
+        Database older(folder.path / "world.sqlite");
+        older.script(
+            "DROP TABLE friendships; DROP TABLE gifts;"
+            "CREATE TABLE friendships (user INTEGER, friend INTEGER, points INTEGER, PRIMARY KEY (user, friend));"
+            "CREATE TABLE gifts (id INTEGER PRIMARY KEY, user INTEGER, kind INTEGER, item INTEGER, num INTEGER,"
+            " message TEXT, sent INTEGER)");
+    }
+    LocalServer second(saved);
+    Device phone(second.port());
+    phone.login();
+    phone.send("register", registration(phone, "Ann"));
+    EXPECT_EQ(phone.send("friend.list").at("res_code"), 0);
+    EXPECT_EQ(phone.send("present.list", {{"gift", "0"}}).at("res_code"), 0);
 }
 
 TEST_F(ServiceTest, TheWorldSurvivesARestartAndHoldsNoDeviceId) {

@@ -66,6 +66,11 @@ public:
 
     /// "CREATE TABLE IF NOT EXISTS" statements, run at every start.
     void tables(const char* sql) { schema_.push_back(sql); }
+    /// A column that a table has gained since worlds were first saved: a world saved before gets it at its next
+    /// start. `definition` is its type and default, "INTEGER DEFAULT 0".
+    void column(const char* table, const char* name, const char* definition) {
+        columns_.push_back({table, name, definition});
+    }
     /// Runs once in the life of a world, after all tables exist.
     void seed(std::string name, Handler handler) { seeds_.emplace_back(std::move(name), std::move(handler)); }
     /// Runs at every start, after the seeds.
@@ -109,7 +114,14 @@ private:
         std::string usage;
     };
 
+    struct Column {
+        const char* table;
+        const char* name;
+        const char* definition;
+    };
+
     std::vector<const char*> schema_;
+    std::vector<Column> columns_;
     std::vector<std::pair<std::string, Handler>> seeds_;
     std::vector<Handler> starters_;
     std::map<std::string, Command> commands_;

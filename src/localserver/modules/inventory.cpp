@@ -291,6 +291,8 @@ void addInventoryModule(Registry& registry) {
             id INTEGER PRIMARY KEY AUTOINCREMENT, user INTEGER, kind INTEGER, item INTEGER, num INTEGER, message TEXT, sent INTEGER,
             sender INTEGER DEFAULT -1, expiry INTEGER DEFAULT 0);
         CREATE TABLE IF NOT EXISTS locks (user INTEGER, kind INTEGER, item INTEGER, PRIMARY KEY (user, kind, item)))");
+    registry.column("gifts", "sender", "INTEGER DEFAULT -1");
+    registry.column("gifts", "expiry", "INTEGER DEFAULT 0");
     registry.command("user.get_item", getItems);
     registry.command("user.lock_item", lockItems);
     registry.command("item_dictionary.get_item_data", getDictionary);

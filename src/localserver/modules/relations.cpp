@@ -60,6 +60,7 @@ void addRelationModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS couples (
             id INTEGER PRIMARY KEY AUTOINCREMENT, husband INTEGER UNIQUE, wife INTEGER UNIQUE, level INTEGER,
             exp INTEGER DEFAULT 0, married INTEGER, divorce_asked_by INTEGER DEFAULT 0, divorce_asked INTEGER DEFAULT 0))");
+    registry.column("friendships", "since", "INTEGER DEFAULT 0");
     registry.setUp("friend", "user [points]", [](Call& call) {
         befriend(call, call.user, call.form.integer("user"), call.form.integerOr("points", 0));
     });
