@@ -113,6 +113,7 @@ TEST_F(FriendRequests, SearchByConditionsNameCommentOrCode) {
         EXPECT_EQ(ids, c.expected) << Json(c.conditions).dump();
     }
     EXPECT_EQ(code("friend.search", {{"code", "1001"}}), 1);
+    EXPECT_EQ(code("friend.search", {{"code", "4x"}}), 1);
     EXPECT_EQ(code("friend.search", {{"name", "沒有這個人"}}), 1);
     EXPECT_EQ(code("friend.search", {{"level", "12a"}}), -1);
 }

@@ -44,8 +44,12 @@ void search(Call& call) {
     enum { kNobody = 1 };
     std::vector<UserId> found;
     if (call.form.has("code")) {
-        const UserId id = call.form.integer("code");
-        if (id != call.user && userExists(call, id)) found.push_back(id);
+        // The id field takes any text; one that is no id finds nobody.
+        const std::string& code = call.form.text("code");
+        UserId id = 0;
+        const auto [end, error] = std::from_chars(code.data(), code.data() + code.size(), id);
+        const bool isId = error == std::errc() && end == code.data() + code.size();
+        if (isId && id != call.user && userExists(call, id)) found.push_back(id);
     } else {
         const std::vector<int> everyone =
             call.db.numbers("SELECT id FROM users WHERE id != ? ORDER BY last_login DESC, id", {call.user});
