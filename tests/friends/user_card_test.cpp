@@ -172,5 +172,22 @@ TEST_F(UserCardTest, TheAvatarsAndTheRoomAreSeenLarger) {
             shot card-avatar)");
 }
 
+TEST_F(UserCardTest, WithoutTicketsTheCardSellsOneAndThenYells) {
+    play("server set vote_tickets 0");
+    open(41);
+    play(R"(wait tappable CloseButton(GUI2DSprite)
+            wait idle
+            expect text 投票券用完了
+            expect no node yellBtn
+            tap yellRecoverBtn
+            wait tappable YellRecover/yesBtn
+            shot card-ticket
+            tap YellRecover/yesBtn
+            expect sent contest.buy_ticket id=1
+            wait no node YellRecover/GUI
+            wait tappable yellBtn
+            expect text "投票券 1張")");
+}
+
 } // namespace
 } // namespace grelo

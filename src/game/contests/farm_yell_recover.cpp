@@ -3,7 +3,6 @@
 #include "game/core/define_names.h"
 #include "game/data/app_func.h"
 #include "game/data/app_user_data.h"
-#include "game/farm/farm_screen.h"
 #include "game/net/command.h"
 #include "game/ui/messages.h"
 #include "game/ui/return_win.h"
@@ -11,11 +10,14 @@
 
 namespace grelo {
 
-FarmYellRecover::FarmYellRecover(FarmScreen& farm)
+FarmYellRecover::FarmYellRecover(Host host)
     : ConfirmPopup({.size = {0.58f, 0.70291f}, .layer = LayerName::GUI, .curtain = Curtain::Clear},
                    {{"explain1", T::_("FarmYellRecover#195", AppDefine::GOLD_UNIT()), 54, 0.8f},
                     {"explain2", T::_("FarmYellRecover#212"), 54, 0.33f}}),
-      parentBase(farm) {}
+      host_(std::move(host)) {
+    style.layer = host_.layer;
+    style.depth = host_.depth;
+}
 
 void FarmYellRecover::InitView(const View& view) {
     ConfirmPopup::InitView(view);
@@ -32,7 +34,7 @@ void FarmYellRecover::setInfo(int contestId, int ticketPrice) {
 
 void FarmYellRecover::OnNo() {
     Hide();
-    parentBase.uncover();
+    host_.onClose();
 }
 
 void FarmYellRecover::OnYes() {
@@ -48,7 +50,7 @@ void FarmYellRecover::OnYes() {
         .otherwise(T::_("FarmYellRecover#475"))
         .afterRefusal(bind([this] {
             Hide();
-            parentBase.reload();
+            host_.reload();
         }))
         .send(bind(&FarmYellRecover::getRequestVoteYellRecover));
 }
@@ -57,7 +59,8 @@ void FarmYellRecover::getRequestVoteYellRecover(const Json& reply) {
     showMessage(T::_("FarmYellRecover#431"));
     playReturnWin(reply);
     OnNo();
-    parentBase.reload();
+    host_.afterPurchase(reply["ticket"].asInt(0));
+    host_.reload();
 }
 
 } // namespace grelo

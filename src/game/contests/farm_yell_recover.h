@@ -5,12 +5,22 @@
 
 namespace grelo {
 
-class FarmScreen;
-
-/// Sells a vote ticket of the farm contest for diamonds. Open it over a covered farm; closing uncovers it.
+/// Sells a vote ticket of the farm contest for diamonds, over the farm or over a user's card.
 class FarmYellRecover final : public ConfirmPopup {
 public:
-    explicit FarmYellRecover(FarmScreen& farm);
+    struct Host {
+        /// It has closed, bought or not.
+        Action onClose = {};
+        /// A ticket has been bought, or the server refused: what is shown must be fetched again.
+        Action reload = {};
+        /// The ticket count after a purchase.
+        Callback<int> afterPurchase = {};
+        /// The farm's own layer and depth, or those of the pop-up over which it opens.
+        int layer = LayerName::GUI;
+        float depth = -5;
+    };
+
+    explicit FarmYellRecover(Host host);
 
     void setInfo(int contestId, int ticketPrice);
 
@@ -20,7 +30,7 @@ private:
     void OnNo() override;
     void getRequestVoteYellRecover(const Json& reply);
 
-    FarmScreen& parentBase;
+    Host host_;
     int zazazoId = 0;
     int ticketPrize = 0;
 };

@@ -83,7 +83,9 @@ void createBars(MainFarmBase& farm) {
 void createYellWindows(MainFarmBase& farm) {
     Node& gui = farm.GUI;
     farm.farmYellConfirm = gui.spawn<FarmYellConfirm>("FarmYellConfirm", farm);
-    farm.farmYellRecover = gui.spawn<FarmYellRecover>("FarmYellRecover", farm);
+    farm.farmYellRecover = gui.spawn<FarmYellRecover>(
+        "FarmYellRecover", FarmYellRecover::Host{.onClose = farm.bind(&MainFarmBase::uncover),
+                                                 .reload = farm.bind(&MainFarmBase::reload)});
     farm.farmYellResult = gui.spawn<YellResult>("FarmYellResult", YellResult::Kind::Farm);
     farm.farmYellResultCouple = gui.spawn<YellResult>("FarmYellResultCouple", YellResult::Kind::FarmCouple);
     farm.contestVoteEffect = gui.spawn<ContestVoteEffect>("ContestVoteEffect");

@@ -1,5 +1,6 @@
 #include "game/friends/card/card_yells.h"
 
+#include "game/contests/farm_yell_recover.h"
 #include "game/core/define_names.h"
 #include "game/core/jump.h"
 #include "game/core/staging_player.h"
@@ -30,7 +31,8 @@ bool isOwn(const FriendUser& user) {
 
 } // namespace
 
-CardYells::CardYells(const View& view, Host host) : host_(std::move(host)) {
+CardYells::CardYells(const View& view, Host host, Handle<FarmYellRecover> recover)
+    : host_(std::move(host)), recover_(std::move(recover)) {
     yellCountBG_ = view.picture("yellCountBG", "parts_189").at(0.46f, 0.076f);
     yellCountNum_ = view.text("yellCountNum", "", 46).on(*yellCountBG_, 0.58f).fitted(0.6f * yellCountBG_->width());
     yellHeart_ = view.picture("yellHeart", "parts_184").on(*yellCountBG_, 0.14f, 0.44f);
@@ -38,12 +40,8 @@ CardYells::CardYells(const View& view, Host host) : host_(std::move(host)) {
     yellBG_ = view.picture("yellBG", "parts_127_1").rightOf(*yellCountBG_, 8);
     yellObj_ = view.text("yellTextObj", T::_("FriendUserPopup#968"), 36).on(*yellBG_).fitted(0.9f * yellBG_->width());
     yellBtn_ = view.button("yellBtn", "button_405", bind(&CardYells::OnYell)).rightOf(*yellBG_, 8).scaled(0.8f);
-    yellRecoverBtn_ = view.button("yellRecoverBtn", "button_405", bind([this] {
-                                      if (!host_.recoverTickets) return showError(T::_("ClosedScene#1"));
-                                      host_.recoverTickets();
-                                  }))
-                          .on(*yellBtn_)
-                          .scaled(0.8f);
+    yellRecoverBtn_ =
+        view.button("yellRecoverBtn", "button_405", bind(&CardYells::OnYellRecover)).on(*yellBtn_).scaled(0.8f);
     seriousYellBtn_ = view.button("seriousYellBtn", "button_406", bind([this] {
                                       if (!host_.seriousYell) return showError(T::_("ClosedScene#1"));
                                       host_.seriousYell();
@@ -107,6 +105,19 @@ void CardYells::OnYell() {
         .refusal(8, AppDefine::YELL_LIMIT_COUNT_TEXT())
         .otherwise(T::_("FriendUserPopup#3075"))
         .send(bind(&CardYells::getRequestVoteUser));
+}
+
+void CardYells::ticketBought(int ticket) {
+    contest_.ticket = ticket;
+    contest_.limit = 0;
+    refresh();
+}
+
+void CardYells::OnYellRecover() {
+    normalYell_ = false;
+    recover_->setActive(true);
+    recover_->setInfo(contest_.contestId, contest_.ticketPrice);
+    recover_->Rise();
 }
 
 void CardYells::getRequestVoteUser(const Json& reply) {

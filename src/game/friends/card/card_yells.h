@@ -7,6 +7,7 @@
 
 namespace grelo {
 
+class FarmYellRecover;
 class Jump;
 class MarriageLevelUpPop;
 
@@ -15,23 +16,26 @@ class MarriageLevelUpPop;
 class CardYells final : public Component {
 public:
     struct Host {
-        /// Serious yells and ticket purchases, whose screens are not in every scene; empty for the notice.
+        /// Serious yells, whose price list is not in every scene; empty for the notice that it is not built.
         Action seriousYell = {};
-        Action recoverTickets = {};
     };
 
-    /// `view` is the rectangle of the card's column and counts, centred on the screen.
-    CardYells(const View& view, Host host);
+    /// `view` is the rectangle of the card's column and counts, centred on the screen. `recover` sells tickets; its
+    /// owner passes its closing and purchase on to `refresh` and `ticketBought`.
+    CardYells(const View& view, Host host, Handle<FarmYellRecover> recover);
 
     void UpdateYell(const FriendUser& user, const InteriorContestInfo& contest);
+    void refresh();
+    /// After a purchase: the new count, and the day's limit starts again.
+    void ticketBought(int ticket);
     const InteriorContestInfo& contest() const { return contest_; }
 
 private:
     void onStep() override;
     void OnYell();
+    void OnYellRecover();
     void getRequestVoteUser(const Json& reply);
     void marriageLevelUp(const std::string& reward);
-    void refresh();
 
     Host host_;
     FriendUser user_;
@@ -42,6 +46,7 @@ private:
     Handle<GUI3DTextBase> yellCountNum_, yellObj_;
     Handle<Jump> jump_;
     Handle<MarriageLevelUpPop> levelUp_;
+    Handle<FarmYellRecover> recover_;
 };
 
 } // namespace grelo

@@ -6,6 +6,7 @@
 #include "engine/io/text_format.h"
 #include "game/avatar/preview/frame_set.h"
 #include "game/avatar/preview/popups.h"
+#include "game/contests/farm_yell_recover.h"
 #include "game/core/dates.h"
 #include "game/core/define_names.h"
 #include "game/core/define_player.h"
@@ -66,6 +67,15 @@ UserCard::UserCard(Host host)
     : Popup({.size = {0.99f, 0.87291f}, .depth = -5, .hidesMenu = true, .centre = {0.5f, 0.53f}}),
       host_(std::move(host)) {
     contest_.contestId = -1;
+    yellRecover_ = node().parent()->spawn<FarmYellRecover>(
+        "YellRecover", FarmYellRecover::Host{.onClose = bind([this] {
+                                                 if (yells_) yells_->refresh();
+                                             }),
+                                             .afterPurchase = bind([this](int ticket) {
+                                                 if (yells_) yells_->ticketBought(ticket);
+                                             }),
+                                             .layer = LayerName::PopUp,
+                                             .depth = -7});
 }
 
 void UserCard::showContact(const FriendUser& row, State state) {
@@ -234,7 +244,7 @@ void UserCard::InitView(const View& view) {
     interiorFullview_->node().position.z = -10;
     interiorFullview_->node().setActive(false);
 
-    yells_ = centred.add<CardYells>("yells", CardYells::Host{});
+    yells_ = centred.add<CardYells>("yells", CardYells::Host{}, yellRecover_);
     avaPrevPopup_ = screenView().node().spawn<AvatarPreview::PopupProfile>("AvaPrevPopup");
     fill();
 }

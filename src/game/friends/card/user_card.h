@@ -18,6 +18,7 @@ class PopupProfile;
 } // namespace AvatarPreview
 
 class CardYells;
+class FarmYellRecover;
 class RoomPicture;
 
 /// A pop-up of the host scene to which the card hands its user. The card finds it among the children of the host's
@@ -158,6 +159,8 @@ private:
     std::array<Handle<GUI3DTextureBase>, 5> column_;
     Handle<RoomPicture> interiorPreview_, interiorFullview_;
     Handle<CardYells> yells_;
+    /// Beside the card, so that it opens in front of it.
+    Handle<FarmYellRecover> yellRecover_;
     Handle<AvatarPreview::PopupProfile> avaPrevPopup_;
     Handle<AvatarPreview::PopupProfile> matchingMine_, matchingTheirs_;
 };
