@@ -1,5 +1,6 @@
 #include "game/friends/card/card_yells.h"
 
+#include "game/contests/contest_vote_effect.h"
 #include "game/contests/farm_yell_recover.h"
 #include "game/core/define_names.h"
 #include "game/core/jump.h"
@@ -49,6 +50,7 @@ CardYells::CardYells(const View& view, Host host, Handle<FarmYellRecover> recove
                           .rightOf(*yellBtn_, 8)
                           .scaled(0.9f);
     levelUp_ = node().spawn<MarriageLevelUpPop>("MarriageLevelUpPop");
+    voteEffect_ = node().spawn<ContestVoteEffect>("ContestVoteEffect");
 }
 
 void CardYells::onStep() {
@@ -121,6 +123,7 @@ void CardYells::OnYellRecover() {
 }
 
 void CardYells::getRequestVoteUser(const Json& reply) {
+    if (const Json reward = reply["reward"]) voteEffect_->play(yellBtn_->node().worldPosition(), LayerName::PopUp);
     const std::int64_t kexp = reply["kexp"].asInt64(0);
     KLevelUpInfo& levelUp = AppFunc::getGameData().m_klevelInfo;
     levelUp.clear();

@@ -7,6 +7,7 @@
 
 namespace grelo {
 
+class ContestVoteEffect;
 class FarmYellRecover;
 class Jump;
 class MarriageLevelUpPop;
@@ -46,6 +47,7 @@ private:
     Handle<GUI3DTextBase> yellCountNum_, yellObj_;
     Handle<Jump> jump_;
     Handle<MarriageLevelUpPop> levelUp_;
+    Handle<ContestVoteEffect> voteEffect_;
     Handle<FarmYellRecover> recover_;
 };
 
