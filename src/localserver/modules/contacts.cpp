@@ -116,6 +116,21 @@ void setWarehouseRelease(Call& call) {
     call.reply["status"] = status;
 }
 
+/// Whether the user shows the player their warehouse, with the avatar items that it then holds.
+void getWarehouseReleaseStatus(Call& call) {
+    enum { kNoSuchUser = 1 };
+    const UserId owner = call.form.integer("tuid");
+    require(userExists(call, owner), kNoSuchUser);
+    const bool released = releasesWarehouse(call, owner, call.user);
+    call.reply["warehouse_release_status"] = released ? 1 : 0;
+    if (!released) return;
+    call.reply["avatar_item"] = call.db.rows(R"(
+        SELECT h.item AS avatar_item_id, h.num, (l.item IS NOT NULL) AS lock_flg, dttm(h.updated) AS update_dttm
+        FROM holdings h LEFT JOIN locks l ON l.user = h.user AND l.kind = h.kind AND l.item = h.item
+        WHERE h.user = ? AND h.kind = ? AND h.num > 0 ORDER BY h.item)",
+                                             {owner, 2});
+}
+
 void leave(Call& call) {
     enum { kNotFriends = 1, kSpouse };
     const UserId id = call.form.integer("tuid");
@@ -137,6 +152,7 @@ void addContactModule(Registry& registry) {
     registry.command("user.get_contact", getContact);
     registry.command("user.good", giveGood);
     registry.command("user.set_warehouse_release", setWarehouseRelease);
+    registry.command("user.get_warehouse_release_status", getWarehouseReleaseStatus);
     registry.command("friend.leave", leave);
 }
 

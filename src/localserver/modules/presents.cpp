@@ -1,0 +1,133 @@
+#include "localserver/core/registry.h"
+#include "localserver/modules/gift_box.h"
+#include "localserver/modules/outfits.h"
+#include "localserver/modules/relations.h"
+#include "localserver/modules/users.h"
+
+namespace grelo::server {
+namespace {
+
+/// The codes that the sender's confirmation explains.
+enum PresentCode {
+    kNoFriend = 1,
+    kNotHeld = 2,
+    kIntervalRuns = 3,
+    kNotGivable = 4,
+    kLevelTooLow = 5,
+    kApShort = 6,
+    kNoTicket = 7,
+    kBoxFull = 8,
+};
+
+constexpr std::int64_t kPresentMarriageExp = 5;
+constexpr int kBoxLimit = 500;
+
+struct KindRule {
+    ItemKind kind;
+    const char* master;
+    const char* levelConstant;
+    /// Given for present tickets while those are on, instead of against the interval.
+    bool ticketKind;
+};
+
+constexpr KindRule kRules[] = {
+    {ItemKind::Crop, "crop", "PRESENT_SEND_LIMIT_FARM_LEVEL_CROP", false},
+    {ItemKind::CropB, "crop", "PRESENT_SEND_LIMIT_FARM_LEVEL_CROP", false},
+    {ItemKind::CropA, "crop", "PRESENT_SEND_LIMIT_FARM_LEVEL_CROP", false},
+    {ItemKind::CropS, "crop", "PRESENT_SEND_LIMIT_FARM_LEVEL_CROP", false},
+    {ItemKind::Object, "object", "PRESENT_SEND_LEVEL_OBJECT", true},
+    {ItemKind::Avatar, "avatar_item", "PRESENT_SEND_LEVEL_AVATAR_ITEM", true},
+    {ItemKind::Support, "support_item", "PRESENT_SEND_LEVEL_SUPPORT_ITEM", false},
+    {ItemKind::Interior, "interior_item", "PRESENT_SEND_LEVEL_INTERIOR_ITEM", true},
+};
+
+const KindRule& ruleOf(int kind) {
+    const auto found = std::ranges::find(kRules, static_cast<ItemKind>(kind), &KindRule::kind);
+    if (found == std::end(kRules)) refuseMalformed("kind");
+    return *found;
+}
+
+bool intervalRuns(Call& call, UserId to) {
+    const Time last = call.db.number("SELECT IFNULL(MAX(sent), 0) FROM present_log WHERE sender = ? AND receiver = ?",
+                                     {call.user, to});
+    return last > 0 && call.now - last < call.content.constant("PRESENT_INTERVAL");
+}
+
+float cropRate(Call& call, ItemKind kind) {
+    switch (kind) {
+    case ItemKind::CropB: return call.content.rate("CROP_RATE_B_RANK");
+    case ItemKind::CropA: return call.content.rate("CROP_RATE_A_RANK");
+    case ItemKind::CropS: return call.content.rate("CROP_RATE_S_RANK");
+    default: return call.content.rate("CROP_RATE_SEED");
+    }
+}
+
+/// Friendship that the pieces bring: a crop's by its rank, never less than one point.
+std::int64_t friendshipOf(Call& call, const KindRule& rule, const Json& master, std::int64_t count) {
+    const std::int64_t each = master.value("friendship", 0);
+    const bool crop = std::string_view(rule.master) == "crop";
+    const std::int64_t raw =
+        crop ? count * static_cast<std::int64_t>(cropRate(call, rule.kind) * static_cast<float>(each)) : count * each;
+    return std::max<std::int64_t>(1, raw);
+}
+
+bool isLocked(Call& call, ItemKind kind, int id) {
+    return call.db.number("SELECT COUNT(*) FROM locks WHERE user = ? AND kind = ? AND item = ?",
+                          {call.user, kind, id}) > 0;
+}
+
+bool isLastWornPiece(Call& call, int avatarId, std::int64_t count) {
+    const std::int64_t pieces = held(call, call.user, ItemKind::Avatar, avatarId);
+    const std::vector<int> worn = outfitOf(call, call.user).items;
+    return pieces - count < 1 && std::ranges::find(worn, avatarId) != worn.end();
+}
+
+/// One present: the piece leaves the sender's warehouse for the receiver's gift box. Inside the interval only a
+/// forced present goes, for AP.
+void sendOne(Call& call) {
+    const UserId to = call.form.integer("tuid");
+    const int id = call.form.integer("id");
+    const KindRule& rule = ruleOf(call.form.integer("kind"));
+    const std::int64_t count = call.form.integerOr("num", 1);
+    const bool forced = call.form.integerOr("f", 0) == 1;
+    if (count < 1) refuseMalformed("num");
+
+    require(to != call.user && userExists(call, to) && areFriends(call, call.user, to), kNoFriend);
+    const Json& master = call.content.find(rule.master, id);
+    require(!master.is_null() && master.value("ungivable", 0) != 1, kNotGivable);
+    require(!isLocked(call, rule.kind, id), kNotGivable);
+    if (rule.kind == ItemKind::Avatar) require(!isLastWornPiece(call, id, count), kNotGivable);
+    require(held(call, call.user, rule.kind, id) >= count, kNotHeld);
+    const User sender = loadUser(call, call.user);
+    require(sender.level >= call.content.constant(rule.levelConstant), kLevelTooLow);
+    require(call.db.number("SELECT COUNT(*) FROM gifts WHERE user = ?", {to}) < kBoxLimit, kBoxFull);
+
+    const bool tickets = call.content.constant("PRESENT_TICKET_SPEC_ENABLE") == 1 && rule.ticketKind;
+    if (tickets) {
+        require(take(call, call.user, {ItemKind::Support, kPresentTicketId, count}), kNoTicket);
+    } else if (intervalRuns(call, to)) {
+        require(forced, kIntervalRuns);
+        require(changeAp(call, call.user, -call.content.constant("PRESENT_FORCE_SEND_AP") * static_cast<int>(count)),
+                kApShort);
+    }
+    (void)take(call, call.user, {rule.kind, id, count});
+    sendPresent(call, to, call.user, {rule.kind, id, count}, "");
+    if (!tickets) notePresentSent(call, call.user, to);
+
+    const std::int64_t points = friendshipOf(call, rule, master, count);
+    befriend(call, call.user, to, points);
+    call.reply["friendship"] = points;
+    call.reply["kexp"] = kPresentMarriageExp;
+    if (Json levelUp = gainMarriageExp(call, call.user, kPresentMarriageExp); !levelUp.is_null()) {
+        call.reply["klevelup"] = std::move(levelUp);
+    }
+    call.reply["user"] = statusBlock(loadUser(call, call.user));
+}
+
+} // namespace
+
+void addPresentModule(Registry& registry) {
+    registry.command("present.send", sendOne);
+}
+
+} // namespace grelo::server
