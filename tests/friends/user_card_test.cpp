@@ -147,6 +147,8 @@ TEST_F(UserCardTest, APresentTooSoonKeepsTheCardAndItsCurtain) {
             wait idle
             tap fourthBtn
             expect text 分鐘才能再送
+            wait tappable PresentIntervalSend/noBtn
+            tap PresentIntervalSend/noBtn
             wait idle
             expect node FriendUserPopup/CurtainDefault3D
             expect tappable CloseButton(GUI2DSprite))");

@@ -14,6 +14,7 @@
 #include "game/friends/friend_apply.h"
 #include "game/friends/list/friend_list.h"
 #include "game/friends/list/friend_sort.h"
+#include "game/friends/presents/friend_present.h"
 #include "game/friends/requests/friend_advice.h"
 #include "game/friends/requests/friend_apply_reply.h"
 #include "game/friends/requests/friend_apply_request.h"
@@ -76,10 +77,17 @@ void FriendBase::onStart() {
     stancePicker_ = gui.spawn<MarriageStatusPopup>("MarriageStatusPopup");
     fountainIconPopup_ = gui.spawn<FountainIconPopup>("FountainIconPopup");
     friendSort_ = gui.spawn<FriendSort>("FriendSort", *this);
+    friendPresent_ = gui.spawn<FriendPresent>(
+        "FriendPresent", FriendPresent::Host{.back = bind([this] { showPage(FriendKind::FriendList); }),
+                                             .failed = bind([] {
+                                                 AppFunc::getGameData().m_friendKind = FriendKind::FriendList;
+                                                 goTo("Friend")();
+                                             })});
     friendUserPopup_ = gui.spawn<UserCard>(
         "FriendUserPopup",
         UserCard::Host{.popups = gui,
                        .onClose = bind([this](const FriendUser& user) { friendList_->UpdateGoodStatus(user); }),
+                       .openPresent = bind(&FriendBase::openPresent),
                        .editGreeting = bind([](const UserStatus&) { notBuilt(); })});
     // The card finds it by name; while the card is open, closing it leaves the menu hidden.
     gui.spawn<PresentIntervalSend>(PresentIntervalSend::OBJECT_NAME,
@@ -199,8 +207,11 @@ void FriendBase::startOwnWedding(const FriendWedding& wedding) {
     attendOwnWedding(wedding);
 }
 
-void FriendBase::openPresent(const UserStatus& /*receiver*/) {
-    notBuilt();
+void FriendBase::openPresent(const UserStatus& receiver) {
+    friendList_->setActive(false);
+    AppFunc::getGameData().m_friendKind = FriendKind::Present;
+    friendPresent_->SetInfo(receiver);
+    friendPresent_->open();
 }
 
 void FriendBase::openSlotPurchase() {

@@ -24,6 +24,7 @@ struct FriendWedding;
 struct UserStatus;
 class FriendList;
 class FriendPage;
+class FriendPresent;
 class FriendSort;
 class MarriageStatusPopup;
 class ProposeShow;
@@ -110,6 +111,7 @@ private:
     Handle<FriendApplyAdvice> friendApplyAdvice_;
     Handle<FriendNumAddPopup> friendNumAddPopup_;
     Handle<CheckFriendPopup> checkPopup_;
+    Handle<FriendPresent> friendPresent_;
 };
 
 } // namespace grelo

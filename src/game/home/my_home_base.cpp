@@ -14,6 +14,7 @@
 #include "game/data/app_game_data.h"
 #include "game/friends/bonus/friend_bonus_result_popup.h"
 #include "game/friends/friend_apply.h"
+#include "game/friends/presents/friend_present.h"
 #include "game/friends/removal/friend_remove.h"
 #include "game/friends/requests/friend_apply_request.h"
 #include "game/friends/search/friend_search_entry.h"
@@ -58,6 +59,7 @@ void myHomeBase::onStart() {
     createScreens();
     wireLater();
     wireCouple();
+    wirePresents();
 
     windows.shortMenu = ShortMenuMain::Instantiate();
     windows.shortMenu->host.setTouch = bind([this](bool enabled) {
@@ -179,6 +181,42 @@ void myHomeBase::wireCouple() {
     later.divorce = bind([divorces] { divorces.apply->open({}); });
     later.divorceDecrease = bind([decrease, profile] {
         decrease->open(AppDefine::tunables().DEC_DIVORCE_PRICE, profile->shownUser().divorceNum);
+    });
+}
+
+/// The present chooser, over the profile or the gift box that opened it, and back to it afterwards.
+void myHomeBase::wirePresents() {
+    const auto fromWarehouse = [this] { return sceneNum == SceneNum::WAREHOUSE; };
+    const auto back = [this, fromWarehouse](bool samePage) {
+        if (!fromWarehouse()) return showProfile();
+        AppGameData& game = AppFunc::getGameData();
+        game.m_homeKind = HomeKind::Warehouse;
+        game.m_warehouseKind = WarehouseKind::Gift;
+        windows.warehouse->open();
+        windows.warehouse->setScene(myHomeWarehouse::Scene::SetPresent, WarehouseKind::ALL,
+                                    samePage ? presentPage_ : 0);
+    };
+    const Handle<FriendPresent> present = node().spawn<FriendPresent>(
+        "FriendPresent", FriendPresent::Host{.back = bind([back] { back(true); }),
+                                             .failed = bind([this] {
+                                                 AppFunc::getGameData().m_homeKind = HomeKind::Profile;
+                                                 showProfile();
+                                             })});
+    later.presentSend = bind([this, present, fromWarehouse](int userId) {
+        UserStatus target;
+        target.id = userId;
+        if (windows.profile->shownUser().id == userId) target = windows.profile->shownUser();
+        for (const FriendUser& sender : windows.warehouse->presentFriendUsers()) {
+            if (sender.user_id == userId) target = sender.getUserStatus();
+        }
+        if (fromWarehouse()) {
+            presentPage_ = windows.warehouse->pageNum();
+            windows.warehouse->setActive(false);
+        } else {
+            windows.profile->setActive(false);
+        }
+        present->SetInfo(target);
+        present->open();
     });
 }
 

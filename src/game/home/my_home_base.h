@@ -30,12 +30,15 @@ private:
     void wireLater();
     void wireProfile();
     void wireCouple();
+    void wirePresents();
     void openFirstScreen();
     void hideRoom();
     void closedScreen();
 
     Handle<Node> gui_;
     bool opened_ = false;
+    /// The gift box's page under the present chooser.
+    int presentPage_ = 0;
 };
 
 } // namespace grelo

@@ -30,6 +30,7 @@ void GridCells::collect(const AppUserData& store, IdxList::ItemIdxList& engine, 
     const AppGameData& game = AppFunc::getGameData();
     cells.clear();
     kind_ = source.kind;
+    accept_ = std::move(source.accept);
     engine.clearIdxListKind(source.kind);
     const auto none = AvatarSexEnum::None;
 
@@ -139,6 +140,7 @@ void GridCells::collect(const AppUserData& store, IdxList::ItemIdxList& engine, 
 }
 
 void GridCells::add(const GridCell& cell, IdxList::ItemIdxList& engine, AvatarSexEnum avatarSex) {
+    if (accept_ && !accept_(cell)) return;
     const int index = static_cast<int>(cells.size());
     cells.push_back(cell);
     const auto file = [&](int category, int filter) { engine.setIdxData(index, {kind_, category, filter}); };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,8 @@ struct GridSource {
     bool pictureBook = false;
     /// A worn avatar item counts one less, since the piece being worn cannot be sold.
     bool forSale = false;
+    /// Leaves out the cells that it refuses, such as what may not be given away. Empty keeps every cell.
+    std::function<bool(const GridCell&)> accept;
 };
 
 /// The cells of one kind, each entered in the index lists under its categories and option filters.
@@ -59,6 +62,7 @@ private:
     void add(const GridCell& cell, IdxList::ItemIdxList& engine, AvatarSexEnum avatarSex);
 
     ItemKind kind_ = ItemKind::Crop;
+    std::function<bool(const GridCell&)> accept_;
 };
 
 /// The option filter of the avatar lists that a new list setting starts with, by the player's sex.

@@ -1,0 +1,363 @@
+#include "game/friends/presents/friend_present.h"
+
+#include <algorithm>
+
+#include "engine/base/fault.h"
+#include "game/core/dates.h"
+#include "game/core/define_names.h"
+#include "game/core/text.h"
+#include "game/core/tunables.h"
+#include "game/couple/marriage_level_up_pop.h"
+#include "game/data/app_game_data.h"
+#include "game/friends/presents/friend_present_confirm.h"
+#include "game/friends/presents/present_rules.h"
+#include "game/net/command.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/item_grid/grid_sorts.h"
+#include "game/ui/item_grid/item_grid.h"
+#include "game/ui/kit/tab_strip.h"
+#include "game/ui/messages.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+namespace {
+
+using IdxList::Sort;
+
+constexpr const char* listLocalDataFileName = "PresentListConf";
+constexpr int listLocalDataVer = 2;
+
+// In design units from the screen's lower left corner: below the tabs and tools, above the menu's bar, in the middle
+// of the list's window.
+constexpr float paneTop = 500, paneBottom = 72, paneWidth = 570, fullPaneWidth = 740, listLeft = 38, listWidth = 768;
+constexpr float toolsY = 0.825f;
+
+struct KindTab {
+    WarehouseKind kind;
+    const char* picture;
+};
+
+// Left to right.
+constexpr KindTab kindTabs[] = {
+    {WarehouseKind::Crop, "tab_090"},     {WarehouseKind::Object, "tab_091"}, {WarehouseKind::Avatar, "tab_093"},
+    {WarehouseKind::Interior, "tab_092"}, {WarehouseKind::Item, "tab_094"},
+};
+
+/// The "id" bits of "user.get_item".
+int itemBits(WarehouseKind kind) {
+    switch (kind) {
+    case WarehouseKind::Crop: return 1;
+    case WarehouseKind::Object: return 2;
+    case WarehouseKind::Avatar: return 4;
+    case WarehouseKind::Item: return 8;
+    case WarehouseKind::Interior: return 16;
+    default: return 0;
+    }
+}
+
+bool ticketMode() {
+    return AppFunc::getGameData().m_constData.PRESENT_TICKET_SPEC_ENABLE;
+}
+
+bool isTicketKind(WarehouseKind kind) {
+    return kind == WarehouseKind::Object || kind == WarehouseKind::Avatar || kind == WarehouseKind::Interior;
+}
+
+/// What may be given away: nothing the master forbids, nothing locked, and never the last piece of what is worn.
+bool givable(const GridCell& cell) {
+    const AppGameData& game = AppFunc::getGameData();
+    switch (cell.kind) {
+    case ItemKind::Crop: return game.getCropData(cell.itemId).ungivable != 1;
+    case ItemKind::Object: return game.getObjectData(cell.itemId).ungivable != 1 && !cell.isLock;
+    case ItemKind::Avatar:
+        return game.getAvatarData(cell.itemId).ungivable != 1 && !cell.isLock && (cell.num != 1 || !cell.equip);
+    case ItemKind::Interior: return game.getInteriorData(cell.itemId).ungivable != 1 && !cell.isLock;
+    case ItemKind::Item: return game.getItemData(cell.itemId).ungivable != 1;
+    default: return false;
+    }
+}
+
+std::string emptyText(WarehouseKind kind) {
+    const std::string more = AppDefine::LIST_COMMON_EXPLANATORY_TEXT();
+    switch (kind) {
+    case WarehouseKind::Crop:
+        return T::_("FriendPresent#760", AppDefine::PRESENT_NAME(), AppDefine::ITEM_KIND_CROP_NAME()) + more;
+    case WarehouseKind::Object:
+        return T::_("FriendPresent#767", AppDefine::PRESENT_NAME(), AppDefine::ITEM_KIND_OBJECT_NAME()) + more;
+    case WarehouseKind::Avatar:
+        return T::_("FriendPresent#774", AppDefine::PRESENT_NAME(), AppDefine::ITEM_KIND_AVATAR_NAME()) + more;
+    case WarehouseKind::Interior:
+        return T::_("FriendPresent#781", AppDefine::PRESENT_NAME(), AppDefine::ITEM_KIND_INTERIOR_NAME()) + more;
+    case WarehouseKind::Item:
+        return T::_("FriendPresent#788", AppDefine::PRESENT_NAME(), AppDefine::ITEM_KIND_ITEM_NAME());
+    default: return {};
+    }
+}
+
+} // namespace
+
+FriendPresent::FriendPresent(Host host)
+    : Popup({.frame = "",
+             .layer = LayerName::GUI,
+             .depth = 10,
+             .curtain = Curtain::None,
+             .entrance = Entrance::InPlace,
+             .hidesMenu = false}),
+      host_(std::move(host)) {}
+
+void FriendPresent::onStart() {
+    Popup::onStart();
+    confirm_ = node().spawn<FriendPresentConfirm>("FriendPresentConfirm", *this);
+    if (!host_.levelUp) levelUpPop_ = node().spawn<MarriageLevelUpPop>("MarriageLevelUpPop");
+}
+
+void FriendPresent::onDestroy() {
+    if (isLoadFile_) fileCtrl_.save(listLocalDataFileName);
+    Popup::onDestroy();
+}
+
+void FriendPresent::SetInfo(const UserStatus& target) {
+    target_ = target;
+    // Nothing of the previous user may show as this one's until the release reply has come.
+    otherData_ = AppUserData{};
+    otherData_.m_user = target;
+    warehouseView_ = 0;
+    possessedCheck_ = false;
+    tab_ = WarehouseKind::Crop;
+    fetched_.clear();
+    presentIntervalTime_ = ticketMode()
+                               ? presentMinutesLeft(target.lastPresentDttm, AppDefine::tunables().PRESENT_INTERVAL_TIME,
+                                                    CommonFunc::getServerRequestTime())
+                               : -1;
+}
+
+std::vector<GridCell> FriendPresent::shownCells() const {
+    std::vector<GridCell> shown;
+    for (const int index : shown_) shown.push_back(cells_.at(index));
+    return shown;
+}
+
+ListConfig& FriendPresent::listConf() {
+    ListConfigContainer& container = fileCtrl_.container;
+    if (!isLoadFile_) {
+        fileCtrl_.load(listLocalDataFileName);
+        container.upgradeTo(listLocalDataVer, listLocalDataFileName);
+        isLoadFile_ = true;
+    }
+    const int kind = static_cast<int>(tab_);
+    if (ListConfig* found = container.getConfig(kind)) return *found;
+    const int filter =
+        tab_ == WarehouseKind::Avatar ? static_cast<int>(defaultAvatarFilter(AppFunc::getUserData().m_user.sex)) : 0;
+    container.configs.push_back({.kind = kind, .optFilter = filter, .sort = Sort::UpdateTimeDesc});
+    fileCtrl_.save(listLocalDataFileName);
+    return container.configs.back();
+}
+
+// The view
+
+void FriendPresent::InitView(const View& view) {
+    AppGameData& game = AppFunc::getGameData();
+    game.m_naviKind = NaviKind::Present;
+    registerGridSorts(AppFunc::getUserData().m_itemIdx, cells_);
+    const Vec2 origin = view.box().min();
+    const auto units = [origin](Rect rect) {
+        return Rect{origin.x + rect.x, origin.y + rect.y, rect.width, rect.height};
+    };
+
+    view.frame("background", "window_slice01", view.part({0.369f, 0.5f}, {0.728f, 0.97f})).blocking();
+    view.frame("listWindow", "window_slice02_0", units({38, 60, 768, 452}));
+
+    std::vector<Tab> tabs;
+    int selected = 0;
+    for (const KindTab& each : kindTabs) {
+        if (each.kind == tab_) selected = static_cast<int>(tabs.size());
+        tabs.push_back({fmt::format("tab{}", static_cast<int>(each.kind)), each.picture});
+    }
+    tabs_ = view.add<TabStrip>("tabItem", tabs, units({42, 560, 0, 0}).min(), bind(&FriendPresent::OnTab));
+    tabs_->select(selected);
+
+    pane_ = [units](bool full) {
+        const float width = full ? fullPaneWidth : paneWidth;
+        return units({listLeft + (listWidth - width) / 2, paneBottom, width, paneTop - paneBottom});
+    };
+    grid_ = view.add<ItemGrid>("grid",
+                               ItemGridStyle{.area = pane_(false), .pagePlace = {0.6f, toolsY}, .pageSpread = 0.06f});
+    grid_->makeCell = bind(&FriendPresent::fillCell);
+    grid_->onTap = bind(&FriendPresent::OnListTap);
+    explainListText_ = view.text("explainListText", "", 42).atPoint(grid_->area().centre());
+
+    sortBtn_ = view.button("sortBtn", "button_sort_des", bind(&FriendPresent::OnSort)).at(0.1f, toolsY);
+    possessedBtn_ = view.button("possessedBtn", "button_451_2", bind(&FriendPresent::OnPossessed)).at(0.22f, toolsY);
+    possessedBtn_->hide();
+
+    const float right = 0.865f;
+    explainPresent_ = view.picture("explainPresent", "parts_124_2").at(right, 0.7f);
+    subjectName_ = view.text("subjectName", T::_("FriendPresent#161", target_.name), 34)
+                       .atPoint(explainPresent_->bounds().at({0.5f, 0.55f}))
+                       .fitted(0.86f * explainPresent_->width());
+    if (ticketMode()) {
+        explainPresentWide_ = view.picture("explainPresentWide", "parts_present_exp_frame").at(right, 0.63f).hidden();
+        remainPresentLimitTime_ = view.text("remainPresentLimitTime", "", 28).at(right, 0.55f);
+        remainPresentLimitTime_->hide();
+        ticketNumTextFrame_ = view.picture("ticketNumTextFrame", "present_ticket_frame").at(0.85f, 0.505f).hidden();
+        posesionPresentTicketNum_ =
+            view.text("posesionPresentTicketNum",
+                      fmt::format(std::locale("C"), "{:L}", AppFunc::getUserData().m_user.presentTicketNum), 34)
+                .on(*ticketNumTextFrame_);
+        posesionPresentTicketNum_->hide();
+        ticketConsumeExplainText_ = view.text("ticketConsumeExplainText", T::_("FriendPresent#333"), 28)
+                                        .at(right, 0.61f)
+                                        .fitted(0.22f * view.width());
+        ticketConsumeExplainText_->hide();
+    }
+    view.button("backBtn", "button_346", bind(&FriendPresent::OnBack)).at(right, 0.385f).sound("back");
+    setSideTexts();
+
+    loading_.stop();
+    loading_ = start(load());
+}
+
+// Loading
+
+Task FriendPresent::load() {
+    co_await nextFrame();
+    if (!isOpen()) co_return;
+    const Json reply = co_await command("user.get_warehouse_release_status", {{"tuid", target_.id}})
+                           .otherwise(T::_("FriendPresent#1433"), bind(&FriendPresent::fail));
+    warehouseView_ = reply["warehouse_release_status"].asInt(0);
+    if (reply["avatar_item"]) otherData_.setHaveAvatar(reply["avatar_item"]);
+    co_await fetchItems();
+    SetList(true);
+}
+
+Task FriendPresent::fetchItems() {
+    if (std::ranges::find(fetched_, tab_) != fetched_.end()) co_return;
+    const WarehouseKind kind = tab_;
+    const int bits = itemBits(kind) + (kind != WarehouseKind::Crop && fetched_.empty() ? 1 : 0);
+    const Json reply = co_await command("user.get_item", {{"id", bits}, {"tuid", AppFunc::getUserData().m_user.id}})
+                           .otherwise(T::_("FriendWarehouseBase#4010"), bind(&FriendPresent::fail));
+    AppUserData& user = AppFunc::getUserData();
+    if (reply["crop"]) user.setHaveCrop(reply["crop"]);
+    if (reply["object"]) user.setHaveObject(reply["object"]);
+    if (reply["avatar_item"]) user.setHaveAvatar(reply["avatar_item"]);
+    if (reply["support_item"]) user.setItem(reply["support_item"]);
+    if (reply["interior_item"]) user.setHaveInterior(reply["interior_item"]);
+    fetched_.push_back(kind);
+    if (bits & 1) fetched_.push_back(WarehouseKind::Crop);
+}
+
+void FriendPresent::fail() {
+    setActive(false);
+    host_.failed();
+}
+
+// The list
+
+void FriendPresent::SetList(bool isListRecreate) {
+    if (!grid_) return;
+    AppUserData& user = AppFunc::getUserData();
+    const bool fullWidth = tab_ == WarehouseKind::Item;
+    if (tab_ != WarehouseKind::Avatar || warehouseView_ != 1) possessedCheck_ = false;
+    possessedBtn_->show(tab_ == WarehouseKind::Avatar && warehouseView_ == 1);
+    possessedBtn_->changeFaces(possessedCheck_ ? "button_451_0" : "button_451_2");
+    sortBtn_->show(tab_ != WarehouseKind::Item);
+
+    grid_->reshape(pane_(fullWidth), fullWidth ? 5 : 4, 3, false);
+    if (isListRecreate) {
+        cells_.collect(possessedCheck_ ? otherData_ : user, user.m_itemIdx, {.kind = itemKind(), .accept = givable});
+    }
+    ListConfig& conf = listConf();
+    if (tab_ != WarehouseKind::Item) sortBtn_->changeFaces(gridSortPicture(conf.sort));
+    const int category = tab_ == WarehouseKind::Interior ? static_cast<int>(InteriorCategory::None) : -1;
+    (void)user.m_itemIdx.setActiveList({itemKind(), category, tab_ == WarehouseKind::Item ? 0 : conf.optFilter},
+                                       tab_ == WarehouseKind::Item ? Sort::UpdateTimeDesc : conf.sort);
+    shown_ = user.m_itemIdx.activeViewIndexs();
+    grid_->show(shown_.size(), grid_->pageNum());
+    explainListText_->ChangeText(shown_.empty() ? emptyText(tab_) : "");
+    explainListText_->wrapped(0.55f * grid_->area().width);
+    setSideTexts();
+    appManager().loadMaskActive(false);
+    appManager().loadAndServerObjActive(false);
+}
+
+void FriendPresent::fillCell(GUI3DTextureBase& cell, int position) {
+    const GridCell& info = cells_.at(grelo::at(shown_, position));
+    const View card = cell.inside();
+    const ItemKind pictureKind = info.kind == ItemKind::Crop ? cropItemKind(info.rank) : info.kind;
+    card.item("picture", pictureKind, info.itemId).sized(0.8f * card.width(), 0.8f * card.height()).at(0.5f, 0.54f);
+    card.text("listNum", std::to_string(std::min(info.num, 999999)), 34).bold().at(0.89f, 0.16f, Anchor::MiddleRight);
+    card.picture("listEquip", "icon_025").at(0, 0, Anchor::LowerLeft).shown(info.equip);
+}
+
+/// The interval line of the crop and support item tabs, and the ticket count of the other kinds; only while tickets
+/// are on.
+void FriendPresent::setSideTexts() {
+    if (!ticketMode() || !remainPresentLimitTime_) return;
+    const bool tickets = isTicketKind(tab_);
+    const bool waits = !tickets && presentIntervalTime_ >= 1;
+    explainPresent_->show(!tickets && !waits);
+    explainPresentWide_->show(tickets || waits);
+    for (GUI3DTextureBase* each : {static_cast<GUI3DTextureBase*>(ticketNumTextFrame_.get())}) each->show(tickets);
+    posesionPresentTicketNum_->show(tickets);
+    ticketConsumeExplainText_->show(tickets);
+    remainPresentLimitTime_->ChangeText(
+        waits ? T::_("FriendPresent#1223", presentIntervalTime_, AppDefine::tunables().PRESENT_FORCE_SEND_AP) : "");
+    remainPresentLimitTime_->show(waits);
+}
+
+// Taps
+
+void FriendPresent::OnTab(int index) {
+    const WarehouseKind kind = grelo::at(kindTabs, index).kind;
+    if (kind == tab_) return;
+    playSE("tap");
+    tab_ = kind;
+    loading_.stop();
+    loading_ = start([](FriendPresent& self) -> Task {
+        co_await self.fetchItems();
+        self.grid_->show(0, 0);
+        self.SetList(true);
+    }(*this));
+}
+
+void FriendPresent::OnSort() {
+    ListConfig& conf = listConf();
+    const Sort next = nextPresentSort(conf.sort, itemKind());
+    if (next == conf.sort) return;
+    playSE("tap");
+    conf.sort = next;
+    grid_->show(0, 0);
+    SetList(false);
+}
+
+void FriendPresent::OnPossessed() {
+    playSE("tap");
+    if (tab_ == WarehouseKind::Avatar) possessedCheck_ = !possessedCheck_;
+    grid_->show(0, 0);
+    SetList(true);
+}
+
+void FriendPresent::OnListTap(int position) {
+    const GridCell& info = cells_.at(grelo::at(shown_, position));
+    playSE("tap");
+    confirm_->setItem(target_, info.itemId, tab_, info.num, info.rank);
+    confirm_->open();
+}
+
+void FriendPresent::OnBack() {
+    returnToHost();
+}
+
+void FriendPresent::returnToHost() {
+    setActive(false);
+    host_.back();
+}
+
+void FriendPresent::levelUpThenReturn() {
+    playSE("present");
+    const Action back = bindTo(*this, &FriendPresent::returnToHost);
+    if (host_.levelUp) return host_.levelUp(back);
+    levelUpPop_->show(back);
+}
+
+} // namespace grelo

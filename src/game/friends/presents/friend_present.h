@@ -1,0 +1,103 @@
+#pragma once
+
+#include <vector>
+
+#include "game/core/file_controler.h"
+#include "game/core/settings_records.h"
+#include "game/data/app_user_data.h"
+#include "game/data/screen_kinds.h"
+#include "game/data/user_status.h"
+#include "game/ui/item_grid/grid_cells.h"
+#include "game/ui/kit/popup.h"
+
+namespace grelo {
+
+class FriendPresentConfirm;
+class ItemGrid;
+class MarriageLevelUpPop;
+class TabStrip;
+
+/// The chooser of a present for one user: the player's own holdings that may be given away, by kind. A cell opens
+/// the confirmation, whose yes sends it. Each scene makes one, with its host, and reuses it for every user:
+///
+///     present->SetInfo(user);
+///     present->open();
+class FriendPresent final : public Popup {
+public:
+    /// What the scene that hosts the chooser does.
+    struct Host {
+        /// Back to the screen that opened the chooser, once it has closed: after back, or after a present went.
+        Action back = {};
+        /// After a failed load, once the error pop-up has closed: the scene's way out.
+        Action failed = {};
+        /// Raises the scene's marriage level-up pop-up; the action runs once that has closed. Empty: the chooser's own.
+        Callback<Action> levelUp = {};
+    };
+
+    explicit FriendPresent(Host host);
+
+    /// The user to give to. It forgets whatever it knew of the previous user.
+    void SetInfo(const UserStatus& target);
+
+    const UserStatus& target() const { return target_; }
+    /// Minutes until a free present; -1 once the interval is over. Only measured while tickets are on.
+    int presentIntervalTime() const { return presentIntervalTime_; }
+    int warehouseView() const { return warehouseView_; }
+    WarehouseKind tab() const { return tab_; }
+    /// The cells shown, in order.
+    std::vector<GridCell> shownCells() const;
+
+    /// Closes the chooser and goes back to the host's screen.
+    void returnToHost();
+    /// Raises the host's level-up pop-up, then goes back.
+    void levelUpThenReturn();
+
+private:
+    void onStart() override;
+    void onDestroy() override;
+    void InitView(const View& view) override;
+
+    Task load();
+    Task fetchItems();
+    void SetList(bool isListRecreate);
+    void fillCell(GUI3DTextureBase& cell, int position);
+    void setSideTexts();
+    ItemKind itemKind() const { return static_cast<ItemKind>(tab_); }
+    ListConfig& listConf();
+    void fail();
+
+    void OnTab(int index);
+    void OnSort();
+    void OnPossessed();
+    void OnListTap(int position);
+    void OnBack();
+
+    Host host_;
+    UserStatus target_;
+    /// The target's avatar items, which a released warehouse lists in place of the player's.
+    AppUserData otherData_;
+    int warehouseView_ = 0;
+    bool possessedCheck_ = false;
+    int presentIntervalTime_ = -1;
+    WarehouseKind tab_ = WarehouseKind::Crop;
+    /// The kinds whose holdings have been fetched since the chooser opened.
+    std::vector<WarehouseKind> fetched_;
+    FileControler<ListConfigContainer> fileCtrl_;
+    bool isLoadFile_ = false;
+
+    /// The grid's pane, on the Item tab the wider one.
+    std::function<Rect(bool)> pane_;
+    GridCells cells_;
+    std::vector<int> shown_;
+    TaskHandle loading_;
+    Handle<ItemGrid> grid_;
+    Handle<TabStrip> tabs_;
+    Handle<FriendPresentConfirm> confirm_;
+    /// Without a level-up pop-up of the host's, its own.
+    Handle<MarriageLevelUpPop> levelUpPop_;
+    Handle<GUI3DTextureBase> sortBtn_, possessedBtn_, explainPresent_, explainPresentWide_, ticketNumTextFrame_;
+    Handle<GUI3DTextBase> subjectName_, explainListText_, remainPresentLimitTime_, posesionPresentTicketNum_,
+        ticketConsumeExplainText_;
+};
+
+} // namespace grelo

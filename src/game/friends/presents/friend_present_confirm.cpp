@@ -1,0 +1,306 @@
+#include "game/friends/presents/friend_present_confirm.h"
+
+#include "engine/base/fault.h"
+#include "game/core/dates.h"
+#include "game/core/define_names.h"
+#include "game/core/staging_player.h"
+#include "game/core/text.h"
+#include "game/core/tunables.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/friends/presents/friend_present.h"
+#include "game/friends/presents/present_rules.h"
+#include "game/net/command.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/destinations.h"
+#include "game/ui/messages.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+namespace {
+
+bool ticketMode() {
+    return AppFunc::getGameData().m_constData.PRESENT_TICKET_SPEC_ENABLE;
+}
+
+bool isTicketKind(WarehouseKind kind) {
+    return kind == WarehouseKind::Object || kind == WarehouseKind::Avatar || kind == WarehouseKind::Interior;
+}
+
+bool isIntervalKind(WarehouseKind kind) {
+    return kind == WarehouseKind::Crop || kind == WarehouseKind::Item;
+}
+
+struct Limit {
+    int level = 0;
+    int registerSeconds = 0;
+    std::string word;
+};
+
+Limit limitOf(WarehouseKind kind) {
+    const auto& c = AppDefine::tunables();
+    switch (kind) {
+    case WarehouseKind::Crop:
+        return {c.PRESENT_SEND_LIMIT_FARM_LEVEL_CROP, c.PRESENT_SEND_LIMIT_REGISTER_TIME_CROP,
+                AppDefine::ITEM_KIND_CROP_NAME()};
+    case WarehouseKind::Object:
+        return {c.PRESENT_SEND_LIMIT_FARM_LEVEL_OBJECT, c.PRESENT_SEND_LIMIT_REGISTER_TIME_OBJECT,
+                AppDefine::ITEM_KIND_OBJECT_NAME()};
+    case WarehouseKind::Avatar:
+        return {c.PRESENT_SEND_LIMIT_FARM_LEVEL_AVATAR, c.PRESENT_SEND_LIMIT_REGISTER_TIME_AVATAR,
+                AppDefine::ITEM_KIND_AVATAR_NAME()};
+    case WarehouseKind::Item:
+        return {c.PRESENT_SEND_LIMIT_FARM_LEVEL_ITEM, c.PRESENT_SEND_LIMIT_REGISTER_TIME_ITEM,
+                AppDefine::ITEM_KIND_ITEM_NAME()};
+    case WarehouseKind::Interior:
+        return {c.PRESENT_SEND_LIMIT_FARM_LEVEL_INTERIOR, c.PRESENT_SEND_LIMIT_REGISTER_TIME_INTERIOR,
+                AppDefine::ITEM_KIND_INTERIOR_NAME()};
+    default: return {};
+    }
+}
+
+int levelNeededFor(ItemKind kind) {
+    const auto& c = AppDefine::tunables();
+    switch (kind) {
+    case ItemKind::Crop:
+    case ItemKind::CropB:
+    case ItemKind::CropA:
+    case ItemKind::CropS: return c.PRESENT_SEND_LIMIT_FARM_LEVEL_CROP;
+    case ItemKind::Object: return c.PRESENT_SEND_LIMIT_FARM_LEVEL_OBJECT;
+    case ItemKind::Avatar: return c.PRESENT_SEND_LIMIT_FARM_LEVEL_AVATAR;
+    case ItemKind::Item: return c.PRESENT_SEND_LIMIT_FARM_LEVEL_ITEM;
+    case ItemKind::Interior: return c.PRESENT_SEND_LIMIT_FARM_LEVEL_INTERIOR;
+    default: return 0;
+    }
+}
+
+float rankRate(CropRankEnum rank) {
+    const auto& c = AppDefine::tunables();
+    switch (rank) {
+    case CropRankEnum::Seed: return c.CROP_RANK_SEED;
+    case CropRankEnum::B: return c.CROP_RANK_B;
+    case CropRankEnum::A: return c.CROP_RANK_A;
+    default: return c.CROP_RANK_S;
+    }
+}
+
+std::string rankSuffix(CropRankEnum rank) {
+    switch (rank) {
+    case CropRankEnum::Seed: return AppDefine::CROP_RANK_SEED_UNIT();
+    case CropRankEnum::B: return "B";
+    case CropRankEnum::A: return "A";
+    default: return "S";
+    }
+}
+
+/// The name, explanation, friendship and the player's stock of one item.
+struct Shown {
+    std::string name;
+    std::string explanation;
+    std::int64_t friendly = 0;
+    int stock = 0;
+};
+
+Shown shownOf(WarehouseKind kind, int id, CropRankEnum rank, int num) {
+    const AppGameData& game = AppFunc::getGameData();
+    const AppUserData& user = AppFunc::getUserData();
+    switch (kind) {
+    case WarehouseKind::Crop: {
+        const AppCrop& crop = game.getCropData(id);
+        int stock = 0;
+        for (const UserHaveCrop& held : user.m_haveCrop) {
+            if (held.cropId != id) continue;
+            const int counts[] = {held.seedNum, held.rankBNum, held.rankANum, held.rankSNum};
+            stock = counts[static_cast<int>(rank) & 3];
+            break;
+        }
+        return {crop.name + rankSuffix(rank), crop.explanation,
+                static_cast<std::int64_t>(rankRate(rank) * static_cast<float>(crop.friendly)), stock};
+    }
+    case WarehouseKind::Object: {
+        const AppObject& object = game.getObjectData(id);
+        return {object.name, object.explanation, object.friendly, num};
+    }
+    case WarehouseKind::Avatar: {
+        const AppAvatar& avatar = game.getAvatarData(id);
+        return {avatar.name, avatar.explanation, avatar.friendly, num};
+    }
+    case WarehouseKind::Item: {
+        const AppItem& item = game.getItemData(id);
+        return {item.name, item.explanation, item.addFriendly, num};
+    }
+    case WarehouseKind::Interior: {
+        const AppInterior& interior = game.getInteriorData(id);
+        return {interior.name, interior.explanation, interior.friendly, num};
+    }
+    default: return {.stock = num};
+    }
+}
+
+ItemKind pictureKind(WarehouseKind kind, CropRankEnum rank) {
+    return kind == WarehouseKind::Crop ? cropItemKind(rank) : static_cast<ItemKind>(kind);
+}
+
+} // namespace
+
+FriendPresentConfirm::FriendPresentConfirm(FriendPresent& chooser)
+    : Popup({.size = {0.47535f, 0.87291f}, .depth = 5, .hidesMenu = true, .centre = {0.5f, 0.547f}}),
+      chooser_(chooser) {}
+
+void FriendPresentConfirm::setItem(const UserStatus& target, int id, WarehouseKind kind, int num, CropRankEnum rank) {
+    targetUser_ = target;
+    itemId_ = id;
+    kind_ = kind;
+    itemNum_ = num;
+    rank_ = kind == WarehouseKind::Crop ? rank : CropRankEnum::Seed;
+}
+
+void FriendPresentConfirm::InitView(const View& view) {
+    const Shown shown = shownOf(kind_, itemId_, rank_, itemNum_);
+    const float width = view.width();
+    view.text("nameObj", shown.name, 40).at(0.5f, 0.95f, Anchor::UpperCenter).fitted(0.9f * width);
+    view.item("imgObj", pictureKind(kind_, rank_), itemId_).sized(0.3f * width, 0.3f * width).at(0.25f, 0.72f);
+    view.text("numObj", T::_("FriendPresentConfirm#847", AppDefine::POSSESS_NAME(), shown.stock), 36)
+        .at(0.45f, 0.85f, Anchor::UpperLeft);
+    view.text("explaObj", shown.explanation, 30)
+        .at(0.45f, 0.77f, Anchor::UpperLeft)
+        .aligned(TextAlignment::Left)
+        .wrapped(0.5f * width);
+    view.text("friName", T::_("FriendPresentConfirm#851", targetUser_.name), 38).at(0.5f, 0.53f, Anchor::UpperCenter);
+    const std::int64_t percent = AppFunc::getGameData().getEventInfoParam0(EventKind::FSPresent, std::int64_t{100});
+    view.text("friValue",
+              T::_("FriendPresentConfirm#854", AppDefine::FRIENDSHIP_NAME(),
+                   presentFriendshipGain(shown.friendly, percent)),
+              38)
+        .at(0.5f, 0.48f, Anchor::UpperCenter);
+
+    // The warning of what the present costs.
+    const auto& tunables = AppDefine::tunables();
+    const bool runs = presentIntervalRuns(targetUser_.lastPresentDttm, tunables.PRESENT_INTERVAL_TIME,
+                                          CommonFunc::getServerRequestTime());
+    const AppUserData& user = AppFunc::getUserData();
+    std::string caution;
+    if (!ticketMode()) {
+        if (runs || AppFunc::getGameData().m_friendPresentStatus == 0) {
+            caution = T::_("FriendPresentConfirm#395", AppDefine::AP_NAME(), tunables.PRESENT_FORCE_SEND_AP);
+        }
+    } else if (isIntervalKind(kind_)) {
+        if (runs) caution = T::_("FriendPresentConfirm#875", AppDefine::AP_NAME(), tunables.PRESENT_FORCE_SEND_AP);
+    } else if (isTicketKind(kind_) && user.m_user.presentTicketNum >= 1) {
+        caution = T::_("FriendPresentConfirm#885");
+    }
+    view.text("cautionObj", caution, 40)
+        .colored(Palette::red)
+        .at(0.5f, 0.41f, Anchor::UpperCenter)
+        .wrapped(0.9f * width);
+
+    auto& explain = view.text("explainObj", "", 40).at(0.5f, 0.32f, Anchor::UpperCenter).wrapped(0.9f * width);
+    const auto [yesBtn, noBtn] = view.yesNo(0.11f, bind(&FriendPresentConfirm::OnYes), bind([this] { Hide(); }));
+    auto& endBtn = view.button("endBtn", "button_193", bind([this] { Hide(); })).at(0.5f, 0.11f).sound("back");
+    endBtn.hide();
+    const auto refuseWith = [&](std::string text) {
+        explain.ChangeText(std::move(text));
+        explain.colored(Palette::red);
+        yesBtn->hide();
+        noBtn->hide();
+        endBtn.show();
+    };
+
+    // Every reason why it cannot go now, first the farm level, then the age of the registration, then the tickets.
+    const Limit limit = limitOf(kind_);
+    if (user.m_user.level < limit.level) {
+        return refuseWith(T::_("FriendPresentConfirm#937", limit.word, AppDefine::LEVEL_FARM_NAME(), limit.level));
+    }
+    if (limit.registerSeconds > 0 &&
+        CommonFunc::setDateTime(user.m_user.registerDttm).addSeconds(limit.registerSeconds) >=
+            CommonFunc::getServerRequestTime()) {
+        refuseWith(T::_("FriendPresentConfirm#952", limit.registerSeconds / 3600));
+        explain.moved(0, 0.03f * view.height());
+        return;
+    }
+    // A kind that needs no age still needs its ticket.
+    if (ticketMode() && isTicketKind(kind_) && user.m_user.presentTicketNum < 1) {
+        explain.ChangeText(T::_("FriendPresentConfirm#968"));
+        explain.colored(Palette::red);
+        yesBtn->hide();
+        view.button("shopBtn", "button_170", [] { goToShop(ShopKind::Charge, ShopTabKind::Item); })
+            .at(0.75f, 0.11f)
+            .sound("tap");
+    }
+}
+
+std::vector<std::pair<std::string, std::string>> FriendPresentConfirm::sendFields() const {
+    const auto& tunables = AppDefine::tunables();
+    const ItemKind kind = kind_ == WarehouseKind::Crop ? cropItemKind(rank_) : static_cast<ItemKind>(kind_);
+    std::vector<std::pair<std::string, std::string>> fields{{"tuid", std::to_string(targetUser_.id)},
+                                                            {"id", std::to_string(itemId_)},
+                                                            {"kind", std::to_string(static_cast<int>(kind))}};
+    const DateTime now = CommonFunc::getServerRequestTime();
+    bool forced = false;
+    if (ticketMode()) {
+        forced = isIntervalKind(kind_) &&
+                 presentIntervalRuns(targetUser_.lastPresentDttm, tunables.PRESENT_INTERVAL_TIME, now);
+        if (isTicketKind(kind_)) fields.emplace_back("f", "0");
+    } else {
+        const AppGameData& game = AppFunc::getGameData();
+        forced = presentIntervalRuns(game.m_presentInterValTime, tunables.PRESENT_INTERVAL_TIME, now) ||
+                 game.m_friendPresentStatus == 0;
+    }
+    if (forced) fields.emplace_back("f", "1");
+    return fields;
+}
+
+void FriendPresentConfirm::OnYes() {
+    const auto fields = sendFields();
+    const ItemKind kind = kind_ == WarehouseKind::Crop ? cropItemKind(rank_) : static_cast<ItemKind>(kind_);
+    itemKind_ = kind;
+    Command send("present.send", {});
+    for (const auto& [name, value] : fields) send.with(name, value);
+    send.refusal(1, T::_("FriendPresentConfirm#1384"))
+        .refusal(2, T::_("FriendPresentConfirm#1387"))
+        .refusal(3, T::_("FriendPresentConfirm#1390", AppDefine::PRESENT_NAME(),
+                         CommonFunc::changeSecondToHMSTime(AppDefine::tunables().PRESENT_INTERVAL_TIME)))
+        .refusal(4, T::_("FriendPresentConfirm#1393"))
+        .refusal(5, T::_("FriendPresentConfirm#1417", AppDefine::PRESENT_NAME(), AppDefine::LEVEL_FARM_NAME(),
+                         levelNeededFor(kind)))
+        .refusal(6, T::_("FriendPresentConfirm#1421", AppDefine::AP_NAME()))
+        .refusal(7, T::_("FriendPresentConfirm#1425"))
+        .refusal(8, T::_("FriendPresentConfirm#1429"))
+        .refusal(9, T::_("FriendPresentConfirm#1433"))
+        .otherwise(T::_("FriendPresentConfirm#1437", AppDefine::PRESENT_NAME()))
+        .afterRefusal(bind(&FriendPresentConfirm::afterError))
+        .send(bind(&FriendPresentConfirm::getRequestPresentItem));
+}
+
+void FriendPresentConfirm::getRequestPresentItem(const Json& reply) {
+    Hide();
+    const std::int64_t kexp = reply["kexp"].asInt64(0);
+    KLevelUpInfo& levelUp = AppFunc::getGameData().m_klevelInfo;
+    levelUp.clear();
+    if (const Json block = reply["klevelup"]) setKLevelUpInfo(levelUp, block);
+    const std::int64_t friendship = reply["friendship"].asInt64(0);
+
+    std::string message = T::_("FriendPresentConfirm#1354", targetUser_.name, AppDefine::PRESENT_NAME());
+    if (kexp >= 1 || friendship >= 1) message += "\n";
+    if (kexp >= 1) message += T::_("FriendPresentConfirm#1358", AppDefine::EXP_MARRIAGE_NAME(), kexp);
+    if (kexp >= 1 && friendship >= 1) message += T::_("FriendPresentConfirm#1360");
+    if (friendship >= 1) message += T::_("FriendPresentConfirm#1362", AppDefine::FRIENDSHIP_NAME(), friendship);
+    if (kexp >= 1 || friendship >= 1) message += T::_("FriendPresentConfirm#1364");
+
+    FriendPresent& chooser = chooser_;
+    const Action finish = bindTo(chooser, [&chooser, message] {
+        if (AppFunc::getGameData().m_klevelInfo.klevel >= 1) return chooser.levelUpThenReturn();
+        showMessage(message);
+        chooser.returnToHost();
+    });
+    StagingPlayer& staging = appManager().StagingPlayerObj;
+    if (staging.IsEmptyStagingList() || staging.IsPlayStage()) return finish();
+    appManager().StagingAction(finish);
+}
+
+void FriendPresentConfirm::afterError() {
+    Hide();
+    chooser_.returnToHost();
+}
+
+} // namespace grelo

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string_view>
+
+#include "game/core/date_time.h"
+#include "game/data/item_idx_list.h"
+#include "game/data/kinds.h"
+
+namespace grelo {
+
+/// Whether the interval after the last present to a user still runs at `now`: the server's own test, so that the
+/// screens neither charge for nor withhold a present that the server lets go free.
+bool presentIntervalRuns(std::string_view lastPresentDttm, int intervalSeconds, DateTime now);
+/// While the interval runs, the whole minutes left rounded up, at most 60; -1 once it is over.
+int presentMinutesLeft(std::string_view lastPresentDttm, int intervalSeconds, DateTime now);
+
+/// The item kind under which a crop of that rank is sent; a seed, and any other rank, is sent as a crop.
+ItemKind cropItemKind(CropRankEnum rank);
+
+/// The present chooser's sort button: by time, then by rarity (on decorations by harvest), then by count.
+IdxList::Sort nextPresentSort(IdxList::Sort sort, ItemKind kind);
+
+/// Friendship shown for a present: the raw points scaled by a running present-friendship event, never below 1.
+std::int64_t presentFriendshipGain(std::int64_t raw, std::int64_t eventPercent);
+
+} // namespace grelo
