@@ -128,6 +128,12 @@ void setUpExpToGo(Call& call) {
     call.db.run("UPDATE users SET exp = ? WHERE id = ?", {next - call.form.integer("amount", 1, next), call.user});
 }
 
+void setUpMarriageExpToGo(Call& call) {
+    const auto next = static_cast<int>(expForNextLevel(loadUser(call, call.user).marriageLevel));
+    call.db.run("UPDATE users SET marriage_exp = ? WHERE id = ?",
+                {next - call.form.integer("amount", 1, next), call.user});
+}
+
 void setUpStatusPoints(Call& call) {
     call.db.run("UPDATE users SET status_points = ? WHERE id = ?",
                 {call.form.integer("amount", 0), loadUser(call, call.user).id});
@@ -272,6 +278,7 @@ void addUserModule(Registry& registry) {
         call.db.run("UPDATE users SET marriage_level = ? WHERE id = ?", {call.form.integer("level", 1), call.user});
     });
     registry.setUp("exp_to_go", "amount", setUpExpToGo);
+    registry.setUp("kexp_to_go", "amount", setUpMarriageExpToGo);
     registry.setUp("status_points", "amount", setUpStatusPoints);
 }
 
