@@ -77,7 +77,7 @@ TEST_F(Presents, TheReleaseStatusCarriesTheOwnersAvatarItemsOnlyWhenReleased) {
     // Neighbours of even ids release their warehouse to friends.
     const Json shown = ok("user.get_warehouse_release_status", {{"tuid", "42"}});
     EXPECT_EQ(shown.at("warehouse_release_status"), 1);
-    EXPECT_TRUE(shown.at("avatar_item").is_array());
+    EXPECT_FALSE(shown.at("avatar_item").empty()) << "a neighbour's clothes are those it wears";
     const Json hidden = ok("user.get_warehouse_release_status", {{"tuid", "41"}});
     EXPECT_EQ(hidden.at("warehouse_release_status"), 0);
     EXPECT_FALSE(hidden.contains("avatar_item"));

@@ -129,6 +129,13 @@ void getWarehouseReleaseStatus(Call& call) {
         FROM holdings h LEFT JOIN locks l ON l.user = h.user AND l.kind = h.kind AND l.item = h.item
         WHERE h.user = ? AND h.kind = ? AND h.num > 0 ORDER BY h.item)",
                                              {owner, 2});
+    // A neighbour keeps no wardrobe beyond what it wears.
+    if (owner < kFirstPlayerId && call.reply["avatar_item"].empty()) {
+        for (const int item : outfitOf(call, owner).items) {
+            call.reply["avatar_item"].push_back(
+                {{"avatar_item_id", item}, {"num", 1}, {"lock_flg", 0}, {"update_dttm", formatTime(0)}});
+        }
+    }
 }
 
 void leave(Call& call) {

@@ -63,20 +63,6 @@ bool isTicketKind(WarehouseKind kind) {
     return kind == WarehouseKind::Object || kind == WarehouseKind::Avatar || kind == WarehouseKind::Interior;
 }
 
-/// What may be given away: nothing the master forbids, nothing locked, and never the last piece of what is worn.
-bool givable(const GridCell& cell) {
-    const AppGameData& game = AppFunc::getGameData();
-    switch (cell.kind) {
-    case ItemKind::Crop: return game.getCropData(cell.itemId).ungivable != 1;
-    case ItemKind::Object: return game.getObjectData(cell.itemId).ungivable != 1 && !cell.isLock;
-    case ItemKind::Avatar:
-        return game.getAvatarData(cell.itemId).ungivable != 1 && !cell.isLock && (cell.num != 1 || !cell.equip);
-    case ItemKind::Interior: return game.getInteriorData(cell.itemId).ungivable != 1 && !cell.isLock;
-    case ItemKind::Item: return game.getItemData(cell.itemId).ungivable != 1;
-    default: return false;
-    }
-}
-
 std::string emptyText(WarehouseKind kind) {
     const std::string more = AppDefine::LIST_COMMON_EXPLANATORY_TEXT();
     switch (kind) {
@@ -95,6 +81,19 @@ std::string emptyText(WarehouseKind kind) {
 }
 
 } // namespace
+
+bool isGivable(const GridCell& cell) {
+    const AppGameData& game = AppFunc::getGameData();
+    switch (cell.kind) {
+    case ItemKind::Crop: return game.getCropData(cell.itemId).ungivable != 1;
+    case ItemKind::Object: return game.getObjectData(cell.itemId).ungivable != 1 && !cell.isLock;
+    case ItemKind::Avatar:
+        return game.getAvatarData(cell.itemId).ungivable != 1 && !cell.isLock && (cell.num != 1 || !cell.equip);
+    case ItemKind::Interior: return game.getInteriorData(cell.itemId).ungivable != 1 && !cell.isLock;
+    case ItemKind::Item: return game.getItemData(cell.itemId).ungivable != 1;
+    default: return false;
+    }
+}
 
 FriendPresent::FriendPresent(Host host)
     : Popup({.frame = "",
@@ -187,7 +186,7 @@ void FriendPresent::InitView(const View& view) {
     explainListText_ = view.text("explainListText", "", 42).atPoint(grid_->area().centre());
 
     sortBtn_ = view.button("sortBtn", "button_sort_des", bind(&FriendPresent::OnSort)).at(0.1f, toolsY);
-    possessedBtn_ = view.button("possessedBtn", "button_451_2", bind(&FriendPresent::OnPossessed)).at(0.22f, toolsY);
+    possessedBtn_ = view.button("possessedBtn", "button_451_2", bind(&FriendPresent::OnPossessed)).at(0.255f, toolsY);
     possessedBtn_->hide();
 
     const float right = 0.865f;
@@ -264,7 +263,7 @@ void FriendPresent::SetList(bool isListRecreate) {
 
     grid_->reshape(pane_(fullWidth), fullWidth ? 5 : 4, 3, false);
     if (isListRecreate) {
-        cells_.collect(possessedCheck_ ? otherData_ : user, user.m_itemIdx, {.kind = itemKind(), .accept = givable});
+        cells_.collect(possessedCheck_ ? otherData_ : user, user.m_itemIdx, {.kind = itemKind(), .accept = isGivable});
     }
     ListConfig& conf = listConf();
     if (tab_ != WarehouseKind::Item) sortBtn_->changeFaces(gridSortPicture(conf.sort));
@@ -274,7 +273,7 @@ void FriendPresent::SetList(bool isListRecreate) {
     shown_ = user.m_itemIdx.activeViewIndexs();
     grid_->show(shown_.size(), grid_->pageNum());
     explainListText_->ChangeText(shown_.empty() ? emptyText(tab_) : "");
-    explainListText_->wrapped(0.55f * grid_->area().width);
+    explainListText_->wrapped(0.95f * grid_->area().width);
     setSideTexts();
     appManager().loadMaskActive(false);
     appManager().loadAndServerObjActive(false);

@@ -17,6 +17,9 @@ class ItemGrid;
 class MarriageLevelUpPop;
 class TabStrip;
 
+/// What may be given away: nothing the master forbids, nothing locked, and never the last piece of what is worn.
+bool isGivable(const GridCell& cell);
+
 /// The chooser of a present for one user: the player's own holdings that may be given away, by kind. A cell opens
 /// the confirmation, whose yes sends it. Each scene makes one, with its host, and reuses it for every user:
 ///
