@@ -1,8 +1,8 @@
 #include "localserver/core/registry.h"
 #include "localserver/modules/blacklists.h"
 #include "localserver/modules/friend_requests.h"
-#include "localserver/modules/outfits.h"
 #include "localserver/modules/relations.h"
+#include "localserver/modules/user_rows.h"
 #include "localserver/modules/users.h"
 
 namespace grelo::server {
@@ -47,29 +47,16 @@ void getContact(Call& call) {
     enum { kNoSuchUser = 1 };
     const UserId id = call.form.integer("tuid");
     require(userExists(call, id), kNoSuchUser);
-    const User user = loadUser(call, id);
-    const auto couple = coupleOf(call, id);
     const Json good =
         call.db.row("SELECT MAX(given) AS last FROM goods WHERE giver = ? AND target = ?", {call.user, id});
     const Relation relation = id == call.user ? kStrangers : relationOf(call, id);
     const std::int64_t points = friendship(call, call.user, id);
-    const Greeting greeting = greetingOf(call, id);
     const Time lastPresent = call.db.number(
         "SELECT IFNULL(MAX(sent), 0) FROM present_log WHERE sender = ? AND receiver = ?", {call.user, id});
     const bool presentWaits = lastPresent > 0 && call.now - lastPresent < call.content.constant("PRESENT_INTERVAL");
 
-    call.reply["user"] = {
-        {"user_id", id},
-        {"name", user.name},
-        {"level", user.level},
-        {"klevel", user.marriageLevel},
-        {"sex", user.sex},
-        {"comment", greeting.comment},
-        {"color_id", greeting.colour},
-        {"kstate", greeting.stance},
-        {"last_login_dttm", formatTime(user.lastLogin)},
-        {"couple_idx", couple ? couple->id : -1},
-        {"couple_st_dttm", couple ? formatTime(couple->married) : ""},
+    Json& row = call.reply["user"] = userRow(call, id);
+    row.update({
         {"friendship", points < 0 ? 0 : points},
         {"friend", relation},
         {"good_num", call.db.number("SELECT COUNT(*) FROM goods WHERE target = ?", {id})},
@@ -82,8 +69,7 @@ void getContact(Call& call) {
         {"present_status", presentWaits ? 0 : 1},
         {"black", hasBlocked(call, call.user, id) ? 1 : 0},
         {"new_topic", 0},
-        {"avatar", outfitBlock(call, id)},
-    };
+    });
     if (id < kFirstPlayerId) call.reply["user"]["interior"] = neighbourRoom(id);
 }
 

@@ -1,8 +1,9 @@
 #include "localserver/core/registry.h"
 #include "localserver/modules/friend_requests.h"
 #include "localserver/modules/friend_spaces.h"
-#include "localserver/modules/outfits.h"
+#include "localserver/modules/proposals.h"
 #include "localserver/modules/relations.h"
+#include "localserver/modules/user_rows.h"
 #include "localserver/modules/users.h"
 
 namespace grelo::server {
@@ -26,34 +27,14 @@ std::string birthdayShown(const User& user) {
 /// The player's own row and each friend's, as the friend list shows them.
 Json listRow(Call& call, UserId id) {
     const User user = loadUser(call, id);
-    const auto couple = coupleOf(call, id);
-    const Greeting greeting = greetingOf(call, id);
     const bool own = id == call.user;
     const int fountain =
         static_cast<int>(call.db.number("SELECT IFNULL(MAX(object), 0) FROM fountains WHERE owner = ?", {id}));
-    const Json sent =
-        call.db.row("SELECT status, expiry FROM proposals WHERE sender = ? AND receiver = ?", {call.user, id});
-    const Json got =
-        call.db.row("SELECT status, expiry FROM proposals WHERE sender = ? AND receiver = ?", {id, call.user});
-    return {
-        {"user_id", id},
-        {"name", user.name},
-        {"level", user.level},
-        {"klevel", user.marriageLevel},
-        {"sex", user.sex},
-        {"comment", greeting.comment},
-        {"color_id", greeting.colour},
-        {"kstate", greeting.stance},
-        {"last_login_dttm", formatTime(user.lastLogin)},
+    Json row = userRow(call, id);
+    row.update({
         {"friend_dttm", formatTime(own ? user.registered : friendsSince(call, call.user, id))},
-        {"couple_idx", couple ? couple->id : -1},
-        {"couple_st_dttm", couple ? formatTime(couple->married) : ""},
         {"friendship", own ? 0 : std::max<std::int64_t>(0, friendship(call, call.user, id))},
-        {"proposal_cnt", call.db.number("SELECT COUNT(*) FROM proposals WHERE receiver = ? AND status = 1", {id})},
-        {"send_proposal_status", sent.is_null() ? 0 : int(sent.at("status"))},
-        {"send_proposal_expiry", sent.is_null() ? "" : formatTime(sent.at("expiry"))},
-        {"recv_proposal_status", got.is_null() ? 0 : int(got.at("status"))},
-        {"recv_proposal_expiry", got.is_null() ? "" : formatTime(got.at("expiry"))},
+        {"proposal_cnt", pendingProposalsTo(call, id).size()},
         {"present_dttm", formatTime(0)},
         {"present_status", own ? 0 : 1},
         {"new_reply", 0},
@@ -64,8 +45,9 @@ Json listRow(Call& call, UserId id) {
         {"avatar_can_good", mayGiveGood(call, id) ? 1 : 0},
         {"fstate", fountain != 0 ? 0 : -1},
         {"fountain_object_id", fountain},
-        {"avatar", outfitBlock(call, id)},
-    };
+    });
+    addProposalFields(call, call.user, id, row);
+    return row;
 }
 
 void friendList(Call& call) {

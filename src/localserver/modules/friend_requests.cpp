@@ -3,8 +3,8 @@
 #include "localserver/core/registry.h"
 #include "localserver/modules/blacklists.h"
 #include "localserver/modules/friend_spaces.h"
-#include "localserver/modules/outfits.h"
 #include "localserver/modules/relations.h"
+#include "localserver/modules/user_rows.h"
 #include "localserver/modules/users.h"
 
 namespace grelo::server {
@@ -225,27 +225,14 @@ Json friendStatusBlock(Call& call, UserId user) {
 }
 
 Json friendRow(Call& call, UserId id) {
-    const User user = loadUser(call, id);
-    const auto couple = coupleOf(call, id);
-    const Greeting greeting = greetingOf(call, id);
     const int fountain =
         static_cast<int>(call.db.number("SELECT IFNULL(MAX(object), 0) FROM fountains WHERE owner = ?", {id}));
     Json row = friendStatusBlock(call, id);
+    row.update(userRow(call, id));
     row.update({
-        {"user_id", id},
-        {"name", user.name},
-        {"level", user.level},
-        {"klevel", user.marriageLevel},
-        {"sex", user.sex},
-        {"last_login_dttm", formatTime(user.lastLogin)},
-        {"couple_idx", couple ? couple->id : -1},
-        {"comment", greeting.comment},
-        {"color_id", greeting.colour},
-        {"kstate", greeting.stance},
         {"fstate", fountain != 0 ? 0 : -1},
         {"fountain_object_id", fountain},
         {"frinedRequest", hasAsked(call, id, call.user)},
-        {"avatar", outfitBlock(call, id)},
     });
     return row;
 }

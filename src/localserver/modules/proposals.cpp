@@ -4,7 +4,7 @@
 #include "localserver/modules/friend_requests.h"
 #include "localserver/modules/inventory.h"
 #include "localserver/modules/neighbours.h"
-#include "localserver/modules/outfits.h"
+#include "localserver/modules/user_rows.h"
 #include "localserver/modules/users.h"
 #include "localserver/modules/weddings.h"
 
@@ -112,12 +112,6 @@ int wed(Call& call, UserId proposer, UserId answerer) {
     return couple;
 }
 
-Json partnerBlock(Call& call, UserId id) {
-    const User user = loadUser(call, id);
-    return {{"user_id", user.id},           {"name", user.name}, {"level", user.level},
-            {"klevel", user.marriageLevel}, {"sex", user.sex},   {"avatar", outfitBlock(call, id)}};
-}
-
 void replyProposal(Call& call) {
     const UserId proposer = call.form.integer("tuid");
     const bool accepts = call.form.choice("reply", {"0", "1"}) == 1;
@@ -135,7 +129,7 @@ void replyProposal(Call& call) {
     // The answer shows the wedding at once; the proposer sees it from the friend list.
     markWeddingSeen(call, wed(call, proposer, call.user), call.user);
     call.reply["items"] = giveWeddingGifts(call, call.user);
-    call.reply["partner"] = partnerBlock(call, proposer);
+    call.reply["partner"] = userRow(call, proposer);
     call.reply["sns_text"] = "我們在 Grelo 結婚了！歡迎來我們的夫妻農場玩。";
     if (Json levelUp = gainMarriageExp(call, call.user, 100); !levelUp.is_null()) call.reply["klevelup"] = levelUp;
 }
@@ -169,33 +163,13 @@ void playNeighbours(Call& call) {
     }
 }
 
-int proposalsReceived(Call& call, UserId user) {
-    return static_cast<int>(call.db.number("SELECT COUNT(*) FROM proposals WHERE receiver = ? AND status = ?",
-                                           {user, ProposalState::Pending}));
-}
-
 /// One who proposed or was proposed to, with the proposal's state and deadline.
-Json proposalRow(Call& call, UserId id, const Json& proposal, bool sent) {
-    const User user = loadUser(call, id);
-    const auto couple = coupleOf(call, id);
-    const Json open = sent ? proposal : Json();
-    const Json got = sent ? Json() : proposal;
-    return {
-        {"user_id", id},
-        {"name", user.name},
-        {"level", user.level},
-        {"klevel", user.marriageLevel},
-        {"sex", user.sex},
-        {"last_login_dttm", formatTime(user.lastLogin)},
-        {"couple_idx", couple ? couple->id : -1},
-        {"friendship", std::max<std::int64_t>(0, friendship(call, call.user, id))},
-        {"proposal_cnt", proposalsReceived(call, id)},
-        {"send_proposal_status", sent ? int(proposal.at("status")) : 0},
-        {"send_proposal_expiry", sent ? formatTime(proposal.at("expiry")) : ""},
-        {"recv_proposal_status", sent ? 0 : int(proposal.at("status"))},
-        {"recv_proposal_expiry", sent ? "" : formatTime(proposal.at("expiry"))},
-        {"avatar", outfitBlock(call, id)},
-    };
+Json proposalRow(Call& call, UserId id) {
+    Json row = userRow(call, id);
+    row["friendship"] = std::max<std::int64_t>(0, friendship(call, call.user, id));
+    row["proposal_cnt"] = pendingProposalsTo(call, id).size();
+    addProposalFields(call, call.user, id, row);
+    return row;
 }
 
 /// A proposal whose time has run out has its answer.
@@ -213,10 +187,10 @@ void proposalList(Call& call) {
     call.reply["recv"] = Json::array();
     for (std::size_t i = std::size_t(page) * kRowsPerPage;
          i < received.size() && i < std::size_t(page + 1) * kRowsPerPage; ++i) {
-        call.reply["recv"].push_back(proposalRow(call, received[i].at("sender"), received[i], false));
+        call.reply["recv"].push_back(proposalRow(call, received[i].at("sender")));
     }
     const Json sent = call.db.row("SELECT * FROM proposals WHERE sender = ?", {call.user});
-    if (!sent.is_null()) call.reply["send"] = proposalRow(call, sent.at("receiver"), sent, true);
+    if (!sent.is_null()) call.reply["send"] = proposalRow(call, sent.at("receiver"));
     call.reply["total_pages"] = (received.size() + kRowsPerPage - 1) / kRowsPerPage;
     call.reply["page"] = page;
     call.reply["status"] = friendStatusBlock(call, call.user);

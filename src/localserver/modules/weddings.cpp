@@ -2,8 +2,8 @@
 
 #include "localserver/core/registry.h"
 #include "localserver/modules/inventory.h"
-#include "localserver/modules/outfits.h"
 #include "localserver/modules/relations.h"
+#include "localserver/modules/user_rows.h"
 #include "localserver/modules/users.h"
 
 namespace grelo::server {
@@ -44,11 +44,6 @@ void addWeddingNotice(Call& call) {
     call.reply["wedding"] = noticeOf(call, *findCouple(call, couples.front()));
 }
 
-Json weddingGuest(Call& call, UserId user) {
-    const User guest = loadUser(call, user);
-    return {{"user_id", user}, {"name", guest.name}, {"sex", guest.sex}, {"avatar", outfitBlock(call, user)}};
-}
-
 void attendWedding(Call& call) {
     enum { kNoSuchWedding = 1, kAnsweredAlready, kMarriageOver };
     const int coupleId = call.form.integer("couple");
@@ -62,7 +57,7 @@ void attendWedding(Call& call) {
 
     if (couple->includes(call.user)) {
         call.reply["items"] = giveWeddingGifts(call, call.user);
-        call.reply["users"] = {weddingGuest(call, couple->husband), weddingGuest(call, couple->wife)};
+        call.reply["users"] = {userRow(call, couple->husband), userRow(call, couple->wife)};
         call.reply["sns_text"] = loadUser(call, couple->husband).name + " ♥ " + loadUser(call, couple->wife).name;
         return;
     }
