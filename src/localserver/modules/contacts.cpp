@@ -1,6 +1,7 @@
 #include "localserver/core/registry.h"
 #include "localserver/modules/blacklists.h"
 #include "localserver/modules/friend_requests.h"
+#include "localserver/modules/outfits.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/user_rows.h"
 #include "localserver/modules/users.h"
