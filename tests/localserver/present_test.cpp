@@ -73,6 +73,32 @@ TEST_F(Presents, WhatCannotBeGivenIsRefused) {
     EXPECT_EQ(code("present.send", {{"tuid", "41"}, {"id", "3"}, {"kind", "5"}}), -1);
 }
 
+TEST_F(Presents, SeveralPiecesGoTogetherTheFirstFreeAndTheRestForAp) {
+    set("hold crop_a 4 3");
+    set("hold crop_b 2 5");
+    set("ap 900");
+    const Fields crops{{"tuid", "41"}, {"present", "[[3,2,10],[5,1,9]]"}, {"kind", "0"}};
+    Fields unforced = crops;
+    unforced["f"] = "0";
+    EXPECT_EQ(device.send("present.send_multiple_repair", unforced).at("res_code"), 3)
+        << "two of the three pieces to pay for";
+    EXPECT_EQ(heldCrop(device, 3, "rank_a_num"), 4) << "nothing moved";
+    Fields forced = crops;
+    forced["f"] = "1";
+    const Json reply = device.send("present.send_multiple_repair", forced);
+    ASSERT_EQ(reply.at("res_code"), 0);
+    EXPECT_EQ(status().at("ap_now"), 500);
+    EXPECT_EQ(heldCrop(device, 3, "rank_a_num"), 2);
+    EXPECT_EQ(heldCrop(device, 5, "rank_b_num"), 1);
+
+    // One piece too many refuses them all.
+    EXPECT_EQ(code("present.send_multiple_repair",
+                   {{"tuid", "41"}, {"present", "[[3,2,10],[5,5,9]]"}, {"kind", "0"}, {"f", "1"}}),
+              2);
+    EXPECT_EQ(heldCrop(device, 3, "rank_a_num"), 2);
+    EXPECT_EQ(code("present.send_multiple_repair", {{"tuid", "41"}, {"present", "[[3,2]]"}, {"kind", "0"}}), -1);
+}
+
 TEST_F(Presents, TheReleaseStatusCarriesTheOwnersAvatarItemsOnlyWhenReleased) {
     // Neighbours of even ids release their warehouse to friends.
     const Json shown = ok("user.get_warehouse_release_status", {{"tuid", "42"}});

@@ -82,39 +82,58 @@ bool isLastWornPiece(Call& call, int avatarId, std::int64_t count) {
     return pieces - count < 1 && std::ranges::find(worn, avatarId) != worn.end();
 }
 
-/// One present: the piece leaves the sender's warehouse for the receiver's gift box. Inside the interval only a
-/// forced present goes, for AP.
-void sendOne(Call& call) {
-    const UserId to = call.form.integer("tuid");
-    const int id = call.form.integer("id");
-    const KindRule& rule = ruleOf(call.form.integer("kind"));
-    const std::int64_t count = call.form.integerOr("num", 1);
-    const bool forced = call.form.integerOr("f", 0) == 1;
-    if (count < 1) refuseMalformed("num");
+struct Piece {
+    const KindRule* rule;
+    int id;
+    std::int64_t count;
+};
 
-    require(to != call.user && userExists(call, to) && areFriends(call, call.user, to), kNoFriend);
-    const Json& master = call.content.find(rule.master, id);
+/// Refuses, before anything changes, a piece that may not go from the caller to `to`.
+const Json& checkPiece(Call& call, const Piece& piece) {
+    if (piece.count < 1) refuseMalformed("num");
+    const Json& master = call.content.find(piece.rule->master, piece.id);
     require(!master.is_null() && master.value("ungivable", 0) != 1, kNotGivable);
-    require(!isLocked(call, rule.kind, id), kNotGivable);
-    if (rule.kind == ItemKind::Avatar) require(!isLastWornPiece(call, id, count), kNotGivable);
-    require(held(call, call.user, rule.kind, id) >= count, kNotHeld);
-    const User sender = loadUser(call, call.user);
-    require(sender.level >= call.content.constant(rule.levelConstant), kLevelTooLow);
-    require(call.db.number("SELECT COUNT(*) FROM gifts WHERE user = ?", {to}) < kBoxLimit, kBoxFull);
+    require(!isLocked(call, piece.rule->kind, piece.id), kNotGivable);
+    if (piece.rule->kind == ItemKind::Avatar) require(!isLastWornPiece(call, piece.id, piece.count), kNotGivable);
+    require(held(call, call.user, piece.rule->kind, piece.id) >= piece.count, kNotHeld);
+    require(loadUser(call, call.user).level >= call.content.constant(piece.rule->levelConstant), kLevelTooLow);
+    return master;
+}
 
-    const bool tickets = call.content.constant("PRESENT_TICKET_SPEC_ENABLE") == 1 && rule.ticketKind;
-    if (tickets) {
-        require(take(call, call.user, {ItemKind::Support, kPresentTicketId, count}), kNoTicket);
-    } else if (intervalRuns(call, to)) {
+/// The pieces leave the caller's warehouse for the receiver's gift box. Inside the interval only a forced present
+/// goes, for AP a piece; outside it the first piece is free.
+void give(Call& call, UserId to, const std::vector<Piece>& pieces) {
+    const bool forced = call.form.integerOr("f", 0) == 1;
+    require(to != call.user && userExists(call, to) && areFriends(call, call.user, to), kNoFriend);
+    std::int64_t points = 0, total = 0, ticketPieces = 0;
+    for (const Piece& piece : pieces) {
+        const Json& master = checkPiece(call, piece);
+        points += friendshipOf(call, *piece.rule, master, piece.count);
+        total += piece.count;
+        const bool tickets = call.content.constant("PRESENT_TICKET_SPEC_ENABLE") == 1 && piece.rule->ticketKind;
+        if (tickets) ticketPieces += piece.count;
+    }
+    require(
+        call.db.number("SELECT COUNT(*) FROM gifts WHERE user = ?", {to}) + static_cast<std::int64_t>(pieces.size()) <=
+            kBoxLimit,
+        kBoxFull);
+    const std::int64_t intervalPieces = total - ticketPieces;
+    if (ticketPieces > 0)
+        require(held(call, call.user, ItemKind::Support, kPresentTicketId) >= ticketPieces, kNoTicket);
+    const std::int64_t paid = intervalPieces - (intervalPieces > 0 && !intervalRuns(call, to) ? 1 : 0);
+    if (paid > 0) {
         require(forced, kIntervalRuns);
-        require(changeAp(call, call.user, -call.content.constant("PRESENT_FORCE_SEND_AP") * static_cast<int>(count)),
+        require(changeAp(call, call.user, -call.content.constant("PRESENT_FORCE_SEND_AP") * static_cast<int>(paid)),
                 kApShort);
     }
-    (void)take(call, call.user, {rule.kind, id, count});
-    sendPresent(call, to, call.user, {rule.kind, id, count}, "");
-    if (!tickets) notePresentSent(call, call.user, to);
+    if (ticketPieces > 0) (void)take(call, call.user, {ItemKind::Support, kPresentTicketId, ticketPieces});
+    for (const Piece& piece : pieces) {
+        (void)take(call, call.user, {piece.rule->kind, piece.id, piece.count});
+        sendPresent(call, to, call.user, {piece.rule->kind, piece.id, piece.count}, "");
+    }
+    if (intervalPieces > 0) notePresentSent(call, call.user, to);
 
-    const std::int64_t points = friendshipOf(call, rule, master, count);
+    points = std::max<std::int64_t>(1, points);
     befriend(call, call.user, to, points);
     call.reply["friendship"] = points;
     call.reply["kexp"] = kPresentMarriageExp;
@@ -124,10 +143,29 @@ void sendOne(Call& call) {
     call.reply["user"] = statusBlock(loadUser(call, call.user));
 }
 
+void sendOne(Call& call) {
+    const KindRule& rule = ruleOf(call.form.integer("kind"));
+    give(call, call.form.integer("tuid"), {{&rule, call.form.integer("id"), call.form.integerOr("num", 1)}});
+}
+
+/// Several items of one kind; a crop names its rank's kind in a third number.
+void sendSeveral(Call& call) {
+    const int kind = call.form.integer("kind");
+    const bool crops = kind == static_cast<int>(ItemKind::Crop);
+    std::vector<Piece> pieces;
+    for (const auto& row : call.form.table("present", crops ? 3 : 2)) {
+        pieces.push_back({&ruleOf(crops ? row[2] : kind), row[0], row[1]});
+        if (crops && std::string_view(pieces.back().rule->master) != "crop") refuseMalformed("present");
+    }
+    if (pieces.empty()) refuseMalformed("present");
+    give(call, call.form.integer("tuid"), pieces);
+}
+
 } // namespace
 
 void addPresentModule(Registry& registry) {
     registry.command("present.send", sendOne);
+    registry.command("present.send_multiple_repair", sendSeveral);
 }
 
 } // namespace grelo::server
