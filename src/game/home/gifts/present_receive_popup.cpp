@@ -10,12 +10,11 @@
 #include "game/data/master/item_texts.h"
 #include "game/home/gifts/gift_popups.h"
 #include "game/home/gifts/receive_epilogue.h"
-#include "game/home/items/name_copy.h"
+#include "game/home/gifts/received_item.h"
 #include "game/home/items/sale_lines.h"
 #include "game/net/command.h"
 #include "game/ui/loading.h"
 #include "game/ui/messages.h"
-#include "game/ui/object_effect_icon.h"
 
 namespace grelo {
 
@@ -41,26 +40,9 @@ void PresentReceivePopup::setItem(int index, int ouid) {
 }
 
 void PresentReceivePopup::InitView(const View& view) {
-    const std::string name =
-        orPlaceholder(nameWithRankWord(userGift_.kind, userGift_.itemId), "myHomeWarehouseMove#226");
-    auto& nameObj =
-        view.text("nameObj", name, 46).bold().fitted(0.9f * view.width()).at(0.5f, 0.95f, Anchor::UpperCenter);
-    addNameCopy(view, nameObj, name);
-    auto& frame = view.picture("frame", "parts_182").sized(150, 150).at(0.25f, 0.72f);
-    auto& picture = view.item("imgObj", userGift_.kind, userGift_.itemId).sized(130, 130).on(frame);
-    CommonFunc::setObjectEffectImageIcon(userGift_.itemId, EventKind::ObjectHarvest, userGift_.kind, picture,
-                                         "button_up_001_0");
-    CommonFunc::setObjectEffectImageIcon(userGift_.itemId, EventKind::ObjectFAH, userGift_.kind, picture,
-                                         "button_stat_000_0");
-    view.text("saleObj", CommonFunc::getItemNum(userGift_.kind, userGift_.num, userGift_.itemId), 42)
-        .bold()
-        .fitted(0.5f * view.width())
-        .at(0.45f, 0.85f, Anchor::UpperLeft);
-    view.text("explaObj", orPlaceholder(userGift_.explain, "myHomeWarehouseMove#283"), 40)
-        .verbatim()
-        .spaced(1.1f)
-        .wrapped(0.5f * view.width())
-        .at(0.45f, 0.77f, Anchor::UpperLeft);
+    addReceivedItem(view, userGift_.kind, userGift_.itemId, userGift_.num,
+                    orPlaceholder(nameWithRankWord(userGift_.kind, userGift_.itemId), "myHomeWarehouseMove#226"),
+                    orPlaceholder(userGift_.explain, "myHomeWarehouseMove#283"));
     view.text("explainObj", T::_("myHomeWarehouseMove#296"), 44).at(0.5f, 0.35f, Anchor::UpperCenter);
     const bool waits =
         userData_ && !AppFunc::getGameData().m_constData.PRESENT_TICKET_SPEC_ENABLE && userData_->presentStatus == 0;

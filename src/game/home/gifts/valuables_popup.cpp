@@ -7,12 +7,11 @@
 #include "game/data/app_user_data.h"
 #include "game/data/master/item_texts.h"
 #include "game/home/gifts/receive_epilogue.h"
-#include "game/home/items/name_copy.h"
+#include "game/home/gifts/received_item.h"
 #include "game/home/items/sale_lines.h"
 #include "game/net/command.h"
 #include "game/ui/loading.h"
 #include "game/ui/messages.h"
-#include "game/ui/object_effect_icon.h"
 
 namespace grelo {
 namespace {
@@ -52,26 +51,9 @@ void ValuablesPopup::InitView(const View& view) {
         view.yesNo(0.22f, bind(&ValuablesPopup::OnYes), bind(&Popup::Hide));
         return;
     }
-    const std::string name =
-        orPlaceholder(nameWithRankWord(entry_.kind, entry_.itemId), "myHomeWarehouseValuables#223");
-    auto& nameObj =
-        view.text("nameObj", name, 46).bold().fitted(0.9f * view.width()).at(0.5f, 0.95f, Anchor::UpperCenter);
-    addNameCopy(view, nameObj, name);
-    auto& frame = view.picture("frame", "parts_182").sized(150, 150).at(0.25f, 0.72f);
-    auto& picture = view.item("imgObj", entry_.kind, entry_.itemId).sized(130, 130).on(frame);
-    CommonFunc::setObjectEffectImageIcon(entry_.itemId, EventKind::ObjectHarvest, entry_.kind, picture,
-                                         "button_up_001_0");
-    CommonFunc::setObjectEffectImageIcon(entry_.itemId, EventKind::ObjectFAH, entry_.kind, picture,
-                                         "button_stat_000_0");
-    view.text("saleObj", CommonFunc::getItemNum(entry_.kind, entry_.num, entry_.itemId), 42)
-        .bold()
-        .fitted(0.5f * view.width())
-        .at(0.45f, 0.85f, Anchor::UpperLeft);
-    view.text("explaObj", orPlaceholder(entry_.text, "myHomeWarehouseValuables#280"), 40)
-        .verbatim()
-        .spaced(1.1f)
-        .wrapped(0.5f * view.width())
-        .at(0.45f, 0.77f, Anchor::UpperLeft);
+    addReceivedItem(view, entry_.kind, entry_.itemId, entry_.num,
+                    orPlaceholder(nameWithRankWord(entry_.kind, entry_.itemId), "myHomeWarehouseValuables#223"),
+                    orPlaceholder(entry_.text, "myHomeWarehouseValuables#280"));
     view.text("explainObj", T::_("myHomeWarehouseValuables#293"), 46).at(0.5f, 0.35f, Anchor::UpperCenter);
     view.yesNo(0.12f, bind(&ValuablesPopup::OnYes), bind(&Popup::Hide));
 }
