@@ -179,6 +179,38 @@ TEST_F(KitTest, AListWithTapReachTakesARestingPressBackAsATapAndMarksByItsSlack)
     EXPECT_FALSE(shown("scrollDownMark"));
 }
 
+TEST_F(KitTest, AThreadListKeepsToItsEndTakesOlderRowsAboveAndAsksForPagesAtItsEdges) {
+    int older = 0;
+    int newer = 0;
+    auto& list = view.add<Scroller>("list", ScrollerStyle{.area = Rect::around({0, 0}, {400, 300}), .anchorEnd = true});
+    list.onReachStart = [&] { ++older; };
+    list.onReachEnd = [&] { ++newer; };
+    list.append("row", 100).button("btn0", "button_193");
+    EXPECT_EQ(list.offset(), 0) << "a short list stays at the top";
+    for (int i = 1; i < 5; ++i) list.append("row", 100).button(fmt::format("btn{}", i), "button_193");
+    EXPECT_EQ(list.offset(), 200) << "a long one opens at its end";
+
+    const float seen = world().find("btn3")->worldPosition().y;
+    list.prepend("row", 100).button("btnOld", "button_193");
+    EXPECT_EQ(list.offset(), 300);
+    EXPECT_EQ(world().find("btn3")->worldPosition().y, seen) << "what is seen stays still";
+    EXPECT_EQ(world().find("btnOld")->worldPosition().y, world().find("btn0")->worldPosition().y + 100);
+
+    swipe("btn3", {{0, 20}, {0, 20}});
+    EXPECT_EQ(newer, 1) << "pushing against the end asks once a press";
+    swipe("btn3", {{0, 20}});
+    EXPECT_EQ(newer, 2);
+    EXPECT_EQ(older, 0);
+    swipe("btn3", {{0, -200}, {0, -200}, {0, -200}});
+    runFrames(5);
+    EXPECT_EQ(list.offset(), 0);
+    EXPECT_EQ(older, 1);
+
+    list.scrollTo(120);
+    list.append("row", 100);
+    EXPECT_EQ(list.offset(), 120) << "away from the end, new rows do not pull the list";
+}
+
 TEST_F(KitTest, HeldArrowsRepeat) {
     std::vector<int> values;
     Handle<Stepper> stepper;

@@ -32,17 +32,30 @@ void Scroller::buildMarks(const View& view) {
     updateMarks();
 }
 
-View Scroller::append(std::string name, float extent) {
+Rect Scroller::rowBox(float start, float extent) const {
     const Rect& area = style_.area;
-    const Rect box = style_.axis == Axis::Horizontal ? Rect{area.x + length_, area.y, extent, area.height}
-                                                     : Rect{area.x, area.yMax() - length_ - extent, area.width, extent};
+    return style_.axis == Axis::Horizontal ? Rect{area.x + start, area.y, extent, area.height}
+                                           : Rect{area.x, area.yMax() - start - extent, area.width, extent};
+}
+
+View Scroller::append(std::string name, float extent) {
+    const Rect box = rowBox(length_, extent);
     setLength(length_ + extent);
     return content_.group(std::move(name), box);
 }
 
+View Scroller::prepend(std::string name, float extent) {
+    const Vec2 shift = style_.axis == Axis::Horizontal ? Vec2(extent, 0) : Vec2(0, -extent);
+    for (const auto& row : content_.node().children()) row->moveBy(shift);
+    length_ += extent;
+    moveTo(offset_ + extent);
+    return content_.group(std::move(name), rowBox(0, extent));
+}
+
 void Scroller::setLength(float length) {
+    const bool atEnd = style_.anchorEnd && offset_ >= maxOffset();
     length_ = length;
-    moveTo(offset_);
+    moveTo(atEnd ? maxOffset() : offset_);
 }
 
 void Scroller::clear() {
@@ -66,6 +79,7 @@ void Scroller::onStep() {
     if (!wasHolding) {
         initTouchPos_ = pastTouchPos_ = pointer();
         isDraged_ = leftTapZone_ = false;
+        reachedStart_ = reachedEnd_ = false;
     }
     drag();
 }
@@ -90,17 +104,26 @@ void Scroller::drag() {
     const float travelled = std::abs(now - initTouchPos_);
     if (travelled >= tapSlack) leftTapZone_ = true;
     isDraged_ = leftTapZone_ && (style_.tapReach <= 0 || impact_ != 0 || travelled > style_.tapReach);
-    moveTo(offset_ + impact_);
+    push(impact_);
 }
 
 void Scroller::glide() {
     if (impact_ == 0) return;
-    moveTo(offset_ + impact_);
+    push(impact_);
     impact_ = std::abs(impact_) <= style_.friction ? 0 : impact_ - std::copysign(style_.friction, impact_);
+}
+
+void Scroller::push(float impact) {
+    moveTo(offset_ + impact);
+    // Callers may rebuild the list at once, so flags settle before they hear of it.
+    if (impact > 0 && offset_ >= maxOffset() && !std::exchange(reachedEnd_, true)) onReachEnd();
+    if (impact < 0 && offset_ <= 0 && !std::exchange(reachedStart_, true)) onReachStart();
 }
 
 void Scroller::moveTo(float offset) {
     const float before = std::exchange(offset_, std::clamp(offset, 0.0f, maxOffset()));
+    if (offset_ > 0) reachedStart_ = false;
+    if (offset_ < maxOffset()) reachedEnd_ = false;
     content_.node().moveTo(style_.axis == Axis::Horizontal ? Vec2(-offset_, 0) : Vec2(0, offset_));
     if (style_.marks) updateMarks();
     if (offset_ != before) onScroll();

@@ -23,6 +23,9 @@ struct ScrollerStyle {
     /// Above 0, a press that has left the tap zone is a tap again once it rests within this many units of where it went
     /// down; otherwise one that has left the zone never is.
     float tapReach = 0;
+    /// The list keeps to its end while it is there, so a long one opens at its end and rows added at the end stay in
+    /// sight, while a short one still starts at the top: threads and chats, the newest at the bottom.
+    bool anchorEnd = false;
 };
 
 /// A window onto a longer list that the finger drags and flings. Whatever stands in `content` is clipped, drags the
@@ -38,6 +41,8 @@ public:
     const View& content() const { return content_; }
     /// Adds a row (or column) of that extent to the end of the list.
     View append(std::string name, float extent);
+    /// Adds a row (or column) before the first one; what is seen stays where it is.
+    View prepend(std::string name, float extent);
     void setLength(float length);
     float length() const { return length_; }
     /// Empties the list and goes back to its start.
@@ -47,6 +52,7 @@ public:
     float offset() const { return offset_; }
     /// It also ends a glide.
     void scrollTo(float offset);
+    void scrollToEnd() { scrollTo(maxOffset()); }
     float maxOffset() const;
 
     /// The present or latest press is a drag, not a tap.
@@ -56,6 +62,10 @@ public:
     Handle<GUI3DTextureBase> background;
     /// Called whenever the offset has changed.
     Action onScroll;
+    /// Called once when a drag or glide pushes the list against that edge, to fetch another page there. It is armed
+    /// again by the next press or once the list has left the edge.
+    Action onReachStart;
+    Action onReachEnd;
 
 private:
     void onStep() override;
@@ -65,7 +75,10 @@ private:
     float pointer() const;
     void drag();
     void glide();
+    /// A move that the finger made, which may reach an edge.
+    void push(float impact);
     void moveTo(float offset);
+    Rect rowBox(float start, float extent) const;
     void updateMarks();
 
     ScrollerStyle style_;
@@ -83,6 +96,8 @@ private:
     bool holding_ = false;
     bool isDraged_ = false;
     bool leftTapZone_ = false;
+    bool reachedStart_ = false;
+    bool reachedEnd_ = false;
 };
 
 } // namespace grelo
