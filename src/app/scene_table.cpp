@@ -6,6 +6,7 @@
 #include "engine/base/fault.h"
 #include "engine/scene/world.h"
 #include "game/avatar/photo/photo_base.h"
+#include "game/board/bbs_base.h"
 #include "game/couple/marriage_error_base.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/friends/friend_base.h"
@@ -50,7 +51,7 @@ constexpr Scene scenes[] = {
     {"MarriageError", "Base", root<MarriageErrorBase>},
     {"Living", "Base", root<ClosedScene>},
     // Boards
-    {"BBS", "Base", root<ClosedScene>},
+    {"BBS", "Base", root<BBSBase>},
     // Notices
     {"Notice", "Base", root<ClosedScene>},
     {"Help", "HelpBase", root<HelpBase>},

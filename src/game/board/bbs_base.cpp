@@ -1,0 +1,135 @@
+#include "game/board/bbs_base.h"
+
+#include "engine/scene/world.h"
+#include "game/board/gains.h"
+#include "game/core/text.h"
+#include "game/couple/marriage_level_up_pop.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/menu/short_menu_main.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/destinations.h"
+#include "game/ui/loading.h"
+#include "game/ui/messages.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+
+// Behind every pop-up of the layer.
+BBSPage::BBSPage()
+    : Popup({.frame = "",
+             .layer = LayerName::GUI,
+             .depth = 10,
+             .curtain = Curtain::None,
+             .entrance = Entrance::InPlace}) {}
+
+BBSScreen* BBSScreen::current() {
+    return BBSBase::current();
+}
+
+BBSBase* BBSBase::current() {
+    if (world().sceneName() != "BBS") return nullptr;
+    const Node* root = world().scene().child("Base");
+    return root ? root->get<BBSBase>() : nullptr;
+}
+
+void BBSScreen::showAgain(BBSScene scene) const {
+    if (BBSPage* shown = page(scene)) shown->node().setActive(true);
+}
+
+void BBSScreen::reload(BBSScene scene) const {
+    if (BBSPage* shown = page(scene)) {
+        shown->node().setActive(true);
+        shown->reload();
+    }
+}
+
+void BBSScreen::switchTo(BBSScene from, BBSScene to) const {
+    BBSPage* next = page(to);
+    if (!next) return notBuilt();
+    next->openPage();
+    if (BBSPage* left = page(from); left && left != next) left->setActive(false);
+}
+
+BBSKind BBSScreen::kind() const {
+    return AppFunc::getGameData().m_bbsKind;
+}
+
+int BBSScreen::ownerId() const {
+    const int selected = AppFunc::getGameData().m_selectUserId;
+    return selected == 0 ? AppFunc::getUserData().m_user.id : selected;
+}
+
+bool BBSScreen::isOwnBoard() const {
+    return ownerId() == AppFunc::getUserData().m_user.id;
+}
+
+void BBSScreen::restart(BBSKind kind) {
+    goToBoard(kind, AppFunc::getGameData().m_selectUserId);
+}
+
+void BBSScreen::announce(std::string message, Action then) const {
+    announceGains(marriageLevelUpPop.get(), std::move(message), std::move(then));
+}
+
+void BBSScreen::notBuilt() {
+    showError(T::_("ClosedScene#1"));
+}
+
+void BBSBase::onStart() {
+    appManager().changeSceneFarmBGIsActive(world().sceneName());
+    playBGM("marriage");
+    gui_ = node().addChild("GUI");
+    gui_->layer = LayerName::GUI;
+    // The search starts afresh at every visit; the lists copy a committed search themselves.
+    m_related = BBSRelatedKind::All;
+    m_genre = -1;
+    m_code.clear();
+    m_text.clear();
+    m_watchBitFlag = BBSWatchBitFlagKind::None;
+    interiorContestInfo = InteriorContestInfo{{.contestId = -1}};
+
+    createScreens();
+    createSharedPopups();
+
+    shortMenu = ShortMenuMain::Instantiate();
+    shortMenu->setActive(true);
+    CommonFunc::destroyLoadingView();
+}
+
+/// One line a screen, all hidden. Screens first, so that every pop-up stands in front of them.
+void BBSBase::createScreens() {
+    // The personal board
+
+    // The common board
+}
+
+/// The pop-ups that both boards share, in front of both boards' own.
+void BBSBase::createSharedPopups() {
+    marriageLevelUpPop = node().spawn<MarriageLevelUpPop>("MarriageLevelUpPop");
+}
+
+void BBSBase::onStep() {
+    if (std::exchange(opened_, true)) return;
+    openFirstBoard();
+}
+
+void BBSBase::openFirstBoard() {
+    BBSPage* first = nullptr;
+    switch (kind()) {
+    case BBSKind::Normal: first = page(BBSScene::BBS); break;
+    case BBSKind::All: first = page(BBSScene::FirstView); break;
+    }
+    if (first) return first->openPage();
+    // A board that is not built yet says so, with the way back that the global menu gives.
+    const View screen(*gui_);
+    const View window = screen.group("BoardClosed", screen.part({0.5f, 0.5f}, {0.46f, 0.48f}));
+    window.frame("frame", "window_008");
+    window.text("explain", T::_("ClosedScene#1"), 56).at(0.5f, 0.6f);
+}
+
+void BBSBase::onDestroy() {
+    interiorContestInfo.contestId = -1;
+}
+
+} // namespace grelo
