@@ -7,6 +7,7 @@
 #include "engine/scene/world.h"
 #include "game/avatar/photo/photo_base.h"
 #include "game/board/bbs_base.h"
+#include "game/couple/interior/interior_base.h"
 #include "game/couple/marriage_error_base.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/friends/friend_base.h"
@@ -43,7 +44,7 @@ constexpr Scene scenes[] = {
     {"MainFarm", "Base", root<MainFarmBase>},
     // Home
     {"myHome", "Base", root<myHomeBase>},
-    {"Interior", "Base", root<ClosedScene>},
+    {"Interior", "Base", root<InteriorBase>},
     {"Photo", "PhotoBase", root<PhotoBase>},
     // Friends
     {"Friend", "Base", root<FriendBase>},

@@ -1,6 +1,7 @@
 #include "localserver/core/registry.h"
 #include "localserver/modules/blacklists.h"
 #include "localserver/modules/friend_requests.h"
+#include "localserver/modules/interior.h"
 #include "localserver/modules/outfits.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/user_rows.h"
@@ -11,9 +12,6 @@ namespace {
 
 constexpr std::int64_t kGoodFriendship = 5;
 constexpr std::int64_t kGoodMarriageExp = 10;
-/// A room for each neighbour, from the interior master: slot and item.
-constexpr int kNeighbourRoomItems = 4;
-constexpr int kInteriorKinds = 30;
 
 enum Relation { kStrangers, kFriends, kAsked, kAskedByThem };
 
@@ -34,14 +32,6 @@ bool releasesWarehouse(Call& call, UserId owner, UserId viewer) {
     if (owner < kFirstPlayerId) return owner % 2 == 0 && areFriends(call, owner, viewer);
     return call.db.number("SELECT COUNT(*) FROM warehouse_releases WHERE owner = ? AND viewer = ?", {owner, viewer}) >
            0;
-}
-
-Json neighbourRoom(UserId id) {
-    Json room = Json::array();
-    for (int slot = 0; slot < kNeighbourRoomItems; ++slot) {
-        room.push_back({{"field_id", slot * 3}, {"interior_id", 1 + (id * 7 + slot * 11) % kInteriorKinds}});
-    }
-    return room;
 }
 
 void getContact(Call& call) {
@@ -71,7 +61,7 @@ void getContact(Call& call) {
         {"black", hasBlocked(call, call.user, id) ? 1 : 0},
         {"new_topic", 0},
     });
-    if (id < kFirstPlayerId) call.reply["user"]["interior"] = neighbourRoom(id);
+    call.reply["user"]["interior"] = roomRows(call, id);
 }
 
 void giveGood(Call& call) {

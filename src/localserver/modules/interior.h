@@ -1,0 +1,15 @@
+#pragma once
+
+#include "localserver/core/call.h"
+
+namespace grelo::server {
+
+/// The rooms: 0 a user's own, 1 a couple's.
+enum class RoomScene { Single = 0, Couple = 1 };
+
+/// A user's room as user records carry it: [{"field_id", "interior_id", "owner", "key"}].
+Json roomRows(Call& call, UserId user);
+/// When the couple's room last changed, as replies write times; empty before its first change.
+std::string coupleRoomUpdated(Call& call, int coupleId);
+
+} // namespace grelo::server
