@@ -2,6 +2,11 @@
 
 #include "engine/scene/world.h"
 #include "game/board/gains.h"
+#include "game/board/personal/bbs_main.h"
+#include "game/board/personal/bbs_main_list_pop.h"
+#include "game/board/personal/bbs_reply.h"
+#include "game/board/personal/bbs_reply_list_pop.h"
+#include "game/board/personal/bbs_reply_topic_pop.h"
 #include "game/core/text.h"
 #include "game/couple/marriage_level_up_pop.h"
 #include "game/data/app_game_data.h"
@@ -100,6 +105,11 @@ void BBSBase::onStart() {
 /// One line a screen, all hidden. Screens first, so that every pop-up stands in front of them.
 void BBSBase::createScreens() {
     // The personal board
+    bbsMain = addPage<BBSMain>(BBSScene::BBS, gui_->spawn<BBSMain>("BBSMain", *this));
+    bbsReply = addPage<BBSReply>(BBSScene::Reply, gui_->spawn<BBSReply>("BBSReply", *this));
+    bbsMainListPop = gui_->spawn<BBSMainListPop>("BBSMainListPop", *this);
+    bbsReplyListPop = gui_->spawn<BBSReplyListPop>("BBSReplyListPop", *this);
+    bbsReplyTopicPop = gui_->spawn<BBSReplyTopicPop>("BBSReplyTopicPop", *this);
 
     // The common board
 }

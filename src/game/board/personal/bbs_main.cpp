@@ -1,0 +1,405 @@
+#include "game/board/personal/bbs_main.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+
+#include "engine/io/strings.h"
+#include "game/board/gains.h"
+#include "game/board/personal/bbs_main_list_pop.h"
+#include "game/board/personal/post_texts.h"
+#include "game/board/relation_kinds.h"
+#include "game/core/define_names.h"
+#include "game/core/define_player.h"
+#include "game/core/lamp.h"
+#include "game/core/save_keyboard_text.h"
+#include "game/core/text.h"
+#include "game/data/app_func.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/data/records/marriage.h"
+#include "game/menu/short_menu_main.h"
+#include "game/net/command.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/destinations.h"
+#include "game/ui/device_messages.h"
+#include "game/ui/kit/keyboard_field.h"
+#include "game/ui/kit/owner_face.h"
+#include "game/ui/kit/scroller.h"
+#include "game/ui/loading.h"
+#include "game/ui/messages.h"
+#include "game/ui/sex_colors.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+namespace {
+
+// In fractions of the design rectangle; the background leaves the topic window open onto the room behind it.
+constexpr Vec2 scrollBGCorner{0.3133f, 0.1083f};
+constexpr Vec2 scrollBGSize{0.6356f, 0.7363f};
+constexpr float rowHeight = 116;
+constexpr int greetingUnits = 45;
+/// Frames that a finger rests on a row's text before the text is copied.
+constexpr int copyFrames = 15;
+
+Color greetingColour(int index) {
+    if (index < 0 || index >= static_cast<int>(AppDefine::changeColor.size())) return Palette::ink;
+    const std::string_view hex = AppDefine::changeColor[static_cast<std::size_t>(index)] + 1;
+    return Color::fromHex(static_cast<std::uint32_t>(std::stoul(std::string(hex), nullptr, 16)));
+}
+
+constexpr DeletedKeys deletedKeys{"BBSMain#1069", "BBSMain#1070", "BBSMain#1071"};
+constexpr TextErrorKeys textErrorKeys{"BBSMain#2543", "BBSMain#2546", "BBSMain#2549"};
+
+const OtherUserData* writerOf(const std::vector<OtherUserData>& users, int userId) {
+    const auto found = std::ranges::find(users, userId, &OtherUserData::userId);
+    return found == users.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+BBSMain::BBSMain(BBSScreen& base) : parentBase(base) {}
+
+int BBSMain::getTopicKind(const BoardTopicListInfo& topic, const OtherUserData& writer) const {
+    const BBSRelation board = parentBase.isOwnBoard() ? BBSRelation::Player
+                              : isFriendFlag          ? BBSRelation::Friend
+                                                      : BBSRelation::Other;
+    return topicKind(board, relationOf(topic.userId, writer));
+}
+
+void BBSMain::reload() {
+    if (!isOpen()) return;
+    loading_ = start(load(false));
+}
+
+void BBSMain::InitView(const View& view) {
+    ShortMenuMain::Instantiate().shortMenuActive(true);
+    // The room lies behind everything, and the topic window is open onto it.
+    const Vec2 corner = view.at(scrollBGCorner.x, scrollBGCorner.y);
+    const Vec2 size = view.size() * scrollBGSize;
+    const Rect window{corner.x, corner.y, size.x, size.y};
+    interiorPreview = &view.node().addChild("interiorPreview");
+
+    auto& background = view.picture("background", "window_006").at(0.5f, 0.5f);
+    const Vec2 wb = background.size();
+    list_ = view.add<Scroller>("List3D", ScrollerStyle{.area = window, .markSlack = 0.3f * rowHeight});
+    list_->onReachEnd = bind(&BBSMain::OnReachEnd);
+    explainListText = view.text("explainListText", "", 56).atPoint(window.centre() - Vec2(0, 0.1f * wb.y));
+
+    // The owner's figure stands on a plate in the colour of their sex.
+    const float plateWidth = 0.24705f * wb.x;
+    const Vec2 plateSize{plateWidth, plateWidth * 175 / 156};
+    avatarBG = view.picture("avatarBG", "parts_014").sized(plateSize).at(0.053f, 0.365f, Anchor::MiddleLeft);
+    avatarBG->moved(0, 0.23275f * wb.y);
+    avatar = view.picture("avatar", "ava_white").sized(plateSize).on(*avatarBG).silent();
+
+    comment = view.text("comment", "", commentFontSize)
+                  .at(0.0551f, 0.3325f, Anchor::UpperLeft)
+                  .moved(0.005f * wb.x, -0.015f * wb.y)
+                  .verbatim()
+                  .wrapped(0.2441f * wb.x);
+    commentContinue = view.text("commentContinue", T::_("BBSMain#648"), 38)
+                          .at(0.2981f, 0.1083f, Anchor::LowerRight)
+                          .moved(-0.005f * wb.x, 0.005f * wb.y)
+                          .hidden();
+    greetingBtn =
+        view.touchArea("greetingBtn",
+                       Rect{view.at(0.0551f, 0.1125f).x, view.at(0.0551f, 0.1125f).y, 0.2417f * wb.x, 0.2479f * wb.y},
+                       bind(&BBSMain::OnGreeting))
+            .tagged(static_cast<int>(ButtonKind::Greeting))
+            .sound("tap");
+    buildHeader(view);
+    keyBoard = view.add<KeyboardInput>("keyBoard");
+}
+
+void BBSMain::buildHeader(const View& view) {
+    plate = view.picture("plate", "parts_143_0").at(0, 1, Anchor::UpperLeft);
+    plateName = view.text("plateName", "", 50).on(*plate).fitted(0.86f * plate->width());
+    updateBtn = view.button("updateBtn", "button_055", bind(&BBSMain::OnUpdate))
+                    .tagged(static_cast<int>(ButtonKind::Update))
+                    .on(*plate, 1, 1, Anchor::UpperLeft)
+                    .sound("tap");
+    writeBtn = view.button("writeBtn", "button_056", bind(&BBSMain::OnWrite))
+                   .tagged(static_cast<int>(ButtonKind::Write))
+                   .on(*updateBtn, 1, 1, Anchor::UpperLeft)
+                   .hidden();
+    fixedPhraseBtn = view.button("fixedPhraseBtn", "button_166", bind(&BBSMain::OnFixedPhrase))
+                         .tagged(static_cast<int>(ButtonKind::Fixed))
+                         .on(*writeBtn, 1, 1, Anchor::UpperLeft)
+                         .sound("tap")
+                         .hidden();
+    friendBtn = view.button("friendBtn", "button_295", bind(&BBSMain::OnFriend))
+                    .tagged(static_cast<int>(ButtonKind::Friend))
+                    .at(1, 1, Anchor::UpperRight)
+                    .sound("tap")
+                    .hidden();
+    profileBtn0 = view.button("profileBtn0", "button_091", bind(&BBSMain::OnProfile))
+                      .tagged(static_cast<int>(ButtonKind::Profile))
+                      .on(*friendBtn, 1, 1, Anchor::UpperRight)
+                      .sound("tap")
+                      .hidden();
+    bbsThreadIcon = view.picture("bbsThreadIcon", "icon_014").on(*friendBtn, 0, 0.2f).hidden();
+}
+
+void BBSMain::onClosed() {
+    loading_.stop();
+    watchList.clear();
+    commentText.clear();
+}
+
+Task BBSMain::load(bool addPage) {
+    CommonFunc::loadScreenIndicator(true);
+    Command list = command("board.topic_list").otherwise(T::_("BBSMain#2413"), goTo("Title"));
+    const int selected = AppFunc::getGameData().m_selectUserId;
+    if (!parentBase.isOwnBoard()) list.with("ouid", selected);
+    if (addPage) list.with("p", page + 1);
+    const Json reply = co_await list;
+    getRequestBBList(reply, addPage);
+}
+
+void BBSMain::getRequestBBList(const Json& reply, bool addPage) {
+    CommonFunc::loadScreenIndicator(false);
+    if (const Json owner = reply["owner"]) setBoardOwner(userStatus, owner);
+    ouid = userStatus.id;
+    OUserComment = userStatus.comment;
+    if (const Json outfit = reply["owner_avatar"]) wearAvatar.afterRead(outfit);
+    page = reply["page"].asInt(0);
+    addReadLogFlag = page < reply["total_pages"].asInt(0) - 1;
+    isFriendFlag = reply["is_friend"].asBool(false);
+    if (!addPage) {
+        BBSInfoList.clear();
+        bbListUser.clear();
+    }
+    if (const Json topics = reply["topics"]) setBoardLog(BBSInfoList, topics);
+    if (const Json users = reply["users"]) setOtherUserData(bbListUser, users);
+    for (auto& topic : BBSInfoList) {
+        if (const OtherUserData* writer = writerOf(bbListUser, topic.userId)) topic.name = writer->name;
+    }
+    commonBBSNewReply = reply["common_board_new_reply"].asInt(0);
+    AppFunc::player().newTopic = reply["new_topic"].asInt(0);
+    setBtn();
+    setList(addPage);
+}
+
+void BBSMain::setBtn() {
+    for (auto* button : {&friendBtn, &profileBtn0, &writeBtn, &fixedPhraseBtn}) (*button)->hide();
+    if (parentBase.isOwnBoard() || isFriendFlag) {
+        friendBtn->show();
+        profileBtn0->on(*friendBtn, 0, 1, Anchor::UpperRight).moved(-8, 0).show();
+        writeBtn->show();
+        fixedPhraseBtn->show();
+    } else {
+        profileBtn0->on(*friendBtn, 1, 1, Anchor::UpperRight).show();
+    }
+    bbsThreadIcon->show(commonBBSNewReply > 0);
+}
+
+void BBSMain::setComment(const std::string& text, int colour) {
+    OUserComment = text;
+    tempComment = text;
+    userStatus.comment = text;
+    userStatus.commentColor = colour;
+    commentContinue->hide();
+    greetingBtn->show(userStatus.id == AppFunc::player().id || parentBase.isOwnBoard());
+    std::string shown = replaceAll(text, "\n", "");
+    if (shown.empty()) shown = AppDefine::DEFAULT_BBSALLTATION();
+    if (utf16Length(shown) > greetingUnits) {
+        shown = utf16Left(shown, greetingUnits) + T::_("BBSMain#859");
+        commentContinue->show();
+        greetingBtn->show();
+    }
+    comment->ChangeText(shown);
+    comment->ChangeColor(greetingColour(colour));
+}
+
+void BBSMain::setList(bool addPage) {
+    if (!addPage) {
+        list_->clear();
+        watchList.clear();
+        commentText.clear();
+        AppGameData& game = AppFunc::getGameData();
+        game.m_naviKind = parentBase.isOwnBoard() ? NaviKind::BBSOwn
+                          : isFriendFlag          ? NaviKind::BBSFriend
+                                                  : NaviKind::BBSOther;
+        setComment(OUserComment, userStatus.commentColor);
+        avatarBG->tinted(CommonFunc::getSexBGColor(userStatus.sex));
+        avatar->setUserAvatarTexture(userStatus.id, wearAvatar.hash, TextureSizeKind::M, userStatus.sex);
+        plateName->ChangeText(T::_("BBSMain#990", userStatus.name));
+    }
+    for (int i = static_cast<int>(watchList.size()); i < static_cast<int>(BBSInfoList.size()); ++i) buildRow(i);
+    explainListText->ChangeText(BBSInfoList.empty() ? T::_("BBSMain#1344") : "");
+}
+
+void BBSMain::buildRow(int index) {
+    const BoardTopicListInfo& topic = BBSInfoList.at(static_cast<std::size_t>(index));
+    const View row = list_->append(fmt::format("row{}", index), rowHeight);
+    auto& base = row.picture(fmt::format("listBase{}", index), "parts_193")
+                     .at(0.5f, 0.5f)
+                     .tagged(index)
+                     .onTap(bind([this, index] { OnListReportTap(index); }));
+    const View on = base.inside();
+    on.text("nameText", topic.name, 42).at(0.185f, 0.7329f, Anchor::MiddleLeft).verbatim().fitted(0.22f * on.width());
+    on.text("timeText", topic.time, 36).at(0.72f, 0.7329f, Anchor::MiddleRight);
+    const bool deleted = topic.state != BBSStateKind::None;
+    auto& text = on.text("commentText", deleted ? deletedText(topic.state, deletedKeys) : topic.text, 35)
+                     .at(0.185f, 0.56f, Anchor::UpperLeft)
+                     .verbatim()
+                     .wrapped(0.5f * on.width());
+    if (deleted) text.colored(Palette::red);
+    commentText.emplace_back(text);
+
+    auto& faceBG = on.picture("faceBG", "parts_017").at(0.025f, 0.11f, Anchor::LowerLeft);
+    faceBG.sized(faceBG.size() * 1.15f);
+    const OtherUserData* writer = writerOf(bbListUser, topic.userId);
+    if (writer) {
+        auto& face = on.picture("face", "parts_017").sized(faceBG.size()).on(faceBG);
+        showFace(faceBG, face, writer->userId, writer->sex, writer->avatar.hash);
+        const bool tutorial = writer->userId == AppFunc::player().id && AppFunc::player().getTutorialFlg();
+        on.picture("loginLamp", tutorial ? Lamp::getTextureName(Lamp::State::In3Minute)
+                                         : Lamp::getTextureName(writer->lastLoginDttm))
+            .at(0.165f, 0.7329f);
+        if (writer->coupleIdx >= 0) {
+            const bool ours = writer->coupleIdx == AppFunc::player().coupleIdx;
+            on.picture("marriageIcon", ours ? "icon_010" : "icon_011")
+                .on(faceBG, 0.5f - 0.32f, 0.5f + 0.35f)
+                .scaled(0.8f);
+        }
+    }
+    if (topic.replyNum >= 1) {
+        on.picture("replyObj", "icon_029_1").at(0.7499f, 0.3646f);
+        on.text("replyNum", std::to_string(topic.replyNum), 39).at(0.782f, 0.3646f, Anchor::MiddleLeft);
+    }
+    if (topic.goodNum >= 1) {
+        on.picture("goodObj", "icon_030_1").at(0.7499f, 0.6329f);
+        on.text("goodNum", std::to_string(topic.goodNum), 39).at(0.782f, 0.6329f, Anchor::MiddleLeft);
+    }
+    if (topic.newReply != 0) on.picture("newReply", "icon_035").at(0.5206f, 0.2646f);
+
+    auto& watch =
+        on.button(fmt::format("watchBtn{}", index), topic.watch == 1 ? "button_boardicon_on" : "button_boardicon_off",
+                  bind([this, index] { OnListWatchTap(index); }))
+            .at(0.5264f, 0.7429f)
+            .tagged(index, topic.watch);
+    if (writer && !checkWatchIsActive(topic.state, getTopicKind(topic, *writer))) watch.hide();
+    watchList.emplace_back(watch);
+
+    const Rect copy = Rect::around(on.at(0.43f, 0.36f), {0.5f * on.width(), 0.458f * on.height()});
+    on.touchArea(fmt::format("copy{}", index), copy, bind([this, index] { OnListReportTap(index); }))
+        .whileHeld(bind([this, index](int frames) { OnLongTap(index, frames); }));
+}
+
+void BBSMain::OnReachEnd() {
+    if (!addReadLogFlag || BBSInfoList.size() >= listCap || loading_.running()) return;
+    addReadLogFlag = false;
+    loading_ = start(load(true));
+}
+
+void BBSMain::OnUpdate() {
+    reload();
+}
+
+void BBSMain::OnWrite() {
+    if (keyBoard->isOpen()) return;
+    ShortMenuMain::Instantiate().shortMenuActive(false);
+    std::string start;
+    SaveKeyBoardText::Instance().setInitSaveText(start);
+    keyBoard->open(start, bind(&BBSMain::takeWrite));
+}
+
+void BBSMain::takeWrite(const std::string& text) {
+    ShortMenuMain::Instantiate().shortMenuActive(true);
+    if (text.empty()) return showError(T::_("BBSMain#2156"));
+    tempComment = text;
+    AppGameData& game = AppFunc::getGameData();
+    if (game.m_selectUserId == 0) game.m_selectUserId = AppFunc::player().id;
+    const Action again = bind(&BBSMain::reload);
+    command("board.post_topic", {{"ouid", game.m_selectUserId}, {"text", text}})
+        .refusal(3, T::_("BBSMain#2502"))
+        .refusal(4, T::_("BBSMain#2519"))
+        .onRefusal(5, bind([again](const Json& reply) { showError(textErrorMessage(reply, textErrorKeys), again); }))
+        .otherwise(T::_("BBSMain#2554"))
+        .afterRefusal(again)
+        .send(bind(&BBSMain::getRequestBBWrite));
+}
+
+void BBSMain::getRequestBBWrite(const Json& reply) {
+    std::string text = readGains(reply, {"BBSMain#2478", "BBSMain#2480", "BBSMain#2482", "BBSMain#2484"});
+    tempComment.clear();
+    reload();
+    parentBase.announce(std::move(text));
+}
+
+void BBSMain::OnFixedPhrase() {
+    BBSScreen::notBuilt();
+}
+
+void BBSMain::OnGreeting() {
+    BBSScreen::notBuilt();
+}
+
+void BBSMain::OnProfile() {
+    goToProfile(ouid != 0 ? ouid : AppFunc::player().id);
+}
+
+void BBSMain::OnFriend() {
+    AppFunc::getGameData().m_selectUserId = AppFunc::player().id;
+    goToFriendList();
+}
+
+void BBSMain::OnListReportTap(int index) {
+    if (std::exchange(copiedRow_, -1) == index) return;
+    if (index < 0 || index >= static_cast<int>(BBSInfoList.size())) return;
+    m_watchSelectIdx = index;
+    const BoardTopicListInfo& topic = BBSInfoList[static_cast<std::size_t>(index)];
+    const OtherUserData* found = writerOf(bbListUser, topic.userId);
+    const OtherUserData writer = found ? *found : OtherUserData{};
+    if (!parentBase.bbsMainListPop) return;
+    parentBase.bbsMainListPop->openTopic(index, writer, getTopicKind(topic, writer));
+}
+
+void BBSMain::OnListWatchTap(int index) {
+    if (index < 0 || index >= static_cast<int>(BBSInfoList.size())) return;
+    m_watchSelectIdx = index;
+    const BoardTopicListInfo& topic = BBSInfoList[static_cast<std::size_t>(index)];
+    const bool adding = topic.watch == 0;
+    const Action again = bind(&BBSMain::reload);
+    Command watch = command(adding ? "board.add_watch" : "board.remove_watch", {{"topic", topic.idx}});
+    if (adding) {
+        constexpr std::array<const char*, 6> keys{"BBSMain#2603", "BBSMain#2606", "BBSMain#2609",
+                                                  "BBSMain#2612", "BBSMain#2615", "BBSMain#2618"};
+        for (int code = 1; code <= 6; ++code) watch.refusal(code, T::_(keys[static_cast<std::size_t>(code - 1)]));
+        watch.refusal(10, T::_("BBSMain#2621")).otherwise(T::_("BBSMain#2624"));
+    } else {
+        watch.refusal(1, T::_("BBSMain#2670"))
+            .refusal(2, T::_("BBSMain#2673"))
+            .refusal(11, T::_("BBSMain#2676"))
+            .otherwise(T::_("BBSMain#2679"));
+    }
+    watch.afterRefusal(again).send(bind([this, adding](const Json& reply) { getRequestWatch(reply, adding); }));
+}
+
+void BBSMain::getRequestWatch(const Json& /*reply*/, bool added) {
+    setWatchUpdate(true);
+    showMessage(T::_(added ? "BBSMain#2587" : "BBSMain#2656", AppDefine::BBS_WATCH_NAME()));
+}
+
+void BBSMain::setWatchUpdate(bool flip) {
+    if (m_watchSelectIdx < 0 || m_watchSelectIdx >= static_cast<int>(BBSInfoList.size())) return;
+    BoardTopicListInfo& topic = BBSInfoList[static_cast<std::size_t>(m_watchSelectIdx)];
+    if (flip) topic.watch = topic.watch == 0 ? 1 : 0;
+    if (m_watchSelectIdx >= static_cast<int>(watchList.size())) return;
+    const Handle<GUI3DTextureBase>& watch = watchList[static_cast<std::size_t>(m_watchSelectIdx)];
+    if (!watch) return;
+    watch->subId = topic.watch;
+    watch->changeFaces(topic.watch == 1 ? "button_boardicon_on" : "button_boardicon_off");
+}
+
+void BBSMain::OnLongTap(int index, int frames) {
+    if (frames != copyFrames || list_->isDraged()) return;
+    if (index < 0 || index >= static_cast<int>(commentText.size()) || !commentText[index]) return;
+    copiedRow_ = index;
+    CommonFunc::setClipBoard(replaceAll(commentText[static_cast<std::size_t>(index)]->text(), "\n", ""));
+}
+
+} // namespace grelo

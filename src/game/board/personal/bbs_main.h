@@ -1,0 +1,101 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/task.h"
+#include "game/board/bbs_screen.h"
+#include "game/data/records/boards.h"
+#include "game/data/records/outfit.h"
+#include "game/data/records/users.h"
+#include "game/data/user_status.h"
+
+namespace grelo {
+
+class KeyboardInput;
+class Scroller;
+
+/// A player's board: the owner's figure, name and greeting, and the topics written there over the owner's room,
+/// page by page. From it the player writes a topic, watches one, or opens one in the topic pop-up.
+///
+/// The board shown is `SelectionState::m_selectUserId`'s; 0 or the player's own id is the player's own board.
+class BBSMain final : public BBSPage {
+public:
+    enum class Scene { SetList, SetAddList, Update };
+    /// Widget ids of the header's buttons.
+    enum class ButtonKind { Update, Write, Profile, Edit, MyFarm, Friend, Fixed, Greeting, AllBoard };
+
+    static constexpr int commentFontSize = 44;
+    /// No page is asked for once this many topics are held, whatever the server says.
+    static constexpr int listCap = 100;
+
+    explicit BBSMain(BBSScreen& base);
+
+    /// Loads the first page again, in place of what is shown.
+    void reload() override;
+
+    /// The relation of the player to a topic of this board and to its writer.
+    int getTopicKind(const BoardTopicListInfo& topic, const OtherUserData& writer) const;
+
+    /// Redraws the watch button of the row last tapped from its record; with `flip` the record changes first.
+    void setWatchUpdate(bool flip);
+    /// Shows a greeting in the colour of that number of the greeting colours.
+    void setComment(const std::string& text, int colour);
+
+    /// The row last tapped, which a watch change in the topic pop-up redraws.
+    int m_watchSelectIdx = -1;
+    /// The topics loaded so far, in the server's order. The topic pop-up flips a watch flag here by index.
+    std::vector<BoardTopicListInfo> BBSInfoList;
+    std::vector<OtherUserData> bbListUser;
+    /// The board owner, as the last reply had them; the greeting editor writes an edited greeting back.
+    UserStatus userStatus;
+    UserWearAvatar wearAvatar;
+    int ouid = 0;
+    bool isFriendFlag = false;
+    std::string OUserComment;
+    std::string tempComment;
+
+private:
+    void InitView(const View& view) override;
+    void onClosed() override;
+    void buildHeader(const View& view);
+
+    Task load(bool addPage);
+    void getRequestBBList(const Json& reply, bool addPage);
+    void setBtn();
+    void setList(bool addPage);
+    void buildRow(int index);
+    void OnReachEnd();
+
+    void OnUpdate();
+    void OnWrite();
+    void takeWrite(const std::string& text);
+    void getRequestBBWrite(const Json& reply);
+    void OnFixedPhrase();
+    void OnGreeting();
+    void OnProfile();
+    void OnFriend();
+    void OnListReportTap(int index);
+    void OnListWatchTap(int index);
+    void getRequestWatch(const Json& reply, bool added);
+    void OnLongTap(int index, int frames);
+
+    BBSScreen& parentBase;
+    int page = 0;
+    bool addReadLogFlag = false;
+    int commonBBSNewReply = 0;
+    /// The row whose text a long press has copied; its release opens nothing.
+    int copiedRow_ = -1;
+    TaskHandle loading_;
+
+    Handle<Scroller> list_;
+    Handle<KeyboardInput> keyBoard;
+    Handle<GUI3DTextureBase> avatarBG, avatar, plate;
+    Handle<GUI3DTextureBase> updateBtn, writeBtn, fixedPhraseBtn, friendBtn, profileBtn0, greetingBtn, bbsThreadIcon;
+    Handle<GUI3DTextBase> plateName, comment, commentContinue, explainListText;
+    std::vector<Handle<GUI3DTextureBase>> watchList;
+    std::vector<Handle<GUI3DTextBase>> commentText;
+    Handle<Node> interiorPreview;
+};
+
+} // namespace grelo
