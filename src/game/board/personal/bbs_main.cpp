@@ -239,7 +239,7 @@ void BBSMain::buildRow(int index) {
                      .tagged(index)
                      .onTap(bind([this, index] { OnListReportTap(index); }));
     const View on = base.inside();
-    on.text("nameText", topic.name, 42).at(0.185f, 0.7329f, Anchor::MiddleLeft).verbatim().fitted(0.22f * on.width());
+    on.text("nameText", topic.name, 42).at(0.192f, 0.7329f, Anchor::MiddleLeft).verbatim().fitted(0.22f * on.width());
     on.text("timeText", topic.time, 36).at(0.72f, 0.7329f, Anchor::MiddleRight);
     const bool deleted = topic.state != BBSStateKind::None;
     auto& text = on.text("commentText", deleted ? deletedText(topic.state, deletedKeys) : topic.text, 35)
@@ -258,7 +258,7 @@ void BBSMain::buildRow(int index) {
         const bool tutorial = writer->userId == AppFunc::player().id && AppFunc::player().getTutorialFlg();
         on.picture("loginLamp", tutorial ? Lamp::getTextureName(Lamp::State::In3Minute)
                                          : Lamp::getTextureName(writer->lastLoginDttm))
-            .at(0.165f, 0.7329f);
+            .at(0.172f, 0.7329f);
         if (writer->coupleIdx >= 0) {
             const bool ours = writer->coupleIdx == AppFunc::player().coupleIdx;
             on.picture("marriageIcon", ours ? "icon_010" : "icon_011")
