@@ -1,24 +1,660 @@
+#include <algorithm>
+#include <limits>
+
 #include "engine/io/strings.h"
 #include "localserver/core/registry.h"
+#include "localserver/modules/blacklists.h"
+#include "localserver/modules/friend_requests.h"
+#include "localserver/modules/neighbours.h"
+#include "localserver/modules/relations.h"
+#include "localserver/modules/user_rows.h"
 #include "localserver/modules/users.h"
 
 namespace grelo::server {
 namespace {
 
-enum PostCode { kNoSuchBoard = 1, kBadText = 5 };
+/// The common board is the board of nobody.
+constexpr UserId kCommonBoard = 0;
+
+constexpr int kTopicsPerPage = 10;
+constexpr int kFirstViewTopics = 20;
+constexpr int kRepliesPerPage = 10;
+constexpr int kGoodUsersPerPage = 5;
+/// In UTF-16 units, as the client counts.
+constexpr int kLongestPost = 200;
+constexpr int kLongestGreeting = 150;
+constexpr int kLongestReason = 32;
+constexpr int kGreetingColours = 10;
+
+constexpr std::int64_t kPostMarriageExp = 10;
+constexpr std::int64_t kReplyMarriageExp = 5;
+constexpr std::int64_t kGoodMarriageExp = 2;
+constexpr std::int64_t kPostFriendship = 3;
+constexpr std::int64_t kReplyFriendship = 2;
+constexpr std::int64_t kGoodFriendship = 1;
+
+/// How long a neighbour takes to answer the player's topic.
+constexpr Time kNeighbourAnswer = 10 * kMinute;
+/// How often a neighbour opens a new topic on the common board.
+constexpr Time kNeighbourTopicGap = 3 * kHour;
+
+enum class Post { Topic, Reply };
+/// Who deleted a post.
+enum class Status { Standing = 0, Manager, Owner, Author };
+enum Watch { kWatchNewOnly = 1, kWatchReversed = 2 };
+
 enum TextError { kEmpty = 1, kTooLong = 2 };
 
-/// In UTF-16 units, as the client counts.
-constexpr int kLongestTopic = 200;
+[[noreturn]] void refuseText(int code, int error) {
+    throw Refusal{code, {{"text_error", error}, {"comment_error", error}}};
+}
 
-void postTopic(Call& call) {
-    const UserId owner = call.form.integer("ouid");
+/// A post's text: not blank, not too long.
+std::string postText(Call& call, int code) {
     const std::string& text = call.form.text("text");
-    require(userExists(call, owner), kNoSuchBoard);
-    if (trim(text).empty()) throw Refusal{kBadText, {{"comment_error", kEmpty}}};
-    if (utf16Length(text) > kLongestTopic) throw Refusal{kBadText, {{"comment_error", kTooLong}}};
-    call.reply["idx"] = call.db.insert("INSERT INTO board_topics (owner, writer, text, posted) VALUES (?, ?, ?, ?)",
-                                       {owner, call.user, validUtf8(text), call.now});
+    if (trim(text).empty()) refuseText(code, kEmpty);
+    if (utf16Length(text) > kLongestPost) refuseText(code, kTooLong);
+    return validUtf8(text);
+}
+
+Json findTopic(Call& call, int topic) {
+    return call.db.row("SELECT * FROM board_topics WHERE id = ?", {topic});
+}
+
+Json findReply(Call& call, int reply) {
+    return call.db.row("SELECT * FROM board_replies WHERE id = ?", {reply});
+}
+
+bool standing(const Json& post) {
+    return post.at("status").get<int>() == static_cast<int>(Status::Standing);
+}
+
+/// The replies of others that the viewer has not read, for a topic that concerns the viewer: written or watched by
+/// them, or on their own board.
+int newReplies(Call& call, const Json& topic, UserId viewer) {
+    const int id = topic.at("id");
+    const bool concerns =
+        topic.at("writer").get<UserId>() == viewer || topic.at("owner").get<UserId>() == viewer ||
+        call.db.number("SELECT COUNT(*) FROM board_watches WHERE user = ? AND topic = ?", {viewer, id}) > 0;
+    if (!concerns) return 0;
+    const std::int64_t read =
+        call.db.number("SELECT last_reply FROM board_reads WHERE user = ? AND topic = ?", {viewer, id});
+    return static_cast<int>(call.db.number(
+        "SELECT COUNT(*) FROM board_replies WHERE topic = ? AND id > ? AND writer != ?", {id, read, viewer}));
+}
+
+int goodCount(Call& call, Post kind, int post) {
+    return static_cast<int>(
+        call.db.number("SELECT COUNT(*) FROM board_goods WHERE kind = ? AND post = ?", {static_cast<int>(kind), post}));
+}
+
+bool gaveGood(Call& call, Post kind, int post, UserId user) {
+    return call.db.number("SELECT COUNT(*) FROM board_goods WHERE kind = ? AND post = ? AND user = ?",
+                          {static_cast<int>(kind), post, user}) > 0;
+}
+
+/// A deleted post keeps its row, without its words.
+std::string shownText(const Json& post) {
+    return standing(post) ? post.at("text").get<std::string>() : std::string();
+}
+
+Json topicBlock(Call& call, const Json& topic) {
+    const int id = topic.at("id");
+    return {
+        {"idx", id},
+        {"owner_user_id", topic.at("owner")},
+        {"writer_user_id", topic.at("writer")},
+        {"status", topic.at("status")},
+        {"text", shownText(topic)},
+        {"genre", topic.at("genre")},
+        {"reply_num", call.db.number("SELECT COUNT(*) FROM board_replies WHERE topic = ?", {id})},
+        {"new_reply", newReplies(call, topic, call.user)},
+        {"good_num", goodCount(call, Post::Topic, id)},
+        {"good", gaveGood(call, Post::Topic, id, call.user) ? 1 : 0},
+        {"watch", call.db.number("SELECT COUNT(*) FROM board_watches WHERE user = ? AND topic = ?", {call.user, id}) > 0
+                      ? 1
+                      : 0},
+        {"create_dttm", formatTime(topic.at("posted"))},
+    };
+}
+
+Json replyBlock(Call& call, const Json& reply) {
+    const int id = reply.at("id");
+    return {
+        {"idx", id},
+        {"topic", reply.at("topic")},
+        {"writer_user_id", reply.at("writer")},
+        {"status", reply.at("status")},
+        {"text", shownText(reply)},
+        {"good_num", goodCount(call, Post::Reply, id)},
+        {"good", gaveGood(call, Post::Reply, id, call.user) ? 1 : 0},
+        {"create_dttm", formatTime(reply.at("posted"))},
+    };
+}
+
+/// The writers of a list, each once, as the caller sees them.
+Json usersBlock(Call& call, const std::vector<UserId>& ids) {
+    Json users = Json::array();
+    std::vector<UserId> seen;
+    for (const UserId id : ids) {
+        if (std::ranges::find(seen, id) != seen.end() || !userExists(call, id)) continue;
+        seen.push_back(id);
+        Json row = userRow(call, id);
+        row["friend"] = id != call.user && areFriends(call, call.user, id) ? 1 : 0;
+        row["blacklist"] = hasBlocked(call, call.user, id) ? 1 : 0;
+        users.push_back(std::move(row));
+    }
+    return users;
+}
+
+/// One page of topics, with their writers.
+void replyTopics(Call& call, const Json& rows, int page, int pages, std::size_t total) {
+    Json topics = Json::array();
+    std::vector<UserId> writers;
+    for (const Json& row : rows) {
+        topics.push_back(topicBlock(call, row));
+        writers.push_back(row.at("writer"));
+    }
+    call.reply["topics"] = std::move(topics);
+    call.reply["users"] = usersBlock(call, writers);
+    call.reply["page"] = page;
+    call.reply["total_pages"] = pages;
+    call.reply["total_results"] = total;
+}
+
+/// The page asked for of `rows`, kept within the pages there are.
+void replyPage(Call& call, const Json& rows) {
+    const int pages = static_cast<int>((rows.size() + kTopicsPerPage - 1) / kTopicsPerPage);
+    const int page = std::clamp(call.form.integerOr("p", 0), 0, std::max(pages - 1, 0));
+    Json shown = Json::array();
+    for (std::size_t i = std::size_t(page) * kTopicsPerPage; i < rows.size() && shown.size() < kTopicsPerPage; ++i) {
+        shown.push_back(rows[i]);
+    }
+    replyTopics(call, shown, page, pages, rows.size());
+}
+
+int commonNewReplies(Call& call, UserId viewer) {
+    int count = 0;
+    const Json topics = call.db.rows(
+        "SELECT * FROM board_topics WHERE owner = 0 AND (writer = ? OR id IN "
+        "(SELECT topic FROM board_watches WHERE user = ?))",
+        {viewer, viewer});
+    for (const Json& topic : topics) count += newReplies(call, topic, viewer);
+    return count;
+}
+
+/// Topics on the own board by others since the player last looked at it.
+int newTopics(Call& call, UserId user) {
+    const std::int64_t seen = call.db.number("SELECT topic FROM board_seen WHERE user = ?", {user});
+    return static_cast<int>(call.db.number(
+        "SELECT COUNT(*) FROM board_topics WHERE owner = ? AND writer != ? AND id > ?", {user, user, seen}));
+}
+
+void personalBoard(Call& call) {
+    enum { kNoSuchBoard = 1 };
+    const UserId owner = call.form.has("ouid") ? call.form.integer("ouid") : call.user;
+    require(owner != kCommonBoard && userExists(call, owner), kNoSuchBoard);
+    const Json block = userRow(call, owner);
+    call.reply["owner"] = block;
+    call.reply["owner_avatar"] = block.at("avatar");
+    call.reply["is_friend"] = owner != call.user && areFriends(call, call.user, owner);
+    replyPage(call, call.db.rows("SELECT * FROM board_topics WHERE owner = ? ORDER BY posted DESC, id DESC", {owner}));
+    call.reply["new_topic"] = newTopics(call, call.user);
+    if (owner == call.user) {
+        call.db.run("INSERT OR REPLACE INTO board_seen VALUES (?, (SELECT IFNULL(MAX(id), 0) FROM board_topics))",
+                    {call.user});
+    }
+    call.reply["common_board_new_reply"] = commonNewReplies(call, call.user);
+}
+
+void firstView(Call& call) {
+    const Json rows = call.db.rows("SELECT * FROM board_topics WHERE owner = 0 ORDER BY posted DESC, id DESC LIMIT ?",
+                                   {kFirstViewTopics});
+    replyTopics(call, rows, 0, 1, rows.size());
+    call.reply["is_friend"] = false;
+    call.reply["common_board_new_reply"] = commonNewReplies(call, call.user);
+}
+
+/// The watched topics by their last activity, newest first unless reversed.
+void watchList(Call& call) {
+    const int bits = call.form.integerOr("watch", 0);
+    Json rows = call.db.rows(
+        "SELECT t.* FROM board_topics t JOIN board_watches w ON w.topic = t.id WHERE w.user = ? ORDER BY "
+        "(SELECT IFNULL(MAX(r.id), 0) FROM board_replies r WHERE r.topic = t.id) DESC, t.id DESC",
+        {call.user});
+    Json kept = Json::array();
+    for (Json& row : rows) {
+        if ((bits & kWatchNewOnly) != 0 && newReplies(call, row, call.user) == 0) continue;
+        kept.push_back(std::move(row));
+    }
+    if ((bits & kWatchReversed) != 0) std::ranges::reverse(kept);
+    replyPage(call, kept);
+    call.reply["is_friend"] = false;
+}
+
+/// The common board by genre, words of the text, topic code and the player's own topics.
+void search(Call& call) {
+    const bool own = call.form.choice("related", {"0", "1"}) == 1;
+    const int genre = call.form.integerOr("genre", -1);
+    const std::string words = call.form.has("text") ? std::string(trim(call.form.text("text"))) : "";
+    const std::string code = call.form.has("code") ? std::string(trim(call.form.text("code"))) : "";
+    Json kept = Json::array();
+    for (Json& row : call.db.rows("SELECT * FROM board_topics WHERE owner = 0 ORDER BY posted DESC, id DESC")) {
+        if (own && row.at("writer").get<UserId>() != call.user) continue;
+        if (genre != -1 && row.at("genre").get<int>() != genre) continue;
+        if (!code.empty() && std::to_string(row.at("id").get<int>()) != code) continue;
+        if (!words.empty() && (!standing(row) || row.at("text").get<std::string>().find(words) == std::string::npos)) {
+            continue;
+        }
+        kept.push_back(std::move(row));
+    }
+    replyPage(call, kept);
+    call.reply["is_friend"] = false;
+}
+
+void topicList(Call& call) {
+    if (call.form.has("mode")) {
+        if (call.form.choice("mode", {"0", "1", "2"}) == 1) return watchList(call);
+        if (call.form.choice("mode", {"0", "1", "2"}) == 2) return firstView(call);
+        refuseMalformed("mode");
+    }
+    if (call.form.has("related")) return search(call);
+    personalBoard(call);
+}
+
+void markRead(Call& call, int topic) {
+    call.db.run(
+        "INSERT OR REPLACE INTO board_reads VALUES (?, ?, "
+        "(SELECT IFNULL(MAX(id), 0) FROM board_replies WHERE topic = ?))",
+        {call.user, topic, topic});
+}
+
+/// A thread, newest replies first, a page at a time: `first` asks for those older than that reply.
+void showTopic(Call& call) {
+    enum { kNoSuchTopic = 1 };
+    const int id = call.form.integer("topic");
+    const Json topic = findTopic(call, id);
+    require(!topic.is_null(), kNoSuchTopic);
+    const int before = call.form.has("first") ? call.form.integer("first") : std::numeric_limits<int>::max();
+    const Json rows = call.db.rows("SELECT * FROM board_replies WHERE topic = ? AND id < ? ORDER BY id DESC LIMIT ?",
+                                   {id, before, kRepliesPerPage + 1});
+    Json replies = Json::array();
+    std::vector<UserId> writers{topic.at("writer").get<UserId>()};
+    for (std::size_t i = 0; i < rows.size() && i < kRepliesPerPage; ++i) {
+        replies.push_back(replyBlock(call, rows[i]));
+        writers.push_back(rows[i].at("writer"));
+    }
+    call.reply["topic"] = topicBlock(call, topic);
+    call.reply["replies"] = std::move(replies);
+    call.reply["more"] = rows.size() > kRepliesPerPage;
+    call.reply["users"] = usersBlock(call, writers);
+    markRead(call, id);
+    call.reply["new_reply"] = 0;
+    call.reply["new_topic"] = newTopics(call, call.user);
+    call.reply["new_allbbs_reply"] = commonNewReplies(call, call.user);
+    call.reply["interior_updated"] = "";
+}
+
+/// Marriage experience for the writer, friendship with a friend who is written to.
+void reward(Call& call, std::int64_t exp, UserId other, std::int64_t points) {
+    call.reply["kexp"] = exp;
+    call.reply["friendship"] = 0;
+    if (other != call.user && other != kCommonBoard && areFriends(call, call.user, other)) {
+        befriend(call, call.user, other, points);
+        call.reply["friendship"] = points;
+    }
+    if (const Json levelUp = gainMarriageExp(call, call.user, exp); !levelUp.is_null()) {
+        call.reply["klevelup"] = levelUp;
+    }
+}
+
+/// On a player's board with `ouid`, on the common board with `genre`.
+void postTopic(Call& call) {
+    enum { kNoSuchBoard = 1, kNoSuchGenre = 3, kBadText = 5 };
+    UserId owner = kCommonBoard;
+    int genre = 0;
+    if (call.form.has("genre")) {
+        genre = call.form.integer("genre");
+        require(std::ranges::any_of(call.content.rows("board_genre"),
+                                    [genre](const Json& row) { return row.at("genre").get<int>() == genre; }),
+                kNoSuchGenre);
+    } else {
+        owner = call.form.integer("ouid");
+        require(owner != kCommonBoard && userExists(call, owner), kNoSuchBoard);
+    }
+    const std::string text = postText(call, kBadText);
+    const int id = call.db.insert(
+        "INSERT INTO board_topics (owner, writer, text, posted, genre, status) "
+        "VALUES (?, ?, ?, ?, ?, 0)",
+        {owner, call.user, text, call.now, genre});
+    markRead(call, id);
+    call.reply["idx"] = id;
+    call.reply["tid"] = id;
+    if (owner == call.user) {
+        call.reply["kexp"] = 0;
+        call.reply["friendship"] = 0;
+        return;
+    }
+    reward(call, kPostMarriageExp, owner, kPostFriendship);
+}
+
+/// On a player's board only its owner and the owner's friends reply; on the common board anyone.
+void postReply(Call& call) {
+    enum { kNoSuchTopic = 1, kDeleted, kNotAllowed, kBadText = 7 };
+    const int id = call.form.integer("topic");
+    const Json topic = findTopic(call, id);
+    require(!topic.is_null(), kNoSuchTopic);
+    require(standing(topic), kDeleted);
+    const UserId owner = topic.at("owner");
+    require(owner == kCommonBoard || owner == call.user || areFriends(call, call.user, owner), kNotAllowed);
+    const std::string text = postText(call, kBadText);
+    call.reply["idx"] =
+        call.db.insert("INSERT INTO board_replies (topic, writer, text, posted, status) VALUES (?, ?, ?, ?, 0)",
+                       {id, call.user, text, call.now});
+    const UserId writer = topic.at("writer");
+    if (writer == call.user) {
+        call.reply["kexp"] = 0;
+        call.reply["friendship"] = 0;
+    } else {
+        reward(call, kReplyMarriageExp, writer, kReplyFriendship);
+    }
+    markRead(call, id);
+}
+
+enum GoodCode { kNoSuchPost = 1, kOwnPost, kMarkedAlready, kDeletedPost };
+
+void markGood(Call& call, Post kind, const Json& post) {
+    require(!post.is_null(), kNoSuchPost);
+    const UserId writer = post.at("writer");
+    const int id = post.at("id");
+    require(writer != call.user, kOwnPost);
+    require(!gaveGood(call, kind, id, call.user), kMarkedAlready);
+    require(standing(post) || kind == Post::Reply, kDeletedPost);
+    call.db.run("INSERT INTO board_goods VALUES (?, ?, ?, ?)", {static_cast<int>(kind), id, call.user, call.now});
+    reward(call, kGoodMarriageExp, writer, kGoodFriendship);
+}
+
+void topicGood(Call& call) {
+    markGood(call, Post::Topic, findTopic(call, call.form.integer("topic")));
+}
+
+void replyGood(Call& call) {
+    markGood(call, Post::Reply, findReply(call, call.form.integer("reply")));
+}
+
+void addWatch(Call& call) {
+    enum { kNoSuchTopic = 1, kDeleted = 2, kWatchingAlready = 10 };
+    const int id = call.form.integer("topic");
+    const Json topic = findTopic(call, id);
+    require(!topic.is_null(), kNoSuchTopic);
+    require(standing(topic), kDeleted);
+    require(call.db.run("INSERT OR IGNORE INTO board_watches VALUES (?, ?)", {call.user, id}) == 1, kWatchingAlready);
+    markRead(call, id);
+}
+
+void removeWatch(Call& call) {
+    enum { kNoSuchTopic = 1, kNotWatching = 2 };
+    const int id = call.form.integer("topic");
+    require(!findTopic(call, id).is_null(), kNoSuchTopic);
+    require(call.db.run("DELETE FROM board_watches WHERE user = ? AND topic = ?", {call.user, id}) == 1, kNotWatching);
+}
+
+enum DeleteCode { kNothingToDelete = 1, kNotYours, kDeletedAlready };
+
+/// The writer deletes as the author; the owner of a player's board deletes anything on it.
+Status deleter(Call& call, UserId writer, UserId boardOwner) {
+    if (writer == call.user) return Status::Author;
+    require(boardOwner != kCommonBoard && boardOwner == call.user, kNotYours);
+    return Status::Owner;
+}
+
+void deleteTopic(Call& call) {
+    const int id = call.form.integer("topic");
+    const Json topic = findTopic(call, id);
+    require(!topic.is_null(), kNothingToDelete);
+    const Status status = deleter(call, topic.at("writer"), topic.at("owner"));
+    require(standing(topic), kDeletedAlready);
+    call.db.run("UPDATE board_topics SET status = ? WHERE id = ?", {static_cast<int>(status), id});
+    call.db.run("DELETE FROM board_watches WHERE topic = ?", {id});
+}
+
+void deleteReply(Call& call) {
+    const int id = call.form.integer("reply");
+    const Json reply = findReply(call, id);
+    require(!reply.is_null(), kNothingToDelete);
+    const Json topic = findTopic(call, reply.at("topic"));
+    const Status status = deleter(call, reply.at("writer"), topic.at("owner"));
+    require(standing(reply), kDeletedAlready);
+    call.db.run("UPDATE board_replies SET status = ? WHERE id = ?", {static_cast<int>(status), id});
+}
+
+/// Who marked a post good, the latest first.
+void goodList(Call& call, Post kind, const char* field) {
+    enum { kNoSuchPost = 1 };
+    const int id = call.form.integer(field);
+    require(!(kind == Post::Topic ? findTopic(call, id) : findReply(call, id)).is_null(), kNoSuchPost);
+    const Json marks = call.db.rows("SELECT user FROM board_goods WHERE kind = ? AND post = ? ORDER BY given DESC",
+                                    {static_cast<int>(kind), id});
+    const int pages = static_cast<int>((marks.size() + kGoodUsersPerPage - 1) / kGoodUsersPerPage);
+    const int page = std::clamp(call.form.integerOr("p", 0), 0, std::max(pages - 1, 0));
+    Json users = Json::array();
+    for (std::size_t i = std::size_t(page) * kGoodUsersPerPage; i < marks.size() && users.size() < kGoodUsersPerPage;
+         ++i) {
+        const UserId user = marks[i].at("user");
+        users.push_back({{"user_id", user}, {"name", loadUser(call, user).name}});
+    }
+    call.reply["users"] = std::move(users);
+    call.reply["page"] = page;
+    call.reply["total_pages"] = pages;
+    call.reply["total_results"] = marks.size();
+}
+
+/// The screens that report a reply; the couple chat reports a message, every other screen a topic.
+bool reportsReply(int scene) {
+    return scene == 1 || scene == 4;
+}
+constexpr int kCoupleChat = 2;
+
+void report(Call& call) {
+    enum { kNoSuchPost = 1, kOwnPost, kBadReason };
+    const int scene = call.form.integer("scene", 0, 6);
+    const int idx = call.form.integer("idx");
+    const std::string reason(trim(call.form.text("reason_text")));
+    require(!reason.empty() && utf16Length(reason) <= kLongestReason, kBadReason);
+    if (scene != kCoupleChat) {
+        const Json post = reportsReply(scene) ? findReply(call, idx) : findTopic(call, idx);
+        require(!post.is_null(), kNoSuchPost);
+        require(post.at("writer").get<UserId>() != call.user, kOwnPost);
+    }
+    call.db.run("INSERT INTO board_reports (user, scene, idx, reason, reported) VALUES (?, ?, ?, ?, ?)",
+                {call.user, scene, idx, validUtf8(reason), call.now});
+}
+
+void setComment(Call& call) {
+    enum { kBadComment = 1, kBadColour };
+    std::string comment = call.form.text("comment");
+    std::erase(comment, '\n');
+    require(!trim(comment).empty() && utf16Length(comment) <= kLongestGreeting, kBadComment);
+    const int colour = call.form.integerOr("color", -1);
+    require(colour >= 0 && colour < kGreetingColours, kBadColour);
+    Greeting greeting = greetingOf(call, call.user);
+    greeting.comment = validUtf8(comment);
+    greeting.colour = colour;
+    setGreeting(call, call.user, greeting);
+    call.reply["comment"] = greeting.comment;
+    call.reply["color"] = colour;
+}
+
+// The neighbours
+
+struct Line {
+    UserId writer;
+    const char* text;
+};
+
+constexpr const char* kCommonTopics[] = {
+    "今天的番茄大豐收！",         "有人想一起交換種子嗎？", "徵求每天都會上線的好友～", "想找一起經營夫妻農場的人",
+    "新手請問：蟲要怎麼除最快？", "分享我的春季穿搭",       "下雨天是不是不用澆水啊？", "求推薦好看的帽子",
+    "大家的噴泉都放在哪裡？",     "第一次結婚，好緊張！",   "週末一起來拜訪農場吧",     "南瓜跟玉米哪個比較賺？",
+    "找人互相澆水，每天回訪",     "新手報到，請多指教",     "今天的天氣好適合種花",     "我的房間佈置完成了！",
+    "有沒有人也在收集家具？",     "晚上一起來聊天吧",
+};
+
+constexpr const char* kReplies[] = {
+    "我也是耶！",     "好羨慕喔～", "加我好友吧！", "真的很可愛", "謝謝分享！",
+    "我明天也來試試", "推一個",     "好主意！",     "哈哈，同感", "晚點去你的農場看看",
+    "加油！",         "太厲害了吧", "我也想要",     "原來如此～", "下次一起！",
+};
+
+constexpr const char* kBoardTopics[] = {
+    "來坐坐～",     "謝謝你幫我澆水！", "你的農場好漂亮！", "今天也辛苦了", "禮物收到了，好開心！",
+    "早安！",       "晚安，明天見！",   "一起加油吧",       "好久不見～",   "你的衣服好好看",
+    "下次一起去玩", "生日快樂！",       "謝謝你的禮物",     "大豐收恭喜！", "初次見面，請多指教！",
+};
+
+/// Who writes to whom: friends and strangers among the neighbours.
+constexpr UserId kTalkers[] = {42, 43, 44, 77, 41, 45, 46, 47, 48, 50, 55, 58};
+/// A board with a few pages of topics and a thread long enough to page.
+constexpr UserId kBusyBoard = 42;
+
+int addTopic(Call& call, UserId owner, UserId writer, const std::string& text, Time posted, int genre = 0) {
+    return call.db.insert(
+        "INSERT INTO board_topics (owner, writer, text, posted, genre, status) VALUES (?, ?, ?, ?, ?, 0)",
+        {owner, writer, text, posted, genre});
+}
+
+void addReply(Call& call, int topic, UserId writer, const std::string& text, Time posted) {
+    call.db.run("INSERT INTO board_replies (topic, writer, text, posted, status) VALUES (?, ?, ?, ?, 0)",
+                {topic, writer, text, posted});
+}
+
+/// `count` replies to a topic, one every `gap` before `end`, by the talkers in turn.
+void addReplies(Call& call, int topic, int count, Time end, Time gap, UserId except = 0) {
+    for (int i = 0; i < count; ++i) {
+        UserId writer = kTalkers[(topic + i) % std::size(kTalkers)];
+        if (writer == except) writer = kTalkers[(topic + i + 1) % std::size(kTalkers)];
+        addReply(call, topic, writer, kReplies[(topic * 3 + i) % std::size(kReplies)], end - (count - i) * gap);
+    }
+}
+
+void seedBoards(Call& call) {
+    const int genres = static_cast<int>(call.content.rows("board_genre").size());
+    const int topics = static_cast<int>(std::size(kCommonTopics));
+    for (int i = 0; i < topics; ++i) {
+        const UserId writer = kTalkers[i % std::size(kTalkers)];
+        const Time posted = call.now - (topics - i) * 2 * kHour;
+        const int topic = addTopic(call, kCommonBoard, writer, kCommonTopics[i], posted, 1 + i % std::max(genres, 1));
+        addReplies(call, topic, i % 5 * 3, call.now - kMinute, 7 * kMinute, writer);
+        if (i % 3 == 0)
+            call.db.run("INSERT INTO board_goods VALUES (0, ?, ?, ?)", {topic, kTalkers[(i + 2) % 12], posted});
+    }
+    // The neighbours write on each other's boards, and one board is busy.
+    for (int i = 0; i < 24; ++i) {
+        const UserId writer = kTalkers[(i + 1) % std::size(kTalkers)];
+        const int topic = addTopic(call, kBusyBoard, writer == kBusyBoard ? 43 : writer,
+                                   kBoardTopics[i % std::size(kBoardTopics)], call.now - (24 - i) * 3 * kHour);
+        if (i == 20)
+            addReplies(call, topic, 26, call.now - kHour, 5 * kMinute, 0);
+        else if (i % 4 == 0)
+            addReplies(call, topic, 2, call.now - 2 * kHour, kMinute, 0);
+    }
+    for (const UserId owner : {43, 44, 50, 77}) {
+        for (int i = 0; i < 4; ++i) {
+            addTopic(call, owner, kTalkers[(owner + i) % std::size(kTalkers)], kBoardTopics[(owner + i) % 15],
+                     call.now - (5 - i) * 5 * kHour);
+        }
+    }
+}
+
+/// The player's own board: three pages by friends, strangers and the player, one of the player's topics with seven
+/// good marks, one long thread, and a topic of the player's on the common board.
+void prepareBoards(Call& call, Preset) {
+    const UserId player = call.user;
+    constexpr UserId writers[] = {42, 43, 44, 77, 50, 42, 43, 55};
+    int liked = 0;
+    for (int i = 0; i < 23; ++i) {
+        const bool own = i % 6 == 2;
+        const UserId writer = own ? player : writers[i % std::size(writers)];
+        const int topic =
+            addTopic(call, player, writer, kBoardTopics[i % std::size(kBoardTopics)], call.now - (23 - i) * 2 * kHour);
+        if (i == 20) liked = topic;
+        if (i == 21)
+            addReplies(call, topic, 24, call.now - 30 * kMinute, 3 * kMinute, player);
+        else if (i % 5 == 1)
+            addReplies(call, topic, 2, call.now - kHour, kMinute, player);
+    }
+    call.db.run("UPDATE board_topics SET writer = ?, text = ? WHERE id = ?",
+                {player, "今天收成了好多南瓜，謝謝大家來幫忙！", liked});
+    constexpr UserId likers[] = {42, 43, 44, 77, 41, 45, 46};
+    for (std::size_t i = 0; i < std::size(likers); ++i) {
+        call.db.run("INSERT INTO board_goods VALUES (0, ?, ?, ?)", {liked, likers[i], call.now - Time(i + 1) * kHour});
+    }
+    const int common = addTopic(call, kCommonBoard, player, "大家都種什麼作物呢？", call.now - 5 * kHour, 4);
+    addReplies(call, common, 3, call.now - 2 * kHour, 10 * kMinute, player);
+    // What is there when the player arrives has been read and answered.
+    call.db.run("INSERT OR IGNORE INTO board_answered SELECT id FROM board_topics WHERE writer = ?", {player});
+    call.db.run(
+        "INSERT OR REPLACE INTO board_reads SELECT ?, t.id, (SELECT IFNULL(MAX(r.id), 0) FROM board_replies r "
+        "WHERE r.topic = t.id) FROM board_topics t",
+        {player});
+    call.db.run("INSERT OR REPLACE INTO board_seen VALUES (?, (SELECT IFNULL(MAX(id), 0) FROM board_topics))",
+                {player});
+}
+
+/// A neighbour who answers on that board: its owner when a neighbour owns it, else one of the player's friends.
+UserId answerer(Call& call, const Json& topic) {
+    const UserId owner = topic.at("owner");
+    if (owner != kCommonBoard && owner != call.user && isNeighbour(call, owner)) return owner;
+    std::vector<UserId> friends;
+    for (const UserId id : friendsOf(call, call.user)) {
+        if (isNeighbour(call, id)) friends.push_back(id);
+    }
+    if (friends.empty()) return kBusyBoard;
+    return friends[topic.at("id").get<int>() % friends.size()];
+}
+
+/// The neighbours answer the player's topics a while after they were written, and like every other one; now and
+/// then one of them opens a topic on the common board.
+void neighboursAnswer(Call& call) {
+    if (call.user == 0) return;
+    const Json due = call.db.rows(
+        "SELECT * FROM board_topics WHERE writer = ? AND status = 0 AND posted <= ? AND id NOT IN "
+        "(SELECT topic FROM board_answered)",
+        {call.user, call.now - kNeighbourAnswer});
+    for (const Json& topic : due) {
+        const int id = topic.at("id");
+        const UserId neighbour = answerer(call, topic);
+        call.db.run("INSERT INTO board_answered VALUES (?)", {id});
+        addReply(call, id, neighbour, kReplies[id % std::size(kReplies)], call.now);
+        if (id % 2 == 0)
+            call.db.run("INSERT OR IGNORE INTO board_goods VALUES (0, ?, ?, ?)", {id, neighbour, call.now});
+    }
+    const std::int64_t latest = call.db.number(
+        "SELECT IFNULL(MAX(posted), 0) FROM board_topics WHERE owner = 0 AND writer < ?", {kFirstPlayerId});
+    if (latest != 0 && call.now - latest >= kNeighbourTopicGap) {
+        const int count = static_cast<int>(call.db.number("SELECT COUNT(*) FROM board_topics WHERE owner = 0"));
+        const int genres = std::max<int>(1, static_cast<int>(call.content.rows("board_genre").size()));
+        addTopic(call, kCommonBoard, kTalkers[count % std::size(kTalkers)],
+                 kCommonTopics[count % std::size(kCommonTopics)], call.now, 1 + count % genres);
+    }
+}
+
+/// In a journey: server set board_topic 42 text... puts a topic on that user's board, by that user.
+void setUpTopic(Call& call) {
+    const UserId owner = call.form.integer("owner");
+    require(userExists(call, owner), 1);
+    addTopic(call, owner, owner, call.form.text("text"), call.now);
+}
+
+/// In a journey: server set board_goods 7 gives the player's newest topic that many good marks.
+void setUpGoods(Call& call) {
+    const int count = call.form.integer("count", 0, static_cast<int>(std::size(kTalkers)));
+    const std::int64_t topic = call.db.number("SELECT MAX(id) FROM board_topics WHERE writer = ?", {call.user});
+    require(topic != 0, 1);
+    call.db.run("DELETE FROM board_goods WHERE kind = 0 AND post = ?", {topic});
+    for (int i = 0; i < count; ++i) {
+        call.db.run("INSERT INTO board_goods VALUES (0, ?, ?, ?)", {topic, kTalkers[i], call.now - i * kMinute});
+    }
 }
 
 } // namespace
@@ -26,8 +662,40 @@ void postTopic(Call& call) {
 void addBoardModule(Registry& registry) {
     registry.tables(R"(
         CREATE TABLE IF NOT EXISTS board_topics (
-            id INTEGER PRIMARY KEY, owner INTEGER, writer INTEGER, text TEXT, posted INTEGER))");
+            id INTEGER PRIMARY KEY, owner INTEGER, writer INTEGER, text TEXT, posted INTEGER,
+            genre INTEGER DEFAULT 0, status INTEGER DEFAULT 0);
+        CREATE TABLE IF NOT EXISTS board_replies (
+            id INTEGER PRIMARY KEY, topic INTEGER, writer INTEGER, text TEXT, posted INTEGER, status INTEGER DEFAULT 0);
+        CREATE TABLE IF NOT EXISTS board_goods (
+            kind INTEGER, post INTEGER, user INTEGER, given INTEGER, PRIMARY KEY (kind, post, user));
+        CREATE TABLE IF NOT EXISTS board_watches (user INTEGER, topic INTEGER, PRIMARY KEY (user, topic));
+        CREATE TABLE IF NOT EXISTS board_reads (user INTEGER, topic INTEGER, last_reply INTEGER,
+            PRIMARY KEY (user, topic));
+        CREATE TABLE IF NOT EXISTS board_seen (user INTEGER PRIMARY KEY, topic INTEGER);
+        CREATE TABLE IF NOT EXISTS board_answered (topic INTEGER PRIMARY KEY);
+        CREATE TABLE IF NOT EXISTS board_reports (
+            id INTEGER PRIMARY KEY, user INTEGER, scene INTEGER, idx INTEGER, reason TEXT, reported INTEGER))");
+    registry.column("board_topics", "genre", "INTEGER DEFAULT 0");
+    registry.column("board_topics", "status", "INTEGER DEFAULT 0");
+    registry.seed("boards", seedBoards);
+    registry.prepare(prepareBoards);
+    registry.guard(neighboursAnswer);
+    registry.command("board.topic_list", topicList);
+    registry.command("board.topic", showTopic);
     registry.command("board.post_topic", postTopic);
+    registry.command("board.post_reply", postReply);
+    registry.command("board.topic_good", topicGood);
+    registry.command("board.reply_good", replyGood);
+    registry.command("board.add_watch", addWatch);
+    registry.command("board.remove_watch", removeWatch);
+    registry.command("board.delete_topic", deleteTopic);
+    registry.command("board.delete_reply", deleteReply);
+    registry.command("board.topic_good_list", [](Call& call) { goodList(call, Post::Topic, "topic"); });
+    registry.command("board.reply_good_list", [](Call& call) { goodList(call, Post::Reply, "reply"); });
+    registry.command("help.report", report);
+    registry.command("user.set_comment", setComment);
+    registry.setUp("board_topic", "owner text...", setUpTopic);
+    registry.setUp("board_goods", "count", setUpGoods);
 }
 
 } // namespace grelo::server

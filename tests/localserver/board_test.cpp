@@ -1,0 +1,247 @@
+#include <set>
+
+#include "localserver/server_fixture.h"
+
+namespace grelo::server {
+namespace {
+
+class Boards : public ServerTest {
+protected:
+    void SetUp() override { play("farmer"); }
+
+    Json board(Fields fields = {}) { return ok("board.topic_list", std::move(fields)); }
+    Json topics(Fields fields = {}) { return board(std::move(fields))["topics"]; }
+    Json thread(int topic, Fields more = {}) {
+        more["topic"] = std::to_string(topic);
+        return ok("board.topic", std::move(more));
+    }
+    /// The first topic on the own board that has that value.
+    Json ownTopicWith(const std::string& key, const Json& value) {
+        for (int page = 0; page < 3; ++page) {
+            for (const Json& topic : topics({{"p", std::to_string(page)}})) {
+                if (topic[key] == value) return topic;
+            }
+        }
+        return nullptr;
+    }
+    int post(const std::string& owner, const std::string& text = "你好") {
+        return ok("board.post_topic", {{"ouid", owner}, {"text", text}})["idx"];
+    }
+    int reply(int topic, const std::string& text = "嗨") {
+        return ok("board.post_reply", {{"topic", std::to_string(topic)}, {"text", text}})["idx"];
+    }
+};
+
+TEST_F(Boards, APlayersBoardComesInPagesWithItsOwnerAndWriters) {
+    const Json own = board();
+    EXPECT_EQ(own["owner"]["user_id"], 1001) << "no ouid is the own board";
+    EXPECT_EQ(own["is_friend"], false);
+    EXPECT_EQ(own["total_pages"], 3);
+    EXPECT_EQ(own["topics"].size(), 10u);
+    EXPECT_GT(own["topics"][0]["idx"].get<int>(), own["topics"][9]["idx"].get<int>()) << "newest first";
+    for (const Json& topic : own["topics"]) {
+        const Json writer = rowWith(own["users"], "user_id", topic["writer_user_id"]);
+        ASSERT_FALSE(writer.is_null()) << topic;
+        EXPECT_EQ(
+            writer["friend"],
+            topic["writer_user_id"] == 1001 || topic["writer_user_id"] == 50 || topic["writer_user_id"] == 55 ? 0 : 1)
+            << topic;
+    }
+    EXPECT_EQ(board({{"p", "2"}})["topics"].size(), 3u);
+    EXPECT_EQ(board({{"p", "9"}})["page"], 2) << "a page past the end is the last";
+
+    const Json friends = board({{"ouid", "42"}});
+    EXPECT_EQ(friends["is_friend"], true);
+    EXPECT_GE(friends["total_pages"].get<int>(), 2);
+    EXPECT_EQ(board({{"ouid", "50"}})["is_friend"], false);
+    EXPECT_EQ(code("board.topic_list", {{"ouid", "9999"}}), 1);
+}
+
+TEST_F(Boards, AThreadPagesBackByItsOldestReply) {
+    const Json topic = ownTopicWith("reply_num", 24);
+    ASSERT_FALSE(topic.is_null());
+    const int id = topic["idx"];
+    Json page = thread(id);
+    EXPECT_EQ(page["topic"]["idx"], id);
+    std::vector<int> seen;
+    for (int fetched = 0; fetched < 3; ++fetched) {
+        EXPECT_EQ(page["more"], fetched < 2) << fetched;
+        for (const Json& each : page["replies"]) {
+            if (!seen.empty()) EXPECT_LT(each["idx"].get<int>(), seen.back()) << "newest first, and no repeats";
+            seen.push_back(each["idx"]);
+            EXPECT_FALSE(rowWith(page["users"], "user_id", each["writer_user_id"]).is_null());
+        }
+        if (page["more"] == true) page = thread(id, {{"first", std::to_string(seen.back())}});
+    }
+    EXPECT_EQ(seen.size(), 24u);
+    EXPECT_EQ(code("board.topic", {{"topic", "99999"}}), 1);
+}
+
+TEST_F(Boards, PostsRewardTheWriterAndOnlyFriendsReplyOnAPlayersBoard) {
+    const Json onOwn = ok("board.post_topic", {{"ouid", "1001"}, {"text", "自己的留言"}});
+    EXPECT_EQ(onOwn["kexp"], 0);
+    const Json onFriends = ok("board.post_topic", {{"ouid", "42"}, {"text", "來坐坐"}});
+    EXPECT_EQ(onFriends["kexp"], 10);
+    EXPECT_EQ(onFriends["friendship"], 3);
+    EXPECT_EQ(ok("board.post_topic", {{"ouid", "50"}, {"text", "你好"}})["friendship"], 0) << "a stranger";
+
+    const Json blank = device.send("board.post_topic", {{"ouid", "42"}, {"text", " \n"}});
+    EXPECT_EQ(blank["res_code"], 5);
+    EXPECT_EQ(blank["text_error"], 1);
+    EXPECT_EQ(device.send("board.post_topic", {{"ouid", "42"}, {"text", std::string(201, 'a')}})["text_error"], 2);
+
+    const int strangers = board({{"ouid", "50"}})["topics"][1]["idx"];
+    EXPECT_EQ(code("board.post_reply", {{"topic", std::to_string(strangers)}, {"text", "嗨"}}), 3);
+    const int friendsTopic = board({{"ouid", "42"}})["topics"][1]["idx"];
+    EXPECT_EQ(ok("board.post_reply", {{"topic", std::to_string(friendsTopic)}, {"text", "嗨"}})["kexp"], 5);
+    const Json badReply = device.send("board.post_reply", {{"topic", std::to_string(friendsTopic)}, {"text", ""}});
+    EXPECT_EQ(badReply["res_code"], 7);
+    EXPECT_EQ(badReply["text_error"], 1);
+    EXPECT_EQ(code("board.post_reply", {{"topic", "99999"}, {"text", "嗨"}}), 1);
+}
+
+TEST_F(Boards, AGoodMarkIsGivenOncePerUserAndPostAndNeverToOnesOwn) {
+    const int own = post("42");
+    EXPECT_EQ(code("board.topic_good", {{"topic", std::to_string(own)}}), 2);
+    const int friends = board({{"ouid", "42"}})["topics"][1]["idx"];
+    const Json good = ok("board.topic_good", {{"topic", std::to_string(friends)}});
+    EXPECT_EQ(good["kexp"], 2);
+    EXPECT_EQ(code("board.topic_good", {{"topic", std::to_string(friends)}}), 3);
+    const Json marked = thread(friends)["topic"];
+    EXPECT_EQ(marked["good"], 1);
+
+    const int replyId = thread(ownTopicWith("reply_num", 24)["idx"])["replies"][0]["idx"];
+    ok("board.reply_good", {{"reply", std::to_string(replyId)}});
+    EXPECT_EQ(code("board.reply_good", {{"reply", std::to_string(replyId)}}), 3);
+    EXPECT_EQ(code("board.reply_good", {{"reply", std::to_string(reply(friends))}}), 2);
+    EXPECT_EQ(code("board.reply_good", {{"reply", "99999"}}), 1);
+}
+
+TEST_F(Boards, TheGoodListComesFiveUsersAPage) {
+    const Json liked = ownTopicWith("good_num", 7);
+    ASSERT_FALSE(liked.is_null()) << "the prepared topic with seven good marks";
+    const int topic = liked["idx"];
+    const Json first = ok("board.topic_good_list", {{"topic", std::to_string(topic)}, {"p", "0"}});
+    EXPECT_EQ(first["users"].size(), 5u);
+    EXPECT_EQ(first["total_pages"], 2);
+    EXPECT_EQ(first["total_results"], 7);
+    EXPECT_FALSE(first["users"][0]["name"].get<std::string>().empty());
+    EXPECT_EQ(ok("board.topic_good_list", {{"topic", std::to_string(topic)}, {"p", "1"}})["users"].size(), 2u);
+    EXPECT_EQ(code("board.topic_good_list", {{"topic", "99999"}, {"p", "0"}}), 1);
+    EXPECT_EQ(ok("board.reply_good_list", {{"reply", std::to_string(reply(topic))}, {"p", "0"}})["total_pages"], 0);
+}
+
+TEST_F(Boards, TheOwnerDeletesAnythingOnTheOwnBoardAWriterOnlyTheOwnPosts) {
+    const Json strangers = ownTopicWith("writer_user_id", 50);
+    ASSERT_FALSE(strangers.is_null());
+    const std::string id = std::to_string(strangers["idx"].get<int>());
+    ok("board.delete_topic", {{"topic", id}});
+    EXPECT_EQ(code("board.delete_topic", {{"topic", id}}), 3);
+    const Json kept = thread(strangers["idx"])["topic"];
+    EXPECT_EQ(kept["status"], 2) << "deleted by the owner, and still there";
+    EXPECT_EQ(kept["text"], "");
+    EXPECT_EQ(code("board.post_reply", {{"topic", id}, {"text", "嗨"}}), 2);
+
+    int others = 0;
+    for (const Json& topic : topics({{"ouid", "42"}})) {
+        if (topic["reply_num"] > 0 && topic["writer_user_id"] != 1001) others = topic["idx"];
+    }
+    ASSERT_NE(others, 0);
+    EXPECT_EQ(code("board.delete_topic", {{"topic", std::to_string(others)}}), 2);
+    const int mine = reply(others);
+    ok("board.delete_reply", {{"reply", std::to_string(mine)}});
+    EXPECT_EQ(thread(others)["replies"][0]["status"], 3) << "deleted by its writer";
+    const Json older = thread(others, {{"first", std::to_string(mine)}})["replies"];
+    ASSERT_FALSE(older.empty());
+    EXPECT_EQ(code("board.delete_reply", {{"reply", std::to_string(older[0]["idx"].get<int>())}}), 2)
+        << "another's reply on another's board";
+    EXPECT_EQ(code("board.delete_reply", {{"reply", "99999"}}), 1);
+}
+
+TEST_F(Boards, TheCommonBoardHasAFirstViewGenresSearchAndAWatchList) {
+    const Json first = board({{"mode", "2"}});
+    ASSERT_GE(first["topics"].size(), 10u);
+    std::set<int> genres;
+    for (const Json& topic : first["topics"]) {
+        genres.insert(topic["genre"].get<int>());
+        EXPECT_EQ(topic["owner_user_id"], 0);
+    }
+    EXPECT_GE(genres.size(), 4u);
+    EXPECT_EQ(code("board.post_topic", {{"genre", "99"}, {"text", "嗨"}}), 3);
+    const Json created = ok("board.post_topic", {{"genre", "4"}, {"text", "南瓜的種法大家分享一下"}});
+    const int topic = created["tid"];
+    EXPECT_EQ(board({{"mode", "2"}})["topics"][0]["idx"], topic);
+
+    const auto found = [&](Fields fields) {
+        std::vector<int> ids;
+        const Json got = board(std::move(fields));
+        for (const Json& each : got["topics"]) ids.push_back(each["idx"]);
+        return ids;
+    };
+    EXPECT_EQ(found({{"related", "0"}, {"text", "南瓜的種法"}}), std::vector{topic});
+    EXPECT_EQ(found({{"related", "0"}, {"code", std::to_string(topic)}}), std::vector{topic});
+    for (const Json& each : topics({{"related", "0"}, {"genre", "4"}})) EXPECT_EQ(each["genre"], 4);
+    for (const Json& each : topics({{"related", "1"}})) EXPECT_EQ(each["writer_user_id"], 1001);
+    EXPECT_TRUE(found({{"related", "0"}, {"code", "99999"}}).empty());
+
+    const int watched = first["topics"][3]["idx"];
+    ok("board.add_watch", {{"topic", std::to_string(watched)}});
+    EXPECT_EQ(code("board.add_watch", {{"topic", std::to_string(watched)}}), 10);
+    const Json list = board({{"mode", "1"}, {"p", "0"}, {"watch", "0"}});
+    EXPECT_FALSE(rowWith(list["topics"], "idx", watched).is_null());
+    EXPECT_EQ(rowWith(list["topics"], "idx", watched)["watch"], 1);
+    EXPECT_TRUE(board({{"mode", "1"}, {"p", "0"}, {"watch", "1"}})["topics"].empty()) << "nothing new since watching";
+    ok("board.add_watch", {{"topic", std::to_string(topic)}});
+    const Json both = board({{"mode", "1"}, {"p", "0"}, {"watch", "0"}})["topics"];
+    const Json reversed = board({{"mode", "1"}, {"p", "0"}, {"watch", "2"}})["topics"];
+    ASSERT_EQ(both.size(), reversed.size());
+    EXPECT_EQ(both.front()["idx"], reversed.back()["idx"]);
+    ok("board.remove_watch", {{"topic", std::to_string(watched)}});
+    EXPECT_EQ(code("board.remove_watch", {{"topic", std::to_string(watched)}}), 2);
+}
+
+TEST_F(Boards, ANeighbourAnswersThePlayersTopicAfterAWhileAndItShowsAsNew) {
+    const int topic = ok("board.post_topic", {{"genre", "1"}, {"text", "有人在嗎？"}})["tid"];
+    wait(5 * 60);
+    EXPECT_EQ(rowWith(board({{"mode", "2"}})["topics"], "idx", topic)["reply_num"], 0);
+    wait(6 * 60);
+    const Json first = board({{"mode", "2"}});
+    const Json answered = rowWith(first["topics"], "idx", topic);
+    EXPECT_EQ(answered["reply_num"], 1);
+    EXPECT_EQ(answered["new_reply"], 1);
+    EXPECT_EQ(first["common_board_new_reply"], 1);
+    thread(topic);
+    EXPECT_EQ(rowWith(board({{"mode", "2"}})["topics"], "idx", topic)["new_reply"], 0) << "read";
+    wait(60 * 60);
+    EXPECT_EQ(rowWith(board({{"mode", "2"}})["topics"], "idx", topic)["reply_num"], 1) << "once";
+
+    // On a friend's board the owner answers.
+    const int onFriends = post("43", "晚點來你家");
+    wait(11 * 60);
+    const Json replies = thread(onFriends)["replies"];
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0]["writer_user_id"], 43);
+}
+
+TEST_F(Boards, AReportIsLoggedAndTheGreetingKeepsItsColour) {
+    const Json first = board({{"mode", "2"}});
+    const std::string topic = std::to_string(first["topics"][0]["idx"].get<int>());
+    ok("help.report", {{"scene", "5"}, {"idx", topic}, {"reason_text", "spam"}});
+    EXPECT_EQ(code("help.report", {{"scene", "5"}, {"idx", topic}, {"reason_text", " "}}), 3);
+    EXPECT_EQ(code("help.report", {{"scene", "4"}, {"idx", "99999"}, {"reason_text", "spam"}}), 1);
+    const int own = post("42");
+    EXPECT_EQ(code("help.report", {{"scene", "0"}, {"idx", std::to_string(own)}, {"reason_text", "spam"}}), 2);
+    ok("help.report", {{"scene", "2"}, {"idx", "3"}, {"reason_text", "騷擾"}}); // a couple chat message
+
+    const Json set = ok("user.set_comment", {{"comment", "今天也要\n開心！"}, {"color", "3"}});
+    EXPECT_EQ(set["comment"], "今天也要開心！");
+    EXPECT_EQ(set["color"], 3);
+    const Json shown = board()["owner"];
+    EXPECT_EQ(shown["comment"], "今天也要開心！");
+    EXPECT_EQ(shown["color_id"], 3);
+    EXPECT_EQ(code("user.set_comment", {{"comment", "嗨"}, {"color", "10"}}), 2);
+    EXPECT_EQ(code("user.set_comment", {{"comment", std::string(151, 'a')}, {"color", "1"}}), 1);
+}
+
+} // namespace
+} // namespace grelo::server
