@@ -1,6 +1,9 @@
 #include "game/board/bbs_base.h"
 
 #include "engine/scene/world.h"
+#include "game/board/common/bbs_all_res_list_pop.h"
+#include "game/board/common/bbs_all_response.h"
+#include "game/board/common/bbs_all_top_list_pop.h"
 #include "game/board/gains.h"
 #include "game/board/personal/bbs_main.h"
 #include "game/board/personal/bbs_main_list_pop.h"
@@ -112,6 +115,9 @@ void BBSBase::createScreens() {
     bbsReplyTopicPop = gui_->spawn<BBSReplyTopicPop>("BBSReplyTopicPop", *this);
 
     // The common board
+    bbsAllResponse = addPage<BBSAllResponse>(BBSScene::Response, gui_->spawn<BBSAllResponse>("BBSAllResponse", *this));
+    bbsAllTopListPop = gui_->spawn<BBSAllTopListPop>("BBSAllTopListPop", *this);
+    bbsAllResListPop = gui_->spawn<BBSAllResListPop>("BBSAllResListPop", *this);
 }
 
 /// The pop-ups that both boards share, in front of both boards' own.

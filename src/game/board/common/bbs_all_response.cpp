@@ -1,0 +1,370 @@
+#include "game/board/common/bbs_all_response.h"
+
+#include <fmt/format.h>
+
+#include "engine/io/json.h"
+#include "engine/io/strings.h"
+#include "game/board/bbs_screen.h"
+#include "game/board/common/bbs_all_res_list_pop.h"
+#include "game/board/common/bbs_all_top_list_pop.h"
+#include "game/board/common/thread_posts.h"
+#include "game/board/gains.h"
+#include "game/core/save_keyboard_text.h"
+#include "game/core/text.h"
+#include "game/data/app_func.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/menu/short_menu_main.h"
+#include "game/net/command.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/destinations.h"
+#include "game/ui/device_messages.h"
+#include "game/ui/kit/keyboard_field.h"
+#include "game/ui/kit/scroller.h"
+#include "game/ui/loading.h"
+#include "game/ui/messages.h"
+
+namespace grelo {
+namespace {
+
+// The reply window, in fractions of the screen: its lower-left corner and its size.
+constexpr Vec2 windowCorner{0.0308f, 0.0843f};
+constexpr Vec2 windowSize{0.93926f, 0.59062f};
+constexpr float headY = 0.9406f;
+constexpr float listHeadY = 0.9306f;
+/// Replies are read as one short line.
+constexpr int replyTextMax = 32;
+/// Frames that a finger rests on a text before it is copied.
+constexpr int copyFrames = 15;
+
+constexpr DeletedKeys headDeleted{"BBSAllResponse#885", "BBSAllResponse#886", "BBSAllResponse#887"};
+constexpr DeletedKeys rowDeleted{"BBSAllResponse#1054", "BBSAllResponse#1055", "BBSAllResponse#1056"};
+constexpr GainKeys writeGains{"BBSAllResponse#2134", "BBSAllResponse#2136", "BBSAllResponse#2138",
+                              "BBSAllResponse#2140"};
+
+const OtherUserData* findUser(const std::vector<OtherUserData>& users, int userId) {
+    for (const auto& user : users) {
+        if (user.userId == userId) return &user;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+BBSAllResponse::BBSAllResponse(BBSScreen& base) : parentBase(base) {}
+
+BBSAllResponse::~BBSAllResponse() = default;
+
+void BBSAllResponse::setInfo(int topicIdx, int genre, bool firstViewFlag, bool refresh) {
+    topicIdx_ = topicIdx;
+    m_genre = genre;
+    firstViewFlag_ = firstViewFlag;
+    m_refresh = refresh;
+}
+
+void BBSAllResponse::SetList(int topicIdx, int genre, bool refresh) {
+    setInfo(topicIdx, genre, false, refresh);
+    if (isOpen()) return reload();
+    openPage();
+}
+
+void BBSAllResponse::reload() {
+    node().setActive(true);
+    loading_.stop();
+    loading_ = start(load(false));
+}
+
+void BBSAllResponse::afterPhrase() {
+    tempComment.clear();
+    reload();
+}
+
+OtherUserData BBSAllResponse::writer(int userId) const {
+    const OtherUserData* user = findUser(bbListUser, userId);
+    if (user) return *user;
+    OtherUserData blank;
+    blank.coupleIdx = -1;
+    return blank;
+}
+
+bool BBSAllResponse::mayPage() const {
+    return addReadLogFlag && !BBSInfoList.empty() && std::ssize(BBSInfoList) < mostReplies;
+}
+
+void BBSAllResponse::InitView(const View& view) {
+    AppFunc::getGameData().m_naviKind = NaviKind::BBSReply;
+    SaveKeyBoardText::Instance().reset();
+    view.frame("background", "wnd_thread_002");
+
+    const Vec2 corner = view.at(windowCorner.x, windowCorner.y);
+    const Rect window = Rect::between(corner, corner + view.size() * windowSize);
+    // A press that wandered is a tap again within a tenth of the screen's height.
+    list_ = view.add<Scroller>(
+        "List3D",
+        ScrollerStyle{.area = window, .background = "parts_052", .markSlack = 0, .tapReach = 0.1f * view.height()});
+    list_->onReachEnd = bind(&BBSAllResponse::OnReachEnd);
+    explainListText = view.text("explainListText", "", 56).atPoint(window.centre());
+
+    buildHeader(view);
+    buildHead(view.within(window));
+    keyBoard_ = view.add<KeyboardInput>("keyBoard");
+    commentText.clear();
+    if (parentBase.shortMenu) parentBase.shortMenu->shortMenuActive(true);
+}
+
+void BBSAllResponse::onClosed() {
+    loading_.stop();
+    commentText.clear();
+    top_.reset();
+    SaveKeyBoardText::Instance().reset();
+}
+
+void BBSAllResponse::buildHeader(const View& view) {
+    const auto header = [&](std::string name, std::string_view picture, void (BBSAllResponse::*handler)(), float x,
+                            float y) -> GUI3DTextureBase& {
+        return view.button(std::move(name), picture, bind(handler)).at(x, y).sound("tap");
+    };
+    header("friendBtn", "button_cmd_013", &BBSAllResponse::OnFriend, 0.9146f, headY);
+    header("farmBtn", "button_cmd_012", &BBSAllResponse::OnFarm, 0.7887f, headY);
+    header("fixedPhraseBtn", "button_cmd_011", &BBSAllResponse::OnFixedPhrase, 0.6619f, headY);
+    // The keyboard plays its own sound.
+    header("writeBtn", "button_cmd_016", &BBSAllResponse::OnWrite, 0.5352f, headY).silent();
+    header("updateBtn", "button_cmd_008", &BBSAllResponse::OnUpdate, 0.4075f, headY);
+    bbsAllBtn = header("bbsAllBtn", "button_boardrist", &BBSAllResponse::OnBBSAll, 0.2354f, listHeadY);
+    bbsAllBtn->show(!firstViewFlag_);
+    header("firstViewBtn", "button_boardtop", &BBSAllResponse::OnFirstViewBtn, 0.0554f, listHeadY);
+    header("watchBtn", "button_boardwatch", &BBSAllResponse::OnWatch, 0.1454f, listHeadY);
+}
+
+void BBSAllResponse::buildHead(const View& window) {
+    // The head stands on the window's top edge, overlapping it a little.
+    auto& base = window.picture("topBase", "parts_cmn_001");
+    m_listScale = window.width() / base.width();
+    base.scaled(m_listScale).onTap(bind(&BBSAllResponse::OnListTopicTap)).sound("tap");
+    rowHeight_ = base.height();
+    base.atPoint({window.box().centre().x, window.box().yMax() + rowHeight_ * (0.5f - 0.0781f)});
+
+    top_ = std::make_unique<ThreadPlate>(base.inside(), "Top", bind(&BBSAllResponse::OnTopicUserTap));
+    top_->addGenre();
+    top_->plate()
+        .touchArea("topCopy", top_->textArea())
+        .onTap(bind(&BBSAllResponse::OnListTopicTap))
+        .whileHeld(bind(&BBSAllResponse::OnCopyTap))
+        .sound("tap");
+    fillHead();
+}
+
+Task BBSAllResponse::load(bool more) {
+    CommonFunc::loadScreenIndicator(true);
+    Command request = command("board.topic", {{"topic", topicIdx_}});
+    if (more) {
+        request.with("first", BBSInfoList.back().idx);
+    } else if (std::exchange(m_refresh, false)) {
+        request.with("f", 1);
+    }
+    const Json reply = co_await request.otherwise(T::_("BBSAllResponse#2075"), [] { goToBoard(BBSKind::All, 0); });
+    CommonFunc::loadScreenIndicator(false);
+    getRequestReplyList(reply, more);
+}
+
+void BBSAllResponse::getRequestReplyList(const Json& reply, bool more) {
+    addReadLogFlag = reply["more"].asBool(false);
+    if (!more) {
+        BBSInfoList.clear();
+        bbListUser.clear();
+    }
+    if (const Json topic = reply["topic"]) setBoardTopicInfo(BBSInfo, topic);
+    if (const Json replies = reply["replies"]) setBoardTopicReplyInfo(BBSInfoList, replies, replyTextMax);
+    if (const Json users = reply["users"]) setOtherUserData(bbListUser, users);
+    if (const OtherUserData* user = findUser(bbListUser, BBSInfo.writeUserId)) BBSInfo.name = user->name;
+    for (auto& row : BBSInfoList) {
+        if (const OtherUserData* user = findUser(bbListUser, row.writeUserId)) row.name = user->name;
+    }
+    AppFunc::player().newAllBbsReply = reply["new_allbbs_reply"].asInt(0);
+    setList(more);
+}
+
+void BBSAllResponse::setList(bool more) {
+    if (!list_) return;
+    if (more) {
+        // A further page leaves the head's numbers as the last full build showed them.
+        top_->showCounts(BBSInfo.replyNum, BBSInfo.goodNum);
+    } else {
+        AppFunc::getGameData().m_naviKind = NaviKind::BBSReply;
+        list_->clear();
+        commentText.clear();
+        fillHead();
+    }
+    for (int i = static_cast<int>(commentText.size()); i < std::ssize(BBSInfoList); ++i) buildRow(i);
+    explainListText->ChangeText(BBSInfoList.empty() ? T::_("BBSAllResponse#1226") : "");
+    appManager().loadMaskActive(false);
+}
+
+void BBSAllResponse::fillHead() {
+    if (!top_) return;
+    top_->setPost(BBSInfo.name, BBSInfo.time, shownText(BBSInfo.state, BBSInfo.text, headDeleted),
+                  isDeleted(BBSInfo.state));
+    top_->setGenre(AppFunc::getGameData().getAppBBSGenre(m_genre).name);
+    top_->setReplies(BBSInfo.replyNum);
+    top_->setGoods(BBSInfo.goodNum);
+    top_->setWriter(findUser(bbListUser, BBSInfo.writeUserId), bind(&BBSAllResponse::OnTapBlacklistIcon));
+}
+
+void BBSAllResponse::buildRow(int index) {
+    const BoardTopicReplyInfo& reply = BBSInfoList[index];
+    const View row = list_->append(fmt::format("row{}", index), rowHeight_);
+    auto& base = row.picture(fmt::format("listBase{}", index), "parts_cmn_001").sized(row.size()).at(0.5f, 0.5f);
+    base.tagged(index).onTap(bind(&BBSAllResponse::OnListReportTap, index)).sound("tap");
+
+    ThreadPlate post(base.inside(), std::to_string(index), bind(&BBSAllResponse::OnListUserTap, reply.writeUserId));
+    post.setPost(reply.name, reply.time, shownText(reply.state, reply.text, rowDeleted), isDeleted(reply.state));
+    post.setGoods(reply.goodNum);
+    post.setWriter(findUser(bbListUser, reply.writeUserId), bind(&BBSAllResponse::OnTapBlacklistIcon));
+    commentText.emplace_back(post.text());
+    post.plate()
+        .touchArea(fmt::format("listCopy{}", index), post.textArea())
+        .onTap(bind(&BBSAllResponse::OnListReportTap, index))
+        .whileHeld(bind(&BBSAllResponse::OnLongTap, index))
+        .sound("tap");
+}
+
+void BBSAllResponse::OnReachEnd() {
+    if (!mayPage() || loading_.running()) return;
+    addReadLogFlag = false;
+    loading_ = start(load(true));
+}
+
+void BBSAllResponse::OnBBSAll() {
+    leave(BBSScene::Thread);
+}
+
+void BBSAllResponse::OnFirstViewBtn() {
+    leave(BBSScene::FirstView);
+}
+
+void BBSAllResponse::OnWatch() {
+    leave(BBSScene::Watch);
+}
+
+void BBSAllResponse::leave(BBSScene to) {
+    loading_.stop();
+    parentBase.switchTo(BBSScene::Response, to);
+}
+
+void BBSAllResponse::OnFixedPhrase() {
+    if (list_) list_->scrollTo(list_->offset());
+    // The picker is the board's own, shared with the personal board.
+    BBSScreen::notBuilt();
+}
+
+void BBSAllResponse::OnUpdate() {
+    reload();
+}
+
+void BBSAllResponse::OnFriend() {
+    goToFriendList();
+}
+
+void BBSAllResponse::OnFarm() {
+    goToOwnFarm(FarmType::Single);
+}
+
+void BBSAllResponse::OnWrite() {
+    if (keyBoard_->isOpen()) return;
+    if (list_) list_->scrollTo(list_->offset());
+    keyBoard_->open(tempComment, bind(&BBSAllResponse::takeText));
+}
+
+void BBSAllResponse::takeText(const std::string& text) {
+    if (text.empty()) return showError(T::_("BBSAllResponse#1844"));
+    tempComment = text;
+    getServerReplyWrite(text);
+}
+
+void BBSAllResponse::getServerReplyWrite(std::string text) {
+    CommonFunc::loadScreenIndicator(true);
+    command("board.post_reply", {{"topic", topicIdx_}, {"text", replaceAll(text, "\n", "")}})
+        .refusal(1, T::_("BBSAllResponse#2175"), bind(&BBSAllResponse::leaveForFirstView))
+        .refusal(2, T::_("BBSAllResponse#2178"), bind(&BBSAllResponse::leaveForFirstView))
+        .refusal(3, T::_("BBSAllResponse#2181"))
+        .refusal(4, T::_("BBSAllResponse#2184"))
+        .refusal(5, T::_("BBSAllResponse#2187"))
+        .refusal(6, T::_("BBSAllResponse#2190"))
+        .onRefusal(7, bind(&BBSAllResponse::showWriteError))
+        .refusal(8, T::_("BBSAllResponse#2208"))
+        .otherwise(T::_("BBSAllResponse#2211"))
+        .afterRefusal(bind(&BBSAllResponse::reload))
+        .whenRefused([] { CommonFunc::loadScreenIndicator(false); })
+        .send(bind(&BBSAllResponse::getRequestReplyWrite));
+}
+
+void BBSAllResponse::showWriteError(const Json& reply) {
+    const char* keys[] = {"BBSAllResponse#2197", "BBSAllResponse#2200", "BBSAllResponse#2203"};
+    const int error = reply["text_error"].asInt(0);
+    // A reason that this game does not know falls back to the general one rather than an empty message.
+    showError(error >= 1 && error <= 3 ? T::_(keys[error - 1]) : T::_("BBSAllResponse#2211"),
+              bind(&BBSAllResponse::reload));
+}
+
+void BBSAllResponse::leaveForFirstView() {
+    leave(BBSScene::FirstView);
+}
+
+void BBSAllResponse::getRequestReplyWrite(const Json& reply) {
+    CommonFunc::loadScreenIndicator(false);
+    std::string gains = readGains(reply, writeGains);
+    tempComment.clear();
+    reload();
+    parentBase.announce(std::move(gains));
+}
+
+void BBSAllResponse::OnListTopicTap() {
+    if (copied_) return;
+    list_->scrollTo(list_->offset());
+    const OtherUserData user = writer(BBSInfo.writeUserId);
+    BBSAllTopListPop& pop = *parentBase.bbsAllTopListPop;
+    pop.setActive(true);
+    pop.setInfo(user, user.userId == AppFunc::player().id ? 0 : 1);
+    pop.Rise();
+}
+
+void BBSAllResponse::OnTopicUserTap() {
+    // A writer whom the thread does not know has no profile to go to.
+    if (const OtherUserData* user = findUser(bbListUser, BBSInfo.writeUserId)) goToProfile(user->userId);
+}
+
+void BBSAllResponse::OnListReportTap(int index) {
+    if (copied_ || index < 0 || index >= std::ssize(BBSInfoList)) return;
+    list_->scrollTo(list_->offset());
+    const BoardTopicReplyInfo& reply = BBSInfoList[index];
+    const OtherUserData user = writer(reply.writeUserId);
+    BBSAllResListPop& pop = *parentBase.bbsAllResListPop;
+    pop.setActive(true);
+    pop.setInfo(reply, user, user.userId == AppFunc::player().id ? 0 : 1);
+    pop.Rise();
+}
+
+void BBSAllResponse::OnListUserTap(int userId) {
+    if (userId != 0) goToProfile(userId);
+}
+
+void BBSAllResponse::OnLongTap(int index, int frames) {
+    if (frames == 0) copied_ = false;
+    if (copied_ || list_->isDraged() || frames < copyFrames) return;
+    if (index < 0 || index >= std::ssize(commentText) || !commentText[index]) return;
+    copied_ = true;
+    CommonFunc::setClipBoard(commentText[index]->text());
+}
+
+void BBSAllResponse::OnCopyTap(int frames) {
+    if (frames == 0) copied_ = false;
+    if (copied_ || frames < copyFrames) return;
+    copied_ = true;
+    CommonFunc::setClipBoard(top_->text().text());
+}
+
+void BBSAllResponse::OnTapBlacklistIcon() {
+    showWarning(T::_("BBSAllResponse#1764"));
+}
+
+} // namespace grelo
