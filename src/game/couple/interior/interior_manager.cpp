@@ -181,9 +181,10 @@ void InteriorManager::buildPlaces(const View& room) {
     const Rect box = roomRect();
     Node& parent = room.node().addChild("parentViewObject");
     const auto make = [&](Vec2 at, InteriorCategory kind, int slot, const std::string& name) {
-        return Handle<AnimControl>(CommonFunc::createInteriorObject({at.x, at.y, placeZ}, {0, 0},
-                                                                    InteriorRoom::calcDepth(kind, slot), itemScale,
-                                                                    parent, name, LayerName::Interior));
+        AnimControl& holder =
+            CommonFunc::createInteriorObject({0, 0, 0}, {0, 0}, 0, itemScale, parent, name, LayerName::Interior);
+        holder.node().position = {at.x, at.y, placeZ - InteriorRoom::calcDepth(kind, slot)};
+        return Handle<AnimControl>(holder);
     };
     const float wallMiddle = box.yMax() - box.height * InteriorRoom::WALL_SHARE / 2;
     const float floorMiddle = box.y + box.height * InteriorRoom::FLOOR_SHARE / 2;
@@ -199,8 +200,10 @@ void InteriorManager::buildPlaces(const View& room) {
     }
     Node& edits = room.node().addChild("parentEditObject");
     const auto makeEdit = [&](Vec2 at, const std::string& name) {
-        return Handle<AnimControl>(CommonFunc::createInteriorObject({at.x, at.y, editZ}, {0, 0}, 0, itemScale, edits,
-                                                                    name, LayerName::Interior));
+        AnimControl& holder =
+            CommonFunc::createInteriorObject({0, 0, 0}, {0, 0}, 0, itemScale, edits, name, LayerName::Interior);
+        holder.node().position = {at.x, at.y, editZ};
+        return Handle<AnimControl>(holder);
     };
     frameEditObj = makeEdit({0, 0}, "frameEditObj");
     wallPatternEditObj = makeEdit({0, wallMiddle}, "wallPatternEditObj");

@@ -13,10 +13,10 @@
 #include "game/core/server_clock.h"
 #include "game/core/staging_player.h"
 #include "game/core/tunables.h"
+#include "game/couple/interior/interior_preview.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/friends/card/card_yells.h"
-#include "game/friends/card/room_picture.h"
 #include "game/friends/friend_apply.h"
 #include "game/net/command.h"
 #include "game/net/download/download_controller.h"
@@ -237,9 +237,9 @@ void UserCard::InitView(const View& view) {
                             .hidden();
 
     // The room, seen through an opening below the greeting
-    interiorPreview_ = view.add<RoomPicture>("interiorPreview", view.part({0.62f, 0.325f}, {0.376f, 0.4f}),
-                                             bind(&UserCard::OnInteriorPreview));
-    interiorFullview_ = screenView().add<RoomPicture>(
+    interiorPreview_ = view.add<InteriorPreview>("interiorPreview", view.part({0.62f, 0.325f}, {0.376f, 0.4f}),
+                                                 bind(&UserCard::OnInteriorPreview));
+    interiorFullview_ = screenView().add<InteriorPreview>(
         "interiorFullview", screenView().part({0.5f, 0.5f}, {0.96f, 0.94f}), bind(&UserCard::OnInteriorFullview));
     interiorFullview_->node().position.z = -10;
     interiorFullview_->node().setActive(false);
@@ -264,8 +264,8 @@ void UserCard::fill() {
     fillComment(userData_.comment, userData_.commentColor);
     commentTapObj_->show(isOwn());
     setButtons();
-    interiorPreview_->fill(userData_.interior.value_or(std::vector<UserPutInterior>{}));
-    interiorFullview_->fill(userData_.interior.value_or(std::vector<UserPutInterior>{}));
+    interiorPreview_->setInteriorView(userData_.interior.value_or(std::vector<UserPutInterior>{}));
+    interiorFullview_->setInteriorView(userData_.interior.value_or(std::vector<UserPutInterior>{}));
     warehouseReleaseBtn_->hide();
     warehouseViewBtn_->hide();
     setWarehouseButtonState();

@@ -19,7 +19,7 @@ class PopupProfile;
 
 class CardYells;
 class FarmYellRecover;
-class RoomPicture;
+class InteriorPreview;
 
 /// A pop-up of the host scene to which the card hands its user. The card finds it among the children of the host's
 /// pop-up node by its name: "FriendApplyConfirm" and "FriendApplyRequest" (requests), "ProposeInvite",
@@ -157,7 +157,7 @@ private:
     Handle<GUI3DTextureBase> avatarGoodBtn_, marriageIcon_, commentTapObj_, matchingBtn_;
     Handle<GUI3DTextureBase> warehouseReleaseBtn_, warehouseViewBtn_, bbsNewIcon_, bbsReplyIcon_;
     std::array<Handle<GUI3DTextureBase>, 5> column_;
-    Handle<RoomPicture> interiorPreview_, interiorFullview_;
+    Handle<InteriorPreview> interiorPreview_, interiorFullview_;
     Handle<CardYells> yells_;
     /// Beside the card, so that it opens in front of it.
     Handle<FarmYellRecover> yellRecover_;
