@@ -163,12 +163,12 @@ TEST_F(UserCardTest, TheAvatarsAndTheRoomAreSeenLarger) {
             shot card-matching
             tap 568 320
             wait idle
-            tap interiorPreview/roomTap
-            wait node interiorFullview/roomBG
+            tap interiorPreview/PreviewBG
+            wait node interiorFullview/PreviewBG
             wait idle
             shot card-room
-            tap interiorFullview/roomTap
-            wait no node interiorFullview/roomBG
+            tap interiorFullview/PreviewBG
+            wait no node interiorFullview/PreviewBG
             tap avatarTap
             wait idle
             shot card-avatar)");
