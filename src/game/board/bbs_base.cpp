@@ -11,6 +11,7 @@
 #include "game/board/personal/bbs_reply_list_pop.h"
 #include "game/board/personal/bbs_reply_topic_pop.h"
 #include "game/core/text.h"
+#include "game/couple/interior/interior_manager.h"
 #include "game/couple/marriage_level_up_pop.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
@@ -107,7 +108,8 @@ void BBSBase::onStart() {
 
 /// One line a screen, all hidden. Screens first, so that every pop-up stands in front of them.
 void BBSBase::createScreens() {
-    // The personal board
+    // The personal board; the owner's room lies behind its thread.
+    interiorManager = &InteriorManager::Instantiate(*gui_, InteriorScene::BBSReply);
     bbsMain = addPage<BBSMain>(BBSScene::BBS, gui_->spawn<BBSMain>("BBSMain", *this));
     bbsReply = addPage<BBSReply>(BBSScene::Reply, gui_->spawn<BBSReply>("BBSReply", *this));
     bbsMainListPop = gui_->spawn<BBSMainListPop>("BBSMainListPop", *this);

@@ -15,6 +15,7 @@
 #include "game/core/lamp.h"
 #include "game/core/save_keyboard_text.h"
 #include "game/core/text.h"
+#include "game/couple/interior/interior_manager.h"
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
@@ -79,7 +80,7 @@ void BBSMain::InitView(const View& view) {
     const Vec2 corner = view.at(scrollBGCorner.x, scrollBGCorner.y);
     const Vec2 size = view.size() * scrollBGSize;
     const Rect window{corner.x, corner.y, size.x, size.y};
-    interiorPreview = &view.node().addChild("interiorPreview");
+    roomWindow_ = window;
 
     auto& background = view.picture("background", "window_006").at(0.5f, 0.5f);
     const Vec2 wb = background.size();
@@ -146,6 +147,21 @@ void BBSMain::onClosed() {
     loading_.stop();
     watchList.clear();
     commentText.clear();
+    roomShown_ = false;
+}
+
+void BBSMain::showRoom() {
+    if (roomShown_ || !parentBase.interiorManager) return;
+    roomShown_ = true;
+    // The owner's room, shrunk to fill the topic window, which the background leaves open.
+    InteriorManager& room = *parentBase.interiorManager;
+    const Vec2 screen = View(parentBase.gui()).size();
+    const float scale = std::max(roomWindow_.width / screen.x, roomWindow_.height / screen.y);
+    room.setInfo(ouid, userStatus.sex, false);
+    room.setActive(true);
+    room.setBtn(false);
+    room.node().scale = {scale, scale};
+    room.node().moveTo(roomWindow_.centre() - View(parentBase.gui()).box().centre());
 }
 
 Task BBSMain::load(bool addPage) {
@@ -226,6 +242,7 @@ void BBSMain::setList(bool addPage) {
         avatarBG->tinted(CommonFunc::getSexBGColor(userStatus.sex));
         avatar->setUserAvatarTexture(userStatus.id, wearAvatar.hash, TextureSizeKind::M, userStatus.sex);
         plateName->ChangeText(T::_("BBSMain#990", userStatus.name));
+        showRoom();
     }
     for (int i = static_cast<int>(watchList.size()); i < static_cast<int>(BBSInfoList.size()); ++i) buildRow(i);
     explainListText->ChangeText(BBSInfoList.empty() ? T::_("BBSMain#1344") : "");

@@ -66,6 +66,7 @@ private:
     void setList(bool addPage);
     void buildRow(int index);
     void OnReachEnd();
+    void showRoom();
 
     void OnUpdate();
     void OnWrite();
@@ -95,7 +96,8 @@ private:
     Handle<GUI3DTextBase> plateName, comment, commentContinue, explainListText;
     std::vector<Handle<GUI3DTextureBase>> watchList;
     std::vector<Handle<GUI3DTextBase>> commentText;
-    Handle<Node> interiorPreview;
+    Rect roomWindow_;
+    bool roomShown_ = false;
 };
 
 } // namespace grelo

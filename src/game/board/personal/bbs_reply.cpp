@@ -15,6 +15,7 @@
 #include "game/core/lamp.h"
 #include "game/core/save_keyboard_text.h"
 #include "game/core/text.h"
+#include "game/couple/interior/interior_manager.h"
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
 #include "game/menu/short_menu_main.h"
@@ -80,6 +81,16 @@ void BBSReply::InitView(const View& view) {
     AppGameData& game = AppFunc::getGameData();
     game.m_naviKind = parentBase.isOwnBoard() ? NaviKind::BBSOwn : NaviKind::BBSFriend;
     ShortMenuMain::Instantiate().shortMenuActive(true);
+
+    // The room behind the list is built anew for this owner.
+    if (parentBase.interiorManager) {
+        InteriorManager& room = *parentBase.interiorManager;
+        room.setInfo(info.ouid, info.sex, info.ouid == AppFunc::player().id);
+        room.node().scale = {1, 1};
+        room.node().moveTo({0, 0});
+        room.setActive(true);
+        room.setBtn(false);
+    }
 
     const Vec2 size = view.size() * scrollBGSize;
     const Rect window{view.at(0.5f, 0).x - size.x / 2, view.at(0, scrollBGBottom).y, size.x, size.y};
@@ -153,10 +164,11 @@ void BBSReply::getRequestReplyList(const Json& reply, bool older) {
     player.newReply = reply["new_reply"].asInt(0);
     player.newTopic = reply["new_topic"].asInt(0);
     if (!older) {
+        // The room was loaded as the thread opened; it loads again only when it has changed since.
         const std::string stamp = reply["interior_updated"].asText("");
-        const bool changed = !stamp.empty() && stamp != m_interior_dttm;
-        m_interior_dttm = stamp;
-        if (changed) showRoom();
+        const bool changed = !m_interior_dttm.empty() && !stamp.empty() && stamp != m_interior_dttm;
+        if (!stamp.empty()) m_interior_dttm = stamp;
+        if (changed && parentBase.interiorManager) parentBase.interiorManager->setInteriorUpdate();
     }
     if (const OtherUserData* writer = userOf(BBSInfo.writeUserId)) BBSInfo.name = writer->name;
     for (auto& each : BBSInfoList) {
@@ -303,14 +315,10 @@ void BBSReply::OnBBS() {
 }
 
 void BBSReply::backToBoard() {
-    hideRoom();
+    if (parentBase.interiorManager) parentBase.interiorManager->setActive(false);
     if (parentBase.bbsMain) parentBase.bbsMain->openPage();
     setActive(false);
 }
-
-void BBSReply::showRoom() {}
-
-void BBSReply::hideRoom() {}
 
 void BBSReply::OnUpdate() {
     list_->scrollTo(list_->offset());
@@ -318,7 +326,22 @@ void BBSReply::OnUpdate() {
 }
 
 void BBSReply::OnInterior() {
-    BBSScreen::notBuilt();
+    if (!parentBase.interiorManager) return BBSScreen::notBuilt();
+    InteriorManager& room = *parentBase.interiorManager;
+    ShortMenuMain::Instantiate().node().setActive(false);
+    node().setActive(false);
+    room.setBtn(true);
+    room.setGUIBBSFunc(bind(&BBSReply::OnInteriorBack));
+}
+
+void BBSReply::OnInteriorBack() {
+    playSE("back");
+    if (InteriorManager* room = parentBase.interiorManager.get()) {
+        room->setEndBtn();
+        room->setBtn(false);
+    }
+    ShortMenuMain::Instantiate().node().setActive(true);
+    node().setActive(true);
 }
 
 void BBSReply::OnWrite() {

@@ -74,9 +74,8 @@ private:
     void takeWrite(const std::string& text);
     void getRequestReplyWrite(const Json& reply);
     void backToBoard();
-    /// The owner's room behind the thread, drawn anew.
-    void showRoom();
-    void hideRoom();
+    /// The room's own bar hands the screen back.
+    void OnInteriorBack();
     void OnFixedPhrase();
     void OnTopicPop();
     void OnYell();
