@@ -251,7 +251,7 @@ void BBSReply::buildRow(int index, bool above) {
         showFace(faceBG, face, found->userId, found->sex, found->avatar.hash);
         if (found->coupleIdx >= 0) {
             const bool ours = found->coupleIdx == AppFunc::player().coupleIdx;
-            row.picture("listMarriageIcon", ours ? "icon_010" : "icon_011").scaled(0.8f).on(faceBG, 0, 0.85f);
+            row.picture("listMarriageIcon", ours ? "icon_010" : "icon_011").scaled(0.8f).on(faceBG, 0.16f, 0.84f);
         }
     }
 
