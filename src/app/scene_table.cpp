@@ -11,6 +11,7 @@
 #include "game/couple/marriage_error_base.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/friends/friend_base.h"
+#include "game/couple/living/living_base.h"
 #include "game/home/my_home_base.h"
 #include "game/notices/help_base.h"
 #include "game/startup/entry/user_entry_base.h"
@@ -50,7 +51,7 @@ constexpr Scene scenes[] = {
     {"Friend", "Base", root<FriendBase>},
     // Couples
     {"MarriageError", "Base", root<MarriageErrorBase>},
-    {"Living", "Base", root<ClosedScene>},
+    {"Living", "Base", root<LivingBase>},
     // Boards
     {"BBS", "Base", root<BBSBase>},
     // Notices

@@ -1,0 +1,118 @@
+#include "game/couple/living/living_base.h"
+
+#include "engine/scene/world.h"
+#include "game/avatar/preview/popups.h"
+#include "game/core/layers.h"
+#include "game/core/text.h"
+#include "game/couple/living/chat_popups.h"
+#include "game/couple/living/couple_log.h"
+#include "game/couple/living/living_chat.h"
+#include "game/couple/marriage_level_up_pop.h"
+#include "game/data/app_func.h"
+#include "game/data/app_game_data.h"
+#include "game/data/user_status.h"
+#include "game/friends/presents/friend_present.h"
+#include "game/home/gifts/present_interval_send.h"
+#include "game/menu/short_menu_main.h"
+#include "game/net/command.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/loading.h"
+#include "game/ui/messages.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+namespace {
+
+/// For a screen that is not open yet; the chat stays as it is.
+void notBuilt() {
+    CommonFunc::loadScreenIndicator(false);
+    showError(T::_("ClosedScene#1"));
+}
+
+} // namespace
+
+LivingBase* LivingBase::current() {
+    if (world().sceneName() != "Living") return nullptr;
+    const Node* root = world().scene().child("Base");
+    return root ? root->get<LivingBase>() : nullptr;
+}
+
+void LivingBase::onStart() {
+    appManager().changeSceneFarmBGIsActive(world().sceneName());
+    playBGM("greloCouple");
+    node().layer = LayerName::GUI;
+    Node& gui = node().addChild("GUI");
+    gui.layer = LayerName::GUI;
+
+    livingChat_ = gui.spawn<LivingChat>("LivingChat", *this);
+    coupleLog_ = gui.spawn<CoupleLog>("CoupleLog");
+    livingPresent_ = gui.spawn<FriendPresent>(
+        "FriendPresent", FriendPresent::Host{.back = bind([this] { livingChat_->openChat(); }),
+                                             .failed = goTo("Living"),
+                                             .levelUp = bind([this](Action then) {
+                                                 marriageLevelUpPop_->show(std::move(then));
+                                             })});
+    chatListPop_ = gui.spawn<LivingChatListPop>("LivingChatListPop", *this);
+    chatDelete_ = gui.spawn<LivingChatDelete>("LivingChatDelete", *this);
+    chatFirstPop_ = gui.spawn<LivingChatFirstPop>("LivingChatFirstPop");
+    chatGood_ = gui.spawn<LivingChatGoodPop>("LivingChatGoodPop", *this);
+    marriageLevelUpPop_ = gui.spawn<MarriageLevelUpPop>("MarriageLevelUpPop");
+    presentIntervalSend_ = gui.spawn<PresentIntervalSend>(PresentIntervalSend::OBJECT_NAME, PresentIntervalSend::Host{});
+    ShortMenuMain::Instantiate().setActive(true);
+    CommonFunc::destroyLoadingView();
+}
+
+void LivingBase::onStep() {
+    if (scene != Scene::Update) return;
+    scene = Scene::Wait;
+    switch (AppFunc::getGameData().m_livingKind) {
+    case LivingKind::Log: coupleLog_->openLog(); break;
+    case LivingKind::Chat: livingChat_->openChat(); break;
+    default: break;
+    }
+}
+
+void LivingBase::showLevelUp() {
+    marriageLevelUpPop_->show();
+}
+
+void LivingBase::openPresent(const UserStatus& spouse) {
+    livingChat_->setActive(false);
+    livingPresent_->SetInfo(spouse);
+    livingPresent_->open();
+}
+
+void LivingBase::openReport(const CoupleChatLog&, const std::string&) {
+    notBuilt();
+}
+
+void LivingBase::openFixedPhrase() {
+    notBuilt();
+}
+
+void LivingBase::openCouplePreview(const std::vector<CoupleChatUserData>& users) {
+    CommonFunc::loadScreenIndicator(false);
+    const auto husband = std::ranges::find(users, PartEnum::Husband, &CoupleChatUserData::part);
+    const auto wife = std::ranges::find_if(users, [](const auto& user) { return user.part != PartEnum::Husband; });
+    if (husband == users.end() || wife == users.end()) return;
+    if (!coupleAvaPreview_) coupleAvaPreview_ = node().spawn<AvatarPreview::PopupContestCouple>("CoupleAvaPreview");
+    const auto status = [](const CoupleChatUserData& user) {
+        UserStatus made;
+        made.id = user.userId;
+        made.name = user.name;
+        made.sex = user.sex;
+        return made;
+    };
+    coupleAvaPreview_->setInfo(status(*husband), husband->avatar, status(*wife), wife->avatar);
+    coupleAvaPreview_->setActiveState(true);
+}
+
+void LivingBase::showCouple(const CoupleInRoom&) {}
+
+void LivingBase::reloadRoom() {}
+
+void LivingBase::setRoomEditing(bool editing) {
+    if (editing) notBuilt();
+}
+
+} // namespace grelo

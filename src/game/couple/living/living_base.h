@@ -1,0 +1,91 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/callback.h"
+#include "engine/scene/component.h"
+#include "game/data/records/couple.h"
+
+namespace grelo {
+
+class CoupleLog;
+class FriendPresent;
+class LivingChat;
+class LivingChatDelete;
+class LivingChatFirstPop;
+class LivingChatGoodPop;
+class LivingChatListPop;
+class MarriageLevelUpPop;
+class PresentIntervalSend;
+struct UserStatus;
+namespace AvatarPreview {
+class PopupContestCouple;
+}
+
+/// The root of the scene "Living", the couple's room. It makes the chat, the history and every pop-up of the scene
+/// once, hidden, and on its first frame opens the one that `SelectionState::m_livingKind` names. The screens reach
+/// each other only through it.
+///
+/// The boards' report and fixed-phrase picker plug in at `openReport` and `openFixedPhrase`; until they do, each
+/// says that the screen is not open yet.
+class LivingBase final : public Component {
+public:
+    /// The root of the running couple room, or null in any other scene.
+    static LivingBase* current();
+
+    enum class Scene { Update, Wait };
+
+    LivingChat& livingChat() { return *livingChat_; }
+    CoupleLog& coupleLog() { return *coupleLog_; }
+    LivingChatListPop& chatListPop() { return *chatListPop_; }
+    LivingChatGoodPop& chatGood() { return *chatGood_; }
+    LivingChatDelete& chatDelete() { return *chatDelete_; }
+    LivingChatFirstPop& chatFirstPop() { return *chatFirstPop_; }
+    PresentIntervalSend& presentIntervalSend() { return *presentIntervalSend_; }
+
+    /// Raises the marriage level-up that waits in the game data.
+    void showLevelUp();
+    /// Hides the chat and opens the present chooser for the spouse; its way back reopens the chat.
+    void openPresent(const UserStatus& spouse);
+    /// The board's report of a message.
+    void openReport(const CoupleChatLog& message, const std::string& writerName);
+    /// The board's fixed phrases, which write into the chat.
+    void openFixedPhrase();
+    /// Both spouses side by side, to look at closely.
+    void openCouplePreview(const std::vector<CoupleChatUserData>& users);
+
+    /// Who stands in the room: the first is the player in the own room, else the wife.
+    struct CoupleInRoom {
+        int first = 0;
+        SexEnum firstSex = SexEnum::Man;
+        bool firstPresent = false;
+        int second = 0;
+        SexEnum secondSex = SexEnum::Woman;
+        bool secondPresent = false;
+        bool swapped = false;
+    };
+    void showCouple(const CoupleInRoom& couple);
+    /// The room has changed on the server.
+    void reloadRoom();
+    /// The room's editor over the couple's room, in place of the chat.
+    void setRoomEditing(bool editing);
+
+private:
+    void onStart() override;
+    void onStep() override;
+
+    Scene scene = Scene::Update;
+    Handle<LivingChat> livingChat_;
+    Handle<CoupleLog> coupleLog_;
+    Handle<LivingChatListPop> chatListPop_;
+    Handle<LivingChatGoodPop> chatGood_;
+    Handle<LivingChatDelete> chatDelete_;
+    Handle<LivingChatFirstPop> chatFirstPop_;
+    Handle<MarriageLevelUpPop> marriageLevelUpPop_;
+    Handle<FriendPresent> livingPresent_;
+    Handle<PresentIntervalSend> presentIntervalSend_;
+    Handle<AvatarPreview::PopupContestCouple> coupleAvaPreview_;
+};
+
+} // namespace grelo
