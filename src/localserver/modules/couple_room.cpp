@@ -4,6 +4,7 @@
 #include <array>
 
 #include "localserver/core/registry.h"
+#include "localserver/modules/interior.h"
 #include "localserver/modules/inventory.h"
 #include "localserver/modules/neighbours.h"
 #include "localserver/modules/outfits.h"
@@ -33,7 +34,7 @@ enum class Anniversary { Both, Year, Days };
 
 constexpr std::array kAnswers = {
     "收到～今天辛苦了！", "好啊，晚上一起去農場看看。", "哈哈，你真可愛。", "我剛澆完水，作物長得很好喔！",
-    "記得吃飯喔～",       "明天一起收成吧！",           "想你了 ❤",        "我在房間等你。",
+    "記得吃飯喔～",       "明天一起收成吧！",           "想你了 ❤",         "我在房間等你。",
 };
 
 struct Civil {
@@ -101,7 +102,9 @@ Json anniversaryBlock(Call& call, const Couple& couple) {
         const bool memorial = days > 0 && days % kMemorialStep == 0;
         if (!yearly && !memorial) continue;
         const int years = date.year - married.year;
-        const Anniversary type = yearly && memorial ? Anniversary::Both : yearly ? Anniversary::Year : Anniversary::Days;
+        const Anniversary type = yearly && memorial ? Anniversary::Both
+                                 : yearly           ? Anniversary::Year
+                                                    : Anniversary::Days;
         const bool taken =
             call.db.number("SELECT COUNT(*) FROM couple_presents WHERE couple = ? AND user = ? AND year = ?",
                            {couple.id, call.user, years}) > 0;
@@ -114,9 +117,8 @@ Json anniversaryBlock(Call& call, const Couple& couple) {
 }
 
 Json messageRow(const Json& row) {
-    return {{"idx", row.at("idx")},          {"user_id", row.at("user")},
-            {"status", row.at("status")},    {"text", row.at("text")},
-            {"create_dttm", row.at("dttm")}, {"good", row.at("good")}};
+    return {{"idx", row.at("idx")},   {"user_id", row.at("user")},     {"status", row.at("status")},
+            {"text", row.at("text")}, {"create_dttm", row.at("dttm")}, {"good", row.at("good")}};
 }
 
 void writeMessage(Call& call, const Couple& couple, UserId writer, const std::string& text, Time when) {
@@ -127,9 +129,10 @@ void writeMessage(Call& call, const Couple& couple, UserId writer, const std::st
 /// Writes the newest page, or the page older than "first", with what a chat reply always carries.
 void replyChat(Call& call, const Couple& couple) {
     const int first = call.form.has("first") ? call.form.integer("first") : INT32_MAX;
-    const Json rows = call.db.rows("SELECT idx, user, status, text, dttm(created) AS dttm, good FROM couple_chat "
-                                   "WHERE couple = ? AND idx < ? ORDER BY idx DESC LIMIT ?",
-                                   {couple.id, first, kChatPage + 1});
+    const Json rows = call.db.rows(
+        "SELECT idx, user, status, text, dttm(created) AS dttm, good FROM couple_chat "
+        "WHERE couple = ? AND idx < ? ORDER BY idx DESC LIMIT ?",
+        {couple.id, first, kChatPage + 1});
     Json log = Json::array();
     for (std::size_t i = 0; i < rows.size() && i < std::size_t(kChatPage); ++i) log.push_back(messageRow(rows[i]));
     call.reply["log"] = log;
@@ -137,6 +140,7 @@ void replyChat(Call& call, const Couple& couple) {
     call.reply["log_sum"] = call.db.number("SELECT COUNT(*) FROM couple_chat WHERE couple = ?", {couple.id});
     call.reply["users"] = membersOf(call, couple);
     call.reply["anniversary"] = anniversaryBlock(call, couple);
+    call.reply["interior_updated"] = coupleRoomUpdated(call, couple.id);
     const UserId spouse = couple.spouseOf(call.user);
     const Time lastPresent = call.db.number(
         "SELECT IFNULL(MAX(sent), 0) FROM present_log WHERE sender = ? AND receiver = ?", {call.user, spouse});
@@ -158,9 +162,10 @@ void post(Call& call, const Couple& couple) {
     const auto textError = [](int error) { return Refusal{kBadText, {{"text_error", error}}}; };
     if (text.empty()) throw textError(kEmpty);
     if (text.size() > kLongestMessage) throw textError(kTooLong);
-    const Json last = call.db.row("SELECT text, created FROM couple_chat WHERE couple = ? AND user = ? "
-                                  "ORDER BY idx DESC LIMIT 1",
-                                  {couple.id, call.user});
+    const Json last = call.db.row(
+        "SELECT text, created FROM couple_chat WHERE couple = ? AND user = ? "
+        "ORDER BY idx DESC LIMIT 1",
+        {couple.id, call.user});
     if (!last.is_null() && last.at("text") == text && call.now - last.at("created").get<Time>() < kMinute) {
         throw textError(kRepeated);
     }
@@ -227,7 +232,8 @@ void coupleHistory(Call& call) {
     for (std::size_t i = std::size_t(page) * kHistoryPage; i < rows.size() && i < std::size_t(page + 1) * kHistoryPage;
          ++i) {
         const Json& row = rows[i];
-        history.push_back({{"user_id", row.at("user")}, {"text", row.at("text")}, {"dttm", formatTime(row.at("time"))}});
+        history.push_back(
+            {{"user_id", row.at("user")}, {"text", row.at("text")}, {"dttm", formatTime(row.at("time"))}});
     }
     call.reply["history"] = history;
     call.reply["total_results"] = rows.size();
@@ -242,9 +248,10 @@ void answerAsSpouse(Call& call) {
     if (call.user == 0) return;
     const auto couple = coupleOf(call, call.user);
     if (!couple || !isNeighbour(call, couple->spouseOf(call.user))) return;
-    const Json unread = call.db.rows("SELECT idx, created FROM couple_chat WHERE couple = ? AND user = ? AND read = 0 "
-                                     "AND created <= ? ORDER BY idx",
-                                     {couple->id, call.user, call.now - kNeighbourThought});
+    const Json unread = call.db.rows(
+        "SELECT idx, created FROM couple_chat WHERE couple = ? AND user = ? AND read = 0 "
+        "AND created <= ? ORDER BY idx",
+        {couple->id, call.user, call.now - kNeighbourThought});
     if (unread.empty()) return;
     for (const Json& row : unread) {
         const int idx = row.at("idx");
@@ -270,9 +277,10 @@ void prepareCoupleRoom(Call& call, Preset preset) {
                      married + Time(level) * 9 * kDay + 5 * kHour});
     }
     constexpr std::array kLines = {
-        "早安！今天天氣真好。", "早～我去農場澆水了。", "晚上想吃什麼？", "你煮的咖哩！",
-        "好，我去買材料。",     "謝謝你 ❤",            "今天收成了好多番茄！", "太厲害了吧！",
-        "週末要不要去海邊？",   "好啊好啊！",
+        "早安！今天天氣真好。", "早～我去農場澆水了。", "晚上想吃什麼？",
+        "你煮的咖哩！",         "好，我去買材料。",     "謝謝你 ❤",
+        "今天收成了好多番茄！", "太厲害了吧！",         "週末要不要去海邊？",
+        "好啊好啊！",
     };
     constexpr int kLineCount = 36;
     for (int i = 0; i < kLineCount; ++i) {

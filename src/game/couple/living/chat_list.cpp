@@ -80,8 +80,8 @@ View ChatList::row(std::string name, float extent, bool older) {
     return older ? scroller_->prepend(std::move(name), extent) : scroller_->append(std::move(name), extent);
 }
 
-void ChatList::addRow(int index, const CoupleChatLog& message, const std::vector<CoupleChatUserData>& users,
-                      bool swap, bool older) {
+void ChatList::addRow(int index, const CoupleChatLog& message, const std::vector<CoupleChatUserData>& users, bool swap,
+                      bool older) {
     const int player = AppFunc::getUserData().m_user.id;
     const CoupleChatUserData* author = authorOf(users, message.userId);
     const SexEnum sex = author ? author->sex : SexEnum::None;

@@ -64,13 +64,16 @@ void LivingChatListPop::InitView(const View& view) {
     auto& plate = view.frame("listBase", "parts_015_0", view.part({0.5f, 0.8f}, {0.876f, 0.234f}));
     const View row = plate.inside();
     const float textX = portrait ? 0.2383f : 0.2083f;
-    row.text("listName", userData.name, 56).at(textX, 0.7629f, Anchor::MiddleLeft).verbatim().fitted(
-        0.5f * row.width());
+    row.text("listName", userData.name, 56)
+        .at(textX, 0.7629f, Anchor::MiddleLeft)
+        .verbatim()
+        .fitted(0.5f * row.width());
     row.text("listTime", messageTime(chatLog), 56).at(0.983f, 0.7629f, Anchor::MiddleRight);
-    const char* deleted = deletedKey(chatLog.status, "LivingChatListPop#460", "LivingChatListPop#464",
-                                     "LivingChatListPop#468");
+    const char* deleted =
+        deletedKey(chatLog.status, "LivingChatListPop#460", "LivingChatListPop#464", "LivingChatListPop#468");
     std::string text = deleted ? T::_(deleted) : chatLog.text;
-    if (!deleted && utf16Length(text) > shownUnits) text = utf16Left(text, shownUnits - 1) + T::_("LivingChatListPop#475");
+    if (!deleted && utf16Length(text) > shownUnits)
+        text = utf16Left(text, shownUnits - 1) + T::_("LivingChatListPop#475");
     auto& label = row.text("listText", text, 46)
                       .at(textX, 0.58f, Anchor::UpperLeft)
                       .wrapped(0.75f * row.width())
@@ -201,10 +204,12 @@ void LivingChatDelete::InitView(const View& view) {
     line("commentTitle", T::_("LivingChatDelete#239"), 58, 0.15f).bold();
     const char* deleted =
         deletedKey(chatLog.status, "LivingChatDelete#338", "LivingChatDelete#339", "LivingChatDelete#340");
-    auto& comment = line("commentText", deleted ? T::_(deleted) : chatLog.text, 58, 0.075f).wrapped(0.95f * view.width());
+    auto& comment =
+        line("commentText", deleted ? T::_(deleted) : chatLog.text, 58, 0.075f).wrapped(0.95f * view.width());
     if (!deleted) comment.verbatim();
-    explainText = line("explainText", T::_("LivingChatDelete#258"), 48, -0.16f).colored(Palette::red).wrapped(
-        0.9f * view.width());
+    explainText = line("explainText", T::_("LivingChatDelete#258"), 48, -0.16f)
+                      .colored(Palette::red)
+                      .wrapped(0.9f * view.width());
     explainText1 = line("explainText1", T::_("LivingChatDelete#266"), 56, -0.16f).hidden();
     const View::YesNo buttons = view.yesNo(0.15f, bind(&LivingChatDelete::OnYes), bind(&Popup::Hide));
     yesBtn = buttons.yesBtn;

@@ -25,7 +25,10 @@ std::string expLabel(std::int64_t exp, const char* unknownKey) {
 } // namespace
 
 CoupleLog::CoupleLog()
-    : Popup({.frame = "", .layer = LayerName::GUI, .depth = 10, .curtain = Curtain::None,
+    : Popup({.frame = "",
+             .layer = LayerName::GUI,
+             .depth = 10,
+             .curtain = Curtain::None,
              .entrance = Entrance::InPlace}) {}
 
 void CoupleLog::openLog() {

@@ -4,6 +4,7 @@
 #include "game/avatar/preview/popups.h"
 #include "game/core/layers.h"
 #include "game/core/text.h"
+#include "game/couple/interior/interior_manager.h"
 #include "game/couple/living/chat_popups.h"
 #include "game/couple/living/couple_log.h"
 #include "game/couple/living/living_chat.h"
@@ -13,6 +14,7 @@
 #include "game/data/user_status.h"
 #include "game/friends/presents/friend_present.h"
 #include "game/home/gifts/present_interval_send.h"
+#include "game/menu/short_menu_func.h"
 #include "game/menu/short_menu_main.h"
 #include "game/net/command.h"
 #include "game/ui/app_manager.h"
@@ -44,20 +46,26 @@ void LivingBase::onStart() {
     Node& gui = node().addChild("GUI");
     gui.layer = LayerName::GUI;
 
+    // The room lies behind everything else of the scene.
+    interiorManager_ = InteriorManager::Instantiate(gui, InteriorScene::LivingChat);
     livingChat_ = gui.spawn<LivingChat>("LivingChat", *this);
     coupleLog_ = gui.spawn<CoupleLog>("CoupleLog");
     livingPresent_ = gui.spawn<FriendPresent>(
-        "FriendPresent", FriendPresent::Host{.back = bind([this] { livingChat_->openChat(); }),
-                                             .failed = goTo("Living"),
-                                             .levelUp = bind([this](Action then) {
-                                                 marriageLevelUpPop_->show(std::move(then));
-                                             })});
+        "FriendPresent",
+        FriendPresent::Host{.back = bind([this] {
+                                interiorManager_->setActive(true);
+                                interiorManager_->setBtn(false);
+                                livingChat_->openChat();
+                            }),
+                            .failed = goTo("Living"),
+                            .levelUp = bind([this](Action then) { marriageLevelUpPop_->show(std::move(then)); })});
     chatListPop_ = gui.spawn<LivingChatListPop>("LivingChatListPop", *this);
     chatDelete_ = gui.spawn<LivingChatDelete>("LivingChatDelete", *this);
     chatFirstPop_ = gui.spawn<LivingChatFirstPop>("LivingChatFirstPop");
     chatGood_ = gui.spawn<LivingChatGoodPop>("LivingChatGoodPop", *this);
     marriageLevelUpPop_ = gui.spawn<MarriageLevelUpPop>("MarriageLevelUpPop");
-    presentIntervalSend_ = gui.spawn<PresentIntervalSend>(PresentIntervalSend::OBJECT_NAME, PresentIntervalSend::Host{});
+    presentIntervalSend_ =
+        gui.spawn<PresentIntervalSend>(PresentIntervalSend::OBJECT_NAME, PresentIntervalSend::Host{});
     ShortMenuMain::Instantiate().setActive(true);
     CommonFunc::destroyLoadingView();
 }
@@ -67,7 +75,11 @@ void LivingBase::onStep() {
     scene = Scene::Wait;
     switch (AppFunc::getGameData().m_livingKind) {
     case LivingKind::Log: coupleLog_->openLog(); break;
-    case LivingKind::Chat: livingChat_->openChat(); break;
+    case LivingKind::Chat:
+        interiorManager_->setActive(true);
+        interiorManager_->setBtn(false);
+        livingChat_->openChat();
+        break;
     default: break;
     }
 }
@@ -78,6 +90,7 @@ void LivingBase::showLevelUp() {
 
 void LivingBase::openPresent(const UserStatus& spouse) {
     livingChat_->setActive(false);
+    interiorManager_->setActive(false);
     livingPresent_->SetInfo(spouse);
     livingPresent_->open();
 }
@@ -107,12 +120,47 @@ void LivingBase::openCouplePreview(const std::vector<CoupleChatUserData>& users)
     coupleAvaPreview_->setActiveState(true);
 }
 
-void LivingBase::showCouple(const CoupleInRoom&) {}
+void LivingBase::showCouple(const CoupleInRoom& couple) {
+    InteriorManager& room = *interiorManager_;
+    room.setInfo(couple.first, couple.firstSex, couple.firstPresent, couple.second, couple.secondSex,
+                 couple.secondPresent, false);
+    const Handle<GUI3DTextureBase>& first = room.userObjs[1];
+    const Handle<GUI3DTextureBase>& second = room.userObjs[2];
+    if (!first || !second) return;
+    if (!setInitPos) {
+        rightAvatarPos = first->node().position;
+        leftAvatarPos = second->node().position;
+        setInitPos = true;
+    }
+    first->node().position = couple.swapped ? leftAvatarPos : rightAvatarPos;
+    second->node().position = couple.swapped ? rightAvatarPos : leftAvatarPos;
+}
 
-void LivingBase::reloadRoom() {}
+void LivingBase::reloadRoom() {
+    interiorManager_->setInteriorUpdate();
+}
+
+void LivingBase::fitRoom(bool portrait) {
+    // Upright, the room keeps its proportions and fills the taller screen; its sides go beyond the edges.
+    const float scale = portrait ? 1136.0f / 640.0f : 1.0f;
+    interiorManager_->node().scale = {scale, scale};
+}
 
 void LivingBase::setRoomEditing(bool editing) {
-    if (editing) notBuilt();
+    if (!editing) return interiorManager_->setBtn(false);
+    CommonFunc::loadScreenIndicator(false);
+    livingChat_->node().setActive(false);
+    ShortMenuFunc::setShortMenuActive(false, ShortMenuFunc::Target::WholeView);
+    interiorManager_->setGUILivingFunc(bind(&LivingBase::endRoomEditing));
+    interiorManager_->setBtn(true);
+}
+
+void LivingBase::endRoomEditing() {
+    playSE("back");
+    interiorManager_->setEndBtn();
+    interiorManager_->setBtn(false);
+    ShortMenuFunc::setShortMenuActive(true, ShortMenuFunc::Target::WholeView);
+    livingChat_->node().setActive(true);
 }
 
 } // namespace grelo

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/callback.h"
+#include "engine/base/math.h"
 #include "engine/scene/component.h"
 #include "game/data/records/couple.h"
 
@@ -11,6 +12,7 @@ namespace grelo {
 
 class CoupleLog;
 class FriendPresent;
+class InteriorManager;
 class LivingChat;
 class LivingChatDelete;
 class LivingChatFirstPop;
@@ -70,10 +72,13 @@ public:
     void reloadRoom();
     /// The room's editor over the couple's room, in place of the chat.
     void setRoomEditing(bool editing);
+    /// The room fills the screen's height, whichever way the screen lies.
+    void fitRoom(bool portrait);
 
 private:
     void onStart() override;
     void onStep() override;
+    void endRoomEditing();
 
     Scene scene = Scene::Update;
     Handle<LivingChat> livingChat_;
@@ -86,6 +91,10 @@ private:
     Handle<FriendPresent> livingPresent_;
     Handle<PresentIntervalSend> presentIntervalSend_;
     Handle<AvatarPreview::PopupContestCouple> coupleAvaPreview_;
+    Handle<InteriorManager> interiorManager_;
+    /// Where the room first put the couple's two figures, for the swap.
+    Vec3 leftAvatarPos{}, rightAvatarPos{};
+    bool setInitPos = false;
 };
 
 } // namespace grelo

@@ -22,13 +22,13 @@
 #include "game/menu/short_menu_func.h"
 #include "game/net/command.h"
 #include "game/ui/app_manager.h"
-#include "game/ui/wait_overlay.h"
 #include "game/ui/destinations.h"
 #include "game/ui/kit/keyboard_field.h"
 #include "game/ui/loading.h"
 #include "game/ui/messages.h"
 #include "game/ui/scene_switch.h"
 #include "game/ui/sound_player.h"
+#include "game/ui/wait_overlay.h"
 
 namespace grelo {
 namespace {
@@ -56,8 +56,12 @@ std::string withSeparators(std::int64_t number) {
 } // namespace
 
 LivingChat::LivingChat(LivingBase& base)
-    : Popup({.frame = "", .layer = LayerName::GUI, .depth = 10, .curtain = Curtain::None,
-             .entrance = Entrance::InPlace, .portraitSize = {1, 1}}),
+    : Popup({.frame = "",
+             .layer = LayerName::GUI,
+             .depth = 10,
+             .curtain = Curtain::None,
+             .entrance = Entrance::InPlace,
+             .portraitSize = {1, 1}}),
       parentBase(base) {}
 
 LivingChat::OrientationState LivingChat::getOrientationState() {
@@ -124,8 +128,9 @@ void LivingChat::buildLandscape(const View& view) {
     logSumText = view.text("logSumText", "", 34).on(*logSumFrame, 0.56f, 0.5f).hidden();
     weddingAnniversary = view.picture("weddingAnniversary", "wnd_anniversary").at(0, 0.825f, Anchor::MiddleLeft);
     weddingAnniversary->moved(8, 0);
-    weddingAnniversaryText = view.text("weddingAnniversaryText", "", 39).on(*weddingAnniversary).fitted(
-        0.88f * weddingAnniversary->width(), 0.8f * weddingAnniversary->height());
+    weddingAnniversaryText = view.text("weddingAnniversaryText", "", 39)
+                                 .on(*weddingAnniversary)
+                                 .fitted(0.88f * weddingAnniversary->width(), 0.8f * weddingAnniversary->height());
     photoBtn = view.button("photoBtn", "button_401", bind(&LivingChat::OnPhoto)).above(*logSumFrame, 6);
     photoBtn->atPoint({view.box().x + 0.005f * view.width() + photoBtn->width() / 2, photoBtn->bounds().centre().y});
     changeOrientationBtn = view.button("changeOrientationBtn", "button_chat_01", bind(&LivingChat::OnChangeOrientation))
@@ -141,8 +146,9 @@ void LivingChat::buildLandscape(const View& view) {
         view.button("weddingAnniversaryPresentBtn", "button_anniversary", bind(&LivingChat::OnAnniversaryPresent))
             .above(*posSwapBtn, 6)
             .hidden();
-    weddingAnniversaryPresentBtn->atPoint({view.box().x + 0.005f * view.width() + weddingAnniversaryPresentBtn->width() / 2,
-                                           weddingAnniversaryPresentBtn->bounds().centre().y});
+    weddingAnniversaryPresentBtn->atPoint(
+        {view.box().x + 0.005f * view.width() + weddingAnniversaryPresentBtn->width() / 2,
+         weddingAnniversaryPresentBtn->bounds().centre().y});
 
     const Vec2 size = view.size() * Vec2(0.51408f, 0.73216f);
     const Rect area{view.box().centre().x - size.x / 2, view.box().y + 0.1077f * view.height(), size.x, size.y};
@@ -151,12 +157,13 @@ void LivingChat::buildLandscape(const View& view) {
 }
 
 void LivingChat::buildPortrait(const View& view) {
-    auto& update = view.button("portraitUpdateBtn", "button_chat_02", bind(&LivingChat::OnUpdate)).at(1, 1,
-                                                                                                      Anchor::UpperRight);
+    auto& update =
+        view.button("portraitUpdateBtn", "button_chat_02", bind(&LivingChat::OnUpdate)).at(1, 1, Anchor::UpperRight);
     updateBtn = update;
     changeOrientationBtn = view.button("changeOrientationBtn", "button_chat_01", bind(&LivingChat::OnChangeOrientation))
                                .leftOf(update, 0.2f * update.width());
-    auto& farm = view.button("portraitFarmBtn", "button_chat_04", bind(&LivingChat::OnFarm)).leftOf(*changeOrientationBtn);
+    auto& farm =
+        view.button("portraitFarmBtn", "button_chat_04", bind(&LivingChat::OnFarm)).leftOf(*changeOrientationBtn);
     farm.moved(-0.2f * farm.width(), 0);
     farmBtn = farm;
     auto& present = view.button("portraitPresentBtn", "button_chat_05", bind(&LivingChat::OnPresent)).leftOf(farm);
@@ -170,16 +177,14 @@ void LivingChat::buildPortrait(const View& view) {
     const float barWidth = 0.98f * view.width();
     auto& bar = view.button("portraitWriteBtn", "button_chat_03", bind(&LivingChat::OnWrite));
     const float barHeight = bar.height();
-    view.picture("BalloonBG", "black_alpha")
-        .sized(view.width(), 1.3f * barHeight)
-        .at(0.5f, 0, Anchor::LowerCenter);
+    view.picture("BalloonBG", "black_alpha").sized(view.width(), 1.3f * barHeight).at(0.5f, 0, Anchor::LowerCenter);
     bar.sized(barWidth, barHeight).at(0.5f, 0).moved(0, 0.65f * barHeight);
     view.text("BalloonText", T::_("LivingChat#2353"), 44).on(bar).fitted(0.9f * barWidth);
     writeBtn = bar;
 
     const Vec2 size = view.size() * Vec2(0.95f, 0.86f);
-    list_ = view.add<ChatList>("ChatList", ChatListStyle{.area = Rect::around(view.at(0.5f, 0.496f), size),
-                                                          .portrait = true});
+    list_ = view.add<ChatList>("ChatList",
+                               ChatListStyle{.area = Rect::around(view.at(0.5f, 0.496f), size), .portrait = true});
     ShortMenuFunc::setShortMenuActive(false, ShortMenuFunc::Target::WholeView);
 }
 
@@ -239,6 +244,7 @@ void LivingChat::finishTurn() {
     appManager().ResetChangeOrientation(portrait ? DisplayOrientation::Portrate : DisplayOrientation::LandScape,
                                         portrait);
     appManager().aspCurtainBase.setActive(!portrait);
+    parentBase.fitRoom(portrait);
     CommonFunc::loadScreenIndicator(true);
     setActive(true);
     scene = Scene::ChatLog;
@@ -290,7 +296,8 @@ void LivingChat::getRequestCoupleChat(const Json& reply) {
         const std::string before = std::exchange(m_interior_dttm, reply["interior_updated"].asText(""));
         if (!m_interior_dttm.empty() && m_interior_dttm != before) parentBase.reloadRoom();
     }
-    if (const Json block = reply["anniversary"]) setWeddingAnniversary(AppFunc::getGameData().m_weddingAnniversary, block);
+    if (const Json block = reply["anniversary"])
+        setWeddingAnniversary(AppFunc::getGameData().m_weddingAnniversary, block);
     setList();
     showGains(reply);
     AppFunc::getUserData().m_farmCouple.newChat = false;
@@ -351,8 +358,8 @@ void LivingChat::setBtn() {
     // A visitor may only look, and leave for the couple's farm.
     const bool member = isMember();
     for (const auto& button : {writeBtn, defineTextBtn, presentBtn, interiorBtn, posSwapBtn, matchingBtn, photoBtn}) {
-        if (button) button->show(member && (landscape || button == writeBtn || button == presentBtn ||
-                                            button == matchingBtn));
+        if (button)
+            button->show(member && (landscape || button == writeBtn || button == presentBtn || button == matchingBtn));
     }
     if (farmBtn) farmBtn->show(true);
     if (updateBtn) updateBtn->show(true);
@@ -404,7 +411,8 @@ void LivingChat::OnPresent() {
 void LivingChat::ShowPresentView() {
     const int player = AppFunc::getUserData().m_user.id;
     UserStatus spouse;
-    if (const auto found = std::ranges::find_if(coupleUserList_, [player](const auto& u) { return u.userId != player; });
+    if (const auto found =
+            std::ranges::find_if(coupleUserList_, [player](const auto& u) { return u.userId != player; });
         found != coupleUserList_.end()) {
         spouse.id = found->userId;
         spouse.name = found->name;
@@ -495,7 +503,8 @@ void LivingChat::setWeddingAnniversaryData() {
                                                          : label + "\n" + T::_("LivingChat#OnTheDay"));
     }
     const bool landscape = nowOrientationState == OrientationState::Landscape;
-    if (weddingAnniversaryPresentBtn) weddingAnniversaryPresentBtn->show(day.present_flag && day.days == 0 && landscape);
+    if (weddingAnniversaryPresentBtn)
+        weddingAnniversaryPresentBtn->show(day.present_flag && day.days == 0 && landscape);
     if (day.days != 0) {
         destroy(weddingAnniversaryAnimation);
     } else if (anniversaryUpdateState == AnniversaryUpdateState::External) {
@@ -532,7 +541,8 @@ void LivingChat::OnAnniversaryPresent() {
 }
 
 void LivingChat::getRequestAnniversaryPresent(const Json& reply) {
-    if (const Json block = reply["anniversary"]) setWeddingAnniversary(AppFunc::getGameData().m_weddingAnniversary, block);
+    if (const Json block = reply["anniversary"])
+        setWeddingAnniversary(AppFunc::getGameData().m_weddingAnniversary, block);
     showMessage(T::_("LivingChat#RequestAnniversaryPresentBtn"));
     setWeddingAnniversaryData();
 }
