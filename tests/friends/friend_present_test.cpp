@@ -45,3 +45,50 @@ TEST_F(FriendPresentTest, LockedItemsAndTheLastWornPieceAreNotOffered) {
 
 } // namespace
 } // namespace grelo
+
+namespace grelo {
+namespace {
+
+/// The chooser with present tickets on, opened for 阿土伯 from the friend list, a day after the registration.
+class SeveralPresentsTest : public GameTest {
+protected:
+    void SetUp() override { launch(); }
+
+    FriendPresent& open(const std::string& setUps, const std::string& tab) {
+        play("player farmer\nserver set constant PRESENT_TICKET_SPEC_ENABLE 1\nserver set friend 41 100\n" + setUps +
+             "include common/farm.steps\nclock +86400\ntap menuBtn\ntap MENU/marriageBtn\nwait scene Friend\n"
+             "wait idle\ntap FriendList/presentIcon1\nwait idle\ntap FriendPresent/" +
+             tab + "\nwait idle");
+        return *world().find("FriendPresent")->get<FriendPresent>();
+    }
+};
+
+TEST_F(SeveralPresentsTest, EachTapAddsAPieceUpToWhatIsHeldAndThenStartsAgain) {
+    FriendPresent& present = open("server set hold item 5 14\nserver set hold object 2 103\n", "tab1");
+    EXPECT_EQ(present.presentsLimit(), 5);
+    play("tap FriendPresent/multiplePresentsBtn\nwait idle");
+    std::vector<int> counts;
+    for (int tap = 0; tap < 4; ++tap) {
+        play("tap FriendPresent/cell0\nwait idle");
+        counts.push_back(present.picked(0));
+    }
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 0, 1}));
+    play("tap FriendPresent/grid/pager/nextBtn\nwait idle");
+    EXPECT_EQ(present.viewScene(), FriendPresent::GridMode::None) << "another page ends the choice";
+}
+
+TEST_F(SeveralPresentsTest, CropsAreLimitedByApWithTheFirstPieceFreeOnceTheIntervalIsOver) {
+    FriendPresent& present = open("server set ap 450\n", "tab0");
+    EXPECT_EQ(present.presentsLimit(), 3) << "two paid and one free";
+    play(
+        "server set present_sent 41\nserver set ap 150\ntap FriendPresent/backBtn\nwait idle\n"
+        "tap FriendList/presentIcon1\nwait idle");
+    EXPECT_GT(present.presentIntervalTime(), 0);
+    EXPECT_EQ(present.presentsLimit(), 0);
+    play("tap FriendPresent/multiplePresentsBtn\nwait idle\ntap FriendPresent/cell0\nwait idle");
+    EXPECT_EQ(present.checkPresentsItemNum(), 0);
+    play("expect text 體力不夠，不能再選了。");
+}
+
+} // namespace
+} // namespace grelo

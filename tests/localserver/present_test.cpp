@@ -77,26 +77,57 @@ TEST_F(Presents, SeveralPiecesGoTogetherTheFirstFreeAndTheRestForAp) {
     set("hold crop_a 4 3");
     set("hold crop_b 2 5");
     set("ap 900");
-    const Fields crops{{"tuid", "41"}, {"present", "[[3,2,10],[5,1,9]]"}, {"kind", "0"}};
-    Fields unforced = crops;
-    unforced["f"] = "0";
-    EXPECT_EQ(device.send("present.send_multiple_repair", unforced).at("res_code"), 3)
-        << "two of the three pieces to pay for";
-    EXPECT_EQ(heldCrop(device, 3, "rank_a_num"), 4) << "nothing moved";
-    Fields forced = crops;
-    forced["f"] = "1";
-    const Json reply = device.send("present.send_multiple_repair", forced);
-    ASSERT_EQ(reply.at("res_code"), 0);
-    EXPECT_EQ(status().at("ap_now"), 500);
+    const Fields crops{{"tuid", "41"}, {"present", "[[3,2,10],[5,1,9]]"}, {"kind", "0"}, {"f", "0"}};
+    ASSERT_EQ(device.send("present.send_multiple_repair", crops).at("res_code"), 0);
+    EXPECT_EQ(status().at("ap_now"), 500) << "two of the three pieces paid for";
     EXPECT_EQ(heldCrop(device, 3, "rank_a_num"), 2);
     EXPECT_EQ(heldCrop(device, 5, "rank_b_num"), 1);
 
+    const Fields again{{"tuid", "41"}, {"present", "[[3,1,10]]"}, {"kind", "0"}, {"f", "0"}};
+    EXPECT_EQ(device.send("present.send_multiple_repair", again).at("res_code"), 3) << "the interval runs now";
+    EXPECT_EQ(heldCrop(device, 3, "rank_a_num"), 2) << "nothing moved";
+    Fields forced = again;
+    forced["f"] = "1";
+    ASSERT_EQ(device.send("present.send_multiple_repair", forced).at("res_code"), 0);
+    EXPECT_EQ(status().at("ap_now"), 300);
+
     // One piece too many refuses them all.
     EXPECT_EQ(code("present.send_multiple_repair",
-                   {{"tuid", "41"}, {"present", "[[3,2,10],[5,5,9]]"}, {"kind", "0"}, {"f", "1"}}),
+                   {{"tuid", "41"}, {"present", "[[3,1,10],[5,5,9]]"}, {"kind", "0"}, {"f", "1"}}),
               2);
-    EXPECT_EQ(heldCrop(device, 3, "rank_a_num"), 2);
+    EXPECT_EQ(heldCrop(device, 3, "rank_a_num"), 1);
     EXPECT_EQ(code("present.send_multiple_repair", {{"tuid", "41"}, {"present", "[[3,2]]"}, {"kind", "0"}}), -1);
+}
+
+TEST_F(Presents, TicketKindsUseATicketEachAndStartNoInterval) {
+    set("constant PRESENT_TICKET_SPEC_ENABLE 1");
+    set("hold object 1 5");
+    set("hold item 2 14");
+    const Fields three{{"tuid", "41"}, {"present", "[[1,3]]"}, {"kind", "1"}, {"f", "0"}};
+    EXPECT_EQ(device.send("present.send_multiple_repair", three).at("res_code"), 7) << "two tickets for three";
+    const Fields two{{"tuid", "41"}, {"present", "[[1,2]]"}, {"kind", "1"}, {"f", "0"}};
+    ASSERT_EQ(device.send("present.send_multiple_repair", two).at("res_code"), 0);
+    EXPECT_EQ(status().at("present_ticket"), 0);
+    set("hold crop_a 4 3");
+    EXPECT_EQ(send("41", "3", "10").at("res_code"), 0) << "a ticket present leaves the interval alone";
+}
+
+TEST_F(Presents, ANeighbourSendsAPresentBackOnTheServersClock) {
+    set("hold crop_a 4 3");
+    const auto fromNeighbour = [&] {
+        int n = 0;
+        const Json box = ok("present.list");
+        for (const Json& gift : box.at("list")) n += gift.at("sender_user_id") == 41 ? 1 : 0;
+        return n;
+    };
+    const int before = fromNeighbour();
+    ASSERT_EQ(send("41", "3", "10").at("res_code"), 0);
+    wait(20 * 60);
+    EXPECT_EQ(fromNeighbour(), before) << "it takes its time";
+    wait(15 * 60);
+    EXPECT_EQ(fromNeighbour(), before + 1);
+    wait(15 * 60);
+    EXPECT_EQ(fromNeighbour(), before + 1) << "once for each present";
 }
 
 TEST_F(Presents, TheReleaseStatusCarriesTheOwnersAvatarItemsOnlyWhenReleased) {

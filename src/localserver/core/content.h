@@ -25,6 +25,8 @@ public:
     void change(const std::string& category, int id, const std::string& key, const Json& value);
 
     const Json& constants() { return file("master/const.json"); }
+    /// Changes a constant in memory only, as `change` does a row.
+    void changeConstant(const std::string& name, const Json& value) { load("master/const.json")[name] = value; }
     int constant(const char* name) { return constants().at(name); }
     float rate(const char* name) { return constants().at(name); }
 

@@ -1,6 +1,7 @@
 #include "localserver/core/registry.h"
 #include "localserver/modules/friend_requests.h"
 #include "localserver/modules/friend_spaces.h"
+#include "localserver/modules/gift_box.h"
 #include "localserver/modules/proposals.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/user_rows.h"
@@ -31,12 +32,14 @@ Json listRow(Call& call, UserId id) {
     const int fountain =
         static_cast<int>(call.db.number("SELECT IFNULL(MAX(object), 0) FROM fountains WHERE owner = ?", {id}));
     Json row = userRow(call, id);
+    const Time lastPresent = own ? 0 : lastPresentSent(call, call.user, id);
+    const bool presentWaits = lastPresent > 0 && call.now - lastPresent < call.content.constant("PRESENT_INTERVAL");
     row.update({
         {"friend_dttm", formatTime(own ? user.registered : friendsSince(call, call.user, id))},
         {"friendship", own ? 0 : std::max<std::int64_t>(0, friendship(call, call.user, id))},
         {"proposal_cnt", pendingProposalsTo(call, id).size()},
-        {"present_dttm", formatTime(0)},
-        {"present_status", own ? 0 : 1},
+        {"present_dttm", formatTime(lastPresent)},
+        {"present_status", own || presentWaits ? 0 : 1},
         {"new_reply", 0},
         {"new_idx", 0},
         {"birth_public", user.showsBirthYear ? 1 : 0},

@@ -154,6 +154,10 @@ void notePresentSent(Call& call, UserId from, UserId to) {
     call.db.run("INSERT INTO present_log VALUES (?, ?, ?)", {from, to, call.now});
 }
 
+Time lastPresentSent(Call& call, UserId from, UserId to) {
+    return call.db.number("SELECT IFNULL(MAX(sent), 0) FROM present_log WHERE sender = ? AND receiver = ?", {from, to});
+}
+
 void addGiftBoxModule(Registry& registry) {
     registry.tables(R"(
         CREATE TABLE IF NOT EXISTS saved_items (

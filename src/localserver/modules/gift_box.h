@@ -9,5 +9,7 @@ namespace grelo::server {
 void sendPresent(Call& call, UserId user, UserId from, const Item& item, const std::string& message);
 /// Starts the interval in which `from` may send `to` no further present, except a forced one.
 void notePresentSent(Call& call, UserId from, UserId to);
+/// When `from` last sent `to` a present that started the interval; 0 for never.
+Time lastPresentSent(Call& call, UserId from, UserId to);
 
 } // namespace grelo::server

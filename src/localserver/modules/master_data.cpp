@@ -128,6 +128,12 @@ void addMasterDataModule(Registry& registry) {
     registry.command("data.get_const", getConst, Access::Anyone);
     registry.extendAll(addVersions);
     registry.setUp("master", "category [id] [key] [value...]", setUpNewVersion);
+    registry.setUp("constant", "name value", [](Call& call) {
+        const Json value = Json::parse(call.form.text("value"), nullptr, false);
+        if (!value.is_number()) refuseMalformed("value");
+        call.content.changeConstant(call.form.text("name"), value);
+        raiseVersion(call, kConstants);
+    });
 }
 
 } // namespace grelo::server

@@ -1,5 +1,7 @@
+#include "localserver/core/calendar.h"
 #include "localserver/core/registry.h"
 #include "localserver/modules/gift_box.h"
+#include "localserver/modules/neighbours.h"
 #include "localserver/modules/outfits.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/users.h"
@@ -120,9 +122,12 @@ void give(Call& call, UserId to, const std::vector<Piece>& pieces) {
     const std::int64_t intervalPieces = total - ticketPieces;
     if (ticketPieces > 0)
         require(held(call, call.user, ItemKind::Support, kPresentTicketId) >= ticketPieces, kNoTicket);
-    const std::int64_t paid = intervalPieces - (intervalPieces > 0 && !intervalRuns(call, to) ? 1 : 0);
+    // Inside the interval nothing goes unless the sender knows that it costs; outside it the first piece is free
+    // and the rest of several are paid for as the confirmation said.
+    const bool runs = intervalPieces > 0 && intervalRuns(call, to);
+    if (runs) require(forced, kIntervalRuns);
+    const std::int64_t paid = intervalPieces - (intervalPieces > 0 && !runs ? 1 : 0);
     if (paid > 0) {
-        require(forced, kIntervalRuns);
         require(changeAp(call, call.user, -call.content.constant("PRESENT_FORCE_SEND_AP") * static_cast<int>(paid)),
                 kApShort);
     }
@@ -161,9 +166,50 @@ void sendSeveral(Call& call) {
     give(call, call.form.integer("tuid"), pieces);
 }
 
+constexpr Time kNeighbourThought = 30 * kMinute;
+
+/// What a neighbour gives back, by its id: its own crops, a little better than seeds.
+Item thanksOf(UserId neighbour) {
+    static constexpr Item kinds[] = {
+        {ItemKind::CropB, 1, 3}, {ItemKind::CropA, 3, 2},   {ItemKind::CropB, 5, 4},
+        {ItemKind::CropA, 4, 2}, {ItemKind::Support, 1, 1},
+    };
+    return kinds[static_cast<std::size_t>(neighbour) % std::size(kinds)];
+}
+
+/// A neighbour who has had a present from the player sends one back a while later, on the server's clock, once for
+/// each interval.
+void answerPresents(Call& call) {
+    if (call.user == 0) return;
+    const Json owed = call.db.rows(R"(
+        SELECT receiver AS neighbour, MAX(sent) AS sent FROM present_log
+        WHERE sender = ? AND sent > IFNULL((SELECT answered FROM present_answers a
+                                            WHERE a.neighbour = receiver AND a.user = sender), 0)
+        GROUP BY receiver ORDER BY receiver)",
+                                   {call.user});
+    for (const Json& row : owed) {
+        const UserId neighbour = row.at("neighbour");
+        const Time sent = row.at("sent");
+        if (call.now < sent + kNeighbourThought || !isNeighbour(call, neighbour)) continue;
+        if (!areFriends(call, neighbour, call.user)) continue;
+        call.db.run("INSERT OR REPLACE INTO present_answers VALUES (?, ?, ?)", {neighbour, call.user, sent});
+        // Its own interval towards the player holds as the player's does.
+        const Time last = call.db.number(
+            "SELECT IFNULL(MAX(sent), 0) FROM present_log WHERE sender = ? AND receiver = ?", {neighbour, call.user});
+        if (last > 0 && call.now - last < call.content.constant("PRESENT_INTERVAL")) continue;
+        sendPresent(call, call.user, neighbour, thanksOf(neighbour), "謝謝你的禮物，這是我的一點心意！");
+        notePresentSent(call, neighbour, call.user);
+        befriend(call, neighbour, call.user, 1);
+    }
+}
+
 } // namespace
 
 void addPresentModule(Registry& registry) {
+    registry.tables(
+        "CREATE TABLE IF NOT EXISTS present_answers (neighbour INTEGER, user INTEGER, answered INTEGER, "
+        "PRIMARY KEY (neighbour, user))");
+    registry.guard(answerPresents);
     registry.command("present.send", sendOne);
     registry.command("present.send_multiple_repair", sendSeveral);
 }

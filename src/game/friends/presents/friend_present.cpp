@@ -1,6 +1,7 @@
 #include "game/friends/presents/friend_present.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/fault.h"
 #include "game/core/dates.h"
@@ -18,6 +19,7 @@
 #include "game/ui/kit/tab_strip.h"
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
+#include "game/ui/widgets/palette.h"
 
 namespace grelo {
 namespace {
@@ -191,14 +193,16 @@ void FriendPresent::InitView(const View& view) {
 
     const float right = 0.865f;
     explainPresent_ = view.picture("explainPresent", "parts_124_2").at(right, 0.7f);
+    if (ticketMode()) {
+        explainPresentWide_ = view.picture("explainPresentWide", "parts_present_exp_frame").at(right, 0.63f).hidden();
+    }
     subjectName_ = view.text("subjectName", T::_("FriendPresent#161", target_.name), 34)
                        .atPoint(explainPresent_->bounds().at({0.5f, 0.55f}))
                        .fitted(0.86f * explainPresent_->width());
     if (ticketMode()) {
-        explainPresentWide_ = view.picture("explainPresentWide", "parts_present_exp_frame").at(right, 0.63f).hidden();
         remainPresentLimitTime_ = view.text("remainPresentLimitTime", "", 28).at(right, 0.55f);
         remainPresentLimitTime_->hide();
-        ticketNumTextFrame_ = view.picture("ticketNumTextFrame", "present_ticket_frame").at(0.85f, 0.505f).hidden();
+        ticketNumTextFrame_ = view.picture("ticketNumTextFrame", "present_ticket_frame").at(0.85f, 0.47f).hidden();
         posesionPresentTicketNum_ =
             view.text("posesionPresentTicketNum",
                       fmt::format(std::locale("C"), "{:L}", AppFunc::getUserData().m_user.presentTicketNum), 34)
@@ -209,7 +213,18 @@ void FriendPresent::InitView(const View& view) {
                                         .fitted(0.22f * view.width());
         ticketConsumeExplainText_->hide();
     }
-    view.button("backBtn", "button_346", bind(&FriendPresent::OnBack)).at(right, 0.385f).sound("back");
+    // In the multi-present mode the count of what is chosen stands where the ticket explanation stood.
+    explainPresents_ = view.text("explainPresents", "", 34).at(right, 0.6f).fitted(0.22f * view.width());
+    explainPresents_->hide();
+    multiplePresentsBtn_ =
+        view.button("multiplePresentsBtn", "button_453", bind(&FriendPresent::OnPresents)).at(right, 0.37f);
+    multiplePresentsBtn_->hide();
+    dependBtn_ = view.button("dependBtn", "button_345", bind(&FriendPresent::OnDepend)).at(right, 0.37f).sound("tap");
+    dependBtn_->hide();
+    backBtn_ = view.button("backBtn", "button_346", bind(&FriendPresent::OnBack)).at(right, 0.25f).sound("back");
+    grid_->onPage = bind(&FriendPresent::OnPage);
+    viewScene_ = GridMode::None;
+    picked_.clear();
     setSideTexts();
 
     loading_.stop();
@@ -271,10 +286,13 @@ void FriendPresent::SetList(bool isListRecreate) {
     (void)user.m_itemIdx.setActiveList({itemKind(), category, tab_ == WarehouseKind::Item ? 0 : conf.optFilter},
                                        tab_ == WarehouseKind::Item ? Sort::UpdateTimeDesc : conf.sort);
     shown_ = user.m_itemIdx.activeViewIndexs();
+    // Every build starts the choice afresh.
+    picked_.assign(shown_.size(), 0);
     grid_->show(shown_.size(), grid_->pageNum());
     explainListText_->ChangeText(shown_.empty() ? emptyText(tab_) : "");
     explainListText_->wrapped(0.95f * grid_->area().width);
     setSideTexts();
+    setPresentsButton();
     appManager().loadMaskActive(false);
     appManager().loadAndServerObjActive(false);
 }
@@ -286,6 +304,16 @@ void FriendPresent::fillCell(GUI3DTextureBase& cell, int position) {
     card.item("picture", pictureKind, info.itemId).sized(0.8f * card.width(), 0.8f * card.height()).at(0.5f, 0.54f);
     card.text("listNum", std::to_string(std::min(info.num, 999999)), 34).bold().at(0.89f, 0.16f, Anchor::MiddleRight);
     card.picture("listEquip", "icon_025").at(0, 0, Anchor::LowerLeft).shown(info.equip);
+    const int count = picked(position);
+    auto& badge = card.picture("listPresentsBG", "parts_158")
+                      .sized(0.5f * card.width(), 0.22f * card.width())
+                      .at(0.97f, 0.97f, Anchor::UpperRight)
+                      .shown(count >= 1);
+    badge.inside()
+        .text("listPresentsText", count >= 1 ? T::_("FriendPresent#977", count) : "", 28)
+        .bold()
+        .colored(Palette::white)
+        .at(0.5f, 0.5f);
 }
 
 /// The interval line of the crop and support item tabs, and the ticket count of the other kinds; only while tickets
@@ -299,9 +327,15 @@ void FriendPresent::setSideTexts() {
     for (GUI3DTextureBase* each : {static_cast<GUI3DTextureBase*>(ticketNumTextFrame_.get())}) each->show(tickets);
     posesionPresentTicketNum_->show(tickets);
     ticketConsumeExplainText_->show(tickets);
-    remainPresentLimitTime_->ChangeText(
-        waits ? T::_("FriendPresent#1223", presentIntervalTime_, AppDefine::tunables().PRESENT_FORCE_SEND_AP) : "");
+    // Until the list has come, the plain state of the interval; the list's build then says what the mode costs.
+    remainPresentLimitTime_->ChangeText(waits ? GetPresentStatusString(presentIntervalTime_) : "");
     remainPresentLimitTime_->show(waits);
+}
+
+std::string GetPresentStatusString(int remainTime) {
+    if (!ticketMode()) return {};
+    if (remainTime < 1) return T::_("FriendPresent#1200");
+    return T::_("FriendPresent#1196", remainTime, AppDefine::tunables().PRESENT_FORCE_SEND_AP);
 }
 
 // Taps
@@ -311,6 +345,7 @@ void FriendPresent::OnTab(int index) {
     if (kind == tab_) return;
     playSE("tap");
     tab_ = kind;
+    viewScene_ = GridMode::None;
     loading_.stop();
     loading_ = start([](FriendPresent& self) -> Task {
         co_await self.fetchItems();
@@ -320,6 +355,7 @@ void FriendPresent::OnTab(int index) {
 }
 
 void FriendPresent::OnSort() {
+    viewScene_ = GridMode::None;
     ListConfig& conf = listConf();
     const Sort next = nextPresentSort(conf.sort, itemKind());
     if (next == conf.sort) return;
@@ -330,6 +366,7 @@ void FriendPresent::OnSort() {
 }
 
 void FriendPresent::OnPossessed() {
+    viewScene_ = GridMode::None;
     playSE("tap");
     if (tab_ == WarehouseKind::Avatar) possessedCheck_ = !possessedCheck_;
     grid_->show(0, 0);
@@ -337,6 +374,7 @@ void FriendPresent::OnPossessed() {
 }
 
 void FriendPresent::OnListTap(int position) {
+    if (viewScene_ == GridMode::SelectPresents) return OnListTapPresents(position);
     const GridCell& info = cells_.at(grelo::at(shown_, position));
     playSE("tap");
     confirm_->setItem(target_, info.itemId, tab_, info.num, info.rank);
@@ -344,7 +382,137 @@ void FriendPresent::OnListTap(int position) {
 }
 
 void FriendPresent::OnBack() {
+    if (viewScene_ == GridMode::SelectPresents) return OnPresentsBack();
     returnToHost();
+}
+
+// Several presents at once
+
+int FriendPresent::givableNum(const GridCell& cell) const {
+    return cell.kind == ItemKind::Avatar && cell.equip && !possessedCheck_ ? cell.num - 1 : cell.num;
+}
+
+int FriendPresent::checkPresentsItemNum() const {
+    int total = 0;
+    for (const int each : picked_) total += each;
+    return viewScene_ == GridMode::SelectPresents ? total : 0;
+}
+
+int FriendPresent::presentsLimit() const {
+    if (isTicketKind(tab_)) return AppFunc::getUserData().m_user.presentTicketNum;
+    if (tab_ != WarehouseKind::Crop && tab_ != WarehouseKind::Item) return 0;
+    const float ap = static_cast<float>(AppFunc::getUserData().m_user.ap);
+    const int free = presentIntervalTime_ < 0 ? 1 : 0;
+    return static_cast<int>(std::floor(ap / static_cast<float>(AppDefine::tunables().PRESENT_FORCE_SEND_AP))) + free;
+}
+
+/// Which of the start, send and back buttons stand, after every build of the list.
+void FriendPresent::setPresentsButton() {
+    if (!multiplePresentsBtn_) return;
+    multiplePresentsBtn_->hide();
+    dependBtn_->hide();
+    explainPresents_->hide();
+    const bool tickets = isTicketKind(tab_);
+    const bool interval = tab_ == WarehouseKind::Crop || tab_ == WarehouseKind::Item;
+    // Without tickets the side texts that go with the mode are not made, so neither is the mode offered.
+    if (!ticketMode() || (!tickets && !interval) || possessedCheck_) return;
+    if (viewScene_ == GridMode::None) {
+        const bool any = !shown_.empty();
+        const bool offered = tickets ? any && AppFunc::getUserData().m_user.presentTicketNum >= 2 : any;
+        multiplePresentsBtn_->at(0.865f, !tickets && presentIntervalTime_ < 1 ? 0.5f : 0.37f);
+        multiplePresentsBtn_->show(offered);
+        multiplePresentsBtn_->setEnabled(!AppFunc::getUserData().m_user.getTutorialFlg());
+        if (ticketConsumeExplainText_) ticketConsumeExplainText_->show(tickets);
+        backBtn_->show();
+    } else {
+        if (ticketConsumeExplainText_) ticketConsumeExplainText_->hide();
+        explainPresents_->show(tickets);
+        explainPresents_->ChangeText(T::_("FriendPresent#633", checkPresentsItemNum()));
+        dependBtn_->show();
+        setDependBtnIsActive();
+    }
+    changeMultiplePresentStatusString();
+}
+
+void FriendPresent::setDependBtnIsActive() {
+    dependBtn_->setEnabled(checkPresentsItemNum() >= 1);
+    explainPresents_->ChangeText(T::_("FriendPresent#633", checkPresentsItemNum()));
+}
+
+/// The interval line of the crop and support item tabs, by the mode.
+void FriendPresent::changeMultiplePresentStatusString() {
+    if (!ticketMode() || !remainPresentLimitTime_) return;
+    if (tab_ != WarehouseKind::Crop && tab_ != WarehouseKind::Item) return;
+    const int ap = AppDefine::tunables().PRESENT_FORCE_SEND_AP;
+    const bool select = viewScene_ == GridMode::SelectPresents;
+    std::string line;
+    if (presentIntervalTime_ < 1) {
+        if (select) line = T::_("FriendPresent#1243", AppDefine::ITEM_KIND_ITEM_NAME());
+    } else {
+        line = select ? T::_("FriendPresent#1228", presentIntervalTime_, AppDefine::ITEM_KIND_ITEM_NAME(), ap)
+                      : T::_("FriendPresent#1223", presentIntervalTime_, ap);
+    }
+    const bool wide = !line.empty();
+    explainPresent_->show(!wide);
+    explainPresentWide_->show(wide);
+    remainPresentLimitTime_->ChangeText(line);
+    remainPresentLimitTime_->show(wide);
+}
+
+void FriendPresent::OnPresents() {
+    playSE("tap");
+    viewScene_ = GridMode::SelectPresents;
+    SetList(false);
+}
+
+void FriendPresent::OnPresentsBack() {
+    playSE("tap");
+    leaveMultiMode();
+}
+
+void FriendPresent::leaveMultiMode() {
+    if (viewScene_ == GridMode::None) return;
+    viewScene_ = GridMode::None;
+    SetList(false);
+}
+
+void FriendPresent::OnPage() {
+    // The choice covers one page only.
+    leaveMultiMode();
+}
+
+void FriendPresent::OnListTapPresents(int position) {
+    playSE("tap");
+    const GridCell& info = cells_.at(grelo::at(shown_, position));
+    const int held = givableNum(info);
+    const int limit = presentsLimit();
+    int& count = grelo::at(picked_, position);
+    if (checkPresentsItemNum() < limit) {
+        count = count + 1 > held ? 0 : count + 1;
+    } else {
+        // At the limit a cell that is full gives its pieces back; any other tap only explains.
+        if (count >= held) count = 0;
+        if (checkPresentsItemNum() >= limit) {
+            showWarning(isTicketKind(tab_) ? T::_("FriendPresent#916") : T::_("FriendPresent#924"));
+        }
+    }
+    grid_->refresh();
+    setDependBtnIsActive();
+}
+
+void FriendPresent::OnDepend() {
+    std::vector<int> ids, nums;
+    std::vector<CropRankEnum> ranks;
+    for (std::size_t i = 0; i < picked_.size(); ++i) {
+        if (picked_[i] < 1) continue;
+        const GridCell& info = cells_.at(shown_[i]);
+        ids.push_back(info.itemId);
+        nums.push_back(picked_[i]);
+        if (tab_ == WarehouseKind::Crop) ranks.push_back(info.rank);
+    }
+    if (ids.empty()) return;
+    confirm_->setItems(target_, std::move(ids), std::move(nums), tab_, std::move(ranks), presentIntervalTime_ > 0);
+    confirm_->open();
 }
 
 void FriendPresent::returnToHost() {

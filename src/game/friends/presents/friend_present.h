@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/base/fault.h"
+
 #include "game/core/file_controler.h"
 #include "game/core/settings_records.h"
 #include "game/data/app_user_data.h"
@@ -19,6 +21,9 @@ class TabStrip;
 
 /// What may be given away: nothing the master forbids, nothing locked, and never the last piece of what is worn.
 bool isGivable(const GridCell& cell);
+
+/// The state of the interval towards a user, by the minutes left; empty while presents take no tickets.
+std::string GetPresentStatusString(int remainTime);
 
 /// The chooser of a present for one user: the player's own holdings that may be given away, by kind. A cell opens
 /// the confirmation, whose yes sends it. Each scene makes one, with its host, and reuses it for every user:
@@ -50,6 +55,16 @@ public:
     /// The cells shown, in order.
     std::vector<GridCell> shownCells() const;
 
+    /// Single presents, or several chosen piece by piece.
+    enum class GridMode { None, SelectPresents };
+    GridMode viewScene() const { return viewScene_; }
+    /// Pieces chosen of a shown cell in the multi-present mode.
+    int picked(int position) const { return viewScene_ == GridMode::SelectPresents ? grelo::at(picked_, position) : 0; }
+    /// All the pieces chosen.
+    int checkPresentsItemNum() const;
+    /// How many pieces may be chosen in all: by tickets, or by AP with the first piece free after the interval.
+    int presentsLimit() const;
+
     /// Closes the chooser and goes back to the host's screen.
     void returnToHost();
     /// Raises the host's level-up pop-up, then goes back.
@@ -74,6 +89,17 @@ private:
     void OnPossessed();
     void OnListTap(int position);
     void OnBack();
+    void OnPresents();
+    void OnPresentsBack();
+    void OnListTapPresents(int position);
+    void OnDepend();
+    void OnPage();
+    void leaveMultiMode();
+    void setPresentsButton();
+    void setDependBtnIsActive();
+    void changeMultiplePresentStatusString();
+    /// What of a cell may go: a worn avatar item keeps the piece being worn.
+    int givableNum(const GridCell& cell) const;
 
     Host host_;
     UserStatus target_;
@@ -92,15 +118,19 @@ private:
     std::function<Rect(bool)> pane_;
     GridCells cells_;
     std::vector<int> shown_;
+    GridMode viewScene_ = GridMode::None;
+    /// Aligned with `shown_`.
+    std::vector<int> picked_;
     TaskHandle loading_;
     Handle<ItemGrid> grid_;
     Handle<TabStrip> tabs_;
     Handle<FriendPresentConfirm> confirm_;
     /// Without a level-up pop-up of the host's, its own.
     Handle<MarriageLevelUpPop> levelUpPop_;
-    Handle<GUI3DTextureBase> sortBtn_, possessedBtn_, explainPresent_, explainPresentWide_, ticketNumTextFrame_;
+    Handle<GUI3DTextureBase> sortBtn_, possessedBtn_, explainPresent_, explainPresentWide_, ticketNumTextFrame_,
+        multiplePresentsBtn_, dependBtn_, backBtn_;
     Handle<GUI3DTextBase> subjectName_, explainListText_, remainPresentLimitTime_, posesionPresentTicketNum_,
-        ticketConsumeExplainText_;
+        ticketConsumeExplainText_, explainPresents_;
 };
 
 } // namespace grelo

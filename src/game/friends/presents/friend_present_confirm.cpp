@@ -13,7 +13,9 @@
 #include "game/net/command.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
+#include "game/ui/device_messages.h"
 #include "game/ui/messages.h"
+#include "game/ui/object_effect_icon.h"
 #include "game/ui/sound_player.h"
 
 namespace grelo {
@@ -153,13 +155,153 @@ void FriendPresentConfirm::setItem(const UserStatus& target, int id, WarehouseKi
     kind_ = kind;
     itemNum_ = num;
     rank_ = kind == WarehouseKind::Crop ? rank : CropRankEnum::Seed;
+    multiplePresent_ = false;
+    style.size = {0.47535f, 0.87291f};
+}
+
+void FriendPresentConfirm::setItems(const UserStatus& target, std::vector<int> ids, std::vector<int> nums,
+                                    WarehouseKind kind, std::vector<CropRankEnum> ranks, bool apConsumption) {
+    if (nums.size() != ids.size() || (kind == WarehouseKind::Crop && ranks.size() != ids.size())) {
+        throw Fault("the chosen presents do not line up");
+    }
+    targetUser_ = target;
+    items_ = std::move(ids);
+    itemNums_ = std::move(nums);
+    ranks_ = kind == WarehouseKind::Crop ? std::move(ranks) : std::vector<CropRankEnum>{};
+    kind_ = kind;
+    apConsumption_ = apConsumption;
+    totalItemNum_ = 0;
+    for (const int num : itemNums_) totalItemNum_ += num;
+    multiplePresent_ = true;
+    // Wider, for two entries to a line.
+    style.size = {0.47535f * 1.5f, 0.87291f};
 }
 
 void FriendPresentConfirm::InitView(const View& view) {
+    if (multiplePresent_) {
+        fillMultiple(view);
+    } else {
+        fillSingle(view);
+    }
+    setLimits(view);
+}
+
+namespace {
+
+/// The warning of what the present costs; empty for none.
+std::string cautionOf(WarehouseKind kind, bool runs, bool multiple, int total, bool apConsumption) {
+    const auto& tunables = AppDefine::tunables();
+    const int ap = tunables.PRESENT_FORCE_SEND_AP;
+    if (!ticketMode()) {
+        return runs || AppFunc::getGameData().m_friendPresentStatus == 0
+                   ? T::_("FriendPresentConfirm#395", AppDefine::AP_NAME(), ap)
+                   : std::string{};
+    }
+    if (isIntervalKind(kind)) {
+        if (!multiple) return runs ? T::_("FriendPresentConfirm#875", AppDefine::AP_NAME(), ap) : std::string{};
+        if (total <= 1 && !runs) return {};
+        return apConsumption ? T::_("FriendPresentConfirm#1129", AppDefine::AP_NAME(), total * ap)
+                             : T::_("FriendPresentConfirm#1130", AppDefine::AP_NAME(), (total - 1) * ap);
+    }
+    if (isTicketKind(kind) && AppFunc::getUserData().m_user.presentTicketNum >= 1) {
+        return multiple ? T::_("FriendPresentConfirm#1120", total) : T::_("FriendPresentConfirm#885");
+    }
+    return {};
+}
+
+/// One entry of the multiple form's list and the friendship it brings.
+std::pair<std::string, std::int64_t> entryOf(WarehouseKind kind, int id, int num, CropRankEnum rank) {
+    const AppGameData& game = AppFunc::getGameData();
+    const std::int64_t count = num;
+    switch (kind) {
+    case WarehouseKind::Crop: {
+        const AppCrop& crop = game.getCropData(id);
+        static constexpr const char* keys[] = {"FriendPresentConfirm#1022", "FriendPresentConfirm#1030",
+                                               "FriendPresentConfirm#1037", "FriendPresentConfirm#1044"};
+        const int r = static_cast<int>(rank);
+        if (r < 0 || r > 3) return {};
+        // A crop worth a single point brings that point whatever its rank.
+        const std::int64_t each = crop.friendly >= 2
+                                      ? static_cast<std::int64_t>(rankRate(rank) * static_cast<float>(crop.friendly))
+                                      : crop.friendly;
+        return {T::_(keys[r], crop.name, rankSuffix(rank), num), each * count};
+    }
+    case WarehouseKind::Object: {
+        const AppObject& object = game.getObjectData(id);
+        return {T::_("FriendPresentConfirm#1053", object.name, num), object.friendly * count};
+    }
+    case WarehouseKind::Avatar: {
+        const AppAvatar& avatar = game.getAvatarData(id);
+        return {T::_("FriendPresentConfirm#1058", avatar.name, num), avatar.friendly * count};
+    }
+    case WarehouseKind::Interior: {
+        const AppInterior& interior = game.getInteriorData(id);
+        return {T::_("FriendPresentConfirm#1063", interior.name, num), interior.friendly * count};
+    }
+    case WarehouseKind::Item: {
+        const AppItem& item = game.getItemData(id);
+        return {T::_("FriendPresentConfirm#1068", item.name, num), item.addFriendly * count};
+    }
+    default: return {};
+    }
+}
+
+const char* separatorOf(WarehouseKind kind, CropRankEnum rank) {
+    switch (kind) {
+    case WarehouseKind::Crop: {
+        static constexpr const char* keys[] = {"FriendPresentConfirm#1023", "FriendPresentConfirm#1031",
+                                               "FriendPresentConfirm#1038", "FriendPresentConfirm#1045"};
+        const int r = static_cast<int>(rank);
+        return r >= 0 && r <= 3 ? keys[r] : nullptr;
+    }
+    case WarehouseKind::Object: return "FriendPresentConfirm#1054";
+    case WarehouseKind::Avatar: return "FriendPresentConfirm#1059";
+    case WarehouseKind::Interior: return "FriendPresentConfirm#1064";
+    case WarehouseKind::Item: return "FriendPresentConfirm#1069";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+std::string multiplePresentList(WarehouseKind kind, const std::vector<int>& ids, const std::vector<int>& nums,
+                                const std::vector<CropRankEnum>& ranks, std::int64_t* friendship) {
+    std::string list, after;
+    std::int64_t raw = 0;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const CropRankEnum rank = kind == WarehouseKind::Crop ? grelo::at(ranks, i) : CropRankEnum::Seed;
+        const auto [entry, points] = entryOf(kind, ids[i], grelo::at(nums, i), rank);
+        const char* separator = separatorOf(kind, rank);
+        if (entry.empty() || !separator) continue;
+        // Two entries to a line; the last one needs nothing after it.
+        list += after + entry;
+        after = i % 2 == 1 ? std::string("\n") : T::_(separator);
+        raw += points;
+    }
+    if (friendship) *friendship = raw;
+    return list;
+}
+
+void FriendPresentConfirm::fillSingle(const View& view) {
     const Shown shown = shownOf(kind_, itemId_, rank_, itemNum_);
     const float width = view.width();
-    view.text("nameObj", shown.name, 40).at(0.5f, 0.95f, Anchor::UpperCenter).fitted(0.9f * width);
-    view.item("imgObj", pictureKind(kind_, rank_), itemId_).sized(0.3f * width, 0.3f * width).at(0.25f, 0.72f);
+    auto& name = view.text("nameObj", shown.name, 40).at(0.5f, 0.95f, Anchor::UpperCenter).fitted(0.9f * width);
+    // Holding the name copies it, for a search elsewhere.
+    clipName_ = shown.name;
+    view.touchArea("nameCopyObj", Rect::around(name.bounds().centre(), name.size() * Vec2{1, 1.5f}))
+        .whileHeld(bind(&FriendPresentConfirm::OnNameHeld));
+    auto& picture =
+        view.item("imgObj", pictureKind(kind_, rank_), itemId_).sized(0.3f * width, 0.3f * width).at(0.25f, 0.72f);
+    if (kind_ == WarehouseKind::Object) {
+        CommonFunc::setObjectEffectImageIcon(itemId_, EventKind::ObjectHarvest, ItemKind::Object, picture,
+                                             "button_up_001_0")
+            .node()
+            .name = "imgObjEffHav";
+        CommonFunc::setObjectEffectImageIcon(itemId_, EventKind::ObjectFAH, ItemKind::Object, picture,
+                                             "button_stat_000_0")
+            .node()
+            .name = "imgObjEffHp";
+    }
     view.text("numObj", T::_("FriendPresentConfirm#847", AppDefine::POSSESS_NAME(), shown.stock), 36)
         .at(0.45f, 0.85f, Anchor::UpperLeft);
     view.text("explaObj", shown.explanation, 30)
@@ -173,27 +315,40 @@ void FriendPresentConfirm::InitView(const View& view) {
                    presentFriendshipGain(shown.friendly, percent)),
               38)
         .at(0.5f, 0.48f, Anchor::UpperCenter);
-
-    // The warning of what the present costs.
-    const auto& tunables = AppDefine::tunables();
-    const bool runs = presentIntervalRuns(targetUser_.lastPresentDttm, tunables.PRESENT_INTERVAL_TIME,
+    const bool runs = presentIntervalRuns(targetUser_.lastPresentDttm, AppDefine::tunables().PRESENT_INTERVAL_TIME,
                                           CommonFunc::getServerRequestTime());
-    const AppUserData& user = AppFunc::getUserData();
-    std::string caution;
-    if (!ticketMode()) {
-        if (runs || AppFunc::getGameData().m_friendPresentStatus == 0) {
-            caution = T::_("FriendPresentConfirm#395", AppDefine::AP_NAME(), tunables.PRESENT_FORCE_SEND_AP);
-        }
-    } else if (isIntervalKind(kind_)) {
-        if (runs) caution = T::_("FriendPresentConfirm#875", AppDefine::AP_NAME(), tunables.PRESENT_FORCE_SEND_AP);
-    } else if (isTicketKind(kind_) && user.m_user.presentTicketNum >= 1) {
-        caution = T::_("FriendPresentConfirm#885");
-    }
-    view.text("cautionObj", caution, 40)
+    view.text("cautionObj", cautionOf(kind_, runs, false, 1, false), 40)
         .colored(Palette::red)
         .at(0.5f, 0.41f, Anchor::UpperCenter)
         .wrapped(0.9f * width);
+}
 
+void FriendPresentConfirm::fillMultiple(const View& view) {
+    const float width = view.width();
+    std::int64_t raw = 0;
+    const std::string list = multiplePresentList(kind_, items_, itemNums_, ranks_, &raw);
+    view.text("nameObj", T::_("FriendPresentConfirm#296"), 40).at(0.5f, 0.95f, Anchor::UpperCenter);
+    view.text("multipleName", list, 36)
+        .at(0.5f, 0.87f, Anchor::UpperCenter)
+        .fitted(0.92f * width, 0.24f * view.height());
+    view.text("totalObj", T::_("FriendPresentConfirm#1090", totalItemNum_, AppDefine::ITEM_KIND_ITEM_NAME()), 38)
+        .at(0.5f, 0.6f, Anchor::UpperCenter);
+    view.text("friName", T::_("FriendPresentConfirm#1094", targetUser_.name), 38).at(0.5f, 0.53f, Anchor::UpperCenter);
+    const std::int64_t percent = AppFunc::getGameData().getEventInfoParam0(EventKind::FSPresent, std::int64_t{100});
+    view.text("friValue",
+              T::_("FriendPresentConfirm#1097", AppDefine::FRIENDSHIP_NAME(), presentFriendshipGain(raw, percent)), 38)
+        .at(0.5f, 0.48f, Anchor::UpperCenter);
+    const bool runs = presentIntervalRuns(targetUser_.lastPresentDttm, AppDefine::tunables().PRESENT_INTERVAL_TIME,
+                                          CommonFunc::getServerRequestTime());
+    view.text("cautionObj", cautionOf(kind_, runs, true, totalItemNum_, apConsumption_), 40)
+        .colored(Palette::red)
+        .at(0.5f, 0.41f, Anchor::UpperCenter)
+        .wrapped(0.9f * width);
+}
+
+void FriendPresentConfirm::setLimits(const View& view) {
+    const float width = view.width();
+    const AppUserData& user = AppFunc::getUserData();
     auto& explain = view.text("explainObj", "", 40).at(0.5f, 0.32f, Anchor::UpperCenter).wrapped(0.9f * width);
     const auto [yesBtn, noBtn] = view.yesNo(0.11f, bind(&FriendPresentConfirm::OnYes), bind([this] { Hide(); }));
     auto& endBtn = view.button("endBtn", "button_193", bind([this] { Hide(); })).at(0.5f, 0.11f).sound("back");
@@ -209,18 +364,21 @@ void FriendPresentConfirm::InitView(const View& view) {
     // Every reason why it cannot go now, first the farm level, then the age of the registration, then the tickets.
     const Limit limit = limitOf(kind_);
     if (user.m_user.level < limit.level) {
-        return refuseWith(T::_("FriendPresentConfirm#937", limit.word, AppDefine::LEVEL_FARM_NAME(), limit.level));
+        return refuseWith(T::_(multiplePresent_ ? "FriendPresentConfirm#1178" : "FriendPresentConfirm#937", limit.word,
+                               AppDefine::LEVEL_FARM_NAME(), limit.level));
     }
     if (limit.registerSeconds > 0 &&
         CommonFunc::setDateTime(user.m_user.registerDttm).addSeconds(limit.registerSeconds) >=
             CommonFunc::getServerRequestTime()) {
-        refuseWith(T::_("FriendPresentConfirm#952", limit.registerSeconds / 3600));
+        refuseWith(T::_(multiplePresent_ ? "FriendPresentConfirm#1193" : "FriendPresentConfirm#952",
+                        limit.registerSeconds / 3600));
         explain.moved(0, 0.03f * view.height());
         return;
     }
     // A kind that needs no age still needs its ticket.
-    if (ticketMode() && isTicketKind(kind_) && user.m_user.presentTicketNum < 1) {
-        explain.ChangeText(T::_("FriendPresentConfirm#968"));
+    const int needed = multiplePresent_ ? totalItemNum_ : 1;
+    if (ticketMode() && isTicketKind(kind_) && user.m_user.presentTicketNum < needed) {
+        explain.ChangeText(T::_(multiplePresent_ ? "FriendPresentConfirm#1208" : "FriendPresentConfirm#968"));
         explain.colored(Palette::red);
         yesBtn->hide();
         view.button("shopBtn", "button_170", [] { goToShop(ShopKind::Charge, ShopTabKind::Item); })
@@ -229,8 +387,33 @@ void FriendPresentConfirm::InitView(const View& view) {
     }
 }
 
+void FriendPresentConfirm::OnNameHeld(int frames) {
+    // Once a touch, after a short hold.
+    if (frames == 15) CommonFunc::setClipBoard(clipName_);
+}
+
 std::vector<std::pair<std::string, std::string>> FriendPresentConfirm::sendFields() const {
     const auto& tunables = AppDefine::tunables();
+    if (multiplePresent_) {
+        std::string present = "[";
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (i > 0) present += ",";
+            present += kind_ == WarehouseKind::Crop ? fmt::format("[{},{},{}]", items_[i], itemNums_[i],
+                                                                  static_cast<int>(cropItemKind(grelo::at(ranks_, i))))
+                                                    : fmt::format("[{},{}]", items_[i], itemNums_[i]);
+        }
+        present += "]";
+        std::vector<std::pair<std::string, std::string>> fields{{"tuid", std::to_string(targetUser_.id)},
+                                                                {"present", present}};
+        if (isTicketKind(kind_)) fields.emplace_back("f", "0");
+        if (isIntervalKind(kind_)) {
+            const bool runs = presentIntervalRuns(targetUser_.lastPresentDttm, tunables.PRESENT_INTERVAL_TIME,
+                                                  CommonFunc::getServerRequestTime());
+            fields.emplace_back("f", runs ? "1" : "0");
+        }
+        fields.emplace_back("kind", std::to_string(static_cast<int>(kind_)));
+        return fields;
+    }
     const ItemKind kind = kind_ == WarehouseKind::Crop ? cropItemKind(rank_) : static_cast<ItemKind>(kind_);
     std::vector<std::pair<std::string, std::string>> fields{{"tuid", std::to_string(targetUser_.id)},
                                                             {"id", std::to_string(itemId_)},
@@ -252,9 +435,10 @@ std::vector<std::pair<std::string, std::string>> FriendPresentConfirm::sendField
 
 void FriendPresentConfirm::OnYes() {
     const auto fields = sendFields();
-    const ItemKind kind = kind_ == WarehouseKind::Crop ? cropItemKind(rank_) : static_cast<ItemKind>(kind_);
+    const ItemKind kind =
+        kind_ == WarehouseKind::Crop && !multiplePresent_ ? cropItemKind(rank_) : static_cast<ItemKind>(kind_);
     itemKind_ = kind;
-    Command send("present.send", {});
+    Command send(api(), {});
     for (const auto& [name, value] : fields) send.with(name, value);
     send.refusal(1, T::_("FriendPresentConfirm#1384"))
         .refusal(2, T::_("FriendPresentConfirm#1387"))
