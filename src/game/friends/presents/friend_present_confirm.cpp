@@ -331,7 +331,7 @@ void FriendPresentConfirm::fillMultiple(const View& view) {
     view.text("multipleName", list, 36)
         .at(0.5f, 0.87f, Anchor::UpperCenter)
         .fitted(0.92f * width, 0.24f * view.height());
-    view.text("totalObj", T::_("FriendPresentConfirm#1090", totalItemNum_, AppDefine::ITEM_KIND_ITEM_NAME()), 38)
+    view.text("totalObj", T::_("FriendPresentConfirm#1090", totalItemNum_, limitOf(kind_).word), 38)
         .at(0.5f, 0.6f, Anchor::UpperCenter);
     view.text("friName", T::_("FriendPresentConfirm#1094", targetUser_.name), 38).at(0.5f, 0.53f, Anchor::UpperCenter);
     const std::int64_t percent = AppFunc::getGameData().getEventInfoParam0(EventKind::FSPresent, std::int64_t{100});
