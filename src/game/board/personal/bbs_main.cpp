@@ -8,7 +8,8 @@
 #include "engine/io/strings.h"
 #include "game/board/gains.h"
 #include "game/board/personal/bbs_main_list_pop.h"
-#include "game/board/personal/post_texts.h"
+#include "game/board/post_plate.h"
+#include "game/board/post_texts.h"
 #include "game/board/relation_kinds.h"
 #include "game/core/define_names.h"
 #include "game/core/define_player.h"
@@ -266,23 +267,10 @@ void BBSMain::buildRow(int index) {
     if (deleted) text.colored(Palette::red);
     commentText.emplace_back(text);
 
-    auto& faceBG = on.picture("faceBG", "parts_017").at(0.025f, 0.11f, Anchor::LowerLeft);
-    faceBG.sized(faceBG.size() * 1.15f);
     const OtherUserData* writer = writerOf(bbListUser, topic.userId);
-    if (writer) {
-        auto& face = on.picture("face", "parts_017").sized(faceBG.size()).on(faceBG);
-        showFace(faceBG, face, writer->userId, writer->sex, writer->avatar.hash);
-        const bool tutorial = writer->userId == AppFunc::player().id && AppFunc::player().getTutorialFlg();
-        on.picture("loginLamp", tutorial ? Lamp::getTextureName(Lamp::State::In3Minute)
-                                         : Lamp::getTextureName(writer->lastLoginDttm))
-            .at(0.172f, 0.7329f);
-        if (writer->coupleIdx >= 0) {
-            const bool ours = writer->coupleIdx == AppFunc::player().coupleIdx;
-            on.picture("marriageIcon", ours ? "icon_010" : "icon_011")
-                .on(faceBG, 0.5f - 0.32f, 0.5f + 0.35f)
-                .scaled(0.8f);
-        }
-    }
+    drawWriterMarks(
+        on, writer ? *writer : OtherUserData{},
+        {.face = {0.025f, 0.11f}, .faceScale = 1.15f, .lamp = {0.172f, 0.7329f}, .coupleMark = {0.18f, 0.85f}});
     if (topic.replyNum >= 1) {
         on.picture("replyObj", "icon_029_1").at(0.7499f, 0.3646f);
         on.text("replyNum", std::to_string(topic.replyNum), 39).at(0.782f, 0.3646f, Anchor::MiddleLeft);

@@ -6,8 +6,8 @@
 #include "game/board/gains.h"
 #include "game/board/personal/bbs_main.h"
 #include "game/board/personal/bbs_reply.h"
-#include "game/board/personal/pop_plate.h"
-#include "game/board/personal/post_texts.h"
+#include "game/board/post_plate.h"
+#include "game/board/post_texts.h"
 #include "game/board/relation_kinds.h"
 #include "game/core/define_names.h"
 #include "game/core/text.h"
@@ -50,10 +50,14 @@ void BBSMainListPop::InitView(const View& view) {
     const BoardTopicListInfo& shown = topic();
     const bool deleted = shown.state != BBSStateKind::None;
     const std::string text = deleted ? deletedText(shown.state, deletedKeys) : shown.text;
-    auto& plate = drawPopPlate(
-        view, 0.8f,
-        {.time = shown.time, .text = text, .deleted = deleted, .replyNum = shown.replyNum, .goodNum = shown.goodNum},
-        userData);
+    auto& plate = drawPostPlate(view, {0.5f, 0.8f},
+                                {.name = userData.name,
+                                 .time = shown.time,
+                                 .text = text,
+                                 .deleted = deleted,
+                                 .replyNum = shown.replyNum,
+                                 .goodNum = shown.goodNum},
+                                userData);
 
     profileBtn = view.button("profileBtn", "button_271", bind(&BBSMainListPop::OnProfile))
                      .on(plate, 0, 0, Anchor::UpperLeft)

@@ -9,7 +9,7 @@
 #include "game/board/personal/bbs_main.h"
 #include "game/board/personal/bbs_reply_list_pop.h"
 #include "game/board/personal/bbs_reply_topic_pop.h"
-#include "game/board/personal/post_texts.h"
+#include "game/board/post_texts.h"
 #include "game/board/relation_kinds.h"
 #include "game/core/dates.h"
 #include "game/core/lamp.h"

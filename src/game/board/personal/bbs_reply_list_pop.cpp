@@ -6,8 +6,8 @@
 #include "game/board/bbs_screen.h"
 #include "game/board/gains.h"
 #include "game/board/personal/bbs_reply.h"
-#include "game/board/personal/pop_plate.h"
-#include "game/board/personal/post_texts.h"
+#include "game/board/post_plate.h"
+#include "game/board/post_texts.h"
 #include "game/board/relation_kinds.h"
 #include "game/core/text.h"
 #include "game/net/command.h"
@@ -37,8 +37,10 @@ void BBSReplyListPop::InitView(const View& view) {
     std::string text = deleted ? deletedText(BBSInfo.state, deletedKeys) : BBSInfo.text;
     if (!deleted && utf16Length(text) > shownUnits)
         text = utf16Left(text, shownUnits - 1) + T::_("BBSReplyListPop#529");
-    auto& plate = drawPopPlate(
-        view, 0.8f, {.time = BBSInfo.time, .text = text, .deleted = deleted, .goodNum = BBSInfo.goodNum}, userData);
+    auto& plate = drawPostPlate(
+        view, {0.5f, 0.8f},
+        {.name = userData.name, .time = BBSInfo.time, .text = text, .deleted = deleted, .goodNum = BBSInfo.goodNum},
+        userData);
 
     const ReplyActions actions = replyActions(kind_, BBSInfo);
     view.button("profileBtn", "button_271", bind(&BBSReplyListPop::OnProfile))

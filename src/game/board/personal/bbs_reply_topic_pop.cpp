@@ -1,8 +1,8 @@
 #include "game/board/personal/bbs_reply_topic_pop.h"
 
 #include "game/board/bbs_screen.h"
-#include "game/board/personal/pop_plate.h"
-#include "game/board/personal/post_texts.h"
+#include "game/board/post_plate.h"
+#include "game/board/post_texts.h"
 
 namespace grelo {
 namespace {
@@ -21,13 +21,14 @@ void BBSReplyTopicPop::openTopic(BoardTopicInfo topic, OtherUserData writer) {
 
 void BBSReplyTopicPop::InitView(const View& view) {
     const bool deleted = topic_.state != BBSStateKind::None;
-    drawPopPlate(view, 0.6f,
-                 {.time = topic_.time,
-                  .text = deleted ? deletedText(topic_.state, deletedKeys) : topic_.text,
-                  .deleted = deleted,
-                  .replyNum = topic_.replyNum,
-                  .goodNum = topic_.goodNum},
-                 writer_);
+    drawPostPlate(view, {0.5f, 0.6f},
+                  {.name = writer_.name,
+                   .time = topic_.time,
+                   .text = deleted ? deletedText(topic_.state, deletedKeys) : topic_.text,
+                   .deleted = deleted,
+                   .replyNum = topic_.replyNum,
+                   .goodNum = topic_.goodNum},
+                  writer_);
     view.button("endBtn", "button_193", bind([this] { Hide(); })).at(0.5f, 0.22f).sound("back");
 }
 

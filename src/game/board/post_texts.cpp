@@ -1,4 +1,4 @@
-#include "game/board/personal/post_texts.h"
+#include "game/board/post_texts.h"
 
 #include "engine/base/fault.h"
 #include "game/core/text.h"

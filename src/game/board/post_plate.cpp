@@ -1,0 +1,61 @@
+#include "game/board/post_plate.h"
+
+#include "game/core/lamp.h"
+#include "game/data/app_func.h"
+#include "game/data/records/users.h"
+#include "game/data/user_status.h"
+#include "game/ui/kit/owner_face.h"
+
+namespace grelo {
+
+void drawWriterMarks(const View& on, const OtherUserData& writer, const PlateLayout& layout) {
+    auto& faceBG = on.picture("listFaceBG", "parts_017").at(layout.face.x, layout.face.y, Anchor::LowerLeft);
+    faceBG.sized(faceBG.size() * layout.faceScale);
+    auto& face = on.picture("listFace", "parts_017").sized(faceBG.size()).on(faceBG);
+    // A writer who is not among the reply's users is shown as a blank plate.
+    if (writer.userId == 0) return;
+    showFace(faceBG, face, writer.userId, writer.sex, writer.avatar.hash);
+    // The player always shows as here.
+    const bool self = writer.userId == AppFunc::player().id;
+    on.picture("loginLamp",
+               self ? Lamp::getTextureName(Lamp::State::In3Minute) : Lamp::getTextureName(writer.lastLoginDttm))
+        .at(layout.lamp.x, layout.lamp.y);
+    if (writer.coupleIdx >= 0) {
+        const bool ours = writer.coupleIdx == AppFunc::player().coupleIdx;
+        on.picture("marriageIcon", ours ? "icon_010" : "icon_011")
+            .on(faceBG, layout.coupleMark.x, layout.coupleMark.y)
+            .scaled(0.8f);
+    }
+}
+
+GUI3DTextureBase& drawPostPlate(const View& where, Vec2 at, const PostPlate& post, const OtherUserData& writer,
+                                const PlateLayout& layout) {
+    auto& plate = where.picture("listBase", layout.picture).at(at.x, at.y);
+    const View on = plate.inside();
+    on.text("listName", post.name, layout.nameFont)
+        .at(layout.name.x, layout.name.y, Anchor::MiddleLeft)
+        .verbatim()
+        .fitted(layout.nameWidth * on.width());
+    on.text("listTime", post.time, layout.timeFont).at(layout.time.x, layout.time.y, Anchor::MiddleRight);
+    auto& text = on.text("listText", post.text, layout.textFont)
+                     .at(layout.text.x, layout.text.y, Anchor::UpperLeft)
+                     .verbatim()
+                     .wrapped(static_cast<float>(static_cast<int>(layout.textWidth * on.width())));
+    if (post.deleted) text.colored(Palette::red);
+    drawWriterMarks(on, writer, layout);
+    // Counts stand beside their icons.
+    const float gap = 0.035f;
+    if (post.replyNum >= 1) {
+        on.picture("replyObjList", "icon_029_1").at(layout.replyCount.x, layout.replyCount.y);
+        on.text("replyNumList", std::to_string(post.replyNum), layout.countFont)
+            .at(layout.replyCount.x + gap, layout.replyCount.y, Anchor::MiddleLeft);
+    }
+    if (post.goodNum >= 1) {
+        on.picture("goodObjList", "icon_030_1").at(layout.goodCount.x, layout.goodCount.y);
+        on.text("goodNumList", std::to_string(post.goodNum), layout.countFont)
+            .at(layout.goodCount.x + gap, layout.goodCount.y, Anchor::MiddleLeft);
+    }
+    return plate;
+}
+
+} // namespace grelo
