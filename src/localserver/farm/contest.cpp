@@ -4,6 +4,7 @@
 #include "localserver/modules/inventory.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/users.h"
+#include "localserver/modules/consumption.h"
 
 namespace grelo::server {
 namespace {
@@ -102,7 +103,7 @@ void buyTicket(Call& call) {
     enum { kTicketsLeft = 3, kGoldShort = 4 };
     const Contest contest = namedContest(call);
     require(tickets(call, contest) < 1, kTicketsLeft);
-    require(take(call, call.user, {ItemKind::Gold, 0, kTicketPrice}), kGoldShort);
+    require(pay(call, call.user, {ItemKind::Gold, 0, kTicketPrice}, ConsumeType::ContestTicket), kGoldShort);
     changeTickets(call, contest, 1);
     drawComebackRefund(call, kTicketPrice);
     call.reply["ticket"] = tickets(call, contest);

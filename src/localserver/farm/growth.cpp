@@ -2,6 +2,7 @@
 
 #include "localserver/core/registry.h"
 #include "localserver/modules/users.h"
+#include "localserver/modules/consumption.h"
 
 namespace grelo::server {
 namespace {
@@ -37,7 +38,7 @@ void growWithOwner(Call& call, const Deed& deed) {
 void payForLevel(Call& call, const Farm& farm) {
     const int neededLevel = call.content.constant("FARM_REQUIRED_USER_LEVEL_FOR_LEVELUP_PURCHASE");
     require(loadUser(call, call.user).level >= neededLevel, kUserLevelTooLow);
-    require(take(call, call.user, {ItemKind::Gold, 0, farmLevelPrice(call, farm)}), kGoldShort);
+    require(pay(call, call.user, {ItemKind::Gold, 0, farmLevelPrice(call, farm)}, ConsumeType::FarmLevelUp), kGoldShort);
 }
 
 void levelUp(Call& call) {

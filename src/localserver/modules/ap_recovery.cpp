@@ -2,6 +2,7 @@
 #include "localserver/modules/events.h"
 #include "localserver/modules/inventory.h"
 #include "localserver/modules/users.h"
+#include "localserver/modules/consumption.h"
 
 namespace grelo::server {
 namespace {
@@ -13,7 +14,7 @@ void recoverAp(Call& call) {
     const User user = loadUser(call, call.user);
     const int price = call.content.constant("AP_RECOVER_PRICE");
     require(user.ap < user.apMax, kApFull);
-    require(take(call, call.user, {ItemKind::Gold, 0, price}), kGoldShort);
+    require(pay(call, call.user, {ItemKind::Gold, 0, price}, ConsumeType::ApRecovery), kGoldShort);
     changeAp(call, call.user, user.apMax);
     drawComebackRefund(call, price);
 }

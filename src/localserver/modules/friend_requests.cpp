@@ -3,6 +3,7 @@
 #include "localserver/core/registry.h"
 #include "localserver/modules/blacklists.h"
 #include "localserver/modules/friend_spaces.h"
+#include "localserver/modules/play_history.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/user_rows.h"
 #include "localserver/modules/users.h"
@@ -98,6 +99,7 @@ ReplyCode answer(Call& call, UserId sender, bool approves) {
         if (isFull(call, call.user)) return kReplyOwnListFull;
         if (isFull(call, sender)) return kReplyTheirListFull;
         befriend(call, sender, call.user);
+        appendHistory(call, sender, call.user, loadUser(call, call.user).name + " 接受了你的好友申請。");
     }
     forget(call, sender, call.user);
     return kReplied;

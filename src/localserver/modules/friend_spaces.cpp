@@ -4,6 +4,7 @@
 #include "localserver/modules/inventory.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/users.h"
+#include "localserver/modules/consumption.h"
 
 namespace grelo::server {
 namespace {
@@ -26,7 +27,7 @@ void upgradeSpace(Call& call) {
     const int grade = gradeOf(call, call.user);
     require(grade < kTopGrade, kAtTop);
     const Step next = kLadder[grade + 1];
-    require(take(call, call.user, {ItemKind::Gold, 0, next.price}), kGoldShort);
+    require(pay(call, call.user, {ItemKind::Gold, 0, next.price}, ConsumeType::FriendSpaceUpgrade), kGoldShort);
     call.db.run("INSERT OR REPLACE INTO friend_spaces VALUES (?, ?)", {call.user, grade + 1});
 }
 

@@ -1,6 +1,8 @@
 #include "localserver/modules/gift_box.h"
 
 #include "localserver/core/registry.h"
+#include "localserver/modules/play_history.h"
+#include "localserver/modules/user_rows.h"
 #include "localserver/modules/users.h"
 
 namespace grelo::server {
@@ -142,12 +144,45 @@ void fillBox(Call& call, Preset preset) {
     for (const auto& [item, text] : kPreparedValuables) keep(call, call.user, item, text);
 }
 
+/// The other users of a present list, keyed by id, as the notice box reads them.
+Json usersOf(Call& call, const Json& list, const char* key) {
+    Json users = Json::object();
+    for (const Json& row : list) {
+        const UserId id = row.at(key);
+        if (userExists(call, id)) users[std::to_string(id)] = userRow(call, id);
+    }
+    return users;
+}
+
+void receivedList(Call& call) {
+    Json& list = call.reply["list"] =
+        call.db.rows("SELECT id AS idx, sender AS sender_user_id, kind AS item_kind, item AS item_id, num AS item_num, "
+                     "dttm(sent) AS receive_dttm FROM present_history WHERE receiver = ? ORDER BY sent DESC, id DESC "
+                     "LIMIT ?",
+                     {call.user, kListed});
+    call.reply["users"] = usersOf(call, list, "sender_user_id");
+}
+
+void sentList(Call& call) {
+    Json& list = call.reply["list"] =
+        call.db.rows("SELECT id AS idx, receiver AS user_id, kind AS item_kind, item AS item_id, num AS item_num, "
+                     "dttm(sent) AS create_dttm FROM present_history WHERE sender = ? ORDER BY sent DESC, id DESC "
+                     "LIMIT ?",
+                     {call.user, kListed});
+    call.reply["users"] = usersOf(call, list, "user_id");
+}
+
 } // namespace
 
 void sendPresent(Call& call, UserId user, UserId from, const Item& item, const std::string& message) {
     call.db.run(
         "INSERT INTO gifts (user, kind, item, num, message, sent, sender, expiry) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
         {user, item.kind, item.id, item.count, message, call.now, from, call.now + kPresentLife});
+    if (from <= 0) return;
+    // Kept after the present has been received, for both lists of presents.
+    call.db.run("INSERT INTO present_history (sender, receiver, kind, item, num, sent) VALUES (?, ?, ?, ?, ?, ?)",
+                {from, user, item.kind, item.id, item.count, call.now});
+    if (userExists(call, from)) appendHistory(call, user, from, loadUser(call, from).name + " 送了一份禮物給你。");
 }
 
 void notePresentSent(Call& call, UserId from, UserId to) {
@@ -162,7 +197,12 @@ void addGiftBoxModule(Registry& registry) {
     registry.tables(R"(
         CREATE TABLE IF NOT EXISTS saved_items (
             id INTEGER PRIMARY KEY AUTOINCREMENT, user INTEGER, kind INTEGER, item INTEGER, num INTEGER, text TEXT);
-        CREATE TABLE IF NOT EXISTS present_log (sender INTEGER, receiver INTEGER, sent INTEGER))");
+        CREATE TABLE IF NOT EXISTS present_log (sender INTEGER, receiver INTEGER, sent INTEGER);
+        CREATE TABLE IF NOT EXISTS present_history (
+            id INTEGER PRIMARY KEY, sender INTEGER, receiver INTEGER, kind INTEGER, item INTEGER, num INTEGER,
+            sent INTEGER))");
+    registry.command("present.received_list", receivedList);
+    registry.command("present.sent_list", sentList);
     registry.command("present.list", listPresents);
     registry.command("present.receive", receivePresents);
     registry.command("saved_item.list", listSavedItems);

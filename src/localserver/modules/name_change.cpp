@@ -2,6 +2,7 @@
 #include "localserver/modules/accounts.h"
 #include "localserver/modules/events.h"
 #include "localserver/modules/inventory.h"
+#include "localserver/modules/consumption.h"
 
 namespace grelo::server {
 namespace {
@@ -10,7 +11,7 @@ void changeName(Call& call) {
     enum { kGoldShort = 4 };
     const std::string name = checkedName(call, call.form.text("name"));
     const int price = call.content.constant("CHANGE_NAME_GOLD");
-    require(take(call, call.user, {ItemKind::Gold, 0, price}), kGoldShort);
+    require(pay(call, call.user, {ItemKind::Gold, 0, price}, ConsumeType::ChangeName), kGoldShort);
     call.db.run("UPDATE users SET name = ? WHERE id = ?", {name, call.user});
     drawComebackRefund(call, price);
 }

@@ -1,4 +1,5 @@
 #include "localserver/core/registry.h"
+#include "localserver/modules/play_history.h"
 
 namespace grelo::server {
 namespace {
@@ -9,6 +10,8 @@ enum { kNoSuchNotice = 1 };
 enum class Waiting { Public, HandedOut, Private, ReviewGuide };
 
 constexpr int kReviewNotice = 5;
+/// Operator notices have ids below this; the rest are for one player at a time.
+constexpr int kFirstPrivateNotice = kReviewNotice;
 
 Json noticeBlock(Call& call, int id) {
     for (Json notice : call.content.file("server/notices.json")) {
@@ -46,8 +49,38 @@ void addToMyPage(Call& call) {
     call.reply["is_review_need"] = !waiting(call, Waiting::ReviewGuide).empty();
 }
 
+bool isWaiting(Call& call, int id) {
+    return call.db.number("SELECT COUNT(*) FROM waiting_notices WHERE user = ? AND id = ? AND why IN (?, ?)",
+                          {call.user, id, Waiting::Public, Waiting::HandedOut}) > 0;
+}
+
+/// Every operator notice: one that waits for the player counts as unread, and one never opened keeps its new mark.
+void noticeList(Call& call) {
+    Json& notices = call.reply["notice"] = Json::array();
+    for (const Json& listed : call.content.file("server/notices.json")) {
+        const int id = listed.at("id");
+        if (id >= kFirstPrivateNotice) continue;
+        Json notice = noticeBlock(call, id);
+        notice.erase("text");
+        notice["kind"] = listed.value("kind", 0);
+        notice["check_flag"] = isWaiting(call, id) ? 0 : 1;
+        notice["checked"] =
+            call.db.number("SELECT COUNT(*) FROM read_notices WHERE user = ? AND id = ?", {call.user, id}) > 0 ? 1 : 0;
+        notices.push_back(std::move(notice));
+    }
+    Json users = Json::object();
+    call.reply["user_history"] = historyBlock(call, users);
+    call.reply["users"] = std::move(users);
+}
+
 void noticeText(Call& call) {
-    call.reply["notice"] = noticeBlock(call, call.form.integer("id"));
+    const int id = call.form.integer("id");
+    call.reply["notice"] = noticeBlock(call, id);
+    if (call.form.has("list")) {
+        call.db.run("INSERT OR IGNORE INTO read_notices VALUES (?, ?)", {call.user, id});
+        call.db.run("DELETE FROM waiting_notices WHERE user = ? AND id = ? AND why IN (?, ?)",
+                    {call.user, id, Waiting::Public, Waiting::HandedOut});
+    }
     if (const auto ids = waiting(call, Waiting::Public); !ids.empty()) call.reply["next"] = ids.front();
 }
 
@@ -89,7 +122,9 @@ void setNotification(Call& call) {
 void addNoticeModule(Registry& registry) {
     registry.tables(R"(
         CREATE TABLE IF NOT EXISTS waiting_notices (user INTEGER, id INTEGER, why INTEGER, PRIMARY KEY (user, id));
-        CREATE TABLE IF NOT EXISTS muted_notifications (user INTEGER, kind INTEGER))");
+        CREATE TABLE IF NOT EXISTS muted_notifications (user INTEGER, kind INTEGER);
+        CREATE TABLE IF NOT EXISTS read_notices (user INTEGER, id INTEGER, PRIMARY KEY (user, id)))");
+    registry.command("notice.list", noticeList);
     registry.command("notice.text", noticeText);
     registry.command("notice.check_all", checkAll);
     registry.command("notice.check_already_read", checkAlreadyRead);

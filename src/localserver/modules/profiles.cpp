@@ -7,6 +7,7 @@
 #include "localserver/modules/proposals.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/users.h"
+#include "localserver/modules/consumption.h"
 
 namespace grelo::server {
 namespace {
@@ -101,7 +102,7 @@ void setStance(Call& call) {
 void reduceDivorces(Call& call) {
     require(divorceCount(call, call.user) > 0, kNoDivorces);
     const int price = call.content.constant("DEC_DIVORCE_PRICE");
-    require(take(call, call.user, {ItemKind::Gold, 0, price}), kGoldShort);
+    require(pay(call, call.user, {ItemKind::Gold, 0, price}, ConsumeType::DecDivorce), kGoldShort);
     call.db.run("INSERT INTO divorce_records VALUES (?, 1) ON CONFLICT DO UPDATE SET forgiven = forgiven + 1",
                 {call.user});
     drawComebackRefund(call, price);

@@ -1,0 +1,35 @@
+#include "localserver/modules/consumption.h"
+
+#include "localserver/core/registry.h"
+
+namespace grelo::server {
+namespace {
+
+/// The newest first; older spending is kept but not listed.
+constexpr int kListed = 100;
+
+void consumeLog(Call& call) {
+    call.reply["consum_log"] = call.db.rows(
+        "SELECT id AS idx, user AS user_id, kind AS item_kind, item AS item_id, type, amount, dttm(spent) AS "
+        "create_dttm FROM consume_log WHERE user = ? ORDER BY spent DESC, id DESC LIMIT ?",
+        {call.user, kListed});
+}
+
+} // namespace
+
+bool pay(Call& call, UserId user, const Item& price, ConsumeType purpose) {
+    if (!take(call, user, price)) return false;
+    call.db.run("INSERT INTO consume_log (user, kind, item, type, amount, spent) VALUES (?, ?, ?, ?, ?, ?)",
+                {user, price.kind, price.id, purpose, price.count, call.now});
+    return true;
+}
+
+void addConsumptionModule(Registry& registry) {
+    registry.tables(R"(
+        CREATE TABLE IF NOT EXISTS consume_log (
+            id INTEGER PRIMARY KEY, user INTEGER, kind INTEGER, item INTEGER, type INTEGER, amount INTEGER,
+            spent INTEGER))");
+    registry.command("user.get_consume_log", consumeLog);
+}
+
+} // namespace grelo::server
