@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/farm/results/farm_login_bonus_steps.h"
+#include "game/bonuses/farm_login_bonus_steps.h"
 
 namespace grelo {
 namespace {

@@ -1,5 +1,7 @@
 #include "game/farm/controller/farm_wiring.h"
 
+#include "game/bonuses/farm_login_bonus_calendar.h"
+#include "game/bonuses/farm_login_bonus_steps.h"
 #include "game/contests/contest_vote_effect.h"
 #include "game/contests/farm_yell_confirm.h"
 #include "game/contests/farm_yell_recover.h"
@@ -36,8 +38,6 @@
 #include "game/farm/house/install_object.h"
 #include "game/farm/results/bird_result.h"
 #include "game/farm/results/farm_daily_pack_result.h"
-#include "game/farm/results/farm_login_bonus_calendar.h"
-#include "game/farm/results/farm_login_bonus_steps.h"
 #include "game/farm/results/harvst_result.h"
 #include "game/farm/work/crop.h"
 #include "game/farm/work/field.h"

@@ -2,24 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/io/strings.h"
+#include "game/bonuses/farm_login_bonus_calendar.h"
+#include "game/bonuses/farm_login_bonus_steps.h"
 #include "game/core/text.h"
-#include "game/data/master/item_texts.h"
 #include "game/farm/entry/entry_host.h"
 #include "game/farm/entry/entry_items.h"
 #include "game/farm/results/farm_daily_pack_result.h"
-#include "game/farm/results/farm_login_bonus_calendar.h"
-#include "game/farm/results/farm_login_bonus_steps.h"
 
 namespace grelo::EntryItems {
 namespace {
-
-/// The first reward, and with `andMoreKey` that there are others.
-std::string rewardText(const std::vector<ItemInfo>& items, const char* andMoreKey) {
-    if (items.empty()) return {};
-    const std::string first = CommonFunc::setLoginBonusItemText(items.front());
-    return items.size() > 1 ? T::_(andMoreKey, first) : first;
-}
 
 const LoginBonusInfo& getLoginBonusInfoPriority(const std::vector<LoginBonusInfo>& list, int type) {
     const auto found = std::ranges::find(list, type, &LoginBonusInfo::type);
@@ -41,8 +32,7 @@ bool hasLoginBonus(const EntryHost& farm) {
 
 Task setLoginBonusData(EntryHost& farm) {
     LoginBonusInfo record = getLoginBonusInfoPriority(farm.report().loginBonusList, LoginBonusInfo::totalDays);
-    record.text = replaceAll(record.text, "__TI__", rewardText(record.thisItems, "CheckFarmPopup#483"));
-    record.text = replaceAll(record.text, "__NI__", rewardText(record.nextItems, "CheckFarmPopup#490"));
+    fillRewardTexts(record, "CheckFarmPopup#483", "CheckFarmPopup#490");
 
     if (LoginBonusPopup* popup = popupFor(farm, record.type)) {
         const bool fillsScreen = record.type == LoginBonusInfo::calendar;

@@ -1,7 +1,10 @@
-#include "game/farm/results/login_bonus_popup.h"
+#include "game/bonuses/login_bonus_popup.h"
 
+#include "engine/io/strings.h"
 #include "game/core/anim_control.h"
 #include "game/core/animation_paths.h"
+#include "game/core/text.h"
+#include "game/data/master/item_texts.h"
 #include "game/ui/sound_player.h"
 
 namespace grelo {
@@ -10,7 +13,18 @@ namespace {
 /// The side of the stamp in its animation.
 constexpr float stampSide = 130;
 
+std::string rewardText(const std::vector<ItemInfo>& items, const char* andMoreKey) {
+    if (items.empty()) return {};
+    const std::string first = CommonFunc::setLoginBonusItemText(items.front());
+    return items.size() > 1 ? T::_(andMoreKey, first) : first;
+}
+
 } // namespace
+
+void fillRewardTexts(LoginBonusInfo& record, const char* thisMoreKey, const char* nextMoreKey) {
+    record.text = replaceAll(record.text, "__TI__", rewardText(record.thisItems, thisMoreKey));
+    record.text = replaceAll(record.text, "__NI__", rewardText(record.nextItems, nextMoreKey));
+}
 
 void LoginBonusPopup::show(LoginBonusInfo record) {
     login = std::move(record);

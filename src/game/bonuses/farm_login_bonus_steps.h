@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "game/farm/results/login_bonus_popup.h"
+#include "game/bonuses/login_bonus_popup.h"
 
 namespace grelo {
 

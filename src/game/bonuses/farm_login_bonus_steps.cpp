@@ -1,4 +1,4 @@
-#include "game/farm/results/farm_login_bonus_steps.h"
+#include "game/bonuses/farm_login_bonus_steps.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "game/farm/results/farm_login_bonus_calendar.h"
+#include "game/bonuses/farm_login_bonus_calendar.h"
 
 #include <algorithm>
 
 #include "engine/base/fault.h"
+#include "game/bonuses/farm_login_bonus_steps.h"
 #include "game/core/dates.h"
 #include "game/core/text.h"
-#include "game/farm/results/farm_login_bonus_steps.h"
 #include "game/net/command.h"
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/io/json.h"
-#include "game/farm/results/login_bonus_popup.h"
+#include "game/bonuses/login_bonus_popup.h"
 
 namespace grelo {
 

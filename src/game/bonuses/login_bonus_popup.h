@@ -29,4 +29,8 @@ private:
     Handle<Widget> today_;
 };
 
+/// Fills the campaign text's places for this login's rewards ("__TI__") and the next one's ("__NI__") with the first
+/// reward of each, through the key that tells of more where there are more.
+void fillRewardTexts(LoginBonusInfo& record, const char* thisMoreKey, const char* nextMoreKey);
+
 } // namespace grelo
