@@ -13,6 +13,7 @@
 #include "game/farm/controller/main_farm_base.h"
 #include "game/friends/friend_base.h"
 #include "game/home/my_home_base.h"
+#include "game/notices/box/notice_base.h"
 #include "game/notices/help_base.h"
 #include "game/startup/entry/user_entry_base.h"
 #include "game/startup/refresh_base.h"
@@ -55,7 +56,7 @@ constexpr Scene scenes[] = {
     // Boards
     {"BBS", "Base", root<BBSBase>},
     // Notices
-    {"Notice", "Base", root<ClosedScene>},
+    {"Notice", "Base", root<NoticeBase>},
     {"Help", "HelpBase", root<HelpBase>},
     // Quests
     {"Quest", "QuestBase", root<QuestBase>},

@@ -26,6 +26,14 @@ void AppUserData::setUserParam(const Json& reply) {
     if (const Json block = reply["user_param"]) setPrivateUserParam(m_user, block);
 }
 
+void AppUserData::setFriendStatus(const Json& block) {
+    grelo::setFriendStatus(m_friendStatus, block);
+    m_user.coupleIdx = m_friendStatus.couple_idx;
+    m_user.divorceDttm = m_friendStatus.divorce_dttm;
+    m_user.divorceUserId = m_friendStatus.divorce_user_id;
+    m_user.divorceNum = m_friendStatus.divorce_num;
+}
+
 void AppUserData::setFarmUser(UserStatus& user, const Json& block) {
     setFarmUserStatus(user, block);
     m_divorceBonusExpiry = block["divorce_bonus"].asText("");

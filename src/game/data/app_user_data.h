@@ -41,6 +41,8 @@ public:
 
     /// Merges the "user_param" block of a whole reply, if it has one.
     void setUserParam(const Json& reply);
+    /// Reads the player's friend status, and the marriage and divorce that it tells of into the player's status.
+    void setFriendStatus(const Json& block);
     /// Reads the "user" block of a farm reply into `user`, and its divorce bonus into the store.
     void setFarmUser(UserStatus& user, const Json& block);
     /// Takes the room and its version from an "interior" block. A bad entry is a Fault and changes nothing.

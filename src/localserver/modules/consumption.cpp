@@ -15,6 +15,22 @@ void consumeLog(Call& call) {
         {call.user, kListed});
 }
 
+/// A prepared player has spent gold before.
+void prepareLog(Call& call, Preset preset) {
+    if (preset == Preset::New) return;
+    struct Past {
+        ConsumeType purpose;
+        int gold;
+        int daysAgo;
+    };
+    for (const auto& [purpose, gold, daysAgo] :
+         {Past{ConsumeType::ItemCapacityExtension, 50, 6}, Past{ConsumeType::ApRecovery, 5, 3},
+          Past{ConsumeType::ApRecovery, 5, 1}}) {
+        call.db.run("INSERT INTO consume_log (user, kind, item, type, amount, spent) VALUES (?, ?, 0, ?, ?, ?)",
+                    {call.user, ItemKind::Gold, purpose, gold, call.now - Time{kDay} * daysAgo});
+    }
+}
+
 } // namespace
 
 bool pay(Call& call, UserId user, const Item& price, ConsumeType purpose) {
@@ -30,6 +46,7 @@ void addConsumptionModule(Registry& registry) {
             id INTEGER PRIMARY KEY, user INTEGER, kind INTEGER, item INTEGER, type INTEGER, amount INTEGER,
             spent INTEGER))");
     registry.command("user.get_consume_log", consumeLog);
+    registry.prepare(prepareLog);
 }
 
 } // namespace grelo::server

@@ -142,6 +142,11 @@ void fillBox(Call& call, Preset preset) {
     // Long announced, so that entering the farm meets no pop-up.
     call.db.run("UPDATE gifts SET sent = 0 WHERE user = ?", {call.user});
     for (const auto& [item, text] : kPreparedValuables) keep(call, call.user, item, text);
+    for (const auto& [to, item] :
+         {std::pair{42, Item{ItemKind::CropA, 2, 3}}, std::pair{77, Item{ItemKind::Object, 4, 1}}}) {
+        call.db.run("INSERT INTO present_history (sender, receiver, kind, item, num, sent) VALUES (?, ?, ?, ?, ?, ?)",
+                    {call.user, to, item.kind, item.id, item.count, call.now - kDay});
+    }
 }
 
 /// The other users of a present list, keyed by id, as the notice box reads them.
@@ -155,20 +160,20 @@ Json usersOf(Call& call, const Json& list, const char* key) {
 }
 
 void receivedList(Call& call) {
-    Json& list = call.reply["list"] =
-        call.db.rows("SELECT id AS idx, sender AS sender_user_id, kind AS item_kind, item AS item_id, num AS item_num, "
-                     "dttm(sent) AS receive_dttm FROM present_history WHERE receiver = ? ORDER BY sent DESC, id DESC "
-                     "LIMIT ?",
-                     {call.user, kListed});
+    Json& list = call.reply["list"] = call.db.rows(
+        "SELECT id AS idx, sender AS sender_user_id, kind AS item_kind, item AS item_id, num AS item_num, "
+        "dttm(sent) AS receive_dttm FROM present_history WHERE receiver = ? ORDER BY sent DESC, id DESC "
+        "LIMIT ?",
+        {call.user, kListed});
     call.reply["users"] = usersOf(call, list, "sender_user_id");
 }
 
 void sentList(Call& call) {
-    Json& list = call.reply["list"] =
-        call.db.rows("SELECT id AS idx, receiver AS user_id, kind AS item_kind, item AS item_id, num AS item_num, "
-                     "dttm(sent) AS create_dttm FROM present_history WHERE sender = ? ORDER BY sent DESC, id DESC "
-                     "LIMIT ?",
-                     {call.user, kListed});
+    Json& list = call.reply["list"] = call.db.rows(
+        "SELECT id AS idx, receiver AS user_id, kind AS item_kind, item AS item_id, num AS item_num, "
+        "dttm(sent) AS create_dttm FROM present_history WHERE sender = ? ORDER BY sent DESC, id DESC "
+        "LIMIT ?",
+        {call.user, kListed});
     call.reply["users"] = usersOf(call, list, "user_id");
 }
 

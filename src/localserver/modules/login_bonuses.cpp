@@ -129,10 +129,14 @@ void addBonuses(Call& call) {
     call.reply["present"] = presentBlock(call, call.user);
 }
 
+/// Without a type, every campaign: the notice box looks for its calendar among them.
 void getLoginBonus(Call& call) {
-    const int type = call.form.integer("type", kTotal, kCalendar);
-    const int day = attendanceOf(call).value_or(Attendance{}).step(type);
-    call.reply["login_bonus_info"] = Json::array({recordOf(call, type, day)});
+    const Attendance days = attendanceOf(call).value_or(Attendance{});
+    Json& records = call.reply["login_bonus_info"] = Json::array();
+    for (int type = kTotal; type <= kCalendar; ++type) {
+        if (call.form.has("type") && call.form.integer("type", kTotal, kCalendar) != type) continue;
+        records.push_back(recordOf(call, type, days.step(type)));
+    }
 }
 
 void enrol(Call& call, const Deed& deed) {

@@ -12,14 +12,14 @@ constexpr int kListed = 50;
 } // namespace
 
 void appendHistory(Call& call, UserId user, UserId about, const std::string& text) {
-    call.db.run("INSERT INTO play_history (user, about, text, at) VALUES (?, ?, ?, ?)",
-                {user, about, text, call.now});
+    call.db.run("INSERT INTO play_history (user, about, text, at) VALUES (?, ?, ?, ?)", {user, about, text, call.now});
 }
 
 Json historyBlock(Call& call, Json& users) {
-    Json lines = call.db.rows("SELECT about AS send_user_id, text, dttm(at) AS dttm FROM play_history WHERE user = ? "
-                              "ORDER BY at DESC, id DESC LIMIT ?",
-                              {call.user, kListed});
+    Json lines = call.db.rows(
+        "SELECT about AS send_user_id, text, dttm(at) AS dttm FROM play_history WHERE user = ? "
+        "ORDER BY at DESC, id DESC LIMIT ?",
+        {call.user, kListed});
     for (const Json& line : lines) {
         const UserId about = line.at("send_user_id");
         if (about > 0 && userExists(call, about)) users[std::to_string(about)] = userRow(call, about);

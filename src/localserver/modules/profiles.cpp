@@ -1,5 +1,6 @@
 #include "localserver/core/registry.h"
 #include "localserver/modules/blacklists.h"
+#include "localserver/modules/consumption.h"
 #include "localserver/modules/events.h"
 #include "localserver/modules/friend_requests.h"
 #include "localserver/modules/inventory.h"
@@ -7,7 +8,6 @@
 #include "localserver/modules/proposals.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/users.h"
-#include "localserver/modules/consumption.h"
 
 namespace grelo::server {
 namespace {

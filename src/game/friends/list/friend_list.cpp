@@ -211,11 +211,7 @@ bool FriendList::getRequestFriendList(const Json& reply) {
     friendSpace.reset();
 
     if (const Json status = reply["status"]) {
-        setFriendStatus(userData.m_friendStatus, status);
-        player.coupleIdx = userData.m_friendStatus.couple_idx;
-        player.divorceDttm = userData.m_friendStatus.divorce_dttm;
-        player.divorceUserId = userData.m_friendStatus.divorce_user_id;
-        player.divorceNum = userData.m_friendStatus.divorce_num;
+        userData.setFriendStatus(status);
         if (const Json goods = status["good_num"]; goods) player.goodNum = goods.asInt();
     }
     if (const Json rows = reply["friends"]) setFriendUsers(friends, rows);

@@ -1,0 +1,95 @@
+#include "game/notices/box/notice_base.h"
+
+#include "game/bonuses/farm_login_bonus_calendar.h"
+#include "game/bonuses/farm_login_bonus_steps.h"
+#include "game/core/text.h"
+#include "game/couple/divorce/divorce_apply.h"
+#include "game/couple/pending_divorce_popup.h"
+#include "game/couple/proposal/proposal_popups.h"
+#include "game/data/app_game_data.h"
+#include "game/friends/card/user_card.h"
+#include "game/friends/friend_apply.h"
+#include "game/friends/presents/friend_present.h"
+#include "game/friends/requests/friend_apply_request.h"
+#include "game/home/gifts/present_interval_send.h"
+#include "game/menu/short_menu_func.h"
+#include "game/net/command.h"
+#include "game/notices/box/notice_main.h"
+#include "game/ui/destinations.h"
+
+namespace grelo {
+
+void NoticeBase::onStart() {
+    Scroller& list = openScene("parts_title_banner02");
+    Node& popups = node().addChild("Popups");
+    popups.layer = LayerName::GUI;
+    auto& calendarTotal = popups.spawn<FarmLoginBonusTotal>("FarmLoginBonusTotal");
+    noticeMain = GUI.add<NoticeMain>("NoticeMain", list, sideColumn,
+                                     NoticeMain::Host{.openCard = bind(&NoticeBase::openCard),
+                                                      .openCalendar = bind(&NoticeBase::openCalendar),
+                                                      .loginBonusList = &loginBonusList});
+    spawnCardPopups(popups);
+    loginBonusCalendar = popups.spawn<FarmLoginBonusCalendar>("FarmLoginBonusCalendar", loginBonusList, calendarTotal);
+}
+
+void NoticeBase::onStep() {
+    if (std::exchange(opened_, true)) return;
+    AppGameData& game = AppFunc::getGameData();
+    if (game.m_noticeKind == NoticeKind::Play) game.m_noticeSelectId = -1;
+    noticeMain->fetch();
+}
+
+/// The pop-ups that the card opens find each other here by their names.
+void NoticeBase::spawnCardPopups(Node& popups) {
+    const Action again = bind(&NoticeBase::refetch);
+    const Action reload = goTo("Notice");
+    friendPresent = popups.spawn<FriendPresent>("FriendPresent", FriendPresent::Host{.back = bind([this] {
+                                                                                         GUI.show(true);
+                                                                                         refetch();
+                                                                                     }),
+                                                                                     .failed = reload});
+    friendUserPopup =
+        popups.spawn<UserCard>("FriendUserPopup", UserCard::Host{.popups = popups,
+                                                                 .openPresent = bind(&NoticeBase::openPresent),
+                                                                 .hideScreen = bind([this] { GUI.show(false); })});
+    popups.spawn<PresentIntervalSend>(PresentIntervalSend::OBJECT_NAME,
+                                      PresentIntervalSend::Host{.cardIsOpen = [card = friendUserPopup] {
+                                          return card && card->node().activeSelf();
+                                      }});
+    ProposalPopups::spawn(
+        popups,
+        {.refresh = bind([] { goToFriendList(); }), .recover = reload, .proposedText = T::_("ProposeInvite#658")});
+    DivorcePopups::spawn(popups, {.sceneStep = again});
+    popups.spawn<PendingDivorcePopup>("DivorceApplyConfirm", PendingDivorcePopup::Side::Applicant);
+    popups.spawn<PendingDivorcePopup>("DivorceInviteRequest", PendingDivorcePopup::Side::Partner);
+    popups.spawn<FriendApply>("FriendApply", FriendApply::Host{.afterRequest = again, .afterRefusal = reload});
+    popups.spawn<FriendApplyConfirm>("FriendApplyConfirm",
+                                     FriendApplyConfirm::Host{.afterCancel = again, .afterRefusal = reload});
+    popups.spawn<FriendApplyRequest>("FriendApplyRequest",
+                                     FriendApplyRequest::Host{.afterReply = again, .afterRefusal = reload});
+}
+
+void NoticeBase::openCard(const FriendUser& user) {
+    AppFunc::getGameData().m_selectUserId = user.user_id;
+    friendUserPopup->showContact(user, UserCard::State::Friend,
+                                 {T::_("NoticeMain#1806"), T::_("NoticeMain#1809"), goTo("Notice")});
+}
+
+void NoticeBase::openPresent(const UserStatus& receiver) {
+    GUI.show(false);
+    friendPresent->SetInfo(receiver);
+    friendPresent->open();
+}
+
+void NoticeBase::openCalendar(const LoginBonusInfo& campaign) {
+    ShortMenuFunc::setShortMenuActive(false, ShortMenuFunc::Target::WholeView);
+    loginBonusCalendar->afterClose = [] { ShortMenuFunc::setShortMenuActive(true, ShortMenuFunc::Target::WholeView); };
+    loginBonusCalendar->show(campaign);
+}
+
+void NoticeBase::refetch() {
+    GUI.show(true);
+    noticeMain->fetch();
+}
+
+} // namespace grelo
