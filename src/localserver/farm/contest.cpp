@@ -1,10 +1,10 @@
 #include "localserver/core/registry.h"
 #include "localserver/farm/farm_lists.h"
+#include "localserver/modules/consumption.h"
 #include "localserver/modules/events.h"
 #include "localserver/modules/inventory.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/users.h"
-#include "localserver/modules/consumption.h"
 
 namespace grelo::server {
 namespace {

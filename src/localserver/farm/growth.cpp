@@ -1,8 +1,8 @@
 #include "localserver/farm/growth.h"
 
 #include "localserver/core/registry.h"
-#include "localserver/modules/users.h"
 #include "localserver/modules/consumption.h"
+#include "localserver/modules/users.h"
 
 namespace grelo::server {
 namespace {
@@ -38,7 +38,8 @@ void growWithOwner(Call& call, const Deed& deed) {
 void payForLevel(Call& call, const Farm& farm) {
     const int neededLevel = call.content.constant("FARM_REQUIRED_USER_LEVEL_FOR_LEVELUP_PURCHASE");
     require(loadUser(call, call.user).level >= neededLevel, kUserLevelTooLow);
-    require(pay(call, call.user, {ItemKind::Gold, 0, farmLevelPrice(call, farm)}, ConsumeType::FarmLevelUp), kGoldShort);
+    require(pay(call, call.user, {ItemKind::Gold, 0, farmLevelPrice(call, farm)}, ConsumeType::FarmLevelUp),
+            kGoldShort);
 }
 
 void levelUp(Call& call) {

@@ -1,8 +1,8 @@
 #include "localserver/core/registry.h"
+#include "localserver/modules/consumption.h"
 #include "localserver/modules/events.h"
 #include "localserver/modules/inventory.h"
 #include "localserver/modules/users.h"
-#include "localserver/modules/consumption.h"
 
 namespace grelo::server {
 namespace {
