@@ -154,6 +154,7 @@ void LivingChat::buildLandscape(const View& view) {
     const Rect area{view.box().centre().x - size.x / 2, view.box().y + 0.1077f * view.height(), size.x, size.y};
     list_ = view.add<ChatList>("ChatList", ChatListStyle{.area = area});
     ShortMenuFunc::setShortMenuActive(true, ShortMenuFunc::Target::WholeView);
+    ShortMenuFunc::setShortMenuActive(true);
 }
 
 void LivingChat::buildPortrait(const View& view) {
@@ -387,7 +388,7 @@ void LivingChat::OnWrite() {
 }
 
 void LivingChat::OnWritten(const std::string& text) {
-    ShortMenuFunc::setShortMenuActive(nowOrientationState == OrientationState::Landscape);
+    ShortMenuFunc::setShortMenuActive(true);
     if (text.empty()) return showError(T::_("LivingChat#3025"));
     anniversaryUpdateState = AnniversaryUpdateState::Chat;
     sendChat(false, text);
