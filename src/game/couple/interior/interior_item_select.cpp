@@ -4,6 +4,7 @@
 
 #include "engine/io/strings.h"
 #include "engine/scene/task.h"
+#include "engine/scene/world.h"
 #include "game/core/define_names.h"
 #include "game/core/file_controler.h"
 #include "game/core/settings_records.h"
@@ -14,6 +15,8 @@
 #include "game/data/app_user_data.h"
 #include "game/net/download/download_controller.h"
 #include "game/ui/destinations.h"
+#include "game/ui/device_messages.h"
+#include "game/ui/kit/keyboard_field.h"
 #include "game/ui/kit/pager.h"
 #include "game/ui/kit/tab_strip.h"
 #include "game/ui/messages.h"
@@ -29,6 +32,7 @@ constexpr int perPage = 12;
 constexpr int columns = 6;
 constexpr const char* listFile = "InteriorListConf";
 constexpr int interiorKind = 22;
+constexpr float longPressSeconds = 0.7f;
 
 struct TabInfo {
     InteriorCategory kind;
@@ -183,45 +187,103 @@ void InteriorItemSelect::refill() {
 }
 
 void InteriorItemSelect::InitView(const View& view) {
+    isLongHold = false;
+    const Rect area = view.part({0.5f, 0.4109f}, {0.98891f, 0.67175f});
+    scrollBG_ = view.frame("scrollBG", tabInfos[tabIndex(room_.selectTab)].plate, area);
+    cells_ = view.group("listParent", area);
+    emptyText_ = view.text("explainListText", "", 46)
+                     .atPoint(area.centre())
+                     .colored(Palette::ink)
+                     .wrapped(0.8f * area.width)
+                     .hidden();
+
+    // The tabs stand on the list's top edge, one sixth of it each.
     std::vector<Tab> tabs;
     for (const TabInfo& info : tabInfos) tabs.push_back({std::string("tab_") + info.picture, info.picture});
-    tabs_ = view.add<TabStrip>("tabs", tabs, view.at(0.02f, 0.855f), bind(&InteriorItemSelect::OnTab));
+    tabs_ = view.add<TabStrip>("tabParent", tabs, Vec2{area.x, area.yMax()}, bind(&InteriorItemSelect::OnTab));
     tabs_->select(tabIndex(room_.selectTab));
-    view.button("closeBtn", "button_011", bind(&InteriorItemSelect::OnClose)).at(0.965f, 0.93f).sound("back");
-    view.button("gachaBtn", "button_184", bind(&InteriorItemSelect::OnGacha)).at(0.86f, 0.93f).silent();
 
-    const Rect area = view.part({0.5f, 0.52f}, {0.98891f, 0.67175f});
-    scrollBG_ = view.frame("scrollBG", tabInfos[tabIndex(room_.selectTab)].plate, area);
-    cells_ = view.group("cells", area);
-    emptyText_ =
-        view.text("emptyText", "", 44).atPoint(area.centre()).colored(Palette::ink).wrapped(0.8f * area.width).hidden();
-
-    const View bar = view.group("bar", view.part({0.5f, 0.09f}, {1, 0.16f}));
-    pager_ = bar.add<Pager>(
+    view.button("endBtn", "button_011", bind(&InteriorItemSelect::OnClose)).at(0.9559f, 0.9218f).sound("back");
+    view.button("gachaBtn", "button_184", bind(&InteriorItemSelect::OnGacha)).at(0.84f, 0.9218f).silent();
+    const View top = view.group("pageBar", view.part({0.13f, 0.9425f}, {0.26f, 0.1f}));
+    pager_ = top.add<Pager>(
         "pager",
-        PagerStyle{.perPage = perPage, .place = {0.5f, 0.5f}, .spread = 0.09f, .fontSize = 44, .repeats = true},
+        PagerStyle{.perPage = perPage, .place = {0.5f, 0.5f}, .spread = 0.34f, .fontSize = 44, .repeats = true},
         bind(&InteriorItemSelect::setList));
-    sortBtn_ =
-        bar.button("sortBtn", sortPicture(sort_), bind(&InteriorItemSelect::OnSort)).at(0.69f, 0.5f).sound("tap");
+    sortBtn_ = view.button("sortBtn", sortPicture(sort_), bind(&InteriorItemSelect::OnSort))
+                   .at(0.085f, 0.885f)
+                   .scaled(0.8f)
+                   .sound("tap");
+    searchBtn_ = view.button("keywordBtn", keyword.empty() ? "button_408_2" : "button_408_1",
+                             bind(&InteriorItemSelect::OnKeyword))
+                     .at(0.205f, 0.885f)
+                     .scaled(0.8f)
+                     .silent();
+    keyboard_ = view.add<KeyboardInput>("keyboard");
 
-    const View removal = bar.group("removeBG", bar.part({0.2f, 0.5f}, {0.4f, 0.8f}));
+    const View removal = view.group("parentAllRemoveBG", view.part({0.53f, 0.92f}, {0.46f, 0.13f}));
     removal.frame("removePlate", "parts_182");
-    removal.picture("removeIcon", "parts_181").at(0.08f, 0.5f);
+    removal.picture("removeIcon", "parts_181").at(0.07f, 0.5f);
     const std::pair<AllRemoveTargetKind, const char*> buttons[] = {
         {AllRemoveTargetKind::All, "button_392"},
         {AllRemoveTargetKind::Ceiling, "button_393"},
         {AllRemoveTargetKind::FloorObj, "button_394"},
         {AllRemoveTargetKind::WallObj, "button_395"},
     };
+    static const char* names[] = {"removeAllBtn", "removeCeilingBtn", "removeFloorObjBtn", "removeWallObjBtn"};
     for (int i = 0; i < 4; ++i) {
         const auto [target, picture] = buttons[i];
-        static const char* names[] = {"removeAllBtn", "removeCeilingBtn", "removeFloorObjBtn", "removeWallObjBtn"};
         removeBtns_[i] = removal.button(names[i], picture, bind([this, target] { OnRemove(target); }))
-                             .at(0.27f + 0.21f * static_cast<float>(i), 0.5f)
+                             .at(0.25f + 0.215f * static_cast<float>(i), 0.5f)
                              .tagged(static_cast<int>(target))
                              .sound("ok");
     }
+
+    // The detail view lies over everything, and a tap anywhere closes it.
+    detail_ = view.group("detail");
+    detail_.curtain("detailTouchObj").onTap(bind(&InteriorItemSelect::OnDetailTap)).sound("tap");
+    auto& frame = detail_.picture("detailItemFrame", "parts_178").at(0.5f, 0.78f);
+    frame.whileHeld(bind(&InteriorItemSelect::OnNameCopy));
+    detailItemName =
+        detail_.text("detailItemName", "", 44).on(frame).colored(Palette::ink).fitted(0.9f * frame.width());
+    detailImg = detail_.button("detailImg", "item_s", bind(&InteriorItemSelect::OnDetailTap))
+                    .at(0.5f, 0.42f)
+                    .scaled(2.5f)
+                    .sound("tap");
+    detailText =
+        detail_.text("detailText", "", 40).at(0.5f, 0.14f).colored(Palette::white).wrapped(0.7f * view.width());
+    detail_.show(false);
     setList();
+}
+
+void InteriorItemSelect::openDetail(int index) {
+    if (isLongHold || index < 0 || index >= static_cast<int>(interiorList.size())) return;
+    isLongHold = true;
+    isLongHoldNameCopy = false;
+    const int id = interiorList[static_cast<std::size_t>(index)].interiorId;
+    const AppInterior& master = AppFunc::getGameData().getInteriorData(id);
+    clipText = master.name;
+    detailItemName->ChangeText(clipText);
+    detailText->ChangeText(master.explanation);
+    detailImg->setItemImageTexture("", ItemKind::Interior, id, TextureSizeKind::S);
+    detail_.show(true);
+}
+
+void InteriorItemSelect::OnDetailTap() {
+    detail_.show(false);
+    isLongHold = false;
+    isLongHoldNameCopy = false;
+}
+
+void InteriorItemSelect::OnNameCopy(int heldFrames) {
+    if (isLongHoldNameCopy || static_cast<float>(heldFrames) * world().deltaTime() < longPressSeconds) return;
+    isLongHoldNameCopy = true;
+    playSE("tap");
+    CommonFunc::setClipBoard(clipText, true);
+}
+
+void InteriorItemSelect::OnCellHeld(int index, int heldFrames) {
+    if (static_cast<float>(heldFrames) * world().deltaTime() >= longPressSeconds) openDetail(index);
 }
 
 void InteriorItemSelect::setList() {
@@ -236,11 +298,13 @@ void InteriorItemSelect::setList() {
         const int n = static_cast<int>(i - first);
         const float x = (0.5f + static_cast<float>(n % columns)) / columns;
         const float y = n < columns ? 0.74f : 0.26f;
-        auto& cell = cells_
-                         .button("cell_" + std::to_string(i), "item_m",
-                                 bind([this, index = static_cast<int>(i)] { OnCell(index); }))
-                         .at(x, y)
-                         .sound("tap");
+        auto& cell =
+            cells_
+                .button("cell_" + std::to_string(i), "item_m",
+                        bind([this, index = static_cast<int>(i)] { OnCell(index); }))
+                .at(x, y)
+                .whileHeld(bind([this, index = static_cast<int>(i)](int frames) { OnCellHeld(index, frames); }))
+                .silent();
         cell.sized(0.94f * cellW, 0.94f * cellW);
         const View inside = cell.inside();
         inside.item("image", ItemKind::Interior, entry.interiorId, TextureSizeKind::M)
@@ -252,9 +316,11 @@ void InteriorItemSelect::setList() {
     const bool empty = interiorList.empty();
     emptyText_->show(empty);
     if (empty) {
-        emptyText_->ChangeText(keyword.empty() ? T::_("InteriorItemSelect#1039", AppDefine::ITEM_KIND_INTERIOR_NAME(),
-                                                      kindName(room_.selectTab))
-                                               : T::_("InteriorItemSelect#1044"));
+        // The list's name goes into the text for an empty category or for a search without a match.
+        const std::string what =
+            T::_("InteriorItemSelect#1027", AppDefine::ITEM_KIND_INTERIOR_NAME(), kindName(room_.selectTab));
+        emptyText_->ChangeText(keyword.empty() ? T::_("InteriorItemSelect#1039", what)
+                                               : T::_("InteriorItemSelect#1044", what));
     }
     changeRemoveButtonActives();
     // The pictures of the page as drawn; it is drawn again once they have come.
@@ -282,6 +348,7 @@ void InteriorItemSelect::OnTab(int index) {
     playSE("tap");
     if (!keyword.empty()) {
         keyword.clear();
+        searchBtn_->changeFaces("button_408_2");
         showMessage(AppDefine::CANCEL_KEYWORD_MESSAGE_TEXT(), 3.5f);
     }
     room_.selectTab = kind;
@@ -295,7 +362,9 @@ void InteriorItemSelect::OnTab(int index) {
 }
 
 void InteriorItemSelect::OnCell(int index) {
-    if (index < 0 || index >= static_cast<int>(interiorList.size())) return;
+    // The release after a long press only ends it.
+    if (isLongHold || index < 0 || index >= static_cast<int>(interiorList.size())) return;
+    playSE("tap");
     const UserHaveInteriorEx entry = interiorList[static_cast<std::size_t>(index)];
     RoomEdit& edit = room_.edit;
     if (entry.fieldId < 0) {
@@ -317,7 +386,17 @@ void InteriorItemSelect::OnSort() {
     setList();
 }
 
-void InteriorItemSelect::OnKeyword() {}
+void InteriorItemSelect::OnKeyword() {
+    if (keyboard_->isOpen()) return;
+    keyboard_->open(keyword, bind([this](const std::string& text) {
+                        if (text == keyword) return;
+                        keyword = text;
+                        searchBtn_->changeFaces(keyword.empty() ? "button_408_2" : "button_408_1");
+                        refill();
+                        pager_->setPage(0);
+                        setList();
+                    }));
+}
 
 void InteriorItemSelect::OnClose() {
     Hide();

@@ -9,6 +9,7 @@
 namespace grelo {
 
 class InteriorManager;
+class KeyboardInput;
 class Pager;
 class TabStrip;
 
@@ -41,6 +42,10 @@ private:
     void OnCell(int index);
     void OnSort();
     void OnKeyword();
+    void OnCellHeld(int index, int heldFrames);
+    void openDetail(int index);
+    void OnDetailTap();
+    void OnNameCopy(int heldFrames);
     void OnClose();
     void OnGacha();
     void OnRemove(AllRemoveTargetKind target);
@@ -59,6 +64,13 @@ private:
     View cells_;
     Handle<GUI3DTextBase> emptyText_;
     Handle<GUI3DTextureBase> scrollBG_;
+    Handle<KeyboardInput> keyboard_;
+    View detail_;
+    Handle<GUI3DTextBase> detailItemName, detailText;
+    Handle<GUI3DTextureBase> detailImg;
+    std::string clipText;
+    bool isLongHold = false;
+    bool isLongHoldNameCopy = false;
     Handle<GUI3DTextureBase> sortBtn_, searchBtn_;
     Handle<GUI3DTextureBase> removeBtns_[4];
     TaskHandle check_, removal_;

@@ -1,0 +1,129 @@
+#include <gmock/gmock.h>
+
+#include "engine/scene/world.h"
+#include "game/couple/interior/interior_item_select.h"
+#include "game/couple/interior/interior_manager.h"
+#include "game/couple/interior/room_edit.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "support/game_test.h"
+
+namespace grelo {
+namespace {
+
+using enum InteriorCategory;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+/// Floor items 1 to 8 are as wide as their id, 9 is a frame, 10 a couple's cake and 11 a single's lamp.
+class InteriorRoomTest : public GameTest {
+protected:
+    void SetUp() override {
+        launchEmpty();
+        auto& masters = AppFunc::getGameData().m_appInterior;
+        masters.clear();
+        for (int id = 1; id <= 11; ++id) {
+            AppInterior& master = masters.emplace_back();
+            master.id = id;
+            master.name = "item" + std::to_string(id);
+            master.category = id <= 8 ? Floor : id == 9 ? Frame : id == 10 ? Floor : Ceiling;
+            master.sizeX = id <= 8 ? id : 1;
+            master.usableScene = id == 10 ? 2 : id == 11 ? 1 : 0;
+        }
+        AppFunc::player().id = 7;
+    }
+
+    static RoomEdit roomWith(std::initializer_list<std::pair<int, int>> itemsAndSlots) {
+        RoomEdit edit;
+        for (const auto& [item, slot] : itemsAndSlots) setPutInstallInterior(item, slot, edit.m_editPutInteriorList);
+        return edit;
+    }
+};
+
+TEST_F(InteriorRoomTest, ANewItemGoesToTheMiddleFirstAndThenOutwards) {
+    const struct {
+        std::initializer_list<std::pair<int, int>> room;
+        int item;
+        int start;
+    } cases[] = {
+        {{}, 1, 3},
+        {{}, 2, 3},
+        {{}, 8, 0},
+        {{{1, 0}, {1, 1}}, 1, 3},
+        {{{4, 0}}, 1, 4},
+        {{{2, 3}}, 1, 2},
+        {{{3, 2}}, 2, 5},
+        // A full row: over what stands there, where the item still ends inside the row.
+        {{{8, 0}}, 1, 3},
+        {{{8, 0}}, 7, 1},
+        // A frame replaces the one there.
+        {{{9, 0}}, 9, 0},
+    };
+    for (const auto& each : cases) {
+        const RoomEdit edit = roomWith(each.room);
+        EXPECT_EQ(edit.firstStart(each.item, AppFunc::getGameData().getInteriorData(each.item).category), each.start)
+            << "item " << each.item;
+    }
+    EXPECT_THAT(roomWith({{3, 2}}).fittingStarts(2, Floor), ElementsAre(0, 5, 6));
+    EXPECT_THAT(roomWith({}).fittingStarts(8, Floor), ElementsAre(0));
+    EXPECT_THAT(roomWith({{1, 7}}).fittingStarts(8, Floor), IsEmpty());
+}
+
+TEST_F(InteriorRoomTest, AMovingItemMayGoBackOntoItsOwnSlots) {
+    RoomEdit edit = roomWith({{2, 3}, {1, 5}});
+    edit.setEditInteriorData(2, 4, Floor);
+    edit.m_baseSelectItemId = 2;
+    edit.m_baseSelectFieldId = 3;
+    EXPECT_THAT(edit.fittingStartsWhileMoving(2, Floor), ElementsAre(0, 1, 2, 3, 6));
+    EXPECT_EQ(edit.m_editPutInteriorList.size(), 2u);
+}
+
+TEST_F(InteriorRoomTest, ASaveSendsWhatTheEditLostByKeyAndWhatItGainedBySlot) {
+    const PlacedInteriors stored{{.fieldId = 0, .interiorId = 9, .ownerId = 7, .key = "a"},
+                                 {.fieldId = 3, .interiorId = 1, .ownerId = 7, .key = "b\"c"},
+                                 {.fieldId = 5, .interiorId = 1, .ownerId = 7, .key = "d"}};
+    // The same placements in another order, whoever placed them, are no change.
+    PlacedInteriors edited{stored[2], stored[0], stored[1]};
+    edited[0].ownerId = 8;
+    edited[1].key.clear();
+    EXPECT_TRUE(calcPutInteriorChangeBaseEdit(stored, edited).empty());
+
+    // One of two equal items moved: one removal by its key, one addition at the new slot.
+    edited[2].fieldId = 4;
+    edited.push_back({.fieldId = 0, .interiorId = 11});
+    const RoomChange change = calcPutInteriorChangeBaseEdit(stored, edited);
+    EXPECT_EQ(change.removeField(), R"([["b\"c"]])");
+    EXPECT_EQ(change.addField(), "[[4,1],[0,11]]");
+    EXPECT_EQ(RoomChange{}.removeField(), "");
+}
+
+TEST_F(InteriorRoomTest, ThePickerListsPlacedItemsFirstAndOnlyWhatTheRoomAllows) {
+    for (const InteriorScene room : {InteriorScene::BBSReply, InteriorScene::LivingChat}) {
+        Node& host = world().scene().addChild("host");
+        InteriorManager& view = InteriorManager::Instantiate(host, room);
+        view.edit.m_editPutInteriorList = {{.fieldId = 5, .interiorId = 1}, {.fieldId = 2, .interiorId = 2}};
+        UserHaveInterior older, newer, cake;
+        older.interiorId = 3, older.num = 5, older.sortUnixTimeCnt = 10;
+        newer.interiorId = 4, newer.num = 5, newer.sortUnixTimeCnt = 20;
+        cake.interiorId = 10, cake.num = 3;
+        UserHaveInterior none;
+        none.interiorId = 5, none.num = 0;
+        view.edit.m_editHaveInteriorList = {older, cake, newer, none};
+        const auto ids = [](const std::vector<UserHaveInteriorEx>& list) {
+            std::vector<int> out;
+            for (const auto& entry : list) out.push_back(entry.interiorId);
+            return out;
+        };
+        const auto byCount = InteriorItemSelect::gather(view, Floor, 7, "");
+        if (room == InteriorScene::LivingChat) {
+            EXPECT_THAT(ids(byCount), ElementsAre(2, 1, 4, 3, 10));
+        } else {
+            EXPECT_THAT(ids(byCount), ElementsAre(2, 1, 4, 3));
+        }
+        EXPECT_THAT(ids(InteriorItemSelect::gather(view, Floor, 1, "ITEM4")), ElementsAre(4));
+        host.destroy();
+    }
+}
+
+} // namespace
+} // namespace grelo

@@ -1,0 +1,81 @@
+#include "localserver/server_fixture.h"
+
+namespace grelo::server {
+namespace {
+
+class Interior : public ServerTest {
+protected:
+    void SetUp() override { play("married"); }
+
+    Json room(const std::string& scene, int owner = 1001) {
+        return ok("interior.get_status", {{"scene", scene}, {"ouid", std::to_string(owner)}}).at("interior");
+    }
+    /// The key of the placement at a slot of the item, or empty.
+    std::string keyOf(const Json& block, int px, int item) {
+        for (const auto& [key, placed] : block.at("items").items()) {
+            if (placed.at("px") == px && placed.at("item_id") == item) return key;
+        }
+        return "";
+    }
+    std::int64_t held(int item) {
+        const Json row = rowWith(ok("user.get_item", {{"id", "16"}}).at("interior_item"), "interior_item_id", item);
+        return row.is_null() ? 0 : row.at("num").get<std::int64_t>();
+    }
+};
+
+TEST_F(Interior, AMoveKeepsTheStockAndGivesTheItemANewKey) {
+    const std::string chair = keyOf(room("0"), 4, 21);
+    ASSERT_FALSE(chair.empty()) << "the prepared clock on the wall";
+    ok("interior.change", {{"scene", "0"}, {"remove", "[[\"" + chair + "\"]]"}, {"add", "[[5,21]]"}});
+    const Json after = room("0");
+    EXPECT_EQ(keyOf(after, 4, 21), "");
+    EXPECT_NE(keyOf(after, 5, 21), chair);
+    EXPECT_GT(after.at("version").get<int>(), 1);
+    EXPECT_EQ(held(21), 0);
+
+    // From the stock and back.
+    ok("interior.change", {{"scene", "0"}, {"add", "[[3,9]]"}});
+    EXPECT_EQ(held(9), 1);
+    ok("interior.change", {{"scene", "0"}, {"remove", "[[\"" + keyOf(room("0"), 3, 9) + "\"]]"}});
+    EXPECT_EQ(held(9), 2);
+}
+
+TEST_F(Interior, ARefusedChangeChangesNothing) {
+    const Json before = room("0");
+    const struct {
+        Fields fields;
+        int code;
+    } cases[] = {
+        {{{"scene", "0"}, {"remove", R"([["nothing"]])"}}, 1},
+        {{{"scene", "0"}, {"add", "[[3,16]]"}}, 4}, // not held
+        {{{"scene", "0"}, {"add", "[[1,9]]"}}, 5},  // on the sofa
+        {{{"scene", "0"}, {"add", "[[7,15]]"}}, 5}, // past the wall
+        {{{"scene", "0"}, {"add", "[[3,20]]"}}, 6}, // the couple's cake in a single's room
+        {{{"scene", "0"}, {"add", "[3,9]"}}, -1},
+    };
+    for (const auto& each : cases) EXPECT_EQ(code("interior.change", each.fields), each.code);
+    EXPECT_EQ(room("0"), before);
+}
+
+TEST_F(Interior, TheCoupleRoomIsSharedAndOnlyOwnRowItemsMove) {
+    const Json couple = room("1");
+    const std::string bed = keyOf(couple, 2, 11);
+    ASSERT_FALSE(bed.empty()) << "the husband's bed";
+    EXPECT_EQ(code("interior.change", {{"scene", "1"}, {"remove", "[[\"" + bed + "\"]]"}}), 2);
+    // A frame may replace the spouse's, which goes back to the spouse.
+    const std::string frame = keyOf(couple, 0, 2);
+    ASSERT_FALSE(frame.empty());
+    ok("interior.change", {{"scene", "1"}, {"remove", "[[\"" + frame + "\"]]"}, {"add", "[[0,2]]"}});
+    EXPECT_EQ(held(2), 0);
+    EXPECT_EQ(room("1", 1002).at("items").size(), couple.at("items").size());
+}
+
+TEST_F(Interior, NeighboursHaveFurnishedRoomsOnTheirCards) {
+    EXPECT_GE(room("0", 41).at("items").size(), 5u);
+    const Json card = ok("user.get_contact", {{"tuid", "41"}}).at("user").at("interior");
+    EXPECT_EQ(card.size(), room("0", 41).at("items").size());
+    EXPECT_TRUE(card[0].contains("field_id"));
+}
+
+} // namespace
+} // namespace grelo::server
