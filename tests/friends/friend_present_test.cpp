@@ -2,6 +2,7 @@
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
+#include "game/friends/presents/present_rules.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -41,6 +42,22 @@ TEST_F(FriendPresentTest, LockedItemsAndTheLastWornPieceAreNotOffered) {
     EXPECT_EQ(listed(store, ItemKind::Avatar), (std::vector<std::string>{"502:2", "503:1"}))
         << "a worn piece only while another is held";
     EXPECT_EQ(listed(store, ItemKind::Crop), (std::vector<std::string>{"3:20", "3:4"})) << "a cell for each rank";
+}
+
+TEST_F(FriendPresentTest, OnlyASpecialCropAboveSeedsOpensTheSpecialCrops) {
+    const auto holding = [](int id, int seeds, int rankB) {
+        AppUserData store;
+        UserHaveCrop crop;
+        crop.cropId = id;
+        crop.seedNum = seeds;
+        crop.rankBNum = rankB;
+        store.m_haveCrop = {crop};
+        return store;
+    };
+    EXPECT_FALSE(setKindCropSpecial(AppUserData{})) << "no crops";
+    EXPECT_FALSE(setKindCropSpecial(holding(25, 5, 0))) << "seeds only";
+    EXPECT_FALSE(setKindCropSpecial(holding(3, 0, 4))) << "not special";
+    EXPECT_TRUE(setKindCropSpecial(holding(26, 0, 2)));
 }
 
 } // namespace

@@ -14,8 +14,12 @@
 #include "game/friends/presents/present_rules.h"
 #include "game/net/command.h"
 #include "game/ui/app_manager.h"
+#include "game/ui/item_grid/flag_filter.h"
+#include "game/ui/item_grid/grid_categories.h"
 #include "game/ui/item_grid/grid_sorts.h"
 #include "game/ui/item_grid/item_grid.h"
+#include "game/ui/kit/keyboard_field.h"
+#include "game/ui/kit/scroller.h"
 #include "game/ui/kit/tab_strip.h"
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
@@ -33,6 +37,10 @@ constexpr int listLocalDataVer = 2;
 // of the list's window.
 constexpr float paneTop = 500, paneBottom = 72, paneWidth = 570, fullPaneWidth = 740, listLeft = 38, listWidth = 768;
 constexpr float toolsY = 0.825f;
+// Beside the grid, where a kind has categories.
+constexpr Rect categoryPane{52, paneBottom, 148, paneTop - paneBottom};
+constexpr float paneRight = 792;
+constexpr float toolSlots[] = {0.12f, 0.25f, 0.38f, 0.51f};
 
 struct KindTab {
     WarehouseKind kind;
@@ -113,6 +121,8 @@ FriendPresent::FriendPresent(Host host)
 
 void FriendPresent::onStart() {
     Popup::onStart();
+    avatarFilter_ = node().spawn<FlagFilter>("FriendPresentAvatarFilter", FlagFilter::avatarForm());
+    avatarFilter_->onConfirmed = bind(&FriendPresent::avatarFiltered);
     confirm_ = node().spawn<FriendPresentConfirm>("FriendPresentConfirm", *this);
     if (!host_.levelUp) levelUpPop_ = node().spawn<MarriageLevelUpPop>("MarriageLevelUpPop");
 }
@@ -131,6 +141,10 @@ void FriendPresent::SetInfo(const UserStatus& target) {
     possessedCheck_ = false;
     tab_ = WarehouseKind::Crop;
     fetched_.clear();
+    cropKind_ = objectKind_ = avatarKind_ = -1;
+    interiorKind_ = 0;
+    keyword_.clear();
+    specialChecked_ = false;
     presentIntervalTime_ = ticketMode()
                                ? presentMinutesLeft(target.lastPresentDttm, AppDefine::tunables().PRESENT_INTERVAL_TIME,
                                                     CommonFunc::getServerRequestTime())
@@ -183,18 +197,31 @@ void FriendPresent::InitView(const View& view) {
     tabs_->select(selected);
 
     pane_ = [units](bool full) {
-        const float width = full ? fullPaneWidth : paneWidth;
-        return units({listLeft + (listWidth - width) / 2, paneBottom, width, paneTop - paneBottom});
+        if (full)
+            return units({listLeft + (listWidth - fullPaneWidth) / 2, paneBottom, fullPaneWidth, paneTop - paneBottom});
+        return units({paneRight - paneWidth, paneBottom, paneWidth, paneTop - paneBottom});
     };
+    tabLeft_ = view.add<Scroller>("tabLeft", ScrollerStyle{.area = units(categoryPane), .background = "parts_047"});
     grid_ = view.add<ItemGrid>("grid",
-                               ItemGridStyle{.area = pane_(false), .pagePlace = {0.6f, toolsY}, .pageSpread = 0.06f});
+                               ItemGridStyle{.area = pane_(false), .pagePlace = {0.665f, toolsY}, .pageSpread = 0.06f});
     grid_->makeCell = bind(&FriendPresent::fillCell);
     grid_->onTap = bind(&FriendPresent::OnListTap);
     explainListText_ = view.text("explainListText", "", 42).atPoint(grid_->area().centre());
 
-    sortBtn_ = view.button("sortBtn", "button_sort_des", bind(&FriendPresent::OnSort)).at(0.1f, toolsY);
-    possessedBtn_ = view.button("possessedBtn", "button_451_2", bind(&FriendPresent::OnPossessed)).at(0.255f, toolsY);
+    sortBtn_ = view.button("sortBtn", "button_sort_des", bind(&FriendPresent::OnSort)).at(toolSlots[0], toolsY);
+    filSeedBtn_ = view.button("filSeedBtn", "button_431", bind(&FriendPresent::OnFilter, 0)).at(toolSlots[1], toolsY);
+    filProduceBtn_ =
+        view.button("filProduceBtn", "button_432", bind(&FriendPresent::OnFilter, 1)).at(toolSlots[2], toolsY);
+    filAvatarBtn_ =
+        view.button("filAvatarBtn", "button_441", bind(&FriendPresent::OnAvatarFilter)).at(toolSlots[1], toolsY);
+    keywordBtn_ = view.button("keywordBtn", "button_408_2", bind(&FriendPresent::OnKeyword)).at(toolSlots[3], toolsY);
+    possessedBtn_ = view.button("possessedBtn", "button_451_2", bind(&FriendPresent::OnPossessed)).at(0.52f, toolsY);
     possessedBtn_->hide();
+    keyboard_ = view.add<KeyboardInput>("keyboard");
+    if (AppFunc::getUserData().m_user.getTutorialFlg()) {
+        for (auto* button : {&sortBtn_, &keywordBtn_, &filAvatarBtn_}) (*button)->setTouchable(false);
+    }
+    setTabLeft();
 
     const float right = 0.865f;
     explainPresent_ = view.picture("explainPresent", "parts_124_2").at(right, 0.7f);
@@ -246,6 +273,14 @@ Task FriendPresent::load() {
     warehouseView_ = reply["warehouse_release_status"].asInt(0);
     if (reply["avatar_item"]) otherData_.setHaveAvatar(reply["avatar_item"]);
     co_await fetchItems();
+    // On the first load of the crops, the special ones first when the player holds any to give.
+    if (!specialChecked_ && tab_ == WarehouseKind::Crop) {
+        specialChecked_ = true;
+        if (setKindCropSpecial(AppFunc::getUserData())) {
+            cropKind_ = static_cast<int>(CropCategoryEnum::Special);
+            setTabLeft();
+        }
+    }
     SetList(true);
 }
 
@@ -279,7 +314,7 @@ void FriendPresent::SetList(bool isListRecreate) {
     if (tab_ != WarehouseKind::Avatar || warehouseView_ != 1) possessedCheck_ = false;
     possessedBtn_->show(tab_ == WarehouseKind::Avatar && warehouseView_ == 1);
     possessedBtn_->changeFaces(possessedCheck_ ? "button_451_0" : "button_451_2");
-    sortBtn_->show(tab_ != WarehouseKind::Item);
+    setToolButtons();
 
     grid_->reshape(pane_(fullWidth), fullWidth ? 5 : 4, 3, false);
     if (isListRecreate) {
@@ -287,14 +322,19 @@ void FriendPresent::SetList(bool isListRecreate) {
     }
     ListConfig& conf = listConf();
     if (tab_ != WarehouseKind::Item) sortBtn_->changeFaces(gridSortPicture(conf.sort));
-    const int category = tab_ == WarehouseKind::Interior ? static_cast<int>(InteriorCategory::None) : -1;
+    if (tab_ == WarehouseKind::Avatar) {
+        conf.optFilter = avatarOptFilter(avatarFilter_->value, conf.optFilter);
+        if ((avatarFilter_->value & 28) == 28) avatarFilter_->value = 29;
+    }
+    const int category = tab_ == WarehouseKind::Item ? -1 : categoryOfTab();
     (void)user.m_itemIdx.setActiveList({itemKind(), category, tab_ == WarehouseKind::Item ? 0 : conf.optFilter},
                                        tab_ == WarehouseKind::Item ? Sort::UpdateTimeDesc : conf.sort);
-    shown_ = user.m_itemIdx.activeViewIndexs();
+    shown_ = cells_.matching(user.m_itemIdx.activeViewIndexs(), keyword_);
     // Every build starts the choice afresh.
     picked_.assign(shown_.size(), 0);
     grid_->show(shown_.size(), grid_->pageNum());
-    explainListText_->ChangeText(shown_.empty() ? emptyText(tab_) : "");
+    explainListText_->atPoint(grid_->area().centre());
+    explainListText_->ChangeText(shown_.empty() && keyword_.empty() ? emptyText(tab_) : "");
     explainListText_->wrapped(0.95f * grid_->area().width);
     setSideTexts();
     setPresentsButton();
@@ -351,12 +391,124 @@ void FriendPresent::OnTab(int index) {
     playSE("tap");
     tab_ = kind;
     viewScene_ = GridMode::None;
+    clearKeyword(false);
+    setTabLeft();
     loading_.stop();
     loading_ = start([](FriendPresent& self) -> Task {
         co_await self.fetchItems();
         self.grid_->show(0, 0);
         self.SetList(true);
     }(*this));
+}
+
+// The column of categories, the filters and the keyword
+
+int& FriendPresent::categoryOfTab() {
+    switch (tab_) {
+    case WarehouseKind::Crop: return cropKind_;
+    case WarehouseKind::Object: return objectKind_;
+    case WarehouseKind::Avatar: return avatarKind_;
+    case WarehouseKind::Interior: return interiorKind_;
+    default: noCategory_ = -1; return noCategory_;
+    }
+}
+
+void FriendPresent::setTabLeft() {
+    if (!tabLeft_) return;
+    tabLeft_->clear();
+    const auto& rows = categoryRows(tab_);
+    tabLeft_->node().setActive(!rows.empty());
+    if (rows.empty()) return;
+    std::vector<Tab> tabs;
+    int selected = 0;
+    for (const CategoryRow& row : rows) {
+        if (row.category == categoryOfTab()) selected = static_cast<int>(tabs.size());
+        tabs.push_back({fmt::format("tabLeft{}", tabs.size()), row.picture});
+    }
+    const View& content = tabLeft_->content();
+    categories_ = content.add<TabStrip>("tabLeftList", tabs, content.box().at({1, 1}),
+                                        bind(&FriendPresent::OnTabLeftTap), TabFlow::Down);
+    categories_->select(selected);
+    const float rowHeight = categories_->tab(0).height();
+    tabLeft_->setLength(rowHeight * static_cast<float>(rows.size()));
+    // The chosen category in view, as a special crop chosen for the player may be the last one.
+    tabLeft_->scrollTo(std::max(0.0f, rowHeight * static_cast<float>(selected + 1) - categoryPane.height));
+}
+
+void FriendPresent::setToolButtons() {
+    using enum WarehouseKind;
+    const WarehouseKind kind = tab_;
+    sortBtn_->show(kind != Item);
+    keywordBtn_->show(kind != Item);
+    filSeedBtn_->show(kind == Crop);
+    filProduceBtn_->show(kind == Crop);
+    filAvatarBtn_->show(kind == Avatar);
+    // Beside the filters where there are some.
+    keywordBtn_->at(toolSlots[kind == Crop ? 3 : kind == Avatar ? 2 : 1], toolsY);
+    keywordBtn_->changeFaces(keyword_.empty() ? "button_408_2" : "button_408_1");
+    if (kind == Crop) {
+        const int filter = listConf().optFilter;
+        filSeedBtn_->changeFaces(filter == 2 || filter == 3 ? "button_431_2" : "button_431_0");
+        filProduceBtn_->changeFaces(filter == 1 || filter == 3 ? "button_432_2" : "button_432_0");
+    }
+    filAvatarBtn_->changeFaces(avatarFilter_->showsAll() ? "button_441_2" : "button_441_0");
+}
+
+void FriendPresent::OnTabLeftTap(int row) {
+    if (tabLeft_->isDraged()) return;
+    const int category = grelo::at(categoryRows(tab_), row).category;
+    playSE("tap");
+    int& selected = categoryOfTab();
+    if (selected == category) return;
+    selected = category;
+    categories_->select(row);
+    viewScene_ = GridMode::None;
+    clearKeyword(true);
+    grid_->show(0, 0);
+    SetList(false);
+}
+
+void FriendPresent::OnFilter(int button) {
+    playSE("tap");
+    if (tab_ != WarehouseKind::Crop) return;
+    // The seed button leaves out the produce, and the produce button the seeds.
+    listConf().optFilter ^= button == 0 ? 2 : 1;
+    viewScene_ = GridMode::None;
+    grid_->show(0, 0);
+    SetList(false);
+}
+
+void FriendPresent::OnAvatarFilter() {
+    playSE("tap");
+    if (tab_ != WarehouseKind::Avatar) return;
+    avatarFilter_->setActive(true);
+    avatarFilter_->setInfo();
+    avatarFilter_->Rise();
+}
+
+void FriendPresent::avatarFiltered() {
+    viewScene_ = GridMode::None;
+    grid_->show(0, 0);
+    SetList(false);
+}
+
+void FriendPresent::OnKeyword() {
+    if (keyboard_->isOpen()) return;
+    keyboard_->open(keyword_, bind(&FriendPresent::keywordTyped));
+}
+
+void FriendPresent::keywordTyped(const std::string& text) {
+    if (text == keyword_) return;
+    keyword_ = text;
+    viewScene_ = GridMode::None;
+    grid_->show(0, 0);
+    SetList(false);
+}
+
+void FriendPresent::clearKeyword(bool showMessage) {
+    if (keyword_.empty()) return;
+    keyword_.clear();
+    if (showMessage) grelo::showMessage(AppDefine::CANCEL_KEYWORD_MESSAGE_TEXT(), 3.5f);
 }
 
 void FriendPresent::OnSort() {

@@ -14,7 +14,10 @@
 
 namespace grelo {
 
+class FlagFilter;
 class FriendPresentConfirm;
+class KeyboardInput;
+class Scroller;
 class ItemGrid;
 class MarriageLevelUpPop;
 class TabStrip;
@@ -89,6 +92,16 @@ private:
     void OnPossessed();
     void OnListTap(int position);
     void OnBack();
+    int& categoryOfTab();
+    void setTabLeft();
+    void setToolButtons();
+    void OnTabLeftTap(int row);
+    void OnFilter(int button);
+    void OnAvatarFilter();
+    void avatarFiltered();
+    void OnKeyword();
+    void keywordTyped(const std::string& text);
+    void clearKeyword(bool showMessage);
     void OnPresents();
     void OnPresentsBack();
     void OnListTapPresents(int position);
@@ -118,17 +131,23 @@ private:
     std::function<Rect(bool)> pane_;
     GridCells cells_;
     std::vector<int> shown_;
+    int cropKind_ = -1, objectKind_ = -1, avatarKind_ = -1, interiorKind_ = 0, noCategory_ = -1;
+    std::string keyword_;
+    bool specialChecked_ = false;
     GridMode viewScene_ = GridMode::None;
     /// Aligned with `shown_`.
     std::vector<int> picked_;
     TaskHandle loading_;
     Handle<ItemGrid> grid_;
-    Handle<TabStrip> tabs_;
+    Handle<TabStrip> tabs_, categories_;
+    Handle<Scroller> tabLeft_;
+    Handle<KeyboardInput> keyboard_;
+    Handle<FlagFilter> avatarFilter_;
     Handle<FriendPresentConfirm> confirm_;
     /// Without a level-up pop-up of the host's, its own.
     Handle<MarriageLevelUpPop> levelUpPop_;
     Handle<GUI3DTextureBase> sortBtn_, possessedBtn_, explainPresent_, explainPresentWide_, ticketNumTextFrame_,
-        multiplePresentsBtn_, dependBtn_, backBtn_;
+        multiplePresentsBtn_, dependBtn_, backBtn_, filSeedBtn_, filProduceBtn_, filAvatarBtn_, keywordBtn_;
     Handle<GUI3DTextBase> subjectName_, explainListText_, remainPresentLimitTime_, posesionPresentTicketNum_,
         ticketConsumeExplainText_, explainPresents_;
 };

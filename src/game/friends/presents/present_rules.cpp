@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "game/core/dates.h"
+#include "game/data/app_func.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
 
 namespace grelo {
 
@@ -15,6 +18,16 @@ int presentMinutesLeft(std::string_view lastPresentDttm, int intervalSeconds, Da
     const std::int64_t seconds =
         (CommonFunc::setDateTime(lastPresentDttm).addSeconds(intervalSeconds) - now).totalSeconds;
     return static_cast<int>(std::min<std::int64_t>(60, (seconds + 59) / 60));
+}
+
+bool setKindCropSpecial(const AppUserData& user) {
+    const AppGameData& game = AppFunc::getGameData();
+    for (const UserHaveCrop& held : user.m_haveCrop) {
+        const AppCrop& crop = game.getCropData(held.cropId);
+        if (crop.category != CropCategoryEnum::Special || crop.ungivable == 1) continue;
+        if (held.rankBNum > 0 || held.rankANum > 0 || held.rankSNum > 0) return true;
+    }
+    return false;
 }
 
 ItemKind cropItemKind(CropRankEnum rank) {

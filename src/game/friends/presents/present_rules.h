@@ -8,11 +8,17 @@
 
 namespace grelo {
 
+class AppUserData;
+
 /// Whether the interval after the last present to a user still runs at `now`: the server's own test, so that the
 /// screens neither charge for nor withhold a present that the server lets go free.
 bool presentIntervalRuns(std::string_view lastPresentDttm, int intervalSeconds, DateTime now);
 /// While the interval runs, the whole minutes left rounded up, at most 60; -1 once it is over.
 int presentMinutesLeft(std::string_view lastPresentDttm, int intervalSeconds, DateTime now);
+
+/// Whether the player holds a special crop that may be given, of a rank above seeds: then the crop list opens on
+/// the special crops.
+bool setKindCropSpecial(const AppUserData& user);
 
 /// The item kind under which a crop of that rank is sent; a seed, and any other rank, is sent as a crop.
 ItemKind cropItemKind(CropRankEnum rank);

@@ -25,6 +25,7 @@
 #include "game/ui/config_file_setting.h"
 #include "game/ui/destinations.h"
 #include "game/ui/item_grid/flag_filter.h"
+#include "game/ui/item_grid/grid_categories.h"
 #include "game/ui/item_grid/grid_sorts.h"
 #include "game/ui/item_grid/item_grid.h"
 #include "game/ui/kit/keyboard_field.h"
@@ -63,33 +64,6 @@ constexpr TopTab topTabs[] = {
     {WarehouseKind::Item, "tab_094", true},     {WarehouseKind::Gift, "tab_095", false},
     {WarehouseKind::Valuable, "tab_096", true},
 };
-
-struct CategoryRow {
-    const char* picture;
-    int category;
-};
-
-const std::vector<CategoryRow>& categoryRows(WarehouseKind tab) {
-    static const std::vector<CategoryRow> crop{{"tab_073", -1}, {"tab_074", 0}, {"tab_075", 1},
-                                               {"tab_076", 2},  {"tab_077", 3}, {"tab_078", 4}};
-    static const std::vector<CategoryRow> object{{"tab_073", -1}, {"tab_079", 0}, {"tab_080", 1},
-                                                 {"tab_081", 2},  {"tab_082", 3}, {"tab_083", 4}};
-    // The right hand comes before the left.
-    static const std::vector<CategoryRow> avatar{
-        {"tab_073", -1}, {"tab_006", 5},  {"tab_007", 6},  {"tab_008", 7},  {"tab_009", 8},  {"tab_010", 9},
-        {"tab_011", 10}, {"tab_012", 11}, {"tab_013", 12}, {"tab_014", 0},  {"tab_015", 4},  {"tab_016", 13},
-        {"tab_017", 1},  {"tab_018", 2},  {"tab_019", 3},  {"tab_020", 14}, {"tab_021", 15}, {"tab_022", 16}};
-    static const std::vector<CategoryRow> interior{{"tab_073", 0}, {"tab_084", 1}, {"tab_085", 3}, {"tab_086", 4},
-                                                   {"tab_087", 5}, {"tab_088", 6}, {"tab_089", 7}};
-    static const std::vector<CategoryRow> none;
-    switch (tab) {
-    case WarehouseKind::Crop: return crop;
-    case WarehouseKind::Object: return object;
-    case WarehouseKind::Avatar: return avatar;
-    case WarehouseKind::Interior: return interior;
-    default: return none;
-    }
-}
 
 /// The "id" bits of "user.get_item".
 int itemBits(WarehouseKind kind) {
@@ -130,21 +104,6 @@ int giftFilterBit(ItemKind kind) {
 ItemKind cropPictureKind(CropRankEnum rank) {
     constexpr ItemKind kinds[] = {ItemKind::Crop, ItemKind::CropB, ItemKind::CropA, ItemKind::CropS};
     return kinds[std::clamp(static_cast<int>(rank), 0, 3)];
-}
-
-/// The avatar option filter of the filter pop-up's choice; nothing chosen keeps the stored one.
-int avatarOptFilter(int chosen, int stored) {
-    using IdxList::AvaOptFilter;
-    if (chosen & (FlagFilter::AllRise | FlagFilter::AllHide)) return int(AvaOptFilter::All);
-    const bool man = chosen & 4, woman = chosen & 8, common = chosen & 16;
-    if (man && woman && common) return int(AvaOptFilter::All);
-    if (man && woman) return int(AvaOptFilter::ManWoman);
-    if (man && common) return int(AvaOptFilter::ManCommon);
-    if (woman && common) return int(AvaOptFilter::WomanCommon);
-    if (man) return int(AvaOptFilter::Man);
-    if (woman) return int(AvaOptFilter::Woman);
-    if (common) return int(AvaOptFilter::Common);
-    return stored;
 }
 
 /// The word for a category in the empty list's explanation.

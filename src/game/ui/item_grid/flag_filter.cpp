@@ -1,6 +1,7 @@
 #include "game/ui/item_grid/flag_filter.h"
 
 #include "engine/base/fault.h"
+#include "game/data/item_idx_list.h"
 #include "game/ui/sound_player.h"
 
 namespace grelo {
@@ -121,6 +122,20 @@ void FlagFilter::OnNo() {
     value = prevValue;
     Hide();
     onCancelled();
+}
+
+int avatarOptFilter(int chosen, int stored) {
+    using IdxList::AvaOptFilter;
+    if (chosen & (FlagFilter::AllRise | FlagFilter::AllHide)) return int(AvaOptFilter::All);
+    const bool man = chosen & 4, woman = chosen & 8, common = chosen & 16;
+    if (man && woman && common) return int(AvaOptFilter::All);
+    if (man && woman) return int(AvaOptFilter::ManWoman);
+    if (man && common) return int(AvaOptFilter::ManCommon);
+    if (woman && common) return int(AvaOptFilter::WomanCommon);
+    if (man) return int(AvaOptFilter::Man);
+    if (woman) return int(AvaOptFilter::Woman);
+    if (common) return int(AvaOptFilter::Common);
+    return stored;
 }
 
 } // namespace grelo

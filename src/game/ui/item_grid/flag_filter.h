@@ -74,4 +74,7 @@ private:
     std::vector<Handle<GUI3DTextureBase>> toggles_;
 };
 
+/// The avatar option filter of the avatar form's choice; nothing chosen keeps the stored one.
+int avatarOptFilter(int chosen, int stored);
+
 } // namespace grelo

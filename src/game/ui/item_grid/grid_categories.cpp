@@ -1,0 +1,27 @@
+#include "game/ui/item_grid/grid_categories.h"
+
+namespace grelo {
+
+const std::vector<CategoryRow>& categoryRows(WarehouseKind tab) {
+    static const std::vector<CategoryRow> crop{{"tab_073", -1}, {"tab_074", 0}, {"tab_075", 1},
+                                               {"tab_076", 2},  {"tab_077", 3}, {"tab_078", 4}};
+    static const std::vector<CategoryRow> object{{"tab_073", -1}, {"tab_079", 0}, {"tab_080", 1},
+                                                 {"tab_081", 2},  {"tab_082", 3}, {"tab_083", 4}};
+    // The right hand comes before the left.
+    static const std::vector<CategoryRow> avatar{
+        {"tab_073", -1}, {"tab_006", 5},  {"tab_007", 6},  {"tab_008", 7},  {"tab_009", 8},  {"tab_010", 9},
+        {"tab_011", 10}, {"tab_012", 11}, {"tab_013", 12}, {"tab_014", 0},  {"tab_015", 4},  {"tab_016", 13},
+        {"tab_017", 1},  {"tab_018", 2},  {"tab_019", 3},  {"tab_020", 14}, {"tab_021", 15}, {"tab_022", 16}};
+    static const std::vector<CategoryRow> interior{{"tab_073", 0}, {"tab_084", 1}, {"tab_085", 3}, {"tab_086", 4},
+                                                   {"tab_087", 5}, {"tab_088", 6}, {"tab_089", 7}};
+    static const std::vector<CategoryRow> none;
+    switch (tab) {
+    case WarehouseKind::Crop: return crop;
+    case WarehouseKind::Object: return object;
+    case WarehouseKind::Avatar: return avatar;
+    case WarehouseKind::Interior: return interior;
+    default: return none;
+    }
+}
+
+} // namespace grelo
