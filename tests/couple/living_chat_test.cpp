@@ -1,0 +1,73 @@
+#include <string>
+
+#include "engine/scene/world.h"
+#include "game/couple/living/living_base.h"
+#include "game/couple/living/living_chat.h"
+#include "game/data/app_func.h"
+#include "game/data/app_game_data.h"
+#include "support/game_test.h"
+
+namespace grelo {
+namespace {
+
+class LivingChatTest : public GameTest {
+protected:
+    void SetUp() override {
+        launch();
+        play(R"(player married
+                file chatSetting "<ChatSetting><positionSwap>false</positionSwap><coupleIdx>-2</coupleIdx></ChatSetting>"
+                include common/farm.steps)");
+    }
+
+    static LivingChat& chat() { return LivingBase::current()->livingChat(); }
+
+    void enterOwnRoom() {
+        play(R"(tap menuBtn
+                tap MENU/livingChatBtn
+                wait scene Living
+                wait tappable LivingChatFirstPop/endBtn
+                tap LivingChatFirstPop/endBtn
+                wait idle)");
+    }
+};
+
+// Another couple's room may be read, but only its farm and the reload are offered.
+TEST_F(LivingChatTest, AVisitorSeesOnlyTheFarmAndTheUpdate) {
+    AppFunc::getGameData().m_selectUserId = 43;
+    play(R"(scene Living
+            wait sent couple.chat log=1 ouid=43
+            wait idle
+            expect tappable farmBtn
+            expect tappable updateBtn
+            expect no node writeBtn
+            expect no node presentBtn
+            expect no node defineTextBtn
+            expect no node interiorBtn
+            expect no node posSwapBtn
+            expect no node LivingChatFirstPop/endBtn)");
+    EXPECT_FALSE(chat().isMember());
+}
+
+// A text is cut at 48 units, and a character that would be split goes whole.
+TEST_F(LivingChatTest, ALongMessageIsCutWithoutSplittingACharacter) {
+    enterOwnRoom();
+    const std::string fits(48, 'a');
+    play("tap writeBtn\ntype " + fits + "b\nwait sent couple.chat message=" + fits + "\nwait idle");
+    const std::string before(47, 'c');
+    play("tap writeBtn\ntype " + before + "🌸\nwait sent couple.chat message=" + before + "\nwait idle");
+}
+
+// A screen that never reports its new shape is laid out as it is after a while, and the chat goes on.
+TEST_F(LivingChatTest, ATurnThatNeverComesEndsAfterTwoSeconds) {
+    enterOwnRoom();
+    play("forget sent");
+    chat().nowOrientationState = LivingChat::OrientationState::Landscape;
+    chat().scene = LivingChat::Scene::WaitChangeOrientation;
+    play("wait frames 20\nexpect not sent couple.chat");
+    EXPECT_EQ(chat().scene, LivingChat::Scene::WaitChangeOrientation);
+    play("wait seconds 3\nwait sent couple.chat log=1\nwait idle\nexpect tappable writeBtn");
+    EXPECT_EQ(chat().scene, LivingChat::Scene::Update);
+}
+
+} // namespace
+} // namespace grelo
