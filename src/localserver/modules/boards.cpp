@@ -8,6 +8,7 @@
 #include "localserver/modules/neighbours.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/user_rows.h"
+#include "localserver/modules/interior.h"
 #include "localserver/modules/users.h"
 
 namespace grelo::server {
@@ -196,6 +197,7 @@ void personalBoard(Call& call) {
     require(owner != kCommonBoard && userExists(call, owner), kNoSuchBoard);
     const Json block = userRow(call, owner);
     call.reply["owner"] = block;
+    call.reply["owner"]["interior"] = roomRows(call, owner);
     call.reply["owner_avatar"] = block.at("avatar");
     call.reply["is_friend"] = owner != call.user && areFriends(call, call.user, owner);
     replyPage(call, call.db.rows("SELECT * FROM board_topics WHERE owner = ? ORDER BY posted DESC, id DESC", {owner}));

@@ -16,7 +16,7 @@
 #include "game/core/lamp.h"
 #include "game/core/save_keyboard_text.h"
 #include "game/core/text.h"
-#include "game/couple/interior/interior_manager.h"
+#include "game/couple/interior/interior_preview.h"
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
@@ -81,7 +81,11 @@ void BBSMain::InitView(const View& view) {
     const Vec2 corner = view.at(scrollBGCorner.x, scrollBGCorner.y);
     const Vec2 size = view.size() * scrollBGSize;
     const Rect window{corner.x, corner.y, size.x, size.y};
-    roomWindow_ = window;
+    // The owner's room, a little wider than the window, which the background leaves open onto it.
+    const Vec2 roomSize{1.33f * 0.55f * size.x / scrollBGSize.x, 1.335f * 0.55f * size.y / scrollBGSize.y};
+    interiorPreview = view.add<InteriorPreview>("interiorPreview", Rect::around(window.centre(), roomSize), Action{});
+    interiorPreview->node().position.z = 30;
+    interiorPreview->SetColliderEnable(false);
 
     auto& background = view.picture("background", "window_006").at(0.5f, 0.5f);
     const Vec2 wb = background.size();
@@ -148,21 +152,10 @@ void BBSMain::onClosed() {
     loading_.stop();
     watchList.clear();
     commentText.clear();
-    roomShown_ = false;
 }
 
 void BBSMain::showRoom() {
-    if (roomShown_ || !parentBase.interiorManager) return;
-    roomShown_ = true;
-    // The owner's room, shrunk to fill the topic window, which the background leaves open.
-    InteriorManager& room = *parentBase.interiorManager;
-    const Vec2 screen = View(parentBase.gui()).size();
-    const float scale = std::max(roomWindow_.width / screen.x, roomWindow_.height / screen.y);
-    room.setInfo(ouid, userStatus.sex, false);
-    room.setActive(true);
-    room.setBtn(false);
-    room.node().scale = {scale, scale};
-    room.node().moveTo(roomWindow_.centre() - View(parentBase.gui()).box().centre());
+    if (interiorPreview) interiorPreview->setInteriorView(userStatus.interior.value_or(PlacedInteriors{}));
 }
 
 Task BBSMain::load(bool addPage) {

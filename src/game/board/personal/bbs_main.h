@@ -12,6 +12,7 @@
 
 namespace grelo {
 
+class InteriorPreview;
 class KeyboardInput;
 class Scroller;
 
@@ -96,8 +97,7 @@ private:
     Handle<GUI3DTextBase> plateName, comment, commentContinue, explainListText;
     std::vector<Handle<GUI3DTextureBase>> watchList;
     std::vector<Handle<GUI3DTextBase>> commentText;
-    Rect roomWindow_;
-    bool roomShown_ = false;
+    Handle<InteriorPreview> interiorPreview;
 };
 
 } // namespace grelo

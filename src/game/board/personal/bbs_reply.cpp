@@ -86,8 +86,6 @@ void BBSReply::InitView(const View& view) {
     if (parentBase.interiorManager) {
         InteriorManager& room = *parentBase.interiorManager;
         room.setInfo(info.ouid, info.sex, info.ouid == AppFunc::player().id);
-        room.node().scale = {1, 1};
-        room.node().moveTo({0, 0});
         room.setActive(true);
         room.setBtn(false);
     }
