@@ -5,10 +5,10 @@
 #include "localserver/core/registry.h"
 #include "localserver/modules/blacklists.h"
 #include "localserver/modules/friend_requests.h"
+#include "localserver/modules/interior.h"
 #include "localserver/modules/neighbours.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/user_rows.h"
-#include "localserver/modules/interior.h"
 #include "localserver/modules/users.h"
 
 namespace grelo::server {

@@ -1,0 +1,143 @@
+#include <fmt/format.h>
+
+#include "game/board/bbs_screen.h"
+#include "game/board/personal/bbs_main.h"
+#include "game/board/personal/bbs_reply.h"
+#include "game/ui/destinations.h"
+#include "support/game_test.h"
+
+namespace grelo {
+namespace {
+
+/// A "board.topic_list" reply for the board of 41 with `count` topics by the writers named, round robin.
+std::string boardReply(int count, std::string_view isFriend, int totalPages = 1) {
+    std::string topics;
+    const int writers[] = {1001, 41, 77};
+    for (int i = 0; i < count; ++i) {
+        if (!topics.empty()) topics += ",";
+        topics += fmt::format(
+            R"({{"idx":{},"writer_user_id":{},"status":{},"text":"話題{}","good_num":0,"good":0,"watch":0,"create_dttm":"2025-05-14\u002010:00:00"}})",
+            500 - i, writers[i % 3], i == 4 ? 2 : 0, i);
+    }
+    return fmt::format(
+        R"({{"res_code":0,"owner":{{"user_id":41,"name":"阿土伯","sex":0}},"is_friend":{},"page":0,"total_pages":{},"topics":[{}],"users":[{{"user_id":1001,"name":"小禾","friend":0}},{{"user_id":41,"name":"阿土伯","friend":1}},{{"user_id":77,"name":"路人","friend":0}}]}})",
+        isFriend, totalPages, topics);
+}
+
+/// A "board.topic" reply for topic 9 with the replies `first` + 1 to `first` + `count`, newest first.
+std::string threadReply(int first, int count, bool more) {
+    std::string replies;
+    for (int idx = first + count; idx > first; --idx) {
+        if (!replies.empty()) replies += ",";
+        replies += fmt::format(R"({{"idx":{},"writer_user_id":41,"status":0,"good_num":0,"text":"回覆{}"}})", idx, idx);
+    }
+    return fmt::format(
+        R"({{"res_code":0,"more":{},"topic":{{"idx":9,"owner_user_id":1001,"writer_user_id":1001,"status":0,"text":"主題"}},"replies":[{}],"users":[{{"user_id":41,"name":"阿土伯","friend":1}}]}})",
+        more ? "\"True\"" : "false", replies);
+}
+
+class PersonalBoardTest : public GameTest {
+protected:
+    void SetUp() override {
+        launch();
+        play("player farmer\ninclude common/farm.steps");
+    }
+
+    static BBSScreen& board() { return *BBSScreen::current(); }
+
+    /// The board of 41, as the reply has it.
+    void openBoard(const std::string& reply) {
+        play("server patch board.topic_list " + reply);
+        goToBoard(BBSKind::Normal, 41);
+        play("wait scene BBS\nwait idle");
+    }
+};
+
+// The writer and the board's owner decide each row's kind; only some kinds offer the watch mark, and never a deleted
+// topic. "is_friend" comes as a text or as a boolean.
+TEST_F(PersonalBoardTest, RowsTakeTheirKindFromTheOwnerAndTheWriter) {
+    for (const std::string_view isFriend : {R"("True")", "true"}) {
+        openBoard(boardReply(6, isFriend));
+        const BBSMain& main = *board().bbsMain;
+        ASSERT_TRUE(main.isFriendFlag);
+        const int expected[] = {3, 4, 5, 3, 4, 5};
+        for (int i = 0; i < 6; ++i) {
+            const OtherUserData& writer = main.bbListUser.at(static_cast<std::size_t>(i % 3));
+            EXPECT_EQ(main.getTopicKind(main.BBSInfoList.at(static_cast<std::size_t>(i)), writer), expected[i]) << i;
+        }
+        play("expect tappable BBSMain/watchBtn2\nexpect no node BBSMain/watchBtn4");
+        play("scene MainFarm\ninclude common/farm.steps");
+    }
+    openBoard(boardReply(3, R"("False")"));
+    const BBSMain& main = *board().bbsMain;
+    EXPECT_EQ(main.getTopicKind(main.BBSInfoList.at(2), main.bbListUser.at(2)), 8);
+    play("expect no node BBSMain/watchBtn0\nexpect no node BBSMain/watchBtn1\nexpect no node BBSMain/watchBtn2");
+}
+
+// The bottom asks for the next page while the server has one, but not once a hundred topics are held.
+TEST_F(PersonalBoardTest, PagesUntilAHundredTopics) {
+    openBoard(boardReply(10, "false", 3));
+    play(R"(forget sent
+            drag BBSMain/listBase3 by 0 -700 10
+            wait sent board.topic_list p=1
+            wait idle)");
+    play("scene MainFarm\ninclude common/farm.steps");
+    openBoard(boardReply(100, "false", 30));
+    play("forget sent");
+    for (int drag = 0; drag < 24; ++drag) play("drag BBSMain/List3D by 0 -700 4");
+    play("wait idle\nexpect tappable BBSMain/listBase99\nexpect not sent board.topic_list p~1");
+}
+
+// The topic pop-up refuses an empty reply and cuts a long one to 32 units; its watch change is the board row's too.
+TEST_F(PersonalBoardTest, TheTopicPopupRepliesAndWatchesThroughTheBoardsRow) {
+    openBoard(boardReply(3, "true"));
+    play(R"(tap BBSMain/listBase1
+            wait tappable BBSMainListPop/replyBtn
+            tap BBSMainListPop/replyBtn
+            type ""
+            wait text BBSMain#2156
+            expect not sent board.post_reply
+            tap ErrorWnd/btn
+            server patch board.add_watch {"res_code":0}
+            tap BBSMainListPop/watchBtn
+            wait sent board.add_watch topic=499
+            wait idle)");
+    EXPECT_EQ(board().bbsMain->BBSInfoList.at(1).watch, 1);
+    play("server patch board.topic " + threadReply(0, 1, false) + R"(
+            server patch board.post_reply {"res_code":0}
+            tap BBSMainListPop/replyBtn
+            type 一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十
+            wait sent board.post_reply topic=499 text=一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二
+            wait scene BBS
+            wait sent board.topic topic=499
+            wait idle)");
+}
+
+// Older replies come in above by the oldest held, and stop at a hundred whatever the server says.
+TEST_F(PersonalBoardTest, TheThreadPagesUpwardsUntilAHundredReplies) {
+    openBoard(boardReply(1, "true"));
+    play("server patch board.topic " + threadReply(100, 10, true) + R"(
+          tap BBSMain/listBase0
+          tap BBSMainListPop/replyListBtn
+          wait sent board.topic topic=500
+          wait idle
+          forget sent)");
+    play("server patch board.topic " + threadReply(90, 10, false) + R"(
+          drag BBSReply/List3D by 0 700 10
+          wait sent board.topic first=101
+          wait idle)");
+    const BBSReply& thread = *board().bbsReply;
+    ASSERT_EQ(thread.BBSInfoList.size(), 20u);
+    EXPECT_EQ(thread.BBSInfoList.back().idx, 91);
+    EXPECT_EQ(thread.BBSInfoList.back().name, "阿土伯");
+
+    play("server patch board.topic " + threadReply(0, 100, true) + R"(
+          tap BBSReply/updateBtn
+          wait idle
+          forget sent)");
+    for (int drag = 0; drag < 24; ++drag) play("drag BBSReply/List3D by 0 700 4");
+    play("wait idle\nexpect tappable BBSReply/listBase99\nexpect not sent board.topic");
+}
+
+} // namespace
+} // namespace grelo
