@@ -59,11 +59,11 @@ TEST_F(CommonThreadTest, PagesByTheLastReplyAndKeepsTheOffset) {
             expect not sent board.topic first~1)");
 
     play("server patch board.topic " + topicReply(106, 3, false) + R"(
-          drag BBSAllResponse/listBase1 by 0 -400 60
+          drag BBSAllResponse/row1/listBase by 0 -400 60
           wait sent board.topic topic=7 first=106
           wait idle
-          expect tappable BBSAllResponse/listBase5
-          expect not tappable BBSAllResponse/listBase8
+          expect tappable BBSAllResponse/row5/listBase
+          expect not tappable BBSAllResponse/row8/listBase
           shot thread-paged)");
     ASSERT_EQ(thread.replies().size(), 9u);
     EXPECT_EQ(thread.replies().back().idx, 109);
@@ -71,7 +71,7 @@ TEST_F(CommonThreadTest, PagesByTheLastReplyAndKeepsTheOffset) {
 
     // The server said there is no more.
     play(R"(forget sent
-            drag BBSAllResponse/listBase6 by 0 -500 20
+            drag BBSAllResponse/row6/listBase by 0 -500 20
             wait idle
             expect not sent board.topic)");
 }
@@ -101,7 +101,7 @@ TEST_F(CommonThreadTest, AnUnknownTextErrorFallsBackToTheGeneralMessage) {
 // The reply pop-up keeps its own copy: the thread may be emptied under it.
 TEST_F(CommonThreadTest, TheReplyPopupKeepsItsReplyWhenTheThreadEmpties) {
     openThread(4, false);
-    play(R"(tap BBSAllResponse/listBase1
+    play(R"(tap BBSAllResponse/row1/listBase
             wait tappable BBSAllResListPop/goodOtherBtn
             expect text 回覆102
             expect no node BBSAllResListPop/deleteBtn)");
@@ -121,7 +121,7 @@ TEST_F(CommonThreadTest, TheReplyPopupKeepsItsReplyWhenTheThreadEmpties) {
 // The topic pop-up flips the thread's own watch mark, so that its next opening shows it.
 TEST_F(CommonThreadTest, TheTopicPopupWatchesAndStopsWatching) {
     openThread(1, false);
-    play(R"(tap BBSAllResponse/topBase
+    play(R"(tap BBSAllResponse/head/listBase
             wait tappable BBSAllTopListPop/watchBtn
             expect tappable BBSAllTopListPop/goodOtherBtn
             expect no node BBSAllTopListPop/deleteBtn

@@ -26,18 +26,17 @@ void BBSAllResListPop::setInfo(const BoardTopicReplyInfo& reply, const OtherUser
 }
 
 void BBSAllResListPop::InitView(const View& view) {
-    ThreadPlate& plate = buildPost(view, "");
-    plate.setPost(T::_("BBSAllResListPop#260"), T::_("BBSAllResListPop#271"), T::_("BBSAllResListPop#282"), false);
+    buildButtons(view);
     fill();
 }
 
 void BBSAllResListPop::fill() {
-    if (!plate_) return;
-    plate_->setPost(writer_.name, BBSInfo.time, shownText(BBSInfo.state, BBSInfo.text, deletedKeys),
-                    isDeleted(BBSInfo.state));
-    plate_->setGoods(BBSInfo.goodNum);
-    fillWriter();
-    showActions(postActions(kind_, BBSInfo.state, BBSInfo.good));
+    const PostPlate post{.name = writer_.name,
+                         .time = BBSInfo.time,
+                         .text = shownText(BBSInfo.state, BBSInfo.text, deletedKeys),
+                         .deleted = isDeleted(BBSInfo.state),
+                         .goodNum = BBSInfo.goodNum};
+    drawPost(post, nullptr, postActions(kind_, BBSInfo.state, BBSInfo.good));
 }
 
 void BBSAllResListPop::OnProfile() {

@@ -115,7 +115,6 @@ void BBSAllResponse::InitView(const View& view) {
 void BBSAllResponse::onClosed() {
     loading_.stop();
     commentText.clear();
-    top_.reset();
     SaveKeyBoardText::Instance().reset();
 }
 
@@ -138,20 +137,12 @@ void BBSAllResponse::buildHeader(const View& view) {
 }
 
 void BBSAllResponse::buildHead(const View& window) {
-    // The head stands on the window's top edge, overlapping it a little.
-    auto& base = window.picture("topBase", "parts_cmn_001");
-    m_listScale = window.width() / base.width();
-    base.scaled(m_listScale).onTap(bind(&BBSAllResponse::OnListTopicTap)).sound("tap");
-    rowHeight_ = base.height();
-    base.atPoint({window.box().centre().x, window.box().yMax() + rowHeight_ * (0.5f - 0.0781f)});
-
-    top_ = std::make_unique<ThreadPlate>(base.inside(), "Top", bind(&BBSAllResponse::OnTopicUserTap));
-    top_->addGenre();
-    top_->plate()
-        .touchArea("topCopy", top_->textArea())
-        .onTap(bind(&BBSAllResponse::OnListTopicTap))
-        .whileHeld(bind(&BBSAllResponse::OnCopyTap))
-        .sound("tap");
+    head_ = window.group("head");
+    // The head stands on the window's top edge, overlapping it a little; the rows are as large as it.
+    const Vec2 plate = window.picture("topBase", threadLayout().picture).hidden().size();
+    m_listScale = window.width() / plate.x;
+    rowHeight_ = plate.y * m_listScale;
+    headCentre_ = {window.box().centre().x, window.box().yMax() + rowHeight_ * (0.5f - 0.0781f)};
     fillHead();
 }
 
@@ -187,10 +178,8 @@ void BBSAllResponse::getRequestReplyList(const Json& reply, bool more) {
 
 void BBSAllResponse::setList(bool more) {
     if (!list_) return;
-    if (more) {
-        // A further page leaves the head's numbers as the last full build showed them.
-        top_->showCounts(BBSInfo.replyNum, BBSInfo.goodNum);
-    } else {
+    // A further page leaves the head as the last full build drew it.
+    if (!more) {
         AppFunc::getGameData().m_naviKind = NaviKind::BBSReply;
         list_->clear();
         commentText.clear();
@@ -202,28 +191,44 @@ void BBSAllResponse::setList(bool more) {
 }
 
 void BBSAllResponse::fillHead() {
-    if (!top_) return;
-    top_->setPost(BBSInfo.name, BBSInfo.time, shownText(BBSInfo.state, BBSInfo.text, headDeleted),
-                  isDeleted(BBSInfo.state));
-    top_->setGenre(AppFunc::getGameData().getAppBBSGenre(m_genre).name);
-    top_->setReplies(BBSInfo.replyNum);
-    top_->setGoods(BBSInfo.goodNum);
-    top_->setWriter(findUser(bbListUser, BBSInfo.writeUserId), bind(&BBSAllResponse::OnTapBlacklistIcon));
+    if (!head_) return;
+    head_.clear();
+    const PostPlate post{.name = BBSInfo.name,
+                         .time = BBSInfo.time,
+                         .text = shownText(BBSInfo.state, BBSInfo.text, headDeleted),
+                         .deleted = isDeleted(BBSInfo.state),
+                         .replyNum = BBSInfo.replyNum,
+                         .goodNum = BBSInfo.goodNum};
+    const std::string genre = AppFunc::getGameData().getAppBBSGenre(m_genre).name;
+    const ThreadPost head =
+        drawThreadPost(head_, (headCentre_ - head_.box().min()) / head_.size(), post, writer(BBSInfo.writeUserId),
+                       {.genre = &genre,
+                        .onFace = bind(&BBSAllResponse::OnTopicUserTap),
+                        .onBlacklist = bind(&BBSAllResponse::OnTapBlacklistIcon)});
+    head.plate->scaled(m_listScale).onTap(bind(&BBSAllResponse::OnListTopicTap)).sound("tap");
+    topComment_ = head.text;
+    head.plate->inside()
+        .touchArea("topCopy", head.textArea())
+        .onTap(bind(&BBSAllResponse::OnListTopicTap))
+        .whileHeld(bind(&BBSAllResponse::OnCopyTap))
+        .sound("tap");
 }
 
 void BBSAllResponse::buildRow(int index) {
     const BoardTopicReplyInfo& reply = BBSInfoList[index];
     const View row = list_->append(fmt::format("row{}", index), rowHeight_);
-    auto& base = row.picture(fmt::format("listBase{}", index), "parts_cmn_001").sized(row.size()).at(0.5f, 0.5f);
-    base.tagged(index).onTap(bind(&BBSAllResponse::OnListReportTap, index)).sound("tap");
-
-    ThreadPlate post(base.inside(), std::to_string(index), bind(&BBSAllResponse::OnListUserTap, reply.writeUserId));
-    post.setPost(reply.name, reply.time, shownText(reply.state, reply.text, rowDeleted), isDeleted(reply.state));
-    post.setGoods(reply.goodNum);
-    post.setWriter(findUser(bbListUser, reply.writeUserId), bind(&BBSAllResponse::OnTapBlacklistIcon));
-    commentText.emplace_back(post.text());
-    post.plate()
-        .touchArea(fmt::format("listCopy{}", index), post.textArea())
+    const PostPlate post{.name = reply.name,
+                         .time = reply.time,
+                         .text = shownText(reply.state, reply.text, rowDeleted),
+                         .deleted = isDeleted(reply.state),
+                         .goodNum = reply.goodNum};
+    const ThreadPost shown = drawThreadPost(row, {0.5f, 0.5f}, post, writer(reply.writeUserId),
+                                            {.onFace = bind(&BBSAllResponse::OnListUserTap, reply.writeUserId),
+                                             .onBlacklist = bind(&BBSAllResponse::OnTapBlacklistIcon)});
+    shown.plate->sized(row.size()).tagged(index).onTap(bind(&BBSAllResponse::OnListReportTap, index)).sound("tap");
+    commentText.push_back(shown.text);
+    shown.plate->inside()
+        .touchArea("listCopy", shown.textArea())
         .onTap(bind(&BBSAllResponse::OnListReportTap, index))
         .whileHeld(bind(&BBSAllResponse::OnLongTap, index))
         .sound("tap");
@@ -361,7 +366,7 @@ void BBSAllResponse::OnCopyTap(int frames) {
     if (frames == 0) copied_ = false;
     if (copied_ || frames < copyFrames) return;
     copied_ = true;
-    CommonFunc::setClipBoard(top_->text().text());
+    if (topComment_) CommonFunc::setClipBoard(topComment_->text());
 }
 
 void BBSAllResponse::OnTapBlacklistIcon() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,6 @@ class GUI3DTextBase;
 class Json;
 class KeyboardInput;
 class Scroller;
-class ThreadPlate;
 
 /// A thread of the common board: the topic above its replies, fetched page by page as the list reaches its end.
 /// The scene's root makes it once; a topic row opens it with `SetList`.
@@ -112,7 +110,10 @@ private:
     /// The text line of each reply row, in reply order.
     std::vector<Handle<GUI3DTextBase>> commentText;
     Handle<GUI3DTextureBase> bbsAllBtn;
-    std::unique_ptr<ThreadPlate> top_;
+    /// The topic's plate above the replies, drawn anew with each first page.
+    View head_;
+    Vec2 headCentre_{0, 0};
+    Handle<GUI3DTextBase> topComment_;
 };
 
 } // namespace grelo

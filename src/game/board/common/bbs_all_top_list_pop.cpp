@@ -37,28 +37,26 @@ BoardTopicInfo* BBSAllTopListPop::topic() const {
 }
 
 void BBSAllTopListPop::InitView(const View& view) {
-    ThreadPlate& plate = buildPost(view, "");
-    plate.addGenre();
-    plate.setPost(T::_("BBSAllTopListPop#283"), T::_("BBSAllTopListPop#294"), T::_("BBSAllTopListPop#305"), false);
-    const Rect base = listBase->bounds();
-    watchBtn = view.button("watchBtn", "button_boardwatch_off", bind(&BBSAllTopListPop::OnWatch))
-                   .atPoint({base.xMax(), base.y}, Anchor::UpperRight)
-                   .moved(0, -8)
-                   .sound("ok");
+    buildButtons(view);
+    watchBtn = view.button("watchBtn", "button_boardwatch_off", bind(&BBSAllTopListPop::OnWatch)).sound("ok");
     fill();
 }
 
 void BBSAllTopListPop::fill() {
     const BoardTopicInfo* shown = topic();
-    if (!plate_ || !shown) return;
-    plate_->setPost(writer_.name, shown->time, shownText(shown->state, shown->text, deletedKeys),
-                    isDeleted(shown->state));
-    plate_->setReplies(shown->replyNum);
-    plate_->setGoods(shown->goodNum);
-    plate_->setGenre(AppFunc::getGameData().getAppBBSGenre(shown->genre).name);
-    fillWriter();
+    if (!watchBtn || !shown) return;
+    const PostPlate post{.name = writer_.name,
+                         .time = shown->time,
+                         .text = shownText(shown->state, shown->text, deletedKeys),
+                         .deleted = isDeleted(shown->state),
+                         .replyNum = shown->replyNum,
+                         .goodNum = shown->goodNum};
+    const std::string genre = AppFunc::getGameData().getAppBBSGenre(shown->genre).name;
+    drawPost(post, &genre, postActions(kind_, shown->state, shown->good));
+    // The watch button hangs below the plate's right end.
+    const Rect plate = listBase->bounds();
+    watchBtn->atPoint({plate.xMax(), plate.y - 8}, Anchor::UpperRight);
     showWatch(shown->watch);
-    showActions(postActions(kind_, shown->state, shown->good));
 }
 
 void BBSAllTopListPop::showWatch(int watch) {

@@ -11,24 +11,27 @@ ThreadPostPop::ThreadPostPop(BBSScreen& base)
 
 ThreadPostPop::~ThreadPostPop() = default;
 
-ThreadPlate& ThreadPostPop::buildPost(const View& view, std::string_view namePrefix) {
-    auto& base = view.picture(std::string(namePrefix) + "listBase", "parts_cmn_001").at(0.5f, 0.8f);
-    if (const BBSAllResponse* shown = thread()) base.scaled(shown->listScale());
-    plate_ = std::make_unique<ThreadPlate>(base.inside(), "");
-    listBase = base;
-
-    profileBtn = view.button("profileBtn", "button_271", bind(&ThreadPostPop::OnProfile))
-                     .atPoint(base.bounds().at({0, 0}), Anchor::UpperLeft)
-                     .moved(0, -8)
-                     .sound("tap")
-                     .hidden();
+void ThreadPostPop::buildButtons(const View& view) {
+    post_ = view.group("post");
+    profileBtn = view.button("profileBtn", "button_271", bind(&ThreadPostPop::OnProfile)).sound("tap").hidden();
     reportBtn = view.button("reportBtn", "button_311", bind(&ThreadPostPop::OnReport)).at(0.2f, 0.4f).sound("tap");
     goodOtherBtn =
         view.button("goodOtherBtn", "button_308", bind(&ThreadPostPop::OnGoodOther)).at(0.5f, 0.4f).sound("ok");
     deleteBtn = view.button("deleteBtn", "button_310", bind(&ThreadPostPop::OnDelete)).at(0.8f, 0.4f).sound("tap");
     endBtn = view.button("endBtn", "button_193", bind(&Popup::Hide)).at(0.5f, 0.15f).sound("back");
     showActions({});
-    return *plate_;
+}
+
+void ThreadPostPop::drawPost(const PostPlate& post, const std::string* genre, const PostActions& actions) {
+    if (!post_) return;
+    post_.clear();
+    const ThreadPost shown = drawThreadPost(post_, {0.5f, 0.8f}, post, writer_,
+                                            {.genre = genre, .onBlacklist = bind(&ThreadPostPop::OnTapBlacklistIcon)});
+    if (const BBSAllResponse* behind = thread()) shown.plate->scaled(behind->listScale());
+    listBase = shown.plate;
+    // The profile button hangs below the plate's left end.
+    profileBtn->atPoint(shown.plate->bounds().min() - Vec2(0, 8), Anchor::UpperLeft);
+    showActions(actions);
 }
 
 void ThreadPostPop::showActions(const PostActions& actions) {
@@ -36,11 +39,6 @@ void ThreadPostPop::showActions(const PostActions& actions) {
     goodOtherBtn->show(actions.good);
     reportBtn->show(actions.report);
     deleteBtn->show(actions.remove);
-}
-
-void ThreadPostPop::fillWriter() {
-    // A writer whom the thread does not know is shown without face or marks.
-    plate_->setWriter(writer_.userId != 0 ? &writer_ : nullptr, bind(&ThreadPostPop::OnTapBlacklistIcon));
 }
 
 BBSAllResponse* ThreadPostPop::thread() const {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "game/board/bbs_screen.h"
 #include "game/board/common/thread_posts.h"
 #include "game/data/records/boards.h"
@@ -18,11 +16,11 @@ protected:
     explicit ThreadPostPop(BBSScreen& base);
     ~ThreadPostPop() override;
 
-    /// The plate and the buttons. Call it from `InitView`; the handlers are the subclass's.
-    ThreadPlate& buildPost(const View& view, std::string_view namePrefix);
-    /// Shows the buttons that `actions` allows and hides the others.
+    /// The buttons. Call it from `InitView`; the handlers are the subclass's.
+    void buildButtons(const View& view);
+    /// Draws the post anew over the buttons that `actions` allows; the others are hidden.
+    void drawPost(const PostPlate& post, const std::string* genre, const PostActions& actions);
     void showActions(const PostActions& actions);
-    void fillWriter();
 
     /// The thread behind, or null once it is gone.
     BBSAllResponse* thread() const;
@@ -45,7 +43,7 @@ protected:
     BBSScreen& parentBase;
     OtherUserData writer_;
     int kind_ = 1;
-    std::unique_ptr<ThreadPlate> plate_;
+    View post_;
     Handle<GUI3DTextureBase> listBase;
     Handle<GUI3DTextureBase> profileBtn, reportBtn, goodOtherBtn, deleteBtn, endBtn;
 
