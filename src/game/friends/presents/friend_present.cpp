@@ -10,10 +10,14 @@
 #include "game/core/tunables.h"
 #include "game/couple/marriage_level_up_pop.h"
 #include "game/data/app_game_data.h"
+#include "game/data/quest_priority.h"
 #include "game/friends/presents/friend_present_confirm.h"
 #include "game/friends/presents/present_rules.h"
 #include "game/net/command.h"
+#include "game/tutorial/quest_detail.h"
+#include "game/tutorial/quest_rules.h"
 #include "game/ui/app_manager.h"
+#include "game/ui/destinations.h"
 #include "game/ui/item_grid/flag_filter.h"
 #include "game/ui/item_grid/grid_categories.h"
 #include "game/ui/item_grid/grid_sorts.h"
@@ -23,6 +27,7 @@
 #include "game/ui/kit/tab_strip.h"
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
+#include "game/ui/touch_checker.h"
 #include "game/ui/widgets/palette.h"
 
 namespace grelo {
@@ -123,6 +128,8 @@ void FriendPresent::onStart() {
     Popup::onStart();
     avatarFilter_ = node().spawn<FlagFilter>("FriendPresentAvatarFilter", FlagFilter::avatarForm());
     avatarFilter_->onConfirmed = bind(&FriendPresent::avatarFiltered);
+    touchChecker_ = node().add<TouchChecker>();
+    touchChecker_->onTapped = bind(&FriendPresent::Tapped);
     confirm_ = node().spawn<FriendPresentConfirm>("FriendPresentConfirm", *this);
     if (!host_.levelUp) levelUpPop_ = node().spawn<MarriageLevelUpPop>("MarriageLevelUpPop");
 }
@@ -255,6 +262,24 @@ void FriendPresent::InitView(const View& view) {
     dependBtn_->hide();
     backBtn_ = view.button("backBtn", "button_346", bind(&FriendPresent::OnBack)).at(right, 0.25f).sound("back");
     grid_->onPage = bind(&FriendPresent::OnPage);
+
+    // The pinned quest, beside the tabs.
+    questPriorityBtn_ =
+        view.button("questPriorityBtn", "button_443", bind(&FriendPresent::OnQuestPriority)).at(0.66f, 0.905f);
+    questPriorityInvalidBtn_ =
+        view.button("questPriorityInvalidBtn", "button_444", bind(&FriendPresent::OnQuestPriority)).at(0.66f, 0.905f);
+    questPriorityBtn_->hide();
+    questPriorityInvalidBtn_->hide();
+    if (!AppFunc::getUserData().m_user.getTutorialFlg()) checkQuestPriority();
+    clipExplainObj_ = view.picture("clipExplainObj", "window_045")
+                          .leftOf(*questPriorityInvalidBtn_, 4)
+                          .moved(0, -40)
+                          .layer(LayerName::PopUp);
+    const View balloon = clipExplainObj_->inside();
+    clipExplainText_ = balloon.text("clipExplainText", "", 34).wrapped(0.84f * balloon.width());
+    clipExplainText_->aligned(TextAlignment::Left).at(0.47f, 0.5f);
+    clipExplainObj_->hide();
+    priorityExplanation_ = false;
     viewScene_ = GridMode::None;
     picked_.clear();
     setSideTexts();
@@ -388,6 +413,7 @@ std::string GetPresentStatusString(int remainTime) {
 void FriendPresent::OnTab(int index) {
     const WarehouseKind kind = grelo::at(kindTabs, index).kind;
     if (kind == tab_) return;
+    closeExplanation();
     playSE("tap");
     tab_ = kind;
     viewScene_ = GridMode::None;
@@ -614,6 +640,82 @@ void FriendPresent::changeMultiplePresentStatusString() {
     explainPresentWide_->show(wide);
     remainPresentLimitTime_->ChangeText(line);
     remainPresentLimitTime_->show(wide);
+}
+
+// The pinned quest
+
+void FriendPresent::checkQuestPriority() {
+    const bool pinned = QuestPriority::savedId() >= 0;
+    questPriorityBtn_->show(pinned);
+    questPriorityInvalidBtn_->show(!pinned);
+}
+
+void FriendPresent::OnQuestPriority() {
+    playSE("tap");
+    if (QuestPriority::savedId() < 0) {
+        questPriorityExplanation(0);
+        return;
+    }
+    command("quest.list")
+        .otherwise(T::_("FriendPresent#1866"), goTo("Title"))
+        .send(bind(&FriendPresent::getRequestQuestList));
+}
+
+void FriendPresent::getRequestQuestList(const Json& reply) {
+    std::vector<QuestInfo> questList;
+    setQuestInfo(questList, reply["quests"]);
+    const int id = questPriority().getId();
+    if (id < 0) return questPriorityExplanation(-1);
+    const QuestInfo* quest = getPriorityQuest(questList, id);
+    if (!quest) return questPriorityExplanation(2);
+    if (quest->status % 10 != 1) return questPriorityExplanation(1);
+    appManager().questDetail->openFor(*quest, QuestDetail::Opener::Pin, bind(&FriendPresent::afterQuestDetail));
+}
+
+void FriendPresent::afterQuestDetail() {
+    // The quest may have changed what the player holds.
+    checkQuestPriority();
+    viewScene_ = GridMode::None;
+    fetched_.clear();
+    loading_.stop();
+    loading_ = start([](FriendPresent& self) -> Task {
+        co_await self.fetchItems();
+        self.SetList(true);
+    }(*this));
+}
+
+void FriendPresent::questPriorityExplanation(int textNo) {
+    std::string text;
+    switch (textNo) {
+    case 0: text = T::_("FriendPresent#882"); break;
+    case 1: text = T::_("FriendPresent#889"); break;
+    case 2: text = T::_("FriendPresent#898"); break;
+    default: text = "error"; break;
+    }
+    if (textNo != 0) {
+        questPriority().setId(QuestPriority::NOT_PRIORITY_ID);
+        questPriority().saveData();
+    }
+    clipExplainText_->ChangeText(std::move(text));
+    priorityExplanation_ = !clipExplainObj_->isShown();
+    clipExplainObj_->show(priorityExplanation_);
+    toggledFrame_ = world().frameCount();
+    checkQuestPriority();
+}
+
+void FriendPresent::closeExplanation() {
+    if (!clipExplainObj_ || !priorityExplanation_) return;
+    clipExplainObj_->hide();
+    priorityExplanation_ = false;
+}
+
+void FriendPresent::Tapped() {
+    tappedFrame_ = world().frameCount();
+}
+
+void FriendPresent::onLateStep() {
+    // A tap anywhere closes the bubble, except the one that has just opened or closed it.
+    if (tappedFrame_ == world().frameCount() && toggledFrame_ != tappedFrame_) closeExplanation();
 }
 
 void FriendPresent::OnPresents() {

@@ -17,7 +17,9 @@ namespace grelo {
 class FlagFilter;
 class FriendPresentConfirm;
 class KeyboardInput;
+class Json;
 class Scroller;
+class TouchChecker;
 class ItemGrid;
 class MarriageLevelUpPop;
 class TabStrip;
@@ -76,6 +78,7 @@ public:
 private:
     void onStart() override;
     void onDestroy() override;
+    void onLateStep() override;
     void InitView(const View& view) override;
 
     Task load();
@@ -102,6 +105,13 @@ private:
     void OnKeyword();
     void keywordTyped(const std::string& text);
     void clearKeyword(bool showMessage);
+    void checkQuestPriority();
+    void OnQuestPriority();
+    void getRequestQuestList(const Json& reply);
+    void questPriorityExplanation(int textNo);
+    void closeExplanation();
+    void afterQuestDetail();
+    void Tapped();
     void OnPresents();
     void OnPresentsBack();
     void OnListTapPresents(int position);
@@ -133,6 +143,9 @@ private:
     std::vector<int> shown_;
     int cropKind_ = -1, objectKind_ = -1, avatarKind_ = -1, interiorKind_ = 0, noCategory_ = -1;
     std::string keyword_;
+    bool priorityExplanation_ = false;
+    /// The frames of the last tap anywhere and of the last toggle of the bubble, which a tap elsewhere closes.
+    std::int64_t tappedFrame_ = -1, toggledFrame_ = -1;
     bool specialChecked_ = false;
     GridMode viewScene_ = GridMode::None;
     /// Aligned with `shown_`.
@@ -143,13 +156,15 @@ private:
     Handle<Scroller> tabLeft_;
     Handle<KeyboardInput> keyboard_;
     Handle<FlagFilter> avatarFilter_;
+    Handle<TouchChecker> touchChecker_;
     Handle<FriendPresentConfirm> confirm_;
     /// Without a level-up pop-up of the host's, its own.
     Handle<MarriageLevelUpPop> levelUpPop_;
     Handle<GUI3DTextureBase> sortBtn_, possessedBtn_, explainPresent_, explainPresentWide_, ticketNumTextFrame_,
-        multiplePresentsBtn_, dependBtn_, backBtn_, filSeedBtn_, filProduceBtn_, filAvatarBtn_, keywordBtn_;
+        multiplePresentsBtn_, dependBtn_, backBtn_, questPriorityBtn_, questPriorityInvalidBtn_, clipExplainObj_,
+        filSeedBtn_, filProduceBtn_, filAvatarBtn_, keywordBtn_;
     Handle<GUI3DTextBase> subjectName_, explainListText_, remainPresentLimitTime_, posesionPresentTicketNum_,
-        ticketConsumeExplainText_, explainPresents_;
+        ticketConsumeExplainText_, explainPresents_, clipExplainText_;
 };
 
 } // namespace grelo
