@@ -10,6 +10,7 @@
 #include "game/friends/card/user_card.h"
 #include "game/friends/friend_base.h"
 #include "localserver/local_server.h"
+#include "localserver/test_control.h"
 #include "support/folders.h"
 
 namespace grelo {
@@ -50,26 +51,33 @@ protected:
                "wait sent user.get_contact\nwait idle\n";
     }
 
+    /// B registers, A asks B for friendship by id, and B approves A alone: the neighbours who asked B at the start
+    /// would bring advice of their own. Returns what A's card showed after the request.
+    std::optional<FriendUser> befriend() {
+        play(b, registerAs("小禾苗"));
+        auto asked = play(a, registerAs("阿穗") + cardOf(bId, std::string(advice) + suggestion) +
+                                 "tap FriendUserPopup/thirdBtn\ntap FriendApply/yesBtn\n"
+                                 "wait sent friend.request tuid=1001\nwait text FriendApply#558\n");
+        play(b, "find farm\nscene Friend\n" + std::string(advice) + suggestion +
+                    "tap FriendList/confirmBtn\nwait sent friend.request_list type=0\nwait text 阿穗\n"
+                    "tap FriendApplyReply/checkBox0\ntap FriendApplyReply/multipleApprovalBtn\n"
+                    "tap FriendApplyRequest/yesBtn\nwait sent friend.reply_request_multiple approvalList=1002\n"
+                    "wait text FriendApplyRequest#572\n");
+        return asked;
+    }
+
+    /// A set-up for the player who logged in last.
+    void set(const std::string& key, const std::vector<std::string>& args) { server.control().set(key, args); }
+
+    static constexpr int bId = 1001; // the first player of a fresh world
+    static constexpr int aId = 1002;
+
     server::LocalServer server{{.contentDir = bakedContentFolder()}};
     TemporaryFolder a, b;
 };
 
 TEST_F(TwoGames, OneFindsTheOtherByIdAndTheOtherApproves) {
-    constexpr int bId = 1001; // the first player of a fresh world
-    constexpr int aId = 1002;
-    play(b, registerAs("小禾苗"));
-
-    const auto stranger = play(a, registerAs("阿穗") + cardOf(bId, std::string(advice) + suggestion) +
-                                      "tap FriendUserPopup/thirdBtn\ntap FriendApply/yesBtn\n"
-                                      "wait sent friend.request tuid=1001\nwait text FriendApply#558\n");
-    EXPECT_FALSE(stranger.has_value()); // the request took the card away
-
-    // B approves A alone: the neighbours who asked B at the start would bring advice of their own.
-    play(b, "find farm\nscene Friend\n" + std::string(advice) + suggestion +
-                "tap FriendList/confirmBtn\nwait sent friend.request_list type=0\n"
-                "wait text 阿穗\ntap FriendApplyReply/checkBox0\ntap FriendApplyReply/multipleApprovalBtn\n"
-                "tap FriendApplyRequest/yesBtn\nwait sent friend.reply_request_multiple approvalList=1002\n"
-                "wait text FriendApplyRequest#572\n");
+    EXPECT_FALSE(befriend().has_value()); // the request took the card away
 
     const auto seenByA = play(a, "find farm\n" + cardOf(bId, ""));
     ASSERT_TRUE(seenByA.has_value());
@@ -78,6 +86,73 @@ TEST_F(TwoGames, OneFindsTheOtherByIdAndTheOtherApproves) {
     const auto seenByB = play(b, "find farm\n" + cardOf(aId, ""));
     ASSERT_TRUE(seenByB.has_value());
     EXPECT_EQ(seenByB->friendState, 1);
+}
+
+TEST_F(TwoGames, FriendsGiveEachOtherPresentsMarryChatAndPart) {
+    befriend();
+    set("friend", {std::to_string(aId), "900"});
+    set("klevel", {"10"});
+    play(a, "find farm\n");
+    set("klevel", {"10"});
+    set("hold", {"crop_a", "4", "3"});
+
+    // A's present waits in B's gift box, and B's notice box lists it.
+    play(a, "find farm\n" + cardOf(bId, "") +
+                "tap FriendUserPopup/fourthBtn\nwait sent user.get_item id=1\nwait idle\ntap FriendPresent/cell0\n"
+                "tap FriendPresentConfirm/yesBtn\nwait sent present.send tuid=1001\nwait idle\n");
+    play(b,
+         "find farm\ntap menuBtn\ntap MENU/noticeBtn\nwait scene Notice\nwait idle\ntap receivedTab\n"
+         "expect text 收到阿穗送的\n");
+
+    // A looks at B's farm and writes on B's board, which B then reads.
+    play(a, "find farm\n" + cardOf(bId, "") +
+                "tap FriendUserPopup/firstBtn\nwait sent farm.get_status2 farm=0 ouid=1001\nwait idle\n");
+    play(a, "find farm\n" + cardOf(bId, "") +
+                "tap FriendUserPopup/secondBtn\nwait scene BBS\nwait idle\ntap BBSMain/writeBtn\ntype 來玩囉\n"
+                "wait sent board.post_topic ouid=1001 text=來玩囉\nwait idle\n");
+    play(b, "find farm\ntap menuBtn\ntap MENU/bbsBtn\nwait scene BBS\nwait idle\nexpect text 來玩囉\n");
+
+    // A proposes; B answers from A's card and the wedding plays.
+    play(a, "find farm\n" + cardOf(bId, "") +
+                "tap FriendUserPopup/thirdBtn\ntap ProposeInvite/yesBtn\nwait sent friend.propose tuid=1001\n"
+                "wait text ProposeInvite#616\n");
+    play(b,
+         "find farm\nscene Friend\ntap FriendList/proposeBtn\nwait text 阿穗\nwait idle\n"
+         "tap FriendProposeList/base0\nwait sent user.get_contact tuid=1002\nwait idle\n"
+         "tap FriendUserPopup/thirdBtn\ntap ProposeRequest/yesBtn\n"
+         "wait sent friend.reply_proposal tuid=1002 reply=1\nwait node ProposeShow/skipBtn\n"
+         "tap ProposeShow/skipBtn\ntap ProposeResult/marriageBtn\ntap SNSPop/endBtn\nwait scene Friend\n");
+
+    // Both are a couple now, with a farm of their own.
+    for (const TemporaryFolder* device : {&a, &b}) {
+        play(*device,
+             "find farm\ntap menuBtn\ntap MENU/coupleFarmBtn\nwait scene MainFarm\nwait idle\n"
+             "wait sent farm.get_status2 farm=1\n");
+    }
+
+    // In the couple's room each reads what the other wrote.
+    const std::string room =
+        "find farm\ntap menuBtn\ntap MENU/livingChatBtn\nwait scene Living\nwait sent couple.chat log=1\n"
+        "wait tappable LivingChatFirstPop/endBtn\ntap LivingChatFirstPop/endBtn\nwait idle\n";
+    play(a, room + "tap writeBtn\ntype 今天也辛苦了\nwait sent couple.chat log=1 message=今天也辛苦了\nwait idle\n");
+    play(b, room +
+                "expect text 今天也辛苦了\ntap writeBtn\ntype 明天見\nwait sent couple.chat log=1 message=明天見\n"
+                "wait idle\n");
+    play(a, "find farm\ntap menuBtn\ntap MENU/livingChatBtn\nwait scene Living\nwait idle\nexpect text 明天見\n");
+
+    // B asks for a divorce from A's profile, A agrees at the couple's farm, and both are told at their next entry.
+    play(b,
+         "find farm\ntap FarmUpGUI/couple\ntap FarmLeftGUI/friendFarm\nwait idle\nwait no node transitionImage\n"
+         "tap FarmUpGUI/profile\nwait scene myHome\nwait idle\ntap divorceBtn\ntap DivorceApply/yesBtn\n"
+         "tap DivorceConfirm/yesBtn\nwait sent couple.apply_divorce\nwait text DivorceConfirm#472\n");
+    play(a,
+         "find farm\ntap FarmUpGUI/couple\ntap DivorceInviteRequest/yesBtn\nwait sent couple.accept_divorce\n"
+         "wait scene Friend\nwait idle\n");
+    for (const TemporaryFolder* device : {&a, &b}) {
+        play(*device,
+             "include common/start.steps\nwait tappable DivorceEnacted/yesBtn\ntap DivorceEnacted/yesBtn\n"
+             "wait sent couple.confirm_divorce\n");
+    }
 }
 
 } // namespace
