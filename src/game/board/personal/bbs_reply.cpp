@@ -125,6 +125,8 @@ void BBSReply::buildButtons(const View& view) {
     const View yells = view.group("yellBlock");
     yellBlock = &yells.node();
     yellBtn = yells.button("yellBtn", "button_405", bind(&BBSReply::OnYell)).at(0.08f, 0.8f).sound("tap");
+    yellRecoverBtn =
+        yells.button("yellRecoverBtn", "button_405", bind(&BBSReply::OnYellRecover)).on(*yellBtn).sound("tap").hidden();
     auto& yellBG = yells.picture("yellBG", "parts_127_1").above(*yellBtn);
     yellObj = yells.text("yellObj", "", 40).on(yellBG).fitted(0.9f * yellBG.width());
     auto& countBG = yells.picture("yellCountBG", "parts_189").below(*yellBtn, -0.1f * yellBtn->height());
@@ -298,6 +300,10 @@ void BBSReply::setYellBlock() {
     const bool shown = contest.contestId != -1 && info.ouid != AppFunc::player().id;
     yellBlock->setActive(shown);
     if (!shown) return;
+    // Without tickets the button buys them instead.
+    yellBtn->show(contest.ticket >= 1);
+    yellRecoverBtn->show(contest.ticket < 1);
+    if (contest.limit >= 2) yellBtn->changeFaces("button_419");
     yellObj->ChangeText(T::_("BBSReply#1452", contest.ticket));
     yellCountNum->ChangeText(std::to_string(std::max(contest.score, 0)));
 }
@@ -388,7 +394,11 @@ void BBSReply::OnTopicPop() {
 }
 
 void BBSReply::OnYell() {
-    BBSScreen::notBuilt();
+    if (yells.yell) yells.yell();
+}
+
+void BBSReply::OnYellRecover() {
+    if (yells.recover) yells.recover();
 }
 
 void BBSReply::OnListReportTap(int index) {

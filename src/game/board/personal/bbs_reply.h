@@ -38,6 +38,16 @@ public:
 
     explicit BBSReply(BBSScreen& base);
 
+    /// The yells for the owner's room in a room contest, which the contests' yell pop-ups carry out. Until they
+    /// exist, each says that it is not built.
+    struct YellHost {
+        /// A yell for the owner of the board on view.
+        Action yell = &BBSScreen::notBuilt;
+        /// The purchase of tickets once none are left; the thread loads anew after it.
+        Action recover = &BBSScreen::notBuilt;
+    };
+    YellHost yells;
+
     /// Shows the thread and loads it.
     void openThread(ThreadOpening opening);
     /// Loads the whole thread again, at the newest reply.
@@ -79,6 +89,7 @@ private:
     void OnFixedPhrase();
     void OnTopicPop();
     void OnYell();
+    void OnYellRecover();
     void OnListReportTap(int index);
     void OnLongTap(int index, int frames);
 
@@ -92,7 +103,8 @@ private:
     Handle<Scroller> list_;
     Handle<KeyboardInput> keyBoard;
     Handle<GUI3DTextBase> plateName, explainListText;
-    Handle<GUI3DTextureBase> bbsBtn, updateBtn, interiorBtn, writeBtn, fixedPhraseBtn, topicBtn, yellBtn;
+    Handle<GUI3DTextureBase> bbsBtn, updateBtn, interiorBtn, writeBtn, fixedPhraseBtn, topicBtn, yellBtn,
+        yellRecoverBtn;
     Handle<Node> yellBlock;
     Handle<GUI3DTextBase> yellObj, yellCountNum;
     /// By reply index, for the copy of a long press.
