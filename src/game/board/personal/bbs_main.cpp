@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/io/strings.h"
+#include "game/avatar/preview/popups.h"
 #include "game/board/gains.h"
 #include "game/board/personal/bbs_main_list_pop.h"
 #include "game/board/post_plate.h"
@@ -98,7 +99,7 @@ void BBSMain::InitView(const View& view) {
     const Vec2 plateSize{plateWidth, plateWidth * 175 / 156};
     avatarBG = view.picture("avatarBG", "parts_014").sized(plateSize).at(0.053f, 0.365f, Anchor::MiddleLeft);
     avatarBG->moved(0, 0.23275f * wb.y);
-    avatar = view.picture("avatar", "ava_white").sized(plateSize).on(*avatarBG).silent();
+    avatar = view.picture("avatar", "ava_white").sized(plateSize).on(*avatarBG).onTap(bind(&BBSMain::OnAvatarTap));
 
     comment = view.text("comment", "", commentFontSize)
                   .at(0.0551f, 0.3325f, Anchor::UpperLeft)
@@ -338,6 +339,12 @@ void BBSMain::OnGreeting() {
 
 void BBSMain::OnProfile() {
     goToProfile(ouid != 0 ? ouid : AppFunc::player().id);
+}
+
+void BBSMain::OnAvatarTap() {
+    if (!avaPrevPopup) avaPrevPopup = node().spawn<AvatarPreview::PopupProfile>("AvaPrevPopupProfile");
+    avaPrevPopup->setInfo(userStatus, wearAvatar);
+    avaPrevPopup->setActiveState(true);
 }
 
 void BBSMain::OnFriend() {

@@ -13,6 +13,9 @@
 namespace grelo {
 
 class InteriorPreview;
+namespace AvatarPreview {
+class PopupProfile;
+}
 class KeyboardInput;
 class Scroller;
 
@@ -77,6 +80,7 @@ private:
     void OnGreeting();
     void OnProfile();
     void OnFriend();
+    void OnAvatarTap();
     void OnListReportTap(int index);
     void OnListWatchTap(int index);
     void getRequestWatch(const Json& reply, bool added);
@@ -98,6 +102,7 @@ private:
     std::vector<Handle<GUI3DTextureBase>> watchList;
     std::vector<Handle<GUI3DTextBase>> commentText;
     Handle<InteriorPreview> interiorPreview;
+    Handle<AvatarPreview::PopupProfile> avaPrevPopup;
 };
 
 } // namespace grelo
