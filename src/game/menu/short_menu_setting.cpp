@@ -5,6 +5,7 @@
 #include "game/core/define_app.h"
 #include "game/core/define_names.h"
 #include "game/core/file_controler.h"
+#include "game/couple/interior/interior_manager.h"
 #include "game/data/app_game_data.h"
 #include "game/menu/agreement.h"
 #include "game/menu/farm_show_mode_confirm.h"
@@ -46,6 +47,7 @@ void OnTips(bool on) {
 
 void OnInterior(bool on) {
     game().m_interiorWhiteBGSetting.viewFlag = on;
+    InteriorManager::refreshWhiteVeils();
     setInteriorWhiteBGSetting();
 }
 

@@ -263,6 +263,14 @@ void InteriorManager::setCurtainWhiteRender(bool isActive) {
     curtainWhite_->show(isActive && allowed && m_interiorCallScene != InteriorScene::None);
 }
 
+void InteriorManager::refreshWhiteVeils() {
+    const auto visit = [](const auto& self, const Node& node) -> void {
+        if (InteriorManager* room = node.get<InteriorManager>()) room->setCurtainWhiteRender(!room->barsShown_);
+        for (const auto& child : node.children()) self(self, *child);
+    };
+    visit(visit, world().scene());
+}
+
 void InteriorManager::setEndBtn() {
     if (interiorGUI_->isEditing()) interiorGUI_->OnMainBack();
 }

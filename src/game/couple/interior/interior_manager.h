@@ -43,6 +43,8 @@ public:
     /// Loads and draws the room again; what is on screen stays until the new room is drawn.
     void setInteriorUpdate();
     void setCurtainWhiteRender(bool isActive);
+    /// After the setting has changed: every room view of the scene shows or drops its veil at once.
+    static void refreshWhiteVeils();
     /// Leaves editing without saving, as the back button does.
     void setEndBtn();
     /// What the board or couple-room button on the main bar does in this host.
