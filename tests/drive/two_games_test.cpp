@@ -86,6 +86,15 @@ TEST_F(TwoGames, OneFindsTheOtherByIdAndTheOtherApproves) {
     const auto seenByB = play(b, "find farm\n" + cardOf(aId, ""));
     ASSERT_TRUE(seenByB.has_value());
     EXPECT_EQ(seenByB->friendState, 1);
+
+    // Friends now, A gives B a packet of seeds, which waits in B's own gift box.
+    play(a,
+         "find farm\nscene Friend\nwait idle\ntap FriendList/presentIcon1\nwait sent user.get_item id=1\n"
+         "wait idle\ntap FriendPresent/cell0\nwait tappable FriendPresentConfirm/yesBtn\n"
+         "tap FriendPresentConfirm/yesBtn\nwait sent present.send tuid=1001\nwait text 已把禮物送給小禾苗了！\n");
+    play(b,
+         "find farm\ntap menuBtn\ntap MENU/giftBtn\nwait scene myHome\nwait sent present.list\nwait idle\n"
+         "expect text 鬱金香\nshot two-games-gift\n");
 }
 
 TEST_F(TwoGames, FriendsGiveEachOtherPresentsMarryChatAndPart) {

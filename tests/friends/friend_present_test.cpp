@@ -1,7 +1,9 @@
 #include "game/friends/presents/friend_present.h"
+#include "game/core/tunables.h"
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
+#include "game/friends/presents/friend_present_confirm.h"
 #include "game/friends/presents/present_rules.h"
 #include "support/game_test.h"
 
@@ -42,6 +44,19 @@ TEST_F(FriendPresentTest, LockedItemsAndTheLastWornPieceAreNotOffered) {
     EXPECT_EQ(listed(store, ItemKind::Avatar), (std::vector<std::string>{"502:2", "503:1"}))
         << "a worn piece only while another is held";
     EXPECT_EQ(listed(store, ItemKind::Crop), (std::vector<std::string>{"3:20", "3:4"})) << "a cell for each rank";
+}
+
+TEST_F(FriendPresentTest, TheMultipleFormListsTwoEntriesALineAndAddsTheirFriendship) {
+    const auto& rates = AppDefine::tunables();
+    std::int64_t raw = 0;
+    const std::string list = multiplePresentList(WarehouseKind::Crop, {3, 7, 4}, {2, 1, 1},
+                                                 {CropRankEnum::B, CropRankEnum::B, CropRankEnum::S}, &raw);
+    EXPECT_EQ(list, "高麗菜B×2、南瓜B×1\n番茄S×1");
+    // A crop worth one point brings it whatever its rank; the others by the rank's rate.
+    EXPECT_EQ(raw, 2 + static_cast<std::int64_t>(rates.CROP_RANK_B * 13.0f) +
+                       static_cast<std::int64_t>(rates.CROP_RANK_S * 3.0f));
+    EXPECT_EQ(multiplePresentList(WarehouseKind::Object, {2}, {3}, {}, &raw), "白色柵欄×3");
+    EXPECT_EQ(raw, 6);
 }
 
 TEST_F(FriendPresentTest, OnlyASpecialCropAboveSeedsOpensTheSpecialCrops) {
