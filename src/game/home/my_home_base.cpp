@@ -201,7 +201,8 @@ void myHomeBase::wirePresents() {
                                              .failed = bind([this] {
                                                  AppFunc::getGameData().m_homeKind = HomeKind::Profile;
                                                  showProfile();
-                                             })});
+                                             }),
+                                             .refused = bind([back] { back(false); })});
     later.presentSend = bind([this, present, fromWarehouse](int userId) {
         UserStatus target;
         target.id = userId;

@@ -58,7 +58,8 @@ void LivingBase::onStart() {
                                 livingChat_->openChat();
                             }),
                             .failed = goTo("Living"),
-                            .levelUp = bind([this](Action then) { marriageLevelUpPop_->show(std::move(then)); })});
+                            .levelUp = bind([this](Action then) { marriageLevelUpPop_->show(std::move(then)); }),
+                            .staysAfterRefusal = true});
     chatListPop_ = gui.spawn<LivingChatListPop>("LivingChatListPop", *this);
     chatDelete_ = gui.spawn<LivingChatDelete>("LivingChatDelete", *this);
     chatFirstPop_ = gui.spawn<LivingChatFirstPop>("LivingChatFirstPop");

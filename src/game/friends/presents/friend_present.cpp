@@ -779,6 +779,13 @@ void FriendPresent::returnToHost() {
     host_.back();
 }
 
+void FriendPresent::afterRefusal() {
+    if (host_.staysAfterRefusal) return;
+    if (!host_.refused) return returnToHost();
+    setActive(false);
+    host_.refused();
+}
+
 void FriendPresent::levelUpThenReturn() {
     playSE("present");
     const Action back = bindTo(*this, &FriendPresent::returnToHost);

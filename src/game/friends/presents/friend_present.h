@@ -45,6 +45,10 @@ public:
         Action failed = {};
         /// Raises the scene's marriage level-up pop-up; the action runs once that has closed. Empty: the chooser's own.
         Callback<Action> levelUp = {};
+        /// After the server refused a present, once its error pop-up has closed. Empty: as `back`.
+        Action refused = {};
+        /// A refused present leaves the player in the chooser instead.
+        bool staysAfterRefusal = false;
     };
 
     explicit FriendPresent(Host host);
@@ -74,6 +78,8 @@ public:
     void returnToHost();
     /// Raises the host's level-up pop-up, then goes back.
     void levelUpThenReturn();
+    /// After a refused present, as the host wishes.
+    void afterRefusal();
 
 private:
     void onStart() override;

@@ -484,7 +484,7 @@ void FriendPresentConfirm::getRequestPresentItem(const Json& reply) {
 
 void FriendPresentConfirm::afterError() {
     Hide();
-    chooser_.returnToHost();
+    chooser_.afterRefusal();
 }
 
 } // namespace grelo
