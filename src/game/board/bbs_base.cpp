@@ -10,6 +10,11 @@
 #include "game/board/personal/bbs_reply.h"
 #include "game/board/personal/bbs_reply_list_pop.h"
 #include "game/board/personal/bbs_reply_topic_pop.h"
+#include "game/board/shared/bbs_define_text.h"
+#include "game/board/shared/bbs_delete.h"
+#include "game/board/shared/bbs_good_pop.h"
+#include "game/board/shared/bbs_greeting_edit.h"
+#include "game/board/shared/bbs_report.h"
 #include "game/core/text.h"
 #include "game/couple/interior/interior_manager.h"
 #include "game/couple/marriage_level_up_pop.h"
@@ -43,12 +48,12 @@ BBSBase* BBSBase::current() {
 }
 
 void BBSScreen::showAgain(BBSScene scene) const {
-    if (BBSPage* shown = page(scene)) shown->node().setActive(true);
+    if (BBSPage* shown = page(scene)) shown->comeBack();
 }
 
 void BBSScreen::reload(BBSScene scene) const {
     if (BBSPage* shown = page(scene)) {
-        shown->node().setActive(true);
+        shown->comeBack();
         shown->reload();
     }
 }
@@ -124,7 +129,36 @@ void BBSBase::createScreens() {
 
 /// The pop-ups that both boards share, in front of both boards' own.
 void BBSBase::createSharedPopups() {
+    const Callback<BBSKind> restart = bind([](BBSKind board) { BBSScreen::restart(board); });
+    bbsDefineText = gui_->spawn<BBSDefineText>(
+        "BBSDefineText", BBSDefineText::Host{.back = bind([this](BBSScene from) { showAgain(from); }),
+                                             .copied = bind([this](BBSScene from) {
+                                                 if (BBSPage* shown = page(from)) shown->phraseCopied();
+                                             })});
+    bbsReport = node().spawn<BBSReport>("BBSReport");
+    bbsDelete = gui_->spawn<BBSDelete>("BBSDelete",
+                                       BBSDelete::Host{.afterDelete = bind(&BBSBase::afterDelete), .restart = restart});
+    bbsGreeting = gui_->spawn<BBSGreetingEdit>(
+        "BBSGreetingEdit", BBSGreetingEdit::Host{.updated = bind([this](const std::string& text, int colour) {
+                                                     if (bbsMain) bbsMain->setComment(text, colour);
+                                                 })});
+    bbsGoodPop =
+        node().spawn<BBSGoodPop>("BBSGoodPop", BBSGoodPop::Host{.back = bind([this](BBSScene from) {
+                                                                    // The action pop-up that stepped aside for the
+                                                                    // list.
+                                                                    if (from == BBSScene::BBS && bbsMainListPop)
+                                                                        bbsMainListPop->node().setActive(true);
+                                                                    if (from == BBSScene::Reply && bbsReplyListPop)
+                                                                        bbsReplyListPop->node().setActive(true);
+                                                                }),
+                                                                .restart = restart});
     marriageLevelUpPop = node().spawn<MarriageLevelUpPop>("MarriageLevelUpPop");
+}
+
+/// A deleted topic takes the common board's thread away; anything else reloads the screen it was deleted from.
+void BBSBase::afterDelete(BBSScene post, BBSScene from) {
+    if (post == BBSScene::BBS && from == BBSScene::Response) return switchTo(BBSScene::Response, BBSScene::Thread);
+    reload(from);
 }
 
 void BBSBase::onStep() {

@@ -27,6 +27,7 @@ private:
     void createScreens();
     void createSharedPopups();
     void openFirstBoard();
+    void afterDelete(BBSScene post, BBSScene from);
 
     template <class Screen>
     Handle<Screen> addPage(BBSScene scene, Handle<Screen> made) {

@@ -60,6 +60,13 @@ public:
     }
     /// The next step fetches the list anew.
     virtual void reload() = 0;
+    /// Shows it again after a pop-up stepped over it, view and list unchanged.
+    virtual void comeBack() { node().setActive(true); }
+    /// A phrase has been copied from the picker that was opened here.
+    virtual void phraseCopied() {
+        comeBack();
+        reload();
+    }
 
 protected:
     BBSPage();
