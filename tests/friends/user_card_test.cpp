@@ -128,7 +128,13 @@ TEST_F(UserCardTest, TheOwnCardOffersTheOwnScreensAndNoYellOrGood) {
             expect node yellCountNum
             expect no node fifthBtn
             tap CommentTapObj
-            wait text ClosedScene#1)");
+            wait tappable BBSGreetingEdit/editBtn
+            tap BBSGreetingEdit/changeColor3
+            tap BBSGreetingEdit/editBtn
+            wait sent user.set_comment color=3
+            wait idle
+            expect no node BBSGreetingEdit/editBtn
+            expect node CommentTapObj)");
 }
 
 TEST_F(UserCardTest, ALongGreetingIsCutBetweenCharacters) {

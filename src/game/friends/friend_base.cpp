@@ -1,6 +1,7 @@
 #include "game/friends/friend_base.h"
 
 #include "engine/scene/world.h"
+#include "game/board/shared/bbs_greeting_edit.h"
 #include "game/core/text.h"
 #include "game/couple/divorce/divorce_apply.h"
 #include "game/couple/marriage_status_popup.h"
@@ -88,7 +89,16 @@ void FriendBase::onStart() {
         UserCard::Host{.popups = gui,
                        .onClose = bind([this](const FriendUser& user) { friendList_->UpdateGoodStatus(user); }),
                        .openPresent = bind(&FriendBase::openPresent),
-                       .editGreeting = bind([](const UserStatus&) { notBuilt(); })});
+                       .editGreeting = bind([this](const UserStatus& user) {
+                           greeting_->setInfo(user.id, user.comment, 2, user.commentColor);
+                           greeting_->open();
+                       })});
+    // In front of the card, which keeps the menu hidden until it closes itself.
+    greeting_ = gui.spawn<BBSGreetingEdit>(
+        "BBSGreetingEdit", BBSGreetingEdit::Host{.updated = bind([this](const std::string& text, int colour) {
+                                                     friendUserPopup_->setComment(text, colour);
+                                                 }),
+                                                 .menuReturns = false});
     // The card finds it by name; while the card is open, closing it leaves the menu hidden.
     gui.spawn<PresentIntervalSend>(PresentIntervalSend::OBJECT_NAME,
                                    PresentIntervalSend::Host{.cardIsOpen = [card = friendUserPopup_] {

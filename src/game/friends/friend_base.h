@@ -7,6 +7,7 @@
 
 namespace grelo {
 
+class BBSGreetingEdit;
 class FriendAdvicePopup;
 class FriendApply;
 class FriendApplyAdvice;
@@ -112,6 +113,7 @@ private:
     Handle<FriendNumAddPopup> friendNumAddPopup_;
     Handle<CheckFriendPopup> checkPopup_;
     Handle<FriendPresent> friendPresent_;
+    Handle<BBSGreetingEdit> greeting_;
 };
 
 } // namespace grelo

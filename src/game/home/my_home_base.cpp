@@ -1,6 +1,7 @@
 #include "game/home/my_home_base.h"
 
 #include "engine/scene/world.h"
+#include "game/board/shared/bbs_greeting_edit.h"
 #include "game/core/dates.h"
 #include "game/core/layers.h"
 #include "game/core/text.h"
@@ -134,7 +135,17 @@ void myHomeBase::wireLater() {
     later.forcedPresent = bind(&myHomeBase::notBuilt);
     later.proposeRemaining = bind(&myHomeBase::notBuilt);
     later.friendWarehouse = noticeFor;
-    later.greetingEdit = notice;
+    // The profile's own greeting; the editor tells the profile once it is saved.
+    const Handle<BBSGreetingEdit> greeting = gui_->spawn<BBSGreetingEdit>(
+        "BBSGreetingEdit", BBSGreetingEdit::Host{.updated = bind([this](const std::string& text, int colour) {
+                                                     if (windows.profile) windows.profile->setComment(text, colour);
+                                                 })});
+    later.greetingEdit = bind([this, greeting] {
+        if (!windows.profile || !greeting) return;
+        const UserStatus& shown = windows.profile->shownUser();
+        greeting->setInfo(shown.id, shown.comment, 2, shown.commentColor);
+        greeting->open();
+    });
     later.rankingResults = noticeFor;
     later.propose = noticeFor;
     later.proposeAnswer = noticeFor;

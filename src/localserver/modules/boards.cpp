@@ -641,11 +641,13 @@ void neighboursAnswer(Call& call) {
     }
 }
 
-/// In a journey: server set board_topic 42 text... puts a topic on that user's board, by that user.
+/// In a journey: server set board_topic 1001 50 text... puts a topic on the first user's board, by the second.
 void setUpTopic(Call& call) {
     const UserId owner = call.form.integer("owner");
-    require(userExists(call, owner), 1);
-    addTopic(call, owner, owner, call.form.text("text"), call.now);
+    const UserId writer = call.form.integer("writer");
+    require(userExists(call, owner) && userExists(call, writer), 1);
+    const int topic = addTopic(call, owner, writer, call.form.text("text"), call.now);
+    call.db.run("INSERT OR IGNORE INTO board_answered VALUES (?)", {topic});
 }
 
 /// In a journey: server set board_goods 7 gives the player's newest topic that many good marks.
@@ -696,7 +698,7 @@ void addBoardModule(Registry& registry) {
     registry.command("board.reply_good_list", [](Call& call) { goodList(call, Post::Reply, "reply"); });
     registry.command("help.report", report);
     registry.command("user.set_comment", setComment);
-    registry.setUp("board_topic", "owner text...", setUpTopic);
+    registry.setUp("board_topic", "owner writer text...", setUpTopic);
     registry.setUp("board_goods", "count", setUpGoods);
 }
 

@@ -12,6 +12,8 @@
 #include "game/board/post_plate.h"
 #include "game/board/post_texts.h"
 #include "game/board/relation_kinds.h"
+#include "game/board/shared/bbs_define_text.h"
+#include "game/board/shared/bbs_greeting_edit.h"
 #include "game/core/define_names.h"
 #include "game/core/define_player.h"
 #include "game/core/lamp.h"
@@ -330,11 +332,16 @@ void BBSMain::getRequestBBWrite(const Json& reply) {
 }
 
 void BBSMain::OnFixedPhrase() {
-    BBSScreen::notBuilt();
+    if (!parentBase.bbsDefineText) return BBSScreen::notBuilt();
+    node().setActive(false);
+    parentBase.bbsDefineText->setInfo(BBSScene::BBS, ouid, -1);
+    parentBase.bbsDefineText->open();
 }
 
 void BBSMain::OnGreeting() {
-    BBSScreen::notBuilt();
+    if (!parentBase.bbsGreeting) return BBSScreen::notBuilt();
+    parentBase.bbsGreeting->setInfo(userStatus.id, userStatus.comment, 0, userStatus.commentColor);
+    parentBase.bbsGreeting->open();
 }
 
 void BBSMain::OnProfile() {

@@ -9,6 +9,9 @@
 #include "game/board/post_plate.h"
 #include "game/board/post_texts.h"
 #include "game/board/relation_kinds.h"
+#include "game/board/shared/bbs_delete.h"
+#include "game/board/shared/bbs_good_pop.h"
+#include "game/board/shared/bbs_report.h"
 #include "game/core/define_names.h"
 #include "game/core/text.h"
 #include "game/data/app_func.h"
@@ -106,16 +109,25 @@ void BBSMainListPop::OnProfile() {
 
 void BBSMainListPop::OnReport() {
     Hide();
-    BBSScreen::notBuilt();
+    if (!parentBase.bbsReport) return BBSScreen::notBuilt();
+    const BoardTopicListInfo& shown = topic();
+    parentBase.bbsReport->setInfo(shown.idx, shown.name, shown.time, shown.text, shown.state, BBSScene::BBS,
+                                  BBSScene::BBS);
+    parentBase.bbsReport->open();
 }
 
 void BBSMainListPop::OnDelete() {
     Hide();
-    BBSScreen::notBuilt();
+    if (!parentBase.bbsDelete) return BBSScreen::notBuilt();
+    parentBase.bbsDelete->setInfo(topic(), BBSScene::BBS, BBSScene::BBS);
+    parentBase.bbsDelete->open();
 }
 
 void BBSMainListPop::OnGoodOwn() {
-    BBSScreen::notBuilt();
+    if (!parentBase.bbsGoodPop) return BBSScreen::notBuilt();
+    // Out of sight but open, until the list brings it back.
+    node().setActive(false);
+    parentBase.bbsGoodPop->setInfo(topic().idx, BBSScene::BBS);
 }
 
 void BBSMainListPop::OnGoodOther() {

@@ -11,6 +11,7 @@
 #include "game/board/personal/bbs_reply_topic_pop.h"
 #include "game/board/post_texts.h"
 #include "game/board/relation_kinds.h"
+#include "game/board/shared/bbs_define_text.h"
 #include "game/core/dates.h"
 #include "game/core/lamp.h"
 #include "game/core/save_keyboard_text.h"
@@ -384,7 +385,10 @@ void BBSReply::getRequestReplyWrite(const Json& reply) {
 }
 
 void BBSReply::OnFixedPhrase() {
-    BBSScreen::notBuilt();
+    if (!parentBase.bbsDefineText) return BBSScreen::notBuilt();
+    node().setActive(false);
+    parentBase.bbsDefineText->setInfo(BBSScene::Reply, info.tuid, info.topicIdx);
+    parentBase.bbsDefineText->open();
 }
 
 void BBSReply::OnTopicPop() {

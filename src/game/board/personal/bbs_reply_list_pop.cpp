@@ -9,6 +9,9 @@
 #include "game/board/post_plate.h"
 #include "game/board/post_texts.h"
 #include "game/board/relation_kinds.h"
+#include "game/board/shared/bbs_delete.h"
+#include "game/board/shared/bbs_good_pop.h"
+#include "game/board/shared/bbs_report.h"
 #include "game/core/text.h"
 #include "game/net/command.h"
 #include "game/ui/destinations.h"
@@ -72,16 +75,23 @@ void BBSReplyListPop::OnProfile() {
 
 void BBSReplyListPop::OnReport() {
     Hide();
-    BBSScreen::notBuilt();
+    if (!parentBase.bbsReport) return BBSScreen::notBuilt();
+    parentBase.bbsReport->setInfo(BBSInfo.idx, BBSInfo.name, BBSInfo.time, BBSInfo.text, BBSInfo.state, BBSScene::Reply,
+                                  BBSScene::Reply);
+    parentBase.bbsReport->open();
 }
 
 void BBSReplyListPop::OnDelete() {
     Hide();
-    BBSScreen::notBuilt();
+    if (!parentBase.bbsDelete) return BBSScreen::notBuilt();
+    parentBase.bbsDelete->setInfo(BBSInfo, BBSScene::Reply, BBSScene::Reply);
+    parentBase.bbsDelete->open();
 }
 
 void BBSReplyListPop::OnGoodOwn() {
-    BBSScreen::notBuilt();
+    if (!parentBase.bbsGoodPop) return BBSScreen::notBuilt();
+    node().setActive(false);
+    parentBase.bbsGoodPop->setInfo(BBSInfo.idx, BBSScene::Reply);
 }
 
 void BBSReplyListPop::OnGoodOther() {
