@@ -2,6 +2,7 @@
 
 #include "game/board/bbs_screen.h"
 #include "game/board/common/bbs_all_response.h"
+#include "game/board/common/bbs_all_top_list_pop.h"
 #include "game/data/app_func.h"
 #include "game/data/user_status.h"
 #include "support/game_test.h"
@@ -137,6 +138,23 @@ TEST_F(CommonThreadTest, TheTopicPopupWatchesAndStopsWatching) {
             wait idle
             expect tappable BBSAllTopListPop/endBtn)");
     EXPECT_EQ(board().bbsAllResponse->topic().watch, 0);
+}
+
+// A close while the pop-up still slides in ends closed: no view, no curtain, the menu back.
+TEST_F(CommonThreadTest, AClosingDuringTheSlideInEndsClosed) {
+    openThread(1, false);
+    BBSAllTopListPop& pop = *board().bbsAllTopListPop;
+    pop.setActive(true);
+    pop.setInfo(board().bbsAllResponse->writer(41), 1);
+    pop.Rise();
+    play("wait frames 2");
+    ASSERT_TRUE(pop.isAnime());
+    pop.Hide();
+    play(R"(wait no node BBSAllTopListPop/GUI
+            wait idle
+            expect no node BBSAllTopListPop/CurtainDefault3D
+            expect tappable BBSAllResponse/head/listBase
+            expect tappable ShortMenuMain/GUI/BTN/menuBtn)");
 }
 
 } // namespace
