@@ -10,7 +10,7 @@
 
 namespace grelo {
 
-Scroller& ListScene::openScene(std::string_view titlePicture) {
+Scroller& ListScene::openScene(std::string_view titlePicture, float markSlack, float tapReach) {
     // Behind every pop-up of the layer.
     constexpr float depth = 10;
     appManager().changeSceneFarmBGIsActive(world().sceneName());
@@ -25,7 +25,8 @@ Scroller& ListScene::openScene(std::string_view titlePicture) {
     GUI.frame("background", "window_024");
     GUI.picture("title", titlePicture).at(0.5f, 0.9458f);
     const Rect area = GUI.part({0.5f, 0.5f}, {0.68f, 0.75f});
-    return GUI.add<Scroller>("List", ScrollerStyle{.area = area, .background = "parts_056"});
+    return GUI.add<Scroller>(
+        "List", ScrollerStyle{.area = area, .background = "parts_056", .markSlack = markSlack, .tapReach = tapReach});
 }
 
 } // namespace grelo

@@ -14,8 +14,9 @@ protected:
     /// Where buttons stand beside the list, as a fraction of the screen's width from its edge.
     static constexpr float sideColumn = 0.071f;
 
-    /// Readies the scene and the global menu, and builds the backdrop, the title and the empty list.
-    Scroller& openScene(std::string_view titlePicture);
+    /// Readies the scene and the global menu, and builds the backdrop, the title and the empty list. The list's marks
+    /// and taps follow `markSlack` and `tapReach` as a `ScrollerStyle` has them.
+    Scroller& openScene(std::string_view titlePicture, float markSlack = -1, float tapReach = 0);
 
     /// The design rectangle.
     View GUI;

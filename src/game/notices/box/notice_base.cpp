@@ -20,7 +20,8 @@
 namespace grelo {
 
 void NoticeBase::onStart() {
-    Scroller& list = openScene("parts_title_banner02");
+    // A mark shows once three tenths of a row lie beyond an edge; a press that travels a tenth of the screen is a drag.
+    Scroller& list = openScene("parts_title_banner02", 0.3f * NoticeMain::rowHeight, 0.1f * View(node()).height());
     Node& popups = node().addChild("Popups");
     popups.layer = LayerName::GUI;
     auto& calendarTotal = popups.spawn<FarmLoginBonusTotal>("FarmLoginBonusTotal");

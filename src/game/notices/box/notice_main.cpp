@@ -20,7 +20,6 @@
 namespace grelo {
 namespace {
 
-constexpr float rowHeight = 120;
 constexpr const char* noHistoryTime = "1970-01-01 00:00:00";
 
 NoticeKind& selectedTab() {

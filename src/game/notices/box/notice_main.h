@@ -27,6 +27,8 @@ public:
         std::vector<LoginBonusInfo>* loginBonusList = nullptr;
     };
 
+    static constexpr float rowHeight = 120;
+
     NoticeMain(const View& view, Scroller& list, float sideColumn, Host host);
 
     /// Fetches everything again and rebuilds the rows of the selected tab.
