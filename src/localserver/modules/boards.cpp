@@ -294,7 +294,8 @@ void showTopic(Call& call) {
     call.reply["new_reply"] = 0;
     call.reply["new_topic"] = newTopics(call, call.user);
     call.reply["new_allbbs_reply"] = commonNewReplies(call, call.user);
-    call.reply["interior_updated"] = "";
+    const Json& owner = topic.at("owner");
+    call.reply["interior_updated"] = owner.is_number() ? roomUpdated(call, owner.get<UserId>()) : "";
 }
 
 /// Marriage experience for the writer, friendship with a friend who is written to.

@@ -209,9 +209,21 @@ Json roomRows(Call& call, UserId user) {
     return rows;
 }
 
-std::string coupleRoomUpdated(Call& call, int coupleId) {
-    const Json row = call.db.row("SELECT updated FROM room_versions WHERE scene = 1 AND owner = ?", {coupleId});
+namespace {
+
+std::string updatedAt(Call& call, RoomScene scene, int owner) {
+    const Json row = call.db.row("SELECT updated FROM room_versions WHERE scene = ? AND owner = ?", {scene, owner});
     return row.is_null() ? "" : formatTime(row.at("updated").get<Time>());
+}
+
+} // namespace
+
+std::string coupleRoomUpdated(Call& call, int coupleId) {
+    return updatedAt(call, RoomScene::Couple, coupleId);
+}
+
+std::string roomUpdated(Call& call, UserId user) {
+    return updatedAt(call, RoomScene::Single, user);
 }
 
 void addInteriorModule(Registry& registry) {

@@ -11,5 +11,7 @@ enum class RoomScene { Single = 0, Couple = 1 };
 Json roomRows(Call& call, UserId user);
 /// When the couple's room last changed, as replies write times; empty before its first change.
 std::string coupleRoomUpdated(Call& call, int coupleId);
+/// The same for a user's own room.
+std::string roomUpdated(Call& call, UserId user);
 
 } // namespace grelo::server
