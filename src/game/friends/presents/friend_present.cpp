@@ -239,7 +239,7 @@ void FriendPresent::InitView(const View& view) {
                        .atPoint(explainPresent_->bounds().at({0.5f, 0.55f}))
                        .fitted(0.86f * explainPresent_->width());
     if (ticketMode()) {
-        remainPresentLimitTime_ = view.text("remainPresentLimitTime", "", 28).at(right, 0.55f);
+        remainPresentLimitTime_ = view.text("remainPresentLimitTime", "", 28).at(right, 0.585f);
         remainPresentLimitTime_->hide();
         ticketNumTextFrame_ = view.picture("ticketNumTextFrame", "present_ticket_frame").at(0.85f, 0.47f).hidden();
         posesionPresentTicketNum_ =
