@@ -9,6 +9,7 @@
 #include "game/board/common/bbs_all_top_list_pop.h"
 #include "game/board/common/thread_posts.h"
 #include "game/board/gains.h"
+#include "game/board/shared/bbs_define_text.h"
 #include "game/core/save_keyboard_text.h"
 #include "game/core/text.h"
 #include "game/data/app_func.h"
@@ -74,7 +75,7 @@ void BBSAllResponse::reload() {
     loading_ = start(load(false));
 }
 
-void BBSAllResponse::afterPhrase() {
+void BBSAllResponse::phraseCopied() {
     tempComment.clear();
     reload();
 }
@@ -259,8 +260,11 @@ void BBSAllResponse::leave(BBSScene to) {
 
 void BBSAllResponse::OnFixedPhrase() {
     if (list_) list_->scrollTo(list_->offset());
-    // The picker is the board's own, shared with the personal board.
-    BBSScreen::notBuilt();
+    if (!parentBase.bbsDefineText) return BBSScreen::notBuilt();
+    // The picker steps over the thread, which keeps its view.
+    node().setActive(false);
+    parentBase.bbsDefineText->setInfo(BBSScene::Response, 0, topicIdx_);
+    parentBase.bbsDefineText->open();
 }
 
 void BBSAllResponse::OnUpdate() {

@@ -33,7 +33,7 @@ public:
     /// The same thread again from its first page, as after a post, a good or a deletion.
     void reload() override;
     /// A phrase was picked over the thread: the reply being written gives way to it.
-    void afterPhrase();
+    void phraseCopied() override;
 
     int topicIdx() const { return topicIdx_; }
     const BoardTopicInfo& topic() const { return BBSInfo; }

@@ -1,6 +1,8 @@
 #include "game/board/common/thread_post_pop.h"
 
 #include "game/board/common/bbs_all_response.h"
+#include "game/board/shared/bbs_delete.h"
+#include "game/board/shared/bbs_report.h"
 #include "game/core/text.h"
 #include "game/ui/messages.h"
 
@@ -56,18 +58,21 @@ void ThreadPostPop::closeAndReload() {
 
 void ThreadPostPop::openReport(BBSScene scene, int idx, const std::string& name, const std::string& time,
                                const std::string& text, BBSStateKind state) {
-    (void)scene, (void)idx, (void)name, (void)time, (void)text, (void)state;
-    BBSScreen::notBuilt();
+    if (!parentBase.bbsReport) return BBSScreen::notBuilt();
+    parentBase.bbsReport->setInfo(idx, name, time, text, state, scene, BBSScene::Response);
+    parentBase.bbsReport->open();
 }
 
 void ThreadPostPop::openDeleteTopic(const BoardTopicInfo& topic) {
-    (void)topic;
-    BBSScreen::notBuilt();
+    if (!parentBase.bbsDelete) return BBSScreen::notBuilt();
+    parentBase.bbsDelete->setInfo(topic, BBSScene::BBS, BBSScene::Response);
+    parentBase.bbsDelete->open();
 }
 
 void ThreadPostPop::openDeleteReply(const BoardTopicReplyInfo& reply) {
-    (void)reply;
-    BBSScreen::notBuilt();
+    if (!parentBase.bbsDelete) return BBSScreen::notBuilt();
+    parentBase.bbsDelete->setInfo(reply, BBSScene::Reply, BBSScene::Response);
+    parentBase.bbsDelete->open();
 }
 
 void ThreadPostPop::OnTapBlacklistIcon() {
