@@ -210,7 +210,7 @@ void BBSAllResponse::fillHead() {
     topComment_ = head.text;
     head.plate->inside()
         .touchArea("topCopy", head.textArea())
-        .onTap(bind(&BBSAllResponse::OnListTopicTap))
+        .onTap(bind(&BBSAllResponse::OnCopyTapAsUp))
         .whileHeld(bind(&BBSAllResponse::OnCopyTap))
         .sound("tap");
 }
@@ -230,7 +230,7 @@ void BBSAllResponse::buildRow(int index) {
     commentText.push_back(shown.text);
     shown.plate->inside()
         .touchArea("listCopy", shown.textArea())
-        .onTap(bind(&BBSAllResponse::OnListReportTap, index))
+        .onTap(bind(&BBSAllResponse::OnLongTapAsUp, index))
         .whileHeld(bind(&BBSAllResponse::OnLongTap, index))
         .sound("tap");
 }
@@ -328,8 +328,16 @@ void BBSAllResponse::getRequestReplyWrite(const Json& reply) {
     parentBase.announce(std::move(gains));
 }
 
+void BBSAllResponse::OnCopyTapAsUp() {
+    // A press whose hold has copied the text is not also a tap.
+    if (!std::exchange(copied_, false)) OnListTopicTap();
+}
+
+void BBSAllResponse::OnLongTapAsUp(int index) {
+    if (!std::exchange(copied_, false)) OnListReportTap(index);
+}
+
 void BBSAllResponse::OnListTopicTap() {
-    if (copied_) return;
     list_->scrollTo(list_->offset());
     const OtherUserData user = writer(BBSInfo.writeUserId);
     BBSAllTopListPop& pop = *parentBase.bbsAllTopListPop;
@@ -344,7 +352,7 @@ void BBSAllResponse::OnTopicUserTap() {
 }
 
 void BBSAllResponse::OnListReportTap(int index) {
-    if (copied_ || index < 0 || index >= std::ssize(BBSInfoList)) return;
+    if (index < 0 || index >= std::ssize(BBSInfoList)) return;
     list_->scrollTo(list_->offset());
     const BoardTopicReplyInfo& reply = BBSInfoList[index];
     const OtherUserData user = writer(reply.writeUserId);

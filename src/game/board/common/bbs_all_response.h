@@ -84,6 +84,8 @@ private:
     void OnListReportTap(int index);
     void OnListUserTap(int userId);
     void OnLongTap(int index, int frames);
+    void OnLongTapAsUp(int index);
+    void OnCopyTapAsUp();
     void OnCopyTap(int frames);
     void OnTapBlacklistIcon();
 
