@@ -24,6 +24,13 @@ std::string boardReply(int count, std::string_view isFriend, int totalPages = 1)
         isFriend, totalPages, topics);
 }
 
+/// The board of 41 with no topics and that greeting.
+std::string greetingReply(std::string_view comment) {
+    return fmt::format(
+        R"({{"res_code":0,"owner":{{"user_id":41,"name":"阿土伯","sex":0,"comment":"{}","comment_color":3}},"is_friend":true,"page":0,"total_pages":1,"topics":[],"users":[]}})",
+        comment);
+}
+
 /// A "board.topic" reply for topic 9 with the replies `first` + 1 to `first` + `count`, newest first.
 std::string threadReply(int first, int count, bool more) {
     std::string replies;
@@ -72,6 +79,19 @@ TEST_F(PersonalBoardTest, RowsTakeTheirKindFromTheOwnerAndTheWriter) {
     const BBSMain& main = *board().bbsMain;
     EXPECT_EQ(main.getTopicKind(main.BBSInfoList.at(2), main.bbListUser.at(2)), 8);
     play("expect no node BBSMain/watchBtn0\nexpect no node BBSMain/watchBtn1\nexpect no node BBSMain/watchBtn2");
+}
+
+// A greeting of 45 units is shown whole; a longer one is cut there, and its area opens it whole on any board.
+TEST_F(PersonalBoardTest, ALongGreetingIsCutAndMayBeOpened) {
+    const std::string fortyFive =
+        "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五";
+    openBoard(greetingReply(fortyFive));
+    play("expect text " + fortyFive + "\nexpect no node BBSMain/commentContinue\nexpect no node BBSMain/greetingBtn");
+    play("expect text BBSMain#1344\nscene MainFarm\ninclude common/farm.steps");
+    openBoard(greetingReply(fortyFive + "甲乙"));
+    play("expect text " + fortyFive +
+         "…\nexpect no text 甲乙\nexpect node BBSMain/commentContinue\n"
+         "expect tappable BBSMain/greetingBtn");
 }
 
 // The bottom asks for the next page while the server has one, but not once a hundred topics are held.

@@ -302,14 +302,12 @@ void BBSMain::OnUpdate() {
 
 void BBSMain::OnWrite() {
     if (keyBoard->isOpen()) return;
-    ShortMenuMain::Instantiate().shortMenuActive(false);
     std::string start;
     SaveKeyBoardText::Instance().setInitSaveText(start);
     keyBoard->open(start, bind(&BBSMain::takeWrite));
 }
 
 void BBSMain::takeWrite(const std::string& text) {
-    ShortMenuMain::Instantiate().shortMenuActive(true);
     if (text.empty()) return showError(T::_("BBSMain#2156"));
     tempComment = text;
     AppGameData& game = AppFunc::getGameData();

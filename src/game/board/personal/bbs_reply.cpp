@@ -351,14 +351,12 @@ void BBSReply::OnInteriorBack() {
 
 void BBSReply::OnWrite() {
     if (keyBoard->isOpen()) return;
-    ShortMenuMain::Instantiate().shortMenuActive(false);
     std::string start;
     SaveKeyBoardText::Instance().setInitSaveText(start);
     keyBoard->open(start, bind(&BBSReply::takeWrite));
 }
 
 void BBSReply::takeWrite(const std::string& text) {
-    ShortMenuMain::Instantiate().shortMenuActive(true);
     if (text.empty()) return showError(T::_("BBSReply#2448"));
     tempComment = text;
     const Action again = bind(&BBSReply::reload);
