@@ -32,9 +32,9 @@
 namespace grelo {
 namespace {
 
-// In fractions of the design rectangle.
-constexpr Vec2 scrollBGSize{0.8856f, 0.7663f};
-constexpr float scrollBGBottom = 0.1003f;
+// In fractions of the design rectangle. The list ends above the global menu's bar and button.
+constexpr Vec2 scrollBGSize{0.8856f, 0.6963f};
+constexpr float scrollBGBottom = 0.1703f;
 constexpr int textFont = 46;
 /// The rims of the bubbles around their text, in units: left, bottom, right, top. The tail lies in the lower corner.
 constexpr float otherRim[4] = {32, 30, 22, 14};
@@ -120,7 +120,7 @@ void BBSReply::buildButtons(const View& view) {
                          .sound("tap")
                          .hidden();
     topicBtn = view.button("topicBtn", "button_365", bind(&BBSReply::OnTopicPop)).sound("tap");
-    topicBtn->scaled(0.7f).at(0, 0.16f, Anchor::MiddleLeft);
+    topicBtn->scaled(0.7f).at(0, 0.125f, Anchor::MiddleLeft);
 
     // The yells for the owner's room in a room contest, beside the write button.
     const View yells = view.group("yellBlock");
