@@ -44,6 +44,11 @@ TEST_F(FriendPresentTest, LockedItemsAndTheLastWornPieceAreNotOffered) {
     EXPECT_EQ(listed(store, ItemKind::Avatar), (std::vector<std::string>{"502:2", "503:1"}))
         << "a worn piece only while another is held";
     EXPECT_EQ(listed(store, ItemKind::Crop), (std::vector<std::string>{"3:20", "3:4"})) << "a cell for each rank";
+
+    // Of several chosen at once, a worn piece stays on.
+    EXPECT_EQ(givablePieces({.num = 2, .equip = true, .kind = ItemKind::Avatar}), 1);
+    EXPECT_EQ(givablePieces({.num = 2, .kind = ItemKind::Avatar}), 2);
+    EXPECT_EQ(givablePieces({.num = 5, .kind = ItemKind::Object}), 5);
 }
 
 TEST_F(FriendPresentTest, TheMultipleFormListsTwoEntriesALineAndAddsTheirFriendship) {

@@ -571,8 +571,13 @@ void FriendPresent::OnBack() {
 
 // Several presents at once
 
+int givablePieces(const GridCell& cell) {
+    // The piece being worn stays on.
+    return cell.kind == ItemKind::Avatar && cell.equip ? cell.num - 1 : cell.num;
+}
+
 int FriendPresent::givableNum(const GridCell& cell) const {
-    return cell.kind == ItemKind::Avatar && cell.equip && !possessedCheck_ ? cell.num - 1 : cell.num;
+    return possessedCheck_ ? cell.num : givablePieces(cell);
 }
 
 int FriendPresent::checkPresentsItemNum() const {

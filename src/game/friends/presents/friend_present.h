@@ -26,6 +26,8 @@ class TabStrip;
 
 /// What may be given away: nothing the master forbids, nothing locked, and never the last piece of what is worn.
 bool isGivable(const GridCell& cell);
+/// How many pieces of a cell may be chosen at once: all but the one being worn.
+int givablePieces(const GridCell& cell);
 
 /// The state of the interval towards a user, by the minutes left; empty while presents take no tickets.
 std::string GetPresentStatusString(int remainTime);
