@@ -349,7 +349,9 @@ void FriendPresentConfirm::fillMultiple(const View& view) {
 void FriendPresentConfirm::setLimits(const View& view) {
     const float width = view.width();
     const AppUserData& user = AppFunc::getUserData();
-    auto& explain = view.text("explainObj", "", 40).at(0.5f, 0.32f, Anchor::UpperCenter).wrapped(0.9f * width);
+    auto& explain = view.text("explainObj", T::_("FriendPresentConfirm#424", AppDefine::PRESENT_NAME()), 40)
+                        .at(0.5f, 0.32f, Anchor::UpperCenter)
+                        .wrapped(0.9f * width);
     const auto [yesBtn, noBtn] = view.yesNo(0.11f, bind(&FriendPresentConfirm::OnYes), bind([this] { Hide(); }));
     auto& endBtn = view.button("endBtn", "button_193", bind([this] { Hide(); })).at(0.5f, 0.11f).sound("back");
     endBtn.hide();
