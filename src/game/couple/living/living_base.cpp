@@ -1,7 +1,12 @@
 #include "game/couple/living/living_base.h"
 
+#include <fmt/format.h>
+
 #include "engine/scene/world.h"
 #include "game/avatar/preview/popups.h"
+#include "game/board/shared/bbs_define_text.h"
+#include "game/board/shared/bbs_report.h"
+#include "game/core/dates.h"
 #include "game/core/layers.h"
 #include "game/core/text.h"
 #include "game/couple/interior/interior_manager.h"
@@ -23,15 +28,6 @@
 #include "game/ui/sound_player.h"
 
 namespace grelo {
-namespace {
-
-/// For a screen that is not open yet; the chat stays as it is.
-void notBuilt() {
-    CommonFunc::loadScreenIndicator(false);
-    showError(T::_("ClosedScene#1"));
-}
-
-} // namespace
 
 LivingBase* LivingBase::current() {
     if (world().sceneName() != "Living") return nullptr;
@@ -65,6 +61,11 @@ void LivingBase::onStart() {
     chatFirstPop_ = gui.spawn<LivingChatFirstPop>("LivingChatFirstPop");
     chatGood_ = gui.spawn<LivingChatGoodPop>("LivingChatGoodPop", *this);
     marriageLevelUpPop_ = gui.spawn<MarriageLevelUpPop>("MarriageLevelUpPop");
+    // The boards' report and phrase picker; a copied phrase is pasted into the chat by the player.
+    report_ = node().spawn<BBSReport>("BBSReport");
+    phrases_ = gui.spawn<BBSDefineText>("BBSDefineText",
+                                        BBSDefineText::Host{.back = bind([this](BBSScene) { chatAgain(); }),
+                                                            .copied = bind([this](BBSScene) { chatAgain(); })});
     presentIntervalSend_ =
         gui.spawn<PresentIntervalSend>(PresentIntervalSend::OBJECT_NAME, PresentIntervalSend::Host{});
     ShortMenuMain::Instantiate().setActive(true);
@@ -96,12 +97,25 @@ void LivingBase::openPresent(const UserStatus& spouse) {
     livingPresent_->open();
 }
 
-void LivingBase::openReport(const CoupleChatLog&, const std::string&) {
-    notBuilt();
+void LivingBase::openReport(const CoupleChatLog& message, const std::string& writerName) {
+    const DateParts t = CommonFunc::splitDateTime(message.createDttm);
+    report_->setInfo(message.idx, writerName, fmt::format("{:02}/{:02} {:02}:{:02}", t.month, t.day, t.hour, t.minute),
+                     message.text, message.status, BBSScene::Living, BBSScene::Living);
+    report_->open();
 }
 
 void LivingBase::openFixedPhrase() {
-    notBuilt();
+    livingChat_->node().setActive(false);
+    interiorManager_->setActive(false);
+    phrases_->setInfo(BBSScene::Living, -1, -1);
+    phrases_->open();
+}
+
+/// The chat as it was, with the room behind it, after the phrase picker.
+void LivingBase::chatAgain() {
+    interiorManager_->setActive(true);
+    interiorManager_->setBtn(false);
+    livingChat_->node().setActive(true);
 }
 
 void LivingBase::openCouplePreview(const std::vector<CoupleChatUserData>& users) {

@@ -10,6 +10,8 @@
 
 namespace grelo {
 
+class BBSDefineText;
+class BBSReport;
 class CoupleLog;
 class FriendPresent;
 class InteriorManager;
@@ -29,8 +31,6 @@ class PopupContestCouple;
 /// once, hidden, and on its first frame opens the one that `SelectionState::m_livingKind` names. The screens reach
 /// each other only through it.
 ///
-/// The boards' report and fixed-phrase picker plug in at `openReport` and `openFixedPhrase`; until they do, each
-/// says that the screen is not open yet.
 class LivingBase final : public Component {
 public:
     /// The root of the running couple room, or null in any other scene.
@@ -78,6 +78,7 @@ public:
 private:
     void onStart() override;
     void onStep() override;
+    void chatAgain();
     void endRoomEditing();
 
     Scene scene = Scene::Update;
@@ -92,6 +93,8 @@ private:
     Handle<PresentIntervalSend> presentIntervalSend_;
     Handle<AvatarPreview::PopupContestCouple> coupleAvaPreview_;
     Handle<InteriorManager> interiorManager_;
+    Handle<BBSReport> report_;
+    Handle<BBSDefineText> phrases_;
     /// Where the room first put the couple's two figures, for the swap.
     Vec3 leftAvatarPos{}, rightAvatarPos{};
     bool setInitPos = false;
