@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/scene/world.h"
+#include "game/couple/interior/interior_gui.h"
 #include "game/couple/interior/interior_item_select.h"
 #include "game/couple/interior/interior_manager.h"
 #include "game/couple/interior/room_edit.h"
@@ -123,6 +124,51 @@ TEST_F(InteriorRoomTest, ThePickerListsPlacedItemsFirstAndOnlyWhatTheRoomAllows)
         EXPECT_THAT(ids(InteriorItemSelect::gather(view, Floor, 1, "ITEM4")), ElementsAre(4));
         host.destroy();
     }
+}
+
+} // namespace
+} // namespace grelo
+
+namespace grelo {
+namespace {
+
+class InteriorSceneTest : public GameTest {
+protected:
+    void SetUp() override { launch(); }
+};
+
+// The main bar waits for the room: an edit begun on a half-loaded room would start from stale copies, and the end of
+// the load would have emptied them, so that the next save removed every placement.
+TEST_F(InteriorSceneTest, MakeoverWaitsForTheRoomAndAReloadKeepsTheEdit) {
+    play(R"(player farmer
+            include common/farm.steps
+            forget sent
+            scene Interior
+            wait scene Interior
+            wait sent interior.get_status)");
+    Node* base = world().scene().child("Base");
+    ASSERT_NE(base, nullptr);
+    InteriorManager& room = *base->child("GUI")->child("InteriorManager")->get<InteriorManager>();
+    const auto makeover = [&] {
+        Node* bar = room.node().child("InteriorGUI")->child("GUI")->child("mainGUI");
+        bar->child("makeoverBtn")->get<GUI3DTextureBase>()->OnMouseUpAsButton();
+    };
+    makeover();
+    EXPECT_FALSE(room.gui().isEditing());
+    EXPECT_TRUE(room.edit.m_editPutInteriorList.empty());
+
+    play("wait idle");
+    ASSERT_TRUE(room.isReady());
+    makeover();
+    ASSERT_TRUE(room.gui().isEditing());
+    const std::size_t placed = room.edit.m_editPutInteriorList.size();
+    ASSERT_GT(placed, 0u);
+    room.setInteriorUpdate();
+    play("wait sent user.get_item\nwait idle");
+    EXPECT_TRUE(room.gui().isEditing());
+    EXPECT_EQ(room.edit.m_editPutInteriorList.size(), placed);
+    EXPECT_TRUE(
+        calcPutInteriorChangeBaseEdit(AppFunc::getUserData().m_putInterior, room.edit.m_editPutInteriorList).empty());
 }
 
 } // namespace

@@ -305,9 +305,12 @@ Task InteriorManager::load() {
     if (const Json block = put["interior"]) user.setPutInterior(block);
     co_await fetchPictures();
 
-    clearPutView();
-    clearEditObjectData();
-    setPutView(user.m_putInterior, None);
+    // A reload that a host asks for while the player edits leaves the edit and the item in hand on screen.
+    if (!interiorGUI_->isEditing()) {
+        clearPutView();
+        clearEditObjectData();
+        setPutView(user.m_putInterior, None);
+    }
     interiorGUI_->setBtn(InteriorGUI::BtnKind::Main);
 
     const Json held = co_await command("user.get_item", {{"id", 16}})
