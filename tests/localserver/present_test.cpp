@@ -91,6 +91,12 @@ TEST_F(Presents, SeveralPiecesGoTogetherTheFirstFreeAndTheRestForAp) {
     ASSERT_EQ(device.send("present.send_multiple_repair", forced).at("res_code"), 0);
     EXPECT_EQ(status().at("ap_now"), 300);
 
+    // One item named twice counts as one.
+    EXPECT_EQ(code("present.send_multiple_repair",
+                   {{"tuid", "41"}, {"present", "[[3,1,10],[3,1,10]]"}, {"kind", "0"}, {"f", "1"}}),
+              2);
+    EXPECT_EQ(heldCrop(device, 3, "rank_a_num"), 1);
+
     // One piece too many refuses them all.
     EXPECT_EQ(code("present.send_multiple_repair",
                    {{"tuid", "41"}, {"present", "[[3,1,10],[5,5,9]]"}, {"kind", "0"}, {"f", "1"}}),

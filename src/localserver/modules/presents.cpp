@@ -159,8 +159,17 @@ void sendSeveral(Call& call) {
     const bool crops = kind == static_cast<int>(ItemKind::Crop);
     std::vector<Piece> pieces;
     for (const auto& row : call.form.table("present", crops ? 3 : 2)) {
-        pieces.push_back({&ruleOf(crops ? row[2] : kind), row[0], row[1]});
-        if (crops && std::string_view(pieces.back().rule->master) != "crop") refuseMalformed("present");
+        const Piece piece{&ruleOf(crops ? row[2] : kind), row[0], row[1]};
+        if (crops && std::string_view(piece.rule->master) != "crop") refuseMalformed("present");
+        if (piece.count < 1) refuseMalformed("present");
+        // One item named twice is checked against the holdings as one, so that no more goes than is held.
+        const auto same = std::ranges::find_if(
+            pieces, [&](const Piece& other) { return other.rule == piece.rule && other.id == piece.id; });
+        if (same != pieces.end()) {
+            same->count += piece.count;
+        } else {
+            pieces.push_back(piece);
+        }
     }
     if (pieces.empty()) refuseMalformed("present");
     give(call, call.form.integer("tuid"), pieces);
