@@ -4,6 +4,9 @@
 #include "game/board/common/bbs_all_res_list_pop.h"
 #include "game/board/common/bbs_all_response.h"
 #include "game/board/common/bbs_all_top_list_pop.h"
+#include "game/board/common/topic_create.h"
+#include "game/board/common/topic_list_base.h"
+#include "game/board/common/topic_search.h"
 #include "game/board/gains.h"
 #include "game/board/personal/bbs_main.h"
 #include "game/board/personal/bbs_main_list_pop.h"
@@ -122,7 +125,14 @@ void BBSBase::createScreens() {
     bbsReplyTopicPop = gui_->spawn<BBSReplyTopicPop>("BBSReplyTopicPop", *this);
 
     // The common board
+    bbsAllFirstList = addPage<BBSALLFirstList>(BBSScene::FirstView,
+                                               gui_->spawn<BBSALLFirstList>(BBSALLFirstList::OBJECT_NAME, *this));
+    bbsAllThread = addPage<BBSAllThread>(BBSScene::Thread, gui_->spawn<BBSAllThread>(BBSAllThread::OBJECT_NAME, *this));
+    bbsAllWatchList =
+        addPage<BBSAllWatchList>(BBSScene::Watch, gui_->spawn<BBSAllWatchList>(BBSAllWatchList::OBJECT_NAME, *this));
     bbsAllResponse = addPage<BBSAllResponse>(BBSScene::Response, gui_->spawn<BBSAllResponse>("BBSAllResponse", *this));
+    bbsAllCreate = gui_->spawn<BBSAllCreate>("BBSAllCreate", *this);
+    bbsAllSearch = gui_->spawn<BBSAllSearch>("BBSAllSearch", *this);
     bbsAllTopListPop = gui_->spawn<BBSAllTopListPop>("BBSAllTopListPop", *this);
     bbsAllResListPop = gui_->spawn<BBSAllResListPop>("BBSAllResListPop", *this);
 }
