@@ -1,0 +1,163 @@
+#include "game/board/bbs_screen.h"
+#include "game/board/common/topic_create.h"
+#include "game/board/common/topic_list_base.h"
+#include "game/board/common/topic_search.h"
+#include "game/data/app_game_data.h"
+#include "platform/keyboard.h"
+#include "support/game_test.h"
+
+namespace grelo {
+namespace {
+
+TEST(TopicCode, OnlyWholeNumbersOfThirtyTwoBitsPass) {
+    const struct {
+        const char* text;
+        bool passes;
+    } cases[] = {
+        {"123", true},        {"007", true},         {"-5", true},          {"+5", true},           {" 42 ", true},
+        {"2147483647", true}, {"-2147483648", true}, {"2147483648", false}, {"99999999999", false}, {"12a", false},
+        {"abc", false},       {"", false},           {"+", false},          {"+-5", false},         {"--5", false},
+        {"1 2", false},       {"1.5", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isTopicCode(c.text), c.passes) << c.text;
+}
+
+class CommonListsTest : public GameTest {
+protected:
+    void SetUp() override {
+        launch();
+        play(R"(player married
+                include common/farm.steps
+                tap FarmUpGUI/mybbs
+                tap FarmUpGUI/bbsThread
+                wait scene BBS
+                wait sent board.topic_list mode=2
+                wait idle)");
+    }
+
+    static BBSScreen& board() { return *BBSScreen::current(); }
+};
+
+TEST_F(CommonListsTest, AWatchMarkFlipsInPlaceAndARefusalFetchesTheListAgain) {
+    const auto& rows = board().bbsAllFirstList->topics();
+    ASSERT_GE(rows.size(), 2u);
+    const int watched = rows[0].watch;
+    play(R"(forget sent
+            tap BBSALLFirstList/watchList0)");
+    play(std::string("wait sent ") + (watched ? "board.remove_watch" : "board.add_watch") +
+         " topic=" + std::to_string(rows[0].idx) + "\nwait idle");
+    EXPECT_EQ(board().bbsAllFirstList->topics()[0].watch, watched ? 0 : 1);
+    // No new list: the row changed where it stands.
+    play("expect not sent board.topic_list");
+
+    const int other = board().bbsAllFirstList->topics()[1].watch;
+    const std::string api = other ? "board.remove_watch" : "board.add_watch";
+    play("server refuse " + api + " 10\nforget sent\ntap BBSALLFirstList/watchList1");
+    play(other ? "wait text BBSALLFirstList#897" : "wait text BBSALLFirstList#842");
+    play("tap ErrorWnd/btn\nwait sent board.topic_list mode=2\nwait idle");
+}
+
+TEST_F(CommonListsTest, OnlyASuccessfulSearchIsKeptAndClosesThePopUp) {
+    play(R"(tap searchBtn
+            wait tappable BBSAllSearch/yesBtn
+            tap BBSAllSearch/titleBG/frame
+            type 南瓜大賽報名處請進來看看
+            tap BBSAllSearch/listBtn1
+            server refuse board.topic_list 1
+            forget sent
+            tap BBSAllSearch/yesBtn
+            wait sent board.topic_list related=0 text=南瓜大賽報名處請進來看看 genre=2
+            wait text BBSAllThread#861
+            tap ErrorWnd/btn
+            wait idle
+            expect tappable BBSAllSearch/yesBtn)");
+    const SelectionState& game = AppFunc::getGameData();
+    EXPECT_EQ(game.m_bbsSearchGenre, -1);
+    EXPECT_EQ(game.m_bbsSearchText, "");
+
+    // Twelve units are kept of a longer title.
+    play(R"(tap BBSAllSearch/titleBG/frame
+            type 南瓜大賽報名處請進來看看吧
+            forget sent
+            tap BBSAllSearch/yesBtn
+            wait sent board.topic_list related=0 text=南瓜大賽報名處請進來看看 genre=2
+            wait no node BBSAllSearch/GUI
+            wait idle)");
+    EXPECT_EQ(game.m_bbsSearchGenre, 2);
+    EXPECT_EQ(game.m_bbsSearchText, "南瓜大賽報名處請進來看看");
+    EXPECT_TRUE(board().bbsAllThread->isOpen());
+    EXPECT_FALSE(board().bbsAllFirstList->isOpen());
+
+    // A reload sends the committed search with its page; an edit that is closed unsent is forgotten.
+    play(R"(tap searchBtn
+            wait tappable BBSAllSearch/yesBtn
+            tap BBSAllSearch/listBtn1
+            tap BBSAllSearch/endBtn
+            wait idle
+            forget sent
+            tap updateBtn
+            wait sent board.topic_list related=0 genre=2 p=0
+            wait idle
+            tap searchBtn
+            wait tappable BBSAllSearch/yesBtn)");
+    EXPECT_EQ(board().m_genre, 2);
+}
+
+TEST_F(CommonListsTest, ACodeThatIsNoNumberIsDroppedAndOwnTopicsCoverTheCode) {
+    play(R"(tap searchBtn
+            wait tappable BBSAllSearch/yesBtn
+            tap BBSAllSearch/codeBG/frame
+            type 99999999999
+            wait text BBSAllSearch#1100
+            tap BBSAllSearch/codeBG/frame
+            type 0012345678901
+            wait idle)");
+    EXPECT_EQ(board().m_code, "001234567890");
+    board().bbsAllSearch->setSearchText(BBSAllSearch::BtnEnum::Code, "12ab");
+    EXPECT_EQ(board().m_code, "");
+    play("tap BBSAllSearch/codeBG/frame\ntype 0012345678901\nwait idle");
+    play(R"(tap BBSAllSearch/ownBtn/offBtn
+            expect not tappable BBSAllSearch/codeBG/frame
+            forget sent
+            tap BBSAllSearch/yesBtn
+            wait sent board.topic_list related=1 code=001234567890)");
+}
+
+TEST_F(CommonListsTest, ATopicNeedsAGenreAndATitleAndAnUnknownTextErrorStillSaysWhy) {
+    play(R"(tap createBtn
+            wait tappable BBSAllCreate/yesBtn
+            forget sent
+            tap BBSAllCreate/yesBtn
+            wait text BBSAllCreate#539
+            expect text BBSAllCreate#543
+            expect not sent board.post_topic
+            tap BBSAllCreate/listBtn0
+            tap BBSAllCreate/titleBG/frame
+            type 一起來種南瓜
+            server refuse board.post_topic 5
+            server patch board.post_topic {"text_error":4}
+            tap BBSAllCreate/yesBtn
+            wait sent board.post_topic genre=1 text=一起來種南瓜
+            wait text BBSAllCreate#1118
+            forget sent
+            tap ErrorWnd/btn
+            wait sent board.topic_list mode=2
+            wait no node BBSAllCreate/GUI)");
+}
+
+TEST_F(CommonListsTest, ClosingWithTheKeyboardUpDropsWhatWasBeingTyped) {
+    play(R"(tap createBtn
+            wait tappable BBSAllCreate/yesBtn
+            tap BBSAllCreate/titleBG/frame)");
+    ASSERT_TRUE(platform::keyboard().visible());
+    board().bbsAllCreate->Hide();
+    play("wait no node BBSAllCreate/GUI\nwait frames 2");
+    EXPECT_FALSE(platform::keyboard().visible());
+    play(R"(tap createBtn
+            wait tappable BBSAllCreate/yesBtn
+            expect text BBSAllCreate#77)");
+    EXPECT_TRUE(board().bbsAllCreate->tempTitle().empty());
+}
+
+} // namespace
+} // namespace grelo
