@@ -38,6 +38,37 @@ protected:
     static BBSScreen& board() { return *BBSScreen::current(); }
 };
 
+// A row cuts its text to twelve units and says who deleted a topic; a writer missing from the users keeps the row.
+TEST_F(CommonListsTest, RowsCutTheirTextAndShowOnlyWhatTheWriterHas) {
+    play(
+        std::string(R"(server patch board.topic_list {"total_pages":1,"topics":[)") +
+        R"({"idx":7,"writer_user_id":41,"status":0,"text":"一二三四五六七八九十甲乙","create_dttm":"2025-05-14\u002011:02:00","reply_num":0,"new_reply":0,"genre":1,"watch":0},)" +
+        R"({"idx":8,"writer_user_id":42,"status":0,"text":"子丑寅卯辰巳午未申酉戌亥鼠","create_dttm":"2025-05-14\u002011:02:00","reply_num":2,"new_reply":1,"genre":99,"watch":1},)" +
+        R"({"idx":9,"writer_user_id":77,"status":2,"text":"gone","create_dttm":"2025-05-14\u002011:02:00","reply_num":0,"new_reply":0,"genre":2,"watch":0}],)" +
+        R"("users":[{"user_id":41,"name":"小麥","sex":1,"couple_idx":-1},{"user_id":42,"name":"阿土伯","sex":0,"couple_idx":5,"blacklist":1}]})" +
+        "\ntap BBSALLFirstList/updateBtn\nwait idle");
+    play(R"(expect text 一二三四五六七八九十甲乙
+            expect text 子丑寅卯辰巳午未申酉戌亥
+            expect no text 亥鼠
+            expect text BBSAllMainBase#389
+            expect no text gone
+            expect text AppData#5846
+            expect text 05/14 11:02
+            expect no node BBSALLFirstList/row0/marriageIcon
+            expect no node BBSALLFirstList/row0/replyObjList
+            expect no node BBSALLFirstList/row0/newReplyList
+            expect node BBSALLFirstList/row1/marriageIcon
+            expect node BBSALLFirstList/row1/BlacklistIcon1
+            expect node BBSALLFirstList/row1/replyObjList
+            expect node BBSALLFirstList/row1/newReplyList
+            expect node BBSALLFirstList/row2/faceBG
+            expect no node BBSALLFirstList/row2/face
+            expect no node BBSALLFirstList/row2/loginLamp2)");
+    EXPECT_EQ(board().bbsAllFirstList->topics()[2].name, "");
+    play(R"(tap BBSALLFirstList/row1/BlacklistIcon1
+            wait text BBSAllMainBase#851)");
+}
+
 TEST_F(CommonListsTest, AWatchMarkFlipsInPlaceAndARefusalFetchesTheListAgain) {
     const auto& rows = board().bbsAllFirstList->topics();
     ASSERT_GE(rows.size(), 2u);
