@@ -25,9 +25,9 @@
 namespace grelo {
 namespace {
 
-// The list window fills the frame's opening, in fractions of the design rectangle from its lower left corner.
-constexpr Vec2 windowCorner{0.0308f, 0.0843f};
-constexpr Vec2 windowSize{0.93926f, 0.68281f};
+// The list window fills the frame's opening, clear of the menu bar below, in fractions of the design rectangle.
+constexpr Vec2 windowCorner{0.0308f, 0.1f};
+constexpr Vec2 windowSize{0.93926f, 0.6656f};
 constexpr float headerY = 0.9406f;
 constexpr Vec2 pagePlace{0.7746f, 0.8078f};
 constexpr float pageArrowY = 0.8109f;
