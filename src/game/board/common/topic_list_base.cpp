@@ -244,7 +244,6 @@ void BBSAllMainBase::OnListReportTap(int index) {
     if (list_->isDraged()) return;
     const BoardTopicListInfo& topic = BBSInfoList.at(static_cast<std::size_t>(index));
     playSE("tap");
-    CommonFunc::loadScreenIndicator(true);
     openThread(parentBase, scene_, topic.idx, topic.genre, false);
 }
 
