@@ -38,6 +38,26 @@ TEST_F(WarehouseTest, HeldItemsOfAnotherUserAndTheKindsAsked) {
     EXPECT_EQ(code("user.get_item", {{"id", "1"}, {"tuid", "999999"}}), 1);
 }
 
+TEST_F(WarehouseTest, AnotherUsersHoldingsOnlyWhereTheyAreShown) {
+    play("farmer");
+    // 42 shows every friend a few pages of crops and clothes; 41 shows nothing.
+    const Json shown = ok("user.get_item", {{"id", "5"}, {"tuid", "42"}});
+    std::size_t cropCells = 0;
+    for (const Json& row : shown.at("crop")) {
+        for (const char* rank : {"seed_num", "rank_b_num", "rank_a_num", "rank_s_num"}) {
+            if (row.at(rank).get<int>() > 0) ++cropCells;
+        }
+    }
+    EXPECT_GT(cropCells, 24u);
+    EXPECT_GT(shown.at("avatar_item").size(), 12u);
+    EXPECT_EQ(code("user.get_item", {{"id", "1"}, {"tuid", "41"}}), 2);
+
+    const std::string own = std::to_string(ok("user.get_item", {{"id", "1"}}).at("user").at("user_id").get<int>());
+    EXPECT_EQ(code("user.get_item", {{"id", "1"}, {"tuid", own}}), 0) << "the own warehouse is always shown";
+    ok("user.set_warehouse_release", {{"tuid", "41"}, {"status", "1"}});
+    EXPECT_EQ(code("user.get_item", {{"id", "1"}, {"tuid", "41"}}), 2) << "the player's release opens only theirs";
+}
+
 TEST_F(WarehouseTest, DictionaryAnswersForKnownItemsOfItsKinds) {
     play("farmer");
     const Json reply = ok("item_dictionary.get_item_data", {{"item_kind", "2"}, {"item_id", "601,602,1"}});

@@ -9,11 +9,16 @@ void ItemDictionaryInfo::describe(Fields& f) {
     f("item_id", item_id)("obtainable_id", obtainableId)("gacha_id", gacha_id)("get_date", get_datetime);
 }
 
-const ItemDictionaryInfo* ItemDictionary::usable(ItemKind kind, int itemId, DateTime today) const {
+const ItemDictionaryInfo* ItemDictionary::find(ItemKind kind, int itemId) const {
     const auto found = entries_.find({kind, itemId});
-    if (found == entries_.end()) return nullptr;
-    const DateTime fetched = CommonFunc::setDateTime(found->second.get_datetime).date();
-    return (today.date() - fetched).days() < 1 ? &found->second : nullptr;
+    return found == entries_.end() ? nullptr : &found->second;
+}
+
+const ItemDictionaryInfo* ItemDictionary::usable(ItemKind kind, int itemId, DateTime today) const {
+    const ItemDictionaryInfo* entry = find(kind, itemId);
+    if (!entry) return nullptr;
+    const DateTime fetched = CommonFunc::setDateTime(entry->get_datetime).date();
+    return (today.date() - fetched).days() < 1 ? entry : nullptr;
 }
 
 std::vector<int> ItemDictionary::missing(ItemKind kind, const std::vector<int>& itemIds, DateTime today) const {

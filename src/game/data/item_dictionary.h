@@ -25,6 +25,8 @@ struct ItemDictionaryInfo {
 /// on which it was fetched.
 class ItemDictionary {
 public:
+    /// Null when there is none.
+    const ItemDictionaryInfo* find(ItemKind kind, int itemId) const;
     /// Null when there is none, or it was fetched on an earlier day than `today`.
     const ItemDictionaryInfo* usable(ItemKind kind, int itemId, DateTime today) const;
     /// Of these ids, those that must be fetched again.

@@ -24,6 +24,7 @@
 #include "game/friends/search/friend_search.h"
 #include "game/friends/search/friend_search_entry.h"
 #include "game/friends/slots/friend_num_add_popup.h"
+#include "game/friends/warehouse/friend_warehouse.h"
 #include "game/friends/weddings/own_wedding.h"
 #include "game/home/gifts/present_interval_send.h"
 #include "game/menu/short_menu_main.h"
@@ -84,11 +85,16 @@ void FriendBase::onStart() {
                                                  AppFunc::getGameData().m_friendKind = FriendKind::FriendList;
                                                  goTo("Friend")();
                                              })});
+    friendWarehouse_ = gui.spawn<FriendWarehouse>(
+        "FriendWarehouse", FriendWarehouse::Host{.back = bind([this] { showPage(FriendKind::FriendList); }),
+                                                 .failed = goTo("Friend"),
+                                                 .openPresent = bind(&FriendBase::openPresent)});
     friendUserPopup_ = gui.spawn<UserCard>(
         "FriendUserPopup",
         UserCard::Host{.popups = gui,
                        .onClose = bind([this](const FriendUser& user) { friendList_->UpdateGoodStatus(user); }),
                        .openPresent = bind(&FriendBase::openPresent),
+                       .openWarehouse = bind(&FriendBase::openWarehouse),
                        .editGreeting = bind([this](const UserStatus& user) {
                            greeting_->setInfo(user.id, user.comment, 2, user.commentColor);
                            greeting_->open();
@@ -222,6 +228,15 @@ void FriendBase::openPresent(const UserStatus& receiver) {
     AppFunc::getGameData().m_friendKind = FriendKind::Present;
     friendPresent_->SetInfo(receiver);
     friendPresent_->open();
+}
+
+void FriendBase::openWarehouse(const UserStatus& user, const UserWearAvatar& outfit) {
+    for (const FriendKind each :
+         {FriendKind::FriendList, FriendKind::Search, FriendKind::ApplyConfirm, FriendKind::ProposeList}) {
+        if (FriendPage* shown = page(each)) shown->setActive(false);
+    }
+    friendWarehouse_->SetInfo(user, outfit);
+    friendWarehouse_->open();
 }
 
 void FriendBase::openSlotPurchase() {

@@ -27,6 +27,8 @@ class FriendList;
 class FriendPage;
 class FriendPresent;
 class FriendSort;
+class FriendWarehouse;
+struct UserWearAvatar;
 class MarriageStatusPopup;
 class ProposeShow;
 class UserCard;
@@ -62,6 +64,7 @@ public:
     FriendApplyRequest& friendApplyRequest() { return *friendApplyRequest_; }
     FriendAdvicePopup& friendAdvicePopup() { return *friendAdvicePopup_; }
     FriendApplyAdvice& friendApplyAdvice() { return *friendApplyAdvice_; }
+    FriendWarehouse& friendWarehouse() { return *friendWarehouse_; }
 
     /// How the user card opens: which relation buttons it offers.
     enum class CardMode { Friend, Search, FriendApply, FriendRequest };
@@ -77,6 +80,8 @@ public:
     /// The friend list has announced the player's own wedding.
     void startOwnWedding(const FriendWedding& wedding);
     void openPresent(const UserStatus& receiver);
+    /// The user's released warehouse, over the page on show.
+    void openWarehouse(const UserStatus& user, const UserWearAvatar& outfit);
     void openSlotPurchase();
 
 private:
@@ -114,6 +119,7 @@ private:
     Handle<CheckFriendPopup> checkPopup_;
     Handle<FriendPresent> friendPresent_;
     Handle<BBSGreetingEdit> greeting_;
+    Handle<FriendWarehouse> friendWarehouse_;
 };
 
 } // namespace grelo

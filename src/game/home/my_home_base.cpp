@@ -19,6 +19,7 @@
 #include "game/friends/removal/friend_remove.h"
 #include "game/friends/requests/friend_apply_request.h"
 #include "game/friends/search/friend_search_entry.h"
+#include "game/friends/warehouse/friend_warehouse.h"
 #include "game/home/blacklist/profile_black_list_popup.h"
 #include "game/home/campaign/serial_input_window.h"
 #include "game/home/campaign/serial_list_window.h"
@@ -214,6 +215,26 @@ void myHomeBase::wirePresents() {
                                                  showProfile();
                                              }),
                                              .refused = bind([back] { back(false); })});
+    // A friend's warehouse, over the profile of that friend, and its present button on to the chooser.
+    const Handle<FriendWarehouse> warehouse = node().spawn<FriendWarehouse>(
+        "FriendWarehouse",
+        FriendWarehouse::Host{
+            .backPicture = [fromWarehouse] { return std::string(fromWarehouse() ? "button_092" : "button_346"); },
+            .back = bind([back] { back(false); }),
+            .failed = bind([this] {
+                AppFunc::getGameData().m_homeKind = HomeKind::Profile;
+                showProfile();
+            }),
+            .openPresent = bind([present](const UserStatus& user) {
+                present->SetInfo(user);
+                present->open();
+            })});
+    later.friendWarehouse = bind([this, warehouse](int userId) {
+        if (windows.profile->shownUser().id != userId) return notBuilt();
+        windows.profile->setActive(false);
+        warehouse->SetInfo(windows.profile->shownUser(), windows.profile->shownAvatar());
+        warehouse->open();
+    });
     later.presentSend = bind([this, present, fromWarehouse](int userId) {
         UserStatus target;
         target.id = userId;

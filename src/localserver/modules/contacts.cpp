@@ -2,10 +2,12 @@
 #include "localserver/modules/blacklists.h"
 #include "localserver/modules/friend_requests.h"
 #include "localserver/modules/interior.h"
+#include "localserver/modules/inventory.h"
 #include "localserver/modules/outfits.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/user_rows.h"
 #include "localserver/modules/users.h"
+#include "localserver/modules/warehouse_releases.h"
 
 namespace grelo::server {
 namespace {
@@ -14,6 +16,54 @@ constexpr std::int64_t kGoodFriendship = 5;
 constexpr std::int64_t kGoodMarriageExp = 10;
 
 enum Relation { kStrangers, kFriends, kAsked, kAskedByThem };
+
+/// Neighbours of even ids show their warehouse to every friend; players choose.
+bool showsWarehouse(UserId neighbour) {
+    return neighbour % 2 == 0;
+}
+
+/// A neighbour who shows their warehouse has something to show: a few pages of crops of every rank and of clothes
+/// that suit them, and a little of the rest. What each holds follows from its id alone.
+void stockNeighbourWarehouses(Call& call) {
+    constexpr int kCropKinds = 18, kObjectKinds = 6, kSupportKinds = 4, kInteriorItems = 5, kClothesStep = 3;
+    for (const Json& row : call.db.rows("SELECT id FROM users WHERE id < ?", {kFirstPlayerId})) {
+        const UserId id = row.at("id");
+        if (!showsWarehouse(id)) continue;
+        int crops = 0;
+        for (const Json& crop : call.content.rows("crop")) {
+            const int cropId = crop.at("id");
+            if (crops >= kCropKinds || (cropId + id) % 4 == 0) continue;
+            ++crops;
+            give(call, id, {ItemKind::Crop, cropId, 2 + (cropId * 7 + id) % 25});
+            if (cropId % 2 == 0) give(call, id, {ItemKind::CropB, cropId, 1 + cropId % 9});
+            if (cropId % 3 == 0) give(call, id, {ItemKind::CropA, cropId, 1 + cropId % 5});
+            if (cropId % 5 == 0) give(call, id, {ItemKind::CropS, cropId, 1});
+        }
+        // The master's "sex": 0 for both, 1 for men, 2 for women.
+        const int ownSex = loadUser(call, id).sex == Sex::Man ? 1 : 2;
+        int clothes = 0;
+        for (const Json& item : call.content.rows("avatar_item")) {
+            const int sex = item.at("sex");
+            if ((sex == 0 || sex == ownSex) && clothes++ % kClothesStep == id % kClothesStep) {
+                give(call, id, {ItemKind::Avatar, item.at("id"), 1 + (clothes % 4 == 0 ? 1 : 0)});
+            }
+        }
+        for (const int worn : outfitOf(call, id).items) {
+            if (held(call, id, ItemKind::Avatar, worn) == 0) give(call, id, {ItemKind::Avatar, worn, 1});
+        }
+        const auto firstOf = [&call, id](const char* category, ItemKind kind, int count) {
+            for (const Json& item : call.content.rows(category)) {
+                if (count <= 0) return;
+                if (item.value("unsalable", 0) == 1) continue;
+                give(call, id, {kind, item.at("id"), 1 + (id + count) % 3});
+                --count;
+            }
+        };
+        firstOf("object", ItemKind::Object, kObjectKinds);
+        firstOf("support_item", ItemKind::Support, kSupportKinds);
+        firstOf("interior_item", ItemKind::Interior, kInteriorItems);
+    }
+}
 
 Relation relationOf(Call& call, UserId other) {
     if (areFriends(call, call.user, other)) return kFriends;
@@ -25,13 +75,6 @@ Relation relationOf(Call& call, UserId other) {
 bool gaveGoodToday(Call& call, UserId target) {
     return call.db.number("SELECT COUNT(*) FROM goods WHERE giver = ? AND target = ? AND day = ?",
                           {call.user, target, dayOf(call.now)}) > 0;
-}
-
-/// Neighbours of even ids show their warehouse to every friend; players choose.
-bool releasesWarehouse(Call& call, UserId owner, UserId viewer) {
-    if (owner < kFirstPlayerId) return owner % 2 == 0 && areFriends(call, owner, viewer);
-    return call.db.number("SELECT COUNT(*) FROM warehouse_releases WHERE owner = ? AND viewer = ?", {owner, viewer}) >
-           0;
 }
 
 void getContact(Call& call) {
@@ -129,10 +172,17 @@ void leave(Call& call) {
 
 } // namespace
 
+bool releasesWarehouse(Call& call, UserId owner, UserId viewer) {
+    if (owner < kFirstPlayerId) return showsWarehouse(owner) && areFriends(call, owner, viewer);
+    return call.db.number("SELECT COUNT(*) FROM warehouse_releases WHERE owner = ? AND viewer = ?", {owner, viewer}) >
+           0;
+}
+
 void addContactModule(Registry& registry) {
     registry.tables(R"(
         CREATE TABLE IF NOT EXISTS goods (giver INTEGER, target INTEGER, day INTEGER, given INTEGER);
         CREATE TABLE IF NOT EXISTS warehouse_releases (owner INTEGER, viewer INTEGER, PRIMARY KEY (owner, viewer)))");
+    registry.seed("neighbour_warehouses", stockNeighbourWarehouses);
     registry.command("user.get_contact", getContact);
     registry.command("user.good", giveGood);
     registry.command("user.set_warehouse_release", setWarehouseRelease);

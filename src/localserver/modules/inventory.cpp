@@ -2,6 +2,7 @@
 
 #include "localserver/core/registry.h"
 #include "localserver/modules/users.h"
+#include "localserver/modules/warehouse_releases.h"
 
 namespace grelo::server {
 namespace {
@@ -80,10 +81,12 @@ Json possessedAvatarCounts(Call& call, UserId owner) {
 }
 
 void getItems(Call& call) {
-    enum { kNoSuchUser = 1 };
+    enum { kNoSuchUser = 1, kNotReleased };
     const int mask = call.form.integer("id", 0);
     const UserId owner = call.form.has("tuid") ? call.form.integer("tuid") : call.user;
     require(userExists(call, owner), kNoSuchUser);
+    // Another user's holdings only as far as they show them to the caller.
+    require(owner == call.user || releasesWarehouse(call, owner, call.user), kNotReleased);
     call.reply["user"] = statusBlock(loadUser(call, owner));
     if (mask & kCropBit) {
         call.reply["crop"] = call.db.rows(R"(

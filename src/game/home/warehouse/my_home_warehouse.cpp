@@ -65,19 +65,6 @@ constexpr TopTab topTabs[] = {
     {WarehouseKind::Valuable, "tab_096", true},
 };
 
-/// The "id" bits of "user.get_item".
-int itemBits(WarehouseKind kind) {
-    switch (kind) {
-    case WarehouseKind::Crop: return 1;
-    case WarehouseKind::Object: return 2;
-    case WarehouseKind::Avatar: return 4;
-    case WarehouseKind::Item: return 8;
-    case WarehouseKind::Interior: return 16;
-    case WarehouseKind::ALL: return 31;
-    default: return 0;
-    }
-}
-
 /// The bit of the gift filter that lists a present of this kind; 0 for kinds that only "all" lists.
 int giftFilterBit(ItemKind kind) {
     switch (kind) {
@@ -301,7 +288,7 @@ Task myHomeWarehouse::reload(Scene scene, WarehouseKind kind) {
 }
 
 Task myHomeWarehouse::fetchItems(WarehouseKind kind) {
-    const Json reply = co_await command("user.get_item", {{"id", itemBits(kind)}})
+    const Json reply = co_await command("user.get_item", {{"id", itemRequestBits(kind)}})
                            .otherwise(T::_("myHomeWarehouse#6539"), goTo("MainFarm"));
     AppUserData& user = AppFunc::getUserData();
     if (reply["user"]) setUserWarehouse(user.m_user, reply["user"]);
@@ -503,21 +490,7 @@ void myHomeWarehouse::buildRightColumn(const View& view) {
 void myHomeWarehouse::onOpened() {}
 
 void myHomeWarehouse::setTabLeft() {
-    tabLeft_->clear();
-    const auto& rows = categoryRows(tab());
-    tabLeft_->node().setActive(!rows.empty());
-    if (rows.empty()) return;
-    std::vector<Tab> tabs;
-    int selected = 0;
-    for (const CategoryRow& row : rows) {
-        if (row.category == categoryOfTab()) selected = static_cast<int>(tabs.size());
-        tabs.push_back({fmt::format("tabLeft{}", tabs.size()), row.picture});
-    }
-    const View& content = tabLeft_->content();
-    categories_ = content.add<TabStrip>("tabLeftList", tabs, content.box().at({1, 1}),
-                                        bind(&myHomeWarehouse::OnTabLeftTap), TabFlow::Down);
-    categories_->select(selected);
-    tabLeft_->setLength(categories_->tab(0).height() * static_cast<float>(rows.size()));
+    categories_ = fillCategoryColumn(*tabLeft_, tab(), categoryOfTab(), bind(&myHomeWarehouse::OnTabLeftTap));
 }
 
 // Filling the list

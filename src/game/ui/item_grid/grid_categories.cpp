@@ -1,5 +1,10 @@
 #include "game/ui/item_grid/grid_categories.h"
 
+#include <fmt/format.h>
+
+#include "game/ui/kit/scroller.h"
+#include "game/ui/kit/tab_strip.h"
+
 namespace grelo {
 
 const std::vector<CategoryRow>& categoryRows(WarehouseKind tab) {
@@ -21,6 +26,36 @@ const std::vector<CategoryRow>& categoryRows(WarehouseKind tab) {
     case WarehouseKind::Avatar: return avatar;
     case WarehouseKind::Interior: return interior;
     default: return none;
+    }
+}
+
+Handle<TabStrip> fillCategoryColumn(Scroller& column, WarehouseKind tab, int selected, Callback<int> onTap) {
+    column.clear();
+    const auto& rows = categoryRows(tab);
+    column.node().setActive(!rows.empty());
+    if (rows.empty()) return {};
+    std::vector<Tab> tabs;
+    int chosen = 0;
+    for (const CategoryRow& row : rows) {
+        if (row.category == selected) chosen = static_cast<int>(tabs.size());
+        tabs.push_back({fmt::format("tabLeft{}", tabs.size()), row.picture});
+    }
+    const View& content = column.content();
+    auto& strip = content.add<TabStrip>("tabLeftList", tabs, content.box().at({1, 1}), std::move(onTap), TabFlow::Down);
+    strip.select(chosen);
+    column.setLength(strip.tab(0).height() * static_cast<float>(rows.size()));
+    return strip;
+}
+
+int itemRequestBits(WarehouseKind kind) {
+    switch (kind) {
+    case WarehouseKind::Crop: return 1;
+    case WarehouseKind::Object: return 2;
+    case WarehouseKind::Avatar: return 4;
+    case WarehouseKind::Item: return 8;
+    case WarehouseKind::Interior: return 16;
+    case WarehouseKind::ALL: return 31;
+    default: return 0;
     }
 }
 

@@ -2,9 +2,14 @@
 
 #include <vector>
 
+#include "engine/base/callback.h"
+#include "engine/base/handle.h"
 #include "game/data/screen_kinds.h"
 
 namespace grelo {
+
+class Scroller;
+class TabStrip;
 
 /// One tab of the column of categories beside an item grid.
 struct CategoryRow {
@@ -15,5 +20,12 @@ struct CategoryRow {
 /// The categories of a kind, top to bottom; empty for a kind that has none. The first lists all, except for
 /// the interior items, whose category 0 is itself every kind.
 const std::vector<CategoryRow>& categoryRows(WarehouseKind tab);
+
+/// Fills the column with the kind's category tabs, `selected` (a category) chosen, and hides it for a kind without
+/// categories. `onTap` gets the index of a tapped row.
+Handle<TabStrip> fillCategoryColumn(Scroller& column, WarehouseKind tab, int selected, Callback<int> onTap);
+
+/// The bit of a kind in the "id" of "user.get_item"; ALL asks for every kind.
+int itemRequestBits(WarehouseKind kind);
 
 } // namespace grelo

@@ -1,0 +1,634 @@
+#include "game/friends/warehouse/friend_warehouse.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/base/fault.h"
+#include "engine/gfx/pictures.h"
+#include "engine/io/text_format.h"
+#include "game/core/dates.h"
+#include "game/core/define_names.h"
+#include "game/core/text.h"
+#include "game/data/app_game_data.h"
+#include "game/friends/warehouse/friend_warehouse_confirm.h"
+#include "game/net/command.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/item_grid/flag_filter.h"
+#include "game/ui/item_grid/grid_categories.h"
+#include "game/ui/item_grid/grid_sorts.h"
+#include "game/ui/item_grid/item_grid.h"
+#include "game/ui/kit/keyboard_field.h"
+#include "game/ui/kit/scroller.h"
+#include "game/ui/kit/tab_strip.h"
+#include "game/ui/loading.h"
+#include "game/ui/messages.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+namespace {
+
+using IdxList::Sort;
+
+constexpr const char* listLocalDataFileName = "FriendWareListConf";
+constexpr int listLocalDataVer = 0;
+
+// The panes, in design units from the screen's lower left corner: above the menu's bar, below the tabs and tools.
+constexpr float paneTop = 500, paneBottom = 72, paneRight = 792;
+constexpr float itemPaneWidth = 570, fullPaneWidth = 740;
+/// The tools over the list, left to right, as fractions of the screen's width.
+// Each clear of the next, and the last clear of the page arrows.
+constexpr float toolSlots[] = {0.135f, 0.255f, 0.355f, 0.47f};
+constexpr float toolsY = 0.825f;
+constexpr Rect categoryPane{52, paneBottom, 148, paneTop - paneBottom};
+constexpr float rightColumn = 0.865f;
+
+struct TopTab {
+    WarehouseKind kind;
+    const char* picture;
+};
+
+// Left to right.
+constexpr TopTab topTabs[] = {
+    {WarehouseKind::Avatar, "tab_093"}, {WarehouseKind::Object, "tab_091"}, {WarehouseKind::Interior, "tab_092"},
+    {WarehouseKind::Crop, "tab_090"},   {WarehouseKind::Item, "tab_094"},
+};
+
+bool ticketMode() {
+    return AppFunc::getGameData().m_constData.PRESENT_TICKET_SPEC_ENABLE;
+}
+
+ItemKind cropPictureKind(CropRankEnum rank) {
+    constexpr ItemKind kinds[] = {ItemKind::Crop, ItemKind::CropB, ItemKind::CropA, ItemKind::CropS};
+    return kinds[std::clamp(static_cast<int>(rank), 0, 3)];
+}
+
+/// The word for a category in the empty list's explanation.
+std::string categoryWord(WarehouseKind tab, int category) {
+    using namespace AppDefine;
+    static const std::map<int, const char*> objects{{0, "FriendWarehouseBase#2405"},
+                                                    {1, "FriendWarehouseBase#2406"},
+                                                    {2, "FriendWarehouseBase#2407"},
+                                                    {3, "FriendWarehouseBase#2408"},
+                                                    {4, "FriendWarehouseBase#2409"}};
+    static const std::map<int, const char*> avatars{
+        {0, "FriendWarehouseBase#2427"},  {1, "FriendWarehouseBase#2428"},  {2, "FriendWarehouseBase#2429"},
+        {3, "FriendWarehouseBase#2430"},  {4, "FriendWarehouseBase#2431"},  {5, "FriendWarehouseBase#2432"},
+        {6, "FriendWarehouseBase#2433"},  {7, "FriendWarehouseBase#2434"},  {8, "FriendWarehouseBase#2435"},
+        {9, "FriendWarehouseBase#2436"},  {10, "FriendWarehouseBase#2437"}, {11, "FriendWarehouseBase#2438"},
+        {12, "FriendWarehouseBase#2439"}, {13, "FriendWarehouseBase#2440"}, {14, "FriendWarehouseBase#2441"},
+        {15, "FriendWarehouseBase#2442"}, {16, "FriendWarehouseBase#2443"}};
+    static const std::map<int, const char*> interiors{{1, "FriendWarehouseBase#2461"}, {3, "FriendWarehouseBase#2462"},
+                                                      {4, "FriendWarehouseBase#2463"}, {5, "FriendWarehouseBase#2464"},
+                                                      {6, "FriendWarehouseBase#2465"}, {7, "FriendWarehouseBase#2466"}};
+    const auto wordOf = [category](const std::map<int, const char*>& words, auto... args) {
+        const auto found = words.find(category);
+        return found == words.end() ? std::string() : T::_(found->second, args...);
+    };
+    switch (tab) {
+    case WarehouseKind::Object:
+        return category < 0 ? T::_("FriendWarehouseBase#2404", ITEM_KIND_OBJECT_NAME())
+                            : wordOf(objects, ITEM_KIND_OBJECT_NAME());
+    case WarehouseKind::Avatar: return category < 0 ? ITEM_KIND_AVATAR_NAME() : wordOf(avatars);
+    case WarehouseKind::Interior: return category == 0 ? ITEM_KIND_INTERIOR_NAME() : wordOf(interiors);
+    default: return {};
+    }
+}
+
+} // namespace
+
+FriendWarehouse::FriendWarehouse(Host host)
+    : Popup(
+          {.frame = "", .layer = LayerName::GUI, .depth = 10, .curtain = Curtain::None, .entrance = Entrance::InPlace}),
+      host_(std::move(host)) {}
+
+void FriendWarehouse::onStart() {
+    Popup::onStart();
+    avatarFilter_ = node().spawn<FlagFilter>("FriendWarehouseAvatarFilter", FlagFilter::avatarForm());
+    avatarFilter_->onConfirmed = bind(&FriendWarehouse::SetList, false);
+    confirm_ = node().spawn<FriendWarehouseConfirm>("FriendWarehouseConfirm");
+}
+
+void FriendWarehouse::onDestroy() {
+    if (isLoadFile_) fileCtrl_.save(listLocalDataFileName);
+    Popup::onDestroy();
+}
+
+void FriendWarehouse::SetInfo(const UserStatus& user, const UserWearAvatar& outfit) {
+    // Nothing of an earlier user may show as this one's: the lists and capacities wait for this one's reply. The
+    // store's orders stay registered.
+    userData_.m_haveCrop.clear();
+    userData_.m_haveObject.clear();
+    userData_.m_haveAvatar.clear();
+    userData_.m_item.clear();
+    userData_.m_gachaticket.clear();
+    userData_.m_haveInterior.clear();
+    userData_.m_itemIdx.clearIdxListAll();
+    userData_.m_user = user;
+    UserStatus& status = userData_.m_user;
+    status.cropCap = status.objectCap = status.avatarCap = status.itemCap = status.interiorCap = 0;
+    userData_.m_wearAvatar = outfit;
+    possessedItem_.clear();
+    cells_ = GridCells{};
+    shown_.clear();
+    pendingPage_ = 0;
+    cursorId_ = -1;
+    pictureBookCheck_ = false;
+    keyword_.clear();
+    cropKind_ = objectKind_ = avatarKind_ = -1;
+    interiorKind_ = 0;
+}
+
+std::vector<GridCell> FriendWarehouse::shownCells() const {
+    std::vector<GridCell> shown;
+    for (const int index : shown_) shown.push_back(cells_.at(index));
+    return shown;
+}
+
+int FriendWarehouse::pageNum() const {
+    return grid_ ? grid_->pageNum() : pendingPage_;
+}
+
+WarehouseKind FriendWarehouse::tab() const {
+    const WarehouseKind kind = AppFunc::getGameData().m_warehouseKind;
+    switch (kind) {
+    case WarehouseKind::Crop:
+    case WarehouseKind::Object:
+    case WarehouseKind::Avatar:
+    case WarehouseKind::Item:
+    case WarehouseKind::Interior: return kind;
+    default: return WarehouseKind::Crop;
+    }
+}
+
+Rect FriendWarehouse::units(Rect rect) const {
+    return {origin_.x + rect.x, origin_.y + rect.y, rect.width, rect.height};
+}
+
+Rect FriendWarehouse::pane(float width) const {
+    return units({paneRight - width, paneBottom, width, paneTop - paneBottom});
+}
+
+ListConfig& FriendWarehouse::listConf() {
+    return grelo::at(fileCtrl_.container.configs, listConfIndex_);
+}
+
+void FriendWarehouse::setListSetting() {
+    ListConfigContainer& container = fileCtrl_.container;
+    if (!isLoadFile_) {
+        isLoadFile_ = fileCtrl_.load(listLocalDataFileName);
+        container.upgradeTo(listLocalDataVer, listLocalDataFileName);
+    }
+    const int kind = static_cast<int>(tab());
+    auto& configs = container.configs;
+    const auto found = std::ranges::find(configs, kind, &ListConfig::kind);
+    if (found != configs.end()) {
+        listConfIndex_ = static_cast<int>(found - configs.begin());
+        return;
+    }
+    // The avatar items first shown are those that suit the shown user.
+    const int filter = tab() == WarehouseKind::Avatar ? static_cast<int>(defaultAvatarFilter(userData_.m_user.sex)) : 0;
+    configs.push_back({.kind = kind, .optFilter = filter, .sort = Sort::UpdateTimeDesc});
+    listConfIndex_ = static_cast<int>(configs.size()) - 1;
+    isLoadFile_ = true;
+    fileCtrl_.save(listLocalDataFileName);
+}
+
+int& FriendWarehouse::categoryOfTab() {
+    switch (tab()) {
+    case WarehouseKind::Crop: return cropKind_;
+    case WarehouseKind::Object: return objectKind_;
+    case WarehouseKind::Avatar: return avatarKind_;
+    case WarehouseKind::Interior: return interiorKind_;
+    default: noCategory_ = -1; return noCategory_;
+    }
+}
+
+// Loading
+
+Task FriendWarehouse::load() {
+    // The first frame lets the opener finish.
+    co_await nextFrame();
+    if (!isOpen()) co_return;
+    co_await fetchItems();
+    SetList(true);
+}
+
+Task FriendWarehouse::fetchItems() {
+    const WarehouseKind kind = tab();
+    // The first request of an opening brings the crops as well.
+    const int bits = itemRequestBits(kind) | (isInit_ ? 0 : itemRequestBits(WarehouseKind::Crop));
+    const Json reply = co_await command("user.get_item", {{"id", bits}, {"tuid", userData_.m_user.id}})
+                           .otherwise(T::_("FriendWarehouseBase#4010"), bind(&FriendWarehouse::fail));
+    if (reply["user"]) setUserWarehouse(userData_.m_user, reply["user"]);
+    if (reply["crop"]) userData_.setHaveCrop(reply["crop"]);
+    if (reply["object"]) userData_.setHaveObject(reply["object"]);
+    if (reply["avatar_item"]) userData_.setHaveAvatar(reply["avatar_item"]);
+    if (reply["avatar_possessed_item_nums"]) {
+        possessedItem_.clear();
+        for (const Json& counts : reply["avatar_possessed_item_nums"]) {
+            possessedItem_.push_back(fromJson<std::vector<int>>(counts));
+        }
+    }
+    if (reply["interior_item"]) userData_.setHaveInterior(reply["interior_item"]);
+    if (reply["support_item"]) userData_.setItem(reply["support_item"]);
+    if (!isInit_) cropKind_ = objectKind_ = avatarKind_ = -1, interiorKind_ = 0;
+    isInit_ = true;
+    setListSetting();
+    setTabLeft();
+}
+
+void FriendWarehouse::fail() {
+    AppFunc::getGameData().m_friendKind = FriendKind::FriendList;
+    setActive(false);
+    host_.failed();
+}
+
+// The view
+
+void FriendWarehouse::InitView(const View& view) {
+    AppGameData& game = AppFunc::getGameData();
+    game.m_warehouseKind = tab();
+    game.m_naviKind = NaviKind::Present;
+    registerGridSorts(userData_.m_itemIdx, cells_);
+    userData_.m_itemIdx.clearIdxListAll();
+    isInit_ = false;
+    pictureBookCheck_ = false;
+    setListSetting();
+
+    view.frame("background", "window_slice01", view.part({0.369f, 0.5f}, {0.728f, 0.97f})).blocking();
+    origin_ = view.box().min();
+    listWindow_ = view.frame("listWindow", "window_slice02_0", units({38, 60, 768, 452}));
+
+    std::vector<Tab> tabs;
+    int selected = 0;
+    for (const TopTab& each : topTabs) {
+        if (each.kind == tab()) selected = static_cast<int>(tabs.size());
+        tabs.push_back({fmt::format("tab{}", static_cast<int>(each.kind)), each.picture});
+    }
+    tabs_ = view.add<TabStrip>("tabItem", tabs, units({42, 560, 0, 0}).min(), bind(&FriendWarehouse::OnTab));
+    tabs_->select(selected);
+
+    tabLeft_ = view.add<Scroller>("tabLeft", ScrollerStyle{.area = units(categoryPane), .background = "parts_047"});
+    grid_ = view.add<ItemGrid>(
+        "grid", ItemGridStyle{.area = pane(itemPaneWidth), .pagePlace = {0.645f, toolsY}, .pageSpread = 0.06f});
+    grid_->makeCell = bind(&FriendWarehouse::fillCell);
+    grid_->onTap = bind(&FriendWarehouse::OnListTap);
+    grid_->onPage = bind([this] { pendingPage_ = grid_->pageNum(); });
+    explainListText_ = view.text("explainListText", "", 46).atPoint(pane(itemPaneWidth).centre());
+
+    buildTools(view);
+    buildRightSide(view);
+    keyboard_ = view.add<KeyboardInput>("keyboard");
+    setTabLeft();
+    setFilter();
+
+    loading_.stop();
+    loading_ = start(load());
+}
+
+void FriendWarehouse::buildTools(const View& view) {
+    const auto slot = [](int n) { return toolSlots[n - 1]; };
+    sortBtn_ = view.button("sortBtn", "button_sort_des", bind(&FriendWarehouse::OnSort)).at(slot(1), toolsY);
+    filAvatarBtn_ =
+        view.button("filAvatarBtn", "button_441", bind(&FriendWarehouse::OnAvatarFilter)).at(slot(2), toolsY);
+    filSeedBtn_ = view.button("filSeedBtn", "button_431", bind(&FriendWarehouse::OnFilter, 0)).at(slot(2), toolsY);
+    filProduceBtn_ =
+        view.button("filProduceBtn", "button_432", bind(&FriendWarehouse::OnFilter, 1)).at(slot(3), toolsY);
+    pictureBookBtn_ =
+        view.button("pictureBookBtn", "button_449", bind(&FriendWarehouse::OnPictureBook)).at(slot(3), toolsY);
+    keywordBtn_ = view.button("keywordBtn", "button_408_2", bind(&FriendWarehouse::OnKeyword)).at(slot(4), toolsY);
+    for (auto* button : {&sortBtn_, &filAvatarBtn_, &filSeedBtn_, &filProduceBtn_, &pictureBookBtn_, &keywordBtn_}) {
+        (*button)->hide();
+    }
+    if (AppFunc::getUserData().m_user.getTutorialFlg()) {
+        for (auto* button : {&sortBtn_, &filSeedBtn_, &filProduceBtn_, &keywordBtn_, &filAvatarBtn_}) {
+            (*button)->setTouchable(false);
+        }
+    }
+}
+
+void FriendWarehouse::buildRightSide(const View& view) {
+    view.button("backBtn", host_.backPicture(), bind(&FriendWarehouse::OnBack))
+        .at(1, 1, Anchor::UpperRight)
+        .moved(-8, -8)
+        .sound("tap");
+    auto& plate = view.picture("friendNameBg", "parts_180").at(rightColumn, 0.81f);
+    plate.scaled(1.1f);
+    friendName_ = view.text("friendName", T::_("FriendWarehouse#136", userData_.m_user.name), 40)
+                      .bold()
+                      .verbatim()
+                      .on(plate)
+                      .fitted(0.9f * plate.width());
+    explainPictureBook_ = view.picture("explainPictureBook", "parts_194").at(rightColumn, 0.63f).hidden();
+    pictureBookExplanation_ =
+        view.text("pictureBookExplanation", T::_("FriendWarehouse#142", userData_.m_user.name), 30)
+            .verbatim()
+            .on(*explainPictureBook_)
+            .wrapped(0.86f * explainPictureBook_->width());
+    pictureBookExplanation_->hide();
+    if (ticketMode()) {
+        ticketNumTextFrame_ =
+            view.picture("ticketNumTextFrame", "present_ticket_frame").at(rightColumn, 0.46f).hidden();
+        posesionPresentTicketNum_ =
+            view.text("posesionPresentTicketNum", withThousands(AppFunc::getUserData().m_user.presentTicketNum), 34)
+                .on(*ticketNumTextFrame_)
+                .fitted(0.5f * ticketNumTextFrame_->width());
+        posesionPresentTicketNum_->hide();
+    }
+    presentBtn_ = view.button("presentBtn", "button_270", bind(&FriendWarehouse::OnPresent))
+                      .at(rightColumn, 0.33f)
+                      .sound("tap")
+                      .hidden();
+}
+
+void FriendWarehouse::setTabLeft() {
+    if (!tabLeft_) return;
+    categories_ = fillCategoryColumn(*tabLeft_, tab(), categoryOfTab(), bind(&FriendWarehouse::OnTabLeftTap));
+}
+
+// Filling the list
+
+void FriendWarehouse::SetList(bool isListRecreate) {
+    if (!grid_ || !isInit_) return;
+    const WarehouseKind kind = tab();
+    const bool fullWidth = kind == WarehouseKind::Item;
+    const float width = fullWidth ? fullPaneWidth : itemPaneWidth;
+    grid_->reshape(pane(width), fullWidth ? 5 : 4, 3, false);
+    explainListText_->atPoint(pane(width).centre());
+    setFilter();
+    if (isListRecreate) {
+        cells_.collect(userData_, userData_.m_itemIdx,
+                       {.kind = itemKind(), .pictureBook = pictureBookCheck_ && kind == WarehouseKind::Avatar});
+    }
+    if (kind == WarehouseKind::Avatar) {
+        listConf().optFilter = avatarOptFilter(avatarFilter_->value, listConf().optFilter);
+        if ((avatarFilter_->value & 28) == 28) avatarFilter_->value = 29;
+    }
+    setToolButtons();
+    const int category = kind == WarehouseKind::Item ? -1 : categoryOfTab();
+    (void)userData_.m_itemIdx.setActiveList(
+        {itemKind(), category, kind == WarehouseKind::Item ? 0 : listConf().optFilter},
+        kind == WarehouseKind::Item ? Sort::UpdateTimeDesc : listConf().sort);
+    shown_ = cells_.matching(userData_.m_itemIdx.activeViewIndexs(), keyword_);
+
+    grid_->show(shown_.size(), pendingPage_);
+    pendingPage_ = grid_->pageNum();
+    explainListText_->ChangeText(shown_.empty() ? emptyText(category) : "");
+    explainListText_->wrapped(0.95f * grid_->area().width);
+    appManager().loadMaskActive(false);
+    appManager().loadAndServerObjActive(false);
+    CommonFunc::loadScreenIndicator(false);
+}
+
+std::string FriendWarehouse::emptyText(int category) const {
+    using namespace AppDefine;
+    const std::string word = categoryWord(tab(), category);
+    const bool keyword = !keyword_.empty();
+    const std::string more = LIST_COMMON_EXPLANATORY_TEXT();
+    switch (tab()) {
+    case WarehouseKind::Crop:
+        return (keyword ? T::_("FriendWarehouseBase#2396", ITEM_KIND_CROP_NAME())
+                        : T::_("FriendWarehouse#365", ITEM_KIND_CROP_NAME())) +
+               more;
+    case WarehouseKind::Object:
+        return T::_(keyword ? "FriendWarehouseBase#2418" : "FriendWarehouseBase#4220", word) + more;
+    case WarehouseKind::Avatar: {
+        if (!keyword && !avatarFilter_->showsAll() && possessedItem_.size() > 7) {
+            int held = 0;
+            const auto& all = possessedItem_[7];
+            for (std::size_t c = 0; c < all.size(); ++c) {
+                if (category < 0 || static_cast<int>(c) == category) held += all[c];
+            }
+            if (held > 0) return T::_("myHomeWarehouse#HiddenByFilter");
+        }
+        return T::_(keyword ? "FriendWarehouseBase#2452" : "FriendWarehouseBase#4221", word) + more;
+    }
+    case WarehouseKind::Item: return T::_("FriendWarehouse#373");
+    case WarehouseKind::Interior:
+        return T::_(keyword ? "FriendWarehouseBase#2475" : "FriendWarehouseBase#4222", word) + more;
+    default: return {};
+    }
+}
+
+void FriendWarehouse::setToolButtons() {
+    const WarehouseKind kind = tab();
+    using enum WarehouseKind;
+    const bool sorted = kind != Item;
+    sortBtn_->show(sorted);
+    keywordBtn_->show(sorted);
+    filSeedBtn_->show(kind == Crop);
+    filProduceBtn_->show(kind == Crop);
+    filAvatarBtn_->show(kind == Avatar);
+    // Beside the filters where there are some.
+    keywordBtn_->at(toolSlots[kind == Crop || kind == Avatar ? 3 : 1], toolsY);
+    keywordBtn_->changeFaces(keyword_.empty() ? "button_408_2" : "button_408_1");
+    if (sorted) sortBtn_->changeFaces(gridSortPicture(listConf().sort));
+    if (kind == Crop) {
+        const int filter = listConf().optFilter;
+        filSeedBtn_->changeFaces(filter == 2 || filter == 3 ? "button_431_2" : "button_431_0");
+        filProduceBtn_->changeFaces(filter == 1 || filter == 3 ? "button_432_2" : "button_432_0");
+    }
+    const bool tutorial = AppFunc::getUserData().m_user.getTutorialFlg();
+    filAvatarBtn_->changeFaces(tutorial || avatarFilter_->showsAll() ? "button_441_2" : "button_441_0");
+}
+
+/// The picture book, the present and the tickets belong to the avatar tab.
+void FriendWarehouse::setFilter() {
+    const bool avatar = tab() == WarehouseKind::Avatar;
+    pictureBookBtn_->show(avatar);
+    presentBtn_->show(avatar);
+    if (ticketNumTextFrame_) {
+        ticketNumTextFrame_->show(avatar);
+        posesionPresentTicketNum_->show(avatar);
+    }
+    const bool book = avatar && pictureBookCheck_;
+    explainPictureBook_->show(book);
+    pictureBookExplanation_->show(book);
+    pictureBookBtn_->changeFaces(pictureBookCheck_ ? "button_449_0" : "button_449_2");
+    listWindow_->changeSprite(pictures().get(pictureBookCheck_ ? "window_slice03_0" : "window_slice02_0"));
+}
+
+void FriendWarehouse::fillCell(GUI3DTextureBase& cell, int position) {
+    const GridCell& info = cells_.at(grelo::at(shown_, position));
+    const View card = cell.inside();
+    const ItemKind pictureKind = info.kind == ItemKind::Crop ? cropPictureKind(info.rank) : info.kind;
+    card.item("picture", pictureKind, info.itemId).sized(0.8f * card.width(), 0.8f * card.height()).at(0.5f, 0.54f);
+    const bool pictureBook = pictureBookCheck_ && tab() == WarehouseKind::Avatar;
+    if (pictureBook) {
+        // Shaded: what the shown user lacks.
+        const bool held = userData_.getHaveAvatar(info.itemId).num > 0;
+        card.frame("listObj", "black_alpha", card.part({0.5f, 0.5f}, {0.92f, 0.92f})).shown(!held);
+    } else {
+        card.text("listNum", std::to_string(std::min(info.num, 999999)), 34)
+            .bold()
+            .at(0.89f, 0.16f, Anchor::MiddleRight);
+    }
+    card.picture("listEquip", "icon_025").at(0, 0, Anchor::LowerLeft).shown(info.equip);
+    card.picture("listLock", "icon_037").at(0.97f, 0.97f, Anchor::UpperRight).shown(info.isLock);
+    if (tab() == WarehouseKind::Object && info.harvestUp > 0) {
+        auto& plate = card.picture("listHarvestUp", "parts_thumbnail01").at(0, 1, Anchor::UpperLeft);
+        card.text("listHarvestUpText", fmt::format("{:.1f}%", static_cast<float>(info.harvestUp) * 0.1f), 26)
+            .outlined()
+            .on(plate);
+    }
+    card.frame("listCursor", "parts_023_select").shown(cursorTab_ == tab() && cursorId_ == position);
+}
+
+// Handlers
+
+void FriendWarehouse::OnTab(int index) {
+    const WarehouseKind kind = grelo::at(topTabs, index).kind;
+    if (kind == tab()) return;
+    playSE("tap");
+    AppFunc::getGameData().m_warehouseKind = kind;
+    pendingPage_ = 0;
+    setListSetting();
+    cropKind_ = objectKind_ = avatarKind_ = -1;
+    interiorKind_ = 0;
+    clearKeyword(false);
+    pictureBookCheck_ = false;
+    setTabLeft();
+    setFilter();
+    // Each kind is fetched again: the index lists hold only the kind last built.
+    loading_.stop();
+    asking_.stop();
+    loading_ = start([](FriendWarehouse& self) -> Task {
+        self.grid_->show(0, 0);
+        co_await self.fetchItems();
+        self.SetList(true);
+    }(*this));
+}
+
+void FriendWarehouse::OnTabLeftTap(int row) {
+    if (tabLeft_->isDraged()) return;
+    const int category = grelo::at(categoryRows(tab()), row).category;
+    playSE("tap");
+    int& selected = categoryOfTab();
+    if (selected == category) return;
+    selected = category;
+    categories_->select(row);
+    cursorId_ = -1;
+    pendingPage_ = 0;
+    clearKeyword(true);
+    SetList(false);
+}
+
+void FriendWarehouse::OnSort() {
+    if (!isInit_) return;
+    ListConfig& conf = listConf();
+    const Sort next = nextGridSort(conf.sort, itemKind(), pictureBookCheck_);
+    if (next == conf.sort) return;
+    playSE("tap");
+    conf.sort = next;
+    pendingPage_ = 0;
+    SetList(false);
+}
+
+void FriendWarehouse::OnFilter(int button) {
+    if (!isInit_ || tab() != WarehouseKind::Crop) return;
+    playSE("tap");
+    // The seed button leaves out the produce, and the produce button the seeds.
+    listConf().optFilter ^= button == 0 ? 2 : 1;
+    pendingPage_ = 0;
+    SetList(false);
+}
+
+void FriendWarehouse::OnAvatarFilter() {
+    playSE("tap");
+    if (tab() != WarehouseKind::Avatar) return;
+    avatarFilter_->setActive(true);
+    avatarFilter_->setInfo();
+    avatarFilter_->Rise();
+    pendingPage_ = 0;
+}
+
+void FriendWarehouse::OnKeyword() {
+    if (keyboard_->isOpen()) return;
+    keyboard_->open(keyword_, bind(&FriendWarehouse::keywordTyped));
+}
+
+void FriendWarehouse::keywordTyped(const std::string& text) {
+    if (text == keyword_) return;
+    keyword_ = text;
+    pendingPage_ = 0;
+    SetList(false);
+}
+
+void FriendWarehouse::clearKeyword(bool showMessage) {
+    if (keyword_.empty()) return;
+    keyword_.clear();
+    if (keywordBtn_) keywordBtn_->changeFaces("button_408_2");
+    if (showMessage) grelo::showMessage(AppDefine::CANCEL_KEYWORD_MESSAGE_TEXT(), 3.5f);
+}
+
+void FriendWarehouse::OnPictureBook() {
+    playSE("tap");
+    if (tab() != WarehouseKind::Avatar || !isInit_) return;
+    pictureBookCheck_ = !pictureBookCheck_;
+    pendingPage_ = 0;
+    ListConfig& conf = listConf();
+    if (pictureBookCheck_ &&
+        (conf.sort == Sort::UpdateTimeDesc || conf.sort == Sort::ItemNum || conf.sort == Sort::LockItem)) {
+        conf.sort = Sort::RareDesc;
+    }
+    SetList(true);
+}
+
+void FriendWarehouse::OnPresent() {
+    const UserStatus user = userData_.m_user;
+    setActive(false);
+    AppFunc::getGameData().m_friendKind = FriendKind::Present;
+    host_.openPresent(user);
+}
+
+void FriendWarehouse::OnListTap(int position) {
+    const GridCell cell = cells_.at(grelo::at(shown_, position));
+    const WarehouseKind kind = tab();
+    playSE("tap");
+    cursorId_ = position;
+    cursorTab_ = kind;
+    for (const auto& each : grid_->cells()) {
+        if (Node* cursor = each->node().FindDeep("listCursor")) cursor->setActive(each->id == position);
+    }
+    if (!(pictureBookCheck_ && kind == WarehouseKind::Avatar)) {
+        confirm_->setItem(cell.itemId, kind, cell.num, cell.isLock, cell.rank, false, ObtainableID::None, -1);
+        confirm_->open();
+        return;
+    }
+    const auto& dictionary = appManager().ItemDictionaryData;
+    if (const auto* entry = dictionary.usable(ItemKind::Avatar, cell.itemId, CommonFunc::getServerRequestTime())) {
+        const auto source = static_cast<ObtainableID>(std::clamp(entry->obtainableId, -1, 2));
+        confirm_->setItem(cell.itemId, kind, cell.num, cell.isLock, cell.rank, true, source,
+                          source == ObtainableID::Gacha ? entry->gacha_id : -1);
+        confirm_->open();
+        return;
+    }
+    // One look-up at a time, and none while the list is being reloaded under the finger.
+    if (loading_.running() || asking_.running()) return;
+    asking_ = start(fetchDictionary(position));
+}
+
+/// Where the page's items are had, for those the dictionary lacks today; then the information on the tapped one.
+Task FriendWarehouse::fetchDictionary(int position) {
+    const GridCell cell = cells_.at(grelo::at(shown_, position));
+    auto& dictionary = appManager().ItemDictionaryData;
+    std::vector<int> ids;
+    const int first = grid_->pageNum() * grid_->perPage();
+    const int end = std::min(static_cast<int>(shown_.size()), first + grid_->perPage());
+    for (int p = first; p < end; ++p) ids.push_back(cells_.at(shown_[p]).itemId);
+    const std::vector<int> missing = dictionary.missing(ItemKind::Avatar, ids, CommonFunc::getServerRequestTime());
+    const Json reply = co_await command("item_dictionary.get_item_data",
+                                        {{"item_kind", static_cast<int>(tab())}, {"item_id", missing}})
+                           .refusal(1, T::_("FriendWarehouseBase#3597"))
+                           .otherwise(T::_("FriendWarehouseBase#3600"));
+    if (reply["dic_data"]) dictionary.store(ItemKind::Avatar, reply["dic_data"]);
+    confirm_->setItemNonPrams(cell.itemId, cell.num, cell.isLock);
+    confirm_->open();
+}
+
+void FriendWarehouse::OnBack() {
+    setActive(false);
+    host_.back();
+}
+
+} // namespace grelo
