@@ -79,7 +79,7 @@ void BBSReport::takeReason(const std::string& text) {
     if (utf16Length(tempComment) > reasonMax) {
         tempComment = utf16Left(tempComment, reasonMax);
         playSE("ok");
-        showMessage(T::_("BBSReport#605"));
+        showMessage(T::_(keyBoard->tookCancelled() ? "BBSReport#627" : "BBSReport#605"));
     }
     setComment(tempComment);
 }

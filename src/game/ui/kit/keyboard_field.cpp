@@ -42,6 +42,7 @@ void KeyboardInput::finish() {
     const bool done = entry->status == platform::KeyboardStatus::Done;
     if (!done && saved.empty()) return;
     const std::string& text = done ? typed : saved;
+    tookCancelled_ = !done;
     onText_(rules_.maxLength > 0 ? utf16Left(text, rules_.maxLength) : text);
 }
 

@@ -27,6 +27,8 @@ public:
     /// After a cancel the player is told so instead.
     void open(const std::string& startText, TextHandler onText);
     bool isOpen() const { return entry_ != nullptr; }
+    /// The entry last handed over is what a cancelled keyboard kept, not a finished one.
+    bool tookCancelled() const { return tookCancelled_; }
 
 private:
     void onStep() override;
@@ -37,6 +39,7 @@ private:
     std::unique_ptr<platform::TextEntry> entry_;
     Handle<GUI3DTextureBase> curtain_;
     TextHandler onText_;
+    bool tookCancelled_ = false;
 };
 
 struct KeyboardFieldStyle {
