@@ -176,6 +176,24 @@ TEST_F(CommonListsTest, ATopicNeedsAGenreAndATitleAndAnUnknownTextErrorStillSays
             wait no node BBSAllCreate/GUI)");
 }
 
+TEST_F(CommonListsTest, APostWithoutATopicReloadsTheListAndALevelUpTakesThePlaceOfTheGains) {
+    play(R"(tap createBtn
+            wait tappable BBSAllCreate/yesBtn
+            tap BBSAllCreate/listBtn3
+            tap BBSAllCreate/titleBG/frame
+            type 換衣服囉
+            server patch board.post_topic {"tid":null,"kexp":5,"klevelup":{"klevel":9,"kblevel":8,"add_friend_pow":2}}
+            forget sent
+            tap BBSAllCreate/yesBtn
+            wait sent board.post_topic genre=4 text=換衣服囉
+            wait sent board.topic_list mode=2
+            wait node MarriageLevelUpPop/endBtn
+            expect no text BBSAllCreate#979
+            expect not sent board.topic
+            expect no node BBSAllCreate/GUI)");
+    EXPECT_TRUE(board().bbsAllFirstList->isOpen());
+}
+
 TEST_F(CommonListsTest, ClosingWithTheKeyboardUpDropsWhatWasBeingTyped) {
     play(R"(tap createBtn
             wait tappable BBSAllCreate/yesBtn

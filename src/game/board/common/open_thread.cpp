@@ -1,6 +1,7 @@
 #include "game/board/common/open_thread.h"
 
 #include "game/board/common/bbs_all_response.h"
+#include "game/board/shared/bbs_define_text.h"
 
 namespace grelo {
 
@@ -11,9 +12,11 @@ void openThread(BBSScreen& base, BBSScene from, int topic, int genre, bool refre
 }
 
 void openFixedPhrase(BBSScreen& base, BBSScene from) {
-    (void)base;
-    (void)from;
-    BBSScreen::notBuilt();
+    if (!base.bbsDefineText) return BBSScreen::notBuilt();
+    // The picker steps over the list, which keeps its view and its rows.
+    if (BBSPage* list = base.page(from)) list->node().setActive(false);
+    base.bbsDefineText->setInfo(from, -1, -1);
+    base.bbsDefineText->open();
 }
 
 } // namespace grelo
