@@ -32,7 +32,11 @@ std::string textErrorMessage(int textError) {
 } // namespace
 
 BBSAllCreate::BBSAllCreate(BBSScreen& base)
-    : Popup({.size = {0.6162f, 0.875f}, .frame = "wnd_thread_003", .entrance = Entrance::InPlace, .hidesMenu = true}),
+    : Popup({.size = {0.6162f, 0.84f},
+             .frame = "wnd_thread_003",
+             .entrance = Entrance::InPlace,
+             .hidesMenu = true,
+             .centre = {0.5f, 0.535f}}),
       parentBase(base) {}
 
 const std::string& BBSAllCreate::tempTitle() const {

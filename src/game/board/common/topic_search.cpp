@@ -28,13 +28,17 @@ bool isTopicCode(std::string_view text) {
 }
 
 BBSAllSearch::BBSAllSearch(BBSScreen& base)
-    : Popup({.size = {0.6162f, 0.875f}, .frame = "wnd_thread_004", .entrance = Entrance::InPlace, .hidesMenu = true}),
+    : Popup({.size = {0.6162f, 0.84f},
+             .frame = "wnd_thread_004",
+             .entrance = Entrance::InPlace,
+             .hidesMenu = true,
+             .centre = {0.5f, 0.535f}}),
       parentBase(base) {}
 
 void BBSAllSearch::InitView(const View& view) {
     CommonFunc::loadScreenIndicator(false);
     view.text("genreTitle", T::_("BBSAllSearch#genre"), 38).at(0.5f, 0.93f);
-    grid_ = view.add<GenreGrid>("genres", view.part({0.5f, 0.725f}, {0.8686f, 0.33f}), bind(&BBSAllSearch::OnListTap));
+    grid_ = view.add<GenreGrid>("genres", view.part({0.5f, 0.725f}, {0.8686f, 0.35f}), bind(&BBSAllSearch::OnListTap));
 
     const auto field = [&view, this](const char* name, float y, const char* hint, BtnEnum which, bool numbers) {
         auto& made = view.add<KeyboardField>(
