@@ -58,6 +58,23 @@ TEST_F(WarehouseTest, AnotherUsersHoldingsOnlyWhereTheyAreShown) {
     EXPECT_EQ(code("user.get_item", {{"id", "1"}, {"tuid", "41"}}), 2) << "the player's release opens only theirs";
 }
 
+TEST_F(WarehouseTest, APreparedSpouseShowsTheirWarehouse) {
+    play("married");
+    const Json reply = ok("friend.list");
+    const Json& friends = reply.at("friends");
+    int spouse = 0;
+    for (const Json& row : friends) {
+        if (row.at("user_id") != friends.at(0).at("user_id") &&
+            row.at("couple_idx") == reply.at("status").at("couple_idx")) {
+            spouse = row.at("user_id");
+        }
+    }
+    ASSERT_NE(spouse, 0);
+    const Json shown = ok("user.get_item", {{"id", "5"}, {"tuid", std::to_string(spouse)}});
+    EXPECT_GT(shown.at("crop").size(), 12u);
+    EXPECT_FALSE(shown.at("avatar_item").empty());
+}
+
 TEST_F(WarehouseTest, DictionaryAnswersForKnownItemsOfItsKinds) {
     play("farmer");
     const Json reply = ok("item_dictionary.get_item_data", {{"item_kind", "2"}, {"item_id", "601,602,1"}});

@@ -3,6 +3,7 @@
 #include "localserver/modules/friend_requests.h"
 #include "localserver/modules/interior.h"
 #include "localserver/modules/inventory.h"
+#include "localserver/modules/neighbours.h"
 #include "localserver/modules/outfits.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/user_rows.h"
@@ -22,47 +23,59 @@ bool showsWarehouse(UserId neighbour) {
     return neighbour % 2 == 0;
 }
 
-/// A neighbour who shows their warehouse has something to show: a few pages of crops of every rank and of clothes
-/// that suit them, and a little of the rest. What each holds follows from its id alone.
-void stockNeighbourWarehouses(Call& call) {
+/// Someone the server plays who shows their warehouse has something to show: a few pages of crops of every rank and
+/// of clothes that suit them, and a little of the rest. What each holds follows from their id alone.
+void stockWarehouse(Call& call, UserId id) {
     constexpr int kCropKinds = 18, kObjectKinds = 6, kSupportKinds = 4, kInteriorItems = 5, kClothesStep = 3;
-    for (const Json& row : call.db.rows("SELECT id FROM users WHERE id < ?", {kFirstPlayerId})) {
-        const UserId id = row.at("id");
-        if (!showsWarehouse(id)) continue;
-        int crops = 0;
-        for (const Json& crop : call.content.rows("crop")) {
-            const int cropId = crop.at("id");
-            if (crops >= kCropKinds || (cropId + id) % 4 == 0) continue;
-            ++crops;
-            give(call, id, {ItemKind::Crop, cropId, 2 + (cropId * 7 + id) % 25});
-            if (cropId % 2 == 0) give(call, id, {ItemKind::CropB, cropId, 1 + cropId % 9});
-            if (cropId % 3 == 0) give(call, id, {ItemKind::CropA, cropId, 1 + cropId % 5});
-            if (cropId % 5 == 0) give(call, id, {ItemKind::CropS, cropId, 1});
-        }
-        // The master's "sex": 0 for both, 1 for men, 2 for women.
-        const int ownSex = loadUser(call, id).sex == Sex::Man ? 1 : 2;
-        int clothes = 0;
-        for (const Json& item : call.content.rows("avatar_item")) {
-            const int sex = item.at("sex");
-            if ((sex == 0 || sex == ownSex) && clothes++ % kClothesStep == id % kClothesStep) {
-                give(call, id, {ItemKind::Avatar, item.at("id"), 1 + (clothes % 4 == 0 ? 1 : 0)});
-            }
-        }
-        for (const int worn : outfitOf(call, id).items) {
-            if (held(call, id, ItemKind::Avatar, worn) == 0) give(call, id, {ItemKind::Avatar, worn, 1});
-        }
-        const auto firstOf = [&call, id](const char* category, ItemKind kind, int count) {
-            for (const Json& item : call.content.rows(category)) {
-                if (count <= 0) return;
-                if (item.value("unsalable", 0) == 1) continue;
-                give(call, id, {kind, item.at("id"), 1 + (id + count) % 3});
-                --count;
-            }
-        };
-        firstOf("object", ItemKind::Object, kObjectKinds);
-        firstOf("support_item", ItemKind::Support, kSupportKinds);
-        firstOf("interior_item", ItemKind::Interior, kInteriorItems);
+    int crops = 0;
+    for (const Json& crop : call.content.rows("crop")) {
+        const int cropId = crop.at("id");
+        if (crops >= kCropKinds || (cropId + id) % 4 == 0) continue;
+        ++crops;
+        give(call, id, {ItemKind::Crop, cropId, 2 + (cropId * 7 + id) % 25});
+        if (cropId % 2 == 0) give(call, id, {ItemKind::CropB, cropId, 1 + cropId % 9});
+        if (cropId % 3 == 0) give(call, id, {ItemKind::CropA, cropId, 1 + cropId % 5});
+        if (cropId % 5 == 0) give(call, id, {ItemKind::CropS, cropId, 1});
     }
+    // The master's "sex": 0 for both, 1 for men, 2 for women.
+    const int ownSex = loadUser(call, id).sex == Sex::Man ? 1 : 2;
+    int clothes = 0;
+    for (const Json& item : call.content.rows("avatar_item")) {
+        const int sex = item.at("sex");
+        if ((sex == 0 || sex == ownSex) && clothes++ % kClothesStep == id % kClothesStep) {
+            give(call, id, {ItemKind::Avatar, item.at("id"), 1 + (clothes % 4 == 0 ? 1 : 0)});
+        }
+    }
+    for (const int worn : outfitOf(call, id).items) {
+        if (held(call, id, ItemKind::Avatar, worn) == 0) give(call, id, {ItemKind::Avatar, worn, 1});
+    }
+    const auto firstOf = [&call, id](const char* category, ItemKind kind, int count) {
+        for (const Json& item : call.content.rows(category)) {
+            if (count <= 0) return;
+            if (item.value("unsalable", 0) == 1) continue;
+            give(call, id, {kind, item.at("id"), 1 + (id + count) % 3});
+            --count;
+        }
+    };
+    firstOf("object", ItemKind::Object, kObjectKinds);
+    firstOf("support_item", ItemKind::Support, kSupportKinds);
+    firstOf("interior_item", ItemKind::Interior, kInteriorItems);
+}
+
+void stockNeighbourWarehouses(Call& call) {
+    for (const Json& row : call.db.rows("SELECT id FROM users WHERE id < ?", {kFirstPlayerId})) {
+        if (showsWarehouse(row.at("id"))) stockWarehouse(call, row.at("id"));
+    }
+}
+
+/// A prepared player's spouse, whom the server plays, shows the player their warehouse.
+void prepareSpouseWarehouse(Call& call, Preset) {
+    const auto couple = coupleOf(call, call.user);
+    if (!couple) return;
+    const UserId spouse = couple->spouseOf(call.user);
+    if (!isNeighbour(call, spouse)) return;
+    call.db.run("INSERT OR IGNORE INTO warehouse_releases VALUES (?, ?)", {spouse, call.user});
+    stockWarehouse(call, spouse);
 }
 
 Relation relationOf(Call& call, UserId other) {
@@ -183,6 +196,7 @@ void addContactModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS goods (giver INTEGER, target INTEGER, day INTEGER, given INTEGER);
         CREATE TABLE IF NOT EXISTS warehouse_releases (owner INTEGER, viewer INTEGER, PRIMARY KEY (owner, viewer)))");
     registry.seed("neighbour_warehouses", stockNeighbourWarehouses);
+    registry.prepare(prepareSpouseWarehouse);
     registry.command("user.get_contact", getContact);
     registry.command("user.good", giveGood);
     registry.command("user.set_warehouse_release", setWarehouseRelease);

@@ -11,6 +11,7 @@
 #include "game/friends/friend_apply.h"
 #include "game/friends/presents/friend_present.h"
 #include "game/friends/requests/friend_apply_request.h"
+#include "game/friends/warehouse/friend_warehouse.h"
 #include "game/home/gifts/present_interval_send.h"
 #include "game/menu/short_menu_func.h"
 #include "game/net/command.h"
@@ -49,9 +50,15 @@ void NoticeBase::spawnCardPopups(Node& popups) {
                                                                                          refetch();
                                                                                      }),
                                                                                      .failed = reload});
+    friendWarehouse = popups.spawn<FriendWarehouse>(
+        "FriendWarehouse", FriendWarehouse::Host{.backPicture = [] { return std::string("button_010"); },
+                                                 .back = again,
+                                                 .failed = again,
+                                                 .openPresent = bind(&NoticeBase::openPresent)});
     friendUserPopup =
         popups.spawn<UserCard>("FriendUserPopup", UserCard::Host{.popups = popups,
                                                                  .openPresent = bind(&NoticeBase::openPresent),
+                                                                 .openWarehouse = bind(&NoticeBase::openWarehouse),
                                                                  .hideScreen = bind([this] { GUI.show(false); })});
     popups.spawn<PresentIntervalSend>(PresentIntervalSend::OBJECT_NAME,
                                       PresentIntervalSend::Host{.cardIsOpen = [card = friendUserPopup] {
@@ -80,6 +87,12 @@ void NoticeBase::openPresent(const UserStatus& receiver) {
     GUI.show(false);
     friendPresent->SetInfo(receiver);
     friendPresent->open();
+}
+
+void NoticeBase::openWarehouse(const UserStatus& user, const UserWearAvatar& outfit) {
+    GUI.show(false);
+    friendWarehouse->SetInfo(user, outfit);
+    friendWarehouse->open();
 }
 
 void NoticeBase::openCalendar(const LoginBonusInfo& campaign) {
