@@ -155,7 +155,8 @@ Task BBSAllResponse::load(bool more) {
     } else if (std::exchange(m_refresh, false)) {
         request.with("f", 1);
     }
-    const Json reply = co_await request.otherwise(T::_("BBSAllResponse#2075"), [] { goToBoard(BBSKind::All, 0); });
+    const Json reply =
+        co_await request.otherwise(T::_("BBSAllResponse#2075"), [] { BBSScreen::restart(BBSKind::All); });
     CommonFunc::loadScreenIndicator(false);
     getRequestReplyList(reply, more);
 }
@@ -309,11 +310,10 @@ void BBSAllResponse::getServerReplyWrite(std::string text) {
 }
 
 void BBSAllResponse::showWriteError(const Json& reply) {
-    const char* keys[] = {"BBSAllResponse#2197", "BBSAllResponse#2200", "BBSAllResponse#2203"};
-    const int error = reply["text_error"].asInt(0);
+    const std::string reason =
+        textErrorMessage(reply, {"BBSAllResponse#2197", "BBSAllResponse#2200", "BBSAllResponse#2203"});
     // A reason that this game does not know falls back to the general one rather than an empty message.
-    showError(error >= 1 && error <= 3 ? T::_(keys[error - 1]) : T::_("BBSAllResponse#2211"),
-              bind(&BBSAllResponse::reload));
+    showError(reason.empty() ? T::_("BBSAllResponse#2211") : reason, bind(&BBSAllResponse::reload));
 }
 
 void BBSAllResponse::leaveForFirstView() {
