@@ -210,6 +210,7 @@ TEST_F(Boards, ANeighbourAnswersThePlayersTopicAfterAWhileAndItShowsAsNew) {
     EXPECT_EQ(answered["reply_num"], 1);
     EXPECT_EQ(answered["new_reply"], 1);
     EXPECT_EQ(first["common_board_new_reply"], 1);
+    EXPECT_EQ(ok("friend.list")["common_board_new_reply"], 1) << "the menu hears of it too";
     thread(topic);
     EXPECT_EQ(rowWith(board({{"mode", "2"}})["topics"], "idx", topic)["new_reply"], 0) << "read";
     wait(60 * 60);
@@ -218,6 +219,13 @@ TEST_F(Boards, ANeighbourAnswersThePlayersTopicAfterAWhileAndItShowsAsNew) {
     // On a friend's board the owner answers.
     const int onFriends = post("43", "晚點來你家");
     wait(11 * 60);
+    const int onOwn = post("1001", "今天的收成好多");
+    wait(11 * 60);
+    const Json menu = ok("friend.list");
+    EXPECT_EQ(menu["self_board_new_reply"], 1);
+    EXPECT_EQ(menu["self_board_new_topic"], 0) << "the player's own topic is not news to the player";
+    thread(onOwn);
+    EXPECT_EQ(ok("friend.list")["self_board_new_reply"], 0);
     const Json replies = thread(onFriends)["replies"];
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0]["writer_user_id"], 43);

@@ -1,3 +1,5 @@
+#include "localserver/modules/boards.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -174,7 +176,9 @@ void replyPage(Call& call, const Json& rows) {
     replyTopics(call, shown, page, pages, rows.size());
 }
 
-int commonNewReplies(Call& call, UserId viewer) {
+} // namespace
+
+int commonBoardNewReplies(Call& call, UserId viewer) {
     int count = 0;
     const Json topics = call.db.rows(
         "SELECT * FROM board_topics WHERE owner = 0 AND (writer = ? OR id IN "
@@ -184,12 +188,21 @@ int commonNewReplies(Call& call, UserId viewer) {
     return count;
 }
 
-/// Topics on the own board by others since the player last looked at it.
-int newTopics(Call& call, UserId user) {
+int ownBoardNewReplies(Call& call, UserId user) {
+    int count = 0;
+    for (const Json& topic : call.db.rows("SELECT * FROM board_topics WHERE owner = ?", {user})) {
+        count += newReplies(call, topic, user);
+    }
+    return count;
+}
+
+int ownBoardNewTopics(Call& call, UserId user) {
     const std::int64_t seen = call.db.number("SELECT topic FROM board_seen WHERE user = ?", {user});
     return static_cast<int>(call.db.number(
         "SELECT COUNT(*) FROM board_topics WHERE owner = ? AND writer != ? AND id > ?", {user, user, seen}));
 }
+
+namespace {
 
 void personalBoard(Call& call) {
     enum { kNoSuchBoard = 1 };
@@ -201,12 +214,12 @@ void personalBoard(Call& call) {
     call.reply["owner_avatar"] = block.at("avatar");
     call.reply["is_friend"] = owner != call.user && areFriends(call, call.user, owner);
     replyPage(call, call.db.rows("SELECT * FROM board_topics WHERE owner = ? ORDER BY posted DESC, id DESC", {owner}));
-    call.reply["new_topic"] = newTopics(call, call.user);
+    call.reply["new_topic"] = ownBoardNewTopics(call, call.user);
     if (owner == call.user) {
         call.db.run("INSERT OR REPLACE INTO board_seen VALUES (?, (SELECT IFNULL(MAX(id), 0) FROM board_topics))",
                     {call.user});
     }
-    call.reply["common_board_new_reply"] = commonNewReplies(call, call.user);
+    call.reply["common_board_new_reply"] = commonBoardNewReplies(call, call.user);
 }
 
 void firstView(Call& call) {
@@ -214,7 +227,7 @@ void firstView(Call& call) {
                                    {kFirstViewTopics});
     replyTopics(call, rows, 0, 1, rows.size());
     call.reply["is_friend"] = false;
-    call.reply["common_board_new_reply"] = commonNewReplies(call, call.user);
+    call.reply["common_board_new_reply"] = commonBoardNewReplies(call, call.user);
 }
 
 /// The watched topics by their last activity, newest first unless reversed.
@@ -292,8 +305,8 @@ void showTopic(Call& call) {
     call.reply["users"] = usersBlock(call, writers);
     markRead(call, id);
     call.reply["new_reply"] = 0;
-    call.reply["new_topic"] = newTopics(call, call.user);
-    call.reply["new_allbbs_reply"] = commonNewReplies(call, call.user);
+    call.reply["new_topic"] = ownBoardNewTopics(call, call.user);
+    call.reply["new_allbbs_reply"] = commonBoardNewReplies(call, call.user);
     const Json& owner = topic.at("owner");
     call.reply["interior_updated"] = owner.is_number() ? roomUpdated(call, owner.get<UserId>()) : "";
 }

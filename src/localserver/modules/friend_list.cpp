@@ -1,4 +1,5 @@
 #include "localserver/core/registry.h"
+#include "localserver/modules/boards.h"
 #include "localserver/modules/friend_requests.h"
 #include "localserver/modules/friend_spaces.h"
 #include "localserver/modules/gift_box.h"
@@ -70,10 +71,10 @@ void friendList(Call& call) {
         call.reply["send_proposal"] = {{"status", proposal.at("status")},
                                        {"expiry_dttm", formatTime(proposal.at("expiry"))}};
     }
-    // Nobody writes on boards or in the couple chat yet.
-    call.reply["common_board_new_reply"] = 0;
-    call.reply["self_board_new_reply"] = 0;
-    call.reply["self_board_new_topic"] = 0;
+    call.reply["common_board_new_reply"] = commonBoardNewReplies(call, call.user);
+    call.reply["self_board_new_reply"] = ownBoardNewReplies(call, call.user);
+    call.reply["self_board_new_topic"] = ownBoardNewTopics(call, call.user);
+    // Nobody writes in the couple chat yet.
     call.reply["new_chat"] = "false";
     call.reply["all_couples"] = std::to_string(call.db.number("SELECT COUNT(*) FROM couples"));
     call.reply["all_friends"] = std::to_string(call.db.number("SELECT COUNT(*) FROM friendships") / 2);
