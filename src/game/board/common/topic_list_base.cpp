@@ -301,15 +301,22 @@ void BBSAllMainBase::OnFriend() {
     CommonFunc::changeScene("Friend");
 }
 
+void BBSAllMainBase::stopGlide() {
+    if (list_) list_->scrollTo(list_->offset());
+}
+
 void BBSAllMainBase::OnFixedPhrase() {
+    stopGlide();
     openFixedPhrase(parentBase, scene_);
 }
 
 void BBSAllMainBase::OnCreate() {
+    stopGlide();
     if (parentBase.bbsAllCreate) parentBase.bbsAllCreate->open();
 }
 
 void BBSAllMainBase::OnSearch() {
+    stopGlide();
     if (!parentBase.bbsAllSearch) return;
     parentBase.bbsAllSearch->setActive(true);
     parentBase.bbsAllSearch->setInfo();

@@ -79,6 +79,8 @@ protected:
     void OnListWatchTap(int index);
     void setWatchUpdate();
     void OnTapBlacklistIcon();
+    /// A list that steps aside for a pop-up stands still beneath it.
+    void stopGlide();
 
     // The header's ways on, which the first view and the genre list share.
     void OnFarm();
