@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
@@ -99,6 +101,27 @@ TEST_F(CoupleRoomTest, TheHistoryIsPagedWithTheWeddingLast) {
     const Json last = ok("couple.history", {{"p", "2"}});
     EXPECT_EQ(last.at("history").back().at("user_id"), -1);
     EXPECT_EQ(last.at("page"), 2);
+}
+
+// Two players married to each other read what the other writes, and nobody answers for either.
+class CoupleRoomPlayers : public ServerTest {};
+
+TEST_F(CoupleRoomPlayers, TwoGamesChatWithEachOther) {
+    play("farmer");
+    Device husband{server.port()};
+    husband.uuid = server.control().preparePlayer("farmer");
+    husband.login();
+    const int wifeId = status().at("user_id");
+    const int husbandId = husband.send("user.return").at("user_param").at("user_id");
+    set(fmt::format("wedding {} {}", husbandId, wifeId));
+    ok("couple.chat", {{"log", "1"}, {"message", "晚餐吃什麼？"}});
+    wait(600);
+    const Json seen = husband.send("couple.chat", {{"log", "1"}});
+    ASSERT_EQ(seen.at("log").size(), 1u);
+    EXPECT_EQ(seen.at("log").at(0).at("user_id"), wifeId);
+    const int idx = seen.at("log").at(0).at("idx");
+    EXPECT_EQ(husband.send("couple.chat", {{"good", std::to_string(idx)}}).at("res_code"), 0);
+    EXPECT_EQ(ok("couple.chat", {{"log", "1"}}).at("log").at(0).at("good"), 1);
 }
 
 } // namespace
