@@ -329,10 +329,13 @@ void FriendWarehouse::buildRightSide(const View& view) {
     if (ticketMode()) {
         ticketNumTextFrame_ =
             view.picture("ticketNumTextFrame", "present_ticket_frame").at(rightColumn, 0.46f).hidden();
+        // Right of the ticket on the frame; a count wider than "9,999" is drawn smaller.
+        const Rect frame = ticketNumTextFrame_->bounds();
         posesionPresentTicketNum_ =
-            view.text("posesionPresentTicketNum", withThousands(AppFunc::getUserData().m_user.presentTicketNum), 34)
-                .on(*ticketNumTextFrame_)
-                .fitted(0.5f * ticketNumTextFrame_->width());
+            view.text("posesionPresentTicketNum", withThousands(AppFunc::getUserData().m_user.presentTicketNum), 42)
+                .bold()
+                .atPoint(frame.at({0.63f, 0.5f}))
+                .fitted(0.6f * frame.width);
         posesionPresentTicketNum_->hide();
     }
     presentBtn_ = view.button("presentBtn", "button_270", bind(&FriendWarehouse::OnPresent))
