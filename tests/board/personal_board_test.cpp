@@ -133,6 +133,25 @@ TEST_F(PersonalBoardTest, TheTopicPopupRepliesAndWatchesThroughTheBoardsRow) {
             wait idle)");
 }
 
+// Each opening of the topic pop-up shows the row tapped, not the one of the opening before.
+TEST_F(PersonalBoardTest, TheTopicPopupShowsTheRowTappedEachTime) {
+    openBoard(boardReply(3, "true"));
+    play(R"(tap BBSMain/listBase1
+            wait tappable BBSMainListPop/endBtn
+            expect text 話題1
+            tap BBSMainListPop/endBtn
+            wait no node BBSMainListPop/GUI
+            tap BBSMain/listBase0
+            wait tappable BBSMainListPop/deleteBtn
+            tap BBSMainListPop/deleteBtn
+            wait tappable BBSDelete/yesBtn
+            server patch board.delete_topic {"res_code":0})");
+    play("server patch board.topic_list " + boardReply(3, "true") + R"(
+          tap BBSDelete/yesBtn
+          wait sent board.delete_topic topic=500
+          wait idle)");
+}
+
 // Older replies come in above by the oldest held, and stop at a hundred whatever the server says.
 TEST_F(PersonalBoardTest, TheThreadPagesUpwardsUntilAHundredReplies) {
     openBoard(boardReply(1, "true"));

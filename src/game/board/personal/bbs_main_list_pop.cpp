@@ -37,6 +37,8 @@ void BBSMainListPop::openTopic(int index, OtherUserData writer, int kind) {
     userData = std::move(writer);
     kind_ = kind;
     tempComment.clear();
+    // The copy of an earlier opening must not stand in for this one.
+    copy_ = {};
     copy_ = topic();
     open();
 }
