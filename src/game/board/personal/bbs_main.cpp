@@ -29,6 +29,7 @@
 #include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
 #include "game/ui/device_messages.h"
+#include "game/ui/greeting_colors.h"
 #include "game/ui/kit/keyboard_field.h"
 #include "game/ui/kit/owner_face.h"
 #include "game/ui/kit/scroller.h"
@@ -47,12 +48,6 @@ constexpr float rowHeight = 116;
 constexpr int greetingUnits = 45;
 /// Frames that a finger rests on a row's text before the text is copied.
 constexpr int copyFrames = 15;
-
-Color greetingColour(int index) {
-    if (index < 0 || index >= static_cast<int>(AppDefine::changeColor.size())) return Palette::ink;
-    const std::string_view hex = AppDefine::changeColor[static_cast<std::size_t>(index)] + 1;
-    return Color::fromHex(static_cast<std::uint32_t>(std::stoul(std::string(hex), nullptr, 16)));
-}
 
 constexpr DeletedKeys deletedKeys{"BBSMain#1069", "BBSMain#1070", "BBSMain#1071"};
 constexpr TextErrorKeys textErrorKeys{"BBSMain#2543", "BBSMain#2546", "BBSMain#2549"};
@@ -223,7 +218,7 @@ void BBSMain::setComment(const std::string& text, int colour) {
         greetingBtn->show();
     }
     comment->ChangeText(shown);
-    comment->ChangeColor(greetingColour(colour));
+    comment->ChangeColor(greetingColor(colour).value_or(Palette::ink));
 }
 
 void BBSMain::setList(bool addPage) {

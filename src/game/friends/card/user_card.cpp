@@ -22,6 +22,7 @@
 #include "game/net/download/download_controller.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
+#include "game/ui/greeting_colors.h"
 #include "game/ui/loading.h"
 #include "game/ui/messages.h"
 #include "game/ui/scene_switch.h"
@@ -48,17 +49,6 @@ CardViewer viewer() {
             .proposalFriendship =
                 AppFunc::getGameData().getEventInfoParam0(EventKind::ProposeFS, tunables.PROPOSE_FRIENDSHIP_NEED),
             .proposalMarriageLevel = tunables.PROPOSE_MARRIAGE_LEVEL_NEED};
-}
-
-/// The colour of the table entry, or nothing where it is not one.
-std::optional<Color> commentColour(int index) {
-    if (index < 0 || index >= std::ssize(AppDefine::changeColor)) return std::nullopt;
-    const std::string_view text = AppDefine::changeColor[static_cast<std::size_t>(index)];
-    std::uint32_t rgb = 0;
-    if (text.size() != 7 || text[0] != '#') return std::nullopt;
-    const auto [end, error] = std::from_chars(text.data() + 1, text.data() + text.size(), rgb, 16);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return Color::fromHex(rgb);
 }
 
 } // namespace
@@ -279,7 +269,7 @@ void UserCard::fillComment(std::string comment, int colour) {
     comment = utf16Left(validUtf8(comment), kCommentUnits);
     commentObj_->ChangeText(comment);
     commentObj_->wrapped(0.97f * 0.38f * 1136.0f);
-    if (const auto parsed = commentColour(colour)) commentObj_->ChangeColor(*parsed);
+    if (const auto parsed = greetingColor(colour)) commentObj_->ChangeColor(*parsed);
 }
 
 void UserCard::setComment(std::string comment, int colour) {
