@@ -19,6 +19,7 @@
 #include "game/startup/refresh_base.h"
 #include "game/startup/start_base.h"
 #include "game/startup/title_base.h"
+#include "game/tutorial/driver/tutorial_base.h"
 #include "game/tutorial/quest_base.h"
 
 namespace grelo {
@@ -60,7 +61,7 @@ constexpr Scene scenes[] = {
     {"Help", "HelpBase", root<HelpBase>},
     // Quests
     {"Quest", "QuestBase", root<QuestBase>},
-    {"Tutorial", "Base", root<ClosedScene>},
+    {"Tutorial", "Base", root<TutorialBase>},
     // Contests
     {"Ranking", "Base", root<ClosedScene>},
     // Shop

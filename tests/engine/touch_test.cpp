@@ -108,6 +108,20 @@ TEST_F(Touching, LeavingOrCancellingGivesTheReleaseButNoClick) {
     EXPECT_EQ(frame(), "up ");
 }
 
+TEST_F(Touching, AGateSwallowsTheTouchesOfWhatItRefusesAndOfWhatLiesBehind) {
+    box("behind", 1);
+    Collider& front = box("front");
+    touches().gate = [&front](const Collider& collider) { return &collider != &front; };
+    touches().press(0, centre);
+    touches().release(0, centre);
+    EXPECT_EQ(frame() + frame(), "");
+
+    touches().gate = [&front](const Collider& collider) { return &collider == &front; };
+    touches().press(0, centre);
+    touches().release(0, centre);
+    EXPECT_EQ(frame() + frame(), "down enter over click up ");
+}
+
 TEST_F(Touching, HidingEndsAPress) {
     Node& button = box("button").node();
     touches().press(0, centre);

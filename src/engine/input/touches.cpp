@@ -78,6 +78,7 @@ void Touches::dispatch() {
     }
 
     Collider* under = hitTest(lead.position);
+    if (under && gate && !gate(*under)) under = nullptr;
     if (pressed_ && !pressed_->node().activeInTree()) pressed_ = {};
     if (lead.lifted()) return lift(under, lead.phase == TouchPhase::Ended);
     if (lead.phase == TouchPhase::Began) {

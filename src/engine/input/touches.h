@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -37,6 +38,10 @@ public:
     void release(int finger, Vec2 position) { pending_.push_back({finger, position, {}, TouchPhase::Ended}); }
     /// Lifts every finger without a click.
     void cancelAll();
+
+    /// While set, a collider that it refuses takes no touch, and neither does anything behind it: a guided screen
+    /// uses it to leave one control alive.
+    std::function<bool(const Collider&)> gate;
 
     void beginFrame() override;
 

@@ -1,0 +1,107 @@
+#include "game/tutorial/driver/tutorial_base.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/world.h"
+#include "game/core/dates.h"
+#include "game/core/layers.h"
+#include "game/core/text.h"
+#include "game/data/app_game_data.h"
+#include "game/menu/short_menu_main.h"
+#include "game/net/command.h"
+#include "game/tutorial/driver/arming.h"
+#include "game/tutorial/driver/tuto_common_popup.h"
+#include "game/tutorial/lessons/tutorial_friend_entry.h"
+#include "game/tutorial/quest_rules.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/destinations.h"
+#include "game/ui/loading.h"
+#include "game/ui/messages.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+namespace {
+
+void toOwnFarm() {
+    goToOwnFarm(FarmType::Single);
+}
+
+} // namespace
+
+TutorialBase* TutorialBase::current() {
+    const Node* root = world().scene().child("Base");
+    return root ? root->get<TutorialBase>() : nullptr;
+}
+
+TutorialBase::TutorialBase() = default;
+TutorialBase::~TutorialBase() = default;
+
+TutorialScript* TutorialBase::script(TutorialKind kind) const {
+    switch (kind) {
+    case TutorialKind::Tuto_Friend_Entry: return tutorialFriendEntry.get();
+    default: return nullptr;
+    }
+}
+
+void TutorialBase::onStart() {
+    appManager().changeSceneFarmBGIsActive(world().sceneName());
+    playBGM("marriage", 0.00001f);
+    Node& gui = node().addChild("GUI");
+    gui.layer = LayerName::GUI;
+    gui_ = gui;
+    arming_ = std::make_unique<Arming>(gui);
+    tutorialFriendEntry = gui.spawn<TutorialFriendEntry>("TutorialFriendEntry", *this);
+    tutoPopup = gui.spawn<TutoCommonPopup>("TutoCommonPopup", *this);
+    tutoSkipPop = gui.spawn<TutoSkipPop>("TutoSkipPop", *this);
+    arming_->setFree(tutoSkipPop->node());
+
+    shortMenu = ShortMenuMain::Instantiate();
+    shortMenu->setActive(true);
+    // The lesson is the only way out.
+    shortMenu->shortMenuActive(false, false);
+    CommonFunc::destroyLoadingView();
+}
+
+void TutorialBase::onStep() {
+    if (scene != Scene::Update) return;
+    scene = Scene::Wait;
+    const std::vector<TutorialKind>& open = AppFunc::getGameData().m_tutoKinds;
+    const auto first = std::ranges::find_if(open, [](TutorialKind kind) {
+        return kind >= TutorialKind::Tuto_Friend_Entry && kind <= TutorialKind::Tuto_Propose;
+    });
+    // The scene opens only while a task is open; should it come up without one, it must not rest on a blank screen.
+    if (first == open.end()) return toOwnFarm();
+    tutoKind = *first;
+    TutorialScript* lesson = script(tutoKind);
+    if (!lesson) return showError(T::_("ClosedScene#1"), toOwnFarm);
+    lesson->setActive(true);
+    lesson->scene = 0;
+}
+
+void TutorialBase::gerServerTutoEnd() {
+    command("quest.report", {{"id", static_cast<int>(tutoKind)}})
+        .otherwise(T::_("TutorialBase#307"), toOwnFarm)
+        .send(bind(&TutorialBase::getRequestTutoEnd));
+}
+
+void TutorialBase::getRequestTutoEnd(const Json& reply) {
+    takeTutorialTasks(reply);
+    toOwnFarm();
+}
+
+std::string TutorialBase::GetRequestTime(const std::string& limitTime) {
+    int hours = 0;
+    int minutes = 0;
+    if (!limitTime.empty()) {
+        const auto left = static_cast<std::int32_t>(
+            (CommonFunc::setDateTime(limitTime) - CommonFunc::getServerRequestTime()).totalSeconds);
+        if (left >= 0) {
+            hours = static_cast<int>(std::trunc(static_cast<float>(left) / 3600.0f));
+            minutes = (left - hours * 3600) / 60;
+        }
+    }
+    return T::_("TutorialBase#324", hours, minutes);
+}
+
+} // namespace grelo

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/io/json.h"
+#include "engine/scene/component.h"
+#include "game/data/kinds.h"
+
+namespace grelo {
+
+class Arming;
+class ShortMenuMain;
+class TutoCommonPopup;
+class TutoSkipPop;
+class TutorialFriendEntry;
+class TutorialScript;
+
+/// The root of the scene "Tutorial". It makes the lessons and their screens once, hidden, starts the lesson of the
+/// first open task on its first frame and reports it when it ends. One visit runs one lesson.
+///
+/// To plug in a lesson or a screen: add its `Handle` and one spawn line in `onStart`; a lesson also gets its case in
+/// `script`. Screens arm their controls through `arming()`.
+class TutorialBase final : public Component {
+public:
+    /// The root of the running tutorial scene, or null in any other scene.
+    static TutorialBase* current();
+
+    enum class Scene { Update, Wait };
+    Scene scene = Scene::Update;
+    TutorialKind tutoKind = TutorialKind::Tuto_None;
+
+    Handle<TutorialFriendEntry> tutorialFriendEntry;
+    Handle<TutoCommonPopup> tutoPopup;
+    Handle<TutoSkipPop> tutoSkipPop;
+    Handle<ShortMenuMain> shortMenu;
+
+    Node& GUI() const { return *gui_; }
+    Arming& arming() const { return *arming_; }
+    /// Null for a lesson that is not built.
+    TutorialScript* script(TutorialKind kind) const;
+
+    /// Reports the running lesson as done.
+    void gerServerTutoEnd();
+    /// The hours and minutes from the last reply's time to `limitTime`; none for an empty or past one.
+    static std::string GetRequestTime(const std::string& limitTime);
+
+    TutorialBase();
+    ~TutorialBase() override;
+
+private:
+    void onStart() override;
+    void onStep() override;
+    void getRequestTutoEnd(const Json& reply);
+
+    Handle<Node> gui_;
+    std::unique_ptr<Arming> arming_;
+};
+
+} // namespace grelo

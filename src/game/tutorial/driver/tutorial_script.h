@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/callback.h"
+#include "engine/scene/component.h"
+#include "game/data/kinds.h"
+#include "game/ui/kit/view.h"
+
+namespace grelo {
+
+class TutorialBase;
+
+/// One row of a lesson: what its step does once, and whether the player may skip while it waits.
+struct TutorialStep {
+    int scene;
+    Action action;
+    bool skip = false;
+};
+
+/// What every lesson shares: the step field, the step loop, the skip button and the report at the end. A lesson is
+/// then its steps' table. A handler moves it on by writing `scene`; the loop runs that step in its next frame, once.
+class TutorialScript : public Component {
+public:
+    /// The step field. `end` reports; `wait` and anything outside the table does nothing.
+    int scene;
+    const TutorialKind kind;
+    const int end;
+    const int wait;
+
+    /// True builds the skip button and the first screen; false throws them away.
+    void setActive(bool isActive);
+    void OnSkip();
+
+protected:
+    TutorialScript(TutorialBase& base, TutorialKind kind, int end, int wait);
+
+    /// Read once, when the lesson starts. The report row is added by the frame.
+    virtual std::vector<TutorialStep> steps() = 0;
+    /// The first screen, hidden skip button and all, before the first step runs.
+    virtual void startView() {}
+
+    /// Raises the guide's window for this lesson's `step` (its three digits), with `fill` in its text; its Yes
+    /// writes `next`.
+    void dialogue(int step, int next, const std::string& fill = {});
+    void closeDialogue();
+
+    TutorialBase& parentBase;
+
+private:
+    void onStep() override;
+    void onDestroy() override;
+    void showSkip(bool shown);
+
+    View GUI;
+    Handle<Widget> skipBtn;
+    std::vector<TutorialStep> table_;
+};
+
+} // namespace grelo
