@@ -1,7 +1,9 @@
 #include "game/tutorial/quest_rules.h"
 
 #include "engine/io/json.h"
+#include "game/core/server_clock.h"
 #include "game/data/app_game_data.h"
+#include "game/tutorial/driver/tutorial_base.h"
 #include "game/tutorial/quest_row.h"
 #include "support/game_test.h"
 
@@ -44,6 +46,22 @@ TEST_F(QuestRulesTest, UnknownTutorialTasksAreDropped) {
     using enum TutorialKind;
     takeTutorialTasks(Json::parse(R"({"task": [1, 7, -1, 3]})"));
     EXPECT_EQ(AppFunc::getGameData().m_tutoKinds, (std::vector{Tuto_None, Tuto_BBS_Comment, Tuto_Propose}));
+
+    // The server's order is the order the lessons run in; no "task" at all means none is open.
+    takeTutorialTasks(Json::parse(R"({"task": [2, "0"]})"));
+    EXPECT_EQ(AppFunc::getGameData().m_tutoKinds, (std::vector{Tuto_None, Tuto_Present, Tuto_Friend_Entry}));
+    for (const char* closed : {R"({})", R"({"task": null})", R"({"task": []})"}) {
+        takeTutorialTasks(Json::parse(closed));
+        EXPECT_EQ(AppFunc::getGameData().m_tutoKinds, std::vector{Tuto_None}) << closed;
+    }
+}
+
+TEST_F(QuestRulesTest, TheTimeLeftToAnswerCountsFromTheLastReplyAndIsNoneOncePast) {
+    serverClock().setServerRequestDttm("2027-01-02 09:05:07");
+    EXPECT_EQ(TutorialBase::GetRequestTime("2027-01-03 09:05:06"), "剩餘 23 小時 59 分");
+    EXPECT_EQ(TutorialBase::GetRequestTime("2027-01-02 09:35:07"), "剩餘 0 小時 30 分");
+    EXPECT_EQ(TutorialBase::GetRequestTime("2027-01-02 09:05:06"), "剩餘 0 小時 0 分");
+    EXPECT_EQ(TutorialBase::GetRequestTime(""), "剩餘 0 小時 0 分");
 }
 
 } // namespace
