@@ -5,12 +5,11 @@
 #include "game/core/text.h"
 #include "game/couple/divorce/divorce_apply.h"
 #include "game/couple/marriage_status_popup.h"
-#include "game/couple/pending_divorce_popup.h"
-#include "game/couple/proposal/proposal_popups.h"
 #include "game/couple/wedding/propose_show.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/friends/arrivals/check_friend_popup.h"
+#include "game/friends/card/card_popups.h"
 #include "game/friends/card/user_card.h"
 #include "game/friends/friend_apply.h"
 #include "game/friends/list/friend_list.h"
@@ -26,7 +25,6 @@
 #include "game/friends/slots/friend_num_add_popup.h"
 #include "game/friends/warehouse/friend_warehouse.h"
 #include "game/friends/weddings/own_wedding.h"
-#include "game/home/gifts/present_interval_send.h"
 #include "game/menu/short_menu_main.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/loading.h"
@@ -105,27 +103,20 @@ void FriendBase::onStart() {
                                                      friendUserPopup_->setComment(text, colour);
                                                  }),
                                                  .menuReturns = false});
-    // The card finds it by name; while the card is open, closing it leaves the menu hidden.
-    gui.spawn<PresentIntervalSend>(PresentIntervalSend::OBJECT_NAME,
-                                   PresentIntervalSend::Host{.cardIsOpen = [card = friendUserPopup_] {
-                                       return card && card->node().activeSelf();
-                                   }});
-    const Action reopen = bind(&FriendBase::ResetKindScene);
     const Action reload = goTo("Friend");
     const Handle<ProposeResult> proposeResult = node().spawn<ProposeResult>("ProposeResult");
     proposeShow_ = gui.spawn<ProposeShow>("ProposeShow", proposeResult);
-    ProposalPopups::spawn(gui, {.refresh = reload, .recover = reload, .proposedText = T::_("ProposeInvite#616")});
-    DivorcePopups::spawn(gui, {.sceneStep = &DivorceConfirm::toFriendList});
-    gui.spawn<PendingDivorcePopup>("DivorceApplyConfirm", PendingDivorcePopup::Side::Applicant);
-    gui.spawn<PendingDivorcePopup>("DivorceInviteRequest", PendingDivorcePopup::Side::Partner);
-    friendApply_ =
-        gui.spawn<FriendApply>("FriendApply", FriendApply::Host{.afterRequest = reopen, .afterRefusal = reload});
-    friendApplyConfirm_ = gui.spawn<FriendApplyConfirm>(
-        "FriendApplyConfirm",
-        FriendApplyConfirm::Host{.afterCancel = bind(&FriendBase::afterCancel), .afterRefusal = reload});
-    friendApplyRequest_ = gui.spawn<FriendApplyRequest>(
-        "FriendApplyRequest",
-        FriendApplyRequest::Host{.afterReply = bind(&FriendBase::afterReply), .afterRefusal = reload});
+    const CardPopups cardPopups = CardPopups::spawn(
+        gui, friendUserPopup_,
+        {.afterRequest = bind(&FriendBase::ResetKindScene),
+         .afterCancel = bind(&FriendBase::afterCancel),
+         .afterReply = bind(&FriendBase::afterReply),
+         .afterRefusal = reload,
+         .proposals = {.refresh = reload, .recover = reload, .proposedText = T::_("ProposeInvite#616")},
+         .divorces = {.sceneStep = &DivorceConfirm::toFriendList}});
+    friendApply_ = cardPopups.apply;
+    friendApplyConfirm_ = cardPopups.applyConfirm;
+    friendApplyRequest_ = cardPopups.applyRequest;
     const Action arrivalDone = bind([this] { std::exchange(arrivalDone_, {})(); });
     friendAdvicePopup_ = gui.spawn<FriendAdvicePopup>(
         "FriendAdvicePopup",

@@ -3,16 +3,11 @@
 #include "game/bonuses/farm_login_bonus_calendar.h"
 #include "game/bonuses/farm_login_bonus_steps.h"
 #include "game/core/text.h"
-#include "game/couple/divorce/divorce_apply.h"
-#include "game/couple/pending_divorce_popup.h"
-#include "game/couple/proposal/proposal_popups.h"
 #include "game/data/app_game_data.h"
+#include "game/friends/card/card_popups.h"
 #include "game/friends/card/user_card.h"
-#include "game/friends/friend_apply.h"
 #include "game/friends/presents/friend_present.h"
-#include "game/friends/requests/friend_apply_request.h"
 #include "game/friends/warehouse/friend_warehouse.h"
-#include "game/home/gifts/present_interval_send.h"
 #include "game/menu/short_menu_func.h"
 #include "game/net/command.h"
 #include "game/notices/box/notice_main.h"
@@ -60,21 +55,15 @@ void NoticeBase::spawnCardPopups(Node& popups) {
                                                                  .openPresent = bind(&NoticeBase::openPresent),
                                                                  .openWarehouse = bind(&NoticeBase::openWarehouse),
                                                                  .hideScreen = bind([this] { GUI.show(false); })});
-    popups.spawn<PresentIntervalSend>(PresentIntervalSend::OBJECT_NAME,
-                                      PresentIntervalSend::Host{.cardIsOpen = [card = friendUserPopup] {
-                                          return card && card->node().activeSelf();
-                                      }});
-    ProposalPopups::spawn(
-        popups,
-        {.refresh = bind([] { goToFriendList(); }), .recover = reload, .proposedText = T::_("ProposeInvite#658")});
-    DivorcePopups::spawn(popups, {.sceneStep = again});
-    popups.spawn<PendingDivorcePopup>("DivorceApplyConfirm", PendingDivorcePopup::Side::Applicant);
-    popups.spawn<PendingDivorcePopup>("DivorceInviteRequest", PendingDivorcePopup::Side::Partner);
-    popups.spawn<FriendApply>("FriendApply", FriendApply::Host{.afterRequest = again, .afterRefusal = reload});
-    popups.spawn<FriendApplyConfirm>("FriendApplyConfirm",
-                                     FriendApplyConfirm::Host{.afterCancel = again, .afterRefusal = reload});
-    popups.spawn<FriendApplyRequest>("FriendApplyRequest",
-                                     FriendApplyRequest::Host{.afterReply = again, .afterRefusal = reload});
+    CardPopups::spawn(popups, friendUserPopup,
+                      {.afterRequest = again,
+                       .afterCancel = again,
+                       .afterReply = again,
+                       .afterRefusal = reload,
+                       .proposals = {.refresh = bind([] { goToFriendList(); }),
+                                     .recover = reload,
+                                     .proposedText = T::_("ProposeInvite#658")},
+                       .divorces = {.sceneStep = again}});
 }
 
 void NoticeBase::openCard(const FriendUser& user) {
