@@ -113,6 +113,16 @@ enum class FieldEnum { Flat, Arable };
 
 enum class CropRankEnum { Seed, B, A, S };
 
+/// The kind under which a crop of that rank is held: a seed's, or a harvested crop's.
+constexpr ItemKind cropItemKind(CropRankEnum rank) {
+    switch (rank) {
+    case CropRankEnum::B: return ItemKind::CropB;
+    case CropRankEnum::A: return ItemKind::CropA;
+    case CropRankEnum::S: return ItemKind::CropS;
+    default: return ItemKind::Crop;
+    }
+}
+
 enum class CropHarvestEnum { None, Husband, Wife };
 
 enum class BirdStateEnum { None, Yet, Existing };

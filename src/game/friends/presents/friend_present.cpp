@@ -370,7 +370,7 @@ void FriendPresent::SetList(bool isListRecreate) {
 void FriendPresent::fillCell(GUI3DTextureBase& cell, int position) {
     const GridCell& info = cells_.at(grelo::at(shown_, position));
     const View card = cell.inside();
-    const ItemKind pictureKind = info.kind == ItemKind::Crop ? cropItemKind(info.rank) : info.kind;
+    const ItemKind pictureKind = info.pictureKind();
     card.item("picture", pictureKind, info.itemId).sized(0.8f * card.width(), 0.8f * card.height()).at(0.5f, 0.54f);
     card.text("listNum", std::to_string(std::min(info.num, 999999)), 34).bold().at(0.89f, 0.16f, Anchor::MiddleRight);
     card.picture("listEquip", "icon_025").at(0, 0, Anchor::LowerLeft).shown(info.equip);

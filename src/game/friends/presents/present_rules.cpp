@@ -30,15 +30,6 @@ bool setKindCropSpecial(const AppUserData& user) {
     return false;
 }
 
-ItemKind cropItemKind(CropRankEnum rank) {
-    switch (rank) {
-    case CropRankEnum::B: return ItemKind::CropB;
-    case CropRankEnum::A: return ItemKind::CropA;
-    case CropRankEnum::S: return ItemKind::CropS;
-    default: return ItemKind::Crop;
-    }
-}
-
 IdxList::Sort nextPresentSort(IdxList::Sort sort, ItemKind kind) {
     using IdxList::Sort;
     switch (sort) {

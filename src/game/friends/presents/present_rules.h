@@ -20,9 +20,6 @@ int presentMinutesLeft(std::string_view lastPresentDttm, int intervalSeconds, Da
 /// the special crops.
 bool setKindCropSpecial(const AppUserData& user);
 
-/// The item kind under which a crop of that rank is sent; a seed, and any other rank, is sent as a crop.
-ItemKind cropItemKind(CropRankEnum rank);
-
 /// The present chooser's sort button: by time, then by rarity (on decorations by harvest), then by count.
 IdxList::Sort nextPresentSort(IdxList::Sort sort, ItemKind kind);
 

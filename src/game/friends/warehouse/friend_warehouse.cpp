@@ -13,6 +13,7 @@
 #include "game/friends/warehouse/friend_warehouse_confirm.h"
 #include "game/net/command.h"
 #include "game/ui/app_manager.h"
+#include "game/ui/item_grid/cell_face.h"
 #include "game/ui/item_grid/flag_filter.h"
 #include "game/ui/item_grid/grid_categories.h"
 #include "game/ui/item_grid/grid_sorts.h"
@@ -55,11 +56,6 @@ constexpr TopTab topTabs[] = {
 
 bool ticketMode() {
     return AppFunc::getGameData().m_constData.PRESENT_TICKET_SPEC_ENABLE;
-}
-
-ItemKind cropPictureKind(CropRankEnum rank) {
-    constexpr ItemKind kinds[] = {ItemKind::Crop, ItemKind::CropB, ItemKind::CropA, ItemKind::CropS};
-    return kinds[std::clamp(static_cast<int>(rank), 0, 3)];
 }
 
 /// The word for a category in the empty list's explanation.
@@ -453,28 +449,12 @@ void FriendWarehouse::setFilter() {
 
 void FriendWarehouse::fillCell(GUI3DTextureBase& cell, int position) {
     const GridCell& info = cells_.at(grelo::at(shown_, position));
-    const View card = cell.inside();
-    const ItemKind pictureKind = info.kind == ItemKind::Crop ? cropPictureKind(info.rank) : info.kind;
-    card.item("picture", pictureKind, info.itemId).sized(0.8f * card.width(), 0.8f * card.height()).at(0.5f, 0.54f);
+    // In the picture book, shaded: what the shown user lacks.
     const bool pictureBook = pictureBookCheck_ && tab() == WarehouseKind::Avatar;
-    if (pictureBook) {
-        // Shaded: what the shown user lacks.
-        const bool held = userData_.getHaveAvatar(info.itemId).num > 0;
-        card.frame("listObj", "black_alpha", card.part({0.5f, 0.5f}, {0.92f, 0.92f})).shown(!held);
-    } else {
-        card.text("listNum", std::to_string(std::min(info.num, 999999)), 34)
-            .bold()
-            .at(0.89f, 0.16f, Anchor::MiddleRight);
-    }
-    card.picture("listEquip", "icon_025").at(0, 0, Anchor::LowerLeft).shown(info.equip);
-    card.picture("listLock", "icon_037").at(0.97f, 0.97f, Anchor::UpperRight).shown(info.isLock);
-    if (tab() == WarehouseKind::Object && info.harvestUp > 0) {
-        auto& plate = card.picture("listHarvestUp", "parts_thumbnail01").at(0, 1, Anchor::UpperLeft);
-        card.text("listHarvestUpText", fmt::format("{:.1f}%", static_cast<float>(info.harvestUp) * 0.1f), 26)
-            .outlined()
-            .on(plate);
-    }
-    card.frame("listCursor", "parts_023_select").shown(cursorTab_ == tab() && cursorId_ == position);
+    drawCell(cell.inside(), info,
+             {.held = pictureBook ? std::optional(userData_.getHaveAvatar(info.itemId).num > 0) : std::nullopt,
+              .harvestUp = tab() == WarehouseKind::Object,
+              .cursor = cursorTab_ == tab() && cursorId_ == position});
 }
 
 // Handlers

@@ -24,6 +24,7 @@
 #include "game/ui/app_manager.h"
 #include "game/ui/config_file_setting.h"
 #include "game/ui/destinations.h"
+#include "game/ui/item_grid/cell_face.h"
 #include "game/ui/item_grid/flag_filter.h"
 #include "game/ui/item_grid/grid_categories.h"
 #include "game/ui/item_grid/grid_sorts.h"
@@ -86,11 +87,6 @@ int giftFilterBit(ItemKind kind) {
     case ItemKind::Interior: return 16;
     default: return 0;
     }
-}
-
-ItemKind cropPictureKind(CropRankEnum rank) {
-    constexpr ItemKind kinds[] = {ItemKind::Crop, ItemKind::CropB, ItemKind::CropA, ItemKind::CropS};
-    return kinds[std::clamp(static_cast<int>(rank), 0, 3)];
 }
 
 /// The word for a category in the empty list's explanation.
@@ -620,27 +616,12 @@ void myHomeWarehouse::fillCell(GUI3DTextureBase& cell, int position) {
     }
     const GridCell& info = cells_.at(grelo::at(shown_, position));
     const View card = cell.inside();
-    const ItemKind pictureKind = info.kind == ItemKind::Crop ? cropPictureKind(info.rank) : info.kind;
-    card.item("picture", pictureKind, info.itemId).sized(0.8f * card.width(), 0.8f * card.height()).at(0.5f, 0.54f);
     const bool pictureBook = pictureBookCheck_ && tab() == WarehouseKind::Avatar;
-    if (pictureBook) {
-        const bool held = AppFunc::getUserData().getHaveAvatar(info.itemId).num > 0;
-        card.frame("listObj", "black_alpha", card.part({0.5f, 0.5f}, {0.92f, 0.92f})).shown(!held);
-    } else {
-        card.text("listNum", std::to_string(std::min(info.num, 999999)), 34)
-            .bold()
-            .at(0.89f, 0.16f, Anchor::MiddleRight);
-    }
-    card.picture("listEquip", "icon_025").at(0, 0, Anchor::LowerLeft).shown(info.equip);
-    card.picture("listLock", "icon_037").at(0.97f, 0.97f, Anchor::UpperRight).shown(info.isLock);
-    if (tab() == WarehouseKind::Object && info.harvestUp > 0) {
-        auto& plate = card.picture("listHarvestUp", "parts_thumbnail01").at(0, 1, Anchor::UpperLeft);
-        card.text("listHarvestUpText", fmt::format("{:.1f}%", static_cast<float>(info.harvestUp) * 0.1f), 26)
-            .outlined()
-            .on(plate);
-    }
-    card.frame("listCursor", "parts_023_select")
-        .shown(cursorTab_ == tab() && cursorId_ == position && viewScene_ == ViewScene::None);
+    drawCell(
+        card, info,
+        {.held = pictureBook ? std::optional(AppFunc::getUserData().getHaveAvatar(info.itemId).num > 0) : std::nullopt,
+         .harvestUp = tab() == WarehouseKind::Object,
+         .cursor = cursorTab_ == tab() && cursorId_ == position && viewScene_ == ViewScene::None});
     auto& saleBG = card.picture("listSaleBG", "parts_158").at(0.5f, 0.5f);
     saleBG.fitted(card.size() * 0.9f);
     saleBG.inside().text("listSaleText", T::_("myHomeWarehouse#3473"), 40).outlined().at(0.5f, 0.5f);
@@ -1061,7 +1042,7 @@ void myHomeWarehouse::OnDepend() {
         const GridCell& cell = cells_.at(shown_[p]);
         ItemKind priced = itemKind();
         if (tab() == WarehouseKind::Crop) {
-            priced = cropPictureKind(cell.rank);
+            priced = cropItemKind(cell.rank);
             sale.ranks.push_back(static_cast<int>(cell.rank));
         }
         sale.ids.push_back(cell.itemId);

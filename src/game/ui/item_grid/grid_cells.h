@@ -29,6 +29,9 @@ struct GridCell {
     ItemKind kind = ItemKind::Crop;
     /// Its record's position in the store's list of its kind; -1 for crops and support items.
     int baseIndex = -1;
+
+    /// A crop's picture is that of its rank.
+    ItemKind pictureKind() const { return kind == ItemKind::Crop ? cropItemKind(rank) : kind; }
 };
 
 struct GridSource {
