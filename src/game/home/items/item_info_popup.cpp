@@ -9,6 +9,7 @@
 #include "game/home/items/item_popups.h"
 #include "game/home/items/name_copy.h"
 #include "game/home/items/sale_lines.h"
+#include "game/ui/item_grid/item_pictures.h"
 #include "game/ui/kit/scroller.h"
 #include "game/ui/loading.h"
 
@@ -19,9 +20,6 @@ using namespace AppDefine;
 
 /// The ring that leads to a proposal is shown, not used, here.
 constexpr int ringId = 17;
-constexpr float pictureRow = 0.72f;
-constexpr float pictureStep = 0.3285f;
-constexpr float firstPicture = 0.34f;
 
 } // namespace
 
@@ -123,22 +121,7 @@ void ItemInfoPopup::InitView(const View& view) {
 }
 
 void ItemInfoPopup::addPictures(const View& view, const Shown& item) {
-    const float width = view.width();
-    const Rect area = view.part({0.5f, pictureRow}, {0.92f, 0.26f});
-    auto& row = view.add<Scroller>("imageList",
-                                   ScrollerStyle{.area = area, .axis = Axis::Horizontal, .marks = item.pictures > 2});
-    const float cell = pictureStep * width;
-    const float lead =
-        item.pictures == 1 ? (area.width - cell) / 2 : firstPicture * width - (area.x - view.box().x) - cell / 2;
-    row.append("lead", lead);
-    for (int i = 0; i < item.pictures; ++i) {
-        const View slot = row.append("picture" + std::to_string(i), cell);
-        auto& frame = slot.picture("frame", "parts_182").sized(136, 136).at(0.5f, 0.5f);
-        auto& picture = slot.item("imgObj", item.pictureKind, itemId_).sized(120, 120).on(frame);
-        // Each pattern has two pictures, the figure and its icon.
-        if (item.pictureKind == ItemKind::Avatar) picture.setAvatarTexture(itemId_, TextureSizeKind::S, 2 * i);
-    }
-    row.append("tail", lead);
+    addItemPictures(view, item.pictureKind, itemId_, item.pictures);
 }
 
 void ItemInfoPopup::addActions(const View& view) {

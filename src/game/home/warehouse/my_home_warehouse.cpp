@@ -89,41 +89,42 @@ int giftFilterBit(ItemKind kind) {
     }
 }
 
-/// The word for a category in the empty list's explanation.
-std::string categoryWord(WarehouseKind tab, int category) {
-    using namespace AppDefine;
-    static const std::map<int, const char*> objects{{0, "myHomeWarehouse#3505"},
-                                                    {1, "myHomeWarehouse#3506"},
-                                                    {2, "myHomeWarehouse#3507"},
-                                                    {3, "myHomeWarehouse#3508"},
-                                                    {4, "myHomeWarehouse#3509"}};
-    static const std::map<int, const char*> avatars{
-        {0, "myHomeWarehouse#3526"},  {1, "myHomeWarehouse#3527"},  {2, "myHomeWarehouse#3528"},
-        {3, "myHomeWarehouse#3529"},  {4, "myHomeWarehouse#3530"},  {5, "myHomeWarehouse#3531"},
-        {6, "myHomeWarehouse#3532"},  {7, "myHomeWarehouse#3533"},  {8, "myHomeWarehouse#3534"},
-        {9, "myHomeWarehouse#3535"},  {10, "myHomeWarehouse#3536"}, {11, "myHomeWarehouse#3537"},
-        {12, "myHomeWarehouse#3538"}, {13, "myHomeWarehouse#3539"}, {14, "myHomeWarehouse#3540"},
-        {15, "myHomeWarehouse#3541"}, {16, "myHomeWarehouse#3542"}};
-    static const std::map<int, const char*> interiors{{1, "myHomeWarehouse#3560"}, {3, "myHomeWarehouse#3561"},
-                                                      {4, "myHomeWarehouse#3562"}, {5, "myHomeWarehouse#3563"},
-                                                      {6, "myHomeWarehouse#3564"}, {7, "myHomeWarehouse#3565"}};
-    const auto wordOf = [category](const std::map<int, const char*>& words, auto... args) {
-        const auto found = words.find(category);
-        return found == words.end() ? std::string() : T::_(found->second, args...);
-    };
-    switch (tab) {
-    case WarehouseKind::Object:
-        return category < 0 ? T::_("myHomeWarehouse#3504", ITEM_KIND_OBJECT_NAME())
-                            : wordOf(objects, ITEM_KIND_OBJECT_NAME());
-    case WarehouseKind::Avatar: return category < 0 ? ITEM_KIND_AVATAR_NAME() : wordOf(avatars);
-    case WarehouseKind::Interior: return category == 0 ? ITEM_KIND_INTERIOR_NAME() : wordOf(interiors);
-    default: return {};
-    }
-}
+/// The words for the categories in the empty list's explanation.
+const CategoryWords categoryWords{
+    .allObjects = "myHomeWarehouse#3504",
+    .objects = {{0, "myHomeWarehouse#3505"},
+                {1, "myHomeWarehouse#3506"},
+                {2, "myHomeWarehouse#3507"},
+                {3, "myHomeWarehouse#3508"},
+                {4, "myHomeWarehouse#3509"}},
+    .avatars = {{0, "myHomeWarehouse#3526"},
+                {1, "myHomeWarehouse#3527"},
+                {2, "myHomeWarehouse#3528"},
+                {3, "myHomeWarehouse#3529"},
+                {4, "myHomeWarehouse#3530"},
+                {5, "myHomeWarehouse#3531"},
+                {6, "myHomeWarehouse#3532"},
+                {7, "myHomeWarehouse#3533"},
+                {8, "myHomeWarehouse#3534"},
+                {9, "myHomeWarehouse#3535"},
+                {10, "myHomeWarehouse#3536"},
+                {11, "myHomeWarehouse#3537"},
+                {12, "myHomeWarehouse#3538"},
+                {13, "myHomeWarehouse#3539"},
+                {14, "myHomeWarehouse#3540"},
+                {15, "myHomeWarehouse#3541"},
+                {16, "myHomeWarehouse#3542"}},
+    .interiors = {{1, "myHomeWarehouse#3560"},
+                  {3, "myHomeWarehouse#3561"},
+                  {4, "myHomeWarehouse#3562"},
+                  {5, "myHomeWarehouse#3563"},
+                  {6, "myHomeWarehouse#3564"},
+                  {7, "myHomeWarehouse#3565"}},
+};
 
 std::string emptyTextOf(WarehouseKind tab, int category, bool keyword, bool hiddenByFilter) {
     using namespace AppDefine;
-    const std::string word = categoryWord(tab, category);
+    const std::string word = categoryWord(categoryWords, tab, category);
     switch (tab) {
     case WarehouseKind::Crop:
         return T::_("myHomeWarehouse#3496", ITEM_KIND_CROP_NAME()) + LIST_COMMON_EXPLANATORY_TEXT();

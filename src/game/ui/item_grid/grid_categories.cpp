@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "game/core/define_names.h"
+#include "game/core/text.h"
+
 #include "game/ui/kit/scroller.h"
 #include "game/ui/kit/tab_strip.h"
 
@@ -56,6 +59,22 @@ int itemRequestBits(WarehouseKind kind) {
     case WarehouseKind::Interior: return 16;
     case WarehouseKind::ALL: return 31;
     default: return 0;
+    }
+}
+
+std::string categoryWord(const CategoryWords& words, WarehouseKind tab, int category) {
+    using namespace AppDefine;
+    const auto wordOf = [category](const std::map<int, const char*>& table, auto... args) {
+        const auto found = table.find(category);
+        return found == table.end() ? std::string() : T::_(found->second, args...);
+    };
+    switch (tab) {
+    case WarehouseKind::Object:
+        return category < 0 ? T::_(words.allObjects, ITEM_KIND_OBJECT_NAME())
+                            : wordOf(words.objects, ITEM_KIND_OBJECT_NAME());
+    case WarehouseKind::Avatar: return category < 0 ? ITEM_KIND_AVATAR_NAME() : wordOf(words.avatars);
+    case WarehouseKind::Interior: return category == 0 ? ITEM_KIND_INTERIOR_NAME() : wordOf(words.interiors);
+    default: return {};
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/base/callback.h"
@@ -24,6 +26,18 @@ const std::vector<CategoryRow>& categoryRows(WarehouseKind tab);
 /// Fills the column with the kind's category tabs, `selected` (a category) chosen, and hides it for a kind without
 /// categories. `onTap` gets the index of a tapped row.
 Handle<TabStrip> fillCategoryColumn(Scroller& column, WarehouseKind tab, int selected, Callback<int> onTap);
+
+/// A screen's own words for the categories in its empty list's explanation, by category. `allObjects` takes the kind's
+/// name.
+struct CategoryWords {
+    const char* allObjects;
+    std::map<int, const char*> objects;
+    std::map<int, const char*> avatars;
+    std::map<int, const char*> interiors;
+};
+
+/// The word for a category of that kind; empty where it has none.
+std::string categoryWord(const CategoryWords& words, WarehouseKind tab, int category);
 
 /// The bit of a kind in the "id" of "user.get_item"; ALL asks for every kind.
 int itemRequestBits(WarehouseKind kind);
