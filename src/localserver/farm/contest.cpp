@@ -1,6 +1,7 @@
 #include "localserver/core/registry.h"
 #include "localserver/farm/farm_lists.h"
 #include "localserver/modules/consumption.h"
+#include "localserver/modules/contests.h"
 #include "localserver/modules/events.h"
 #include "localserver/modules/inventory.h"
 #include "localserver/modules/relations.h"
@@ -74,6 +75,7 @@ void rewardYell(Call& call, const std::vector<UserId>& members) {
 }
 
 void vote(Call& call) {
+    if (isOwnedContest(call.form.integer("id"))) return voteInContest(call);
     enum { kNoSuchEntrant = 3, kOwnFarm = 4, kNoTicket = 5, kLevelTooLow = 6, kTooManyYells = 8 };
     const Contest contest = namedContest(call);
     const int entrant = call.form.integer("tid");
@@ -124,18 +126,9 @@ void describeContest(Call& call) {
         {"limit", yellsToday(call, contest, entrant)}};
 }
 
-/// A user's card shows the user's standing among the single farms.
+/// A user's card shows the user's room in its contest.
 void describeContactContest(Call& call) {
-    const int entrant = call.reply["user"].at("user_id");
-    if (!isRunning(call)) return;
-    call.reply["contest"] = {
-        {"id", kSingleFarms},
-        {"ticket", tickets(call, kSingleFarms)},
-        {"ticket_price", kTicketPrice},
-        {"day_ticket", kDayTickets},
-        {"score", call.db.number("SELECT IFNULL(MAX(score), 0) FROM contest_scores WHERE contest = ? AND entrant = ?",
-                                 {kSingleFarms, entrant})},
-        {"limit", yellsToday(call, kSingleFarms, entrant)}};
+    describeRoomContest(call, call.reply["user"].at("user_id"));
 }
 
 void listLeaders(Call& call) {

@@ -1,0 +1,489 @@
+#include "localserver/modules/contests.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "localserver/core/registry.h"
+#include "localserver/modules/consumption.h"
+#include "localserver/modules/neighbours.h"
+#include "localserver/modules/outfits.h"
+#include "localserver/modules/relations.h"
+#include "localserver/modules/user_rows.h"
+#include "localserver/modules/users.h"
+
+namespace grelo::server {
+namespace {
+
+constexpr AvatarContest kAvatarContests[] = {
+    {kSingleAvatarContest, "夏日浴衣穿搭賽", 0, ContestUnit::Single, 0, 0},
+    {kCoupleAvatarContest, "最佳情侶裝票選", 0, ContestUnit::Couple, 0, 0},
+    {kMascotContest, "吉祥物選拔", 3, ContestUnit::Single, 0, 0},
+};
+
+enum EntrantCode { kNoSuchContest = 1, kNoMatch = 2, kContestOver = 8 };
+enum VoteCode {
+    kNotRunning = 2,
+    kNoSuchEntrant = 3,
+    kOwnEntrant = 4,
+    kNoTicket = 5,
+    kLevelTooLow = 6,
+    kGoldShort = 7,
+    kTooManyYells = 8,
+};
+
+/// Yells a day for one entrant from one player.
+constexpr int kMostYells = 3;
+constexpr int kYellExp = 2;
+constexpr int kYellFriendship = 2;
+constexpr int kVotersPerPage = 8;
+/// The first yell of the day for each entrant.
+constexpr Item kYellReward{ItemKind::Money, 0, 30};
+
+/// Filters of the entrant list.
+enum class Disp { All, Voted, Upper, Friend, Mypage };
+constexpr int kUpperEntrants = 10;
+
+struct Shown {
+    const AvatarContest* contest;
+    int id;
+    ContestUnit unit;
+};
+
+Shown contestAsked(Call& call) {
+    const int id = call.form.integer("id");
+    if (const AvatarContest* contest = findAvatarContest(id)) return {contest, id, contest->unit};
+    require(id == kRoomContest, kNoSuchContest);
+    return {nullptr, id, ContestUnit::Single};
+}
+
+std::int64_t scoreOf(Call& call, int contest, int entrant) {
+    return call.db.number("SELECT score FROM contest_scores WHERE contest = ? AND entrant = ?", {contest, entrant});
+}
+
+void addScore(Call& call, int contest, int entrant, std::int64_t points) {
+    call.db.run("INSERT INTO contest_scores VALUES (?, ?, ?) ON CONFLICT DO UPDATE SET score = score + ?3",
+                {contest, entrant, points});
+}
+
+std::int64_t yellsToday(Call& call, UserId user, int contest, int entrant) {
+    return call.db.number(
+        "SELECT count(*) FROM contest_yells WHERE user = ? AND contest = ? AND entrant = ? AND day = ?",
+        {user, contest, entrant, dayOf(call.now)});
+}
+
+void recordYell(Call& call, UserId user, int contest, int entrant) {
+    addScore(call, contest, entrant, 1);
+    call.db.run("INSERT INTO contest_yells VALUES (?, ?, ?, ?)", {user, contest, entrant, dayOf(call.now)});
+}
+
+int senseOf(Call& call, UserId user) {
+    int sense = 0;
+    const Json& items = call.content.rows("avatar_item");
+    for (const int id : outfitOf(call, user).items) {
+        const auto item = std::ranges::find_if(items, [id](const Json& row) { return row.value("id", 0) == id; });
+        if (item != items.end()) sense += item->value("add_atr", 0);
+    }
+    return sense;
+}
+
+// The entrants
+
+std::vector<int> entrantsBy(Call& call, int contest, Disp disp) {
+    switch (disp) {
+    case Disp::Upper:
+        return call.db.numbers(
+            "SELECT e.entrant FROM contest_entries e LEFT JOIN contest_scores s ON s.contest = e.contest AND "
+            "s.entrant = e.entrant WHERE e.contest = ? ORDER BY IFNULL(s.score, 0) DESC, e.entrant LIMIT ?",
+            {contest, kUpperEntrants});
+    case Disp::Voted:
+        return call.db.numbers(
+            "SELECT e.entrant FROM contest_entries e WHERE e.contest = ?1 AND e.entrant IN "
+            "(SELECT entrant FROM contest_yells WHERE contest = ?1 AND user = ?2) ORDER BY e.since",
+            {contest, call.user});
+    default:
+        return call.db.numbers("SELECT entrant FROM contest_entries WHERE contest = ? ORDER BY since, entrant",
+                               {contest});
+    }
+}
+
+Json entrantUser(Call& call, int contest, UserId user, int entrant, std::int64_t score) {
+    Json row = userRow(call, user);
+    const auto couple = coupleOf(call, user);
+    row["part"] = couple ? couple->partOf(user) : -1;
+    row["entry"] = hasEntered(call, contest, entrant) ? 1 : 0;
+    row["score"] = score;
+    row["limit"] = yellsToday(call, call.user, contest, entrant);
+    return row;
+}
+
+/// The entrants of the list, as the reply names them: users, couples and the friendships among them.
+void listEntrants(Call& call, const Shown& shown, const std::vector<int>& entrants) {
+    Json users = Json::array();
+    Json couples = Json::array();
+    Json friendships = Json::array();
+    for (const int entrant : entrants) {
+        const std::int64_t score = scoreOf(call, shown.id, entrant);
+        const std::vector<UserId> members = membersOfEntrant(call, shown.id, entrant);
+        for (const UserId member : members) {
+            users.push_back(entrantUser(call, shown.id, member, entrant, score));
+            if (const std::int64_t points = friendship(call, call.user, member); points >= 0 && member != call.user)
+                friendships.push_back({{"user_id", member}, {"friendship", points}});
+        }
+        if (shown.unit == ContestUnit::Couple && !members.empty()) {
+            couples.push_back(
+                {{"couple_idx", entrant}, {"score", score}, {"limit", yellsToday(call, call.user, shown.id, entrant)}});
+        }
+    }
+    call.reply["users"] = std::move(users);
+    call.reply["couples"] = std::move(couples);
+    call.reply["friendships"] = std::move(friendships);
+}
+
+void describeContest(Call& call, const Shown& shown) {
+    const ContestPeriod period = contestPeriod(call, shown.id);
+    const AvatarContest fallback{shown.id, "溫馨小窩大賞", 0, ContestUnit::Single, 0, 0};
+    const AvatarContest& contest = shown.contest ? *shown.contest : fallback;
+    call.reply["contest"] = {{"id", contest.id},
+                             {"name", contest.name},
+                             {"type", contest.type},
+                             {"ranking_id", contest.id},
+                             {"entry_item_id", contest.entryItemId},
+                             {"entry_atr", contest.entryAtr},
+                             {"entry_unit", static_cast<int>(contest.unit)},
+                             {"st_dttm", formatTime(period.start)},
+                             {"ed_dttm", formatTime(period.finish)},
+                             {"entry_st_dttm", formatTime(period.entryStart)},
+                             {"entry_ed_dttm", formatTime(period.entryFinish)},
+                             {"vote_st_dttm", formatTime(period.start)},
+                             {"vote_ed_dttm", formatTime(period.finish)}};
+    const std::optional<int> own = entrantOf(call, shown.id, call.user);
+    call.reply["ticket"] = contestTickets(call, shown.id);
+    call.reply["ticket_price"] = kContestTicketPrice;
+    call.reply["entry"] = own && hasEntered(call, shown.id, *own) ? "true" : "false";
+}
+
+/// The first price row is the one on offer.
+void describeSeriousYell(Call& call) {
+    const Json& costs = call.content.rows("ranking_cost");
+    if (costs.empty()) return;
+    call.reply["serious_yell_info"] = {{"score", costs[0].value("score", 0)}, {"price", costs[0].value("cost", 0)}};
+}
+
+std::vector<int> searchEntrants(Call& call, int contest) {
+    std::vector<int> found;
+    if (call.form.has("name")) {
+        const std::string& name = call.form.text("name");
+        for (const int entrant : entrantsBy(call, contest, Disp::All)) {
+            for (const UserId member : membersOfEntrant(call, contest, entrant)) {
+                if (call.db.number("SELECT count(*) FROM users WHERE id = ? AND instr(name, ?) > 0", {member, name})) {
+                    found.push_back(entrant);
+                    break;
+                }
+            }
+        }
+    } else if (call.form.has("code")) {
+        const std::string& code = call.form.text("code");
+        UserId id = 0;
+        const auto [end, error] = std::from_chars(code.data(), code.data() + code.size(), id);
+        if (error != std::errc() || end != code.data() + code.size()) refuseMalformed("code");
+        if (const std::optional<int> entrant = entrantOf(call, contest, id);
+            entrant && hasEntered(call, contest, *entrant))
+            found.push_back(*entrant);
+    }
+    return found;
+}
+
+void getEntrant(Call& call) {
+    const Shown shown = contestAsked(call);
+    require(call.now < contestPeriod(call, shown.id).finish, kContestOver);
+    const bool search = call.form.has("name") || call.form.has("code");
+    std::vector<int> entrants;
+    if (search) {
+        entrants = searchEntrants(call, shown.id);
+        require(!entrants.empty(), kNoMatch);
+    } else {
+        const auto disp = static_cast<Disp>(call.form.integer("disp", 0, 4));
+        if (disp == Disp::Mypage) {
+            if (const auto own = entrantOf(call, shown.id, call.user); own && hasEntered(call, shown.id, *own))
+                entrants.push_back(*own);
+        } else if (disp == Disp::Friend) {
+            for (const int entrant : entrantsBy(call, shown.id, Disp::All)) {
+                const auto members = membersOfEntrant(call, shown.id, entrant);
+                if (std::ranges::any_of(members, [&](UserId member) { return areFriends(call, call.user, member); }))
+                    entrants.push_back(entrant);
+            }
+        } else {
+            entrants = entrantsBy(call, shown.id, disp);
+        }
+    }
+    describeContest(call, shown);
+    listEntrants(call, shown, entrants);
+    describeSeriousYell(call);
+    call.reply["avatar"] = outfitBlock(call, call.user);
+    call.reply["atr"] = senseOf(call, call.user);
+    call.reply["user_status"] = loadUser(call, call.user).level >= 20 ? 2 : 1;
+}
+
+/// Who has yelled for the player's entrant.
+void getVoter(Call& call) {
+    const Shown shown = contestAsked(call);
+    const int page = call.form.integer("p", 0);
+    const int sortKind = call.form.integer("sort_kind", 0, 1);
+    const std::optional<int> own = entrantOf(call, shown.id, call.user);
+    std::vector<int> voters;
+    if (own) {
+        voters = sortKind == 0 ? call.db.numbers(
+                                     "SELECT y.user FROM contest_yells y JOIN users u ON u.id = y.user "
+                                     "WHERE y.contest = ? AND y.entrant = ? GROUP BY y.user "
+                                     "ORDER BY u.last_login DESC, y.user",
+                                     {shown.id, *own})
+                               : call.db.numbers(
+                                     "SELECT y.user FROM contest_yells y LEFT JOIN friendships f ON "
+                                     "f.user = ?3 AND f.friend = y.user WHERE y.contest = ?1 AND "
+                                     "y.entrant = ?2 GROUP BY y.user ORDER BY IFNULL(MAX(f.points), -1) "
+                                     "DESC, y.user",
+                                     {shown.id, *own, call.user});
+    }
+    const int pages = static_cast<int>((voters.size() + kVotersPerPage - 1) / kVotersPerPage);
+    Json users = Json::array();
+    Json friendships = Json::array();
+    for (std::size_t i = static_cast<std::size_t>(page) * kVotersPerPage;
+         i < voters.size() && i < static_cast<std::size_t>(page + 1) * kVotersPerPage; ++i) {
+        const UserId voter = voters[i];
+        const std::optional<int> theirs = entrantOf(call, shown.id, voter);
+        Json row = entrantUser(call, shown.id, voter, theirs.value_or(-1), 0);
+        row["entry"] = theirs && hasEntered(call, shown.id, *theirs) ? 1 : 0;
+        row["score"] =
+            call.db.number("SELECT count(*) FROM contest_yells WHERE contest = ? AND entrant = ? AND user = ?",
+                           {shown.id, *own, voter});
+        row["limit"] = theirs ? yellsToday(call, call.user, shown.id, *theirs) : 0;
+        row["friendship"] = std::max<std::int64_t>(friendship(call, call.user, voter), 0);
+        users.push_back(std::move(row));
+    }
+    call.reply["users"] = std::move(users);
+    call.reply["total_pages"] = pages;
+}
+
+// Yells
+
+void rewardYell(Call& call, const std::vector<UserId>& members) {
+    call.reply["kexp"] = kYellExp;
+    if (Json levelUp = gainMarriageExp(call, call.user, kYellExp); !levelUp.is_null()) call.reply["klevelup"] = levelUp;
+    for (const UserId member : members) {
+        if (!areFriends(call, call.user, member)) continue;
+        befriend(call, call.user, member, kYellFriendship);
+        call.reply["friendship"] = kYellFriendship;
+    }
+}
+
+/// A paid yell, worth the score of its price row. The row is named by its place in the list.
+void seriousYell(Call& call, int contest, int entrant) {
+    const Json& costs = call.content.rows("ranking_cost");
+    const int row = call.form.integer("cost_id", 0, static_cast<int>(costs.size()) - 1);
+    const int score = costs[row].value("score", 0);
+    if (call.form.integer("num") != score) refuseMalformed("num");
+    const int price = costs[row].value("cost", 0);
+    require(pay(call, call.user, {ItemKind::Gold, 0, price}, ConsumeType::ContestSeriousYell), kGoldShort);
+    addScore(call, contest, entrant, score);
+    call.reply["score"] = score;
+    call.reply["limit"] = yellsToday(call, call.user, contest, entrant);
+    call.reply["reward"] = Json::array();
+}
+
+void plainYell(Call& call, int contest, int entrant, const std::vector<UserId>& members) {
+    const std::int64_t earlier = yellsToday(call, call.user, contest, entrant);
+    require(contestTickets(call, contest) > 0, kNoTicket);
+    require(earlier < kMostYells, kTooManyYells);
+    changeContestTickets(call, contest, -1);
+    recordYell(call, call.user, contest, entrant);
+    call.reply["score"] = 1;
+    call.reply["limit"] = earlier + 1;
+    if (earlier == 0) {
+        rewardYell(call, members);
+        give(call, call.user, kYellReward);
+        call.reply["reward"] = Json::array({kYellReward});
+    }
+}
+
+// The neighbours
+
+/// Each hour of the server clock one neighbour yells, for another entrant or now and then for the player.
+void playNeighbours(Call& call) {
+    const Time last = call.db.number("SELECT last FROM contest_clock");
+    const Time hours = std::min<Time>((call.now - last) / kHour, 48);
+    if (last == 0 || hours <= 0) {
+        if (last == 0) call.db.run("INSERT INTO contest_clock VALUES (?)", {call.now});
+        return;
+    }
+    call.db.run("UPDATE contest_clock SET last = ?", {last + hours * kHour});
+    const std::vector<int> neighbours =
+        call.db.numbers("SELECT id FROM users WHERE id < ? ORDER BY id", {kFirstPlayerId});
+    if (neighbours.empty()) return;
+    for (Time h = 1; h <= hours; ++h) {
+        const Time hour = (last / kHour) + h;
+        for (const AvatarContest& contest : kAvatarContests) {
+            if (!contestPeriod(call, contest.id).runs(last + h * kHour)) continue;
+            const std::vector<int> entrants = entrantsBy(call, contest.id, Disp::All);
+            if (entrants.empty()) continue;
+            const UserId voter = neighbours[static_cast<std::size_t>(hour * 7 + contest.id) % neighbours.size()];
+            const std::optional<int> player = call.user ? entrantOf(call, contest.id, call.user) : std::nullopt;
+            const bool forPlayer = player && hasEntered(call, contest.id, *player) && hour % 3 == 0;
+            const int entrant =
+                forPlayer ? *player : entrants[static_cast<std::size_t>(hour * 13 + contest.id) % entrants.size()];
+            const auto members = membersOfEntrant(call, contest.id, entrant);
+            if (std::ranges::count(members, voter) == 0) recordYell(call, voter, contest.id, entrant);
+        }
+    }
+}
+
+void seedContests(Call& call) {
+    const Time start = endOfDay(call.now) - 4 * kDay;
+    for (const AvatarContest& contest : kAvatarContests) {
+        call.db.run("INSERT INTO contest_periods VALUES (?, ?, ?, ?, ?)",
+                    {contest.id, start, start + 18 * kDay, start, start + 16 * kDay});
+    }
+    call.db.run("INSERT INTO contest_periods VALUES (?, ?, ?, ?, ?)",
+                {kRoomContest, start, start + 18 * kDay, start, start + 18 * kDay});
+    // Most neighbours have entered, and have had yells for a while.
+    for (const int user : call.db.numbers("SELECT id FROM users WHERE id < ? ORDER BY id", {kFirstPlayerId})) {
+        if (user % 5 != 0) enterContest(call, kSingleAvatarContest, user);
+        if (user % 2 == 0) enterContest(call, kMascotContest, user);
+        if (user % 5 != 0) addScore(call, kSingleAvatarContest, user, (user * 37) % 90 + 3);
+        if (user % 2 == 0) addScore(call, kMascotContest, user, (user * 23) % 60 + 1);
+        addScore(call, kRoomContest, user, (user * 11) % 50);
+    }
+    for (const int couple : call.db.numbers("SELECT id FROM couples ORDER BY id")) {
+        enterContest(call, kCoupleAvatarContest, couple);
+        addScore(call, kCoupleAvatarContest, couple, (couple * 41) % 70 + 5);
+    }
+}
+
+/// A veteran has entered and already has yells of neighbours waiting.
+void preparePlayer(Call& call, Preset preset) {
+    if (preset != Preset::Veteran) return;
+    enterContest(call, kSingleAvatarContest, call.user);
+    if (const auto couple = coupleOf(call, call.user)) enterContest(call, kCoupleAvatarContest, couple->id);
+    const std::vector<int> neighbours =
+        call.db.numbers("SELECT id FROM users WHERE id < ? ORDER BY id LIMIT 12", {kFirstPlayerId});
+    for (const int neighbour : neighbours) recordYell(call, neighbour, kSingleAvatarContest, call.user);
+}
+
+void setUpPeriod(Call& call) {
+    const int contest = call.form.integer("id");
+    if (!isOwnedContest(contest)) refuseMalformed("id");
+    if (call.form.choice("state", {"running", "over"}) == 1) {
+        call.db.run(
+            "UPDATE contest_periods SET finish = ?2 - 1, entry_finish = MIN(entry_finish, ?2 - 1) "
+            "WHERE contest = ?1",
+            {contest, call.now});
+    } else {
+        call.db.run("UPDATE contest_periods SET finish = MAX(finish, ?2 + ?3) WHERE contest = ?1",
+                    {contest, call.now, kDay});
+    }
+}
+
+void setUpTickets(Call& call) {
+    for (const AvatarContest& contest : kAvatarContests)
+        changeContestTickets(call, contest.id, call.form.integer("count", 0) - contestTickets(call, contest.id));
+}
+
+} // namespace
+
+const AvatarContest* findAvatarContest(int id) {
+    const auto found = std::ranges::find(kAvatarContests, id, &AvatarContest::id);
+    return found == std::end(kAvatarContests) ? nullptr : &*found;
+}
+
+bool isOwnedContest(int id) {
+    return findAvatarContest(id) || id == kRoomContest;
+}
+
+ContestPeriod contestPeriod(Call& call, int contest) {
+    const Json row = call.db.row("SELECT * FROM contest_periods WHERE contest = ?", {contest});
+    if (row.is_null()) return {};
+    return {row["start"], row["finish"], row["entry_start"], row["entry_finish"]};
+}
+
+std::optional<int> entrantOf(Call& call, int contest, UserId user) {
+    const AvatarContest* avatar = findAvatarContest(contest);
+    if (avatar && avatar->unit == ContestUnit::Couple) {
+        const auto couple = coupleOf(call, user);
+        return couple ? std::optional(couple->id) : std::nullopt;
+    }
+    return userExists(call, user) ? std::optional(user) : std::nullopt;
+}
+
+bool hasEntered(Call& call, int contest, int entrant) {
+    if (contest == kRoomContest) return true;
+    return call.db.number("SELECT count(*) FROM contest_entries WHERE contest = ? AND entrant = ?",
+                          {contest, entrant}) > 0;
+}
+
+void enterContest(Call& call, int contest, int entrant) {
+    call.db.run("INSERT OR IGNORE INTO contest_entries VALUES (?, ?, ?)", {contest, entrant, call.now});
+}
+
+std::vector<UserId> membersOfEntrant(Call& call, int contest, int entrant) {
+    const AvatarContest* avatar = findAvatarContest(contest);
+    if (avatar && avatar->unit == ContestUnit::Couple) {
+        const auto couple = findCouple(call, entrant);
+        return couple ? std::vector{couple->husband, couple->wife} : std::vector<UserId>{};
+    }
+    return userExists(call, entrant) ? std::vector{entrant} : std::vector<UserId>{};
+}
+
+std::int64_t contestTickets(Call& call, int contest) {
+    return kContestDayTickets +
+           call.db.number("SELECT change FROM contest_tickets WHERE user = ? AND contest = ? AND day = ?",
+                          {call.user, contest, dayOf(call.now)});
+}
+
+void changeContestTickets(Call& call, int contest, std::int64_t change) {
+    call.db.run("INSERT INTO contest_tickets VALUES (?, ?, ?, ?) ON CONFLICT DO UPDATE SET change = change + ?4",
+                {call.user, contest, dayOf(call.now), change});
+}
+
+void voteInContest(Call& call) {
+    const Shown shown = contestAsked(call);
+    require(contestPeriod(call, shown.id).runs(call.now), kNotRunning);
+    const int entrant = call.form.integer("tid");
+    const std::vector<UserId> members = membersOfEntrant(call, shown.id, entrant);
+    require(!members.empty() && hasEntered(call, shown.id, entrant), kNoSuchEntrant);
+    require(std::ranges::count(members, call.user) == 0, kOwnEntrant);
+    require(loadUser(call, call.user).level >= call.content.constant("PLAYER_BEGINNER_LEVEL"), kLevelTooLow);
+    if (call.form.has("serious")) {
+        seriousYell(call, shown.id, entrant);
+    } else {
+        plainYell(call, shown.id, entrant, members);
+    }
+    call.reply["ticket"] = contestTickets(call, shown.id);
+}
+
+void describeRoomContest(Call& call, UserId owner) {
+    if (!contestPeriod(call, kRoomContest).runs(call.now)) return;
+    call.reply["contest"] = {{"id", kRoomContest},
+                             {"ticket", contestTickets(call, kRoomContest)},
+                             {"ticket_price", kContestTicketPrice},
+                             {"day_ticket", kContestDayTickets},
+                             {"score", scoreOf(call, kRoomContest, owner)},
+                             {"limit", yellsToday(call, call.user, kRoomContest, owner)}};
+    describeSeriousYell(call);
+}
+
+void addAvatarContestModule(Registry& registry) {
+    registry.tables(R"(
+        CREATE TABLE IF NOT EXISTS contest_periods (
+            contest INTEGER PRIMARY KEY, start INTEGER, finish INTEGER, entry_start INTEGER, entry_finish INTEGER);
+        CREATE TABLE IF NOT EXISTS contest_entries (
+            contest INTEGER, entrant INTEGER, since INTEGER, PRIMARY KEY (contest, entrant));
+        CREATE TABLE IF NOT EXISTS contest_clock (last INTEGER))");
+    registry.seed("contest_periods", seedContests);
+    registry.prepare(preparePlayer);
+    registry.guard(playNeighbours);
+    registry.command("contest.get_entrant", getEntrant);
+    registry.command("contest.get_voter", getVoter);
+    registry.setUp("avatar_contest", "id state", setUpPeriod);
+    registry.setUp("contest_tickets", "count", setUpTickets);
+}
+
+} // namespace grelo::server
