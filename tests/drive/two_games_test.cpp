@@ -55,7 +55,10 @@ protected:
     /// would bring advice of their own. Returns what A's card showed after the request.
     std::optional<FriendUser> befriend() {
         play(b, registerAs("小禾苗"));
-        auto asked = play(a, registerAs("阿穗") + cardOf(bId, std::string(advice) + suggestion) +
+        pastLessons();
+        play(a, registerAs("阿穗"));
+        pastLessons();
+        auto asked = play(a, "find farm\n" + cardOf(bId, std::string(advice) + suggestion) +
                                  "tap FriendUserPopup/thirdBtn\ntap FriendApply/yesBtn\n"
                                  "wait sent friend.request tuid=1001\nwait text FriendApply#558\n");
         play(b, "find farm\nscene Friend\n" + std::string(advice) + suggestion +
@@ -68,6 +71,12 @@ protected:
 
     /// A set-up for the player who logged in last.
     void set(const std::string& key, const std::vector<std::string>& args) { server.control().set(key, args); }
+
+    /// The farm's guided quests and the match-making lessons have journeys of their own.
+    void pastLessons() {
+        set("quests", {"off"});
+        set("tutorial_tasks", {"none"});
+    }
 
     static constexpr int bId = 1001; // the first player of a fresh world
     static constexpr int aId = 1002;

@@ -30,6 +30,17 @@ TEST_F(QuestTest, TheFarmHearsOfEachGuidedStepOnce) {
     EXPECT_EQ(ok("user.mypage2")["quest"]["id"], 2);
 }
 
+TEST_F(QuestTest, TheRegistrationTutorialLastsUntilTheGuidedQuestsAreFinished) {
+    play("new");
+    EXPECT_EQ(status().at("flag"), 1);
+    set("quests on");
+    EXPECT_EQ(status().at("flag"), 0);
+    EXPECT_EQ(device.login()["tutorial"], true);
+    set("quests off");
+    EXPECT_EQ(status().at("flag"), 1);
+    EXPECT_EQ(device.login()["tutorial"], false);
+}
+
 TEST_F(QuestTest, QuestsOpenByLevelAndMarriageAndExpire) {
     play("new");
     EXPECT_TRUE(listed(9).is_null());

@@ -36,7 +36,9 @@ struct ScratchFolder {
 TEST_F(ServiceTest, ANewcomerRegistersAndLandsOnAPlayableFarm) {
     EXPECT_EQ(code("user.mypage2"), -36);
     EXPECT_EQ(code("login", {{"uuid", "made-up"}}), -33);
-    EXPECT_EQ(device.login()["registered"], false);
+    Json login = device.login();
+    EXPECT_EQ(login["registered"], false);
+    EXPECT_EQ(login["tutorial"], true);
     EXPECT_EQ(code("user.mypage2"), -34);
 
     const Fields form = registration(device, "安安");
@@ -49,9 +51,11 @@ TEST_F(ServiceTest, ANewcomerRegistersAndLandsOnAPlayableFarm) {
     EXPECT_EQ(code("register", form), 1);
     EXPECT_EQ(device.login()["registered"], true);
 
+    // The farm's guided lessons and the match-making lessons are ahead.
     Json page = ok("user.mypage2");
     EXPECT_EQ(page["user_param"].size(), 20u);
-    EXPECT_EQ(page["user_param"]["flag"], 1);
+    EXPECT_EQ(page["user_param"]["flag"], 0);
+    EXPECT_EQ(page["task"], Json::array({0, 1, 2, 3}));
     EXPECT_EQ(page["user"]["birth_dt"], "02-29");
     EXPECT_EQ(page["farm"]["land"].size(), 18u);
     EXPECT_EQ(page["farm"]["crop"], Json::array());

@@ -50,8 +50,9 @@ constexpr Moment moments[] = {
     {"DeviceId", "wait tappable startRange", "tap startRange", "Storage#full"},
     {"Package", "tap startRange\ntap DownloadModeConfirm/yesBtn", "tap DownloadStartConfirm/yesBtn",
      "DownloadController#267"},
+    // A newcomer's tutorial brings its master data along; the others fetch them.
     {"MasterData",
-     "tap startRange\ntap DownloadModeConfirm/yesBtn\ntap DownloadStartConfirm/yesBtn\nwait sent data.get_data", "",
+     "server patch login {\"tutorial\":false}\ntap startRange\ntap DownloadModeConfirm/yesBtn\ntap DownloadStartConfirm/yesBtn\nwait sent data.get_data", "",
      "Storage#full"},
     {"Constants",
      "tap startRange\ntap DownloadModeConfirm/yesBtn\ntap DownloadStartConfirm/yesBtn\nwait sent data.get_const", "",

@@ -87,7 +87,8 @@ TEST_F(TitleTest, AHundredPackagesBringAWarningExceptForANewcomer) {
         "tap DownloadStartConfirm/yesBtn \n";
     play("server stall .zip always");
     patchDownloadList(100);
-    play(agree + "expect node DLView");
+    // A newcomer starts in the tutorial, where the download runs unseen and unannounced.
+    play(agree + "expect no text TitleBase#1061 \n expect no node DLView");
 
     play("new device \n player farmer");
     patchDownloadList(100);

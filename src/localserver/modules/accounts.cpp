@@ -4,6 +4,7 @@
 
 #include "localserver/core/secrets.h"
 #include "localserver/modules/outfits.h"
+#include "localserver/modules/quest_book.h"
 #include "localserver/modules/users.h"
 
 namespace grelo::server {
@@ -76,8 +77,8 @@ void login(Call& call) {
     if (device.at("moved") == 1) call.reply["res_code"] = kAccountMoved;
 
     call.reply["registered"] = call.user != 0;
-    // There is no guided first run: everybody downloads at the title and plays with the full master data.
-    call.reply["tutorial"] = false;
+    // A device without a player is a newcomer, who starts in the tutorial.
+    call.reply["tutorial"] = call.user == 0 || inFirstLessons(call, call.user);
     if (call.user == 0) return;
     call.db.run("UPDATE users SET last_login = ? WHERE id = ?", {call.now, call.user});
     call.reply["level"] = loadUser(call, call.user).level;

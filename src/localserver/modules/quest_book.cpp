@@ -1,5 +1,7 @@
 #include "localserver/modules/quest_book.h"
 
+#include <algorithm>
+
 #include "localserver/modules/inventory.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/users.h"
@@ -92,6 +94,14 @@ std::optional<Quest> findQuest(Call& call, UserId user, int id) {
         if (row.at("id") == id) return load(call, loadUser(call, user), row);
     }
     return std::nullopt;
+}
+
+bool inFirstLessons(Call& call, UserId user) {
+    return std::ranges::any_of(call.content.file("server/quests.json"), [&](const Json& row) {
+        return row.contains("tutorial") &&
+               call.db.number("SELECT COUNT(*) FROM quests WHERE user = ? AND id = ? AND finished > 0",
+                              {user, row.at("id").get<int>()}) == 0;
+    });
 }
 
 void markStarted(Call& call, UserId user, int id) {

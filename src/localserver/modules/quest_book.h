@@ -38,6 +38,9 @@ void setProgress(Call& call, const Quest& quest, std::size_t task, int count);
 /// Counts a deed towards a running quest. True when that has cleared it.
 bool countDeed(Call& call, const Quest& quest, const Deed& deed);
 
+/// While a guided quest is unfinished the player is still in the registration tutorial.
+bool inFirstLessons(Call& call, UserId user);
+
 /// One line for each reward.
 std::vector<std::string> rewardLines(Call& call, const Quest& quest);
 

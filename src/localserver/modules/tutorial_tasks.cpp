@@ -47,6 +47,18 @@ void setUpTasks(Call& call) {
     }
 }
 
+/// A newcomer has every lesson ahead; the prepared players of tests have played them, and a set-up opens them again.
+void openLessons(Call& call, const Deed& deed) {
+    if (deed.kind != Deed::Kind::Register) return;
+    for (int id = kFirstTask; id <= kLastTask; ++id) {
+        call.db.run("INSERT OR REPLACE INTO tutorial_tasks VALUES (?, ?, ?)", {deed.user, id, id - kFirstTask});
+    }
+}
+
+void closeLessons(Call& call, Preset) {
+    call.db.run("DELETE FROM tutorial_tasks WHERE user = ?", {call.user});
+}
+
 } // namespace
 
 void addTutorialTaskModule(Registry& registry) {
@@ -57,6 +69,8 @@ void addTutorialTaskModule(Registry& registry) {
     for (const char* reader : {"user.mypage2", "farm.get_status2", "quest.start", "quest.finish"}) {
         registry.extend(reader, addTasks);
     }
+    registry.listen(openLessons);
+    registry.prepare(closeLessons);
     registry.setUp("tutorial_tasks", "ids...", setUpTasks);
 }
 

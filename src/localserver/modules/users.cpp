@@ -5,6 +5,7 @@
 #include "localserver/modules/outfits.h"
 #include "localserver/modules/proposals.h"
 #include "localserver/modules/relations.h"
+#include "localserver/modules/quest_book.h"
 
 namespace grelo::server {
 namespace {
@@ -80,7 +81,7 @@ void addUserParam(Call& call) {
         {"gold", held(call, user.id, ItemKind::Gold)},
         {"gold_chip", held(call, user.id, ItemKind::GoldChip)},
         {"present_ticket", held(call, user.id, ItemKind::Support, kPresentTicketId)},
-        {"flag", kTutorialDone | (mayBuyLevels ? kMayBuyFarmLevels : 0)},
+        {"flag", (inFirstLessons(call, user.id) ? 0 : kTutorialDone) | (mayBuyLevels ? kMayBuyFarmLevels : 0)},
         {"couple_idx", coupleOf(call, user.id).value_or(Couple{.id = -1}).id},
         {"divorce_dttm", formatTime(lastDivorce(call, user.id))},
     };
