@@ -52,8 +52,9 @@ constexpr Moment moments[] = {
      "DownloadController#267"},
     // A newcomer's tutorial brings its master data along; the others fetch them.
     {"MasterData",
-     "server patch login {\"tutorial\":false}\ntap startRange\ntap DownloadModeConfirm/yesBtn\ntap DownloadStartConfirm/yesBtn\nwait sent data.get_data", "",
-     "Storage#full"},
+     "server patch login {\"tutorial\":false}\ntap startRange\ntap DownloadModeConfirm/yesBtn\ntap "
+     "DownloadStartConfirm/yesBtn\nwait sent data.get_data",
+     "", "Storage#full"},
     {"Constants",
      "tap startRange\ntap DownloadModeConfirm/yesBtn\ntap DownloadStartConfirm/yesBtn\nwait sent data.get_const", "",
      "Storage#full"},

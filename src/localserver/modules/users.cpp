@@ -4,8 +4,8 @@
 #include "localserver/modules/inventory.h"
 #include "localserver/modules/outfits.h"
 #include "localserver/modules/proposals.h"
-#include "localserver/modules/relations.h"
 #include "localserver/modules/quest_book.h"
+#include "localserver/modules/relations.h"
 
 namespace grelo::server {
 namespace {
