@@ -7,6 +7,7 @@
 #include "engine/scene/world.h"
 #include "game/avatar/photo/photo_base.h"
 #include "game/board/bbs_base.h"
+#include "game/contests/ranking/ranking_base.h"
 #include "game/couple/interior/interior_base.h"
 #include "game/couple/living/living_base.h"
 #include "game/couple/marriage_error_base.h"
@@ -63,7 +64,7 @@ constexpr Scene scenes[] = {
     {"Quest", "QuestBase", root<QuestBase>},
     {"Tutorial", "Base", root<TutorialBase>},
     // Contests
-    {"Ranking", "Base", root<ClosedScene>},
+    {"Ranking", "Base", root<RankingBase>},
     // Shop
     {"Shop", "Base", root<ClosedScene>},
     {"Gacha", "Base", root<ClosedScene>},

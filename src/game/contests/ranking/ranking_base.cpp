@@ -1,0 +1,151 @@
+#include "game/contests/ranking/ranking_base.h"
+
+#include "engine/scene/world.h"
+#include "game/contests/contest_vote_effect.h"
+#include "game/contests/ranking/ranking_list.h"
+#include "game/contests/ranking/ranking_prize.h"
+#include "game/contests/ranking/ranking_rule.h"
+#include "game/core/text.h"
+#include "game/couple/marriage_level_up_pop.h"
+#include "game/data/app_game_data.h"
+#include "game/friends/card/card_popups.h"
+#include "game/friends/card/user_card.h"
+#include "game/friends/presents/friend_present.h"
+#include "game/friends/warehouse/friend_warehouse.h"
+#include "game/menu/short_menu_main.h"
+#include "game/net/command.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/destinations.h"
+#include "game/ui/loading.h"
+#include "game/ui/messages.h"
+#include "game/ui/scene_switch.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+
+RankingScene* RankingScene::current() {
+    return RankingBase::current();
+}
+
+RankingBase* RankingBase::current() {
+    if (world().sceneName() != "Ranking") return nullptr;
+    const Node* root = world().scene().child("Base");
+    return root ? root->get<RankingBase>() : nullptr;
+}
+
+void RankingScene::switchTo(RankingKind to) {
+    RankingPage* next = page(to);
+    if (!next) return notBuilt();
+    for (const Handle<RankingPage>& shown : pages_) {
+        if (shown && shown.get() != next && shown->isOpen()) shown->setActive(false);
+    }
+    next->openPage();
+}
+
+void RankingScene::openStandings(RankingRankTabKind tab) {
+    AppFunc::getGameData().m_rankingRankTabKind = tab;
+    switchTo(RankingKind::Rank);
+}
+
+void RankingScene::openVote(int contestId) {
+    AppFunc::getGameData().m_zazazoId = contestId;
+    switchTo(RankingKind::Vote);
+}
+
+void RankingScene::restart() {
+    AppFunc::getGameData().m_rankingKind = RankingKind::List;
+    CommonFunc::changeScene("Ranking");
+}
+
+void RankingScene::notBuilt() {
+    showError(T::_("ClosedScene#1"), [] { restart(); });
+}
+
+void RankingBase::onStart() {
+    appManager().changeSceneFarmBGIsActive(world().sceneName());
+    playBGM("marriage");
+    gui_ = node().addChild("GUI");
+    gui_->layer = LayerName::GUI;
+    createScreens();
+    popups_ = node().addChild("Popups");
+    popups_->layer = LayerName::GUI;
+    createPopups();
+    shortMenu = ShortMenuMain::Instantiate();
+    shortMenu->setActive(true);
+    createCardPopups();
+    CommonFunc::destroyLoadingView();
+}
+
+/// One line a screen, all hidden.
+void RankingBase::createScreens() {
+    addPage(RankingKind::List, gui_->spawn<RankingList>("RankingList", *this));
+    addPage(RankingKind::Rule, gui_->spawn<RankingRule>("RankingRule", *this));
+    addPage(RankingKind::Prize, gui_->spawn<RankingPrize>("RankingPrize", *this));
+}
+
+/// The contest pop-ups of the scene, in front of every screen.
+void RankingBase::createPopups() {
+    marriageLevelUpPop = node().spawn<MarriageLevelUpPop>("MarriageLevelUpPop");
+    contestVoteEffect = node().spawn<ContestVoteEffect>("ContestVoteEffect");
+}
+
+/// The pop-ups that the card opens find each other under `popups()` by their names.
+void RankingBase::createCardPopups() {
+    const Action again = bind(&RankingBase::comeBack);
+    const Action reload = [] { RankingScene::restart(); };
+    friendPresent =
+        popups_->spawn<FriendPresent>("FriendPresent", FriendPresent::Host{.back = again, .failed = reload});
+    friendWarehouse = popups_->spawn<FriendWarehouse>(
+        "FriendWarehouse", FriendWarehouse::Host{.backPicture = [] { return std::string("button_010"); },
+                                                 .back = again,
+                                                 .failed = again,
+                                                 .openPresent = bind(&RankingBase::openPresent)});
+    friendUserPopup = popups_->spawn<UserCard>("FriendUserPopup",
+                                               UserCard::Host{.popups = popups_,
+                                                              .openPresent = bind(&RankingBase::openPresent),
+                                                              .openWarehouse = bind(&RankingBase::openWarehouse),
+                                                              .hideScreen = bind([this] { gui_->setActive(false); })});
+    CardPopups::spawn(*popups_, friendUserPopup,
+                      {.afterRefusal = reload,
+                       .proposals = {.refresh = reload, .recover = reload, .proposedText = T::_("ProposeInvite#658")},
+                       .divorces = {.sceneStep = again}});
+}
+
+void RankingBase::onStep() {
+    if (std::exchange(opened_, true)) return;
+    openFirstScreen();
+}
+
+/// Only the list, the standings and the voting screen are ever asked for; anything else leaves the menu alone.
+void RankingBase::openFirstScreen() {
+    const RankingKind kind = AppFunc::getGameData().m_rankingKind;
+    if (kind == RankingKind::Receipt || static_cast<int>(kind) < 0 || static_cast<int>(kind) >= kRankingKindCount) {
+        appManager().loadMaskActive(false);
+        return;
+    }
+    if (!page(kind)) return notBuilt();
+    switchTo(kind);
+}
+
+void RankingBase::openCard(const FriendUser& user) {
+    AppFunc::getGameData().m_selectUserId = user.user_id;
+    friendUserPopup->showContact(user, UserCard::State::Friend);
+}
+
+void RankingBase::openPresent(const UserStatus& receiver) {
+    gui_->setActive(false);
+    friendPresent->SetInfo(receiver);
+    friendPresent->open();
+}
+
+void RankingBase::openWarehouse(const UserStatus& user, const UserWearAvatar& outfit) {
+    gui_->setActive(false);
+    friendWarehouse->SetInfo(user, outfit);
+    friendWarehouse->open();
+}
+
+void RankingBase::comeBack() {
+    gui_->setActive(true);
+}
+
+} // namespace grelo

@@ -1,0 +1,187 @@
+#include "localserver/modules/rankings.h"
+
+#include "localserver/core/registry.h"
+#include "localserver/modules/contests.h"
+
+namespace grelo::server {
+namespace {
+
+enum RankingCode { kNoSuchRanking = 1 };
+
+/// Standing rankings start their periods on Mondays; day 0 was a Thursday.
+constexpr int kMondayShift = 4;
+
+const Json& catalogue(Call& call) {
+    return call.content.file("server/rankings.json");
+}
+
+Time midnightOf(Time time) {
+    return endOfDay(time) - kDay;
+}
+
+/// A period of `length` days that began `elapsed` days before today.
+void setPeriod(Ranking& ranking, Time now, int elapsed, int openDays) {
+    ranking.start = midnightOf(now) - static_cast<Time>(elapsed) * kDay;
+    ranking.end = ranking.start + static_cast<Time>(openDays) * kDay - 1;
+    ranking.result = ranking.end + 1 + kDay;
+}
+
+Ranking readRanking(Call& call, const Json& row, RankingFamily family) {
+    Ranking ranking{.id = row.at("id").get<int>(), .family = family};
+    ranking.name = row.at("name").get<std::string>();
+    ranking.image = row.value("image", "");
+    ranking.unit = row.value("unit", 0);
+    ranking.contestId = row.value("zazazo_id", -1);
+    ranking.text = row.value("text", "");
+    ranking.rewards = catalogue(call).at("reward_sets").value(row.value("rewards", ""), Json::array());
+    const int today = dayOf(call.now);
+    if (family == RankingFamily::Regular) {
+        ranking.kind = 1;
+        ranking.interval = row.value("interval", 0);
+        if (ranking.interval > 0) {
+            const int elapsed = ((today - kMondayShift) % ranking.interval + ranking.interval) % ranking.interval;
+            setPeriod(ranking, call.now, elapsed, ranking.interval);
+            ranking.previousStart = ranking.start - static_cast<Time>(ranking.interval) * kDay;
+            ranking.previousEnd = ranking.start - 1;
+        } else {
+            ranking.start = 0;
+            ranking.end = 0;
+        }
+        // The running period of a standing ranking is always open; its results come with the next.
+        ranking.status = RankingStatus::Running;
+        return ranking;
+    }
+    ranking.kind = row.value("kind", 1);
+    // A contest's ranking runs while the contest does; the others repeat on their own cycle.
+    if (const ContestPeriod contest = ranking.contestId >= 0 ? contestPeriod(call, ranking.contestId) : ContestPeriod{};
+        contest.finish > 0) {
+        ranking.start = contest.start;
+        ranking.end = contest.finish - 1;
+        ranking.result = contest.finish + kDay;
+    } else {
+        const int cycle = row.at("cycle").get<int>();
+        const int elapsed = (today + row.value("phase", 0)) % cycle;
+        setPeriod(ranking, call.now, elapsed, row.at("open").get<int>());
+    }
+    ranking.status = call.now <= ranking.end     ? RankingStatus::Running
+                     : call.now < ranking.result ? RankingStatus::Counting
+                                                 : RankingStatus::Published;
+    return ranking;
+}
+
+std::string timeText(Time time) {
+    return time == 0 ? "" : formatTime(time);
+}
+
+/// Whether the player has entered the contest behind it; everybody takes part in the others.
+bool entered(Call& call, const Ranking& ranking) {
+    if (ranking.contestId < 0 || !isOwnedContest(ranking.contestId)) return true;
+    const std::optional<int> entrant = entrantOf(call, ranking.contestId, call.user);
+    return entrant && hasEntered(call, ranking.contestId, *entrant);
+}
+
+Json describe(Call& call, const Ranking& ranking) {
+    Json row = {{"id", ranking.id},
+                {"name", ranking.name},
+                {"image_path", ranking.image},
+                {"img_ver", 1},
+                {"st_dttm", timeText(ranking.start)},
+                {"ed_dttm", timeText(ranking.end)},
+                {"entried", entered(call, ranking)},
+                {"reward", false}};
+    if (ranking.family == RankingFamily::Regular) {
+        row["interval"] = ranking.interval;
+        return row;
+    }
+    row["kind"] = ranking.kind;
+    row["result_dttm"] = timeText(ranking.result);
+    row["status"] = static_cast<int>(ranking.status);
+    row["zazazo_id"] = ranking.contestId;
+    return row;
+}
+
+void list(Call& call) {
+    Json regular = Json::array(), special = Json::array(), super = Json::array(), mascot = Json::array();
+    for (const Ranking& ranking : rankings(call)) {
+        Json row = describe(call, ranking);
+        switch (ranking.family) {
+        case RankingFamily::Regular: regular.push_back(std::move(row)); break;
+        case RankingFamily::Special: special.push_back(std::move(row)); break;
+        case RankingFamily::Super: super.push_back(std::move(row)); break;
+        case RankingFamily::Mascot:
+            row.erase("reward");
+            row.erase("entried");
+            row.erase("kind");
+            mascot.push_back(std::move(row));
+            break;
+        }
+    }
+    call.reply["regular"] = std::move(regular);
+    call.reply["special"] = std::move(special);
+    call.reply["super"] = std::move(super);
+    call.reply["mascot"] = std::move(mascot);
+}
+
+void rule(Call& call) {
+    const Ranking ranking = namedRanking(call);
+    call.reply["name"] = ranking.name;
+    call.reply["text"] = ranking.text;
+}
+
+void reward(Call& call) {
+    const Ranking ranking = namedRanking(call);
+    Json tiers = Json::array();
+    for (const Json& tier : ranking.rewards) {
+        Json items = Json::array();
+        for (const Json& item : tier.at("items")) {
+            items.push_back({{"item_kind", item.at(0)}, {"item_id", item.at(1)}, {"item_num", item.at(2)}});
+        }
+        tiers.push_back({{"rank", tier.at("rank")}, {"items", std::move(items)}});
+    }
+    call.reply["reward_list"] = std::move(tiers);
+}
+
+} // namespace
+
+std::vector<Ranking> rankings(Call& call) {
+    std::vector<Ranking> all;
+    const Json& file = catalogue(call);
+    const std::pair<const char*, RankingFamily> families[] = {{"regular", RankingFamily::Regular},
+                                                              {"special", RankingFamily::Special},
+                                                              {"super", RankingFamily::Super},
+                                                              {"mascot", RankingFamily::Mascot}};
+    for (const auto& [key, family] : families) {
+        for (const Json& row : file.value(key, Json::array())) all.push_back(readRanking(call, row, family));
+    }
+    return all;
+}
+
+std::optional<Ranking> findRanking(Call& call, int id) {
+    for (Ranking& ranking : rankings(call)) {
+        if (ranking.id == id) return std::move(ranking);
+    }
+    return std::nullopt;
+}
+
+std::optional<Ranking> rankingOfContest(Call& call, int contestId) {
+    for (Ranking& ranking : rankings(call)) {
+        if (ranking.contestId == contestId && contestId >= 0) return std::move(ranking);
+    }
+    return std::nullopt;
+}
+
+Ranking namedRanking(Call& call) {
+    const bool regular = call.form.has("rid");
+    if (!regular && !call.form.has("sid")) refuseMalformed("rid");
+    const std::optional<Ranking> ranking = findRanking(call, call.form.integer(regular ? "rid" : "sid"));
+    require(ranking && (ranking->family == RankingFamily::Regular) == regular, kNoSuchRanking);
+    return *ranking;
+}
+
+void addRankingModule(Registry& registry) {
+    registry.command("ranking.list", list);
+    registry.command("ranking.rule", rule);
+    registry.command("ranking.reward", reward);
+}
+
+} // namespace grelo::server
