@@ -7,6 +7,7 @@
 #include "engine/gfx/scene_walk.h"
 #include "engine/input/collider.h"
 #include "engine/input/touch_map.h"
+#include "engine/input/touches.h"
 #include "engine/io/catalogue.h"
 #include "engine/io/parse.h"
 #include "engine/io/strings.h"
@@ -93,6 +94,9 @@ std::optional<Vec2> findPoint(const Rect& area, Accept accept) {
 }
 
 std::optional<Vec2> pointOn(const Shown& touchArea, const TouchMap& map) {
+    // A control that the touch gate refuses takes no tap, wherever it is.
+    const auto& gate = touches().gate;
+    if (gate && !gate(static_cast<const Collider&>(*touchArea.component))) return std::nullopt;
     return findPoint(touchArea.area, [&](Vec2 point) { return map.front(point) == touchArea.component; });
 }
 
@@ -127,6 +131,7 @@ Aim aimBehind(const Node& node, const TouchMap& map) {
     const Vec2 point = (*camera)->worldToScreen(centre);
     const Collider* hit = map.front(point);
     if (!hit) return {.obstacle = fmt::format("nothing takes a touch at {}", node.path())};
+    if (touches().gate && !touches().gate(*hit)) return {.obstacle = fmt::format("{} is not armed", node.path())};
     const Node& taker = hit->node();
     const bool behind = (*camera)->sees(taker.layer) && taker.worldPosition().z >= node.worldPosition().z;
     if (behind || isWithin(node, taker)) return {point};

@@ -73,7 +73,16 @@ void FriendBase::onStart() {
     friendSearch_ = gui.spawn<FriendSearch>("FriendSearch", *this);
     friendApplyReply_ = gui.spawn<FriendApplyReply>("FriendApplyReply", *this);
     friendProposeList_ = gui.spawn<FriendProposeList>("FriendProposeList", *this);
-    friendSearchEntry_ = gui.spawn<FriendSearchEntry>("FriendSearchEntry", *this);
+    friendSearchEntry_ = gui.spawn<FriendSearchEntry>(
+        "FriendSearchEntry",
+        FriendSearchEntry::Host{.pickStance = bind([this](int stored) {
+                                    stancePicker_->open(stored, MarriageStatusPopup::Mode::Condition,
+                                                        bindTo(*friendSearchEntry_, &FriendSearchEntry::takeStance));
+                                }),
+                                .searchAgain = bind([this] {
+                                    friendSearch_->InitPageNum();
+                                    showPage(FriendKind::Search);
+                                })});
     stancePicker_ = gui.spawn<MarriageStatusPopup>("MarriageStatusPopup");
     fountainIconPopup_ = gui.spawn<FountainIconPopup>("FountainIconPopup");
     friendSort_ = gui.spawn<FriendSort>("FriendSort", *this);

@@ -103,6 +103,16 @@ void UserCard::openOn(const FriendUser& user, State state) {
     preparing_ = start(prepare(user.clone(), state));
 }
 
+void UserCard::openAsIs(const FriendUser& user, State state) {
+    preparing_.stop();
+    userData_ = user.clone();
+    state_ = state;
+    handOver_ = HandOver::None;
+    showShortMenu_ = false;
+    setActive(true);
+    Rise();
+}
+
 Task UserCard::prepare(FriendUser user, State state) {
     // The player's own room is known here even where the server leaves it out.
     if (user.user_id == player().id && !user.interior) user.interior = AppFunc::getUserData().m_putInterior;

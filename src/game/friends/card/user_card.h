@@ -86,6 +86,9 @@ public:
     void showContact(const SimpleUserData& row, State state);
     /// Opens on a record that is complete already; its pictures are fetched first.
     void openOn(const FriendUser& user, State state);
+    /// Opens at once on a record whose pictures are all built in, such as a lesson's sample user, and asks for none.
+    /// Its closing leaves the menu hidden.
+    void openAsIs(const FriendUser& user, State state);
 
     /// Replaces the greeting on show, after the editor has saved it.
     void setComment(std::string comment, int colour);

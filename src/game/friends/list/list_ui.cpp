@@ -13,6 +13,7 @@
 #include "game/data/master/item_texts.h"
 #include "game/ui/kit/owner_face.h"
 #include "game/ui/kit/scroller.h"
+#include "game/ui/sex_colors.h"
 
 namespace grelo {
 namespace {
@@ -159,6 +160,13 @@ void ListRow::face(int userId, std::string_view version, SexEnum sex) const {
     auto& plate = picture("faceBG", "parts_017", at, layout_ == Layout::Newer ? 0.75f : 0.9f);
     auto& face = cell_.picture(named("face"), "parts_017").on(plate).sized(plate.size());
     showFace(plate, face, userId, sex, version);
+}
+
+void ListRow::portrait(std::string_view picture, SexEnum sex) const {
+    const Vec2 at = layout_ == Layout::Newer ? place(0.12f, 0.384f) : place(0.1536f, 0.365f);
+    auto& plate = this->picture("faceBG", "parts_017", at, layout_ == Layout::Newer ? 0.75f : 0.9f);
+    plate.tinted(CommonFunc::getSexBGColor(sex));
+    cell_.picture(named("face"), picture).on(plate).sized(plate.size());
 }
 
 GUI3DTextureBase& ListRow::marriedIcon(bool spouse) const {

@@ -50,6 +50,8 @@ public:
     GUI3DTextureBase& fountainIcon(int fstate, bool own, Action onTap) const;
     /// The plate in the colour of the sex, with the face on it.
     void face(int userId, std::string_view version, SexEnum sex) const;
+    /// The same plate with a built-in picture, for a user who has no picture of their own.
+    void portrait(std::string_view picture, SexEnum sex) const;
     /// The couple mark: the spouse's larger one, or another couple's.
     GUI3DTextureBase& marriedIcon(bool spouse) const;
     GUI3DTextureBase& myIcon() const;

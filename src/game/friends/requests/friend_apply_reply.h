@@ -8,15 +8,18 @@
 
 namespace grelo {
 
+class FriendBase;
+
 /// The friend requests that the player has received, which may be approved together, and those the player has sent.
 /// The server sends one page at a time.
 class FriendApplyReply final : public UserListPage {
 public:
-    explicit FriendApplyReply(FriendBase& base) : UserListPage(base) {}
+    explicit FriendApplyReply(FriendBase& base) : parentBase(base) {}
 
     void openPage() override;
 
 private:
+    FriendBase& parentBase;
     void InitView(const View& view) override;
     void fetch();
     void getRequestFreeUser(const Json& reply);

@@ -7,15 +7,18 @@
 
 namespace grelo {
 
+class FriendBase;
+
 /// The proposals that the player has received, with the time left to answer, and the one the player has sent.
 /// Tapping an answered sent proposal closes it.
 class FriendProposeList final : public UserListPage {
 public:
-    explicit FriendProposeList(FriendBase& base) : UserListPage(base) {}
+    explicit FriendProposeList(FriendBase& base) : parentBase(base) {}
 
     void openPage() override;
 
 private:
+    FriendBase& parentBase;
     void InitView(const View& view) override;
     void fetch();
     void getRequestProposeList(const Json& reply);

@@ -6,10 +6,12 @@
 
 namespace grelo {
 
+class FriendBase;
+
 /// The users that the stored search conditions find, 20 rows a page; rows may be checked and asked all at once.
 class FriendSearch final : public UserListPage {
 public:
-    explicit FriendSearch(FriendBase& base) : UserListPage(base) {}
+    explicit FriendSearch(FriendBase& base) : parentBase(base) {}
 
     void openPage() override;
     void InitPageNum() { m_pageNow = 0; }
@@ -18,6 +20,7 @@ public:
     static std::vector<CommandField> searchFields();
 
 private:
+    FriendBase& parentBase;
     void InitView(const View& view) override;
     void getRequestFriendSearch(const Json& reply);
     void setList();

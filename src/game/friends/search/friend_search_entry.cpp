@@ -1,7 +1,5 @@
 #include "game/friends/search/friend_search_entry.h"
 
-#include "game/couple/marriage_status_popup.h"
-
 #include <charconv>
 
 #include "engine/io/strings.h"
@@ -10,8 +8,6 @@
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/data/master/item_texts.h"
-#include "game/friends/friend_base.h"
-#include "game/friends/search/friend_search.h"
 #include "game/ui/kit/keyboard_field.h"
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
@@ -70,8 +66,8 @@ bool FriendSearchEntry::accepts(Field field, const std::string& text) {
     return !digits.empty() && error == std::errc() && end == digits.data() + digits.size();
 }
 
-FriendSearchEntry::FriendSearchEntry(FriendBase& base)
-    : Popup({.size = {0.9f, 0.88f}, .hidesMenu = true, .centre = {0.5f, 0.54f}}), parentBase(base) {}
+FriendSearchEntry::FriendSearchEntry(Host host)
+    : Popup({.size = {0.9f, 0.88f}, .hidesMenu = true, .centre = {0.5f, 0.54f}}), host_(std::move(host)) {}
 
 void FriendSearchEntry::loadWorkingValues() {
     SelectionState& game = AppFunc::getGameData();
@@ -238,8 +234,7 @@ void FriendSearchEntry::take(Field field, const std::string& entered) {
 void FriendSearchEntry::OnEditKState() {
     const auto& slots = AppFunc::getGameData().m_friendSearchCateBKind;
     const std::string stored = slots.size() > 6 ? slots[6] : "";
-    parentBase.stancePicker().open(stored.empty() ? 0 : std::atoi(stored.c_str()), MarriageStatusPopup::Mode::Condition,
-                                   bind(&FriendSearchEntry::takeStance));
+    host_.pickStance(stored.empty() ? 0 : std::atoi(stored.c_str()));
 }
 
 void FriendSearchEntry::takeStance(int stance) {
@@ -261,8 +256,7 @@ void FriendSearchEntry::store() {
 }
 
 void FriendSearchEntry::restartSearch() {
-    parentBase.friendSearch().InitPageNum();
-    parentBase.showPage(FriendKind::Search);
+    host_.searchAgain();
 }
 
 void FriendSearchEntry::OnSearch() {

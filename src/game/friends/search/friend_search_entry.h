@@ -7,7 +7,6 @@
 
 namespace grelo {
 
-class FriendBase;
 class GUI3DTextBase;
 class KeyboardInput;
 
@@ -15,7 +14,14 @@ class KeyboardInput;
 /// It edits copies and stores them only when a search starts.
 class FriendSearchEntry final : public Popup {
 public:
-    explicit FriendSearchEntry(FriendBase& base);
+    struct Host {
+        /// Opens the stance picker on the stored stance, which answers through `takeStance`.
+        Callback<int> pickStance = {};
+        /// The conditions are stored: the search starts again from its first page.
+        Action searchAgain = {};
+    };
+
+    explicit FriendSearchEntry(Host host);
 
     /// The text that a field keeps of an entry, or empty when a number field refuses it. A number may have a sign and
     /// blanks around it and must fit 32 bits; it is kept as typed.
@@ -38,7 +44,7 @@ private:
     void store();
     void restartSearch();
 
-    FriendBase& parentBase;
+    Host host_;
     std::array<std::string, 7> temp_;
     std::string tempkState = "0";
     std::string m_baseState = "0";

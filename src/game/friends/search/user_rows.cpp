@@ -76,6 +76,7 @@ void UserListPage::setRows(std::vector<UserRow> rows, bool checkable) {
     list_->clear();
     checks_.assign(checkable ? rows_.size() : 0, false);
     boxes_.clear();
+    bases_.clear();
     for (std::size_t i = 0; i < rows_.size(); ++i) buildRow(int(i), checkable);
     explainListText_->ChangeText(rows_.empty() ? T::_(emptyKey_) : "");
     followChecks();
@@ -86,7 +87,12 @@ void UserListPage::buildRow(int index, bool checkable) {
     const ListGrid grid{.rowHeight = kRowHeight};
     const ListRow cell = grid.add(*list_, index, "parts_130", bind(&UserListPage::tapRow, index));
     cell.base().sound("tap");
-    cell.face(row.userId, row.avatarHash, row.sex);
+    bases_.emplace_back(cell.base());
+    if (row.portrait.empty()) {
+        cell.face(row.userId, row.avatarHash, row.sex);
+    } else {
+        cell.portrait(row.portrait, row.sex);
+    }
     cell.name(row.name);
     cell.farmLevel(row.level);
     cell.marriageLevel(row.klevel);

@@ -8,7 +8,6 @@
 
 namespace grelo {
 
-class FriendBase;
 class GUI3DTextBase;
 class Scroller;
 
@@ -38,6 +37,8 @@ struct UserRow {
     /// -1 for none.
     std::int64_t friendship = -1;
     bool hasComment = true;
+    /// A built-in face for a user without a picture of their own; empty for the user's picture.
+    std::string portrait;
 
     static UserRow of(const SimpleUserData& user);
 };
@@ -46,7 +47,7 @@ struct UserRow {
 /// the request lists or the proposal list derives from it and says what its buttons and rows do.
 class UserListPage : public FriendPage {
 protected:
-    explicit UserListPage(FriendBase& base) : parentBase(base) {}
+    UserListPage() = default;
 
     /// The band, the page arrows and the page counter. Call it from `InitView`.
     void buildList(const View& view, const char* emptyKey);
@@ -58,6 +59,10 @@ protected:
     /// Checks of the page, in row order.
     std::vector<int> checkedIds() const;
     bool anyChecked() const;
+    /// Null for a row that is not on show.
+    GUI3DTextureBase* rowBase(int row) const {
+        return row >= 0 && row < std::ssize(bases_) ? bases_[row].get() : nullptr;
+    }
     bool isChecked(int row) const { return row >= 0 && row < std::ssize(checks_) && checks_[row]; }
     /// False when nothing changed.
     bool setChecked(int row, bool checked);
@@ -70,7 +75,6 @@ protected:
     virtual void OnListFountainIcon(int /*row*/) {}
     virtual void OnPageBtn(int /*direction*/) {}
 
-    FriendBase& parentBase;
     std::vector<UserRow> rows_;
     Handle<Scroller> list_;
     Handle<GUI3DTextBase> explainListText_;
@@ -86,6 +90,7 @@ private:
     void tapRow(int index);
 
     std::vector<bool> checks_;
+    std::vector<Handle<GUI3DTextureBase>> bases_;
     std::vector<Handle<GUI3DTextureBase>> boxes_;
 };
 

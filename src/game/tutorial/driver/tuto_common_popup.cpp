@@ -48,7 +48,7 @@ const TutoDialogueRow* findDialogue(TutorialKind kind, int step) {
 }
 
 TutoCommonPopup::TutoCommonPopup(TutorialBase& base)
-    : Popup({.size = {0.47535f, 0.8f}, .depth = 5, .hidesMenu = true, .centre = {0.5f, 0.545f}}), parentBase(base) {}
+    : Popup({.size = {0.47535f, 0.8f}, .depth = -8, .hidesMenu = true, .centre = {0.5f, 0.545f}}), parentBase(base) {}
 
 void TutoCommonPopup::InitView(const View& view) {
     constexpr float built[] = {0.95f, 0.85f, 0.75f, 0.30f};
@@ -75,7 +75,7 @@ void TutoCommonPopup::setChangeScenePro(const TutoDialogueRow& row, int next, co
 }
 
 TutoSkipPop::TutoSkipPop(TutorialBase& base)
-    : Popup({.size = {0.47535f, 0.47291f}, .depth = 2, .hidesMenu = true}), parentBase(base) {}
+    : Popup({.size = {0.47535f, 0.47291f}, .depth = -9, .hidesMenu = true}), parentBase(base) {}
 
 void TutoSkipPop::setInfo(TutorialKind kind) {
     kind_ = kind;

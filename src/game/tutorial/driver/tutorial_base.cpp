@@ -8,14 +8,21 @@
 #include "game/core/layers.h"
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
+#include "game/friends/card/user_card.h"
+#include "game/friends/friend_apply.h"
+#include "game/friends/requests/friend_apply_request.h"
+#include "game/friends/search/friend_search_entry.h"
 #include "game/menu/short_menu_main.h"
 #include "game/net/command.h"
 #include "game/tutorial/driver/arming.h"
 #include "game/tutorial/driver/tuto_common_popup.h"
 #include "game/tutorial/lessons/tutorial_friend_entry.h"
 #include "game/tutorial/quest_rules.h"
+#include "game/tutorial/screens/tuto_friend_list.h"
+#include "game/tutorial/screens/tuto_user_lists.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
+#include "game/ui/kit/ui_hooks.h"
 #include "game/ui/loading.h"
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
@@ -51,6 +58,15 @@ void TutorialBase::onStart() {
     gui.layer = LayerName::GUI;
     gui_ = gui;
     arming_ = std::make_unique<Arming>(gui);
+    // Screens first and pop-ups after them, so that each stands in front of what opens it; the guide and the skip
+    // question in front of all.
+    tutoFriendList = gui.spawn<TutoFriendList>("TutoFriendList", *this);
+    tutoFriendSearch = gui.spawn<TutoFriendSearch>("TutoFriendSearch", *this);
+    tutoFriendApplyReply = gui.spawn<TutoFriendApplyReply>("TutoFriendApplyReply", *this);
+    tutoFriendSearchEntry = gui.spawn<FriendSearchEntry>("TutoFriendSearchEntry", FriendSearchEntry::Host{});
+    tutoFriendListPopup = gui.spawn<UserCard>("TutoFriendListPopup", UserCard::Host{});
+    tutoFriendApply = gui.spawn<FriendApply>("TutoFriendApply", FriendApply::Host{});
+    tutoFriendApplyRequest = gui.spawn<FriendApplyRequest>("TutoFriendApplyRequest", FriendApplyRequest::Host{});
     tutorialFriendEntry = gui.spawn<TutorialFriendEntry>("TutorialFriendEntry", *this);
     tutoPopup = gui.spawn<TutoCommonPopup>("TutoCommonPopup", *this);
     tutoSkipPop = gui.spawn<TutoSkipPop>("TutoSkipPop", *this);
@@ -58,8 +74,9 @@ void TutorialBase::onStart() {
 
     shortMenu = ShortMenuMain::Instantiate();
     shortMenu->setActive(true);
-    // The lesson is the only way out.
+    // The lesson is the only way out: no pop-up that closes brings the menu's buttons back.
     shortMenu->shortMenuActive(false, false);
+    uiHooks().showMenuButtons = bind([this](bool /*shown*/) { shortMenu->shortMenuActive(false, false); });
     CommonFunc::destroyLoadingView();
 }
 

@@ -10,11 +10,18 @@
 namespace grelo {
 
 class Arming;
+class FriendApply;
+class FriendApplyRequest;
+class FriendSearchEntry;
 class ShortMenuMain;
 class TutoCommonPopup;
 class TutoSkipPop;
 class TutorialFriendEntry;
 class TutorialScript;
+class TutoFriendApplyReply;
+class TutoFriendList;
+class TutoFriendSearch;
+class UserCard;
 
 /// The root of the scene "Tutorial". It makes the lessons and their screens once, hidden, starts the lesson of the
 /// first open task on its first frame and reports it when it ends. One visit runs one lesson.
@@ -31,6 +38,14 @@ public:
     TutorialKind tutoKind = TutorialKind::Tuto_None;
 
     Handle<TutorialFriendEntry> tutorialFriendEntry;
+    // The screens of the lessons, on sample users
+    Handle<TutoFriendList> tutoFriendList;
+    Handle<TutoFriendSearch> tutoFriendSearch;
+    Handle<TutoFriendApplyReply> tutoFriendApplyReply;
+    Handle<FriendSearchEntry> tutoFriendSearchEntry;
+    Handle<UserCard> tutoFriendListPopup;
+    Handle<FriendApply> tutoFriendApply;
+    Handle<FriendApplyRequest> tutoFriendApplyRequest;
     Handle<TutoCommonPopup> tutoPopup;
     Handle<TutoSkipPop> tutoSkipPop;
     Handle<ShortMenuMain> shortMenu;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/data/records/friends.h"
 #include "game/tutorial/driver/tutorial_script.h"
 
 namespace grelo {
@@ -37,8 +38,18 @@ public:
 
     explicit TutorialFriendEntry(TutorialBase& base);
 
+    /// The users that the search finds, made afresh at each run; the screens show these very lists.
+    std::vector<SimpleUserData> searchDummyList;
+    std::vector<SimpleUserData> requestDummyList;
+
 private:
     std::vector<TutorialStep> steps() override;
+    void startView() override;
+    /// What an armed control's tap does: moves the lesson to `next`.
+    Action to(int next);
+    /// Arms the card's request button, whose tap hands the card's user to `popup` and opens it.
+    template <class Popup>
+    void armCardRequest(Popup& popup, int next);
 };
 
 } // namespace grelo
