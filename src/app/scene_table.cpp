@@ -16,6 +16,7 @@
 #include "game/home/my_home_base.h"
 #include "game/notices/box/notice_base.h"
 #include "game/notices/help_base.h"
+#include "game/shop/shop_base.h"
 #include "game/startup/entry/user_entry_base.h"
 #include "game/startup/refresh_base.h"
 #include "game/startup/start_base.h"
@@ -66,7 +67,7 @@ constexpr Scene scenes[] = {
     // Contests
     {"Ranking", "Base", root<RankingBase>},
     // Shop
-    {"Shop", "Base", root<ClosedScene>},
+    {"Shop", "Base", root<ShopBase>},
     {"Gacha", "Base", root<ClosedScene>},
     {"Sweepstakes", "Base", root<ClosedScene>},
     // Developers

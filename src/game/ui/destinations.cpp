@@ -50,6 +50,11 @@ void goToGiftBox() {
     goToHome(HomeKind::Warehouse);
 }
 
+void goToWarehouse(WarehouseKind tab) {
+    selection().m_warehouseKind = tab;
+    goToHome(HomeKind::Warehouse);
+}
+
 void goToRoom() {
     goToHome(HomeKind::None);
 }

@@ -12,6 +12,7 @@ void goToQuests();
 void goToGacha();
 void goToRankings();
 void goToGiftBox();
+void goToWarehouse(WarehouseKind tab);
 /// The player's room.
 void goToRoom();
 void goToClothes();

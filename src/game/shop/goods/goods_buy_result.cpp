@@ -1,0 +1,115 @@
+#include "game/shop/goods/goods_buy_result.h"
+
+#include "engine/io/text_format.h"
+#include "game/core/define_names.h"
+#include "game/core/text.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/shop/goods/goods_list.h"
+#include "game/shop/goods/goods_text.h"
+#include "game/shop/shop_screen.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/destinations.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+namespace {
+
+struct Way {
+    const char* name;
+    const char* picture;
+    void (*go)();
+};
+
+constexpr Way kWays[] = {
+    {"moveBtn0", "button_221", [] { goToOwnFarm(FarmType::Single); }},
+    {"moveBtn1", "button_093", [] { goToClothes(); }},
+    {"moveBtn2", "button_092", [] { goToWarehouse(WarehouseKind::Item); }},
+    {"moveBtn3", "button_353", [] { goToInteriorEditor(); }},
+    {"moveBtn4", "button_397", [] { goToOwnFarm(FarmType::Couple); }},
+    {"moveBtn5", "button_245", [] { goToFriendList(); }},
+};
+
+const Way* findWay(const char* name) {
+    for (const Way& way : kWays) {
+        if (std::string_view(way.name) == name) return &way;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ShopGoodsBuyResult::ShopGoodsBuyResult(ShopScreen& shop)
+    : Popup({.size = {0.47535f, 0.87291f}, .frame = "window_008", .depth = 5, .hidesMenu = true}), shop_(shop) {}
+
+const char* ShopGoodsBuyResult::wayOn(const ShopProduct& product, int coupleIdx) {
+    switch (product.itemKind) {
+    case ItemKind::Crop:
+    case ItemKind::CropB:
+    case ItemKind::CropA:
+    case ItemKind::CropS:
+    case ItemKind::Object: return coupleIdx >= 0 ? "moveBtn4" : "moveBtn0";
+    case ItemKind::Avatar: return "moveBtn1";
+    case ItemKind::Interior: return "moveBtn3";
+    case ItemKind::Item:
+    case ItemKind::ItemSet:
+        switch (AppFunc::getGameData().getItemData(product.itemId).category) {
+        case ItemCategoryEnum::CropGuard:
+        case ItemCategoryEnum::CropAddGrowth:
+        case ItemCategoryEnum::Scarecrow:
+        case ItemCategoryEnum::FixRank:
+        case ItemCategoryEnum::GrowWorm: return coupleIdx >= 1 ? "moveBtn4" : "moveBtn0";
+        case ItemCategoryEnum::ApRecover: return "moveBtn2";
+        case ItemCategoryEnum::PresentTicket: return "moveBtn5";
+        default: return "";
+        }
+    default: return "";
+    }
+}
+
+void ShopGoodsBuyResult::setInfo(int index, const ShopProduct& product, int count) {
+    shopId = index;
+    product_ = product;
+    itmCount = count;
+    open();
+}
+
+void ShopGoodsBuyResult::InitView(const View& view) {
+    const ShopProduct& p = product_;
+    view.text("itemName", p.name, 50).bold().fitted(0.9f * view.width()).at(0.5f, 0.95f, Anchor::UpperCenter);
+    auto& frame = view.picture("frame", "parts_182").sized(170, 170).at(0.22f, 0.72f);
+    auto& picture = view.picture("itemImg", "item_s").sized(150, 150).on(frame);
+    picture.setShopTexture(p.imagePath, p.itemKind, p.itemId, TextureSizeKind::S, 0, -1);
+
+    constexpr float column = 0.42f;
+    const bool inGold = AppFunc::getGameData().m_shopKind != ShopKind::NoCharge;
+    const std::int64_t sum = static_cast<std::int64_t>(p.price) * itmCount;
+    view.text("itemSumPrice",
+              T::_("ShopGoodsBuyResult#500", formatText("{0:#,0}", sum)) +
+                  (inGold ? AppDefine::GOLD_UNIT() : AppDefine::MONEY_UNIT()),
+              40)
+        .bold()
+        .colored(Palette::green)
+        .fitted(0.55f * view.width())
+        .at(column, 0.85f, Anchor::UpperLeft);
+    view.text("itemCount", T::_("ShopGoodsBuyResult#497", itmCount), 40).at(column, 0.76f, Anchor::MiddleLeft);
+    view.text("itemExplain", p.text, 32)
+        .wrapped(0.55f * view.width())
+        .fitted(0.55f * view.width(), 0.14f * view.height())
+        .at(column, 0.72f, Anchor::UpperLeft);
+    view.text("explainText", T::_("ShopGoodsBuyResult#292"), 44).wrapped(0.9f * view.width()).at(0.5f, 0.45f);
+
+    const char* way = wayOn(p, AppFunc::player().coupleIdx);
+    if (const Way* found = findWay(way)) {
+        view.text("moveText", T::_("ShopGoodsBuyResult#303"), 40).at(0.5f, 0.3f);
+        view.button(found->name, found->picture, found->go).at(0.5f, 0.2f).sound("tap");
+    }
+    view.button("endBtn", "button_193", bind(&ShopGoodsBuyResult::OnNo)).at(0.5f, 0.08f).sound("back");
+}
+
+void ShopGoodsBuyResult::OnNo() {
+    Hide();
+    if (shop_.shopGoodsList) shop_.shopGoodsList->fetch();
+}
+
+} // namespace grelo

@@ -1,0 +1,79 @@
+#include "game/shop/shop_base.h"
+
+#include "engine/scene/world.h"
+#include "game/core/text.h"
+#include "game/data/app_game_data.h"
+#include "game/menu/short_menu_main.h"
+#include "game/shop/goods/goods_buy_confirm.h"
+#include "game/shop/goods/goods_buy_error.h"
+#include "game/shop/goods/goods_buy_result.h"
+#include "game/shop/goods/goods_list.h"
+#include "game/shop/shop_main.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/loading.h"
+#include "game/ui/messages.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+
+// Behind every pop-up, and without a frame of its own.
+ShopPage::ShopPage()
+    : Popup({.frame = "",
+             .layer = LayerName::GUI,
+             .depth = 10,
+             .curtain = Curtain::None,
+             .entrance = Entrance::InPlace}) {}
+
+ShopScreen* ShopScreen::current() {
+    return ShopBase::current();
+}
+
+ShopBase* ShopBase::current() {
+    if (world().sceneName() != "Shop") return nullptr;
+    const Node* root = world().scene().child("Base");
+    return root ? root->get<ShopBase>() : nullptr;
+}
+
+void ShopBase::onStart() {
+    appManager().changeSceneFarmBGIsActive(world().sceneName());
+    playBGM("marriage");
+    gui_ = node().addChild("GUI");
+    gui_->layer = LayerName::GUI;
+
+    shopMain = gui_->spawn<ShopMain>("ShopMain", *this);
+    shopGoodsList = gui_->spawn<ShopGoodsList>("ShopGoodsList", *this);
+    shopGoodsBuyConfirm = node().spawn<ShopGoodsBuyConfirm>("ShopGoodsBuyConfirm", *this);
+    shopGoodsBuyResult = node().spawn<ShopGoodsBuyResult>("ShopGoodsBuyResult", *this);
+    shopGoodsBuyError = node().spawn<ShopGoodsBuyError>("ShopGoodsBuyError", *this);
+
+    shortMenu = ShortMenuMain::Instantiate();
+    shortMenu->setActive(true);
+    CommonFunc::destroyLoadingView();
+}
+
+void ShopBase::onStep() {
+    if (std::exchange(opened_, true)) return;
+    open(AppFunc::getGameData().m_shopKind);
+}
+
+ShopPage* ShopBase::page(ShopKind kind) const {
+    switch (kind) {
+    case ShopKind::None: return shopMain.get();
+    case ShopKind::NoCharge:
+    case ShopKind::Charge: return shopGoodsList.get();
+    case ShopKind::Gold: return nullptr;
+    }
+    return nullptr;
+}
+
+void ShopBase::open(ShopKind kind) {
+    ShopPage* next = page(kind);
+    if (!next) return showError(T::_("ClosedScene#1"));
+    AppFunc::getGameData().m_shopKind = kind;
+    for (const ShopKind other : {ShopKind::None, ShopKind::NoCharge, ShopKind::Gold}) {
+        if (ShopPage* shown = page(other); shown && shown->isOpen()) shown->setActive(false);
+    }
+    next->openPage();
+}
+
+} // namespace grelo

@@ -1,0 +1,73 @@
+#include "localserver/server_fixture.h"
+
+namespace grelo::server {
+namespace {
+
+class Shop : public ServerTest {
+protected:
+    void SetUp() override { play("farmer"); }
+    Json product(int id) { return rowWith(ok("shop.get_product").at("products"), "id", id); }
+    Json buy(int id, int qty) {
+        return device.send("shop.buy", {{"id", std::to_string(id)}, {"qty", std::to_string(qty)}});
+    }
+};
+
+TEST_F(Shop, AGoodsIsPaidForInItsCurrencyAndLandsInTheWarehouse) {
+    const Json before = product(3);
+    const std::int64_t money = status().at("money");
+    const Json reply = buy(3, 3);
+    ASSERT_EQ(reply.at("res_code"), 0);
+    EXPECT_EQ(reply["user_param"]["money"], money - 3 * before.at("price").get<int>());
+    EXPECT_EQ(product(3).at("owned"), before.at("owned").get<int>() + 3);
+
+    const std::int64_t gold = status().at("gold");
+    ASSERT_EQ(buy(106, 2).at("res_code"), 0);
+    EXPECT_EQ(status().at("gold"), gold - 2 * product(106).at("price").get<int>());
+    const Json log = ok("user.get_consume_log").at("consum_log");
+    EXPECT_EQ(log.front().at("type"), 10);
+}
+
+TEST_F(Shop, RefusalsByCode) {
+    EXPECT_EQ(buy(9999, 1).at("res_code"), 1);
+    set("hold gold 3");
+    EXPECT_EQ(buy(109, 1).at("res_code"), 3);
+    set("hold money 10");
+    EXPECT_EQ(buy(1, 1).at("res_code"), 2);
+    set("full_warehouse avatar");
+    set("hold money 9000");
+    EXPECT_EQ(buy(40, 1).at("res_code"), 5);
+    EXPECT_EQ(code("shop.buy", {{"id", "1"}, {"qty", "0"}}), -1);
+}
+
+TEST_F(Shop, ABeginnerIsTooWeakForSomeSeedsAndDecorations) {
+    play("new");
+    EXPECT_EQ(buy(9, 1).at("res_code"), 6);  // a peach needs 45 strength
+    EXPECT_EQ(buy(26, 1).at("res_code"), 7); // a windmill needs 30 intelligence
+    EXPECT_EQ(buy(1, 1).at("res_code"), 0);
+}
+
+TEST_F(Shop, LimitsCountPerPlayerAndDailyOnesComeBackTomorrow) {
+    EXPECT_EQ(product(62).at("buyable"), 3);
+    EXPECT_EQ(product(1).at("buyable"), -1);
+    EXPECT_EQ(buy(62, 4).at("res_code"), 4);
+    ASSERT_EQ(buy(62, 3).at("res_code"), 0);
+    EXPECT_EQ(product(62).at("buyable"), 0);
+    EXPECT_EQ(buy(62, 1).at("res_code"), 4);
+    wait(24 * 3600);
+    EXPECT_EQ(product(62).at("buyable"), 3);
+
+    ASSERT_EQ(buy(103, 1).at("res_code"), 0);
+    wait(24 * 3600);
+    EXPECT_EQ(product(103).at("buyable"), 0);
+}
+
+TEST_F(Shop, TheSweepstakesFactsComeOnlyWhileOneIsOpen) {
+    EXPECT_FALSE(ok("shop.get_product").contains("sweep"));
+    set("sweep_notice 2");
+    const Json sweep = ok("shop.get_product").at("sweep");
+    EXPECT_EQ(sweep.at("is_accept_sweep"), true);
+    EXPECT_EQ(sweep.at("can_apply_num"), 2);
+}
+
+} // namespace
+} // namespace grelo::server

@@ -1,0 +1,82 @@
+#include "game/shop/goods/goods_buy_confirm.h"
+#include "game/shop/goods/goods_buy_result.h"
+#include "game/shop/goods/goods_list.h"
+
+#include "game/data/app_func.h"
+#include "game/data/app_user_data.h"
+#include "support/game_test.h"
+
+namespace grelo {
+namespace {
+
+ShopProduct goods(ItemKind kind, int id, int paymentType = 0) {
+    return {
+        .id = 1, .paymentType = paymentType, .price = 10, .itemKind = kind, .itemId = id, .owned = 0, .buyable = -1};
+}
+
+TEST(ShopGoods, TheCountIsBoundByTheAllowanceOrByWhatFitsOnThePile) {
+    struct Case {
+        ItemKind kind;
+        int owned, buyable, most;
+    };
+    for (const auto& [kind, owned, buyable, most] :
+         {Case{ItemKind::Object, 9990, -1, 9}, Case{ItemKind::Object, 10, -1, 999}, Case{ItemKind::Crop, 10, -1, 9989},
+          Case{ItemKind::CropA, 10, -1, 999}, Case{ItemKind::Avatar, 500, 3, 3}}) {
+        ShopProduct product = goods(kind, 1);
+        product.owned = owned;
+        product.buyable = buyable;
+        EXPECT_EQ(ShopGoodsBuyConfirm::buyLimit(product, 9999), most) << static_cast<int>(kind) << " " << owned;
+    }
+}
+
+TEST(ShopGoods, ALargeTotalDoesNotWrapPastWhatIsHeld) {
+    ShopProduct product = goods(ItemKind::Item, 1, 1);
+    product.price = 1'000'000;
+    EXPECT_EQ(ShopGoodsBuyConfirm::total(product, 9999), 9'999'000'000);
+    EXPECT_GT(ShopGoodsBuyConfirm::total(product, 9999), std::int64_t{INT32_MAX});
+}
+
+using ShopGoodsScreens = GameTest;
+
+TEST_F(ShopGoodsScreens, TheTabsListByKindCurrencyAllowanceAndStatus) {
+    launch();
+    play("player farmer\ninclude common/farm.steps");
+    UserStatus& user = AppFunc::player();
+    user.str = 20;
+    user.inte = 20;
+    const auto listed = [](const ShopProduct& p, ShopTabKind tab, ShopKind shop = ShopKind::NoCharge) {
+        return ShopGoodsList::calcItemFilter(p, !p.newDttm.empty(), shop, tab);
+    };
+    ShopProduct peach = goods(ItemKind::Crop, 17);                     // needs 45 strength: more than 20 above
+    EXPECT_TRUE(listed(goods(ItemKind::Crop, 16), ShopTabKind::Crop)); // needs 34
+    EXPECT_FALSE(listed(peach, ShopTabKind::Crop));
+    EXPECT_TRUE(listed(goods(ItemKind::Object, 29), ShopTabKind::Object)); // needs 30: just 10 above
+    EXPECT_FALSE(listed(goods(ItemKind::Object, 29), ShopTabKind::Crop));
+    EXPECT_TRUE(listed(goods(ItemKind::CropA, 17), ShopTabKind::Item));
+    EXPECT_TRUE(listed(goods(ItemKind::Interior, 1), ShopTabKind::Interior));
+    EXPECT_FALSE(listed(goods(ItemKind::Interior, 1, 1), ShopTabKind::Interior));
+    EXPECT_TRUE(listed(goods(ItemKind::Interior, 1, 1), ShopTabKind::Interior, ShopKind::Charge));
+
+    ShopProduct soldOut = goods(ItemKind::Avatar, 505);
+    soldOut.buyable = 0;
+    EXPECT_FALSE(listed(soldOut, ShopTabKind::Avatar));
+    ShopProduct fresh = goods(ItemKind::Avatar, 505);
+    EXPECT_FALSE(listed(fresh, ShopTabKind::New));
+    fresh.newDttm = "2099-01-01 00:00:00";
+    EXPECT_TRUE(listed(fresh, ShopTabKind::New));
+    EXPECT_TRUE(listed(fresh, ShopTabKind::Avatar));
+}
+
+TEST_F(ShopGoodsScreens, TheWayOnFollowsTheKindAndTheMarriage) {
+    launch();
+    play("player farmer\ninclude common/farm.steps");
+    EXPECT_STREQ(ShopGoodsBuyResult::wayOn(goods(ItemKind::Crop, 1), 0), "moveBtn4");
+    EXPECT_STREQ(ShopGoodsBuyResult::wayOn(goods(ItemKind::Crop, 1), -1), "moveBtn0");
+    EXPECT_STREQ(ShopGoodsBuyResult::wayOn(goods(ItemKind::Item, 9), 0), "moveBtn0"); // a scarecrow
+    EXPECT_STREQ(ShopGoodsBuyResult::wayOn(goods(ItemKind::Item, 10), 0), "");        // an amulet
+    EXPECT_STREQ(ShopGoodsBuyResult::wayOn(goods(ItemKind::Item, 1), -1), "moveBtn2");
+    EXPECT_STREQ(ShopGoodsBuyResult::wayOn(goods(ItemKind::Avatar, 505), -1), "moveBtn1");
+}
+
+} // namespace
+} // namespace grelo
