@@ -42,6 +42,45 @@ TEST_F(ReplyRecords, NestedItemListsAreRead) {
     EXPECT_THAT(column(tiers.at(0).items, &ItemInfo::id), ElementsAre(5, 6));
 }
 
+TEST_F(ReplyRecords, RankingDefaultsDifferFromZeroWhereTheServerMeansNone) {
+    std::vector<RankingMascotInfo> mascots;
+    setRankingMascotInfo(mascots, R"([{"id":3}])"_json);
+    EXPECT_EQ(mascots.at(0).imageVersion, -1);
+    EXPECT_EQ(mascots[0].zazazoId, -1);
+
+    std::vector<RankingSpecialInfo> specials;
+    setRankingSpecialInfo(specials, R"([{"id":1,"reward":1,"entried":"true"},{"id":2,"reward":"false"}])"_json);
+    EXPECT_TRUE(specials.at(0).reward);
+    EXPECT_TRUE(specials[0].entried);
+    EXPECT_FALSE(specials.at(1).reward);
+
+    RankingStandings standings;
+    standings.read(RankingRSKind::Special,
+                   R"({"ranking":{"name":"x"},"result":[{"rank":1,"score":"5000000000"}]})"_json);
+    EXPECT_EQ(standings.special.kind, RankingInfoKind::None);
+    EXPECT_EQ(standings.users.at(0).score, 5000000000);
+    EXPECT_EQ(standings.users[0].userId, -1);
+}
+
+TEST_F(ReplyRecords, TheStandingsHeaderOfTheFamilyChoosesTheRows) {
+    RankingStandings standings;
+    const Json couples = R"({"ranking":{"unit":1},"result":[{"rank":1,"user_id_0":4}]})"_json;
+    standings.read(RankingRSKind::Regular, couples);
+    EXPECT_TRUE(standings.users.empty());
+    EXPECT_EQ(standings.couples.at(0).userId0, 4);
+    EXPECT_EQ(standings.couples[0].userId1, -1);
+
+    // The special header is still the one of no reply, so its rows are players.
+    standings.read(RankingRSKind::Super, R"({"result":[{"rank":2}]})"_json);
+    EXPECT_TRUE(standings.couples.empty());
+    EXPECT_EQ(standings.users.size(), 1U);
+
+    standings.read(RankingRSKind::Mascot, R"({"ranking":{"unit":2},"result":[{"rank":1}]})"_json);
+    EXPECT_TRUE(standings.users.empty());
+    EXPECT_TRUE(standings.couples.empty());
+    EXPECT_EQ(standings.regular.unit, 1);
+}
+
 TEST_F(ReplyRecords, AnOutfitIsReplacedWholeOrNotAtAll) {
     UserWearAvatar outfit;
     setWearAvatar(outfit, R"({"items":[3,"4"],"series":[9],"hash":77,

@@ -6,13 +6,23 @@ namespace grelo {
 
 void RankingRegularInfo::describe(Fields& f) {
     f("id", id)("name", name)("image_path", imagePath)("img_ver", imageVersion)("st_dttm", stDttm);
-    f("ed_dttm", edDttm)("interval", interval)("reward", reward)("entried", entried);
+    f("ed_dttm", edDttm)("interval", interval);
+}
+
+// The server writes these flags as 1 or as true.
+void RankingRegularInfo::afterRead(const Json& row) {
+    reward = readFlag(row["reward"], false);
+    entried = readFlag(row["entried"], entried);
 }
 
 void RankingSpecialInfo::describe(Fields& f) {
     f("id", id)("kind", kind)("name", name)("image_path", imagePath)("img_ver", imageVersion)("st_dttm", stDttm);
-    f("ed_dttm", edDttm)("result_dttm", resDttm)("status", status)("zazazo_id", zazazoId)("reward", reward);
-    f("entried", entried);
+    f("ed_dttm", edDttm)("result_dttm", resDttm)("status", status)("zazazo_id", zazazoId);
+}
+
+void RankingSpecialInfo::afterRead(const Json& row) {
+    reward = readFlag(row["reward"], false);
+    entried = readFlag(row["entried"], false);
 }
 
 void RankingMascotInfo::describe(Fields& f) {
@@ -70,6 +80,29 @@ void setRankingCoupleResult(std::vector<RankingCoupleResult>& list, const Json& 
     appendJson(rows, list);
 }
 
+int RankingStandings::unit(RankingRSKind family) const {
+    return family == RankingRSKind::Regular ? regular.unit : special.unit;
+}
+
+void RankingStandings::read(RankingRSKind family, const Json& reply) {
+    users.clear();
+    couples.clear();
+    if (const Json header = reply["ranking"]) {
+        if (family == RankingRSKind::Regular) {
+            setRankingRegularData(regular, header);
+        } else {
+            setRankingSpecialData(special, header);
+        }
+    }
+    const Json rows = reply["result"];
+    if (!rows) return;
+    switch (unit(family)) {
+    case 0: setRankingUserResult(users, rows); break;
+    case 1: setRankingCoupleResult(couples, rows); break;
+    default: break;
+    }
+}
+
 void RankingReward::describe(Fields& f) {
     f("rank", rank)("items", items);
 }
@@ -98,8 +131,12 @@ void RankingRegularResultItemInfo::describe(Fields& f) {
     f("id", id)("status", status)("rank", rank)("score", score)("name", name);
 }
 
+void RankingSpecialResultItemInfo::afterRead(const Json& row) {
+    end = readFlag(row["end"], false);
+}
+
 void RankingSpecialResultItemInfo::describe(Fields& f) {
-    f("id", id)("status", status)("rank", rank)("score", score)("end", end)("name", name);
+    f("id", id)("status", status)("rank", rank)("score", score)("name", name);
 }
 
 void setRankingRegularResultItemInfo(std::vector<RankingRegularResultItemInfo>& list, const Json& rows) {

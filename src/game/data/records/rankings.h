@@ -7,6 +7,7 @@
 #include "game/data/kinds.h"
 #include "game/data/records/items.h"
 #include "game/data/reply.h"
+#include "game/data/screen_kinds.h"
 
 namespace grelo {
 
@@ -25,6 +26,7 @@ struct RankingRegularInfo {
     bool entried = false;
 
     void describe(Fields& f);
+    void afterRead(const Json& row);
 };
 
 /// An event ranking or a contest.
@@ -43,6 +45,7 @@ struct RankingSpecialInfo {
     bool entried = false;
 
     void describe(Fields& f);
+    void afterRead(const Json& row);
 };
 
 using RankingSuperInfo = RankingSpecialInfo;
@@ -119,6 +122,20 @@ struct RankingCoupleResult {
 void setRankingUserResult(std::vector<RankingUserResult>& list, const Json& rows);
 void setRankingCoupleResult(std::vector<RankingCoupleResult>& list, const Json& rows);
 
+/// The standings of one "ranking.ranking" reply.
+struct RankingStandings {
+    /// The header of a standing ranking, or of any other; a reply without one leaves the last.
+    RankingRegularData regular;
+    RankingSpecialData special;
+    std::vector<RankingUserResult> users;
+    std::vector<RankingCoupleResult> couples;
+
+    /// Reads the header of `family`'s kind and then the rows of the kind that its `unit` names: players for 0,
+    /// couples for 1, none for any other.
+    void read(RankingRSKind family, const Json& reply);
+    int unit(RankingRSKind family) const;
+};
+
 /// One prize tier.
 struct RankingReward {
     int rank = 0;
@@ -169,6 +186,7 @@ struct RankingSpecialResultItemInfo {
     std::string name;
 
     void describe(Fields& f);
+    void afterRead(const Json& row);
 };
 
 void setRankingRegularResultItemInfo(std::vector<RankingRegularResultItemInfo>& list, const Json& rows);

@@ -1,0 +1,119 @@
+#include "game/contests/ranking/ranking_catalogue.h"
+#include "game/contests/ranking/ranking_list.h"
+#include "game/contests/ranking/ranking_prize.h"
+#include "game/contests/ranking/ranking_scene.h"
+#include "game/data/app_game_data.h"
+#include "game/ui/destinations.h"
+#include "support/game_test.h"
+
+namespace grelo {
+namespace {
+
+class RankingScreens : public GameTest {
+protected:
+    void SetUp() override {
+        launch();
+        play("player farmer\ninclude common/farm.steps");
+        goToRankings();
+        play("wait scene Ranking\nwait sent ranking.list\nwait idle");
+    }
+
+    /// What the standings' buttons do.
+    static void openFromStandings(RankingRSKind family, int id, RankingKind screen) {
+        AppGameData& game = AppFunc::getGameData();
+        game.m_rankingRSKind = family;
+        game.m_rankingId = id;
+        RankingScene::current()->switchTo(screen);
+    }
+};
+
+TEST_F(RankingScreens, PeriodsAndTiersAreWordedByTheirFamily) {
+    // Without an end the ranking is long over.
+    EXPECT_TRUE(hasEnded(""));
+    EXPECT_FALSE(hasEnded("2025-05-14 12:30:00"));
+    EXPECT_EQ(periodText(RankingRSKind::Special, "2025-05-20 23:59:59", "", 0, -1), "至 5/20 23:59 截止");
+    EXPECT_EQ(periodText(RankingRSKind::Regular, "2025-05-20 23:59:59", "", 0, 0), "");
+    EXPECT_EQ(periodText(RankingRSKind::Regular, "2025-05-01 23:59:59", "", 2, 7), "");
+    EXPECT_EQ(periodText(RankingRSKind::Super, "", "2025-05-03 09:05:00", 2, -1), "5/3 9:05 公布結果");
+    EXPECT_EQ(periodText(RankingRSKind::Super, "", "", 1, -1), "已截止，結果統計中");
+    EXPECT_EQ(periodText(RankingRSKind::Mascot, "", "", 1, -1), "選拔已截止，結果統計中");
+
+    const struct {
+        int index, rank, previous;
+        const char* text;
+    } tiers[] = {{0, 1, 0, "第 1 名"},
+                 {1, 2, 1, "第 2 名"},
+                 {1, 3, 1, "第 2～3 名"},
+                 {2, 10, 3, "第 4～10 名"},
+                 {0, 5, 0, "第 1～5 名"}};
+    for (const auto& tier : tiers) EXPECT_EQ(prizeTierText(tier.index, tier.rank, tier.previous), tier.text);
+}
+
+TEST_F(RankingScreens, TheGridCountsSuperThenSpecialThenRegularRankings) {
+    const RankingCatalogue& shown =
+        RankingScene::current()->page(RankingKind::List)->node().get<RankingList>()->catalogue();
+    ASSERT_EQ(shown.rankSuperInfoList.size(), 1U);
+    ASSERT_EQ(shown.rankSpecialInfoList.size(), 4U);
+    EXPECT_EQ(gridIndexOf(shown, RankingRSKind::Super, 211), 0);
+    EXPECT_EQ(gridIndexOf(shown, RankingRSKind::Special, 113), 3);
+    EXPECT_EQ(gridIndexOf(shown, RankingRSKind::Regular, 12), 6);
+    EXPECT_EQ(gridIndexOf(shown, RankingRSKind::Mascot, 311), -1);
+    EXPECT_EQ(gridIndexOf(shown, RankingRSKind::Regular, 99), -1);
+    ASSERT_TRUE(shown.banner(RankingRSKind::Mascot, 311));
+    EXPECT_EQ(shown.banner(RankingRSKind::Mascot, 311)->imagePath, "ranking/mascot.png");
+    EXPECT_FALSE(shown.banner(RankingRSKind::Special, 311));
+}
+
+TEST_F(RankingScreens, ADragThatEndsOnASuperBannerOpensNothing) {
+    play(R"(forget sent
+            drag RankingList/cell0/listBase by 0 -60 12
+            wait idle
+            expect no text ClosedScene#1
+            expect node RankingList/cell0)");
+}
+
+TEST_F(RankingScreens, ThePrizeTiersStandBesideTheirItems) {
+    openFromStandings(RankingRSKind::Regular, 11, RankingKind::Prize);
+    play(R"(wait sent ranking.list
+            wait sent ranking.reward rid=11
+            wait idle
+            expect text 獎品一覽
+            expect text 第 1 名
+            expect text 第 2～3 名
+            expect no node RankingList/cell0
+            wait seconds 1
+            shot ranking-prizes)");
+}
+
+TEST_F(RankingScreens, TheRulesGiveNamePeriodAndText) {
+    openFromStandings(RankingRSKind::Special, 111, RankingKind::Rule);
+    play(R"(wait sent ranking.rule sid=111
+            wait idle
+            expect text 【夏日浴衣穿搭賽】
+            expect text 2025/5/11 0:00 ～ 2025/5/28 23:59
+            expect text 夏日浴衣
+            wait seconds 1
+            shot ranking-rules)");
+
+    // A standing ranking without periods has no period line.
+    openFromStandings(RankingRSKind::Regular, 14, RankingKind::Rule);
+    play("wait sent ranking.rule rid=14\nwait idle\nexpect text 農場等級\nexpect no text 活動期間");
+}
+
+TEST_F(RankingScreens, ARefusedCommandReloadsTheSceneOnTheListAndNothingMoreIsSent) {
+    play("server refuse ranking.rule 1");
+    openFromStandings(RankingRSKind::Special, 111, RankingKind::Rule);
+    play(R"(wait text 找不到這個排行榜
+            forget sent
+            tap ErrorWnd/btn
+            wait scene Ranking
+            wait sent ranking.list
+            wait idle
+            expect not sent ranking.rule
+            expect not sent ranking.list
+            expect node RankingList/cell0)");
+    EXPECT_EQ(AppFunc::getGameData().m_rankingKind, RankingKind::List);
+}
+
+} // namespace
+} // namespace grelo
