@@ -16,6 +16,7 @@
 #include "game/home/my_home_base.h"
 #include "game/notices/box/notice_base.h"
 #include "game/notices/help_base.h"
+#include "game/shop/gacha/gacha_base.h"
 #include "game/shop/shop_base.h"
 #include "game/startup/entry/user_entry_base.h"
 #include "game/startup/refresh_base.h"
@@ -68,7 +69,7 @@ constexpr Scene scenes[] = {
     {"Ranking", "Base", root<RankingBase>},
     // Shop
     {"Shop", "Base", root<ShopBase>},
-    {"Gacha", "Base", root<ClosedScene>},
+    {"Gacha", "Base", root<GachaBase>},
     {"Sweepstakes", "Base", root<ClosedScene>},
     // Developers
     {"Debug", "Base", root<ClosedScene>},

@@ -1,0 +1,595 @@
+#include "game/shop/gacha/gacha_main.h"
+
+#include "engine/io/text_format.h"
+#include "game/avatar/preview/popups.h"
+#include "game/core/define_names.h"
+#include "game/core/text.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/data/master/item_texts.h"
+#include "game/menu/short_menu_main.h"
+#include "game/net/command.h"
+#include "game/net/download/download_controller.h"
+#include "game/shop/gacha/gacha_confirm.h"
+#include "game/shop/gacha/gacha_prize.h"
+#include "game/shop/gacha/gacha_rules.h"
+#include "game/shop/gacha/gacha_sample_room.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/destinations.h"
+#include "game/ui/kit/owner_face.h"
+#include "game/ui/kit/scroller.h"
+#include "game/ui/messages.h"
+#include "game/ui/scene_switch.h"
+#include "game/ui/sound_player.h"
+#include "game/ui/widgets/number_font_texture.h"
+
+namespace grelo {
+namespace {
+
+constexpr float kTabHeight = 64;
+constexpr float kTopHeight = 300;
+constexpr float kWinnerRow = 84;
+
+SelectionState& selection() {
+    return AppFunc::getGameData();
+}
+
+AvatarSexEnum playerSex() {
+    return AppFunc::getUserData().m_user.sex == SexEnum::Man ? AvatarSexEnum::Man : AvatarSexEnum::Woman;
+}
+
+bool inTutorial() {
+    return AppFunc::getUserData().m_user.getTutorialFlg();
+}
+
+/// A failed list starts the scene afresh.
+void restartScene() {
+    CommonFunc::changeScene("Gacha");
+}
+
+std::string priceText(const GachaDrawOption& option) {
+    const std::string price = option.paymentType == 0 ? withThousands(option.price) + AppDefine::MONEY_UNIT()
+                                                      : std::to_string(option.price) + AppDefine::GOLD_UNIT();
+    return T::_("GachaMain#2950", option.name, price);
+}
+
+} // namespace
+
+GachaMain::GachaMain(GachaScreen& base)
+    : Popup(
+          {.frame = "", .layer = LayerName::GUI, .depth = 10, .curtain = Curtain::None, .entrance = Entrance::InPlace}),
+      parentBase(base) {
+    slctGachaInfo = GachaScreen::getGachaInfo(-1, {});
+    selectGachainfo = slctGachaInfo;
+    partnerGachaInfo = slctGachaInfo;
+}
+
+void GachaMain::reload() {
+    if (!isOpen()) setActive(true);
+    loading_.stop();
+    loading_ = start(load());
+}
+
+void GachaMain::InitView(const View& view) {
+    selection().m_naviKind = NaviKind::Gacha;
+    // Each visit starts on the limited-time gachas, and with the player's own sex unless a gacha is chosen already.
+    selection().m_gachaSpecial = GachaSpecialKind::Special;
+    if (selection().m_gachaKind == -1) selection().m_gachaSex = playerSex();
+
+    view.picture("background", "gacha_bg").at(0.5f, 0.5f);
+    view.picture("title", "gacha_title").at(0.5f, 0.955f);
+
+    // The tab column, with the sex choice above it and the kind choice below.
+    const Rect column = view.part({0.134f, 0.53f}, {0.24295f, 0.65f});
+    view.picture("tabFrame", "gacha_tab_frame").sized(column.size() + Vec2{12, 12}).atPoint(column.centre());
+    tabList_ = view.add<Scroller>("TabList", ScrollerStyle{.area = column, .markSlack = 0.3f * kTabHeight});
+    sexTabs_ = view.group("SexTabs");
+    kindTabs_ = view.group("KindTabs");
+    const float half = column.width / 2;
+    const auto selectTab = [&](const View& group, std::string name, std::string picture, float x, float y,
+                               Action action) {
+        group.button(std::move(name), picture, std::move(action))
+            .sized(half, 44)
+            .atPoint({column.x + x * half + half / 2, y})
+            .silent();
+    };
+    const float above = column.y + column.height + 26, below = column.y - 26;
+    selectTab(sexTabs_, "TabWoman", "gacha_tab_woman", 0, above, bind(&GachaMain::OnSelectSex, AvatarSexEnum::Woman));
+    selectTab(sexTabs_, "TabMan", "gacha_tab_man", 1, above, bind(&GachaMain::OnSelectSex, AvatarSexEnum::Man));
+    selectTab(kindTabs_, "TabLimited", "gacha_tab_limited", 0, below,
+              bind(&GachaMain::OnSelectSpecial, GachaSpecialKind::Special));
+    selectTab(kindTabs_, "TabClassic", "gacha_tab_classic", 1, below,
+              bind(&GachaMain::OnSelectSpecial, GachaSpecialKind::Normal));
+
+    // The detail panel and the draw buttons under it.
+    const Rect panel = view.part({0.5625f, 0.585f}, {0.59272f, 0.63f});
+    view.picture("detailFrame", "gacha_detail_frame").sized(panel.size() + Vec2{12, 12}).atPoint(panel.centre());
+    detail_ = view.add<Scroller>("Detail", ScrollerStyle{.area = panel, .markSlack = 0.2f * kWinnerRow});
+    buttons_ = view.group("Buttons", view.part({0.5625f, 0.185f}, {0.59272f, 0.17f}));
+
+    // The counter and the ways out on the right.
+    view.button("backBtn", "button_096", [] { goToOwnFarm(FarmType::Single); }).at(0.925f, 0.937f).sound("back");
+    view.button("shopBtn", "button_gacha_shop", [] { goToShop(); }).at(0.925f, 0.83f).sound("tap");
+    counter_ = view.group("DataCounter", view.part({0.925f, 0.48f}, {0.13f, 0.5f}));
+}
+
+// Loading
+
+Task GachaMain::load() {
+    appManager().loadMaskActive(true);
+    const Json reply = co_await command("gacha.get_gacha").otherwise(T::_("GachaMain#5566"), restartScene);
+    getRequestGachaList(reply);
+}
+
+void GachaMain::getRequestGachaList(const Json& reply) {
+    gachaInfoList.clear();
+    setGachaInfo(gachaInfoList, reply["gachas"]);
+    gachaInteriorSampleList.clear();
+    setGachaInteriorSampleInfo(gachaInteriorSampleList, reply["interior_samples"]);
+    gachaLogInfoList.clear();
+    setGachaLogInfo(gachaLogInfoList, reply["logs"]);
+    if (inTutorial()) gachaLogInfoList.clear();
+    if (!gachaLogInfoList.empty() && !gachaInfoList.empty()) {
+        std::erase_if(gachaLogInfoList, [&](const GachaLogInfo& log) {
+            return std::ranges::none_of(gachaInfoList, [&](const GachaInfo& g) { return g.id == log.gachaId; });
+        });
+    }
+    userList.clear();
+    setOtherUserData(userList, reply["users"]);
+    AppFunc::getUserData().m_algt = reply["algt"].asInt(0);
+
+    slctGachaInfo = GachaScreen::getGachaInfo(selection().m_gachaKind, gachaInfoList);
+    setSelectTab();
+    setTab();
+    countData = {};
+    if (const Json count = reply["count_data"]) {
+        countData.ssr_num = count["SSR"].asInt(0);
+        countData.dia_50_num = count["DIA_50"].asInt(0);
+        countData.dia_100_num = count["DIA_100"].asInt(0);
+        countData.dia_500_num = count["DIA_500"].asInt(0);
+        countData.return_sp_num = count["Return_SP"].asInt(0);
+    }
+    setDataCounter();
+    refreshDetail();
+}
+
+void GachaMain::refreshDetail() {
+    loading_.stop();
+    loading_ = start(resourceCheck());
+}
+
+Task GachaMain::resourceCheck() {
+    if (!inTutorial()) {
+        entryResource();
+        co_await downloads().getDLData();
+    }
+    setDetail();
+    setBtn();
+    appManager().loadMaskActive(false);
+}
+
+void GachaMain::entryResource() {
+    DownloadController& cache = downloads();
+    cache.clearCheckResouceId();
+    selectGachainfo = slctGachaInfo;
+    SearchPartnerGacha();
+    for (const GachaInfo* gacha : {&slctGachaInfo, &partnerGachaInfo}) {
+        if (gacha->id == -1) continue;
+        cache.setCheckAvatarItems(gacha->outfit.itemIds);
+        if (gacha->interiorSampleId < 0) continue;
+        for (const GachaInteriorSampleInfo& row : gachaInteriorSampleList) {
+            if (row.id == gacha->interiorSampleId)
+                cache.setCheckResouceData(ItemKind::Interior, row.itemId, FileCategory::Animation);
+        }
+    }
+}
+
+// Tabs and filters
+
+void GachaMain::setSelectTab() {
+    setGachaFilter(false);
+    paintSelectTabs();
+}
+
+void GachaMain::paintSelectTabs() {
+    if (!sexTabs_) return;
+    const bool tutorial = inTutorial();
+    const auto paint = [](const View& group, const char* name, bool on, bool locked) {
+        auto* tab = group.node().child(name);
+        if (!tab) return;
+        auto& widget = *tab->get<GUI3DTextureBase>();
+        widget.ChangeTexture(on ? 1 : 0);
+        widget.setTouchable(!locked);
+    };
+    const bool woman = playerSex() == AvatarSexEnum::Woman;
+    paint(sexTabs_, "TabWoman", selection().m_gachaSex == AvatarSexEnum::Woman, tutorial && !woman);
+    paint(sexTabs_, "TabMan", selection().m_gachaSex == AvatarSexEnum::Man, tutorial && woman);
+    paint(kindTabs_, "TabLimited", selection().m_gachaSpecial == GachaSpecialKind::Special, tutorial);
+    paint(kindTabs_, "TabClassic", selection().m_gachaSpecial == GachaSpecialKind::Normal, false);
+}
+
+void GachaMain::setGachaFilter(bool selectFlag) {
+    SelectionState& chosen = selection();
+    gachaViewList.clear();
+    if (slctGachaInfo.id != -1) {
+        if (slctGachaInfo.sex != AvatarSexEnum::None) chosen.m_gachaSex = slctGachaInfo.sex;
+        chosen.m_gachaSpecial = slctGachaInfo.special;
+    } else if (!selectFlag) {
+        chosen.m_gachaSex = playerSex();
+        chosen.m_gachaSpecial = GachaSpecialKind::Special;
+    }
+    if (chosen.m_gachaSex == AvatarSexEnum::None) chosen.m_gachaSex = playerSex();
+    if (gachaInfoList.empty()) return;
+    gachaViewList = GachaRules::viewList(gachaInfoList, chosen.m_gachaSex, chosen.m_gachaSpecial);
+    if (slctGachaInfo.id != -1) return;
+    if (gachaViewList.empty()) {
+        const auto own = std::ranges::find(gachaInfoList, playerSex(), &GachaInfo::sex);
+        const GachaInfo& first = own != gachaInfoList.end() ? *own : gachaInfoList.front();
+        select(first.id);
+        if (slctGachaInfo.sex != AvatarSexEnum::None) chosen.m_gachaSex = slctGachaInfo.sex;
+        chosen.m_gachaSpecial = slctGachaInfo.special;
+        gachaViewList = GachaRules::viewList(gachaInfoList, chosen.m_gachaSex, chosen.m_gachaSpecial);
+        return;
+    }
+    select(gachaViewList.front().id);
+}
+
+void GachaMain::select(int gachaId) {
+    selection().m_gachaKind = gachaId;
+    slctGachaInfo = GachaScreen::getGachaInfo(gachaId, gachaInfoList);
+}
+
+void GachaMain::setTab() {
+    if (!tabList_) return;
+    tabList_->clear();
+    listTabOn.clear();
+    int selectedAt = -1;
+    for (int i = 0; i < static_cast<int>(gachaViewList.size()); ++i) {
+        const GachaInfo& gacha = gachaViewList[static_cast<std::size_t>(i)];
+        const View row = tabList_->append(fmt::format("tab{}", i), kTabHeight);
+        auto& tab =
+            row.button(fmt::format("gachaTab{}", gacha.id), "btn_gacha_tab", bind(&GachaMain::OnTabTap, gacha.id))
+                .sized(row.width() - 8, kTabHeight - 6)
+                .at(0.5f, 0.5f)
+                .silent();
+        const bool on = gacha.id == selection().m_gachaKind;
+        tab.setDlGachaTabTexture(gacha.id, on ? 0 : 1, gacha.periodId, gacha.imageVersion);
+        listTabOn.push_back(tab);
+        if (on) selectedAt = i;
+    }
+    if (selectedAt >= 0) tabList_->scrollTo(selectedAt * kTabHeight);
+}
+
+void GachaMain::OnSelectSex(AvatarSexEnum sex) {
+    SelectionState& chosen = selection();
+    if (sex == chosen.m_gachaSex) return;
+    playSE("tap");
+    // A choice that would show no tab changes nothing; gachas for both sexes count, as the tabs list them.
+    if (GachaRules::viewList(gachaInfoList, sex, chosen.m_gachaSpecial).empty()) return;
+    chosen.m_gachaSex = sex;
+    selectGachainfo = slctGachaInfo;
+    SearchPartnerGacha();
+    slctGachaInfo = partnerGachaInfo;
+    chosen.m_gachaKind = slctGachaInfo.id;
+    setGachaFilter(true);
+    paintSelectTabs();
+    setTab();
+    refreshDetail();
+}
+
+void GachaMain::OnSelectSpecial(GachaSpecialKind special) {
+    SelectionState& chosen = selection();
+    if (special == chosen.m_gachaSpecial) return;
+    if (GachaRules::viewList(gachaInfoList, chosen.m_gachaSex, special).empty()) return;
+    playSE("tap");
+    chosen.m_gachaSpecial = special;
+    chosen.m_gachaKind = -1;
+    slctGachaInfo = GachaScreen::getGachaInfo(-1, {});
+    setGachaFilter(true);
+    paintSelectTabs();
+    setTab();
+    refreshDetail();
+}
+
+void GachaMain::OnTabTap(int gachaId) {
+    if (tabList_ && tabList_->isDraged()) return;
+    if (gachaId == selection().m_gachaKind) return;
+    playSE("tap");
+    select(gachaId);
+    for (std::size_t i = 0; i < listTabOn.size() && i < gachaViewList.size(); ++i) {
+        const GachaInfo& gacha = gachaViewList[i];
+        if (listTabOn[i])
+            listTabOn[i]->setDlGachaTabTexture(gacha.id, gacha.id == gachaId ? 0 : 1, gacha.periodId,
+                                               gacha.imageVersion);
+    }
+    refreshDetail();
+}
+
+void GachaMain::SearchPartnerGacha() {
+    partnerGachaInfo =
+        GachaRules::searchPartner(selectGachainfo, gachaInfoList, T::_("GachaMain#3548"), T::_("GachaMain#3553"));
+}
+
+// The panel
+
+void GachaMain::setDetail() {
+    if (!detail_) return;
+    detail_->clear();
+    const View& content = detail_->content();
+    if (slctGachaInfo.id == -1) {
+        content.text("noGacha", T::_("GachaMain#2911"), 44).colored(Palette::faint).at(0.5f, 0.5f);
+        detail_->setLength(content.height());
+        return;
+    }
+    addTop(content, 0);
+    float length = kTopHeight;
+    length = addPrices(content, length);
+    length = addWinners(content, length);
+    detail_->setLength(length);
+}
+
+void GachaMain::addTop(const View& content, float top) {
+    const GachaInfo& gacha = slctGachaInfo;
+    const bool step = gacha.type != GachaInfo::productType;
+    const View area =
+        content.within({content.box().x, content.box().yMax() - top - kTopHeight, content.width(), kTopHeight});
+    auto& picture = area.picture("detailTop", "gacha_top_null").sized(area.size()).at(0.5f, 0.5f);
+    picture.setDlGachaDetailTopTexture(gacha.id, step ? gacha.topImgId : -1, gacha.periodId, gacha.imageVersion);
+    auto& title = area.picture("detailTopFont", "Image/null").sized(area.width(), 90).at(0.5f, 1, Anchor::UpperCenter);
+    title.setDlGachaDetailTopFontTexture(gacha.id, step ? gacha.fontImgId : -1, gacha.periodId, true,
+                                         gacha.imageVersion);
+
+    if (gacha.interiorSampleId >= 0) {
+        std::vector<GachaInteriorSampleInfo> rows;
+        for (const auto& row : gachaInteriorSampleList) {
+            if (row.id == gacha.interiorSampleId) rows.push_back(row);
+        }
+        area.add<GachaSampleRoom>("SampleRoom", area.part({0.27f, 0.42f}, {0.42f, 0.62f}), rows);
+    } else if (!gacha.outfit.itemIds.empty() && gacha.outfit_id >= 0) {
+        auto& avatar =
+            area.button("ava_white", "gacha_avatar_frame", bind(&GachaMain::OnAvatarTap)).at(0.2f, 0.42f).silent();
+        auto& figure = area.picture("topListAvatar", "Image/null")
+                           .on(avatar)
+                           .sized(avatar.height() * 0.8f, avatar.height() * 0.9f);
+        figure.setOutfitTexture(gacha.outfit_id);
+        topListAvatar = figure;
+    }
+    area.button("btn_look", "btn_look", bind(&GachaMain::OnDetailPrizeTap)).at(0.86f, 0.12f).silent();
+    // The draw's period, for the limited ones.
+    if (gacha.special == GachaSpecialKind::Special && !gacha.edDttm.empty()) {
+        area.text("period", T::_("GachaMain#2930", gacha.edDttm.substr(0, 16)), 30)
+            .colored(Palette::rose)
+            .bold()
+            .at(0.03f, 0.04f, Anchor::LowerLeft);
+    }
+}
+
+float GachaMain::addPrices(const View& content, float top) {
+    const GachaInfo& gacha = slctGachaInfo;
+    std::vector<std::string> lines;
+    if (gacha.type == GachaInfo::productType) {
+        for (const GachaProductInfo& product : gacha.productList) {
+            if (product.price > 0) lines.push_back(priceText(product));
+        }
+        if (gacha.ticketId > 0) {
+            lines.push_back(
+                T::_("GachaMain#2960", AppFunc::getGameData().getGachaData(gacha.ticketId).name, gacha.ticketNum));
+        }
+    } else {
+        for (const GachaStepData& option : gacha.stepDataList) lines.push_back(priceText(option));
+        lines.push_back(T::_("GachaMain#2970", gacha.step, std::max(1, gacha.max_step)));
+    }
+    const bool algt = std::ranges::any_of(gacha.productList, [](const auto& p) { return p.algt >= 1; }) ||
+                      std::ranges::any_of(gacha.stepDataList, [](const auto& s) { return s.algt >= 1; });
+    if (algt)
+        lines.push_back(T::_("GachaMain#2980", AppDefine::All_GACHA_TICKET_NAME(), AppFunc::getUserData().m_algt));
+
+    const float height = 22 + 34 * static_cast<float>(lines.size());
+    const View box = content.within({content.box().x, content.box().yMax() - top - height, content.width(), height});
+    box.picture("priceBox", "gacha_price_box").sized(box.width() - 16, box.height() - 6).at(0.5f, 0.5f);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        box.text(fmt::format("price{}", i), lines[i], 36)
+            .fitted(box.width() - 60)
+            .atPoint({box.box().x + 30, box.box().yMax() - 28 - 34 * static_cast<float>(i)}, Anchor::MiddleLeft);
+    }
+    return top + height;
+}
+
+float GachaMain::addWinners(const View& content, float top) {
+    const float heading = 48;
+    const View head = content.within({content.box().x, content.box().yMax() - top - heading, content.width(), heading});
+    head.picture("logTitle", "gacha_log_title").at(0.5f, 0.5f);
+    top += heading;
+    if (gachaLogInfoList.empty()) {
+        const View none = content.within({content.box().x, content.box().yMax() - top - 60, content.width(), 60});
+        none.text("noLog", T::_("GachaMain#3020"), 34).colored(Palette::faint).at(0.5f, 0.5f);
+        return top + 60;
+    }
+    const std::string version = freshPictureVersion();
+    for (std::size_t i = 0; i < gachaLogInfoList.size(); ++i) {
+        const GachaLogInfo& log = gachaLogInfoList[i];
+        const View row =
+            content.within({content.box().x, content.box().yMax() - top - kWinnerRow, content.width(), kWinnerRow});
+        auto& plate = row.picture(fmt::format("gachaLog{}", i), "gacha_log_row")
+                          .sized(row.width() - 16, kWinnerRow - 6)
+                          .at(0.5f, 0.5f);
+        const View inner = plate.inside();
+        const auto user = userList.find(log.userId);
+        auto& face = inner.picture("faceBase", "gacha_face_base").at(0.07f, 0.5f);
+        if (user != userList.end()) {
+            auto& picture = inner.picture("face", "Image/null").on(face).sized(face.size() * 0.9f);
+            showFace(face, picture, log.userId, user->second.sex, version);
+            inner.text("name", user->second.name, 32).verbatim().fitted(220).at(0.15f, 0.7f, Anchor::MiddleLeft);
+        }
+        inner.text("time", log.createDttm.substr(5, 11), 26)
+            .colored(Palette::faint)
+            .at(0.15f, 0.28f, Anchor::MiddleLeft);
+        auto& item = inner.item("item_s", log.itemKind, log.itemId).sized(64, 64).at(0.55f, 0.5f);
+        (void)item;
+        inner.text("itemName", CommonFunc::getItemName(log.itemKind, log.itemId), 30)
+            .fitted(150)
+            .at(0.61f, 0.5f, Anchor::MiddleLeft);
+        const GachaInfo drawn = GachaScreen::getGachaInfo(log.gachaId, gachaInfoList);
+        auto& gachaBtn = inner.button("btn_gacha_tab", "btn_gacha_log", bind(&GachaMain::OnDetailBtn, log.gachaId))
+                             .at(0.915f, 0.5f)
+                             .silent();
+        gachaBtn.shown(drawn.id != -1);
+        top += kWinnerRow;
+    }
+    return top;
+}
+
+void GachaMain::setBtn() {
+    buttons_.clear();
+    if (slctGachaInfo.id == -1 || gachaViewList.empty()) return;
+    const int algt = AppFunc::getUserData().m_algt;
+    for (const GachaRules::DrawButton& button : GachaRules::drawButtons(slctGachaInfo, algt)) {
+        std::string picture = button.picture;
+        picture.pop_back();
+        auto& widget = buttons_
+                           .button(fmt::format("gachaBtn{}", static_cast<int>(button.kind)), picture,
+                                   bind(&GachaMain::OnGacha, button.kind))
+                           .silent();
+        const float x = button.slot == 0   ? 0.025f * buttons_.width() + widget.width() / 2
+                        : button.slot == 1 ? 0.5f * buttons_.width()
+                                           : 0.975f * buttons_.width() - widget.width() / 2;
+        widget.atPoint({buttons_.box().x + x, buttons_.box().centre().y});
+        if (button.count > 0) {
+            buttons_.number(fmt::format("gachaNum{}", static_cast<int>(button.kind)), "num_gacha_")
+                .setInfo(button.count)
+                .on(widget, 0.3f, 0.74f, Anchor::MiddleRight);
+        }
+    }
+}
+
+void GachaMain::OnGacha(GachaBtnKind kind) {
+    playSE("tap");
+    const GachaInfo& gacha = slctGachaInfo;
+    GachaProductInfo product;
+    GachaStepData step;
+    bool ticket = false, algt = false;
+    const auto productAt = [&](std::size_t i) { return i < gacha.productList.size() ? gacha.productList[i] : product; };
+    const auto stepAt = [&](std::size_t i) { return i < gacha.stepDataList.size() ? gacha.stepDataList[i] : step; };
+    switch (kind) {
+    case GachaBtnKind::Product_0: product = productAt(0); break;
+    case GachaBtnKind::Product_1: product = productAt(1); break;
+    case GachaBtnKind::Ticket: ticket = true; break;
+    case GachaBtnKind::Limit_Ticket:
+        product = productAt(0);
+        algt = true;
+        break;
+    case GachaBtnKind::Step_0: step = stepAt(0); break;
+    case GachaBtnKind::Step_1: step = stepAt(1); break;
+    case GachaBtnKind::Step_Limit_Ticket:
+        step = stepAt(0);
+        algt = true;
+        break;
+    }
+    parentBase.m_gachaConfirmId = gacha.id;
+    parentBase.m_gachaBtnKind = kind;
+    GachaConfirm& confirm = *parentBase.gachaConfirm;
+    confirm.setActive(true);
+    confirm.setInfo(gacha, {product}, {step}, ticket, algt, GachaConfirm::SceneGachaKind::Main);
+    confirm.Rise();
+}
+
+void GachaMain::OnDetailPrizeTap() {
+    if (detail_ && detail_->isDraged()) return;
+    playSE("tap");
+    command("gacha.prize_list", {{"id", selection().m_gachaKind}})
+        .otherwise(T::_("GachaMain#5624"), restartScene)
+        .send(bind(&GachaMain::getRequestGachaPrizeList));
+}
+
+void GachaMain::getRequestGachaPrizeList(const Json& reply) {
+    std::vector<GachaPrizeInfo> prizes;
+    setGachaPrizeInfo(prizes, reply["items"]);
+    std::vector<GachaRarityInfo> rarities;
+    setGachaRarityInfo(rarities, reply["rarities"]);
+    GachaPrize& prize = *parentBase.gachaPrize;
+    prize.setActive(true);
+    prize.setInfo(std::move(prizes), std::move(rarities), slctGachaInfo);
+    prize.Rise();
+}
+
+void GachaMain::OnAvatarTap() {
+    if (detail_ && detail_->isDraged()) return;
+    playSE("tap");
+    selectGachainfo = slctGachaInfo;
+    SearchPartnerGacha();
+    Node& parent = screenView().node();
+    const Action restore = bind(&GachaMain::AvatarPopupCloseAction, true);
+    AvatarPopupCloseAction(false);
+    // Each opening starts from a fresh preview, so no close action of an earlier one lingers.
+    if (partnerGachaInfo.id == -1 || partnerGachaInfo.id == slctGachaInfo.id) {
+        if (AvaPrevPopupOutfit) AvaPrevPopupOutfit->Destroy();
+        AvaPrevPopupOutfit = parent.spawn<AvatarPreview::PopupOutfit>("AvaPrevPopupOutfit", restore);
+        UserStatus user;
+        user.sex = slctGachaInfo.sex == AvatarSexEnum::Man     ? SexEnum::Man
+                   : slctGachaInfo.sex == AvatarSexEnum::Woman ? SexEnum::Woman
+                                                               : SexEnum::None;
+        AvaPrevPopupOutfit->setInfo(user, slctGachaInfo);
+        AvaPrevPopupOutfit->setActiveState(true);
+        return;
+    }
+    if (AvaPrevPopupOutfitMaching) AvaPrevPopupOutfitMaching->Destroy();
+    AvaPrevPopupOutfitMaching = parent.spawn<AvatarPreview::PopupOutfitMaching>("AvaPrevPopupOutfitMaching", restore);
+    UserStatus husband, wife;
+    husband.sex = SexEnum::Man;
+    wife.sex = SexEnum::Woman;
+    const bool woman = slctGachaInfo.sex == AvatarSexEnum::Woman;
+    AvaPrevPopupOutfitMaching->setInfo(husband, woman ? partnerGachaInfo : slctGachaInfo, wife,
+                                       woman ? slctGachaInfo : partnerGachaInfo);
+    AvaPrevPopupOutfitMaching->setActiveState(true);
+}
+
+void GachaMain::AvatarPopupCloseAction(bool isActive) {
+    if (topListAvatar) topListAvatar->show(isActive);
+    counter_.show(isActive);
+}
+
+void GachaMain::OnDetailBtn(int gachaId) {
+    if (detail_ && detail_->isDraged()) return;
+    if (gachaId == selection().m_gachaKind) return;
+    if (GachaScreen::getGachaInfo(gachaId, gachaInfoList).id == -1) return;
+    playSE("tap");
+    select(gachaId);
+    setSelectTab();
+    setTab();
+    refreshDetail();
+}
+
+void GachaMain::setDataCounter() {
+    if (!counter_) return;
+    counter_.clear();
+    counter_.picture("frame", "gacha_counter").sized(counter_.size()).at(0.5f, 0.5f);
+    counter_.text("dcTitle", T::_("GachaMain#5010"), 34).colored(Palette::rose).bold().at(0.5f, 0.9f);
+    struct Row {
+        const char* name;
+        std::string label;
+        int number;
+        std::string unit;
+        Color color;
+    };
+    const Row rows[] = {
+        {"SSR", T::_("GachaMain#5024"), countData.ssr_num, T::_("GachaMain#5033"), Color::fromHex(0xE07A00)},
+        {"RTSP", T::_("GachaMain#5039"), countData.return_sp_num, T::_("GachaMain#5047"), Color::fromHex(0xB58A00)},
+        {"dia500", "500", countData.dia_500_num, T::_("GachaMain#5068"), Palette::blue},
+        {"dia100", "100", countData.dia_100_num, T::_("GachaMain#5089"), Palette::blue},
+        {"dia50", "50", countData.dia_50_num, T::_("GachaMain#5110"), Palette::blue},
+    };
+    float y = 0.74f;
+    for (const Row& row : rows) {
+        const std::string name = row.name;
+        const bool dia = name.starts_with("dia");
+        if (dia) counter_.picture(name + "Icon", "gacha_dia").at(0.14f, y);
+        counter_.text(name + "Title", row.label, 26).colored(row.color).at(dia ? 0.26f : 0.08f, y, Anchor::MiddleLeft);
+        counter_.text(name + "Num", fmt::format("{}{}", withThousands(row.number), row.unit), 30)
+            .colored(row.color)
+            .bold()
+            .at(0.94f, y - 0.065f, Anchor::MiddleRight);
+        y -= 0.145f;
+    }
+}
+
+} // namespace grelo

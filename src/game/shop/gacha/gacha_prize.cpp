@@ -1,0 +1,167 @@
+#include "game/shop/gacha/gacha_prize.h"
+
+#include <fmt/format.h>
+
+#include "game/core/dates.h"
+#include "game/core/text.h"
+#include "game/data/app_user_data.h"
+#include "game/data/master/item_texts.h"
+#include "game/shop/gacha/gacha_rules.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+namespace {
+
+bool isNew(const GachaPrizeInfo& prize, const DateTime& now) {
+    return CommonFunc::setDateTime(prize.newStDttm) <= now && now < CommonFunc::setDateTime(prize.newEdDttm);
+}
+
+/// The held count, or none for what is not kept in the warehouse.
+std::string heldText(const GachaPrizeInfo& prize) {
+    switch (prize.kind) {
+    case ItemKind::Money:
+    case ItemKind::Gold:
+    case ItemKind::PaidDiamond:
+    case ItemKind::ResortFarm: return "";
+    case ItemKind::GratuitousAlgt:
+    case ItemKind::OnerousAlgt: return T::_("GachaPrize#1010", AppFunc::getUserData().m_algt);
+    default: return T::_("GachaPrize#1010", prize.haveNum);
+    }
+}
+
+std::string explanation(const GachaPrizeInfo& prize) {
+    const std::string category = CommonFunc::getItemKindName(prize.kind, prize.id);
+    const std::string count = CommonFunc::getItemNum(prize.kind, prize.num, prize.id);
+    return category.empty() ? count : category + " " + count;
+}
+
+} // namespace
+
+GachaPrize::GachaPrize(GachaScreen& base)
+    : Popup({.size = {0.8f, 0.9f}, .frame = "window_008", .depth = 5, .hidesMenu = true}), parentBase(base) {}
+
+void GachaPrize::InitView(const View& view) {
+    view.picture("title", "parts_131").at(0.5f, 0.93f);
+    view.button("endBtn", "button_193", bind(&Popup::Hide)).at(0.3f, 0.09f).sound("back");
+    view.button("rateBtn", "button_266", bind(&GachaPrize::OnExplain)).at(0.7f, 0.09f).sound("tap");
+    const auto repeat = [this](int step) {
+        return [this, step](int frames) {
+            if (frames == 0 || (frames >= 9 && frames % 3 == 0)) onBtnPage(step);
+        };
+    };
+    prevBtn = view.button("prevBtn", "button_141").at(0.06f, 0.52f).silent().whileHeld(bind(repeat(-1))).hidden();
+    nextBtn = view.button("nextBtn", "button_142").at(0.94f, 0.52f).silent().whileHeld(bind(repeat(1))).hidden();
+    pagePlate = view.picture("pagePlate", "parts_127_1").at(0.86f, 0.93f).hidden();
+    pageText = view.text("pageText", "0/0", 40).on(*pagePlate).hidden();
+    cells_ = view.group("list");
+}
+
+void GachaPrize::setInfo(std::vector<GachaPrizeInfo> prizes, std::vector<GachaRarityInfo> rarities,
+                         const GachaInfo& /*gacha*/) {
+    gachaPrizeInfo = std::move(prizes);
+    gachaRarityInfo = std::move(rarities);
+    setGachaPriseNewSort(gachaPrizeInfo, CommonFunc::getServerRequestTime());
+    nowPageNum = 0;
+    maxPageNum = static_cast<int>((gachaPrizeInfo.size() + listMax - 1) / listMax);
+    setList();
+}
+
+void GachaPrize::setGachaPriseNewSort(std::vector<GachaPrizeInfo>& list, const DateTime& now) {
+    const auto order = [](const GachaPrizeInfo& x, const GachaPrizeInfo& y) {
+        if (x.rarity != y.rarity) return x.rarity > y.rarity;
+        if (x.priority != y.priority) return x.priority > y.priority;
+        return x.no < y.no;
+    };
+    std::vector<GachaPrizeInfo> fresh, rest;
+    for (GachaPrizeInfo& prize : list) (isNew(prize, now) ? fresh : rest).push_back(std::move(prize));
+    std::ranges::sort(fresh, order);
+    std::ranges::sort(rest, order);
+    list = std::move(fresh);
+    list.insert(list.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+}
+
+void GachaPrize::onBtnPage(int step) {
+    if (maxPageNum < 1) return;
+    playSE("tap");
+    nowPageNum = ((nowPageNum + step) % maxPageNum + maxPageNum) % maxPageNum;
+    setList();
+}
+
+void GachaPrize::setList() {
+    if (!cells_) return;
+    cells_.clear();
+    pageText->ChangeText(fmt::format("{}/{}", nowPageNum + 1, maxPageNum));
+    prevBtn->shown(maxPageNum > 1);
+    nextBtn->shown(maxPageNum > 1);
+    pagePlate->shown(maxPageNum >= 1);
+    pageText->shown(maxPageNum >= 1);
+    const DateTime now = CommonFunc::getServerRequestTime();
+    for (int k = 0; k < listMax; ++k) {
+        const std::size_t i = static_cast<std::size_t>(nowPageNum * listMax + k);
+        if (i >= gachaPrizeInfo.size()) break;
+        const GachaPrizeInfo& prize = gachaPrizeInfo[i];
+        auto& cell = cells_.picture(fmt::format("listBase{}", k), "parts_prize_cell");
+        const float w = cell.width(), h = cell.height();
+        cell.atPoint({cells_.box().centre().x + (k % 2 == 0 ? -w / 2 : w / 2),
+                      cells_.box().y + 0.78f * cells_.height() - h * static_cast<float>(k / 2)});
+        const View inside = cell.inside();
+        auto& frame = inside.picture("listRareRrame", "item_s").sized(0.8f * h, 0.8f * h).at(0.1223f, 0.5f);
+        inside.item("listImg", prize.kind, prize.id).on(frame).sized(frame.size() * 0.9f);
+        inside.text("listNum", heldText(prize), 26).on(frame, 1.05f, 0.12f, Anchor::MiddleRight).outlined();
+        const std::string name = GachaRules::nameAndAmount(prize.kind, prize.id, prize.num);
+        inside.text("listName", name.substr(0, name.find('\n')), 34).fitted(0.7f * w).at(0.5971f, 0.6753f);
+        inside.text("listRate", explanation(prize), 28).colored(Palette::faint).fitted(0.7f * w).at(0.5971f, 0.3116f);
+        inside.picture("listRarity", fmt::format("gacha_rarity_{}", std::clamp(static_cast<int>(prize.rarity), 0, 4)))
+            .scaled(0.7f)
+            .at(0.96f, 0.5f, Anchor::MiddleRight);
+        inside.picture("listNew", "icon_014").scaled(0.6f).on(frame, 1, 1, Anchor::UpperRight).shown(isNew(prize, now));
+    }
+}
+
+void GachaPrize::OnExplain() {
+    GachaPrizeRate& rates = *parentBase.gachaPrizeRate;
+    rates.setActive(true);
+    rates.setInfo(gachaRarityInfo);
+    rates.afterRates = [this] { node().setActive(true); };
+    rates.Rise();
+    node().setActive(false);
+}
+
+GachaPrizeRate::GachaPrizeRate()
+    : Popup({.size = {0.6f, 0.8f}, .frame = "window_008", .depth = 4, .curtain = Curtain::None}) {}
+
+void GachaPrizeRate::InitView(const View& view) {
+    view.picture("explainBG", "parts_133").sized(view.width() * 0.86f, view.height() * 0.7f).at(0.5f, 0.56f);
+    explainObj = view.text("explainObj", "", 40).aligned(TextAlignment::Left).at(0.5f, 0.56f);
+    view.button("endBtn", "button_193", bind(&Popup::Hide)).at(0.5f, 0.1f).sound("back");
+}
+
+std::string GachaPrizeRate::getRareInfo(const std::vector<GachaRarityInfo>& rarities, Raritykind rarity) {
+    const auto found = std::ranges::find(rarities, rarity, &GachaRarityInfo::rarity);
+    if (found == rarities.end() || found->rate.empty()) return "";
+    switch (rarity) {
+    case Raritykind::URare: return T::_("GachaPrizeRate#271", found->rate);
+    case Raritykind::SSRare:
+        return T::_(found->isContainsURinSSR ? "GachaPrizeRate#276" : "GachaPrizeRate#280", found->rate);
+    case Raritykind::SRare: return T::_("GachaPrizeRate#284", found->rate);
+    case Raritykind::Rare: return T::_("GachaPrizeRate#287", found->rate);
+    case Raritykind::Normal: return T::_("GachaPrizeRate#290", found->rate);
+    }
+    return "";
+}
+
+void GachaPrizeRate::setInfo(const std::vector<GachaRarityInfo>& rarities) {
+    std::string text = T::_("GachaPrizeRate#43");
+    for (const Raritykind rarity :
+         {Raritykind::URare, Raritykind::SSRare, Raritykind::SRare, Raritykind::Rare, Raritykind::Normal}) {
+        // One rarity a line.
+        if (std::string line = getRareInfo(rarities, rarity); !line.empty()) text += "\n" + line;
+    }
+    explainObj->ChangeText(text);
+}
+
+void GachaPrizeRate::onClosed() {
+    if (const Action then = std::exchange(afterRates, {})) then();
+}
+
+} // namespace grelo
