@@ -3,6 +3,7 @@
 #include "game/contests/ranking/ranking_prize.h"
 #include "game/contests/ranking/ranking_scene.h"
 #include "game/data/app_game_data.h"
+#include "game/data/records/friends.h"
 #include "game/ui/destinations.h"
 #include "support/game_test.h"
 
@@ -113,6 +114,20 @@ TEST_F(RankingScreens, ARefusedCommandReloadsTheSceneOnTheListAndNothingMoreIsSe
             expect not sent ranking.list
             expect node RankingList/cell0)");
     EXPECT_EQ(AppFunc::getGameData().m_rankingKind, RankingKind::List);
+}
+
+TEST_F(RankingScreens, TheCardOfAUserMetHereOpensOverTheScreenAndLeavesItAsItWas) {
+    FriendUser user;
+    user.user_id = 41;
+    RankingScene::current()->openCard(user);
+    play(R"(wait sent user.get_contact tuid=41
+            wait idle
+            wait seconds 1
+            shot ranking-card
+            tap FriendUserPopup/CloseButton(GUI2DSprite)
+            wait no node FriendUserPopup/CloseButton(GUI2DSprite)
+            wait idle
+            expect tappable RankingList/cell0/listBase)");
 }
 
 } // namespace

@@ -57,7 +57,8 @@ RankingList::RankingList(RankingScene& root)
     : RankingScreen(root, {.kind = RankingKind::List,
                            .listErrorKey = "RankingList#1605",
                            .window = windowSize,
-                           .centre = windowCentre}) {}
+                           .centre = windowCentre,
+                           .tapReach = 0.1f * 640}) {}
 
 /// The list's own header: the window, its title and the ways out of the scene.
 void RankingList::InitHeader(const View& screen) {

@@ -37,14 +37,28 @@ Task RankingPrize::loadOwn() {
     setList();
 }
 
+float RankingPrize::rowHeight() const {
+    const Vec2 picture = pictures().get("parts_prize_row").size();
+    return rowWidth * windowArea().width * picture.y / picture.x;
+}
+
+// A mark shows once three tenths of a row lie beyond an edge.
+void RankingPrize::InitContent(const View& /*view*/) {
+    placeList(windowArea(), 0.3f * rowHeight());
+}
+
+/// Back to the standings, always on the player's own tab.
+void RankingPrize::OnList() {
+    OnRank();
+}
+
 void RankingPrize::setList() {
     if (!isOpen()) return;
     Scroller& column = list();
     column.clear();
     const float width = column.content().width();
-    const Picture rowPicture = pictures().get("parts_prize_row");
     const float rowW = rowWidth * width;
-    const float rowH = rowW * rowPicture.size().y / rowPicture.size().x;
+    const float rowH = rowHeight();
     // The rows of a tier stand beside its places, so a tier is one block of the list.
     for (int i = 0; i < static_cast<int>(rankRewardList.size()); ++i) {
         const RankingReward& tier = rankRewardList[i];

@@ -18,7 +18,11 @@ public:
 
 private:
     Task loadOwn() override;
+    void InitContent(const View& view) override;
+    void OnList() override;
     void setList();
+    /// One item's row, whose picture fixes its height.
+    float rowHeight() const;
 
     std::vector<RankingReward> rankRewardList;
 };

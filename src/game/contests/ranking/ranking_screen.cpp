@@ -57,7 +57,9 @@ Rect RankingScreen::windowArea() const {
 Scroller& RankingScreen::placeList(Rect area, float markSlack, std::string background) {
     if (list_) list_->node().destroy();
     list_ = view().add<Scroller>(
-        "List", ScrollerStyle{.area = area, .background = std::move(background), .markSlack = markSlack});
+        "List",
+        ScrollerStyle{
+            .area = area, .background = std::move(background), .markSlack = markSlack, .tapReach = frame_.tapReach});
     return *list_;
 }
 

@@ -26,6 +26,9 @@ struct RankingFrame {
     /// Of the window's height: a mark shows once so much of the content lies beyond its edge. A screen of rows says
     /// its own, by its rows, with `placeList`.
     float markSlack = 0.1f;
+    /// For lists of rows that take taps: a press that comes back within so many units of where it went down is a tap
+    /// again, as `ScrollerStyle` has it.
+    float tapReach = 0;
 };
 
 /// The frame of every ranking screen: the catalogue refresh and then the screen's own command, the header with the
