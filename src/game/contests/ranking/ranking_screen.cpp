@@ -76,7 +76,7 @@ void RankingScreen::buildButtons(const View& screen) {
     auto button = [&](const char* name, const char* picture, void (RankingScreen::*handler)()) -> GUI3DTextureBase& {
         return screen.button(name, picture, bind(handler)).silent().hidden();
     };
-    backBtn = button("backBtn", "button_209", &RankingScreen::OnList).shown(true).at(1, 1, Anchor::UpperRight);
+    backBtn = button("backBtn", frame_.backPicture, &RankingScreen::OnList).shown(true).at(1, 1, Anchor::UpperRight);
     const bool regular = AppFunc::getGameData().m_rankingRSKind == RankingRSKind::Regular;
     resultBtn = button("resultBtn", regular ? "button_212" : "button_204", &RankingScreen::OnResult).leftOf(*backBtn);
     prizeBtn = button("prizeBtn", "button_211", &RankingScreen::OnPrize).leftOf(*resultBtn);

@@ -19,6 +19,7 @@ struct RankingFrame {
     const char* listErrorKey = "RankingRule#1194";
     const char* titleKey = "RankingRule#288";
     int titleSize = 54;
+    const char* backPicture = "button_209";
     /// Of the design rectangle.
     Vec2 window{0.61099f, 0.6905f};
     /// Of the design rectangle, where the window's centre stands.
