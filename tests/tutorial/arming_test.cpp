@@ -86,6 +86,25 @@ TEST_F(ArmingTest, ArmingAnotherControlDisarmsTheFirstAndPlacesTheArrowByKind) {
     EXPECT_FLOAT_EQ(arming->cursor()->rotation, 80);
 }
 
+TEST_F(ArmingTest, ACurtainedControlIsUncoveredOnlyWhileArmed) {
+    arming->curtain(*buttons[0]);
+    Node* cover = buttons[0]->node().child("searchBtnCur");
+    ASSERT_NE(cover, nullptr);
+    EXPECT_TRUE(cover->activeSelf());
+    // It darkens the whole button, and goes with it.
+    const Rect button = buttons[0]->bounds();
+    const Rect covered = cover->get<GUI3DTextureBase>()->bounds();
+    EXPECT_FLOAT_EQ(covered.width * buttons[0]->node().scale.x, button.width);
+
+    arming->arm(*buttons[0], CursorPlace::Standard, [] {});
+    EXPECT_FALSE(cover->activeSelf());
+    tap(*buttons[0]);
+    EXPECT_TRUE(cover->activeSelf());
+    arming->arm(*buttons[0], CursorPlace::Standard, [] {});
+    arming->arm(*buttons[1], CursorPlace::Standard, [] {});
+    EXPECT_TRUE(cover->activeSelf());
+}
+
 TEST_F(ArmingTest, WhatLiesOutsideTheGuidedScreensStaysAlive) {
     View outside(world().scene().addChild("ErrorWnd"));
     outside.node().layer = LayerName::GUI;

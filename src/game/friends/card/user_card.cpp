@@ -463,9 +463,9 @@ void UserCard::OnApply() {
     FriendApply* apply = found ? found->get<FriendApply>() : nullptr;
     if (!apply) return notBuilt();
     leave(false);
-    apply->setActive(true);
+    // The question names the user, so the user comes before the view is built.
     apply->SetInfo(GetUserStatus());
-    apply->Rise();
+    apply->open();
 }
 
 void UserCard::OnApplyConfirm() {

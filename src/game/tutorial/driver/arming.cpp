@@ -5,6 +5,7 @@
 #include "engine/input/touches.h"
 #include "game/core/anim_control.h"
 #include "game/core/animation_paths.h"
+#include "game/ui/kit/view.h"
 #include "game/ui/widgets/texture_widget.h"
 
 namespace grelo {
@@ -42,8 +43,27 @@ void Arming::setFree(Node& node) {
     free_.emplace_back(node);
 }
 
+void Arming::curtain(GUI3DTextureBase& button) {
+    std::erase_if(curtains_, [](const Covered& held) { return !held.button || !held.cover; });
+    // Under the button, so that it comes and goes with it.
+    const Node& node = button.node();
+    const Rect box = button.bounds();
+    const Vec2 centre = (box.centre() - Vec2(node.position)) / node.scale;
+    GUI3DTextureBase& cover = View(button.node()).picture(node.name + "Cur", "button_curtain");
+    cover.sized(box.size() / node.scale);
+    cover.node().position = Vec3(centre, -0.0001f);
+    curtains_.push_back({button, cover});
+}
+
+void Arming::showCurtain(const Widget& control, bool shown) {
+    for (const Covered& held : curtains_) {
+        if (held.button.get() == &control && held.cover) held.cover->show(shown);
+    }
+}
+
 void Arming::arm(Widget& control, CursorPlace place, Action onTap, Sound sound) {
     disarm();
+    showCurtain(control, false);
     armed_ = control;
     ownRecord_ = control.onMouse;
     GUIDefine::OnMouseDelegate record{
@@ -60,7 +80,10 @@ void Arming::arm(Widget& control, CursorPlace place, Action onTap, Sound sound) 
 }
 
 void Arming::disarm() {
-    if (Widget* armed = armed_.get()) armed->SetOnMouseFunc(std::exchange(ownRecord_, {}));
+    if (Widget* armed = armed_.get()) {
+        armed->SetOnMouseFunc(std::exchange(ownRecord_, {}));
+        showCurtain(*armed, true);
+    }
     armed_ = nullptr;
     hideCursor();
 }

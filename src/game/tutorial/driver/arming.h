@@ -8,6 +8,10 @@
 #include "game/ui/widgets/widget.h"
 
 namespace grelo {
+class GUI3DTextureBase;
+}
+
+namespace grelo {
 
 /// Where the arrow sits beside the armed control, and which way it points.
 enum class CursorPlace {
@@ -37,6 +41,9 @@ public:
     /// Hides the arrow and leaves the control armed.
     void hideCursor();
 
+    /// Darkens `button` for as long as it is not armed, so that the player sees which controls are dead.
+    void curtain(GUI3DTextureBase& button);
+
     /// Touches inside this node's tree always pass.
     void setFree(Node& node);
     bool admits(const Collider& collider) const;
@@ -46,12 +53,18 @@ public:
 
 private:
     void placeCursor(Widget& control, CursorPlace place);
+    void showCurtain(const Widget& control, bool shown);
 
     Handle<Node> screens_;
     Handle<Widget> armed_;
     GUIDefine::OnMouseDelegate ownRecord_;
     Handle<Node> cursor_;
     std::vector<Handle<Node>> free_;
+    struct Covered {
+        Handle<Widget> button;
+        Handle<Widget> cover;
+    };
+    std::vector<Covered> curtains_;
 };
 
 } // namespace grelo

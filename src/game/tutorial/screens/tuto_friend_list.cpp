@@ -86,6 +86,11 @@ void TutoFriendList::InitView(const View& view) {
     auto& pageNumFrame = view.picture("pageNumFrame", "parts_127_0").at(0.8545f, beltY);
     pageNumText = view.text("pageNumText", "", 40).on(pageNumFrame, 0.5f, 0.48f);
     explainListText = view.text("explainListText", "", 48).atPoint(listArea.centre() - Vec2(0, 90));
+    // The boards' buttons, the slots' and the board order are as dead as the rest, and look it.
+    for (GUI3DTextureBase* button : {&*backBtn_, &*bbsThreadBtn, &*selfBbsThreadBtn, &*confirmBtn_, &*proposeBtn_,
+                                     &*maxaddBtn, &*searchBtn_, &*sortBtn, &*boardSortBtn}) {
+        parentBase.arming().curtain(*button);
+    }
 }
 
 GUI3DTextureBase* TutoFriendList::row(int index) const {

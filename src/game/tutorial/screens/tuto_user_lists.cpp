@@ -49,6 +49,7 @@ void TutoFriendSearch::InitView(const View& view) {
     view.picture("listTitle", "parts_129_1").on(belt);
     buildList(view, "TutoFriendSearch#803");
     setPageText(0, 1);
+    for (GUI3DTextureBase* button : {&*backBtn, &*entryBtn, &*applyReplyBtn}) parentBase.arming().curtain(*button);
 }
 
 void TutoFriendSearch::setList() {
@@ -95,9 +96,11 @@ void TutoFriendApplyReply::InitView(const View& view) {
     // Shown as the received side, whatever the friend scene last showed.
     AppFunc::getGameData().m_friendApplyKind = FriendApplyKind::Reply;
     backBtn = headerButton(view, "backBtn", "button_295", {}, nullptr);
-    headerButton(view, "searchBtn", "button_258", {}, backBtn.get());
+    auto& search = headerButton(view, "searchBtn", "button_258", {}, backBtn.get());
     auto& received = view.faces("requestBtn", {"tab_065_1", "tab_065_0"}).at(0.3118f, 0.815f);
-    view.faces("applyBtn", {"tab_066_1", "tab_066_0"}).rightOf(received).ChangeTexture(1);
+    auto& sent = view.faces("applyBtn", {"tab_066_1", "tab_066_0"}).rightOf(received);
+    sent.ChangeTexture(1);
+    for (GUI3DTextureBase* button : {&*backBtn, &search, &received, &sent}) parentBase.arming().curtain(*button);
     totalResultText =
         view.text("totalResultText", "", 40).at(0.73f, 0.815f).outlined(Palette::outline).colored(Palette::white);
     buildList(view, "TutoFriendApplyReply#831");
