@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/gfx/pictures.h"
 #include "engine/io/strings.h"
 #include "game/avatar/preview/popups.h"
 #include "game/board/gains.h"
@@ -14,6 +15,7 @@
 #include "game/board/relation_kinds.h"
 #include "game/board/shared/bbs_define_text.h"
 #include "game/board/shared/bbs_greeting_edit.h"
+#include "game/core/date_time.h"
 #include "game/core/define_names.h"
 #include "game/core/define_player.h"
 #include "game/core/lamp.h"
@@ -62,19 +64,37 @@ const OtherUserData* writerOf(const std::vector<OtherUserData>& users, int userI
 BBSMain::BBSMain(BBSScreen& base) : parentBase(base) {}
 
 int BBSMain::getTopicKind(const BoardTopicListInfo& topic, const OtherUserData& writer) const {
-    const BBSRelation board = parentBase.isOwnBoard() ? BBSRelation::Player
-                              : isFriendFlag          ? BBSRelation::Friend
-                                                      : BBSRelation::Other;
+    const BBSRelation board = ownBoard()     ? BBSRelation::Player
+                              : isFriendFlag ? BBSRelation::Friend
+                                             : BBSRelation::Other;
     return topicKind(board, relationOf(topic.userId, writer));
 }
 
 void BBSMain::reload() {
-    if (!isOpen()) return;
+    if (!isOpen() || sample_) return;
     loading_ = start(load(false));
 }
 
+void BBSMain::showSample(Sample sample) {
+    sample_ = std::move(sample);
+    open();
+    userStatus = sample_->owner;
+    ouid = userStatus.id;
+    OUserComment = userStatus.comment;
+    wearAvatar = sample_->outfit;
+    isFriendFlag = true;
+    BBSInfoList = sample_->topics;
+    bbListUser = sample_->writers;
+    page = 0;
+    addReadLogFlag = false;
+    commonBBSNewReply = 0;
+    setBtn();
+    setList(false);
+}
+
 void BBSMain::InitView(const View& view) {
-    ShortMenuMain::Instantiate().shortMenuActive(true);
+    // A lesson keeps the menu's buttons away.
+    if (!sample_) ShortMenuMain::Instantiate().shortMenuActive(true);
     // The room lies behind everything, and the topic window is open onto it.
     const Vec2 corner = view.at(scrollBGCorner.x, scrollBGCorner.y);
     const Vec2 size = view.size() * scrollBGSize;
@@ -160,7 +180,7 @@ Task BBSMain::load(bool addPage) {
     CommonFunc::loadScreenIndicator(true);
     Command list = command("board.topic_list").otherwise(T::_("BBSMain#2413"), goTo("Title"));
     const int selected = AppFunc::getGameData().m_selectUserId;
-    if (!parentBase.isOwnBoard()) list.with("ouid", selected);
+    if (!ownBoard()) list.with("ouid", selected);
     if (addPage) list.with("p", page + 1);
     const Json reply = co_await list;
     getRequestBBList(reply, addPage);
@@ -192,7 +212,7 @@ void BBSMain::getRequestBBList(const Json& reply, bool addPage) {
 
 void BBSMain::setBtn() {
     for (auto* button : {&friendBtn, &profileBtn0, &writeBtn, &fixedPhraseBtn}) (*button)->hide();
-    if (parentBase.isOwnBoard() || isFriendFlag) {
+    if (ownBoard() || isFriendFlag) {
         friendBtn->show();
         profileBtn0->on(*friendBtn, 0, 1, Anchor::UpperRight).moved(-8, 0).show();
         writeBtn->show();
@@ -209,7 +229,7 @@ void BBSMain::setComment(const std::string& text, int colour) {
     userStatus.comment = text;
     userStatus.commentColor = colour;
     commentContinue->hide();
-    greetingBtn->show(userStatus.id == AppFunc::player().id || parentBase.isOwnBoard());
+    greetingBtn->show(userStatus.id == AppFunc::player().id || ownBoard());
     std::string shown = replaceAll(text, "\n", "");
     if (shown.empty()) shown = AppDefine::DEFAULT_BBSALLTATION();
     if (utf16Length(shown) > greetingUnits) {
@@ -227,12 +247,14 @@ void BBSMain::setList(bool addPage) {
         watchList.clear();
         commentText.clear();
         AppGameData& game = AppFunc::getGameData();
-        game.m_naviKind = parentBase.isOwnBoard() ? NaviKind::BBSOwn
-                          : isFriendFlag          ? NaviKind::BBSFriend
-                                                  : NaviKind::BBSOther;
+        game.m_naviKind = ownBoard() ? NaviKind::BBSOwn : isFriendFlag ? NaviKind::BBSFriend : NaviKind::BBSOther;
         setComment(OUserComment, userStatus.commentColor);
         avatarBG->tinted(CommonFunc::getSexBGColor(userStatus.sex));
-        avatar->setUserAvatarTexture(userStatus.id, wearAvatar.hash, TextureSizeKind::M, userStatus.sex);
+        if (sample_ && !sample_->ownerFigure.empty()) {
+            avatar->changeSprite(pictures().get(sample_->ownerFigure));
+        } else {
+            avatar->setUserAvatarTexture(userStatus.id, wearAvatar.hash, TextureSizeKind::M, userStatus.sex);
+        }
         plateName->ChangeText(T::_("BBSMain#990", userStatus.name));
         showRoom();
     }
@@ -262,6 +284,14 @@ void BBSMain::buildRow(int index) {
     drawWriterMarks(
         on, writer ? *writer : OtherUserData{},
         {.face = {0.025f, 0.11f}, .faceScale = 1.15f, .lamp = {0.172f, 0.7329f}, .coupleMark = {0.18f, 0.85f}});
+    if (sample_ && !sample_->ownerFace.empty() && writer && writer->userId == userStatus.id) {
+        Node* plate = on.node().child("listFaceBG");
+        Node* face = on.node().child("listFace");
+        if (plate && face) {
+            plate->get<GUI3DTextureBase>()->tinted(CommonFunc::getSexBGColor(writer->sex));
+            face->get<GUI3DTextureBase>()->changeSprite(pictures().get(sample_->ownerFace));
+        }
+    }
     if (topic.replyNum >= 1) {
         on.picture("replyObj", "icon_029_1").at(0.7499f, 0.3646f);
         on.text("replyNum", std::to_string(topic.replyNum), 39).at(0.782f, 0.3646f, Anchor::MiddleLeft);
@@ -303,6 +333,7 @@ void BBSMain::OnWrite() {
 }
 
 void BBSMain::takeWrite(const std::string& text) {
+    if (sample_) return postSample(text);
     if (text.empty()) return showError(T::_("BBSMain#2156"));
     tempComment = text;
     AppGameData& game = AppFunc::getGameData();
@@ -315,6 +346,23 @@ void BBSMain::takeWrite(const std::string& text) {
         .otherwise(T::_("BBSMain#2554"))
         .afterRefusal(again)
         .send(bind(&BBSMain::getRequestBBWrite));
+}
+
+void BBSMain::postSample(const std::string& text) {
+    // What a cancelled keyboard kept is no topic.
+    if (keyBoard->tookCancelled()) return;
+    if (text.empty()) return showError(T::_("TutoBBS#262"), sample_->empty);
+    const UserStatus& player = AppFunc::player();
+    const DateTime now = DateTime::now();
+    BBSInfoList.insert(BBSInfoList.begin(), {.userId = player.id,
+                                             .idx = static_cast<int>(BBSInfoList.size()),
+                                             .text = text,
+                                             .time = fmt::format("{:02}/{:02} {:02}:{:02}", now.month(), now.day(),
+                                                                 now.hour(), now.minute()),
+                                             .name = player.name,
+                                             .watch = 1});
+    setList(false);
+    if (sample_->posted) sample_->posted();
 }
 
 void BBSMain::getRequestBBWrite(const Json& reply) {

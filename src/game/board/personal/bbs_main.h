@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,32 @@ public:
 
     explicit BBSMain(BBSScreen& base);
 
+    /// A board that the server does not hold, for a lesson: nothing is fetched or sent, and a topic written stays on
+    /// the device, first in the list.
+    struct Sample {
+        UserStatus owner;
+        UserWearAvatar outfit;
+        std::vector<BoardTopicListInfo> topics;
+        std::vector<OtherUserData> writers;
+        /// The owner's built-in face and figure, for a user who has no pictures on the server.
+        std::string ownerFace;
+        std::string ownerFigure;
+        /// A topic has been written.
+        Action posted = {};
+        /// The keyboard gave an empty topic, and its error pop-up has closed.
+        Action empty = {};
+    };
+    /// Opens on the sample, as a friend's board.
+    void showSample(Sample sample);
+    bool isSample() const { return sample_.has_value(); }
+
     /// Loads the first page again, in place of what is shown.
     void reload() override;
+    /// Opens the keyboard for a new topic.
+    void OnWrite();
+
+    GUI3DTextureBase* writeButton() const { return writeBtn.get(); }
+    GUI3DTextureBase* friendButton() const { return friendBtn.get(); }
 
     /// The relation of the player to a topic of this board and to its writer.
     int getTopicKind(const BoardTopicListInfo& topic, const OtherUserData& writer) const;
@@ -73,8 +98,9 @@ private:
     void showRoom();
 
     void OnUpdate();
-    void OnWrite();
     void takeWrite(const std::string& text);
+    void postSample(const std::string& text);
+    bool ownBoard() const { return !sample_ && parentBase.isOwnBoard(); }
     void getRequestBBWrite(const Json& reply);
     void OnFixedPhrase();
     void OnGreeting();
@@ -87,6 +113,7 @@ private:
     void OnLongTap(int index, int frames);
 
     BBSScreen& parentBase;
+    std::optional<Sample> sample_;
     int page = 0;
     bool addReadLogFlag = false;
     int commonBBSNewReply = 0;

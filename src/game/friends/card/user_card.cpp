@@ -313,6 +313,15 @@ void UserCard::setButtons() {
     bbsReplyIcon_->show(userData_.new_reply > 0);
 }
 
+GUI3DTextureBase* UserCard::columnButton(CardButton kind) const {
+    if (!isOpen()) return nullptr;
+    const CardColumn slots = cardColumn(userData_, viewer());
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i] && slots[i]->kind == kind) return column_[i].get();
+    }
+    return nullptr;
+}
+
 void UserCard::setWarehouseButtonState() {
     warehouseReleaseBtn_->changeFaces(userData_.warehouseRelease != 0 ? "button_411" : "button_412");
     const bool viewable = userData_.warehouseView != 0;

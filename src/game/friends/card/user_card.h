@@ -95,6 +95,8 @@ public:
 
     const FriendUser& userData() const { return userData_; }
     State state() const { return state_; }
+    /// The button of the column that does this, while the card is up; null where the column has none.
+    GUI3DTextureBase* columnButton(CardButton kind) const;
 
 private:
     enum class HandOver { None, Present, Warehouse };

@@ -152,10 +152,15 @@ void FriendPresent::SetInfo(const UserStatus& target) {
     interiorKind_ = 0;
     keyword_.clear();
     specialChecked_ = false;
+    sampleConf_ = {.kind = static_cast<int>(WarehouseKind::Crop), .optFilter = 0, .sort = Sort::UpdateTimeDesc};
     presentIntervalTime_ = ticketMode()
                                ? presentMinutesLeft(target.lastPresentDttm, AppDefine::tunables().PRESENT_INTERVAL_TIME,
                                                     CommonFunc::getServerRequestTime())
                                : -1;
+}
+
+GUI3DTextureBase* FriendPresent::cellWidget(int position) const {
+    return grid_ ? grid_->cell(position) : nullptr;
 }
 
 std::vector<GridCell> FriendPresent::shownCells() const {
@@ -165,6 +170,7 @@ std::vector<GridCell> FriendPresent::shownCells() const {
 }
 
 ListConfig& FriendPresent::listConf() {
+    if (host_.sample) return sampleConf_;
     ListConfigContainer& container = fileCtrl_.container;
     if (!isLoadFile_) {
         fileCtrl_.load(listLocalDataFileName);
@@ -270,7 +276,7 @@ void FriendPresent::InitView(const View& view) {
         view.button("questPriorityInvalidBtn", "button_444", bind(&FriendPresent::OnQuestPriority)).at(0.66f, 0.905f);
     questPriorityBtn_->hide();
     questPriorityInvalidBtn_->hide();
-    if (!AppFunc::getUserData().m_user.getTutorialFlg()) checkQuestPriority();
+    if (!AppFunc::getUserData().m_user.getTutorialFlg() && !host_.sample) checkQuestPriority();
     clipExplainObj_ = view.picture("clipExplainObj", "window_045")
                           .leftOf(*questPriorityInvalidBtn_, 4)
                           .moved(0, -40)
@@ -293,6 +299,11 @@ void FriendPresent::InitView(const View& view) {
 Task FriendPresent::load() {
     co_await nextFrame();
     if (!isOpen()) co_return;
+    if (host_.sample) {
+        sampleData_.m_haveCrop = *host_.sample;
+        SetList(true);
+        co_return;
+    }
     const Json reply = co_await command("user.get_warehouse_release_status", {{"tuid", target_.id}})
                            .otherwise(T::_("FriendPresent#1433"), bind(&FriendPresent::fail));
     warehouseView_ = reply["warehouse_release_status"].asInt(0);
@@ -343,7 +354,8 @@ void FriendPresent::SetList(bool isListRecreate) {
 
     grid_->reshape(pane_(fullWidth), fullWidth ? 5 : 4, 3, false);
     if (isListRecreate) {
-        cells_.collect(possessedCheck_ ? otherData_ : user, user.m_itemIdx, {.kind = itemKind(), .accept = isGivable});
+        const AppUserData& store = host_.sample ? sampleData_ : possessedCheck_ ? otherData_ : user;
+        cells_.collect(store, user.m_itemIdx, {.kind = itemKind(), .accept = isGivable});
     }
     ListConfig& conf = listConf();
     if (tab_ != WarehouseKind::Item) sortBtn_->changeFaces(gridSortPicture(conf.sort));

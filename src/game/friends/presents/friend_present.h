@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/base/fault.h"
@@ -7,6 +8,7 @@
 #include "game/core/file_controler.h"
 #include "game/core/settings_records.h"
 #include "game/data/app_user_data.h"
+#include "game/data/records/holdings.h"
 #include "game/data/screen_kinds.h"
 #include "game/data/user_status.h"
 #include "game/ui/item_grid/grid_cells.h"
@@ -51,6 +53,9 @@ public:
         Action refused = {};
         /// A refused present leaves the player in the chooser instead.
         bool staysAfterRefusal = false;
+        /// Crops to show in place of the player's holdings, for a lesson: nothing is fetched, the cells stand with no
+        /// filter and newest first, and the list settings stored on the device are neither read nor written.
+        std::optional<std::vector<UserHaveCrop>> sample = {};
     };
 
     explicit FriendPresent(Host host);
@@ -65,6 +70,8 @@ public:
     WarehouseKind tab() const { return tab_; }
     /// The cells shown, in order.
     std::vector<GridCell> shownCells() const;
+    /// The widget of a shown position on the page on show, if any.
+    GUI3DTextureBase* cellWidget(int position) const;
 
     /// Single presents, or several chosen piece by piece.
     enum class GridMode { None, SelectPresents };
@@ -144,6 +151,9 @@ private:
     std::vector<WarehouseKind> fetched_;
     FileControler<ListConfigContainer> fileCtrl_;
     bool isLoadFile_ = false;
+    /// The holdings and the list setting of a sample chooser.
+    AppUserData sampleData_;
+    ListConfig sampleConf_;
 
     /// The grid's pane, on the Item tab the wider one.
     std::function<Rect(bool)> pane_;

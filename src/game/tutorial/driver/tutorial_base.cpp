@@ -7,9 +7,13 @@
 #include "game/core/dates.h"
 #include "game/core/layers.h"
 #include "game/core/text.h"
+#include "game/couple/proposal/engage_show.h"
+#include "game/couple/proposal/propose_answer.h"
+#include "game/couple/proposal/propose_invite.h"
 #include "game/data/app_game_data.h"
 #include "game/friends/card/user_card.h"
 #include "game/friends/friend_apply.h"
+#include "game/friends/presents/friend_present.h"
 #include "game/friends/requests/friend_apply_request.h"
 #include "game/friends/search/friend_search_entry.h"
 #include "game/menu/short_menu_main.h"
@@ -17,8 +21,14 @@
 #include "game/tutorial/driver/arming.h"
 #include "game/tutorial/driver/tuto_common_popup.h"
 #include "game/tutorial/lessons/tutorial_friend_entry.h"
+#include "game/tutorial/lessons/tutorial_present.h"
+#include "game/tutorial/lessons/tutorial_propose.h"
+#include "game/tutorial/lessons/tutorial_write_comment.h"
 #include "game/tutorial/quest_rules.h"
+#include "game/tutorial/screens/tuto_board.h"
 #include "game/tutorial/screens/tuto_friend_list.h"
+#include "game/tutorial/screens/tuto_present_confirm.h"
+#include "game/tutorial/screens/tuto_propose_list.h"
 #include "game/tutorial/screens/tuto_user_lists.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
@@ -34,6 +44,28 @@ void toOwnFarm() {
     goToOwnFarm(FarmType::Single);
 }
 
+/// The present lesson's holdings: the newest first, and the last one a crop that the master does not know.
+std::vector<UserHaveCrop> sampleCrops() {
+    struct Stock {
+        int cropId;
+        int seeds;
+        const char* updated;
+    };
+    static constexpr Stock stocks[] = {{2, 29, "2017-01-01 00:00:00"},
+                                       {1, 8, "2017-01-01 00:00:00"},
+                                       {19, 5, "2017-01-01 00:00:01"},
+                                       {0, 10, "2017-01-01 00:00:00"}};
+    std::vector<UserHaveCrop> crops;
+    for (const Stock& stock : stocks) {
+        // Their sort time stays 0, so that the crop's id orders them.
+        UserHaveCrop& crop = crops.emplace_back();
+        crop.cropId = stock.cropId;
+        crop.seedNum = stock.seeds;
+        crop.updateDttm = stock.updated;
+    }
+    return crops;
+}
+
 } // namespace
 
 TutorialBase* TutorialBase::current() {
@@ -47,6 +79,9 @@ TutorialBase::~TutorialBase() = default;
 TutorialScript* TutorialBase::script(TutorialKind kind) const {
     switch (kind) {
     case TutorialKind::Tuto_Friend_Entry: return tutorialFriendEntry.get();
+    case TutorialKind::Tuto_BBS_Comment: return tutorialWriteComment.get();
+    case TutorialKind::Tuto_Present: return tutorialPresent.get();
+    case TutorialKind::Tuto_Propose: return tutorialPropose.get();
     default: return nullptr;
     }
 }
@@ -68,6 +103,17 @@ void TutorialBase::onStart() {
     tutoFriendApply = gui.spawn<FriendApply>("TutoFriendApply", FriendApply::Host{});
     tutoFriendApplyRequest = gui.spawn<FriendApplyRequest>("TutoFriendApplyRequest", FriendApplyRequest::Host{});
     tutorialFriendEntry = gui.spawn<TutorialFriendEntry>("TutorialFriendEntry", *this);
+    tutorialWriteComment = gui.spawn<TutorialWriteComment>("TutorialWriteComment", *this);
+    tutorialPresent = gui.spawn<TutorialPresent>("TutorialPresent", *this);
+    tutorialPropose = gui.spawn<TutorialPropose>("TutorialPropose", *this);
+    tutoFriendPresent = gui.spawn<FriendPresent>("TutoFriendPresent", FriendPresent::Host{.sample = sampleCrops()});
+    tutoFriendPresentConfirm = gui.spawn<TutoFriendPresentConfirm>("TutoFriendPresentConfirm");
+    boardScreen_ = std::make_unique<TutoBoardScreen>(gui);
+    tutoBBS = gui.spawn<BBSMain>("TutoBBS", *boardScreen_);
+    tutoFriendProposeList = gui.spawn<TutoFriendProposeList>("TutoFriendProposeList", *this);
+    tutoProposeApply = gui.spawn<ProposeInvite>("TutoProposeApply", ProposalHost{});
+    tutoProposeRequest = gui.spawn<ProposeRequest>("TutoProposeRequest", ProposalHost{});
+    engageShow = gui.spawn<EngageShow>("EngageShow");
     tutoPopup = gui.spawn<TutoCommonPopup>("TutoCommonPopup", *this);
     tutoSkipPop = gui.spawn<TutoSkipPop>("TutoSkipPop", *this);
     arming_->setFree(tutoSkipPop->node());

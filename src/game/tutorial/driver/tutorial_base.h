@@ -13,7 +13,18 @@ class Arming;
 class FriendApply;
 class FriendApplyRequest;
 class FriendSearchEntry;
+class BBSMain;
+class EngageShow;
+class FriendPresent;
+class ProposeInvite;
+class ProposeRequest;
 class ShortMenuMain;
+class TutoBoardScreen;
+class TutoFriendPresentConfirm;
+class TutoFriendProposeList;
+class TutorialPresent;
+class TutorialPropose;
+class TutorialWriteComment;
 class TutoCommonPopup;
 class TutoSkipPop;
 class TutorialFriendEntry;
@@ -46,6 +57,19 @@ public:
     Handle<UserCard> tutoFriendListPopup;
     Handle<FriendApply> tutoFriendApply;
     Handle<FriendApplyRequest> tutoFriendApplyRequest;
+    Handle<TutorialWriteComment> tutorialWriteComment;
+    Handle<TutorialPresent> tutorialPresent;
+    Handle<TutorialPropose> tutorialPropose;
+    /// The present chooser on sample crops, and its confirmation.
+    Handle<FriendPresent> tutoFriendPresent;
+    Handle<TutoFriendPresentConfirm> tutoFriendPresentConfirm;
+    /// The personal board on a sample friend's board.
+    Handle<BBSMain> tutoBBS;
+    Handle<TutoFriendProposeList> tutoFriendProposeList;
+    /// The proposal and its answer, whose yes only moves the lesson on.
+    Handle<ProposeInvite> tutoProposeApply;
+    Handle<ProposeRequest> tutoProposeRequest;
+    Handle<EngageShow> engageShow;
     Handle<TutoCommonPopup> tutoPopup;
     Handle<TutoSkipPop> tutoSkipPop;
     Handle<ShortMenuMain> shortMenu;
@@ -70,6 +94,7 @@ private:
 
     Handle<Node> gui_;
     std::unique_ptr<Arming> arming_;
+    std::unique_ptr<TutoBoardScreen> boardScreen_;
 };
 
 } // namespace grelo

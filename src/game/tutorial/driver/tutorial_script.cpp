@@ -34,6 +34,7 @@ void TutorialScript::setActive(bool isActive) {
     table_ = steps();
     table_.push_back({end, bind([this] {
                           showSkip(false);
+                          beforeReport();
                           parentBase.gerServerTutoEnd();
                       })});
     startView();

@@ -40,6 +40,8 @@ protected:
     virtual std::vector<TutorialStep> steps() = 0;
     /// The first screen, hidden skip button and all, before the first step runs.
     virtual void startView() {}
+    /// At the end, done or skipped, just before the report goes.
+    virtual void beforeReport() {}
 
     /// Raises the guide's window for this lesson's `step` (its three digits), with `fill` in its text; its Yes
     /// writes `next`.

@@ -1,0 +1,80 @@
+#include "game/tutorial/screens/tuto_present_confirm.h"
+
+#include <cmath>
+
+#include "game/core/define_names.h"
+#include "game/core/text.h"
+#include "game/core/tunables.h"
+#include "game/data/app_game_data.h"
+#include "game/ui/widgets/palette.h"
+
+namespace grelo {
+namespace {
+
+float rankRate(CropRankEnum rank) {
+    const auto& c = AppDefine::tunables();
+    switch (rank) {
+    case CropRankEnum::Seed: return c.CROP_RANK_SEED;
+    case CropRankEnum::B: return c.CROP_RANK_B;
+    case CropRankEnum::A: return c.CROP_RANK_A;
+    default: return c.CROP_RANK_S;
+    }
+}
+
+std::string rankSuffix(CropRankEnum rank) {
+    switch (rank) {
+    case CropRankEnum::Seed: return AppDefine::CROP_RANK_SEED_UNIT();
+    case CropRankEnum::B: return "B";
+    case CropRankEnum::A: return "A";
+    default: return "S";
+    }
+}
+
+} // namespace
+
+std::int64_t tutoPresentFriendship(std::int64_t friendly, float rate) {
+    const float product = static_cast<float>(friendly) * rate;
+    return static_cast<std::int64_t>(std::trunc(product));
+}
+
+TutoFriendPresentConfirm::TutoFriendPresentConfirm()
+    : Popup({.size = {0.47535f, 0.87291f}, .depth = 5, .hidesMenu = true, .centre = {0.5f, 0.547f}}) {}
+
+void TutoFriendPresentConfirm::setItem(const UserStatus& target, int id, WarehouseKind kind, int num,
+                                       CropRankEnum rank) {
+    targetUser_ = target;
+    itemId_ = id;
+    kind_ = kind;
+    itemNum_ = num;
+    rank_ = rank;
+    const AppCrop& crop = AppFunc::getGameData().getCropData(id);
+    itemName_ = crop.name + rankSuffix(rank);
+    explanation_ = crop.explanation;
+    friendship_ = tutoPresentFriendship(crop.friendly, rankRate(rank));
+}
+
+void TutoFriendPresentConfirm::InitView(const View& view) {
+    const float width = view.width();
+    view.text("nameObj", itemName_, 46).at(0.5f, 0.95f, Anchor::UpperCenter).verbatim().fitted(0.9f * width);
+    view.item("imgObj", cropItemKind(rank_), itemId_).sized(0.3f * width, 0.3f * width).at(0.25f, 0.72f);
+    view.text("numObj", T::_("TutoFriendPresentConfirm#503", AppDefine::POSSESS_NAME(), itemNum_), 42)
+        .at(0.45f, 0.85f, Anchor::UpperLeft);
+    view.text("explaObj", explanation_, 42)
+        .at(0.45f, 0.77f, Anchor::UpperLeft)
+        .aligned(TextAlignment::Left)
+        .verbatim()
+        .wrapped(0.45f * width);
+    view.text("friName", T::_("TutoFriendPresentConfirm#507", targetUser_.name), 44)
+        .at(0.5f, 0.5f, Anchor::UpperCenter)
+        .fitted(0.9f * width);
+    view.text("friValue", T::_("TutoFriendPresentConfirm#510", AppDefine::FRIENDSHIP_NAME(), friendship_), 44)
+        .at(0.5f, 0.4f, Anchor::UpperCenter);
+    view.text("explainObj", T::_("TutoFriendPresentConfirm#294", AppDefine::PRESENT_NAME()), 54)
+        .at(0.5f, 0.3f, Anchor::UpperCenter)
+        .wrapped(0.9f * width);
+    // Neither sends anything: the yes waits for the lesson, and the no is there to be read.
+    const View::YesNo buttons = view.yesNo(0.15f, {}, {});
+    yesBtn_ = buttons.yesBtn;
+}
+
+} // namespace grelo

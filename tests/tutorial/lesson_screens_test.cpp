@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/world.h"
+#include "game/core/dates.h"
+#include "game/core/file_controler.h"
+#include "game/core/settings_records.h"
+#include "game/core/text.h"
+#include "game/friends/presents/friend_present.h"
+#include "game/tutorial/driver/tutorial_base.h"
+#include "game/tutorial/screens/tuto_present_confirm.h"
+#include "game/tutorial/screens/tuto_propose_list.h"
+#include "support/game_test.h"
+
+namespace grelo {
+namespace {
+
+class LessonScreensTest : public GameTest {
+protected:
+    void SetUp() override {
+        launch();
+        play("player new\ninclude common/farm.steps");
+    }
+};
+
+UserHaveCrop seeds(int id, int count) {
+    UserHaveCrop crop;
+    crop.cropId = id;
+    crop.seedNum = count;
+    return crop;
+}
+
+// A filter the player chose on the real chooser would leave the sample grid empty, and the lesson pointing at nothing.
+TEST_F(LessonScreensTest, SampleCropsStandUnfilteredNewestFirstAndTheStoredSettingStays) {
+    FileControler<ListConfigContainer> stored;
+    stored.container.dataSchemeVar = 2;
+    stored.container.configs = {{.kind = 0, .optFilter = 2, .sort = IdxList::Sort::RareAsc}};
+    ASSERT_TRUE(stored.save("PresentListConf"));
+
+    FriendPresent& present = world().scene().spawn<FriendPresent>(
+        "TutoFriendPresent",
+        FriendPresent::Host{.sample = std::vector{seeds(2, 29), seeds(1, 8), seeds(19, 5), seeds(0, 10)}});
+    present.SetInfo(UserStatus{.name = "阿松"});
+    present.open();
+    play("wait frames 3");
+
+    std::vector<int> ids;
+    for (const GridCell& cell : present.shownCells()) ids.push_back(cell.itemId);
+    EXPECT_EQ(ids, (std::vector<int>{19, 2, 1, 0})) << "by crop id once the times are equal";
+    ASSERT_NE(present.cellWidget(0), nullptr);
+
+    present.setActive(false);
+    present.node().destroy();
+    play("wait frames 2");
+    FileControler<ListConfigContainer> after;
+    ASSERT_TRUE(after.load("PresentListConf"));
+    ASSERT_EQ(after.container.configs.size(), 1u);
+    EXPECT_EQ(after.container.configs[0].optFilter, 2);
+    EXPECT_EQ(after.container.configs[0].sort, IdxList::Sort::RareAsc);
+}
+
+TEST_F(LessonScreensTest, APresentsFriendshipIsTheRankRateInSinglePrecisionCutTowardsZero) {
+    struct Case {
+        std::int64_t friendly;
+        float rate;
+        std::int64_t gain;
+    };
+    // 0.7f lies a little below 0.7: in double precision ten of it fall short of 7, in single precision they make 7.
+    for (const Case c : {Case{3, 0.5f, 1}, Case{7, 0.5f, 3}, Case{46, 0.4f, 18}, Case{3, 1.5f, 4}, Case{30, 0.1f, 3},
+                         Case{10, 0.7f, 7}, Case{0, 1.0f, 0}}) {
+        EXPECT_EQ(tutoPresentFriendship(c.friendly, c.rate), c.gain) << c.friendly << " x " << c.rate;
+    }
+    auto& confirm = world().scene().spawn<TutoFriendPresentConfirm>("TutoFriendPresentConfirm");
+    confirm.setItem(UserStatus{.name = "阿松"}, 0, WarehouseKind::Crop, 10, CropRankEnum::Seed);
+    EXPECT_EQ(confirm.friendship(), 0) << "a crop the master does not know brings nothing";
+}
+
+TEST_F(LessonScreensTest, AProposalArrivedNowHasADayLessASecondToBeAnswered) {
+    EXPECT_EQ(proposalExpiry(DateTime(2027, 1, 2, 9, 5, 8)), "2027-1-3 9:5:7") << "without leading zeros";
+    // Counted from the last reply's time, which stands still without a new reply.
+    const std::string expiry = proposalExpiry(CommonFunc::getServerRequestTime());
+    EXPECT_EQ(TutorialBase::GetRequestTime(expiry), T::_("TutorialBase#324", 23, 59));
+}
+
+} // namespace
+} // namespace grelo
