@@ -67,7 +67,10 @@ class RecordingStore final : public SandboxStore {
         record("getPurchaseItems " + productIds);
         SandboxStore::getPurchaseItems(productIds);
     }
-    void getOrderHistory() override { record("getOrderHistory"); }
+    void getOrderHistory() override {
+        record("getOrderHistory");
+        SandboxStore::getOrderHistory();
+    }
     void startBuy(const std::string& productId) override {
         record("startBuy " + productId);
         SandboxStore::startBuy(productId);

@@ -17,7 +17,10 @@ public:
     virtual void disconnect() = 0;
     /// The ids are joined by ";".
     virtual void getPurchaseItems(const std::string& productIds) = 0;
+    /// Consumes the purchases that are charged but not consumed yet, each reported as a consumption; a consumed
+    /// purchase is never reported again.
     virtual void getOrderHistory() = 0;
+    /// A charged purchase is consumed at once and reported by its receipt.
     virtual void startBuy(const std::string& productId) = 0;
 
     /// The message's name and its text.

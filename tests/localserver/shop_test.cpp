@@ -71,3 +71,36 @@ TEST_F(Shop, TheSweepstakesFactsComeOnlyWhileOneIsOpen) {
 
 } // namespace
 } // namespace grelo::server
+
+namespace grelo::server {
+namespace {
+
+class Billing : public ServerTest {
+protected:
+    void SetUp() override { play("farmer"); }
+    int verify(int id, const std::string& product, const std::string& order) {
+        const std::string receipt = R"({"orderId":")" + order + R"(","productId":")" + product + R"("})";
+        return code("billing.verify", {{"id", std::to_string(id)}, {"data", receipt}, {"signature", "sandbox"}});
+    }
+};
+
+TEST_F(Billing, OneListSellsGoldTicketsAndDailyPacksAndCountsTheMonth) {
+    const Json list = ok("billing.get_item");
+    EXPECT_EQ(rowWith(list.at("items"), "id", 11).at("algt"), 1);
+    EXPECT_EQ(list.at("daily_packs").size(), 1u);
+    EXPECT_EQ(list.at("monthly_amount"), 0);
+
+    const std::int64_t gold = status().at("gold");
+    EXPECT_EQ(verify(2, "gold_100", "a"), 0);
+    EXPECT_EQ(verify(12, "ticket_5", "b"), 0);
+    EXPECT_EQ(verify(21, "daily_7", "c"), 0);
+    EXPECT_EQ(verify(21, "daily_7", "c"), 4);
+    EXPECT_EQ(status().at("gold"), gold + 100 + 10);
+    const Json after = ok("billing.get_item");
+    EXPECT_EQ(after.at("algt"), 5);
+    EXPECT_EQ(after.at("monthly_amount"), 90 + 270 + 150);
+    EXPECT_EQ(rowWith(after.at("items"), "id", 21).at("buyable"), 0);
+}
+
+} // namespace
+} // namespace grelo::server

@@ -4,6 +4,7 @@
 #include "engine/io/strings.h"
 #include "platform/browser.h"
 #include "platform/desktop/desktop_notifications.h"
+#include "platform/desktop/sandbox_store.h"
 #include "platform/fixture.h"
 #include "platform/store.h"
 
@@ -44,6 +45,28 @@ TEST_F(PlatformTest, TheSandboxStoreLeavesANewReceiptForEachPurchase) {
     EXPECT_NE(receipts[0], receipts[1]);
     EXPECT_EQ(Json::parse(split(receipts[1], ';').at(0))["productId"].asText(), "gold_1");
     EXPECT_EQ(readFile(folders().data() / Store::receiptFile), receipts[1]);
+}
+
+TEST_F(PlatformTest, TheSandboxStoreAnswersAsToldAndNeverReplaysAConsumedPurchase) {
+    std::vector<std::string> heard;
+    store().onMessage = [&](const std::string& name, const std::string&) { heard.push_back(name); };
+    store().connect();
+    writeFile(folders().data() / SandboxStore::answersFile,
+              "buy cancel\nproducts failure\nconsume failure\nhistory cancel");
+    store().startBuy("gold_1");
+    store().getPurchaseItems("gold_1");
+    store().startBuy("gold_1");
+    runFrames(1);
+    EXPECT_THAT(heard, testing::ElementsAre("_onBILLING_RESPONSE_NG_BUY", "_onBILLING_SERVICE_ERROR",
+                                            "_onBILLING_SERVICE_ERROR_CONS"));
+    // The charged purchase is consumed by the history once the history answers.
+    heard.clear();
+    store().getOrderHistory();
+    store().getOrderHistory();
+    store().getOrderHistory();
+    runFrames(1);
+    EXPECT_THAT(heard, testing::ElementsAre("_onBILLING_RESPONSE_NG_RES", "_onBILLING_RESPONSE_OK_CONS"));
+    EXPECT_EQ(readFile(folders().data() / SandboxStore::answersFile), "");
 }
 
 TEST(DesktopNotifications, ShowWithoutFramesUnlessReplacedOrRemoved) {

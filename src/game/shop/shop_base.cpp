@@ -9,6 +9,8 @@
 #include "game/shop/goods/goods_buy_result.h"
 #include "game/shop/goods/goods_list.h"
 #include "game/shop/shop_main.h"
+#include "game/shop/store/gold_buy_confirm.h"
+#include "game/shop/store/shop_gold.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/loading.h"
 #include "game/ui/messages.h"
@@ -41,7 +43,9 @@ void ShopBase::onStart() {
     gui_->layer = LayerName::GUI;
 
     shopMain = gui_->spawn<ShopMain>("ShopMain", *this);
+    shopGold = gui_->spawn<ShopGold>("ShopGold", *this);
     shopGoodsList = gui_->spawn<ShopGoodsList>("ShopGoodsList", *this);
+    shopGoldBuyConfirm = node().spawn<ShopGoldBuyConfirm>("ShopGoldBuyConfirm", *this);
     shopGoodsBuyConfirm = node().spawn<ShopGoodsBuyConfirm>("ShopGoodsBuyConfirm", *this);
     shopGoodsBuyResult = node().spawn<ShopGoodsBuyResult>("ShopGoodsBuyResult", *this);
     shopGoodsBuyError = node().spawn<ShopGoodsBuyError>("ShopGoodsBuyError", *this);
@@ -61,7 +65,7 @@ ShopPage* ShopBase::page(ShopKind kind) const {
     case ShopKind::None: return shopMain.get();
     case ShopKind::NoCharge:
     case ShopKind::Charge: return shopGoodsList.get();
-    case ShopKind::Gold: return nullptr;
+    case ShopKind::Gold: return shopGold.get();
     }
     return nullptr;
 }

@@ -36,10 +36,6 @@ bool isNewFor(const ShopProduct& product, int paymentType) {
 
 ShopMain::ShopMain(ShopScreen& shop) : shop_(shop) {}
 
-void ShopMain::onStart() {
-    shopSale = &node().add<ShopSale>();
-}
-
 void ShopMain::InitView(const View& view) {
     AppFunc::getGameData().m_naviKind = NaviKind::ShopMain;
     ShortMenuFunc::setReturnTimeActive(false);
@@ -119,6 +115,8 @@ void ShopMain::onClosed() {
 }
 
 void ShopMain::fetch() {
+    // Kept between openings within the scene.
+    if (!shopSale) shopSale = &node().add<ShopSale>();
     fetching_.stop();
     fetching_ = start(fetchAll());
 }

@@ -22,7 +22,6 @@ public:
     void fetch() override;
 
 private:
-    void onStart() override;
     void onStep() override;
     void InitView(const View& view) override;
     void onClosed() override;

@@ -1,23 +1,93 @@
+#include <algorithm>
+
+#include "localserver/core/calendar.h"
 #include "localserver/core/registry.h"
 #include "localserver/modules/inventory.h"
 
 namespace grelo::server {
 namespace {
 
-/// What the store sells, by the shop's item id.
-struct GoldPack {
+/// The protocol's item kind of a paid all-gacha ticket.
+constexpr ItemKind kPaidAllGachaTicket = static_cast<ItemKind>(13);
+
+/// What the store sells, by the billing item id: gold, all-gacha tickets, or a daily pack that hands out `gold` on
+/// each of `days` days.
+struct StoreProduct {
     int id;
     std::string_view productId;
-    int gold;
+    std::string_view name;
+    std::string_view text;
+    int price; ///< In New Taiwan dollars, for the month's spend.
+    int gold = 0;
+    int tickets = 0;
+    int days = 0;
 };
 
-constexpr GoldPack kGoldPacks[] = {{1, "gold_30", 30}, {2, "gold_100", 100}, {3, "gold_350", 350}};
+constexpr StoreProduct kProducts[] = {
+    {1, "gold_30", "30鑽石", "少量補充，隨時用得上。", 30, 30},
+    {2, "gold_100", "100鑽石", "最受歡迎的份量。", 90, 100},
+    {3, "gold_350", "350鑽石", "大份量，多送了一些。", 290, 350},
+    {4, "gold_1000", "1000鑽石", "一次買齊，最划算！", 790, 1000},
+    {11, "ticket_1", "通用轉蛋券×1", "哪一台轉蛋都能用。", 60, 0, 1},
+    {12, "ticket_5", "通用轉蛋券×5", "五張一起買更方便。", 270, 0, 5},
+    {21, "daily_7", "七日鑽石禮包", "連續七天，每天領10鑽石。", 150, 10, 0, 7},
+};
+
 /// The sandbox store signs every receipt so, and charges nothing.
 constexpr std::string_view kSandboxSignature = "sandbox";
+
+const StoreProduct* findProduct(int id) {
+    const StoreProduct* found = std::ranges::find(kProducts, id, &StoreProduct::id);
+    return found == std::end(kProducts) ? nullptr : found;
+}
 
 std::string textOf(const Json& receipt, const char* key) {
     const auto found = receipt.find(key);
     return found != receipt.end() && found->is_string() ? found->get<std::string>() : "";
+}
+
+/// The first moment of the calendar month of `time`.
+Time startOfMonth(Time time) {
+    Time start = endOfDay(time) - kDay;
+    while (formatDate(start - 1).substr(0, 7) == formatDate(time).substr(0, 7)) start -= kDay;
+    return start;
+}
+
+std::int64_t monthlySpend(Call& call) {
+    return call.db.number("SELECT COALESCE(SUM(price), 0) FROM receipts WHERE user = ? AND at >= ?",
+                          {call.user, startOfMonth(call.now)});
+}
+
+/// A daily pack may be bought again once its last day has come.
+bool packRunning(Call& call, const StoreProduct& product) {
+    return call.db.number("SELECT COUNT(*) FROM daily_packs WHERE user = ? AND name = ? AND cnt < num",
+                          {call.user, std::string(product.name)}) > 0;
+}
+
+void listItems(Call& call) {
+    call.reply["items"] = Json::array();
+    call.reply["daily_packs"] = Json::array();
+    for (const StoreProduct& product : kProducts) {
+        const bool daily = product.days > 0;
+        call.reply["items"].push_back({
+            {"product_id", product.productId},
+            {"name", product.name},
+            {"gold", product.gold},
+            {"price", product.price},
+            {"text", product.text},
+            {"image_path", ""},
+            {"img_ver", 0},
+            {"algt", product.tickets},
+            {"buyable", daily && packRunning(call, product) ? 0 : -1},
+            {"id", product.id},
+            {"ed_dttm", ""},
+            {"limit_type", daily ? 1 : 0},
+        });
+        if (daily)
+            call.reply["daily_packs"].push_back({{"id", product.id}, {"gold", product.gold}, {"num", product.days}});
+    }
+    call.reply["monthly_amount"] = monthlySpend(call);
+    call.reply["algt"] = held(call, call.user, kPaidAllGachaTicket);
 }
 
 void verifyPurchase(Call& call) {
@@ -26,18 +96,31 @@ void verifyPurchase(Call& call) {
     const std::string order = textOf(receipt, "orderId");
     require(!order.empty() && call.form.text("signature") == kSandboxSignature, kBadReceipt);
 
-    const GoldPack* pack = std::ranges::find(kGoldPacks, call.form.integer("id"), &GoldPack::id);
-    require(pack != std::end(kGoldPacks) && pack->productId == textOf(receipt, "productId"), kWrongProduct);
-    require(call.db.run("INSERT OR IGNORE INTO receipts VALUES (?, ?)", {order, call.user}) == 1, kAlreadyUsed);
+    const StoreProduct* product = findProduct(call.form.integer("id"));
+    require(product != nullptr && product->productId == textOf(receipt, "productId"), kWrongProduct);
+    require(call.db.run("INSERT OR IGNORE INTO receipts VALUES (?, ?, ?, ?)",
+                        {order, call.user, product->price, call.now}) == 1,
+            kAlreadyUsed);
 
-    give(call, call.user, {ItemKind::Gold, 0, pack->gold});
-    call.reply["items"] = Json::array({{{"price", 0}, {"product_id", pack->productId}}});
+    if (product->days > 0) {
+        // The first day's share comes at once; the login bonuses hand out the others, a day at a time.
+        call.db.run("INSERT INTO daily_packs VALUES (NULL, ?, ?, ?, ?, 1, ?)",
+                    {call.user, std::string(product->name), product->gold, product->days, dayOf(call.now)});
+        give(call, call.user, {ItemKind::Gold, 0, product->gold});
+    } else if (product->tickets > 0) {
+        give(call, call.user, {kPaidAllGachaTicket, 0, product->tickets});
+    } else {
+        give(call, call.user, {ItemKind::Gold, 0, product->gold});
+    }
+    call.reply["items"] = Json::array({{{"price", product->price}, {"product_id", product->productId}}});
 }
 
 } // namespace
 
 void addBillingModule(Registry& registry) {
-    registry.tables("CREATE TABLE IF NOT EXISTS receipts (id TEXT PRIMARY KEY, user INTEGER)");
+    registry.tables(R"(
+        CREATE TABLE IF NOT EXISTS receipts (id TEXT PRIMARY KEY, user INTEGER, price INTEGER, at INTEGER))");
+    registry.command("billing.get_item", listItems);
     registry.command("billing.verify", verifyPurchase);
 }
 

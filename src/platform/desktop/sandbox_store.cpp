@@ -22,6 +22,25 @@ std::string makeReceipt(const std::string& productId) {
 
 } // namespace
 
+SandboxStore::Answer SandboxStore::answerTo(std::string_view call) {
+    const std::filesystem::path file = folders().data() / answersFile;
+    const std::optional<std::string> text = tryReadFile(file);
+    if (!text) return Answer::Success;
+    std::vector<std::string> lines = split(*text, '\n');
+    for (auto line = lines.begin(); line != lines.end(); ++line) {
+        const std::vector<std::string> words = split(*line, ' ');
+        if (words.size() != 2 || words[0] != call) continue;
+        const std::string answer = words[1];
+        lines.erase(line);
+        writeFile(file, join(lines, "\n"));
+        if (answer == "cancel") return Answer::Cancel;
+        if (answer == "failure") return Answer::Failure;
+        if (answer == "silence") return Answer::Silence;
+        return Answer::Success;
+    }
+    return Answer::Success;
+}
+
 void SandboxStore::disconnect() {
     connected_ = false;
     outbox_.clear();
@@ -29,28 +48,63 @@ void SandboxStore::disconnect() {
 
 void SandboxStore::getPurchaseItems(const std::string& productIds) {
     if (!connected_) return;
+    switch (answerTo("products")) {
+    case Answer::Cancel: return post("_onBILLING_RESPONSE_NG", "products refused");
+    case Answer::Failure: return post("_onBILLING_SERVICE_ERROR", "store unreachable");
+    case Answer::Silence: return;
+    case Answer::Success: break;
+    }
     std::vector<std::string> fields;
     for (const std::string& id : split(productIds, ';')) {
         if (!id.empty()) fields.insert(fields.end(), {id, id, texts::sandboxStore, texts::sandboxPrice, "0"});
     }
-    outbox_.push_back({"_onBILLING_RESPONSE_OK", join(fields, ";")});
+    post("_onBILLING_RESPONSE_OK", join(fields, ";"));
+}
+
+void SandboxStore::getOrderHistory() {
+    if (!connected_) return;
+    switch (answerTo("history")) {
+    case Answer::Cancel: return post("_onBILLING_RESPONSE_NG_RES", "history refused");
+    case Answer::Failure: return post("_onBILLING_SERVICE_ERROR_RES", "store unreachable");
+    case Answer::Silence: return;
+    case Answer::Success: break;
+    }
+    for (Order& order : orders_) {
+        if (!order.consumed) consume(order);
+    }
 }
 
 void SandboxStore::startBuy(const std::string& productId) {
     if (!connected_) return;
     if (productId.empty() || productId.find(';') != std::string::npos) {
-        outbox_.push_back({"_onBILLING_RESPONSE_NG_BUY", "no such product"});
-        return;
+        return post("_onBILLING_RESPONSE_NG_BUY", "no such product");
+    }
+    switch (answerTo("buy")) {
+    case Answer::Cancel: return post("_onBILLING_RESPONSE_NG_BUY", "cancelled");
+    case Answer::Failure: return post("_onBILLING_SERVICE_ERROR_BUY", "store unreachable");
+    case Answer::Silence: return;
+    case Answer::Success: break;
     }
     const std::string receipt = makeReceipt(productId);
     try {
         writeFile(folders().data() / receiptFile, receipt);
     } catch (const Fault& fault) {
-        outbox_.push_back({"_onBILLING_SERVICE_ERROR_BUY", fault.what()});
-        return;
+        return post("_onBILLING_SERVICE_ERROR_BUY", fault.what());
     }
     showToast(texts::sandboxPurchase);
-    outbox_.push_back({"_onBILLING_RESPONSE_OK_CONS", receipt});
+    orders_.push_back({receipt});
+    consume(orders_.back());
+}
+
+void SandboxStore::consume(Order& order) {
+    switch (answerTo("consume")) {
+    case Answer::Cancel: return post("_onBILLING_RESPONSE_NG_CONS", "consumption refused");
+    case Answer::Failure: return post("_onBILLING_SERVICE_ERROR_CONS", "store unreachable");
+    case Answer::Silence: return;
+    case Answer::Success: break;
+    }
+    order.consumed = true;
+    post("_onBILLING_RESPONSE_OK_CONS", order.receipt);
 }
 
 void SandboxStore::beginFrame() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/store.h"
@@ -9,25 +10,41 @@ namespace grelo::platform {
 
 /// A store that sells whatever it is asked about and charges nothing. Its receipts are
 /// {"orderId":"...","productId":"..."} with the signature "sandbox", which only the local server accepts.
+///
+/// A purchase is consumed as soon as it is made, and the order history consumes what is left unconsumed; a consumed
+/// purchase is never reported again. Each call is answered with success unless the file `answersFile` in the data
+/// folder says otherwise: a line "products|buy|consume|history success|cancel|failure|silence" answers the next such
+/// call and is then crossed out. Silence answers nothing.
 class SandboxStore : public Store {
 public:
+    static constexpr const char* answersFile = "_sandboxStoreAnswers";
+
     void connect() override { connected_ = true; }
     void disconnect() override;
     void getPurchaseItems(const std::string& productIds) override;
-    /// Purchases are consumed as they are made, so none is ever left to report.
-    void getOrderHistory() override {}
+    void getOrderHistory() override;
     void startBuy(const std::string& productId) override;
 
     void beginFrame() override;
 
 private:
+    enum class Answer { Success, Cancel, Failure, Silence };
     struct Message {
         std::string name;
         std::string text;
     };
+    struct Order {
+        std::string receipt;
+        bool consumed = false;
+    };
+
+    static Answer answerTo(std::string_view call);
+    void post(std::string name, std::string text) { outbox_.push_back({std::move(name), std::move(text)}); }
+    void consume(Order& order);
 
     bool connected_ = false;
     std::vector<Message> outbox_;
+    std::vector<Order> orders_;
 };
 
 } // namespace grelo::platform

@@ -83,7 +83,7 @@ void ShopGoodsList::InitView(const View& view) {
     game.m_naviKind = inGold ? NaviKind::ShopCharge : NaviKind::ShopNoCharge;
     onceReadFlag = false;
 
-    view.picture("backdrop", "window_024").at(0.5f, 0.5f);
+    view.picture("background", "window_026").at(0.5f, 0.5f);
     const Rect frame = view.part({0.4878f, 0.4953f}, {0.66379f, 0.7905f});
     list_ = view.add<Scroller>(
         "List", ScrollerStyle{.area = frame, .background = "parts_058", .markSlack = 0.7f * kPlateHeight});

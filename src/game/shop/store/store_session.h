@@ -1,0 +1,70 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/scene/task.h"
+#include "game/core/in_app_purchase.h"
+#include "game/data/records/shop.h"
+
+namespace grelo {
+
+/// One visit of a store page: what the game server sells through the store, which of it the store sells too, and the
+/// store's events. Starting a session takes the store's events from any page that started one before.
+class StoreSession final : public Component {
+public:
+    struct Host {
+        /// The lists are in; the store may have answered with nothing, refused, or been silent too long.
+        Action ready;
+        /// The server refused its list: the page goes back to the shop's top.
+        Action refused;
+        /// The store has consumed a purchase: its "data;signature", or empty when it left the receipt in its file.
+        Callback<const std::string&> consumed;
+        /// The store lost its window while busy: the page closes for the help pages.
+        Action activityLost;
+    };
+
+    /// How long the store may take to say what it sells.
+    static constexpr float productTimeout = 30;
+
+    explicit StoreSession(Host host) : host_(std::move(host)) {}
+
+    /// Fetches the lists anew; `Host::ready` follows.
+    void open();
+    /// Starts the store's purchase of that product, under the wait overlay.
+    void buy(const std::string& productId);
+
+    /// The product of the store with that id, or null.
+    const Tovak::InAppPurchase::ProductData* product(const std::string& productId) const;
+
+    std::vector<BillingItem> billingItemList;
+    std::map<int, DailyPack> dailyPackList;
+    std::int64_t monthlyAmount = 0;
+    std::vector<Tovak::InAppPurchase::ProductData> products;
+
+private:
+    void onDestroy() override;
+    Task run();
+    void getRequestGoldList(const Json& reply);
+    void listen();
+
+    void onProducts(EventArg& event);
+    void onProductsRefused(EventArg& event);
+    void onProductsFailed(EventArg& event);
+    void onBuyRefused(EventArg& event);
+    void onBuyFailed(EventArg& event);
+    void onHistoryRefused(EventArg& event);
+    void onHistoryFailed(EventArg& event);
+    void onConsumed(EventArg& event);
+    void onConsumeRefused(EventArg& event);
+    void onConsumeFailed(EventArg& event);
+    void onActivityDestroyed(EventArg& event);
+    void toast(const char* key);
+
+    Host host_;
+    bool initialized_ = false;
+    TaskHandle running_;
+};
+
+} // namespace grelo

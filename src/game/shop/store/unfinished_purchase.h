@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/io/json.h"
+#include "engine/scene/task.h"
+
+namespace grelo {
+
+/// A store purchase that the server has not verified yet. It is kept in two files of the data folder until the server
+/// has accepted it or refused it for good, so that a purchase survives a crash: "_billingItemId", the billing item's
+/// id, written before the purchase starts, and the store's "_InAppPurchase", "data;signature".
+struct UnfinishedPurchase {
+    int billingId = 0;
+    std::string data;
+    std::string signature;
+
+    static constexpr const char* billingItemFile = "_billingItemId";
+
+    /// Replaces the id file. It starts with a byte-order mark, as the files of earlier versions do.
+    static void writeBillingItemId(int id);
+    /// Without the byte-order mark; nothing when the file is missing or holds no number.
+    static std::optional<int> readBillingItemId();
+    /// The data ends at the first ";", the signature at the second or at the end.
+    static std::optional<UnfinishedPurchase> fromReceipt(int billingId, std::string_view receipt);
+    /// Whether the store has left a receipt.
+    static bool hasReceipt();
+    /// Both files, when both are readable.
+    static std::optional<UnfinishedPurchase> load();
+    /// Deletes both files.
+    static void forget();
+};
+
+/// What the server said of a purchase.
+struct Verification {
+    /// 0 when it was accepted.
+    int code = 0;
+    Json reply;
+    /// Accepted or refused for good: the files are gone. Otherwise they stay for another attempt.
+    bool settled = false;
+
+    bool accepted() const { return code == 0; }
+};
+
+/// Has the server verify the purchase, which grants what was bought, and forgets it once it is settled. A success
+/// plays "buy" and reports the purchase for the install analytics.
+TaskOf<Verification> verifyPurchase(UnfinishedPurchase purchase);
+
+} // namespace grelo
