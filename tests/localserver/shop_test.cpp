@@ -89,6 +89,7 @@ TEST_F(Billing, OneListSellsGoldTicketsAndDailyPacksAndCountsTheMonth) {
     EXPECT_EQ(rowWith(list.at("items"), "id", 11).at("algt"), 1);
     EXPECT_EQ(list.at("daily_packs").size(), 1u);
     EXPECT_EQ(list.at("monthly_amount"), 0);
+    const int tickets = list.at("algt");
 
     const std::int64_t gold = status().at("gold");
     EXPECT_EQ(verify(2, "gold_100", "a"), 0);
@@ -97,7 +98,7 @@ TEST_F(Billing, OneListSellsGoldTicketsAndDailyPacksAndCountsTheMonth) {
     EXPECT_EQ(verify(21, "daily_7", "c"), 4);
     EXPECT_EQ(status().at("gold"), gold + 100 + 10);
     const Json after = ok("billing.get_item");
-    EXPECT_EQ(after.at("algt"), 5);
+    EXPECT_EQ(after.at("algt"), tickets + 5);
     EXPECT_EQ(after.at("monthly_amount"), 90 + 270 + 150);
     EXPECT_EQ(rowWith(after.at("items"), "id", 21).at("buyable"), 0);
 }
