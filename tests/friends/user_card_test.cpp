@@ -40,8 +40,8 @@ TEST_F(UserCardTest, AFriendsCardOffersTheFriendsButtons) {
             wait idle
             expect no node avatarGoodBtn
             tap yellBtn
-            expect sent contest.vote id=1 tid=41
-            expect text "投票券 9張"
+            expect sent contest.vote id=301 tid=41
+            expect text "投票券 4張"
             wait idle
             tap fifthBtn
             tap warehouseReleaseBtn
@@ -181,18 +181,18 @@ TEST_F(UserCardTest, TheAvatarsAndTheRoomAreSeenLarger) {
 }
 
 TEST_F(UserCardTest, WithoutTicketsTheCardSellsOneAndThenYells) {
-    play("server set vote_tickets 0");
+    play("server set contest_tickets 0");
     open(41);
     play(R"(wait tappable CloseButton(GUI2DSprite)
             wait idle
             expect text 投票券用完了
             expect no node yellBtn
             tap yellRecoverBtn
-            wait tappable YellRecover/yesBtn
+            wait tappable InteriorYellRecover/yesBtn
             shot card-ticket
-            tap YellRecover/yesBtn
-            expect sent contest.buy_ticket id=1
-            wait no node YellRecover/GUI
+            tap InteriorYellRecover/yesBtn
+            expect sent contest.buy_ticket id=301
+            wait no node InteriorYellRecover/GUI
             wait tappable yellBtn
             expect text "投票券 1張")");
 }

@@ -104,13 +104,14 @@ void BBSBase::onStart() {
     m_code.clear();
     m_text.clear();
     m_watchBitFlag = BBSWatchBitFlagKind::None;
-    interiorContestInfo = InteriorContestInfo{{.contestId = -1}};
 
     createScreens();
     createSharedPopups();
 
     shortMenu = ShortMenuMain::Instantiate();
     shortMenu->setActive(true);
+    // The record of the room contest is the yell manager's, which the thread and its pop-ups share.
+    RankingYellManager::instance().Setup(node(), shortMenu, marriageLevelUpPop);
     CommonFunc::destroyLoadingView();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/base/callback.h"
 #include "engine/base/handle.h"
 #include "engine/io/json.h"
+#include "game/contests/yells/ranking_yell_manager.h"
 #include "game/data/records/contests.h"
 #include "game/data/screen_kinds.h"
 #include "game/ui/kit/popup.h"
@@ -132,7 +133,7 @@ public:
     /// The owner's room behind a personal board's thread.
     Handle<InteriorManager> interiorManager;
     /// The room contest of the owner on view, for the yells behind a thread; no contest runs while `contestId` is -1.
-    InteriorContestInfo interiorContestInfo{{.contestId = -1}};
+    InteriorContestInfo& interiorContestInfo = RankingYellManager::instance().interiorContestInfo;
 
     // The common board's pending search, which the search pop-up edits and the topic list sends. A successful
     // search commits it to `SelectionState`.

@@ -1,6 +1,7 @@
 #include "localserver/core/registry.h"
 #include "localserver/farm/farm_lists.h"
 #include "localserver/modules/consumption.h"
+#include "localserver/modules/contest_entries.h"
 #include "localserver/modules/contests.h"
 #include "localserver/modules/events.h"
 #include "localserver/modules/inventory.h"
@@ -102,6 +103,7 @@ void vote(Call& call) {
 }
 
 void buyTicket(Call& call) {
+    if (isOwnedContest(call.form.integer("id"))) return buyContestTicket(call);
     enum { kTicketsLeft = 3, kGoldShort = 4 };
     const Contest contest = namedContest(call);
     require(tickets(call, contest) < 1, kTicketsLeft);

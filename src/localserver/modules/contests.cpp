@@ -15,7 +15,7 @@ namespace grelo::server {
 namespace {
 
 constexpr AvatarContest kAvatarContests[] = {
-    {kSingleAvatarContest, "夏日浴衣穿搭賽", 0, ContestUnit::Single, 0, 0},
+    {kSingleAvatarContest, "夏日浴衣穿搭賽", 0, ContestUnit::Single, 1005, 4},
     {kCoupleAvatarContest, "最佳情侶裝票選", 0, ContestUnit::Couple, 0, 0},
     {kMascotContest, "吉祥物選拔", 3, ContestUnit::Single, 0, 0},
 };
@@ -383,8 +383,10 @@ void setUpPeriod(Call& call) {
 }
 
 void setUpTickets(Call& call) {
+    const int count = call.form.integer("count", 0);
     for (const AvatarContest& contest : kAvatarContests)
-        changeContestTickets(call, contest.id, call.form.integer("count", 0) - contestTickets(call, contest.id));
+        changeContestTickets(call, contest.id, count - contestTickets(call, contest.id));
+    changeContestTickets(call, kRoomContest, count - contestTickets(call, kRoomContest));
 }
 
 } // namespace

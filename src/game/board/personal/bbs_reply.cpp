@@ -12,10 +12,16 @@
 #include "game/board/post_texts.h"
 #include "game/board/relation_kinds.h"
 #include "game/board/shared/bbs_define_text.h"
+#include "game/contests/yell_confirm.h"
+#include "game/contests/yell_result.h"
+#include "game/contests/yells/ranking_yell_manager.h"
 #include "game/core/dates.h"
+#include "game/core/define_names.h"
+#include "game/core/jump.h"
 #include "game/core/lamp.h"
 #include "game/core/save_keyboard_text.h"
 #include "game/core/text.h"
+#include "game/core/tunables.h"
 #include "game/couple/interior/interior_manager.h"
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
@@ -132,7 +138,7 @@ void BBSReply::buildButtons(const View& view) {
     yellObj = yells.text("yellObj", "", 40).on(yellBG).fitted(0.9f * yellBG.width());
     auto& countBG = yells.picture("yellCountBG", "parts_189").below(*yellBtn, -0.1f * yellBtn->height());
     yellCountNum = yells.text("yellCountNum", "", 46).on(countBG).moved(8, 0);
-    yells.picture("yellHeart", "parts_179").scaled(0.6f).on(countBG, 0.14f, 0.44f);
+    yellHeartJump = yells.picture("yellHeart", "parts_179").scaled(0.6f).on(countBG, 0.14f, 0.44f).node().add<Jump>();
     yells.show(false);
 }
 
@@ -175,11 +181,7 @@ void BBSReply::getRequestReplyList(const Json& reply, bool older) {
     for (auto& each : BBSInfoList) {
         if (const OtherUserData* writer = userOf(each.writeUserId)) each.name = writer->name;
     }
-    InteriorContestInfo& contest = parentBase.interiorContestInfo;
-    contest.contestId = -1;
-    if (const Json block = reply["contest"]) setInteriorContestInfo(contest, block);
-    contest.seriousYellInfo = {};
-    if (const Json block = reply["serious_yell_info"]) setSeriousYellInfo(contest.seriousYellInfo, block);
+    RankingYellManager::instance().readContest(reply);
     setBtn();
     setList(older);
 }
@@ -304,9 +306,18 @@ void BBSReply::setYellBlock() {
     // Without tickets the button buys them instead.
     yellBtn->show(contest.ticket >= 1);
     yellRecoverBtn->show(contest.ticket < 1);
-    if (contest.limit >= 2) yellBtn->changeFaces("button_419");
+    yellBtn->changeFaces(contest.limit >= 2 ? "button_419" : "button_405");
     yellObj->ChangeText(T::_("BBSReply#1452", contest.ticket));
     yellCountNum->ChangeText(std::to_string(std::max(contest.score, 0)));
+    // The heart hops when the tickets have moved since this owner's room was last shown.
+    static struct {
+        int owner = 0;
+        int ticket = 0;
+    } lastShown;
+    if (lastShown.owner == info.ouid && lastShown.ticket != contest.ticket && contest.ticket < contest.day_ticket) {
+        yellHeartJump->startJump();
+    }
+    lastShown = {info.ouid, contest.ticket};
 }
 
 void BBSReply::OnReachStart() {
@@ -396,11 +407,40 @@ void BBSReply::OnTopicPop() {
 }
 
 void BBSReply::OnYell() {
-    if (yells.yell) yells.yell();
+    RankingYellManager& manager = RankingYellManager::instance();
+    if (isYellBeginner()) return manager.showBeginnerNotice(info.ouid);
+    yellEffectPos = yellBtn->node().worldPosition();
+    yellHeartJump->startJump();
+    const int needed = AppDefine::tunables().PLAYER_BEGINNER_LEVEL;
+    command("contest.vote", {{"id", manager.interiorContestInfo.contestId}, {"tid", info.ouid}})
+        .refusal(1, T::_("BBSReply#1877"))
+        .refusal(2, T::_("BBSReply#1880"))
+        .refusal(3, T::_("BBSReply#1883"))
+        .refusal(4, T::_("BBSReply#1886"))
+        .refusal(5, T::_("BBSReply#1889"))
+        .refusal(6, T::_("BBSReply#1892", AppDefine::LEVEL_FARM_NAME(), needed))
+        .refusal(7, T::_("BBSReply#1895"))
+        .refusal(8, AppDefine::YELL_LIMIT_COUNT_TEXT())
+        .otherwise(T::_("BBSReply#1901"))
+        .afterRefusal([] {
+            if (const auto& result = RankingYellManager::instance().interiorYellResult) result->Hide();
+        })
+        .send(bind(&BBSReply::getRequestVoteUser));
+}
+
+void BBSReply::getRequestVoteUser(const Json& reply) {
+    RankingYellManager& manager = RankingYellManager::instance();
+    if (reply["reward"]) manager.playEffect(yellEffectPos, LayerName::GUI);
+    const std::string gains = readGains(reply, {"BBSReply#1848", "BBSReply#1850", "BBSReply#1852", "BBSReply#1854"});
+    manager.takeVote(reply, true);
+    setYellBlock();
+    if (manager.interiorYellResult) manager.interiorYellResult->Hide();
+    parentBase.announce(gains);
 }
 
 void BBSReply::OnYellRecover() {
-    if (yells.recover) yells.recover();
+    yellBtn->changeFaces("button_405");
+    RankingYellManager::instance().showRecover(bind(&BBSReply::reload));
 }
 
 void BBSReply::OnListReportTap(int index) {

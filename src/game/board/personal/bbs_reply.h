@@ -11,6 +11,7 @@
 
 namespace grelo {
 
+class Jump;
 class KeyboardInput;
 class Scroller;
 
@@ -37,16 +38,6 @@ public:
     static constexpr int textUnits = 48;
 
     explicit BBSReply(BBSScreen& base);
-
-    /// The yells for the owner's room in a room contest, which the contests' yell pop-ups carry out. Until they
-    /// exist, each says that it is not built.
-    struct YellHost {
-        /// A yell for the owner of the board on view.
-        Action yell = &BBSScreen::notBuilt;
-        /// The purchase of tickets once none are left; the thread loads anew after it.
-        Action recover = &BBSScreen::notBuilt;
-    };
-    YellHost yells;
 
     /// Shows the thread and loads it.
     void openThread(ThreadOpening opening);
@@ -89,6 +80,7 @@ private:
     void OnFixedPhrase();
     void OnTopicPop();
     void OnYell();
+    void getRequestVoteUser(const Json& reply);
     void OnYellRecover();
     void OnListReportTap(int index);
     void OnLongTap(int index, int frames);
@@ -97,6 +89,7 @@ private:
     bool addReadLogFlag = false;
     std::string tempComment;
     std::string m_interior_dttm;
+    Vec3 yellEffectPos{};
     int copiedRow_ = -1;
     TaskHandle loading_;
 
@@ -107,6 +100,7 @@ private:
         yellRecoverBtn;
     Handle<Node> yellBlock;
     Handle<GUI3DTextBase> yellObj, yellCountNum;
+    Handle<Jump> yellHeartJump;
     /// By reply index, for the copy of a long press.
     std::vector<std::string> shownTexts;
 };

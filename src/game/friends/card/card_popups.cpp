@@ -1,5 +1,6 @@
 #include "game/friends/card/card_popups.h"
 
+#include "game/contests/yells/ranking_yell_manager.h"
 #include "game/couple/pending_divorce_popup.h"
 #include "game/friends/card/user_card.h"
 #include "game/friends/friend_apply.h"
@@ -27,6 +28,8 @@ CardPopups CardPopups::spawn(Node& popups, Handle<UserCard> card, CardPopupsHost
     made.applyRequest = popups.spawn<FriendApplyRequest>(
         "FriendApplyRequest",
         FriendApplyRequest::Host{.afterReply = host.afterReply, .afterRefusal = host.afterRefusal});
+    // The card's room yells; these scenes have no menu of their own for the yell pop-ups to hide.
+    RankingYellManager::instance().Setup(popups);
     return made;
 }
 

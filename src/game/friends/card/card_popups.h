@@ -23,7 +23,7 @@ struct CardPopupsHost {
 };
 
 /// The request, proposal, divorce and forced-present pop-ups of a scene, made once under the node where its user card
-/// finds them by their names. The scene makes its card first and hands it over.
+/// finds them by their names, and the room contest's yell pop-ups. The scene makes its card first and hands it over.
 struct CardPopups {
     Handle<FriendApply> apply;
     Handle<FriendApplyConfirm> applyConfirm;

@@ -1,7 +1,9 @@
 #include "game/friends/card/card_yells.h"
 
-#include "game/contests/contest_vote_effect.h"
-#include "game/contests/farm_yell_recover.h"
+#include "game/contests/yell_confirm.h"
+#include "game/contests/yell_result.h"
+#include "game/contests/yells/ranking_yell_manager.h"
+#include "game/contests/yells/serious_yell_selection.h"
 #include "game/core/define_names.h"
 #include "game/core/jump.h"
 #include "game/core/staging_player.h"
@@ -30,10 +32,18 @@ bool isOwn(const FriendUser& user) {
     return user.user_id == AppFunc::getUserData().m_user.id;
 }
 
+RankingYellManager& manager() {
+    return RankingYellManager::instance();
+}
+
+InteriorContestInfo& record() {
+    return manager().interiorContestInfo;
+}
+
 } // namespace
 
-CardYells::CardYells(const View& view, Host host, Handle<FarmYellRecover> recover)
-    : host_(std::move(host)), recover_(std::move(recover)) {
+CardYells::CardYells(const View& view, Handle<SeriousYellSelection> seriousYell)
+    : seriousYell_(std::move(seriousYell)) {
     yellCountBG_ = view.picture("yellCountBG", "parts_189").at(0.46f, 0.076f);
     yellCountNum_ = view.text("yellCountNum", "", 46).on(*yellCountBG_, 0.58f).fitted(0.6f * yellCountBG_->width());
     yellHeart_ = view.picture("yellHeart", "parts_184").on(*yellCountBG_, 0.14f, 0.44f);
@@ -43,27 +53,25 @@ CardYells::CardYells(const View& view, Host host, Handle<FarmYellRecover> recove
     yellBtn_ = view.button("yellBtn", "button_405", bind(&CardYells::OnYell)).rightOf(*yellBG_, 8).scaled(0.8f);
     yellRecoverBtn_ =
         view.button("yellRecoverBtn", "button_405", bind(&CardYells::OnYellRecover)).on(*yellBtn_).scaled(0.8f);
-    seriousYellBtn_ = view.button("seriousYellBtn", "button_406", bind([this] {
-                                      if (!host_.seriousYell) return showError(T::_("ClosedScene#1"));
-                                      host_.seriousYell();
-                                  }))
-                          .rightOf(*yellBtn_, 8)
-                          .scaled(0.9f);
-    levelUp_ = node().spawn<MarriageLevelUpPop>("MarriageLevelUpPop");
-    voteEffect_ = node().spawn<ContestVoteEffect>("ContestVoteEffect");
+    seriousYellBtn_ =
+        view.button("seriousYellBtn", "button_406", bind(&CardYells::OnSeriousYell)).rightOf(*yellBtn_, 8).scaled(0.9f);
+}
+
+const InteriorContestInfo& CardYells::contest() const {
+    return record();
 }
 
 void CardYells::onStep() {
     if (jump_ && yellHeart_->isShown()) jump_->updateJump();
 }
 
-void CardYells::UpdateYell(const FriendUser& user, const InteriorContestInfo& contest) {
+void CardYells::UpdateYell(const FriendUser& user) {
     user_ = user;
-    contest_ = contest;
     refresh();
 }
 
 void CardYells::refresh() {
+    const InteriorContestInfo& contest_ = record();
     const bool runs = contest_.contestId != -1;
     const bool own = isOwn(user_);
     const bool hasTicket = contest_.ticket >= 1;
@@ -92,12 +100,20 @@ void CardYells::refresh() {
 
 void CardYells::OnYell() {
     normalYell_ = true;
+    if (isYellBeginner()) return manager().showBeginnerNotice(user_.user_id, bind(&CardYells::refresh));
+    sendVote(command("contest.vote", {{"id", record().contestId}, {"tid", user_.user_id}}));
+}
+
+void CardYells::OnSeriousYell() {
+    normalYell_ = false;
+    if (isYellBeginner()) return manager().showBeginnerNotice(user_.user_id, bind(&CardYells::refresh));
+    seriousYell_->open();
+    seriousYell_->setContestInfo(user_.user_id, record().contestId, bind(&CardYells::sendVote), true);
+}
+
+void CardYells::sendVote(Command vote) {
     const int needed = AppDefine::tunables().PLAYER_BEGINNER_LEVEL;
-    if (AppFunc::getUserData().m_user.level < needed) {
-        return refuse(T::_("FriendUserPopup#3066", AppDefine::LEVEL_FARM_NAME(), needed));
-    }
-    command("contest.vote", {{"id", contest_.contestId}, {"tid", user_.user_id}})
-        .refusal(1, T::_("FriendUserPopup#3051"))
+    vote.refusal(1, T::_("FriendUserPopup#3051"))
         .refusal(2, T::_("FriendUserPopup#3054"))
         .refusal(3, T::_("FriendUserPopup#3057"))
         .refusal(4, T::_("FriendUserPopup#3060"))
@@ -106,33 +122,29 @@ void CardYells::OnYell() {
         .refusal(7, T::_("FriendUserPopup#3069"))
         .refusal(8, AppDefine::YELL_LIMIT_COUNT_TEXT())
         .otherwise(T::_("FriendUserPopup#3075"))
+        .afterRefusal([] {
+            if (const auto& result = manager().interiorYellResult) result->Hide();
+        })
         .send(bind(&CardYells::getRequestVoteUser));
-}
-
-void CardYells::ticketBought(int ticket) {
-    contest_.ticket = ticket;
-    contest_.limit = 0;
-    refresh();
 }
 
 void CardYells::OnYellRecover() {
     normalYell_ = false;
-    recover_->setActive(true);
-    recover_->setInfo(contest_.contestId, contest_.ticketPrice);
-    recover_->Rise();
+    manager().showRecover(bind(&CardYells::refresh));
 }
 
 void CardYells::getRequestVoteUser(const Json& reply) {
-    if (const Json reward = reply["reward"]) voteEffect_->play(yellBtn_->node().worldPosition(), LayerName::PopUp);
+    // A serious yell is tapped from its own button.
+    const Vec3 tapped = (normalYell_ ? yellBtn_ : seriousYellBtn_)->node().worldPosition();
+    if (const Json reward = reply["reward"]) manager().playEffect(tapped, LayerName::PopUp);
     const std::int64_t kexp = reply["kexp"].asInt64(0);
     KLevelUpInfo& levelUp = AppFunc::getGameData().m_klevelInfo;
     levelUp.clear();
     if (const Json block = reply["klevelup"]) setKLevelUpInfo(levelUp, block);
     const std::int64_t friendship = reply["friendship"].asInt64(0);
-    if (const Json ticket = reply["ticket"]) contest_.ticket = ticket.asInt(contest_.ticket);
-    if (const Json score = reply["score"]) contest_.score = std::max(contest_.score, 0) + score.asInt(0);
-    if (reply["limit"] && normalYell_) contest_.limit += 1;
+    manager().takeVote(reply, normalYell_);
     refresh();
+    if (const auto& result = manager().interiorYellResult) result->Hide();
 
     std::string reward;
     if (kexp >= 1) reward += T::_("FriendUserPopup#3011", AppDefine::EXP_MARRIAGE_NAME(), kexp);
@@ -150,7 +162,7 @@ void CardYells::marriageLevelUp(const std::string& reward) {
         return;
     }
     playSE("present");
-    levelUp_->show();
+    if (const auto& levelUp = manager().marriageLevelUpPop) levelUp->show();
 }
 
 } // namespace grelo

@@ -6,7 +6,8 @@
 #include "engine/io/text_format.h"
 #include "game/avatar/preview/frame_set.h"
 #include "game/avatar/preview/popups.h"
-#include "game/contests/farm_yell_recover.h"
+#include "game/contests/yells/ranking_yell_manager.h"
+#include "game/contests/yells/serious_yell_selection.h"
 #include "game/core/dates.h"
 #include "game/core/define_names.h"
 #include "game/core/define_player.h"
@@ -56,16 +57,7 @@ CardViewer viewer() {
 UserCard::UserCard(Host host)
     : Popup({.size = {0.99f, 0.87291f}, .depth = -5, .hidesMenu = true, .centre = {0.5f, 0.53f}}),
       host_(std::move(host)) {
-    contest_.contestId = -1;
-    yellRecover_ = node().parent()->spawn<FarmYellRecover>(
-        "YellRecover", FarmYellRecover::Host{.onClose = bind([this] {
-                                                 if (yells_) yells_->refresh();
-                                             }),
-                                             .afterPurchase = bind([this](int ticket) {
-                                                 if (yells_) yells_->ticketBought(ticket);
-                                             }),
-                                             .layer = LayerName::PopUp,
-                                             .depth = -7});
+    seriousYell_ = SeriousYellSelection::spawn(*node().parent());
 }
 
 void UserCard::showContact(const FriendUser& row, State state) {
@@ -91,10 +83,7 @@ void UserCard::showContact(const SimpleUserData& row, State state) {
 // The reply completes the row that was tapped, whatever has been tapped since.
 void UserCard::getRequestUserGetContact(FriendUser row, State state, const Json& reply) {
     if (const Json block = reply["user"]) setContactUser(row, block);
-    contest_ = {};
-    contest_.contestId = -1;
-    if (const Json block = reply["contest"]) setInteriorContestInfo(contest_, block);
-    if (const Json block = reply["serious_yell_info"]) setSeriousYellInfo(contest_.seriousYellInfo, block);
+    RankingYellManager::instance().readContest(reply);
     openOn(row, state);
 }
 
@@ -244,7 +233,7 @@ void UserCard::InitView(const View& view) {
     interiorFullview_->node().position.z = -10;
     interiorFullview_->node().setActive(false);
 
-    yells_ = centred.add<CardYells>("yells", CardYells::Host{}, yellRecover_);
+    yells_ = centred.add<CardYells>("yells", seriousYell_);
     avaPrevPopup_ = screenView().node().spawn<AvatarPreview::PopupProfile>("AvaPrevPopup");
     fill();
 }
@@ -270,7 +259,7 @@ void UserCard::fill() {
     warehouseViewBtn_->hide();
     setWarehouseButtonState();
     matchingBtn_->show(!isOwn() && userData_.friendState == 1);
-    yells_->UpdateYell(userData_, contest_);
+    yells_->UpdateYell(userData_);
 }
 
 void UserCard::fillComment(std::string comment, int colour) {

@@ -18,8 +18,8 @@ class PopupProfile;
 } // namespace AvatarPreview
 
 class CardYells;
-class FarmYellRecover;
 class InteriorPreview;
+class SeriousYellSelection;
 
 /// A pop-up of the host scene to which the card hands its user. The card finds it among the children of the host's
 /// pop-up node by its name: "FriendApplyConfirm" and "FriendApplyRequest" (requests), "ProposeInvite",
@@ -149,7 +149,6 @@ private:
     Host host_;
     FriendUser userData_;
     /// The running contest as the contact reported it, with the user's count in it.
-    InteriorContestInfo contest_;
     State state_ = State::Friend;
     HandOver handOver_ = HandOver::None;
     bool showShortMenu_ = true;
@@ -164,8 +163,8 @@ private:
     std::array<Handle<GUI3DTextureBase>, 5> column_;
     Handle<InteriorPreview> interiorPreview_, interiorFullview_;
     Handle<CardYells> yells_;
+    Handle<SeriousYellSelection> seriousYell_;
     /// Beside the card, so that it opens in front of it.
-    Handle<FarmYellRecover> yellRecover_;
     Handle<AvatarPreview::PopupProfile> avaPrevPopup_;
     Handle<AvatarPreview::PopupProfile> matchingMine_, matchingTheirs_;
 };

@@ -28,6 +28,10 @@ void ConfirmPopup::setText(const std::vector<std::string>& texts) {
     for (std::size_t i = 0; i < texts.size(); ++i) at(texts_, i)->ChangeText(texts[i]);
 }
 
+GUI3DTextBase& ConfirmPopup::line(std::size_t index) const {
+    return *at(texts_, index);
+}
+
 void ConfirmPopup::OnYes() {
     Hide();
     onYes_();

@@ -39,6 +39,8 @@ protected:
     virtual void OnNo();
 
     View::YesNo buttons;
+    /// A line of the view that is built, to recolour it.
+    GUI3DTextBase& line(std::size_t index) const;
 
 private:
     std::vector<Line> lines_;
