@@ -18,6 +18,7 @@
 #include "game/notices/help_base.h"
 #include "game/shop/gacha/gacha_base.h"
 #include "game/shop/shop_base.h"
+#include "game/shop/sweepstakes/sweepstakes_base.h"
 #include "game/startup/entry/user_entry_base.h"
 #include "game/startup/refresh_base.h"
 #include "game/startup/start_base.h"
@@ -70,7 +71,7 @@ constexpr Scene scenes[] = {
     // Shop
     {"Shop", "Base", root<ShopBase>},
     {"Gacha", "Base", root<GachaBase>},
-    {"Sweepstakes", "Base", root<ClosedScene>},
+    {"Sweepstakes", "Base", root<SweepstakesBase>},
     // Developers
     {"Debug", "Base", root<ClosedScene>},
     {"SandBox", "Base", root<ClosedScene>},
