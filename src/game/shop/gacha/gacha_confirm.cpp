@@ -211,25 +211,30 @@ void GachaConfirm::fill() {
 void GachaConfirm::guarantee(const GachaDrawOption& option, bool secondOption) {
     if (option.confirmedRarity < 1 || option.confirmedItemNum < 1) return;
     const bool step = m_gachaInfo.type != GachaInfo::productType;
-    const bool ur = m_gachaInfo.URPrize;
-    const int cr = option.confirmedRarity;
-    const std::string r = rarityName(cr), r1 = rarityName(cr + 1);
+    const bool rising = option.isIncreaseConfirm;
+    const int n = option.prizeNum, next = option.multiGachaNextExeCnt, count = option.confirmedItemNum;
+    const std::string r = rarityName(option.confirmedRarity), r1 = rarityName(option.confirmedRarity + 1);
+    // Which option it is and whether legend prizes exist decide the wording and what it names.
     std::string text;
-    if (ur) {
-        text = option.isIncreaseConfirm
-                   ? T::_(step ? (secondOption ? "GachaConfirm#1079" : "GachaConfirm#1111")
-                               : (secondOption ? "GachaConfirm#940" : "GachaConfirm#972"),
-                          option.prizeNum, option.multiGachaNextExeCnt, r, r1, option.confirmedItemNum)
-                   : T::_(step ? (secondOption ? "GachaConfirm#1084" : "GachaConfirm#1116")
-                               : (secondOption ? "GachaConfirm#945" : "GachaConfirm#977"),
-                          option.prizeNum, r, r1, option.confirmedItemNum);
+    if (m_gachaInfo.URPrize) {
+        if (rising) {
+            const char* key = step ? (secondOption ? "GachaConfirm#1079" : "GachaConfirm#1111")
+                                   : (secondOption ? "GachaConfirm#940" : "GachaConfirm#972");
+            text = step && secondOption ? T::_(key, n, next, n, r, r1, count) : T::_(key, n, next, r, r1, count);
+        } else if (secondOption) {
+            text = T::_(step ? "GachaConfirm#1084" : "GachaConfirm#945", n, r, r1, count);
+        } else {
+            text = T::_(step ? "GachaConfirm#1116" : "GachaConfirm#977", r, r1, count);
+        }
+    } else if (rising) {
+        const char* key = step ? (secondOption ? "GachaConfirm#1067" : "GachaConfirm#1099")
+                               : (secondOption ? "GachaConfirm#928" : "GachaConfirm#960");
+        text = step && secondOption ? T::_(key, n, next, n, count, r) : T::_(key, n, next, count, r);
+    } else if (secondOption || step) {
+        const char* key = step ? (secondOption ? "GachaConfirm#1072" : "GachaConfirm#1104") : "GachaConfirm#933";
+        text = T::_(key, n, count, r);
     } else {
-        text = option.isIncreaseConfirm ? T::_(step ? (secondOption ? "GachaConfirm#1067" : "GachaConfirm#1099")
-                                                    : (secondOption ? "GachaConfirm#928" : "GachaConfirm#960"),
-                                               option.prizeNum, option.multiGachaNextExeCnt, option.confirmedItemNum, r)
-                                        : T::_(step ? (secondOption ? "GachaConfirm#1072" : "GachaConfirm#1104")
-                                                    : (secondOption ? "GachaConfirm#933" : "GachaConfirm#965"),
-                                               option.prizeNum, option.confirmedItemNum, r);
+        text = T::_("GachaConfirm#965", count, r);
     }
     explainObj->ChangeText(text);
     explainObj->ChangeColor(Palette::red);

@@ -38,7 +38,7 @@ std::string explanation(const GachaPrizeInfo& prize) {
 } // namespace
 
 GachaPrize::GachaPrize(GachaScreen& base)
-    : Popup({.size = {0.8f, 0.9f}, .frame = "window_008", .depth = 5, .hidesMenu = true}), parentBase(base) {}
+    : Popup({.size = {0.88f, 0.9f}, .frame = "window_008", .depth = 5, .hidesMenu = true}), parentBase(base) {}
 
 void GachaPrize::InitView(const View& view) {
     view.picture("title", "parts_131").at(0.5f, 0.93f);
@@ -49,8 +49,8 @@ void GachaPrize::InitView(const View& view) {
             if (frames == 0 || (frames >= 9 && frames % 3 == 0)) onBtnPage(step);
         };
     };
-    prevBtn = view.button("prevBtn", "button_141").at(0.06f, 0.52f).silent().whileHeld(bind(repeat(-1))).hidden();
-    nextBtn = view.button("nextBtn", "button_142").at(0.94f, 0.52f).silent().whileHeld(bind(repeat(1))).hidden();
+    prevBtn = view.button("prevBtn", "button_141").at(0.045f, 0.52f).silent().whileHeld(bind(repeat(-1))).hidden();
+    nextBtn = view.button("nextBtn", "button_142").at(0.955f, 0.52f).silent().whileHeld(bind(repeat(1))).hidden();
     pagePlate = view.picture("pagePlate", "parts_127_1").at(0.86f, 0.93f).hidden();
     pageText = view.text("pageText", "0/0", 40).on(*pagePlate).hidden();
     cells_ = view.group("list");
@@ -131,8 +131,9 @@ GachaPrizeRate::GachaPrizeRate()
     : Popup({.size = {0.6f, 0.8f}, .frame = "window_008", .depth = 4, .curtain = Curtain::None}) {}
 
 void GachaPrizeRate::InitView(const View& view) {
-    view.picture("explainBG", "parts_133").sized(view.width() * 0.86f, view.height() * 0.7f).at(0.5f, 0.56f);
-    explainObj = view.text("explainObj", "", 40).aligned(TextAlignment::Left).at(0.5f, 0.56f);
+    view.picture("explainBG", "parts_133").sized(view.width() * 0.86f, view.height() * 0.62f).at(0.5f, 0.5f);
+    view.picture("title", "gacha_rates_title").at(0.5f, 0.9f);
+    explainObj = view.text("explainObj", "", 48).aligned(TextAlignment::Left).spaced(1.5f).at(0.5f, 0.5f);
     view.button("endBtn", "button_193", bind(&Popup::Hide)).at(0.5f, 0.1f).sound("back");
 }
 

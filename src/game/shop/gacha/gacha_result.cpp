@@ -175,9 +175,7 @@ void GachaResult::setList() {
         inside.picture("listRarity", fmt::format("gacha_rarity_{}", std::clamp(static_cast<int>(item.rarity), 0, 4)))
             .at(0.5f, 0.06f, Anchor::LowerCenter);
         const SaleItemInfo& entry = saleItemInfoList[i];
-        auto& box = inside
-                        .button(fmt::format("listCheckbox{}", item.idx), "parts_156",
-                                bind(&GachaResult::OnListTapCheckBox, item.idx))
+        auto& box = inside.button("listCheckbox", "parts_156", bind(&GachaResult::OnListTapCheckBox, item.idx))
                         .at(0, 1, Anchor::UpperLeft)
                         .silent()
                         .shown(sale && entry.sellable);
