@@ -26,14 +26,15 @@ void FriendApply::SetInfo(std::vector<int> userIds) {
 }
 
 void FriendApply::InitView(const View& view) {
-    std::string question = T::_("FriendApply#288");
-    if (!target_.name.empty()) question += "\n" + T::_("FriendApply#291", target_.name);
+    const Host::Words& words = host_.words;
+    std::string question = words.question ? T::_(words.question) : "";
+    if (!target_.name.empty()) question += (question.empty() ? "" : "\n") + T::_(words.who, target_.name);
     const float width = 0.88f * view.width();
 
-    view.text("title", T::_("FriendApply#256"), 60).at(0.5f, 0.9f).bold();
+    view.text("title", T::_(words.title), 60).at(0.5f, 0.9f).bold();
     view.picture("emblem", "friend_request").at(0.5f, 0.73f);
     view.text("explain2", question, 54).at(0.5f, 0.535f).verbatim().spaced(1.25f).fitted(width);
-    view.text("explain3", T::_("FriendApply#308", AppDefine::PRESENT_NAME()), 48)
+    view.text("explain3", T::_(words.about, AppDefine::PRESENT_NAME()), 48)
         .at(0.5f, 0.35f)
         .spaced(1.25f)
         .wrapped(width);

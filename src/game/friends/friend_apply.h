@@ -19,6 +19,13 @@ public:
         /// The request has been sent, so the relations on show are out of date.
         Action afterRequest = {};
         Action afterRefusal = {};
+        /// The window's words; a lesson asks in its own. `question` may be null; `who` names the one user.
+        struct Words {
+            const char* title = "FriendApply#256";
+            const char* question = "FriendApply#288";
+            const char* who = "FriendApply#291";
+            const char* about = "FriendApply#308";
+        } words = {};
     };
 
     explicit FriendApply(Host host);

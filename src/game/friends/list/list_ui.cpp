@@ -182,13 +182,13 @@ GUI3DTextureBase& ListRow::newReply() const {
     return picture("newReply", "icon_014", place(0.0567f, 0.0981f), 0.8f);
 }
 
-void ListRow::birthday(int month, int day, bool thisMonth) const {
+void ListRow::birthday(int month, int day, bool thisMonth, const char* wordKey, const char* dateKey) const {
     if (thisMonth) {
         picture("birth", "friend_cake", place(0.8305f, 0.1831f));
     } else {
-        text("birthicon", T::_("FriendList#1301"), 30, place(0.8305f, 0.1831f), Anchor::MiddleCenter);
+        text("birthicon", T::_(wordKey), 30, place(0.8305f, 0.1831f), Anchor::MiddleCenter);
     }
-    text("birthdttm", T::_("FriendList#1308", fmt::format("{:02}", month), fmt::format("{:02}", day)), 30,
+    text("birthdttm", T::_(dateKey, fmt::format("{:02}", month), fmt::format("{:02}", day)), 30,
          place(0.9305f, 0.1831f), Anchor::MiddleCenter);
 }
 

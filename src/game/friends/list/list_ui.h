@@ -57,7 +57,8 @@ public:
     GUI3DTextureBase& myIcon() const;
     GUI3DTextureBase& newReply() const;
     /// A cake in the birthday's month, else the word; then the date.
-    void birthday(int month, int day, bool thisMonth) const;
+    void birthday(int month, int day, bool thisMonth, const char* wordKey = "FriendList#1301",
+                  const char* dateKey = "FriendList#1308") const;
     GUI3DTextBase& friendDays(std::string text) const;
     void proposals(int count) const;
     GUI3DTextureBase& requestResult(std::string_view picture) const;

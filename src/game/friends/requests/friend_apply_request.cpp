@@ -48,11 +48,13 @@ void FriendApplyRequest::openFromCard(const Offer& offer) {
 
 void FriendApplyRequest::InitView(const View& view) {
     const float width = 0.88f * view.width();
-    view.text("title", T::_("FriendApplyRequest#268"), 60).at(0.5f, 0.92f).bold();
+    const Host::Words& words = host_.words;
+    view.text("title", T::_(words.title), 60).at(0.5f, 0.92f).bold();
     view.picture("emblem", "friend_request").at(0.5f, 0.74f);
-    const std::string question = userId_ != 0 ? T::_("FriendApplyRequest#288", name_) : T::_("FriendApplyRequest#284");
+    // A lesson's sample user has the id 0 but is still one user.
+    const std::string question = isMultipleApproval ? T::_("FriendApplyRequest#284") : T::_(words.who, name_);
     view.text("explain2", question, 50).at(0.5f, 0.54f).verbatim().spaced(1.25f).fitted(width);
-    view.text("explain3", T::_("FriendApplyRequest#306", AppDefine::PRESENT_NAME()), 44)
+    view.text("explain3", T::_(words.about, AppDefine::PRESENT_NAME()), 44)
         .at(0.5f, 0.36f)
         .spaced(1.25f)
         .wrapped(width);

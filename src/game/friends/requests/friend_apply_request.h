@@ -21,6 +21,12 @@ public:
         Action afterReply = {};
         /// After the error pop-up.
         Action afterRefusal = {};
+        /// The window's words; a lesson asks in its own. `who` names the one user.
+        struct Words {
+            const char* title = "FriendApplyRequest#268";
+            const char* who = "FriendApplyRequest#288";
+            const char* about = "FriendApplyRequest#306";
+        } words = {};
     };
 
     explicit FriendApplyRequest(Host host);

@@ -117,14 +117,13 @@ void FriendSearchEntry::InitView(const View& view) {
         const char* label;
         const char* name;
         float x, y;
-        const char* note;
     };
     const Line lines[] = {
-        {Field::MarriageLevel, "button_277", "MarriageLevel", 0.0504f, 0.6167f, "FriendSearchEntry#521"},
-        {Field::FarmLevel, "button_276", "farmLevel", 0.52f, 0.6167f, "FriendSearchEntry#498"},
-        {Field::Comment, "btn_search_001", "comment", 0.52f, 0.5044f, "FriendSearchEntry#584"},
-        {Field::Name, "button_280", "name", 0.0504f, 0.1693f, "FriendSearchEntry#563"},
-        {Field::Id, "button_281", "id", 0.52f, 0.1693f, "FriendSearchEntry#605"},
+        {Field::MarriageLevel, "button_277", "MarriageLevel", 0.0504f, 0.6167f},
+        {Field::FarmLevel, "button_276", "farmLevel", 0.52f, 0.6167f},
+        {Field::Comment, "btn_search_001", "comment", 0.52f, 0.5044f},
+        {Field::Name, "button_280", "name", 0.0504f, 0.1693f},
+        {Field::Id, "button_281", "id", 0.52f, 0.1693f},
     };
     for (const Line& line : lines) {
         auto& label =
@@ -135,7 +134,8 @@ void FriendSearchEntry::InitView(const View& view) {
         field.onTap(bind(&FriendSearchEntry::OnEdit, line.field)).sound("tap");
         entryTexts_[int(line.field)] =
             view.text(std::string(line.name) + "Obj", "", 44).on(field).verbatim().fitted(0.9f * field.width());
-        auto& note = view.text(std::string(line.name) + "Text", T::_(line.note), 36).rightOf(field, 6);
+        auto& note =
+            view.text(std::string(line.name) + "Text", T::_(host_.notes[int(line.field)]), 36).rightOf(field, 6);
         if (line.field == Field::Id) note.colored(Palette::red);
     }
     kStateBtn = view.faces("kStateBtn", {"button_konkatuSituation_2", "button_konkatuSituation_3"})
@@ -150,8 +150,8 @@ void FriendSearchEntry::InitView(const View& view) {
     kStateObj->fitted(kStateWidth);
     // Built for completeness of the conditions, and kept out of sight: their values pass through unchanged.
     const Line hiddenLines[] = {
-        {Field::TotalAssets, "button_278", "totalAssets", 0.09f, 0.5945f, "FriendSearchEntry#627"},
-        {Field::DivorceNum, "button_279", "divorceNum", 0.5225f, 0.5945f, "FriendSearchEntry#653"},
+        {Field::TotalAssets, "button_278", "totalAssets", 0.09f, 0.5945f},
+        {Field::DivorceNum, "button_279", "divorceNum", 0.5225f, 0.5945f},
     };
     for (const Line& line : hiddenLines) {
         const View hidden = view.group(std::string(line.name) + "Group");
@@ -159,7 +159,7 @@ void FriendSearchEntry::InitView(const View& view) {
             hidden
                 .faces(std::string(line.name) + "Btn", {std::string(line.label) + "_0", std::string(line.label) + "_1"})
                 .at(line.x, line.y, Anchor::LowerLeft);
-        hidden.text(std::string(line.name) + "Text", T::_(line.note), 36).rightOf(label, 8);
+        hidden.text(std::string(line.name) + "Text", T::_(host_.notes[int(line.field)]), 36).rightOf(label, 8);
         hidden.show(false);
     }
     view.button("searchBtn", "button_448", bind(&FriendSearchEntry::OnSearch))

@@ -19,6 +19,10 @@ public:
         Callback<int> pickStance = {};
         /// The conditions are stored: the search starts again from its first page.
         Action searchAgain = {};
+        /// The notes beside the fields, by `Field`; a lesson shows its own.
+        std::array<const char*, 7> notes = {"FriendSearchEntry#498", "FriendSearchEntry#627", "FriendSearchEntry#521",
+                                            "FriendSearchEntry#653", "FriendSearchEntry#584", "FriendSearchEntry#563",
+                                            "FriendSearchEntry#605"};
     };
 
     explicit FriendSearchEntry(Host host);

@@ -98,10 +98,23 @@ void TutorialBase::onStart() {
     tutoFriendList = gui.spawn<TutoFriendList>("TutoFriendList", *this);
     tutoFriendSearch = gui.spawn<TutoFriendSearch>("TutoFriendSearch", *this);
     tutoFriendApplyReply = gui.spawn<TutoFriendApplyReply>("TutoFriendApplyReply", *this);
-    tutoFriendSearchEntry = gui.spawn<FriendSearchEntry>("TutoFriendSearchEntry", FriendSearchEntry::Host{});
+    // The friend scene's pop-ups, in the lesson's own words and with nothing to go on to.
+    tutoFriendSearchEntry = gui.spawn<FriendSearchEntry>(
+        "TutoFriendSearchEntry",
+        FriendSearchEntry::Host{.notes = {"TutoFriendSearchEntry#512", "TutoFriendSearchEntry#641",
+                                          "TutoFriendSearchEntry#535", "TutoFriendSearchEntry#667",
+                                          "TutoFriendSearchEntry#598", "TutoFriendSearchEntry#577",
+                                          "TutoFriendSearchEntry#619"}});
     tutoFriendListPopup = gui.spawn<UserCard>("TutoFriendListPopup", UserCard::Host{});
-    tutoFriendApply = gui.spawn<FriendApply>("TutoFriendApply", FriendApply::Host{});
-    tutoFriendApplyRequest = gui.spawn<FriendApplyRequest>("TutoFriendApplyRequest", FriendApplyRequest::Host{});
+    tutoFriendApply =
+        gui.spawn<FriendApply>("TutoFriendApply", FriendApply::Host{.words = {.title = "TutoFriendApply#196",
+                                                                              .question = nullptr,
+                                                                              .who = "TutoFriendApply#226",
+                                                                              .about = "TutoFriendApply#244"}});
+    tutoFriendApplyRequest = gui.spawn<FriendApplyRequest>(
+        "TutoFriendApplyRequest", FriendApplyRequest::Host{.words = {.title = "TutoFriendApplyRequest#198",
+                                                                     .who = "TutoFriendApplyRequest#213",
+                                                                     .about = "TutoFriendApplyRequest#231"}});
     tutorialFriendEntry = gui.spawn<TutorialFriendEntry>("TutorialFriendEntry", *this);
     tutorialWriteComment = gui.spawn<TutorialWriteComment>("TutorialWriteComment", *this);
     tutorialPresent = gui.spawn<TutorialPresent>("TutorialPresent", *this);

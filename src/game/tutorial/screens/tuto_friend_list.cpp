@@ -203,7 +203,8 @@ void TutoFriendList::buildRow(int index) {
                                      : std::string(daummy_birthday[index]);
     try {
         const DateParts date = CommonFunc::splitDateTime(birthday);
-        row.birthday(date.month, date.day, CommonFunc::getServerRequestTime().month() == date.month);
+        row.birthday(date.month, date.day, CommonFunc::getServerRequestTime().month() == date.month,
+                     "TutoFriendList#1132", "TutoFriendList#1139");
     } catch (const Fault&) {
         // A birthday that cannot be read is left out rather than costing the row.
     }
