@@ -22,6 +22,7 @@
 #include "game/data/app_user_data.h"
 #include "game/data/reading.h"
 #include "game/data/user_status.h"
+#include "game/friends/card/user_card.h"
 #include "game/menu/short_menu_main.h"
 #include "game/net/command.h"
 #include "game/ui/app_manager.h"
@@ -709,7 +710,10 @@ RankingVote::Card& RankingVote::addCard(const View& column, int index, bool own,
     auto& plate = column.picture("listYellCountBG", "parts_189")
                       .scaled(kButtonScale)
                       .on(vote)
-                      .moved(own || mascot ? -0.55f * step : -step, 0);
+                      .moved(mascot ? -0.25f * kSingleWidth - 0.55f * step
+                             : own  ? -0.55f * step
+                                    : -step,
+                             0);
     if (!couple && voteFilterKind == Voter && lists_.isCoupleContest()) plate.on(vote);
     card.count = column.text("listYellCountNum", fmt::format("{}", shownScore(score)), 30)
                      .on(plate, 0.58f)
@@ -976,7 +980,12 @@ void RankingVote::OnContactPopUp(int userId) {
     if (known == baseFriendUserList.end()) user.couple_idx = -1;
     if (user.couple_idx < 0 && entrant->coupleIdx >= 0) user.couple_idx = entrant->coupleIdx;
     selection().m_selectUserId = userId;
-    root_.openCard(user);
+    if (!root_.friendUserPopup) return root_.openCard(user);
+    root_.friendUserPopup->showContact(user, UserCard::State::Friend,
+                                       {T::_("RankingVote#1752"), T::_("RankingVote#1755"), [] {
+                                            selection().m_friendKind = FriendKind::FriendList;
+                                            CommonFunc::changeScene("Ranking");
+                                        }});
 }
 
 } // namespace grelo
