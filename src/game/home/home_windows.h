@@ -25,6 +25,7 @@ class SerialSuccessWindow;
 class ShortMenuMain;
 class FriendRemove;
 class FriendBonusAggregateResultPopup;
+class ProfileRankingPopup;
 
 /// The screens and pop-ups of the home scene. `myHomeBase` makes each once, hidden, when the scene starts; they reach
 /// each other through these handles. To plug one in: declare its class above, add its handle under its topic, and
@@ -50,6 +51,7 @@ struct HomeWindows {
     Handle<ProfileBlackListPopup> profileBlackListPopup;
     Handle<ProfileBlackListChange> profileBlackListAdd;
     Handle<ProfileBlackListChange> profileBlackListSub;
+    Handle<ProfileRankingPopup> profileRankingPopup;
     // Friends
     Handle<FriendRemove> friendRemove;
     /// Opened by the warehouse when "present.list" reports a paid friend bonus.

@@ -2,6 +2,7 @@
 
 #include "engine/scene/world.h"
 #include "game/board/shared/bbs_greeting_edit.h"
+#include "game/contests/standings/profile_ranking_popup.h"
 #include "game/core/dates.h"
 #include "game/core/layers.h"
 #include "game/core/text.h"
@@ -100,6 +101,7 @@ void myHomeBase::createScreens() {
     windows.friendApplyConfirm = root.spawn<FriendApplyConfirm>(
         "FriendApplyConfirm", FriendApplyConfirm::Host{.afterCancel = reloadProfile, .afterRefusal = reloadProfile});
     windows.stancePicker = root.spawn<MarriageStatusPopup>("MarriageStatusPopup");
+    windows.profileRankingPopup = root.spawn<ProfileRankingPopup>("ProfileRankingPopup");
 
     windows.tv = root.spawn<myHomeTV>("myHomeTV", *this);
     windows.serialList = root.spawn<SerialListWindow>("SerialListWindow", *this);
@@ -147,7 +149,13 @@ void myHomeBase::wireLater() {
         greeting->setInfo(shown.id, shown.comment, 2, shown.commentColor);
         greeting->open();
     });
-    later.rankingResults = noticeFor;
+    later.rankingResults = bind([this](int) {
+        if (!windows.profile) return;
+        windows.profileRankingPopup->setActive(true);
+        windows.profileRankingPopup->setInfo(windows.profile->rankRegularResultList,
+                                             windows.profile->rankSpecialResultList);
+        windows.profileRankingPopup->Rise();
+    });
     later.propose = noticeFor;
     later.proposeAnswer = noticeFor;
     later.proposeCancel = noticeFor;

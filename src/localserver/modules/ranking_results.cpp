@@ -31,8 +31,8 @@ void preparePlayer(Call& call, Preset) {
     call.db.run("DELETE FROM ranking_results WHERE user = ?", {call.user});
     call.db.run(
         "INSERT INTO ranking_results VALUES (?1, 1, 0, 12, 3996, ?2), (?1, 2, 0, 5, 4255, ?3), "
-        "(?1, 101, 1, 31, 3330, ?4)",
-        {call.user, kPastContests[0].name, kPastContests[1].name, kPastContests[3].name});
+        "(?1, 101, 1, 31, 3330, ?4), (?1, 102, 1, 0, 0, ?5)",
+        {call.user, kPastContests[0].name, kPastContests[1].name, kPastContests[3].name, kPastContests[4].name});
 }
 
 Json results(Call& call, UserId user, bool special) {
