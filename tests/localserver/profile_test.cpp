@@ -113,8 +113,10 @@ TEST_F(Profiles, TheBlackListPagesNewestFirst) {
 
 TEST_F(Profiles, RankingResultsAreTheShownUsers) {
     const Json own = ok("ranking.result_list");
-    EXPECT_EQ(own["regular"].size(), 2u);
-    EXPECT_EQ(own["special"].size(), 1u);
+    EXPECT_EQ(rowWith(own["regular"], "id", 1001).at("rank"), 12);
+    EXPECT_EQ(rowWith(own["regular"], "status", 1).at("id"), 1) << "the running ranking that the player is in";
+    EXPECT_EQ(own["special"].size(), 2u);
+    EXPECT_EQ(own["special"][0].at("end"), true);
     const Json other = ok("ranking.result_list", {{"ouid", "41"}});
     EXPECT_NE(other["regular"], own["regular"]);
 }
