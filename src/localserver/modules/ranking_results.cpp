@@ -119,7 +119,7 @@ Json results(Call& call, UserId user, bool special) {
         {user, special});
     for (const RankedRanking& ranking : rankedRankings(call)) {
         if (isSpecial(ranking) != special || call.now < ranking.start || call.now >= ranking.end) continue;
-        const auto entrant = entrantOf(call, ranking, user);
+        const auto entrant = standingEntrant(call, ranking, user);
         if (!entrant) continue;
         const auto all = standingsOf(call, ranking, ranking.start, ranking.end, call.now);
         const auto own = std::ranges::find(all, *entrant, &Standing::entrant);
@@ -166,7 +166,7 @@ void publishEndedRankings(Call& call) {
                     {ranking.id, special, period->second, all.empty() ? 0 : all.front().score});
         for (const Standing& standing : all) {
             const bool hasPrize = !prizesFor(call, ranking, standing.rank).empty();
-            for (const UserId member : membersOfEntrant(call, ranking, standing.entrant))
+            for (const UserId member : standingMembers(call, ranking, standing.entrant))
                 call.db.run(
                     "INSERT OR REPLACE INTO ranking_results (user, contest, special, rank, score, name, "
                     "received, has_prize, ed) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?)",

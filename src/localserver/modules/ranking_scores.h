@@ -45,10 +45,10 @@ std::vector<Standing> standingsOf(Call& call, const RankedRanking& ranking, Time
 
 /// The entrant that stands for the user in that ranking: the user, or the user's couple; none for a single user in a
 /// couple ranking.
-std::optional<int> entrantOf(Call& call, const RankedRanking& ranking, UserId user);
+std::optional<int> standingEntrant(Call& call, const RankedRanking& ranking, UserId user);
 
 /// The users behind an entrant.
-std::vector<UserId> membersOfEntrant(Call& call, const RankedRanking& ranking, int entrant);
+std::vector<UserId> standingMembers(Call& call, const RankedRanking& ranking, int entrant);
 
 /// The catalogue's rankings that have standings, as of `call.now`.
 std::vector<RankedRanking> rankedRankings(Call& call);

@@ -55,7 +55,7 @@ void countHarvest(Call& call, const Deed& deed) {
     if (deed.kind != Deed::Kind::Harvest) return;
     for (const RankedRanking& ranking : rankedRankings(call)) {
         if (ranking.contest >= 0 || call.now < ranking.start || call.now >= ranking.end) continue;
-        const auto entrant = entrantOf(call, ranking, deed.user);
+        const auto entrant = standingEntrant(call, ranking, deed.user);
         if (!entrant) continue;
         call.db.run("INSERT INTO ranking_scores VALUES (?, ?, ?, ?) ON CONFLICT DO UPDATE SET score = score + ?4",
                     {ranking.id, ranking.start, *entrant, deed.count});
@@ -81,7 +81,7 @@ Json header(const RankedRanking& ranking, Time now) {
 
 Json standingRow(Call& call, const RankedRanking& ranking, const Standing& standing, Json& users) {
     Json row = {{"rank", standing.rank}, {"score", standing.score}};
-    const std::vector<UserId> members = membersOfEntrant(call, ranking, standing.entrant);
+    const std::vector<UserId> members = standingMembers(call, ranking, standing.entrant);
     for (std::size_t i = 0; i < members.size(); ++i) {
         const std::string suffix = ranking.unit == 1 ? fmt::format("_{}", i) : "";
         row["name" + suffix] = loadUser(call, members[i]).name;
@@ -105,7 +105,7 @@ std::vector<Standing> shownRows(Call& call, const RankedRanking& ranking, const 
     // The circle: the player and the player's friends, at their places among everyone.
     std::vector<Standing> circle;
     for (const Standing& row : all) {
-        const std::vector<UserId> members = membersOfEntrant(call, ranking, row.entrant);
+        const std::vector<UserId> members = standingMembers(call, ranking, row.entrant);
         const bool near = std::ranges::any_of(
             members, [&](UserId member) { return member == call.user || areFriends(call, call.user, member); });
         if (near) circle.push_back(row);
@@ -132,7 +132,7 @@ void standings(Call& call) {
     const RankedRanking& ranking = *found;
 
     call.reply["ranking"] = header(ranking, call.now);
-    const std::optional<int> own = entrantOf(call, ranking, call.user);
+    const std::optional<int> own = standingEntrant(call, ranking, call.user);
     call.reply["reward"] =
         call.db.number(
             "SELECT count(*) FROM ranking_results WHERE user = ? AND contest = ? AND special = ? AND rank > 0 "
@@ -159,7 +159,7 @@ void standings(Call& call) {
 void preparePlayer(Call& call, Preset) {
     for (const RankedRanking& ranking : rankedRankings(call)) {
         if (ranking.contest >= 0) continue;
-        const auto entrant = entrantOf(call, ranking, call.user);
+        const auto entrant = standingEntrant(call, ranking, call.user);
         if (!entrant) continue;
         // A player who has farmed all along stands in the middle of the neighbours.
         const auto add = [&](Time start, Time end) {
@@ -175,14 +175,14 @@ void preparePlayer(Call& call, Preset) {
 
 } // namespace
 
-std::optional<int> entrantOf(Call& call, const RankedRanking& ranking, UserId user) {
+std::optional<int> standingEntrant(Call& call, const RankedRanking& ranking, UserId user) {
     if (ranking.unit != 1) return user;
     const auto couple = coupleOf(call, user);
     if (!couple) return std::nullopt;
     return couple->id;
 }
 
-std::vector<UserId> membersOfEntrant(Call& call, const RankedRanking& ranking, int entrant) {
+std::vector<UserId> standingMembers(Call& call, const RankedRanking& ranking, int entrant) {
     if (ranking.unit != 1) return userExists(call, entrant) ? std::vector{entrant} : std::vector<UserId>{};
     const auto couple = findCouple(call, entrant);
     return couple ? std::vector{couple->husband, couple->wife} : std::vector<UserId>{};
@@ -201,7 +201,7 @@ std::vector<Standing> standingsOf(Call& call, const RankedRanking& ranking, Time
         for (const int entrant : neighbourEntrants(call, ranking))
             scores.push_back({0, entrant, neighbourScore(ranking, entrant, start, end, at)});
     }
-    std::erase_if(scores, [&](const Standing& row) { return membersOfEntrant(call, ranking, row.entrant).empty(); });
+    std::erase_if(scores, [&](const Standing& row) { return standingMembers(call, ranking, row.entrant).empty(); });
     return rank(std::move(scores));
 }
 
