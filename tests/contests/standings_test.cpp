@@ -1,0 +1,99 @@
+#include "engine/io/json.h"
+#include "game/contests/standings/standings_rules.h"
+#include "game/core/text.h"
+#include "support/game_test.h"
+
+namespace grelo {
+namespace {
+
+class StandingsTest : public GameTest {
+protected:
+    void SetUp() override { launchEmpty(); }
+
+    static StandingsReply reply(const char* json, RankingRSKind family = RankingRSKind::Regular,
+                                RankingRankTabKind tab = RankingRankTabKind::Own) {
+        return StandingsReply::read(Json::parse(json), family, tab);
+    }
+};
+
+TEST_F(StandingsTest, TheWindowTextFollowsTheErrorTheTabAndTheRows) {
+    using enum RankingRankTabKind;
+    struct Case {
+        const char* json;
+        RankingRankTabKind tab;
+        const char* key; ///< empty for no text
+    };
+    const Case cases[] = {
+        {R"({"error": 2})", Own, "RankingRank#794"},
+        {R"({"error": 2})", High, ""},
+        {R"({"error": 1})", Circle, "RankingRank#788"},
+        {R"({"ranking": {"unit": 1}, "error": 3})", Own, "RankingRank#804"},
+        {R"({"ranking": {"unit": 0}, "error": 3})", Own, ""},
+        {R"({"ranking": {"unit": 1}, "error": 0, "result": []})", High, "RankingRank#824"},
+        {R"({"error": 0, "result": []})", High, "RankingRank#818"},
+        {R"({"result": [{"rank": 1, "score": 5, "name": "a", "user_id": 3}]})", High, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string expected = *c.key ? T::_(c.key) : "";
+        EXPECT_EQ(reply(c.json, RankingRSKind::Regular, c.tab).windowText(), expected) << c.json;
+    }
+}
+
+TEST_F(StandingsTest, ErrorAndRewardAreReadAfreshFromEachReply) {
+    const StandingsReply first = reply(R"({"error": 2, "reward": "true"})");
+    EXPECT_EQ(first.errorCode, 2);
+    EXPECT_TRUE(first.rewardFlag);
+    const StandingsReply next = reply(R"({"result": []})");
+    EXPECT_EQ(next.errorCode, 0);
+    EXPECT_FALSE(next.rewardFlag);
+    EXPECT_TRUE(reply(R"({"reward": 1})").rewardFlag);
+}
+
+TEST_F(StandingsTest, CoupleRowsPutTheSecondMemberFirstAndTheLastOwnRowWins) {
+    const StandingsReply couples = reply(R"({"ranking": {"unit": 1}, "result": [
+        {"rank": 1, "score": 9000000000, "name_0": "he", "name_1": "she", "user_id_0": 5, "user_id_1": 7},
+        {"rank": 2, "score": 3, "name_0": "x", "name_1": "y", "user_id_1": 7}]})");
+    const auto rows = setRankingList(couples);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name0, "she");
+    EXPECT_EQ(rows[0].name1, "he");
+    EXPECT_EQ(rows[0].userIds, (std::vector{7, 5}));
+    EXPECT_EQ(rows[0].score, 9000000000);
+    EXPECT_EQ(rows[1].userIds, (std::vector{7, -1}));
+    EXPECT_EQ(ownIndex(rows, 7), 1);
+    EXPECT_EQ(ownIndex(rows, 5), 0);
+    EXPECT_EQ(ownIndex(rows, 8), -1);
+
+    const StandingsReply mascot = reply(R"({"ranking": {"unit": 1}, "result": []})", RankingRSKind::Mascot);
+    EXPECT_EQ(mascot.rowUnit(), 0);
+    EXPECT_TRUE(setRankingList(mascot).empty());
+}
+
+TEST_F(StandingsTest, PeriodResultAndVoteFollowTheLastReplysTime) {
+    const DateTime now(2025, 5, 14, 12);
+    const StandingsReply running = reply(
+        R"({"ranking": {"st_dttm": "2025-05-12 00:00:00", "ed_dttm": "2025-05-19 00:00:00", "status": 1,
+            "prev_status": 2, "interval": 7}})");
+    EXPECT_EQ(running.periodText(now), T::_("RankingRank#913", 2025, 5, 12, 0, 0, 2025, 5, 19, 0, 0));
+    EXPECT_TRUE(running.showsResult(now));
+    EXPECT_FALSE(running.showsVote(now));
+
+    const StandingsReply ended = reply(R"({"ranking": {"ed_dttm": "", "status": 1, "prev_status": 2}})");
+    EXPECT_EQ(ended.periodText(now), T::_("RankingRank#936")) << "an empty end has ended";
+    EXPECT_FALSE(ended.showsResult(now));
+    EXPECT_FALSE(reply(R"({"ranking": {"interval": 0}})").showsPeriod());
+
+    const char* contest = R"({"ranking": {"ed_dttm": "2025-05-20 00:00:00", "kind": 0, "status": 2}, "reward": true})";
+    const StandingsReply special = reply(contest, RankingRSKind::Special);
+    EXPECT_TRUE(special.showsVote(now));
+    EXPECT_TRUE(special.showsResult(now));
+    EXPECT_TRUE(special.showsReward(now));
+    EXPECT_FALSE(reply(contest, RankingRSKind::Super).showsVote(now)) << "a super ranking votes only with kind 5";
+    EXPECT_EQ(reply(R"({"ranking": {"ed_dttm": "2025-05-01 00:00:00", "status": 2}})", RankingRSKind::Special)
+                  .periodText(now),
+              T::_("RankingRank#941"));
+    EXPECT_FALSE(reply(R"({"ranking": {"status": 1}, "reward": true})", RankingRSKind::Special).showsReward(now));
+}
+
+} // namespace
+} // namespace grelo
