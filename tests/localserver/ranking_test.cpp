@@ -5,7 +5,7 @@ namespace {
 
 class RankingTest : public ServerTest {
 protected:
-    Json standings(const char* tab, const char* field = "rid", const char* id = "1") {
+    Json standings(const char* tab, const char* field = "rid", const char* id = "11") {
         return ok("ranking.ranking", {{field, id}, {"disp", tab}});
     }
     static Json ownRow(const Json& rows, int user) { return rowWith(rows, "user_id", user); }
@@ -40,17 +40,17 @@ TEST_F(RankingTest, AHarvestRaisesThePlayersRegularScore) {
 
 TEST_F(RankingTest, CoupleRankingsRankCouplesAndRefuseTheSingleOwnTab) {
     play("farmer");
-    const Json single = standings("0", "rid", "2");
+    const Json single = standings("0", "rid", "13");
     EXPECT_EQ(single.at("error"), 3);
     EXPECT_TRUE(single.at("result").empty());
-    const Json high = standings("1", "rid", "2");
+    const Json high = standings("1", "rid", "13");
     EXPECT_EQ(high.at("ranking").at("unit"), 1);
     ASSERT_FALSE(high.at("result").empty());
     EXPECT_TRUE(high.at("result")[0].contains("name_0"));
     EXPECT_TRUE(high.at("result")[0].contains("user_id_1"));
 
     play("married");
-    const Json married = standings("0", "rid", "2");
+    const Json married = standings("0", "rid", "13");
     EXPECT_EQ(married.at("error"), 0);
     const int wife = married.at("user_param").at("user_id");
     EXPECT_FALSE(rowWith(married.at("result"), "user_id_1", wife).is_null());
@@ -59,14 +59,14 @@ TEST_F(RankingTest, CoupleRankingsRankCouplesAndRefuseTheSingleOwnTab) {
 TEST_F(RankingTest, UnknownRankingsAndTabsAreRefused) {
     play("farmer");
     EXPECT_EQ(code("ranking.ranking", {{"rid", "999"}, {"disp", "0"}}), 1);
-    EXPECT_EQ(code("ranking.ranking", {{"rid", "1"}, {"disp", "7"}}), -1);
+    EXPECT_EQ(code("ranking.ranking", {{"rid", "11"}, {"disp", "7"}}), -1);
     EXPECT_EQ(code("ranking.result", {{"rid", "999"}, {"invit", "126"}}), 1);
 }
 
 TEST_F(RankingTest, AnEndedRankingsPrizeIsReceivedOnce) {
     play("farmer");
     const std::int64_t money = status().at("money");
-    const Json first = ok("ranking.result", {{"rid", "1"}, {"invit", "126"}});
+    const Json first = ok("ranking.result", {{"rid", "11"}, {"invit", "126"}});
     const int rank = first.at("result").at("rank");
     ASSERT_GT(rank, 0);
     EXPECT_FALSE(first.at("sns_text").get<std::string>().empty());
@@ -75,7 +75,7 @@ TEST_F(RankingTest, AnEndedRankingsPrizeIsReceivedOnce) {
     EXPECT_EQ(first.at("receive"), 1);
     EXPECT_GT(status().at("money"), money);
     const std::int64_t after = status().at("money");
-    const Json again = ok("ranking.result", {{"rid", "1"}, {"invit", "126"}});
+    const Json again = ok("ranking.result", {{"rid", "11"}, {"invit", "126"}});
     EXPECT_EQ(again.at("receive"), 2);
     EXPECT_EQ(again.at("reward"), first.at("reward"));
     EXPECT_EQ(status().at("money"), after);
@@ -88,12 +88,12 @@ TEST_F(RankingTest, ResultsArePublishedWhenAPeriodEnds) {
     ok("farm.harvest", {{"farm", "0"}, {"field", "5,6,7"}});
     const std::int64_t score = ownRow(standings("0").at("result"), 1001).at("score");
     wait(8 * 24 * 3600);
-    const Json result = ok("ranking.result", {{"rid", "1"}, {"invit", "126"}});
+    const Json result = ok("ranking.result", {{"rid", "11"}, {"invit", "126"}});
     EXPECT_EQ(result.at("result").at("score"), score);
     const Json after = ok("ranking.result_list").at("regular");
-    EXPECT_EQ(rowWith(after, "id", 1).at("status"), 2);
-    EXPECT_EQ(rowWith(after, "id", 1).at("score"), score);
-    EXPECT_EQ(rowWith(before, "id", 1).at("status"), 1) << "the running period, before it ended";
+    EXPECT_EQ(rowWith(after, "id", 11).at("status"), 2);
+    EXPECT_EQ(rowWith(after, "id", 11).at("score"), score);
+    EXPECT_EQ(rowWith(before, "id", 11).at("status"), 1) << "the running period, before it ended";
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include <fmt/format.h>
 
 #include "localserver/core/registry.h"
-#include "localserver/modules/inventory.h"
 #include "localserver/modules/ranking_scores.h"
 #include "localserver/modules/users.h"
 
@@ -23,7 +22,7 @@ constexpr Contest kPastContests[] = {
 /// Where the past seasons ended, long before the world began.
 constexpr Time kPastEnd = 1'700'000'000;
 
-bool isSpecial(const RankedRanking& ranking) {
+bool isSpecial(const Ranking& ranking) {
     return ranking.family != RankingFamily::Regular;
 }
 
@@ -54,14 +53,6 @@ void preparePlayer(Call& call, Preset) {
     past(kPastContests[4], 0, 0);
 }
 
-std::optional<RankedRanking> namedRanking(Call& call) {
-    if (call.form.has("rid")) return findRankedRanking(call, RankingFamily::Regular, call.form.integer("rid"));
-    const int id = call.form.integer("sid");
-    for (const RankingFamily family : {RankingFamily::Special, RankingFamily::Mascot, RankingFamily::Super})
-        if (auto found = findRankedRanking(call, family, id)) return found;
-    return std::nullopt;
-}
-
 Json prizeList(const std::vector<Item>& prizes) {
     Json list = Json::array();
     for (const Item& prize : prizes) list.push_back(prize);
@@ -69,40 +60,39 @@ Json prizeList(const std::vector<Item>& prizes) {
 }
 
 void result(Call& call) {
-    enum { kNoSuchRanking = 1, kNotOut = 2 };
+    enum { kNotOut = 2 };
+    const Ranking ranking = namedRanking(call);
     publishEndedRankings(call);
-    const auto ranking = namedRanking(call);
-    require(ranking.has_value(), kNoSuchRanking);
-    const auto period = publishedPeriod(*ranking, call.now);
+    const auto period = publishedPeriod(ranking, call.now);
     require(period.has_value(), kNotOut);
-    const bool special = isSpecial(*ranking);
+    const bool special = isSpecial(ranking);
 
     call.reply["ranking"] = {
-        {"name", ranking->name}, {"st_dttm", formatTime(period->first)}, {"ed_dttm", formatTime(period->second)}};
+        {"name", ranking.name}, {"st_dttm", formatTime(period->first)}, {"ed_dttm", formatTime(period->second)}};
     call.reply["top_score"] = call.db.number(
         "SELECT IFNULL(MAX(top_score), 0) FROM ranking_published WHERE ranking = ? AND special = ? AND ed = ?",
-        {ranking->id, special, period->second});
+        {ranking.id, special, period->second});
     const Json own = call.db.row(
         "SELECT rank, score, received FROM ranking_results "
         "WHERE user = ? AND contest = ? AND special = ? AND ed = ? AND rank > 0",
-        {call.user, ranking->id, special, period->second});
+        {call.user, ranking.id, special, period->second});
     int receive = 0;
-    std::string share = fmt::format("我正在 Grelo 參加「{}」，一起來種田吧！", ranking->name);
+    std::string share = fmt::format("我正在 Grelo 參加「{}」，一起來種田吧！", ranking.name);
     if (!own.is_null()) {
         const int rank = own.at("rank").get<int>();
         const std::int64_t score = own.at("score").get<std::int64_t>();
         call.reply["result"] = {{"rank", rank}, {"score", score}};
-        const std::vector<Item> prizes = prizesFor(call, *ranking, rank);
+        const std::vector<Item> prizes = prizesFor(ranking, rank);
         call.reply["reward"] = prizeList(prizes);
-        share = fmt::format("我在 Grelo 的「{}」拿到第 {} 名，分數 {}！", ranking->name, rank, score);
+        share = fmt::format("我在 Grelo 的「{}」拿到第 {} 名，分數 {}！", ranking.name, rank, score);
         if (!prizes.empty()) {
             // The prizes come once: the first look at the result hands them over.
             const bool received = own.at("received").get<int>() != 0;
             if (!received) {
                 for (const Item& prize : prizes)
-                    award(call, call.user, prize, fmt::format("「{}」第 {} 名的獎勵", ranking->name, rank));
+                    award(call, call.user, prize, fmt::format("「{}」第 {} 名的獎勵", ranking.name, rank));
                 call.db.run("UPDATE ranking_results SET received = 1 WHERE user = ? AND contest = ? AND special = ?",
-                            {call.user, ranking->id, special});
+                            {call.user, ranking.id, special});
             }
             receive = received ? 2 : 1;
         }
@@ -117,11 +107,11 @@ Json results(Call& call, UserId user, bool special) {
         "SELECT contest AS id, 2 AS status, rank, score, name FROM ranking_results "
         "WHERE user = ? AND special = ? ORDER BY ed DESC, contest DESC",
         {user, special});
-    for (const RankedRanking& ranking : rankedRankings(call)) {
-        if (isSpecial(ranking) != special || call.now < ranking.start || call.now >= ranking.end) continue;
+    for (const Ranking& ranking : rankings(call)) {
+        if (isSpecial(ranking) != special || ranking.status != RankingStatus::Running) continue;
         const auto entrant = standingEntrant(call, ranking, user);
         if (!entrant) continue;
-        const auto all = standingsOf(call, ranking, ranking.start, ranking.end, call.now);
+        const auto all = standingsNow(call, ranking);
         const auto own = std::ranges::find(all, *entrant, &Standing::entrant);
         if (own == all.end()) continue;
         rows.insert(
@@ -145,14 +135,25 @@ void resultList(Call& call) {
 
 } // namespace
 
-std::optional<std::pair<Time, Time>> publishedPeriod(const RankedRanking& ranking, Time now) {
-    if (ranking.end > 0 && ranking.end <= now) return std::pair{ranking.start, ranking.end};
-    if (ranking.prevEnd > 0 && ranking.prevEnd <= now) return std::pair{ranking.prevStart, ranking.prevEnd};
+std::optional<std::pair<Time, Time>> publishedPeriod(const Ranking& ranking, Time now) {
+    if (ranking.family == RankingFamily::Regular) {
+        if (ranking.previousEnd > 0 && ranking.previousEnd < now)
+            return std::pair{ranking.previousStart, ranking.previousEnd};
+        return std::nullopt;
+    }
+    if (ranking.status == RankingStatus::Published) return std::pair{ranking.start, ranking.end};
     return std::nullopt;
 }
 
+bool rewardWaiting(Call& call, const Ranking& ranking, UserId user) {
+    return call.db.number(
+               "SELECT count(*) FROM ranking_results WHERE user = ? AND contest = ? AND special = ? "
+               "AND rank > 0 AND received = 0 AND has_prize = 1",
+               {user, ranking.id, isSpecial(ranking)}) > 0;
+}
+
 void publishEndedRankings(Call& call) {
-    for (const RankedRanking& ranking : rankedRankings(call)) {
+    for (const Ranking& ranking : rankings(call)) {
         const auto period = publishedPeriod(ranking, call.now);
         if (!period) continue;
         const bool special = isSpecial(ranking);
@@ -165,7 +166,7 @@ void publishEndedRankings(Call& call) {
         call.db.run("INSERT INTO ranking_published VALUES (?, ?, ?, ?)",
                     {ranking.id, special, period->second, all.empty() ? 0 : all.front().score});
         for (const Standing& standing : all) {
-            const bool hasPrize = !prizesFor(call, ranking, standing.rank).empty();
+            const bool hasPrize = !prizesFor(ranking, standing.rank).empty();
             for (const UserId member : standingMembers(call, ranking, standing.entrant))
                 call.db.run(
                     "INSERT OR REPLACE INTO ranking_results (user, contest, special, rank, score, name, "
