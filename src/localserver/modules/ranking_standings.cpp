@@ -42,8 +42,8 @@ bool isRunning(const Ranking& ranking, Time now) {
 /// A neighbour farms and is visited steadily, so much an hour, by who they are and which ranking it is.
 std::int64_t neighbourScore(const Ranking& ranking, int entrant, Time start, Time end, Time at) {
     const Time elapsed = std::clamp<Time>(at, start, end == 0 ? at : end) - start;
-    const int perHour = 1 + (entrant * 7 + ranking.id * 5) % 6;
-    return elapsed / kHour * perHour;
+    const int perDay = 20 + (entrant * 37 + ranking.id * 11) % 61;
+    return elapsed * perDay / kDay + (elapsed > 0 ? (entrant * 53 + ranking.id) % 23 : 0);
 }
 
 std::vector<int> neighbourEntrants(Call& call, const Ranking& ranking) {

@@ -5,6 +5,7 @@
 #include "game/contests/ranking/ranking_list.h"
 #include "game/contests/ranking/ranking_prize.h"
 #include "game/contests/ranking/ranking_rule.h"
+#include "game/contests/standings/ranking_rank.h"
 #include "game/contests/voting/ranking_vote.h"
 #include "game/core/text.h"
 #include "game/couple/marriage_level_up_pop.h"
@@ -83,6 +84,7 @@ void RankingBase::createScreens() {
     addPage(RankingKind::Rule, gui_->spawn<RankingRule>("RankingRule", *this));
     addPage(RankingKind::Prize, gui_->spawn<RankingPrize>("RankingPrize", *this));
     addPage(RankingKind::Vote, gui_->spawn<RankingVote>("RankingVote", *this));
+    addPage(RankingKind::Rank, gui_->spawn<RankingRank>("RankingRank", *this));
 }
 
 /// The contest pop-ups of the scene, in front of every screen.

@@ -22,14 +22,11 @@ struct RowLayout {
     Vec2 score;
 };
 
-const RowLayout singleRow{"parts_ranking_frame1", "parts_ranking_frame2", 0.1057f, {0.2834f}, {{0.5517f, 0.683f}},
-                          {0.5517f, 0.3043f}};
-const RowLayout coupleRow{"parts_ranking_frame4",
-                          "parts_ranking_frame5",
-                          0.0957f,
-                          {0.2734f, 0.4374f},
-                          {{0.638f, 0.781f}, {0.638f, 0.4817f}},
-                          {0.6817f, 0.1824f}};
+const RowLayout singleRow{"parts_ranking_frame1", "parts_ranking_frame2", 0.1057f, {0.2834f},
+                          {{0.5517f, 0.683f}},    {0.5517f, 0.3043f}};
+const RowLayout coupleRow{
+    "parts_ranking_frame4", "parts_ranking_frame5", 0.0957f, {0.2734f, 0.4374f}, {{0.638f, 0.781f}, {0.638f, 0.4817f}},
+    {0.6817f, 0.1824f}};
 
 const OtherUserData* findUser(const std::vector<OtherUserData>& users, int id) {
     for (const OtherUserData& user : users)
@@ -39,9 +36,8 @@ const OtherUserData* findUser(const std::vector<OtherUserData>& users, int id) {
 
 void addPlace(const View& row, const RankingRanking& model, const RowLayout& layout) {
     const bool medal = model.rank >= 1 && model.rank <= 3;
-    auto& icon = row.faces("medal", {"icon_ranking_1", "icon_ranking_2", "icon_ranking_3"})
-                     .at(layout.medalX, 0.5f)
-                     .shown(medal);
+    auto& icon =
+        row.faces("medal", {"icon_ranking_1", "icon_ranking_2", "icon_ranking_3"}).at(layout.medalX, 0.5f).shown(medal);
     if (medal) icon.ChangeTexture(model.rank - 1);
     const float scale = model.rank >= 10000 ? 0.8f : 1.0f;
     auto& number = row.number("rankNum", "num_002_0").at(layout.medalX, 0.5f).scaled(scale);
