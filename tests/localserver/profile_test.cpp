@@ -114,7 +114,7 @@ TEST_F(Profiles, TheBlackListPagesNewestFirst) {
 TEST_F(Profiles, RankingResultsAreTheShownUsers) {
     const Json own = ok("ranking.result_list");
     EXPECT_EQ(rowWith(own["regular"], "id", 1001).at("rank"), 12);
-    EXPECT_EQ(rowWith(own["regular"], "id", 11).at("status"), 1) << "the running ranking that the player is in";
+    EXPECT_EQ(rowWith(own["regular"], "id", 11).at("status"), 0) << "the running ranking that the player is in";
     EXPECT_EQ(rowWith(own["special"], "id", 1101).at("end"), true);
     const Json other = ok("ranking.result_list", {{"ouid", "41"}});
     EXPECT_NE(other["regular"], own["regular"]);

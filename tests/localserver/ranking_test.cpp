@@ -93,7 +93,7 @@ TEST_F(RankingTest, ResultsArePublishedWhenAPeriodEnds) {
     const Json after = ok("ranking.result_list").at("regular");
     EXPECT_EQ(rowWith(after, "id", 11).at("status"), 2);
     EXPECT_EQ(rowWith(after, "id", 11).at("score"), score);
-    EXPECT_EQ(rowWith(before, "id", 11).at("status"), 1) << "the running period, before it ended";
+    EXPECT_EQ(rowWith(before, "id", 11).at("status"), 0) << "the running period, before it ended";
 }
 
 } // namespace

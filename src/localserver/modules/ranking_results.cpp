@@ -108,16 +108,17 @@ Json results(Call& call, UserId user, bool special) {
         "WHERE user = ? AND special = ? ORDER BY ed DESC, contest DESC",
         {user, special});
     for (const Ranking& ranking : rankings(call)) {
-        if (isSpecial(ranking) != special || ranking.status != RankingStatus::Running) continue;
+        if (isSpecial(ranking) != special || ranking.status == RankingStatus::Published) continue;
         const auto entrant = standingEntrant(call, ranking, user);
         if (!entrant) continue;
         const auto all = standingsNow(call, ranking);
         const auto own = std::ranges::find(all, *entrant, &Standing::entrant);
         if (own == all.end()) continue;
-        rows.insert(
-            rows.begin(),
-            Json{
-                {"id", ranking.id}, {"status", 1}, {"rank", own->rank}, {"score", own->score}, {"name", ranking.name}});
+        rows.insert(rows.begin(), Json{{"id", ranking.id},
+                                       {"status", static_cast<int>(ranking.status)},
+                                       {"rank", own->rank},
+                                       {"score", own->score},
+                                       {"name", ranking.name}});
     }
     for (Json& row : rows) {
         if (special) row["end"] = row.at("status") == 2;
