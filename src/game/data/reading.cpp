@@ -4,12 +4,6 @@
 
 namespace grelo {
 
-bool readFlag(const Json& value) {
-    if (!value) return false;
-    if (const auto number = parseInt64(value.asText())) return *number != 0;
-    return value.asBool();
-}
-
 void readLinkParam(const Json& row, int& number, std::string& text) {
     const std::string param = row["link_param"].asText("");
     const std::optional<int> parsed = parseInt(param);

@@ -44,9 +44,6 @@ void appendAllOrNone(std::vector<Record>& list, const Json& rows, ReadRow readRo
     list.insert(list.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
 }
 
-/// A flag that the server writes as true, "true" or 1; absent is false.
-bool readFlag(const Json& value);
-
 /// Stores "link_param" as `number` when it is a whole number, and otherwise as `text`.
 void readLinkParam(const Json& row, int& number, std::string& text);
 

@@ -11,20 +11,14 @@ StandingsReply StandingsReply::read(const Json& reply, RankingRSKind family, Ran
     StandingsReply read;
     read.family = family;
     read.tab = tab;
-    if (const Json header = reply["ranking"]) {
-        if (family == RankingRSKind::Regular) {
-            setRankingRegularData(read.regular, header);
-        } else {
-            setRankingSpecialData(read.special, header);
-        }
-    }
-    const int unit = family == RankingRSKind::Regular ? read.regular.unit : read.special.unit;
-    if (const Json rows = reply["result"]) {
-        if (unit == 1) setRankingCoupleResult(read.couples, rows);
-        if (unit == 0) setRankingUserResult(read.users, rows);
-    }
+    RankingStandings standings;
+    standings.read(family, reply);
+    read.regular = std::move(standings.regular);
+    read.special = std::move(standings.special);
+    read.users = std::move(standings.users);
+    read.couples = std::move(standings.couples);
     read.errorCode = reply["error"].asInt(0);
-    read.rewardFlag = readFlag(reply["reward"]);
+    read.rewardFlag = readFlag(reply["reward"], false);
     return read;
 }
 
