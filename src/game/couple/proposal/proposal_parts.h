@@ -19,8 +19,10 @@ struct TimeLeft {
 };
 TimeLeft timeLeftUntil(std::string_view deadline);
 
-/// The user's face on a plate in the colour of their sex, and the name beside it, at a fraction of the window.
-GUI3DTextBase& addFaceHeader(const View& view, const UserStatus& user, std::string name, Vec2 at);
+/// The user's face on a plate in the colour of their sex, and the name beside it, at a fraction of the window. A
+/// built-in `face` stands for a user who has no picture on the server.
+GUI3DTextBase& addFaceHeader(const View& view, const UserStatus& user, std::string name, Vec2 at,
+                             std::string_view face = {});
 
 /// The role that a new spouse takes: two of one sex make the proposer the husband.
 PartEnum partOfPlayer(SexEnum player, SexEnum other, bool playerProposed);

@@ -72,10 +72,11 @@ void ProposeInviteConfirm::afterRefusal() {
 ProposeRequest::ProposeRequest(ProposalHost host)
     : Popup({.size = {0.55f, 0.87291f}, .depth = 1, .hidesMenu = true}), host_(std::move(host)) {}
 
-void ProposeRequest::open(const UserStatus& user, std::string deadline, UserWearAvatar avatar) {
+void ProposeRequest::open(const UserStatus& user, std::string deadline, UserWearAvatar avatar, std::string face) {
     user_ = user;
     limitTime = std::move(deadline);
     avatar_ = std::move(avatar);
+    face_ = std::move(face);
     Popup::open();
 }
 
@@ -86,7 +87,7 @@ void ProposeRequest::openFromCard(const Offer& offer) {
 void ProposeRequest::InitView(const View& view) {
     const float width = 0.88f * view.width();
     view.text("title", T::_("ProposeRequest#257"), 60).at(0.5f, 0.92f).bold();
-    addFaceHeader(view, user_, T::_("ProposeRequest#412", user_.name), {0.2f, 0.8f}).colored(Palette::red);
+    addFaceHeader(view, user_, T::_("ProposeRequest#412", user_.name), {0.2f, 0.8f}, face_).colored(Palette::red);
     timeText = view.text("timeText", "", 52).at(0.5f, 0.65f).colored(Palette::red).fitted(width);
     view.text("explainText", T::_("ProposeRequest#416"), 50)
         .at(0.5f, 0.42f)

@@ -33,7 +33,8 @@ class ProposeRequest final : public Popup, public CardTarget {
 public:
     explicit ProposeRequest(ProposalHost host);
 
-    void open(const UserStatus& user, std::string deadline, UserWearAvatar avatar);
+    /// A built-in `face` stands for a user who has no picture on the server.
+    void open(const UserStatus& user, std::string deadline, UserWearAvatar avatar, std::string face = {});
     void openFromCard(const Offer& offer) override;
 
 private:
@@ -46,6 +47,7 @@ private:
     ProposalHost host_;
     UserStatus user_;
     UserWearAvatar avatar_;
+    std::string face_;
     std::string limitTime;
     Handle<GUI3DTextBase> timeText;
 };

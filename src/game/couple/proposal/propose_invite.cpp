@@ -28,9 +28,10 @@ int coolDownHours() {
 
 ProposeInvite::ProposeInvite(ProposalHost host) : Popup(proposalStyle(0.87291f)), host_(std::move(host)) {}
 
-void ProposeInvite::open(const UserStatus& user, std::optional<UserWearAvatar> avatar) {
+void ProposeInvite::open(const UserStatus& user, std::optional<UserWearAvatar> avatar, std::string face) {
     user_ = user;
     avatar_ = std::move(avatar);
+    face_ = std::move(face);
     Popup::open();
 }
 
@@ -42,7 +43,7 @@ void ProposeInvite::InitView(const View& view) {
     // The deadline is a day from now by the device's clock, as the server counts from the moment it receives it.
     const DateTime deadline = DateTime::now().addSeconds(AppDefine::PROPOSE_TIME_LIMIT);
     view.text("title", T::_("ProposeInvite#249"), 60).at(0.5f, 0.92f).bold();
-    addFaceHeader(view, user_, T::_("ProposeInvite#391", user_.name), {0.2f, 0.8f});
+    addFaceHeader(view, user_, T::_("ProposeInvite#391", user_.name), {0.2f, 0.8f}, face_);
     view.text("timeText",
               T::_("ProposeInvite#396", deadline.year(), deadline.month(), deadline.day(), deadline.hour(),
                    deadline.minute()),

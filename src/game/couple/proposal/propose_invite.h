@@ -16,8 +16,9 @@ class ProposeInvite final : public Popup, public CardTarget {
 public:
     explicit ProposeInvite(ProposalHost host);
 
-    /// The user's outfit is known on the profile, not on the card.
-    void open(const UserStatus& user, std::optional<UserWearAvatar> avatar);
+    /// The user's outfit is known on the profile, not on the card. A built-in `face` stands for a user who has no
+    /// picture on the server.
+    void open(const UserStatus& user, std::optional<UserWearAvatar> avatar, std::string face = {});
     void openFromCard(const Offer& offer) override;
 
 private:
@@ -31,6 +32,7 @@ private:
     ProposalHost host_;
     UserStatus user_;
     std::optional<UserWearAvatar> avatar_;
+    std::string face_;
 };
 
 /// Who proposes within the cool-down after a divorce, the player's or the user's, sees how long it still runs.

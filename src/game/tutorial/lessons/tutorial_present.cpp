@@ -8,6 +8,7 @@
 #include "game/tutorial/driver/arming.h"
 #include "game/tutorial/driver/tuto_common_popup.h"
 #include "game/tutorial/driver/tutorial_base.h"
+#include "game/tutorial/lessons/lesson_controls.h"
 #include "game/tutorial/lessons/lesson_users.h"
 #include "game/tutorial/screens/tuto_friend_list.h"
 #include "game/tutorial/screens/tuto_present_confirm.h"
@@ -111,6 +112,8 @@ void TutorialPresent::openPresent() {
     FriendPresent& present = *parentBase.tutoFriendPresent;
     present.SetInfo(friendList.at(1).getUserStatus());
     present.open();
+    darkenControls(parentBase.arming(), present.node(),
+                   {"sortBtn", "filSeedBtn", "filProduceBtn", "keywordBtn", "backBtn", "multiplePresentsBtn"});
 }
 
 void TutorialPresent::openConfirm() {
@@ -121,6 +124,7 @@ void TutorialPresent::openConfirm() {
     confirm.setItem(parentBase.tutoFriendPresent->target(), first.itemId, WarehouseKind::Crop, first.num, first.rank);
     addFriendship = confirm.friendship();
     confirm.open();
+    darkenControls(parentBase.arming(), confirm.node(), {"yesBtn", "noBtn"});
 }
 
 } // namespace grelo

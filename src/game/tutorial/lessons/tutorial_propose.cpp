@@ -11,24 +11,26 @@
 #include "game/tutorial/driver/arming.h"
 #include "game/tutorial/driver/tuto_common_popup.h"
 #include "game/tutorial/driver/tutorial_base.h"
+#include "game/tutorial/lessons/lesson_controls.h"
 #include "game/tutorial/lessons/lesson_users.h"
 #include "game/tutorial/screens/tuto_friend_list.h"
+#include "game/tutorial/screens/sample_users.h"
 #include "game/tutorial/screens/tuto_propose_list.h"
 #include "game/ui/messages.h"
 
 namespace grelo {
 namespace {
 
-GUI3DTextureBase* yesOf(const Component& popup) {
-    Node* found = popup.node().FindDeep("yesBtn");
-    return found ? found->get<GUI3DTextureBase>() : nullptr;
-}
-
 /// The card has found a friend in good standing, with the friendship that a proposal needs.
 void befriend(FriendUser& user) {
     user.friendState = 1;
     user.friendship = AppDefine::tunables().PROPOSE_FRIENDSHIP_NEED;
     user.goodStatus = 1;
+}
+
+/// The face that the friend list gives the same user.
+std::string portraitOf(const FriendUser& user) {
+    return samplePortrait(user.sex, user.name, "TutoFriendList#1041", "TutoFriendList#1047");
 }
 
 } // namespace
@@ -74,13 +76,15 @@ std::vector<TutorialStep> TutorialPropose::steps() {
              if (!button) return void(scene = Scene_020);
              button->setEnabled(true);
              arming.arm(*button, CursorPlace::MirroredPopup, [this] {
-                 parentBase.tutoProposeApply->open(friendList.at(1).getUserStatus(), std::nullopt);
+                 const FriendUser& chosen = friendList.at(1);
+                 parentBase.tutoProposeApply->open(chosen.getUserStatus(), std::nullopt, portraitOf(chosen));
+                 darkenControls(parentBase.arming(), parentBase.tutoProposeApply->node(), {"yesBtn", "noBtn"});
                  scene = Scene_030;
              });
          })},
         {Scene_030, bind([this, &arming, &card] {
              card.Hide();
-             GUI3DTextureBase* yes = yesOf(*parentBase.tutoProposeApply);
+             GUI3DTextureBase* yes = controlOf(parentBase.tutoProposeApply->node(), "yesBtn");
              if (!yes) return void(scene = Scene_030);
              arming.arm(
                  *yes, CursorPlace::UpsideDown, [this] { propose(); }, "ok");
@@ -117,13 +121,15 @@ std::vector<TutorialStep> TutorialPropose::steps() {
              arming.arm(*button, CursorPlace::MirroredPopup, [this] {
                  const FriendUser& proposer = friendList.at(2);
                  parentBase.tutoProposeRequest->open(proposer.getUserStatus(), proposer.recv_proposal_expiry,
-                                                     proposer.avatar);
+                                                     proposer.avatar, portraitOf(proposer));
+                 darkenControls(parentBase.arming(), parentBase.tutoProposeRequest->node(),
+                                {"yesBtn", "noBtn", "refuseBtn"});
                  scene = Scene_090;
              });
          })},
         {Scene_090, bind([this, &arming, &card] {
              card.Hide();
-             GUI3DTextureBase* yes = yesOf(*parentBase.tutoProposeRequest);
+             GUI3DTextureBase* yes = controlOf(parentBase.tutoProposeRequest->node(), "yesBtn");
              if (!yes) return void(scene = Scene_090);
              // No answer goes: the tap only moves the lesson on.
              arming.arm(

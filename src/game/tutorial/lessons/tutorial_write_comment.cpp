@@ -6,6 +6,7 @@
 #include "game/tutorial/driver/arming.h"
 #include "game/tutorial/driver/tuto_common_popup.h"
 #include "game/tutorial/driver/tutorial_base.h"
+#include "game/tutorial/lessons/lesson_controls.h"
 #include "game/tutorial/lessons/lesson_users.h"
 #include "game/tutorial/screens/tuto_board.h"
 #include "game/tutorial/screens/tuto_friend_list.h"
@@ -61,6 +62,8 @@ std::vector<TutorialStep> TutorialWriteComment::steps() {
              });
              board.empty = bind([this] { armWrite(true); });
              parentBase.tutoBBS->showSample(std::move(board));
+             darkenControls(parentBase.arming(), parentBase.tutoBBS->node(),
+                            {"updateBtn", "writeBtn", "fixedPhraseBtn", "friendBtn", "profileBtn0"});
              dialogue(30, Scene_040, friendList.at(1).name);
          })},
         {Scene_040, bind([this] {

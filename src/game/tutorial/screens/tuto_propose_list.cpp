@@ -46,7 +46,9 @@ void TutoFriendProposeList::InitView(const View& view) {
     backBtn = view.button("backBtn", "button_295").at(1, 1, Anchor::UpperRight);
     auto& requestTab = view.faces("requestTab", {"tab_067_1", "tab_067_0"}).at(0.3118f, 0.815f);
     requestTab.ChangeTexture(0);
-    view.faces("applyTab", {"tab_068_1", "tab_068_0"}).rightOf(requestTab).ChangeTexture(1);
+    auto& applyTab = view.faces("applyTab", {"tab_068_1", "tab_068_0"}).rightOf(requestTab);
+    applyTab.ChangeTexture(1);
+    for (GUI3DTextureBase* control : {&*backBtn, &applyTab}) parentBase.arming().curtain(*control);
     totalResultText =
         view.text("totalResultText", "", 40).at(0.73f, 0.815f).outlined(Palette::outline).colored(Palette::white);
     auto& frame = view.picture("pageNumFrame", "parts_127_0").at(0.9225f, 0.81f);

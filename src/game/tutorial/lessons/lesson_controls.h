@@ -1,0 +1,18 @@
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+namespace grelo {
+
+class Arming;
+class GUI3DTextureBase;
+class Node;
+
+/// A control of a screen that a lesson borrows, by the name it was built with; null while it is not built.
+GUI3DTextureBase* controlOf(Node& screen, std::string_view name);
+
+/// Darkens those of the screen's controls that are built, so that the player sees that only the armed one acts.
+void darkenControls(Arming& arming, Node& screen, std::initializer_list<std::string_view> names);
+
+} // namespace grelo
