@@ -241,7 +241,7 @@ void FriendPresent::InitView(const View& view) {
     if (ticketMode()) {
         explainPresentWide_ = view.picture("explainPresentWide", "parts_present_exp_frame").at(right, 0.63f).hidden();
     }
-    subjectName_ = view.text("subjectName", T::_("FriendPresent#161", target_.name), 34)
+    subjectName_ = view.text("subjectName", T::_(host_.subjectKey, target_.name), 34)
                        .atPoint(explainPresent_->bounds().at({0.5f, 0.55f}))
                        .fitted(0.86f * explainPresent_->width());
     if (ticketMode()) {

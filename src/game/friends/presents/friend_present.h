@@ -56,6 +56,8 @@ public:
         /// Crops to show in place of the player's holdings, for a lesson: nothing is fetched, the cells stand with no
         /// filter and newest first, and the list settings stored on the device are neither read nor written.
         std::optional<std::vector<UserHaveCrop>> sample = {};
+        /// The title above the present controls, with the user's name as {0}.
+        const char* subjectKey = "FriendPresent#161";
     };
 
     explicit FriendPresent(Host host);

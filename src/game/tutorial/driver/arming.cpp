@@ -110,6 +110,7 @@ void Arming::placeCursor(Widget& control, CursorPlace place) {
         flip.x = -1;
         break;
     case CursorPlace::Popup: offset = {0.5f * box.width, -box.height / 1.2f}; break;
+    case CursorPlace::Corner: offset = {0.5f * box.width, -0.5f * box.height}; break;
     case CursorPlace::MirroredPopup:
         offset = {-0.5f * box.width, -box.height / 1.2f};
         flip.x = -1;

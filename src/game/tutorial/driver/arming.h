@@ -18,6 +18,7 @@ enum class CursorPlace {
     Standard,      ///< below and right of a control of a full screen
     Mirrored,      ///< below and left, for a control at the right edge
     Popup,         ///< below and right of a pop-up's button
+    Corner,        ///< on the lower right corner of a grid cell or a list row
     MirroredPopup, ///< below and left of a pop-up's button
     UpsideDown,    ///< above a confirmation's yes, pointing down
     Dialogue,      ///< right of and above the guide's yes, turned

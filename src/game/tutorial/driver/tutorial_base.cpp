@@ -119,7 +119,8 @@ void TutorialBase::onStart() {
     tutorialWriteComment = gui.spawn<TutorialWriteComment>("TutorialWriteComment", *this);
     tutorialPresent = gui.spawn<TutorialPresent>("TutorialPresent", *this);
     tutorialPropose = gui.spawn<TutorialPropose>("TutorialPropose", *this);
-    tutoFriendPresent = gui.spawn<FriendPresent>("TutoFriendPresent", FriendPresent::Host{.sample = sampleCrops()});
+    tutoFriendPresent = gui.spawn<FriendPresent>(
+        "TutoFriendPresent", FriendPresent::Host{.sample = sampleCrops(), .subjectKey = "TutoFriendPresent#76"});
     tutoFriendPresentConfirm = gui.spawn<TutoFriendPresentConfirm>("TutoFriendPresentConfirm");
     boardScreen_ = std::make_unique<TutoBoardScreen>(gui);
     tutoBBS = gui.spawn<BBSMain>("TutoBBS", *boardScreen_);

@@ -81,7 +81,7 @@ std::vector<TutorialStep> TutorialPresent::steps() {
              GUI3DTextureBase* yes = confirm.yesButton();
              if (!yes) return void(scene = Scene_050);
              arming.arm(
-                 *yes, CursorPlace::Popup,
+                 *yes, CursorPlace::Corner,
                  [this, name = confirm.target().name] {
                      showMessage(T::_("TutoFriendPresentConfirm#634", name, AppDefine::PRESENT_NAME()));
                      scene = Scene_060;

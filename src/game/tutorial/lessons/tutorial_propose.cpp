@@ -13,8 +13,8 @@
 #include "game/tutorial/driver/tutorial_base.h"
 #include "game/tutorial/lessons/lesson_controls.h"
 #include "game/tutorial/lessons/lesson_users.h"
-#include "game/tutorial/screens/tuto_friend_list.h"
 #include "game/tutorial/screens/sample_users.h"
+#include "game/tutorial/screens/tuto_friend_list.h"
 #include "game/tutorial/screens/tuto_propose_list.h"
 #include "game/ui/messages.h"
 

@@ -105,7 +105,7 @@ GUI3DTextureBase* TutoFriendProposeList::row(int index) const {
 }
 
 void TutoFriendProposeList::armRow(int index, Action onTap) {
-    if (GUI3DTextureBase* base = row(index)) parentBase.arming().arm(*base, CursorPlace::Popup, std::move(onTap));
+    if (GUI3DTextureBase* base = row(index)) parentBase.arming().arm(*base, CursorPlace::Corner, std::move(onTap));
 }
 
 void TutoFriendProposeList::setTutoPropose110(Action onTap) {
