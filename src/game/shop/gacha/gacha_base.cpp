@@ -3,6 +3,7 @@
 #include "engine/scene/world.h"
 #include "game/menu/short_menu_main.h"
 #include "game/shop/gacha/gacha_confirm.h"
+#include "game/shop/gacha/gacha_item_detail.h"
 #include "game/shop/gacha/gacha_main.h"
 #include "game/shop/gacha/gacha_prize.h"
 #include "game/shop/gacha/gacha_result.h"
@@ -56,6 +57,7 @@ void GachaBase::onStart() {
     gachaSaleResult = node().spawn<GachaSaleResult>("GachaSaleResult", *this);
     gachaPrize = node().spawn<GachaPrize>("GachaPrize", *this);
     gachaPrizeRate = GUI->spawn<GachaPrizeRate>("GachaPrizeRate");
+    itemDetail = node().spawn<GachaItemDetail>("GachaItemDetail");
 
     shortMenu = ShortMenuMain::Instantiate();
     shortMenu->setActive(true);

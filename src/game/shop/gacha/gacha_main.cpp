@@ -7,10 +7,12 @@
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/data/master/item_texts.h"
+#include "game/home/items/support_item_popup.h"
 #include "game/menu/short_menu_main.h"
 #include "game/net/command.h"
 #include "game/net/download/download_controller.h"
 #include "game/shop/gacha/gacha_confirm.h"
+#include "game/shop/gacha/gacha_item_detail.h"
 #include "game/shop/gacha/gacha_prize.h"
 #include "game/shop/gacha/gacha_rules.h"
 #include "game/shop/gacha/gacha_sample_room.h"
@@ -188,6 +190,21 @@ void GachaMain::entryResource() {
 
 void GachaMain::setSelectTab() {
     setGachaFilter(false);
+    // A gacha ticket used in the warehouse opens the player's own sex and the ticket's kind.
+    if (SupportItemPopup::getFromWareHouseItem()) {
+        SupportItemPopup::setFromWareHouseItem(false);
+        selection().m_gachaSex = playerSex();
+        const int kind = SupportItemPopup::getTicketId();
+        if (kind == 0 || kind == 1) {
+            const auto special = static_cast<GachaSpecialKind>(kind);
+            if (!GachaRules::viewList(gachaInfoList, playerSex(), special).empty()) {
+                selection().m_gachaSpecial = special;
+                selection().m_gachaKind = -1;
+                slctGachaInfo = GachaScreen::getGachaInfo(-1, {});
+            }
+        }
+        setGachaFilter(true);
+    }
     paintSelectTabs();
 }
 
@@ -344,7 +361,9 @@ void GachaMain::addTop(const View& content, float top) {
         for (const auto& row : gachaInteriorSampleList) {
             if (row.id == gacha.interiorSampleId) rows.push_back(row);
         }
-        area.add<GachaSampleRoom>("SampleRoom", area.part({0.27f, 0.42f}, {0.42f, 0.62f}), rows);
+        // The room takes the top picture's place.
+        picture.hide();
+        area.add<GachaSampleRoom>("SampleRoom", area.box(), rows);
     } else if (!gacha.outfit.itemIds.empty() && gacha.outfit_id >= 0) {
         auto& avatar =
             area.button("ava_white", "gacha_avatar_frame", bind(&GachaMain::OnAvatarTap)).at(0.2f, 0.42f).silent();
@@ -354,7 +373,7 @@ void GachaMain::addTop(const View& content, float top) {
         figure.setOutfitTexture(gacha.outfit_id);
         topListAvatar = figure;
     }
-    area.button("btn_look", "btn_look", bind(&GachaMain::OnDetailPrizeTap)).at(0.86f, 0.12f).silent();
+    area.button("btn_look", "btn_look", bind(&GachaMain::OnDetailPrizeTap)).at(0.86f, 0.12f).depth(-1).silent();
     // The draw's period, for the limited ones.
     if (gacha.special == GachaSpecialKind::Special && !gacha.edDttm.empty()) {
         area.text("period", T::_("GachaMain#2930", gacha.edDttm.substr(0, 16)), 30)
@@ -424,8 +443,9 @@ float GachaMain::addWinners(const View& content, float top) {
         inner.text("time", log.createDttm.substr(5, 11), 26)
             .colored(Palette::faint)
             .at(0.15f, 0.28f, Anchor::MiddleLeft);
-        auto& item = inner.item("item_s", log.itemKind, log.itemId).sized(64, 64).at(0.55f, 0.5f);
-        (void)item;
+        auto& item = inner.button("item_s", "item_s", bind(&GachaMain::OnDetailImage, static_cast<int>(i))).silent();
+        item.sized(64, 64).at(0.55f, 0.5f);
+        item.setItemImageTexture("", log.itemKind, log.itemId, TextureSizeKind::S);
         inner.text("itemName", CommonFunc::getItemName(log.itemKind, log.itemId), 30)
             .fitted(150)
             .at(0.61f, 0.5f, Anchor::MiddleLeft);
@@ -510,6 +530,14 @@ void GachaMain::getRequestGachaPrizeList(const Json& reply) {
     prize.setActive(true);
     prize.setInfo(std::move(prizes), std::move(rarities), slctGachaInfo);
     prize.Rise();
+}
+
+void GachaMain::OnDetailImage(int row) {
+    if (detail_ && detail_->isDraged()) return;
+    if (row < 0 || row >= static_cast<int>(gachaLogInfoList.size())) return;
+    playSE("tap");
+    const GachaLogInfo& log = gachaLogInfoList[static_cast<std::size_t>(row)];
+    parentBase.itemDetail->show(log.itemKind, log.itemId, log.rarity, "GachaMain#4209");
 }
 
 void GachaMain::OnAvatarTap() {

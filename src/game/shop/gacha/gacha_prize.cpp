@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include "engine/scene/world.h"
 #include "game/core/dates.h"
 #include "game/core/text.h"
 #include "game/data/app_user_data.h"
 #include "game/data/master/item_texts.h"
+#include "game/shop/gacha/gacha_item_detail.h"
 #include "game/shop/gacha/gacha_rules.h"
+#include "game/ui/device_messages.h"
 #include "game/ui/sound_player.h"
 
 namespace grelo {
@@ -100,7 +103,9 @@ void GachaPrize::setList() {
         const std::size_t i = static_cast<std::size_t>(nowPageNum * listMax + k);
         if (i >= gachaPrizeInfo.size()) break;
         const GachaPrizeInfo& prize = gachaPrizeInfo[i];
-        auto& cell = cells_.picture(fmt::format("listBase{}", k), "parts_prize_cell");
+        auto& cell = cells_.button(fmt::format("listBase{}", k), "parts_prize_cell", bind(&GachaPrize::OnListTap, i))
+                         .silent()
+                         .whileHeld(bind(&GachaPrize::OnListHeld, i));
         const float w = cell.width(), h = cell.height();
         cell.atPoint({cells_.box().centre().x + (k % 2 == 0 ? -w / 2 : w / 2),
                       cells_.box().y + 0.78f * cells_.height() - h * static_cast<float>(k / 2)});
@@ -116,6 +121,25 @@ void GachaPrize::setList() {
             .at(0.96f, 0.5f, Anchor::MiddleRight);
         inside.picture("listNew", "icon_014").scaled(0.6f).on(frame, 1, 1, Anchor::UpperRight).shown(isNew(prize, now));
     }
+}
+
+void GachaPrize::OnListTap(std::size_t index) {
+    if (std::exchange(isLongHold, false) || index >= gachaPrizeInfo.size()) return;
+    playSE("tap");
+    const GachaPrizeInfo& prize = gachaPrizeInfo[index];
+    parentBase.itemDetail->show(prize.kind, prize.id, prize.rarity, "GachaPrize#1122");
+}
+
+void GachaPrize::OnListHeld(std::size_t index, int frames) {
+    if (index >= gachaPrizeInfo.size()) return;
+    // A press that rests 0.7 s copies the name once, and then is no tap.
+    const float frame = 1.0f / static_cast<float>(world().targetFrameRate);
+    const float held = static_cast<float>(frames + 1) * frame;
+    if (held < 0.7f || isLongHold) return;
+    isLongHold = true;
+    playSE("tap");
+    const GachaPrizeInfo& prize = gachaPrizeInfo[index];
+    CommonFunc::setClipBoard(CommonFunc::getItemName(prize.kind, prize.id), true);
 }
 
 void GachaPrize::OnExplain() {

@@ -29,12 +29,15 @@ private:
     void setList();
     void onBtnPage(int step);
     void OnExplain();
+    void OnListTap(std::size_t index);
+    void OnListHeld(std::size_t index, int frames);
 
     GachaScreen& parentBase;
     std::vector<GachaPrizeInfo> gachaPrizeInfo;
     std::vector<GachaRarityInfo> gachaRarityInfo;
     int nowPageNum = 0;
     int maxPageNum = 0;
+    bool isLongHold = false;
     View cells_;
     Handle<GUI3DTextBase> pageText;
     Handle<GUI3DTextureBase> pagePlate, prevBtn, nextBtn;

@@ -1,51 +1,51 @@
 #include "game/shop/gacha/gacha_sample_room.h"
 
-#include <fmt/format.h>
-
+#include "game/core/anim_control.h"
+#include "game/core/layers.h"
+#include "game/couple/interior/room_edit.h"
 #include "game/data/app_game_data.h"
+#include "game/ui/item_animations.h"
 
 namespace grelo {
 namespace {
 
-/// Where a category stands in the room, as fractions of it: frames, ceiling, floor items, walls, floor, wallpaper.
-Vec2 placeOf(int category, int slot) {
-    const float along = 0.2f + 0.3f * static_cast<float>(slot % 3);
-    switch (category) {
-    case 1: return {0.5f, 0.5f};
-    case 3: return {along, 0.86f};
-    case 5: return {along, 0.62f};
-    case 4: return {along + 0.05f, 0.24f};
-    default: return {0.5f, 0.5f};
-    }
-}
+/// The room's items stand at this size in the full-screen room.
+constexpr float kItemScale = 0.75f;
+constexpr float kRoomHeight = 640;
 
 } // namespace
 
+// The same places as in the player's room, shrunk to the area's height.
 GachaSampleRoom::GachaSampleRoom(const View& view, Rect area, const std::vector<GachaInteriorSampleInfo>& rows) {
-    const View room = view.within(area);
-    auto& walls = room.picture("room", "gacha_room").sized(area.size()).at(0.5f, 0.5f);
-    auto& floor = room.picture("floor", "gacha_room_floor")
-                      .sized(area.width, area.height * 0.34f)
-                      .at(0.5f, 0, Anchor::LowerCenter);
-    std::vector<int> used(8, 0);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const AppInterior& item = AppFunc::getGameData().getInteriorData(rows[i].itemId);
-        if (item.category == InteriorCategory::FloorPattern) {
-            floor.setInteriorTexture(rows[i].itemId, TextureSizeKind::M);
-            continue;
+    using enum InteriorCategory;
+    const float s = area.height / kRoomHeight;
+    const Rect box = Rect::around(area.centre(), {area.height * 1136 / kRoomHeight, area.height});
+    const View room = view.within(box).clipped();
+    room.picture("room", "gacha_room").sized(box.size()).at(0.5f, 0.5f);
+    Node& parent = room.node().addChild("topSample");
+    const auto holder = [&](InteriorCategory kind, int slot, Vec2 at, const std::string& name) {
+        AnimControl& made =
+            CommonFunc::createInteriorObject({0, 0, 0}, {0, 0}, 0, kItemScale * s, parent, name, LayerName::GUI);
+        made.node().position = {at.x, at.y, -0.01f * InteriorRoom::calcDepth(kind, slot)};
+        return Handle<AnimControl>(made);
+    };
+    const float wallMiddle = box.yMax() - box.height * InteriorRoom::WALL_SHARE / 2;
+    const float floorMiddle = box.y + box.height * InteriorRoom::FLOOR_SHARE / 2;
+    for (const GachaInteriorSampleInfo& row : rows) {
+        const InteriorCategory kind = AppFunc::getGameData().getInteriorData(row.itemId).category;
+        const int slot = std::clamp(row.x, 0, InteriorRoom::ROW_SLOTS - 1);
+        const float x = box.x + static_cast<float>(slot) * box.width / InteriorRoom::ROW_SLOTS;
+        Handle<AnimControl> place;
+        switch (kind) {
+        case Frame: place = holder(kind, 0, box.centre(), "frameObj"); break;
+        case WallPattern: place = holder(kind, 0, {box.centre().x, wallMiddle}, "wallPatternObj"); break;
+        case FloorPattern: place = holder(kind, 0, {box.centre().x, floorMiddle}, "floorPatternObj"); break;
+        case Ceiling: place = holder(kind, slot, {x, box.yMax()}, "ceilingObjs"); break;
+        case Wall: place = holder(kind, slot, {x, box.yMax()}, "wallObjs"); break;
+        case Floor: place = holder(kind, slot, {x, box.y}, "floorObjs"); break;
+        default: continue;
         }
-        if (item.category == InteriorCategory::WallPattern) {
-            walls.setInteriorTexture(rows[i].itemId, TextureSizeKind::M);
-            continue;
-        }
-        const int category = std::clamp(static_cast<int>(item.category), 0, 7);
-        const int slot = rows[i].x > 0 ? rows[i].x : used[static_cast<std::size_t>(category)]++;
-        const Vec2 at = placeOf(category, slot);
-        const float side = category == 1 ? area.height * 0.9f : area.height * 0.3f;
-        room.item(fmt::format("sample{}", i), ItemKind::Interior, rows[i].itemId, TextureSizeKind::M)
-            .sized(side, side)
-            .at(at.x, at.y)
-            .depth(category == 1 ? -0.01f : -0.02f);
+        CommonFunc::setInteriorObject(place, row.itemId, kind);
     }
 }
 

@@ -17,6 +17,7 @@ class GachaSaleConfirm;
 class GachaSaleResult;
 class GachaPrize;
 class GachaPrizeRate;
+class GachaItemDetail;
 
 /// Which draw button started a draw.
 enum class GachaBtnKind {
@@ -49,6 +50,8 @@ public:
     Handle<GachaSaleResult> gachaSaleResult;
     Handle<GachaPrize> gachaPrize;
     Handle<GachaPrizeRate> gachaPrizeRate;
+    /// A prize or a winner's item enlarged, for the panel and the prize list.
+    Handle<GachaItemDetail> itemDetail;
 
     // The draw under way
     std::vector<GachaResultInfo> b_resultInfoList;

@@ -1,0 +1,74 @@
+#include "game/shop/gacha/gacha_item_detail.h"
+
+#include <fmt/format.h>
+
+#include "engine/scene/world.h"
+#include "game/core/define_names.h"
+#include "game/core/text.h"
+#include "game/core/tunables.h"
+#include "game/data/app_game_data.h"
+#include "game/data/master/item_texts.h"
+#include "game/ui/device_messages.h"
+#include "game/ui/kit/scroller.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+namespace {
+
+constexpr float kCopyHoldSeconds = 0.7f;
+constexpr float kPictureSide = 250;
+
+} // namespace
+
+GachaItemDetail::GachaItemDetail()
+    : Popup({.size = {0.90394f, 0.7f}, .frame = "", .depth = -8, .entrance = Entrance::InPlace}) {}
+
+void GachaItemDetail::InitView(const View& view) {
+    screenView().touchArea("detailTouchObj", screenView().box(), bind(&GachaItemDetail::OnDetailTap)).silent();
+    auto& frame = view.picture("detailItemFrame", "parts_178").at(0.5f, 0.92f);
+    frame.whileHeld(bind(&GachaItemDetail::OnNameHeld));
+    detailItemName = view.text("detailItemName", "", 44).on(frame).verbatim().fitted(0.9f * frame.width());
+    strip_ = view.add<Scroller>("detailBase",
+                                ScrollerStyle{.area = view.part({0.5f, 0.5f}, {1, 0.62f}), .axis = Axis::Horizontal});
+    explain = view.text("explain", "", 36).colored(Palette::cream).outlined(Palette::outline).at(0.5f, 0.1f);
+}
+
+void GachaItemDetail::show(ItemKind kind, int id, Raritykind rarity, std::string urKey) {
+    open();
+    clipText = CommonFunc::getItemName(kind, id);
+    if (kind == ItemKind::Crop) clipText += AppDefine::CROP_RANK_SEED_UNIT();
+    detailItemName->ChangeText(clipText);
+    // The harvest bonus that a legend avatar item brings, in percent.
+    explain->ChangeText(kind == ItemKind::Avatar && rarity == Raritykind::URare
+                            ? T::_(urKey, AppDefine::tunables().HARVRST_UP_RATE_UR / 10.0)
+                            : "");
+    const int pictures = kind == ItemKind::Avatar ? std::max(1, AppFunc::getGameData().getAvatarData(id).pattern) : 1;
+    strip_->clear();
+    const float width = strip_->content().width();
+    const float column = std::min(width / std::min(pictures, 3), width * 0.3665f);
+    if (pictures * column < width) strip_->append("lead", (width - pictures * column) / 2);
+    for (int i = 0; i < pictures; ++i) {
+        const View cell = strip_->append(fmt::format("detailImg{}", i), column);
+        auto& picture = cell.button("detailImg", "item_s", bind(&GachaItemDetail::OnDetailTap)).silent();
+        picture.sized(kPictureSide, kPictureSide).at(0.5f, 0.5f);
+        picture.setItemImageTexture("", kind, id, TextureSizeKind::S, 2 * i);
+    }
+}
+
+void GachaItemDetail::OnDetailTap() {
+    if (strip_ && strip_->isDraged()) return;
+    playSE("tap");
+    Hide();
+}
+
+void GachaItemDetail::OnNameHeld(int frames) {
+    // Copied once, when the press has lasted long enough.
+    const float frame = 1.0f / static_cast<float>(world().targetFrameRate);
+    const float held = static_cast<float>(frames) * frame;
+    if (held >= kCopyHoldSeconds && held - frame < kCopyHoldSeconds) {
+        playSE("tap");
+        CommonFunc::setClipBoard(clipText, true);
+    }
+}
+
+} // namespace grelo

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "game/data/kinds.h"
+#include "game/ui/kit/popup.h"
+
+namespace grelo {
+
+class Scroller;
+
+/// A prize or a winner's item enlarged: an avatar item in each of its colour patterns, side by side, with its name,
+/// which a long press copies. A tap on a picture or on the dim closes it, unless the pictures were being dragged.
+class GachaItemDetail final : public Popup {
+public:
+    GachaItemDetail();
+
+    void show(ItemKind kind, int id, Raritykind rarity, std::string urKey);
+
+private:
+    void InitView(const View& view) override;
+    bool menuReturns() const override { return false; }
+    void OnDetailTap();
+    void OnNameHeld(int frames);
+
+    Handle<Scroller> strip_;
+    Handle<GUI3DTextBase> detailItemName, explain;
+    std::string clipText;
+};
+
+} // namespace grelo
