@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/avatar/avatar_dl_finish.h"
 #include "game/avatar/preview/popups.h"
 #include "game/contests/contest_config.h"
 #include "game/contests/contest_vote_effect.h"
@@ -26,6 +27,7 @@
 #include "game/menu/short_menu_main.h"
 #include "game/net/command.h"
 #include "game/ui/app_manager.h"
+#include "game/ui/item_animations.h"
 #include "game/ui/kit/scroller.h"
 #include "game/ui/loading.h"
 #include "game/ui/messages.h"
@@ -51,6 +53,8 @@ constexpr float kCoupleWidth = kCoupleHeight * 560 / 320;
 constexpr float kCoupleGap = 0.05f;
 /// The card's buttons, beside each other under a card.
 constexpr float kButtonScale = 0.72f;
+constexpr float kSingleAnimationScale = 0.3f;
+constexpr float kCoupleAnimationScale = 0.27f;
 /// A mark tells of a card once this much of it lies beyond an edge.
 constexpr float kMarkShare = 0.3f;
 
@@ -564,6 +568,8 @@ void RankingVote::setList() {
     if (!isOpen()) return;
     words_->reset();
     cards_.clear();
+    for (const auto& watcher : avatarDLFinishList) watcher->Invalid();
+    avatarDLFinishList.clear();
     list_->clear();
     myIdx = myCoupleIdx = -1;
     fireWorks->hide();
@@ -611,9 +617,8 @@ void RankingVote::setSingleList(bool) {
         auto& base = column.frame("listBase", "ava_white", plate)
                          .tinted(CommonFunc::getSexBGColor(user.sex))
                          .onTap(bind(&RankingVote::OnAvatarPreview, user.userId));
-        auto& avatar = column.frame("listAvatar", "Image/null", plate);
-        avatar.setUserAvatarTexture(user.userId, user.wearAvatar.hash, TextureSizeKind::M, user.sex);
         static_cast<void>(base);
+        addAvatar(column, plate, user, kSingleAnimationScale);
         auto& namePlate = column.picture("listNameBG", "parts_178")
                               .sized(0.9f * kSingleWidth, 44)
                               .atPoint({plate.centre().x, plate.yMax() + 24})
@@ -672,14 +677,34 @@ void RankingVote::addPartner(const View& column, Rect frame, const ZazazoEntryUs
     const Vec2 size{0.45f * frame.width, 0.88f * frame.height};
     const Rect plate{frame.x + x * frame.width, frame.y + 0.0563f * frame.height, size.x, size.y};
     column.frame("listAvatarBG", "ava_white", plate).tinted(CommonFunc::getSexBGColor(user.sex));
-    auto& avatar = column.frame("listAvatar", "Image/null", plate);
-    avatar.setUserAvatarTexture(user.userId, user.wearAvatar.hash, TextureSizeKind::M, user.sex);
+    addAvatar(column, plate, user, kCoupleAnimationScale);
     auto& namePlate = column.picture("listNameBG", "parts_178")
                           .sized(0.9f * size.x, 44)
                           .atPoint({plate.centre().x, frame.yMax() + 24})
                           .onTap(bind(&RankingVote::OnContactPopUp, user.userId));
     column.text("listName", user.name, 40).on(namePlate, 0.55f).verbatim().fitted(0.7f * namePlate.width());
     column.picture("listLoginLamp", Lamp::getTextureName(user.lastLoginDttm)).on(namePlate, 0.07f);
+}
+
+/// The entrant's picture between the animations of what they wear at the back and at the front, shown together once
+/// all three are there.
+void RankingVote::addAvatar(const View& column, Rect plate, const ZazazoEntryUserInfo& user, float animationScale) {
+    const auto holder = [&](const char* name) -> AnimControl& {
+        AnimControl& made = AnimControl::InstantiateAnimation("", column.node());
+        column.within(plate).adopt(made.node()).name = name;
+        made.node().scale = Vec2(animationScale);
+        made.node().setActive(false);
+        return made;
+    };
+    AnimControl& back = holder("listAvaBG");
+    auto& avatar = column.frame("listAvatar", "Image/null", plate);
+    AnimControl& front = holder("listAvaFT");
+    AvatarDLFinish& watcher = *avatarDLFinishList.emplace_back(std::make_unique<AvatarDLFinish>());
+    watcher.AddDLObj(back, user.wearAvatar, AvatarCategoryEnum::Back);
+    watcher.AddDLObj(front, user.wearAvatar, AvatarCategoryEnum::Front);
+    avatar.setUserAvatarTexture(user.userId, user.wearAvatar.hash, TextureSizeKind::M, user.sex);
+    CommonFunc::setAvatarObject(back, user.wearAvatar.itemIds, AvatarCategoryEnum::Back, true, watcher.report());
+    CommonFunc::setAvatarObject(front, user.wearAvatar.itemIds, AvatarCategoryEnum::Front, true, watcher.report());
 }
 
 RankingVote::Card& RankingVote::addCard(const View& column, int index, bool own, const CardButtons& buttons, int score,

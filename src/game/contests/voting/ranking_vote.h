@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 namespace grelo {
 
+class AvatarDLFinish;
 class ContestVoteEffect;
 class MarriageLevelUpPop;
 class RankingVoteConfirm;
@@ -124,6 +126,7 @@ private:
     Card& addCard(const View& column, int listIdx, bool own, const CardButtons& buttons, int score, int limit,
                   bool couple);
     void addPartner(const View& column, Rect frame, const ZazazoEntryUserInfo& user, float x);
+    void addAvatar(const View& column, Rect plate, const ZazazoEntryUserInfo& user, float animationScale);
     CardContext cardContext() const;
     bool isOwnCard(int listIdx) const;
     void setVoteRecoverActive();
@@ -158,6 +161,8 @@ private:
     Handle<GUI3DTextBase> voteNumText0, voteNumText1, voteTimeText, explainListText;
     Handle<Scroller> list_;
     std::vector<Card> cards_;
+    /// One for each card's avatar.
+    std::vector<std::unique_ptr<AvatarDLFinish>> avatarDLFinishList;
     std::vector<float> filterSlots_;
     float cardWidth_ = 0;
     /// The window behind the cards, and the strip inside it, in the view's units.
