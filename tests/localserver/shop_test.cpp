@@ -100,7 +100,10 @@ TEST_F(Billing, OneListSellsGoldTicketsAndDailyPacksAndCountsTheMonth) {
     const Json after = ok("billing.get_item");
     EXPECT_EQ(after.at("algt"), tickets + 5);
     EXPECT_EQ(after.at("monthly_amount"), 90 + 270 + 150);
-    EXPECT_EQ(rowWith(after.at("items"), "id", 21).at("buyable"), 0);
+    const Json running = after.at("valid_daily_pack");
+    ASSERT_EQ(running.size(), 1u);
+    EXPECT_EQ(running.front().at("id"), 21);
+    EXPECT_EQ(running.front().at("cnt"), 1);
 }
 
 } // namespace

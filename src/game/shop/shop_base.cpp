@@ -11,6 +11,8 @@
 #include "game/shop/shop_main.h"
 #include "game/shop/store/gold_buy_confirm.h"
 #include "game/shop/store/shop_gold.h"
+#include "game/shop/store/shop_ticket.h"
+#include "game/shop/store/ticket_buy_confirm.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/loading.h"
 #include "game/ui/messages.h"
@@ -45,10 +47,12 @@ void ShopBase::onStart() {
     shopMain = gui_->spawn<ShopMain>("ShopMain", *this);
     shopGold = gui_->spawn<ShopGold>("ShopGold", *this);
     shopGoodsList = gui_->spawn<ShopGoodsList>("ShopGoodsList", *this);
+    shopTicket = gui_->spawn<ShopTicket>("ShopTicket", *this);
     shopGoldBuyConfirm = node().spawn<ShopGoldBuyConfirm>("ShopGoldBuyConfirm", *this);
     shopGoodsBuyConfirm = node().spawn<ShopGoodsBuyConfirm>("ShopGoodsBuyConfirm", *this);
     shopGoodsBuyResult = node().spawn<ShopGoodsBuyResult>("ShopGoodsBuyResult", *this);
     shopGoodsBuyError = node().spawn<ShopGoodsBuyError>("ShopGoodsBuyError", *this);
+    shopTicketBuyConfirm = node().spawn<ShopTicketBuyConfirm>("ShopTicketBuyConfirm", *this);
 
     shortMenu = ShortMenuMain::Instantiate();
     shortMenu->setActive(true);
@@ -74,10 +78,20 @@ void ShopBase::open(ShopKind kind) {
     ShopPage* next = page(kind);
     if (!next) return showError(T::_("ClosedScene#1"));
     AppFunc::getGameData().m_shopKind = kind;
-    for (const ShopKind other : {ShopKind::None, ShopKind::NoCharge, ShopKind::Gold}) {
-        if (ShopPage* shown = page(other); shown && shown->isOpen()) shown->setActive(false);
-    }
+    closePages();
     next->openPage();
+}
+
+void ShopBase::openTickets() {
+    closePages();
+    shopTicket->openPage();
+}
+
+void ShopBase::closePages() {
+    for (ShopPage* shown : {page(ShopKind::None), page(ShopKind::NoCharge), page(ShopKind::Gold),
+                            static_cast<ShopPage*>(shopTicket.get())}) {
+        if (shown && shown->isOpen()) shown->setActive(false);
+    }
 }
 
 } // namespace grelo

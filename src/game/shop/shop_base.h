@@ -13,11 +13,13 @@ public:
 
     Node& gui() override { return *gui_; }
     void open(ShopKind kind) override;
+    void openTickets() override;
 
 private:
     void onStart() override;
     void onStep() override;
     ShopPage* page(ShopKind kind) const;
+    void closePages();
 
     Handle<Node> gui_;
     bool opened_ = false;

@@ -15,6 +15,8 @@ class ShopGoodsBuyResult;
 class ShopGoodsBuyError;
 class ShopGold;
 class ShopGoldBuyConfirm;
+class ShopTicket;
+class ShopTicketBuyConfirm;
 
 /// A whole page of the shop. Only one is on show; `ShopScreen::open` swaps them.
 class ShopPage : public Popup {
@@ -41,6 +43,8 @@ public:
     virtual Node& gui() = 0;
     /// Closes the page on show and opens the one for `kind` (None is the top page), which the selection keeps.
     virtual void open(ShopKind kind) = 0;
+    /// The page of tickets and daily packs, which no shop kind names.
+    virtual void openTickets() = 0;
 
     Handle<ShopMain> shopMain;
     Handle<ShopGoodsList> shopGoodsList;
@@ -49,6 +53,8 @@ public:
     Handle<ShopGoodsBuyError> shopGoodsBuyError;
     Handle<ShopGold> shopGold;
     Handle<ShopGoldBuyConfirm> shopGoldBuyConfirm;
+    Handle<ShopTicket> shopTicket;
+    Handle<ShopTicketBuyConfirm> shopTicketBuyConfirm;
     Handle<ShortMenuMain> shortMenu;
 
 protected:

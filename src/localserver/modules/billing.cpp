@@ -58,12 +58,6 @@ std::int64_t monthlySpend(Call& call) {
                           {call.user, startOfMonth(call.now)});
 }
 
-/// A daily pack may be bought again once its last day has come.
-bool packRunning(Call& call, const StoreProduct& product) {
-    return call.db.number("SELECT COUNT(*) FROM daily_packs WHERE user = ? AND name = ? AND cnt < num",
-                          {call.user, std::string(product.name)}) > 0;
-}
-
 void listItems(Call& call) {
     call.reply["items"] = Json::array();
     call.reply["daily_packs"] = Json::array();
@@ -78,7 +72,8 @@ void listItems(Call& call) {
             {"image_path", ""},
             {"img_ver", 0},
             {"algt", product.tickets},
-            {"buyable", daily && packRunning(call, product) ? 0 : -1},
+            // The client refuses a second pack while one runs, by "valid_daily_pack".
+            {"buyable", -1},
             {"id", product.id},
             {"ed_dttm", ""},
             {"limit_type", daily ? 1 : 0},
@@ -86,6 +81,20 @@ void listItems(Call& call) {
         if (daily)
             call.reply["daily_packs"].push_back({{"id", product.id}, {"gold", product.gold}, {"num", product.days}});
     }
+    Json running = Json::array();
+    for (const StoreProduct& product : kProducts) {
+        if (product.days == 0) continue;
+        for (Json pack : call.db.rows("SELECT gold, num, cnt, name FROM daily_packs WHERE user = ? AND name = ? AND "
+                                      "cnt < num",
+                                      {call.user, std::string(product.name)})) {
+            pack["id"] = product.id;
+            pack["image_path"] = "";
+            pack["img_ver"] = 0;
+            running.push_back(std::move(pack));
+        }
+    }
+    call.reply["valid_daily_pack"] = std::move(running);
+    call.reply["enable_daily_pack_duplication"] = false;
     call.reply["monthly_amount"] = monthlySpend(call);
     call.reply["algt"] = held(call, call.user, kPaidAllGachaTicket);
 }

@@ -8,6 +8,7 @@
 #include "game/net/command.h"
 #include "game/shop/shop_screen.h"
 #include "game/shop/store/shop_gold.h"
+#include "game/shop/store/store_purchase.h"
 #include "game/shop/store/store_session.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/kit/confirm_popup.h"
@@ -21,9 +22,6 @@ namespace grelo {
 namespace {
 
 using AppDefine::GOLD_NAME;
-
-/// How long the store may take to leave its receipt in its file.
-constexpr float kReceiptWait = 1.5f;
 
 const char* refusalKey(int code) {
     switch (code) {
@@ -50,10 +48,17 @@ ShopGoldBuyConfirm::ShopGoldBuyConfirm(ShopScreen& shop)
     : Popup({.size = {0.47535f, 0.87291f}, .frame = "window_008", .depth = 5, .hidesMenu = true}), shop_(shop) {}
 
 void ShopGoldBuyConfirm::onStart() {
-    retry_ = &node().parent()->spawn<ConfirmPopup>(
-        "ShopGoldRetry", PopupStyle{.size = {0.6f, 0.6f}, .depth = 2},
-        std::vector<ConfirmPopup::Line>{{.name = "explainText", .text = "", .fontSize = 44, .y = 0.68f},
-                                        {.name = "questionText", .text = "", .fontSize = 44, .y = 0.42f}});
+    purchase_ = node().add<StorePurchase>(StorePurchase::Host{
+        .buy = bind([this](const std::string& productId) { shop_.shopGold->session().buy(productId); }),
+        .succeeded = bind(&ShopGoldBuyConfirm::showSuccess),
+        .refusalText =
+            [](int code) {
+                const char* key = refusalKey(code);
+                return key ? T::_(key) : std::string();
+            },
+        .otherText = [] { return T::_("ShopGoldBuyConfirm#826", GOLD_NAME()); },
+        .arrivedText = balanceNow,
+    });
 }
 
 void ShopGoldBuyConfirm::setInfo(const BillingItem& item, std::string localizedPrice) {
@@ -85,7 +90,7 @@ void ShopGoldBuyConfirm::InitView(const View& view) {
 }
 
 void ShopGoldBuyConfirm::onClosed() {
-    buying_ = false;
+    purchase_->forgetPending();
 }
 
 void ShopGoldBuyConfirm::OnNo() {
@@ -94,86 +99,14 @@ void ShopGoldBuyConfirm::OnNo() {
 }
 
 void ShopGoldBuyConfirm::OnYes() {
-    verifying_.stop();
-    verifying_ = start(settleThenBuy());
-}
-
-Task ShopGoldBuyConfirm::settleThenBuy() {
-    // A purchase that the server has not settled would be sent with the wrong id once the id file is rewritten.
-    if (UnfinishedPurchase::hasReceipt()) {
-        const std::optional<UnfinishedPurchase> kept = UnfinishedPurchase::load();
-        if (!kept) {
-            log::warn("a receipt without its billing item is dropped");
-            UnfinishedPurchase::forget();
-        } else {
-            const Verification result = co_await verifyPurchase(*kept);
-            if (!handleVerification(result, *kept)) co_return;
-        }
-    }
-    UnfinishedPurchase::writeBillingItemId(item_.id);
-    buying_ = true;
-    shop_.shopGold->session().buy(item_.In_App_PurchaseId);
+    purchase_->buy(item_.id, item_.In_App_PurchaseId);
 }
 
 void ShopGoldBuyConfirm::setGoldBuyAndroid(std::string receipt) {
-    // A purchase that this pop-up did not start, such as one that the order history brings back, belongs to the id
-    // that was written for it.
-    const std::optional<int> id = buying_ ? std::optional<int>(item_.id) : UnfinishedPurchase::readBillingItemId();
-    buying_ = false;
-    if (!id) {
-        log::warn("a consumed purchase without its billing item waits for the next start");
-        return;
-    }
-    verifying_.stop();
-    verifying_ = start(verifyReceipt(std::move(receipt), *id));
-}
-
-Task ShopGoldBuyConfirm::verifyReceipt(std::string receipt, int billingId) {
-    CommonFunc::loadScreenIndicator(true);
-    if (receipt.empty()) {
-        appManager().loadAndServerObjActive(true);
-        co_await seconds(kReceiptWait);
-        appManager().loadAndServerObjActive(false);
-        receipt = CommonFunc::LoadBin(CommonFunc::internalPath(platform::Store::receiptFile));
-        if (receipt.empty()) {
-            UnfinishedPurchase::forget();
-            CommonFunc::changeScene("Shop");
-            co_return;
-        }
-    }
-    const std::optional<UnfinishedPurchase> purchase = UnfinishedPurchase::fromReceipt(billingId, receipt);
-    if (!purchase) {
-        log::warn("an unreadable receipt waits for the next start");
-        showError(T::_("ShopGoldBuyConfirm#826", GOLD_NAME()), goTo("Shop"));
-        co_return;
-    }
-    const Verification result = co_await verifyPurchase(*purchase);
-    CommonFunc::loadScreenIndicator(false);
-    if (handleVerification(result, *purchase)) showSuccess();
-}
-
-bool ShopGoldBuyConfirm::handleVerification(const Verification& result, const UnfinishedPurchase& purchase) {
-    if (result.accepted()) return true;
-    const char* key = refusalKey(result.code);
-    if (!key) {
-        showError(T::_("ShopGoldBuyConfirm#826", GOLD_NAME()), goTo("Title"));
-        return false;
-    }
-    if (result.settled) {
-        showError(T::_(key), goTo("Shop"));
-        return false;
-    }
-    // The purchase is kept for another try now, or for the next start.
-    const Action again = bind([this, purchase] {
-        verifying_.stop();
-        verifying_ = start(verifyReceipt(purchase.data + ";" + purchase.signature, purchase.billingId));
-    });
-    retry_->ask({T::_(key), T::_("ShopGoldBuyConfirm#retry")}, again, goTo("Shop"));
-    return false;
+    purchase_->consumed(std::move(receipt));
 }
 
 void ShopGoldBuyConfirm::showSuccess() {
-    appManager().loadMaskActive(false);
     if (!isOpen()) return showMessage(balanceNow());
     yesBtn_->hide();
     noBtn_->hide();

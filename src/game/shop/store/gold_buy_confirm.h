@@ -2,18 +2,15 @@
 
 #include <string>
 
-#include "engine/scene/task.h"
 #include "game/data/records/shop.h"
-#include "game/shop/store/unfinished_purchase.h"
 #include "game/ui/kit/popup.h"
 
 namespace grelo {
 
-class ConfirmPopup;
 class ShopScreen;
+class StorePurchase;
 
-/// Buys one gold pack through the store and has the server verify the store's receipt, which grants the gold. A
-/// purchase that the server has not settled yet is verified before another one starts.
+/// Buys one gold pack through the store; the server grants the gold once it has verified the store's receipt.
 class ShopGoldBuyConfirm final : public Popup {
 public:
     explicit ShopGoldBuyConfirm(ShopScreen& shop);
@@ -29,19 +26,12 @@ private:
     void onClosed() override;
     void OnYes();
     void OnNo();
-    Task settleThenBuy();
-    Task verifyReceipt(std::string receipt, int billingId);
-    /// True once the purchase is settled; otherwise the player has been asked what to do.
-    bool handleVerification(const Verification& result, const UnfinishedPurchase& purchase);
     void showSuccess();
 
     ShopScreen& shop_;
     BillingItem item_;
     std::string localizedPrice_;
-    /// A purchase of this pop-up is under way, from Yes to the store's answer.
-    bool buying_ = false;
-    TaskHandle verifying_;
-    Handle<ConfirmPopup> retry_;
+    Handle<StorePurchase> purchase_;
 
     Handle<GUI3DTextBase> balance_;
     Handle<GUI3DTextBase> explainBefore_;

@@ -30,6 +30,24 @@ void ShopGold::makeSession() {
             if (shop_.shopGoldBuyConfirm) shop_.shopGoldBuyConfirm->setGoldBuyAndroid(receipt);
         }),
         .activityLost = bind(&ShopGold::closeForHelp),
+        .text =
+            [](StoreSession::Event event) {
+                using enum StoreSession::Event;
+                const char* key = "ShopGold#1562";
+                switch (event) {
+                case ListRefused: key = "ShopGold#1562"; break;
+                case ProductsRefused: key = "ShopGold#1382"; break;
+                case ProductsFailed: key = "ShopGold#1395"; break;
+                case BuyRefused: key = "ShopGold#1408"; break;
+                case BuyFailed: key = "ShopGold#1419"; break;
+                case HistoryRefused: key = "ShopGold#1430"; break;
+                case HistoryFailed: key = "ShopGold#1441"; break;
+                case ConsumeRefused: key = "ShopGold#1464"; break;
+                case ConsumeFailed: key = "ShopGold#1475"; break;
+                case ActivityLost: key = "ShopGold#1485"; break;
+                }
+                return T::_(key, AppDefine::GOLD_NAME());
+            },
     });
 }
 

@@ -1,6 +1,8 @@
 #include "game/shop/store/store_session.h"
 
 #include "engine/base/log.h"
+#include "engine/io/fields.h"
+#include "engine/io/strings.h"
 #include "engine/scene/world.h"
 #include "game/core/define_names.h"
 #include "game/core/text.h"
@@ -28,9 +30,8 @@ Task StoreSession::run() {
     initialized_ = false;
     Store::AndroidServiceStart();
     CommonFunc::loadScreenIndicator(true);
-    const Json reply = co_await command("billing.get_item")
-                           .keepOverlay()
-                           .otherwise(T::_("ShopGold#1562", AppDefine::GOLD_NAME()), host_.refused);
+    const Json reply =
+        co_await command("billing.get_item").keepOverlay().otherwise(host_.text(Event::ListRefused), host_.refused);
     getRequestGoldList(reply);
 
     listen();
@@ -45,7 +46,7 @@ Task StoreSession::run() {
     });
     if (!initialized_) {
         log::warn("the store said nothing of its products");
-        toast("ShopGold#1395");
+        toast(Event::ProductsFailed);
         products.clear();
         initialized_ = true;
     }
@@ -57,10 +58,17 @@ Task StoreSession::run() {
 void StoreSession::getRequestGoldList(const Json& reply) {
     billingItemList.clear();
     dailyPackList.clear();
+    validDailyPackList.clear();
     if (const Json items = reply["items"]) setBillingData(billingItemList, items);
     monthlyAmount = reply["monthly_amount"].asInt64(0);
     AppFunc::getUserData().m_algt = reply["algt"].asInt(0);
     if (const Json packs = reply["daily_packs"]) setDailyPack(dailyPackList, packs);
+    if (const Json running = reply["valid_daily_pack"]) {
+        for (const Json& row : running) validDailyPackList.push_back(fromJson<UserDailyPack>(row));
+    }
+    if (const Json duplication = reply["enable_daily_pack_duplication"]) {
+        enableDailyPackDuplication = asciiLower(duplication.asText()) == "true";
+    }
 }
 
 void StoreSession::listen() {
@@ -89,11 +97,11 @@ const Store::ProductData* StoreSession::product(const std::string& productId) co
     return found == products.end() ? nullptr : &*found;
 }
 
-void StoreSession::toast(const char* key) {
+void StoreSession::toast(Event event) {
     playSE("error");
     appManager().loadAndServerObjActive(false);
     appManager().loadMaskActive(false);
-    showMessage(T::_(key, AppDefine::GOLD_NAME()));
+    showMessage(host_.text(event));
 }
 
 void StoreSession::onProducts(EventArg& event) {
@@ -105,31 +113,31 @@ void StoreSession::onProducts(EventArg& event) {
 }
 
 void StoreSession::onProductsRefused(EventArg&) {
-    toast("ShopGold#1382");
+    toast(Event::ProductsRefused);
     products.clear();
     initialized_ = true;
 }
 
 void StoreSession::onProductsFailed(EventArg&) {
-    toast("ShopGold#1395");
+    toast(Event::ProductsFailed);
     products.clear();
     initialized_ = true;
 }
 
 void StoreSession::onBuyRefused(EventArg&) {
-    toast("ShopGold#1408");
+    toast(Event::BuyRefused);
 }
 
 void StoreSession::onBuyFailed(EventArg&) {
-    toast("ShopGold#1419");
+    toast(Event::BuyFailed);
 }
 
 void StoreSession::onHistoryRefused(EventArg&) {
-    toast("ShopGold#1430");
+    toast(Event::HistoryRefused);
 }
 
 void StoreSession::onHistoryFailed(EventArg&) {
-    toast("ShopGold#1441");
+    toast(Event::HistoryFailed);
 }
 
 void StoreSession::onConsumed(EventArg& event) {
@@ -139,16 +147,16 @@ void StoreSession::onConsumed(EventArg& event) {
 }
 
 void StoreSession::onConsumeRefused(EventArg&) {
-    toast("ShopGold#1464");
+    toast(Event::ConsumeRefused);
 }
 
 void StoreSession::onConsumeFailed(EventArg&) {
-    toast("ShopGold#1475");
+    toast(Event::ConsumeFailed);
 }
 
 void StoreSession::onActivityDestroyed(EventArg&) {
     playSE("error");
-    showError(T::_("ShopGold#1485", AppDefine::GOLD_NAME()), host_.activityLost);
+    showError(host_.text(Event::ActivityLost), host_.activityLost);
 }
 
 } // namespace grelo

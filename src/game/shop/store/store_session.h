@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +15,20 @@ namespace grelo {
 /// store's events. Starting a session takes the store's events from any page that started one before.
 class StoreSession final : public Component {
 public:
+    /// What the store or the server may report, for the page's own words.
+    enum class Event {
+        ListRefused,
+        ProductsRefused,
+        ProductsFailed,
+        BuyRefused,
+        BuyFailed,
+        HistoryRefused,
+        HistoryFailed,
+        ConsumeRefused,
+        ConsumeFailed,
+        ActivityLost,
+    };
+
     struct Host {
         /// The lists are in; the store may have answered with nothing, refused, or been silent too long.
         Action ready;
@@ -23,6 +38,8 @@ public:
         Callback<const std::string&> consumed;
         /// The store lost its window while busy: the page closes for the help pages.
         Action activityLost;
+        /// The page's message for that event.
+        std::function<std::string(Event)> text;
     };
 
     /// How long the store may take to say what it sells.
@@ -40,6 +57,10 @@ public:
 
     std::vector<BillingItem> billingItemList;
     std::map<int, DailyPack> dailyPackList;
+    /// The daily packs that the player has bought and that still deliver, in the reply's order.
+    std::vector<UserDailyPack> validDailyPackList;
+    /// Whether a daily pack may be bought while another one runs.
+    bool enableDailyPackDuplication = false;
     std::int64_t monthlyAmount = 0;
     std::vector<Tovak::InAppPurchase::ProductData> products;
 
@@ -60,7 +81,7 @@ private:
     void onConsumeRefused(EventArg& event);
     void onConsumeFailed(EventArg& event);
     void onActivityDestroyed(EventArg& event);
-    void toast(const char* key);
+    void toast(Event event);
 
     Host host_;
     bool initialized_ = false;

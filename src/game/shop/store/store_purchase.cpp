@@ -1,0 +1,110 @@
+#include "game/shop/store/store_purchase.h"
+
+#include "engine/base/log.h"
+#include "game/core/files.h"
+#include "game/core/text.h"
+#include "game/net/command.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/kit/confirm_popup.h"
+#include "game/ui/loading.h"
+#include "game/ui/messages.h"
+#include "game/ui/scene_switch.h"
+#include "platform/store.h"
+
+namespace grelo {
+namespace {
+
+/// How long the store may take to leave its receipt in its file.
+constexpr float kReceiptWait = 1.5f;
+
+} // namespace
+
+void StorePurchase::onStart() {
+    retry_ = node().parent()->spawn<ConfirmPopup>(
+        "StorePurchaseRetry", PopupStyle{.size = {0.6f, 0.6f}, .depth = 2},
+        std::vector<ConfirmPopup::Line>{{.name = "explainText", .text = "", .fontSize = 44, .y = 0.68f},
+                                        {.name = "questionText", .text = "", .fontSize = 44, .y = 0.42f}});
+}
+
+void StorePurchase::buy(int billingId, std::string productId) {
+    running_.stop();
+    running_ = start(settleThenBuy(billingId, std::move(productId)));
+}
+
+Task StorePurchase::settleThenBuy(int billingId, std::string productId) {
+    // A purchase that the server has not settled would be sent with the wrong id once the id file is rewritten.
+    if (UnfinishedPurchase::hasReceipt()) {
+        const std::optional<UnfinishedPurchase> kept = UnfinishedPurchase::load();
+        if (!kept) {
+            log::warn("a receipt without its billing item is dropped");
+            UnfinishedPurchase::forget();
+        } else if (!handle(co_await verifyPurchase(*kept), *kept, false)) {
+            co_return;
+        }
+    }
+    UnfinishedPurchase::writeBillingItemId(billingId);
+    pendingId_ = billingId;
+    host_.buy(productId);
+}
+
+void StorePurchase::consumed(std::string receipt) {
+    // A purchase that this pop-up did not start, such as one that the order history brings back, belongs to the id
+    // that was written for it.
+    const bool started = pendingId_.has_value();
+    const std::optional<int> id = started ? pendingId_ : UnfinishedPurchase::readBillingItemId();
+    pendingId_.reset();
+    if (!id) {
+        log::warn("a consumed purchase without its billing item waits for the next start");
+        return;
+    }
+    running_.stop();
+    running_ = start(verifyReceipt(std::move(receipt), *id, started));
+}
+
+Task StorePurchase::verifyReceipt(std::string receipt, int billingId, bool started) {
+    CommonFunc::loadScreenIndicator(true);
+    if (receipt.empty()) {
+        co_await seconds(kReceiptWait);
+        receipt = CommonFunc::LoadBin(CommonFunc::internalPath(platform::Store::receiptFile));
+        if (receipt.empty()) {
+            UnfinishedPurchase::forget();
+            CommonFunc::changeScene("Shop");
+            co_return;
+        }
+    }
+    const std::optional<UnfinishedPurchase> purchase = UnfinishedPurchase::fromReceipt(billingId, receipt);
+    if (!purchase) {
+        log::warn("an unreadable receipt waits for the next start");
+        showError(host_.otherText(), goTo("Shop"));
+        co_return;
+    }
+    const Verification result = co_await verifyPurchase(*purchase);
+    CommonFunc::loadScreenIndicator(false);
+    appManager().loadMaskActive(false);
+    if (!handle(result, *purchase, started)) co_return;
+    if (started)
+        host_.succeeded();
+    else
+        showMessage(host_.arrivedText());
+}
+
+bool StorePurchase::handle(const Verification& result, const UnfinishedPurchase& purchase, bool started) {
+    if (result.accepted()) return true;
+    const std::string text = host_.refusalText(result.code);
+    if (text.empty()) {
+        showError(host_.otherText(), goTo("Title"));
+        return false;
+    }
+    if (result.settled) {
+        showError(text, goTo("Shop"));
+        return false;
+    }
+    const Action again = bind([this, purchase, started] {
+        running_.stop();
+        running_ = start(verifyReceipt(purchase.data + ";" + purchase.signature, purchase.billingId, started));
+    });
+    retry_->ask({text, T::_("ShopGoldBuyConfirm#retry")}, again, goTo("Shop"));
+    return false;
+}
+
+} // namespace grelo

@@ -1,0 +1,55 @@
+#include "game/shop/shop_base.h"
+#include "game/shop/store/shop_ticket.h"
+#include "game/shop/store/ticket_buy_confirm.h"
+
+#include "game/core/files.h"
+#include "support/game_test.h"
+
+namespace grelo {
+namespace {
+
+using ShopTicketPage = GameTest;
+
+// No screen leads to the page, so the test opens it as a caller would.
+TEST_F(ShopTicketPage, TicketsAndADailyPackAreBoughtThroughTheStoreAndARunningPackBlocksAnother) {
+    launch();
+    play("player farmer\ninclude common/farm.steps\ntap FarmUpGUI/shop\nwait scene Shop\nwait idle");
+    ShopBase::current()->openTickets();
+    play("wait sent billing.get_item\nwait idle\nshot shop-tickets");
+    play("expect node ShopTicket/line2/listBtn\nexpect no node ShopTicket/line3");
+
+    play("tap ShopTicket/line1/listBtn\nwait idle\nshot shop-tickets-confirm");
+    play("tap ShopTicketBuyConfirm/yesBtn\nwait sent billing.verify id=12 signature=sandbox");
+    play("wait text ShopTicketBuyConfirm#834\nwait idle\nshot shop-tickets-bought");
+    EXPECT_FALSE(CommonFunc::fileExists("_InAppPurchase"));
+    play("tap ShopTicketBuyConfirm/endBtn\nwait sent billing.get_item\nwait idle");
+
+    play("tap ShopTicket/dailypackBtn\ntap ShopTicket/line2/listBtn\nwait idle");
+    play("tap ShopTicketBuyConfirm/yesBtn\nwait sent billing.verify id=21\nwait text ShopTicketBuyConfirm#844");
+    play("tap ShopTicketBuyConfirm/endBtn\nwait sent billing.get_item\nwait idle");
+    play("tap ShopTicket/line2/listBtn\nexpect text ShopTicket#1366\nexpect no node ShopTicketBuyConfirm/yesBtn");
+}
+
+TEST_F(ShopTicketPage, TheGainAndResultTextsFollowTheProduct) {
+    launchEmpty();
+    const ShopTicketBuyConfirm::Info ticket{.addTicket = 5, .ticketNum = 2};
+    EXPECT_EQ(ShopTicketBuyConfirm::gainText({}, 100), "");
+    EXPECT_EQ(ShopTicketBuyConfirm::resultText({}, 100), "");
+    EXPECT_EQ(std::ranges::count(ShopTicketBuyConfirm::gainText(ticket, 100), '\n'), 0);
+
+    // A daily pack without gold at once still shows the gold line, but its result has none.
+    const ShopTicketBuyConfirm::Info pack{.addTicket = 1, .dpGold = 10, .dpNum = 7};
+    EXPECT_EQ(std::ranges::count(ShopTicketBuyConfirm::gainText(pack, 100), '\n'), 1);
+    const std::string result = ShopTicketBuyConfirm::resultText(pack, 100);
+    EXPECT_NE(result.find("\n\n"), std::string::npos);
+    // Without deliveries it is no daily pack.
+    EXPECT_EQ(ShopTicketBuyConfirm::gainText({.dpGold = 10, .dpNum = 0}, 100), "");
+
+    const std::vector<UserDailyPack> running{{.id = 21, .num = 30, .cnt = 12}};
+    EXPECT_EQ(ShopTicket::blockingPack(22, running, false), &running.front());
+    EXPECT_EQ(ShopTicket::blockingPack(22, running, true), nullptr);
+    EXPECT_EQ(ShopTicket::blockingPack(21, running, true), &running.front());
+}
+
+} // namespace
+} // namespace grelo
