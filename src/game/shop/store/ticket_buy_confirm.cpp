@@ -54,7 +54,7 @@ std::string ShopTicketBuyConfirm::gainText(const Info& info, std::int64_t gold) 
     const bool daily = info.dpGold >= 1 && info.dpNum >= 1;
     if (info.addGold >= 1 || daily) {
         std::string line = T::_("ShopTicketBuyConfirm#377", GOLD_NAME(), gold, gold + info.addGold);
-        if (daily) line += T::_("ShopTicketBuyConfirm#380", info.dpGold, info.dpNum, kGainFont * 90 / 100);
+        if (daily) line += T::_("ShopTicketBuyConfirm#380", info.dpGold, info.dpNum);
         addLine(text, line, "\n");
     }
     return text;
