@@ -11,6 +11,8 @@
 #include "game/couple/interior/interior_base.h"
 #include "game/couple/living/living_base.h"
 #include "game/couple/marriage_error_base.h"
+#include "game/debug/debug_base.h"
+#include "game/debug/sand_box.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/friends/friend_base.h"
 #include "game/home/my_home_base.h"
@@ -73,8 +75,8 @@ constexpr Scene scenes[] = {
     {"Gacha", "Base", root<GachaBase>},
     {"Sweepstakes", "Base", root<SweepstakesBase>},
     // Developers
-    {"Debug", "Base", root<ClosedScene>},
-    {"SandBox", "Base", root<ClosedScene>},
+    {"Debug", "Base", root<DebugBase>},
+    {"SandBox", "Base", root<SandBox>},
 };
 
 } // namespace

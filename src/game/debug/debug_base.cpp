@@ -1,0 +1,26 @@
+#include "game/debug/debug_base.h"
+
+#include "engine/scene/world.h"
+#include "game/core/layers.h"
+#include "game/debug/debug_main.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/loading.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+
+void DebugBase::onStart() {
+    appManager().changeSceneFarmBGIsActive(world().sceneName());
+    playBGM("marriage");
+    node().layer = LayerName::GUI;
+    const View GUI = View(node()).group("GUI");
+    debugMain = GUI.add<DebugMain>("DebugMain");
+    CommonFunc::destroyLoadingView();
+}
+
+void DebugBase::onStep() {
+    if (std::exchange(opened_, true)) return;
+    debugMain->setActive(true);
+}
+
+} // namespace grelo

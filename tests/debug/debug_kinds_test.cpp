@@ -1,0 +1,41 @@
+#include "game/debug/debug_kinds.h"
+
+#include <set>
+
+#include "support/game_test.h"
+
+namespace grelo {
+namespace {
+
+TEST(DebugFlags, FiveCommandsReadDebugAndTheMarriageLimitReadsFlag) {
+    using K = DebugKind;
+    const DebugFlags none{};
+    const DebugFlags debugAll{.debugState = 1 | 2 | 8 | 16 | 32};
+    const DebugFlags restricted{.debugRestriction = 1};
+    const DebugFlags bitFour{.debugState = 4, .debugRestriction = 4};
+    for (int kind = 0; kind < static_cast<int>(K::End); ++kind) {
+        const K k = static_cast<K>(kind);
+        const bool fromDebug = k >= K::DebugFlagGrowth && k <= K::DebugFlagQuest;
+        EXPECT_FALSE(checkBitDebugFlag(none, k)) << kind;
+        EXPECT_FALSE(checkBitDebugFlag(bitFour, k)) << kind;
+        EXPECT_EQ(checkBitDebugFlag(debugAll, k), fromDebug) << kind;
+        EXPECT_EQ(checkBitDebugFlag(restricted, k), k == K::UserMarriageLimit) << kind;
+    }
+    EXPECT_TRUE(checkBitDebugFlag({.debugState = 8}, K::DebugFlagInsect));
+    EXPECT_FALSE(checkBitDebugFlag({.debugState = 8}, K::DebugFlagGrowth));
+}
+
+using DebugTitles = GameTest;
+
+TEST_F(DebugTitles, NameEveryCommandOnce) {
+    launchEmpty();
+    std::set<DebugKind> kinds;
+    for (const auto& [kind, title] : setDebugTitles()) {
+        EXPECT_FALSE(title.empty());
+        EXPECT_TRUE(kinds.insert(kind).second) << static_cast<int>(kind);
+    }
+    EXPECT_EQ(kinds.size(), static_cast<std::size_t>(DebugKind::End));
+}
+
+} // namespace
+} // namespace grelo
