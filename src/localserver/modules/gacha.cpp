@@ -95,8 +95,8 @@ Json productRow(Call& call, const Json& gacha, const Json& product) {
 
 Json gachaRow(Call& call, const Json& gacha) {
     Json row = Json::object();
-    for (const char* key :
-         {"id", "name", "type", "sex", "special", "period_id", "outfit_id", "img_ver", "URPrize", "text"}) {
+    for (const char* key : {"id", "name", "type", "sex", "special", "period_id", "outfit_id", "img_ver", "URPrize",
+                            "text", "share_flg", "share_img_path"}) {
         if (gacha.contains(key)) row[key] = gacha.at(key);
     }
     const Period period = periodOf(call, gacha);

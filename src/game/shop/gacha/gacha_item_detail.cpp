@@ -25,12 +25,13 @@ GachaItemDetail::GachaItemDetail()
 
 void GachaItemDetail::InitView(const View& view) {
     screenView().touchArea("detailTouchObj", screenView().box(), bind(&GachaItemDetail::OnDetailTap)).silent();
+    view.picture("detailPlate", "gacha_detail_plate").sized(view.width(), 0.74f * view.height()).at(0.5f, 0.5f);
     auto& frame = view.picture("detailItemFrame", "parts_178").at(0.5f, 0.92f);
     frame.whileHeld(bind(&GachaItemDetail::OnNameHeld));
     detailItemName = view.text("detailItemName", "", 44).on(frame).verbatim().fitted(0.9f * frame.width());
     strip_ = view.add<Scroller>("detailBase",
                                 ScrollerStyle{.area = view.part({0.5f, 0.5f}, {1, 0.62f}), .axis = Axis::Horizontal});
-    explain = view.text("explain", "", 36).colored(Palette::cream).outlined(Palette::outline).at(0.5f, 0.1f);
+    explain = view.text("explain", "", 36).colored(Palette::rose).bold().at(0.5f, 0.1f);
 }
 
 void GachaItemDetail::show(ItemKind kind, int id, Raritykind rarity, std::string urKey) {

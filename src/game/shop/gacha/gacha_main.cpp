@@ -9,6 +9,7 @@
 #include "game/data/master/item_texts.h"
 #include "game/home/items/support_item_popup.h"
 #include "game/menu/short_menu_main.h"
+#include "game/menu/sns_pop.h"
 #include "game/net/command.h"
 #include "game/net/download/download_controller.h"
 #include "game/shop/gacha/gacha_confirm.h"
@@ -112,7 +113,8 @@ void GachaMain::InitView(const View& view) {
     // The counter and the ways out on the right.
     view.button("backBtn", "button_096", [] { goToOwnFarm(FarmType::Single); }).at(0.925f, 0.937f).sound("back");
     view.button("shopBtn", "button_gacha_shop", [] { goToShop(); }).at(0.925f, 0.83f).sound("tap");
-    counter_ = view.group("DataCounter", view.part({0.925f, 0.48f}, {0.13f, 0.5f}));
+    view.button("marriageBtn", "button_295", [] { goToFriendList(); }).at(0.925f, 0.723f).sound("tap");
+    counter_ = view.group("DataCounter", view.part({0.925f, 0.42f}, {0.13f, 0.46f}));
 }
 
 // Loading
@@ -373,6 +375,9 @@ void GachaMain::addTop(const View& content, float top) {
         figure.setOutfitTexture(gacha.outfit_id);
         topListAvatar = figure;
     }
+    if (gacha.shareFlg >= 1 && !gacha.shareImgPath.empty()) {
+        area.button("btn_share", "btn_share", bind(&GachaMain::OnShareBtnTap)).at(0.86f, 0.32f).depth(-1).sound("tap");
+    }
     area.button("btn_look", "btn_look", bind(&GachaMain::OnDetailPrizeTap)).at(0.86f, 0.12f).depth(-1).silent();
     // The draw's period, for the limited ones.
     if (gacha.special == GachaSpecialKind::Special && !gacha.edDttm.empty()) {
@@ -538,6 +543,29 @@ void GachaMain::OnDetailImage(int row) {
     playSE("tap");
     const GachaLogInfo& log = gachaLogInfoList[static_cast<std::size_t>(row)];
     parentBase.itemDetail->show(log.itemKind, log.itemId, log.rarity, "GachaMain#4209");
+}
+
+void GachaMain::OnShareBtnTap() {
+    // The name without its sex markers makes the hash tag.
+    std::string name = slctGachaInfo.name;
+    std::vector<std::string> markers;
+    if (slctGachaInfo.sex == AvatarSexEnum::Man)
+        markers = {T::_("GachaMain#4054")};
+    else if (slctGachaInfo.sex == AvatarSexEnum::None)
+        markers = {T::_("GachaMain#4051"), T::_("GachaMain#4052")};
+    else
+        markers = {T::_("GachaMain#4056")};
+    for (const std::string& marker : markers) {
+        for (std::size_t at = name.find(marker); !marker.empty() && at != std::string::npos; at = name.find(marker))
+            name.erase(at, marker.size());
+    }
+    const std::string message = T::_("GachaMain#4062") + "\n" + slctGachaInfo.shareImgPath + "\n";
+    appManager().snsInfo.postText = message;
+    appManager().snsPop->openFor({.text = T::_("GachaMain#4059"),
+                                  .sendMessage = message,
+                                  .hashTag = " #" + name,
+                                  .view = SNSPop::ViewBtn::Twitter},
+                                 [] { playSE("back"); });
 }
 
 void GachaMain::OnAvatarTap() {

@@ -71,6 +71,7 @@ private:
     void OnDetailPrizeTap();
     void getRequestGachaPrizeList(const Json& reply);
     void OnAvatarTap();
+    void OnShareBtnTap();
     void OnDetailImage(int row);
     void AvatarPopupCloseAction(bool isActive);
     void OnDetailBtn(int gachaId);
