@@ -5,6 +5,7 @@
 #include "game/data/app_game_data.h"
 #include "game/data/records/friends.h"
 #include "game/ui/destinations.h"
+#include "game/ui/scene_switch.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -114,6 +115,17 @@ TEST_F(RankingScreens, ARefusedCommandReloadsTheSceneOnTheListAndNothingMoreIsSe
             expect not sent ranking.list
             expect node RankingList/cell0)");
     EXPECT_EQ(AppFunc::getGameData().m_rankingKind, RankingKind::List);
+}
+
+TEST_F(RankingScreens, ASelectionWithoutAScreenLeavesOnlyTheMenu) {
+    AppFunc::getGameData().m_rankingKind = RankingKind::Receipt;
+    CommonFunc::changeScene("Ranking");
+    play(R"(forget sent
+            wait scene Ranking
+            wait idle
+            expect tappable menuBtn
+            expect no node RankingList/cell0
+            expect not sent ranking.list)");
 }
 
 TEST_F(RankingScreens, TheCardOfAUserMetHereOpensOverTheScreenAndLeavesItAsItWas) {

@@ -26,7 +26,9 @@ RankingPrize::RankingPrize(RankingScene& root)
     : RankingScreen(root, {.kind = RankingKind::Prize,
                            .listErrorKey = "RankingPrizeList#1259",
                            .titleKey = "RankingPrizeList#305",
-                           .titleSize = 58}) {}
+                           .titleSize = 58,
+                           .periodKey = "RankingPrizeList#317",
+                           .periodSize = 40}) {}
 
 Task RankingPrize::loadOwn() {
     rankRewardList.clear();

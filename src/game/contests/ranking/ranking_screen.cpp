@@ -66,7 +66,9 @@ Scroller& RankingScreen::placeList(Rect area, float markSlack, std::string backg
 void RankingScreen::InitHeader(const View& screen) {
     background = screen.picture("background", "window_041").at(0.5f, 0.5f);
     title = screen.text("title", T::_(frame_.titleKey), frame_.titleSize).on(*background, 0.5101f, 0.8229f);
-    period = screen.text("period", "", 38).on(*background, 0.97f, 0.8229f, Anchor::MiddleRight).hidden();
+    period = screen.text("period", T::_(frame_.periodKey), frame_.periodSize)
+                 .on(*background, 0.97f, 0.8229f, Anchor::MiddleRight)
+                 .hidden();
     // The placeholder stands until the catalogue names the banner.
     banner = screen.picture("banner", "banner_null").at(0, 1, Anchor::UpperLeft).scaled(0.5625f);
     buildButtons(screen);

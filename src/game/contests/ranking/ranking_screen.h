@@ -19,6 +19,9 @@ struct RankingFrame {
     const char* listErrorKey = "RankingRule#1194";
     const char* titleKey = "RankingRule#288";
     int titleSize = 54;
+    /// The period over the header, hidden until the screen fills it.
+    const char* periodKey = "RankingRule#300";
+    int periodSize = 38;
     const char* backPicture = "button_209";
     /// Of the design rectangle.
     Vec2 window{0.61099f, 0.6905f};
