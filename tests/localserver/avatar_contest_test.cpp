@@ -80,8 +80,10 @@ TEST_F(AvatarContestTest, TheVeteransEntryGathersVotersAndTheNeighboursKeepYelli
     EXPECT_EQ(voters.at("total_pages"), 2);
     EXPECT_EQ(ok("contest.get_voter", {{"id", "201"}, {"p", "1"}, {"sort_kind", "1"}}).at("users").size(), 4u);
 
-    wait(12 * 3600);
+    const std::size_t entered = entrants("201").at("users").size();
+    wait(24 * 3600);
     EXPECT_GT(entrants("201", "4").at("users")[0].at("score"), score);
+    EXPECT_EQ(entrants("201").at("users").size(), entered + 1);
 
     const Json couples = entrants("202");
     EXPECT_FALSE(couples.at("couples").empty());

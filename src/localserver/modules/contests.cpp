@@ -323,6 +323,12 @@ void playNeighbours(Call& call) {
         const Time hour = (last / kHour) + h;
         for (const AvatarContest& contest : kAvatarContests) {
             if (!contestPeriod(call, contest.id).runs(last + h * kHour)) continue;
+            // Once a day a neighbour who has stayed out enters after all.
+            if (hour % 24 == 5 && contest.unit == ContestUnit::Single) {
+                const auto late = std::ranges::find_if(
+                    neighbours, [&](int neighbour) { return !hasEntered(call, contest.id, neighbour); });
+                if (late != neighbours.end()) enterContest(call, contest.id, *late);
+            }
             const std::vector<int> entrants = entrantsBy(call, contest.id, Disp::All);
             if (entrants.empty()) continue;
             const UserId voter = neighbours[static_cast<std::size_t>(hour * 7 + contest.id) % neighbours.size()];

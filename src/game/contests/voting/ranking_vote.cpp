@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/avatar/avatar_dl_finish.h"
+#include "game/avatar/preview/avatar_scaling_disp.h"
 #include "game/avatar/preview/popups.h"
 #include "game/contests/contest_config.h"
 #include "game/contests/contest_vote_effect.h"
@@ -138,6 +139,9 @@ void RankingVote::onStart() {
     confirmCouple_ = popups.spawn<RankingVoteConfirm>("RankingVoteConfirmCouple", Couple, vote);
     search_ = popups.spawn<RankingVoteSearchUser>("RankingVoteSearchUser", bind(&RankingVote::getServerVoteUserSearch));
     words_ = node().add<YellWords>();
+    touchChecker_ = node().add<TouchChecker>();
+    scalingDisp_ = node().add<AvatarScalingDisp>();
+    scalingDisp_->SetInfo("PopupCamera", *touchChecker_);
 }
 
 RankingVote::~RankingVote() = default;
@@ -965,13 +969,22 @@ void RankingVote::OnAvatarPreview(int userId) {
     const auto user = std::ranges::find(lists_.users, userId, &ZazazoEntryUserInfo::userId);
     if (user == lists_.users.end()) return;
     if (singlePreview_) singlePreview_->Destroy();
-    singlePreview_ = node().spawn<AvatarPreview::PopupProfile>("AvaPrevPopup");
+    singlePreview_ =
+        node().spawn<AvatarPreview::PopupProfile>("AvaPrevPopup", bind(&RankingVote::AvatarPopupCloseAction));
+    scalingDisp_->SetPopupSelf(singlePreview_);
+    scalingDisp_->SetIsMatching(false);
     UserStatus status;
     status.id = user->userId;
     status.sex = user->sex;
     status.name = user->name;
     singlePreview_->setInfo(status, user->wearAvatar);
     singlePreview_->setActiveState(true);
+    scalingDisp_->ChangeScalingState(ScalingStateEnum::Zoomable);
+}
+
+void RankingVote::AvatarPopupCloseAction() {
+    scalingDisp_->ChangeScalingState(ScalingStateEnum::Disable);
+    scalingDisp_->SetIsMatching(false);
 }
 
 void RankingVote::OnCoupleAvatarPreview(int coupleIdx) {
@@ -982,7 +995,10 @@ void RankingVote::OnCoupleAvatarPreview(int coupleIdx) {
     const auto members = lists_.membersOf(*couple);
     if (!members[0] || !members[1]) return;
     if (couplePreview_) couplePreview_->Destroy();
-    couplePreview_ = node().spawn<AvatarPreview::PopupContestCouple>("CoupleAvaPreview");
+    couplePreview_ =
+        node().spawn<AvatarPreview::PopupContestCouple>("CoupleAvaPreview", bind(&RankingVote::AvatarPopupCloseAction));
+    scalingDisp_->SetPopupSelf(couplePreview_);
+    scalingDisp_->SetIsMatching(true);
     const auto status = [](const ZazazoEntryUserInfo& user) {
         UserStatus made;
         made.id = user.userId;
@@ -992,6 +1008,7 @@ void RankingVote::OnCoupleAvatarPreview(int coupleIdx) {
     };
     couplePreview_->setInfo(status(*members[0]), members[0]->wearAvatar, status(*members[1]), members[1]->wearAvatar);
     couplePreview_->setActiveState(true);
+    scalingDisp_->ChangeScalingState(ScalingStateEnum::Zoomable);
 }
 
 void RankingVote::OnContactPopUp(int userId) {

@@ -12,6 +12,8 @@
 namespace grelo {
 
 class AvatarDLFinish;
+class AvatarScalingDisp;
+class TouchChecker;
 class ContestVoteEffect;
 class MarriageLevelUpPop;
 class RankingVoteConfirm;
@@ -148,6 +150,7 @@ private:
     void OnAvatarPreview(int userId);
     void OnCoupleAvatarPreview(int coupleIdx);
     void OnContactPopUp(int userId);
+    void AvatarPopupCloseAction();
 
     RankingScene& root_;
     Host host_;
@@ -185,6 +188,8 @@ private:
     Handle<RankingVoteSearchUser> search_;
     Handle<AvatarPreview::PopupProfile> singlePreview_;
     Handle<AvatarPreview::PopupContestCouple> couplePreview_;
+    Handle<TouchChecker> touchChecker_;
+    Handle<AvatarScalingDisp> scalingDisp_;
 };
 
 } // namespace grelo
