@@ -11,6 +11,7 @@
 #include "game/contests/voting/vote_search.h"
 #include "game/contests/voting/yell_words.h"
 #include "game/contests/yell_confirm.h"
+#include "game/core/anim_control.h"
 #include "game/core/dates.h"
 #include "game/core/define_names.h"
 #include "game/core/jump.h"
@@ -54,6 +55,7 @@ constexpr float kCoupleWidth = kCoupleHeight * 560 / 320;
 constexpr float kCoupleGap = 0.05f;
 /// The card's buttons, beside each other under a card.
 constexpr float kButtonScale = 0.72f;
+constexpr const char* kFireworks = "Animation/ranking_yell_background_0/PrefabAnimation/ranking_yell_background_0";
 constexpr float kSingleAnimationScale = 0.3f;
 constexpr float kCoupleAnimationScale = 0.27f;
 /// A mark tells of a card once this much of it lies beyond an edge.
@@ -277,7 +279,9 @@ void RankingVote::InitView(const View& view) {
                           .atPoint({panel_.xMax() - 26, panel_.centre().y - 30})
                           .scaled(-1.5f, 1.5f)
                           .hidden();
-    fireWorks = view.picture("fireWorks", "parts_yell_fireworks").atPoint(strip_.centre()).hidden();
+    fireWorks = AnimControl::InstantiateAnimation(kFireworks, view.node());
+    view.within(strip_).adopt(fireWorks->node()).name = "fireWorks";
+    fireWorks->node().setActive(false);
 
     // The head: the title and tickets, the time left, and the buttons along the top.
     view.frame("voteNumBG", "parts_069", placed(Rect{12, 518, 330, 116}));
@@ -576,7 +580,7 @@ void RankingVote::setList() {
     avatarDLFinishList.clear();
     list_->clear();
     myIdx = myCoupleIdx = -1;
-    fireWorks->hide();
+    fireWorks->node().setActive(false);
     skipBtn->hide();
     setFilterChangeImage();
     setVoteEntryBtn();
@@ -639,9 +643,7 @@ void RankingVote::setSingleList(bool) {
             words_->arm(column, plate, difference, total, false, bind([this] { skipBtn->hide(); }));
         }
     }
-    const bool celebrate = voteFilterKind == Mypage && words_->running();
-    fireWorks->show(celebrate);
-    skipBtn->show(celebrate);
+    celebrate(voteFilterKind == Mypage && words_->running());
 }
 
 void RankingVote::setCoupleList(bool) {
@@ -672,9 +674,14 @@ void RankingVote::setCoupleList(bool) {
             words_->arm(column, frame, difference, couple.score, true, bind([this] { skipBtn->hide(); }));
         }
     }
-    const bool celebrate = voteFilterKind == Mypage && words_->running();
-    fireWorks->show(celebrate);
-    skipBtn->show(celebrate);
+    celebrate(voteFilterKind == Mypage && words_->running());
+}
+
+/// The fireworks stay until the next build; the skip button goes with the words.
+void RankingVote::celebrate(bool shown) {
+    fireWorks->node().setActive(shown);
+    if (shown) fireWorks->LoopPlay(0, 0, 0);
+    skipBtn->show(shown);
 }
 
 void RankingVote::addPartner(const View& column, Rect frame, const ZazazoEntryUserInfo& user, float x) {

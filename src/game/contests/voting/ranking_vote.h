@@ -11,6 +11,7 @@
 
 namespace grelo {
 
+class AnimControl;
 class AvatarDLFinish;
 class AvatarScalingDisp;
 class TouchChecker;
@@ -132,6 +133,7 @@ private:
     CardContext cardContext() const;
     bool isOwnCard(int listIdx) const;
     void setVoteRecoverActive();
+    void celebrate(bool shown);
 
     // Yells
     void OnVote(int listIdx);
@@ -160,7 +162,8 @@ private:
 
     Handle<GUI3DTextureBase> background, updateBtn, sortBtn, searchBtn, rankBtn, backBtn, entryBtn, skipBtn;
     Handle<GUI3DTextureBase> allEntryBtn, upperEntryBtn, friendEntryBtn, myPageBtn, votedChangeBtn, voterBtn;
-    Handle<GUI3DTextureBase> curtainUp, scrollLeftMark, scrollRightMark, fireWorks;
+    Handle<GUI3DTextureBase> curtainUp, scrollLeftMark, scrollRightMark;
+    Handle<AnimControl> fireWorks;
     Handle<GUI3DTextBase> voteNumText0, voteNumText1, voteTimeText, explainListText;
     Handle<Scroller> list_;
     std::vector<Card> cards_;
