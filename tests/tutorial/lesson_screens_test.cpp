@@ -5,8 +5,10 @@
 #include "game/core/file_controler.h"
 #include "game/core/settings_records.h"
 #include "game/core/text.h"
+#include "game/data/app_func.h"
 #include "game/friends/presents/friend_present.h"
 #include "game/tutorial/driver/tutorial_base.h"
+#include "game/tutorial/lessons/lesson_users.h"
 #include "game/tutorial/screens/tuto_present_confirm.h"
 #include "game/tutorial/screens/tuto_propose_list.h"
 #include "support/game_test.h"
@@ -79,6 +81,17 @@ TEST_F(LessonScreensTest, AProposalArrivedNowHasADayLessASecondToBeAnswered) {
     // Counted from the last reply's time, which stands still without a new reply.
     const std::string expiry = proposalExpiry(CommonFunc::getServerRequestTime());
     EXPECT_EQ(TutorialBase::GetRequestTime(expiry), T::_("TutorialBase#324", 23, 59));
+}
+
+TEST_F(LessonScreensTest, TheProposalLessonsUsersAreOfTheOtherSexAndWomenForAPlayerOfNeither) {
+    EXPECT_EQ(otherSex(SexEnum::Woman), SexEnum::Man);
+    EXPECT_EQ(otherSex(SexEnum::Man), SexEnum::Woman);
+    EXPECT_EQ(otherSex(SexEnum::None), SexEnum::Woman);
+    // Only the proposal lesson's own row keeps the last login; the others show the player as a friend.
+    const FriendUser own = playerEntry(MarriageStatus::None, true);
+    EXPECT_EQ(own.last_login_dttm, AppFunc::player().lastLoginDttm);
+    EXPECT_EQ(own.kstate, MarriageStatus::None);
+    EXPECT_TRUE(playerEntry(MarriageStatus::Friend, false).last_login_dttm.empty());
 }
 
 } // namespace
