@@ -6,6 +6,7 @@
 #include "game/contests/ranking/ranking_prize.h"
 #include "game/contests/ranking/ranking_rule.h"
 #include "game/contests/standings/ranking_rank.h"
+#include "game/contests/standings/ranking_result.h"
 #include "game/contests/voting/ranking_vote.h"
 #include "game/core/text.h"
 #include "game/couple/marriage_level_up_pop.h"
@@ -85,6 +86,7 @@ void RankingBase::createScreens() {
     addPage(RankingKind::Prize, gui_->spawn<RankingPrize>("RankingPrize", *this));
     addPage(RankingKind::Vote, gui_->spawn<RankingVote>("RankingVote", *this));
     addPage(RankingKind::Rank, gui_->spawn<RankingRank>("RankingRank", *this));
+    addPage(RankingKind::Result, gui_->spawn<RankingResult>("RankingResult", *this));
 }
 
 /// The contest pop-ups of the scene, in front of every screen.
