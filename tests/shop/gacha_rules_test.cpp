@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/dates.h"
+#include "game/core/text.h"
 #include "game/shop/gacha/gacha_prize.h"
 #include "game/shop/gacha/gacha_show.h"
 #include "support/game_test.h"
@@ -202,6 +203,42 @@ TEST_F(GachaShowTest, TheVariantsFollowTheDrawAndTheLotteriesRollOnlyForHighPriz
     EXPECT_LT(boxes, 90);
     EXPECT_GT(shines, 140);
     EXPECT_LT(shines, 260);
+}
+
+} // namespace
+} // namespace grelo
+
+namespace grelo {
+namespace {
+
+TEST_F(GachaShowTest, ThePriceBoxNamesTheLastStepAndTheCyclesEndAndHidesForTicketOnlyOptions) {
+    launchEmpty();
+    GachaInfo steps = gachaOf(3, "s", AvatarSexEnum::None);
+    steps.type = GachaInfo::stepUpType;
+    steps.max_step = 3;
+    steps.loopLimitType = 1;
+    steps.loopLimitNum = 2;
+    GachaStepData one;
+    one.name = "1次";
+    one.paymentType = 1;
+    one.price = 5;
+    one.step = 1;
+    steps.stepDataList = {one};
+    EXPECT_EQ(GachaRules::priceLines(steps), std::vector<std::string>{T::_("GachaMain#2109", "1次", "5", "鑽")});
+    steps.stepDataList[0].step = 3;
+    EXPECT_EQ(GachaRules::priceLines(steps), std::vector<std::string>{T::_("GachaMain#2113", "1次", "5", "鑽")});
+    steps.loopCnt = 2;
+    EXPECT_EQ(GachaRules::priceLines(steps), std::vector<std::string>{T::_("GachaMain#2136")});
+
+    GachaInfo products = gachaOf(5, "p", AvatarSexEnum::None);
+    GachaProductInfo money, ticketsOnly;
+    money.name = "1次";
+    money.price = 12345;
+    ticketsOnly.algt = 1;
+    products.productList = {money};
+    EXPECT_EQ(GachaRules::priceLines(products), std::vector<std::string>{"1次：12,345金幣"});
+    products.productList.push_back(ticketsOnly);
+    EXPECT_TRUE(GachaRules::priceLines(products).empty());
 }
 
 } // namespace

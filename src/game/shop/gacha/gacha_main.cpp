@@ -50,12 +50,6 @@ void restartScene() {
     CommonFunc::changeScene("Gacha");
 }
 
-std::string priceText(const GachaDrawOption& option) {
-    const std::string price = option.paymentType == 0 ? withThousands(option.price) + AppDefine::MONEY_UNIT()
-                                                      : std::to_string(option.price) + AppDefine::GOLD_UNIT();
-    return T::_("GachaMain#2950", option.name, price);
-}
-
 } // namespace
 
 GachaMain::GachaMain(GachaScreen& base)
@@ -378,6 +372,20 @@ void GachaMain::addTop(const View& content, float top) {
     if (gacha.shareFlg >= 1 && !gacha.shareImgPath.empty()) {
         area.button("btn_share", "btn_share", bind(&GachaMain::OnShareBtnTap)).at(0.86f, 0.32f).depth(-1).sound("tap");
     }
+    // What the player holds of the gacha's own tickets, or else of all-gacha tickets when they draw here.
+    const bool algt = std::ranges::any_of(gacha.productList, [](const auto& p) { return p.algt >= 1; }) ||
+                      std::ranges::any_of(gacha.stepDataList, [](const auto& s) { return s.algt >= 1; });
+    if (gacha.ticketNum >= 1) {
+        auto& badge = area.picture("gachaTicketBG", "parts_ticket_frame").at(0.86f, 0.52f).depth(-1);
+        badge.setDlGachaTicketBGTexture(gacha.ticketId, gacha.imageVersion);
+        area.text("gachaTicketNum", std::to_string(gacha.ticketNum), 40).on(badge, 0.671f, 0.3921f).bold().depth(-1.1f);
+    } else if (AppFunc::getUserData().m_algt >= 0 && algt) {
+        auto& badge = area.picture("gachaAllTicketBG", "parts_limit_frame").at(0.86f, 0.52f).depth(-1);
+        area.text("gachaAllTicketNum", std::to_string(AppFunc::getUserData().m_algt), 40)
+            .on(badge, 0.671f, 0.3921f)
+            .bold()
+            .depth(-1.1f);
+    }
     area.button("btn_look", "btn_look", bind(&GachaMain::OnDetailPrizeTap)).at(0.86f, 0.12f).depth(-1).silent();
     // The draw's period, for the limited ones.
     if (gacha.special == GachaSpecialKind::Special && !gacha.edDttm.empty()) {
@@ -389,30 +397,13 @@ void GachaMain::addTop(const View& content, float top) {
 }
 
 float GachaMain::addPrices(const View& content, float top) {
-    const GachaInfo& gacha = slctGachaInfo;
-    std::vector<std::string> lines;
-    if (gacha.type == GachaInfo::productType) {
-        for (const GachaProductInfo& product : gacha.productList) {
-            if (product.price > 0) lines.push_back(priceText(product));
-        }
-        if (gacha.ticketId > 0) {
-            lines.push_back(
-                T::_("GachaMain#2960", AppFunc::getGameData().getGachaData(gacha.ticketId).name, gacha.ticketNum));
-        }
-    } else {
-        for (const GachaStepData& option : gacha.stepDataList) lines.push_back(priceText(option));
-        lines.push_back(T::_("GachaMain#2970", gacha.step, std::max(1, gacha.max_step)));
-    }
-    const bool algt = std::ranges::any_of(gacha.productList, [](const auto& p) { return p.algt >= 1; }) ||
-                      std::ranges::any_of(gacha.stepDataList, [](const auto& s) { return s.algt >= 1; });
-    if (algt)
-        lines.push_back(T::_("GachaMain#2980", AppDefine::All_GACHA_TICKET_NAME(), AppFunc::getUserData().m_algt));
-
+    const std::vector<std::string> lines = GachaRules::priceLines(slctGachaInfo);
+    if (lines.empty()) return top;
     const float height = 22 + 34 * static_cast<float>(lines.size());
     const View box = content.within({content.box().x, content.box().yMax() - top - height, content.width(), height});
-    box.picture("priceBox", "gacha_price_box").sized(box.width() - 16, box.height() - 6).at(0.5f, 0.5f);
+    box.picture("gachaNumBG", "gacha_price_box").sized(box.width() - 16, box.height() - 6).at(0.5f, 0.5f);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        box.text(fmt::format("price{}", i), lines[i], 36)
+        box.text(fmt::format("gachaNumText{}", i), lines[i], 36)
             .fitted(box.width() - 60)
             .atPoint({box.box().x + 30, box.box().yMax() - 28 - 34 * static_cast<float>(i)}, Anchor::MiddleLeft);
     }

@@ -147,7 +147,9 @@ int countInName(std::string_view name) {
 
 } // namespace grelo::GachaRules
 
+#include "engine/io/text_format.h"
 #include "game/core/define_names.h"
+#include "game/core/text.h"
 #include "game/data/master/item_texts.h"
 
 namespace grelo::GachaRules {
@@ -221,6 +223,41 @@ RepeatOffer repeatOffer(const GachaInfo& gacha, GachaBtnKind kind, int allGachaT
     }
     offer.offered = true;
     return offer;
+}
+
+} // namespace grelo::GachaRules
+
+namespace grelo::GachaRules {
+
+std::vector<std::string> priceLines(const GachaInfo& gacha) {
+    const auto blocks = [](const GachaDrawOption& option) { return option.price < 1 && option.algt >= 1; };
+    const auto unit = [](const GachaDrawOption& option) {
+        return option.paymentType != 0 ? AppDefine::GOLD_UNIT() : AppDefine::MONEY_UNIT();
+    };
+    std::vector<std::string> lines;
+    bool shown = true;
+    if (gacha.type == GachaInfo::productType) {
+        for (std::size_t i = 0; i < gacha.productList.size() && i < 2; ++i) {
+            const GachaProductInfo& option = gacha.productList[i];
+            lines.push_back(option.name + "：" + withThousands(option.price) + unit(option));
+            shown = shown && !blocks(option);
+        }
+    } else if (gacha.type == GachaInfo::stepUpType) {
+        for (std::size_t i = 0; i < gacha.stepDataList.size() && i < 2; ++i) {
+            const GachaStepData& option = gacha.stepDataList[i];
+            const char* key =
+                i == 0 ? (option.paymentType == 1 ? (option.step < gacha.max_step ? "GachaMain#2109" : "GachaMain#2113")
+                                                  : "GachaMain#2118")
+                       : (option.paymentType != 0 ? "GachaMain#2127" : "GachaMain#2126");
+            lines.push_back(T::_(key, option.name, withThousands(option.price), unit(option)));
+            shown = shown && !blocks(option);
+        }
+        if (gacha.loopCnt >= gacha.loopLimitNum && (gacha.loopLimitType == 1 || gacha.loopLimitType == 2)) {
+            return {T::_(gacha.loopLimitType == 1 ? "GachaMain#2136" : "GachaMain#2145")};
+        }
+    }
+    if (!shown) lines.clear();
+    return lines;
 }
 
 } // namespace grelo::GachaRules

@@ -75,3 +75,11 @@ struct RepeatOffer {
 RepeatOffer repeatOffer(const GachaInfo& gacha, GachaBtnKind kind, int allGachaTickets);
 
 } // namespace grelo::GachaRules
+
+namespace grelo::GachaRules {
+
+/// The price box of the panel: a line for each of the first two options, or the step cycle's end. Empty when an
+/// option is drawn with all-gacha tickets alone, as the tickets' own button tells its price.
+std::vector<std::string> priceLines(const GachaInfo& gacha);
+
+} // namespace grelo::GachaRules
