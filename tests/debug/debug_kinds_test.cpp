@@ -1,4 +1,5 @@
 #include "game/debug/debug_kinds.h"
+#include "game/debug/debug_gach_show.h"
 
 #include <set>
 
@@ -35,6 +36,17 @@ TEST_F(DebugTitles, NameEveryCommandOnce) {
         EXPECT_TRUE(kinds.insert(kind).second) << static_cast<int>(kind);
     }
     EXPECT_EQ(kinds.size(), static_cast<std::size_t>(DebugKind::End));
+}
+
+TEST(DebugReplay, NamesTheSharedPhasesAndEveryOtherShowByItsRarity) {
+    for (const auto& [id, rare, path] : {
+             std::tuple{0, 4, "Animation/Gacha/gacha_0002/PrefabAnimation/start"},
+             {3, 0, "Animation/Gacha/gacha_0002/PrefabAnimation/text"},
+             {7, 2, "Animation/Gacha/gacha_0007/assets/gacha_0007_2_ssa"},
+             {12345, 3, "Animation/Gacha/gacha_12345/assets/gacha_12345_3_ssa"},
+         }) {
+        EXPECT_EQ(DebugGachShow::resourcePath(id, rare), path);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 namespace grelo {
 
+class DebugGachShow;
 class DebugMain;
 
 /// The root of the scene "Debug", a page for developers.
@@ -13,7 +14,10 @@ private:
     void onStep() override;
 
     bool opened_ = false;
+    void replayGacha(int showId, int rare);
+
     Handle<DebugMain> debugMain;
+    Handle<DebugGachShow> debugGachShow;
 };
 
 } // namespace grelo

@@ -5,6 +5,7 @@
 #include "game/data/app_user_data.h"
 #include "game/net/command.h"
 #include "game/ui/kit/scroller.h"
+#include "game/ui/kit/stepper.h"
 
 namespace grelo {
 namespace {
@@ -13,7 +14,7 @@ constexpr float rowHeight = 64;
 
 } // namespace
 
-DebugMain::DebugMain(const View& view) : view_(view) {
+DebugMain::DebugMain(const View& view, Host host) : view_(view), host_(std::move(host)) {
     view_.show(false);
 }
 
@@ -40,6 +41,8 @@ void DebugMain::InitView() {
     // Inside the window of the backdrop.
     const Rect area = GUI.part({0.5f, 0.5f}, {0.68f, 0.75f});
     list_ = GUI.add<Scroller>("listParent", ScrollerStyle{.area = area, .background = "parts_056"});
+    // Beside the window, clear of its rim.
+    buildReplay(GUI.within(GUI.part({0.929f, 0.45f}, {0.13f, 0.62f})));
 }
 
 void DebugMain::getRequestDebugStatus(const Json& reply) {
@@ -62,6 +65,35 @@ void DebugMain::setList() {
             .colored(on ? Palette::green : Palette::faint)
             .at(0.96f, 0.5f, Anchor::MiddleRight);
     }
+}
+
+/// Any show id and rarity: the shared set's four animations are 0 to 3, the rarity tells the others apart.
+void DebugMain::buildReplay(const View& panel) {
+    panel.frame("replayPanel", "parts_056");
+    panel.text("replayTitle", "ガチャ演出", 32).bold().at(0.5f, 0.93f);
+    // The choice outlives the page's rebuild after a replay.
+    const auto row = [&](const char* name, const char* label, float y, int highest, int chosen) {
+        panel.text(std::string(name) + "Label", label, 28).at(0.5f, y + 0.1f);
+        Handle<GUI3DTextBase> value =
+            panel.text(std::string(name) + "Value", std::to_string(chosen), 40).bold().at(0.5f, y);
+        auto& stepper = panel.add<Stepper>(name, Vec2{0.2f, y}, Vec2{0.8f, y}, bind(&DebugMain::showReplayValues));
+        stepper.setRange(0, highest);
+        stepper.setValue(chosen);
+        return std::pair{Handle<Stepper>(stepper), value};
+    };
+    std::tie(showId_, showIdText_) = row("showId", "演出ID", 0.7f, 9999, chosenShowId_);
+    std::tie(rare_, rareText_) = row("rare", "レア度", 0.44f, 4, chosenRare_);
+    panel
+        .button("replayBtn", "button_replay", bind([this] {
+                    if (showId_ && rare_) host_.replayGacha(showId_->value(), rare_->value());
+                }))
+        .sound("tap")
+        .at(0.5f, 0.14f);
+}
+
+void DebugMain::showReplayValues() {
+    if (showId_ && showIdText_) showIdText_->ChangeText(std::to_string(chosenShowId_ = showId_->value()));
+    if (rare_ && rareText_) rareText_->ChangeText(std::to_string(chosenRare_ = rare_->value()));
 }
 
 } // namespace grelo
