@@ -2,13 +2,18 @@
 
 #include "engine/scene/world.h"
 #include "game/contests/contest_vote_effect.h"
+#include "game/contests/entry/ranking_vote_entry.h"
 #include "game/contests/ranking/ranking_list.h"
 #include "game/contests/ranking/ranking_prize.h"
 #include "game/contests/ranking/ranking_rule.h"
 #include "game/contests/standings/ranking_rank.h"
 #include "game/contests/standings/ranking_result.h"
 #include "game/contests/voting/ranking_vote.h"
+#include "game/contests/yells/serious_yell_selection.h"
+#include "game/contests/yells/yell_ticket_recover.h"
+#include "game/core/define_names.h"
 #include "game/core/text.h"
+#include "game/core/tunables.h"
 #include "game/couple/marriage_level_up_pop.h"
 #include "game/data/app_game_data.h"
 #include "game/friends/card/card_popups.h"
@@ -84,7 +89,7 @@ void RankingBase::createScreens() {
     addPage(RankingKind::List, gui_->spawn<RankingList>("RankingList", *this));
     addPage(RankingKind::Rule, gui_->spawn<RankingRule>("RankingRule", *this));
     addPage(RankingKind::Prize, gui_->spawn<RankingPrize>("RankingPrize", *this));
-    addPage(RankingKind::Vote, gui_->spawn<RankingVote>("RankingVote", *this));
+    addPage(RankingKind::Vote, gui_->spawn<RankingVote>("RankingVote", *this, voteHost()));
     addPage(RankingKind::Rank, gui_->spawn<RankingRank>("RankingRank", *this));
     addPage(RankingKind::Result, gui_->spawn<RankingResult>("RankingResult", *this));
 }
@@ -93,6 +98,59 @@ void RankingBase::createScreens() {
 void RankingBase::createPopups() {
     marriageLevelUpPop = node().spawn<MarriageLevelUpPop>("MarriageLevelUpPop");
     contestVoteEffect = node().spawn<ContestVoteEffect>("ContestVoteEffect");
+    rankingVoteEntry = RankingVoteEntry::spawn(*popups_, {.entered = bind([this] { afterEntry_(); })});
+    rankingVoteYellRecover = YellTicketRecover::spawnRanking(
+        *popups_, {.afterPurchase = bind([this](std::optional<int> ticket) {
+                       const auto* vote = dynamic_cast<RankingVote*>(page(RankingKind::Vote));
+                       afterPurchase_(ticket.value_or(vote ? vote->lists().ticketNum : 0));
+                   })});
+    seriousYellSelection = SeriousYellSelection::spawn(*popups_);
+}
+
+RankingVote::Host RankingBase::voteHost() {
+    return {
+        .openEntry = bind([this](const RankingVote::EntryRequest& request) {
+            afterEntry_ = request.entered;
+            rankingVoteEntry->setActive(true);
+            rankingVoteEntry->setInfo({.contestId = request.contest.id,
+                                       .title = request.contest.name,
+                                       .neededSense = request.contest.entryAtr,
+                                       .ownSense = request.atrNum,
+                                       .itemName = request.entryItemName,
+                                       .setName = request.setName});
+            rankingVoteEntry->Rise();
+        }),
+        .openTickets = bind([this](const RankingVote::TicketRequest& request) {
+            afterPurchase_ = request.bought;
+            rankingVoteYellRecover->setActive(true);
+            rankingVoteYellRecover->setInfo(request.contestId, request.ticketPrice, request.contestName);
+            rankingVoteYellRecover->Rise();
+        }),
+        .openSeriousYell = bind([this](const RankingVote::SeriousYellRequest& request) {
+            seriousYellSelection->open();
+            seriousYellSelection->setContestInfo(
+                request.targetId, request.contestId,
+                [onReply = request.onReply](Command vote) {
+                    // As a plain yell's: the screen loads again, or the scene starts again on its list.
+                    const Action reload = [] {
+                        if (auto* vote = dynamic_cast<RankingVote*>(RankingScene::current()->page(RankingKind::Vote)))
+                            vote->reload();
+                    };
+                    const Action back = [] { RankingScene::restart(); };
+                    const int needed = AppDefine::tunables().PLAYER_BEGINNER_LEVEL;
+                    vote.refusal(2, T::_("RankingVote#4167"), reload)
+                        .refusal(3, T::_("RankingVote#4170"), reload)
+                        .refusal(4, T::_("RankingVote#4173"), reload)
+                        .refusal(5, T::_("RankingVote#4176"), reload)
+                        .refusal(6, T::_("RankingVote#4179", AppDefine::LEVEL_FARM_NAME(), needed), reload)
+                        .refusal(7, T::_("RankingVote#4182"), reload)
+                        .refusal(8, AppDefine::YELL_LIMIT_COUNT_TEXT(), reload)
+                        .refusal(1, T::_("RankingVote#4207"), back)
+                        .otherwise(T::_("RankingVote#4210"), back)
+                        .send(onReply);
+                },
+                false);
+        })};
 }
 
 /// The pop-ups that the card opens find each other under `popups()` by their names.

@@ -2,11 +2,15 @@
 
 #include "engine/scene/component.h"
 #include "game/contests/ranking/ranking_scene.h"
+#include "game/contests/voting/ranking_vote.h"
 
 namespace grelo {
 
 class FriendPresent;
 class FriendWarehouse;
+class RankingVoteEntry;
+class SeriousYellSelection;
+class YellTicketRecover;
 struct UserStatus;
 struct UserWearAvatar;
 
@@ -30,6 +34,8 @@ private:
 
     void createScreens();
     void createPopups();
+    /// The voting screen's entry, tickets and serious yells, which the root makes after the screens.
+    RankingVote::Host voteHost();
     void createCardPopups();
     void openFirstScreen();
     void openPresent(const UserStatus& receiver);
@@ -43,6 +49,12 @@ private:
     Handle<Node> popups_;
     Handle<FriendPresent> friendPresent;
     Handle<FriendWarehouse> friendWarehouse;
+    Handle<RankingVoteEntry> rankingVoteEntry;
+    Handle<YellTicketRecover> rankingVoteYellRecover;
+    Handle<SeriousYellSelection> seriousYellSelection;
+    /// What the voting screen asked to follow the pop-up that it opened last.
+    Action afterEntry_;
+    Callback<int> afterPurchase_;
     bool opened_ = false;
 };
 
