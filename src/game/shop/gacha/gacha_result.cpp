@@ -172,6 +172,16 @@ void GachaResult::setList() {
             .fitted(card.width() * 0.9f, card.height() * 0.3f)
             .at(0.5f, 0.36f, Anchor::UpperCenter);
         inside.picture("listNew", "icon_014").on(frame, 1, 1, Anchor::LowerRight).shown(item.newFlag != 0);
+        // A decoration that raises the harvest says by how much, in tenths of a percent.
+        const int harvestUp =
+            item.itemKind == ItemKind::Object ? AppFunc::getGameData().getObjectData(item.itemId).harvestUp : 0;
+        if (harvestUp > 0) {
+            auto& badge = inside.picture("listHarvestUp", "parts_thumbnail01").on(frame, 0, 1, Anchor::UpperLeft);
+            inside.text("listHarvestUpText", fmt::format("{:.1f}%", harvestUp * 0.1), 28)
+                .colored(Palette::white)
+                .bold()
+                .on(badge);
+        }
         inside.picture("listRarity", fmt::format("gacha_rarity_{}", std::clamp(static_cast<int>(item.rarity), 0, 4)))
             .at(0.5f, 0.06f, Anchor::LowerCenter);
         const SaleItemInfo& entry = saleItemInfoList[i];
