@@ -74,6 +74,11 @@ void TutorialScript::dialogue(int step, int next, const std::string& fill) {
     popup.Rise();
 }
 
+void TutorialScript::retry(int step) {
+    showSkip(true);
+    scene = step;
+}
+
 void TutorialScript::closeDialogue() {
     parentBase.tutoPopup->Hide();
 }

@@ -47,6 +47,9 @@ protected:
     /// writes `next`.
     void dialogue(int step, int next, const std::string& fill = {});
     void closeDialogue();
+    /// The control that `step` arms is not there yet: the step runs again next frame, and meanwhile the player may
+    /// leave, so that a control that never comes leaves no one stuck.
+    void retry(int step);
 
     TutorialBase& parentBase;
 

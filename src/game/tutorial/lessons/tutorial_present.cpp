@@ -54,7 +54,11 @@ std::vector<TutorialStep> TutorialPresent::steps() {
          true},
         {Scene_020, bind([this, &arming] {
              GUI3DTextureBase* button = parentBase.tutoFriendListPopup->columnButton(CardButton::PresentBtn);
-             if (!button) return void(scene = Scene_020);
+             if (!button) {
+                 // This card offers no such thing to the player: out of the way of the skip button.
+                 parentBase.tutoFriendListPopup->Hide();
+                 return retry(Scene_020);
+             }
              arming.arm(*button, CursorPlace::MirroredPopup, [this] {
                  openPresent();
                  scene = Scene_030;
@@ -69,7 +73,7 @@ std::vector<TutorialStep> TutorialPresent::steps() {
              closeDialogue();
              // The holdings come a frame after the screen.
              GUI3DTextureBase* cell = parentBase.tutoFriendPresent->cellWidget(0);
-             if (!cell) return void(scene = Scene_040);
+             if (!cell) return retry(Scene_040);
              arming.arm(*cell, CursorPlace::Popup, [this] {
                  openConfirm();
                  scene = Scene_050;
@@ -79,7 +83,7 @@ std::vector<TutorialStep> TutorialPresent::steps() {
         {Scene_050, bind([this, &arming] {
              TutoFriendPresentConfirm& confirm = *parentBase.tutoFriendPresentConfirm;
              GUI3DTextureBase* yes = confirm.yesButton();
-             if (!yes) return void(scene = Scene_050);
+             if (!yes) return retry(Scene_050);
              arming.arm(
                  *yes, CursorPlace::Corner,
                  [this, name = confirm.target().name] {

@@ -73,7 +73,11 @@ std::vector<TutorialStep> TutorialPropose::steps() {
          true},
         {Scene_020, bind([this, &arming, &card] {
              GUI3DTextureBase* button = card.columnButton(CardButton::ProposeBtn);
-             if (!button) return void(scene = Scene_020);
+             if (!button) {
+                 // This card offers no such thing to the player: out of the way of the skip button.
+                 card.Hide();
+                 return retry(Scene_020);
+             }
              button->setEnabled(true);
              arming.arm(*button, CursorPlace::MirroredPopup, [this] {
                  const FriendUser& chosen = friendList.at(1);
@@ -85,7 +89,7 @@ std::vector<TutorialStep> TutorialPropose::steps() {
         {Scene_030, bind([this, &arming, &card] {
              card.Hide();
              GUI3DTextureBase* yes = controlOf(parentBase.tutoProposeApply->node(), "yesBtn");
-             if (!yes) return void(scene = Scene_030);
+             if (!yes) return retry(Scene_030);
              arming.arm(
                  *yes, CursorPlace::UpsideDown, [this] { propose(); }, "ok");
          })},
@@ -117,7 +121,11 @@ std::vector<TutorialStep> TutorialPropose::steps() {
          true},
         {Scene_080, bind([this, &arming, &card] {
              GUI3DTextureBase* button = card.columnButton(CardButton::ProposeConfirm);
-             if (!button) return void(scene = Scene_080);
+             if (!button) {
+                 // This card offers no such thing to the player: out of the way of the skip button.
+                 card.Hide();
+                 return retry(Scene_080);
+             }
              arming.arm(*button, CursorPlace::MirroredPopup, [this] {
                  const FriendUser& proposer = friendList.at(2);
                  parentBase.tutoProposeRequest->open(proposer.getUserStatus(), proposer.recv_proposal_expiry,
@@ -130,7 +138,7 @@ std::vector<TutorialStep> TutorialPropose::steps() {
         {Scene_090, bind([this, &arming, &card] {
              card.Hide();
              GUI3DTextureBase* yes = controlOf(parentBase.tutoProposeRequest->node(), "yesBtn");
-             if (!yes) return void(scene = Scene_090);
+             if (!yes) return retry(Scene_090);
              // No answer goes: the tap only moves the lesson on.
              arming.arm(
                  *yes, CursorPlace::UpsideDown, [this] { scene = Scene_100; }, "ok");

@@ -49,7 +49,11 @@ std::vector<TutorialStep> TutorialWriteComment::steps() {
          true},
         {Scene_020, bind([this, &arming] {
              GUI3DTextureBase* button = parentBase.tutoFriendListPopup->columnButton(CardButton::BBSBtn);
-             if (!button) return void(scene = Scene_020);
+             if (!button) {
+                 // This card offers no such thing to the player: out of the way of the skip button.
+                 parentBase.tutoFriendListPopup->Hide();
+                 return retry(Scene_020);
+             }
              arming.arm(*button, CursorPlace::MirroredPopup, [this] { scene = Scene_030; });
          })},
         {Scene_030, bind([this] {
@@ -75,10 +79,10 @@ std::vector<TutorialStep> TutorialWriteComment::steps() {
         {Scene_050, bind([this] { scene = Scene_060; }), true},
         {Scene_060, bind([this] { dialogue(60, Scene_070, AppDefine::PRESENT_NAME()); })},
         {Scene_070, bind([this, &arming] {
+             GUI3DTextureBase* friendBtn = parentBase.tutoBBS->friendButton();
+             if (!friendBtn) return retry(Scene_070);
              if (friendList.size() >= 3) friendList[1].friendship += 2;
              closeDialogue();
-             GUI3DTextureBase* friendBtn = parentBase.tutoBBS->friendButton();
-             if (!friendBtn) return;
              arming.arm(*friendBtn, CursorPlace::MirroredPopup, [this] { scene = Scene_080; });
          }),
          true},

@@ -51,30 +51,45 @@ void TutoFriendPresentConfirm::setItem(const UserStatus& target, int id, Warehou
     itemName_ = crop.name + rankSuffix(rank);
     explanation_ = crop.explanation;
     friendship_ = tutoPresentFriendship(crop.friendly, rankRate(rank));
+    hasItem_ = true;
+    fill();
 }
 
 void TutoFriendPresentConfirm::InitView(const View& view) {
     const float width = view.width();
-    view.text("nameObj", itemName_, 46).at(0.5f, 0.95f, Anchor::UpperCenter).verbatim().fitted(0.9f * width);
+    // Built with the words of an empty form; the item, once set, takes their place.
+    nameObj_ = view.text("nameObj", T::_("TutoFriendPresentConfirm#218"), 46)
+                   .at(0.5f, 0.95f, Anchor::UpperCenter)
+                   .verbatim()
+                   .fitted(0.9f * width);
     view.item("imgObj", cropItemKind(rank_), itemId_).sized(0.3f * width, 0.3f * width).at(0.25f, 0.72f);
-    view.text("numObj", T::_("TutoFriendPresentConfirm#503", AppDefine::POSSESS_NAME(), itemNum_), 42)
-        .at(0.45f, 0.85f, Anchor::UpperLeft);
-    view.text("explaObj", explanation_, 42)
-        .at(0.45f, 0.77f, Anchor::UpperLeft)
-        .aligned(TextAlignment::Left)
-        .verbatim()
-        .wrapped(0.45f * width);
-    view.text("friName", T::_("TutoFriendPresentConfirm#507", targetUser_.name), 44)
-        .at(0.5f, 0.5f, Anchor::UpperCenter)
-        .fitted(0.9f * width);
-    view.text("friValue", T::_("TutoFriendPresentConfirm#510", AppDefine::FRIENDSHIP_NAME(), friendship_), 44)
-        .at(0.5f, 0.4f, Anchor::UpperCenter);
+    numObj_ = view.text("numObj", T::_("TutoFriendPresentConfirm#246"), 42).at(0.45f, 0.85f, Anchor::UpperLeft);
+    explaObj_ = view.text("explaObj", T::_("TutoFriendPresentConfirm#259"), 42)
+                    .at(0.45f, 0.77f, Anchor::UpperLeft)
+                    .aligned(TextAlignment::Left)
+                    .verbatim()
+                    .wrapped(0.45f * width);
+    friName_ = view.text("friName", T::_("TutoFriendPresentConfirm#271", AppDefine::FRIENDSHIP_NAME()), 44)
+                   .at(0.5f, 0.5f, Anchor::UpperCenter)
+                   .fitted(0.9f * width);
+    friValue_ = view.text("friValue", T::_("TutoFriendPresentConfirm#282", AppDefine::FRIENDSHIP_NAME()), 44)
+                    .at(0.5f, 0.4f, Anchor::UpperCenter);
     view.text("explainObj", T::_("TutoFriendPresentConfirm#294", AppDefine::PRESENT_NAME()), 54)
         .at(0.5f, 0.3f, Anchor::UpperCenter)
         .wrapped(0.9f * width);
     // Neither sends anything: the yes waits for the lesson, and the no is there to be read.
     const View::YesNo buttons = view.yesNo(0.15f, {}, {});
     yesBtn_ = buttons.yesBtn;
+    if (hasItem_) fill();
+}
+
+void TutoFriendPresentConfirm::fill() {
+    if (!nameObj_) return;
+    nameObj_->ChangeText(itemName_);
+    numObj_->ChangeText(T::_("TutoFriendPresentConfirm#503", AppDefine::POSSESS_NAME(), itemNum_));
+    explaObj_->ChangeText(explanation_);
+    friName_->ChangeText(T::_("TutoFriendPresentConfirm#507", targetUser_.name));
+    friValue_->ChangeText(T::_("TutoFriendPresentConfirm#510", AppDefine::FRIENDSHIP_NAME(), friendship_));
 }
 
 } // namespace grelo

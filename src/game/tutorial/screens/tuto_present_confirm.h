@@ -29,6 +29,7 @@ public:
 
 private:
     void InitView(const View& view) override;
+    void fill();
 
     UserStatus targetUser_;
     int itemId_ = 0;
@@ -38,7 +39,9 @@ private:
     std::string itemName_;
     std::string explanation_;
     std::int64_t friendship_ = 0;
+    bool hasItem_ = false;
     Handle<GUI3DTextureBase> yesBtn_;
+    Handle<GUI3DTextBase> nameObj_, numObj_, explaObj_, friName_, friValue_;
 };
 
 } // namespace grelo
