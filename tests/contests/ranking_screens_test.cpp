@@ -117,6 +117,14 @@ TEST_F(RankingScreens, ARefusedCommandReloadsTheSceneOnTheListAndNothingMoreIsSe
     EXPECT_EQ(AppFunc::getGameData().m_rankingKind, RankingKind::List);
 }
 
+TEST_F(RankingScreens, ARefusedListLeadsHome) {
+    play("server refuse ranking.list 3");
+    goToRankings();
+    play(R"(wait text 無法取得排行榜
+            tap ErrorWnd/btn
+            wait scene myHome)");
+}
+
 TEST_F(RankingScreens, ASelectionWithoutAScreenLeavesOnlyTheMenu) {
     AppFunc::getGameData().m_rankingKind = RankingKind::Receipt;
     CommonFunc::changeScene("Ranking");
