@@ -5,6 +5,7 @@
 #include "game/contests/yells/serious_yell_selection.h"
 #include "game/contests/yells/yell_ticket_recover.h"
 #include "game/data/app_func.h"
+#include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/net/command.h"
 #include "support/game_test.h"
@@ -85,6 +86,17 @@ TEST_F(YellManagerTest, ASeriousYellNamesItsRowByItsPlaceAndSendsThePointsOnlyWh
             sent.push_back(field.name + "=" + field.value.text);
         EXPECT_EQ(sent, each.fields);
     }
+}
+
+// The rows' pictures stop at six; a seventh price row is left out rather than drawn from beyond them.
+TEST_F(YellManagerTest, TheSeriousPriceListShowsAtMostSixRows) {
+    std::vector<RankingCost>& costs = AppFunc::getGameData().m_rankingCost;
+    costs.clear();
+    for (int i = 0; i < 7; ++i) costs.push_back({.id = 10 + i, .score = 10 * (i + 1), .cost = i + 1});
+    Handle<SeriousYellSelection> selection = SeriousYellSelection::spawn(world().scene().addChild("Popups"));
+    selection->open();
+    play("wait tappable SeriousYellSelection/yesBtn5\nexpect no node SeriousYellSelection/yesBtn6\nexpect text 60");
+    play("expect no node SeriousYellSelection/explain6");
 }
 
 TEST_F(YellManagerTest, ATicketIsBoughtWithExactlyThePriceAndAReplyWithoutACountKeepsTheOldOne) {

@@ -36,13 +36,18 @@ TEST_F(ContestEntryTest, Refusals) {
 TEST_F(ContestEntryTest, ATicketIsSoldOnlyOnceNoneAreLeftAndCostsGold) {
     play("farmer");
     EXPECT_EQ(code("contest.buy_ticket", {{"id", "301"}}), 3);
+    for (int i = 0; i < 3; ++i) ok("contest.vote", {{"id", "301"}, {"tid", "42"}});
+    EXPECT_EQ(code("contest.vote", {{"id", "301"}, {"tid", "42"}}), 8);
     set("contest_tickets 0");
     set("hold gold 2");
     EXPECT_EQ(code("contest.buy_ticket", {{"id", "301"}}), 4);
     set("hold gold 3");
     EXPECT_EQ(ok("contest.buy_ticket", {{"id", "301"}}).at("ticket"), 1);
     EXPECT_EQ(status().at("gold"), 0);
-    EXPECT_EQ(ok("contest.vote", {{"id", "301"}, {"tid", "41"}}).at("ticket"), 0);
+    // The day's yells for each entrant start again with it.
+    const Json again = ok("contest.vote", {{"id", "301"}, {"tid", "42"}});
+    EXPECT_EQ(again.at("ticket"), 0);
+    EXPECT_EQ(again.at("limit"), 1);
     EXPECT_EQ(code("contest.buy_ticket", {{"id", "999"}}), 1);
 }
 

@@ -58,6 +58,10 @@ void buyContestTicket(Call& call) {
     require(contestTickets(call, contest) < 1, kTicketsLeft);
     require(pay(call, call.user, {ItemKind::Gold, 0, kContestTicketPrice}, ConsumeType::ContestTicket), kGoldShort);
     changeContestTickets(call, contest, 1);
+    // A purchase starts the day's yells for every entrant afresh. The earlier ones still count for the scores and the
+    // voters, which do not look at the day; a day below zero is no day's.
+    call.db.run("UPDATE contest_yells SET day = -day WHERE user = ? AND contest = ? AND day = ?",
+                {call.user, contest, dayOf(call.now)});
     drawComebackRefund(call, kContestTicketPrice);
     call.reply["ticket"] = contestTickets(call, contest);
 }

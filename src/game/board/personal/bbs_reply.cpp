@@ -134,7 +134,8 @@ void BBSReply::buildButtons(const View& view) {
     yellBtn = yells.button("yellBtn", "button_405", bind(&BBSReply::OnYell)).at(0.08f, 0.8f).sound("tap");
     yellRecoverBtn =
         yells.button("yellRecoverBtn", "button_405", bind(&BBSReply::OnYellRecover)).on(*yellBtn).sound("tap").hidden();
-    auto& yellBG = yells.picture("yellBG", "parts_127_1").above(*yellBtn);
+    // Beside the button, clear of the name plate above it.
+    auto& yellBG = yells.picture("yellBG", "parts_127_1").rightOf(*yellBtn, 8);
     yellObj = yells.text("yellObj", "", 40).on(yellBG).fitted(0.9f * yellBG.width());
     auto& countBG = yells.picture("yellCountBG", "parts_189").below(*yellBtn, -0.1f * yellBtn->height());
     yellCountNum = yells.text("yellCountNum", "", 46).on(countBG).moved(8, 0);
