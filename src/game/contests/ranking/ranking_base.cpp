@@ -210,6 +210,8 @@ void RankingBase::openWarehouse(const UserStatus& user, const UserWearAvatar& ou
 
 void RankingBase::comeBack() {
     gui_->setActive(true);
+    // What was given or seen there may have changed the counts behind the cards.
+    if (auto* vote = dynamic_cast<RankingVote*>(page(RankingKind::Vote)); vote && vote->isOpen()) vote->reload();
 }
 
 } // namespace grelo
