@@ -73,9 +73,8 @@ TEST_F(CoupleRoomTest, OnlyTheSpouseMarksGoodAndOnlyTheWriterDeletes) {
     EXPECT_EQ(code("couple.chat", {{"delete", std::to_string(own)}}), 5);
 }
 
-TEST_F(CoupleRoomTest, AVisitorReadsButNeitherWritesNorMarks) {
-    const Json other = chat({{"ouid", "43"}}); // married to 44
-    EXPECT_EQ(other.at("users").at(0).at("user_id"), 43);
+TEST_F(CoupleRoomTest, AnotherCouplesChatIsNeitherReadNorWritten) {
+    EXPECT_EQ(code("couple.chat", {{"ouid", "43"}}), 3); // married to 44
     EXPECT_EQ(code("couple.chat", {{"ouid", "43"}, {"message", "hello"}}), 3);
     EXPECT_EQ(code("couple.chat", {{"ouid", "49"}}), 1); // single
 }

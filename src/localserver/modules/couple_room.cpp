@@ -197,10 +197,9 @@ void deleteMessage(Call& call, const Couple& couple) {
 void coupleChat(Call& call) {
     if (call.form.has("good")) return markGood(call, ownCouple(call));
     if (call.form.has("delete")) return deleteMessage(call, ownCouple(call));
-    const Couple couple = call.form.has("message") ? ownCouple(call) : roomCouple(call);
-    if (couple.includes(call.user)) {
-        call.db.run("INSERT OR REPLACE INTO couple_stays VALUES (?, ?, ?)", {couple.id, call.user, call.now});
-    }
+    // A couple's chat is theirs alone: "ouid" may name the spouse, never another couple.
+    const Couple couple = ownCouple(call);
+    call.db.run("INSERT OR REPLACE INTO couple_stays VALUES (?, ?, ?)", {couple.id, call.user, call.now});
     if (call.form.has("message")) post(call, couple);
     replyChat(call, couple);
 }
