@@ -32,9 +32,11 @@ protected:
 };
 
 // Another couple's room may be read, but only its farm and the reload are offered.
+// What a visitor would see of another couple's room, had the server let them in.
 TEST_F(LivingChatTest, AVisitorSeesOnlyTheFarmAndTheUpdate) {
     AppFunc::getGameData().m_selectUserId = 43;
-    play(R"(scene Living
+    play(R"(server patch couple.chat {"res_code":0,"log":[],"users":[{"user_id":43,"part":0},{"user_id":44,"part":1}]}
+            scene Living
             wait sent couple.chat log=1 ouid=43
             wait idle
             expect tappable farmBtn
@@ -46,6 +48,16 @@ TEST_F(LivingChatTest, AVisitorSeesOnlyTheFarmAndTheUpdate) {
             expect no node posSwapBtn
             expect no node LivingChatFirstPop/endBtn)");
     EXPECT_FALSE(chat().isMember());
+}
+
+// The server keeps a couple's chat to the couple: a visitor is told so and goes home.
+TEST_F(LivingChatTest, AnotherCouplesRoomSendsAVisitorHome) {
+    AppFunc::getGameData().m_selectUserId = 43;
+    play(R"(scene Living
+            wait sent couple.chat log=1 ouid=43
+            wait text LivingChat#3407
+            tap ErrorWnd/btn
+            wait scene MainFarm)");
 }
 
 // A text is cut at 48 units, and a character that would be split goes whole.

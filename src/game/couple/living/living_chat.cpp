@@ -263,7 +263,8 @@ void LivingChat::sendChat(bool older, const std::string& message) {
     if (!message.empty()) chat.with("message", message);
     chat.refusal(1, T::_("LivingChat#3385"), &toOwnFarm)
         .onRefusal(2, bind(&LivingChat::onChatRefused))
-        .refusal(3, T::_("LivingChat#3407"), reloadScene)
+        // Another couple's room is closed to a visitor, and coming back would only be refused again.
+        .refusal(3, T::_("LivingChat#3407"), ChatList::isOwnView() ? reloadScene : Action(&toOwnFarm))
         .refusal(4, T::_("LivingChat#3410"), reloadScene)
         .refusal(5, T::_("LivingChat#3413"), reloadScene)
         .refusal(6, T::_("LivingChat#3416"), reloadScene)
