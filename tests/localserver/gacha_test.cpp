@@ -51,6 +51,17 @@ TEST_F(Gacha, ANewDrawKeepsTheOneStillPendingAndTheGuaranteeHolds) {
     EXPECT_EQ(giftCount(), gifts + 9);
 }
 
+TEST_F(Gacha, ADrawLeftBehindReachesTheGiftBoxWhenTheListIsReadAgain) {
+    const std::size_t gifts = giftCount();
+    ok("gacha.exec", {{"pid", "102"}, {"sub", "1"}, {"qty", "1"}});
+    // The result screen reads the list of its own gacha while the draw is on show.
+    ok("gacha.get_gacha", {{"id", "2"}});
+    EXPECT_EQ(giftCount(), gifts);
+    ok("gacha.get_gacha");
+    EXPECT_EQ(giftCount(), gifts + 1);
+    EXPECT_EQ(code("gacha.commit"), 1);
+}
+
 TEST_F(Gacha, WhatThePlayerLacksRefusesTheDrawAndChangesNothing) {
     struct Case {
         const char* setUp;

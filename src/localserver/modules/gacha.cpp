@@ -143,7 +143,21 @@ void seedWinners(Call& call) {
     }
 }
 
+/// Sends what is still waiting from the last draw to the gift box. False when nothing waits.
+bool keepPending(Call& call) {
+    const Json rows =
+        call.db.rows("SELECT kind, item, num FROM gacha_pending WHERE user = ? ORDER BY idx", {call.user});
+    for (const Json& row : rows) {
+        sendPresent(call, call.user, -1,
+                    {static_cast<ItemKind>(row.at("kind").get<int>()), row.at("item"), row.at("num")}, "轉蛋獎品");
+    }
+    call.db.run("DELETE FROM gacha_pending WHERE user = ?", {call.user});
+    return !rows.empty();
+}
+
 void getGacha(Call& call) {
+    // The list is read only when no draw is on show, so one still waiting was left behind: it goes to the gift box.
+    if (!call.form.has("id")) keepPending(call);
     Json& gachas = call.reply["gachas"] = Json::array();
     std::vector<int> listed;
     for (const Json& gacha : catalogue(call).at("gachas")) {
@@ -270,18 +284,6 @@ Drawn drawFrom(Call& call, const Json& gacha, int atLeast) {
         }
     }
     return {{static_cast<ItemKind>(chosen->at(0).get<int>()), chosen->at(1), chosen->at(2)}, rarity};
-}
-
-/// Sends what is still waiting from the last draw to the gift box. False when nothing waits.
-bool keepPending(Call& call) {
-    const Json rows =
-        call.db.rows("SELECT kind, item, num FROM gacha_pending WHERE user = ? ORDER BY idx", {call.user});
-    for (const Json& row : rows) {
-        sendPresent(call, call.user, -1,
-                    {static_cast<ItemKind>(row.at("kind").get<int>()), row.at("item"), row.at("num")}, "轉蛋獎品");
-    }
-    call.db.run("DELETE FROM gacha_pending WHERE user = ?", {call.user});
-    return !rows.empty();
 }
 
 /// What one execution costs and how many are asked for.
