@@ -2,6 +2,7 @@
 
 #include "engine/io/text_format.h"
 #include "game/avatar/preview/popups.h"
+#include "game/core/dates.h"
 #include "game/core/define_names.h"
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
@@ -436,7 +437,7 @@ float GachaMain::addWinners(const View& content, float top) {
             showFace(face, picture, log.userId, user->second.sex, version);
             inner.text("name", user->second.name, 32).verbatim().fitted(220).at(0.15f, 0.7f, Anchor::MiddleLeft);
         }
-        inner.text("time", log.createDttm.substr(5, 11), 26)
+        inner.text("time", CommonFunc::getLastLoginTimeText(log.createDttm), 26)
             .colored(Palette::faint)
             .at(0.15f, 0.28f, Anchor::MiddleLeft);
         auto& item = inner.button("item_s", "item_s", bind(&GachaMain::OnDetailImage, static_cast<int>(i))).silent();
