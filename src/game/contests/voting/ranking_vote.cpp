@@ -69,12 +69,6 @@ UserStatus& me() {
     return AppFunc::getUserData().m_user;
 }
 
-/// Back to the ranking list, the scene anew.
-void leaveScene() {
-    selection().m_rankingKind = RankingKind::List;
-    CommonFunc::changeScene("Ranking");
-}
-
 const char* titleKey(VoteFilterKind filter) {
     switch (filter) {
     case Voted: return "RankingVote#995";
@@ -174,8 +168,9 @@ void RankingVote::startLoad(Load what) {
 
 Task RankingVote::load(Load what) {
     if (what == Load::Everything) {
-        getRequestRankingList(
-            co_await command("ranking.list").keepOverlay().otherwise(T::_("RankingVote#3595"), [] { leaveScene(); }));
+        getRequestRankingList(co_await command("ranking.list").keepOverlay().otherwise(T::_("RankingVote#3595"), [] {
+            RankingScene::restart();
+        }));
     }
     if (what == Load::Everything || what == Load::FriendsThenList) {
         baseFriendUserList.clear();
@@ -192,7 +187,7 @@ Task RankingVote::load(Load what) {
 Task RankingVote::loadList() {
     const int id = selection().m_zazazoId;
     if (voteFilterKind == Voter) {
-        const Action back = [] { leaveScene(); };
+        const Action back = [] { RankingScene::restart(); };
         lists_.users.clear();
         lists_.shownUsers.clear();
         getRequestVoter(co_await command("contest.get_voter",
@@ -206,7 +201,7 @@ Task RankingVote::loadList() {
                             .whenRefused(bind([this] { lists_.clearForReply(); })));
         co_return;
     }
-    const Action back = [] { leaveScene(); };
+    const Action back = [] { RankingScene::restart(); };
     Command request = command("contest.get_entrant", {{"id", id}, {"disp", static_cast<int>(voteFilterKind)}});
     const char* keys[] = {"RankingVote#3742", "RankingVote#3745", "RankingVote#3748", "RankingVote#3751",
                           "RankingVote#3754", "RankingVote#3757", "RankingVote#3760"};
@@ -622,10 +617,9 @@ void RankingVote::setSingleList(bool) {
         const View column = list_->append(fmt::format("card{}", k), kSingleWidth * (1 + kSingleGap));
         const Rect plate =
             Rect::around({column.box().x + column.width() / 2, panel_.centre().y + 10}, {kSingleWidth, kSingleHeight});
-        auto& base = column.frame("listBase", "ava_white", plate)
-                         .tinted(CommonFunc::getSexBGColor(user.sex))
-                         .onTap(bind(&RankingVote::OnAvatarPreview, user.userId));
-        static_cast<void>(base);
+        column.frame("listBase", "ava_white", plate)
+            .tinted(CommonFunc::getSexBGColor(user.sex))
+            .onTap(bind(&RankingVote::OnAvatarPreview, user.userId));
         addAvatar(column, plate, user, kSingleAnimationScale);
         auto& namePlate = column.picture("listNameBG", "parts_178")
                               .sized(0.9f * kSingleWidth, 44)
@@ -635,8 +629,7 @@ void RankingVote::setSingleList(bool) {
         column.picture("listLoginLamp", Lamp::getTextureName(user.lastLoginDttm)).on(namePlate, 0.07f);
 
         const CardButtons buttons = singleCardButtons(context, user, own);
-        Card& card = addCard(column, index, own, buttons, user.score, user.limit, false);
-        static_cast<void>(card);
+        addCard(column, index, own, buttons, user.score, user.limit, false);
         if (own && voteFilterKind == Mypage) {
             const int total = user.score;
             const int difference = takeNewYells(selection().m_zazazoId, total);
@@ -718,8 +711,8 @@ void RankingVote::addAvatar(const View& column, Rect plate, const ZazazoEntryUse
     CommonFunc::setAvatarObject(front, user.wearAvatar.itemIds, AvatarCategoryEnum::Front, true, watcher.report());
 }
 
-RankingVote::Card& RankingVote::addCard(const View& column, int index, bool own, const CardButtons& buttons, int score,
-                                        int limit, bool couple) {
+void RankingVote::addCard(const View& column, int index, bool own, const CardButtons& buttons, int score, int limit,
+                          bool couple) {
     Card& card = cards_.emplace_back();
     card.listIdx = index;
     const float centreX = column.box().x + column.width() / 2;
@@ -763,7 +756,6 @@ RankingVote::Card& RankingVote::addCard(const View& column, int index, bool own,
     plate.show(buttons.count);
     card.count->show(buttons.count);
     card.heart->show(buttons.count);
-    return card;
 }
 
 /// After a purchase or the last ticket: each card by the card rules, with the new ticket count.
@@ -863,7 +855,7 @@ void RankingVote::getServerVoteUser() {
         if (confirmSingle_) confirmSingle_->Hide();
         this->reload();
     });
-    const Action back = [] { leaveScene(); };
+    const Action back = [] { RankingScene::restart(); };
     const int needed = AppDefine::tunables().PLAYER_BEGINNER_LEVEL;
     command("contest.vote", {{"id", lists_.zazazoInfo.id}, {"tid", voteTargetId}})
         .refusal(2, T::_("RankingVote#4167"), reload)
@@ -949,7 +941,7 @@ void RankingVote::getServerVoteUserSearch(const std::string& name, const std::st
     const char* keys[] = {"RankingVote#3886", "RankingVote#3889", "RankingVote#3892", "RankingVote#3895",
                           "RankingVote#3898"};
     for (int refused = 2; refused <= 6; ++refused) request.refusal(refused, T::_(keys[refused - 2]), [] {});
-    const Action back = [] { leaveScene(); };
+    const Action back = [] { RankingScene::restart(); };
     request.refusal(1, T::_("RankingVote#3928"), back)
         .refusal(7, T::_("RankingVote#3931"), back)
         .onRefusal(8, bind(&RankingVote::onContestOver))

@@ -93,7 +93,7 @@ private:
     void onStep() override;
 
     // Loading
-    enum class Load { Everything, FriendsThenList, List, Rebuild, VoterPage };
+    enum class Load { Everything, FriendsThenList, List, Rebuild };
     void startLoad(Load what);
     Task load(Load what);
     Task loadList();
@@ -102,7 +102,6 @@ private:
     void getRequestVoteEntrant(const Json& reply);
     void getRequestVoter(const Json& reply);
     void onContestOver(const Json& reply);
-    void leaveToList();
 
     // The header
     void setFilterChangeImage();
@@ -126,8 +125,8 @@ private:
     void setList();
     void setSingleList(bool voteOpen);
     void setCoupleList(bool voteOpen);
-    Card& addCard(const View& column, int listIdx, bool own, const CardButtons& buttons, int score, int limit,
-                  bool couple);
+    void addCard(const View& column, int listIdx, bool own, const CardButtons& buttons, int score, int limit,
+                 bool couple);
     void addPartner(const View& column, Rect frame, const ZazazoEntryUserInfo& user, float x);
     void addAvatar(const View& column, Rect plate, const ZazazoEntryUserInfo& user, float animationScale);
     CardContext cardContext() const;
