@@ -93,13 +93,19 @@ TEST_F(RankingScreens, TheRulesGiveNamePeriodAndText) {
             wait idle
             expect text 【夏日浴衣穿搭賽】
             expect text 2025/5/11 0:00 ～ 2025/5/28 23:59
+            expect node RankingRule/limitTime
             expect text 夏日浴衣
             wait seconds 1
             shot ranking-rules)");
 
     // A standing ranking without periods has no period line.
     openFromStandings(RankingRSKind::Regular, 14, RankingKind::Rule);
-    play("wait sent ranking.rule rid=14\nwait idle\nexpect text 農場等級\nexpect no text 活動期間");
+    play("wait sent ranking.rule rid=14\nwait idle\nexpect text 農場等級\nexpect no node RankingRule/limitTime");
+
+    // Nor one that the catalogue has lost since, rather than a period of zeros.
+    play(R"(server patch ranking.list {"special":null})");
+    openFromStandings(RankingRSKind::Special, 111, RankingKind::Rule);
+    play("wait sent ranking.rule sid=111\nwait idle\nexpect text 夏日浴衣\nexpect no node RankingRule/limitTime");
 }
 
 TEST_F(RankingScreens, ARefusedCommandReloadsTheSceneOnTheListAndNothingMoreIsSent) {

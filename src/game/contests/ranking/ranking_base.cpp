@@ -9,6 +9,7 @@
 #include "game/contests/standings/ranking_rank.h"
 #include "game/contests/standings/ranking_result.h"
 #include "game/contests/voting/ranking_vote.h"
+#include "game/contests/yells/ranking_yell_manager.h"
 #include "game/contests/yells/serious_yell_selection.h"
 #include "game/contests/yells/yell_ticket_recover.h"
 #include "game/core/define_names.h"
@@ -173,6 +174,8 @@ void RankingBase::createCardPopups() {
                       {.afterRefusal = reload,
                        .proposals = {.refresh = reload, .recover = reload, .proposedText = T::_("ProposeInvite#658")},
                        .divorces = {.sceneStep = again}});
+    // The card's room yells leave the menu alone here, and a level-up after one shows in the scene's own pop-up.
+    RankingYellManager::instance().Setup(*popups_, {}, marriageLevelUpPop);
 }
 
 void RankingBase::onStep() {

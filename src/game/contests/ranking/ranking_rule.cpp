@@ -10,12 +10,14 @@
 namespace grelo {
 namespace {
 
-/// The period of the selected ranking; every part 0 when the catalogue lacks it.
+/// The period of the selected ranking.
 struct Period {
-    DateParts start{0, 0, 0};
-    DateParts end{0, 0, 0};
+    DateParts start;
+    DateParts end;
     /// 0 for a standing ranking without periods.
     int interval = -1;
+    /// The catalogue lacks the ranking, so there is no period to tell.
+    bool unknown = true;
 };
 
 template <class Info>
@@ -29,6 +31,7 @@ Period periodOf(const RankingCatalogue& catalogue) {
     Period period;
     auto take = [&](const auto* info) {
         if (!info) return;
+        period.unknown = false;
         period.start = CommonFunc::splitDateTime(info->stDttm);
         period.end = CommonFunc::splitDateTime(info->edDttm);
     };
@@ -92,7 +95,7 @@ void RankingRule::setList() {
     column.append("nameTextObj", 24);
     text("nameText", T::_("RankingRule#652", rankingName), TextAlignment::Center);
     const Period period = periodOf(catalogue());
-    if (period.interval != 0) {
+    if (period.interval != 0 && !period.unknown) {
         bar("limitTimeObj", "parts_097_0");
         const DateParts& st = period.start;
         const DateParts& ed = period.end;
