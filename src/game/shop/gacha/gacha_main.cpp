@@ -64,6 +64,8 @@ GachaMain::GachaMain(GachaScreen& base)
 
 void GachaMain::reload() {
     if (!isOpen()) setActive(true);
+    // The result and the prize list kept the menu's buttons hidden for this screen to bring back.
+    if (parentBase.shortMenu) parentBase.shortMenu->shortMenuActive(true);
     loading_.stop();
     loading_ = start(load());
 }
