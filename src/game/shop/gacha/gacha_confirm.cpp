@@ -54,7 +54,13 @@ std::string execRefusal(int code) {
     case 5: return T::_("GachaConfirm#1426");
     case 6: return T::_("GachaConfirm#1430");
     case 7: return T::_("GachaConfirm#1434");
+    case 8: return T::_("GachaConfirm#1437");
     case 9: return T::_("GachaConfirm#1440", AppDefine::All_GACHA_TICKET_NAME());
+    case 10: return T::_("GachaConfirm#1443", AppDefine::All_GACHA_TICKET_NAME());
+    case 11: return T::_("GachaConfirm#1446");
+    case 12: return T::_("GachaConfirm#1449");
+    case 13: return T::_("GachaConfirm#1452");
+    case 14: return T::_("GachaConfirm#1455");
     default: return T::_("GachaConfirm#1458");
     }
 }
@@ -291,7 +297,7 @@ void GachaConfirm::OnGoldShop() {
 
 void GachaConfirm::getServerGachaExec() {
     Command exec = command("gacha.exec", execFields(m_guiId));
-    for (const int code : {1, 2, 3, 4, 5, 6, 7, 9}) exec.refusal(code, execRefusal(code));
+    for (int code = 1; code <= 14; ++code) exec.refusal(code, execRefusal(code));
     exec.otherwise(execRefusal(-1))
         .afterRefusal(bind(&GachaConfirm::afterExecRefusal))
         .send(bind(&GachaConfirm::getRequestGachaExec));
