@@ -368,10 +368,14 @@ void seedContests(Call& call) {
 void preparePlayer(Call& call, Preset preset) {
     if (preset != Preset::Veteran) return;
     enterContest(call, kSingleAvatarContest, call.user);
-    if (const auto couple = coupleOf(call, call.user)) enterContest(call, kCoupleAvatarContest, couple->id);
+    const auto couple = coupleOf(call, call.user);
+    if (couple) enterContest(call, kCoupleAvatarContest, couple->id);
     const std::vector<int> neighbours =
         call.db.numbers("SELECT id FROM users WHERE id < ? ORDER BY id LIMIT 12", {kFirstPlayerId});
-    for (const int neighbour : neighbours) recordYell(call, neighbour, kSingleAvatarContest, call.user);
+    for (const int neighbour : neighbours) {
+        recordYell(call, neighbour, kSingleAvatarContest, call.user);
+        if (couple && neighbour % 2 == 0) recordYell(call, neighbour, kCoupleAvatarContest, couple->id);
+    }
 }
 
 void setUpPeriod(Call& call) {
