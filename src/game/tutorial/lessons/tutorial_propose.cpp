@@ -1,5 +1,7 @@
 #include "game/tutorial/lessons/tutorial_propose.h"
 
+#include "game/core/date_time.h"
+#include "game/core/define_player.h"
 #include "game/core/text.h"
 #include "game/core/tunables.h"
 #include "game/couple/proposal/engage_show.h"
@@ -82,6 +84,7 @@ std::vector<TutorialStep> TutorialPropose::steps() {
              arming.arm(*button, CursorPlace::MirroredPopup, [this] {
                  const FriendUser& chosen = friendList.at(1);
                  parentBase.tutoProposeApply->open(chosen.getUserStatus(), std::nullopt, portraitOf(chosen));
+                 inviteWords(chosen);
                  darkenControls(parentBase.arming(), parentBase.tutoProposeApply->node(), {"yesBtn", "noBtn"});
                  scene = Scene_030;
              });
@@ -130,6 +133,7 @@ std::vector<TutorialStep> TutorialPropose::steps() {
                  const FriendUser& proposer = friendList.at(2);
                  parentBase.tutoProposeRequest->open(proposer.getUserStatus(), proposer.recv_proposal_expiry,
                                                      proposer.avatar, portraitOf(proposer));
+                 answerWords(proposer);
                  darkenControls(parentBase.arming(), parentBase.tutoProposeRequest->node(),
                                 {"yesBtn", "noBtn", "refuseBtn"});
                  scene = Scene_090;
@@ -162,6 +166,28 @@ std::vector<TutorialStep> TutorialPropose::steps() {
          }),
          true},
     };
+}
+
+/// The proposal's pop-up in the lesson's words: whom, until when the answer may come, and what follows.
+void TutorialPropose::inviteWords(const FriendUser& chosen) {
+    // The player's partner is of the other sex.
+    const std::string partner =
+        T::_(AppFunc::player().sex == SexEnum::Man ? "TutoProposeApply#338" : "TutoProposeApply#337");
+    const DateTime deadline = DateTime::now().addSeconds(AppDefine::PROPOSE_TIME_LIMIT);
+    relabel(parentBase.tutoProposeApply->node(),
+            {{"title", T::_("TutoProposeApply#197")},
+             {"nameObj", chosen.name},
+             {"timeText", T::_("TutoProposeApply#344", deadline.year(), deadline.month(), deadline.day(),
+                               deadline.hour(), deadline.minute())},
+             {"explainText", T::_("TutoProposeApply#238") + "\n" + T::_("TutoProposeApply#339", partner)}});
+}
+
+/// The answer's pop-up in the lesson's words; its time left counts on as the real one's does.
+void TutorialPropose::answerWords(const FriendUser& proposer) {
+    parentBase.tutoProposeRequest->timeKey = "TutoProposeRequest#453";
+    relabel(parentBase.tutoProposeRequest->node(), {{"title", T::_("TutoProposeRequest#203")},
+                                                    {"nameObj", proposer.name},
+                                                    {"explainText", T::_("TutoProposeRequest#244")}});
 }
 
 /// Nothing is sent: the engagement plays, and the lesson goes on once it has ended by itself.
