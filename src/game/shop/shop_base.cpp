@@ -9,6 +9,7 @@
 #include "game/shop/goods/goods_buy_result.h"
 #include "game/shop/goods/goods_list.h"
 #include "game/shop/shop_main.h"
+#include "game/shop/store/age_confirm.h"
 #include "game/shop/store/gold_buy_confirm.h"
 #include "game/shop/store/shop_gold.h"
 #include "game/shop/store/shop_ticket.h"
@@ -53,6 +54,9 @@ void ShopBase::onStart() {
     shopGoodsBuyResult = node().spawn<ShopGoodsBuyResult>("ShopGoodsBuyResult", *this);
     shopGoodsBuyError = node().spawn<ShopGoodsBuyError>("ShopGoodsBuyError", *this);
     shopTicketBuyConfirm = node().spawn<ShopTicketBuyConfirm>("ShopTicketBuyConfirm", *this);
+    // No screen asks the age yet; the pop-ups stand ready for one that does.
+    shopAgeConfirm = node().spawn<ShopAgeConfirm>("ShopAgeConfirm", *this);
+    shopMinorConfirm = node().spawn<ShopMinorConfirm>("ShopMinorConfirm", *this);
 
     shortMenu = ShortMenuMain::Instantiate();
     shortMenu->setActive(true);

@@ -16,6 +16,8 @@ class ShopGoodsBuyError;
 class ShopGold;
 class ShopGoldBuyConfirm;
 class ShopTicket;
+class ShopAgeConfirm;
+class ShopMinorConfirm;
 class ShopTicketBuyConfirm;
 
 /// A whole page of the shop. Only one is on show; `ShopScreen::open` swaps them.
@@ -55,6 +57,8 @@ public:
     Handle<ShopGoldBuyConfirm> shopGoldBuyConfirm;
     Handle<ShopTicket> shopTicket;
     Handle<ShopTicketBuyConfirm> shopTicketBuyConfirm;
+    Handle<ShopAgeConfirm> shopAgeConfirm;
+    Handle<ShopMinorConfirm> shopMinorConfirm;
     Handle<ShortMenuMain> shortMenu;
 
 protected:

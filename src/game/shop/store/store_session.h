@@ -11,6 +11,11 @@
 
 namespace grelo {
 
+/// The age groups of the store's purchase age check, each with a monthly limit.
+enum class GoldShopAgeKind { First, Second, Third };
+/// Which store page a purchase age check is for.
+enum class BillingEnum { Gold, Ticket };
+
 /// One visit of a store page: what the game server sells through the store, which of it the store sells too, and the
 /// store's events. Starting a session takes the store's events from any page that started one before.
 class StoreSession final : public Component {
@@ -62,6 +67,9 @@ public:
     /// Whether a daily pack may be bought while another one runs.
     bool enableDailyPackDuplication = false;
     std::int64_t monthlyAmount = 0;
+    /// The answers of the purchase age check, which no purchase depends on.
+    GoldShopAgeKind ageKind = GoldShopAgeKind::First;
+    bool ageOnceFlag = false;
     std::vector<Tovak::InAppPurchase::ProductData> products;
 
 private:
