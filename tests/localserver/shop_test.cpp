@@ -61,12 +61,11 @@ TEST_F(Shop, LimitsCountPerPlayerAndDailyOnesComeBackTomorrow) {
     EXPECT_EQ(product(103).at("buyable"), 0);
 }
 
-TEST_F(Shop, TheSweepstakesFactsComeOnlyWhileOneIsOpen) {
-    EXPECT_FALSE(ok("shop.get_product").contains("sweep"));
-    set("sweep_notice 2");
-    const Json sweep = ok("shop.get_product").at("sweep");
-    EXPECT_EQ(sweep.at("is_accept_sweep"), true);
-    EXPECT_EQ(sweep.at("can_apply_num"), 2);
+TEST_F(Shop, TheSweepstakesTellTheShopHowManyEntriesAreLeft) {
+    const Json before = ok("shop.get_product").at("sweep");
+    EXPECT_EQ(before.at("is_accept_sweep"), true);
+    ASSERT_EQ(code("sweep.apply", {{"id", "3"}, {"num", "2"}}), 0);
+    EXPECT_EQ(ok("shop.get_product").at("sweep").at("can_apply_num"), before.at("can_apply_num").get<int>() - 2);
 }
 
 } // namespace

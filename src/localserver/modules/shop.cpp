@@ -80,17 +80,9 @@ Json productRow(Call& call, const Json& product) {
     };
 }
 
-/// The sweepstakes that the top page advertises, while any is open.
-void addSweepFacts(Call& call) {
-    const Json open = call.db.row("SELECT entries FROM shop_sweep_notice");
-    if (open.is_null()) return;
-    call.reply["sweep"] = {{"is_accept_sweep", true}, {"can_apply_num", open.at("entries")}};
-}
-
 void listProducts(Call& call) {
     call.reply["products"] = Json::array();
     for (const Json& product : catalogue(call)) call.reply["products"].push_back(productRow(call, product));
-    addSweepFacts(call);
 }
 
 void requireStatus(Call& call, const Item& goods) {
@@ -153,21 +145,14 @@ void setUpFullWarehouse(Call& call) {
     }
 }
 
-void setUpSweepNotice(Call& call) {
-    call.db.run("DELETE FROM shop_sweep_notice");
-    call.db.run("INSERT INTO shop_sweep_notice VALUES (?)", {call.form.integer("entries", 0, 99)});
-}
-
 } // namespace
 
 void addShopModule(Registry& registry) {
     registry.tables(R"(
-        CREATE TABLE IF NOT EXISTS shop_purchases (user INTEGER, product INTEGER, num INTEGER, at INTEGER);
-        CREATE TABLE IF NOT EXISTS shop_sweep_notice (entries INTEGER))");
+        CREATE TABLE IF NOT EXISTS shop_purchases (user INTEGER, product INTEGER, num INTEGER, at INTEGER))");
     registry.command("shop.get_product", listProducts);
     registry.command("shop.buy", buy);
     registry.setUp("full_warehouse", "kind", setUpFullWarehouse);
-    registry.setUp("sweep_notice", "entries", setUpSweepNotice);
 }
 
 } // namespace grelo::server

@@ -163,6 +163,17 @@ void setUpResult(Call& call) {
     sendGift(call, call.user, prize, won != 0 ? "抽獎獎品" : "抽獎參加獎");
 }
 
+/// The shop's top page tells how many entries the player can still make in the running rounds.
+void addShopFacts(Call& call) {
+    std::int64_t left = 0;
+    for (const Json& sweep : catalogue(call)) {
+        const int limit = sweep.at("apply_num_limit");
+        const std::int64_t made = entriesOf(call, call.user, sweep.at("id"), roundOf(sweep, call.now));
+        left += limit > 0 ? std::max<std::int64_t>(0, limit - made) : kMostAtOnce;
+    }
+    call.reply["sweep"] = {{"is_accept_sweep", !catalogue(call).empty()}, {"can_apply_num", left}};
+}
+
 } // namespace
 
 void addSweepstakesModule(Registry& registry) {
@@ -174,6 +185,7 @@ void addSweepstakesModule(Registry& registry) {
     registry.command("sweep.list", list);
     registry.command("sweep.apply", apply);
     registry.extend("user.mypage2", reportResults);
+    registry.extend("shop.get_product", addShopFacts);
     registry.setUp("sweepstakes", "outcome kind amount [id]", setUpResult);
 }
 
