@@ -88,7 +88,12 @@ void ShopGoodsList::InitView(const View& view) {
     list_ = view.add<Scroller>(
         "List", ScrollerStyle{.area = frame, .background = "parts_058", .markSlack = 0.7f * kPlateHeight});
     explainListText = view.text("explainListText", "", 52).colored(Palette::faint).at(0.4878f, 0.4953f);
-    view.picture("explainText", inGold ? "parts_title_charge" : "parts_title_goods").at(0.16f, 0.93f);
+    auto& title = view.picture("title", inGold ? "parts_title_charge" : "parts_title_goods").at(0.16f, 0.93f);
+    title.inside()
+        .text("explainText", inGold ? T::_("ShopGoodsList#362") : T::_("ShopGoodsList#361"), 44)
+        .outlined()
+        .fitted(0.7f * title.width())
+        .at(0.5f, 0.55f);
 
     std::vector<Tab> tabs;
     for (std::size_t i = 0; i < kTabs.size(); ++i) tabs.push_back({fmt::format("tab{}", i), kTabPictures[i]});
