@@ -90,6 +90,12 @@ TEST(GachaRules, TheDrawButtonsFollowTheOptionsAndTickets) {
         for (const auto& button : GachaRules::drawButtons(gacha, c.algtHeld)) kinds.push_back(button.kind);
         EXPECT_EQ(kinds, c.kinds) << c.firstPrice << " " << c.firstAlgt << " " << c.ticketNum << " " << c.algtHeld;
     }
+    gacha.ticketNum = 1;
+    gacha.ticketId = 1006;
+    EXPECT_EQ(GachaRules::drawButtons(gacha, 0).back().picture, "btn_gacha_ticket_1006_");
+    gacha.ticketId = 1001;
+    EXPECT_EQ(GachaRules::drawButtons(gacha, 0).back().picture, "btn_gacha_ticket_");
+    gacha.ticketNum = 0;
     const auto buttons = GachaRules::drawButtons(gacha, 0);
     EXPECT_EQ(buttons[0].picture, "btn_1gacha_m_");
     EXPECT_EQ(buttons[1].picture, "btn_11gacha_");

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 namespace grelo::GachaRules {
 namespace {
 
@@ -28,6 +30,19 @@ Folded fold(std::string_view text) {
         i += static_cast<std::size_t>(length);
     }
     return folded;
+}
+
+/// The special tickets have buttons of their own.
+std::string ticketButton(int ticketId) {
+    switch (ticketId) {
+    case 288:
+    case 618:
+    case 1000:
+    case 1002:
+    case 1004:
+    case 1006: return fmt::format("btn_gacha_ticket_{:04}_", ticketId);
+    default: return "btn_gacha_ticket_";
+    }
 }
 
 bool contains(const std::string& name, const std::string& stem) {
@@ -107,7 +122,7 @@ std::vector<DrawButton> drawButtons(const GachaInfo& gacha, int allGachaTickets)
     if (products.size() >= 2 && payable(products[1]))
         buttons.push_back({GachaBtnKind::Product_1, many(products[1].paymentType), 1, products[1].prizeNum});
     if (gacha.ticketNum >= 1) {
-        buttons.push_back({GachaBtnKind::Ticket, "btn_gacha_ticket_", 2});
+        buttons.push_back({GachaBtnKind::Ticket, ticketButton(gacha.ticketId), 2});
     } else if (allGachaTickets >= 0 && !products.empty() && products[0].algt >= 1) {
         buttons.push_back({GachaBtnKind::Limit_Ticket, "btn_gacha_limit_", 2});
     }
