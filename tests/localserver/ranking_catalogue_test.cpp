@@ -60,5 +60,20 @@ TEST_F(RankingCatalogueTest, RulesAndPrizesAreAskedByTheIdOfTheRightFamily) {
     EXPECT_NE(code("ranking.rule"), 0);
 }
 
+TEST_F(RankingCatalogueTest, TheListsBadgeTellsOfTheSamePrizeAsTheStandings) {
+    play("veteran");
+    int waiting = 0;
+    const Json list = ok("ranking.list");
+    for (const auto& [family, field] : {std::pair{"regular", "rid"}, {"special", "sid"}, {"super", "sid"}}) {
+        for (const Json& row : list.at(family)) {
+            const std::string id = std::to_string(row.at("id").get<int>());
+            const Json standings = ok("ranking.ranking", {{field, id}, {"disp", "0"}});
+            EXPECT_EQ(row.at("reward"), standings.at("reward")) << family << " " << id;
+            waiting += row.at("reward").get<bool>() ? 1 : 0;
+        }
+    }
+    EXPECT_GT(waiting, 0);
+}
+
 } // namespace
 } // namespace grelo::server

@@ -2,6 +2,7 @@
 
 #include "localserver/core/registry.h"
 #include "localserver/modules/contests.h"
+#include "localserver/modules/ranking_scores.h"
 
 namespace grelo::server {
 namespace {
@@ -88,7 +89,7 @@ Json describe(Call& call, const Ranking& ranking) {
                 {"st_dttm", timeText(ranking.start)},
                 {"ed_dttm", timeText(ranking.end)},
                 {"entried", entered(call, ranking)},
-                {"reward", false}};
+                {"reward", rewardWaiting(call, ranking, call.user)}};
     if (ranking.family == RankingFamily::Regular) {
         row["interval"] = ranking.interval;
         return row;
@@ -101,6 +102,8 @@ Json describe(Call& call, const Ranking& ranking) {
 }
 
 void list(Call& call) {
+    // The badges tell of the prizes of every period that has ended by now.
+    publishEndedRankings(call);
     Json regular = Json::array(), special = Json::array(), super = Json::array(), mascot = Json::array();
     for (const Ranking& ranking : rankings(call)) {
         Json row = describe(call, ranking);
