@@ -66,6 +66,21 @@ TEST_F(RankingScreens, TheGridCountsSuperThenSpecialThenRegularRankings) {
     EXPECT_FALSE(shown.banner(RankingRSKind::Special, 311));
 }
 
+TEST_F(RankingScreens, ABannerBadgesAWaitingPrizeOrAContestNotEntered) {
+    play(
+        R"(server patch ranking.list {"mascot":null,"super":null,"special":[{"id":111,"kind":0,"status":0,"image_path":"ranking/dress_contest.png","entried":0}],"regular":[{"id":11,"interval":7,"image_path":"ranking/harvest_week.png","reward":"true","entried":1}]}
+            scene Ranking
+            wait scene Ranking
+            wait idle
+            expect node RankingList/cell0/listNotEntried
+            expect no node RankingList/cell0/listEnd
+            expect node RankingList/cell1/listEnd
+            expect no node RankingList/cell1/listNotEntried
+            expect no node RankingList/mascot0
+            wait seconds 1
+            shot ranking-list-badges)");
+}
+
 TEST_F(RankingScreens, ADragThatEndsOnASuperBannerOpensNothing) {
     play(R"(forget sent
             drag RankingList/cell0/listBase by 0 -60 12
