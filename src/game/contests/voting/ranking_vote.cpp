@@ -168,9 +168,10 @@ void RankingVote::startLoad(Load what) {
 
 Task RankingVote::load(Load what) {
     if (what == Load::Everything) {
-        getRequestRankingList(co_await command("ranking.list").keepOverlay().otherwise(T::_("RankingVote#3595"), [] {
+        // The screen shows nothing of the rankings: the reply only keeps the catalogue fresh.
+        co_await command("ranking.list").keepOverlay().otherwise(T::_("RankingVote#3595"), [] {
             RankingScene::restart();
-        }));
+        });
     }
     if (what == Load::Everything || what == Load::FriendsThenList) {
         baseFriendUserList.clear();
@@ -209,10 +210,6 @@ Task RankingVote::loadList() {
     getRequestVoteEntrant(co_await request.onRefusal(8, bind(&RankingVote::onContestOver))
                               .otherwise(T::_("RankingVote#3763"), back)
                               .whenRefused(bind([this] { lists_.clearForReply(); })));
-}
-
-void RankingVote::getRequestRankingList(const Json&) {
-    // The voting screen shows nothing of the rankings; the reply only keeps the catalogue fresh.
 }
 
 void RankingVote::getRequestFriendList(const Json& reply) {

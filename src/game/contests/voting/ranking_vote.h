@@ -97,7 +97,6 @@ private:
     void startLoad(Load what);
     Task load(Load what);
     Task loadList();
-    void getRequestRankingList(const Json& reply);
     void getRequestFriendList(const Json& reply);
     void getRequestVoteEntrant(const Json& reply);
     void getRequestVoter(const Json& reply);
