@@ -76,25 +76,6 @@ int levelNeededFor(ItemKind kind) {
     }
 }
 
-float rankRate(CropRankEnum rank) {
-    const auto& c = AppDefine::tunables();
-    switch (rank) {
-    case CropRankEnum::Seed: return c.CROP_RANK_SEED;
-    case CropRankEnum::B: return c.CROP_RANK_B;
-    case CropRankEnum::A: return c.CROP_RANK_A;
-    default: return c.CROP_RANK_S;
-    }
-}
-
-std::string rankSuffix(CropRankEnum rank) {
-    switch (rank) {
-    case CropRankEnum::Seed: return AppDefine::CROP_RANK_SEED_UNIT();
-    case CropRankEnum::B: return "B";
-    case CropRankEnum::A: return "A";
-    default: return "S";
-    }
-}
-
 /// The name, explanation, friendship and the player's stock of one item.
 struct Shown {
     std::string name;

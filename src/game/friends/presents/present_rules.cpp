@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "game/core/dates.h"
+#include "game/core/define_names.h"
+#include "game/core/tunables.h"
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
@@ -45,6 +47,25 @@ IdxList::Sort nextPresentSort(IdxList::Sort sort, ItemKind kind) {
 std::int64_t presentFriendshipGain(std::int64_t raw, std::int64_t eventPercent) {
     const std::int64_t scaled = raw * eventPercent;
     return scaled <= 199 ? 1 : scaled / 100;
+}
+
+float rankRate(CropRankEnum rank) {
+    const auto& c = AppDefine::tunables();
+    switch (rank) {
+    case CropRankEnum::Seed: return c.CROP_RANK_SEED;
+    case CropRankEnum::B: return c.CROP_RANK_B;
+    case CropRankEnum::A: return c.CROP_RANK_A;
+    default: return c.CROP_RANK_S;
+    }
+}
+
+std::string rankSuffix(CropRankEnum rank) {
+    switch (rank) {
+    case CropRankEnum::Seed: return AppDefine::CROP_RANK_SEED_UNIT();
+    case CropRankEnum::B: return "B";
+    case CropRankEnum::A: return "A";
+    default: return "S";
+    }
 }
 
 } // namespace grelo

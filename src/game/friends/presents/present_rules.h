@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "game/core/date_time.h"
@@ -25,5 +26,10 @@ IdxList::Sort nextPresentSort(IdxList::Sort sort, ItemKind kind);
 
 /// Friendship shown for a present: the raw points scaled by a running present-friendship event, never below 1.
 std::int64_t presentFriendshipGain(std::int64_t raw, std::int64_t eventPercent);
+
+/// What one piece of a crop of that rank weighs in friendship, as a share of the crop's own.
+float rankRate(CropRankEnum rank);
+/// The rank's mark after a crop's name: the seed's word, or B, A or S.
+std::string rankSuffix(CropRankEnum rank);
 
 } // namespace grelo

@@ -4,6 +4,7 @@
 
 #include "game/core/layers.h"
 #include "game/core/text.h"
+#include "game/friends/card/user_card.h"
 #include "game/tutorial/driver/arming.h"
 #include "game/tutorial/driver/tuto_common_popup.h"
 #include "game/tutorial/driver/tutorial_base.h"
@@ -81,6 +82,17 @@ void TutorialScript::retry(int step) {
 
 void TutorialScript::closeDialogue() {
     parentBase.tutoPopup->Hide();
+}
+
+void TutorialScript::armCardButton(CardButton which, int step, Action onTap) {
+    UserCard& card = *parentBase.tutoFriendListPopup;
+    GUI3DTextureBase* button = card.columnButton(which);
+    if (!button) {
+        card.Hide();
+        return retry(step);
+    }
+    button->setEnabled(true);
+    parentBase.arming().arm(*button, CursorPlace::MirroredPopup, std::move(onTap));
 }
 
 } // namespace grelo

@@ -6,6 +6,7 @@
 #include "engine/base/callback.h"
 #include "engine/scene/component.h"
 #include "game/data/kinds.h"
+#include "game/friends/card/card_buttons.h"
 #include "game/ui/kit/view.h"
 
 namespace grelo {
@@ -50,6 +51,10 @@ protected:
     /// The control that `step` arms is not there yet: the step runs again next frame, and meanwhile the player may
     /// leave, so that a control that never comes leaves no one stuck.
     void retry(int step);
+
+    /// Arms a button of the sample friend's card. A card that offers the player no such button is closed and `step`
+    /// runs again, out of the way of the skip button.
+    void armCardButton(CardButton button, int step, Action onTap);
 
     TutorialBase& parentBase;
 

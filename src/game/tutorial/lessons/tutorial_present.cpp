@@ -52,14 +52,8 @@ std::vector<TutorialStep> TutorialPresent::steps() {
              });
          }),
          true},
-        {Scene_020, bind([this, &arming] {
-             GUI3DTextureBase* button = parentBase.tutoFriendListPopup->columnButton(CardButton::PresentBtn);
-             if (!button) {
-                 // This card offers no such thing to the player: out of the way of the skip button.
-                 parentBase.tutoFriendListPopup->Hide();
-                 return retry(Scene_020);
-             }
-             arming.arm(*button, CursorPlace::MirroredPopup, [this] {
+        {Scene_020, bind([this] {
+             armCardButton(CardButton::PresentBtn, Scene_020, [this] {
                  openPresent();
                  scene = Scene_030;
              });

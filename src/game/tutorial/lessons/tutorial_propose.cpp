@@ -73,15 +73,8 @@ std::vector<TutorialStep> TutorialPropose::steps() {
              });
          }),
          true},
-        {Scene_020, bind([this, &arming, &card] {
-             GUI3DTextureBase* button = card.columnButton(CardButton::ProposeBtn);
-             if (!button) {
-                 // This card offers no such thing to the player: out of the way of the skip button.
-                 card.Hide();
-                 return retry(Scene_020);
-             }
-             button->setEnabled(true);
-             arming.arm(*button, CursorPlace::MirroredPopup, [this] {
+        {Scene_020, bind([this] {
+             armCardButton(CardButton::ProposeBtn, Scene_020, [this] {
                  const FriendUser& chosen = friendList.at(1);
                  parentBase.tutoProposeApply->open(chosen.getUserStatus(), std::nullopt, portraitOf(chosen));
                  inviteWords(chosen);
@@ -122,14 +115,8 @@ std::vector<TutorialStep> TutorialPropose::steps() {
              });
          }),
          true},
-        {Scene_080, bind([this, &arming, &card] {
-             GUI3DTextureBase* button = card.columnButton(CardButton::ProposeConfirm);
-             if (!button) {
-                 // This card offers no such thing to the player: out of the way of the skip button.
-                 card.Hide();
-                 return retry(Scene_080);
-             }
-             arming.arm(*button, CursorPlace::MirroredPopup, [this] {
+        {Scene_080, bind([this] {
+             armCardButton(CardButton::ProposeConfirm, Scene_080, [this] {
                  const FriendUser& proposer = friendList.at(2);
                  parentBase.tutoProposeRequest->open(proposer.getUserStatus(), proposer.recv_proposal_expiry,
                                                      proposer.avatar, portraitOf(proposer));

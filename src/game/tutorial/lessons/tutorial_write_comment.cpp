@@ -47,15 +47,7 @@ std::vector<TutorialStep> TutorialWriteComment::steps() {
              });
          }),
          true},
-        {Scene_020, bind([this, &arming] {
-             GUI3DTextureBase* button = parentBase.tutoFriendListPopup->columnButton(CardButton::BBSBtn);
-             if (!button) {
-                 // This card offers no such thing to the player: out of the way of the skip button.
-                 parentBase.tutoFriendListPopup->Hide();
-                 return retry(Scene_020);
-             }
-             arming.arm(*button, CursorPlace::MirroredPopup, [this] { scene = Scene_030; });
-         })},
+        {Scene_020, bind([this] { armCardButton(CardButton::BBSBtn, Scene_020, [this] { scene = Scene_030; }); })},
         {Scene_030, bind([this] {
              parentBase.tutoFriendListPopup->Hide();
              parentBase.tutoFriendList->setActive(false);

@@ -6,31 +6,11 @@
 #include "game/core/text.h"
 #include "game/core/tunables.h"
 #include "game/data/app_game_data.h"
+#include "game/friends/presents/present_rules.h"
 #include "game/ui/widgets/palette.h"
 
 namespace grelo {
-namespace {
-
-float rankRate(CropRankEnum rank) {
-    const auto& c = AppDefine::tunables();
-    switch (rank) {
-    case CropRankEnum::Seed: return c.CROP_RANK_SEED;
-    case CropRankEnum::B: return c.CROP_RANK_B;
-    case CropRankEnum::A: return c.CROP_RANK_A;
-    default: return c.CROP_RANK_S;
-    }
-}
-
-std::string rankSuffix(CropRankEnum rank) {
-    switch (rank) {
-    case CropRankEnum::Seed: return AppDefine::CROP_RANK_SEED_UNIT();
-    case CropRankEnum::B: return "B";
-    case CropRankEnum::A: return "A";
-    default: return "S";
-    }
-}
-
-} // namespace
+namespace {} // namespace
 
 std::int64_t tutoPresentFriendship(std::int64_t friendly, float rate) {
     const float product = static_cast<float>(friendly) * rate;
