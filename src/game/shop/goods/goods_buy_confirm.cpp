@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/io/text_format.h"
+#include "game/core/anim_control.h"
+#include "game/core/animation_paths.h"
 #include "game/core/define_names.h"
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
@@ -148,7 +150,17 @@ void ShopGoodsBuyConfirm::InitView(const View& view) {
     count_->setRange(1, buyMax);
     count_->setValue(1);
     view.button("noBtn", "button_023", bind(&Popup::Hide)).at(0.26f, 0.09f).sound("back");
-    view.button("yesBtn", "button_022", bind(&ShopGoodsBuyConfirm::OnYes)).at(0.74f, 0.09f).silent();
+    auto& yesBtn = view.button("yesBtn", "button_022", bind(&ShopGoodsBuyConfirm::OnYes)).at(0.74f, 0.09f).silent();
+    if (masters.m_tutorialKindId == TutorialQuestKind::Shop && AppFunc::player().getTutorialFlg()) {
+        Node& arrow = view.adopt(AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, view.node()).node());
+        arrow.name = "tutoCursor";
+        arrow.scale = Vec2(0.75f);
+        arrow.moveTo(yesBtn.bounds().at({1, 0.5f}));
+    }
+    // A held plus arrow adds seeds ever faster, which the balloon says.
+    if (p.itemKind == ItemKind::Crop && buyMax > 1) {
+        view.picture("fluctuateBalloon", "parts_173").at(0.84f, 0.575f);
+    }
     showCount();
 }
 

@@ -1,7 +1,10 @@
 #include "game/shop/goods/goods_buy_result.h"
 
 #include "engine/io/text_format.h"
+#include "game/core/anim_control.h"
+#include "game/core/animation_paths.h"
 #include "game/core/define_names.h"
+#include "game/core/staging_player.h"
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
@@ -100,15 +103,27 @@ void ShopGoodsBuyResult::InitView(const View& view) {
     view.text("explainText", T::_("ShopGoodsBuyResult#292"), 44).wrapped(0.9f * view.width()).at(0.5f, 0.45f);
 
     const char* way = wayOn(p, AppFunc::player().coupleIdx);
+    // During the shop's beginner quest the player goes on to the farm; the list has no end button then.
+    const bool lesson = AppFunc::getGameData().m_tutorialKindId == TutorialQuestKind::Shop;
     if (const Way* found = findWay(way)) {
         view.text("moveText", T::_("ShopGoodsBuyResult#303"), 40).at(0.5f, 0.3f);
-        view.button(found->name, found->picture, found->go).at(0.5f, 0.2f).sound("tap");
+        auto& button = view.button(found->name, found->picture, found->go).at(0.5f, 0.2f).sound("tap");
+        const bool farmBound = p.itemKind == ItemKind::Crop || p.itemKind == ItemKind::Object;
+        if (lesson && farmBound && AppFunc::player().getTutorialFlg()) {
+            Node& arrow = view.adopt(AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, view.node()).node());
+            arrow.name = "tutoCursor";
+            arrow.scale = Vec2(0.75f);
+            arrow.moveTo(button.bounds().at({1, 0.5f}));
+        }
     }
-    view.button("endBtn", "button_193", bind(&ShopGoodsBuyResult::OnNo)).at(0.5f, 0.08f).sound("back");
+    if (!lesson) view.button("endBtn", "button_193", bind(&ShopGoodsBuyResult::OnNo)).at(0.5f, 0.08f).sound("back");
 }
 
 void ShopGoodsBuyResult::OnNo() {
     Hide();
+    // The quest and level-up shows that the purchase earned wait until the result is closed.
+    const StagingPlayer& staging = appManager().StagingPlayerObj;
+    if (!staging.IsEmptyStagingList() && !staging.IsPlayStage()) appManager().StagingAction();
     if (shop_.shopGoodsList) shop_.shopGoodsList->fetch();
 }
 
