@@ -1,6 +1,8 @@
 #include "engine/io/json.h"
+#include "game/contests/standings/ranking_result.h"
 #include "game/contests/standings/standings_rules.h"
 #include "game/core/text.h"
+#include "game/data/master/item_texts.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -93,6 +95,26 @@ TEST_F(StandingsTest, PeriodResultAndVoteFollowTheLastReplysTime) {
                   .periodText(now),
               T::_("RankingRank#941"));
     EXPECT_FALSE(reply(R"({"ranking": {"status": 1}, "reward": true})", RankingRSKind::Special).showsReward(now));
+}
+
+TEST_F(StandingsTest, TheResultsLineFollowsThePrizesAndWhetherThereIsAPlace) {
+    struct Case {
+        int receive;
+        int rank;
+        const char* key;
+    };
+    const Case cases[] = {{2, 5, "RankingResult#803"},
+                          {1, 5, "RankingResult#799"},
+                          {0, -1, "RankingResult#793"},
+                          {0, 40, "RankingResult#795"},
+                          {7, 5, ""}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(RankingResult::explainText(c.receive, c.rank), *c.key ? T::_(c.key) : "")
+            << c.receive << " " << c.rank;
+    }
+    EXPECT_EQ(RankingResult::prizeText({.kind = ItemKind::Gold, .id = 0, .num = 500}),
+              T::_("RankingResult#1027", CommonFunc::getItemNameWithRankUnit(ItemKind::Gold, 0),
+                   T::_("RankingResult#1024", 500)));
 }
 
 } // namespace

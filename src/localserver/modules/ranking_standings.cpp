@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 
 #include "localserver/core/registry.h"
 #include "localserver/modules/neighbours.h"
@@ -61,7 +62,24 @@ std::vector<int> neighbourEntrants(Call& call, const Ranking& ranking) {
     return entrants;
 }
 
-std::vector<Standing> ranked(std::vector<Standing> scores) {
+/// Each neighbour drops in on the farms of the players whom they have befriended once a day.
+void addNeighbourVisits(Call& call, std::vector<Standing>& scores, Time start, Time at) {
+    const Time days = at > start ? (at - start) / kDay + 1 : 0;
+    for (const UserId player : call.db.numbers("SELECT id FROM users WHERE id >= ?", {kFirstPlayerId})) {
+        if (isNeighbour(call, player)) continue;
+        const auto friends = friendsOf(call, player);
+        const auto visitors = std::ranges::count_if(friends, [&](UserId user) { return isNeighbour(call, user); });
+        if (visitors == 0) continue;
+        scores.push_back({0, player, visitors * days});
+    }
+}
+
+/// What an entrant did and what the neighbours' play adds come as separate rows; each entrant gets their sum.
+std::vector<Standing> ranked(const std::vector<Standing>& rows) {
+    std::map<int, std::int64_t> sums;
+    for (const Standing& row : rows) sums[row.entrant] += row.score;
+    std::vector<Standing> scores;
+    for (const auto& [entrant, score] : sums) scores.push_back({0, entrant, score});
     std::erase_if(scores, [](const Standing& row) { return row.score <= 0; });
     std::ranges::sort(scores, [](const Standing& a, const Standing& b) {
         return a.score != b.score ? a.score > b.score : a.entrant < b.entrant;
@@ -216,10 +234,11 @@ std::vector<Standing> standingsOf(Call& call, const Ranking& ranking, Time start
                          {ranking.id, start}));
         for (const int entrant : neighbourEntrants(call, ranking))
             scores.push_back({0, entrant, neighbourScore(ranking, entrant, start, end, at)});
+        if (sourceOf(call, ranking) == Source::Visits && ranking.unit == 0) addNeighbourVisits(call, scores, start, at);
         break;
     }
     std::erase_if(scores, [&](const Standing& row) { return standingMembers(call, ranking, row.entrant).empty(); });
-    return ranked(std::move(scores));
+    return ranked(scores);
 }
 
 std::vector<Standing> standingsNow(Call& call, const Ranking& ranking) {
