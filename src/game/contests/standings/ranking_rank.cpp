@@ -45,7 +45,6 @@ void RankingRank::InitContent(const View& view) {
     tabLoad_.stop();
     const Rect area = windowArea();
     content_ = view.group("Content");
-    windowText = content_.text("windowText", "", 56).atPoint(area.centre());
     periodBG = content_.picture("periodBG", "parts_099").atPoint({area.x, area.yMax()}, Anchor::UpperRight).hidden();
     periodText = periodBG->inside().text("periodText", "", 42).at(0.5f, 0.4038f).fitted(0.9f * periodBG->width());
     rewardIcon =
@@ -106,7 +105,9 @@ void RankingRank::setList() {
     Callback<int> onUser;
     if (family() != RankingRSKind::Mascot) onUser = bind(&RankingRank::openProfile);
     ownIdx = StandingsRows::build(rows, rankRankingList, couples, userList, AppFunc::getUserData().m_user.id, onUser);
-    windowText->ChangeText(reply_.windowText());
+    // In front of the list, which is made anew.
+    if (windowText) windowText->node().destroy();
+    windowText = view().text("windowText", reply_.windowText(), 56).atPoint(area.centre()).wrapped(0.9f * area.width);
     setButtons();
     if (reply_.tab == RankingRankTabKind::Own && ownIdx >= 0) rows.scrollTo(rowHeight * static_cast<float>(ownIdx));
 }
