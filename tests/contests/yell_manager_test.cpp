@@ -4,6 +4,7 @@
 #include "game/contests/yells/ranking_yell_manager.h"
 #include "game/contests/yells/serious_yell_selection.h"
 #include "game/contests/yells/yell_ticket_recover.h"
+#include "game/couple/marriage_level_up_pop.h"
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
@@ -32,11 +33,13 @@ TEST_F(YellManagerTest, ASceneKeepsItsPopupsUntilItEndsAndTheRecordOutlivesIt) {
     yells.Setup(host);
     const Handle<InteriorYellConfirm> confirm = yells.interiorYellConfirm;
     const Handle<YellTicketRecover> recover = yells.interiorYellRecover;
-    ASSERT_TRUE(confirm && recover && yells.interiorYellResult && yells.contestVoteEffect);
+    const Handle<MarriageLevelUpPop> levelUp = yells.marriageLevelUpPop;
+    ASSERT_TRUE(confirm && recover && levelUp && yells.interiorYellResult && yells.contestVoteEffect);
     yells.interiorContestInfo = InteriorContestInfo{{.contestId = 301, .ticket = 3, .limit = 2}};
     yells.Setup(host);
     EXPECT_EQ(yells.interiorYellConfirm, confirm);
     EXPECT_EQ(yells.interiorYellRecover, recover);
+    EXPECT_EQ(yells.marriageLevelUpPop, levelUp);
     EXPECT_EQ(yells.interiorContestInfo.contestId, -1);
 
     // The scene ends: its pop-ups go, the tickets stay, and no contest is known until a reply tells of one.

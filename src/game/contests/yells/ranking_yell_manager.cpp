@@ -26,7 +26,11 @@ RankingYellManager& RankingYellManager::instance() {
 void RankingYellManager::Setup(Node& host, Handle<ShortMenuMain> menu, Handle<MarriageLevelUpPop> levelUp) {
     shortMenu = std::move(menu);
     hasMenu_ = static_cast<bool>(shortMenu);
-    marriageLevelUpPop = levelUp ? std::move(levelUp) : host.spawn<MarriageLevelUpPop>("MarriageLevelUpPop");
+    if (levelUp) {
+        marriageLevelUpPop = std::move(levelUp);
+    } else if (!marriageLevelUpPop) {
+        marriageLevelUpPop = host.spawn<MarriageLevelUpPop>("MarriageLevelUpPop");
+    }
     if (!interiorYellConfirm) interiorYellConfirm = host.spawn<InteriorYellConfirm>("InteriorYellConfirm", hasMenu_);
     if (!interiorYellResult)
         interiorYellResult = host.spawn<YellResult>("InteriorYellResult", YellResult::Kind::Ranking);
