@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/root_wiring.h"
@@ -17,6 +18,7 @@
 #include "engine/gfx/scene_walk.h"
 #include "engine/io/image.h"
 #include "game/farm/controller/main_farm_base.h"
+#include "localserver/test_control.h"
 
 namespace grelo {
 namespace {
@@ -43,8 +45,9 @@ double residentMegabytes() {
 
 class VeteranGame {
 public:
-    VeteranGame() {
-        play("player veteran");
+    explicit VeteranGame(const std::string& preset = "veteran", const std::string& before = "") {
+        play("player " + preset);
+        play(before);
         play(toTheFarm);
         renderer().screenshot(); // opens the OpenGL context
         glGenRenderbuffers(1, &pixels_);
@@ -74,6 +77,17 @@ public:
     double longestOwnFrameOf(const std::string& lines) {
         double longest = 0;
         session.runFrame = [&] { longest = std::max(longest, millisecondsOf([this] { ownFrame(); })); };
+        play(lines);
+        session.runFrame = nullptr;
+        return longest;
+    }
+
+    /// The same, rasterising included: what the player waits for.
+    double longestWholeFrameOf(const std::string& lines) {
+        double longest = 0;
+        session.runFrame = [&] {
+            longest = std::max(longest, millisecondsOf([this] { world().runFrame([this] { draw(); }); }));
+        };
         play(lines);
         session.runFrame = nullptr;
         return longest;
@@ -117,6 +131,151 @@ void gamePopups(benchmark::State& state) {
     }
 }
 BENCHMARK(gamePopups)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// Part of a walk. Steps without a name are only walked; those with `once` only on the first, cold walk.
+struct Leg {
+    const char* name;
+    const char* lines;
+    bool once = false;
+};
+
+/// Walks the legs once to warm the pictures, then again, timing the longest frame of each named leg.
+void walkTwice(VeteranGame& game, benchmark::State& state, std::initializer_list<Leg> legs) {
+    for (const Leg& leg : legs) game.play(leg.lines);
+    for (const Leg& leg : legs) {
+        if (leg.once) continue;
+        if (leg.name == nullptr) {
+            game.play(leg.lines);
+        } else {
+            state.counters[leg.name] = game.longestOwnFrameOf(leg.lines);
+        }
+    }
+}
+
+constexpr const char* backToTheFarm = "scene MainFarm\n wait scene MainFarm\n wait idle";
+
+/// The catalogue has fewer kinds of clothes than a warehouse of this many, so the server's list repeats them.
+constexpr std::size_t heldClothes = 5000;
+
+void repeatClothes(const std::string&, std::string& reply) {
+    nlohmann::json json = nlohmann::json::parse(reply);
+    nlohmann::json& rows = json["avatar_item"];
+    if (!rows.is_array() || rows.empty()) return;
+    for (std::size_t i = 0; rows.size() < heldClothes; ++i) rows.push_back(rows[i]);
+    reply = json.dump();
+}
+
+void walkTheWarehouse(VeteranGame& game, benchmark::State& state, const std::string& prefix) {
+    const auto name = [&](const char* what) { return prefix.empty() ? std::string(what) : prefix + what; };
+    const std::string open = name("warehouseOpenMs"), page = name("warehousePageMs"), sort = name("warehouseSortMs");
+    walkTwice(game, state,
+              {
+                  {nullptr, "tap menuBtn\n tap MENU/roomBtn\n wait scene myHome\n wait idle"},
+                  {open.c_str(), "tap warehouseBtn\n wait idle\n tap tab2\n wait idle"},
+                  {page.c_str(), "tap pager/nextBtn\n wait idle\n tap pager/nextBtn\n wait idle"},
+                  {sort.c_str(), "tap sortBtn\n wait idle"},
+                  {nullptr, backToTheFarm},
+              });
+}
+
+/// The longest frame of opening and moving through the longest lists of the prepared veteran.
+void gameLongLists(benchmark::State& state) {
+    VeteranGame game;
+    for ([[maybe_unused]] auto run : state) {
+        walkTheWarehouse(game, state, "");
+        game.session.server().inject(
+            "user.get_item",
+            {.kind = server::Mishap::Kind::Patch, .times = server::Mishap::always, .edit = repeatClothes});
+        walkTheWarehouse(game, state, "held5000");
+        game.session.server().heal();
+        walkTwice(game, state,
+                  {
+                      {"friendListOpenMs", "tap menuBtn\n tap MENU/marriageBtn\n wait scene Friend\n wait idle"},
+                      {"friendListScrollMs",
+                       "drag FriendList/List by 0 -400 10\n wait idle\n tap FriendList/rightBtn\n wait idle\n"
+                       " drag FriendList/List by 0 -400 10\n wait idle"},
+                      {nullptr, backToTheFarm},
+                  });
+        walkTwice(game, state,
+                  {
+                      {nullptr,
+                       "tap menuBtn\n tap MENU/bbsBtn\n wait scene BBS\n wait idle\n tap BBSMain/listBase1\n"
+                       " wait tappable BBSMainListPop/replyListBtn"},
+                      {"threadOpenMs", "tap BBSMainListPop/replyListBtn\n wait idle"},
+                      {"threadScrollMs",
+                       "drag BBSReply/List3D by 0 700 10\n wait idle\n"
+                       " drag BBSReply/List3D by 0 700 10\n wait idle"},
+                      {nullptr, backToTheFarm},
+                  });
+        walkTwice(game, state,
+                  {
+                      {nullptr,
+                       "tap menuBtn\n tap MENU/livingChatBtn\n wait scene Living\n"
+                       " wait tappable LivingChatFirstPop/endBtn\n tap LivingChatFirstPop/endBtn\n wait idle\n"
+                       " scene MainFarm\n wait scene MainFarm\n wait idle",
+                       true},
+                      {"chatOpenMs", "tap menuBtn\n tap MENU/livingChatBtn\n wait scene Living\n wait idle"},
+                      {"chatScrollMs",
+                       "drag 570 150 by 0 420 10\n wait idle\n drag 570 150 by 0 420 10\n wait idle\n"
+                       " drag 570 150 by 0 420 10\n wait idle"},
+                      {nullptr, backToTheFarm},
+                  });
+    }
+}
+BENCHMARK(gameLongLists)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// The shows, rasterising included: every frame of them must keep the full rate.
+void gameShows(benchmark::State& state) {
+    for ([[maybe_unused]] auto run : state) {
+        {
+            VeteranGame veteran;
+            const char* toTheGacha = "tap menuBtn\n tap MENU/gachaBtn\n wait scene Gacha\n wait idle";
+            const char* draw =
+                "tap gachaBtn0\n wait tappable GachaConfirm/yesBtn_0\n wait idle\n"
+                " tap GachaConfirm/yesBtn_0\n wait node GachaResult/receiveBtn\n wait idle";
+            const char* keep = "tap GachaResult/receiveBtn\n wait scene myHome\n wait idle";
+            veteran.play(toTheGacha);
+            state.counters["gachaFirstShowMs"] = veteran.longestWholeFrameOf(draw);
+            veteran.play(keep);
+            veteran.play(toTheGacha);
+            state.counters["gachaShowMs"] = veteran.longestWholeFrameOf(draw);
+        }
+
+        // A veteran is married already; a farmer is proposed to, and the wedding follows the answer.
+        VeteranGame farmer("farmer", "server set proposal_from 42");
+        farmer.play(
+            "tap FarmRightGUI/friendList\n tap ActionMenuFriendList/face42\n wait idle\n"
+            " wait no node transitionImage\n tap FarmUpGUI/profile\n wait scene myHome\n wait idle\n"
+            " tap propApplyRequestBtn\n wait tappable ProposeRequest/yesBtn\n tap ProposeRequest/yesBtn\n"
+            " wait scene Friend\n wait node ProposeShow/skipBtn");
+        state.counters["weddingShowMs"] = farmer.longestWholeFrameOf("wait tappable ProposeResult/farmBtn");
+    }
+}
+BENCHMARK(gameShows)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// Every scene that a player reaches, other than those of starting up and of the developers.
+constexpr const char* everyScene[] = {"myHome", "Interior", "Friend", "Living", "BBS",         "Notice",  "Help",
+                                      "Quest",  "Ranking",  "Shop",   "Gacha",  "Sweepstakes", "MainFarm"};
+
+void visitEveryScene(VeteranGame& game) {
+    for (const char* scene : everyScene)
+        game.play(std::string("scene ") + scene + "\n wait scene " + scene + "\n wait idle");
+}
+
+void gameEveryScene(benchmark::State& state) {
+    VeteranGame game;
+    visitEveryScene(game);
+    game.draw();
+    state.counters["residentMB"] = residentMegabytes();
+    const double before = residentMegabytes();
+    for ([[maybe_unused]] auto run : state) {
+        visitEveryScene(game);
+        game.play("forget sent");
+    }
+    game.draw();
+    state.counters["growthMB"] = residentMegabytes() - before;
+}
+BENCHMARK(gameEveryScene)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 void gameStartToFarm(benchmark::State& state) {
     VeteranGame game;

@@ -583,8 +583,8 @@ void seedBoards(Call& call) {
 }
 
 /// The player's own board: three pages by friends, strangers and the player, one of the player's topics with seven
-/// good marks, one long thread, and a topic of the player's on the common board.
-void prepareBoards(Call& call, Preset) {
+/// good marks, one long thread (a hundred replies for a veteran), and a topic of the player's on the common board.
+void prepareBoards(Call& call, Preset preset) {
     const UserId player = call.user;
     constexpr UserId writers[] = {42, 43, 44, 77, 50, 42, 43, 55};
     int liked = 0;
@@ -595,7 +595,8 @@ void prepareBoards(Call& call, Preset) {
             addTopic(call, player, writer, kBoardTopics[i % std::size(kBoardTopics)], call.now - (23 - i) * 2 * kHour);
         if (i == 20) liked = topic;
         if (i == 21)
-            addReplies(call, topic, 24, call.now - 30 * kMinute, 3 * kMinute, player);
+            addReplies(call, topic, preset == Preset::Veteran ? 100 : 24, call.now - 30 * kMinute,
+                       preset == Preset::Veteran ? kMinute : 3 * kMinute, player);
         else if (i % 5 == 1)
             addReplies(call, topic, 2, call.now - kHour, kMinute, player);
     }

@@ -263,7 +263,8 @@ void answerAsSpouse(Call& call) {
                  last.at("created").get<Time>() + kNeighbourThought);
 }
 
-/// A year of marriage all but a few days, a few dozen lines of chat and the level-ups on the way.
+/// A year of marriage all but a few days, a few dozen lines of chat (a hundred for a veteran) and the level-ups on the
+/// way.
 void prepareCoupleRoom(Call& call, Preset preset) {
     const auto couple = coupleOf(call, call.user);
     if (!couple) return;
@@ -281,7 +282,7 @@ void prepareCoupleRoom(Call& call, Preset preset) {
         "今天收成了好多番茄！", "太厲害了吧！",         "週末要不要去海邊？",
         "好啊好啊！",
     };
-    constexpr int kLineCount = 36;
+    const int kLineCount = preset == Preset::Veteran ? 100 : 36;
     for (int i = 0; i < kLineCount; ++i) {
         const UserId writer = i % 2 == 0 ? call.user : spouse;
         const Time when = call.now - Time(kLineCount - i) * 3 * kHour;

@@ -41,6 +41,26 @@ constexpr UserId kLaterFriends[] = {41, 45, 46, 47, 48};
 constexpr int kFriendshipPerId = 7;
 constexpr int kMarriedCoupleLevel = 12;
 constexpr int kVeteranCoupleLevel = 70;
+/// A veteran's friend list is long: with the neighbours above and the spouse, this many friends in all.
+constexpr int kVeteranFriends = 200;
+
+/// Acquaintances made over the years, named from two syllables so that no two are alike.
+void befriendAcquaintances(Call& call) {
+    constexpr std::array kFirst = {"小", "阿", "大", "老", "美", "金", "銀", "春", "夏", "秋",
+                                   "冬", "晴", "雲", "星", "月", "花", "竹", "松", "梅", "蘭"};
+    constexpr std::array kSecond = {"寶", "明", "玉", "樂", "豆", "果", "苗", "穗", "禾", "橘"};
+    const auto have = static_cast<int>(call.db.number("SELECT COUNT(*) FROM friendships WHERE user = ?", {call.user}));
+    for (int i = 0; i < kVeteranFriends - have; ++i) {
+        const std::string name = fmt::format("{}{}", kFirst[std::size_t(i) % kFirst.size()],
+                                             kSecond[std::size_t(i) / kFirst.size() % kSecond.size()]);
+        const UserId id = createUser(
+            call, {name, i % 2 ? Woman : Man, fmt::format("{}-{:02}-{:02}", 1975 + i % 30, 1 + i % 12, 1 + i % 28)});
+        setLevel(call, id, 5 + i * 7 % 80);
+        befriend(call, call.user, id, i * 3 % 400);
+        call.db.run("UPDATE friendships SET since = ? WHERE user IN (?2, ?3) AND friend IN (?2, ?3)",
+                    {call.now - Time(1 + i * 5 % 900) * kDay, call.user, id});
+    }
+}
 
 void seedNeighbours(Call& call) {
     for (const auto& [id, name, sex, level] : kNeighbours) {
@@ -68,6 +88,7 @@ void prepareRelations(Call& call, Preset preset) {
     const UserId husband = createUser(call, {"阿哲", Man, "1994-09-03", true});
     setLevel(call, husband, loadUser(call, call.user).level);
     marry(call, husband, call.user, preset == Preset::Veteran ? kVeteranCoupleLevel : kMarriedCoupleLevel);
+    if (preset == Preset::Veteran) befriendAcquaintances(call);
 }
 
 } // namespace
