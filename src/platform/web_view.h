@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/math.h"
 #include "engine/scene/component.h"
 
 namespace grelo::platform {
@@ -17,6 +18,8 @@ public:
 
     /// Distances from the edges of the screen, in points.
     void setMargins(int left, int top, int right, int bottom);
+    /// The part of the screen that the margins leave, in points from its lower left.
+    Rect area() const;
     void setVisible(bool visible);
     bool visible() const;
     /// The width that a page has for its content, in CSS pixels.

@@ -79,6 +79,22 @@ TEST_F(WebPages, ALegalDocumentIsFetchedWithTheStartStampAndNoSession) {
     EXPECT_TRUE(calls[0].headers.empty());
 }
 
+TEST_F(WebPages, PagesStandOnTheirRectanglesOfTheDesign) {
+    const auto areaOf = [](const Node& page) { return page.get<platform::WebView>()->area(); };
+    const auto margins = [](float left, float top, float right, float bottom) {
+        return Rect{left, bottom, 1136 - right - left, 640 - top - bottom};
+    };
+    // Each margin is cut to whole points from the unrounded rectangle.
+    const Node& banner = WebViewBase::Instantiate(world().scene(), {0.2086f, 0.184f, 0.5847f, 0.8055f}).node();
+    EXPECT_EQ(areaOf(banner), margins(236, 6, 234, 117));
+    const Node& notice = WebViewBase::Instantiate(world().scene(), {0.01f, 0.2f, 0.9805f, 0.775f}).node();
+    EXPECT_EQ(areaOf(notice), margins(11, 16, 10, 128));
+
+    auto& agreement = world().scene().spawn<Agreement>("Agreement");
+    agreement.open();
+    EXPECT_EQ(areaOf(*agreement.node().FindDeep("WebViewBase")), margins(237, 68, 238, 126));
+}
+
 TEST_F(WebPages, SharingComesBackToThePageWithoutFetchingItAgain) {
     int closed = 0;
     appManager().snsInfo = {.description = "tell them", .postText = "look"};

@@ -9,11 +9,12 @@ Agreement::Agreement()
     : Popup(tallWindow({.layer = LayerName::ShortMenu, .depth = 5, .entrance = Entrance::InPlace})) {}
 
 void Agreement::InitView(const View& view) {
-    constexpr Rect page{0.221f, 0.224f, 0.558f, 0.652f};
+    constexpr Rect page{0.209f, 0.198f, 0.581f, 0.6945f};
     title_ = view.add<TitlePlate>("title", "", 56);
-    view.frame("parentScrollBG", "parts_052", view.part({0.5f, 0.55f}, {0.948f, 0.668f}));
+    view.frame("parentScrollBG", "parts_052", view.part({0.5f, 0.5468f}, {0.9619f, 0.69258f}));
     webViewHtmlText_ = WebViewBase::Instantiate(view.node(), page);
-    view.button("endBtn", "button_118", bind(&Popup::Hide)).at(0.5f, 0.155f).sound("back");
+    // Below the page, which lies above the game's pictures, and above the status panel.
+    view.button("endBtn", "button_118", bind(&Popup::Hide)).at(0.5f, 0.15f).sound("back");
 }
 
 void Agreement::setInfo(std::string title, std::string_view page) {

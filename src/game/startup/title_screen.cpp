@@ -15,13 +15,31 @@ namespace {
 
 /// Of the screen's height. The ticker fills this strip, and the rest of the footer stands on it.
 constexpr float tickerHeight = 0.05f;
-constexpr float tickerSecondsPerScreen = AppDefine::MAINT_TEXT_TIME / 1000;
+/// Of the screen's width; the ends stand just outside it.
+constexpr float tickerWidth = 1.005f;
+
+int nowMs() {
+    return static_cast<int>(world().time() * 1000);
+}
 
 GUI3DTextureBase& placeAsStart(GUI3DTextureBase& picture) {
     return picture.at(0.5f, 0.27f, Anchor::UpperCenter);
 }
 
 } // namespace
+
+TickerPass::TickerPass(float barRight, float screenLeft, float screenWidth, float textWidth, int nowMs)
+    : baseTimeMs(nowMs),
+      basePosX(barRight),
+      endPosX(screenLeft - textWidth),
+      scrollMaxTime((screenWidth + textWidth) * AppDefine::MAINT_TEXT_TIME / screenWidth) {}
+
+float TickerPass::step(int nowMs) {
+    const auto elapsedTime = static_cast<float>(nowMs - baseTimeMs);
+    if (elapsedTime < scrollMaxTime) return basePosX + elapsedTime / scrollMaxTime * (endPosX - basePosX);
+    baseTimeMs = nowMs;
+    return basePosX;
+}
 
 TitleScreen::TitleScreen(const View& view, Action onStart, Action onSetting)
     : onStart_(std::move(onStart)), onSetting_(std::move(onSetting)) {
@@ -64,10 +82,12 @@ void TitleScreen::buildMaintenance(const View& view) {
 
     const std::string& text = AppFunc::getGameData().m_maintenanceText;
     if (text.empty()) return;
-    const View ticker = maintenance_.group("ticker", view.part({0.5f, tickerHeight / 2}, {1, tickerHeight})).clipped();
+    const Rect bar = view.part({0.5f, tickerHeight / 2}, {tickerWidth, tickerHeight});
+    const View ticker = maintenance_.group("ticker", bar).clipped();
     ticker.frame("textBG", "Image/ticker_band");
     textObj = ticker.text("textObj", replaceAll(text, "\n", " "), 46).colored(Palette::white);
     textObj->at(1, 0.5f, Anchor::MiddleLeft);
+    ticker_.emplace(bar.xMax(), view.box().x, view.width(), textObj->width(), nowMs());
 }
 
 void TitleScreen::setIdle(bool idle) {
@@ -77,14 +97,12 @@ void TitleScreen::setIdle(bool idle) {
 
 void TitleScreen::onStep() {
     if (!idle_ || !maintenance_) return;
-    if (textObj) scrollTicker();
+    if (textObj && ticker_) scrollTicker();
     if (DateTime::now() > AppFunc::getGameData().m_maintenanceEDdttm) endMaintenance();
 }
 
 void TitleScreen::scrollTicker() {
-    const Rect screen = maintenance_.box();
-    textObj->moved(-screen.width * world().deltaTime() / tickerSecondsPerScreen, 0);
-    if (textObj->bounds().xMax() < screen.x) textObj->at(1, 0.5f, Anchor::MiddleLeft);
+    textObj->atPoint({ticker_->step(nowMs()), textObj->bounds().centre().y}, Anchor::MiddleLeft);
 }
 
 void TitleScreen::endMaintenance() {
@@ -92,6 +110,7 @@ void TitleScreen::endMaintenance() {
     game.m_maintenanceFlag = false;
     game.m_maintenanceText.clear();
     if (maintenance_) maintenance_.node().destroy();
+    ticker_.reset();
     startBtn->show();
     startRange->setTouchable(true);
 }

@@ -11,6 +11,10 @@ void WebView::setMargins(int left, int top, int right, int bottom) {
     panel_->setMargins(Vec2(left, bottom), Vec2(right, top));
 }
 
+Rect WebView::area() const {
+    return panel_->area();
+}
+
 void WebView::setVisible(bool visible) {
     panel_->setWanted(visible);
 }
