@@ -10,7 +10,12 @@ namespace grelo::platform {
 class InputBar;
 
 enum class KeyboardStatus { Visible, Done, Canceled, LostFocus };
-enum class KeyboardLayout { Default, NumberPad };
+enum class KeyboardLayout {
+    Default,
+    NumberPad,
+    /// The number pad, for a screen that checks the entry itself: what is typed or pasted stays as it is.
+    NumberPadAsTyped,
+};
 
 /// One opening of the keyboard, to be polled each frame. Destroying it switches the keyboard off.
 class TextEntry final : public Object {

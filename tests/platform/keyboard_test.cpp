@@ -40,10 +40,14 @@ TEST_F(KeyboardTest, ACompositionShowsButKeepsTheKeysToItself) {
     EXPECT_EQ(entry->text, "快樂的農");
 }
 
-TEST_F(KeyboardTest, TheNumberPadTakesDigitsOnly) {
+TEST_F(KeyboardTest, TheNumberPadTakesDigitsOnlyUnlessTheScreenChecksTheEntry) {
     const auto entry = keyboard().open("", KeyboardLayout::NumberPad);
     press({{Text, "1a-２ 三"}});
     EXPECT_EQ(entry->text, "12");
+
+    const auto checked = keyboard().open("", KeyboardLayout::NumberPadAsTyped);
+    press({{Text, "1a-２ 三"}});
+    EXPECT_EQ(checked->text, "1a-２ 三");
 }
 
 TEST_F(KeyboardTest, TheCaretOfALongLineStaysInViewAndFollowsATap) {

@@ -1,7 +1,12 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
 #include "game/core/files.h"
 #include "game/core/staging_player.h"
 #include "game/data/app_game_data.h"
 #include "game/net/download/download_controller.h"
+#include "game/startup/title_screen.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
 #include "platform/recording.h"
@@ -24,6 +29,24 @@ protected:
         play("server patch data.get_dl_list {\"target\":[" + rows + "]}");
     }
 };
+
+TEST(TickerPass, CrossesFromTheBarsEndUntilTheLineHasLeftTakingEightSecondsAScreenWidth) {
+    constexpr float barRight = 570.84f, screenLeft = -568, width = 1136;
+    for (const float text : {0.0f, 400.0f, 3000.0f}) {
+        TickerPass pass(barRight, screenLeft, width, text, 1000);
+        const float endPosX = screenLeft - text;
+        const float passMs = (width + text) * 8000 / width;
+        EXPECT_FLOAT_EQ(pass.scrollMaxTime, passMs) << text;
+        EXPECT_FLOAT_EQ(pass.step(1000), barRight) << text;
+        EXPECT_NEAR(pass.step(1000 + static_cast<int>(passMs / 2)), (barRight + endPosX) / 2, 0.5f) << text;
+        EXPECT_NEAR(pass.step(1000 + static_cast<int>(passMs) - 1), endPosX, 0.5f) << text;
+
+        const int restart = 1000 + static_cast<int>(passMs) + 1;
+        EXPECT_FLOAT_EQ(pass.step(restart), barRight) << text;
+        EXPECT_EQ(pass.baseTimeMs, restart);
+        EXPECT_NEAR(pass.step(restart + static_cast<int>(passMs / 2)), (barRight + endPosX) / 2, 0.5f) << text;
+    }
+}
 
 TEST_F(TitleTest, TheSplashEndsByItselfAfterThreeSeconds) {
     play("wait seconds 2.9 \n expect scene Start \n wait scene Title");
@@ -102,6 +125,35 @@ TEST_F(TitleTest, InTheTutorialTheDownloadRunsUnseenAndOutlivesTheTitle) {
             expect not sent data.get_data)");
     EXPECT_TRUE(downloads().isDownload());
     EXPECT_FALSE(AppFunc::getGameData().m_appCrop.empty());
+}
+
+TEST_F(TitleTest, TheTakeOverIdIsCheckedAndSentAsTyped) {
+    play(R"(new device
+            tap logoMask
+            tap settingBtn
+            tap DownloadModeConfirm/yesBtn
+            wait idle
+            tap inputBtn
+            tap codeBtn
+            type NOSUCHCODE)");
+    struct Case {
+        std::string typed;
+        bool sent;
+    };
+    for (const Case& id : {Case{"12a", false}, Case{"2147483648", false}, Case{" -7 ", true}, Case{"+0042", true}}) {
+        session().sent().clear();
+        play("tap idBtn \n type \"" + id.typed + "\" \n tap TakeOverInput/yesBtn \n wait idle");
+        const auto transfer = std::ranges::find_if(session().sent(), [](const HttpFields& fields) {
+            return std::ranges::count(fields, std::pair<std::string, std::string>("api", "transfer")) > 0;
+        });
+        ASSERT_EQ(transfer != session().sent().end(), id.sent) << id.typed;
+        if (!id.sent) {
+            play("expect text TakeOverInput#502");
+            continue;
+        }
+        EXPECT_THAT(*transfer, testing::Contains(testing::Pair("id", id.typed)));
+        play("tap ErrorWnd/btn");
+    }
 }
 
 TEST_F(TitleTest, AQuestLevelUpFromATakeOverCodeWaitsForTheGame) {

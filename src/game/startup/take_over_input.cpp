@@ -44,9 +44,10 @@ void TakeOverInput::InitView(const View& view) {
     addParagraph(view, "explain", T::_("TakeOverInput#342"), 46, 0.835f);
 
     view.text("idTitle", T::_("TakeOverInput#266"), 48).bold().at(0.5f, 0.72f);
+    // Kept as typed, so that a mistyped id is named as such instead of being sent short.
     idBtn = view.add<KeyboardField>("idBtn", KeyboardFieldStyle{.area = view.part({0.5f, 0.635f}, fieldSize),
                                                                 .hint = T::_("TakeOverInput#80"),
-                                                                .rules = {platform::KeyboardLayout::NumberPad}});
+                                                                .rules = {platform::KeyboardLayout::NumberPadAsTyped}});
     view.text("codeTitle", T::_("TakeOverInput#305"), 48).bold().at(0.5f, 0.535f);
     codeBtn = view.add<KeyboardField>(
         "codeBtn", KeyboardFieldStyle{.area = view.part({0.5f, 0.45f}, fieldSize), .hint = T::_("TakeOverInput#81")});

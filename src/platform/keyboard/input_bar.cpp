@@ -123,7 +123,7 @@ void InputBar::buildField(Node& bar, Rect area) {
     textArea_ = Rect::around(Vec2(field.worldPosition()), {width, area.height});
     highlight_ = addBlock(line, "composition", palette::gold.withAlpha(0.5f));
     hint_ = addLine(line, "hint", palette::wood.withAlpha(0.55f));
-    hint_->text = layout_ == KeyboardLayout::NumberPad ? texts::enterNumber : texts::enterText;
+    hint_->text = layout_ != KeyboardLayout::Default ? texts::enterNumber : texts::enterText;
     hint_->node().position.x = 2 * caretSize.x;
     text_ = addLine(line, "text", palette::outline);
     caret_ = addBlock(line, "caret", palette::coral);
