@@ -50,13 +50,28 @@ protected:
     std::optional<FarmStage> farm;
 };
 
+TEST_F(Cells, EachCellHasADepthByItsGridPosition) {
+    const FarmLayout& layout = open().layout();
+    struct Case {
+        int fieldId, x, y;
+        float z;
+    };
+    for (const Case& cell : {Case{0, 25, 10, 28.5f}, Case{4, 24, 11, 27.5f}, Case{8, 23, 12, 26.5f}}) {
+        const Vec3 place = layout.ConvertFieldIDToPosition(cell.fieldId);
+        EXPECT_EQ(Vec2(place), layout.position(cell.x, cell.y)) << cell.fieldId;
+        EXPECT_FLOAT_EQ(place.z, cell.z) << cell.fieldId;
+    }
+    EXPECT_FLOAT_EQ(layout.ConvertFieldIDToPosition(0, 0).z, 0);
+    EXPECT_FLOAT_EQ(layout.ConvertFieldIDToPosition(-2, 5).z, -1.7f);
+}
+
 TEST_F(Cells, ATouchFindsTheDiamondUnderIt) {
     FarmCells& cells = open();
     farm->sow(4, 1, 0);
     cells.setData();
     const Camera& camera = MainCamera::GetMainCamera();
     const auto touched = [&](Vec2 cellFractions) {
-        const Vec2 point = cells.layout().ConvertFieldIDToPosition(4) + cellFractions * cells.layout().cellSize();
+        const Vec2 point = Vec2(cells.layout().ConvertFieldIDToPosition(4)) + cellFractions * cells.layout().cellSize();
         const auto hits = hitTestAll(camera, camera.worldToScreen(point));
         return hits.size() == 1 ? hits[0]->node().name : "";
     };

@@ -121,6 +121,24 @@ TEST_F(FarmView, StaysOnTheGroundAndIsRememberedOnTheOwnFarmOnly) {
     EXPECT_GE(viewed().x, area.x - 0.01);
 }
 
+TEST(FarmCamera, GesturesCountHalfTheScreenInWholePoints) {
+    struct Case {
+        float screenHeight, size, expected;
+    };
+    for (const Case& c : {Case{640, 320, 1}, Case{641, 320, 1}, Case{641.9f, 160, 2}, Case{767, 383, 1}}) {
+        EXPECT_FLOAT_EQ(pointsPerUnit(c.screenHeight, c.size), c.expected) << c.screenHeight;
+    }
+}
+
+TEST_F(FarmView, APinchStepIsTwentyPointsOfTheView) {
+    enterFarm();
+    FarmCamera& camera = farm().camera;
+    float& size = MainCamera::GetMainCamera().halfHeight;
+    const float before = size;
+    camera.PinchedOut();
+    EXPECT_FLOAT_EQ(size, before - 20 * before / 320);
+}
+
 TEST_F(FarmView, ALongTapClearsTheViewAtHomeAndATapBringsItBack) {
     enterFarm();
     play("hold 568 150 40");

@@ -99,6 +99,19 @@ TEST_F(LandLevels, ShowOnTheCellsAndInTheGauge) {
     EXPECT_FALSE((*farm.cells)[4].trout->node().FindDeep("effect"));
 }
 
+TEST(TroutLevelGauge, DurationsReadInDaysAndHoursOnlyBeyondADay) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "00h00m"},
+        {59, "00h00m"},
+        {3661, "01h01m"},
+        {86400, "24h00m"},
+        {86401, "01d00h"},
+        {90000, "01d01h"},
+        {100 * 86400 + 7200, "100d02h"},
+    };
+    for (const auto& [seconds, shown] : cases) EXPECT_EQ(TroutLevelGauge::calcTimeView(seconds), shown) << seconds;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     , Scenery,
     testing::Values(Scene{"first", FarmType::Single, 0},

@@ -90,7 +90,7 @@ void BatchGuide::tutoCursorMove() {
     const FarmLayout& layout = farm_.cells.layout();
     const float angle = glm::radians(circleDir);
     const Vec2 circling = 0.15f * layout.cellSize() * Vec2(std::cos(angle), std::sin(angle));
-    tutoCursor->atPoint(layout.ConvertFieldIDToPosition(*cell) + circling, Anchor::UpperLeft);
+    tutoCursor->atPoint(Vec2(layout.ConvertFieldIDToPosition(*cell)) + circling, Anchor::UpperLeft);
     circleDir = circleDir > degreesPerFrame ? circleDir - degreesPerFrame : 360;
 }
 

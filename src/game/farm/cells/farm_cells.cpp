@@ -87,7 +87,7 @@ FarmCollider& FarmCells::setCollider(const FarmCollider::Identity& identity) {
     FarmCell& cell = (*this)[identity.fieldId];
     destroy(cell.collider);
     Node& place = parentColliders_.addChild(FarmCollider::nodeName(identity.kind, identity.fieldId));
-    place.position = {layout_.ConvertFieldIDToPosition(identity.fieldId), FARM_DEPTH_COLLIDER};
+    place.position = {Vec2(layout_.ConvertFieldIDToPosition(identity.fieldId)), FARM_DEPTH_COLLIDER};
     FarmCollider::addHitShape(place, layout_.cellSize().y);
 
     FarmCollider& collider = factory_ ? factory_(place, identity) : place.add<FarmCollider>();
@@ -110,7 +110,7 @@ FarmObjectImage& FarmCells::ensure(Handle<FarmObjectImage>& slot, Node& parent, 
     if (slot && !slot->node().destroyed() && slot->node().name.starts_with(prefix)) return *slot;
     destroy(slot);
     slot = parent.spawn<FarmObjectImage>(fmt::format("{}_{:03}", prefix, fieldId), animated_);
-    slot->node().position = {layout_.ConvertFieldIDToPosition(fieldId), depth};
+    slot->node().position = {Vec2(layout_.ConvertFieldIDToPosition(fieldId)), depth};
     slot->node().scale = Vec2(layout_.fieldAdjustRatio());
     return *slot;
 }

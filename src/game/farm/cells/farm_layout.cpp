@@ -95,9 +95,13 @@ Vec2 FarmLayout::position(int x, int y) const {
     return (Vec2(y - x, x + y) * 0.5f + offset) * cellSize();
 }
 
-Vec2 FarmLayout::ConvertFieldIDToPosition(int fieldId) const {
+Vec3 FarmLayout::ConvertFieldIDToPosition(int x, int y) const {
+    return {position(x, y), static_cast<float>(x) + 0.1f * static_cast<float>(x + y)};
+}
+
+Vec3 FarmLayout::ConvertFieldIDToPosition(int fieldId) const {
     const AppField& field = place(fieldId);
-    return position(field.x, field.y);
+    return ConvertFieldIDToPosition(field.x, field.y);
 }
 
 const FarmLayout::House* FarmLayout::house(HouseTypeEnum type) const {

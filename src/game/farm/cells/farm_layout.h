@@ -69,7 +69,9 @@ public:
 
     /// The centre of a cell.
     Vec2 position(int x, int y) const;
-    Vec2 ConvertFieldIDToPosition(int fieldId) const;
+    /// The centre of a cell, with a depth that grows with x and, less, with the distance from the viewer.
+    Vec3 ConvertFieldIDToPosition(int x, int y) const;
+    Vec3 ConvertFieldIDToPosition(int fieldId) const;
 
     /// None on a resort farm.
     const std::vector<House>& houses() const { return houses_; }

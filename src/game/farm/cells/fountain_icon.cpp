@@ -34,7 +34,7 @@ Face faceFor(FountainStatus status, FarmType kind) {
 FountainIcon::FountainIcon(FarmCells& cells, FountainStatus status) {
     const FarmLayout& layout = cells.layout();
     const Vec2 place =
-        layout.ConvertFieldIDToPosition(cells.fountainFieldNum) + Vec2(0, cellsAbove * layout.cellSize().y);
+        Vec2(layout.ConvertFieldIDToPosition(cells.fountainFieldNum)) + Vec2(0, cellsAbove * layout.cellSize().y);
     node().position = {place, AppDefine::FARM_DEPTH_COLLIDER - AppDefine::FARM_DEPTH_SIDE};
     node().scale = Vec2(iconScale);
     node().setActive(status >= FountainStatus::Possible_Toss && status <= FountainStatus::Wait_Reset_Created);

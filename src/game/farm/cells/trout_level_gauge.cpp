@@ -37,6 +37,12 @@ TroutLevelGauge::TroutLevelGauge(const View& view, const UserField& field) {
         .at(0.97f, rowHeight, Anchor::MiddleRight);
 }
 
+std::string TroutLevelGauge::calcTimeView(int secTime) {
+    constexpr int day = 86400, hour = 3600, minute = 60;
+    if (secTime > day) return fmt::format("{:02}d{:02}h", secTime / day, secTime % day / hour);
+    return fmt::format("{:02}h{:02}m", secTime / hour, secTime % hour / minute);
+}
+
 void TroutLevelGauge::placeBelow(const Widget& button) {
     node().moveTo(button.bounds().min() + Vec2(size_.x, -size_.y) / 2.0f);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/ui/kit/view.h"
 
 namespace grelo {
@@ -13,6 +15,8 @@ public:
     TroutLevelGauge(const View& view, const UserField& field);
 
     Vec2 getScale() const { return size_; }
+    /// A duration in days and hours beyond a day ("01d01h"), else in hours and minutes ("24h00m").
+    static std::string calcTimeView(int secTime);
     /// Hangs it under a button of the same parent, flush with its left edge.
     void placeBelow(const Widget& button);
 

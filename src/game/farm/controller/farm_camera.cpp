@@ -32,6 +32,10 @@ Vec2 housePosition(const FarmLayout& layout, HouseTypeEnum type) {
 
 } // namespace
 
+float pointsPerUnit(float screenHeight, float size) {
+    return static_cast<float>(static_cast<int>(screenHeight) / 2) / size;
+}
+
 FarmCamera::FarmCamera(MainFarmBase& farm) : farm_(farm) {}
 
 void FarmCamera::initCamera() {
@@ -101,13 +105,15 @@ float FarmCamera::widestSize() const {
 }
 
 float FarmCamera::mag() {
-    return baseSize() / GetMainCamera().halfHeight;
+    // The view spans the whole screen, letterbox included, so its height is what a finger moves over.
+    return pointsPerUnit(screenGeometry().m_screen_height, GetMainCamera().halfHeight);
 }
 
 /// Only the design rectangle has to stay on the ground. Where the area is smaller, its right and top edges win.
 void FarmCamera::clamp() {
     const Rect& area = farm_.backLand.bgScrollSize();
-    const Vec2 halfView = screenGeometry().m_screenRect.size() / (2 * mag());
+    const ScreenGeometry& screen = screenGeometry();
+    const Vec2 halfView = screen.m_screenRect.size() * GetMainCamera().halfHeight / screen.m_screen_height;
     Node& eye = GetMainCamera().node();
     eye.moveTo(glm::min(glm::max(Vec2(eye.position), area.min() + halfView), area.max() - halfView));
 }

@@ -6,6 +6,10 @@ namespace grelo {
 
 class MainFarmBase;
 
+/// Screen points for each world unit when half the view is `size` high. The gestures count half the screen's height
+/// in whole points.
+float pointsPerUnit(float screenHeight, float size);
+
 /// Keeps the main camera over the farm's ground, and remembers the view of the player's own farm between visits.
 class FarmCamera final : public Component {
 public:
@@ -33,7 +37,7 @@ public:
 private:
     void zoomTo(float size);
     float widestSize() const;
-    /// Screen points for each world unit.
+    /// Screen points for each world unit at the present zoom, for the gestures.
     static float mag();
     void clamp();
     void remember() const;

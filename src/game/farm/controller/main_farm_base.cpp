@@ -144,7 +144,7 @@ void MainFarmBase::uncover() {
 }
 
 void MainFarmBase::showCursor(int fieldId) {
-    cursor.position = {cells.layout().ConvertFieldIDToPosition(fieldId),
+    cursor.position = {Vec2(cells.layout().ConvertFieldIDToPosition(fieldId)),
                        AppDefine::FARM_DEPTH_COLLIDER + AppDefine::FARM_DEPTH_CURSOR};
     cursor.setActive(true);
 }
