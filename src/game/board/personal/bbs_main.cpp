@@ -35,6 +35,7 @@
 #include "game/ui/kit/keyboard_field.h"
 #include "game/ui/kit/owner_face.h"
 #include "game/ui/kit/scroller.h"
+#include "game/ui/kit/ui_hooks.h"
 #include "game/ui/loading.h"
 #include "game/ui/messages.h"
 #include "game/ui/sex_colors.h"
@@ -94,7 +95,7 @@ void BBSMain::showSample(Sample sample) {
 
 void BBSMain::InitView(const View& view) {
     // A lesson keeps the menu's buttons away.
-    if (!sample_) ShortMenuMain::Instantiate().shortMenuActive(true);
+    if (!sample_) uiHooks().showMenuButtons(true);
     // The room lies behind everything, and the topic window is open onto it.
     const Vec2 corner = view.at(scrollBGCorner.x, scrollBGCorner.y);
     const Vec2 size = view.size() * scrollBGSize;

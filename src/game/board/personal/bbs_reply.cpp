@@ -31,6 +31,7 @@
 #include "game/ui/kit/keyboard_field.h"
 #include "game/ui/kit/owner_face.h"
 #include "game/ui/kit/scroller.h"
+#include "game/ui/kit/ui_hooks.h"
 #include "game/ui/loading.h"
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
@@ -87,7 +88,7 @@ int BBSReply::replyKindOf(const BoardTopicReplyInfo& reply) const {
 void BBSReply::InitView(const View& view) {
     AppGameData& game = AppFunc::getGameData();
     game.m_naviKind = parentBase.isOwnBoard() ? NaviKind::BBSOwn : NaviKind::BBSFriend;
-    ShortMenuMain::Instantiate().shortMenuActive(true);
+    uiHooks().showMenuButtons(true);
 
     // The room behind the list is built anew for this owner.
     if (parentBase.interiorManager) {
@@ -345,7 +346,7 @@ void BBSReply::OnUpdate() {
 void BBSReply::OnInterior() {
     if (!parentBase.interiorManager) return BBSScreen::notBuilt();
     InteriorManager& room = *parentBase.interiorManager;
-    ShortMenuMain::Instantiate().node().setActive(false);
+    if (parentBase.shortMenu) parentBase.shortMenu->node().setActive(false);
     node().setActive(false);
     room.setBtn(true);
     room.setGUIBBSFunc(bind(&BBSReply::OnInteriorBack));
@@ -357,7 +358,7 @@ void BBSReply::OnInteriorBack() {
         room->setEndBtn();
         room->setBtn(false);
     }
-    ShortMenuMain::Instantiate().node().setActive(true);
+    if (parentBase.shortMenu) parentBase.shortMenu->node().setActive(true);
     node().setActive(true);
 }
 

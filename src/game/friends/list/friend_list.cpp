@@ -25,6 +25,7 @@
 #include "game/startup/login.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/kit/scroller.h"
+#include "game/ui/kit/ui_hooks.h"
 #include "game/ui/loading.h"
 #include "game/ui/messages.h"
 #include "game/ui/scene_switch.h"
@@ -113,7 +114,7 @@ void FriendList::FilterSort() {
 
 void FriendList::InitView(const View& view) {
     AppFunc::getGameData().m_naviKind = NaviKind::FriendList;
-    ShortMenuMain::Instantiate().shortMenuActive(true);
+    uiHooks().showMenuButtons(true);
     CommonFunc::loadScreenIndicator(false);
 
     const Rect listArea = view.part(listCentre, listSize);
