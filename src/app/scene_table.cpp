@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/closed_scene.h"
 #include "engine/base/fault.h"
 #include "engine/scene/world.h"
 #include "game/avatar/photo/photo_base.h"
