@@ -268,12 +268,16 @@ void gameEveryScene(benchmark::State& state) {
     game.draw();
     state.counters["residentMB"] = residentMegabytes();
     const double before = residentMegabytes();
-    for ([[maybe_unused]] auto run : state) {
+    double halfway = before;
+    for (int trip = 1; [[maybe_unused]] auto run : state) {
         visitEveryScene(game);
         game.play("forget sent");
+        // Whether it levels off: a cache that fills grows in the first half only.
+        if (trip++ == static_cast<int>(state.max_iterations / 2)) halfway = residentMegabytes();
     }
     game.draw();
     state.counters["growthMB"] = residentMegabytes() - before;
+    state.counters["secondHalfGrowthMB"] = residentMegabytes() - halfway;
 }
 BENCHMARK(gameEveryScene)->Iterations(100)->Unit(benchmark::kMillisecond);
 
