@@ -1,3 +1,5 @@
+#include <map>
+
 #include "engine/io/json.h"
 #include "engine/scene/clock.h"
 #include "game/data/app_game_data.h"
@@ -26,6 +28,7 @@
 #include "game/data/records/sweepstakes.h"
 #include "game/data/records/time_windows.h"
 #include "game/data/records/users.h"
+#include "game/data/user_status.h"
 #include "harness.h"
 
 namespace grelo::fuzz {
@@ -40,6 +43,32 @@ void read(const Json& json, void (*reader)(Target&, const Json&)) {
 template <class... Readers>
 void readWith(const Json& json, Readers... readers) {
     (read(json, readers), ...);
+}
+
+/// A reader of a list and one of a row share a name, so each is named by its type.
+void readOverloaded(const Json& json) {
+    using Rows = const Json&;
+    read<std::vector<BoardTopicReplyInfo>>(
+        json, +[](std::vector<BoardTopicReplyInfo>& list, Rows rows) { setBoardTopicReplyInfo(list, rows, 200); });
+    read<FarmCouple>(
+        json, +[](FarmCouple& info, Rows block) {
+            UserStatus user;
+            setFarmCouple(info, block, user);
+        });
+    readWith(json, static_cast<void (*)(std::vector<GachaProductInfo>&, Rows)>(setGachaProductInfo),
+             static_cast<void (*)(GachaProductInfo&, Rows)>(setGachaProductInfo),
+             static_cast<void (*)(std::vector<GachaStepData>&, Rows)>(setGachaStepData),
+             static_cast<void (*)(GachaStepData&, Rows)>(setGachaStepData),
+             static_cast<void (*)(std::vector<NoticeInfo>&, Rows)>(setNoticeInfo),
+             static_cast<void (*)(NoticeInfo&, Rows)>(setNoticeInfo),
+             static_cast<void (*)(std::vector<OtherUserData>&, Rows)>(setOtherUserData),
+             static_cast<void (*)(std::map<int, OtherUserData>&, Rows)>(setOtherUserData),
+             static_cast<void (*)(std::vector<ShopProduct>&, Rows)>(setShopProduct),
+             static_cast<void (*)(ShopProduct&, Rows)>(setShopProduct),
+             static_cast<void (*)(std::vector<SimpleUserData>&, Rows)>(setSimpleUserData),
+             static_cast<void (*)(SimpleUserData&, Rows)>(setSimpleUserData),
+             static_cast<void (*)(std::vector<SweepInfo>&, Rows)>(setSweepstakesInfo),
+             static_cast<void (*)(SweepInfo&, Rows)>(setSweepstakesInfo));
 }
 
 void readRecords(const Json& json) {
@@ -63,6 +92,7 @@ void readRecords(const Json& json) {
     readWith(json, setBannerInfo, setNoticeList, setSNSInfo, setTelopInfo);
     readWith(json, setWearAvatar, setWearAvatarPattern);
     readWith(json, setFinishQuestInfo, setQuestTask);
+    readOverloaded(json);
     read(
         json, +[](std::vector<QuestInfo>& list, const Json& rows) { setQuestInfo(list, rows); });
     readWith(json, setRankingCoupleResult, setRankingMascotInfo, setRankingRegularData, setRankingRegularInfo,
@@ -103,6 +133,13 @@ void feed(std::string_view input) {
     World stage;
     stage.provide<Clock, SteppedClock>(Clock::Time());
     readRecords(*json);
+    // A reply keeps its records under keys, and lists of them one level further down.
+    if (json->isObject() || json->isArray()) {
+        for (const Json block : *json) {
+            readRecords(block);
+            if (block.isArray() && !block.empty()) readRecords(block.at(0));
+        }
+    }
     readIntoStores(*json);
 }
 

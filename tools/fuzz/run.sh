@@ -10,9 +10,11 @@ names=("${@:3}")
 build=build/fuzz
 corpus=$build/corpus
 
-# For each source of records: an object with all its keys, alone, as a row, and with such rows under each key.
+# The server's own replies to the commands of the later scenes, and for each source of records: an object with all
+# its keys, alone, as a row, and with such rows under each key.
 seed_replies() {
     local source keys
+    cp tools/fuzz/seeds/replies/*.json "$1"
     for source in src/game/data/*.cpp src/game/data/{records,master}/*.cpp; do
         keys=$(grep -ohE '"[a-z][a-z0-9_]*"' "$source" | sort -u) || continue
         sed 's/$/:1/' <<<"$keys" | paste -sd, | sed 's/.*/{&}/' >"$1/${source##*/}.object"
