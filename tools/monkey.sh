@@ -22,4 +22,21 @@ play() {
 }
 export -f play
 
-seq "${2:-1}" "${3:-20}" | xargs -P "${JOBS:-$(nproc)}" -I{} bash -c 'play {}'
+status=0
+seq "${2:-1}" "${3:-20}" | xargs -P "${JOBS:-$(nproc)}" -I{} bash -c 'play {}' || status=$?
+
+# A seed that missed a scene which another seed of the same start reached could have got there by taps.
+for seed in $(seq "${2:-1}" "${3:-20}"); do
+    log=$build/monkey/$seed/log
+    [[ -f $log ]] && printf '%s\t%s\t%s\n' "$seed" "$(head -n 1 "$build/monkey/$seed/run.journey")" \
+        "$(sed -n 's/^  scenes reached: //p' "$log")"
+done | awk -F '\t' '
+    { seed[NR] = $1; start[NR] = $2; n = split($3, names, " "); for (i = 1; i <= n; ++i) { has[NR, names[i]] = 1; all[$2, names[i]] = 1 } }
+    END {
+        for (r = 1; r <= NR; ++r) {
+            missed = ""
+            for (key in all) { split(key, part, SUBSEP); if (part[1] == start[r] && !has[r, part[2]]) missed = missed " " part[2] }
+            if (missed != "") printf "monkey %s (%s) missed what other seeds of that start reached:%s\n", seed[r], start[r], missed
+        }
+    }'
+exit $status

@@ -87,4 +87,10 @@ void buildScene(const std::string& name, Node& scene) {
     world().loadScene("Title");
 }
 
+std::vector<std::string> sceneNames() {
+    std::vector<std::string> names;
+    for (const Scene& scene : scenes) names.emplace_back(scene.name);
+    return names;
+}
+
 } // namespace grelo

@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 
+#include "app/scene_table.h"
 #include "drive/commands.h"
 #include "drive/gestures.h"
 #include "drive/inspect.h"
@@ -55,6 +56,7 @@ public:
 
     void step(int number) {
         awaitControls();
+        scenes_.insert(world().sceneName());
         checkForChange();
         const bool types = keys().textInputArea && below(2) == 0;
         (this->*(types ? &Monkey::typeSomething : pickMove()))();
@@ -64,6 +66,7 @@ public:
 
     std::string lastSteps() const { return join(std::vector(trail_.begin(), trail_.end()), "\n      "); }
     std::size_t controlsUsed() const { return uses_.size(); }
+    const std::set<std::string>& scenesReached() const { return scenes_; }
 
 private:
     using Move = void (Monkey::*)();
@@ -235,7 +238,24 @@ private:
     std::map<std::string, int> tries_;
     double changedAt_ = 0;
     std::deque<std::string> trail_;
+    std::set<std::string> scenes_;
 };
+
+/// Pages for developers, which no tap of a player leads to.
+constexpr std::string_view developerScenes[] = {"Debug", "SandBox"};
+
+/// The scenes of the table that were reached, and those a player could have reached but were not.
+std::pair<std::vector<std::string>, std::vector<std::string>> splitScenes(const std::set<std::string>& reached) {
+    std::pair<std::vector<std::string>, std::vector<std::string>> split;
+    for (const std::string& name : sceneNames()) {
+        if (reached.contains(name)) {
+            split.first.push_back(name);
+        } else if (std::ranges::find(developerScenes, name) == std::end(developerScenes)) {
+            split.second.push_back(name);
+        }
+    }
+    return split;
+}
 
 std::set<std::string> commandsSent(Session& session) {
     std::set<std::string> names;
@@ -258,8 +278,12 @@ void playAtRandom(Session& session, int seed, int steps) {
             fail("step {}: {}\n    the last steps:\n      {}", number, error.what(), monkey.lastSteps());
         }
     }
-    fmt::print("monkey {}: {} steps, {} kinds of control, {} kinds of command\n", seed, steps, monkey.controlsUsed(),
-               commandsSent(session).size());
+    const std::set<std::string>& reached = monkey.scenesReached();
+    fmt::print("monkey {}: {} steps, {} kinds of control, {} kinds of command, {} scenes\n", seed, steps,
+               monkey.controlsUsed(), commandsSent(session).size(), reached.size());
+    const auto [seen, missed] = splitScenes(reached);
+    fmt::print("  scenes reached: {}\n", join(seen, " "));
+    if (!missed.empty()) fmt::print("  scenes not reached: {}\n", join(missed, " "));
 }
 
 } // namespace grelo::drive
