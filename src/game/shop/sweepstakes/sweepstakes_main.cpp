@@ -7,7 +7,7 @@
 #include "game/core/text.h"
 #include "game/data/app_user_data.h"
 #include "game/data/master/item_texts.h"
-#include "game/menu/short_menu_main.h"
+#include "game/ui/kit/ui_hooks.h"
 #include "game/net/command.h"
 #include "game/shop/sweepstakes/sweepstakes_rules.h"
 #include "game/ui/destinations.h"
@@ -63,7 +63,7 @@ void SweepstakesMain::setActive(bool isActive) {
         InitView();
         requestSweepstakesInfoList();
     }
-    ShortMenuMain::Instantiate().shortMenuActive(true);
+    uiHooks().showMenuButtons(true);
 }
 
 void SweepstakesMain::InitView() {
