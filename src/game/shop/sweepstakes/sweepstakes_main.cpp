@@ -7,11 +7,11 @@
 #include "game/core/text.h"
 #include "game/data/app_user_data.h"
 #include "game/data/master/item_texts.h"
-#include "game/ui/kit/ui_hooks.h"
 #include "game/net/command.h"
 #include "game/shop/sweepstakes/sweepstakes_rules.h"
 #include "game/ui/destinations.h"
 #include "game/ui/kit/scroller.h"
+#include "game/ui/kit/ui_hooks.h"
 #include "game/ui/messages.h"
 #include "game/ui/return_win.h"
 
