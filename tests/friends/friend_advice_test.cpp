@@ -56,6 +56,17 @@ TEST_F(FriendAdviceTest, ASuggestedUserTakesAOneTapRequestAndTheSearchOpens) {
     EXPECT_EQ(goOns, 0); // the list has given way to the search
 }
 
+// A user who keeps the birth year private is sent with month and day alone.
+TEST_F(FriendAdviceTest, ASuggestionWithAPrivateBirthYearShowsMonthAndDay) {
+    FriendBase::current()->checkPopup().pending.suggestionId = 49;
+    play(R"(server patch user.get_profile {"profile":{"birth_public":0,"birth_dt":"10-18"}})");
+    runQueue();
+    play(R"(wait tappable FriendApplyAdvice/ApplyBtn
+            expect text 10/18
+            tap FriendApplyAdvice/endBtn
+            wait idle)");
+}
+
 TEST_F(FriendAdviceTest, AClosedSuggestionLetsTheQueueGoOn) {
     FriendBase::current()->checkPopup().pending.suggestionId = 49;
     runQueue();

@@ -8,6 +8,7 @@
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
+#include "game/home/profile/profile_rules.h"
 #include "game/net/command.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/kit/owner_face.h"
@@ -103,16 +104,9 @@ void FriendApplyAdvice::InitView(const View& view) {
         .on(loginPanel)
         .fitted(0.9f * loginPanel.width());
     auto& birthPanel = view.picture("birthPanel", "parts_a005").at(0.7f, 0.585f);
-    const auto birth = CommonFunc::splitDateTime(userStatus.birthDttm);
-    const std::string birthText = userStatus.birthPublic == 1
-                                      ? fmt::format("{:04}/{:02}/{:02}", birth.year, birth.month, birth.day)
-                                      : fmt::format("{:02}/{:02}", birth.month, birth.day);
-    view.text("birth", birthText, 40).on(birthPanel, 0.5f, 0.7f).verbatim();
-    view.text("constellation",
-              CommonFunc::getgetConstellationName(CommonFunc::getConstellationKind(CommonFunc::setDateOfBirth(
-                  std::max(birth.year, 1), std::max(birth.month, 1), std::max(birth.day, 1)))),
-              36)
-        .on(birthPanel, 0.5f, 0.27f);
+    // A birthday whose year is private comes as month and day alone.
+    view.text("birth", ProfileRules::birthdayText(userStatus), 40).on(birthPanel, 0.5f, 0.7f).verbatim();
+    view.text("constellation", ProfileRules::constellation(userStatus), 36).on(birthPanel, 0.5f, 0.27f);
     auto& goodPanel = view.picture("statusAvatarGoodBG", "parts_a004").at(0.7f, 0.462f);
     view.text("avatarGood", T::_("FriendApplyAdvice#good", userStatus.goodNum), 36).on(goodPanel);
     const Rect commentBox = view.part({0.7f, 0.3f}, {0.53f, 0.24f});
