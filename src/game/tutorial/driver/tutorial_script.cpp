@@ -8,6 +8,7 @@
 #include "game/tutorial/driver/arming.h"
 #include "game/tutorial/driver/tuto_common_popup.h"
 #include "game/tutorial/driver/tutorial_base.h"
+#include "game/tutorial/screens/tuto_friend_list.h"
 #include "game/ui/loading.h"
 
 namespace grelo {
@@ -93,6 +94,16 @@ void TutorialScript::armCardButton(CardButton which, int step, Action onTap) {
     }
     button->setEnabled(true);
     parentBase.arming().arm(*button, CursorPlace::MirroredPopup, std::move(onTap));
+}
+
+void TutorialScript::armFriendRow(std::vector<FriendUser>& friends, int row, int next) {
+    parentBase.tutoFriendList->armRow(row, [this, &friends, row, next] {
+        FriendUser& friendRecord = friends.at(static_cast<std::size_t>(row));
+        friendRecord.friendState = 1;
+        friendRecord.goodStatus = 1;
+        parentBase.tutoFriendListPopup->openAsIs(friendRecord, UserCard::State::Friend);
+        scene = next;
+    });
 }
 
 } // namespace grelo

@@ -6,6 +6,7 @@
 #include "engine/base/callback.h"
 #include "engine/scene/component.h"
 #include "game/data/kinds.h"
+#include "game/data/records/friends.h"
 #include "game/friends/card/card_buttons.h"
 #include "game/ui/kit/view.h"
 
@@ -55,6 +56,9 @@ protected:
     /// Arms a button of the sample friend's card. A card that offers the player no such button is closed and `step`
     /// runs again, out of the way of the skip button.
     void armCardButton(CardButton button, int step, Action onTap);
+    /// Arms that row of the lesson's friend list; its tap opens that friend's card, a friend in good standing, and
+    /// writes `next`. The list is the lesson's own, so the card's changes reach it.
+    void armFriendRow(std::vector<FriendUser>& friends, int row, int next);
 
     TutorialBase& parentBase;
 

@@ -38,13 +38,7 @@ std::vector<TutorialStep> TutorialWriteComment::steps() {
         {Scene_000, bind([] {})},
         {Scene_010, bind([this] {
              closeDialogue();
-             parentBase.tutoFriendList->armRow(1, [this] {
-                 FriendUser& chosen = friendList.at(1);
-                 chosen.friendState = 1;
-                 chosen.goodStatus = 1;
-                 parentBase.tutoFriendListPopup->openAsIs(chosen, UserCard::State::Friend);
-                 scene = Scene_020;
-             });
+             armFriendRow(friendList, 1, Scene_020);
          }),
          true},
         {Scene_020, bind([this] { armCardButton(CardButton::BBSBtn, Scene_020, [this] { scene = Scene_030; }); })},
