@@ -12,7 +12,6 @@ enum ReceiveCode { kNotInBox = 1 };
 
 /// Longer lists say "more", and the rest waits for the next look.
 constexpr int kListed = 100;
-constexpr int kPresentLife = 30 * kDay;
 
 struct Present {
     UserId from;
@@ -182,7 +181,7 @@ void sentList(Call& call) {
 void sendPresent(Call& call, UserId user, UserId from, const Item& item, const std::string& message) {
     call.db.run(
         "INSERT INTO gifts (user, kind, item, num, message, sent, sender, expiry) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-        {user, item.kind, item.id, item.count, message, call.now, from, call.now + kPresentLife});
+        {user, item.kind, item.id, item.count, message, call.now, from, call.now + kGiftLife});
     if (from <= 0) return;
     // Kept after the present has been received, for both lists of presents.
     call.db.run("INSERT INTO present_history (sender, receiver, kind, item, num, sent) VALUES (?, ?, ?, ?, ?, ?)",

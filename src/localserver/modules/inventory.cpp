@@ -258,8 +258,8 @@ bool take(Call& call, UserId user, const Item& item) {
 }
 
 void sendGift(Call& call, UserId user, const Item& item, const std::string& message) {
-    call.db.run("INSERT INTO gifts (user, kind, item, num, message, sent) VALUES (?, ?, ?, ?, ?, ?)",
-                {user, item.kind, item.id, item.count, message, call.now});
+    call.db.run("INSERT INTO gifts (user, kind, item, num, message, sent, expiry) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                {user, item.kind, item.id, item.count, message, call.now, call.now + kGiftLife});
 }
 
 void award(Call& call, UserId user, const Item& item, const std::string& message) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "localserver/core/calendar.h"
 #include "localserver/core/call.h"
 
 namespace grelo::server {
@@ -50,6 +51,9 @@ bool hasRoom(Call& call, UserId user, const Item& item);
 void give(Call& call, UserId user, const Item& item);
 /// False, and nothing changes, when the user holds too few.
 bool take(Call& call, UserId user, const Item& item);
+
+/// How long a gift waits in the box, the game's own as much as a player's present.
+inline constexpr int kGiftLife = 30 * kDay;
 
 /// Puts the item in the gift box, which the farm announces at the next entry.
 void sendGift(Call& call, UserId user, const Item& item, const std::string& message);
