@@ -93,6 +93,10 @@ TEST_F(WebPages, PagesStandOnTheirRectanglesOfTheDesign) {
     auto& agreement = world().scene().spawn<Agreement>("Agreement");
     agreement.open();
     EXPECT_EQ(areaOf(*agreement.node().FindDeep("WebViewBase")), margins(237, 68, 238, 126));
+
+    auto& bannerPage = world().scene().spawn<WebViewPop>("WebViewPop");
+    bannerPage.openPage("banner.view", LinkKind::WebView, {});
+    EXPECT_EQ(areaOf(*bannerPage.node().FindDeep("WebViewBase")), margins(236, 6, 234, 117));
 }
 
 TEST_F(WebPages, SharingComesBackToThePageWithoutFetchingItAgain) {

@@ -18,14 +18,14 @@ void HelpDetail::show(int helpId) {
 }
 
 void HelpDetail::InitView(const View& view) {
-    constexpr Rect page{0.221f, 0.224f, 0.558f, 0.652f};
+    constexpr Rect page{0.209f, 0.198f, 0.581f, 0.6945f};
     const AppHelp& help = AppFunc::getGameData().getHelpData(helpId_);
     view.add<TitlePlate>("title", help.title, 52);
-    view.frame("parentScrollBG", "parts_052", view.part({0.5f, 0.55f}, {0.948f, 0.668f}));
+    view.frame("parentScrollBG", "parts_052", view.part({0.5f, 0.5468f}, {0.9619f, 0.69258f}));
     WebViewBase& webViewHtmlText = WebViewBase::Instantiate(view.node(), page);
     webViewHtmlText.loadHtml(AppDefine::WEBVIEW_HEADER + help.text + AppDefine::WEBVIEW_FOODER);
     webViewHtmlText.setActive(true);
-    view.button("endBtn", "button_118", bind(&Popup::Hide)).at(0.5f, 0.155f).sound("back");
+    view.button("endBtn", "button_118", bind(&Popup::Hide)).at(0.5f, 0.15f).sound("back");
 }
 
 } // namespace grelo

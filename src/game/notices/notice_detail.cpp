@@ -35,8 +35,9 @@ void NoticeDetail::show(const NoticeInfo& notice) {
 }
 
 void NoticeDetail::InitView(const View& view) {
-    constexpr Rect page{0.026f, 0.23f, 0.948f, 0.722f};
-    constexpr float buttonY = 0.156f;
+    constexpr Rect page{0.01f, 0.2f, 0.9805f, 0.775f};
+    // Between the page, which lies above the game's pictures, and the status panel.
+    constexpr float buttonY = 0.135f;
     view.frame("parentScrollBG", "parts_052", view.part(page.centre(), page.size() + Vec2(0.01f, 0.018f)));
     WebViewBase& webViewHtmlText = WebViewBase::Instantiate(view.node(), page);
     webViewHtmlText.loadHtml(AppDefine::WEBVIEW_HEADER_NOTICE + data.text + AppDefine::WEBVIEW_FOODER_NOTICE);

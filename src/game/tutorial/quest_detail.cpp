@@ -74,7 +74,7 @@ void QuestDetail::openFor(const QuestInfo& quest, Opener opener, Action onEnd) {
 // The view
 
 void QuestDetail::InitView(const View& view) {
-    constexpr Rect page{0.022f, 0.23f, 0.956f, 0.6f};
+    constexpr Rect page{0.00875f, 0.198f, 0.9825f, 0.6245f};
     view.frame("parentScrollBG", "parts_052", view.part(page.centre(), page.size() + Vec2(0.01f, 0.018f)));
     webViewHtmlText = WebViewBase::Instantiate(view.node(), page);
     webViewHtmlText->loadApiPage(pageOf(data, opener_ == Opener::History));
@@ -93,7 +93,8 @@ void QuestDetail::addStateArt(const View& view) const {
 }
 
 void QuestDetail::addButtons(const View& view) {
-    constexpr float y = 0.156f;
+    // Between the page, which lies above the game's pictures, and the status panel.
+    constexpr float y = 0.135f;
     view.button("endBtn", "button_118", bind(&QuestDetail::OnYes)).at(0.75f, y).sound("ok");
     if (stateOf(data) == QuestState::Cleared) return;
 

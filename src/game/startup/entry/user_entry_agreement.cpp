@@ -7,7 +7,7 @@
 namespace grelo {
 namespace {
 
-constexpr Rect pageArea{0.205f, 0.17f, 0.59f, 0.745f};
+constexpr Rect pageArea{0.2136f, 0.204f, 0.5747f, 0.7055f};
 
 } // namespace
 
