@@ -60,10 +60,13 @@ void FarmLoginBonusSeries::InitView(const View& view) {
     addTitleAndButton(view, "parts_116", bind(&Popup::Hide));
     addSteps(view);
     addDays(view, brightDays, login.step, view.at(0.5f, 0.44f));
-    view.text("explain0", login.text, 54)
+    view.text("explain0", T::_("FarmLoginBonusSeries#325"), 54)
         .at(0.5f, 0.295f)
         .spaced(1.25f)
-        .fitted(0.88f * view.width(), 0.19f * view.height());
+        .fitted(0.88f * view.width(), 0.19f * view.height())
+        .ChangeText(login.text);
+    // The server's text says all; the second line keeps only its general wording's place.
+    view.text("explain1", T::_("FarmLoginBonusSeries#339"), 54).at(0.5f, 0.25f).ChangeText("");
 }
 
 void FarmLoginBonusSeries::addSteps(const View& view) {

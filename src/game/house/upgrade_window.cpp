@@ -51,8 +51,14 @@ void UpgradeWindow::InitView(const View& view) {
         auto& plate = view.frame("explainBG", "parts_064", view.part({0.5f, 0.66f}, {0.86f, 0.24f}));
         view.text("explain0", headline(), 48).on(plate).spaced(1.2f).fitted(0.92f * width);
     }
-    view.text("explain1", offer_.price, 50).at(0.5f, offer_.maxed ? 0.55f : 0.455f).bold().fitted(width);
-    view.text("explain2", offer_.note, 48).at(0.5f, 0.32f).spaced(1.15f).fitted(width);
+    // The lines stand with their general wording until the offer fills them.
+    const std::vector<std::string> blank = blanks();
+    auto& price = view.text("explain1", blank[0], 50).at(0.5f, offer_.maxed ? 0.55f : 0.455f).bold().fitted(width);
+    auto& note = view.text("explain2", blank[1], 48).at(0.5f, 0.32f).spaced(1.15f).fitted(width);
+    price.ChangeText(offer_.price);
+    note.ChangeText(offer_.note);
+    // The note carries every line an offer has, so a further line is only ever the general wording's.
+    if (blank.size() > 2) view.text("explain3", blank[2], 48).at(0.5f, 0.24f).fitted(width).ChangeText("");
 
     const bool asks = static_cast<bool>(offer_.onYes);
     if (asks) view.button("yesBtn", "button_022", offer_.onYes).at(0.73f, 0.15f);
@@ -117,6 +123,18 @@ void AddWarehouseWnd::refused(const Action& then) {
 std::string AddWarehouseWnd::headline() const {
     return T::_("AddWarehouseWnd#255", ITEM_KIND_CROP_NAME(), ITEM_KIND_OBJECT_NAME(), ITEM_KIND_INTERIOR_NAME(),
                 ITEM_KIND_AVATAR_NAME(), tunables().ADD_WAREHOUSE_NUM);
+}
+
+std::vector<std::string> AddWarehouseWnd::blanks() const {
+    return {T::_("AddWarehouseWnd#269", GOLD_NAME()), T::_("AddWarehouseWnd#281"), T::_("AddWarehouseWnd#293")};
+}
+
+std::vector<std::string> AddFieldWnd::blanks() const {
+    return {T::_("AddFieldWnd#226", GOLD_NAME()), T::_("AddFieldWnd#238", FIELD_NAME())};
+}
+
+std::vector<std::string> AddFieldLevelWnd::blanks() const {
+    return {T::_("AddFieldLevelWnd#225", GOLD_NAME()), T::_("AddFieldLevelWnd#237", FIELD_NAME())};
 }
 
 std::string AddFieldWnd::headline() const {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "game/ui/kit/popup.h"
 
@@ -33,6 +34,8 @@ protected:
     UpgradeWindow(float width, std::string title);
 
     virtual std::string headline() const = 0;
+    /// The price line, the note and any further line as they stand before an offer fills them.
+    virtual std::vector<std::string> blanks() const = 0;
 
 private:
     void InitView(const View& view) override;
@@ -76,6 +79,7 @@ public:
 
 private:
     std::string headline() const override;
+    std::vector<std::string> blanks() const override;
     void buy(const WarehouseOffer& offer);
     void refused(const Action& then);
 };
@@ -86,6 +90,7 @@ public:
 
 private:
     std::string headline() const override;
+    std::vector<std::string> blanks() const override;
 };
 
 class AddFieldLevelWnd final : public UpgradeWindow {
@@ -94,6 +99,7 @@ public:
 
 private:
     std::string headline() const override;
+    std::vector<std::string> blanks() const override;
 };
 
 } // namespace grelo

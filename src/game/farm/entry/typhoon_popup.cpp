@@ -21,11 +21,16 @@ std::string explanationOf(const TyphoonInfo& report) {
     return report.use <= 0 ? T::_("CheckFarmPopup#1214", crop) : T::_("CheckFarmPopup#1223", crop);
 }
 
-void addCount(const View& view, const std::string& key, std::string label, std::string count, float y) {
+/// `blank` stands until the report's count fills it.
+void addCount(const View& view, const std::string& key, std::string label, std::string blank, std::string count,
+              float y) {
     const View row = view.within(view.part({0.64f, y}, {0.56f, 0.1f}));
     row.frame(key + "Plate", "parts_066");
     row.text(key + "Text", std::move(label), 50).at(0.06f, 0.5f, Anchor::MiddleLeft);
-    row.text(key + "Obj", std::move(count), 50).at(0.94f, 0.5f, Anchor::MiddleRight).bold();
+    row.text(key + "Obj", std::move(blank), 50)
+        .at(0.94f, 0.5f, Anchor::MiddleRight)
+        .bold()
+        .ChangeText(std::move(count));
 }
 
 } // namespace
@@ -41,8 +46,10 @@ void TyphoonPopup::show(const TyphoonInfo& report) {
 void TyphoonPopup::InitView(const View& view) {
     view.text("title", T::_("TyphoonPopup#198"), 62).at(0.5f, 0.9f).bold();
     view.picture("emblem", "entry_typhoon").at(0.2f, 0.69f);
-    addCount(view, "num", T::_("TyphoonPopup#214"), T::_("TyphoonPopup#314", report_.num), 0.75f);
-    addCount(view, "guard", T::_("TyphoonPopup#241"), T::_("TyphoonPopup#317", report_.use), 0.63f);
+    addCount(view, "num", T::_("TyphoonPopup#214"), T::_("TyphoonPopup#227"), T::_("TyphoonPopup#314", report_.num),
+             0.75f);
+    addCount(view, "guard", T::_("TyphoonPopup#241"), T::_("TyphoonPopup#255"), T::_("TyphoonPopup#317", report_.use),
+             0.63f);
     view.text("explainText", explanationOf(report_), report_.result == sparedBeginner ? 46 : 50)
         .at(0.5f, 0.37f)
         .spaced(1.3f)

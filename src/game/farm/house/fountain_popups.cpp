@@ -85,15 +85,20 @@ void FountainConfirm::showCoin(const AppFountainObject& fountain, const std::str
     auto& frame = view().picture("itemBG", "item_s").at(itemExplain.empty() ? 0.5f : 0.2f, 0.69f);
     frame.inside().item("itemImg", ItemKind::Item, coin.id).sized(0.8f * frame.size());
     view()
-        .text("itemExplain", itemExplain, 44)
+        .text("itemExplain", T::_("FountainConfirm#221"), 44)
         .rightOf(frame, 20)
         .spaced(1.2f)
-        .fitted(0.58f * view().width(), 0.3f * view().height());
+        .fitted(0.58f * view().width(), 0.3f * view().height())
+        .ChangeText(itemExplain);
 }
 
 void FountainConfirm::ask(const std::string& question, const std::string& supplement, Action onYes) {
     const float width = 0.88f * view().width();
-    view().text("explainText", question, 50).at(0.5f, supplement.empty() ? 0.38f : 0.43f).fitted(width);
+    view()
+        .text("explainText", T::_("FountainConfirm#234"), 50)
+        .at(0.5f, supplement.empty() ? 0.38f : 0.43f)
+        .fitted(width)
+        .ChangeText(question);
     view().text("supplementText", supplement, 42).at(0.5f, 0.3f).colored(Palette::red).fitted(width);
     const Action agree = bind([this, onYes = std::move(onYes)] {
         leave();

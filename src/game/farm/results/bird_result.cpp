@@ -20,10 +20,10 @@ void BirdResult::InitView(const View& view) {
 
     auto& title = view.text("title", T::_("BirdResult#219"), 60).at(0.5f, 0.91f).bold();
     view.picture("emblem", "result_bird").leftOf(title, 10);
-    view.text("explainText",
-              damage > 0 ? T::_("BirdResult#440", AppDefine::ITEM_KIND_CROP_NAME()) : T::_("BirdResult#439"), 48)
+    view.text("explainText", T::_("BirdResult#233", AppDefine::ITEM_KIND_CROP_NAME()), 48)
         .at(0.5f, 0.815f)
-        .fitted(0.88f * view.width());
+        .fitted(0.88f * view.width())
+        .ChangeText(damage > 0 ? T::_("BirdResult#440", AppDefine::ITEM_KIND_CROP_NAME()) : T::_("BirdResult#439"));
     addList(crops_.size(), "parts_029_1", 0.755f, 0.255f);
     view.button("endBtn", "button_193", bind(&BirdResult::OnEnd)).at(0.5f, 0.13f).sound("tap");
 }

@@ -27,14 +27,16 @@ void FarmDailyPackResult::InitView(const View& view) {
     view.picture("itemImg", "item_s")
         .at(0.19f, 0.61f)
         .setShopTexture(newest.imagePath, ItemKind::Gold, 0, TextureSizeKind::S, 0, newest.imageVersion);
-    view.text("nameText", lines, 48)
+    view.text("nameText", T::_("FarmDailyPackResult#199"), 48)
         .at(0.33f, 0.61f, Anchor::MiddleLeft)
         .spaced(1.5f)
-        .fitted(0.59f * view.width(), 0.9f * plate.height());
-    view.text("explainText", T::_("FarmDailyPackResult#293", AppDefine::GOLD_NAME(), total), 52)
+        .fitted(0.59f * view.width(), 0.9f * plate.height())
+        .ChangeText(lines);
+    view.text("explainText", T::_("FarmDailyPackResult#227", AppDefine::GOLD_NAME()), 52)
         .at(0.5f, 0.3f)
         .bold()
-        .fitted(0.9f * view.width());
+        .fitted(0.9f * view.width())
+        .ChangeText(T::_("FarmDailyPackResult#293", AppDefine::GOLD_NAME(), total));
     // The window stays until the scene has gone, so that the entry checks do not go on meanwhile.
     view.button("warehouseBtn", "button_172", goToGiftBox).at(0.27f, 0.15f).sound("tap");
     view.button("yesBtn", "button_118", bind(&Popup::Hide)).at(0.73f, 0.15f).sound("tap");

@@ -28,15 +28,19 @@ struct Variant {
     float width;
     int rowFont;
     const char *headline, *note, *rank, *count, *nothing, *unsold, *sold;
+    /// The money line of a shared farm before the takings fill it, with the money's unit.
+    const char* blankTakings = nullptr;
 };
 
 constexpr Variant variants[] = {
     {0.40962f, 40, "HarvstResult#273", "HarvstResult#369", "HarvstResult#518", "HarvstResult#531", "HarvstResult#546",
      "HarvstResult#547", "HarvstResult#548"},
     {0.45962f, 42, "HarvstCoupleResult#538", "HarvstCoupleResult#339", "HarvstCoupleResult#473",
-     "HarvstCoupleResult#486", "HarvstCoupleResult#501", "HarvstCoupleResult#502", "HarvstCoupleResult#503"},
+     "HarvstCoupleResult#486", "HarvstCoupleResult#501", "HarvstCoupleResult#502", "HarvstCoupleResult#503",
+     "HarvstCoupleResult#269"},
     {0.45962f, 42, "HarvstResortResult#537", "HarvstResortResult#340", "HarvstResortResult#474",
-     "HarvstResortResult#487", "HarvstResortResult#501", "HarvstResortResult#502", "HarvstResortResult#503"},
+     "HarvstResortResult#487", "HarvstResortResult#501", "HarvstResortResult#502", "HarvstResortResult#503",
+     "HarvstResortResult#270"},
 };
 
 constexpr WarehouseOffer::Keys warehouseKeys{
@@ -123,10 +127,12 @@ void HarvstResult::addSaleControls(const View& view) {
 }
 
 void HarvstResult::addSharedFarmNotes(const View& view) {
-    view.text("explainText00", T::_(variantOf(kind_).headline, money_, MONEY_UNIT()), 42)
+    const Variant& variant = variantOf(kind_);
+    view.text("explainText00", T::_(variant.blankTakings, MONEY_UNIT()), 42)
         .at(0.5f, 0.865f)
         .bold()
-        .fitted(0.88f * view.width());
+        .fitted(0.88f * view.width())
+        .ChangeText(T::_(variant.headline, money_, MONEY_UNIT()));
     addEndButton(view, 0.5f);
 }
 
