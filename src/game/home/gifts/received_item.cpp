@@ -7,7 +7,7 @@
 namespace grelo {
 
 void addReceivedItem(const View& view, ItemKind kind, int itemId, int num, const std::string& name,
-                     const std::string& words) {
+                     const std::string& words, const std::string& blankCount) {
     auto& nameObj =
         view.text("nameObj", name, 46).bold().fitted(0.9f * view.width()).at(0.5f, 0.95f, Anchor::UpperCenter);
     addNameCopy(view, nameObj, name);
@@ -15,10 +15,11 @@ void addReceivedItem(const View& view, ItemKind kind, int itemId, int num, const
     auto& picture = view.item("imgObj", kind, itemId).sized(130, 130).on(frame);
     CommonFunc::setObjectEffectImageIcon(itemId, EventKind::ObjectHarvest, kind, picture, "button_up_001_0");
     CommonFunc::setObjectEffectImageIcon(itemId, EventKind::ObjectFAH, kind, picture, "button_stat_000_0");
-    view.text("saleObj", CommonFunc::getItemNum(kind, num, itemId), 42)
+    view.text("saleObj", blankCount, 42)
         .bold()
         .fitted(0.5f * view.width())
-        .at(0.45f, 0.85f, Anchor::UpperLeft);
+        .at(0.45f, 0.85f, Anchor::UpperLeft)
+        .ChangeText(CommonFunc::getItemNum(kind, num, itemId));
     view.text("explaObj", words, 40)
         .verbatim()
         .spaced(1.1f)

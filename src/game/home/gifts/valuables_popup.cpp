@@ -53,7 +53,7 @@ void ValuablesPopup::InitView(const View& view) {
     }
     addReceivedItem(view, entry_.kind, entry_.itemId, entry_.num,
                     orPlaceholder(nameWithRankWord(entry_.kind, entry_.itemId), "myHomeWarehouseValuables#223"),
-                    orPlaceholder(entry_.text, "myHomeWarehouseValuables#280"));
+                    orPlaceholder(entry_.text, "myHomeWarehouseValuables#280"), T::_("myHomeWarehouseValuables#267"));
     view.text("explainObj", T::_("myHomeWarehouseValuables#293"), 46).at(0.5f, 0.35f, Anchor::UpperCenter);
     view.yesNo(0.12f, bind(&ValuablesPopup::OnYes), bind(&Popup::Hide));
 }

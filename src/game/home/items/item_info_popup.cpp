@@ -147,10 +147,11 @@ void ItemInfoPopup::addActions(const View& view) {
         case ObtainableID::None: break;
         }
         if (route) {
-            view.text("explainCurrentSourceTextObj", T::_(route), 42)
+            view.text("explainCurrentSourceTextObj", T::_("myHomeWarehouseConfirm#395"), 42)
                 .colored(Palette::red)
                 .fitted(0.9f * view.width())
-                .at(0.5f, 0.27f);
+                .at(0.5f, 0.27f)
+                .ChangeText(T::_(route));
         }
         return;
     }

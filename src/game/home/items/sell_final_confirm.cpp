@@ -38,11 +38,12 @@ void SellFinalConfirm::InitView(const View& view) {
     const std::int64_t price = CommonFunc::getItemSaleVale(kind, line_.id) * line_.num;
     const std::string shownName = orPlaceholder(name, "SellFinalConfirm#284");
 
-    view.text("explainTextObj", T::_("SellFinalConfirm#526"), 48)
+    view.text("explainTextObj", T::_("SellFinalConfirm#339"), 48)
         .colored(Palette::red)
         .bold()
         .wrapped(0.85f * view.width())
-        .at(0.5f, 0.94f, Anchor::UpperCenter);
+        .at(0.5f, 0.94f, Anchor::UpperCenter)
+        .ChangeText(T::_("SellFinalConfirm#526"));
     view.text("nameObj", shownName + " × " + withThousands(line_.num), 44)
         .verbatim()
         .fitted(0.9f * view.width())

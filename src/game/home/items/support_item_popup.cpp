@@ -114,7 +114,7 @@ void SupportItemPopup::buildUse(const View& view) {
 
     view.frame("countBG", "parts_052", view.part({0.5f, 0.42f}, {0.9f, 0.3f}));
     view.text("explainObj", T::_("myHomeWarehouseItem#304"), 42).at(0.5f, 0.55f, Anchor::UpperCenter);
-    useNumObj_ = view.text("useNumObj", "", 44).bold().at(0.5f, 0.45f);
+    useNumObj_ = view.text("useNumObj", T::_("myHomeWarehouseItem#316", POSSESS_NAME()), 44).bold().at(0.5f, 0.45f);
     totalRecoverObj_ =
         view.text("totalRecoverObj", "", 44).bold().colored(Palette::green).at(0.5f, 0.40f, Anchor::UpperCenter);
     cautionRecoverText_ = view.text("cautionRecoverText", T::_("myHomeWarehouseItem#337"), 40)
@@ -141,7 +141,10 @@ void SupportItemPopup::buildSale(const View& view) {
     if (item_.unsalable == 1) return cannotUse(view, T::_("myHomeWarehouseItem#723"));
     view.frame("countBG", "parts_052", view.part({0.5f, 0.4f}, {0.9f, 0.26f}));
     view.text("explainObj", T::_("myHomeWarehouseItem#674"), 42).at(0.5f, 0.55f, Anchor::UpperCenter);
-    useNumObj_ = view.text("useNumObj", "", 44).bold().fitted(0.5f * view.width()).at(0.5f, 0.45f);
+    useNumObj_ = view.text("useNumObj", T::_("myHomeWarehouseItem#316", POSSESS_NAME()), 44)
+                     .bold()
+                     .fitted(0.5f * view.width())
+                     .at(0.5f, 0.45f);
     totalRecoverObj_ = view.text("totalRecoverObj", "", 44)
                            .bold()
                            .colored(Palette::green)
@@ -160,10 +163,11 @@ void SupportItemPopup::buildSale(const View& view) {
 }
 
 void SupportItemPopup::cannotUse(const View& view, const std::string& why) {
-    view.text("explainNoneUseObj", why, 44)
+    view.text("explainNoneUseObj", T::_("myHomeWarehouseItem#352"), 44)
         .colored(Palette::red)
         .wrapped(0.9f * view.width())
-        .at(0.5f, 0.42f, Anchor::UpperCenter);
+        .at(0.5f, 0.42f, Anchor::UpperCenter)
+        .ChangeText(why);
     view.button("noBtn", "button_118", bind(&Popup::Hide)).at(0.5f, 0.15f).sound("back");
 }
 
