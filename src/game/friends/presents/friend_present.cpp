@@ -241,9 +241,10 @@ void FriendPresent::InitView(const View& view) {
     if (ticketMode()) {
         explainPresentWide_ = view.picture("explainPresentWide", "parts_present_exp_frame").at(right, 0.63f).hidden();
     }
-    subjectName_ = view.text("subjectName", T::_(host_.subjectKey, target_.name), 34)
+    subjectName_ = view.text("subjectName", T::_("FriendPresent#238"), 34)
                        .atPoint(explainPresent_->bounds().at({0.5f, 0.55f}))
                        .fitted(0.86f * explainPresent_->width());
+    subjectName_->ChangeText(T::_(host_.subjectKey, target_.name));
     if (ticketMode()) {
         remainPresentLimitTime_ = view.text("remainPresentLimitTime", "", 28).at(right, 0.585f);
         remainPresentLimitTime_->hide();
@@ -392,10 +393,11 @@ void FriendPresent::fillCell(GUI3DTextureBase& cell, int position) {
                       .at(0.97f, 0.97f, Anchor::UpperRight)
                       .shown(count >= 1);
     badge.inside()
-        .text("listPresentsText", count >= 1 ? T::_("FriendPresent#977", count) : "", 28)
+        .text("listPresentsText", T::_("FriendWarehouseBase#2368"), 28)
         .bold()
         .colored(Palette::white)
-        .at(0.5f, 0.5f);
+        .at(0.5f, 0.5f)
+        .ChangeText(count >= 1 ? T::_("FriendPresent#977", count) : "");
 }
 
 /// The interval line of the crop and support item tabs, and the ticket count of the other kinds; only while tickets

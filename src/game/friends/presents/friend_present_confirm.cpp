@@ -263,6 +263,20 @@ std::string multiplePresentList(WarehouseKind kind, const std::vector<int>& ids,
     return list;
 }
 
+namespace {
+
+/// The receiver and the friendship gained, which stand with their general wording until the present fills them.
+void addFriendship(const View& view, std::string receiver, std::string gain) {
+    view.text("friName", T::_("FriendPresentConfirm#362", AppDefine::FRIENDSHIP_NAME()), 38)
+        .at(0.5f, 0.53f, Anchor::UpperCenter)
+        .ChangeText(std::move(receiver));
+    view.text("friValue", T::_("FriendPresentConfirm#373", AppDefine::FRIENDSHIP_NAME()), 38)
+        .at(0.5f, 0.48f, Anchor::UpperCenter)
+        .ChangeText(std::move(gain));
+}
+
+} // namespace
+
 void FriendPresentConfirm::fillSingle(const View& view) {
     const Shown shown = shownOf(kind_, itemId_, rank_, itemNum_);
     const float width = view.width();
@@ -285,17 +299,15 @@ void FriendPresentConfirm::fillSingle(const View& view) {
     }
     view.text("numObj", T::_("FriendPresentConfirm#847", AppDefine::POSSESS_NAME(), shown.stock), 36)
         .at(0.45f, 0.85f, Anchor::UpperLeft);
-    view.text("explaObj", shown.explanation, 30)
+    view.text("explaObj", T::_("FriendPresentConfirm#350"), 30)
         .at(0.45f, 0.77f, Anchor::UpperLeft)
         .aligned(TextAlignment::Left)
-        .wrapped(0.5f * width);
-    view.text("friName", T::_("FriendPresentConfirm#851", targetUser_.name), 38).at(0.5f, 0.53f, Anchor::UpperCenter);
+        .wrapped(0.5f * width)
+        .ChangeText(shown.explanation);
     const std::int64_t percent = AppFunc::getGameData().getEventInfoParam0(EventKind::FSPresent, std::int64_t{100});
-    view.text("friValue",
-              T::_("FriendPresentConfirm#854", AppDefine::FRIENDSHIP_NAME(),
-                   presentFriendshipGain(shown.friendly, percent)),
-              38)
-        .at(0.5f, 0.48f, Anchor::UpperCenter);
+    addFriendship(
+        view, T::_("FriendPresentConfirm#851", targetUser_.name),
+        T::_("FriendPresentConfirm#854", AppDefine::FRIENDSHIP_NAME(), presentFriendshipGain(shown.friendly, percent)));
     const bool runs = presentIntervalRuns(targetUser_.lastPresentDttm, AppDefine::tunables().PRESENT_INTERVAL_TIME,
                                           CommonFunc::getServerRequestTime());
     view.text("cautionObj", cautionOf(kind_, runs, false, 1, false), 40)
@@ -314,11 +326,9 @@ void FriendPresentConfirm::fillMultiple(const View& view) {
         .fitted(0.92f * width, 0.24f * view.height());
     view.text("totalObj", T::_("FriendPresentConfirm#1090", totalItemNum_, limitOf(kind_).word), 38)
         .at(0.5f, 0.6f, Anchor::UpperCenter);
-    view.text("friName", T::_("FriendPresentConfirm#1094", targetUser_.name), 38).at(0.5f, 0.53f, Anchor::UpperCenter);
     const std::int64_t percent = AppFunc::getGameData().getEventInfoParam0(EventKind::FSPresent, std::int64_t{100});
-    view.text("friValue",
-              T::_("FriendPresentConfirm#1097", AppDefine::FRIENDSHIP_NAME(), presentFriendshipGain(raw, percent)), 38)
-        .at(0.5f, 0.48f, Anchor::UpperCenter);
+    addFriendship(view, T::_("FriendPresentConfirm#1094", targetUser_.name),
+                  T::_("FriendPresentConfirm#1097", AppDefine::FRIENDSHIP_NAME(), presentFriendshipGain(raw, percent)));
     const bool runs = presentIntervalRuns(targetUser_.lastPresentDttm, AppDefine::tunables().PRESENT_INTERVAL_TIME,
                                           CommonFunc::getServerRequestTime());
     view.text("cautionObj", cautionOf(kind_, runs, true, totalItemNum_, apConsumption_), 40)

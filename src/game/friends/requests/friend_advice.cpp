@@ -31,13 +31,15 @@ void FriendAdvicePopup::InitView(const View& view) {
     auto& plate = view.picture("userFaceBG", "parts_017").at(0.2f, 0.8f);
     auto& face = view.picture("userFace", "parts_017").on(plate).sized(72, 72);
     showFace(plate, face, advice_.user_id, advice_.sex, freshPictureVersion());
-    view.text("nameObj", T::_("FriendAdvice#300", advice_.name), 50)
+    view.text("nameObj", T::_("FriendAdvice#245"), 50)
         .on(plate, 1.25f, 0.5f, Anchor::MiddleLeft)
-        .fitted(0.6f * view.width());
-    view.text("explainObj", T::_("FriendAdvice#304"), 44)
+        .fitted(0.6f * view.width())
+        .ChangeText(T::_("FriendAdvice#300", advice_.name));
+    view.text("explainObj", T::_("FriendAdvice#256"), 44)
         .at(0.5f, 0.45f)
         .colored(Palette::red)
-        .wrapped(0.86f * view.width());
+        .wrapped(0.86f * view.width())
+        .ChangeText(T::_("FriendAdvice#304"));
     view.button("yesBtn", "button_193", bind(&FriendAdvicePopup::OnYes)).at(0.5f, 0.13f).sound("ok");
 }
 

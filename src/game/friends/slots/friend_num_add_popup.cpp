@@ -25,19 +25,22 @@ void FriendNumAddPopup::InitView(const View& view) {
     const std::string gold = AppDefine::GOLD_NAME();
     const float width = 0.95f * view.width();
     view.picture("title", "parts_139_2").at(0.5f, 0.9f);
-    view.text("explain0", T::_("FriendList#1593", AppDefine::LEVEL_MARRIAGE_NAME(), gold), 50)
+    view.text("explain0", T::_("FriendNumAddPopup#221"), 50)
         .at(0.5f, 0.8f, Anchor::UpperCenter)
         .spaced(1.2f)
-        .wrapped(width);
+        .wrapped(width)
+        .ChangeText(T::_("FriendList#1593", AppDefine::LEVEL_MARRIAGE_NAME(), gold));
     view.picture("slotEmblem", "friend_slots").at(0.5f, 0.47f);
-    view.text("explain1", T::_("FriendList#1610", addNum_, gold, space_.price), 50)
+    view.text("explain1", T::_("FriendNumAddPopup#235", gold), 50)
         .at(0.5f, 0.35f, Anchor::UpperCenter)
         .spaced(1.2f)
-        .wrapped(width);
-    view.text("explain2", goldShort_ ? T::_("FriendList#1635", gold) : T::_("FriendList#1611", addNum_), 50)
+        .wrapped(width)
+        .ChangeText(T::_("FriendList#1610", addNum_, gold, space_.price));
+    view.text("explain2", T::_("FriendNumAddPopup#247"), 50)
         .at(0.5f, 0.27f, Anchor::UpperCenter)
         .spaced(1.2f)
-        .wrapped(width);
+        .wrapped(width)
+        .ChangeText(goldShort_ ? T::_("FriendList#1635", gold) : T::_("FriendList#1611", addNum_));
     view.button("yesBtn", goldShort_ ? "button_goldshop" : "button_022", bind(&FriendNumAddPopup::OnBuy))
         .at(0.75f, 0.12f)
         .sound(goldShort_ ? Sound("tap") : Sound("ok"));

@@ -311,17 +311,18 @@ void FriendWarehouse::buildRightSide(const View& view) {
         .sound("tap");
     auto& plate = view.picture("friendNameBg", "parts_180").at(rightColumn, 0.81f);
     plate.scaled(1.1f);
-    friendName_ = view.text("friendName", T::_("FriendWarehouse#136", userData_.m_user.name), 40)
+    friendName_ = view.text("friendName", T::_("FriendWarehouse#201"), 40)
                       .bold()
                       .verbatim()
                       .on(plate)
                       .fitted(0.9f * plate.width());
+    friendName_->ChangeText(T::_("FriendWarehouse#136", userData_.m_user.name));
     explainPictureBook_ = view.picture("explainPictureBook", "parts_194").at(rightColumn, 0.63f).hidden();
-    pictureBookExplanation_ =
-        view.text("pictureBookExplanation", T::_("FriendWarehouse#142", userData_.m_user.name), 30)
-            .verbatim()
-            .on(*explainPictureBook_)
-            .wrapped(0.86f * explainPictureBook_->width());
+    pictureBookExplanation_ = view.text("pictureBookExplanation", T::_("FriendWarehouse#267"), 30)
+                                  .verbatim()
+                                  .on(*explainPictureBook_)
+                                  .wrapped(0.86f * explainPictureBook_->width());
+    pictureBookExplanation_->ChangeText(T::_("FriendWarehouse#142", userData_.m_user.name));
     pictureBookExplanation_->hide();
     if (ticketMode()) {
         ticketNumTextFrame_ =

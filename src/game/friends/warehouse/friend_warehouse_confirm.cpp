@@ -146,10 +146,11 @@ void FriendWarehouseConfirm::addSource(const View& view) {
     case ObtainableID::None: return;
     }
     view.button(button, picture, bind(&FriendWarehouseConfirm::OnYes)).at(0.75f, 0.15f).sound("ok");
-    view.text("explainCurrentSourceTextObj", T::_(text), 42)
+    view.text("explainCurrentSourceTextObj", T::_("FriendWarehouseConfirm#365"), 42)
         .colored(Palette::red)
         .fitted(0.9f * view.width())
-        .at(0.5f, 0.27f);
+        .at(0.5f, 0.27f)
+        .ChangeText(T::_(text));
 }
 
 void FriendWarehouseConfirm::OnYes() {

@@ -19,8 +19,17 @@ void FriendBless::InitView(const View& view) {
     const float width = 0.9f * view.width();
     view.text("title", T::_("FriendBless#189"), 60).at(0.5f, 0.92f).bold();
     view.picture("emblem", "friend_bless").at(0.5f, 0.78f);
-    view.text("nameText0", T::_("FriendBless#312", name0_), 52).at(0.5f, 0.64f).verbatim().fitted(width);
-    view.text("nameText1", T::_("FriendBless#314", name1_), 52).at(0.5f, 0.57f).verbatim().fitted(width);
+    // The couple's names are players' own, so the general wording gives way to them as they stand.
+    view.text("nameText0", T::_("FriendBless#204"), 52)
+        .at(0.5f, 0.64f)
+        .verbatim()
+        .fitted(width)
+        .ChangeText(T::_("FriendBless#312", name0_));
+    view.text("nameText1", T::_("FriendBless#217"), 52)
+        .at(0.5f, 0.57f)
+        .verbatim()
+        .fitted(width)
+        .ChangeText(T::_("FriendBless#314", name1_));
     view.text("nameText2", T::_("FriendBless#230"), 52).at(0.5f, 0.5f).fitted(width);
     view.text("explain0", T::_("FriendBless#244"), 48).at(0.5f, 0.4f).spaced(1.2f).wrapped(width);
     view.text("explainObj", T::_("FriendBless#258"), 40).at(0.5f, 0.28f).spaced(1.2f).wrapped(width);
