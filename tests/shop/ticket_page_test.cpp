@@ -24,6 +24,15 @@ TEST_F(ShopTicketPage, TicketsAndADailyPackAreBoughtThroughTheStoreAndARunningPa
     EXPECT_FALSE(CommonFunc::fileExists("_InAppPurchase"));
     play("tap ShopTicketBuyConfirm/endBtn\nwait sent billing.get_item\nwait idle");
 
+    // The page's legal documents, under its own titles.
+    play("tap ShopTicket/fundsActBtn\nwait text ShopTicket#1214\nwait idle\nshot shop-tickets-funds-act");
+    play("tap Agreement/endBtn\ntap ShopTicket/tradeActBtn\nwait text ShopTicket#1215\ntap Agreement/endBtn");
+
+    // A receipt that the store signed inside goes whole, and the result says so in its own words.
+    play("file _sandboxStoreAnswers \"buy receipt\"\ntap ShopTicket/line0/listBtn\nwait idle");
+    play("tap ShopTicketBuyConfirm/yesBtn\nwait sent billing.verify id=11 receipt~sandbox");
+    play("wait text ShopTicketBuyConfirm#690\ntap ShopTicketBuyConfirm/endBtn\nwait sent billing.get_item\nwait idle");
+
     play("tap ShopTicket/dailypackBtn\ntap ShopTicket/line2/listBtn\nwait idle");
     play("tap ShopTicketBuyConfirm/yesBtn\nwait sent billing.verify id=21\nwait text ShopTicketBuyConfirm#844");
     play("tap ShopTicketBuyConfirm/endBtn\nwait sent billing.get_item\nwait idle");

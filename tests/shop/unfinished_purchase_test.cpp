@@ -35,8 +35,14 @@ TEST_F(UnfinishedPurchaseTest, AReceiptIsDataAndSignatureAndBothFilesGoTogether)
     EXPECT_EQ(purchase->data, "D");
     EXPECT_EQ(purchase->signature, "S");
     EXPECT_EQ(UnfinishedPurchase::fromReceipt(4, "D;")->signature, "");
-    EXPECT_FALSE(UnfinishedPurchase::fromReceipt(4, "no signature"));
     EXPECT_FALSE(UnfinishedPurchase::fromReceipt(4, ";S"));
+    EXPECT_FALSE(UnfinishedPurchase::fromReceipt(4, ""));
+    // A store that signs inside its receipt leaves no ";": the receipt goes whole, and a retry sends it unchanged.
+    const auto whole = UnfinishedPurchase::fromReceipt(4, "{\"signature\":\"s\"}");
+    ASSERT_TRUE(whole);
+    EXPECT_TRUE(whole->wholeReceipt);
+    EXPECT_EQ(whole->receipt(), "{\"signature\":\"s\"}");
+    EXPECT_EQ(purchase->receipt(), "D;S");
 
     EXPECT_FALSE(UnfinishedPurchase::load());
     UnfinishedPurchase::writeBillingItemId(2);

@@ -1,5 +1,6 @@
 #include "game/menu/agreement.h"
 
+#include "game/core/text.h"
 #include "game/menu/web_view_base.h"
 #include "game/ui/kit/title_plate.h"
 
@@ -10,7 +11,7 @@ Agreement::Agreement()
 
 void Agreement::InitView(const View& view) {
     constexpr Rect page{0.209f, 0.198f, 0.581f, 0.6945f};
-    title_ = view.add<TitlePlate>("title", "", 56);
+    title_ = view.add<TitlePlate>("title", T::_("Agreement#227"), 56);
     view.frame("parentScrollBG", "parts_052", view.part({0.5f, 0.5468f}, {0.9619f, 0.69258f}));
     webViewHtmlText_ = WebViewBase::Instantiate(view.node(), page);
     // Below the page, which lies above the game's pictures, and above the status panel.

@@ -3,6 +3,7 @@
 #include "engine/scene/world.h"
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
+#include "game/menu/agreement.h"
 #include "game/menu/short_menu_main.h"
 #include "game/shop/goods/goods_buy_confirm.h"
 #include "game/shop/goods/goods_buy_error.h"
@@ -57,6 +58,7 @@ void ShopBase::onStart() {
     // No screen asks the age yet; the pop-ups stand ready for one that does.
     shopAgeConfirm = node().spawn<ShopAgeConfirm>("ShopAgeConfirm", *this);
     shopMinorConfirm = node().spawn<ShopMinorConfirm>("ShopMinorConfirm", *this);
+    agreement = node().spawn<Agreement>("Agreement");
 
     shortMenu = ShortMenuMain::Instantiate();
     shortMenu->setActive(true);

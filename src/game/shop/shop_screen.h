@@ -6,6 +6,7 @@
 
 namespace grelo {
 
+class Agreement;
 class Node;
 class ShortMenuMain;
 class ShopMain;
@@ -60,6 +61,8 @@ public:
     Handle<ShopAgeConfirm> shopAgeConfirm;
     Handle<ShopMinorConfirm> shopMinorConfirm;
     Handle<ShortMenuMain> shortMenu;
+    /// The legal documents that the store pages link to.
+    Handle<Agreement> agreement;
 
 protected:
     ~ShopScreen() = default;

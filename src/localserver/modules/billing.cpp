@@ -101,9 +101,12 @@ void listItems(Call& call) {
 
 void verifyPurchase(Call& call) {
     enum { kBadReceipt = 2, kAlreadyUsed = 4, kWrongProduct = 6 };
-    const Json receipt = Json::parse(call.form.text("data"), nullptr, false);
+    // A store that signs inside its receipt sends it whole, with the signature as one of its fields.
+    const bool whole = call.form.has("receipt");
+    const Json receipt = Json::parse(call.form.text(whole ? "receipt" : "data"), nullptr, false);
     const std::string order = textOf(receipt, "orderId");
-    require(!order.empty() && call.form.text("signature") == kSandboxSignature, kBadReceipt);
+    const std::string signature = whole ? textOf(receipt, "signature") : call.form.text("signature");
+    require(!order.empty() && signature == kSandboxSignature, kBadReceipt);
 
     const StoreProduct* product = findProduct(call.form.integer("id"));
     require(product != nullptr && product->productId == textOf(receipt, "productId"), kWrongProduct);

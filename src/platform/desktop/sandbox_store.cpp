@@ -13,11 +13,14 @@
 namespace grelo::platform {
 namespace {
 
-std::string makeReceipt(const std::string& productId) {
+/// "data;sandbox", or with `whole` the data alone with the signature among its fields.
+std::string makeReceipt(const std::string& productId, bool whole) {
     const std::unique_ptr<char, decltype(&g_free)> orderId(g_uuid_string_random(), g_free);
     JsonWriter data;
-    data.beginObject().key("orderId").value(orderId.get()).key("productId").value(productId).endObject();
-    return data.text() + ";sandbox";
+    data.beginObject().key("orderId").value(orderId.get()).key("productId").value(productId);
+    if (whole) data.key("signature").value("sandbox");
+    data.endObject();
+    return whole ? data.text() : data.text() + ";sandbox";
 }
 
 } // namespace
@@ -36,6 +39,7 @@ SandboxStore::Answer SandboxStore::answerTo(std::string_view call) {
         if (answer == "cancel") return Answer::Cancel;
         if (answer == "failure") return Answer::Failure;
         if (answer == "silence") return Answer::Silence;
+        if (answer == "receipt") return Answer::WholeReceipt;
         return Answer::Success;
     }
     return Answer::Success;
@@ -52,7 +56,8 @@ void SandboxStore::getPurchaseItems(const std::string& productIds) {
     case Answer::Cancel: return post("_onBILLING_RESPONSE_NG", "products refused");
     case Answer::Failure: return post("_onBILLING_SERVICE_ERROR", "store unreachable");
     case Answer::Silence: return;
-    case Answer::Success: break;
+    case Answer::Success:
+    case Answer::WholeReceipt: break;
     }
     std::vector<std::string> fields;
     for (const std::string& id : split(productIds, ';')) {
@@ -67,7 +72,8 @@ void SandboxStore::getOrderHistory() {
     case Answer::Cancel: return post("_onBILLING_RESPONSE_NG_RES", "history refused");
     case Answer::Failure: return post("_onBILLING_SERVICE_ERROR_RES", "store unreachable");
     case Answer::Silence: return;
-    case Answer::Success: break;
+    case Answer::Success:
+    case Answer::WholeReceipt: break;
     }
     for (Order& order : orders_) {
         if (!order.consumed) consume(order);
@@ -79,13 +85,15 @@ void SandboxStore::startBuy(const std::string& productId) {
     if (productId.empty() || productId.find(';') != std::string::npos) {
         return post("_onBILLING_RESPONSE_NG_BUY", "no such product");
     }
-    switch (answerTo("buy")) {
+    const Answer answer = answerTo("buy");
+    switch (answer) {
     case Answer::Cancel: return post("_onBILLING_RESPONSE_NG_BUY", "cancelled");
     case Answer::Failure: return post("_onBILLING_SERVICE_ERROR_BUY", "store unreachable");
     case Answer::Silence: return;
-    case Answer::Success: break;
+    case Answer::Success:
+    case Answer::WholeReceipt: break;
     }
-    const std::string receipt = makeReceipt(productId);
+    const std::string receipt = makeReceipt(productId, answer == Answer::WholeReceipt);
     try {
         writeFile(folders().data() / receiptFile, receipt);
     } catch (const Fault& fault) {
@@ -101,7 +109,8 @@ void SandboxStore::consume(Order& order) {
     case Answer::Cancel: return post("_onBILLING_RESPONSE_NG_CONS", "consumption refused");
     case Answer::Failure: return post("_onBILLING_SERVICE_ERROR_CONS", "store unreachable");
     case Answer::Silence: return;
-    case Answer::Success: break;
+    case Answer::Success:
+    case Answer::WholeReceipt: break;
     }
     order.consumed = true;
     post("_onBILLING_RESPONSE_OK_CONS", order.receipt);

@@ -14,7 +14,8 @@ namespace grelo::platform {
 /// A purchase is consumed as soon as it is made, and the order history consumes what is left unconsumed; a consumed
 /// purchase is never reported again. Each call is answered with success unless the file `answersFile` in the data
 /// folder says otherwise: a line "products|buy|consume|history success|cancel|failure|silence" answers the next such
-/// call and is then crossed out. Silence answers nothing.
+/// call and is then crossed out. Silence answers nothing. "buy receipt" succeeds as a store does that signs inside its
+/// receipt: {"orderId":"...","productId":"...","signature":"sandbox"}, with no ";" and nothing beside it.
 class SandboxStore : public Store {
 public:
     static constexpr const char* answersFile = "_sandboxStoreAnswers";
@@ -28,7 +29,7 @@ public:
     void beginFrame() override;
 
 private:
-    enum class Answer { Success, Cancel, Failure, Silence };
+    enum class Answer { Success, Cancel, Failure, Silence, WholeReceipt };
     struct Message {
         std::string name;
         std::string text;

@@ -1,6 +1,7 @@
 #include "game/shop/goods/goods_buy_confirm.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/io/text_format.h"
 #include "game/core/anim_control.h"
@@ -104,47 +105,59 @@ bool ShopGoodsBuyConfirm::inGold() const {
 void ShopGoodsBuyConfirm::InitView(const View& view) {
     const AppGameData& masters = AppFunc::getGameData();
     const ShopProduct& p = product_;
-    view.text("itemName", p.name, 52).bold().fitted(0.9f * view.width()).at(0.5f, 0.95f, Anchor::UpperCenter);
+    // Each line stands with its own placeholder until the product fills it; what the product leaves empty keeps it.
+    auto& itemName = view.text("itemName", T::_("ShopGoodsBuyConfirm#224"), 52)
+                         .bold()
+                         .fitted(0.9f * view.width())
+                         .at(0.5f, 0.95f, Anchor::UpperCenter);
     auto& frame = view.picture("frame", "parts_182").sized(170, 170).at(0.22f, 0.72f);
     auto& picture = view.picture("itemImg", "item_s").sized(150, 150).on(frame);
-    picture.setShopTexture(p.imagePath, p.itemKind, p.itemId, TextureSizeKind::S, 0, p.imageVersion);
 
     constexpr float column = 0.42f;
-    view.text("itemPrice",
-              T::_("ShopGoodsBuyConfirm#500", formatText("{0:#,0}", p.price)) + (inGold() ? GOLD_UNIT() : MONEY_UNIT()),
-              40)
-        .bold()
-        .fitted(0.55f * view.width())
-        .at(column, 0.85f, Anchor::UpperLeft);
-    view.text("itemHave",
-              p.owned < 0 ? T::_("ShopGoodsBuyConfirm#505", POSSESS_NAME())
-                          : T::_("ShopGoodsBuyConfirm#506", POSSESS_NAME(), p.owned),
-              38)
-        .at(column, 0.76f, Anchor::MiddleLeft);
-    view.text("itemExplain", p.text, 32)
-        .wrapped(0.55f * view.width())
-        .fitted(0.55f * view.width(), 0.14f * view.height())
-        .at(column, 0.72f, Anchor::UpperLeft);
+    auto& itemPrice = view.text("itemPrice", T::_("ShopGoodsBuyConfirm#252"), 40)
+                          .bold()
+                          .fitted(0.55f * view.width())
+                          .at(column, 0.85f, Anchor::UpperLeft);
+    auto& itemHave = view.text("itemHave", T::_("ShopGoodsBuyConfirm#264", POSSESS_NAME()), 38)
+                         .at(column, 0.76f, Anchor::MiddleLeft);
+    auto& itemExplain = view.text("itemExplain", T::_("ShopGoodsBuyConfirm#276"), 32)
+                            .wrapped(0.55f * view.width())
+                            .fitted(0.55f * view.width(), 0.14f * view.height())
+                            .at(column, 0.72f, Anchor::UpperLeft);
+    auto& itemCost = view.text("itemCost", T::_("ShopGoodsBuyConfirm#288"), 36)
+                         .colored(Palette::faint)
+                         .at(0.08f, 0.54f, Anchor::MiddleLeft);
+    auto& explainText = view.text("explainText", T::_("ShopGoodsBuyConfirm#365"), 40)
+                            .wrapped(0.9f * view.width())
+                            .at(0.5f, 0.27f, Anchor::UpperCenter);
+
+    if (!p.name.empty()) itemName.ChangeText(p.name);
+    picture.setShopTexture(p.imagePath, p.itemKind, p.itemId, TextureSizeKind::S, 0, p.imageVersion);
+    itemPrice.ChangeText(T::_("ShopGoodsBuyConfirm#500", formatText("{0:#,0}", p.price)) +
+                         (inGold() ? GOLD_UNIT() : MONEY_UNIT()));
+    itemHave.ChangeText(p.owned < 0 ? T::_("ShopGoodsBuyConfirm#505", POSSESS_NAME())
+                                    : T::_("ShopGoodsBuyConfirm#506", POSSESS_NAME(), p.owned));
+    if (!p.text.empty()) itemExplain.ChangeText(p.text);
     std::string cost;
     if (p.itemKind == ItemKind::Crop)
         cost = T::_("ShopGoodsBuyConfirm#539", STR_NAME(), masters.getCropData(p.itemId).needStr);
     if (p.itemKind == ItemKind::Object) {
         cost = T::_("ShopGoodsBuyConfirm#552", INTE_NAME(), masters.getObjectData(p.itemId).needInte);
     }
-    view.text("itemCost", cost, 36).colored(Palette::faint).at(0.08f, 0.54f, Anchor::MiddleLeft);
+    itemCost.ChangeText(cost);
 
     const std::string refused = refusal(p);
-    auto& explainText = view.text("explainText", refused.empty() ? T::_("ShopGoodsBuyConfirm#532") : refused, 40)
-                            .wrapped(0.9f * view.width())
-                            .at(0.5f, 0.27f, Anchor::UpperCenter);
+    explainText.ChangeText(refused.empty() ? T::_("ShopGoodsBuyConfirm#532") : refused);
     if (!refused.empty()) {
         explainText.colored(Palette::red);
         view.button("endBtn", "button_193", bind(&Popup::Hide)).at(0.5f, 0.09f).sound("back");
         return;
     }
     view.frame("countBG", "parts_052", view.part({0.5f, 0.405f}, {0.9f, 0.2f}));
-    itemCount = view.text("itemCount", "", 46).bold().at(0.5f, 0.445f);
-    itemSumPrice = view.text("itemSumPrice", "", 42).bold().colored(Palette::green).at(0.5f, 0.365f);
+    itemCount = view.text("itemCount", T::_("ShopGoodsBuyConfirm#299"), 46).bold().at(0.5f, 0.445f);
+    itemSumPrice =
+        view.text("itemSumPrice", T::_("ShopGoodsBuyConfirm#355"), 42).bold().colored(Palette::green).at(0.5f, 0.365f);
+    counted_ = false;
     count_ =
         view.add<Stepper>("itemNum", Vec2(0.16f, 0.445f), Vec2(0.84f, 0.445f), bind(&ShopGoodsBuyConfirm::showCount));
     count_->setRange(1, buyMax);
@@ -168,7 +181,7 @@ void ShopGoodsBuyConfirm::showCount() {
     const int count = count_->value();
     const std::string sum = formatText("{0:#,0}", total(product_, count));
     const std::string unit = inGold() ? GOLD_UNIT() : MONEY_UNIT();
-    if (!itemCount->text().empty()) {
+    if (std::exchange(counted_, true)) {
         itemCount->ChangeText(T::_("ShopGoodsBuyConfirm#925", count));
         itemSumPrice->ChangeText(T::_("ShopGoodsBuyConfirm#928", sum, unit));
         return;

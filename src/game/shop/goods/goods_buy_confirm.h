@@ -40,6 +40,8 @@ private:
     ShopProduct product_;
     int shopId = -1;
     int buyMax = 1;
+    /// The player has changed the count since the view was built.
+    bool counted_ = false;
 
     Handle<Stepper> count_;
     Handle<GUI3DTextBase> itemCount;

@@ -79,27 +79,34 @@ void ShopGoodsBuyResult::setInfo(int index, const ShopProduct& product, int coun
 
 void ShopGoodsBuyResult::InitView(const View& view) {
     const ShopProduct& p = product_;
-    view.text("itemName", p.name, 50).bold().fitted(0.9f * view.width()).at(0.5f, 0.95f, Anchor::UpperCenter);
+    auto& itemName = view.text("itemName", T::_("ShopGoodsBuyResult#229"), 50)
+                         .bold()
+                         .fitted(0.9f * view.width())
+                         .at(0.5f, 0.95f, Anchor::UpperCenter);
     auto& frame = view.picture("frame", "parts_182").sized(170, 170).at(0.22f, 0.72f);
     auto& picture = view.picture("itemImg", "item_s").sized(150, 150).on(frame);
-    picture.setShopTexture(p.imagePath, p.itemKind, p.itemId, TextureSizeKind::S, 0, -1);
 
     constexpr float column = 0.42f;
+    auto& itemSumPrice = view.text("itemSumPrice", T::_("ShopGoodsBuyResult#257"), 40)
+                             .bold()
+                             .colored(Palette::green)
+                             .fitted(0.55f * view.width())
+                             .at(column, 0.85f, Anchor::UpperLeft);
+    auto& itemCount = view.text("itemCount", T::_("ShopGoodsBuyResult#268"), 40).at(column, 0.76f, Anchor::MiddleLeft);
+    auto& itemExplain = view.text("itemExplain", T::_("ShopGoodsBuyResult#280"), 32)
+                            .wrapped(0.55f * view.width())
+                            .fitted(0.55f * view.width(), 0.14f * view.height())
+                            .at(column, 0.72f, Anchor::UpperLeft);
+
+    // A product that the server sent without a name or a text keeps the placeholders.
+    if (!p.name.empty()) itemName.ChangeText(p.name);
+    picture.setShopTexture(p.imagePath, p.itemKind, p.itemId, TextureSizeKind::S, 0, -1);
     const bool inGold = AppFunc::getGameData().m_shopKind != ShopKind::NoCharge;
     const std::int64_t sum = static_cast<std::int64_t>(p.price) * itmCount;
-    view.text("itemSumPrice",
-              T::_("ShopGoodsBuyResult#500", formatText("{0:#,0}", sum)) +
-                  (inGold ? AppDefine::GOLD_UNIT() : AppDefine::MONEY_UNIT()),
-              40)
-        .bold()
-        .colored(Palette::green)
-        .fitted(0.55f * view.width())
-        .at(column, 0.85f, Anchor::UpperLeft);
-    view.text("itemCount", T::_("ShopGoodsBuyResult#497", itmCount), 40).at(column, 0.76f, Anchor::MiddleLeft);
-    view.text("itemExplain", p.text, 32)
-        .wrapped(0.55f * view.width())
-        .fitted(0.55f * view.width(), 0.14f * view.height())
-        .at(column, 0.72f, Anchor::UpperLeft);
+    itemSumPrice.ChangeText(T::_("ShopGoodsBuyResult#500", formatText("{0:#,0}", sum)) +
+                            (inGold ? AppDefine::GOLD_UNIT() : AppDefine::MONEY_UNIT()));
+    itemCount.ChangeText(T::_("ShopGoodsBuyResult#497", itmCount));
+    if (!p.text.empty()) itemExplain.ChangeText(p.text);
     view.text("explainText", T::_("ShopGoodsBuyResult#292"), 44).wrapped(0.9f * view.width()).at(0.5f, 0.45f);
 
     const char* way = wayOn(p, AppFunc::player().coupleIdx);

@@ -92,13 +92,12 @@ void ShopAgeConfirm::InitView(const View& view) {
     view.text("titleText", T::_("ShopAgeConfirm#214"), 52).bold().at(0.5f, 0.92f);
     const StoreSession* page = session();
     const std::int64_t spent = page ? page->monthlyAmount : 0;
-    view.text("buyText",
-              billingEnum == BillingEnum::Ticket ? T::_("ShopAgeConfirm#371", spent)
-                                                 : T::_("ShopAgeConfirm#369", GOLD_NAME(), spent),
-              40)
+    view.text("buyText", T::_("ShopAgeConfirm#228", GOLD_NAME()), 40)
         .colored(Palette::red)
         .at(0.5f, 0.85f)
-        .hidden();
+        .hidden()
+        .ChangeText(billingEnum == BillingEnum::Ticket ? T::_("ShopAgeConfirm#371", spent)
+                                                       : T::_("ShopAgeConfirm#369", GOLD_NAME(), spent));
 
     first_ = view.group("first");
     first_.text("explainText0", T::_("ShopAgeConfirm#244", GOLD_NAME()), 40)

@@ -23,23 +23,35 @@ namespace {
 
 using AppDefine::GOLD_NAME;
 
-const char* refusalKey(int code) {
-    switch (code) {
-    case 1: return "ShopGoldBuyConfirm#790";
-    case 2: return "ShopGoldBuyConfirm#794";
-    case 3: return "ShopGoldBuyConfirm#798";
-    case 4: return "ShopGoldBuyConfirm#802";
-    case 5: return "ShopGoldBuyConfirm#806";
-    case 6: return "ShopGoldBuyConfirm#810";
-    case 10: return "ShopGoldBuyConfirm#814";
-    case 11: return "ShopGoldBuyConfirm#818";
-    case 12: return "ShopGoldBuyConfirm#822";
-    default: return nullptr;
+/// The signed receipt's message and the whole receipt's, by the server's code.
+struct RefusalKeys {
+    int code;
+    const char* signedKey;
+    const char* wholeKey;
+};
+
+constexpr RefusalKeys kRefusals[] = {
+    {1, "ShopGoldBuyConfirm#790", "ShopGoldBuyConfirm#657"},  {2, "ShopGoldBuyConfirm#794", "ShopGoldBuyConfirm#661"},
+    {3, "ShopGoldBuyConfirm#798", "ShopGoldBuyConfirm#665"},  {4, "ShopGoldBuyConfirm#802", "ShopGoldBuyConfirm#669"},
+    {5, "ShopGoldBuyConfirm#806", "ShopGoldBuyConfirm#673"},  {6, "ShopGoldBuyConfirm#810", "ShopGoldBuyConfirm#677"},
+    {10, "ShopGoldBuyConfirm#814", "ShopGoldBuyConfirm#681"}, {11, "ShopGoldBuyConfirm#818", "ShopGoldBuyConfirm#685"},
+    {12, "ShopGoldBuyConfirm#822", "ShopGoldBuyConfirm#689"},
+};
+
+std::string refusalText(int code, bool wholeReceipt) {
+    for (const RefusalKeys& keys : kRefusals) {
+        if (keys.code == code) return T::_(wholeReceipt ? keys.wholeKey : keys.signedKey);
     }
+    return "";
 }
 
-std::string balanceNow() {
-    return T::_("ShopGoldBuyConfirm#773", GOLD_NAME(), AppFunc::player().gold);
+std::string otherText(bool wholeReceipt) {
+    return T::_(wholeReceipt ? "ShopGoldBuyConfirm#693" : "ShopGoldBuyConfirm#826", GOLD_NAME());
+}
+
+std::string balanceNow(bool wholeReceipt) {
+    return T::_(wholeReceipt ? "ShopGoldBuyConfirm#640" : "ShopGoldBuyConfirm#773", GOLD_NAME(),
+                AppFunc::player().gold);
 }
 
 } // namespace
@@ -51,12 +63,8 @@ void ShopGoldBuyConfirm::onStart() {
     purchase_ = node().add<StorePurchase>(StorePurchase::Host{
         .buy = bind([this](const std::string& productId) { shop_.shopGold->session().buy(productId); }),
         .succeeded = bind(&ShopGoldBuyConfirm::showSuccess),
-        .refusalText =
-            [](int code) {
-                const char* key = refusalKey(code);
-                return key ? T::_(key) : std::string();
-            },
-        .otherText = [] { return T::_("ShopGoldBuyConfirm#826", GOLD_NAME()); },
+        .refusalText = refusalText,
+        .otherText = otherText,
         .arrivedText = balanceNow,
     });
 }
@@ -68,17 +76,24 @@ void ShopGoldBuyConfirm::setInfo(const BillingItem& item, std::string localizedP
 }
 
 void ShopGoldBuyConfirm::InitView(const View& view) {
-    view.text("nameText", item_.name, 48).bold().fitted(0.9f * view.width()).at(0.5f, 0.94f, Anchor::UpperCenter);
+    auto& name = view.text("nameText", T::_("ShopGoldBuyConfirm#210"), 48)
+                     .bold()
+                     .fitted(0.9f * view.width())
+                     .at(0.5f, 0.94f, Anchor::UpperCenter);
     auto& frame = view.picture("frame", "parts_182").sized(150, 150).at(0.5f, 0.7f);
-    view.picture("itemImg", "item_s")
-        .sized(130, 130)
-        .on(frame)
-        .setShopTexture(item_.imagePath, ItemKind::Gold, 0, TextureSizeKind::S, 0, item_.imageVersion);
-    view.text("priceText", localizedPrice_, 48).bold().colored(Palette::green).at(0.5f, 0.53f);
-    const std::int64_t gold = AppFunc::player().gold;
-    balance_ = &view.text("balanceText", T::_("ShopGoldBuyConfirm#349", GOLD_NAME(), gold, gold + item_.gold), 42)
+    auto& picture = view.picture("itemImg", "item_s").sized(130, 130).on(frame);
+    auto& price =
+        view.text("priceText", T::_("ShopGoldBuyConfirm#238"), 48).bold().colored(Palette::green).at(0.5f, 0.53f);
+    balance_ = &view.text("balanceText", T::_("ShopGoldBuyConfirm#252", GOLD_NAME()), 42)
                     .fitted(0.9f * view.width())
                     .at(0.5f, 0.44f);
+
+    // What the server or the store left empty keeps its placeholder.
+    if (!item_.name.empty()) name.ChangeText(item_.name);
+    picture.setShopTexture(item_.imagePath, ItemKind::Gold, 0, TextureSizeKind::S, 0, item_.imageVersion);
+    if (!localizedPrice_.empty()) price.ChangeText(localizedPrice_);
+    const std::int64_t gold = AppFunc::player().gold;
+    balance_->ChangeText(T::_("ShopGoldBuyConfirm#349", GOLD_NAME(), gold, gold + item_.gold));
     explainBefore_ = &view.text("explainText", T::_("ShopGoldBuyConfirm#265"), 44).wrapped(0.9f * view.width());
     explainBefore_->at(0.5f, 0.32f);
     explainAfter_ = &view.text("explainText2", T::_("ShopGoldBuyConfirm#275"), 44).wrapped(0.9f * view.width());
@@ -106,14 +121,14 @@ void ShopGoldBuyConfirm::setGoldBuyAndroid(std::string receipt) {
     purchase_->consumed(std::move(receipt));
 }
 
-void ShopGoldBuyConfirm::showSuccess() {
-    if (!isOpen()) return showMessage(balanceNow());
+void ShopGoldBuyConfirm::showSuccess(bool wholeReceipt) {
+    if (!isOpen()) return showMessage(balanceNow(wholeReceipt));
     yesBtn_->hide();
     noBtn_->hide();
     endBtn_->show();
     explainBefore_->hide();
     explainAfter_->show();
-    balance_->ChangeText(balanceNow());
+    balance_->ChangeText(balanceNow(wholeReceipt));
 }
 
 } // namespace grelo

@@ -17,7 +17,7 @@ public:
 
     /// Opens it for that billing item at the store's price.
     void setInfo(const BillingItem& item, std::string localizedPrice);
-    /// The store has consumed a purchase: its "data;signature", or empty when it left it in its file.
+    /// The store has consumed a purchase: its "data;signature" or whole receipt, or empty when it left it in its file.
     void setGoldBuyAndroid(std::string receipt);
 
 private:
@@ -26,7 +26,7 @@ private:
     void onClosed() override;
     void OnYes();
     void OnNo();
-    void showSuccess();
+    void showSuccess(bool wholeReceipt);
 
     ShopScreen& shop_;
     BillingItem item_;

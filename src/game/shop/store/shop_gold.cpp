@@ -3,7 +3,9 @@
 #include "game/core/define_names.h"
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
 #include "game/shop/store/gold_buy_confirm.h"
+#include "game/shop/store/legal_documents.h"
 #include "game/shop/store/store_session.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
@@ -86,6 +88,13 @@ void ShopGold::InitView(const View& view) {
                 }))
         .at(right, 0.34f)
         .sound("tap");
+    addLegalButtons(view, shop_, {"ShopGold#810", "ShopGold#811"}, {0.078f, 0.33f}, bind([this] {
+                        if (list_) list_->scrollTo(list_->offset());
+                    }));
+    // The store sells no chips here: their count is built for the page but not drawn.
+    view.text("chipText", T::_("ShopGold#527", AppFunc::player().goldChip), 58)
+        .at(0.97f, 0.12f, Anchor::MiddleRight)
+        .hidden();
 }
 
 void ShopGold::fetch() {

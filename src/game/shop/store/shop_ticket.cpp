@@ -4,6 +4,7 @@
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
+#include "game/shop/store/legal_documents.h"
 #include "game/shop/store/store_session.h"
 #include "game/shop/store/ticket_buy_confirm.h"
 #include "game/ui/app_manager.h"
@@ -99,6 +100,9 @@ void ShopTicket::InitView(const View& view) {
         .sound("tap");
     auto& frame = view.picture("algtBG", "parts_limit_frame").scaled(1.2f).at(0.9225f, 0.2275f);
     algtText = frame.inside().text("algtText", "", 44).bold().at(0.671f, 0.3921f);
+    addLegalButtons(view, shop_, {"ShopTicket#1214", "ShopTicket#1215"}, {0.9225f, 0.85f}, bind([this] {
+                        if (list_) list_->scrollTo(list_->offset());
+                    }));
 }
 
 void ShopTicket::fetch() {

@@ -75,7 +75,7 @@ Task StorePurchase::verifyReceipt(std::string receipt, int billingId, bool start
     const std::optional<UnfinishedPurchase> purchase = UnfinishedPurchase::fromReceipt(billingId, receipt);
     if (!purchase) {
         log::warn("an unreadable receipt waits for the next start");
-        showError(host_.otherText(), goTo("Shop"));
+        showError(host_.otherText(false), goTo("Shop"));
         co_return;
     }
     const Verification result = co_await verifyPurchase(*purchase);
@@ -83,16 +83,16 @@ Task StorePurchase::verifyReceipt(std::string receipt, int billingId, bool start
     appManager().loadMaskActive(false);
     if (!handle(result, *purchase, started)) co_return;
     if (started)
-        host_.succeeded();
+        host_.succeeded(purchase->wholeReceipt);
     else
-        showMessage(host_.arrivedText());
+        showMessage(host_.arrivedText(purchase->wholeReceipt));
 }
 
 bool StorePurchase::handle(const Verification& result, const UnfinishedPurchase& purchase, bool started) {
     if (result.accepted()) return true;
-    const std::string text = host_.refusalText(result.code);
+    const std::string text = host_.refusalText(result.code, purchase.wholeReceipt);
     if (text.empty()) {
-        showError(host_.otherText(), goTo("Title"));
+        showError(host_.otherText(purchase.wholeReceipt), goTo("Title"));
         return false;
     }
     if (result.settled) {
@@ -101,7 +101,7 @@ bool StorePurchase::handle(const Verification& result, const UnfinishedPurchase&
     }
     const Action again = bind([this, purchase, started] {
         running_.stop();
-        running_ = start(verifyReceipt(purchase.data + ";" + purchase.signature, purchase.billingId, started));
+        running_ = start(verifyReceipt(purchase.receipt(), purchase.billingId, started));
     });
     retry_->ask({text, T::_("ShopGoldBuyConfirm#retry")}, again, goTo("Shop"));
     return false;

@@ -16,24 +16,26 @@ class ConfirmPopup;
 /// offers another try or the way back to the shop, and the purchase stays for the next start meanwhile.
 class StorePurchase final : public Component {
 public:
+    /// Each text is asked for the form in which the store left its receipt: true for a whole receipt without a
+    /// signature beside it, which the server verifies as a whole and the player is told of in its own words.
     struct Host {
         /// Starts the store's purchase of that product.
         Callback<const std::string&> buy;
         /// The server has granted the purchase that this pop-up started.
-        Action succeeded;
+        Callback<bool> succeeded;
         /// The message of a refusal, or empty for one that sends the player to the title.
-        std::function<std::string(int code)> refusalText;
+        std::function<std::string(int code, bool wholeReceipt)> refusalText;
         /// The message of any other refusal.
-        std::function<std::string()> otherText;
+        std::function<std::string(bool wholeReceipt)> otherText;
         /// What a short message says when a purchase that this pop-up did not start has been granted.
-        std::function<std::string()> arrivedText;
+        std::function<std::string(bool wholeReceipt)> arrivedText;
     };
 
     explicit StorePurchase(Host host) : host_(std::move(host)) {}
 
     /// Settles a kept purchase, writes the id file and starts the store's purchase.
     void buy(int billingId, std::string productId);
-    /// The store has consumed a purchase: its "data;signature", or empty when it left it in its file.
+    /// The store has consumed a purchase: its "data;signature" or whole receipt, or empty when it left it in its file.
     void consumed(std::string receipt);
     /// The pop-up has closed: a later consumption belongs to whatever the id file names.
     void forgetPending() { pendingId_.reset(); }

@@ -18,19 +18,30 @@ using AppDefine::GOLD_NAME;
 
 constexpr int kGainFont = 44;
 
-std::string refusal(int code) {
-    switch (code) {
-    case 1: return T::_("ShopTicketBuyConfirm#862");
-    case 2: return T::_("ShopTicketBuyConfirm#866");
-    case 3: return T::_("ShopTicketBuyConfirm#870");
-    case 4: return T::_("ShopTicketBuyConfirm#874");
-    case 5: return T::_("ShopTicketBuyConfirm#878");
-    case 6: return T::_("ShopTicketBuyConfirm#882");
-    case 10: return T::_("ShopTicketBuyConfirm#886");
-    case 11: return T::_("ShopTicketBuyConfirm#890");
-    case 12: return T::_("ShopTicketBuyConfirm#894");
-    default: return "";
+/// The signed receipt's message and the whole receipt's, by the server's code.
+struct RefusalKeys {
+    int code;
+    const char* signedKey;
+    const char* wholeKey;
+};
+
+constexpr RefusalKeys kRefusals[] = {
+    {1, "ShopTicketBuyConfirm#862", "ShopTicketBuyConfirm#718"},
+    {2, "ShopTicketBuyConfirm#866", "ShopTicketBuyConfirm#722"},
+    {3, "ShopTicketBuyConfirm#870", "ShopTicketBuyConfirm#726"},
+    {4, "ShopTicketBuyConfirm#874", "ShopTicketBuyConfirm#730"},
+    {5, "ShopTicketBuyConfirm#878", "ShopTicketBuyConfirm#734"},
+    {6, "ShopTicketBuyConfirm#882", "ShopTicketBuyConfirm#738"},
+    {10, "ShopTicketBuyConfirm#886", "ShopTicketBuyConfirm#742"},
+    {11, "ShopTicketBuyConfirm#890", "ShopTicketBuyConfirm#746"},
+    {12, "ShopTicketBuyConfirm#894", "ShopTicketBuyConfirm#750"},
+};
+
+std::string refusal(int code, bool wholeReceipt) {
+    for (const RefusalKeys& keys : kRefusals) {
+        if (keys.code == code) return T::_(wholeReceipt ? keys.wholeKey : keys.signedKey);
     }
+    return "";
 }
 
 void addLine(std::string& text, const std::string& line, const char* separator) {
@@ -60,14 +71,24 @@ std::string ShopTicketBuyConfirm::gainText(const Info& info, std::int64_t gold) 
     return text;
 }
 
-std::string ShopTicketBuyConfirm::resultText(const Info& info, std::int64_t gold) {
+std::string ShopTicketBuyConfirm::resultText(const Info& info, std::int64_t gold, bool wholeReceipt) {
     std::string text;
     if (info.addTicket >= 1) {
-        addLine(text, T::_("ShopTicketBuyConfirm#834", All_GACHA_TICKET_NAME(), info.ticketNum + info.addTicket), "\n");
+        addLine(text,
+                T::_(wholeReceipt ? "ShopTicketBuyConfirm#690" : "ShopTicketBuyConfirm#834", All_GACHA_TICKET_NAME(),
+                     info.ticketNum + info.addTicket),
+                "\n");
     }
-    if (info.addGold >= 1) addLine(text, T::_("ShopTicketBuyConfirm#839", GOLD_NAME(), gold + info.addGold), "\n");
+    if (info.addGold >= 1) {
+        addLine(text,
+                T::_(wholeReceipt ? "ShopTicketBuyConfirm#695" : "ShopTicketBuyConfirm#839", GOLD_NAME(),
+                     gold + info.addGold),
+                "\n");
+    }
     if (info.dpGold >= 1 && info.dpNum >= 1) {
-        addLine(text, T::_("ShopTicketBuyConfirm#844", ALL_DAILY_PACK_NAME(), info.dpNum, info.dpGold, GOLD_NAME()),
+        addLine(text,
+                T::_(wholeReceipt ? "ShopTicketBuyConfirm#700" : "ShopTicketBuyConfirm#844", ALL_DAILY_PACK_NAME(),
+                     info.dpNum, info.dpGold, GOLD_NAME()),
                 "\n\n");
     }
     return text;
@@ -78,8 +99,12 @@ void ShopTicketBuyConfirm::onStart() {
         .buy = bind([this](const std::string& productId) { shop_.shopTicket->session().buy(productId); }),
         .succeeded = bind(&ShopTicketBuyConfirm::showSuccess),
         .refusalText = refusal,
-        .otherText = [] { return T::_("ShopTicketBuyConfirm#898", All_GACHA_TICKET_NAME()); },
-        .arrivedText = [] { return T::_("ShopTicketBuyConfirm#388"); },
+        .otherText =
+            [](bool wholeReceipt) {
+                return T::_(wholeReceipt ? "ShopTicketBuyConfirm#754" : "ShopTicketBuyConfirm#898",
+                            All_GACHA_TICKET_NAME());
+            },
+        .arrivedText = [](bool) { return T::_("ShopTicketBuyConfirm#388"); },
     });
 }
 
@@ -91,11 +116,17 @@ void ShopTicketBuyConfirm::setInfo(Info info) {
 
 void ShopTicketBuyConfirm::InitView(const View& view) {
     before_ = view.group("GUIBf");
-    before_.text("nameText", info_.name, 48).bold().fitted(0.9f * view.width()).at(0.5f, 0.85f, Anchor::UpperCenter);
-    before_.text("priceText", info_.price, 52).bold().colored(Palette::green).at(0.5f, 0.70f, Anchor::UpperCenter);
-    before_.text("ticketText", gainText(info_, m_GoldNum), kGainFont)
-        .fitted(0.9f * view.width(), 0.25f * view.height())
-        .at(0.5f, 0.55f, Anchor::UpperCenter);
+    auto& name = before_.text("nameText", T::_("ShopTicketBuyConfirm#227"), 48)
+                     .bold()
+                     .fitted(0.9f * view.width())
+                     .at(0.5f, 0.85f, Anchor::UpperCenter);
+    auto& price = before_.text("priceText", T::_("ShopTicketBuyConfirm#242"), 52)
+                      .bold()
+                      .colored(Palette::green)
+                      .at(0.5f, 0.70f, Anchor::UpperCenter);
+    auto& gain = before_.text("ticketText", T::_("ShopTicketBuyConfirm#256"), kGainFont)
+                     .fitted(0.9f * view.width(), 0.25f * view.height())
+                     .at(0.5f, 0.55f, Anchor::UpperCenter);
     before_.text("explainText", T::_("ShopTicketBuyConfirm#269"), 48).at(0.5f, 0.3f, Anchor::UpperCenter);
     before_.button("noBtn", "button_023", bind(&ShopTicketBuyConfirm::OnNo)).at(0.25f, 0.12f).sound("back");
     before_.button("yesBtn", "button_022", bind([this] { purchase_->buy(info_.id, info_.productId); }))
@@ -103,10 +134,20 @@ void ShopTicketBuyConfirm::InitView(const View& view) {
         .sound("ok");
 
     after_ = view.group("GUIAf");
-    after_.text("explainText1", T::_("ShopTicketBuyConfirm#388"), 48).bold().at(0.5f, 0.85f, Anchor::UpperCenter);
-    explainText2 =
-        after_.text("explainText2", "", 44).fitted(0.9f * view.width(), 0.45f * view.height()).at(0.5f, 0.5f);
+    auto& heading = after_.text("explainText1", T::_("ShopTicketBuyConfirm#281", All_GACHA_TICKET_NAME()), 48)
+                        .bold()
+                        .at(0.5f, 0.85f, Anchor::UpperCenter);
+    explainText2 = after_.text("explainText2", T::_("ShopTicketBuyConfirm#292"), 44)
+                       .fitted(0.9f * view.width(), 0.45f * view.height())
+                       .at(0.5f, 0.5f);
     after_.button("endBtn", "button_118", bind(&ShopTicketBuyConfirm::OnNo)).at(0.5f, 0.12f).sound("tap");
+
+    // A name or price that the server or the store left empty keeps its placeholder; a product that brings
+    // nothing says so with an empty gain.
+    if (!info_.name.empty()) name.ChangeText(info_.name);
+    if (!info_.price.empty()) price.ChangeText(info_.price);
+    gain.ChangeText(gainText(info_, m_GoldNum));
+    heading.ChangeText(T::_("ShopTicketBuyConfirm#388"));
     after_.show(false);
 }
 
@@ -124,11 +165,11 @@ void ShopTicketBuyConfirm::setTicketBuyAndroid(std::string receipt) {
     purchase_->consumed(std::move(receipt));
 }
 
-void ShopTicketBuyConfirm::showSuccess() {
+void ShopTicketBuyConfirm::showSuccess(bool wholeReceipt) {
     if (!isOpen()) return;
     before_.show(false);
     after_.show(true);
-    explainText2->ChangeText(resultText(info_, m_GoldNum));
+    explainText2->ChangeText(resultText(info_, m_GoldNum, wholeReceipt));
 }
 
 } // namespace grelo

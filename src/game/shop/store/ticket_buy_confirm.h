@@ -35,15 +35,15 @@ public:
 
     /// What the product brings, from the amounts held now.
     static std::string gainText(const Info& info, std::int64_t gold);
-    /// What the player holds after it, from the same amounts.
-    static std::string resultText(const Info& info, std::int64_t gold);
+    /// What the player holds after it, from the same amounts, in the words of the receipt's form.
+    static std::string resultText(const Info& info, std::int64_t gold, bool wholeReceipt = false);
 
 private:
     void onStart() override;
     void InitView(const View& view) override;
     void onClosed() override;
     void OnNo();
-    void showSuccess();
+    void showSuccess(bool wholeReceipt);
 
     ShopScreen& shop_;
     Info info_;

@@ -49,7 +49,8 @@ std::optional<int> UnfinishedPurchase::readBillingItemId() {
 
 std::optional<UnfinishedPurchase> UnfinishedPurchase::fromReceipt(int billingId, std::string_view receipt) {
     const std::size_t first = receipt.find(';');
-    if (first == std::string_view::npos || first == 0) return std::nullopt;
+    if (receipt.empty() || first == 0) return std::nullopt;
+    if (first == std::string_view::npos) return UnfinishedPurchase{billingId, std::string(receipt), "", true};
     const std::string_view rest = receipt.substr(first + 1);
     return UnfinishedPurchase{billingId, std::string(receipt.substr(0, first)),
                               std::string(rest.substr(0, rest.find(';')))};
@@ -72,13 +73,17 @@ void UnfinishedPurchase::forget() {
 
 TaskOf<Verification> verifyPurchase(UnfinishedPurchase purchase) {
     Command request = command("billing.verify").secure().acceptAll();
-    request.with("id", purchase.billingId).with("data", purchase.data).with("signature", purchase.signature);
+    request.with("id", purchase.billingId);
+    if (purchase.wholeReceipt)
+        request.with("receipt", purchase.data);
+    else
+        request.with("data", purchase.data).with("signature", purchase.signature);
     Verification result{.reply = co_await request};
     result.code = result.reply["res_code"].asInt(AppDefine::SERVER_REQ_SUCCESS);
     result.settled = result.accepted() || std::ranges::count(finalCodes, result.code) > 0;
     // The files may hold a newer purchase by now, which is not settled by this one.
     const std::optional<UnfinishedPurchase> stored = UnfinishedPurchase::load();
-    const bool same = !stored || (stored->data == purchase.data && stored->signature == purchase.signature);
+    const bool same = !stored || stored->receipt() == purchase.receipt();
     if (result.settled && same) UnfinishedPurchase::forget();
     if (result.accepted()) {
         playSE("buy");

@@ -12,10 +12,17 @@ namespace grelo {
 /// A store purchase that the server has not verified yet. It is kept in two files of the data folder until the server
 /// has accepted it or refused it for good, so that a purchase survives a crash: "_billingItemId", the billing item's
 /// id, written before the purchase starts, and the store's "_InAppPurchase", "data;signature".
+///
+/// A store that signs inside its receipt leaves it without a ";": the whole text goes to the server as the receipt.
 struct UnfinishedPurchase {
     int billingId = 0;
     std::string data;
     std::string signature;
+    /// `data` is the whole receipt and there is no signature beside it.
+    bool wholeReceipt = false;
+
+    /// As the store reported it.
+    std::string receipt() const { return wholeReceipt ? data : data + ";" + signature; }
 
     static constexpr const char* billingItemFile = "_billingItemId";
 
@@ -23,7 +30,8 @@ struct UnfinishedPurchase {
     static void writeBillingItemId(int id);
     /// Without the byte-order mark; nothing when the file is missing or holds no number.
     static std::optional<int> readBillingItemId();
-    /// The data ends at the first ";", the signature at the second or at the end.
+    /// The data ends at the first ";", the signature at the second or at the end; without a ";" it is a whole receipt.
+    /// Nothing for an empty text or one without data.
     static std::optional<UnfinishedPurchase> fromReceipt(int billingId, std::string_view receipt);
     /// Whether the store has left a receipt.
     static bool hasReceipt();

@@ -1,0 +1,45 @@
+#include "game/shop/store/legal_documents.h"
+
+#include <string_view>
+
+#include "game/core/text.h"
+#include "game/menu/agreement.h"
+#include "game/menu/short_menu_func.h"
+#include "game/shop/shop_screen.h"
+#include "game/ui/loading.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+namespace {
+
+void openDocument(ShopScreen& shop, const char* titleKey, std::string_view page, const Action& beforeOpen) {
+    if (beforeOpen) beforeOpen();
+    Agreement* agreement = shop.agreement.get();
+    if (!agreement) return;
+    playSE("tap");
+    CommonFunc::loadScreenIndicator(true);
+    ShortMenuFunc::setShortMenuActive(false);
+    agreement->afterClose = [] { ShortMenuFunc::setShortMenuActive(true); };
+    agreement->open();
+    agreement->setInfo(T::_(titleKey), page);
+    CommonFunc::loadScreenIndicator(false);
+}
+
+} // namespace
+
+void addLegalButtons(const View& view, ShopScreen& shop, LegalTitles titles, Vec2 place, Action beforeOpen) {
+    ShopScreen* owner = &shop;
+    auto& funds = view.button("fundsActBtn", "button_funds_act", [owner, titles, beforeOpen] {
+        openDocument(*owner, titles.settlementOfFunds, "actOnSettlementOfFunds.html", beforeOpen);
+    });
+    funds.at(place.x, place.y, Anchor::UpperCenter).silent();
+    view.button("tradeActBtn", "button_trade_act",
+                [owner, titles, beforeOpen] {
+                    openDocument(*owner, titles.commercialTransactions, "actOnSpecifiedCommercialTransactions.html",
+                                 beforeOpen);
+                })
+        .below(funds, 8)
+        .silent();
+}
+
+} // namespace grelo

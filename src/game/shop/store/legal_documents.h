@@ -1,0 +1,23 @@
+#pragma once
+
+#include <array>
+
+#include "game/ui/kit/view.h"
+
+namespace grelo {
+
+class ShopScreen;
+
+/// The two documents that a store page links to, each under its page's own title: the settlement of funds and the
+/// specified commercial transactions.
+struct LegalTitles {
+    const char* settlementOfFunds;
+    const char* commercialTransactions;
+};
+
+/// Puts the page's two links, "fundsActBtn" above "tradeActBtn", with their top at that fraction of the view. Each
+/// opens its document in the shop's legal-document pop-up, with the menu bar hidden until it closes; `beforeOpen`
+/// runs first, for a list that must stop gliding.
+void addLegalButtons(const View& view, ShopScreen& shop, LegalTitles titles, Vec2 place, Action beforeOpen = {});
+
+} // namespace grelo
