@@ -87,6 +87,52 @@ TEST_F(WebViewTest, LinksOpenInTheViewOrInTheBrowser) {
     EXPECT_EQ(view->plainText(), "下一頁");
 }
 
+TEST_F(WebViewTest, APageRunsNoScriptAndReachesNoLocalFile) {
+    const std::filesystem::path secret = folders().data() / "secret.html";
+    writeFile(secret, "秘密");
+    writeFile(folders().data() / "green.png", greenPng());
+    const std::string local = "file://" + secret.string();
+    const std::string localPng = "file://" + (folders().data() / "green.png").string();
+    server.serve("/away", {"", 302, {{"Location", local}}});
+    // A base on the device is not taken, so the page's own pictures still come from its server.
+    server.serve("/page", {"<base href='file://" + folders().data().string() + "/'>" +
+                           link("javascript:document.write('腳本')") + link(local) +
+                           "<meta http-equiv='refresh' content='0; url=" + local +
+                           "'>"
+                           "<link rel='stylesheet' href='" +
+                           local +
+                           "'>"
+                           "<style>@import url('" +
+                           local + "'); div { background: url('" + localPng +
+                           "') }</style>"
+                           "<body onload=\"document.body.innerHTML='腳本'\">"
+                           "<script>document.write('腳本')</script>"
+                           "<img src='green.png' onerror=\"document.write('腳本')\"><img src='" +
+                           localPng +
+                           "'>"
+                           "<iframe src='" +
+                           local + "'></iframe><object data='" + local +
+                           "'></object>"
+                           "<div style='height:200px'>頁面</div>"});
+    view->loadUrl(server.url("/page"), "sid=1");
+    settle();
+    tap(below(70));
+    tap(below(170));
+    settle();
+    EXPECT_THAT(view->plainText(),
+                AllOf(HasSubstr("頁面"), testing::Not(HasSubstr("腳本")), testing::Not(HasSubstr("秘密"))));
+    EXPECT_THAT(recording().openedAddresses, testing::IsEmpty());
+    const Image image = shot("web_view_local");
+    const std::uint8_t* pixel = image.pixel(sideMargin + 100, topMargin + 320);
+    EXPECT_THAT(std::vector(pixel, pixel + 3), testing::Not(ElementsAre(0, 255, 0)));
+    EXPECT_THAT(server.requests(), ElementsAre(Field(&Request::path, "/page"), Field(&Request::path, "/green.png")));
+
+    // Nor by a redirect from the server.
+    view->loadUrl(server.url("/away"), "sid=1");
+    settle();
+    EXPECT_EQ(view->plainText(), texts::pageFailed);
+}
+
 TEST_F(WebViewTest, ScrollsByDragWheelAndAnchorWithinThePage) {
     std::string html = link("#end");
     for (int i = 1; i < 20; ++i) html += link("https://example.com/" + std::to_string(i));

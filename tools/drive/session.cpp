@@ -1,6 +1,7 @@
 #include "drive/session.h"
 
 #include <ctime>
+#include <thread>
 
 #include "drive/failure.h"
 #include "engine/base/fault.h"
@@ -50,10 +51,12 @@ GameOptions Session::prepare(GameOptions options) {
 void Session::step(int frames) {
     if (paused_ && frames > 0) fail("the game is paused");
     for (int i = 0; i < frames; ++i) {
+        const auto end = std::chrono::steady_clock::now() + pace;
         runFrame ? runFrame() : world().runFrame();
         checkFaults();
         awaitReplies();
         syncServerClock();
+        std::this_thread::sleep_until(end);
     }
 }
 

@@ -46,6 +46,8 @@ public:
 
     /// Runs each frame in place of `World::runFrame`, for a benchmark that draws or times it.
     std::function<void()> runFrame;
+    /// The least real time that a frame takes, so that something outside can strike between any two frames.
+    std::chrono::milliseconds pace{0};
 
 private:
     GameOptions prepare(GameOptions options);

@@ -65,6 +65,7 @@ constexpr Command commands[] = {
     {"new device", [](Session& session, Words&) { session.changeDevice(); }},
     {"file", putFile},
     {"clock", [](Session& session, Words& words) { session.advanceClock(std::chrono::seconds(words.integer())); }},
+    {"pace", [](Session& session, Words& words) { session.pace = std::chrono::milliseconds(words.integer()); }},
     {"scene", changeScene},
     {"resort", goToResort},
     {"dump", [](Session&, Words&) { fmt::print("{}", describeScreen()); }},
