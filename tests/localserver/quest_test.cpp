@@ -41,6 +41,44 @@ TEST_F(QuestTest, TheRegistrationTutorialLastsUntilTheGuidedQuestsAreFinished) {
     EXPECT_EQ(device.login()["tutorial"], false);
 }
 
+TEST_F(QuestTest, TheGachaLessonEndsTheTutorialOnlyOnceAPrizeIsKept) {
+    play("new");
+    set("quests on");
+    const auto ticketsHeld = [&] {
+        const Json reply = ok("gacha.get_gacha");
+        for (const Json& gacha : reply.at("gachas")) {
+            if (gacha.at("id") == 4) return gacha.value("ticket_num", 0);
+        }
+        return -1;
+    };
+    EXPECT_EQ(ticketsHeld(), 0);
+    for (const char* id : {"1", "2", "3"}) {
+        ok("quest.start", {{"qid", id}});
+        set(std::string("quest ") + id + " cleared");
+        ok("quest.finish", {{"qid", id}});
+    }
+    // The harvest's reward pays for the lesson's draws.
+    EXPECT_EQ(ticketsHeld(), 3);
+    Json page = ok("user.mypage2");
+    EXPECT_EQ(page["quest"]["id"], 12);
+    EXPECT_TRUE(listed(4).is_null());
+    ok("quest.start", {{"qid", "12"}});
+    EXPECT_EQ(ok("user.mypage2")["tutorialId"], 14);
+
+    // A prize sold back is not kept.
+    ok("gacha.exec", {{"id", "4"}, {"ticket", "1"}});
+    ok("gacha.commit", {{"sell", "0"}});
+    EXPECT_FALSE(ok("user.mypage2").contains("quest"));
+    EXPECT_EQ(status().at("flag"), 0);
+
+    ok("gacha.exec", {{"id", "4"}, {"ticket", "2"}});
+    ok("gacha.commit", {{"sell", "0"}});
+    EXPECT_EQ(ok("user.mypage2")["quest"]["status"], 2);
+    ok("quest.finish", {{"qid", "12"}});
+    EXPECT_EQ(status().at("flag"), 1);
+    EXPECT_FALSE(listed(4).is_null());
+}
+
 TEST_F(QuestTest, QuestsOpenByLevelAndMarriageAndExpire) {
     play("new");
     EXPECT_TRUE(listed(9).is_null());
@@ -59,8 +97,8 @@ TEST_F(QuestTest, QuestsOpenByLevelAndMarriageAndExpire) {
 TEST_F(QuestTest, EveryQuestHasAPageWithItsPicture) {
     play("married");
     Json reply = ok("quest.list");
-    EXPECT_EQ(reply["quests"].size() + reply["finish_quests"].size(), 11u);
-    for (int id = 1; id <= 11; ++id) {
+    EXPECT_EQ(reply["quests"].size() + reply["finish_quests"].size(), 12u);
+    for (int id = 1; id <= 12; ++id) {
         const std::string body = device.get("/vexo/?api=quest.view&qid=" + std::to_string(id)).body;
         const std::size_t path = body.find("image/quest/");
         ASSERT_NE(path, body.npos) << id;

@@ -37,6 +37,7 @@ struct Deed {
         HelpFriend,
         AddFavourite,
         ViewForecast,
+        KeepGachaPrize,
     };
 
     Kind kind;

@@ -152,6 +152,7 @@ bool keepPending(Call& call) {
                     {static_cast<ItemKind>(row.at("kind").get<int>()), row.at("item"), row.at("num")}, "轉蛋獎品");
     }
     call.db.run("DELETE FROM gacha_pending WHERE user = ?", {call.user});
+    if (!rows.empty()) announce(call, Deed::Kind::KeepGachaPrize);
     return !rows.empty();
 }
 
@@ -453,6 +454,7 @@ void commit(Call& call) {
     }
     if (sum > 0) give(call, call.user, {ItemKind::Money, 0, sum});
     call.db.run("DELETE FROM gacha_pending WHERE user = ?", {call.user});
+    if (unsold > 0) announce(call, Deed::Kind::KeepGachaPrize);
     call.reply["sum"] = sum;
     call.reply["sold"] = sold;
     call.reply["unsold"] = unsold;

@@ -25,6 +25,7 @@ Deed::Kind deedNamed(const std::string& name) {
         {"help", HelpFriend},
         {"favourite", AddFavourite},
         {"forecast", ViewForecast},
+        {"keep_gacha_prize", KeepGachaPrize},
     };
     return kDeeds.at(name);
 }
@@ -76,6 +77,7 @@ std::string nameOf(Call& call, const Item& item) {
     case ItemKind::Gold: return "鑽石";
     case ItemKind::Crop: return master("crop") + "種子";
     case ItemKind::Object: return master("object");
+    case ItemKind::GachaTicket: return master("gacha_ticket") + "券";
     default: return master("support_item");
     }
 }

@@ -6,6 +6,7 @@
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/net/command.h"
+#include "game/shop/gacha/gacha_lesson.h"
 #include "game/shop/gacha/gacha_main.h"
 #include "game/shop/gacha/gacha_result.h"
 #include "game/shop/gacha/gacha_rules.h"
@@ -74,14 +75,20 @@ void GachaConfirm::InitView(const View& view) {
     gachaName = view.text("gachaName", T::_("GachaConfirm#278"), 48).bold().at(0.5f, 0.86f);
     useCategory = view.text("useCategory", "", 40).at(0.5f, 0.74f);
     possCategory = view.text("possCategory", "", 40).at(0.5f, 0.64f);
-    productName = view.text("productName", "", 40).at(0.5f, 0.48f);
-    explainObj = view.text("explainObj", "", 34).at(0.5f, 0.3f);
+    // Placeholders until `fill` names the option and explains it.
+    productName = view.text("productName", T::_("GachaConfirm#317"), 40).at(0.5f, 0.48f);
+    explainObj = view.text("explainObj", T::_("GachaConfirm#330"), 34).at(0.5f, 0.3f);
     noBtn = view.button("noBtn", "button_close", bind(&GachaConfirm::OnNo)).at(0.25f, 0.12f).sound("back").hidden();
     yesBtn_1 = view.button("yesBtn_1", "button_turn", bind(&GachaConfirm::OnYes, 1)).at(0.5f, 0.12f).silent().hidden();
     endBtn = view.button("endBtn", "button_close", bind(&GachaConfirm::OnNo)).at(0.5f, 0.12f).sound("back").hidden();
     yesBtn_0 = view.button("yesBtn_0", "button_turn", bind(&GachaConfirm::OnYes, 0)).at(0.75f, 0.12f).silent().hidden();
     shopBtn = view.button("shopBtn", "button_b001", bind(&GachaConfirm::OnGoldShop)).at(0.75f, 0.12f).silent().hidden();
+    tutoCursor = GachaLesson::arrow(view, 0.75f, 0, view.box().at({0.6f, 0.025f}));
     sceneGachaKind = SceneGachaKind::Main;
+}
+
+void GachaConfirm::onClosed() {
+    if (sceneGachaKind == SceneGachaKind::Main && parentBase.gachaMain) parentBase.gachaMain->showTutorialArrow();
 }
 
 void GachaConfirm::setInfo(const GachaInfo& gacha, std::vector<GachaProductInfo> products,
@@ -171,6 +178,13 @@ void GachaConfirm::fill() {
     noBtn->show();
     const bool offer = m_prizeCount1 > 1 && (m_ticketFlag || m_algtFlag || two);
     yesBtn_1->shown(offer);
+    yesBtn_0->setEnabled(true);
+    tutoCursor->setActive(false);
+    // The lesson spends all of its tickets in one draw: the single draw stays inert beside it.
+    if (m_ticketFlag && !step && AppFunc::getUserData().m_user.getTutorialFlg()) {
+        if (offer) yesBtn_0->setEnabled(false);
+        tutoCursor->setActive(GachaLesson::running());
+    }
     if (!m_ticketFlag && !m_algtFlag) {
         if (two && m_prizeCount1 > 0)
             guarantee(*two, true);

@@ -28,6 +28,7 @@ public:
 private:
     void InitView(const View& view) override;
     bool menuReturns() const override { return sceneGachaKind == SceneGachaKind::Main; }
+    void onClosed() override;
 
     void fill();
     const GachaDrawOption& first() const;
@@ -53,6 +54,7 @@ private:
 
     Handle<GUI3DTextBase> gachaName, useCategory, possCategory, productName, explainObj;
     Handle<GUI3DTextureBase> yesBtn_0, yesBtn_1, noBtn, endBtn, shopBtn;
+    Handle<Node> tutoCursor;
 };
 
 } // namespace grelo

@@ -15,6 +15,7 @@
 #include "game/net/download/download_controller.h"
 #include "game/shop/gacha/gacha_confirm.h"
 #include "game/shop/gacha/gacha_item_detail.h"
+#include "game/shop/gacha/gacha_lesson.h"
 #include "game/shop/gacha/gacha_prize.h"
 #include "game/shop/gacha/gacha_rules.h"
 #include "game/shop/gacha/gacha_sample_room.h"
@@ -110,8 +111,18 @@ void GachaMain::InitView(const View& view) {
     // The counter and the ways out on the right.
     view.button("backBtn", "button_096", [] { goToOwnFarm(FarmType::Single); }).at(0.925f, 0.937f).sound("back");
     view.button("shopBtn", "button_gacha_shop", [] { goToShop(); }).at(0.925f, 0.83f).sound("tap");
-    view.button("marriageBtn", "button_295", [] { goToFriendList(); }).at(0.925f, 0.723f).sound("tap");
+    view.button("marriageBtn", "button_295", [] { goToFriendList(); })
+        .at(0.925f, 0.723f)
+        .sound("tap")
+        .shown(!inTutorial());
     counter_ = view.group("DataCounter", view.part({0.925f, 0.42f}, {0.13f, 0.46f}));
+
+    // The lesson's arrow points at the ticket button; a locked selection tab shows it.
+    tutoCursor = {};
+    if (GachaLesson::running()) {
+        const Vec2 at = view.box().centre() + Vec2{1.4f * column.width, -0.25f * column.height};
+        tutoCursor = GachaLesson::arrow(view, 0.75f, 100, at);
+    }
 }
 
 // Loading
@@ -139,6 +150,11 @@ void GachaMain::getRequestGachaList(const Json& reply) {
     setOtherUserData(userList, reply["users"]);
     AppFunc::getUserData().m_algt = reply["algt"].asInt(0);
 
+    // The lesson draws on the tickets that the quest before it gave, so it opens on their gacha.
+    if (GachaLesson::beforeDraw()) {
+        const auto ticketed = std::ranges::find_if(gachaInfoList, [](const GachaInfo& g) { return g.ticketNum > 0; });
+        if (ticketed != gachaInfoList.end()) selection().m_gachaKind = ticketed->id;
+    }
     slctGachaInfo = GachaScreen::getGachaInfo(selection().m_gachaKind, gachaInfoList);
     setSelectTab();
     setTab();
@@ -222,6 +238,11 @@ void GachaMain::paintSelectTabs() {
     paint(sexTabs_, "TabMan", selection().m_gachaSex == AvatarSexEnum::Man, tutorial && woman);
     paint(kindTabs_, "TabLimited", selection().m_gachaSpecial == GachaSpecialKind::Special, tutorial);
     paint(kindTabs_, "TabClassic", selection().m_gachaSpecial == GachaSpecialKind::Normal, false);
+    if (tutoCursor) tutoCursor->setActive(tutorial && GachaLesson::beforeDraw());
+}
+
+void GachaMain::showTutorialArrow() {
+    if (tutoCursor && isOpen()) tutoCursor->setActive(GachaLesson::beforeDraw());
 }
 
 void GachaMain::setGachaFilter(bool selectFlag) {
@@ -510,6 +531,7 @@ void GachaMain::OnGacha(GachaBtnKind kind) {
     confirm.setActive(true);
     confirm.setInfo(gacha, {product}, {step}, ticket, algt, GachaConfirm::SceneGachaKind::Main);
     confirm.Rise();
+    if (tutoCursor) tutoCursor->setActive(false);
 }
 
 void GachaMain::OnDetailPrizeTap() {

@@ -38,6 +38,9 @@ public:
     /// Rebuilds the panel for a changed selection, fetching its pictures first.
     void refreshDetail();
 
+    /// The lesson's arrow at the ticket button again, once the confirmation has closed without a draw.
+    void showTutorialArrow();
+
     const std::vector<GachaInfo>& gachas() const { return gachaInfoList; }
     const GachaInfo& selected() const { return slctGachaInfo; }
 
@@ -93,6 +96,7 @@ private:
     View sexTabs_, kindTabs_, buttons_, counter_;
     std::vector<Handle<GUI3DTextureBase>> listTabOn;
     Handle<GUI3DTextureBase> topListAvatar;
+    Handle<Node> tutoCursor;
     Handle<AvatarPreview::PopupOutfit> AvaPrevPopupOutfit;
     Handle<AvatarPreview::PopupOutfitMaching> AvaPrevPopupOutfitMaching;
     TaskHandle loading_;

@@ -9,6 +9,7 @@
 #include "game/net/command.h"
 #include "game/net/download/download_controller.h"
 #include "game/shop/gacha/gacha_confirm.h"
+#include "game/shop/gacha/gacha_lesson.h"
 #include "game/shop/gacha/gacha_main.h"
 #include "game/shop/gacha/gacha_sale.h"
 #include "game/ui/app_manager.h"
@@ -86,6 +87,11 @@ void GachaResult::InitView(const View& view) {
     for (auto* button : {&gachaBtn, &oneMoreBtn, &receiveBtn, &allselectBtn, &saleBtn, &saleYesBtn, &saleNoBtn}) {
         (*button)->hide();
     }
+    // The lesson's draw has been seen: from here on its arrows lead to keeping it.
+    if (GachaLesson::running()) {
+        AppFunc::getGameData().m_tutorialGacha = TutorialGacha::Finish;
+        GachaLesson::arrow(view, 0.6f, 0, receiveBtn->bounds().at({0.75f, 0}) + Vec2{0, -14})->setActive(true);
+    }
 }
 
 void GachaResult::openAfterShow() {
@@ -124,7 +130,8 @@ Task GachaResult::reloadList() {
         else if (item.itemKind == ItemKind::Crop || item.itemKind == ItemKind::Item)
             downloads().setCheckResouceData(item.itemKind, item.itemId);
     }
-    co_await downloads().getDLData();
+    // The lesson's prizes come with the game, so nothing is fetched while the tutorial runs.
+    if (!AppFunc::getUserData().m_user.getTutorialFlg()) co_await downloads().getDLData();
     setList();
     appManager().loadMaskActive(false);
 }

@@ -1,0 +1,30 @@
+#include "game/shop/gacha/gacha_lesson.h"
+
+#include "game/core/anim_control.h"
+#include "game/core/animation_paths.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/ui/kit/view.h"
+
+namespace grelo::GachaLesson {
+
+bool running() {
+    return AppFunc::getUserData().m_user.getTutorialFlg() &&
+           AppFunc::getGameData().m_tutorialKindId == TutorialQuestKind::Gacha;
+}
+
+bool beforeDraw() {
+    return running() && AppFunc::getGameData().m_tutorialGacha != TutorialGacha::Finish;
+}
+
+Handle<Node> arrow(const View& view, float scale, float rotation, Vec2 at) {
+    Node& arrow = view.adopt(AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, view.node()).node());
+    arrow.name = "tutoCursor";
+    arrow.scale = Vec2(scale);
+    arrow.rotation = rotation;
+    arrow.moveTo(at);
+    arrow.setActive(false);
+    return arrow;
+}
+
+} // namespace grelo::GachaLesson
