@@ -1,6 +1,7 @@
 #include "game/shop/gacha/gacha_base.h"
 
 #include "engine/scene/world.h"
+#include "game/menu/agreement.h"
 #include "game/menu/short_menu_main.h"
 #include "game/shop/gacha/gacha_confirm.h"
 #include "game/shop/gacha/gacha_item_detail.h"
@@ -55,6 +56,7 @@ void GachaBase::onStart() {
     gachaConfirm = node().spawn<GachaConfirm>("GachaConfirm", *this);
     gachaSaleConfirm = node().spawn<GachaSaleConfirm>("GachaSaleConfirm", *this);
     gachaSaleResult = node().spawn<GachaSaleResult>("GachaSaleResult", *this);
+    agreement = node().spawn<Agreement>("Agreement");
     gachaPrize = node().spawn<GachaPrize>("GachaPrize", *this);
     gachaPrizeRate = GUI->spawn<GachaPrizeRate>("GachaPrizeRate");
     itemDetail = node().spawn<GachaItemDetail>("GachaItemDetail");

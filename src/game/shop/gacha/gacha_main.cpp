@@ -19,6 +19,7 @@
 #include "game/shop/gacha/gacha_prize.h"
 #include "game/shop/gacha/gacha_rules.h"
 #include "game/shop/gacha/gacha_sample_room.h"
+#include "game/shop/store/legal_documents.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
 #include "game/ui/kit/owner_face.h"
@@ -362,7 +363,13 @@ void GachaMain::setDetail() {
     float length = kTopHeight;
     length = addPrices(content, length);
     length = addWinners(content, length);
-    detail_->setLength(length);
+    // The documents that a paid draw falls under close the panel.
+    constexpr float kLegalHeight = 124;
+    const View legal =
+        content.within({content.box().x, content.box().yMax() - length - kLegalHeight, content.width(), kLegalHeight});
+    addLegalButtons(legal, parentBase.agreement, {"GachaMain#3310", "GachaMain#3311"}, {0.5f, 0.92f},
+                    bind([this] { detail_->scrollTo(detail_->offset()); }));
+    detail_->setLength(length + kLegalHeight);
 }
 
 void GachaMain::addTop(const View& content, float top) {

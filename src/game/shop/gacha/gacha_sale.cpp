@@ -15,7 +15,9 @@ GachaSaleConfirm::GachaSaleConfirm(GachaScreen& base)
 
 void GachaSaleConfirm::InitView(const View& view) {
     view.text("title", T::_("GachaSaleConfirm#189"), 52).bold().at(0.5f, 0.82f);
-    explainObj = view.text("explainObj", "", 44).wrapped(0.85f * view.width()).at(0.5f, 0.66f, Anchor::UpperCenter);
+    explainObj = view.text("explainObj", T::_("GachaSaleConfirm#203"), 44)
+                     .wrapped(0.85f * view.width())
+                     .at(0.5f, 0.66f, Anchor::UpperCenter);
     view.button("yesBtn", "button_022", bind(&GachaSaleConfirm::OnYes)).at(0.25f, 0.2f).sound("ok");
     view.button("noBtn", "button_023", bind(&Popup::Hide)).at(0.75f, 0.2f).sound("back");
 }
@@ -47,9 +49,10 @@ GachaSaleResult::GachaSaleResult(GachaScreen& base)
 
 void GachaSaleResult::InitView(const View& view) {
     view.text("title", T::_("GachaSaleResult#191"), 52).bold().at(0.5f, 0.88f);
-    sumObj = view.text("sumObj", "", 44).at(0.5f, 0.72f);
-    soldName = view.text("soldName", "", 44).colored(Palette::green).at(0.5f, 0.58f);
-    unsoldName = view.text("unsoldName", "", 44).at(0.5f, 0.44f);
+    // Placeholders until `setInfo` tells the counts and the sum.
+    sumObj = view.text("sumObj", T::_("GachaSaleResult#206"), 44).at(0.5f, 0.72f);
+    soldName = view.text("soldName", T::_("GachaSaleResult#219"), 44).colored(Palette::green).at(0.5f, 0.58f);
+    unsoldName = view.text("unsoldName", T::_("GachaSaleResult#233"), 44).at(0.5f, 0.44f);
     view.text("explainObj", T::_("GachaSaleResult#247"), 34)
         .colored(Palette::faint)
         .wrapped(0.85f * view.width())

@@ -7,6 +7,7 @@
 
 namespace grelo {
 
+class Agreement;
 class Node;
 class ShortMenuMain;
 class GachaMain;
@@ -50,6 +51,8 @@ public:
     Handle<GachaSaleResult> gachaSaleResult;
     Handle<GachaPrize> gachaPrize;
     Handle<GachaPrizeRate> gachaPrizeRate;
+    /// The legal documents that the list links to.
+    Handle<Agreement> agreement;
     /// A prize or a winner's item enlarged, for the panel and the prize list.
     Handle<GachaItemDetail> itemDetail;
 

@@ -12,9 +12,8 @@
 namespace grelo {
 namespace {
 
-void openDocument(ShopScreen& shop, const char* titleKey, std::string_view page, const Action& beforeOpen) {
+void openDocument(Agreement* agreement, const char* titleKey, std::string_view page, const Action& beforeOpen) {
     if (beforeOpen) beforeOpen();
-    Agreement* agreement = shop.agreement.get();
     if (!agreement) return;
     playSE("tap");
     CommonFunc::loadScreenIndicator(true);
@@ -28,15 +27,18 @@ void openDocument(ShopScreen& shop, const char* titleKey, std::string_view page,
 } // namespace
 
 void addLegalButtons(const View& view, ShopScreen& shop, LegalTitles titles, Vec2 place, Action beforeOpen) {
-    ShopScreen* owner = &shop;
-    auto& funds = view.button("fundsActBtn", "button_funds_act", [owner, titles, beforeOpen] {
-        openDocument(*owner, titles.settlementOfFunds, "actOnSettlementOfFunds.html", beforeOpen);
+    addLegalButtons(view, shop.agreement, titles, place, std::move(beforeOpen));
+}
+
+void addLegalButtons(const View& view, Handle<Agreement> agreement, LegalTitles titles, Vec2 place, Action beforeOpen) {
+    auto& funds = view.button("fundsActBtn", "button_funds_act", [agreement, titles, beforeOpen] {
+        openDocument(agreement.get(), titles.settlementOfFunds, "actOnSettlementOfFunds.html", beforeOpen);
     });
     funds.at(place.x, place.y, Anchor::UpperCenter).silent();
     view.button("tradeActBtn", "button_trade_act",
-                [owner, titles, beforeOpen] {
-                    openDocument(*owner, titles.commercialTransactions, "actOnSpecifiedCommercialTransactions.html",
-                                 beforeOpen);
+                [agreement, titles, beforeOpen] {
+                    openDocument(agreement.get(), titles.commercialTransactions,
+                                 "actOnSpecifiedCommercialTransactions.html", beforeOpen);
                 })
         .below(funds, 8)
         .silent();
