@@ -13,19 +13,20 @@ play() {
     local starts=("player new" "player farmer" "player married" "player veteran" "new device")
     mkdir -p "$out"
     printf '%s\nmonkey %d %d\n' "${starts[seed % ${#starts[@]}]}" "$seed" "$steps" >"$out/run.journey"
-    if "$build/bin/grelo-drive" --out "$out" "$out/run.journey" >"$out/log" 2>&1; then
-        grep '^monkey' "$out/log"
-    else
-        echo "monkey $seed: FAILED, see $out/log"
-        return 1
-    fi
+    local status=0
+    "$build/bin/grelo-drive" --out "$out" "$out/run.journey" >"$out/log" 2>&1 || status=$?
+    # A failed seed still tells how far it got, unless it died before it could.
+    grep '^monkey\|^  scenes' "$out/log" || echo "monkey $seed: no summary"
+    ((status == 0)) || echo "monkey $seed: FAILED, see $out/log"
+    return $status
 }
 export -f play
 
 status=0
 seq "${2:-1}" "${3:-20}" | xargs -P "${JOBS:-$(nproc)}" -I{} bash -c 'play {}' || status=$?
 
-# A seed that missed a scene which another seed of the same start reached could have got there by taps.
+# A seed that missed a scene which another seed of the same start reached could have got there by taps. Each seed says
+# whether it did.
 for seed in $(seq "${2:-1}" "${3:-20}"); do
     log=$build/monkey/$seed/log
     [[ -f $log ]] && printf '%s\t%s\t%s\n' "$seed" "$(head -n 1 "$build/monkey/$seed/run.journey")" \
@@ -37,6 +38,7 @@ done | awk -F '\t' '
             missed = ""
             for (key in all) { split(key, part, SUBSEP); if (part[1] == start[r] && !has[r, part[2]]) missed = missed " " part[2] }
             if (missed != "") printf "monkey %s (%s) missed what other seeds of that start reached:%s\n", seed[r], start[r], missed
+            else printf "monkey %s (%s) reached all that other seeds of that start reached\n", seed[r], start[r]
         }
     }'
 exit $status

@@ -267,6 +267,16 @@ std::set<std::string> commandsSent(Session& session) {
     return names;
 }
 
+/// Which scenes a run reached, and which of the table it did not, whether it ended or failed.
+void printSummary(Session& session, const Monkey& monkey, int seed, std::string_view outcome) {
+    const std::set<std::string>& reached = monkey.scenesReached();
+    fmt::print("monkey {}: {}, {} kinds of control, {} kinds of command, {} scenes\n", seed, outcome,
+               monkey.controlsUsed(), commandsSent(session).size(), reached.size());
+    const auto [seen, missed] = splitScenes(reached);
+    fmt::print("  scenes reached: {}\n", join(seen, " "));
+    if (!missed.empty()) fmt::print("  scenes not reached: {}\n", join(missed, " "));
+}
+
 } // namespace
 
 void playAtRandom(Session& session, int seed, int steps) {
@@ -275,15 +285,11 @@ void playAtRandom(Session& session, int seed, int steps) {
         try {
             monkey.step(number);
         } catch (const std::exception& error) {
+            printSummary(session, monkey, seed, fmt::format("failed at step {} of {}", number, steps));
             fail("step {}: {}\n    the last steps:\n      {}", number, error.what(), monkey.lastSteps());
         }
     }
-    const std::set<std::string>& reached = monkey.scenesReached();
-    fmt::print("monkey {}: {} steps, {} kinds of control, {} kinds of command, {} scenes\n", seed, steps,
-               monkey.controlsUsed(), commandsSent(session).size(), reached.size());
-    const auto [seen, missed] = splitScenes(reached);
-    fmt::print("  scenes reached: {}\n", join(seen, " "));
-    if (!missed.empty()) fmt::print("  scenes not reached: {}\n", join(missed, " "));
+    printSummary(session, monkey, seed, fmt::format("{} steps", steps));
 }
 
 } // namespace grelo::drive
