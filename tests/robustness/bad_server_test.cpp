@@ -3,8 +3,9 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 
-#include "robustness/first_day.h"
+#include "robustness/first_week.h"
 
 namespace grelo {
 namespace {
@@ -23,6 +24,7 @@ struct Case {
     std::string what;
     Mishap mishap;
     bool mustTell = true;
+    int outing = 0;
 };
 
 /// Each hand plays one case, from its own part of the day; with GRELO_EVERY=N, every Nth. GRELO_ONLY is a pattern for
@@ -37,10 +39,10 @@ void play(std::vector<Case> cases, int hand) {
     const std::size_t stride = every ? std::max(1, std::atoi(every)) : (cases.size() / hands + 1) | 1;
     int played = 0;
     for (std::size_t i = hand * stride; i < cases.size(); i += hands * stride, ++played) {
-        const auto& [api, what, mishap, mustTell] = cases[i];
+        const auto& [api, what, mishap, mustTell, outing] = cases[i];
         // A crash leaves this as the last line.
         fmt::print(stderr, "case {}: {}, {}\n", i, api, what);
-        const std::string trouble = surviveMishap(api, mishap, mustTell);
+        const std::string trouble = surviveMishap(api, mishap, mustTell, outing);
         if (!trouble.empty()) ADD_FAILURE() << api << ", " << what << ": " << trouble;
     }
     fmt::print("played {} of {} cases\n", played, cases.size());
@@ -54,6 +56,16 @@ void collectKeys(const Document& value, const Pointer& place, std::vector<Pointe
         collectKeys(child, place / key, keys);
         if (!key.empty() && std::isdigit(static_cast<unsigned char>(key[0]))) break;
     }
+}
+
+/// Every reply carries the versions, the server's time and the player's figures, and one place reads them for all, so
+/// they are struck at the first command only. "res_code" is not among them: screens read it too.
+bool isEnvelope(const Pointer& key) {
+    static const std::set<std::string> envelope = {"const_ver",     "last_app_ver", "last_appdata_rev",
+                                                   "last_data_ver", "request_dttm", "user_param"};
+    Pointer top = key;
+    while (!top.parent_pointer().empty()) top = top.parent_pointer();
+    return envelope.contains(top.back());
 }
 
 struct Damage {
@@ -89,25 +101,27 @@ class BadServer : public testing::TestWithParam<int> {};
 
 TEST_P(BadServer, AFailedCommandGetsAMessageAndAWayOn) {
     std::vector<Case> cases;
-    for (const FirstDayCommand& command : recordFirstDay()) {
+    for (const auto& [api, reply, outing] : recordFirstWeek()) {
         // The title simply does without its banner.
-        const bool matters = command.api != "data.get_rotation_banner";
-        cases.push_back({command.api, "refused", {.kind = Mishap::Kind::Refuse, .code = strangeCode}, matters});
-        cases.push_back({command.api, "dropped", {.kind = Mishap::Kind::Drop}});
-        cases.push_back({command.api, "stalled", {.kind = Mishap::Kind::Stall}});
-        cases.push_back({command.api, "garbled", {.kind = Mishap::Kind::Garble}});
+        const bool matters = api != "data.get_rotation_banner";
+        cases.push_back({api, "refused", {.kind = Mishap::Kind::Refuse, .code = strangeCode}, matters, outing});
+        cases.push_back({api, "dropped", {.kind = Mishap::Kind::Drop}, true, outing});
+        cases.push_back({api, "stalled", {.kind = Mishap::Kind::Stall}, true, outing});
+        cases.push_back({api, "garbled", {.kind = Mishap::Kind::Garble}, true, outing});
     }
     play(cases, GetParam());
 }
 
 TEST_P(BadServer, ADamagedReplyLeavesAWayOn) {
     std::vector<Case> cases;
-    for (const FirstDayCommand& command : recordFirstDay()) {
+    std::set<Pointer> envelopesStruck;
+    for (const auto& [api, reply, outing] : recordFirstWeek()) {
         std::vector<Pointer> keys;
-        collectKeys(Document::parse(command.reply), Pointer(), keys);
+        collectKeys(Document::parse(reply), Pointer(), keys);
         for (const Pointer& key : keys) {
+            if (isEnvelope(key) && !envelopesStruck.insert(key).second) continue;
             for (const Damage& damage : damages) {
-                cases.push_back({command.api, key.to_string() + " " + damage.name, damaging(key, damage), false});
+                cases.push_back({api, key.to_string() + " " + damage.name, damaging(key, damage), false, outing});
             }
         }
     }

@@ -25,6 +25,8 @@ struct Answer {
 };
 
 constexpr Answer answers[] = {
+    // The menu's own close button would come first.
+    {"MENU", "/mainFarmBtn"},
     {"ErrorWnd", "/btn"},
     {"InputBar", "/cancelBtn"},
     {"UserEntryAgreement", "/nextBtn"},
@@ -34,11 +36,14 @@ constexpr Answer answers[] = {
     {"UserEntryBirthday", "/nextBtn", "tap yearBG\ntype 1998\ntap monthBG\ntype 3\ntap dayBG\ntype 21\ntap nextBtn"},
     {"", "/endBtn"},
     {"", "/closeBtn"},
+    {"", "/CloseButton(GUI2DSprite)"},
     {"", "/okBtn"},
     {"", "/yesBtn"},
     {"", "/farmBtn"},
     {"", "/logoMask"},
     {"", "/startRange"},
+    // The later scenes have no button to the farm of their own, but the menu is always there.
+    {"", "/menuBtn"},
 };
 
 bool isOpenFarm(const std::vector<Control>& controls) {
