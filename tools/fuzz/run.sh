@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 game=$1 seconds=${2:-180}
 names=("${@:3}")
-((${#names[@]})) || names=(replies xml zip animation)
+((${#names[@]})) || names=(replies screens xml zip animation)
 build=build/fuzz
 corpus=$build/corpus
 
@@ -21,6 +21,18 @@ seed_replies() {
         sed 's/.*/[&]/' "$1/${source##*/}.object" >"$1/${source##*/}.rows"
         sed 's/$/:[{"id":1}]/' <<<"$keys" | paste -sd, | sed 's/.*/{&}/' >"$1/${source##*/}.nested"
         sed -E 's/(dttm|dt)":1/\1":"2025-05-14 12:00:00"/g' "$1/${source##*/}.rows" >"$1/${source##*/}.dates"
+    done
+}
+
+# The screens' readers: the server's own replies that reach them, and an object with all the keys of each.
+seed_screens() {
+    local source keys
+    cp tools/fuzz/seeds/screens/*.json "$1"
+    for source in src/game/contests/{ranking/ranking_catalogue,standings/standings_rules,voting/vote_lists}.cpp \
+        src/game/farm/actions/visit_list.cpp src/game/friends/bonus/friend_bonus_result_popup.cpp; do
+        keys=$(grep -ohE '"[a-z][a-z0-9_]*"' "$source" | sort -u) || continue
+        sed 's/$/:[{"id":1}]/' <<<"$keys" | paste -sd, | sed 's/.*/{&}/' >"$1/${source##*/}.nested"
+        sed 's/$/:1/' <<<"$keys" | paste -sd, | sed 's/.*/{&}/' >"$1/${source##*/}.object"
     done
 }
 
