@@ -102,8 +102,8 @@ class BadServer : public testing::TestWithParam<int> {};
 TEST_P(BadServer, AFailedCommandGetsAMessageAndAWayOn) {
     std::vector<Case> cases;
     for (const auto& [api, reply, outing] : recordFirstWeek()) {
-        // The title simply does without its banner.
-        const bool matters = api != "data.get_rotation_banner";
+        // The title and the shop simply do without their banner; the shop's front page without its badges.
+        const bool matters = api != "data.get_rotation_banner" && api != "shop.get_product";
         cases.push_back({api, "refused", {.kind = Mishap::Kind::Refuse, .code = strangeCode}, matters, outing});
         cases.push_back({api, "dropped", {.kind = Mishap::Kind::Drop}, true, outing});
         cases.push_back({api, "stalled", {.kind = Mishap::Kind::Stall}, true, outing});
@@ -134,8 +134,15 @@ TEST(BadServerCases, RepliesThatOnceLeftNoWayOn) {
         {"data.get_split", R"({"splits":[{"id":3,"column_sum":2147483647,"limit":100}]})"},
         {"get_initial_avatar", R"({"equip":[[101,102]]})"},
     };
-    const Damage& negative = damages[std::size(damages) - 1];
-    EXPECT_EQ(surviveMishap("user.mypage2", damaging(Pointer("/login_bonus/0/ed_dttm"), negative), false), "");
+    const Damage &huge = damages[3], &negative = damages[4];
+    const std::tuple<const char*, const char*, const Damage&> damaged[] = {
+        {"user.mypage2", "/login_bonus/0/ed_dttm", negative},
+        // A package that cannot be fetched: its error came up under the terms of use, which lay over it.
+        {"data.get_dl_list", "/target/0/path", huge},
+    };
+    for (const auto& [api, key, damage] : damaged) {
+        EXPECT_EQ(surviveMishap(api, damaging(Pointer(key), damage), false), "") << api << key << " " << damage.name;
+    }
     for (const auto& [api, patch] : patches) {
         EXPECT_EQ(surviveMishap(api, {.kind = Mishap::Kind::Patch, .patch = patch}, false), "") << api << patch;
     }

@@ -42,6 +42,8 @@ constexpr Answer answers[] = {
     {"", "/farmBtn"},
     {"", "/logoMask"},
     {"", "/startRange"},
+    {"GachaResult", "/receiveBtn"},
+    {"", "/backBtn"},
     // The later scenes have no button to the farm of their own, but the menu is always there.
     {"", "/menuBtn"},
 };
@@ -89,8 +91,9 @@ void findFarm(Session& session) {
     for (int openLooks = 0; openLooks < looksAtOpenFarm; session.step(framesBetweenLooks)) {
         const std::vector<Control> before = std::exchange(controls, findControls());
         openLooks = isOpenFarm(controls) ? openLooks + 1 : 0;
-        if (openLooks == 0 && controls == before &&
-            (giveUpRetrying(session, controls, answered) || answer(session, controls))) {
+        // A bobbing button moves, but the screen has settled once the same controls stay.
+        const bool settled = std::ranges::equal(controls, before, {}, &Control::path, &Control::path);
+        if (openLooks == 0 && settled && (giveUpRetrying(session, controls, answered) || answer(session, controls))) {
             lastAnswer = world().time();
             if (++answered > mostAnswers) fail("the way to the farm goes round in a circle:\n{}", describeScreen());
         }

@@ -76,7 +76,9 @@ void WebViewBase::setActive(bool isActive) {
     } else if (activeRecord().get() == this) {
         activeRecord() = nullptr;
     }
-    setWebViewVisibility(isActive);
+    // The page would lie over an alert that is already up; the alert shows the page again as it closes.
+    const bool alertUp = isActive && (appManager().isActiveErrorWnd() || appManager().isActiveNetworkErrorWnd());
+    setWebViewVisibility(isActive && !alertUp);
 }
 
 void WebViewBase::setWebViewVisibility(bool isVisible) {
