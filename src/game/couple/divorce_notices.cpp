@@ -20,9 +20,10 @@ void DivorceEnacted::InitView(const View& view) {
     view.text("explain0", T::_("DivorceEnacted#197"), 50).at(0.5f, 0.56f).spaced(1.25f).wrapped(width);
     view.frame("plate", "parts_066", view.part({0.5f, 0.345f}, {0.86f, 0.2f}));
     view.text("explain1", T::_("DivorceEnacted#213"), 46).at(0.5f, 0.38f).colored(Palette::red);
-    view.text("explain2", T::_("DivorceEnacted#280", money, AppDefine::MONEY_NAME()), 46)
+    view.text("explain2", T::_("DivorceEnacted#228", AppDefine::MONEY_NAME()), 46)
         .at(0.5f, 0.31f)
-        .colored(Palette::red);
+        .colored(Palette::red)
+        .ChangeText(T::_("DivorceEnacted#280", money, AppDefine::MONEY_NAME()));
     view.button("noBtn", "button_cmd_009", bind(&DivorceEnacted::choose, Choice::CommonBoard))
         .at(0.27f, 0.13f)
         .sound("tap");

@@ -36,13 +36,21 @@ void MarriageLevelUpPop::InitView(const View& view) {
     const float width = 0.88f * view.width();
 
     view.picture("emblem", "couple_level").at(0.5f, 0.93f);
-    view.text("explain0", T::_("MarriageLevelUpPop#272", AppDefine::LEVEL_MARRIAGE_NAME(), player.marriyLevel), 60)
+    // The lines stand with their general wording until the player's new status fills them.
+    view.text("explain0", T::_("MarriageLevelUpPop#208"), 60)
         .at(0.5f, 0.68f)
         .bold()
         .colored(Palette::rose)
-        .fitted(width);
-    if (friendPower >= 1) view.text("explain1", T::_("MarriageLevelUpPop#280", friendPower), 50).at(0.5f, 0.535f);
-    view.text("explain2", proposingHint(player), 50).at(0.5f, 0.41f).fitted(width);
+        .fitted(width)
+        .ChangeText(T::_("MarriageLevelUpPop#272", AppDefine::LEVEL_MARRIAGE_NAME(), player.marriyLevel));
+    view.text("explain1", T::_("MarriageLevelUpPop#223"), 50)
+        .at(0.5f, 0.535f)
+        .fitted(width)
+        .ChangeText(friendPower >= 1 ? T::_("MarriageLevelUpPop#280", friendPower) : "");
+    view.text("explain2", T::_("MarriageLevelUpPop#237"), 50)
+        .at(0.5f, 0.41f)
+        .fitted(width)
+        .ChangeText(proposingHint(player));
     view.button("endBtn", "button_193", bind(&Popup::Hide)).at(0.5f, 0.18f);
 }
 

@@ -17,13 +17,17 @@ struct Texts {
     std::string title;
     std::string unnamedPartner;
     std::string explanation;
+    /// Stands until the deadline fills it.
+    std::string blankTime;
 };
 
 Texts textsOf(PendingDivorcePopup::Side side) {
     if (side == PendingDivorcePopup::Side::Applicant) {
-        return {T::_("DivorceApplyConfirm#186"), T::_("DivorceApplyConfirm#206"), T::_("DivorceApplyConfirm#242")};
+        return {T::_("DivorceApplyConfirm#186"), T::_("DivorceApplyConfirm#206"), T::_("DivorceApplyConfirm#242"),
+                T::_("DivorceApplyConfirm#224")};
     }
-    return {T::_("DivorceInviteRequest#193"), T::_("DivorceInviteRequest#212"), T::_("DivorceInviteRequest#248")};
+    return {T::_("DivorceInviteRequest#193"), T::_("DivorceInviteRequest#212"), T::_("DivorceInviteRequest#248"),
+            T::_("DivorceInviteRequest#230")};
 }
 
 /// By the device's clock.
@@ -58,7 +62,7 @@ void PendingDivorcePopup::InitView(const View& view) {
     view.text("title", texts.title, 60).at(0.5f, 0.9f).bold();
     view.picture("emblem", "couple_parting").at(0.5f, 0.755f);
     view.text("nameObj", partner.empty() ? texts.unnamedPartner : partner, lineSize).at(0.5f, 0.62f).verbatim().bold();
-    timeText = view.text("timeText", "", lineSize).at(0.5f, 0.535f).colored(Palette::red).fitted(width);
+    timeText = view.text("timeText", texts.blankTime, lineSize).at(0.5f, 0.535f).colored(Palette::red).fitted(width);
     view.text("explainObj", texts.explanation, applicant ? 50 : 46).at(0.5f, 0.36f).spaced(1.25f).wrapped(width);
 
     const View::YesNo buttons =

@@ -138,9 +138,10 @@ void myHomeDivorceDecrease::open(int price, int divorceNum) {
 
 void myHomeDivorceDecrease::InitView(const View& view) {
     const float width = 0.88f * view.width();
-    view.text("explain1", T::_("myHomeDivorceDecrease#273", m_prize, AppDefine::GOLD_UNIT()), 54)
+    view.text("explain1", T::_("myHomeDivorceDecrease#192", AppDefine::GOLD_UNIT()), 54)
         .at(0.5f, 0.85f, Anchor::UpperCenter)
-        .wrapped(width);
+        .wrapped(width)
+        .ChangeText(T::_("myHomeDivorceDecrease#273", m_prize, AppDefine::GOLD_UNIT()));
     // A count of 0 cannot go lower; the server has the last word.
     view.text("explain2", T::_("myHomeDivorceDecrease#276", divorceNum_, std::max(divorceNum_ - 1, 0)), 58)
         .at(0.5f, 0.6f, Anchor::UpperCenter)

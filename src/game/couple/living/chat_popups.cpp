@@ -68,17 +68,20 @@ void LivingChatListPop::InitView(const View& view) {
         .at(textX, 0.7629f, Anchor::MiddleLeft)
         .verbatim()
         .fitted(0.5f * row.width());
-    row.text("listTime", messageTime(chatLog), 56).at(0.983f, 0.7629f, Anchor::MiddleRight);
+    row.text("listTime", T::_("LivingChatListPop#274"), 56)
+        .at(0.983f, 0.7629f, Anchor::MiddleRight)
+        .ChangeText(messageTime(chatLog));
     const char* deleted =
         deletedKey(chatLog.status, "LivingChatListPop#460", "LivingChatListPop#464", "LivingChatListPop#468");
     std::string text = deleted ? T::_(deleted) : chatLog.text;
     if (!deleted && utf16Length(text) > shownUnits)
         text = utf16Left(text, shownUnits - 1) + T::_("LivingChatListPop#475");
-    auto& label = row.text("listText", text, 46)
+    auto& label = row.text("listText", T::_("LivingChatListPop#285"), 46)
                       .at(textX, 0.58f, Anchor::UpperLeft)
                       .wrapped(0.75f * row.width())
                       .colored(deleted ? Palette::red : Palette::ink);
     if (!deleted) label.verbatim();
+    label.ChangeText(std::move(text));
     auto& faceBG = row.picture("listFaceBG", "parts_017").scaled(1.05f).at(0.0353f, 0.1157f, Anchor::LowerLeft);
     auto& face = row.picture("listFace", "null").sized(faceBG.size()).on(faceBG);
     showFace(faceBG, face, userData.userId, userData.sex, userData.avatar.hash);

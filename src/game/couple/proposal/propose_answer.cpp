@@ -38,8 +38,14 @@ void ProposeInviteConfirm::openFromCard(const Offer& offer) {
 void ProposeInviteConfirm::InitView(const View& view) {
     const float width = 0.88f * view.width();
     view.text("title", T::_("ProposeInviteConfirm#240"), 60).at(0.5f, 0.9f).bold();
-    view.text("nameObj", user_.name, 52).at(0.5f, 0.7f).colored(Palette::red).verbatim().fitted(width);
-    timeText = view.text("timeText", "", 52).at(0.5f, 0.53f).colored(Palette::red).fitted(width);
+    view.text("nameObj", T::_("ProposeInviteConfirm#255"), 52)
+        .at(0.5f, 0.7f)
+        .colored(Palette::red)
+        .verbatim()
+        .fitted(width)
+        .ChangeText(user_.name);
+    timeText =
+        view.text("timeText", T::_("ProposeInviteConfirm#268"), 52).at(0.5f, 0.53f).colored(Palette::red).fitted(width);
     view.text("explainObj", T::_("ProposeInviteConfirm#281"), 48).at(0.5f, 0.36f).spaced(1.2f).wrapped(width);
     const View::YesNo buttons = view.yesNo(0.15f, bind(&ProposeInviteConfirm::OnYes), bind(&Popup::Hide));
     buttons.yesBtn->sound("cancel");
@@ -87,13 +93,17 @@ void ProposeRequest::openFromCard(const Offer& offer) {
 void ProposeRequest::InitView(const View& view) {
     const float width = 0.88f * view.width();
     view.text("title", T::_("ProposeRequest#257"), 60).at(0.5f, 0.92f).bold();
-    addFaceHeader(view, user_, T::_("ProposeRequest#412", user_.name), {0.2f, 0.8f}, face_).colored(Palette::red);
-    timeText = view.text("timeText", "", 52).at(0.5f, 0.65f).colored(Palette::red).fitted(width);
-    view.text("explainText", T::_("ProposeRequest#416"), 50)
+    addFaceHeader(view, user_, T::_("ProposeRequest#299"), {0.2f, 0.8f}, face_)
+        .colored(Palette::red)
+        .ChangeText(T::_("ProposeRequest#412", user_.name));
+    timeText =
+        view.text("timeText", T::_("ProposeRequest#309"), 52).at(0.5f, 0.65f).colored(Palette::red).fitted(width);
+    view.text("explainText", T::_("ProposeRequest#336"), 50)
         .at(0.5f, 0.42f)
         .colored(Palette::red)
         .spaced(1.2f)
-        .wrapped(width);
+        .wrapped(width)
+        .ChangeText(T::_("ProposeRequest#416"));
     view.button("noBtn", "button_030", bind(&Popup::Hide)).at(0.5f, 0.13f).sound("back");
     view.button("yesBtn", "button_022", bind([this] { answer(true); })).at(0.82f, 0.13f).sound("ok");
     view.button("refuseBtn", "button_031", bind([this] { answer(false); })).at(0.18f, 0.13f).sound("cancel");

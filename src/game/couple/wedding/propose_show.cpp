@@ -60,7 +60,10 @@ void ProposeResult::InitView(const View& view) {
     const float width = 0.88f * view.width();
     view.text("title", T::_("ProposeResult#175"), 56).at(0.5f, 0.85f).bold();
     view.picture("emblem", "couple_wedding").at(0.5f, 0.66f);
-    view.text("nameObj", giftLine(AppFunc::getGameData().m_proposeItems), 48).at(0.5f, 0.47f).fitted(width);
+    view.text("nameObj", T::_("ProposeResult#190"), 48)
+        .at(0.5f, 0.47f)
+        .fitted(width)
+        .ChangeText(giftLine(AppFunc::getGameData().m_proposeItems));
     view.text("friendryObj", T::_("ProposeResult#203"), 46).at(0.5f, 0.34f).spaced(1.2f).wrapped(width);
     view.button("marriageBtn", "button_295",
                 bind([this] { share(T::_("ProposeResult#340", userName), &backToFriendList); }))
