@@ -1,6 +1,7 @@
 #include "game/board/post_plate.h"
 
 #include "game/core/lamp.h"
+#include "game/core/text.h"
 #include "game/data/app_func.h"
 #include "game/data/records/users.h"
 #include "game/data/user_status.h"
@@ -32,15 +33,20 @@ GUI3DTextureBase& drawPostPlate(const View& where, Vec2 at, const PostPlate& pos
                                 const PlateLayout& layout) {
     auto& plate = where.picture("listBase", layout.picture).at(at.x, at.y);
     const View on = plate.inside();
-    on.text("listName", post.name, layout.nameFont)
+    const auto blank = [](const char* key) { return key ? T::_(key) : std::string(); };
+    on.text("listName", blank(post.blanks.name), layout.nameFont)
         .at(layout.name.x, layout.name.y, Anchor::MiddleLeft)
         .verbatim()
-        .fitted(layout.nameWidth * on.width());
-    on.text("listTime", post.time, layout.timeFont).at(layout.time.x, layout.time.y, Anchor::MiddleRight);
-    auto& text = on.text("listText", post.text, layout.textFont)
+        .fitted(layout.nameWidth * on.width())
+        .ChangeText(post.name);
+    on.text("listTime", blank(post.blanks.time), layout.timeFont)
+        .at(layout.time.x, layout.time.y, Anchor::MiddleRight)
+        .ChangeText(post.time);
+    auto& text = on.text("listText", blank(post.blanks.text), layout.textFont)
                      .at(layout.text.x, layout.text.y, Anchor::UpperLeft)
                      .verbatim()
                      .wrapped(static_cast<float>(static_cast<int>(layout.textWidth * on.width())));
+    text.ChangeText(post.text);
     if (post.deleted) text.colored(Palette::red);
     drawWriterMarks(on, writer, layout);
     // Counts stand beside their icons.

@@ -19,6 +19,11 @@ struct PostPlate {
     /// Below 0 for a post that shows no reply count; a count below 1 is hidden.
     int replyNum = -1;
     int goodNum = 0;
+    /// Message keys of the general wording of name, time and text, which stands until the post fills them.
+    struct Blanks {
+        const char *name, *time, *text;
+    };
+    Blanks blanks = {nullptr, nullptr, nullptr};
 };
 
 /// Where a plate's parts stand, in fractions of the plate from its lower left, and how large they are. The defaults

@@ -35,7 +35,8 @@ void BBSAllResListPop::fill() {
                          .time = BBSInfo.time,
                          .text = shownText(BBSInfo.state, BBSInfo.text, deletedKeys),
                          .deleted = isDeleted(BBSInfo.state),
-                         .goodNum = BBSInfo.goodNum};
+                         .goodNum = BBSInfo.goodNum,
+                         .blanks = {"BBSAllResListPop#260", "BBSAllResListPop#271", "BBSAllResListPop#282"}};
     drawPost(post, nullptr, postActions(kind_, BBSInfo.state, BBSInfo.good));
 }
 

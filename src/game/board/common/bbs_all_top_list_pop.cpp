@@ -50,7 +50,8 @@ void BBSAllTopListPop::fill() {
                          .text = shownText(shown->state, shown->text, deletedKeys),
                          .deleted = isDeleted(shown->state),
                          .replyNum = shown->replyNum,
-                         .goodNum = shown->goodNum};
+                         .goodNum = shown->goodNum,
+                         .blanks = {"BBSAllTopListPop#283", "BBSAllTopListPop#294", "BBSAllTopListPop#305"}};
     const std::string genre = AppFunc::getGameData().getAppBBSGenre(shown->genre).name;
     drawPost(post, &genre, postActions(kind_, shown->state, shown->good));
     // The watch button hangs below the plate's right end.

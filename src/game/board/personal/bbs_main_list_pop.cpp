@@ -61,7 +61,8 @@ void BBSMainListPop::InitView(const View& view) {
                                  .text = text,
                                  .deleted = deleted,
                                  .replyNum = shown.replyNum,
-                                 .goodNum = shown.goodNum},
+                                 .goodNum = shown.goodNum,
+                                 .blanks = {"BBSMainListPop#296", "BBSMainListPop#307", "BBSMainListPop#318"}},
                                 userData);
 
     profileBtn = view.button("profileBtn", "button_271", bind(&BBSMainListPop::OnProfile))

@@ -40,10 +40,14 @@ void BBSReplyListPop::InitView(const View& view) {
     std::string text = deleted ? deletedText(BBSInfo.state, deletedKeys) : BBSInfo.text;
     if (!deleted && utf16Length(text) > shownUnits)
         text = utf16Left(text, shownUnits - 1) + T::_("BBSReplyListPop#529");
-    auto& plate = drawPostPlate(
-        view, {0.5f, 0.8f},
-        {.name = userData.name, .time = BBSInfo.time, .text = text, .deleted = deleted, .goodNum = BBSInfo.goodNum},
-        userData);
+    auto& plate = drawPostPlate(view, {0.5f, 0.8f},
+                                {.name = userData.name,
+                                 .time = BBSInfo.time,
+                                 .text = text,
+                                 .deleted = deleted,
+                                 .goodNum = BBSInfo.goodNum,
+                                 .blanks = {"BBSReplyListPop#259", "BBSReplyListPop#270", "BBSReplyListPop#281"}},
+                                userData);
 
     const ReplyActions actions = replyActions(kind_, BBSInfo);
     view.button("profileBtn", "button_271", bind(&BBSReplyListPop::OnProfile))

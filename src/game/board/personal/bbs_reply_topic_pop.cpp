@@ -27,7 +27,8 @@ void BBSReplyTopicPop::InitView(const View& view) {
                    .text = deleted ? deletedText(topic_.state, deletedKeys) : topic_.text,
                    .deleted = deleted,
                    .replyNum = topic_.replyNum,
-                   .goodNum = topic_.goodNum},
+                   .goodNum = topic_.goodNum,
+                   .blanks = {"BBSReplyTopicPop#266", "BBSReplyTopicPop#277", "BBSReplyTopicPop#288"}},
                   writer_);
     view.button("endBtn", "button_193", bind([this] { Hide(); })).at(0.5f, 0.22f).sound("back");
 }
