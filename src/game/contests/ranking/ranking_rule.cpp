@@ -79,12 +79,14 @@ void RankingRule::setList() {
         const View row = column.append(name, 48);
         row.picture("bar", picture).at(0.5f, 0.5f).sized(0.96f * width, 40);
     };
-    auto text = [&](const char* name, std::string content, TextAlignment alignment) {
+    // Each text stands with its general wording (`blank`) until its content fills it.
+    auto text = [&](const char* name, const char* blank, std::string content, TextAlignment alignment) {
         const View measure = column.content().group("measure");
         const float height = measure.text("probe", content, fontSize).wrapped(textWidth).height();
         measure.node().destroy();
         const View row = column.append(name, height + 16);
-        auto& line = row.text("text", std::move(content), fontSize).wrapped(textWidth).aligned(alignment);
+        auto& line = row.text("text", T::_(blank), fontSize).wrapped(textWidth).aligned(alignment);
+        line.ChangeText(std::move(content));
         if (alignment == TextAlignment::Left) {
             line.at(0.038f, 1, Anchor::UpperLeft).moved(0, -8);
         } else {
@@ -93,19 +95,19 @@ void RankingRule::setList() {
     };
 
     column.append("nameTextObj", 24);
-    text("nameText", T::_("RankingRule#652", rankingName), TextAlignment::Center);
+    text("nameText", "RankingRule#515", T::_("RankingRule#652", rankingName), TextAlignment::Center);
     const Period period = periodOf(catalogue());
     if (period.interval != 0 && !period.unknown) {
         bar("limitTimeObj", "parts_097_0");
         const DateParts& st = period.start;
         const DateParts& ed = period.end;
-        text("limitTime",
+        text("limitTime", "RankingRule#539",
              T::_("RankingRule#715", st.year, st.month, st.day, st.hour, st.minute, ed.year, ed.month, ed.day, ed.hour,
                   ed.minute),
              TextAlignment::Left);
     }
     bar("explainObj", "parts_097_3");
-    text("explain", rankingExplain, TextAlignment::Left);
+    text("explain", "RankingRule#563", rankingExplain, TextAlignment::Left);
     column.append("lastObj", 24);
 }
 

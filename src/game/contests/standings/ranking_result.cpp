@@ -43,6 +43,8 @@ RankingResult::RankingResult(RankingScene& root)
                            .listErrorKey = "RankingResult#1574",
                            .titleKey = "RankingResult#345",
                            .titleSize = 58,
+                           .periodKey = "RankingResult#358",
+                           .periodSize = 40,
                            .backPicture = "button_213"}) {}
 
 std::string RankingResult::explainText(int receive, int rank) {
