@@ -48,15 +48,20 @@ void ShortMenuApRecItemDetail::InitView(const View& view) {
 }
 
 void ShortMenuApRecItemDetail::buildItem(const View& view) {
-    view.text("nameObj", item_.name, 58).bold().fitted(view.width() * 0.85f).at(0.5f, 0.915f);
+    view.text("nameObj", T::_("ShortMenuApRecItemDetail#225"), 58)
+        .bold()
+        .fitted(view.width() * 0.85f)
+        .at(0.5f, 0.915f)
+        .ChangeText(item_.name);
     auto& frame = view.picture("frame", "parts_182").sized(124, 124).at(0.215f, 0.735f);
     view.item("imgObj", ItemKind::Item, item_.id, TextureSizeKind::M).sized(112, 112).on(frame);
     auto& itemTitle = view.text("itemTitle", AppDefine::POSSESS_NAME(), 44).at(0.39f, 0.815f, Anchor::MiddleLeft);
     view.text("itemNumObj", countText(item_, itemNum_), 44).bold().rightOf(itemTitle, 14);
-    view.text("itemExplaObj", T::_("ShortMenuApRecItemDetail#471", item_.explanation), 42)
+    view.text("itemExplaObj", T::_("ShortMenuApRecItemDetail#280"), 42)
         .spaced(1.2f)
         .wrapped(view.width() * 0.545f)
-        .at(0.39f, 0.765f, Anchor::UpperLeft);
+        .at(0.39f, 0.765f, Anchor::UpperLeft)
+        .ChangeText(T::_("ShortMenuApRecItemDetail#471", item_.explanation));
 }
 
 void ShortMenuApRecItemDetail::buildChooser(const View& view) {
@@ -77,22 +82,24 @@ void ShortMenuApRecItemDetail::buildChooser(const View& view) {
     useNum_ =
         view.add<Stepper>("useNum", Vec2(0.2f, 0.44f), Vec2(0.8f, 0.44f), bind(&ShortMenuApRecItemDetail::onBtnArrow));
     useNum_->setRange(1, useNumMax_);
-    showCount();
-}
-
-void ShortMenuApRecItemDetail::buildApFull(const View& view) {
-    view.text("explainNoneUseObj", T::_("ShortMenuApRecItemDetail#518"), 50).colored(Palette::red).at(0.5f, 0.41f);
-    view.button("noBtn", "button_193", bind(&Popup::Hide)).at(0.5f, 0.15f).sound("back");
-}
-
-void ShortMenuApRecItemDetail::showCount() {
     const int recovered = CommonFunc::getItemRecoverNum(item_, useNum_->value(), player().apMax);
     useNumObj_->ChangeText(T::_("ShortMenuApRecItemDetail#476", countText(item_, useNum_->value())));
     totalRecoverObj_->ChangeText(T::_("ShortMenuApRecItemDetail#480", AppDefine::AP_NAME(), recovered));
 }
 
+void ShortMenuApRecItemDetail::buildApFull(const View& view) {
+    view.text("explainNoneUseObj", T::_("ShortMenuApRecItemDetail#342"), 50)
+        .colored(Palette::red)
+        .at(0.5f, 0.41f)
+        .ChangeText(T::_("ShortMenuApRecItemDetail#518"));
+    view.button("noBtn", "button_193", bind(&Popup::Hide)).at(0.5f, 0.15f).sound("back");
+}
+
 void ShortMenuApRecItemDetail::onBtnArrow() {
-    showCount();
+    // A changed count has wordings of its own.
+    const int recovered = CommonFunc::getItemRecoverNum(item_, useNum_->value(), player().apMax);
+    useNumObj_->ChangeText(T::_("ShortMenuApRecItemDetail#738", countText(item_, useNum_->value())));
+    totalRecoverObj_->ChangeText(T::_("ShortMenuApRecItemDetail#741", AppDefine::AP_NAME(), recovered));
     cautionRecoverText_->show(useNum_->value() >= useNumMax_);
 }
 

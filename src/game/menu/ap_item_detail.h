@@ -21,7 +21,6 @@ private:
     void buildItem(const View& view);
     void buildChooser(const View& view);
     void buildApFull(const View& view);
-    void showCount();
     void onBtnArrow();
 
     void OnYes();

@@ -33,8 +33,9 @@ TroutLevelGauge::TroutLevelGauge(const View& view, const UserField& field) {
         const float shortest = ends.left + ends.right;
         fill.sized(shortest + share * (bar.width() - shortest), bar.height()).on(bar, 0, 0.5f, Anchor::MiddleLeft);
     }
-    panel.text("expText", T::_("TroutLevelGauge#207", done.totalHours(), needed.totalHours()), fontSize)
-        .at(0.97f, rowHeight, Anchor::MiddleRight);
+    panel.text("expText", T::_("TroutLevelGauge#145"), fontSize)
+        .at(0.97f, rowHeight, Anchor::MiddleRight)
+        .ChangeText(T::_("TroutLevelGauge#207", done.totalHours(), needed.totalHours()));
 }
 
 std::string TroutLevelGauge::calcTimeView(int secTime) {
