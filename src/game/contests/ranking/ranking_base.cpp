@@ -172,7 +172,7 @@ void RankingBase::createCardPopups() {
                                                               .hideScreen = bind([this] { gui_->setActive(false); })});
     CardPopups::spawn(*popups_, friendUserPopup,
                       {.afterRefusal = reload,
-                       .proposals = {.refresh = reload, .recover = reload, .proposedText = T::_("ProposeInvite#658")},
+                       .proposals = {.refresh = reload, .recover = reload, .proposedText = T::_("ProposeInvite#680")},
                        .divorces = {.sceneStep = again}});
     // The card's room yells leave the menu alone here, and a level-up after one shows in the scene's own pop-up.
     RankingYellManager::instance().Setup(*popups_, {}, marriageLevelUpPop);
