@@ -29,6 +29,15 @@ TEST(Strings, CountAndCutInUtf16UnitsWithoutHalvingACharacter) {
     EXPECT_EQ(utf16Left(text, 3), "a農");
     EXPECT_EQ(utf16Left(text, -1), "");
     EXPECT_EQ(utf16Mid(text, 3, 99), "🌽b");
+    // What a player sees as one character stays whole.
+    EXPECT_EQ(utf16Left("a👩‍🌾", 4), "a");
+    EXPECT_EQ(utf16Left("a👩‍🌾b", 6), "a👩‍🌾");
+    EXPECT_EQ(utf16Left("🇹🇼🇹🇼", 6), "🇹🇼");
+    EXPECT_EQ(utf16Left("ae\u0301", 2), "a");
+    EXPECT_EQ(utf16Left("a\xFF\xFE"
+                        "b",
+                        2),
+              "a\xFF");
     EXPECT_EQ(validUtf8("a\xFF"
                         "b\xE8\xBE"),
               "a\uFFFDb\uFFFD");

@@ -305,6 +305,10 @@ TEST_F(KitTest, LinesBreakBeforeTheCharacterThatDoesNotFit) {
         {"一\n二三四", 45, "一\n二三\n四"},
         {"一<color=#ff0000>二三</color>", 45, "一<color=#ff0000>二\n三</color>"},
         {"一二", 5, "\n一\n二"},
+        // An emoji sequence, a flag and a letter with its accent are each one character, kept on one line.
+        {"一👩‍🌾👩‍🌾", 45, "一👩‍🌾\n👩‍🌾"},
+        {"一🇹🇼🇹🇼", 45, "一🇹🇼\n🇹🇼"},
+        {"一二e\u0301", 45, "一二\ne\u0301"},
     };
     for (const Case& each : cases)
         EXPECT_EQ(CommonFunc::setAutomaticCarrierReturn3D(each.text, 40, each.width), each.broken);

@@ -8,6 +8,8 @@
 #include "drive/monkey.h"
 #include "engine/input/keys.h"
 #include "engine/input/touches.h"
+#include "engine/io/parse.h"
+#include "engine/io/strings.h"
 
 namespace grelo::drive {
 namespace {
@@ -97,8 +99,19 @@ void awaitKeyboard(Session& session) {
     session.waitFor([] { return keys().textInputArea ? "" : "the keyboard is not open"; }, shortWait);
 }
 
+/// "type TEXT times N" types TEXT N times over, for texts far too long to write out.
 void typeCommand(Session& session, Words& words) {
-    const std::string text = words.rest();
+    std::vector<std::string> parts;
+    while (!words.empty()) parts.push_back(words.word());
+    int repeats = 1;
+    if (parts.size() >= 3 && parts[parts.size() - 2] == "times") {
+        const std::optional<int> count = parseInt(parts.back());
+        if (!count || *count < 1) fail("\"{}\" is no count", parts.back());
+        repeats = *count;
+        parts.resize(parts.size() - 2);
+    }
+    std::string text;
+    for (int i = 0; i < repeats; ++i) text += join(parts, " ");
     awaitKeyboard(session);
     type(session, text);
 }

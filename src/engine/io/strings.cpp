@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <fmt/format.h>
+#include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
@@ -30,6 +31,39 @@ std::size_t offsetOfUnit(std::string_view text, std::int64_t units) {
     return offset;
 }
 
+/// Boundaries between the characters as the player sees them, over a text that must outlive its use.
+class CharacterBreaks {
+public:
+    explicit CharacterBreaks(std::string_view text)
+        : utext_(utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status_)) {
+        thread_local const std::unique_ptr<icu::BreakIterator> shared(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status_));
+        breaks_ = shared.get();
+        if (breaks_ && U_SUCCESS(status_)) breaks_->setText(utext_, status_);
+    }
+    ~CharacterBreaks() { utext_close(utext_); }
+    CharacterBreaks(const CharacterBreaks&) = delete;
+    CharacterBreaks& operator=(const CharacterBreaks&) = delete;
+
+    /// Without ICU's rules every code point stands alone.
+    bool usable() const { return breaks_ && U_SUCCESS(status_); }
+    icu::BreakIterator& iterator() { return *breaks_; }
+
+private:
+    UErrorCode status_ = U_ZERO_ERROR;
+    UText* utext_;
+    icu::BreakIterator* breaks_ = nullptr;
+};
+
+/// The last place at or before `offset` where a character as the player sees it ends, so that an emoji sequence, a
+/// flag or a letter with its accents is never cut apart. `offset` lies between code points.
+std::size_t wholeCharacterEnd(std::string_view text, std::size_t offset) {
+    if (offset == 0 || offset >= text.size()) return offset;
+    CharacterBreaks breaks(text);
+    if (!breaks.usable() || breaks.iterator().isBoundary(static_cast<std::int32_t>(offset))) return offset;
+    return static_cast<std::size_t>(std::max(0, breaks.iterator().preceding(static_cast<std::int32_t>(offset))));
+}
+
 } // namespace
 
 char32_t nextCharacter(std::string_view text, std::size_t& offset) {
@@ -54,6 +88,24 @@ std::string validUtf8(std::string_view text) {
     return icu::UnicodeString::fromUTF8(text).toUTF8String(result);
 }
 
+std::vector<std::size_t> characterEnds(std::string_view text) {
+    std::vector<std::size_t> ends;
+    CharacterBreaks breaks(text);
+    if (breaks.usable()) {
+        breaks.iterator().first();
+        for (std::int32_t end = breaks.iterator().next(); end != icu::BreakIterator::DONE;
+             end = breaks.iterator().next()) {
+            ends.push_back(static_cast<std::size_t>(end));
+        }
+        return ends;
+    }
+    for (std::size_t offset = 0; offset < text.size();) {
+        nextCharacter(text, offset);
+        ends.push_back(offset);
+    }
+    return ends;
+}
+
 int utf16Length(std::string_view text) {
     int units = 0;
     for (std::size_t offset = 0; offset < text.size();) units += U16_LENGTH(nextCharacter(text, offset));
@@ -61,7 +113,7 @@ int utf16Length(std::string_view text) {
 }
 
 std::string utf16Left(std::string_view text, int count) {
-    return std::string(text.substr(0, offsetOfUnit(text, count)));
+    return std::string(text.substr(0, wholeCharacterEnd(text, offsetOfUnit(text, count))));
 }
 
 std::string utf16Mid(std::string_view text, int start, int count) {

@@ -15,9 +15,14 @@ std::vector<std::string_view> characters(std::string_view text);
 /// The text with every malformed byte replaced.
 std::string validUtf8(std::string_view text);
 
+/// Where each character as the player sees it ends, in bytes: an emoji sequence, a flag, a letter with its accents or
+/// a line break of two bytes counts as one.
+std::vector<std::size_t> characterEnds(std::string_view text);
+
 /// The length in UTF-16 units, which is how the game and the server measure texts.
 int utf16Length(std::string_view text);
-/// The first `count` UTF-16 units; a character that would be cut in half is dropped.
+/// The first `count` UTF-16 units; a character that would be cut apart is dropped whole, be it a surrogate pair, an
+/// emoji sequence, a flag or a letter with its accents.
 std::string utf16Left(std::string_view text, int count);
 /// `count` UTF-16 units from unit `start`. A character belongs to the piece in which it ends, so consecutive pieces
 /// lose nothing.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/io/strings.h"
 #include "localserver/core/registry.h"
 #include "localserver/modules/interior.h"
 #include "localserver/modules/inventory.h"
@@ -16,8 +17,8 @@ namespace {
 
 constexpr int kChatPage = 20;
 constexpr int kHistoryPage = 5;
-/// Longer texts are refused rather than cut: the client cuts at this length already.
-constexpr std::size_t kLongestMessage = 48 * 4;
+/// In UTF-16 units, as the client counts. Longer texts are refused rather than cut: the client cuts at this length.
+constexpr int kLongestMessage = 48;
 /// How long a neighbour spouse takes to answer a message.
 constexpr Time kNeighbourThought = 90;
 constexpr int kMemorialStep = 100;
@@ -157,11 +158,11 @@ Json gains(Call& call, const Couple& couple, std::int64_t exp) {
 }
 
 void post(Call& call, const Couple& couple) {
-    std::string text = call.form.text("message");
+    std::string text = validUtf8(call.form.text("message"));
     std::erase(text, '\n');
     const auto textError = [](int error) { return Refusal{kBadText, {{"text_error", error}}}; };
     if (text.empty()) throw textError(kEmpty);
-    if (text.size() > kLongestMessage) throw textError(kTooLong);
+    if (utf16Length(text) > kLongestMessage) throw textError(kTooLong);
     const Json last = call.db.row(
         "SELECT text, created FROM couple_chat WHERE couple = ? AND user = ? "
         "ORDER BY idx DESC LIMIT 1",

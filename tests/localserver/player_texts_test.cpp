@@ -1,0 +1,155 @@
+#include "engine/io/strings.h"
+#include "localserver/server_fixture.h"
+
+namespace grelo::server {
+namespace {
+
+/// Texts that players write, each within every limit here. Each must come back exactly as it was written.
+const std::string awkward[] = {
+    "<color=#ff0000>紅</color>", "<b>粗</b>&amp;<script>x</script>", "\u202e倒過來\u202c\u200f",
+    "a\x01\x1b[31mb\tc",         "🌽👩‍🌾🇹🇼e\u0301",   "'\";--\\%s{0}",
+};
+
+/// Where a text is written, and where it is read back.
+struct Store {
+    const char* what;
+    std::function<Json(ServerTest&, const std::string&)> write;
+    std::function<std::string(ServerTest&)> readBack;
+    /// In UTF-16 units.
+    int longest;
+    /// The refusal of a text that is too long: the result code, and the reply key that says why, if any.
+    int tooLong;
+    const char* because;
+};
+
+class PlayerTexts : public ServerTest {
+protected:
+    void SetUp() override { play("married"); }
+
+    Json send(const std::string& api, Fields fields) { return device.send(api, std::move(fields)); }
+    Json read(const std::string& api, Fields fields = {}) { return ok(api, std::move(fields)); }
+
+    int ownTopic() {
+        if (topic_ == 0) topic_ = ok("board.post_topic", {{"ouid", me}, {"text", "話題"}}).at("idx");
+        return topic_;
+    }
+
+    std::vector<Store> stores() {
+        return {
+            {"a topic",
+             [](ServerTest& test, const std::string& text) {
+                 return static_cast<PlayerTexts&>(test).send("board.post_topic", {{"ouid", me}, {"text", text}});
+             },
+             [](ServerTest& test) {
+                 auto& self = static_cast<PlayerTexts&>(test);
+                 const Json topics = self.read("board.topic_list").at("topics");
+                 return self.read("board.topic", {{"topic", std::to_string(topics.at(0).at("idx").get<int>())}})
+                     .at("topic")
+                     .at("text")
+                     .get<std::string>();
+             },
+             200, 5, "text_error"},
+            {"a reply",
+             [](ServerTest& test, const std::string& text) {
+                 auto& self = static_cast<PlayerTexts&>(test);
+                 return self.send("board.post_reply", {{"topic", std::to_string(self.ownTopic())}, {"text", text}});
+             },
+             [](ServerTest& test) {
+                 auto& self = static_cast<PlayerTexts&>(test);
+                 return self.read("board.topic", {{"topic", std::to_string(self.ownTopic())}})
+                     .at("replies")
+                     .at(0)
+                     .at("text")
+                     .get<std::string>();
+             },
+             200, 7, "text_error"},
+            {"a greeting",
+             [](ServerTest& test, const std::string& text) {
+                 return static_cast<PlayerTexts&>(test).send("user.set_comment", {{"comment", text}, {"color", "2"}});
+             },
+             [](ServerTest& test) {
+                 return static_cast<PlayerTexts&>(test)
+                     .read("user.get_profile")
+                     .at("profile")
+                     .at("comment")
+                     .get<std::string>();
+             },
+             150, 1, nullptr},
+            {"a chat message",
+             [](ServerTest& test, const std::string& text) {
+                 return static_cast<PlayerTexts&>(test).send("couple.chat", {{"log", "1"}, {"message", text}});
+             },
+             [](ServerTest& test) {
+                 return static_cast<PlayerTexts&>(test)
+                     .read("couple.chat", {{"log", "1"}})
+                     .at("log")
+                     .at(0)
+                     .at("text")
+                     .get<std::string>();
+             },
+             48, 2, "text_error"},
+        };
+    }
+
+    static constexpr const char* me = "1001";
+
+private:
+    int topic_ = 0;
+};
+
+TEST_F(PlayerTexts, AwkwardTextsAreKeptAsWrittenAndComeBackWhole) {
+    for (Store& store : stores()) {
+        for (const std::string& text : awkward) {
+            const Json reply = store.write(*this, text);
+            ASSERT_EQ(reply.at("res_code"), 0) << store.what << ": " << reply;
+            EXPECT_EQ(store.readBack(*this), text) << store.what;
+        }
+        // Bytes that are no UTF-8 are stored mended, so that no later reply carries them.
+        ASSERT_EQ(store
+                      .write(*this,
+                             "a\xFF"
+                             "b")
+                      .at("res_code"),
+                  0)
+            << store.what;
+        EXPECT_EQ(store.readBack(*this), "a\uFFFDb") << store.what;
+    }
+}
+
+TEST_F(PlayerTexts, TooLongIsCountedInUtf16UnitsAndRefusedWithNothingStored) {
+    const auto repeated = [](std::string_view piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    for (Store& store : stores()) {
+        // A Chinese character is one unit and three bytes, an emoji two units and four bytes.
+        const std::string most = repeated("農", store.longest - 2) + "🌽";
+        ASSERT_EQ(store.write(*this, most).at("res_code"), 0) << store.what;
+        for (const std::string& text : {most + "a", repeated("農", store.longest + 1), std::string(10'000, 'a')}) {
+            const Json reply = store.write(*this, text);
+            EXPECT_EQ(reply.at("res_code"), store.tooLong) << store.what;
+            if (store.because) EXPECT_EQ(reply.at(store.because), 2) << store.what;
+            EXPECT_EQ(store.readBack(*this), most) << store.what;
+        }
+    }
+}
+
+TEST_F(PlayerTexts, NamesRefuseMarkupAndControlsButTakeEmojiAndSearchesAnswerAnything) {
+    const auto nameCode = [this](const std::string& name) { return send("check_name", {{"name", name}}); };
+    EXPECT_EQ(nameCode("🌽👩‍🌾小芽").at("res_code"), 0);
+    const std::string refused[] = {"<color=#f00>紅", "a\x01b", "\xFF", std::string(10'000, 'a')};
+    for (const std::string& name : refused) {
+        EXPECT_NE(nameCode(name).at("res_code"), 0) << name.substr(0, 20);
+    }
+    // A search finds somebody or, as code 1, nobody.
+    for (const std::string& words : awkward) {
+        EXPECT_LE(send("friend.search", {{"name", words}}).at("res_code"), 1) << words;
+        EXPECT_EQ(send("board.topic_list", {{"related", "0"}, {"text", words}}).at("res_code"), 0) << words;
+    }
+    EXPECT_LE(send("friend.search", {{"name", std::string(10'000, 'a')}}).at("res_code"), 1);
+    EXPECT_LE(send("friend.search", {{"code", "12\u202e3"}}).at("res_code"), 1);
+}
+
+} // namespace
+} // namespace grelo::server
