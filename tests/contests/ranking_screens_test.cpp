@@ -85,7 +85,7 @@ TEST_F(RankingScreens, ADragThatEndsOnASuperBannerOpensNothing) {
     play(R"(forget sent
             drag RankingList/cell0/listBase by 0 -60 12
             wait idle
-            expect no text ClosedScene#1
+            expect no node ErrorWnd
             expect node RankingList/cell0)");
 }
 

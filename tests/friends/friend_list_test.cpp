@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "game/data/app_func.h"
+#include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/friends/friend_base.h"
 #include "game/friends/list/friend_list.h"
@@ -95,6 +96,15 @@ TEST_F(FriendListTest, TwentyRowsMakeAPageAndTheArrowsGoRound) {
     play(
         "expect node FriendList/base0\nexpect no node FriendList/base1\ntap FriendList/rightBtn\nexpect text \"1 / "
         "2\"");
+}
+
+TEST_F(FriendListTest, AKindWithoutAPageOfItsOwnEntersOnTheList) {
+    // As after a present screen that the scene was left from.
+    play("player farmer\ninclude common/farm.steps");
+    AppFunc::getGameData().m_friendKind = FriendKind::Present;
+    enter();
+    EXPECT_TRUE(list().isOpen());
+    play("expect node FriendList/base0");
 }
 
 TEST_F(FriendListTest, ASinglePlayersWeddingNoticeWithoutAnIndexIsNoOwnWedding) {

@@ -89,12 +89,12 @@ TEST_F(FriendPopupsTest, AFriendIsRemovedFromTheProfile) {
     UserStatus friendOf;
     friendOf.id = 41;
     friendOf.name = "阿土伯";
-    HomeScreen::current()->later.friendRemove(friendOf);
+    HomeScreen::current()->openers.friendRemove(friendOf);
     play(R"(wait tappable FriendRemove/noBtn
             tap FriendRemove/noBtn
             wait idle
             expect not sent friend.leave)");
-    HomeScreen::current()->later.friendRemove(friendOf);
+    HomeScreen::current()->openers.friendRemove(friendOf);
     play(R"(wait tappable FriendRemove/yesBtn
             server stall friend.leave
             tap FriendRemove/yesBtn

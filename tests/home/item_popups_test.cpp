@@ -36,7 +36,6 @@ public:
     void showProfile() override {}
     void showWarehouse(WarehouseKind) override {}
     void showClothes() override {}
-    void notBuilt() override {}
     Node& gui() override { return *world().scene().child("HomeTest"); }
 };
 
@@ -119,7 +118,7 @@ TEST_F(ItemPopupsTest, AReceivedPresentLeadsToTheThankYouAndTheReturnGift) {
     shelf.senders[0].presentStatus = 0;
     shelf.senders[0].present_dttm = "2025-05-14 11:40:00";
     int presentTo = 0;
-    home.later.presentSend = [&presentTo](int user) { presentTo = user; };
+    home.openers.presentSend = [&presentTo](int user) { presentTo = user; };
     play("forget sent");
     gifts.myWareMove->setItem(0, 42);
     play(

@@ -86,7 +86,7 @@ TEST_F(Root, TipsSuitTheLevelAndFollowEachOtherWhileTheWaitLasts) {
     EXPECT_FALSE(tips.activeSelf());
 }
 
-TEST_F(Root, ClosedScenesLeadElsewhere) {
+TEST_F(Root, GatedScenesLeadElsewhere) {
     user().restriction = 0;
     game().m_tutoKinds.push_back(TutorialKind::Tuto_Present);
     for (const auto& [wanted, entered] :

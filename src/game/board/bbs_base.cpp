@@ -62,10 +62,9 @@ void BBSScreen::reload(BBSScene scene) const {
 }
 
 void BBSScreen::switchTo(BBSScene from, BBSScene to) const {
-    BBSPage* next = page(to);
-    if (!next) return notBuilt();
-    next->openPage();
-    if (BBSPage* left = page(from); left && left != next) left->setActive(false);
+    BBSPage& next = *pages_[static_cast<int>(to)];
+    next.openPage();
+    if (BBSPage* left = page(from); left && left != &next) left->setActive(false);
 }
 
 BBSKind BBSScreen::kind() const {
@@ -87,10 +86,6 @@ void BBSScreen::restart(BBSKind kind) {
 
 void BBSScreen::announce(std::string message, Action then) const {
     announceGains(marriageLevelUpPop.get(), std::move(message), std::move(then));
-}
-
-void BBSScreen::notBuilt() {
-    showError(T::_("ClosedScene#1"));
 }
 
 void BBSBase::onStart() {
@@ -178,17 +173,10 @@ void BBSBase::onStep() {
 }
 
 void BBSBase::openFirstBoard() {
-    BBSPage* first = nullptr;
     switch (kind()) {
-    case BBSKind::Normal: first = page(BBSScene::BBS); break;
-    case BBSKind::All: first = page(BBSScene::FirstView); break;
+    case BBSKind::Normal: return bbsMain->openPage();
+    case BBSKind::All: return bbsAllFirstList->openPage();
     }
-    if (first) return first->openPage();
-    // A board that is not built yet says so, with the way back that the global menu gives.
-    const View screen(*gui_);
-    const View window = screen.group("BoardClosed", screen.part({0.5f, 0.5f}, {0.46f, 0.48f}));
-    window.frame("frame", "window_008");
-    window.text("explain", T::_("ClosedScene#1"), 56).at(0.5f, 0.6f);
 }
 
 void BBSBase::onDestroy() {

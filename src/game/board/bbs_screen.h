@@ -75,7 +75,7 @@ protected:
 };
 
 /// What the board scene's own screens ask of its root, `BBSBase`, which hands itself as this to every screen it
-/// makes. A handle stays empty while its screen is not built.
+/// makes. Every handle is set before the first frame and lives as long as the scene.
 class BBSScreen {
 public:
     /// The root of the running board scene, or null in any other scene.
@@ -84,7 +84,7 @@ public:
     /// The node under which the screens and pop-ups hang.
     virtual Node& gui() = 0;
 
-    /// The screen that a shared pop-up was opened from, or null.
+    /// The screen that a shared pop-up was opened from, or null for a scene without a screen of its own.
     BBSPage* page(BBSScene scene) const { return pages_[static_cast<int>(scene)].get(); }
     /// Shows the node of that screen again after a pop-up stepped over it, view and list unchanged.
     void showAgain(BBSScene scene) const;
@@ -101,8 +101,6 @@ public:
 
     /// The scene anew on that board, as after an error.
     static void restart(BBSKind kind);
-    /// The "not built" notice, for a button whose screen does not exist yet.
-    static void notBuilt();
     /// After the queued shows: the scene's level-up pop-up when a level-up is pending, or else `message` as a short
     /// message. `then` runs after either. The gains are read with `readGains` (gains.h).
     void announce(std::string message, Action then = {}) const;

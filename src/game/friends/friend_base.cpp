@@ -49,11 +49,6 @@ void fillEmptyConditions(SelectionState& selection, SexEnum sex) {
     if (std::exchange(selection.m_friendSerachDefaultSearchFlag, false)) selection.m_friendSearchCateBKind[6] = "0";
 }
 
-/// For a screen that is not open yet; the page on show stays.
-void notBuilt() {
-    showError(T::_("ClosedScene#1"));
-}
-
 } // namespace
 
 FriendBase* FriendBase::current() {
@@ -161,7 +156,7 @@ void FriendBase::onStep() {
     if (std::exchange(opened_, true)) return;
     const AppGameData& game = AppFunc::getGameData();
     if (game.m_friendKind == FriendKind::ProposeShow) return startWedding();
-    if (FriendPage* first = page(game.m_friendKind)) first->openPage();
+    page(game.m_friendKind).openPage();
 }
 
 /// The player has just married: the own outfit in the player's part, the spouse's in the other.
@@ -179,25 +174,37 @@ void FriendBase::onDestroy() {
     AppFunc::getGameData().m_friendListPage = 0;
 }
 
-FriendPage* FriendBase::page(FriendKind kind) {
+FriendKind FriendBase::pageKind(FriendKind kind) {
     switch (kind) {
-    case FriendKind::FriendList: return friendList_.get();
-    case FriendKind::Search: return friendSearch_.get();
-    case FriendKind::ApplyConfirm: return friendApplyReply_.get();
-    case FriendKind::ProposeList: return friendProposeList_.get();
-    default: return nullptr;
+    case FriendKind::Search:
+    case FriendKind::ApplyConfirm:
+    case FriendKind::ProposeList: return kind;
+    default: return FriendKind::FriendList;
+    }
+}
+
+FriendPage& FriendBase::page(FriendKind kind) {
+    switch (pageKind(kind)) {
+    case FriendKind::Search: return *friendSearch_;
+    case FriendKind::ApplyConfirm: return *friendApplyReply_;
+    case FriendKind::ProposeList: return *friendProposeList_;
+    default: return *friendList_;
+    }
+}
+
+void FriendBase::hidePages() {
+    for (const FriendKind each :
+         {FriendKind::FriendList, FriendKind::Search, FriendKind::ApplyConfirm, FriendKind::ProposeList}) {
+        page(each).setActive(false);
     }
 }
 
 void FriendBase::showPage(FriendKind kind) {
-    if (!page(kind)) return notBuilt();
-    for (const FriendKind each : {FriendKind::FriendList, FriendKind::Search, FriendKind::ApplyConfirm,
-                                  FriendKind::Present, FriendKind::ProposeList}) {
-        if (FriendPage* shown = page(each)) shown->setActive(false);
-    }
+    kind = pageKind(kind);
+    hidePages();
     AppFunc::getGameData().m_friendKind = kind;
     if (kind == FriendKind::ProposeList) AppFunc::getGameData().m_friendPropKind = FriendPropKind::Request;
-    if (FriendPage* next = page(kind)) next->openPage();
+    page(kind).openPage();
 }
 
 void FriendBase::ResetKindScene() {
@@ -231,10 +238,7 @@ void FriendBase::openPresent(const UserStatus& receiver) {
 }
 
 void FriendBase::openWarehouse(const UserStatus& user, const UserWearAvatar& outfit) {
-    for (const FriendKind each :
-         {FriendKind::FriendList, FriendKind::Search, FriendKind::ApplyConfirm, FriendKind::ProposeList}) {
-        if (FriendPage* shown = page(each)) shown->setActive(false);
-    }
+    hidePages();
     friendWarehouse_->SetInfo(user, outfit);
     friendWarehouse_->open();
 }

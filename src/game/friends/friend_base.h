@@ -39,15 +39,14 @@ class UserCard;
 /// To plug in a screen: forward-declare it here, add a `Handle` field and an accessor, and add one spawn line in
 /// `FriendBase::onStart` (later spawns stand in front). A page (derived from `FriendPage`) also gets its line in
 /// `FriendBase::page`, which is how `showPage` finds it. The hand-overs below (`checkArrivals`, `startOwnWedding`,
-/// ...) are where the screens of later work plug in; until they do, each goes straight on or says that the screen is
-/// not open yet.
+/// ...) are where the screens that the lists open plug in.
 class FriendBase final : public Component {
 public:
     /// The root of the running friend scene, or null in any other scene.
     static FriendBase* current();
 
-    /// Ends the page on show, stores the kind and opens that page from its first state. A kind without a page here
-    /// leaves the page on show and says so.
+    /// Ends the page on show, stores the kind and opens that page from its first state. A kind without a page of its
+    /// own opens the friend list.
     void showPage(FriendKind kind);
     /// Opens the stored kind's page again from its first state; the proposal list on its received side.
     void ResetKindScene();
@@ -92,8 +91,10 @@ private:
     void afterCancel();
     void nextArrival();
     void afterReply();
-    /// Null for a kind without a page here.
-    FriendPage* page(FriendKind kind);
+    /// The kind of the page that shows `kind`: a kind without a page of its own, such as a present's, is the list's.
+    static FriendKind pageKind(FriendKind kind);
+    FriendPage& page(FriendKind kind);
+    void hidePages();
 
     bool opened_ = false;
     /// Tells the arrival notices that the search's pop-up that they opened has closed.

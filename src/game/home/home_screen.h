@@ -13,15 +13,13 @@ namespace grelo {
 class Node;
 struct UserStatus;
 
-/// Screens that later work brings. Until one exists, its callback shows the notice that it is not built; whoever
-/// builds it sets its callback in `myHomeBase::wireLater`, and no home screen changes. A user is given by id.
-struct HomeLater {
+/// The pop-ups of other folders that home's screens open, which the root sets when it makes them, so that home's
+/// screens do not include them. A user is given by id.
+struct HomeOpeners {
     /// The present chooser for that user (a return gift, a present from a profile). It hides the screen behind it.
     Callback<int> presentSend;
     /// A present to that user inside the interval, for AP; its yes runs the action, which goes on to `presentSend`.
     Callback<int, Action> forcedPresent;
-    /// That user's released warehouse.
-    Callback<int> friendWarehouse;
     /// The greeting editor of the player's own board.
     Action greetingEdit;
     /// That user's past ranking results.
@@ -33,11 +31,10 @@ struct HomeLater {
     Callback<int> proposeCancel;
     /// The wait after a divorce before that user may be proposed to: the player's end and the user's end.
     Callback<int, std::string, std::string> proposeRemaining;
-    /// The show of that user's proposal to the player. It starts by itself, so it stays empty until it exists.
+    /// The show of that user's proposal to the player.
     Callback<int> engageShow;
-    /// Divorce from the spouse, or answer to the spouse's request.
+    /// Divorce from the spouse.
     Action divorce;
-    Action divorceAnswer;
     /// Lower the divorce count for gold.
     Action divorceDecrease;
     /// The player's match-making stance.
@@ -65,14 +62,11 @@ public:
     virtual void showWarehouse(WarehouseKind tab) = 0;
     virtual void showClothes() = 0;
 
-    /// The "not built" notice, for a button whose screen does not exist yet.
-    virtual void notBuilt() = 0;
-
     /// The node under which main screens hang.
     virtual Node& gui() = 0;
 
     HomeWindows windows;
-    HomeLater later;
+    HomeOpeners openers;
     /// Filled by the room from "serial.list" and read by the campaign windows.
     std::vector<SerialCampaign> serialInfoList;
     SceneNum sceneNum = SceneNum::NOT;

@@ -60,7 +60,7 @@ void myHomeBase::onStart() {
     gui_ = node().addChild("GUI");
 
     createScreens();
-    wireLater();
+    wireProfile();
     wireCouple();
     wirePresents();
 
@@ -110,66 +110,47 @@ void myHomeBase::createScreens() {
     windows.serialSuccess = root.spawn<SerialSuccessWindow>("SerialSuccessWindow", *this);
 }
 
-/// The friend-request pop-ups and the stance picker answer about the user on the profile.
+/// The pop-ups that the profile opens about the user on show: friend requests and removal, the stance picker, the
+/// greeting editor, past rankings and a present out of turn.
 void myHomeBase::wireProfile() {
-    later.friendRequestAnswer = bind([this] {
+    openers.friendRequestAnswer = bind([this] {
         windows.friendApplyRequest->SetInfo(windows.profile->shownUser());
         windows.friendApplyRequest->open();
     });
-    later.friendRequestCancel = bind([this] {
+    openers.friendRequestCancel = bind([this] {
         windows.friendApplyConfirm->SetInfo(windows.profile->shownUser());
         windows.friendApplyConfirm->open();
     });
-    later.marriageStatus = bind([this] {
+    openers.marriageStatus = bind([this] {
         windows.stancePicker->open(static_cast<int>(windows.profile->shownUser().kstate),
                                    MarriageStatusPopup::Mode::Own, bind([this](int stance) {
                                        windows.profile->getServerMarriageStatus(static_cast<MarriageStatus>(stance));
                                    }));
     });
-    later.forcedPresent =
+    openers.forcedPresent =
         bind([this](int, Action onYes) { windows.gifts.presentIntervalSend->offer(std::move(onYes)); });
-}
-
-/// Each later screen replaces its line here once it exists.
-void myHomeBase::wireLater() {
-    const Action notice = bind(&myHomeBase::notBuilt);
-    const Callback<int> noticeFor = bind(&myHomeBase::notBuilt);
-    later.presentSend = noticeFor;
-    later.forcedPresent = bind(&myHomeBase::notBuilt);
-    later.proposeRemaining = bind(&myHomeBase::notBuilt);
-    later.friendWarehouse = noticeFor;
+    openers.friendRemove = bind([this](const UserStatus& user) {
+        windows.friendRemove->SetInfo(user);
+        windows.friendRemove->open();
+    });
     // The profile's own greeting; the editor tells the profile once it is saved.
     const Handle<BBSGreetingEdit> greeting = gui_->spawn<BBSGreetingEdit>(
         "BBSGreetingEdit", BBSGreetingEdit::Host{.updated = bind([this](const std::string& text, int colour) {
                                                      if (windows.profile) windows.profile->setComment(text, colour);
                                                  })});
-    later.greetingEdit = bind([this, greeting] {
+    openers.greetingEdit = bind([this, greeting] {
         if (!windows.profile || !greeting) return;
         const UserStatus& shown = windows.profile->shownUser();
         greeting->setInfo(shown.id, shown.comment, 2, shown.commentColor);
         greeting->open();
     });
-    later.rankingResults = bind([this](int) {
+    openers.rankingResults = bind([this](int) {
         if (!windows.profile) return;
         windows.profileRankingPopup->setActive(true);
         windows.profileRankingPopup->setInfo(windows.profile->rankRegularResultList,
                                              windows.profile->rankSpecialResultList);
         windows.profileRankingPopup->Rise();
     });
-    later.propose = noticeFor;
-    later.proposeAnswer = noticeFor;
-    later.proposeCancel = noticeFor;
-    later.divorce = notice;
-    later.divorceAnswer = notice;
-    later.divorceDecrease = notice;
-    later.marriageStatus = notice;
-    later.friendRemove = bind([this](const UserStatus& user) {
-        windows.friendRemove->SetInfo(user);
-        windows.friendRemove->open();
-    });
-    later.friendRequestAnswer = noticeFor;
-    later.friendRequestCancel = noticeFor;
-    wireProfile();
 }
 
 /// The proposal, divorce and stance pop-ups, which the profile opens for the user on show.
@@ -184,22 +165,22 @@ void myHomeBase::wireCouple() {
         bind([this] { windows.profile->getServerDivorceDecrease(bind([this] { windows.divorceDecrease->Hide(); })); }));
     const Handle<myHomeDivorceDecrease> decrease = windows.divorceDecrease;
 
-    later.propose =
+    openers.propose =
         bind([proposals, profile](int) { proposals.invite->open(profile->shownUser(), profile->shownAvatar()); });
-    later.proposeCancel = bind([proposals, profile](int) {
+    openers.proposeCancel = bind([proposals, profile](int) {
         proposals.pending->open(profile->shownUser(), profile->shownUser().sendProposeExpliry);
     });
-    later.proposeAnswer = bind([proposals, profile](int) {
+    openers.proposeAnswer = bind([proposals, profile](int) {
         const UserStatus& user = profile->shownUser();
         proposals.request->open(user, user.recvProposeExpliry, profile->shownAvatar());
     });
-    later.proposeRemaining = bind([proposals, profile](int, const std::string& ownEnd, const std::string& userEnd) {
+    openers.proposeRemaining = bind([proposals, profile](int, const std::string& ownEnd, const std::string& userEnd) {
         proposals.remaining->open(profile->shownUser(), CommonFunc::setDateTime(ownEnd),
                                   CommonFunc::setDateTime(userEnd));
     });
-    later.engageShow = bind([proposals](int) { proposals.engageShow->startShow({}); });
-    later.divorce = bind([divorces] { divorces.apply->open({}); });
-    later.divorceDecrease = bind([decrease, profile] {
+    openers.engageShow = bind([proposals](int) { proposals.engageShow->startShow({}); });
+    openers.divorce = bind([divorces] { divorces.apply->open({}); });
+    openers.divorceDecrease = bind([decrease, profile] {
         decrease->open(AppDefine::tunables().DEC_DIVORCE_PRICE, profile->shownUser().divorceNum);
     });
 }
@@ -223,8 +204,9 @@ void myHomeBase::wirePresents() {
                                                  showProfile();
                                              }),
                                              .refused = bind([back] { back(false); })});
-    // A friend's warehouse, over the profile of that friend, and its present button on to the chooser.
-    const Handle<FriendWarehouse> warehouse = node().spawn<FriendWarehouse>(
+    // A friend's warehouse, as every scene with the present chooser makes one, and its present button on to the
+    // chooser.
+    node().spawn<FriendWarehouse>(
         "FriendWarehouse",
         FriendWarehouse::Host{
             .backPicture = [fromWarehouse] { return std::string(fromWarehouse() ? "button_092" : "button_346"); },
@@ -237,13 +219,7 @@ void myHomeBase::wirePresents() {
                 present->SetInfo(user);
                 present->open();
             })});
-    later.friendWarehouse = bind([this, warehouse](int userId) {
-        if (windows.profile->shownUser().id != userId) return notBuilt();
-        windows.profile->setActive(false);
-        warehouse->SetInfo(windows.profile->shownUser(), windows.profile->shownAvatar());
-        warehouse->open();
-    });
-    later.presentSend = bind([this, present, fromWarehouse](int userId) {
+    openers.presentSend = bind([this, present, fromWarehouse](int userId) {
         UserStatus target;
         target.id = userId;
         if (windows.profile->shownUser().id == userId) target = windows.profile->shownUser();
@@ -295,21 +271,6 @@ void myHomeBase::showWarehouse(WarehouseKind tab) {
 void myHomeBase::showClothes() {
     hideRoom();
     windows.clothes->openClothes();
-}
-
-/// A main screen that is not built yet: a notice in the scene with a way back to the farm, as the closed scenes have.
-void myHomeBase::closedScreen() {
-    const View screen(*gui_);
-    const View window = screen.group("ClosedScreen", screen.part({0.5f, 0.5f}, {0.46f, 0.48f}));
-    window.frame("frame", "window_008");
-    window.text("explain", T::_("ClosedScene#1"), 56).at(0.5f, 0.64f);
-    window.button("farmBtn", "button_back_to_farm", [] { goToOwnFarm(FarmType::Single); })
-        .at(0.5f, 0.26f)
-        .sound("back");
-}
-
-void myHomeBase::notBuilt() {
-    showError(T::_("ClosedScene#1"));
 }
 
 } // namespace grelo

@@ -10,8 +10,8 @@ namespace grelo {
 ///
 /// To plug a screen in: add its handle to `HomeWindows` (home_windows.h) and one spawn line to `createScreens`,
 ///     windows.profile = gui_->spawn<myHomeProfile>("myHomeProfile", *this);
-/// and, for a main screen, let its `show...` below open it in place of the notice. A screen of later work sets its
-/// callback in `wireLater`.
+/// and, for a main screen, let its `show...` below open it. A pop-up of another folder that a home screen opens gets
+/// its callback in `HomeOpeners`, set in one of the `wire...` functions.
 class myHomeBase final : public Component, public HomeScreen {
 public:
     static myHomeBase* current();
@@ -19,7 +19,6 @@ public:
     void showProfile() override;
     void showWarehouse(WarehouseKind tab) override;
     void showClothes() override;
-    void notBuilt() override;
     Node& gui() override { return *gui_; }
 
 private:
@@ -27,13 +26,11 @@ private:
     void onStep() override;
 
     void createScreens();
-    void wireLater();
     void wireProfile();
     void wireCouple();
     void wirePresents();
     void openFirstScreen();
     void hideRoom();
-    void closedScreen();
 
     Handle<Node> gui_;
     bool opened_ = false;

@@ -70,22 +70,20 @@ void ShopBase::onStep() {
     open(AppFunc::getGameData().m_shopKind);
 }
 
-ShopPage* ShopBase::page(ShopKind kind) const {
+ShopPage& ShopBase::page(ShopKind kind) const {
     switch (kind) {
-    case ShopKind::None: return shopMain.get();
     case ShopKind::NoCharge:
-    case ShopKind::Charge: return shopGoodsList.get();
-    case ShopKind::Gold: return shopGold.get();
+    case ShopKind::Charge: return *shopGoodsList;
+    case ShopKind::Gold: return *shopGold;
+    case ShopKind::None: break;
     }
-    return nullptr;
+    return *shopMain;
 }
 
 void ShopBase::open(ShopKind kind) {
-    ShopPage* next = page(kind);
-    if (!next) return showError(T::_("ClosedScene#1"));
     AppFunc::getGameData().m_shopKind = kind;
     closePages();
-    next->openPage();
+    page(kind).openPage();
 }
 
 void ShopBase::openTickets() {
@@ -94,9 +92,9 @@ void ShopBase::openTickets() {
 }
 
 void ShopBase::closePages() {
-    for (ShopPage* shown : {page(ShopKind::None), page(ShopKind::NoCharge), page(ShopKind::Gold),
-                            static_cast<ShopPage*>(shopTicket.get())}) {
-        if (shown && shown->isOpen()) shown->setActive(false);
+    for (ShopPage* shown : {&page(ShopKind::None), &page(ShopKind::NoCharge), &page(ShopKind::Gold),
+                            static_cast<ShopPage*>(&*shopTicket)}) {
+        if (shown->isOpen()) shown->setActive(false);
     }
 }
 

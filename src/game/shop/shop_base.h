@@ -18,7 +18,8 @@ public:
 private:
     void onStart() override;
     void onStep() override;
-    ShopPage* page(ShopKind kind) const;
+    /// The main page for any kind without a page of its own.
+    ShopPage& page(ShopKind kind) const;
     void closePages();
 
     Handle<Node> gui_;

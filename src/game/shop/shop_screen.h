@@ -36,7 +36,7 @@ protected:
     ShopPage();
 };
 
-/// What the shop's own pages and pop-ups ask of its root, `ShopBase`. A handle stays empty while its page is not built.
+/// What the shop's own pages and pop-ups ask of its root, `ShopBase`. Every handle is set before the first frame.
 class ShopScreen {
 public:
     /// The root of the running shop scene, or null in any other scene.

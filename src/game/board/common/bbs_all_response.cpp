@@ -261,7 +261,6 @@ void BBSAllResponse::leave(BBSScene to) {
 
 void BBSAllResponse::OnFixedPhrase() {
     if (list_) list_->scrollTo(list_->offset());
-    if (!parentBase.bbsDefineText) return BBSScreen::notBuilt();
     // The picker steps over the thread, which keeps its view.
     node().setActive(false);
     parentBase.bbsDefineText->setInfo(BBSScene::Response, 0, topicIdx_);

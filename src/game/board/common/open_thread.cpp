@@ -6,13 +6,11 @@
 namespace grelo {
 
 void openThread(BBSScreen& base, BBSScene from, int topic, int genre, bool refresh) {
-    if (!base.bbsAllResponse) return BBSScreen::notBuilt();
     base.bbsAllResponse->SetList(topic, genre, refresh);
     if (BBSPage* left = base.page(from); left && left != base.page(BBSScene::Response)) left->setActive(false);
 }
 
 void openFixedPhrase(BBSScreen& base, BBSScene from) {
-    if (!base.bbsDefineText) return BBSScreen::notBuilt();
     // The picker steps over the list, which keeps its view and its rows.
     if (BBSPage* list = base.page(from)) list->node().setActive(false);
     base.bbsDefineText->setInfo(from, -1, -1);

@@ -58,19 +58,16 @@ void ThreadPostPop::closeAndReload() {
 
 void ThreadPostPop::openReport(BBSScene scene, int idx, const std::string& name, const std::string& time,
                                const std::string& text, BBSStateKind state) {
-    if (!parentBase.bbsReport) return BBSScreen::notBuilt();
     parentBase.bbsReport->setInfo(idx, name, time, text, state, scene, BBSScene::Response);
     parentBase.bbsReport->open();
 }
 
 void ThreadPostPop::openDeleteTopic(const BoardTopicInfo& topic) {
-    if (!parentBase.bbsDelete) return BBSScreen::notBuilt();
     parentBase.bbsDelete->setInfo(topic, BBSScene::BBS, BBSScene::Response);
     parentBase.bbsDelete->open();
 }
 
 void ThreadPostPop::openDeleteReply(const BoardTopicReplyInfo& reply) {
-    if (!parentBase.bbsDelete) return BBSScreen::notBuilt();
     parentBase.bbsDelete->setInfo(reply, BBSScene::Reply, BBSScene::Response);
     parentBase.bbsDelete->open();
 }

@@ -119,14 +119,13 @@ void BBSAllSearch::setOwnBtn() {
 }
 
 void BBSAllSearch::OnYes() {
-    BBSAllThread* list = parentBase.bbsAllThread.get();
-    if (!list) return BBSScreen::notBuilt();
-    if (list->isOpen()) return list->SetListSearch();
-    BBSALLFirstList* first = parentBase.bbsAllFirstList.get();
-    if (!first || !first->isOpen()) return;
-    list->setActive(true);
-    list->SetListSearch();
-    first->setActive(false);
+    BBSAllThread& list = *parentBase.bbsAllThread;
+    if (list.isOpen()) return list.SetListSearch();
+    BBSALLFirstList& first = *parentBase.bbsAllFirstList;
+    if (!first.isOpen()) return;
+    list.setActive(true);
+    list.SetListSearch();
+    first.setActive(false);
 }
 
 void BBSAllSearch::OnNo() {

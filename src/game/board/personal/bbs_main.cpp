@@ -374,14 +374,12 @@ void BBSMain::getRequestBBWrite(const Json& reply) {
 }
 
 void BBSMain::OnFixedPhrase() {
-    if (!parentBase.bbsDefineText) return BBSScreen::notBuilt();
     node().setActive(false);
     parentBase.bbsDefineText->setInfo(BBSScene::BBS, ouid, -1);
     parentBase.bbsDefineText->open();
 }
 
 void BBSMain::OnGreeting() {
-    if (!parentBase.bbsGreeting) return BBSScreen::notBuilt();
     parentBase.bbsGreeting->setInfo(userStatus.id, userStatus.comment, 0, userStatus.commentColor);
     parentBase.bbsGreeting->open();
 }

@@ -112,7 +112,6 @@ void BBSMainListPop::OnProfile() {
 
 void BBSMainListPop::OnReport() {
     Hide();
-    if (!parentBase.bbsReport) return BBSScreen::notBuilt();
     const BoardTopicListInfo& shown = topic();
     parentBase.bbsReport->setInfo(shown.idx, shown.name, shown.time, shown.text, shown.state, BBSScene::BBS,
                                   BBSScene::BBS);
@@ -121,13 +120,11 @@ void BBSMainListPop::OnReport() {
 
 void BBSMainListPop::OnDelete() {
     Hide();
-    if (!parentBase.bbsDelete) return BBSScreen::notBuilt();
     parentBase.bbsDelete->setInfo(topic(), BBSScene::BBS, BBSScene::BBS);
     parentBase.bbsDelete->open();
 }
 
 void BBSMainListPop::OnGoodOwn() {
-    if (!parentBase.bbsGoodPop) return BBSScreen::notBuilt();
     // Out of sight but open, until the list brings it back.
     node().setActive(false);
     parentBase.bbsGoodPop->setInfo(topic().idx, BBSScene::BBS);
@@ -162,7 +159,6 @@ void BBSMainListPop::OnReplyList() {
 }
 
 void BBSMainListPop::openThread() {
-    if (!parentBase.bbsReply || !parentBase.bbsMain) return BBSScreen::notBuilt();
     const BoardTopicListInfo& shown = topic();
     BBSMain& board = *parentBase.bbsMain;
     parentBase.bbsReply->openThread(

@@ -344,7 +344,6 @@ void BBSReply::OnUpdate() {
 }
 
 void BBSReply::OnInterior() {
-    if (!parentBase.interiorManager) return BBSScreen::notBuilt();
     InteriorManager& room = *parentBase.interiorManager;
     if (parentBase.shortMenu) parentBase.shortMenu->node().setActive(false);
     node().setActive(false);
@@ -396,7 +395,6 @@ void BBSReply::getRequestReplyWrite(const Json& reply) {
 }
 
 void BBSReply::OnFixedPhrase() {
-    if (!parentBase.bbsDefineText) return BBSScreen::notBuilt();
     node().setActive(false);
     parentBase.bbsDefineText->setInfo(BBSScene::Reply, info.tuid, info.topicIdx);
     parentBase.bbsDefineText->open();

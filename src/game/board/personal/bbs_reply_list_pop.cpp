@@ -79,7 +79,6 @@ void BBSReplyListPop::OnProfile() {
 
 void BBSReplyListPop::OnReport() {
     Hide();
-    if (!parentBase.bbsReport) return BBSScreen::notBuilt();
     parentBase.bbsReport->setInfo(BBSInfo.idx, BBSInfo.name, BBSInfo.time, BBSInfo.text, BBSInfo.state, BBSScene::Reply,
                                   BBSScene::Reply);
     parentBase.bbsReport->open();
@@ -87,13 +86,11 @@ void BBSReplyListPop::OnReport() {
 
 void BBSReplyListPop::OnDelete() {
     Hide();
-    if (!parentBase.bbsDelete) return BBSScreen::notBuilt();
     parentBase.bbsDelete->setInfo(BBSInfo, BBSScene::Reply, BBSScene::Reply);
     parentBase.bbsDelete->open();
 }
 
 void BBSReplyListPop::OnGoodOwn() {
-    if (!parentBase.bbsGoodPop) return BBSScreen::notBuilt();
     node().setActive(false);
     parentBase.bbsGoodPop->setInfo(BBSInfo.idx, BBSScene::Reply);
 }

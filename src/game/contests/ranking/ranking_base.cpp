@@ -43,12 +43,11 @@ RankingBase* RankingBase::current() {
 }
 
 void RankingScene::switchTo(RankingKind to) {
-    RankingPage* next = page(to);
-    if (!next) return notBuilt();
+    RankingPage& next = *pages_[static_cast<int>(to)];
     for (const Handle<RankingPage>& shown : pages_) {
-        if (shown && shown.get() != next && shown->isOpen()) shown->setActive(false);
+        if (shown && shown.get() != &next && shown->isOpen()) shown->setActive(false);
     }
-    next->openPage();
+    next.openPage();
 }
 
 void RankingScene::openStandings(RankingRankTabKind tab) {
@@ -64,10 +63,6 @@ void RankingScene::openVote(int contestId) {
 void RankingScene::restart() {
     AppFunc::getGameData().m_rankingKind = RankingKind::List;
     CommonFunc::changeScene("Ranking");
-}
-
-void RankingScene::notBuilt() {
-    showError(T::_("ClosedScene#1"), [] { restart(); });
 }
 
 void RankingBase::onStart() {
@@ -190,7 +185,6 @@ void RankingBase::openFirstScreen() {
         appManager().loadMaskActive(false);
         return;
     }
-    if (!page(kind)) return notBuilt();
     switchTo(kind);
 }
 

@@ -30,7 +30,7 @@ protected:
 inline constexpr int kRankingKindCount = 7;
 
 /// What the ranking scene's own screens ask of its root, `RankingBase`, which hands itself as this to every screen
-/// and pop-up it makes. A handle stays empty while its screen is not built.
+/// and pop-up it makes. Every screen but the receipt, which is a pop-up, has its page before the first frame.
 class RankingScene {
 public:
     /// The root of the running ranking scene, or null in any other scene.
@@ -41,10 +41,9 @@ public:
     /// The node under which the scene's pop-ups hang, in front of every screen; the user card finds its pop-ups here.
     virtual Node& popups() = 0;
 
-    /// That screen, or null while it is not built.
+    /// That screen, or null for the receipt.
     RankingPage* page(RankingKind kind) const { return pages_[static_cast<int>(kind)].get(); }
-    /// Leaves the screen on show for that one, which loads anew. A screen that is not built says so and leaves the
-    /// scene afresh on the list.
+    /// Leaves the screen on show for that one, which loads anew.
     void switchTo(RankingKind to);
     /// The standings of the selected ranking on that tab.
     void openStandings(RankingRankTabKind tab);
@@ -56,8 +55,6 @@ public:
 
     /// The scene anew on the list, as every error's button has it: nothing of this scene is sent any more.
     static void restart();
-    /// The "not built" notice, with the way back to the list.
-    static void notBuilt();
 
     Handle<ShortMenuMain> shortMenu;
     Handle<MarriageLevelUpPop> marriageLevelUpPop;

@@ -122,8 +122,6 @@ std::string countdown(DateTime finish, DateTime now) {
 
 RankingVote::RankingVote(RankingScene& root, Host host) : root_(root), host_(std::move(host)) {}
 
-RankingVote::RankingVote(RankingScene& root) : RankingVote(root, Host{}) {}
-
 /// The pop-ups stand in front of every screen of the scene, which is there once the screens are made.
 void RankingVote::onStart() {
     const Callback<int> vote = bind([this](int target) {
@@ -489,7 +487,6 @@ void RankingVote::OnSort() {
 }
 
 void RankingVote::OnVoteEntry() {
-    if (!host_.openEntry) return showError(T::_("ClosedScene#1"));
     AppGameData& game = AppFunc::getGameData();
     const AppAvatarSeries* best = nullptr;
     const std::vector<int>& series = AppFunc::getUserData().m_wearAvatar.seriesIds;
@@ -821,7 +818,6 @@ void RankingVote::OnSeriousVote(int index) {
         effectPos = cards_[static_cast<std::size_t>(listIdx)].seriousBtn->node().worldPosition();
     voteTargetId = couple ? lists_.couples[static_cast<std::size_t>(index)].coupleIdx
                           : lists_.users[static_cast<std::size_t>(index)].userId;
-    if (!host_.openSeriousYell) return showError(T::_("ClosedScene#1"));
     host_.openSeriousYell({.targetId = voteTargetId,
                            .contestId = lists_.zazazoInfo.id,
                            .unit = lists_.listUnitKind,
@@ -829,7 +825,6 @@ void RankingVote::OnSeriousVote(int index) {
 }
 
 void RankingVote::OnYellRecover() {
-    if (!host_.openTickets) return showError(T::_("ClosedScene#1"));
     host_.openTickets({.contestId = lists_.zazazoInfo.id,
                        .contestName = lists_.zazazoInfo.name,
                        .ticketPrice = lists_.ticketPrice,

@@ -57,15 +57,14 @@ public:
         Callback<const Json&> onReply;
     };
 
-    /// The contest pop-ups of the scene. An empty one says "not built".
+    /// The contest pop-ups of the scene; the ranking scene gives all three.
     struct Host {
-        Callback<const EntryRequest&> openEntry = {};
-        Callback<const TicketRequest&> openTickets = {};
-        Callback<const SeriousYellRequest&> openSeriousYell = {};
+        Callback<const EntryRequest&> openEntry;
+        Callback<const TicketRequest&> openTickets;
+        Callback<const SeriousYellRequest&> openSeriousYell;
     };
 
     RankingVote(RankingScene& root, Host host);
-    explicit RankingVote(RankingScene& root);
     ~RankingVote() override;
 
     /// Builds the view for the selected contest and loads everything, the ranking list first.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/base/fault.h"
 #include "engine/io/strings.h"
 #include "engine/io/text_format.h"
 #include "game/avatar/preview/frame_set.h"
@@ -50,6 +51,16 @@ CardViewer viewer() {
             .proposalFriendship =
                 AppFunc::getGameData().getEventInfoParam0(EventKind::ProposeFS, tunables.PROPOSE_FRIENDSHIP_NEED),
             .proposalMarriageLevel = tunables.PROPOSE_MARRIAGE_LEVEL_NEED};
+}
+
+/// The host's pop-up of that name. Every scene with a card makes them all (`CardPopups::spawn`), so a missing one is a
+/// fault of the scene.
+template <class Target>
+Target& hostPopup(const Handle<Node>& popups, const char* name) {
+    Node* found = popups->child(name);
+    Target* target = found ? found->get<Target>() : nullptr;
+    require(target != nullptr, "the card's scene lacks a pop-up that the card hands over to");
+    return *target;
 }
 
 } // namespace
@@ -363,21 +374,14 @@ void UserCard::onClosed() {
     }
 }
 
-void UserCard::notBuilt() {
-    CommonFunc::loadScreenIndicator(false);
-    showError(T::_("ClosedScene#1"));
-}
-
 CardTarget::Offer UserCard::offer() const {
     return {.user = userData_.clone(), .status = GetUserStatus()};
 }
 
 void UserCard::handOverTo(const char* name, CardTarget::Offer offer) {
-    Node* found = host_.popups ? host_.popups->child(name) : nullptr;
-    CardTarget* target = found ? found->get<CardTarget>() : nullptr;
-    if (!target) return notBuilt();
+    CardTarget& target = hostPopup<CardTarget>(host_.popups, name);
     leave(false);
-    target->openFromCard(offer);
+    target.openFromCard(offer);
 }
 
 void UserCard::OnProfile() {
@@ -437,7 +441,6 @@ void UserCard::getRequestSetWarehouseRelease(const Json& reply) {
 }
 
 void UserCard::OnWarehouseView() {
-    if (!host_.openWarehouse) return notBuilt();
     handOver_ = HandOver::Warehouse;
     leave(false);
 }
@@ -457,13 +460,11 @@ void UserCard::OnInteriorFullview() {
 void UserCard::OnApply() {
     const FriendStatus& mine = AppFunc::getUserData().m_friendStatus;
     if (mine.friend_cap + mine.friend_pow < mine.friend_num + 1) return refuse(T::_("FriendUserPopup#2090"));
-    Node* found = host_.popups ? host_.popups->child("FriendApply") : nullptr;
-    FriendApply* apply = found ? found->get<FriendApply>() : nullptr;
-    if (!apply) return notBuilt();
+    FriendApply& apply = hostPopup<FriendApply>(host_.popups, "FriendApply");
     leave(false);
     // The question names the user, so the user comes before the view is built.
-    apply->SetInfo(GetUserStatus());
-    apply->open();
+    apply.SetInfo(GetUserStatus());
+    apply.open();
 }
 
 void UserCard::OnApplyConfirm() {
@@ -502,7 +503,6 @@ void UserCard::OnPresent() {
     selection.m_presentInterValTime = userData_.present_dttm;
     const auto& tunables = AppDefine::tunables();
     if (AppFunc::getGameData().m_constData.PRESENT_TICKET_SPEC_ENABLE || userData_.presentStatus != 0) {
-        if (!host_.openPresent) return notBuilt();
         handOver_ = HandOver::Present;
         return leave(false);
     }
@@ -511,14 +511,13 @@ void UserCard::OnPresent() {
     playSE("error");
     showMessage(T::_("FriendUserPopup#2023", AppDefine::PRESENT_NAME(), minutes));
     // The card keeps its curtain unless a present out of turn is offered.
-    if (tunables.PRESENT_FORCE_SEND_AP < 1 || !host_.openPresent) return;
+    if (tunables.PRESENT_FORCE_SEND_AP < 1) return;
     CardTarget::Offer details = offer();
     details.goOn = bind([this] {
         handOver_ = HandOver::Present;
         leave(false);
     });
-    Node* found = host_.popups ? host_.popups->child("PresentIntervalSend") : nullptr;
-    if (CardTarget* target = found ? found->get<CardTarget>() : nullptr) target->openFromCard(details);
+    hostPopup<CardTarget>(host_.popups, "PresentIntervalSend").openFromCard(details);
 }
 
 // Good marks

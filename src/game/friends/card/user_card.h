@@ -25,7 +25,7 @@ class SeriousYellSelection;
 /// pop-up node by its name: "FriendApplyConfirm" and "FriendApplyRequest" (requests), "ProposeInvite",
 /// "ProposeRemainingPopup", "ProposeInviteConfirm" and "ProposeRequest" (proposals), "DivorceApply",
 /// "DivorceApplyConfirm" and "DivorceInviteRequest" (divorce), "PresentIntervalSend" (a present out of turn).
-/// Where there is none, the player is told that it is not built yet and the card stays.
+/// `CardPopups::spawn` makes them all.
 class CardTarget {
 public:
     struct Offer {
@@ -54,8 +54,8 @@ class UserCard final : public Popup {
 public:
     enum class State { Friend, Search, FriendApply, FriendRequest };
 
-    /// What the host scene gives. Every field may stay empty; a hand-over to an empty one tells the player that it is
-    /// not built yet, and the card stays.
+    /// What the host scene gives. A scene whose card the player may tap freely gives `popups`, `openPresent` and
+    /// `openWarehouse`; the tutorial's card takes only the lesson's taps and gives none.
     struct Host {
         /// The node under which the host's pop-ups hang, by the names that `CardTarget` lists and "FriendApply".
         Handle<Node> popups = {};
@@ -113,11 +113,10 @@ private:
     void setWarehouseButtonState();
     UserStatus GetUserStatus() const;
     bool isOwn() const;
-    /// Looks a pop-up up by name, and opens it or tells the player that it is not built.
+    /// Looks the host's pop-up up by name and opens it.
     void handOverTo(const char* name, CardTarget::Offer offer);
     CardTarget::Offer offer() const;
     void leave(bool menuReturns);
-    void notBuilt();
 
     // The buttons
     void OnNo();

@@ -88,7 +88,7 @@ void ReturnGiftPopup::onClosed() {
     if (!std::exchange(present_, false)) return;
     CommonFunc::loadScreenIndicator(true);
     warehouse_.hide();
-    popups_.home->later.presentSend(friendUser_.user_id);
+    popups_.home->openers.presentSend(friendUser_.user_id);
 }
 
 } // namespace grelo

@@ -428,7 +428,7 @@ void myHomeProfile::setBtn() {
     showAnimation(*propBtnEffect, b.proposeEffect);
     if (b.propose == ProposeButton::Close) propIconClose->ChangeTexture(b.closeIcon);
     if (b.propose == ProposeButton::Request && !std::exchange(onceProposeShowFlag, true)) {
-        parentBase.later.engageShow(userStatus.id);
+        parentBase.openers.engageShow(userStatus.id);
     }
 
     avatarGoodBtn->show(b.good);
@@ -516,7 +516,7 @@ void myHomeProfile::OnPresent() {
             showMessage(T::_("myHomeProfile#1994", AppDefine::PRESENT_NAME(),
                              CommonFunc::changeSecondToHMSTime(tune.PRESENT_INTERVAL_TIME), left));
             if (tune.PRESENT_FORCE_SEND_AP >= 1) {
-                parentBase.later.forcedPresent(userStatus.id, bind(&myHomeProfile::openPresent));
+                parentBase.openers.forcedPresent(userStatus.id, bind(&myHomeProfile::openPresent));
             }
             return;
         }
@@ -526,7 +526,7 @@ void myHomeProfile::OnPresent() {
 }
 
 void myHomeProfile::openPresent() {
-    parentBase.later.presentSend(userStatus.id);
+    parentBase.openers.presentSend(userStatus.id);
 }
 
 void myHomeProfile::OnPropApply() {
@@ -550,24 +550,24 @@ void myHomeProfile::OnPropApply() {
     const DateTime friendEnd = endOf(userStatus.divorce_dttm);
     const DateTime now = serverClock().m_localDttm();
     if (ownEnd > now || friendEnd > now) {
-        return parentBase.later.proposeRemaining(userStatus.id, CommonFunc::changeDateTime(ownEnd),
-                                                 CommonFunc::changeDateTime(friendEnd));
+        return parentBase.openers.proposeRemaining(userStatus.id, CommonFunc::changeDateTime(ownEnd),
+                                                   CommonFunc::changeDateTime(friendEnd));
     }
-    parentBase.later.propose(userStatus.id);
+    parentBase.openers.propose(userStatus.id);
 }
 
 void myHomeProfile::OnPropApplyConfirm() {
-    parentBase.later.proposeCancel(userStatus.id);
+    parentBase.openers.proposeCancel(userStatus.id);
 }
 
 void myHomeProfile::OnPropApplyRequest() {
-    parentBase.later.proposeAnswer(userStatus.id);
+    parentBase.openers.proposeAnswer(userStatus.id);
 }
 
 void myHomeProfile::OnDivorce() {
     const UserStatus& own = player();
     if (own.divorceDttm.empty()) {
-        return parentBase.later.divorce();
+        return parentBase.openers.divorce();
     }
     auto& popup = own.divorceUserId == own.id ? *divorceApplyConfirm : *divorceInviteRequest;
     popup.show(own.divorceDttm, bind(&myHomeProfile::reload));
@@ -575,7 +575,7 @@ void myHomeProfile::OnDivorce() {
 
 void myHomeProfile::OnRemove() {
     selectUser();
-    parentBase.later.friendRemove(userStatus);
+    parentBase.openers.friendRemove(userStatus);
 }
 
 void myHomeProfile::OnFriendApply() {
@@ -587,24 +587,24 @@ void myHomeProfile::OnFriendApply() {
 
 void myHomeProfile::OnFriendApplyConfirm() {
     selectUser();
-    parentBase.later.friendRequestCancel(userStatus.id);
+    parentBase.openers.friendRequestCancel(userStatus.id);
 }
 
 void myHomeProfile::OnFriendApplyRequest() {
     selectUser();
-    parentBase.later.friendRequestAnswer(userStatus.id);
+    parentBase.openers.friendRequestAnswer(userStatus.id);
 }
 
 void myHomeProfile::OnGreeting() {
-    parentBase.later.greetingEdit();
+    parentBase.openers.greetingEdit();
 }
 
 void myHomeProfile::OnDivorceLog() {
-    parentBase.later.divorceDecrease();
+    parentBase.openers.divorceDecrease();
 }
 
 void myHomeProfile::OnMarriageStatus() {
-    parentBase.later.marriageStatus();
+    parentBase.openers.marriageStatus();
 }
 
 void myHomeProfile::OnBlackList() {
@@ -746,7 +746,7 @@ void myHomeProfile::getRequestRanking(const Json& reply) {
     rankSpecialResultList.clear();
     if (reply["regular"]) setRankingRegularResultItemInfo(rankRegularResultList, reply["regular"]);
     if (reply["special"]) setRankingSpecialResultItemInfo(rankSpecialResultList, reply["special"]);
-    parentBase.later.rankingResults(userStatus.id);
+    parentBase.openers.rankingResults(userStatus.id);
 }
 
 } // namespace grelo

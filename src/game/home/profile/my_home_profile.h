@@ -26,7 +26,7 @@ class PopupProfile;
 
 /// One user's profile, the player's or anybody's, with the buttons of every relation between the two. It shows the
 /// selected user (`m_selectUserId`) and fetches the profile again whenever `reload` is called. The pop-ups that its
-/// buttons raise belong to the home scene (`HomeScreen::windows`) or come with later work (`HomeScreen::later`).
+/// buttons raise belong to the home scene (`HomeScreen::windows`) or to other folders (`HomeScreen::openers`).
 class myHomeProfile final : public Popup {
 public:
     enum class Scene { SetUser, SetUserWait, Update };

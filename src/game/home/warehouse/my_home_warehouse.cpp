@@ -162,12 +162,6 @@ myHomeWarehouse::myHomeWarehouse(HomeScreen& home)
           {.frame = "", .layer = LayerName::GUI, .depth = 10, .curtain = Curtain::None, .entrance = Entrance::InPlace}),
       home_(home) {}
 
-template <class Hook, class... Args>
-void myHomeWarehouse::call(const Hook& hook, const Args&... args) {
-    if (!hook) return home_.notBuilt();
-    hook(args...);
-}
-
 void myHomeWarehouse::showTab(WarehouseKind tab) {
     AppGameData& game = AppFunc::getGameData();
     game.m_homeKind = HomeKind::Warehouse;
@@ -914,10 +908,10 @@ void myHomeWarehouse::OnListTap(int position) {
             setRightButtonAndText();
             return;
         }
-        return call(host.openPresent, grelo::at(itemGiftInfos_, position), gift.sendUId);
+        return host.openPresent(grelo::at(itemGiftInfos_, position), gift.sendUId);
     }
     if (kind == WarehouseKind::Valuable) {
-        return call(host.openSavedItem, position);
+        return host.openSavedItem(position);
     }
     const GridCell& cell = cells_.at(grelo::at(shown_, position));
     if (viewScene_ == ViewScene::SelectSale) {
@@ -934,13 +928,13 @@ void myHomeWarehouse::OnListTap(int position) {
     if (pictureBookCheck_ && kind == WarehouseKind::Avatar) {
         const auto& dictionary = appManager().ItemDictionaryData;
         if (const auto* route = dictionary.usable(ItemKind::Avatar, cell.itemId, CommonFunc::getServerRequestTime())) {
-            return call(host.openItem, WarehouseHost::ItemTap{cell, kind, route->obtainableId, route->gacha_id, true});
+            return host.openItem(WarehouseHost::ItemTap{cell, kind, route->obtainableId, route->gacha_id, true});
         }
         if (loading_.running() || asking_.running()) return;
         asking_ = start(fetchDictionary(position));
         return;
     }
-    call(host.openItem, WarehouseHost::ItemTap{cell, kind});
+    host.openItem(WarehouseHost::ItemTap{cell, kind});
 }
 
 Task myHomeWarehouse::fetchDictionary(int position) {
@@ -959,8 +953,8 @@ Task myHomeWarehouse::fetchDictionary(int position) {
                            .otherwise(T::_("myHomeWarehouse#6105"));
     if (reply["dic_data"]) dictionary.store(ItemKind::Avatar, reply["dic_data"]);
     const auto* route = dictionary.usable(ItemKind::Avatar, cell.itemId, CommonFunc::getServerRequestTime());
-    call(host.openItem, WarehouseHost::ItemTap{cell, WarehouseKind::Avatar, route ? route->obtainableId : -1,
-                                               route ? route->gacha_id : -1, true});
+    host.openItem(WarehouseHost::ItemTap{cell, WarehouseKind::Avatar, route ? route->obtainableId : -1,
+                                         route ? route->gacha_id : -1, true});
 }
 
 void myHomeWarehouse::refreshSaleMarks() {
@@ -1051,7 +1045,7 @@ void myHomeWarehouse::OnDepend() {
         sale.pieces += count;
         sale.money += static_cast<std::int64_t>(count) * CommonFunc::getItemSaleVale(priced, cell.itemId);
     }
-    call(host.sell, sale);
+    host.sell(sale);
 }
 
 void myHomeWarehouse::OnChoose() {
@@ -1066,16 +1060,16 @@ void myHomeWarehouse::OnChooseBack() {
 }
 
 void myHomeWarehouse::OnChooseDecide() {
-    call(host.receiveChosen, chooseGiftIdxs_);
+    host.receiveChosen(chooseGiftIdxs_);
 }
 
 void myHomeWarehouse::OnBundle() {
     if (tutoCursor_) tutoCursor_->setActive(false);
-    call(host.receivePage, grid_->pageNum());
+    host.receivePage(grid_->pageNum());
 }
 
 void myHomeWarehouse::OnLongBundle() {
-    call(host.receiveSavedPage, grid_->pageNum());
+    host.receiveSavedPage(grid_->pageNum());
 }
 
 void myHomeWarehouse::OnWarehouseAddBtn() {

@@ -21,8 +21,8 @@ class KeyboardInput;
 class Scroller;
 class TabStrip;
 
-/// What the warehouse hands to the pop-ups that act on what it lists; whoever builds one sets its callback. Until
-/// then the callback is empty and the warehouse says that the screen is not built.
+/// What the warehouse hands to the pop-ups that act on what it lists. `WarehouseWiring` sets every callback when the
+/// scene makes its pop-ups, before the first frame.
 struct WarehouseHost {
     /// A cell of a held-item tab, or of the picture book with where the item can be had (-1, -1 for none).
     struct ItemTap {
@@ -86,10 +86,6 @@ public:
     WarehouseHost host;
 
 private:
-    /// Tells that the pop-up's screen is not built, when it is not.
-    template <class Hook, class... Args>
-    void call(const Hook& hook, const Args&... args);
-
     struct TabRow;
 
     void onStart() override;

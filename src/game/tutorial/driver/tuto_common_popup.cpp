@@ -69,9 +69,8 @@ void TutoCommonPopup::setChangeScenePro(const TutoDialogueRow& row, int next, co
         explain[line]->at(0.5f, row.heights[line], Anchor::UpperCenter);
         explain[line]->ChangeText(texts[line]);
     }
-    parentBase.arming().arm(*yesBtn, CursorPlace::Dialogue, [&base = parentBase, kind = row.kind, next] {
-        if (TutorialScript* script = base.script(kind)) script->scene = next;
-    });
+    parentBase.arming().arm(*yesBtn, CursorPlace::Dialogue,
+                            [&base = parentBase, kind = row.kind, next] { base.script(kind).scene = next; });
 }
 
 TutoSkipPop::TutoSkipPop(TutorialBase& base)
@@ -88,7 +87,8 @@ void TutoSkipPop::InitView(const View& view) {
 
 // The question stays up until the report's reply leads away.
 void TutoSkipPop::OnYes() {
-    if (TutorialScript* script = parentBase.script(kind_)) script->scene = script->end;
+    TutorialScript& lesson = parentBase.script(kind_);
+    lesson.scene = lesson.end;
 }
 
 } // namespace grelo

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/fault.h"
 #include "engine/scene/world.h"
 #include "game/core/dates.h"
 #include "game/core/layers.h"
@@ -76,14 +77,15 @@ TutorialBase* TutorialBase::current() {
 TutorialBase::TutorialBase() = default;
 TutorialBase::~TutorialBase() = default;
 
-TutorialScript* TutorialBase::script(TutorialKind kind) const {
+TutorialScript& TutorialBase::script(TutorialKind kind) const {
     switch (kind) {
-    case TutorialKind::Tuto_Friend_Entry: return tutorialFriendEntry.get();
-    case TutorialKind::Tuto_BBS_Comment: return tutorialWriteComment.get();
-    case TutorialKind::Tuto_Present: return tutorialPresent.get();
-    case TutorialKind::Tuto_Propose: return tutorialPropose.get();
-    default: return nullptr;
+    case TutorialKind::Tuto_Friend_Entry: return *tutorialFriendEntry;
+    case TutorialKind::Tuto_BBS_Comment: return *tutorialWriteComment;
+    case TutorialKind::Tuto_Present: return *tutorialPresent;
+    case TutorialKind::Tuto_Propose: return *tutorialPropose;
+    case TutorialKind::Tuto_None: break;
     }
+    throw Fault("no lesson runs");
 }
 
 void TutorialBase::onStart() {
@@ -150,10 +152,9 @@ void TutorialBase::onStep() {
     // The scene opens only while a task is open; should it come up without one, it must not rest on a blank screen.
     if (first == open.end()) return toOwnFarm();
     tutoKind = *first;
-    TutorialScript* lesson = script(tutoKind);
-    if (!lesson) return showError(T::_("ClosedScene#1"), toOwnFarm);
-    lesson->setActive(true);
-    lesson->scene = 0;
+    TutorialScript& lesson = script(tutoKind);
+    lesson.setActive(true);
+    lesson.scene = 0;
 }
 
 void TutorialBase::gerServerTutoEnd() {

@@ -76,8 +76,8 @@ public:
 
     Node& GUI() const { return *gui_; }
     Arming& arming() const { return *arming_; }
-    /// Null for a lesson that is not built.
-    TutorialScript* script(TutorialKind kind) const;
+    /// The lesson of that task; `Tuto_None` has none.
+    TutorialScript& script(TutorialKind kind) const;
 
     /// Reports the running lesson as done.
     void gerServerTutoEnd();
