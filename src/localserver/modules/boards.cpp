@@ -522,6 +522,12 @@ constexpr const char* kReplies[] = {
     "加油！",         "太厲害了吧", "我也想要",     "原來如此～", "下次一起！",
 };
 
+/// Answers to the player's topics, which come from friends or the board's owner: none asks to be a friend.
+constexpr const char* kAnswers[] = {
+    "我也是耶！", "謝謝分享！", "我明天也來試試", "好主意！",   "晚點去你的農場看看",
+    "加油！",     "下次一起！", "原來如此～",     "太厲害了吧", "哈哈，同感",
+};
+
 constexpr const char* kBoardTopics[] = {
     "來坐坐～",     "謝謝你幫我澆水！", "你的農場好漂亮！", "今天也辛苦了", "禮物收到了，好開心！",
     "早安！",       "晚安，明天見！",   "一起加油吧",       "好久不見～",   "你的衣服好好看",
@@ -642,7 +648,7 @@ void neighboursAnswer(Call& call) {
         const int id = topic.at("id");
         const UserId neighbour = answerer(call, topic);
         call.db.run("INSERT INTO board_answered VALUES (?)", {id});
-        addReply(call, id, neighbour, kReplies[id % std::size(kReplies)], call.now);
+        addReply(call, id, neighbour, kAnswers[id % std::size(kAnswers)], call.now);
         if (id % 2 == 0)
             call.db.run("INSERT OR IGNORE INTO board_goods VALUES (0, ?, ?, ?)", {id, neighbour, call.now});
     }
