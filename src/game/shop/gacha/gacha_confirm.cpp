@@ -183,6 +183,8 @@ void GachaConfirm::fill() {
     // The lesson spends all of its tickets in one draw: the single draw stays inert beside it.
     if (m_ticketFlag && !step && AppFunc::getUserData().m_user.getTutorialFlg()) {
         if (offer) yesBtn_0->setEnabled(false);
+        // Beside the draw of all tickets, or the single draw when there is only one.
+        tutoCursor->moveTo(view().box().at({offer ? 0.6f : 0.85f, 0.025f}));
         tutoCursor->setActive(GachaLesson::running());
     }
     if (!m_ticketFlag && !m_algtFlag) {

@@ -383,6 +383,7 @@ void GachaMain::addTop(const View& content, float top) {
     title.setDlGachaDetailTopFontTexture(gacha.id, step ? gacha.fontImgId : -1, gacha.periodId, true,
                                          gacha.imageVersion);
 
+    bool withFigure = false;
     if (gacha.interiorSampleId >= 0) {
         std::vector<GachaInteriorSampleInfo> rows;
         for (const auto& row : gachaInteriorSampleList) {
@@ -399,6 +400,7 @@ void GachaMain::addTop(const View& content, float top) {
                            .sized(avatar.height() * 0.8f, avatar.height() * 0.9f);
         figure.setOutfitTexture(gacha.outfit_id);
         topListAvatar = figure;
+        withFigure = true;
     }
     if (gacha.shareFlg >= 1 && !gacha.shareImgPath.empty()) {
         area.button("btn_share", "btn_share", bind(&GachaMain::OnShareBtnTap)).at(0.86f, 0.32f).depth(-1).sound("tap");
@@ -418,12 +420,12 @@ void GachaMain::addTop(const View& content, float top) {
             .depth(-1.1f);
     }
     area.button("btn_look", "btn_look", bind(&GachaMain::OnDetailPrizeTap)).at(0.86f, 0.12f).depth(-1).silent();
-    // The draw's period, for the limited ones.
+    // The draw's period, for the limited ones, beside the outfit sample.
     if (gacha.special == GachaSpecialKind::Special && !gacha.edDttm.empty()) {
         area.text("period", T::_("GachaMain#2930", gacha.edDttm.substr(0, 16)), 30)
             .colored(Palette::rose)
             .bold()
-            .at(0.03f, 0.04f, Anchor::LowerLeft);
+            .at(withFigure ? 0.36f : 0.03f, 0.04f, Anchor::LowerLeft);
     }
 }
 
