@@ -66,6 +66,37 @@ TEST_F(Batch, ARefusedCellIsNeitherMarkedNorCharged) {
     }
 }
 
+// A cell may still show a crop that the player's records have lost; whatever reaches it says so and changes nothing.
+TEST_F(Batch, ACropGoneFromTheRecordsIsToldAndLeftAlone) {
+    enterFarm();
+    const int fertilizer = heldItem(ItemCategoryEnum::CropAddGrowth);
+    ASSERT_NE(fertilizer, -1);
+    struct Case {
+        const char* says;
+        void (*reach)(Crop&);
+    };
+    const Case cases[] = {
+        {"Crop#88", [](Crop& crop) { crop.OnTapped(); }},
+        {"Crop#163", [](Crop& crop) { crop.OnSwiped(); }},
+        {"Crop#1487", [](Crop& crop) { crop.OnItemYes(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        begin(FarmObjClass::CROP, Crop::WATERING, fertilizer);
+        std::erase_if(user().m_putCrop, [](const UserPutCrop& crop) { return crop.fieldId == dry; });
+        const int before = ap();
+        c.reach(cell<Crop>(dry));
+        session().step();
+        play(fmt::format("expect text {}", c.says));
+        EXPECT_FALSE(batch().isAction(dry));
+        EXPECT_EQ(ap(), before);
+        EXPECT_TRUE(batch().is(FarmObjClass::CROP, Crop::WATERING));
+        // Cancelling puts the records back as they were when the batch began.
+        cancel();
+        play("wait idle");
+    }
+}
+
 TEST_F(Batch, LimitsHoldForFieldsAndForTheBatch) {
     enterFarm();
     tap(flat);

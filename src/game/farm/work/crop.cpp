@@ -72,8 +72,17 @@ bool Crop::isRipe() const {
     return AppFunc::getUserData().checkCropGrowth(fieldId, AppDefine::CROP_GROWTH_THIRD, elapsedTime());
 }
 
+bool Crop::lost(const char* key) const {
+    if (parentFarm.batch.inActionClass != FarmObjClass::CROP || AppFunc::getUserData().checkFieldCrop(fieldId)) {
+        return false;
+    }
+    showWarning(T::_(key, AppDefine::ITEM_KIND_CROP_NAME()));
+    return true;
+}
+
 void Crop::OnTapped() {
     takeGesture();
+    if (lost("Crop#88")) return;
     if (parentFarm.batch.running()) return addAction();
     if (!parentFarm.farmActionView->cropMenuUp(*this)) return;
     openBatch();
@@ -82,6 +91,7 @@ void Crop::OnTapped() {
 
 void Crop::OnSwiped() {
     takeGesture();
+    if (lost("Crop#163")) return;
     addAction();
 }
 
@@ -98,6 +108,9 @@ void Crop::OnItemBtn() {
 
 void Crop::OnItemYes() {
     ActionBatch& batch = parentFarm.batch;
+    if (!AppFunc::getUserData().checkFieldCrop(fieldId)) {
+        return refuse(T::_("Crop#1487", AppDefine::ITEM_KIND_CROP_NAME()));
+    }
     if (!AppFunc::getUserData().checkItemNum(batch.selectObjectId)) return refuse(T::_("Crop#1495"));
     if (isRipe()) return refuse(T::_("Crop#1503"));
 

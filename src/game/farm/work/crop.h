@@ -44,6 +44,9 @@ public:
 
 private:
     void initCropAction(int action);
+    /// In a crop batch, says with `key` when the player's records no longer hold this cell's crop, which the cell
+    /// may still show until the farm is drawn anew.
+    bool lost(const char* key) const;
 };
 
 } // namespace grelo
