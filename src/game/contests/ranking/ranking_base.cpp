@@ -153,6 +153,13 @@ RankingVote::Host RankingBase::voteHost() {
 void RankingBase::createCardPopups() {
     const Action again = bind(&RankingBase::comeBack);
     const Action reload = [] { RankingScene::restart(); };
+    // A proposal is made from an entrant's card: the voting screen fetches the friends again and stays.
+    const Action voteAgain = [] {
+        RankingScene* scene = RankingScene::current();
+        auto* vote = scene ? dynamic_cast<RankingVote*>(scene->page(RankingKind::Vote)) : nullptr;
+        if (vote && vote->isOpen()) return vote->requestFriendList();
+        RankingScene::restart();
+    };
     friendPresent =
         popups_->spawn<FriendPresent>("FriendPresent", FriendPresent::Host{.back = again, .failed = reload});
     friendWarehouse = popups_->spawn<FriendWarehouse>(
@@ -165,10 +172,11 @@ void RankingBase::createCardPopups() {
                                                               .openPresent = bind(&RankingBase::openPresent),
                                                               .openWarehouse = bind(&RankingBase::openWarehouse),
                                                               .hideScreen = bind([this] { gui_->setActive(false); })});
-    CardPopups::spawn(*popups_, friendUserPopup,
-                      {.afterRefusal = reload,
-                       .proposals = {.refresh = reload, .recover = reload, .proposedText = T::_("ProposeInvite#680")},
-                       .divorces = {.sceneStep = again}});
+    CardPopups::spawn(
+        *popups_, friendUserPopup,
+        {.afterRefusal = reload,
+         .proposals = {.refresh = voteAgain, .recover = voteAgain, .proposedText = T::_("ProposeInvite#680")},
+         .divorces = {.sceneStep = again}});
     // The card's room yells leave the menu alone here, and a level-up after one shows in the scene's own pop-up.
     RankingYellManager::instance().Setup(*popups_, {}, marriageLevelUpPop);
 }
