@@ -239,11 +239,13 @@ void GachaMain::paintSelectTabs() {
     paint(sexTabs_, "TabMan", selection().m_gachaSex == AvatarSexEnum::Man, tutorial && woman);
     paint(kindTabs_, "TabLimited", selection().m_gachaSpecial == GachaSpecialKind::Special, tutorial);
     paint(kindTabs_, "TabClassic", selection().m_gachaSpecial == GachaSpecialKind::Normal, false);
-    if (tutoCursor) tutoCursor->setActive(tutorial && GachaLesson::beforeDraw());
+    showTutorialArrow();
 }
 
 void GachaMain::showTutorialArrow() {
-    if (tutoCursor && isOpen()) tutoCursor->setActive(GachaLesson::beforeDraw());
+    // It points at the ticket button, so it waits while another gacha is chosen.
+    if (tutoCursor && isOpen())
+        tutoCursor->setActive(inTutorial() && GachaLesson::beforeDraw() && slctGachaInfo.ticketNum > 0);
 }
 
 void GachaMain::setGachaFilter(bool selectFlag) {
@@ -489,6 +491,7 @@ float GachaMain::addWinners(const View& content, float top) {
 }
 
 void GachaMain::setBtn() {
+    showTutorialArrow();
     buttons_.clear();
     if (slctGachaInfo.id == -1 || gachaViewList.empty()) return;
     const int algt = AppFunc::getUserData().m_algt;
