@@ -25,6 +25,26 @@ TEST_F(KeyboardFieldTest, AnEntryIsCutToItsLimitAndACancelChangesNothing) {
     EXPECT_EQ(field.text(), "小芽的");
 }
 
+TEST_F(KeyboardFieldTest, AnAwkwardEntryIsShownAsTypedAndCutBetweenWholeCharacters) {
+    const KeyboardField& field = addField({.maxLength = 16});
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"<color=#ff0000>紅</color>", "<color=#ff0000>紅"},
+        {"abc👩‍🌾👩‍🌾👩‍🌾", "abc👩‍🌾👩‍🌾"},
+        {"a🇹🇼🇹🇼🇹🇼🇹🇼", "a🇹🇼🇹🇼🇹🇼"},
+        {"a\x07\x1b[b\u202e", "a[b\u202e"},
+        {"長 times 10000", "長長長長長長長長長長長長長長長長"},
+    };
+    for (const Case& each : cases) {
+        play(fmt::format("tap field \n type {}", each.typed));
+        EXPECT_EQ(field.text(), each.kept) << each.typed;
+        play(fmt::format("expect text \"{}\"", each.kept));
+    }
+}
+
 TEST_F(KeyboardFieldTest, AKeptCancelTakesTheWholeTextEvenAfterAnEmptyOne) {
     const KeyboardField& field = addField({.keepsCancelled = true});
     play("tap field \n key escape");
