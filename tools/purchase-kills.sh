@@ -60,21 +60,24 @@ fail() {
 }
 
 drive "$work/setup.journey" || { tail -n 20 "$work/log"; exit 1; }
-# The kills fall from a little before the purchase begins to a little after the run would have ended.
+# The kills fall from when the purchase may begin to a little after the run would have ended.
 opened=$(timed "$work/open.journey")
 whole=$(timed "$work/buy.journey")
 ((whole > opened)) || whole=$((opened + 1))
-from=$((opened - (whole - opened) / 10))
+from=$opened
 to=$((whole + (whole - opened) / 10))
 echo "the purchase takes from $opened to $whole ms of a run"
 
 for round in $(seq "$rounds"); do
     gold_before=$(gold) receipts_before=$(receipts)
-    rm -f "$files/_billingItemId" "$files/_InAppPurchase"
+    rm -f "$files/_billingItemId" "$files/_InAppPurchase" "$files/_sandboxStoreAnswers"
+    # In every third round the store charges but never reports it, as a store may before the game is killed.
+    ((round % 3 == 0)) && echo "consume silence" >"$files/_sandboxStoreAnswers"
     moment=$((from + (RANDOM * 32768 + RANDOM) % (to - from)))
     timeout --foreground --signal KILL "${moment}e-3" "$driver" --data-dir "$data" --out "$work/out" \
         "$work/buy.journey" >/dev/null 2>&1 || true
 
+    rm -f "$files/_sandboxStoreAnswers"
     order=$(left_order)
     if [[ -n $order && $(query "SELECT COUNT(*) FROM receipts WHERE id = '$order'") == 1 ]]; then
         state="verified, not yet forgotten"
