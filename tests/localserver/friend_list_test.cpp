@@ -16,6 +16,17 @@ protected:
     }
 };
 
+TEST_F(FriendListTest, NeighboursKeepComingAsTheServerClockGoesOn) {
+    const auto lastSeen = [this] {
+        return rowWith(ok("friend.list").at("friends"), "user_id", 42).at("last_login_dttm").get<std::string>();
+    };
+    const std::string before = lastSeen();
+    wait(3 * 24 * 3600);
+    const std::string after = lastSeen();
+    EXPECT_GT(after, before);
+    EXPECT_EQ(after.substr(11), before.substr(11)) << "as long before the clock's time as at the start";
+}
+
 TEST_F(FriendListTest, TheListHoldsThePlayerThenEveryFriendWithTheRelation) {
     const Json reply = ok("friend.list");
     const Json& friends = reply.at("friends");

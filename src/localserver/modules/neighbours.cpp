@@ -76,6 +76,12 @@ void refreshLogins(Call& call) {
     call.db.run("UPDATE users SET last_login = ? - (id - 40) * ? WHERE id < ?", {call.now, kHour, kFirstPlayerId});
 }
 
+/// They keep coming as the server's clock goes on, so that one who has just answered was not last seen days ago.
+void keepLoggingIn(Call& call) {
+    call.db.run("UPDATE users SET last_login = MAX(last_login, ? - (id - 40) * ?) WHERE id < ?",
+                {call.now, kHour, kFirstPlayerId});
+}
+
 void welcome(Call& call, const Deed& deed) {
     if (deed.kind != Deed::Kind::Register) return;
     for (const UserId neighbour : kWelcomingFriends) befriend(call, deed.user, neighbour);
@@ -100,6 +106,7 @@ bool isNeighbour(Call& call, UserId user) {
 void addNeighbourModule(Registry& registry) {
     registry.seed("neighbours", seedNeighbours);
     registry.onStart(refreshLogins);
+    registry.guard(keepLoggingIn);
     registry.listen(welcome);
     registry.prepare(prepareRelations);
 }
