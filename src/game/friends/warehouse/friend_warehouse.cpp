@@ -1,6 +1,7 @@
 #include "game/friends/warehouse/friend_warehouse.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 #include "engine/base/fault.h"
@@ -17,6 +18,7 @@
 #include "game/ui/item_grid/flag_filter.h"
 #include "game/ui/item_grid/grid_categories.h"
 #include "game/ui/item_grid/grid_sorts.h"
+#include "game/ui/item_grid/grid_tools.h"
 #include "game/ui/item_grid/item_grid.h"
 #include "game/ui/kit/keyboard_field.h"
 #include "game/ui/kit/scroller.h"
@@ -38,7 +40,7 @@ constexpr float paneTop = 500, paneBottom = 72, paneRight = 792;
 constexpr float itemPaneWidth = 570, fullPaneWidth = 740;
 /// The tools over the list, left to right, as fractions of the screen's width.
 // Each clear of the next, and the last clear of the page arrows.
-constexpr float toolSlots[] = {0.135f, 0.255f, 0.355f, 0.47f};
+constexpr std::array<float, 4> toolSlots{0.135f, 0.255f, 0.355f, 0.47f};
 constexpr float toolsY = 0.825f;
 constexpr Rect categoryPane{52, paneBottom, 148, paneTop - paneBottom};
 constexpr float rightColumn = 0.865f;
@@ -96,7 +98,8 @@ const CategoryWords categoryWords{
 FriendWarehouse::FriendWarehouse(Host host)
     : Popup(
           {.frame = "", .layer = LayerName::GUI, .depth = 10, .curtain = Curtain::None, .entrance = Entrance::InPlace}),
-      host_(std::move(host)) {}
+      host_(std::move(host)),
+      tools_(listLocalDataFileName, listLocalDataVer) {}
 
 void FriendWarehouse::onStart() {
     Popup::onStart();
@@ -106,7 +109,7 @@ void FriendWarehouse::onStart() {
 }
 
 void FriendWarehouse::onDestroy() {
-    if (isLoadFile_) fileCtrl_.save(listLocalDataFileName);
+    if (tools_.loaded()) tools_.save();
     Popup::onDestroy();
 }
 
@@ -129,10 +132,9 @@ void FriendWarehouse::SetInfo(const UserStatus& user, const UserWearAvatar& outf
     shown_.clear();
     pendingPage_ = 0;
     cursorId_ = -1;
-    pictureBookCheck_ = false;
-    keyword_.clear();
-    cropKind_ = objectKind_ = avatarKind_ = -1;
-    interiorKind_ = 0;
+    tools_.pictureBookCheck = false;
+    tools_.keyword.clear();
+    tools_.resetCategories();
 }
 
 std::vector<GridCell> FriendWarehouse::shownCells() const {
@@ -165,39 +167,9 @@ Rect FriendWarehouse::pane(float width) const {
     return units({paneRight - width, paneBottom, width, paneTop - paneBottom});
 }
 
-ListConfig& FriendWarehouse::listConf() {
-    return grelo::at(fileCtrl_.container.configs, listConfIndex_);
-}
-
 void FriendWarehouse::setListSetting() {
-    ListConfigContainer& container = fileCtrl_.container;
-    if (!isLoadFile_) {
-        isLoadFile_ = fileCtrl_.load(listLocalDataFileName);
-        container.upgradeTo(listLocalDataVer, listLocalDataFileName);
-    }
-    const int kind = static_cast<int>(tab());
-    auto& configs = container.configs;
-    const auto found = std::ranges::find(configs, kind, &ListConfig::kind);
-    if (found != configs.end()) {
-        listConfIndex_ = static_cast<int>(found - configs.begin());
-        return;
-    }
     // The avatar items first shown are those that suit the shown user.
-    const int filter = tab() == WarehouseKind::Avatar ? static_cast<int>(defaultAvatarFilter(userData_.m_user.sex)) : 0;
-    configs.push_back({.kind = kind, .optFilter = filter, .sort = Sort::UpdateTimeDesc});
-    listConfIndex_ = static_cast<int>(configs.size()) - 1;
-    isLoadFile_ = true;
-    fileCtrl_.save(listLocalDataFileName);
-}
-
-int& FriendWarehouse::categoryOfTab() {
-    switch (tab()) {
-    case WarehouseKind::Crop: return cropKind_;
-    case WarehouseKind::Object: return objectKind_;
-    case WarehouseKind::Avatar: return avatarKind_;
-    case WarehouseKind::Interior: return interiorKind_;
-    default: noCategory_ = -1; return noCategory_;
-    }
+    tools_.settle(tab(), static_cast<int>(defaultAvatarFilter(userData_.m_user.sex)));
 }
 
 // Loading
@@ -228,7 +200,7 @@ Task FriendWarehouse::fetchItems() {
     }
     if (reply["interior_item"]) userData_.setHaveInterior(reply["interior_item"]);
     if (reply["support_item"]) userData_.setItem(reply["support_item"]);
-    if (!isInit_) cropKind_ = objectKind_ = avatarKind_ = -1, interiorKind_ = 0;
+    if (!isInit_) tools_.resetCategories();
     isInit_ = true;
     setListSetting();
     setTabLeft();
@@ -249,7 +221,7 @@ void FriendWarehouse::InitView(const View& view) {
     registerGridSorts(userData_.m_itemIdx, cells_);
     userData_.m_itemIdx.clearIdxListAll();
     isInit_ = false;
-    pictureBookCheck_ = false;
+    tools_.pictureBookCheck = false;
     setListSetting();
 
     view.frame("background", "window_slice01", view.part({0.369f, 0.5f}, {0.728f, 0.97f})).blocking();
@@ -265,7 +237,8 @@ void FriendWarehouse::InitView(const View& view) {
     tabs_ = view.add<TabStrip>("tabItem", tabs, units({42, 560, 0, 0}).min(), bind(&FriendWarehouse::OnTab));
     tabs_->select(selected);
 
-    tabLeft_ = view.add<Scroller>("tabLeft", ScrollerStyle{.area = units(categoryPane), .background = "parts_047"});
+    tools_.categoryColumn =
+        view.add<Scroller>("tabLeft", ScrollerStyle{.area = units(categoryPane), .background = "parts_047"});
     grid_ = view.add<ItemGrid>(
         "grid", ItemGridStyle{.area = pane(itemPaneWidth), .pagePlace = {0.645f, toolsY}, .pageSpread = 0.06f});
     grid_->makeCell = bind(&FriendWarehouse::fillCell);
@@ -275,7 +248,7 @@ void FriendWarehouse::InitView(const View& view) {
 
     buildTools(view);
     buildRightSide(view);
-    keyboard_ = view.add<KeyboardInput>("keyboard");
+    tools_.keyboard = view.add<KeyboardInput>("keyboard");
     setTabLeft();
     setFilter();
 
@@ -284,23 +257,15 @@ void FriendWarehouse::InitView(const View& view) {
 }
 
 void FriendWarehouse::buildTools(const View& view) {
-    const auto slot = [](int n) { return toolSlots[n - 1]; };
-    sortBtn_ = view.button("sortBtn", "button_sort_des", bind(&FriendWarehouse::OnSort)).at(slot(1), toolsY);
-    filAvatarBtn_ =
-        view.button("filAvatarBtn", "button_441", bind(&FriendWarehouse::OnAvatarFilter)).at(slot(2), toolsY);
-    filSeedBtn_ = view.button("filSeedBtn", "button_431", bind(&FriendWarehouse::OnFilter, 0)).at(slot(2), toolsY);
-    filProduceBtn_ =
-        view.button("filProduceBtn", "button_432", bind(&FriendWarehouse::OnFilter, 1)).at(slot(3), toolsY);
-    pictureBookBtn_ =
-        view.button("pictureBookBtn", "button_449", bind(&FriendWarehouse::OnPictureBook)).at(slot(3), toolsY);
-    keywordBtn_ = view.button("keywordBtn", "button_408_2", bind(&FriendWarehouse::OnKeyword)).at(slot(4), toolsY);
-    for (auto* button : {&sortBtn_, &filAvatarBtn_, &filSeedBtn_, &filProduceBtn_, &pictureBookBtn_, &keywordBtn_}) {
-        (*button)->hide();
-    }
+    tools_.build(view, toolSlots, toolsY,
+                 {.sort = bind(&FriendWarehouse::OnSort),
+                  .cropFilter = bind(&FriendWarehouse::OnFilter),
+                  .avatarFilter = bind(&FriendWarehouse::OnAvatarFilter),
+                  .pictureBook = bind(&FriendWarehouse::OnPictureBook),
+                  .keyword = bind(&FriendWarehouse::OnKeyword)});
     if (AppFunc::getUserData().m_user.getTutorialFlg()) {
-        for (auto* button : {&sortBtn_, &filSeedBtn_, &filProduceBtn_, &keywordBtn_, &filAvatarBtn_}) {
-            (*button)->setTouchable(false);
-        }
+        tools_.filSeedBtn->setTouchable(false);
+        tools_.filProduceBtn->setTouchable(false);
     }
 }
 
@@ -343,8 +308,7 @@ void FriendWarehouse::buildRightSide(const View& view) {
 }
 
 void FriendWarehouse::setTabLeft() {
-    if (!tabLeft_) return;
-    categories_ = fillCategoryColumn(*tabLeft_, tab(), categoryOfTab(), bind(&FriendWarehouse::OnTabLeftTap));
+    tools_.fillCategories(tab(), bind(&FriendWarehouse::OnTabLeftTap));
 }
 
 // Filling the list
@@ -359,18 +323,18 @@ void FriendWarehouse::SetList(bool isListRecreate) {
     setFilter();
     if (isListRecreate) {
         cells_.collect(userData_, userData_.m_itemIdx,
-                       {.kind = itemKind(), .pictureBook = pictureBookCheck_ && kind == WarehouseKind::Avatar});
+                       {.kind = itemKind(), .pictureBook = tools_.pictureBookCheck && kind == WarehouseKind::Avatar});
     }
     if (kind == WarehouseKind::Avatar) {
-        listConf().optFilter = avatarOptFilter(avatarFilter_->value, listConf().optFilter);
+        tools_.conf().optFilter = avatarOptFilter(avatarFilter_->value, tools_.conf().optFilter);
         if ((avatarFilter_->value & 28) == 28) avatarFilter_->value = 29;
     }
     setToolButtons();
-    const int category = kind == WarehouseKind::Item ? -1 : categoryOfTab();
+    const int category = kind == WarehouseKind::Item ? -1 : tools_.category(tab());
     (void)userData_.m_itemIdx.setActiveList(
-        {itemKind(), category, kind == WarehouseKind::Item ? 0 : listConf().optFilter},
-        kind == WarehouseKind::Item ? Sort::UpdateTimeDesc : listConf().sort);
-    shown_ = cells_.matching(userData_.m_itemIdx.activeViewIndexs(), keyword_);
+        {itemKind(), category, kind == WarehouseKind::Item ? 0 : tools_.conf().optFilter},
+        kind == WarehouseKind::Item ? Sort::UpdateTimeDesc : tools_.conf().sort);
+    shown_ = cells_.matching(userData_.m_itemIdx.activeViewIndexs(), tools_.keyword);
 
     grid_->show(shown_.size(), pendingPage_);
     pendingPage_ = grid_->pageNum();
@@ -384,7 +348,7 @@ void FriendWarehouse::SetList(bool isListRecreate) {
 std::string FriendWarehouse::emptyText(int category) const {
     using namespace AppDefine;
     const std::string word = categoryWord(categoryWords, tab(), category);
-    const bool keyword = !keyword_.empty();
+    const bool keyword = !tools_.keyword.empty();
     const std::string more = LIST_COMMON_EXPLANATORY_TEXT();
     switch (tab()) {
     case WarehouseKind::Crop:
@@ -412,47 +376,29 @@ std::string FriendWarehouse::emptyText(int category) const {
 }
 
 void FriendWarehouse::setToolButtons() {
-    const WarehouseKind kind = tab();
-    using enum WarehouseKind;
-    const bool sorted = kind != Item;
-    sortBtn_->show(sorted);
-    keywordBtn_->show(sorted);
-    filSeedBtn_->show(kind == Crop);
-    filProduceBtn_->show(kind == Crop);
-    filAvatarBtn_->show(kind == Avatar);
-    // Beside the filters where there are some.
-    keywordBtn_->at(toolSlots[kind == Crop || kind == Avatar ? 3 : 1], toolsY);
-    keywordBtn_->changeFaces(keyword_.empty() ? "button_408_2" : "button_408_1");
-    if (sorted) sortBtn_->changeFaces(gridSortPicture(listConf().sort));
-    if (kind == Crop) {
-        const int filter = listConf().optFilter;
-        filSeedBtn_->changeFaces(filter == 2 || filter == 3 ? "button_431_2" : "button_431_0");
-        filProduceBtn_->changeFaces(filter == 1 || filter == 3 ? "button_432_2" : "button_432_0");
-    }
     const bool tutorial = AppFunc::getUserData().m_user.getTutorialFlg();
-    filAvatarBtn_->changeFaces(tutorial || avatarFilter_->showsAll() ? "button_441_2" : "button_441_0");
+    tools_.showFor(tab(), tutorial || avatarFilter_->showsAll());
 }
 
 /// The picture book, the present and the tickets belong to the avatar tab.
 void FriendWarehouse::setFilter() {
     const bool avatar = tab() == WarehouseKind::Avatar;
-    pictureBookBtn_->show(avatar);
+    tools_.showPictureBook(avatar);
     presentBtn_->show(avatar);
     if (ticketNumTextFrame_) {
         ticketNumTextFrame_->show(avatar);
         posesionPresentTicketNum_->show(avatar);
     }
-    const bool book = avatar && pictureBookCheck_;
+    const bool book = avatar && tools_.pictureBookCheck;
     explainPictureBook_->show(book);
     pictureBookExplanation_->show(book);
-    pictureBookBtn_->changeFaces(pictureBookCheck_ ? "button_449_0" : "button_449_2");
-    listWindow_->changeSprite(pictures().get(pictureBookCheck_ ? "window_slice03_0" : "window_slice02_0"));
+    listWindow_->changeSprite(pictures().get(tools_.pictureBookCheck ? "window_slice03_0" : "window_slice02_0"));
 }
 
 void FriendWarehouse::fillCell(GUI3DTextureBase& cell, int position) {
     const GridCell& info = cells_.at(grelo::at(shown_, position));
     // In the picture book, shaded: what the shown user lacks.
-    const bool pictureBook = pictureBookCheck_ && tab() == WarehouseKind::Avatar;
+    const bool pictureBook = tools_.pictureBookCheck && tab() == WarehouseKind::Avatar;
     drawCell(cell.inside(), info,
              {.held = pictureBook ? std::optional(userData_.getHaveAvatar(info.itemId).num > 0) : std::nullopt,
               .harvestUp = tab() == WarehouseKind::Object,
@@ -468,10 +414,9 @@ void FriendWarehouse::OnTab(int index) {
     AppFunc::getGameData().m_warehouseKind = kind;
     pendingPage_ = 0;
     setListSetting();
-    cropKind_ = objectKind_ = avatarKind_ = -1;
-    interiorKind_ = 0;
-    clearKeyword(false);
-    pictureBookCheck_ = false;
+    tools_.resetCategories();
+    tools_.clearKeyword(false);
+    tools_.pictureBookCheck = false;
     setTabLeft();
     setFilter();
     // Each kind is fetched again: the index lists hold only the kind last built.
@@ -485,26 +430,16 @@ void FriendWarehouse::OnTab(int index) {
 }
 
 void FriendWarehouse::OnTabLeftTap(int row) {
-    if (tabLeft_->isDraged()) return;
-    const int category = grelo::at(categoryRows(tab()), row).category;
-    playSE("tap");
-    int& selected = categoryOfTab();
-    if (selected == category) return;
-    selected = category;
-    categories_->select(row);
+    if (!tools_.pickCategory(tab(), row)) return;
     cursorId_ = -1;
     pendingPage_ = 0;
-    clearKeyword(true);
+    tools_.clearKeyword(true);
     SetList(false);
 }
 
 void FriendWarehouse::OnSort() {
-    if (!isInit_) return;
-    ListConfig& conf = listConf();
-    const Sort next = nextGridSort(conf.sort, itemKind(), pictureBookCheck_);
-    if (next == conf.sort) return;
+    if (!isInit_ || !tools_.cycleSort(itemKind())) return;
     playSE("tap");
-    conf.sort = next;
     pendingPage_ = 0;
     SetList(false);
 }
@@ -512,8 +447,7 @@ void FriendWarehouse::OnSort() {
 void FriendWarehouse::OnFilter(int button) {
     if (!isInit_ || tab() != WarehouseKind::Crop) return;
     playSE("tap");
-    // The seed button leaves out the produce, and the produce button the seeds.
-    listConf().optFilter ^= button == 0 ? 2 : 1;
+    tools_.toggleCropFilter(button);
     pendingPage_ = 0;
     SetList(false);
 }
@@ -528,34 +462,20 @@ void FriendWarehouse::OnAvatarFilter() {
 }
 
 void FriendWarehouse::OnKeyword() {
-    if (keyboard_->isOpen()) return;
-    keyboard_->open(keyword_, bind(&FriendWarehouse::keywordTyped));
+    tools_.askKeyword(bind(&FriendWarehouse::keywordTyped));
 }
 
 void FriendWarehouse::keywordTyped(const std::string& text) {
-    if (text == keyword_) return;
-    keyword_ = text;
+    if (!tools_.takeKeyword(text)) return;
     pendingPage_ = 0;
     SetList(false);
-}
-
-void FriendWarehouse::clearKeyword(bool showMessage) {
-    if (keyword_.empty()) return;
-    keyword_.clear();
-    if (keywordBtn_) keywordBtn_->changeFaces("button_408_2");
-    if (showMessage) grelo::showMessage(AppDefine::CANCEL_KEYWORD_MESSAGE_TEXT(), 3.5f);
 }
 
 void FriendWarehouse::OnPictureBook() {
     playSE("tap");
     if (tab() != WarehouseKind::Avatar || !isInit_) return;
-    pictureBookCheck_ = !pictureBookCheck_;
+    tools_.togglePictureBook();
     pendingPage_ = 0;
-    ListConfig& conf = listConf();
-    if (pictureBookCheck_ &&
-        (conf.sort == Sort::UpdateTimeDesc || conf.sort == Sort::ItemNum || conf.sort == Sort::LockItem)) {
-        conf.sort = Sort::RareDesc;
-    }
     SetList(true);
 }
 
@@ -575,7 +495,7 @@ void FriendWarehouse::OnListTap(int position) {
     for (const auto& each : grid_->cells()) {
         if (Node* cursor = each->node().FindDeep("listCursor")) cursor->setActive(each->id == position);
     }
-    if (!(pictureBookCheck_ && kind == WarehouseKind::Avatar)) {
+    if (!(tools_.pictureBookCheck && kind == WarehouseKind::Avatar)) {
         confirm_->setItem(cell.itemId, kind, cell.num, cell.isLock, cell.rank, false, ObtainableID::None, -1);
         confirm_->open();
         return;

@@ -4,11 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "game/core/file_controler.h"
-#include "game/core/settings_records.h"
 #include "game/data/app_user_data.h"
 #include "game/data/screen_kinds.h"
 #include "game/ui/item_grid/grid_cells.h"
+#include "game/ui/item_grid/grid_tools.h"
 #include "game/ui/kit/popup.h"
 
 namespace grelo {
@@ -47,7 +46,7 @@ public:
     /// The shown user's store.
     const AppUserData& userData() const { return userData_; }
     WarehouseKind tab() const;
-    bool pictureBookCheck() const { return pictureBookCheck_; }
+    bool pictureBookCheck() const { return tools_.pictureBookCheck; }
     /// The cells shown, in order.
     std::vector<GridCell> shownCells() const;
     int pageNum() const;
@@ -65,9 +64,7 @@ private:
     Rect units(Rect rect) const;
     Rect pane(float width) const;
     ItemKind itemKind() const { return static_cast<ItemKind>(tab()); }
-    ListConfig& listConf();
     void setListSetting();
-    int& categoryOfTab();
 
     void buildTools(const View& view);
     void buildRightSide(const View& view);
@@ -85,7 +82,6 @@ private:
     void OnAvatarFilter();
     void OnKeyword();
     void keywordTyped(const std::string& text);
-    void clearKeyword(bool showMessage);
     void OnPictureBook();
     void OnPresent();
     void OnListTap(int position);
@@ -98,13 +94,7 @@ private:
     /// The first holdings of this opening have come; the first request also asks for the crops.
     bool isInit_ = false;
     Vec2 origin_{};
-    FileControler<ListConfigContainer> fileCtrl_;
-    bool isLoadFile_ = false;
-    int listConfIndex_ = -1;
-    bool pictureBookCheck_ = false;
-    std::string keyword_;
-    int cropKind_ = -1, objectKind_ = -1, avatarKind_ = -1, interiorKind_ = 0;
-    int noCategory_ = -1;
+    GridTools tools_;
     int cursorId_ = -1;
     WarehouseKind cursorTab_ = WarehouseKind::Crop;
     int pendingPage_ = 0;
@@ -115,13 +105,9 @@ private:
     TaskHandle asking_;
     Handle<ItemGrid> grid_;
     Handle<TabStrip> tabs_;
-    Handle<Scroller> tabLeft_;
-    Handle<TabStrip> categories_;
-    Handle<KeyboardInput> keyboard_;
     Handle<FlagFilter> avatarFilter_;
     Handle<FriendWarehouseConfirm> confirm_;
-    Handle<GUI3DTextureBase> listWindow_, sortBtn_, filAvatarBtn_, filSeedBtn_, filProduceBtn_, pictureBookBtn_,
-        keywordBtn_, presentBtn_, ticketNumTextFrame_, explainPictureBook_;
+    Handle<GUI3DTextureBase> listWindow_, presentBtn_, ticketNumTextFrame_, explainPictureBook_;
     Handle<GUI3DTextBase> friendName_, explainListText_, posesionPresentTicketNum_, pictureBookExplanation_;
 };
 

@@ -1,6 +1,7 @@
 #include "game/home/warehouse/my_home_warehouse.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <map>
 
@@ -28,6 +29,7 @@
 #include "game/ui/item_grid/flag_filter.h"
 #include "game/ui/item_grid/grid_categories.h"
 #include "game/ui/item_grid/grid_sorts.h"
+#include "game/ui/item_grid/grid_tools.h"
 #include "game/ui/item_grid/item_grid.h"
 #include "game/ui/kit/keyboard_field.h"
 #include "game/ui/kit/tab_strip.h"
@@ -49,7 +51,8 @@ constexpr int presentsPerPage = 10;
 constexpr float paneTop = 500, paneBottom = 72, paneRight = 792;
 constexpr float itemPaneWidth = 570, fullPaneWidth = 740;
 /// The tools over the list, left to right, as fractions of the screen's width.
-constexpr float toolSlots[] = {0.165f, 0.29f, 0.39f, 0.49f};
+constexpr std::array<float, 4> toolSlots{0.165f, 0.29f, 0.39f, 0.49f};
+constexpr float toolsY = 0.825f;
 constexpr Rect categoryPane{52, paneBottom, 148, paneTop - paneBottom};
 
 struct TopTab {
@@ -160,7 +163,8 @@ void setEnabled(GUI3DTextureBase& button, bool enabled) {
 myHomeWarehouse::myHomeWarehouse(HomeScreen& home)
     : Popup(
           {.frame = "", .layer = LayerName::GUI, .depth = 10, .curtain = Curtain::None, .entrance = Entrance::InPlace}),
-      home_(home) {}
+      home_(home),
+      tools_(listLocalDataFileName, std::nullopt) {}
 
 void myHomeWarehouse::showTab(WarehouseKind tab) {
     AppGameData& game = AppFunc::getGameData();
@@ -185,7 +189,7 @@ void myHomeWarehouse::onStart() {
 }
 
 void myHomeWarehouse::onDestroy() {
-    fileCtrl.save(listLocalDataFileName);
+    tools_.save();
     Popup::onDestroy();
 }
 
@@ -220,36 +224,10 @@ int myHomeWarehouse::pageMax() const {
     return grid_ ? grid_->pageMax() : 0;
 }
 
-ListConfig& myHomeWarehouse::listConf() {
-    return grelo::at(fileCtrl.container.configs, listConfIndex_);
-}
-
 void myHomeWarehouse::setListSetting() {
-    if (!isLoadFile) isLoadFile = fileCtrl.load(listLocalDataFileName);
+    tools_.loadOnce();
     if (!isItemTab()) return;
-    const int kind = static_cast<int>(tab());
-    auto& configs = fileCtrl.container.configs;
-    const auto found = std::ranges::find(configs, kind, &ListConfig::kind);
-    if (found != configs.end()) {
-        listConfIndex_ = static_cast<int>(found - configs.begin());
-        return;
-    }
-    const int filter =
-        tab() == WarehouseKind::Avatar ? static_cast<int>(defaultAvatarFilter(AppFunc::getUserData().m_user.sex)) : 0;
-    configs.push_back({.kind = kind, .optFilter = filter, .sort = Sort::UpdateTimeDesc});
-    listConfIndex_ = static_cast<int>(configs.size()) - 1;
-    isLoadFile = true;
-    fileCtrl.save(listLocalDataFileName);
-}
-
-int& myHomeWarehouse::categoryOfTab() {
-    switch (tab()) {
-    case WarehouseKind::Crop: return cropKind_;
-    case WarehouseKind::Object: return objectKind_;
-    case WarehouseKind::Avatar: return avatarKind_;
-    case WarehouseKind::Interior: return interiorKind_;
-    default: noCategory_ = -1; return noCategory_;
-    }
+    tools_.settle(tab(), static_cast<int>(defaultAvatarFilter(AppFunc::getUserData().m_user.sex)));
 }
 
 // Reloading
@@ -371,7 +349,8 @@ void myHomeWarehouse::InitView(const View& view) {
                        .atPoint(tabs_->tab(5).bounds().at({0, 1}), Anchor::UpperLeft)
                        .moved(-6, 10);
 
-    tabLeft_ = view.add<Scroller>("tabLeft", ScrollerStyle{.area = units(categoryPane), .background = "parts_047"});
+    tools_.categoryColumn =
+        view.add<Scroller>("tabLeft", ScrollerStyle{.area = units(categoryPane), .background = "parts_047"});
     grid_ = view.add<ItemGrid>(
         "grid", ItemGridStyle{.area = pane(itemPaneWidth), .pagePlace = {0.635f, 0.825f}, .pageSpread = 0.06f});
     grid_->makeCell = bind(&myHomeWarehouse::fillCell);
@@ -382,29 +361,27 @@ void myHomeWarehouse::InitView(const View& view) {
 
     buildTools(view);
     buildRightColumn(view);
-    keyboard_ = view.add<KeyboardInput>("keyboard");
+    tools_.keyboard = view.add<KeyboardInput>("keyboard");
     setTabLeft();
 }
 
 void myHomeWarehouse::buildTools(const View& view) {
-    const float y = 0.825f;
-    const auto slot = [](int n) { return toolSlots[n - 1]; };
-    sortBtn_ = view.button("sortBtn", "button_sort_des", bind(&myHomeWarehouse::OnSort)).at(slot(1), y).sound("tap");
-    giftSortBtn_ = view.button("giftSortBtn", "button_454_0", bind(&myHomeWarehouse::OnGiftSort)).at(slot(1), y);
-    filAvatarBtn_ = view.button("filAvatarBtn", "button_441", bind(&myHomeWarehouse::OnAvatarFilter)).at(slot(2), y);
-    filGiftBtn_ = view.button("filGiftBtn", "button_441", bind(&myHomeWarehouse::OnGift)).at(slot(2), y);
-    filSeedBtn_ = view.button("filSeedBtn", "button_431", bind(&myHomeWarehouse::OnFilter, 0)).at(slot(2), y);
-    filProduceBtn_ = view.button("filProduceBtn", "button_432", bind(&myHomeWarehouse::OnFilter, 1)).at(slot(3), y);
-    pictureBookBtn_ = view.button("pictureBookBtn", "button_449", bind(&myHomeWarehouse::OnPictureBook)).at(slot(3), y);
-    keywordBtn_ = view.button("keywordBtn", "button_408_2", bind(&myHomeWarehouse::OnKeyword)).at(slot(4), y);
-    for (auto* button : {&sortBtn_, &giftSortBtn_, &filAvatarBtn_, &filGiftBtn_, &filSeedBtn_, &filProduceBtn_,
-                         &pictureBookBtn_, &keywordBtn_}) {
-        (*button)->hide();
-    }
+    const float y = toolsY;
+    tools_.build(view, toolSlots, y,
+                 {.sort = bind(&myHomeWarehouse::OnSort),
+                  .cropFilter = bind(&myHomeWarehouse::OnFilter),
+                  .avatarFilter = bind(&myHomeWarehouse::OnAvatarFilter),
+                  .pictureBook = bind(&myHomeWarehouse::OnPictureBook),
+                  .keyword = bind(&myHomeWarehouse::OnKeyword)});
+    tools_.sortBtn->sound("tap");
+    // The gift box's own sort and filter stand where the item tabs have theirs.
+    giftSortBtn_ = view.button("giftSortBtn", "button_454_0", bind(&myHomeWarehouse::OnGiftSort)).at(toolSlots[0], y);
+    filGiftBtn_ = view.button("filGiftBtn", "button_441", bind(&myHomeWarehouse::OnGift)).at(toolSlots[1], y);
+    giftSortBtn_->hide();
+    filGiftBtn_->hide();
     if (AppFunc::getUserData().m_user.getTutorialFlg()) {
-        for (auto* button : {&sortBtn_, &giftSortBtn_, &filGiftBtn_, &keywordBtn_, &filAvatarBtn_}) {
-            (*button)->setTouchable(false);
-        }
+        giftSortBtn_->setTouchable(false);
+        filGiftBtn_->setTouchable(false);
     }
 }
 
@@ -481,7 +458,7 @@ void myHomeWarehouse::buildRightColumn(const View& view) {
 void myHomeWarehouse::onOpened() {}
 
 void myHomeWarehouse::setTabLeft() {
-    categories_ = fillCategoryColumn(*tabLeft_, tab(), categoryOfTab(), bind(&myHomeWarehouse::OnTabLeftTap));
+    tools_.fillCategories(tab(), bind(&myHomeWarehouse::OnTabLeftTap));
 }
 
 // Filling the list
@@ -506,29 +483,13 @@ void myHomeWarehouse::SetList(bool isListRecreate) {
 
 void myHomeWarehouse::setToolButtons() {
     const WarehouseKind kind = tab();
-    using enum WarehouseKind;
-    sortBtn_->show(kind == Crop || kind == Object || kind == Avatar || kind == Interior);
-    keywordBtn_->show(kind == Crop || kind == Object || kind == Avatar || kind == Interior);
-    filSeedBtn_->show(kind == Crop);
-    filProduceBtn_->show(kind == Crop);
-    filAvatarBtn_->show(kind == Avatar);
-    pictureBookBtn_->show(kind == Avatar);
-    filGiftBtn_->show(kind == Gift);
-    giftSortBtn_->show(kind == Gift);
-    // Beside the filters where there are some.
-    keywordBtn_->at(toolSlots[kind == Crop || kind == Avatar ? 3 : 1], 0.825f);
-    keywordBtn_->changeFaces(keyword_.empty() ? "button_408_2" : "button_408_1");
-    if (isItemTab() && kind != Item) sortBtn_->changeFaces(gridSortPicture(listConf().sort));
-    if (kind == Crop) {
-        const int filter = listConf().optFilter;
-        filSeedBtn_->changeFaces(filter == 2 || filter == 3 ? "button_431_2" : "button_431_0");
-        filProduceBtn_->changeFaces(filter == 1 || filter == 3 ? "button_432_2" : "button_432_0");
-    }
-    pictureBookBtn_->changeFaces(pictureBookCheck_ ? "button_449_0" : "button_449_2");
+    tools_.showFor(kind, avatarFilter_->showsAll());
+    tools_.showPictureBook(kind == WarehouseKind::Avatar);
+    filGiftBtn_->show(kind == WarehouseKind::Gift);
+    giftSortBtn_->show(kind == WarehouseKind::Gift);
     giftSortBtn_->changeFaces(giftSortCheck_ ? "button_455_0" : "button_454_0");
     filGiftBtn_->changeFaces(giftFilter_->showsAll() ? "button_441_2" : "button_441_0");
-    filAvatarBtn_->changeFaces(avatarFilter_->showsAll() ? "button_441_2" : "button_441_0");
-    listWindow_->changeSprite(pictures().get(pictureBookCheck_ ? "window_slice03_0" : "window_slice02_0"));
+    listWindow_->changeSprite(pictures().get(tools_.pictureBookCheck ? "window_slice03_0" : "window_slice02_0"));
 }
 
 void myHomeWarehouse::setCapacityLine() {
@@ -562,20 +523,21 @@ void myHomeWarehouse::setItemList(bool isListRecreate) {
     if (isListRecreate) {
         cells_.collect(user, user.m_itemIdx,
                        {.kind = itemKind(),
-                        .pictureBook = pictureBookCheck_ && kind == WarehouseKind::Avatar,
+                        .pictureBook = tools_.pictureBookCheck && kind == WarehouseKind::Avatar,
                         .forSale = viewScene_ == ViewScene::SelectSale});
     }
     if (kind == WarehouseKind::Avatar) {
-        listConf().optFilter = avatarOptFilter(avatarFilter_->value, listConf().optFilter);
+        tools_.conf().optFilter = avatarOptFilter(avatarFilter_->value, tools_.conf().optFilter);
         if ((avatarFilter_->value & 28) == 28) avatarFilter_->value = 29;
     }
-    const int category = kind == WarehouseKind::Item ? -1 : categoryOfTab();
-    (void)user.m_itemIdx.setActiveList({itemKind(), category, kind == WarehouseKind::Item ? 0 : listConf().optFilter},
-                                       kind == WarehouseKind::Item ? Sort::UpdateTimeDesc : listConf().sort);
+    const int category = kind == WarehouseKind::Item ? -1 : tools_.category(tab());
+    (void)user.m_itemIdx.setActiveList(
+        {itemKind(), category, kind == WarehouseKind::Item ? 0 : tools_.conf().optFilter},
+        kind == WarehouseKind::Item ? Sort::UpdateTimeDesc : tools_.conf().sort);
     // Locks change in place, so an order by them is made again each time.
-    if (kind != WarehouseKind::Item && listConf().sort == Sort::LockItem)
+    if (kind != WarehouseKind::Item && tools_.conf().sort == Sort::LockItem)
         user.m_itemIdx.changeSort(Sort::LockItem, true);
-    shown_ = cells_.matching(user.m_itemIdx.activeViewIndexs(), keyword_);
+    shown_ = cells_.matching(user.m_itemIdx.activeViewIndexs(), tools_.keyword);
     saleCounts_.assign(shown_.size(), 0);
 
     grid_->show(shown_.size(), pendingPage_);
@@ -588,11 +550,11 @@ void myHomeWarehouse::setItemList(bool isListRecreate) {
             for (std::size_t c = 0; c < all.size(); ++c) {
                 if (category < 0 || static_cast<int>(c) == category) held += all[c];
             }
-            hiddenByFilter = held > 0 && !pictureBookCheck_;
+            hiddenByFilter = held > 0 && !tools_.pictureBookCheck;
         }
-        explainListText_->ChangeText(emptyTextOf(kind, category, !keyword_.empty(), hiddenByFilter));
+        explainListText_->ChangeText(emptyTextOf(kind, category, !tools_.keyword.empty(), hiddenByFilter));
     }
-    if (kind == WarehouseKind::Avatar && pictureBookCheck_) {
+    if (kind == WarehouseKind::Avatar && tools_.pictureBookCheck) {
         int held = 0;
         for (const int index : shown_) {
             const auto& record = user.getHaveAvatar(cells_.at(index).itemId);
@@ -611,7 +573,7 @@ void myHomeWarehouse::fillCell(GUI3DTextureBase& cell, int position) {
     }
     const GridCell& info = cells_.at(grelo::at(shown_, position));
     const View card = cell.inside();
-    const bool pictureBook = pictureBookCheck_ && tab() == WarehouseKind::Avatar;
+    const bool pictureBook = tools_.pictureBookCheck && tab() == WarehouseKind::Avatar;
     drawCell(
         card, info,
         {.held = pictureBook ? std::optional(AppFunc::getUserData().getHaveAvatar(info.itemId).num > 0) : std::nullopt,
@@ -736,7 +698,7 @@ void myHomeWarehouse::setRightButtonAndText() {
     case WarehouseKind::Interior: saleBtn_->show(); break;
     case WarehouseKind::Avatar:
         clothesBtn_->show();
-        saleBtn_->show(!pictureBookCheck_);
+        saleBtn_->show(!tools_.pictureBookCheck);
         break;
     case WarehouseKind::Gift:
         bundleBtn_->show(grid_->pageMax() > 0);
@@ -772,10 +734,9 @@ void myHomeWarehouse::OnTab(int index) {
     AppFunc::getGameData().m_warehouseKind = kind;
     setListSetting();
     viewScene_ = ViewScene::None;
-    cropKind_ = objectKind_ = avatarKind_ = -1;
-    interiorKind_ = 0;
-    clearKeyword(false);
-    pictureBookCheck_ = false;
+    tools_.resetCategories();
+    tools_.clearKeyword(false);
+    tools_.pictureBookCheck = false;
     setTabLeft();
     reloadShownTab();
 }
@@ -789,22 +750,15 @@ void myHomeWarehouse::reloadShownTab() {
 }
 
 void myHomeWarehouse::OnTabLeftTap(int row) {
-    if (tabLeft_->isDraged()) return;
-    const int category = grelo::at(categoryRows(tab()), row).category;
-    playSE("tap");
-    int& selected = categoryOfTab();
-    if (selected == category) return;
-    selected = category;
-    categories_->select(row);
+    if (!tools_.pickCategory(tab(), row)) return;
     cursorId_ = -1;
     pendingPage_ = 0;
-    clearKeyword(true);
+    tools_.clearKeyword(true);
     SetList(false);
 }
 
 void myHomeWarehouse::OnSort() {
-    ListConfig& conf = listConf();
-    conf.sort = nextGridSort(conf.sort, itemKind(), pictureBookCheck_);
+    tools_.cycleSort(itemKind());
     pendingPage_ = 0;
     SetList(false);
 }
@@ -818,8 +772,7 @@ void myHomeWarehouse::OnGiftSort() {
 void myHomeWarehouse::OnFilter(int button) {
     playSE("tap");
     if (tab() != WarehouseKind::Crop) return;
-    // The seed button leaves out the produce, and the produce button the seeds.
-    listConf().optFilter ^= button == 0 ? 2 : 1;
+    tools_.toggleCropFilter(button);
     pendingPage_ = 0;
     SetList(false);
 }
@@ -844,36 +797,22 @@ void myHomeWarehouse::OnGift() {
 }
 
 void myHomeWarehouse::OnKeyword() {
-    if (keyboard_->isOpen()) return;
-    keyboard_->open(keyword_, bind(&myHomeWarehouse::keywordTyped));
+    tools_.askKeyword(bind(&myHomeWarehouse::keywordTyped));
 }
 
 void myHomeWarehouse::keywordTyped(const std::string& text) {
-    if (text == keyword_) return;
-    keyword_ = text;
+    if (!tools_.takeKeyword(text)) return;
     pendingPage_ = 0;
     SetList(false);
-}
-
-void myHomeWarehouse::clearKeyword(bool showMessage) {
-    if (keyword_.empty()) return;
-    keyword_.clear();
-    keywordBtn_->changeFaces("button_408_2");
-    if (showMessage) grelo::showMessage(AppDefine::CANCEL_KEYWORD_MESSAGE_TEXT(), 3.5f);
 }
 
 void myHomeWarehouse::OnPictureBook() {
     playSE("tap");
     if (tab() != WarehouseKind::Avatar) return;
-    pictureBookCheck_ = !pictureBookCheck_;
     viewScene_ = ViewScene::None;
     pendingPage_ = 0;
-    clearKeyword(false);
-    ListConfig& conf = listConf();
-    if (pictureBookCheck_ &&
-        (conf.sort == Sort::UpdateTimeDesc || conf.sort == Sort::ItemNum || conf.sort == Sort::LockItem)) {
-        conf.sort = Sort::RareDesc;
-    }
+    tools_.clearKeyword(false);
+    tools_.togglePictureBook();
     SetList(true);
 }
 
@@ -925,7 +864,7 @@ void myHomeWarehouse::OnListTap(int position) {
     for (const auto& each : grid_->cells()) {
         if (Node* cursor = each->node().FindDeep("listCursor")) cursor->setActive(each->id == position);
     }
-    if (pictureBookCheck_ && kind == WarehouseKind::Avatar) {
+    if (tools_.pictureBookCheck && kind == WarehouseKind::Avatar) {
         const auto& dictionary = appManager().ItemDictionaryData;
         if (const auto* route = dictionary.usable(ItemKind::Avatar, cell.itemId, CommonFunc::getServerRequestTime())) {
             return host.openItem(WarehouseHost::ItemTap{cell, kind, route->obtainableId, route->gacha_id, true});
@@ -971,7 +910,7 @@ void myHomeWarehouse::refreshSaleMarks() {
 void myHomeWarehouse::OnListHold(int position) {
     const WarehouseKind kind = tab();
     const bool lockable = kind == WarehouseKind::Object || kind == WarehouseKind::Interior ||
-                          (kind == WarehouseKind::Avatar && !pictureBookCheck_);
+                          (kind == WarehouseKind::Avatar && !tools_.pictureBookCheck);
     if (!lockable || viewScene_ == ViewScene::SelectSale) return;
     playSE("tap");
     // One at a time, and none while the list is being reloaded under the finger.

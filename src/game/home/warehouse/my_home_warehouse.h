@@ -4,11 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "game/core/file_controler.h"
-#include "game/core/settings_records.h"
 #include "game/data/records/friends.h"
 #include "game/data/screen_kinds.h"
 #include "game/ui/item_grid/grid_cells.h"
+#include "game/ui/item_grid/grid_tools.h"
 #include "game/ui/kit/popup.h"
 
 namespace grelo {
@@ -81,7 +80,7 @@ public:
     const std::vector<int>& itemGiftInfos() const { return itemGiftInfos_; }
     const std::vector<FriendUser>& presentFriendUsers() const { return presentFriendUsers_; }
     const std::vector<std::int64_t>& chooseGiftIdxs() const { return chooseGiftIdxs_; }
-    bool pictureBookCheck() const { return pictureBookCheck_; }
+    bool pictureBookCheck() const { return tools_.pictureBookCheck; }
 
     WarehouseHost host;
 
@@ -107,9 +106,7 @@ private:
     WarehouseKind tab() const;
     bool isItemTab() const;
     ItemKind itemKind() const;
-    ListConfig& listConf();
     void setListSetting();
-    int& categoryOfTab();
 
     void buildTools(const View& view);
     void buildRightColumn(const View& view);
@@ -136,7 +133,6 @@ private:
     void OnGift();
     void OnKeyword();
     void keywordTyped(const std::string& text);
-    void clearKeyword(bool showMessage);
     void OnPictureBook();
     void OnListTap(int position);
     void OnListHold(int position);
@@ -156,20 +152,12 @@ private:
 
     HomeScreen& home_;
     Vec2 origin_{};
-    // Settings kept on the device, held by index so that a later entry cannot leave a stale reference.
-    FileControler<ListConfigContainer> fileCtrl;
-    bool isLoadFile = false;
-    int listConfIndex_ = -1;
+    GridTools tools_;
 
     ViewScene viewScene_ = ViewScene::None;
     int pendingPage_ = 0;
-    bool pictureBookCheck_ = false;
     bool giftSortCheck_ = false;
     bool m_moreFlag = false;
-    std::string keyword_;
-    int cropKind_ = -1, objectKind_ = -1, avatarKind_ = -1, interiorKind_ = 0;
-    /// The category of a tab without categories.
-    int noCategory_ = -1;
     int cursorId_ = -1;
     WarehouseKind cursorTab_ = WarehouseKind::Crop;
 
@@ -187,15 +175,11 @@ private:
     TaskHandle asking_;
     Handle<ItemGrid> grid_;
     Handle<TabStrip> tabs_;
-    Handle<Scroller> tabLeft_;
-    Handle<TabStrip> categories_;
-    Handle<KeyboardInput> keyboard_;
     Handle<AddWarehouseWnd> addWarehouseWnd_;
     Handle<FlagFilter> avatarFilter_;
     Handle<FlagFilter> giftFilter_;
 
-    Handle<GUI3DTextureBase> listWindow_, sortBtn_, giftSortBtn_, filAvatarBtn_, filGiftBtn_, filSeedBtn_,
-        filProduceBtn_, pictureBookBtn_, keywordBtn_, capacityBg_, presentIcon_;
+    Handle<GUI3DTextureBase> listWindow_, giftSortBtn_, filGiftBtn_, capacityBg_, presentIcon_;
     Handle<GUI3DTextBase> capacity_, explainListText_, explainSale_, explainChoose_;
     Handle<GUI3DTextureBase> chargeShopBtn_, noChargeShopBtn_, warehouseAddBtn_, clothesBtn_, saleBtn_, backBtn_,
         dependBtn_, bundleBtn_, chooseBtn_, chooseBackBtn_, chooseDecideBtn_, longBundleBtn_, explainPresent_,
