@@ -55,6 +55,10 @@ struct WarehouseHost {
 
 /// The warehouse of the home scene: everything the player holds, by tab, with the gift box and the saved valuables.
 /// Other screens make it reload with `setScene` and `open`.
+///
+/// By topic: my_home_warehouse.cpp makes, loads and builds it, warehouse_list.cpp lays a tab out,
+/// warehouse_taps.cpp takes the tabs, the tools and the cells, and warehouse_actions.cpp the sale, the receipt of a
+/// chosen set, the extension and the clothes.
 class myHomeWarehouse final : public Popup {
 public:
     /// The first step of a reload.
