@@ -30,6 +30,10 @@ class PopupContestCouple;
 /// The contest voting screen of the ranking scene: the entrants of one avatar contest as a strip of cards, with the
 /// player's tickets, the time left, six lists, the sort, the search and the entry. The contest is
 /// `SelectionState::m_zazazoId`.
+///
+/// By topic: ranking_vote.cpp loads it, builds its view and takes the header and page buttons, vote_cards.cpp lays
+/// the cards out and opens the previews and the user card from them, and vote_yells.cpp sends the yells and the
+/// search.
 class RankingVote final : public RankingPage {
 public:
     /// What the contest entry asks.

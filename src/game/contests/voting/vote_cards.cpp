@@ -1,0 +1,347 @@
+#include "game/contests/voting/ranking_vote.h"
+
+#include <algorithm>
+
+#include "game/avatar/avatar_dl_finish.h"
+#include "game/avatar/preview/avatar_scaling_disp.h"
+#include "game/avatar/preview/popups.h"
+#include "game/contests/contest_config.h"
+#include "game/contests/voting/vote_layout.h"
+#include "game/contests/voting/yell_words.h"
+#include "game/core/anim_control.h"
+#include "game/core/dates.h"
+#include "game/core/jump.h"
+#include "game/core/lamp.h"
+#include "game/core/text.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/data/user_status.h"
+#include "game/friends/card/user_card.h"
+#include "game/ui/item_animations.h"
+#include "game/ui/kit/scroller.h"
+#include "game/ui/scene_switch.h"
+#include "game/ui/sex_colors.h"
+#include "game/ui/sound_player.h"
+
+namespace grelo {
+namespace {
+
+using enum VoteFilterKind;
+using enum ZazazoEntryUnitKind;
+
+using namespace vote_layout;
+
+/// The card's buttons, beside each other under a card.
+constexpr float kButtonScale = 0.72f;
+constexpr float kSingleAnimationScale = 0.3f;
+constexpr float kCoupleAnimationScale = 0.27f;
+
+SelectionState& selection() {
+    return AppFunc::getGameData();
+}
+
+UserStatus& me() {
+    return AppFunc::getUserData().m_user;
+}
+
+const char* emptyKey(VoteFilterKind filter) {
+    switch (filter) {
+    case All: return "RankingVote#1465";
+    case Voted: return "RankingVote#1477";
+    case Upper: return "RankingVote#1468";
+    case Friend: return "RankingVote#1471";
+    case Mypage: return "RankingVote#1474";
+    case Voter: return "RankingVote#1480";
+    }
+    return "RankingVote#1465";
+}
+
+} // namespace
+
+// The cards
+
+CardContext RankingVote::cardContext() const {
+    const ZazazoInfo& contest = lists_.zazazoInfo;
+    return {.filter = voteFilterKind,
+            .coupleContest = lists_.isCoupleContest(),
+            .mascot = lists_.isMascot(),
+            .voteOpen = CommonFunc::checkPeriodDttmStEd(contest.voteStDttm, contest.voteEdDttm),
+            .seriousOffered = lists_.seriousOffered(),
+            .ticketNum = lists_.ticketNum};
+}
+
+void RankingVote::setList() {
+    if (!isOpen()) return;
+    words_->reset();
+    cards_.clear();
+    for (const auto& watcher : avatarDLFinishList) watcher->Invalid();
+    avatarDLFinishList.clear();
+    list_->clear();
+    myIdx = myCoupleIdx = -1;
+    fireWorks->node().setActive(false);
+    skipBtn->hide();
+    setFilterChangeImage();
+    setVoteEntryBtn();
+    setVoteTicketNumText();
+    setVoteFilterRightBtn();
+    setSortBtn();
+    setButtonActiveOnMascotContest();
+    const bool voteOpen = cardContext().voteOpen;
+    if (lists_.listUnitKind == Couple)
+        setCoupleList(voteOpen);
+    else
+        setSingleList(voteOpen);
+    explainListText->ChangeText(cards_.empty() ? T::_(emptyKey(voteFilterKind)) : "");
+    pageBtnShow();
+}
+
+bool RankingVote::isOwnCard(int index) const {
+    if (lists_.listUnitKind == Couple) {
+        return me().coupleIdx != -1 && lists_.couples.at(static_cast<std::size_t>(index)).coupleIdx == me().coupleIdx;
+    }
+    return lists_.users.at(static_cast<std::size_t>(index)).userId == me().id;
+}
+
+void RankingVote::setSingleList(bool) {
+    std::vector<int>& order = lists_.shownUsers;
+    if (voteFilterKind == All) {
+        leadBy(order, lists_.users, me().id);
+        if (me().partnerUserId > 0) leadBy(order, lists_.users, me().partnerUserId);
+    }
+    const CardWindow window = cardWindow(lists_, voteFilterKind, static_cast<int>(order.size()));
+    listStartIdx = window.start;
+    cardWidth_ = kSingleWidth;
+    const CardContext context = cardContext();
+    for (int k = 0; k < window.count; ++k) {
+        const int index = order.at(static_cast<std::size_t>(window.start + k));
+        const ZazazoEntryUserInfo& user = lists_.users.at(static_cast<std::size_t>(index));
+        const bool own = user.userId == me().id;
+        if (own) myIdx = window.start + k;
+        const View column = list_->append(fmt::format("card{}", k), kSingleWidth * (1 + kSingleGap));
+        const Rect plate =
+            Rect::around({column.box().x + column.width() / 2, panel_.centre().y + 10}, {kSingleWidth, kSingleHeight});
+        column.frame("listBase", "ava_white", plate)
+            .tinted(CommonFunc::getSexBGColor(user.sex))
+            .onTap(bind(&RankingVote::OnAvatarPreview, user.userId));
+        addAvatar(column, plate, user, kSingleAnimationScale);
+        auto& namePlate = column.picture("listNameBG", "parts_178")
+                              .sized(0.9f * kSingleWidth, 44)
+                              .atPoint({plate.centre().x, plate.yMax() + 24})
+                              .onTap(bind(&RankingVote::OnContactPopUp, user.userId));
+        column.text("listName", user.name, 40).on(namePlate, 0.55f).verbatim().fitted(0.7f * namePlate.width());
+        column.picture("listLoginLamp", Lamp::getTextureName(user.lastLoginDttm)).on(namePlate, 0.07f);
+
+        const CardButtons buttons = singleCardButtons(context, user, own);
+        addCard(column, index, own, buttons, user.score, user.limit, false);
+        if (own && voteFilterKind == Mypage) {
+            const int total = user.score;
+            const int difference = takeNewYells(selection().m_zazazoId, total);
+            words_->arm(column, plate, difference, total, false, bind([this] { skipBtn->hide(); }));
+        }
+    }
+    celebrate(voteFilterKind == Mypage && words_->running());
+}
+
+void RankingVote::setCoupleList(bool) {
+    std::vector<int>& order = lists_.shownCouples;
+    dropLonelyCouples(order, lists_);
+    leadCouple(order, lists_.couples, me().coupleIdx);
+    const CardWindow window = cardWindow(lists_, voteFilterKind, static_cast<int>(order.size()));
+    listStartIdx = window.start;
+    cardWidth_ = kCoupleWidth;
+    const CardContext context = cardContext();
+    for (int k = 0; k < window.count; ++k) {
+        const int index = order.at(static_cast<std::size_t>(window.start + k));
+        const ZazazoEntryCoupleInfo& couple = lists_.couples.at(static_cast<std::size_t>(index));
+        const bool own = isOwnCard(index);
+        if (own) myCoupleIdx = window.start + k;
+        const View column = list_->append(fmt::format("card{}", k), kCoupleWidth * (1 + kCoupleGap));
+        const Rect frame =
+            Rect::around({column.box().x + column.width() / 2, panel_.centre().y - 6}, {kCoupleWidth, kCoupleHeight});
+        const auto members = lists_.membersOf(couple);
+        for (const ZazazoEntryUserInfo* member : members) {
+            if (member) addPartner(column, frame, *member, member->part == PartEnum::Wife ? 0.5177f : 0.0307f);
+        }
+        column.frame("listAvaFrame", "parts_frame_001", frame)
+            .onTap(bind(&RankingVote::OnCoupleAvatarPreview, couple.coupleIdx));
+        addCard(column, index, own, coupleCardButtons(context, own), couple.score, couple.limit, true);
+        if (own && voteFilterKind == Mypage) {
+            const int difference = takeNewYells(selection().m_zazazoId, couple.score);
+            words_->arm(column, frame, difference, couple.score, true, bind([this] { skipBtn->hide(); }));
+        }
+    }
+    celebrate(voteFilterKind == Mypage && words_->running());
+}
+
+/// The fireworks stay until the next build; the skip button goes with the words.
+void RankingVote::celebrate(bool shown) {
+    fireWorks->node().setActive(shown);
+    if (shown) fireWorks->LoopPlay(0, 0, 0);
+    skipBtn->show(shown);
+}
+
+void RankingVote::addPartner(const View& column, Rect frame, const ZazazoEntryUserInfo& user, float x) {
+    const Vec2 size{0.45f * frame.width, 0.88f * frame.height};
+    const Rect plate{frame.x + x * frame.width, frame.y + 0.0563f * frame.height, size.x, size.y};
+    column.frame("listAvatarBG", "ava_white", plate).tinted(CommonFunc::getSexBGColor(user.sex));
+    addAvatar(column, plate, user, kCoupleAnimationScale);
+    auto& namePlate = column.picture("listNameBG", "parts_178")
+                          .sized(0.9f * size.x, 44)
+                          .atPoint({plate.centre().x, frame.yMax() + 24})
+                          .onTap(bind(&RankingVote::OnContactPopUp, user.userId));
+    column.text("listName", user.name, 40).on(namePlate, 0.55f).verbatim().fitted(0.7f * namePlate.width());
+    column.picture("listLoginLamp", Lamp::getTextureName(user.lastLoginDttm)).on(namePlate, 0.07f);
+}
+
+/// The entrant's picture between the animations of what they wear at the back and at the front, shown together once
+/// all three are there.
+void RankingVote::addAvatar(const View& column, Rect plate, const ZazazoEntryUserInfo& user, float animationScale) {
+    const auto holder = [&](const char* name) -> AnimControl& {
+        AnimControl& made = AnimControl::InstantiateAnimation("", column.node());
+        column.within(plate).adopt(made.node()).name = name;
+        made.node().scale = Vec2(animationScale);
+        made.node().setActive(false);
+        return made;
+    };
+    AnimControl& back = holder("listAvaBG");
+    auto& avatar = column.frame("listAvatar", "Image/null", plate);
+    AnimControl& front = holder("listAvaFT");
+    AvatarDLFinish& watcher = *avatarDLFinishList.emplace_back(std::make_unique<AvatarDLFinish>());
+    watcher.AddDLObj(back, user.wearAvatar, AvatarCategoryEnum::Back);
+    watcher.AddDLObj(front, user.wearAvatar, AvatarCategoryEnum::Front);
+    avatar.setUserAvatarTexture(user.userId, user.wearAvatar.hash, TextureSizeKind::M, user.sex);
+    CommonFunc::setAvatarObject(back, user.wearAvatar.itemIds, AvatarCategoryEnum::Back, true, watcher.report());
+    CommonFunc::setAvatarObject(front, user.wearAvatar.itemIds, AvatarCategoryEnum::Front, true, watcher.report());
+}
+
+void RankingVote::addCard(const View& column, int index, bool own, const CardButtons& buttons, int score, int limit,
+                          bool couple) {
+    Card& card = cards_.emplace_back();
+    card.listIdx = index;
+    const float centreX = column.box().x + column.width() / 2;
+    const float buttonY =
+        couple ? panel_.centre().y - 6 - kCoupleHeight / 2 : panel_.centre().y + 10 - kSingleHeight / 2;
+    const bool mascot = lists_.isMascot();
+    auto& vote = column.button("listVoteBtn", limit > 1 ? "button_419" : "button_405",
+                               bind(couple ? &RankingVote::OnVoteCouple : &RankingVote::OnVote, index));
+    vote.scaled(kButtonScale).atPoint({centreX + (mascot ? 0.25f * kSingleWidth : 0), buttonY - 14}).sound("tap");
+    const float step = 0.95f * vote.width();
+    card.voteBtn = vote;
+    card.recoverBtn = column.button("listYellRecoverBtn", "button_407", bind(&RankingVote::OnYellRecover))
+                          .scaled(kButtonScale)
+                          .on(vote)
+                          .sound("tap");
+    if (lists_.seriousOffered()) {
+        card.seriousBtn = column.button("listSeirousVoteBtn", "button_406", bind(&RankingVote::OnSeriousVote, index))
+                              .scaled(kButtonScale)
+                              .on(vote)
+                              .moved(own ? 0.55f * step : step, 0)
+                              .sound("tap");
+    }
+    if (!couple) card.noEntry = column.picture("listNoEntryBtn", "button_369").scaled(kButtonScale).on(vote);
+    auto& plate = column.picture("listYellCountBG", "parts_189")
+                      .scaled(kButtonScale)
+                      .on(vote)
+                      .moved(mascot ? -0.25f * kSingleWidth - 0.55f * step
+                             : own  ? -0.55f * step
+                                    : -step,
+                             0);
+    if (!couple && voteFilterKind == Voter && lists_.isCoupleContest()) plate.on(vote);
+    card.count = column.text("listYellCountNum", fmt::format("{}", shownScore(score)), 30)
+                     .on(plate, 0.58f)
+                     .fitted(0.6f * plate.width());
+    card.heart = column.picture("listYellHeart", "parts_184").on(plate, 0.14f, 0.44f);
+    card.jump = card.heart->node().add<Jump>();
+    vote.show(buttons.vote);
+    card.recoverBtn->show(buttons.recover);
+    if (card.seriousBtn) card.seriousBtn->show(buttons.serious);
+    if (card.noEntry) card.noEntry->show(buttons.noEntry);
+    plate.show(buttons.count);
+    card.count->show(buttons.count);
+    card.heart->show(buttons.count);
+}
+
+/// After a purchase or the last ticket: each card by the card rules, with the new ticket count.
+void RankingVote::setVoteRecoverActive() {
+    const CardContext context = cardContext();
+    for (Card& card : cards_) {
+        const bool own = isOwnCard(card.listIdx);
+        const CardButtons buttons =
+            lists_.listUnitKind == Couple
+                ? coupleCardButtons(context, own)
+                : singleCardButtons(context, lists_.users.at(static_cast<std::size_t>(card.listIdx)), own);
+        card.voteBtn->show(buttons.vote);
+        card.recoverBtn->show(buttons.recover);
+    }
+}
+
+// Previews and the user card
+
+void RankingVote::OnAvatarPreview(int userId) {
+    if (list_->isDraged() || lists_.isMascot()) return;
+    playSE("tap");
+    const auto user = std::ranges::find(lists_.users, userId, &ZazazoEntryUserInfo::userId);
+    if (user == lists_.users.end()) return;
+    if (singlePreview_) singlePreview_->Destroy();
+    singlePreview_ =
+        node().spawn<AvatarPreview::PopupProfile>("AvaPrevPopup", bind(&RankingVote::AvatarPopupCloseAction));
+    scalingDisp_->SetPopupSelf(singlePreview_);
+    scalingDisp_->SetIsMatching(false);
+    UserStatus status;
+    status.id = user->userId;
+    status.sex = user->sex;
+    status.name = user->name;
+    singlePreview_->setInfo(status, user->wearAvatar);
+    singlePreview_->setActiveState(true);
+    scalingDisp_->ChangeScalingState(ScalingStateEnum::Zoomable);
+}
+
+void RankingVote::AvatarPopupCloseAction() {
+    scalingDisp_->ChangeScalingState(ScalingStateEnum::Disable);
+    scalingDisp_->SetIsMatching(false);
+}
+
+void RankingVote::OnCoupleAvatarPreview(int coupleIdx) {
+    if (list_->isDraged()) return;
+    playSE("tap");
+    const auto couple = std::ranges::find(lists_.couples, coupleIdx, &ZazazoEntryCoupleInfo::coupleIdx);
+    if (couple == lists_.couples.end()) return;
+    const auto members = lists_.membersOf(*couple);
+    if (!members[0] || !members[1]) return;
+    if (couplePreview_) couplePreview_->Destroy();
+    couplePreview_ =
+        node().spawn<AvatarPreview::PopupContestCouple>("CoupleAvaPreview", bind(&RankingVote::AvatarPopupCloseAction));
+    scalingDisp_->SetPopupSelf(couplePreview_);
+    scalingDisp_->SetIsMatching(true);
+    const auto status = [](const ZazazoEntryUserInfo& user) {
+        UserStatus made;
+        made.id = user.userId;
+        made.sex = user.sex;
+        made.name = user.name;
+        return made;
+    };
+    couplePreview_->setInfo(status(*members[0]), members[0]->wearAvatar, status(*members[1]), members[1]->wearAvatar);
+    couplePreview_->setActiveState(true);
+    scalingDisp_->ChangeScalingState(ScalingStateEnum::Zoomable);
+}
+
+void RankingVote::OnContactPopUp(int userId) {
+    if (list_->isDraged() || lists_.isMascot()) return;
+    playSE("tap");
+    const auto entrant = std::ranges::find(lists_.users, userId, &ZazazoEntryUserInfo::userId);
+    if (entrant == lists_.users.end()) return;
+    const auto known = std::ranges::find(baseFriendUserList, userId, &FriendUser::user_id);
+    FriendUser user = known != baseFriendUserList.end() ? *known : FriendUser{};
+    user.user_id = userId;
+    if (known == baseFriendUserList.end()) user.couple_idx = -1;
+    if (user.couple_idx < 0 && entrant->coupleIdx >= 0) user.couple_idx = entrant->coupleIdx;
+    selection().m_selectUserId = userId;
+    if (!root_.friendUserPopup) return root_.openCard(user);
+    root_.friendUserPopup->showContact(user, UserCard::State::Friend,
+                                       {T::_("RankingVote#1752"), T::_("RankingVote#1755"), [] {
+                                            selection().m_friendKind = FriendKind::FriendList;
+                                            CommonFunc::changeScene("Ranking");
+                                        }});
+}
+
+} // namespace grelo

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/base/math.h"
+
+namespace grelo::vote_layout {
+
+// The screen, in design units: the panel, and inside it the strip.
+inline constexpr Rect kPanel{142, 84, 852, 428};
+inline constexpr Rect kStrip{158, 90, 820, 416};
+inline constexpr float kSingleHeight = 0.645f * kPanel.height;
+inline constexpr float kSingleWidth = kSingleHeight * 156 / 175;
+inline constexpr float kSingleGap = 0.2f;
+inline constexpr float kCoupleHeight = 0.690198f * kPanel.height;
+inline constexpr float kCoupleWidth = kCoupleHeight * 560 / 320;
+inline constexpr float kCoupleGap = 0.05f;
+
+} // namespace grelo::vote_layout
