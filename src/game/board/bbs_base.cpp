@@ -18,7 +18,6 @@
 #include "game/board/shared/bbs_good_pop.h"
 #include "game/board/shared/bbs_greeting_edit.h"
 #include "game/board/shared/bbs_report.h"
-#include "game/core/text.h"
 #include "game/couple/interior/interior_manager.h"
 #include "game/couple/marriage_level_up_pop.h"
 #include "game/data/app_game_data.h"
@@ -27,7 +26,6 @@
 #include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
 #include "game/ui/loading.h"
-#include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
 
 namespace grelo {

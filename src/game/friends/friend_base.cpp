@@ -28,7 +28,6 @@
 #include "game/menu/short_menu_main.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/loading.h"
-#include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
 
 namespace grelo {

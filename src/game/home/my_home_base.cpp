@@ -35,10 +35,7 @@
 #include "game/menu/short_menu_main.h"
 #include "game/net/command.h"
 #include "game/ui/app_manager.h"
-#include "game/ui/destinations.h"
-#include "game/ui/kit/view.h"
 #include "game/ui/loading.h"
-#include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
 
 namespace grelo {

@@ -1,7 +1,6 @@
 #include "game/shop/shop_base.h"
 
 #include "engine/scene/world.h"
-#include "game/core/text.h"
 #include "game/data/app_game_data.h"
 #include "game/menu/agreement.h"
 #include "game/menu/short_menu_main.h"
@@ -17,7 +16,6 @@
 #include "game/shop/store/ticket_buy_confirm.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/loading.h"
-#include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
 
 namespace grelo {

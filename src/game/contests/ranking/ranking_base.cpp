@@ -26,7 +26,6 @@
 #include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
 #include "game/ui/loading.h"
-#include "game/ui/messages.h"
 #include "game/ui/scene_switch.h"
 #include "game/ui/sound_player.h"
 

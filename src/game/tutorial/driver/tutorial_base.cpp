@@ -35,7 +35,6 @@
 #include "game/ui/destinations.h"
 #include "game/ui/kit/ui_hooks.h"
 #include "game/ui/loading.h"
-#include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
 
 namespace grelo {
