@@ -111,6 +111,30 @@ TEST_F(KitTest, EachPopupSaysWhetherItsClosingBringsTheMenuBack) {
     EXPECT_THAT(menu, ElementsAre(false, false, true));
 }
 
+TEST_F(KitTest, TheMenuWaitsForTheLastPopupThatHidesIt) {
+    std::vector<bool> menu;
+    uiHooks().showMenuButtons = [&menu](bool shown) { menu.push_back(shown); };
+    auto& first = view.node().spawn<HandOverPopup>("First");
+    auto& second = view.node().spawn<HandOverPopup>("Second");
+    first.dismissed = second.dismissed = true;
+    // The first opens the second and only then finishes its own way out.
+    first.open();
+    second.open();
+    first.Hide();
+    EXPECT_THAT(menu, ElementsAre(false, false));
+    second.Hide();
+    EXPECT_THAT(menu, ElementsAre(false, false, true));
+
+    // One ended with its scene hides nothing any more.
+    auto& gone = view.node().spawn<HandOverPopup>("Gone");
+    gone.open();
+    gone.node().destroy();
+    play("wait frames 1");
+    first.open();
+    first.Hide();
+    EXPECT_EQ(menu.back(), true);
+}
+
 TEST_F(KitTest, AnAnswerMayAskTheNextQuestionAndTheCurtainShieldsTheScreen) {
     std::vector<std::string> heard;
     view.button("behind", "button_193", [&] { heard.push_back("behind"); }).at(0.1f, 0.1f);

@@ -1,5 +1,8 @@
 #include "game/ui/kit/popup.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/base/fault.h"
 #include "engine/base/scope_exit.h"
 #include "game/core/screen_geometry.h"
@@ -19,6 +22,12 @@ constexpr float slideOutStep = 2000;
 
 constexpr std::array popInScales{0.3f, 0.45f, 0.6f, 0.75f, 0.9f, 1.0f, 0.85f, 0.8f, 0.95f};
 
+// Pop-ups that keep the menu hidden. One hands over to the next while sliding out, so the menu waits for the last.
+std::vector<const Popup*>& menuHiders() {
+    static std::vector<const Popup*> hiders;
+    return hiders;
+}
+
 void leaveBrokenScreen() {
     showError(T::_("Popup#broken"), [] { CommonFunc::changeScene("Title", true, false); });
 }
@@ -27,6 +36,22 @@ void leaveBrokenScreen() {
 
 Popup::Popup(PopupStyle style) : style(std::move(style)) {
     node().setActive(false);
+}
+
+Popup::~Popup() {
+    std::erase(menuHiders(), this);
+}
+
+void Popup::hideMenu() {
+    if (std::ranges::find(menuHiders(), this) == menuHiders().end()) menuHiders().push_back(this);
+    uiHooks().showMenuButtons(false);
+}
+
+void Popup::releaseMenu() {
+    const auto mine = std::ranges::find(menuHiders(), this);
+    if (mine == menuHiders().end()) return;
+    menuHiders().erase(mine);
+    if (menuHiders().empty() && menuReturns()) uiHooks().showMenuButtons(true);
 }
 
 void Popup::setActive(bool isActive) {
@@ -80,7 +105,7 @@ void Popup::build() {
     view_ = screen.group("GUI", screen.part(style.centre, turned ? style.portraitSize : style.size));
     if (!style.frame.empty()) view_.frame("parentPopBG", style.frame).blocking();
 
-    if (style.hidesMenu) uiHooks().showMenuButtons(false);
+    if (style.hidesMenu) hideMenu();
     // Half a window has no way out, and whoever opened it is ended by the same Fault.
     ScopeExit giveUp([this] {
         afterClose = {};
@@ -100,7 +125,7 @@ void Popup::tearDown() {
 
     std::exchange(view_, {}).node().destroy();
     destroy(curtain_);
-    if (style.hidesMenu && menuReturns()) uiHooks().showMenuButtons(true);
+    releaseMenu();
     // Taken first: `onClosed` may open the pop-up again, with a new one.
     const Action after = std::exchange(afterClose, {});
     onClosed();

@@ -29,7 +29,8 @@ struct PopupStyle {
     float depth = -5;
     Curtain curtain = Curtain::Dim;
     Entrance entrance = Entrance::Slide;
-    /// The global menu's buttons are hidden while it is open; `menuReturns` says whether its closing shows them.
+    /// The global menu's buttons are hidden while it is open; they come back when the last such pop-up closes and
+    /// `menuReturns` allows it.
     bool hidesMenu = false;
     /// In fractions of the design rectangle.
     Vec2 centre{0.5f, 0.5f};
@@ -73,6 +74,7 @@ public:
 
 protected:
     explicit Popup(PopupStyle style);
+    ~Popup() override;
 
     /// Fills the window. `view`'s box is the window.
     virtual void InitView(const View& view) = 0;
@@ -96,6 +98,8 @@ private:
     void build();
     void tearDown();
     float offscreenY() const;
+    void hideMenu();
+    void releaseMenu();
     Task slideIn();
     Task popIn();
     Task slideOut();
