@@ -16,7 +16,10 @@ constexpr const char* kRowButtons[SeriousYellSelection::mostRows] = {"button_422
                                                                      "button_425", "button_426", "button_428"};
 constexpr const char* kRowHearts[SeriousYellSelection::mostRows] = {"yell_icon_001", "yell_icon_002", "yell_icon_003",
                                                                     "yell_icon_004", "yell_icon_006", "yell_icon_005"};
-constexpr float kFirstRow = 0.5f + 1 / 2.7f;
+// The window stands a fortieth of the screen above its centre, but its rows, title and close button are placed from
+// the screen's centre: this is that centre, in the window's height.
+constexpr float kOrigin = 0.5f - 0.025f / 0.955f;
+constexpr float kFirstRow = kOrigin + 1 / 2.7f;
 constexpr float kRowPitch = 0.1225f;
 
 } // namespace
@@ -47,7 +50,7 @@ std::vector<CommandField> SeriousYellSelection::voteFields(int contestId, int ta
 }
 
 void SeriousYellSelection::InitView(const View& view) {
-    view.picture("title", "parts_190").at(0.5f, 0.94f);
+    view.picture("title", "parts_190").at(0.5f, kOrigin + 0.4738f);
     const std::vector<RankingCost>& costs = AppFunc::getGameData().m_rankingCost;
     for (std::size_t i = 0; i < std::min(costs.size(), mostRows); ++i) {
         const RankingCost& row = costs[i];
@@ -59,10 +62,10 @@ void SeriousYellSelection::InitView(const View& view) {
             .colored(Palette::white)
             .bold()
             .fitted(0.55f * button.width());
-        view.button(fmt::format("heartIcon{}", i), kRowHearts[i], choose).at(0.2f, y).sound("ok");
+        view.button(fmt::format("heartIcon{}", i), kRowHearts[i], choose).at(0.225f, y).sound("ok");
         view.text(fmt::format("explain{}", i), fmt::format("{}", row.score), 56).at(0.3f, y, Anchor::MiddleLeft).bold();
     }
-    view.button("noBtn", "button_193", bind([this] { Hide(); })).at(0.5f, kRowPitch).sound("back");
+    view.button("noBtn", "button_193", bind([this] { Hide(); })).at(0.5f, kOrigin - 0.5f + kRowPitch).sound("back");
 }
 
 void SeriousYellSelection::OnYes(int row) {
