@@ -200,11 +200,8 @@ void UserCard::InitView(const View& view) {
     auto& goodBG = view.picture("avatarGoodBG", "parts_a004").at(0.125f, 0.05f);
     avatarGoodNumObj_ = view.text("avatarGoodNumObj", "", 52).on(goodBG, 0.75f);
     avatarGoodBtn_ = view.button("avatarGoodBtn", "button_383", bind(&UserCard::OnAvatarGood)).on(goodBG, 0.25f);
-    avatarGoodText_ = view.text("avatarGoodText", T::_("FriendUserPopup#826"), 46)
-                          .on(*avatarGoodBtn_, 0.68f)
-                          .colored(Palette::white)
-                          .bold()
-                          .outlined(Palette::outline);
+    avatarGoodText_ =
+        view.text("avatarGoodText", T::_("FriendUserPopup#826"), 46).on(*avatarGoodBtn_, 0.68f).outlined();
     matchingBtn_ = view.button("matchingBtn", "button_403", bind(&UserCard::OnMatchingBtn))
                        .on(goodBG, 1.0f, 0.5f, Anchor::MiddleLeft)
                        .moved(12, 0)

@@ -17,7 +17,7 @@ constexpr std::array<Vec2, 5> keyPlaces{{{0.19f, 0.56f}, {0.5f, 0.56f}, {0.81f, 
 } // namespace
 
 FriendSort::FriendSort(FriendBase& base)
-    : Popup({.size = {0.9f, 0.955f}, .depth = 4, .hidesMenu = true}), parentBase(base) {}
+    : Popup({.size = {0.9f, 0.955f}, .depth = 4, .hidesMenu = true, .hidesMenuView = true}), parentBase(base) {}
 
 void FriendSort::InitView(const View& view) {
     const AppGameData& game = AppFunc::getGameData();

@@ -106,6 +106,7 @@ void Popup::build() {
     if (!style.frame.empty()) view_.frame("parentPopBG", style.frame).blocking();
 
     if (style.hidesMenu) hideMenu();
+    if (style.hidesMenuView) uiHooks().showMenuView(false);
     // Half a window has no way out, and whoever opened it is ended by the same Fault.
     ScopeExit giveUp([this] {
         afterClose = {};
@@ -126,6 +127,7 @@ void Popup::tearDown() {
     std::exchange(view_, {}).node().destroy();
     destroy(curtain_);
     releaseMenu();
+    if (style.hidesMenuView && menuReturns()) uiHooks().showMenuView(true);
     // Taken first: `onClosed` may open the pop-up again, with a new one.
     const Action after = std::exchange(afterClose, {});
     onClosed();

@@ -32,6 +32,8 @@ struct PopupStyle {
     /// The global menu's buttons are hidden while it is open; they come back when the last such pop-up closes and
     /// `menuReturns` allows it.
     bool hidesMenu = false;
+    /// The whole menu, status panel included, is hidden while it is open, for a window that reaches the bottom.
+    bool hidesMenuView = false;
     /// In fractions of the design rectangle.
     Vec2 centre{0.5f, 0.5f};
     /// Takes the place of `size` on a turned screen.
