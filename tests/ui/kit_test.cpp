@@ -333,6 +333,11 @@ TEST_F(KitTest, LinesBreakBeforeTheCharacterThatDoesNotFit) {
         {"一👩‍🌾👩‍🌾", 45, "一👩‍🌾\n👩‍🌾"},
         {"一🇹🇼🇹🇼", 45, "一🇹🇼\n🇹🇼"},
         {"一二e\u0301", 45, "一二\ne\u0301"},
+        // A closing mark takes the character before it to the next line, unless that one starts its line.
+        {"一二。", 45, "一\n二。"},
+        {"一二，三", 45, "一\n二，\n三"},
+        {"一。", 25, "一\n。"},
+        {"一<color=#ff0000>二</color>！", 45, "一<color=#ff0000>\n二</color>！"},
     };
     for (const Case& each : cases)
         EXPECT_EQ(CommonFunc::setAutomaticCarrierReturn3D(each.text, 40, each.width), each.broken);

@@ -1,5 +1,8 @@
 #include "game/ui/widgets/line_breaking.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/io/strings.h"
 
 namespace grelo {
@@ -23,6 +26,13 @@ float advanceOf(std::string_view character, const TextStyle& style) {
     return measureText(character, plain).x;
 }
 
+/// Marks that close a phrase never start a line.
+bool closesPhrase(std::string_view character) {
+    constexpr std::array<std::string_view, 20> marks{"。", "，", "、", "！", "？", "：", "；", "」", "』", "）",
+                                                     "》", "〉", "】", "〕", "…",  ".",  ",",  "!",  "?",  ")"};
+    return std::ranges::find(marks, character) != marks.end();
+}
+
 } // namespace
 
 std::string breakLines(std::string_view text, const TextStyle& style, float width) {
@@ -31,6 +41,9 @@ std::string breakLines(std::string_view text, const TextStyle& style, float widt
     float widest = 0;
     const std::vector<std::size_t> ends = characterEnds(text);
     auto end = ends.begin();
+    // Where the line's last character begins in the result, and its width, while it is not the line's first.
+    std::size_t lastAt = std::string::npos;
+    float lastAdvance = 0;
     for (std::size_t offset = 0, start = 0; offset < text.size(); start = offset) {
         if (const std::size_t tag = style.richText ? tagLength(text.substr(offset)) : 0) {
             offset += tag;
@@ -42,9 +55,17 @@ std::string breakLines(std::string_view text, const TextStyle& style, float widt
             const bool lineFeed = character.find('\n') != std::string_view::npos;
             const float advance = lineFeed ? 0 : advanceOf(character, style);
             if (std::max(widest, lineWidth + advance) > width) {
-                result += '\n';
-                lineWidth = 0;
+                if (closesPhrase(character) && lastAt != std::string::npos) {
+                    // The mark takes the character before it along.
+                    result.insert(lastAt, 1, '\n');
+                    lineWidth = lastAdvance;
+                } else {
+                    result += '\n';
+                    lineWidth = 0;
+                }
             }
+            lastAt = lineFeed || lineWidth == 0 || closesPhrase(character) ? std::string::npos : result.size();
+            lastAdvance = advance;
             lineWidth = lineFeed ? 0 : lineWidth + advance;
             widest = std::max(widest, lineWidth);
         }
