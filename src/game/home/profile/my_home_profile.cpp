@@ -226,6 +226,8 @@ void myHomeProfile::buildWindowButtons(const View& screen) {
                          .hidden();
     avatarGoodBtn = small("avatarGoodBtn", "button_383", 0.394f, 0.428f, bind(&myHomeProfile::OnAvatarGood));
     avatarGoodBtn->sound("tap");
+    // The picture leaves room beside its thumb for the caption, as on the user card.
+    avatarGoodBtn->inside().text("avatarGoodText", T::_("myHomeProfile#L8"), 46).at(0.68f, 0.5f).outlined();
     divorceLogBtn = small("divorceLogBtn", "button_379", 0.5664f, 0.498f, bind(&myHomeProfile::OnDivorceLog));
     marriageStatusBtn =
         small("marriageStatusBtn", "button_447", 0.759f, 0.498f, bind(&myHomeProfile::OnMarriageStatus));
