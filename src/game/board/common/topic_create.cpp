@@ -118,13 +118,13 @@ void BBSAllCreate::getRequestBBWrite(const Json& reply) {
     parentBase.announce(std::move(gains));
     const int tid = reply["tid"].asInt(-1);
     if (tid == -1) return reloadList();
-    const bool onList = parentBase.bbsAllThread && parentBase.bbsAllThread->isOpen();
+    const bool onList = parentBase.bbsAllThread->isOpen();
     openThread(parentBase, onList ? BBSScene::Thread : BBSScene::FirstView, tid, genre, true);
 }
 
 void BBSAllCreate::reloadList() const {
-    if (parentBase.bbsAllThread && parentBase.bbsAllThread->isOpen()) return parentBase.bbsAllThread->reload();
-    if (parentBase.bbsAllFirstList && parentBase.bbsAllFirstList->isOpen()) parentBase.bbsAllFirstList->reload();
+    if (parentBase.bbsAllThread->isOpen()) return parentBase.bbsAllThread->reload();
+    if (parentBase.bbsAllFirstList->isOpen()) parentBase.bbsAllFirstList->reload();
 }
 
 } // namespace grelo

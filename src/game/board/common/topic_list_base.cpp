@@ -312,12 +312,11 @@ void BBSAllMainBase::OnFixedPhrase() {
 
 void BBSAllMainBase::OnCreate() {
     stopGlide();
-    if (parentBase.bbsAllCreate) parentBase.bbsAllCreate->open();
+    parentBase.bbsAllCreate->open();
 }
 
 void BBSAllMainBase::OnSearch() {
     stopGlide();
-    if (!parentBase.bbsAllSearch) return;
     parentBase.bbsAllSearch->setActive(true);
     parentBase.bbsAllSearch->setInfo();
     parentBase.bbsAllSearch->Rise();

@@ -122,7 +122,7 @@ void BBSAllThread::afterList(const Json& /*reply*/) {
     game.m_bbsSearchCode = parentBase.m_code;
     game.m_bbsSearchGenre = parentBase.m_genre;
     game.m_bbsSearchText = parentBase.m_text;
-    if (parentBase.bbsAllSearch) parentBase.bbsAllSearch->Hide();
+    parentBase.bbsAllSearch->Hide();
 }
 
 void BBSAllThread::OnFirstViewBtn() {

@@ -406,7 +406,6 @@ void BBSMain::OnListReportTap(int index) {
     const BoardTopicListInfo& topic = BBSInfoList[static_cast<std::size_t>(index)];
     const OtherUserData* found = writerOf(bbListUser, topic.userId);
     const OtherUserData writer = found ? *found : OtherUserData{};
-    if (!parentBase.bbsMainListPop) return;
     parentBase.bbsMainListPop->openTopic(index, writer, getTopicKind(topic, writer));
 }
 

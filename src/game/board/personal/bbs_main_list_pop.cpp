@@ -44,7 +44,7 @@ void BBSMainListPop::openTopic(int index, OtherUserData writer, int kind) {
 }
 
 const BoardTopicListInfo& BBSMainListPop::topic() const {
-    if (!parentBase.bbsMain || index_ < 0) return copy_;
+    if (index_ < 0) return copy_;
     const auto& list = parentBase.bbsMain->BBSInfoList;
     if (index_ >= static_cast<int>(list.size())) return copy_;
     const BoardTopicListInfo& shared = list[static_cast<std::size_t>(index_)];
@@ -147,7 +147,7 @@ void BBSMainListPop::getRequestTopicGood(const Json& reply) {
     const std::string gains =
         readGains(reply, {"BBSMainListPop#1309", "BBSMainListPop#1311", "BBSMainListPop#1313", "BBSMainListPop#1315"});
     Hide();
-    if (parentBase.bbsMain) parentBase.bbsMain->reload();
+    parentBase.bbsMain->reload();
     std::string text = T::_("BBSMainListPop#1305");
     if (!gains.empty()) text += "\n" + gains;
     parentBase.announce(std::move(text));
@@ -187,7 +187,7 @@ void BBSMainListPop::OnWatch() {
 
 void BBSMainListPop::getRequestWatch(bool added) {
     // The flag lives in the board's row, which both show.
-    if (parentBase.bbsMain && &topic() != &copy_) {
+    if (&topic() != &copy_) {
         parentBase.bbsMain->m_watchSelectIdx = index_;
         parentBase.bbsMain->setWatchUpdate(true);
     } else {
@@ -233,7 +233,7 @@ void BBSMainListPop::getRequestReplyWrite(const Json& reply) {
 
 void BBSMainListPop::afterRefusal() {
     Hide();
-    if (parentBase.bbsMain) parentBase.bbsMain->reload();
+    parentBase.bbsMain->reload();
 }
 
 } // namespace grelo

@@ -91,12 +91,10 @@ void BBSReply::InitView(const View& view) {
     uiHooks().showMenuButtons(true);
 
     // The room behind the list is built anew for this owner.
-    if (parentBase.interiorManager) {
-        InteriorManager& room = *parentBase.interiorManager;
-        room.setInfo(info.ouid, info.sex, info.ouid == AppFunc::player().id);
-        room.setActive(true);
-        room.setBtn(false);
-    }
+    InteriorManager& room = *parentBase.interiorManager;
+    room.setInfo(info.ouid, info.sex, info.ouid == AppFunc::player().id);
+    room.setActive(true);
+    room.setBtn(false);
 
     const Vec2 size = view.size() * scrollBGSize;
     const Rect window{view.at(0.5f, 0).x - size.x / 2, view.at(0, scrollBGBottom).y, size.x, size.y};
@@ -333,8 +331,8 @@ void BBSReply::OnBBS() {
 }
 
 void BBSReply::backToBoard() {
-    if (parentBase.interiorManager) parentBase.interiorManager->setActive(false);
-    if (parentBase.bbsMain) parentBase.bbsMain->openPage();
+    parentBase.interiorManager->setActive(false);
+    parentBase.bbsMain->openPage();
     setActive(false);
 }
 
@@ -353,10 +351,9 @@ void BBSReply::OnInterior() {
 
 void BBSReply::OnInteriorBack() {
     playSE("back");
-    if (InteriorManager* room = parentBase.interiorManager.get()) {
-        room->setEndBtn();
-        room->setBtn(false);
-    }
+    InteriorManager& room = *parentBase.interiorManager;
+    room.setEndBtn();
+    room.setBtn(false);
     if (parentBase.shortMenu) parentBase.shortMenu->node().setActive(true);
     node().setActive(true);
 }
@@ -401,7 +398,6 @@ void BBSReply::OnFixedPhrase() {
 }
 
 void BBSReply::OnTopicPop() {
-    if (!parentBase.bbsReplyTopicPop) return;
     const OtherUserData* writer = userOf(BBSInfo.writeUserId);
     parentBase.bbsReplyTopicPop->openTopic(BBSInfo, writer ? *writer : OtherUserData{});
 }

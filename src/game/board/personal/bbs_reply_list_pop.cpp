@@ -110,7 +110,7 @@ void BBSReplyListPop::getRequestReplyGood(const Json& reply) {
     const std::string gains = readGains(
         reply, {"BBSReplyListPop#1111", "BBSReplyListPop#1113", "BBSReplyListPop#1115", "BBSReplyListPop#1117"});
     Hide();
-    if (parentBase.bbsReply) parentBase.bbsReply->reload();
+    parentBase.bbsReply->reload();
     std::string text = T::_("BBSReplyListPop#1107");
     if (!gains.empty()) text += "\n" + gains;
     parentBase.announce(std::move(text));
@@ -118,7 +118,7 @@ void BBSReplyListPop::getRequestReplyGood(const Json& reply) {
 
 void BBSReplyListPop::afterRefusal() {
     Hide();
-    if (parentBase.bbsReply) parentBase.bbsReply->reload();
+    parentBase.bbsReply->reload();
 }
 
 } // namespace grelo
