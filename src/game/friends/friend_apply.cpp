@@ -41,10 +41,8 @@ void FriendApply::InitView(const View& view) {
     view.yesNo(0.14f, bind(&FriendApply::OnYes), bind(&FriendApply::leave));
 }
 
-void FriendApply::OnYes() {
-    Command request = target_.bulk ? command("friend.request_multiple", {{"applicationList", target_.ids}})
-                                   : command("friend.request", {{"tuid", target_.ids}});
-    request.refusal(1, T::_("FriendApply#612"))
+Command& withFriendRequestRefusals(Command& request) {
+    return request.refusal(1, T::_("FriendApply#612"))
         .refusal(2, T::_("FriendApply#615"))
         .refusal(3, T::_("FriendApply#618"))
         .refusal(4, T::_("FriendApply#621"))
@@ -55,7 +53,13 @@ void FriendApply::OnYes() {
         .refusal(11, T::_("FriendApply#636"))
         .refusal(12, T::_("FriendApply#639"))
         .refusal(13, T::_("FriendApply#642"))
-        .otherwise(T::_("FriendApply#645"))
+        .otherwise(T::_("FriendApply#645"));
+}
+
+void FriendApply::OnYes() {
+    Command request = target_.bulk ? command("friend.request_multiple", {{"applicationList", target_.ids}})
+                                   : command("friend.request", {{"tuid", target_.ids}});
+    withFriendRequestRefusals(request)
         .afterRefusal(bind([this] {
             leave();
             host_.afterRefusal();

@@ -7,7 +7,11 @@
 
 namespace grelo {
 
+class Command;
 struct UserStatus;
+
+/// The refusals of a friend request, one text for each code the server gives, wherever the request is sent from.
+Command& withFriendRequestRefusals(Command& request);
 
 /// Asks before a friend request to one user or to several, and sends it. Call a `SetInfo`, then `open`.
 class FriendApply final : public Popup {

@@ -1,12 +1,11 @@
 #include "game/menu/menu_grid.h"
 
 #include "engine/scene/world.h"
-#include "game/core/anim_control.h"
-#include "game/core/animation_paths.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
+#include "game/ui/pointing_arrow.h"
 
 namespace grelo {
 namespace {
@@ -42,10 +41,7 @@ void addTutorialArrow(const View& view) {
     if (!player().getTutorialFlg() || game.m_tutorialKindId != TutorialQuestKind::Cloeth) return;
     if (world().sceneName() == "myHome" || game.m_homeKind == HomeKind::Clothes) return;
 
-    Node& arrow = view.adopt(AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, view.node()).node());
-    arrow.name = "tutoCursor";
-    arrow.scale = Vec2(0.75f);
-    arrow.moveTo(view.node().child("clothesBtn")->get<Widget>()->bounds().at({1, 0}));
+    addPointingArrow(view, view.node().child("clothesBtn")->get<Widget>()->bounds().at({1, 0}));
 }
 
 bool hasSharableBanner() {

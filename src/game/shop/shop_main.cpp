@@ -4,8 +4,6 @@
 #include <numbers>
 
 #include "engine/scene/world.h"
-#include "game/core/anim_control.h"
-#include "game/core/animation_paths.h"
 #include "game/core/blink.h"
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
@@ -18,6 +16,7 @@
 #include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
 #include "game/ui/loading.h"
+#include "game/ui/pointing_arrow.h"
 #include "game/ui/scene_switch.h"
 #include "game/ui/sound_player.h"
 
@@ -97,11 +96,7 @@ void ShopMain::InitView(const View& view) {
     for (Node* blinking : {&increasedDShop->node(), &increasedPeriodText->node()})
         blinking->add<Blink>(Blink::attention);
 
-    Node& arrow = view.adopt(AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, view.node()).node());
-    arrow.name = "tutoCursor";
-    arrow.scale = Vec2(0.75f);
-    arrow.rotation = 100;
-    arrow.moveTo(buttons[2]->bounds().at({0.5f, 0.5f}));
+    Node& arrow = addPointingArrow(view, buttons[2]->bounds().at({0.5f, 0.5f}), 0.75f, 100);
     arrow.setActive(false);
     tutoCursor = arrow;
 

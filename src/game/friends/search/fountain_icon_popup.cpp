@@ -4,6 +4,7 @@
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
+#include "game/friends/friend_apply.h"
 #include "game/friends/requests/friend_apply_request.h"
 #include "game/net/command.h"
 #include "game/ui/app_manager.h"
@@ -60,19 +61,8 @@ void FountainIconPopup::OnYes() {
 
 void FountainIconPopup::FriendRequest() {
     if (target_user_id == 0) return;
-    command("friend.request", {{"tuid", target_user_id}})
-        .refusal(1, T::_("FriendApply#612"))
-        .refusal(2, T::_("FriendApply#615"))
-        .refusal(3, T::_("FriendApply#618"))
-        .refusal(4, T::_("FriendApply#621"))
-        .refusal(5, T::_("FriendApply#624"))
-        .refusal(6, T::_("FriendApply#627"))
-        .refusal(7, T::_("FriendApply#630"))
-        .refusal(10, T::_("FriendApply#633"))
-        .refusal(11, T::_("FriendApply#636"))
-        .refusal(12, T::_("FriendApply#639"))
-        .refusal(13, T::_("FriendApply#642"))
-        .otherwise(T::_("FriendApply#645"))
+    Command request = command("friend.request", {{"tuid", target_user_id}});
+    withFriendRequestRefusals(request)
         .afterRefusal(bind([this] {
             Hide();
             AppFunc::getGameData().m_profileKind = ProfileKind::None;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "game/data/kinds.h"
 #include "game/data/screen_kinds.h"
 #include "game/home/items/warehouse_link.h"
@@ -32,17 +30,7 @@ public:
     int gachaId() const { return m_gachaId; }
 
 private:
-    struct Shown {
-        std::string name;
-        std::string explanation;
-        ItemKind pictureKind = ItemKind::Crop;
-        int pictures = 1;
-    };
-
-    Shown shown() const;
     void InitView(const View& view) override;
-    void addPictures(const View& view, const Shown& item);
-    void addSource(const View& view);
     bool menuReturns() const override { return shortMenuActiveFlag_; }
     void OnYes();
     void OnNo();

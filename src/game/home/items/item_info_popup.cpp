@@ -1,16 +1,13 @@
 #include "game/home/items/item_info_popup.h"
 
-#include "engine/io/text_format.h"
+#include <array>
+
 #include "game/core/define_names.h"
 #include "game/core/text.h"
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
-#include "game/data/master/item_values.h"
+#include "game/home/items/item_card.h"
 #include "game/home/items/item_popups.h"
-#include "game/home/items/name_copy.h"
-#include "game/home/items/sale_lines.h"
-#include "game/ui/item_grid/item_pictures.h"
-#include "game/ui/kit/scroller.h"
 #include "game/ui/loading.h"
 
 namespace grelo {
@@ -20,6 +17,24 @@ using namespace AppDefine;
 
 /// The ring that leads to a proposal is shown, not used, here.
 constexpr int ringId = 17;
+
+constexpr std::array<const char*, 4> cropNames{"myHomeWarehouseConfirm#637", "myHomeWarehouseConfirm#642",
+                                               "myHomeWarehouseConfirm#647", "myHomeWarehouseConfirm#652"};
+
+constexpr ItemCardWords words{
+    .cropNames = &cropNames,
+    .crop = "myHomeWarehouseConfirm#632",
+    .object = "myHomeWarehouseConfirm#661",
+    .avatar = "myHomeWarehouseConfirm#669",
+    .item = "myHomeWarehouseConfirm#694",
+    .interior = "myHomeWarehouseConfirm#677",
+    .ticket = "myHomeWarehouseConfirm#686",
+    .unknownName = "myHomeWarehouseConfirm#286",
+    .unknownExplanation = "myHomeWarehouseConfirm#369",
+    .unknownPictureBookExplanation = "myHomeWarehouseConfirm#382",
+    .sourceIntro = "myHomeWarehouseConfirm#395",
+    .sources = {"myHomeWarehouseConfirm#846", "myHomeWarehouseConfirm#853", "myHomeWarehouseConfirm#860"},
+};
 
 } // namespace
 
@@ -48,113 +63,34 @@ void ItemInfoPopup::setPictureBookItem(int itemId, int itemNum, ObtainableID sou
     open();
 }
 
-ItemInfoPopup::Shown ItemInfoPopup::shown() const {
-    const auto& master = AppFunc::getGameData();
-    switch (wareKind_) {
-    case WarehouseKind::Crop: {
-        const AppCrop& crop = master.getCropData(itemId_);
-        return {rankedCropName(itemId_, cropRank_,
-                               {"myHomeWarehouseConfirm#637", "myHomeWarehouseConfirm#642",
-                                "myHomeWarehouseConfirm#647", "myHomeWarehouseConfirm#652"}),
-                T::_("myHomeWarehouseConfirm#632", crop.explanation), saleItemKind(wareKind_, cropRank_)};
-    }
-    case WarehouseKind::Object: {
-        const AppObject& object = master.getObjectData(itemId_);
-        return {object.name, T::_("myHomeWarehouseConfirm#661", object.explanation), ItemKind::Object};
-    }
-    case WarehouseKind::Avatar: {
-        const AppAvatar& avatar = master.getAvatarData(itemId_);
-        // An item without patterns still shows its own picture, by which the row is placed.
-        return {avatar.name, pictureBook_ ? avatar.explanation : T::_("myHomeWarehouseConfirm#669", avatar.explanation),
-                ItemKind::Avatar, std::max(1, avatar.pattern)};
-    }
-    case WarehouseKind::Item: {
-        if (kind_ == ItemKind::GachaTicket)
-            return {master.getGachaData(itemId_).name, T::_("myHomeWarehouseConfirm#686"), ItemKind::GachaTicket};
-        const AppItem& item = master.getItemData(itemId_);
-        return {item.name, T::_("myHomeWarehouseConfirm#694", item.explanation), ItemKind::Item};
-    }
-    case WarehouseKind::Interior: {
-        const AppInterior& interior = master.getInteriorData(itemId_);
-        return {interior.name, T::_("myHomeWarehouseConfirm#677", interior.explanation), ItemKind::Interior};
-    }
-    default: return {};
-    }
-}
-
 void ItemInfoPopup::InitView(const View& view) {
-    Shown item = shown();
-    item.name = orPlaceholder(item.name, "myHomeWarehouseConfirm#286");
-    item.explanation =
-        orPlaceholder(item.explanation, pictureBook_ ? "myHomeWarehouseConfirm#382" : "myHomeWarehouseConfirm#369");
-    auto& name =
-        view.text("nameObj", item.name, 46).bold().fitted(0.9f * view.width()).at(0.5f, 0.95f, Anchor::UpperCenter);
-    addNameCopy(view, name, item.name);
-    addPictures(view, item);
-
     const bool ticket = wareKind_ == WarehouseKind::Item && kind_ == ItemKind::GachaTicket;
+    const ItemCard card = itemCard(words, wareKind_, itemId_, cropRank_, pictureBook_, ticket);
+    addItemCardTop(view, card, itemId_);
+
     const bool support = wareKind_ == WarehouseKind::Item && !ticket;
     const AppItem& supportItem = AppFunc::getGameData().getItemData(itemId_);
     const bool showsValue = !pictureBook_ && !ticket && (!support || (supportItem.unsalable != 1 && itemId_ != ringId));
     const bool showsCount = ticket || (support && itemId_ == ringId);
 
     if (showsValue) {
-        view.text("saleTitle", T::_("myHomeWarehouseConfirm#317"), 42).at(0.15f, 0.55f, Anchor::UpperLeft);
-        const std::int64_t value = CommonFunc::getItemSaleVale(item.pictureKind, itemId_);
-        view.text("saleObj", withThousands(value) + MONEY_UNIT(), 42).bold().at(0.5f, 0.48f, Anchor::UpperCenter);
+        addItemCardValue(view, card, itemId_, "myHomeWarehouseConfirm#317");
     } else if (showsCount) {
         view.text("possessionCount", POSSESS_NAME(), 42).at(0.15f, 0.55f, Anchor::UpperLeft);
         view.text("itemNumObj", T::_("myHomeWarehouseConfirm#829", itemNum_), 42)
             .bold()
             .at(0.5f, 0.48f, Anchor::UpperCenter);
     }
-    if (pictureBook_) {
-        view.text("explainPictureBookTextObj", item.explanation, 42)
-            .spaced(1.1f)
-            .wrapped(0.8f * view.width())
-            .at(0.505f, 0.45f);
-    } else {
-        auto& explanation = view.text("explainTextObj", item.explanation, 42).at(0.15f, 0.40f, Anchor::UpperLeft);
-        if (!ticket) explanation.spaced(1.1f).wrapped(0.7f * view.width());
-    }
+    addItemCardExplanation(view, card, pictureBook_, !ticket);
     addActions(view);
-}
-
-void ItemInfoPopup::addPictures(const View& view, const Shown& item) {
-    addItemPictures(view, item.pictureKind, itemId_, item.pictures);
 }
 
 void ItemInfoPopup::addActions(const View& view) {
     view.button("noBtn", "button_close", bind(&ItemInfoPopup::OnNo)).at(0.25f, 0.15f).sound("back");
+    if (pictureBook_) return addItemCardSource(view, words, currentSource_, bind(&ItemInfoPopup::OnYes));
     const auto action = [&](const char* name, const char* picture) {
         view.button(name, picture, bind(&ItemInfoPopup::OnYes)).at(0.75f, 0.15f).sound("ok");
     };
-    if (pictureBook_) {
-        const char* route = nullptr;
-        switch (currentSource_) {
-        case ObtainableID::Gacha:
-            action("gachaBtn", "button_gacha_picturebook");
-            route = "myHomeWarehouseConfirm#846";
-            break;
-        case ObtainableID::Supermarket:
-            action("nochargeBtn", "button_supermarket_picturebook");
-            route = "myHomeWarehouseConfirm#853";
-            break;
-        case ObtainableID::DepartmentStore:
-            action("chargeBtn", "button_departmentstore_picturebook");
-            route = "myHomeWarehouseConfirm#860";
-            break;
-        case ObtainableID::None: break;
-        }
-        if (route) {
-            view.text("explainCurrentSourceTextObj", T::_("myHomeWarehouseConfirm#395"), 42)
-                .colored(Palette::red)
-                .fitted(0.9f * view.width())
-                .at(0.5f, 0.27f)
-                .ChangeText(T::_(route));
-        }
-        return;
-    }
     if (wareKind_ != WarehouseKind::Item) return action("yesBtn", "button_sell");
     if (kind_ == ItemKind::GachaTicket) return action("gachaBtn", "button_gacha_picturebook");
     if (itemId_ == ringId) return action("marriageBtn", "button_ring");

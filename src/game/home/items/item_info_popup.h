@@ -18,16 +18,7 @@ public:
     void setPictureBookItem(int itemId, int itemNum, ObtainableID source, int gachaId);
 
 private:
-    struct Shown {
-        std::string name;
-        std::string explanation;
-        ItemKind pictureKind = ItemKind::Crop;
-        int pictures = 1;
-    };
-
-    Shown shown() const;
     void InitView(const View& view) override;
-    void addPictures(const View& view, const Shown& item);
     void addActions(const View& view);
     bool menuReturns() const override { return shortMenuActiveFlag_; }
     void OnYes();

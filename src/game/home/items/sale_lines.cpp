@@ -96,6 +96,10 @@ std::string rankedCropName(int cropId, CropRankEnum rank, const std::array<const
     return T::_(keys.at(static_cast<std::size_t>(rank)), name, rankWord(rank));
 }
 
+std::string rankedCropName(int cropId, CropRankEnum rank) {
+    return AppFunc::getGameData().getCropData(cropId).name + rankWord(rank);
+}
+
 std::string orPlaceholder(std::string text, const char* key) {
     return text.empty() ? T::_(key) : text;
 }

@@ -38,6 +38,8 @@ bool needsFinalConfirm(int id, WarehouseKind tab, CropRankEnum rank);
 /// A crop's name followed by its rank's word, through the key for that rank (Seed, B, A, S); other ranks give the
 /// bare name. The texts are "{0}{1}" in the screens' own words.
 std::string rankedCropName(int cropId, CropRankEnum rank, const std::array<const char*, 4>& keys);
+/// The same with the rank's word straight after the name.
+std::string rankedCropName(int cropId, CropRankEnum rank);
 /// The text, or when it is empty (an item that the master data does not know) the text of `key`.
 std::string orPlaceholder(std::string text, const char* key);
 /// An item's name; for a crop kind followed by the word of its rank, as gifts and valuables show it.

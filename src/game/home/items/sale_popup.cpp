@@ -10,6 +10,7 @@
 #include "game/data/app_user_data.h"
 #include "game/data/master/item_texts.h"
 #include "game/data/master/item_values.h"
+#include "game/home/items/item_card.h"
 #include "game/home/items/sell_final_confirm.h"
 #include "game/net/command.h"
 #include "game/ui/app_manager.h"
@@ -130,19 +131,7 @@ void SalePopup::setItem(int id, int held, bool locked, CropRankEnum rank) {
 }
 
 void SalePopup::setItem(ObtainableID route, int gachaId) {
-    auto& next = AppFunc::getGameData();
-    switch (route) {
-    case ObtainableID::DepartmentStore:
-    case ObtainableID::Supermarket:
-        next.m_shopKind = route == ObtainableID::DepartmentStore ? ShopKind::Charge : ShopKind::NoCharge;
-        next.m_shopTabKind = ShopTabKind::Avatar;
-        break;
-    case ObtainableID::Gacha: next.m_gachaKind = gachaId; break;
-    default: return;
-    }
-    leavingScene_ = true;
-    CommonFunc::loadScreenIndicator(true);
-    CommonFunc::changeScene(route == ObtainableID::Gacha ? "Gacha" : "Shop", true, true);
+    if (goToItemSource(route, gachaId)) leavingScene_ = true;
 }
 
 std::string SalePopup::refusal() const {

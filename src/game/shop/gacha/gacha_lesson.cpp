@@ -1,10 +1,9 @@
 #include "game/shop/gacha/gacha_lesson.h"
 
-#include "game/core/anim_control.h"
-#include "game/core/animation_paths.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/ui/kit/view.h"
+#include "game/ui/pointing_arrow.h"
 
 namespace grelo::GachaLesson {
 
@@ -18,11 +17,7 @@ bool beforeDraw() {
 }
 
 Handle<Node> arrow(const View& view, float scale, float rotation, Vec2 at) {
-    Node& arrow = view.adopt(AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, view.node()).node());
-    arrow.name = "tutoCursor";
-    arrow.scale = Vec2(scale);
-    arrow.rotation = rotation;
-    arrow.moveTo(at);
+    Node& arrow = addPointingArrow(view, at, scale, rotation);
     arrow.setActive(false);
     return arrow;
 }

@@ -4,8 +4,6 @@
 #include <utility>
 
 #include "engine/io/text_format.h"
-#include "game/core/anim_control.h"
-#include "game/core/animation_paths.h"
 #include "game/core/define_names.h"
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
@@ -18,6 +16,7 @@
 #include "game/ui/destinations.h"
 #include "game/ui/kit/stepper.h"
 #include "game/ui/messages.h"
+#include "game/ui/pointing_arrow.h"
 #include "game/ui/return_win.h"
 #include "game/ui/sound_player.h"
 
@@ -106,13 +105,7 @@ void ShopGoodsBuyConfirm::InitView(const View& view) {
     const AppGameData& masters = AppFunc::getGameData();
     const ShopProduct& p = product_;
     // Each line stands with its own placeholder until the product fills it; what the product leaves empty keeps it.
-    auto& itemName = view.text("itemName", T::_("ShopGoodsBuyConfirm#224"), 52)
-                         .bold()
-                         .fitted(0.9f * view.width())
-                         .at(0.5f, 0.95f, Anchor::UpperCenter);
-    auto& frame = view.picture("frame", "parts_182").sized(170, 170).at(0.22f, 0.72f);
-    auto& picture = view.picture("itemImg", "item_s").sized(150, 150).on(frame);
-
+    addGoodsTop(view, p, "ShopGoodsBuyConfirm#224", 52, p.imageVersion);
     constexpr float column = 0.42f;
     auto& itemPrice = view.text("itemPrice", T::_("ShopGoodsBuyConfirm#252"), 40)
                           .bold()
@@ -120,10 +113,7 @@ void ShopGoodsBuyConfirm::InitView(const View& view) {
                           .at(column, 0.85f, Anchor::UpperLeft);
     auto& itemHave = view.text("itemHave", T::_("ShopGoodsBuyConfirm#264", POSSESS_NAME()), 38)
                          .at(column, 0.76f, Anchor::MiddleLeft);
-    auto& itemExplain = view.text("itemExplain", T::_("ShopGoodsBuyConfirm#276"), 32)
-                            .wrapped(0.55f * view.width())
-                            .fitted(0.55f * view.width(), 0.14f * view.height())
-                            .at(column, 0.72f, Anchor::UpperLeft);
+    addGoodsExplanation(view, p, "ShopGoodsBuyConfirm#276", column);
     auto& itemCost = view.text("itemCost", T::_("ShopGoodsBuyConfirm#288"), 36)
                          .colored(Palette::faint)
                          .at(0.08f, 0.54f, Anchor::MiddleLeft);
@@ -131,13 +121,10 @@ void ShopGoodsBuyConfirm::InitView(const View& view) {
                             .wrapped(0.9f * view.width())
                             .at(0.5f, 0.27f, Anchor::UpperCenter);
 
-    if (!p.name.empty()) itemName.ChangeText(p.name);
-    picture.setShopTexture(p.imagePath, p.itemKind, p.itemId, TextureSizeKind::S, 0, p.imageVersion);
     itemPrice.ChangeText(T::_("ShopGoodsBuyConfirm#500", formatText("{0:#,0}", p.price)) +
                          (inGold() ? GOLD_UNIT() : MONEY_UNIT()));
     itemHave.ChangeText(p.owned < 0 ? T::_("ShopGoodsBuyConfirm#505", POSSESS_NAME())
                                     : T::_("ShopGoodsBuyConfirm#506", POSSESS_NAME(), p.owned));
-    if (!p.text.empty()) itemExplain.ChangeText(p.text);
     std::string cost;
     if (p.itemKind == ItemKind::Crop)
         cost = T::_("ShopGoodsBuyConfirm#539", STR_NAME(), masters.getCropData(p.itemId).needStr);
@@ -165,10 +152,7 @@ void ShopGoodsBuyConfirm::InitView(const View& view) {
     view.button("noBtn", "button_023", bind(&Popup::Hide)).at(0.26f, 0.09f).sound("back");
     auto& yesBtn = view.button("yesBtn", "button_022", bind(&ShopGoodsBuyConfirm::OnYes)).at(0.74f, 0.09f).silent();
     if (masters.m_tutorialKindId == TutorialQuestKind::Shop && AppFunc::player().getTutorialFlg()) {
-        Node& arrow = view.adopt(AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, view.node()).node());
-        arrow.name = "tutoCursor";
-        arrow.scale = Vec2(0.75f);
-        arrow.moveTo(yesBtn.bounds().at({1, 0.5f}));
+        addPointingArrow(view, yesBtn.bounds().at({1, 0.5f}));
     }
     // A held plus arrow adds seeds ever faster, which the balloon says.
     if (p.itemKind == ItemKind::Crop && buyMax > 1) {

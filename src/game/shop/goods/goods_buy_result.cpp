@@ -1,8 +1,6 @@
 #include "game/shop/goods/goods_buy_result.h"
 
 #include "engine/io/text_format.h"
-#include "game/core/anim_control.h"
-#include "game/core/animation_paths.h"
 #include "game/core/define_names.h"
 #include "game/core/staging_player.h"
 #include "game/core/text.h"
@@ -13,6 +11,7 @@
 #include "game/shop/shop_screen.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
+#include "game/ui/pointing_arrow.h"
 #include "game/ui/sound_player.h"
 
 namespace grelo {
@@ -79,13 +78,7 @@ void ShopGoodsBuyResult::setInfo(int index, const ShopProduct& product, int coun
 
 void ShopGoodsBuyResult::InitView(const View& view) {
     const ShopProduct& p = product_;
-    auto& itemName = view.text("itemName", T::_("ShopGoodsBuyResult#229"), 50)
-                         .bold()
-                         .fitted(0.9f * view.width())
-                         .at(0.5f, 0.95f, Anchor::UpperCenter);
-    auto& frame = view.picture("frame", "parts_182").sized(170, 170).at(0.22f, 0.72f);
-    auto& picture = view.picture("itemImg", "item_s").sized(150, 150).on(frame);
-
+    addGoodsTop(view, p, "ShopGoodsBuyResult#229", 50, -1);
     constexpr float column = 0.42f;
     auto& itemSumPrice = view.text("itemSumPrice", T::_("ShopGoodsBuyResult#257"), 40)
                              .bold()
@@ -93,20 +86,13 @@ void ShopGoodsBuyResult::InitView(const View& view) {
                              .fitted(0.55f * view.width())
                              .at(column, 0.85f, Anchor::UpperLeft);
     auto& itemCount = view.text("itemCount", T::_("ShopGoodsBuyResult#268"), 40).at(column, 0.76f, Anchor::MiddleLeft);
-    auto& itemExplain = view.text("itemExplain", T::_("ShopGoodsBuyResult#280"), 32)
-                            .wrapped(0.55f * view.width())
-                            .fitted(0.55f * view.width(), 0.14f * view.height())
-                            .at(column, 0.72f, Anchor::UpperLeft);
+    addGoodsExplanation(view, p, "ShopGoodsBuyResult#280", column);
 
-    // A product that the server sent without a name or a text keeps the placeholders.
-    if (!p.name.empty()) itemName.ChangeText(p.name);
-    picture.setShopTexture(p.imagePath, p.itemKind, p.itemId, TextureSizeKind::S, 0, -1);
     const bool inGold = AppFunc::getGameData().m_shopKind != ShopKind::NoCharge;
     const std::int64_t sum = static_cast<std::int64_t>(p.price) * itmCount;
     itemSumPrice.ChangeText(T::_("ShopGoodsBuyResult#500", formatText("{0:#,0}", sum)) +
                             (inGold ? AppDefine::GOLD_UNIT() : AppDefine::MONEY_UNIT()));
     itemCount.ChangeText(T::_("ShopGoodsBuyResult#497", itmCount));
-    if (!p.text.empty()) itemExplain.ChangeText(p.text);
     view.text("explainText", T::_("ShopGoodsBuyResult#292"), 44).wrapped(0.9f * view.width()).at(0.5f, 0.45f);
 
     const char* way = wayOn(p, AppFunc::player().coupleIdx);
@@ -117,10 +103,7 @@ void ShopGoodsBuyResult::InitView(const View& view) {
         auto& button = view.button(found->name, found->picture, found->go).at(0.5f, 0.2f).sound("tap");
         const bool farmBound = p.itemKind == ItemKind::Crop || p.itemKind == ItemKind::Object;
         if (lesson && farmBound && AppFunc::player().getTutorialFlg()) {
-            Node& arrow = view.adopt(AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, view.node()).node());
-            arrow.name = "tutoCursor";
-            arrow.scale = Vec2(0.75f);
-            arrow.moveTo(button.bounds().at({1, 0.5f}));
+            addPointingArrow(view, button.bounds().at({1, 0.5f}));
         }
     }
     if (!lesson) view.button("endBtn", "button_193", bind(&ShopGoodsBuyResult::OnNo)).at(0.5f, 0.08f).sound("back");
