@@ -17,34 +17,29 @@ std::string shownText(BBSStateKind state, const std::string& text, const Deleted
 
 BBSDelete::BBSDelete(Host host) : Popup({.size = {0.47535f, 0.87291f}, .hidesMenu = true}), host_(std::move(host)) {}
 
-void BBSDelete::setInfo(const BoardTopicListInfo& topic, BBSScene scene, BBSScene prev) {
-    idx_ = topic.idx;
-    name_ = topic.name;
-    time_ = topic.time;
-    text_ = shownText(topic.state, topic.text, {"BBSDelete#331", "BBSDelete#332", "BBSDelete#333"});
-    commonTopic_ = false;
+template <class Post>
+void BBSDelete::take(const Post& post, const DeletedKeys& deletedKeys, bool commonTopic, BBSScene scene,
+                     BBSScene prev) {
+    idx_ = post.idx;
+    name_ = post.name;
+    time_ = post.time;
+    text_ = shownText(post.state, post.text, deletedKeys);
+    commonTopic_ = commonTopic;
     sceneView = scene;
     prevScene = prev;
+}
+
+void BBSDelete::setInfo(const BoardTopicListInfo& topic, BBSScene scene, BBSScene prev) {
+    take(topic, {"BBSDelete#331", "BBSDelete#332", "BBSDelete#333"}, false, scene, prev);
 }
 
 void BBSDelete::setInfo(const BoardTopicReplyInfo& reply, BBSScene scene, BBSScene prev) {
-    idx_ = reply.idx;
-    name_ = reply.name;
-    time_ = reply.time;
-    text_ = shownText(reply.state, reply.text, {"BBSDelete#355", "BBSDelete#356", "BBSDelete#357"});
-    commonTopic_ = false;
-    sceneView = scene;
-    prevScene = prev;
+    take(reply, {"BBSDelete#355", "BBSDelete#356", "BBSDelete#357"}, false, scene, prev);
 }
 
 void BBSDelete::setInfo(const BoardTopicInfo& topic, BBSScene scene, BBSScene prev) {
-    idx_ = topic.idx;
-    name_ = topic.name;
-    time_ = topic.time;
-    text_ = shownText(topic.state, topic.text, {"BBSDelete#379", "BBSDelete#380", "BBSDelete#381"});
-    commonTopic_ = scene == BBSScene::BBS && prev == BBSScene::Response;
-    sceneView = scene;
-    prevScene = prev;
+    take(topic, {"BBSDelete#379", "BBSDelete#380", "BBSDelete#381"},
+         scene == BBSScene::BBS && prev == BBSScene::Response, scene, prev);
 }
 
 void BBSDelete::InitView(const View& view) {

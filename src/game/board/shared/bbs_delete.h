@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/base/callback.h"
@@ -35,6 +36,10 @@ public:
     void setInfo(const BoardTopicInfo& topic, BBSScene scene, BBSScene prevScene);
 
 private:
+    /// The same for every kind of post; the keys say who deleted one.
+    template <class Post>
+    void take(const Post& post, const std::array<const char*, 3>& deletedKeys, bool commonTopic, BBSScene scene,
+              BBSScene prev);
     void InitView(const View& view) override;
     void OnYes();
     void getRequestDelete();

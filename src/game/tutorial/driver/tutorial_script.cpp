@@ -106,4 +106,10 @@ void TutorialScript::armFriendRow(std::vector<FriendUser>& friends, int row, int
     });
 }
 
+void TutorialScript::showFriendList(std::vector<FriendUser>& friends) {
+    TutoFriendList& list = *parentBase.tutoFriendList;
+    list.setActive(true);
+    list.showFriends(friends);
+}
+
 } // namespace grelo

@@ -59,6 +59,8 @@ protected:
     /// Arms that row of the lesson's friend list; its tap opens that friend's card, a friend in good standing, and
     /// writes `next`. The list is the lesson's own, so the card's changes reach it.
     void armFriendRow(std::vector<FriendUser>& friends, int row, int next);
+    /// Brings the lesson's friend list forward, showing `friends`, which it goes on holding.
+    void showFriendList(std::vector<FriendUser>& friends);
 
     TutorialBase& parentBase;
 

@@ -18,6 +18,14 @@ FriendUser lessonFriend(SexEnum sex, std::string name) {
             .kstate = MarriageStatus::Friend};
 }
 
+std::vector<FriendUser> lessonFriends(bool withLastLogin, std::string man, std::string woman) {
+    std::vector<FriendUser> friends;
+    friends.push_back(playerEntry(MarriageStatus::Friend, withLastLogin));
+    friends.push_back(lessonFriend(SexEnum::Man, std::move(man)));
+    friends.push_back(lessonFriend(SexEnum::Woman, std::move(woman)));
+    return friends;
+}
+
 FriendUser lessonSuitor(int userId, SexEnum sex, std::string name) {
     return {.user_id = userId,
             .name = std::move(name),

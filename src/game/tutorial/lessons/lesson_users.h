@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/data/records/friends.h"
 
@@ -8,6 +9,8 @@ namespace grelo {
 
 /// A sample friend of the present and board lessons: a friend of level 20 to whom a present may go now.
 FriendUser lessonFriend(SexEnum sex, std::string name);
+/// The present and board lessons' friend list: the player, then a sample friend who is a man and one who is a woman.
+std::vector<FriendUser> lessonFriends(bool withLastLogin, std::string man, std::string woman);
 
 /// A sample single of the other sex than the player's, whom the proposal lesson's player may marry.
 FriendUser lessonSuitor(int userId, SexEnum sex, std::string name);

@@ -20,18 +20,13 @@ TutorialPresent::TutorialPresent(TutorialBase& base)
     : TutorialScript(base, TutorialKind::Tuto_Present, Scene_999, Wait) {}
 
 void TutorialPresent::InitFriendUserList() {
-    friendList.clear();
-    friendList.push_back(playerEntry(MarriageStatus::Friend, false));
-    friendList.push_back(lessonFriend(SexEnum::Man, T::_("TutorialPresent#527")));
-    friendList.push_back(lessonFriend(SexEnum::Woman, T::_("TutorialPresent#537")));
+    friendList = lessonFriends(false, T::_("TutorialPresent#527"), T::_("TutorialPresent#537"));
     addFriendship = 0;
 }
 
 void TutorialPresent::startView() {
     InitFriendUserList();
-    TutoFriendList& list = *parentBase.tutoFriendList;
-    list.setActive(true);
-    list.showFriends(friendList);
+    showFriendList(friendList);
     dialogue(0, Scene_010, AppDefine::PRESENT_NAME());
     AppFunc::getGameData().m_warehouseKind = WarehouseKind::Crop;
 }
@@ -86,9 +81,7 @@ std::vector<TutorialStep> TutorialPresent::steps() {
              FriendUser& given = friendList.at(1);
              given.friendship = addFriendship;
              given.presentStatus = 0;
-             TutoFriendList& list = *parentBase.tutoFriendList;
-             list.setActive(true);
-             list.showFriends(friendList);
+             showFriendList(friendList);
              dialogue(60, Scene_070, AppDefine::PRESENT_NAME());
          })},
         {Scene_070, bind([this] {

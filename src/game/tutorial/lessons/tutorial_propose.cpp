@@ -52,9 +52,7 @@ void TutorialPropose::InitFriendUserList() {
 
 void TutorialPropose::startView() {
     InitFriendUserList();
-    TutoFriendList& list = *parentBase.tutoFriendList;
-    list.setActive(true);
-    list.showFriends(friendList);
+    showFriendList(friendList);
 }
 
 std::vector<TutorialStep> TutorialPropose::steps() {

@@ -17,17 +17,12 @@ TutorialWriteComment::TutorialWriteComment(TutorialBase& base)
     : TutorialScript(base, TutorialKind::Tuto_BBS_Comment, Scene_999, Wait) {}
 
 void TutorialWriteComment::InitFriendUserList() {
-    friendList.clear();
-    friendList.push_back(playerEntry(MarriageStatus::Friend, true));
-    friendList.push_back(lessonFriend(SexEnum::Man, T::_("TutorialWriteComment#491")));
-    friendList.push_back(lessonFriend(SexEnum::Woman, T::_("TutorialWriteComment#501")));
+    friendList = lessonFriends(true, T::_("TutorialWriteComment#491"), T::_("TutorialWriteComment#501"));
 }
 
 void TutorialWriteComment::startView() {
     InitFriendUserList();
-    TutoFriendList& list = *parentBase.tutoFriendList;
-    list.setActive(true);
-    list.showFriends(friendList);
+    showFriendList(friendList);
     dialogue(0, Scene_010);
 }
 
@@ -74,10 +69,8 @@ std::vector<TutorialStep> TutorialWriteComment::steps() {
          true},
         {Scene_080, bind([this] {
              parentBase.tutoBBS->setActive(false);
-             TutoFriendList& list = *parentBase.tutoFriendList;
-             list.setActive(true);
-             list.showFriends(friendList);
-             list.armBack([this] { scene = Scene_999; });
+             showFriendList(friendList);
+             parentBase.tutoFriendList->armBack([this] { scene = Scene_999; });
          }),
          true},
     };

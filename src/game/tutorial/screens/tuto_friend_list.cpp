@@ -126,14 +126,7 @@ void TutoFriendList::setTutoFriendEntry190(const std::vector<SimpleUserData>& fo
     SetInitData();
     for (const SimpleUserData& user : found) {
         FriendUser row;
-        row.user_id = user.userId;
-        row.name = user.name;
-        row.level = user.level;
-        row.klevel = user.marriageLevel;
-        row.sex = user.sex;
-        row.couple_idx = user.coupleIdx;
-        row.last_login_dttm = user.last_login_dttm;
-        row.avatar = user.wearAvatar;
+        row.simpleUserCopy(user);
         row.kstate = MarriageStatus::Friend;
         row.presentStatus = 1;
         ownRows_.push_back(std::move(row));
