@@ -139,9 +139,15 @@ TEST(BadServerCases, RepliesThatOnceLeftNoWayOn) {
         {"user.mypage2", "/login_bonus/0/ed_dttm", negative},
         // A package that cannot be fetched: its error came up under the terms of use, which lay over it.
         {"data.get_dl_list", "/target/0/path", huge},
+        // Asking a friend to marry read the friend's divorce time as a date.
+        {"user.get_profile", "/profile/divorce_dttm", negative},
     };
+    const std::vector<WeekCommand> week = recordFirstWeek();
     for (const auto& [api, key, damage] : damaged) {
-        EXPECT_EQ(surviveMishap(api, damaging(Pointer(key), damage), false), "") << api << key << " " << damage.name;
+        const auto command = std::ranges::find(week, std::string(api), &WeekCommand::api);
+        ASSERT_NE(command, week.end()) << api;
+        EXPECT_EQ(surviveMishap(api, damaging(Pointer(key), damage), false, command->outing), "")
+            << api << key << " " << damage.name;
     }
     for (const auto& [api, patch] : patches) {
         EXPECT_EQ(surviveMishap(api, {.kind = Mishap::Kind::Patch, .patch = patch}, false), "") << api << patch;

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/fault.h"
 #include "game/avatar/preview/avatar_scaling_disp.h"
 #include "game/avatar/preview/frame_set.h"
 #include "game/avatar/preview/popups.h"
@@ -545,8 +546,13 @@ void myHomeProfile::OnPropApply() {
         return showWarning(T::_("myHomeProfile#2134", AppDefine::FRIENDSHIP_NAME(), need));
     }
     playSE("tap");
+    // A divorce time that cannot be read keeps no one waiting.
     const auto endOf = [&](const std::string& divorced) {
-        return CommonFunc::setDateTime(divorced).addSeconds(tune.PROPOSE_INTERVAl);
+        try {
+            return CommonFunc::setDateTime(divorced).addSeconds(tune.PROPOSE_INTERVAl);
+        } catch (const Fault&) {
+            return DateTime();
+        }
     };
     const DateTime ownEnd = endOf(player().divorce_dttm);
     const DateTime friendEnd = endOf(userStatus.divorce_dttm);
