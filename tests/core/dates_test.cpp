@@ -26,7 +26,9 @@ TEST(DateTexts, RefuseWhatIsNoDate) {
     for (const char* text : {"2024-03-05", "2024-03-05 07:08:09 +0900", "2023-02-29 00:00:00", "2024-257-01 00:00:00",
                              "2024-01-01 24:00:00", "0000-00-00 00:00:00", "99999999999-01-01 00:00:00", "soon"}) {
         EXPECT_THROW(setDateTime(text), Fault) << text;
+        EXPECT_EQ(trySplitDateTime(text), std::nullopt) << text;
     }
+    EXPECT_EQ(trySplitDateTime("2024/03/05 07:08:09"), (DateParts{2024, 3, 5, 7, 8, 9}));
 }
 
 TEST(Calendar, GivesSignsAndValidBirthDates) {

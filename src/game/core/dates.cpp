@@ -71,6 +71,15 @@ DateTime setDateTime(std::string_view text, bool endFlag) {
     return DateTime(splitDateTime(text, endFlag));
 }
 
+std::optional<DateParts> trySplitDateTime(std::string_view text, bool endFlag) {
+    try {
+        // The calendar refuses what only looks like a date, such as the 29th of February 2023.
+        return DateTime(splitDateTime(text, endFlag)).parts();
+    } catch (const Fault&) {
+        return std::nullopt;
+    }
+}
+
 std::string changeDateTime(DateTime time) {
     const DateParts p = time.parts();
     return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", p.year, p.month, p.day, p.hour, p.minute, p.second);

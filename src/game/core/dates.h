@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ namespace grelo::CommonFunc {
 /// An empty text is 1970-01-01 01:01:00, or 2037-12-31 23:59:59 with `endFlag`.
 DateParts splitDateTime(std::string_view text, bool endFlag = false);
 DateTime setDateTime(std::string_view text, bool endFlag = false);
+/// The same for a time that a screen can show without: nothing where the text is not a date and time.
+std::optional<DateParts> trySplitDateTime(std::string_view text, bool endFlag = false);
 /// Writes "yyyy-MM-dd HH:mm:ss".
 std::string changeDateTime(DateTime time);
 /// Seconds since 1970 UTC of a time in the device's zone.

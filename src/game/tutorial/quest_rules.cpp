@@ -33,6 +33,8 @@ bool isUnread(const QuestInfo& quest, int part) {
 
 bool hasExpiry(const QuestInfo& quest) {
     constexpr int tenYears = 315'360'000;
+    // A time that cannot be read is shown as no limit.
+    if (!CommonFunc::trySplitDateTime(quest.dttm)) return false;
     return CommonFunc::checkRangeQuestExpiDttm(quest.dttm, tenYears);
 }
 

@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/base/fault.h"
 #include "game/avatar/preview/avatar_scaling_disp.h"
 #include "game/avatar/preview/frame_set.h"
 #include "game/avatar/preview/popups.h"
@@ -548,11 +547,8 @@ void myHomeProfile::OnPropApply() {
     playSE("tap");
     // A divorce time that cannot be read keeps no one waiting.
     const auto endOf = [&](const std::string& divorced) {
-        try {
-            return CommonFunc::setDateTime(divorced).addSeconds(tune.PROPOSE_INTERVAl);
-        } catch (const Fault&) {
-            return DateTime();
-        }
+        const auto parts = CommonFunc::trySplitDateTime(divorced);
+        return parts ? DateTime(*parts).addSeconds(tune.PROPOSE_INTERVAl) : DateTime();
     };
     const DateTime ownEnd = endOf(player().divorce_dttm);
     const DateTime friendEnd = endOf(userStatus.divorce_dttm);

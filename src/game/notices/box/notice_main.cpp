@@ -263,7 +263,11 @@ void NoticeMain::setNewUserHistory() {
 
 bool NoticeMain::checkNewUserHistory() const {
     if (lists_.history.empty()) return false;
-    return CommonFunc::setDateTime(storedHistoryTime()) < CommonFunc::setDateTime(lists_.history.front().dttm);
+    // A latest time that cannot be read is nothing new; a kept one that cannot be read has seen nothing.
+    const auto latest = CommonFunc::trySplitDateTime(lists_.history.front().dttm);
+    if (!latest) return false;
+    const auto seen = CommonFunc::trySplitDateTime(storedHistoryTime());
+    return !seen || DateTime(*seen) < DateTime(*latest);
 }
 
 // The login-bonus calendar

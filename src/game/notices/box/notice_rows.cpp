@@ -36,20 +36,23 @@ bool countsTickets(ItemKind kind) {
     return kind == ItemKind::GachaTicket || kind == ItemKind::GratuitousAlgt || kind == ItemKind::OnerousAlgt;
 }
 
+// A row whose time cannot be read is shown without it.
 std::string dayText(std::string_view dttm) {
-    if (dttm.empty()) return {};
-    const DateParts t = CommonFunc::splitDateTime(dttm);
-    return fmt::format("{:04}/{:02}/{:02}", t.year, t.month, t.day);
+    const auto t = CommonFunc::trySplitDateTime(dttm);
+    if (dttm.empty() || !t) return {};
+    return fmt::format("{:04}/{:02}/{:02}", t->year, t->month, t->day);
 }
 
 std::string minuteText(std::string_view dttm) {
-    const DateParts t = CommonFunc::splitDateTime(dttm);
-    return fmt::format("{:04}/{:02}/{:02} {:02}:{:02}", t.year, t.month, t.day, t.hour, t.minute);
+    const auto t = CommonFunc::trySplitDateTime(dttm);
+    if (!t) return {};
+    return fmt::format("{:04}/{:02}/{:02} {:02}:{:02}", t->year, t->month, t->day, t->hour, t->minute);
 }
 
 std::string keyedTime(const char* key, std::string_view dttm) {
-    const DateParts t = CommonFunc::splitDateTime(dttm);
-    return T::_(key, t.year, t.month, t.day, t.hour, t.minute);
+    const auto t = CommonFunc::trySplitDateTime(dttm);
+    if (!t) return {};
+    return T::_(key, t->year, t->month, t->day, t->hour, t->minute);
 }
 
 const OtherUserData* userOf(const NoticeLists& lists, int id) {
