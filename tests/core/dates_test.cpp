@@ -52,6 +52,7 @@ TEST_F(ServerTime, TellsAgesAndTimeLeft) {
     EXPECT_EQ(getLastLoginTimeText("2024-03-05 11:01:00"), T::_("CommonFunc#1827", 59));
     EXPECT_EQ(getLastLoginTimeText("2024-03-05 11:00:00"), T::_("CommonFunc#1830", 1));
     EXPECT_EQ(getLastLoginTimeText("2024-03-04 11:00:00"), T::_("CommonFunc#1833", 1));
+    EXPECT_EQ(getLastLoginTimeText("-7"), "");
 
     EXPECT_EQ(getRequestTime("2024-03-05 15:05:00"), "03小時05分");
     EXPECT_EQ(getRequestTime("2024-03-05 11:59:59"), T::_("CommonFunc#1856"));

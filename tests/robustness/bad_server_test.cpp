@@ -141,9 +141,11 @@ TEST(BadServerCases, RepliesThatOnceLeftNoWayOn) {
         {"data.get_dl_list", "/target/0/path", huge},
         // Asking a friend to marry read the friend's divorce time as a date.
         {"user.get_profile", "/profile/divorce_dttm", negative},
-        // The notice box and the quests' history drew rows by times that they read as they drew them.
+        // The notice box, the quests' history, the gacha's log and the contest's clock read times as they drew them.
         {"notice.list", "/user_history/0/dttm", negative},
         {"quest.list", "/finish_quests/0/finish_dttm", negative},
+        {"gacha.get_gacha", "/logs/0/create_dttm", negative},
+        {"contest.get_entrant", "/contest/ed_dttm", huge},
     };
     const std::vector<WeekCommand> week = recordFirstWeek();
     for (const auto& [api, key, damage] : damaged) {

@@ -95,7 +95,9 @@ DateTime getServerRequestTime() {
 }
 
 std::string getLastLoginTimeText(std::string_view lastLogin) {
-    const TimeSpan span = getServerRequestTime() - setDateTime(lastLogin);
+    const auto parts = trySplitDateTime(lastLogin);
+    if (!parts) return {};
+    const TimeSpan span = getServerRequestTime() - DateTime(*parts);
     if (span.days() >= 1) return T::_("CommonFunc#1833", span.days());
     if (span.hours() >= 1) return T::_("CommonFunc#1830", span.hours());
     return T::_("CommonFunc#1827", span.minutes());

@@ -24,7 +24,7 @@ std::int64_t getUnixTime(int year, int month, int day, int hour, int minute, int
 /// The time of the last reply.
 DateTime getServerRequestTime();
 
-/// "5 minutes ago", "3 hours ago" or "2 days ago".
+/// "5 minutes ago", "3 hours ago" or "2 days ago"; empty for a time that cannot be read.
 std::string getLastLoginTimeText(std::string_view lastLogin);
 /// The hours and minutes left until `limit`.
 std::string getRequestTime(std::string_view limit);

@@ -377,7 +377,10 @@ void RankingVote::setVoteTicketNumText() {
 
 void RankingVote::UpdateRankingTimer() {
     if (!voteTimeText) return;
-    const DateTime finish = CommonFunc::setDateTime(lists_.zazazoInfo.edDttm);
+    // A contest whose end cannot be read shows no time left.
+    const auto end = CommonFunc::trySplitDateTime(lists_.zazazoInfo.edDttm);
+    if (!end) return voteTimeText->ChangeText("");
+    const DateTime finish(*end);
     const DateTime now = serverClock().m_localDttm();
     const std::string text = finish > now || firstTime ? countdown(finish, now) : T::_("RankingVote#1013");
     if (text == previousTime && !firstTime) return;
