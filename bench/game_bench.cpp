@@ -224,7 +224,8 @@ void gameLongLists(benchmark::State& state) {
 }
 BENCHMARK(gameLongLists)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-/// The shows, rasterising included: every frame of them must keep the full rate.
+/// The shows, rasterising included: every frame of them must keep the full rate. The walk to a show is drawn too, so
+/// that a show's figure is not a scene's first drawing, which uploads that scene's pages; those are counted apart.
 void gameShows(benchmark::State& state) {
     for ([[maybe_unused]] auto run : state) {
         {
@@ -234,20 +235,21 @@ void gameShows(benchmark::State& state) {
                 "tap gachaBtn0\n wait tappable GachaConfirm/yesBtn_0\n wait idle\n"
                 " tap GachaConfirm/yesBtn_0\n wait node GachaResult/receiveBtn\n wait idle";
             const char* keep = "tap GachaResult/receiveBtn\n wait scene myHome\n wait idle";
-            veteran.play(toTheGacha);
+            state.counters["gachaSceneMs"] = veteran.longestWholeFrameOf(toTheGacha);
             state.counters["gachaFirstShowMs"] = veteran.longestWholeFrameOf(draw);
-            veteran.play(keep);
-            veteran.play(toTheGacha);
+            veteran.longestWholeFrameOf(keep);
+            veteran.longestWholeFrameOf(toTheGacha);
             state.counters["gachaShowMs"] = veteran.longestWholeFrameOf(draw);
         }
 
         // A veteran is married already; a farmer is proposed to, and the wedding follows the answer.
         VeteranGame farmer("farmer", "server set proposal_from 42");
-        farmer.play(
+        farmer.longestWholeFrameOf(
             "tap FarmRightGUI/friendList\n tap ActionMenuFriendList/face42\n wait idle\n"
             " wait no node transitionImage\n tap FarmUpGUI/profile\n wait scene myHome\n wait idle\n"
-            " tap propApplyRequestBtn\n wait tappable ProposeRequest/yesBtn\n tap ProposeRequest/yesBtn\n"
-            " wait scene Friend\n wait node ProposeShow/skipBtn");
+            " tap propApplyRequestBtn\n wait tappable ProposeRequest/yesBtn\n wait idle");
+        state.counters["weddingArrivalMs"] =
+            farmer.longestWholeFrameOf("tap ProposeRequest/yesBtn\n wait scene Friend\n wait node ProposeShow/skipBtn");
         state.counters["weddingShowMs"] = farmer.longestWholeFrameOf("wait tappable ProposeResult/farmBtn");
     }
 }

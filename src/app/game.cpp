@@ -18,6 +18,7 @@
 #include "engine/io/resources.h"
 #include "engine/net/http_client.h"
 #include "engine/scene/random.h"
+#include "engine/scene/worker.h"
 #include "engine/text/fonts.h"
 #include "game/core/app_settings.h"
 #include "localserver/local_server.h"
@@ -58,6 +59,7 @@ void Game::open() {
     world_ = std::make_unique<World>();
     measureScreen(screen(), options_.size);
     world_->provide<Folders>(options_.dataDir);
+    world_->provide<Worker>();
     provideClockAndDice();
     provideContent();
     provideSettings();

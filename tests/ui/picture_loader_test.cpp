@@ -90,7 +90,7 @@ TEST_F(PictureLoads, ShowAServerPictureWhenItArrives) {
     widget->setDlBannerTexture("banner.png", 1);
     EXPECT_FALSE(widget->sprite().visible);
     EXPECT_EQ(appManager().m_asynCount(), 1);
-    step(2);
+    step(3); // the reply, its decoding on the worker, the handover
     EXPECT_EQ(shown().width(), 10);
     EXPECT_TRUE(widget->sprite().visible);
     EXPECT_THAT(signals, ElementsAre(true));
@@ -101,7 +101,7 @@ TEST_F(PictureLoads, ABodyWithoutAPictureIsSignalledAsIncomplete) {
     serveBanner("<html>");
     widget->redisplayEndDL();
     widget->setDlBannerTexture("banner.png", 1);
-    step(2);
+    step(3);
     EXPECT_TRUE(widget->sprite().visible);
     EXPECT_THAT(signals, ElementsAre(false));
 }

@@ -11,6 +11,7 @@
 #include "engine/io/image.h"
 #include "engine/io/strings.h"
 #include "engine/net/http_client.h"
+#include "engine/scene/worker.h"
 #include "localserver/local_server.h"
 #include "localserver/test_control.h"
 
@@ -55,6 +56,8 @@ void Session::step(int frames) {
         runFrame ? runFrame() : world().runFrame();
         checkFaults();
         awaitReplies();
+        // What the worker is given in one frame is handed over in the next, so that a run repeats exactly.
+        if (Worker* work = world().findService<Worker>()) work->wait();
         syncServerClock();
         std::this_thread::sleep_until(end);
     }

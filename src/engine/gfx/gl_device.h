@@ -21,6 +21,9 @@ public:
     /// Into the bound framebuffer of that many pixels.
     void draw(const DrawList& list, int width, int height);
     std::size_t textureCount() const { return textures_.size(); }
+    /// Uploads it now, ahead of its drawing.
+    void prepare(const Texture& texture) { textures_.prepare(texture); }
+    bool holds(const Texture& texture) const { return textures_.holds(texture); }
 
 private:
     struct Program {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "engine/scene/world.h"
 
@@ -14,6 +17,8 @@ class GlContext;
 class GlDevice;
 struct Image;
 struct PixelBox;
+class Picture;
+class Texture;
 
 /// Draws the world through its cameras. It first touches OpenGL when it first draws: in the window's context if there
 /// is one, otherwise in one of its own that needs no display.
@@ -35,17 +40,26 @@ public:
     /// The whole screen at its density.
     Image screenshot();
 
+    /// Decodes the pages of these pictures on the worker and uploads them over the next frames, one a frame, so that
+    /// the frame that first shows them need not. A show reads its pages ahead while a pop-up before it is open.
+    void readAhead(const std::vector<Picture>& pictures);
+    /// Pages read ahead that are not uploaded yet.
+    std::size_t pagesAhead() const { return reading_.size() + uploads_.size(); }
+
     /// Of the last drawing.
     const Stats& stats() const { return stats_; }
 
 private:
     void open();
     void submit(const DrawList& list, int width, int height);
+    void uploadAhead();
 
     std::unique_ptr<FrameBuilder> builder_;
     std::unique_ptr<GlContext> ownContext_;
     std::unique_ptr<GlDevice> device_;
     Stats stats_;
+    std::set<const Texture*> reading_;
+    std::deque<std::weak_ptr<const Texture>> uploads_;
 };
 
 inline Renderer& renderer() {

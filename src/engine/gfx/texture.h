@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,16 @@ public:
     /// A page comes back empty, as high as it has grown. A Fault when the file cannot be read.
     Image load() const;
 
+    /// The PNG file the pixels are read from; empty when they are in memory.
+    const std::filesystem::path& file() const { return file_; }
+    /// Reads and decodes a file as its upload wants it, alpha premultiplied. Safe on any thread.
+    static std::optional<Image> decodeForUpload(const std::filesystem::path& file);
+    /// Keeps pixels read ahead for the next upload, which then reads no file.
+    void keepDecoded(Image premultiplied) const { decoded_ = std::move(premultiplied); }
+    bool hasDecoded() const { return decoded_.has_value(); }
+    /// The pixels read ahead, once.
+    std::optional<Image> takeDecoded() const { return std::exchange(decoded_, std::nullopt); }
+
     bool isPage() const { return pageWidth_ > 0; }
     /// The rows of a page in use so far.
     int pageRows() const { return pageRows_; }
@@ -41,6 +53,10 @@ private:
     std::filesystem::path file_;
     int pageWidth_ = 0, pageHeight_ = 0, pageRows_ = 0;
     mutable std::vector<Patch> patches_;
+    mutable std::optional<Image> decoded_;
 };
+
+/// Filtering straight alpha would bleed the colour of transparent texels into every edge.
+void premultiplyAlpha(std::vector<std::uint8_t>& pixels);
 
 } // namespace grelo

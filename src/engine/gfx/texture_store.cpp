@@ -10,18 +10,10 @@ namespace {
 
 /// Twenty seconds: a window that is closed and opened again does not decode its pictures twice.
 constexpr std::int64_t idleFramesKept = 600;
+/// Two minutes: a page read ahead waits for the player to answer the pop-up before its show.
+constexpr std::int64_t framesKeptAhead = 3600;
 /// Deeper levels would mix neighbours on a shared page.
 constexpr int deepestMipmap = 2;
-
-/// Filtering straight alpha would bleed the colour of transparent texels into every edge.
-void premultiply(std::vector<std::uint8_t>& pixels) {
-    std::uint8_t* const end = pixels.data() + pixels.size();
-    for (std::uint8_t* pixel = pixels.data(); pixel != end; pixel += Image::bytesPerPixel) {
-        const unsigned alpha = pixel[3];
-        if (alpha == 255) continue;
-        for (int i = 0; i < 3; ++i) pixel[i] = static_cast<std::uint8_t>((pixel[i] * alpha + 127) / 255);
-    }
-}
 
 } // namespace
 
@@ -45,8 +37,12 @@ Vec2 TextureStore::bind(const Texture& texture, bool mipmapped) {
 
 void TextureStore::upload(const Texture& texture, Copy& copy) {
     Image image(1, 1);
-    guarded([&] { image = texture.load(); });
-    if (!texture.isPage()) premultiply(image.pixels);
+    if (std::optional<Image> decoded = texture.takeDecoded()) {
+        image = std::move(*decoded);
+    } else {
+        guarded([&] { image = texture.load(); });
+        if (!texture.isPage()) premultiplyAlpha(image.pixels);
+    }
     // Otherwise the driver may set aside room for every level of a texture that is never drawn reduced.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -59,7 +55,7 @@ void TextureStore::upload(const Texture& texture, Copy& copy) {
 void TextureStore::update(const Texture& texture, Copy& copy) {
     if (texture.isPage() && texture.pageRows() > copy.size.y) enlarge(texture, copy);
     for (auto& [image, left, top] : texture.takePatches()) {
-        premultiply(image.pixels);
+        premultiplyAlpha(image.pixels);
         glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
                         image.pixels.data());
         copy.hasMipmaps = false;
@@ -92,6 +88,16 @@ void TextureStore::enlarge(const Texture& page, Copy& copy) {
     copy.name = larger;
     copy.size.y = static_cast<float>(page.pageRows());
     copy.hasMipmaps = false;
+}
+
+void TextureStore::prepare(const Texture& texture) {
+    bind(texture, false);
+    copies_[&texture].lastUse = frame_ + framesKeptAhead - idleFramesKept;
+}
+
+bool TextureStore::holds(const Texture& texture) const {
+    const auto copy = copies_.find(&texture);
+    return copy != copies_.end() && !copy->second.source.expired();
 }
 
 void TextureStore::sweep() {

@@ -20,6 +20,10 @@ public:
 
     /// Binds the texture, uploading what is missing, and gives its size in texels.
     Vec2 bind(const Texture& texture, bool mipmapped);
+    /// Uploads it ahead of its drawing, and keeps it longer than one that was drawn.
+    void prepare(const Texture& texture);
+    /// Whether it has been uploaded and is kept.
+    bool holds(const Texture& texture) const;
     /// Ends a frame: drops the copies of textures that are gone or have long not been drawn.
     void sweep();
     std::size_t size() const { return copies_.size(); }

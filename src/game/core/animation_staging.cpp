@@ -1,5 +1,8 @@
 #include "game/core/animation_staging.h"
 
+#include "engine/anim/animations.h"
+#include "engine/gfx/pictures.h"
+#include "engine/gfx/renderer.h"
 #include "game/core/anim_control.h"
 #include "game/core/layers.h"
 #include "game/core/screen_geometry.h"
@@ -50,6 +53,24 @@ Node& AnimeObjBuilder::buildHolder() const {
     node.SetLayerRecursively(LayerNum);
     node.setActive(false);
     return node;
+}
+
+void readAnimationsAhead(std::initializer_list<std::string_view> paths) {
+    for (const std::string_view path : paths) {
+        animations().readAhead(path, [](const AnimationRef& animation) {
+            if (animation) renderer().readAhead(animation->pictures);
+        });
+    }
+}
+
+void readPicturesAhead(std::initializer_list<std::string_view> names) {
+    std::vector<Picture> found;
+    for (const std::string_view name : names) {
+        for (const std::string_view face : {"", "_0", "_1"}) {
+            if (Picture picture = pictures().find(std::string(name).append(face))) found.push_back(std::move(picture));
+        }
+    }
+    renderer().readAhead(found);
 }
 
 } // namespace grelo

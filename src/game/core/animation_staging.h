@@ -1,7 +1,9 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/node.h"
 #include "game/core/staging_player.h"
@@ -27,5 +29,11 @@ struct AnimeObjBuilder {
     /// Just the holder's node: hidden, and resting on the first frame.
     Node& buildHolder() const;
 };
+
+/// Reads these animations and their pages ahead, so that the show that plays them keeps its rate from the first frame.
+/// Call it while something stands before the show, such as the pop-up whose answer starts it.
+void readAnimationsAhead(std::initializer_list<std::string_view> paths);
+/// The same for the pages of built-in pictures, by name; a button's pressed face comes along.
+void readPicturesAhead(std::initializer_list<std::string_view> names);
 
 } // namespace grelo

@@ -4,6 +4,7 @@
 
 #include "engine/anim/animations.h"
 #include "engine/gfx/picture.h"
+#include "engine/scene/task.h"
 
 // Downloads are fetched again only when they are missing, so one that turns out to be damaged is deleted.
 
@@ -11,6 +12,8 @@ namespace grelo {
 
 /// Empty when the file is missing or damaged.
 Picture loadCachedPicture(const std::filesystem::path& file, float density);
+/// The same, decoded on the worker.
+TaskOf<Picture> loadCachedPictureLater(std::filesystem::path file, float density);
 /// Likewise.
 AnimationRef loadCachedAnimation(const std::filesystem::path& file);
 

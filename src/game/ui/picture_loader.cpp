@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/log.h"
+#include "engine/gfx/decode_later.h"
 #include "engine/gfx/picture_index.h"
 #include "engine/gfx/pictures.h"
 #include "engine/io/files.h"
@@ -233,10 +234,14 @@ Task PictureLoader::CacheTextureLoad(std::weak_ptr<PictureLoader*> claim, Downlo
     do {
         co_await nextFrame();
     } while (!transfer.done() && !claim.expired() && world().time() < deadline);
-    if (transfer.succeeded()) co_await taskRunner().decodingTurn();
+    Picture picture;
+    if (transfer.succeeded() && !claim.expired()) {
+        picture = co_await decodeLater(transfer.body(), kLoosePictureDensity);
+        // Each is uploaded when first drawn, so a list of faces still takes turns.
+        co_await taskRunner().decodingTurn();
+    }
 
     if (const auto widget = claim.lock()) {
-        Picture picture = transfer.succeeded() ? Picture::fromPng(transfer.body(), kLoosePictureDensity) : Picture();
         const bool arrived = !picture.empty();
         if (!arrived) log::debug("no picture at {}", download.address);
         if (!arrived && !download.fallback.empty()) picture = pictures().get(download.fallback);

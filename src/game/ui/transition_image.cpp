@@ -62,15 +62,32 @@ void TransitionImage::setIDList() {
 
 void TransitionImage::setImage() {
     if (idList.empty() && image_.picture) return;
+    reading_.stop();
     Picture picture;
     if (!idList.empty()) {
         setImageID();
-        picture = cacheSprites_.contains(nowID_) ? cacheSprites_[nowID_] : loadPicture();
-        if (cacheFlg) cacheSprites_[nowID_] = picture;
+        if (const auto known = cacheSprites_.find(nowID_); known != cacheSprites_.end()) {
+            picture = known->second;
+        } else if (isLoadApp_) {
+            picture = pictures().get(fmt::format("Image/Tutorial/TRANSITION/trans_{:03}", nowID_));
+        } else {
+            reading_ = start(readPicture(nowID_));
+        }
     }
-    image_.picture = picture ? picture : pictures().get("Image/black_margin");
-    image_.size = screenGeometry().m_screenRect.size();
+    show(picture);
     node().setActive(false);
+}
+
+Task TransitionImage::readPicture(int id) {
+    Picture picture = co_await loadCachedPictureLater(cacheFile(id), 1);
+    if (!picture) co_return;
+    if (cacheFlg) cacheSprites_[id] = picture;
+    show(std::move(picture));
+}
+
+void TransitionImage::show(Picture picture) {
+    image_.picture = picture ? std::move(picture) : pictures().get("Image/black_margin");
+    image_.size = screenGeometry().m_screenRect.size();
 }
 
 void TransitionImage::setImageID() {
@@ -81,13 +98,9 @@ void TransitionImage::setImageID() {
     nowID_ = idList.size() > 2 ? at(others, dice().range(0, count)) : others.back();
 }
 
-Picture TransitionImage::loadPicture() const {
-    if (isLoadApp_) return pictures().get(fmt::format("Image/Tutorial/TRANSITION/trans_{:03}", nowID_));
-    return loadCachedPicture(cacheFile(nowID_), 1);
-}
-
 void TransitionImage::removeImage() {
     if (cacheFlg) return;
+    reading_.stop();
     image_.picture = {};
     cacheSprites_.clear();
 }

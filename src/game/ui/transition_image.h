@@ -19,7 +19,8 @@ public:
 
     /// Looks for the pictures that are there now.
     void setIDList();
-    /// Hides the node and puts a picture other than the last on it; a dark sheet when there is none.
+    /// Hides the node and puts a picture other than the last on it; a dark sheet when there is none. A downloaded
+    /// picture is decoded off the frame: the sheet stands in until it arrives.
     void setImage();
     /// Frees the picture.
     void removeImage();
@@ -36,12 +37,14 @@ public:
 
 private:
     void setImageID();
-    Picture loadPicture() const;
+    Task readPicture(int id);
+    void show(Picture picture);
 
     Sprite& image_;
     std::map<int, Picture> cacheSprites_;
     int nowID_ = -1;
     bool isLoadApp_ = false;
+    TaskHandle reading_;
 };
 
 } // namespace grelo

@@ -3,6 +3,7 @@
 #include "game/core/define_app.h"
 #include "game/core/text.h"
 #include "game/couple/proposal/proposal_parts.h"
+#include "game/couple/wedding/propose_show.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/data/records/friends.h"
@@ -91,6 +92,7 @@ void ProposeRequest::openFromCard(const Offer& offer) {
 }
 
 void ProposeRequest::InitView(const View& view) {
+    ProposeShow::readAhead();
     const float width = 0.88f * view.width();
     view.text("title", T::_("ProposeRequest#257"), 60).at(0.5f, 0.92f).bold();
     addFaceHeader(view, user_, T::_("ProposeRequest#299"), {0.2f, 0.8f}, face_)

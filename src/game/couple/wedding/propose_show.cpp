@@ -26,6 +26,7 @@ constexpr const char* kBack = "Animation/wedding/PrefabAnimation/wedding_back00_
 constexpr const char* kMiddle = "Animation/wedding/PrefabAnimation/wedding_back01_wedding";
 constexpr const char* kFront = "Animation/wedding/PrefabAnimation/wedding_front_wedding";
 constexpr const char* kFigures = "Animation/wedding/PrefabAnimation/wedding_chara_wedding";
+constexpr const char* kSkipButton = "button_227";
 
 /// The size of a spouse's or a guest's whole figure on the stage.
 constexpr Vec2 kFigureSize{190, 285};
@@ -87,6 +88,11 @@ void ProposeResult::share(std::string explanation, Action then) {
 }
 
 ProposeShow::ProposeShow(Handle<ProposeResult> result) : result_(result) {}
+
+void ProposeShow::readAhead() {
+    readAnimationsAhead({kBack, kMiddle, kFigures, kFront});
+    readPicturesAhead({kSkipButton, "couple_wedding", "button_295", "button_137"});
+}
 
 void ProposeShow::setAvatar(const UserWearAvatar& avatar, PartEnum part, const UserStatus& user) {
     (part == PartEnum::Husband ? husband_ : wife_) = {avatar, user};
@@ -155,7 +161,7 @@ Task ProposeShow::run() {
         if (!carrier) throw Fault(fmt::format("the wedding has no figure {}", figure));
         loadPicture(*carrier, name, spouse->status.id, spouse->avatar.hash, spouse->status.sex, {0, 0});
     }
-    skipBtn = View(node()).button("skipBtn", "button_227", bind(&ProposeShow::OnSkip)).at(1, 1, Anchor::UpperRight);
+    skipBtn = View(node()).button("skipBtn", kSkipButton, bind(&ProposeShow::OnSkip)).at(1, 1, Anchor::UpperRight);
     skipBtn->moved(-12, -12).depth(front_->node().position.z - 1).layer(LayerName::GUI).sound("tap");
 
     stopBGM();

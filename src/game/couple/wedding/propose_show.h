@@ -38,6 +38,9 @@ class ProposeShow final : public Component {
 public:
     explicit ProposeShow(Handle<ProposeResult> result);
 
+    /// Reads the ceremony's animations ahead, while the answer that leads to it is open.
+    static void readAhead();
+
     /// Outfit and status of the husband and of the wife.
     void setAvatar(const UserWearAvatar& avatar, PartEnum part, const UserStatus& user);
     /// Fetches the guests, loads every picture, then plays. One show plays one ceremony.

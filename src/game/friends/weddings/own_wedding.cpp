@@ -1,6 +1,7 @@
 #include "game/friends/weddings/own_wedding.h"
 
 #include "game/core/text.h"
+#include "game/couple/wedding/propose_show.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/data/records/items.h"
@@ -52,6 +53,7 @@ std::optional<WeddingCast> weddingCast(const std::vector<SimpleUserData>& users,
 }
 
 void attendOwnWedding(const FriendWedding& wedding) {
+    ProposeShow::readAhead();
     command("friend.attend_wedding", {{"couple", wedding.couple_idx}, {"invit", 126}})
         .refusal(1, T::_("FriendList#2822"))
         .refusal(2, T::_("FriendList#2825"))

@@ -72,6 +72,8 @@ GachaConfirm::GachaConfirm(GachaScreen& base)
     : Popup({.size = {0.62535f, 0.82291f}, .frame = "window_008", .depth = 5, .hidesMenu = true}), parentBase(base) {}
 
 void GachaConfirm::InitView(const View& view) {
+    GachaShow::readAhead();
+    GachaResult::readAhead();
     gachaName = view.text("gachaName", T::_("GachaConfirm#278"), 48).bold().at(0.5f, 0.86f);
     useCategory = view.text("useCategory", "", 40).at(0.5f, 0.74f);
     possCategory = view.text("possCategory", "", 40).at(0.5f, 0.64f);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "game/core/animation_staging.h"
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
@@ -22,6 +23,7 @@ namespace grelo {
 namespace {
 
 constexpr float kCardWidth = 206;
+constexpr const char* kBackground = "window_028";
 
 const char* cardOf(Raritykind rarity) {
     switch (rarity) {
@@ -58,11 +60,16 @@ GachaResult::GachaResult(GachaScreen& base)
              .hidesMenu = true}),
       parentBase(base) {}
 
+void GachaResult::readAhead() {
+    readPicturesAhead(
+        {kBackground, "gacha_result_title", "parts_064", "button_gacha_list", "button_181", "button_241"});
+}
+
 void GachaResult::InitView(const View& view) {
     AppFunc::getGameData().m_naviKind = NaviKind::Gacha;
     viewScene = ViewScene::None;
     saleSelect = SaleSelect::None;
-    view.picture("background", "window_028").sized(view.size()).at(0.5f, 0.5f);
+    view.picture("background", kBackground).sized(view.size()).at(0.5f, 0.5f);
     view.picture("title", "gacha_result_title").at(0.19f, 0.93f);
     const Rect panel = view.part({0.5f, 0.5f}, {1, 0.5625f});
     view.picture("parentScrollBG", "parts_064").sized(panel.size()).atPoint(panel.centre());

@@ -29,6 +29,9 @@ public:
 
     explicit GachaResult(GachaScreen& base);
 
+    /// Reads the window's pictures ahead, while the draw is being confirmed: it follows the show at once.
+    static void readAhead();
+
     /// After the show: the cards of the root's draw, and the offer to draw again once the list has been reloaded.
     void openAfterShow();
 

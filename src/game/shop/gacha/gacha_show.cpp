@@ -17,6 +17,7 @@ enum Anim { Start, Chase, Open, Text };
 constexpr const char* kNames[] = {"start", "chase", "open", "text"};
 constexpr float kDepths[] = {0, -0.1f, -0.2f, -0.4f};
 constexpr int kHighRarity = 3;
+constexpr const char* kSkipButton = "button_227";
 /// The box lottery wins on 1 to 10 of 100, the shine lottery on 1 to 50.
 constexpr int kBoxChance = 10;
 constexpr int kShineChance = 50;
@@ -46,6 +47,12 @@ const std::vector<std::string>& stockOf(int anim) {
 } // namespace
 
 GachaShow::GachaShow(Host host) : host_(std::move(host)) {}
+
+void GachaShow::readAhead() {
+    const std::string path = RESOURCE_PATH;
+    readAnimationsAhead({path + kNames[Start], path + kNames[Chase], path + kNames[Open], path + kNames[Text]});
+    readPicturesAhead({kSkipButton});
+}
 
 GachaShow::Variants GachaShow::choose(const std::vector<GachaResultInfo>& items, int lowestRarity, int rateId) {
     Variants chosen{.rateId = rateId, .chaseProgress = lowestRarity >= 3 ? lowestRarity - 1 : lowestRarity};
@@ -111,7 +118,7 @@ void GachaShow::buildView() {
     AppFunc::getGameData().m_naviKind = NaviKind::Gacha;
     if (view_) view_.node().destroy();
     view_ = View(node()).group("View");
-    skipBtn = view_.button("skipBtn", "button_227", bind(&GachaShow::OnSkip)).scaled(1.5f);
+    skipBtn = view_.button("skipBtn", kSkipButton, bind(&GachaShow::OnSkip)).scaled(1.5f);
     skipBtn->at(1, 1, Anchor::UpperRight).moved(-12, -12).depth(-1).layer(LayerName::GUI);
     // A tap anywhere on the show skips it too.
     fadeObj = view_.button("fadeObj", "white", bind(&GachaShow::OnSkip)).sized(View(node()).size()).at(0.5f, 0.5f);

@@ -38,6 +38,9 @@ public:
 
     explicit GachaShow(Host host);
 
+    /// Reads the show's animations ahead, while the draw is being confirmed.
+    static void readAhead();
+
     /// `showId` is the draw's "direction", `lowestRarity` the guaranteed rarity and `rateId` the banner.
     void play(const std::vector<GachaResultInfo>& items, int showId, int lowestRarity, int rateId);
     /// The variants of a draw; the lotteries roll the shared dice.
