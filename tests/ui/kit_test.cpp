@@ -337,6 +337,7 @@ TEST_F(KitTest, LinesBreakBeforeTheCharacterThatDoesNotFit) {
         {"一二。", 45, "一\n二。"},
         {"一二，三", 45, "一\n二，\n三"},
         {"一。", 25, "一\n。"},
+        {"五十%", 45, "五\n十%"},
         {"一<color=#ff0000>二</color>！", 45, "一<color=#ff0000>\n二</color>！"},
     };
     for (const Case& each : cases)

@@ -26,10 +26,10 @@ float advanceOf(std::string_view character, const TextStyle& style) {
     return measureText(character, plain).x;
 }
 
-/// Marks that close a phrase never start a line.
+/// Marks that close a phrase, or a number, never start a line.
 bool closesPhrase(std::string_view character) {
-    constexpr std::array<std::string_view, 20> marks{"。", "，", "、", "！", "？", "：", "；", "」", "』", "）",
-                                                     "》", "〉", "】", "〕", "…",  ".",  ",",  "!",  "?",  ")"};
+    constexpr std::array<std::string_view, 22> marks{"。", "，", "、", "！", "？", "：", "；", "」", "』", "）", "》",
+                                                     "〉", "】", "〕", "…",  "％", ".",  ",",  "!",  "?",  ")",  "%"};
     return std::ranges::find(marks, character) != marks.end();
 }
 
