@@ -1,3 +1,5 @@
+#include <set>
+
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
@@ -68,6 +70,24 @@ TEST_F(Interior, TheCoupleRoomIsSharedAndOnlyOwnRowItemsMove) {
     ok("interior.change", {{"scene", "1"}, {"remove", "[[\"" + frame + "\"]]"}, {"add", "[[0,2]]"}});
     EXPECT_EQ(held(2), 0);
     EXPECT_EQ(room("1", 1002).at("items").size(), couple.at("items").size());
+}
+
+TEST_F(Interior, ANewPlayersRoomStartsWithWallsAndFloorAndMayBeEmptied) {
+    play("new");
+    const int me = status().at("user_id");
+    const Json bare = room("0", me).at("items");
+    std::set<int> items;
+    Json keys = Json::array();
+    for (const auto& [key, placed] : bare.items()) {
+        items.insert(placed.at("item_id").get<int>());
+        keys.push_back(Json::array({key}));
+    }
+    EXPECT_EQ(items, (std::set<int>{1, 25, 28}));
+    EXPECT_EQ(ok("user.get_contact", {{"tuid", std::to_string(me)}}).at("user").at("interior").size(), 3u);
+
+    ok("interior.change", {{"scene", "0"}, {"remove", keys.dump()}});
+    EXPECT_TRUE(room("0", me).at("items").empty()) << "an emptied room is not furnished again";
+    EXPECT_EQ(held(28), 1);
 }
 
 TEST_F(Interior, NeighboursHaveFurnishedRoomsOnTheirCards) {

@@ -1,6 +1,7 @@
 #include "localserver/modules/interior.h"
 
 #include <map>
+#include <span>
 
 #include "localserver/core/registry.h"
 #include "localserver/modules/inventory.h"
@@ -25,6 +26,9 @@ constexpr Placement kOwnRoom[] = {{0, 1, 0}, {0, 28, 0}, {0, 25, 0}, {3, 4, 0}, 
 constexpr std::pair<int, int> kStock[] = {{9, 2}, {13, 1}, {14, 1}, {15, 1}, {5, 1}, {22, 1}, {26, 1}, {29, 1}, {2, 1}};
 /// A couple's room; a placer of 1 is the husband, 0 the wife.
 constexpr Placement kCoupleRoom[] = {{0, 2, 1}, {0, 30, 0}, {0, 26, 1}, {2, 11, 1}, {6, 20, 0}, {3, 7, 0}, {1, 24, 1}};
+/// A room's frame, wallpaper and floor, before anyone has furnished it.
+constexpr Placement kBareRoom[] = {{0, 1, 0}, {0, 28, 0}, {0, 25, 0}};
+constexpr Placement kBareCoupleRoom[] = {{0, 2, 1}, {0, 30, 0}, {0, 26, 1}};
 
 int slotsOf(int category) {
     switch (category) {
@@ -75,6 +79,18 @@ void furnishNeighbour(Call& call, UserId id) {
     touch(call, RoomScene::Single, id);
 }
 
+void furnish(Call& call, RoomScene scene, int owner, std::span<const Placement> room, UserId first, UserId second);
+
+/// A new player's room and a new couple's room start with their walls and floor, not as an empty box.
+void furnishBare(Call& call, RoomScene scene, UserId user) {
+    const auto couple = scene == RoomScene::Couple ? coupleOf(call, user) : std::nullopt;
+    const int owner = scene == RoomScene::Single ? user : couple ? couple->id : 0;
+    if (owner <= 0 || (scene == RoomScene::Single && user < kFirstPlayerId)) return;
+    if (call.db.number("SELECT COUNT(*) FROM room_versions WHERE scene = ? AND owner = ?", {scene, owner}) > 0) return;
+    if (scene == RoomScene::Single) return furnish(call, scene, owner, kBareRoom, user, user);
+    furnish(call, scene, owner, kBareCoupleRoom, couple->husband, couple->wife);
+}
+
 Json roomBlock(Call& call, RoomScene scene, int owner) {
     Json items = Json::object();
     for (const Json& row : call.db.rows("SELECT key, px, item, placer FROM placements WHERE scene = ? AND owner = ? "
@@ -92,6 +108,7 @@ void getStatus(Call& call) {
     const auto scene = static_cast<RoomScene>(call.form.choice("scene", {"0", "1"}));
     const UserId ouid = call.form.integer("ouid");
     furnishNeighbour(call, ouid);
+    furnishBare(call, scene, scene == RoomScene::Couple ? call.user : ouid);
     const int owner = roomOwner(call, scene, scene == RoomScene::Couple ? call.user : ouid);
     call.reply["interior"] = owner == 0 ? Json(nullptr) : roomBlock(call, scene, owner);
 }
@@ -128,6 +145,7 @@ bool usableIn(const Json& master, RoomScene scene) {
 
 void change(Call& call) {
     const auto scene = static_cast<RoomScene>(call.form.choice("scene", {"0", "1"}));
+    furnishBare(call, scene, call.user);
     const int owner = roomOwner(call, scene, call.user);
     require(owner != 0, kNoSuchPlacement);
     const Json removes = call.form.has("remove") ? call.form.json("remove") : Json::array();
@@ -198,6 +216,7 @@ void prepareRooms(Call& call, Preset preset) {
 
 Json roomRows(Call& call, UserId user) {
     furnishNeighbour(call, user);
+    furnishBare(call, RoomScene::Single, user);
     Json rows = Json::array();
     for (const Json& row : call.db.rows(
              "SELECT key, px, item, placer FROM placements WHERE scene = 0 AND owner = ? ORDER BY id", {user})) {
