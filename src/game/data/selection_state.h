@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,16 @@ struct SelectionState {
     bool m_friendSearchIDFlag = false;
     bool m_friendSerachDefaultSearchFlag = false;
     bool m_friendSearchPopupFirstFlag = true;
+
+    /// Empties the friend search's conditions, so that the next friend list is unfiltered.
+    void forgetFriendSearch() {
+        m_friendSearchCateAKind.assign(m_friendSearchCateAKind.size(), false);
+        std::ranges::fill(m_friendSearchCateBKind, std::string());
+        m_friendSearchCateCKindID.clear();
+        m_friendSearchCateCKindName.clear();
+        m_friendSearchCateCKindComment.clear();
+        m_friendSearchIDFlag = false;
+    }
 
     // The proposal show and the couple's room
     UserStatus m_propUserStatus;

@@ -20,7 +20,6 @@ constexpr int kTicketPrice = 2;
 /// Yells a day for one farm: so many bring experience and friendship, and so many are allowed.
 constexpr int kRewardedYells = 2;
 constexpr int kMostYells = 20;
-constexpr int kYellExp = 2;
 constexpr int kYellFriendship = 3;
 /// For the day's first yell for each farm.
 constexpr Item kYellReward{ItemKind::Money, 0, 50};
@@ -65,16 +64,6 @@ std::vector<UserId> membersOf(Call& call, Contest contest, int entrant) {
     return couple ? std::vector{couple->husband, couple->wife} : std::vector<UserId>{};
 }
 
-void rewardYell(Call& call, const std::vector<UserId>& members) {
-    call.reply["kexp"] = kYellExp;
-    if (Json levelUp = gainMarriageExp(call, call.user, kYellExp); !levelUp.is_null()) call.reply["klevelup"] = levelUp;
-    for (const UserId member : members) {
-        if (!areFriends(call, call.user, member)) continue;
-        befriend(call, call.user, member, kYellFriendship);
-        call.reply["friendship"] = kYellFriendship;
-    }
-}
-
 void vote(Call& call) {
     if (isOwnedContest(call.form.integer("id"))) return voteInContest(call);
     enum { kNoSuchEntrant = 3, kOwnFarm = 4, kNoTicket = 5, kLevelTooLow = 6, kTooManyYells = 8 };
@@ -95,7 +84,7 @@ void vote(Call& call) {
     call.reply["score"] = 1;
     call.reply["limit"] = earlier + 1;
     call.reply["thanks"] = "謝謝你的加油！有空再來我的農場坐坐喔。";
-    if (earlier < kRewardedYells) rewardYell(call, members);
+    if (earlier < kRewardedYells) rewardYell(call, members, kYellFriendship);
     if (earlier == 0) {
         give(call, call.user, kYellReward);
         call.reply["reward"] = Json::array({kYellReward});

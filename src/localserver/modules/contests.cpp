@@ -266,16 +266,6 @@ void getVoter(Call& call) {
 
 // Yells
 
-void rewardYell(Call& call, const std::vector<UserId>& members) {
-    call.reply["kexp"] = kYellExp;
-    if (Json levelUp = gainMarriageExp(call, call.user, kYellExp); !levelUp.is_null()) call.reply["klevelup"] = levelUp;
-    for (const UserId member : members) {
-        if (!areFriends(call, call.user, member)) continue;
-        befriend(call, call.user, member, kYellFriendship);
-        call.reply["friendship"] = kYellFriendship;
-    }
-}
-
 /// A paid yell, worth the score of its price row. The row is named by its place in the list.
 void seriousYell(Call& call, int contest, int entrant) {
     const Json& costs = call.content.rows("ranking_cost");
@@ -299,7 +289,7 @@ void plainYell(Call& call, int contest, int entrant, const std::vector<UserId>& 
     call.reply["score"] = 1;
     call.reply["limit"] = earlier + 1;
     if (earlier == 0) {
-        rewardYell(call, members);
+        rewardYell(call, members, kYellFriendship);
         give(call, call.user, kYellReward);
         call.reply["reward"] = Json::array({kYellReward});
     }
@@ -400,6 +390,16 @@ void setUpTickets(Call& call) {
 }
 
 } // namespace
+
+void rewardYell(Call& call, const std::vector<UserId>& members, std::int64_t friendship) {
+    call.reply["kexp"] = kYellExp;
+    if (Json levelUp = gainMarriageExp(call, call.user, kYellExp); !levelUp.is_null()) call.reply["klevelup"] = levelUp;
+    for (const UserId member : members) {
+        if (!areFriends(call, call.user, member)) continue;
+        befriend(call, call.user, member, friendship);
+        call.reply["friendship"] = friendship;
+    }
+}
 
 const AvatarContest* findAvatarContest(int id) {
     const auto found = std::ranges::find(kAvatarContests, id, &AvatarContest::id);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -59,6 +60,8 @@ inline constexpr int kContestDayTickets = 5;
 
 /// "contest.vote" for the contests above.
 void voteInContest(Call& call);
+/// What a rewarded yell brings the caller: marriage experience, and `friendship` with each member who is a friend.
+void rewardYell(Call& call, const std::vector<UserId>& members, std::int64_t friendship);
 
 /// The "contest" and "serious_yell_info" blocks of a user card: the room contest.
 void describeRoomContest(Call& call, UserId owner);

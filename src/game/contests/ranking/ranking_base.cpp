@@ -12,9 +12,7 @@
 #include "game/contests/yells/ranking_yell_manager.h"
 #include "game/contests/yells/serious_yell_selection.h"
 #include "game/contests/yells/yell_ticket_recover.h"
-#include "game/core/define_names.h"
 #include "game/core/text.h"
-#include "game/core/tunables.h"
 #include "game/couple/marriage_level_up_pop.h"
 #include "game/data/app_game_data.h"
 #include "game/friends/card/card_popups.h"
@@ -131,18 +129,7 @@ RankingVote::Host RankingBase::voteHost() {
                         if (auto* vote = dynamic_cast<RankingVote*>(RankingScene::current()->page(RankingKind::Vote)))
                             vote->reload();
                     };
-                    const Action back = [] { RankingScene::restart(); };
-                    const int needed = AppDefine::tunables().PLAYER_BEGINNER_LEVEL;
-                    vote.refusal(2, T::_("RankingVote#4167"), reload)
-                        .refusal(3, T::_("RankingVote#4170"), reload)
-                        .refusal(4, T::_("RankingVote#4173"), reload)
-                        .refusal(5, T::_("RankingVote#4176"), reload)
-                        .refusal(6, T::_("RankingVote#4179", AppDefine::LEVEL_FARM_NAME(), needed), reload)
-                        .refusal(7, T::_("RankingVote#4182"), reload)
-                        .refusal(8, AppDefine::YELL_LIMIT_COUNT_TEXT(), reload)
-                        .refusal(1, T::_("RankingVote#4207"), back)
-                        .otherwise(T::_("RankingVote#4210"), back)
-                        .send(onReply);
+                    RankingVote::withYellRefusals(vote, reload).send(onReply);
                 },
                 false);
         })};

@@ -21,6 +21,7 @@ class RankingVoteConfirm;
 class RankingVoteSearchUser;
 class Scroller;
 class YellWords;
+class Command;
 class Jump;
 namespace AvatarPreview {
 class PopupProfile;
@@ -36,6 +37,10 @@ class PopupContestCouple;
 /// search.
 class RankingVote final : public RankingPage {
 public:
+    /// The refusals of a yell, plain or serious: most load the screen again with `reload`, the rest start the scene
+    /// again on its list.
+    static Command& withYellRefusals(Command& vote, Action reload);
+
     /// What the contest entry asks.
     struct EntryRequest {
         ZazazoInfo contest;

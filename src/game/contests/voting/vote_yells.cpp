@@ -119,10 +119,14 @@ void RankingVote::getServerVoteUser() {
         if (confirmSingle_) confirmSingle_->Hide();
         this->reload();
     });
+    Command vote = command("contest.vote", {{"id", lists_.zazazoInfo.id}, {"tid", voteTargetId}});
+    withYellRefusals(vote, reload).send(bind(&RankingVote::getRequestVoteUser));
+}
+
+Command& RankingVote::withYellRefusals(Command& vote, Action reload) {
     const Action back = [] { RankingScene::restart(); };
     const int needed = AppDefine::tunables().PLAYER_BEGINNER_LEVEL;
-    command("contest.vote", {{"id", lists_.zazazoInfo.id}, {"tid", voteTargetId}})
-        .refusal(2, T::_("RankingVote#4167"), reload)
+    return vote.refusal(2, T::_("RankingVote#4167"), reload)
         .refusal(3, T::_("RankingVote#4170"), reload)
         .refusal(4, T::_("RankingVote#4173"), reload)
         .refusal(5, T::_("RankingVote#4176"), reload)
@@ -130,8 +134,7 @@ void RankingVote::getServerVoteUser() {
         .refusal(7, T::_("RankingVote#4182"), reload)
         .refusal(8, AppDefine::YELL_LIMIT_COUNT_TEXT(), reload)
         .refusal(1, T::_("RankingVote#4207"), back)
-        .otherwise(T::_("RankingVote#4210"), back)
-        .send(bind(&RankingVote::getRequestVoteUser));
+        .otherwise(T::_("RankingVote#4210"), back);
 }
 
 void RankingVote::getRequestVoteUser(const Json& reply) {

@@ -73,12 +73,7 @@ void leaveToTitle() {
 /// The search conditions may be what made the room unreadable; the friend list starts afresh without them.
 void reloadWithoutConditions() {
     AppGameData& game = AppFunc::getGameData();
-    std::fill(game.m_friendSearchCateAKind.begin(), game.m_friendSearchCateAKind.end(), false);
-    std::ranges::fill(game.m_friendSearchCateBKind, std::string());
-    game.m_friendSearchCateCKindID.clear();
-    game.m_friendSearchCateCKindName.clear();
-    game.m_friendSearchCateCKindComment.clear();
-    game.m_friendSearchIDFlag = false;
+    game.forgetFriendSearch();
     game.m_friendKind = FriendKind::FriendList;
     CommonFunc::changeScene("Friend");
 }

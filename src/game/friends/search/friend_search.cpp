@@ -27,13 +27,7 @@ bool friendListIsFull() {
 
 /// After a failed search the conditions start afresh.
 void forgetConditions() {
-    SelectionState& game = AppFunc::getGameData();
-    game.m_friendSearchCateAKind.assign(game.m_friendSearchCateAKind.size(), false);
-    std::ranges::fill(game.m_friendSearchCateBKind, "");
-    game.m_friendSearchCateCKindID.clear();
-    game.m_friendSearchCateCKindName.clear();
-    game.m_friendSearchCateCKindComment.clear();
-    game.m_friendSearchIDFlag = false;
+    AppFunc::getGameData().forgetFriendSearch();
 }
 
 void backToFriendList() {

@@ -18,13 +18,7 @@ constexpr int alreadyRegistered = 1;
 constexpr int outfitRefused = 4;
 
 void goToUnfilteredFriendList() {
-    AppGameData& game = AppFunc::getGameData();
-    game.m_friendSearchCateAKind.assign(game.m_friendSearchCateAKind.size(), false);
-    std::ranges::fill(game.m_friendSearchCateBKind, "");
-    game.m_friendSearchCateCKindID.clear();
-    game.m_friendSearchCateCKindName.clear();
-    game.m_friendSearchCateCKindComment.clear();
-    game.m_friendSearchIDFlag = false;
+    AppFunc::getGameData().forgetFriendSearch();
     goToFriendList();
 }
 
