@@ -58,18 +58,6 @@ constexpr KindTab kindTabs[] = {
     {WarehouseKind::Interior, "tab_092"}, {WarehouseKind::Item, "tab_094"},
 };
 
-/// The "id" bits of "user.get_item".
-int itemBits(WarehouseKind kind) {
-    switch (kind) {
-    case WarehouseKind::Crop: return 1;
-    case WarehouseKind::Object: return 2;
-    case WarehouseKind::Avatar: return 4;
-    case WarehouseKind::Item: return 8;
-    case WarehouseKind::Interior: return 16;
-    default: return 0;
-    }
-}
-
 bool ticketMode() {
     return AppFunc::getGameData().m_constData.PRESENT_TICKET_SPEC_ENABLE;
 }
@@ -324,7 +312,7 @@ Task FriendPresent::load() {
 Task FriendPresent::fetchItems() {
     if (std::ranges::find(fetched_, tab_) != fetched_.end()) co_return;
     const WarehouseKind kind = tab_;
-    const int bits = itemBits(kind) + (kind != WarehouseKind::Crop && fetched_.empty() ? 1 : 0);
+    const int bits = itemRequestBits(kind) + (kind != WarehouseKind::Crop && fetched_.empty() ? 1 : 0);
     const Json reply = co_await command("user.get_item", {{"id", bits}, {"tuid", AppFunc::getUserData().m_user.id}})
                            .otherwise(T::_("FriendWarehouseBase#4010"), bind(&FriendPresent::fail));
     AppUserData& user = AppFunc::getUserData();
