@@ -7,6 +7,7 @@
 #include "game/contests/ranking_vote_confirm.h"
 #include "game/contests/voting/vote_layout.h"
 #include "game/contests/voting/vote_search.h"
+#include "game/contests/voting/vote_stores.h"
 #include "game/contests/voting/yell_words.h"
 #include "game/core/anim_control.h"
 #include "game/core/dates.h"
@@ -36,13 +37,7 @@ constexpr const char* kFireworks = "Animation/ranking_yell_background_0/PrefabAn
 /// A mark tells of a card once this much of it lies beyond an edge.
 constexpr float kMarkShare = 0.3f;
 
-SelectionState& selection() {
-    return AppFunc::getGameData();
-}
-
-UserStatus& me() {
-    return AppFunc::getUserData().m_user;
-}
+using namespace vote_stores;
 
 const char* titleKey(VoteFilterKind filter) {
     switch (filter) {

@@ -7,6 +7,7 @@
 #include "game/avatar/preview/popups.h"
 #include "game/contests/contest_config.h"
 #include "game/contests/voting/vote_layout.h"
+#include "game/contests/voting/vote_stores.h"
 #include "game/contests/voting/yell_words.h"
 #include "game/core/anim_control.h"
 #include "game/core/dates.h"
@@ -36,13 +37,7 @@ constexpr float kButtonScale = 0.72f;
 constexpr float kSingleAnimationScale = 0.3f;
 constexpr float kCoupleAnimationScale = 0.27f;
 
-SelectionState& selection() {
-    return AppFunc::getGameData();
-}
-
-UserStatus& me() {
-    return AppFunc::getUserData().m_user;
-}
+using namespace vote_stores;
 
 const char* emptyKey(VoteFilterKind filter) {
     switch (filter) {

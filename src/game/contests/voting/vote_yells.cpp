@@ -5,6 +5,7 @@
 #include "game/contests/contest_vote_effect.h"
 #include "game/contests/ranking_vote_confirm.h"
 #include "game/contests/voting/vote_search.h"
+#include "game/contests/voting/vote_stores.h"
 #include "game/contests/yell_confirm.h"
 #include "game/core/define_names.h"
 #include "game/core/jump.h"
@@ -28,13 +29,7 @@ namespace {
 using enum VoteFilterKind;
 using enum ZazazoEntryUnitKind;
 
-SelectionState& selection() {
-    return AppFunc::getGameData();
-}
-
-UserStatus& me() {
-    return AppFunc::getUserData().m_user;
-}
+using namespace vote_stores;
 
 } // namespace
 
