@@ -338,6 +338,11 @@ TEST_F(KitTest, LinesBreakBeforeTheCharacterThatDoesNotFit) {
         {"一二，三", 45, "一\n二，\n三"},
         {"一。", 25, "一\n。"},
         {"五十%", 45, "五\n十%"},
+        // A number stays whole, with its separators, its percent sign and the unit after it; so does a Latin word.
+        {"一二50%", 60, "一二\n50%"},
+        {"一1,000個", 80, "一\n1,000個"},
+        {"一二Lv10", 60, "一二\nLv10"},
+        {"一二 50", 55, "一二 \n50"},
         {"一<color=#ff0000>二</color>！", 45, "一<color=#ff0000>\n二</color>！"},
     };
     for (const Case& each : cases)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 #include "engine/io/strings.h"
 
@@ -33,6 +34,27 @@ bool closesPhrase(std::string_view character) {
     return std::ranges::find(marks, character) != marks.end();
 }
 
+bool isDigit(std::string_view character) {
+    return character.size() == 1 ? character[0] >= '0' && character[0] <= '9'
+                                 : character >= "０" && character <= "９" && character.size() == 3;
+}
+
+bool isLatin(std::string_view character) {
+    return character.size() == 1 && std::isalnum(static_cast<unsigned char>(character[0]));
+}
+
+/// No line may start with `character` after `previous`: a closing mark stays with what it closes, a number with its
+/// digits, separators, percent sign and the unit after it, and a Latin word stays whole.
+bool staysWith(std::string_view previous, std::string_view character) {
+    if (closesPhrase(character)) return true;
+    if (isDigit(previous)) return character != " " && character != "\t";
+    if (isDigit(character)) {
+        constexpr std::array<std::string_view, 7> leads{".", ",", "+", "-", "×", "＋", "－"};
+        return isLatin(previous) || std::ranges::find(leads, previous) != leads.end();
+    }
+    return isLatin(previous) && isLatin(character);
+}
+
 } // namespace
 
 std::string breakLines(std::string_view text, const TextStyle& style, float width) {
@@ -41,9 +63,11 @@ std::string breakLines(std::string_view text, const TextStyle& style, float widt
     float widest = 0;
     const std::vector<std::size_t> ends = characterEnds(text);
     auto end = ends.begin();
-    // Where the line's last character begins in the result, and its width, while it is not the line's first.
-    std::size_t lastAt = std::string::npos;
-    float lastAdvance = 0;
+    // The run that must not be split (a number with its unit, a word, a mark with what it closes): where it begins in
+    // the result and how wide it is, while something stands before it on its line.
+    std::size_t runAt = std::string::npos;
+    float runWidth = 0;
+    std::string_view previous;
     for (std::size_t offset = 0, start = 0; offset < text.size(); start = offset) {
         if (const std::size_t tag = style.richText ? tagLength(text.substr(offset)) : 0) {
             offset += tag;
@@ -54,18 +78,25 @@ std::string breakLines(std::string_view text, const TextStyle& style, float widt
             const std::string_view character = text.substr(start, offset - start);
             const bool lineFeed = character.find('\n') != std::string_view::npos;
             const float advance = lineFeed ? 0 : advanceOf(character, style);
+            const bool joined = !lineFeed && !previous.empty() && staysWith(previous, character);
+            if (!joined) {
+                runAt = lineWidth == 0 ? std::string::npos : result.size();
+                runWidth = 0;
+            }
             if (std::max(widest, lineWidth + advance) > width) {
-                if (closesPhrase(character) && lastAt != std::string::npos) {
-                    // The mark takes the character before it along.
-                    result.insert(lastAt, 1, '\n');
-                    lineWidth = lastAdvance;
+                if (joined && runAt != std::string::npos) {
+                    // The run moves to the next line whole.
+                    result.insert(runAt, 1, '\n');
+                    lineWidth = runWidth;
                 } else {
                     result += '\n';
                     lineWidth = 0;
+                    runWidth = 0;
                 }
+                runAt = std::string::npos;
             }
-            lastAt = lineFeed || lineWidth == 0 || closesPhrase(character) ? std::string::npos : result.size();
-            lastAdvance = advance;
+            previous = lineFeed ? std::string_view{} : character;
+            runWidth += advance;
             lineWidth = lineFeed ? 0 : lineWidth + advance;
             widest = std::max(widest, lineWidth);
         }
