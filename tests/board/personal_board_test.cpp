@@ -152,6 +152,23 @@ TEST_F(PersonalBoardTest, TheTopicPopupShowsTheRowTappedEachTime) {
           wait idle)");
 }
 
+// A friend's thread during a room contest counts the room's score from nothing up to the show's cap.
+TEST_F(PersonalBoardTest, TheThreadsYellCountKeepsWithinZeroAndTheCap) {
+    openBoard(boardReply(1, "true"));
+    for (const auto& [score, shown] : {std::pair{-5, "0"}, {123456789, "9999999"}, {4321, "4321"}}) {
+        std::string reply = threadReply(0, 1, false);
+        reply.insert(reply.size() - 1,
+                     fmt::format(R"(,"contest":{{"id":301,"ticket":3,"day_ticket":5,"score":{},"limit":0}})", score));
+        play("server patch board.topic " + reply);
+        if (!board().bbsReply->isOpen()) {
+            play("tap BBSMain/listBase0\ntap BBSMainListPop/replyListBtn\nwait sent board.topic topic=500\nwait idle");
+        } else {
+            play("tap BBSReply/updateBtn\nwait idle");
+        }
+        play(fmt::format("expect text {}", shown));
+    }
+}
+
 // Older replies come in above by the oldest held, and stop at a hundred whatever the server says.
 TEST_F(PersonalBoardTest, TheThreadPagesUpwardsUntilAHundredReplies) {
     openBoard(boardReply(1, "true"));

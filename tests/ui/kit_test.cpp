@@ -235,6 +235,24 @@ TEST_F(KitTest, AThreadListKeepsToItsEndTakesOlderRowsAboveAndAsksForPagesAtItsE
     EXPECT_EQ(list.offset(), 120) << "away from the end, new rows do not pull the list";
 }
 
+// The bar either keeps inside the area or rests on its corners, travelling the area's full height.
+TEST_F(KitTest, TheBarTravelsFromTopToBottomInsideTheAreaOrCornerToCorner) {
+    for (const bool corners : {false, true}) {
+        SCOPED_TRACE(corners ? "on corners" : "inside");
+        view.clear();
+        auto& list = view.add<Scroller>(
+            "list", ScrollerStyle{.area = Rect::around({0, 0}, {400, 300}), .barOnCorners = corners});
+        for (int i = 0; i < 5; ++i) list.append("row", 100);
+        const Node& bar = *below(list.node(), "scrollBarList");
+        const float inset = corners ? 0 : bar.get<GUI3DTextureBase>()->size().y / 2;
+        for (const auto& [offset, y] : {std::pair{0.0f, 150 - inset}, {100.0f, 0.0f}, {200.0f, inset - 150}}) {
+            list.scrollTo(offset);
+            EXPECT_FLOAT_EQ(bar.worldPosition().x, 200);
+            EXPECT_NEAR(bar.worldPosition().y, y, 0.01f) << "at " << offset;
+        }
+    }
+}
+
 TEST_F(KitTest, HeldArrowsRepeat) {
     std::vector<int> values;
     Handle<Stepper> stepper;

@@ -102,7 +102,7 @@ void BBSAllResponse::InitView(const View& view) {
     // A press that wandered is a tap again within a tenth of the screen's height.
     list_ = view.add<Scroller>(
         "List3D",
-        ScrollerStyle{.area = window, .background = "parts_052", .markSlack = 0, .tapReach = 0.1f * view.height()});
+        ScrollerStyle{.area = window, .background = "parts_052", .markSlack = 0, .tapReach = 0.1f * view.height(), .barOnCorners = true});
     list_->onReachEnd = bind(&BBSAllResponse::OnReachEnd);
     explainListText = view.text("explainListText", "", 56).atPoint(window.centre());
 

@@ -83,7 +83,7 @@ void BBSAllMainBase::InitView(const View& view) {
     const Vec2 corner = view.at(windowCorner.x, windowCorner.y);
     const Vec2 size = view.size() * windowSize;
     const Rect window{corner.x, corner.y, size.x, size.y};
-    list_ = view.add<Scroller>("List3D", ScrollerStyle{.area = window, .background = "parts_052", .tapReach = 64});
+    list_ = view.add<Scroller>("List3D", ScrollerStyle{.area = window, .background = "parts_052", .tapReach = 64, .barOnCorners = true});
     explainListText = view.text("explainListText", "", 56).atPoint(window.centre()).colored(Palette::faint);
     buildHeader(view);
     watchList.clear();

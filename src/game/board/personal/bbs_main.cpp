@@ -108,7 +108,7 @@ void BBSMain::InitView(const View& view) {
 
     auto& background = view.picture("background", "window_006").at(0.5f, 0.5f);
     const Vec2 wb = background.size();
-    list_ = view.add<Scroller>("List3D", ScrollerStyle{.area = window, .markSlack = 0.3f * rowHeight});
+    list_ = view.add<Scroller>("List3D", ScrollerStyle{.area = window, .markSlack = 0.3f * rowHeight, .barOnCorners = true});
     list_->onReachEnd = bind(&BBSMain::OnReachEnd);
     explainListText = view.text("explainListText", "", 56).atPoint(window.centre() - Vec2(0, 0.1f * wb.y));
 

@@ -17,6 +17,7 @@
 #include "game/contests/yells/ranking_yell_manager.h"
 #include "game/core/dates.h"
 #include "game/core/define_names.h"
+#include "game/core/define_player.h"
 #include "game/core/jump.h"
 #include "game/core/lamp.h"
 #include "game/core/save_keyboard_text.h"
@@ -39,9 +40,9 @@
 namespace grelo {
 namespace {
 
-// In fractions of the design rectangle. The list ends above the global menu's bar and button.
-constexpr Vec2 scrollBGSize{0.8856f, 0.6963f};
-constexpr float scrollBGBottom = 0.1703f;
+// In fractions of the design rectangle.
+constexpr Vec2 scrollBGSize{0.8856f, 0.7663f};
+constexpr float scrollBGBottom = 0.1003f;
 constexpr int textFont = 46;
 /// The rims of the bubbles around their text, in units: left, bottom, right, top. The tail lies in the lower corner.
 constexpr float otherRim[4] = {32, 30, 22, 14};
@@ -98,7 +99,8 @@ void BBSReply::InitView(const View& view) {
 
     const Vec2 size = view.size() * scrollBGSize;
     const Rect window{view.at(0.5f, 0).x - size.x / 2, view.at(0, scrollBGBottom).y, size.x, size.y};
-    list_ = view.add<Scroller>("List3D", ScrollerStyle{.area = window, .markSlack = 0.1f * size.y, .anchorEnd = true});
+    list_ = view.add<Scroller>(
+        "List3D", ScrollerStyle{.area = window, .markSlack = 0.1f * size.y, .anchorEnd = true, .barOnCorners = true});
     list_->onReachStart = bind(&BBSReply::OnReachStart);
     explainListText =
         view.text("explainListText", "", 56).atPoint({window.centre().x, window.y + 0.35f * window.height}).outlined();
@@ -125,7 +127,7 @@ void BBSReply::buildButtons(const View& view) {
                          .sound("tap")
                          .hidden();
     topicBtn = view.button("topicBtn", "button_365", bind(&BBSReply::OnTopicPop)).sound("tap");
-    topicBtn->scaled(0.7f).at(0, 0.125f, Anchor::MiddleLeft);
+    topicBtn->scaled(0.7f).at(0, 0.16f, Anchor::MiddleLeft);
 
     // The yells for the owner's room in a room contest, beside the write button.
     const View yells = view.group("yellBlock");
@@ -308,7 +310,7 @@ void BBSReply::setYellBlock() {
     yellRecoverBtn->show(contest.ticket < 1);
     yellBtn->changeFaces(contest.limit >= 2 ? "button_419" : "button_405");
     yellObj->ChangeText(T::_("BBSReply#1452", contest.ticket));
-    yellCountNum->ChangeText(std::to_string(std::max(contest.score, 0)));
+    yellCountNum->ChangeText(std::to_string(std::clamp(contest.score, 0, AppDefine::YELL_SHOW_UPPER_LIMIT_FARM)));
     // The heart hops when the tickets have moved since this owner's room was last shown.
     static struct {
         int owner = 0;

@@ -48,7 +48,7 @@ const CoupleChatUserData* authorOf(const std::vector<CoupleChatUserData>& users,
 } // namespace
 
 ChatList::ChatList(const View& view, ChatListStyle style) : view_(view), style_(style) {
-    scroller_ = view.add<Scroller>("List", ScrollerStyle{.area = style.area, .anchorEnd = true});
+    scroller_ = view.add<Scroller>("List", ScrollerStyle{.area = style.area, .anchorEnd = true, .barOnCorners = true});
     scroller_->onReachStart = bind([this] { onReachOldest(); });
     explainListText = view.text("explainListText", "", 56).atPoint(style.area.centre()).hidden();
 }

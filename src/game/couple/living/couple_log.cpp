@@ -42,7 +42,7 @@ void CoupleLog::InitView(const View& view) {
     const View window = background.inside();
     const Rect area = view.part(areaCentre, areaSize);
     view.frame("parentScrollBG", "parts_050", area);
-    list_ = view.add<Scroller>("List", ScrollerStyle{.area = area, .markSlack = 30});
+    list_ = view.add<Scroller>("List", ScrollerStyle{.area = area, .markSlack = 30, .barOnCorners = true});
 
     statusBG = view.picture("statusBG", "parts_151").on(background, 0.3309f, 0.9312f, Anchor::MiddleLeft);
     const View panel = statusBG->inside();

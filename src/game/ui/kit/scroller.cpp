@@ -138,7 +138,7 @@ void Scroller::updateMarks() {
     scrollBarList_->show(range > 0);
 
     const float done = range > 0 ? offset_ / range : 0;
-    const Vec2 half = scrollBarList_->size() / 2.0f;
+    const Vec2 half = style_.barOnCorners ? Vec2(0) : scrollBarList_->size() / 2.0f;
     const Rect& area = style_.area;
     scrollBarList_->atPoint(style_.axis == Axis::Horizontal
                                 ? Vec2(glm::mix(area.x + half.x, area.xMax() - half.x, done), area.y)

@@ -26,6 +26,9 @@ struct ScrollerStyle {
     /// The list keeps to its end while it is there, so a long one opens at its end and rows added at the end stay in
     /// sight, while a short one still starts at the top: threads and chats, the newest at the bottom.
     bool anchorEnd = false;
+    /// The bar's centre rests on the area's corner and travels from corner to corner, rather than keeping the whole bar
+    /// inside the area.
+    bool barOnCorners = false;
 };
 
 /// A window onto a longer list that the finger drags and flings. Whatever stands in `content` is clipped, drags the
