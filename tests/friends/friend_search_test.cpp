@@ -1,4 +1,7 @@
 #include "game/friends/search/friend_search.h"
+
+#include <fmt/format.h>
+
 #include "engine/io/strings.h"
 #include "game/core/define_names.h"
 #include "game/core/text.h"
@@ -108,6 +111,25 @@ tap FriendSearchEntry/searchIdBtn
 expect text FriendSearchEntry#1197
 )");
     EXPECT_TRUE(AppFunc::getGameData().m_friendSearchCateCKindName.empty());
+}
+
+TEST_F(FriendSearchTest, ASearchThatFindsNobodyKeepsItsConditionsAndOnlyARefusalForgetsThem) {
+    launch();
+    play("player farmer\ninclude common/farm.steps\nscene Friend\nwait idle");
+    SelectionState& game = AppFunc::getGameData();
+    const auto search = [&](int code) {
+        game.m_friendSearchIDFlag = false;
+        game.m_friendSearchCateBKind = {"10", "", "", "", "", "", ""};
+        play(fmt::format("server refuse friend.search {}\ntap FriendList/searchBtn\nwait sent friend.search level=10",
+                         code));
+    };
+    search(1);
+    play("wait text FriendSearch#887\nexpect no text FriendSearch#1597");
+    EXPECT_EQ(game.m_friendSearchCateBKind.at(0), "10");
+    play("tap FriendSearch/backBtn\nwait idle");
+    search(5);
+    play("wait text FriendSearch#1597");
+    EXPECT_EQ(game.m_friendSearchCateBKind.at(0), "");
 }
 
 } // namespace

@@ -120,6 +120,7 @@ void FriendBase::onStart() {
     friendApply_ = cardPopups.apply;
     friendApplyConfirm_ = cardPopups.applyConfirm;
     friendApplyRequest_ = cardPopups.applyRequest;
+    presentIntervalSend_ = cardPopups.presentIntervalSend;
     const Action arrivalDone = bind([this] { std::exchange(arrivalDone_, {})(); });
     friendAdvicePopup_ = gui.spawn<FriendAdvicePopup>(
         "FriendAdvicePopup",

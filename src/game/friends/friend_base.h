@@ -30,6 +30,7 @@ class FriendSort;
 class FriendWarehouse;
 struct UserWearAvatar;
 class MarriageStatusPopup;
+class PresentIntervalSend;
 class ProposeShow;
 class UserCard;
 
@@ -64,6 +65,8 @@ public:
     FriendAdvicePopup& friendAdvicePopup() { return *friendAdvicePopup_; }
     FriendApplyAdvice& friendApplyAdvice() { return *friendApplyAdvice_; }
     FriendWarehouse& friendWarehouse() { return *friendWarehouse_; }
+    /// The offer of a present out of turn, at an AP price.
+    PresentIntervalSend& presentIntervalSend() { return *presentIntervalSend_; }
 
     /// How the user card opens: which relation buttons it offers.
     enum class CardMode { Friend, Search, FriendApply, FriendRequest };
@@ -121,6 +124,7 @@ private:
     Handle<FriendPresent> friendPresent_;
     Handle<BBSGreetingEdit> greeting_;
     Handle<FriendWarehouse> friendWarehouse_;
+    Handle<PresentIntervalSend> presentIntervalSend_;
 };
 
 } // namespace grelo

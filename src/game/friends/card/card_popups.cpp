@@ -11,11 +11,11 @@ namespace grelo {
 
 CardPopups CardPopups::spawn(Node& popups, Handle<UserCard> card, CardPopupsHost host) {
     // While the card is open, closing the forced present leaves the menu hidden for it.
-    popups.spawn<PresentIntervalSend>(PresentIntervalSend::OBJECT_NAME,
-                                      PresentIntervalSend::Host{.cardIsOpen = [card = std::move(card)] {
-                                          return card && card->node().activeSelf();
-                                      }});
     CardPopups made;
+    made.presentIntervalSend = popups.spawn<PresentIntervalSend>(
+        PresentIntervalSend::OBJECT_NAME, PresentIntervalSend::Host{.cardIsOpen = [card = std::move(card)] {
+            return card && card->node().activeSelf();
+        }});
     made.proposals = ProposalPopups::spawn(popups, std::move(host.proposals));
     made.divorces = DivorcePopups::spawn(popups, std::move(host.divorces));
     popups.spawn<PendingDivorcePopup>("DivorceApplyConfirm", PendingDivorcePopup::Side::Applicant);

@@ -8,6 +8,7 @@ namespace grelo {
 class FriendApply;
 class FriendApplyConfirm;
 class FriendApplyRequest;
+class PresentIntervalSend;
 class UserCard;
 
 /// What a scene gives the pop-ups that its user card hands a user to.
@@ -28,6 +29,7 @@ struct CardPopups {
     Handle<FriendApply> apply;
     Handle<FriendApplyConfirm> applyConfirm;
     Handle<FriendApplyRequest> applyRequest;
+    Handle<PresentIntervalSend> presentIntervalSend;
     ProposalPopups proposals;
     DivorcePopups divorces;
 

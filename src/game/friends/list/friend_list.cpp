@@ -20,6 +20,7 @@
 #include "game/friends/list/friend_order.h"
 #include "game/friends/list/friend_sort.h"
 #include "game/friends/search/fountain_icon_popup.h"
+#include "game/home/gifts/present_interval_send.h"
 #include "game/menu/short_menu_main.h"
 #include "game/net/command.h"
 #include "game/startup/login.h"
@@ -535,11 +536,17 @@ void FriendList::OnListPresentIcon(int index) {
             playSE("error");
             showMessage(T::_("FriendList#1971", AppDefine::PRESENT_NAME(),
                              CommonFunc::getPresentIntervalTime(user.present_dttm)));
+            parentBase.presentIntervalSend().offer(
+                bind([this, receiver = user.getUserStatus()] { openPresent(receiver); }));
             return;
         }
     }
-    game.m_friendListPage = m_pageNow;
-    parentBase.openPresent(user.getUserStatus());
+    openPresent(user.getUserStatus());
+}
+
+void FriendList::openPresent(const UserStatus& receiver) {
+    AppFunc::getGameData().m_friendListPage = m_pageNow;
+    parentBase.openPresent(receiver);
 }
 
 void FriendList::OnListFountainIcon(int index) {

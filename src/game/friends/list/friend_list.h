@@ -85,6 +85,7 @@ private:
     void OnPageBtn(int direction);
     void OnListTapUser(int index);
     void OnListPresentIcon(int index);
+    void openPresent(const UserStatus& receiver);
     void OnListFountainIcon(int index);
     void OnFarm();
     void OnBBSThread(bool own);

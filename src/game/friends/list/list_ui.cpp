@@ -58,18 +58,18 @@ GUI3DTextBase& ListRow::name(std::string text) const {
 }
 
 GUI3DTextBase& ListRow::userLevel(int level, int marriageLevel) const {
-    return text("userLevel", fmt::format("Lv{}", (level + marriageLevel) / 2), 38, place(0.6134f, 0.8504f),
+    return text("userLevel", std::to_string((level + marriageLevel) / 2), 38, place(0.6134f, 0.8504f),
                 Anchor::MiddleCenter);
 }
 
 GUI3DTextBase& ListRow::farmLevel(int level) const {
     const Vec2 at = layout_ == Layout::Newer ? place(0.9134f, 0.8504f) : place(0.8934f, 0.8154f);
-    return text("farmLevel", T::_("ListUI#farmLevel", level), 38, at, Anchor::MiddleCenter);
+    return text("farmLevel", std::to_string(level), 38, at, Anchor::MiddleCenter);
 }
 
 GUI3DTextBase& ListRow::marriageLevel(int level) const {
     const Vec2 at = layout_ == Layout::Newer ? place(0.77f, 0.8504f) : place(0.709f, 0.8154f);
-    return text("kLevel", T::_("ListUI#kLevel", level), 38, at, Anchor::MiddleCenter);
+    return text("kLevel", std::to_string(level), 38, at, Anchor::MiddleCenter);
 }
 
 void ListRow::friendship(std::int64_t points) const {

@@ -247,16 +247,17 @@ const char* separatorOf(WarehouseKind kind, CropRankEnum rank) {
 
 std::string multiplePresentList(WarehouseKind kind, const std::vector<int>& ids, const std::vector<int>& nums,
                                 const std::vector<CropRankEnum>& ranks, std::int64_t* friendship) {
-    std::string list, after;
+    std::string list;
     std::int64_t raw = 0;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const CropRankEnum rank = kind == WarehouseKind::Crop ? grelo::at(ranks, i) : CropRankEnum::Seed;
         const auto [entry, points] = entryOf(kind, ids[i], grelo::at(nums, i), rank);
         const char* separator = separatorOf(kind, rank);
         if (entry.empty() || !separator) continue;
-        // Two entries to a line; the last one needs nothing after it.
-        list += after + entry;
-        after = i % 2 == 1 ? std::string("\n") : T::_(separator);
+        // Two entries to a line, by their place among the chosen: every entry, the last one too, is followed by the
+        // line's end or by its separator.
+        list += entry;
+        list += i % 2 == 1 ? std::string("\n") : T::_(separator);
         raw += points;
     }
     if (friendship) *friendship = raw;

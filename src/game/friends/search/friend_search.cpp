@@ -25,14 +25,15 @@ bool friendListIsFull() {
     return own.friend_num >= own.friend_pow + own.friend_cap;
 }
 
-/// After a failed search the conditions start afresh.
-void forgetConditions() {
-    AppFunc::getGameData().forgetFriendSearch();
-}
-
 void backToFriendList() {
     AppFunc::getGameData().m_friendKind = FriendKind::FriendList;
     goTo("Friend")();
+}
+
+/// After a failed search the conditions start afresh; a search that found nobody keeps them.
+void searchFailed(const Json& /*reply*/) {
+    AppFunc::getGameData().forgetFriendSearch();
+    showError(T::_("FriendSearch#1597"), [] { backToFriendList(); });
 }
 
 } // namespace
@@ -63,9 +64,7 @@ void FriendSearch::openPage() {
     open();
     command("friend.search", searchFields())
         .onRefusal(1, bind(&FriendSearch::getRequestFriendSearch))
-        .otherwise(T::_("FriendSearch#1597"))
-        .whenRefused(bind(&forgetConditions))
-        .afterRefusal(bind(&backToFriendList))
+        .onRefusal(bind(&searchFailed))
         .send(bind(&FriendSearch::getRequestFriendSearch));
 }
 
