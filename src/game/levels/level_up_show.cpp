@@ -25,11 +25,21 @@ Task LevelUpShow::RisePopup() {
 
 void LevelUpShow::InitView(const View& view) {
     const int level = AppFunc::getUserData().m_user.level;
-    addEmblem(view, "entry_level");
-    addLine(view, "levelText", T::_("LevelUpShow#268", AppDefine::LEVEL_FARM_NAME(), level), 62, 0.56f).bold();
-    addLine(view, "comment0", T::_("LevelUpShow#244", AppDefine::AP_NAME()), 52, 0.445f);
-    addLine(view, "comment1", T::_("LevelUpShow#257"), 48, 0.305f).colored(Palette::red).spaced(1.25f);
-    addEndButton(view, bind(&Popup::setActive, false));
+    const float wrap = 0.95f * view.width();
+    view.text("levelText", T::_("LevelUpShow#268", AppDefine::LEVEL_FARM_NAME(), level), 56)
+        .at(0.5f, 0.85f, Anchor::UpperCenter)
+        .aligned(TextAlignment::Center)
+        .wrapped(wrap);
+    view.text("comment0", T::_("LevelUpShow#244", AppDefine::AP_NAME()), 56)
+        .at(0.5f, 0.7f, Anchor::UpperCenter)
+        .aligned(TextAlignment::Center)
+        .wrapped(wrap);
+    view.text("comment1", T::_("LevelUpShow#257"), 50)
+        .at(0.5f, 0.4f, Anchor::UpperCenter)
+        .aligned(TextAlignment::Left)
+        .colored(Palette::red)
+        .wrapped(wrap);
+    addEndButton(view, bind(&Popup::setActive, false), 0.15f);
 }
 
 Task LevelUpShow::dividePoints() {

@@ -15,14 +15,13 @@ namespace {
 constexpr int ENABLE_DRAG_COUNT = 7;
 constexpr int framesPerTick = 4;
 
-// Columns, in fractions of a row
-constexpr float POSX_SKILL_NAME = 0.22f;
-constexpr float POSX_NOW_SKILL_POINT = 0.37f;
-constexpr float POSX_DIVIDE_POINT = 0.79f;
-constexpr float arrowSpread = 0.11f;
-
-constexpr float rowWidth = 0.88f;
-constexpr float rowHeight = 0.165f;
+// Columns, in fractions of the window
+constexpr float POSX_SKILL_NAME = 0.2f;
+constexpr float POSX_NOW_SKILL_POINT = 0.35f;
+constexpr float POSX_LEFT_BUTTON = 0.5f;
+constexpr float POSX_DIVIDE_POINT = 0.6f;
+constexpr float POSX_DIVIDE_END_POINT = 0.6f;
+constexpr float POSX_RIGHT_BUTTON = 0.7f;
 
 } // namespace
 
@@ -35,19 +34,22 @@ void StatusDivide::InitView(const View& view) {
     str_ = {.base = player.strBase, .max = AppDefine::tunables().STR_MAX};
     int_ = {.base = player.inteBase, .max = AppDefine::tunables().INTE_MAX};
 
-    view.text("titleObj", T::_("StatusDivide#309"), 62).at(0.5f, 0.91f).bold();
-    pointObj = view.text("pointObj", "", 52).at(0.09f, 0.795f, Anchor::MiddleLeft);
-    view.button("resetBtn", "button_202", bind(&StatusDivide::OnReset)).at(0.8f, 0.795f).sound("back");
+    view.text("titleObj", T::_("StatusDivide#309"), 58).at(0.5f, 0.95f, Anchor::UpperCenter);
+    pointObj = view.text("pointObj", "", 52).at(0.12f, 0.81f, Anchor::MiddleLeft);
+    view.button("resetBtn", "button_202", bind(&StatusDivide::OnReset)).at(0.75f, 0.81f).sound("back");
 
-    const View strRow = view.within(view.part({0.5f, 0.635f}, {rowWidth, rowHeight}));
-    addRow(strRow, str_, "str", AppDefine::STR_NAME(), T::_("StatusDivide#397", str_.base));
-    const View intRow = view.within(view.part({0.5f, 0.45f}, {rowWidth, rowHeight}));
-    addRow(intRow, int_, "int", AppDefine::INTE_NAME(), T::_("StatusDivide#495", int_.base));
+    addRow(view, str_, "str", AppDefine::STR_NAME(), T::_("StatusDivide#397", str_.base), 0.625f);
+    addRow(view, int_, "int", AppDefine::INTE_NAME(), T::_("StatusDivide#495", int_.base), 0.425f);
 
-    view.text("explainObj", T::_("StatusDivide#349"), 44).at(0.5f, 0.31f).fitted(rowWidth * view.width());
-    view.text("explainObj0", T::_("StatusDivide#362"), 44).at(0.5f, 0.245f).colored(Palette::red);
-    view.button("endBtn", "button_023", bind(&Popup::Hide)).at(0.27f, 0.12f).sound("back");
-    view.button("yesBtn", "button_022", bind(&StatusDivide::OnYes)).at(0.73f, 0.12f);
+    view.text("explainObj", T::_("StatusDivide#349"), 52)
+        .at(0.5f, 0.3f, Anchor::UpperCenter)
+        .aligned(TextAlignment::Center);
+    view.text("explainObj0", T::_("StatusDivide#362"), 52)
+        .at(0.5f, 0.25f, Anchor::UpperCenter)
+        .aligned(TextAlignment::Center)
+        .colored(Palette::red);
+    view.button("endBtn", "button_023", bind(&Popup::Hide)).at(0.25f, 0.12f).sound("back");
+    view.button("yesBtn", "button_022", bind(&StatusDivide::OnYes)).at(0.75f, 0.12f);
     setStatusView();
 }
 
@@ -55,21 +57,22 @@ void StatusDivide::onClosed() {
     ShortMenuFunc::setShortMenuActive(true, ShortMenuFunc::Target::WholeView);
 }
 
-void StatusDivide::addRow(const View& view, Row& row, const std::string& key, std::string name, std::string baseText) {
-    view.frame(key + "Plate", "parts_064");
-    view.picture(key + "Icon", "entry_" + key).at(0.08f, 0.5f);
-    view.text(key + "Obj", std::move(name), 56).at(POSX_SKILL_NAME, 0.5f).bold();
-    view.text(key + "BaseObj", std::move(baseText), 44).at(POSX_NOW_SKILL_POINT, 0.68f, Anchor::MiddleLeft);
-    row.endObj =
-        view.text(key + "EndObj", "", 44).at(POSX_NOW_SKILL_POINT, 0.32f, Anchor::MiddleLeft).colored(Palette::red);
-    row.ptObj = view.text(key + "PtObj", "", 62).at(POSX_DIVIDE_POINT, 0.5f).bold();
-    row.lBtn = addArrow(view, key + "PtLBtn", row, -1);
-    row.rBtn = addArrow(view, key + "PtRBtn", row, 1);
+void StatusDivide::addRow(const View& view, Row& row, const std::string& key, std::string name, std::string baseText,
+                          float y) {
+    view.text(key + "BaseObj", std::move(baseText), 50).at(POSX_NOW_SKILL_POINT, y + 0.075f, Anchor::MiddleLeft);
+    row.endObj = view.text(key + "EndObj", "", 50)
+                     .at(POSX_DIVIDE_END_POINT, y + 0.075f, Anchor::MiddleLeft)
+                     .colored(Palette::red);
+    view.text(key + "Obj", std::move(name), 50).at(POSX_SKILL_NAME, y);
+    row.lBtn = addArrow(view, key + "PtLBtn", row, -1, {POSX_LEFT_BUTTON, y});
+    row.ptObj = view.text(key + "PtObj", "", 50).at(POSX_DIVIDE_POINT, y);
+    row.rBtn = addArrow(view, key + "PtRBtn", row, 1, {POSX_RIGHT_BUTTON, y});
+    view.picture(key == "str" ? "lineCut0" : "lineCut1", "parts_106").sized(0.8f * view.width(), 4).at(0.5f, y - 0.07f);
 }
 
-Widget& StatusDivide::addArrow(const View& view, std::string name, Row& row, int direction) {
+Widget& StatusDivide::addArrow(const View& view, std::string name, Row& row, int direction, Vec2 place) {
     return view.button(std::move(name), direction < 0 ? "button_141" : "button_142")
-        .at(POSX_DIVIDE_POINT + static_cast<float>(direction) * arrowSpread, 0.5f)
+        .at(place.x, place.y)
         .onTap(bind(&StatusDivide::OnArrow, &row, direction))
         .whileHeld(bind(&StatusDivide::OnArrowDrag, &row, direction));
 }

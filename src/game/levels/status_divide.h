@@ -23,9 +23,9 @@ private:
 
     void InitView(const View& view) override;
     void onClosed() override;
-    /// `key` starts the names of its widgets.
-    void addRow(const View& view, Row& row, const std::string& key, std::string name, std::string baseText);
-    Widget& addArrow(const View& view, std::string name, Row& row, int direction);
+    /// `key` starts the names of its widgets; `y` is the row's middle, in fractions of the window.
+    void addRow(const View& view, Row& row, const std::string& key, std::string name, std::string baseText, float y);
+    Widget& addArrow(const View& view, std::string name, Row& row, int direction, Vec2 place);
 
     int remaining() const;
     bool canStep(const Row& row, int direction) const;

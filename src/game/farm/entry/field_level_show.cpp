@@ -94,10 +94,11 @@ void FieldLevelShow::onSmokeFrame(int frame) {
 }
 
 void FieldLevelShow::InitView(const View& view) {
-    addEmblem(view, "entry_field");
-    addLine(view, "levelText", T::_("FieldLevelShow#598", fieldLevel + 1, fieldLevelMax(kind_)), 56, 0.42f)
-        .spaced(1.5f);
-    addEndButton(view, bind(&FieldLevelShow::OnYes));
+    view.picture("emblem", "entry_field").at(0.5f, 0.45f);
+    view.text("levelText", T::_("FieldLevelShow#598", fieldLevel + 1, fieldLevelMax(kind_)), 56)
+        .at(0.5f, 0.75f, Anchor::UpperCenter)
+        .aligned(TextAlignment::Center);
+    addEndButton(view, bind(&FieldLevelShow::OnYes), 0.15f);
 }
 
 /// The zoom limits depend on the field level.

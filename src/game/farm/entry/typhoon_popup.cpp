@@ -21,22 +21,10 @@ std::string explanationOf(const TyphoonInfo& report) {
     return report.use <= 0 ? T::_("CheckFarmPopup#1214", crop) : T::_("CheckFarmPopup#1223", crop);
 }
 
-/// `blank` stands until the report's count fills it.
-void addCount(const View& view, const std::string& key, std::string label, std::string blank, std::string count,
-              float y) {
-    const View row = view.within(view.part({0.64f, y}, {0.56f, 0.1f}));
-    row.frame(key + "Plate", "parts_066");
-    row.text(key + "Text", std::move(label), 50).at(0.06f, 0.5f, Anchor::MiddleLeft);
-    row.text(key + "Obj", std::move(blank), 50)
-        .at(0.94f, 0.5f, Anchor::MiddleRight)
-        .bold()
-        .ChangeText(std::move(count));
-}
-
 } // namespace
 
 TyphoonPopup::TyphoonPopup()
-    : Popup({.size = {0.55375f, 0.82f}, .frame = "window_002_4", .layer = LayerName::GUI, .centre = {0.5f, 0.545f}}) {}
+    : Popup({.size = {0.55375f, 0.92291f}, .frame = "window_002_4", .layer = LayerName::GUI}) {}
 
 void TyphoonPopup::show(const TyphoonInfo& report) {
     report_ = report;
@@ -44,17 +32,20 @@ void TyphoonPopup::show(const TyphoonInfo& report) {
 }
 
 void TyphoonPopup::InitView(const View& view) {
-    view.text("title", T::_("TyphoonPopup#198"), 62).at(0.5f, 0.9f).bold();
-    view.picture("emblem", "entry_typhoon").at(0.2f, 0.69f);
-    addCount(view, "num", T::_("TyphoonPopup#214"), T::_("TyphoonPopup#227"), T::_("TyphoonPopup#314", report_.num),
-             0.75f);
-    addCount(view, "guard", T::_("TyphoonPopup#241"), T::_("TyphoonPopup#255"), T::_("TyphoonPopup#317", report_.use),
-             0.63f);
+    view.text("title", T::_("TyphoonPopup#198"), 56).at(0.5f, 0.95f, Anchor::UpperCenter);
+    view.text("numText", T::_("TyphoonPopup#214"), 50).at(0.15f, 0.85f, Anchor::UpperLeft);
+    view.text("numObj", T::_("TyphoonPopup#227"), 50)
+        .at(0.85f, 0.85f, Anchor::UpperRight)
+        .ChangeText(T::_("TyphoonPopup#314", report_.num));
+    view.text("guardText", T::_("TyphoonPopup#241"), 50).at(0.15f, 0.75f, Anchor::UpperLeft);
+    view.text("guardObj", T::_("TyphoonPopup#255"), 50)
+        .at(0.85f, 0.75f, Anchor::UpperRight)
+        .ChangeText(T::_("TyphoonPopup#317", report_.use));
     view.text("explainText", explanationOf(report_), report_.result == sparedBeginner ? 46 : 50)
-        .at(0.5f, 0.37f)
-        .spaced(1.3f)
+        .at(0.5f, 0.43f)
+        .aligned(TextAlignment::Left)
         .wrapped(0.9f * view.width());
-    view.button("endBtn", "button_118", bind(&Popup::Hide)).at(0.5f, 0.13f).sound("tap");
+    view.button("endBtn", "button_118", bind(&Popup::Hide)).at(0.5f, 0.11f).sound("tap");
 }
 
 } // namespace grelo

@@ -60,8 +60,8 @@ GUI3DTextBase& LevelShow::addLine(const View& view, std::string name, std::strin
     return view.text(std::move(name), std::move(text), fontSize).at(0.5f, y).wrapped(0.9f * view.width());
 }
 
-void LevelShow::addEndButton(const View& view, Action action) {
-    view.button("endBtn", "button_193", std::move(action)).at(0.5f, 0.12f).sound("tap");
+void LevelShow::addEndButton(const View& view, Action action, float y) {
+    view.button("endBtn", "button_193", std::move(action)).at(0.5f, y).sound("tap");
 }
 
 } // namespace grelo

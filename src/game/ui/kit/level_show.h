@@ -22,7 +22,8 @@ protected:
     static void addEmblem(const View& view, std::string_view picture);
     /// Centred at a fraction of the height, and wrapped to the window.
     static GUI3DTextBase& addLine(const View& view, std::string name, std::string text, int fontSize, float y);
-    static void addEndButton(const View& view, Action action);
+    /// At a fraction of the window's height.
+    static void addEndButton(const View& view, Action action, float y = 0.12f);
 };
 
 } // namespace grelo
