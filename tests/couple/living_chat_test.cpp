@@ -81,5 +81,25 @@ TEST_F(LivingChatTest, ATurnThatNeverComesEndsAfterTwoSeconds) {
     EXPECT_EQ(chat().scene, LivingChat::Scene::Update);
 }
 
+// The upright write bar takes its width from the screen's shape in lowest terms and its height as it is, both in
+// picture pixels at the interface's scale.
+TEST(PortraitWriteBar, TakesItsWidthFromTheScreensShape) {
+    struct Case {
+        Vec2 pixels;
+        float scale;
+        Vec2 size;
+    };
+    for (const auto& [pixels, scale, size] : {
+             Case{{1080, 1920}, 1, {469.665f, 42.6f}},  // 9 : 16
+             Case{{640, 1136}, 1, {470.4f, 42.6f}},     // 40 : 71
+             Case{{1280, 2272}, 1.5f, {705.6f, 63.9f}}, // the same shape, scaled
+             Case{{0, 0}, 1, {470.4f, 42.6f}},          // no shape at all
+         }) {
+        const Vec2 bar = portraitWriteBarSize(pixels, scale);
+        EXPECT_NEAR(bar.x, size.x, 0.01f) << pixels.x << "x" << pixels.y;
+        EXPECT_NEAR(bar.y, size.y, 0.01f) << pixels.x << "x" << pixels.y;
+    }
+}
+
 } // namespace
 } // namespace grelo

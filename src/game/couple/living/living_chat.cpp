@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <numeric>
+
 #include "engine/scene/screen.h"
 #include "engine/scene/world.h"
 #include "game/core/anim_control.h"
@@ -42,6 +45,9 @@ constexpr std::size_t mostLoaded = 100;
 constexpr float turnTimeout = 2;
 /// A member is in the room when seen there this recently.
 constexpr int staySeconds = 300;
+
+/// Picture pixels in a unit of the bar's size.
+constexpr float barUnit = 100;
 
 void toOwnFarm() {
     goToOwnFarm(FarmType::Single);
@@ -175,18 +181,31 @@ void LivingChat::buildPortrait(const View& view) {
     matchingBtn = clothes;
 
     // The write bar reaches across the bottom, on a dark strip that sets it off from the list.
-    const float barWidth = 0.98f * view.width();
+    const Vec2 barSize =
+        portraitWriteBarSize(glm::round(screen().size * screen().density), screenGeometry().m_ScaleGUI);
+    const float barWidth = barSize.x;
+    const float barHeight = barSize.y;
     auto& bar = view.button("portraitWriteBtn", "button_chat_03", bind(&LivingChat::OnWrite));
-    const float barHeight = bar.height();
     view.picture("BalloonBG", "black_alpha").sized(view.width(), 1.3f * barHeight).at(0.5f, 0, Anchor::LowerCenter);
     bar.sized(barWidth, barHeight).at(0.5f, 0).moved(0, 0.65f * barHeight);
-    view.text("BalloonText", T::_("LivingChat#2353"), 44).on(bar).fitted(0.9f * barWidth);
+    view.text("BalloonText", T::_("LivingChat#2353"), 56).on(bar).fitted(0.9f * barWidth);
     writeBtn = bar;
 
     const Vec2 size = view.size() * Vec2(0.95f, 0.86f);
     list_ = view.add<ChatList>("ChatList",
                                ChatListStyle{.area = Rect::around(view.at(0.5f, 0.496f), size), .portrait = true});
     ShortMenuFunc::setShortMenuActive(false, ShortMenuFunc::Target::WholeView);
+}
+
+Vec2 portraitWriteBarSize(Vec2 pixels, float scaleGUI) {
+    const int width = static_cast<int>(std::lround(pixels.x));
+    const int height = static_cast<int>(std::lround(pixels.y));
+    const int divisor = std::gcd(width, height);
+    float factor = divisor > 0 && height > 0
+                       ? 8.52f / static_cast<float>(height / divisor) * static_cast<float>(width / divisor)
+                       : 0;
+    if (factor <= 0) factor = 4.8f;
+    return Vec2(0.98f * factor, 0.426f) * barUnit * scaleGUI;
 }
 
 // The state machine

@@ -15,6 +15,10 @@ class ChatList;
 class KeyboardInput;
 class LivingBase;
 
+/// The upright write bar's size: its width follows the screen's proportions in lowest terms, so screens of one shape
+/// get one bar whatever their pixels.
+Vec2 portraitWriteBarSize(Vec2 pixels, float scaleGUI);
+
 /// The couple's private chat over their room: the messages, the anniversary board and the ways to the couple's
 /// other places. It turns to portrait and back on request.
 class LivingChat final : public Popup {
