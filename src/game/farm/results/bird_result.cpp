@@ -5,8 +5,7 @@
 
 namespace grelo {
 
-BirdResult::BirdResult()
-    : CropListPopup({.size = {0.47535f, 0.87291f}, .layer = LayerName::GUI, .centre = {0.5f, 0.545f}}) {}
+BirdResult::BirdResult() : CropListPopup({.size = {0.47535f, 0.87291f}, .layer = LayerName::GUI}) {}
 
 void BirdResult::show(std::vector<CropBirdInfo> crops, Action onEnd) {
     crops_ = std::move(crops);
@@ -18,13 +17,15 @@ void BirdResult::InitView(const View& view) {
     std::int64_t damage = 0;
     for (const CropBirdInfo& crop : crops_) damage += crop.damage;
 
-    auto& title = view.text("title", T::_("BirdResult#219"), 60).at(0.5f, 0.91f).bold();
+    auto& title = view.text("title", T::_("BirdResult#219"), 60).at(0.5f, 0.95f, Anchor::UpperCenter);
     view.picture("emblem", "result_bird").leftOf(title, 10);
     view.text("explainText", T::_("BirdResult#233", AppDefine::ITEM_KIND_CROP_NAME()), 48)
-        .at(0.5f, 0.815f)
+        .at(0.5f, 0.85f, Anchor::UpperCenter)
+        .aligned(TextAlignment::Center)
         .fitted(0.88f * view.width())
         .ChangeText(damage > 0 ? T::_("BirdResult#440", AppDefine::ITEM_KIND_CROP_NAME()) : T::_("BirdResult#439"));
-    addList(crops_.size(), "parts_029_1", 0.755f, 0.255f);
+    // The first plate is centred at 0.65 of the height.
+    addList(crops_.size(), "parts_029_1", 0.719f, 0.25f);
     view.button("endBtn", "button_193", bind(&BirdResult::OnEnd)).at(0.5f, 0.13f).sound("tap");
 }
 
