@@ -14,7 +14,9 @@ protected:
 
     static StandingsReply reply(const char* json, RankingRSKind family = RankingRSKind::Regular,
                                 RankingRankTabKind tab = RankingRankTabKind::Own) {
-        return StandingsReply::read(Json::parse(json), family, tab);
+        StandingsReply read;
+        read.read(Json::parse(json), family, tab);
+        return read;
     }
 };
 
@@ -41,13 +43,20 @@ TEST_F(StandingsTest, TheWindowTextFollowsTheErrorTheTabAndTheRows) {
     }
 }
 
-TEST_F(StandingsTest, ErrorAndRewardAreReadAfreshFromEachReply) {
-    const StandingsReply first = reply(R"({"error": 2, "reward": "true"})");
-    EXPECT_EQ(first.errorCode, 2);
-    EXPECT_TRUE(first.rewardFlag);
-    const StandingsReply next = reply(R"({"result": []})");
-    EXPECT_EQ(next.errorCode, 0);
-    EXPECT_FALSE(next.rewardFlag);
+TEST_F(StandingsTest, AReplyWithoutErrorRewardOrHeaderKeepsThePreviousOnes) {
+    StandingsReply shown = reply(R"({"ranking": {"unit": 1, "status": 2}, "error": 2, "reward": "true",
+        "result": [{"rank": 1, "score": 5, "name_0": "a", "name_1": "b", "user_id_0": 3, "user_id_1": 4}]})");
+    EXPECT_EQ(shown.errorCode, 2);
+    EXPECT_TRUE(shown.rewardFlag);
+    shown.read(Json::parse(R"({"result": [], "error": null})"), RankingRSKind::Regular, RankingRankTabKind::High);
+    EXPECT_EQ(shown.errorCode, 2);
+    EXPECT_TRUE(shown.rewardFlag);
+    EXPECT_EQ(shown.regular.unit, 1);
+    EXPECT_TRUE(shown.couples.empty()) << "rows are always this reply's";
+    EXPECT_EQ(shown.windowText(), "") << "error 2 on the High tab, kept from the first reply";
+    shown.read(Json::parse(R"({"error": 0, "reward": 0})"), RankingRSKind::Regular, RankingRankTabKind::High);
+    EXPECT_EQ(shown.errorCode, 0);
+    EXPECT_FALSE(shown.rewardFlag);
     EXPECT_TRUE(reply(R"({"reward": 1})").rewardFlag);
 }
 

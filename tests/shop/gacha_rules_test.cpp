@@ -4,6 +4,10 @@
 
 #include "game/core/dates.h"
 #include "game/core/text.h"
+#include "game/core/tunables.h"
+#include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
+#include "game/data/master/item_texts.h"
 #include "game/shop/gacha/gacha_prize.h"
 #include "game/shop/gacha/gacha_show.h"
 #include "support/game_test.h"
@@ -211,6 +215,50 @@ TEST_F(GachaShowTest, TheVariantsFollowTheDrawAndTheLotteriesRollOnlyForHighPriz
     EXPECT_LT(shines, 260);
 }
 
+TEST_F(GachaShowTest, APrizesLinesFollowItsKind) {
+    launchEmpty();
+    AppGameData& game = AppFunc::getGameData();
+    const auto object = [](int id, int harvestUp) {
+        AppObject row;
+        row.id = id;
+        row.name = "擺飾" + std::to_string(id);
+        row.harvestUp = harvestUp;
+        return row;
+    };
+    game.m_appObject = {object(1, 15), object(2, 150), object(3, -50), object(4, 0)};
+    AppFunc::getUserData().m_algt = 7;
+    const std::string category = CommonFunc::getItemKindName(ItemKind::Object, 1);
+    ASSERT_FALSE(category.empty());
+    struct Case {
+        ItemKind kind;
+        int id;
+        int num;
+        std::string explain;
+    };
+    const Case cases[] = {
+        {ItemKind::Object, 1, 1, category + " 1.5%UP"},
+        {ItemKind::Object, 2, 1, category + " 15%UP"},
+        {ItemKind::Object, 3, 1, category + " -5%DOWN"},
+        {ItemKind::Object, 4, 1, category},
+        {ItemKind::GachaTicket, 0, 3, CommonFunc::getItemNum(ItemKind::GachaTicket, 3, 0)},
+        {ItemKind::OnerousAlgt, 0, 2, CommonFunc::getItemNum(ItemKind::OnerousAlgt, 2, 0)},
+        {ItemKind::Money, 0, 500, ""},
+        {ItemKind::ResortFarm, 1, 1, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GachaPrize::getGachaPrizeExplain(c.kind, c.id, c.num), c.explain) << static_cast<int>(c.kind);
+    }
+
+    GachaPrizeInfo money{.kind = ItemKind::Money, .num = 500, .haveNum = 3};
+    EXPECT_EQ(GachaPrize::cellTexts(money).name, CommonFunc::getItemNum(ItemKind::Money, 500, 0));
+    EXPECT_EQ(GachaPrize::cellTexts(money).held, "");
+    GachaPrizeInfo tickets{.kind = ItemKind::GratuitousAlgt, .haveNum = 99};
+    EXPECT_EQ(GachaPrize::cellTexts(tickets).held, "7") << "the player's own all-gacha tickets";
+    GachaPrizeInfo many{.kind = ItemKind::Object, .id = 1, .haveNum = 2000000000};
+    EXPECT_EQ(GachaPrize::cellTexts(many).held, std::to_string(AppDefine::tunables().WAREHOUSE_ITEM_COUNT_MAX));
+    EXPECT_EQ(GachaPrize::cellTexts(many).name, "擺飾1");
+}
+
 } // namespace
 } // namespace grelo
 
@@ -230,21 +278,71 @@ TEST_F(GachaShowTest, ThePriceBoxNamesTheLastStepAndTheCyclesEndAndHidesForTicke
     one.price = 5;
     one.step = 1;
     steps.stepDataList = {one};
-    EXPECT_EQ(GachaRules::priceLines(steps), std::vector<std::string>{T::_("GachaMain#2109", "1次", "5", "鑽")});
+    EXPECT_EQ(GachaRules::priceText(steps), T::_("GachaMain#2109", "1次", "5", "鑽"));
     steps.stepDataList[0].step = 3;
-    EXPECT_EQ(GachaRules::priceLines(steps), std::vector<std::string>{T::_("GachaMain#2113", "1次", "5", "鑽")});
+    GachaStepData two = one;
+    two.paymentType = 0;
+    two.price = 1200;
+    two.name = "2次";
+    steps.stepDataList.push_back(two);
+    EXPECT_EQ(GachaRules::priceText(steps),
+              T::_("GachaMain#2113", "1次", "5", "鑽") + "\n" + T::_("GachaMain#2126", "2次", "1,200", "金幣"));
     steps.loopCnt = 2;
-    EXPECT_EQ(GachaRules::priceLines(steps), std::vector<std::string>{T::_("GachaMain#2136")});
+    steps.stepDataList[1].price = 0;
+    steps.stepDataList[1].algt = 1;
+    EXPECT_EQ(GachaRules::priceText(steps), T::_("GachaMain#2136")) << "the cycle's end shows even when blocked";
+    steps.loopLimitType = 3;
+    EXPECT_EQ(GachaRules::priceText(steps), "");
 
     GachaInfo products = gachaOf(5, "p", AvatarSexEnum::None);
     GachaProductInfo money, ticketsOnly;
     money.name = "1次";
     money.price = 12345;
     ticketsOnly.algt = 1;
-    products.productList = {money};
-    EXPECT_EQ(GachaRules::priceLines(products), std::vector<std::string>{"1次：12,345金幣"});
-    products.productList.push_back(ticketsOnly);
-    EXPECT_TRUE(GachaRules::priceLines(products).empty());
+    GachaProductInfo gold = money;
+    gold.name = "10次";
+    gold.paymentType = 1;
+    gold.price = 90;
+    products.productList = {money, gold, ticketsOnly};
+    EXPECT_EQ(GachaRules::priceText(products), "1次12,345金幣\n10次90鑽") << "joined with nothing; two lines at most";
+    products.productList = {money, ticketsOnly};
+    EXPECT_TRUE(GachaRules::priceText(products).empty());
+}
+
+TEST(GachaRules, TheTopAsksForItsPicturesByTypeSampleAndNumbers) {
+    struct Case {
+        int type, room, topImg, fontImg;
+        bool outfit;
+        bool top;
+        int topStep;
+        bool title;
+        int titleStep;
+        bool titleShown;
+    };
+    const Case cases[] = {
+        {GachaInfo::productType, -1, 4, 5, false, true, -1, true, -1, false},
+        {GachaInfo::productType, -1, 4, 5, true, true, -1, true, -1, true},
+        {GachaInfo::productType, 0, 4, 5, false, false, -1, true, -1, true},
+        {GachaInfo::stepUpType, -1, 2, 3, true, true, 2, true, 3, true},
+        {GachaInfo::stepUpType, -1, -1, -1, true, false, -1, false, -1, true},
+        {GachaInfo::stepUpType, 2, 1, 0, false, false, 1, true, 0, true},
+    };
+    for (const Case& c : cases) {
+        GachaInfo gacha = gachaOf(7, "g", AvatarSexEnum::None);
+        gacha.type = c.type;
+        gacha.interiorSampleId = c.room;
+        gacha.topImgId = c.topImg;
+        gacha.fontImgId = c.fontImg;
+        if (c.outfit) gacha.outfit.itemIds = {12};
+        const GachaRules::TopPictures got = GachaRules::topPictures(gacha);
+        const std::string at = "type " + std::to_string(c.type) + " room " + std::to_string(c.room) + " top " +
+                               std::to_string(c.topImg) + " font " + std::to_string(c.fontImg);
+        EXPECT_EQ(got.top, c.top) << at;
+        if (got.top) EXPECT_EQ(got.topStep, c.topStep) << at;
+        EXPECT_EQ(got.title, c.title) << at;
+        if (got.title) EXPECT_EQ(got.titleStep, c.titleStep) << at;
+        EXPECT_EQ(got.titleShown, c.titleShown) << at;
+    }
 }
 
 } // namespace

@@ -90,9 +90,11 @@ Task RankingRank::loadStandings() {
                            .refusal(1, T::_("RankingRank#2352"), wayBack())
                            .otherwise(T::_("RankingRank#2355"), wayBack());
     if (!isOpen()) co_return;
-    reply_ = StandingsReply::read(reply, family(), tab);
-    userList.clear();
-    if (const Json users = reply["users"]) setOtherUserData(userList, users);
+    reply_.read(reply, family(), tab);
+    if (const Json users = reply["users"]) {
+        userList.clear();
+        setOtherUserData(userList, users);
+    }
     setList();
 }
 

@@ -7,19 +7,17 @@
 
 namespace grelo {
 
-StandingsReply StandingsReply::read(const Json& reply, RankingRSKind family, RankingRankTabKind tab) {
-    StandingsReply read;
-    read.family = family;
-    read.tab = tab;
-    RankingStandings standings;
+void StandingsReply::read(const Json& reply, RankingRSKind family_, RankingRankTabKind tab_) {
+    family = family_;
+    tab = tab_;
+    RankingStandings standings{.regular = std::move(regular), .special = std::move(special)};
     standings.read(family, reply);
-    read.regular = std::move(standings.regular);
-    read.special = std::move(standings.special);
-    read.users = std::move(standings.users);
-    read.couples = std::move(standings.couples);
-    read.errorCode = reply["error"].asInt(0);
-    read.rewardFlag = readFlag(reply["reward"], false);
-    return read;
+    regular = std::move(standings.regular);
+    special = std::move(standings.special);
+    users = std::move(standings.users);
+    couples = std::move(standings.couples);
+    errorCode = reply["error"].asInt(errorCode);
+    rewardFlag = readFlag(reply["reward"], rewardFlag);
 }
 
 int StandingsReply::rowUnit() const {

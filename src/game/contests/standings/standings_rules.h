@@ -18,12 +18,12 @@ struct StandingsReply {
     RankingSpecialData special;
     std::vector<RankingUserResult> users;
     std::vector<RankingCoupleResult> couples;
-    /// Both are read afresh from each reply: a reply without them means 0 and false.
+    /// A reply without "error" or "reward" leaves the last one's in force, as it does the header.
     int errorCode = 0;
     bool rewardFlag = false;
 
-    /// Reads a reply of that family and tab.
-    static StandingsReply read(const Json& reply, RankingRSKind family, RankingRankTabKind tab);
+    /// Takes in a reply of that family and tab; the rows are always those of this reply.
+    void read(const Json& reply, RankingRSKind family, RankingRankTabKind tab);
 
     /// 1 for couple rows. A mascot ranking always ranks single rows.
     int rowUnit() const;

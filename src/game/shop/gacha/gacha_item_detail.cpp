@@ -21,7 +21,8 @@ constexpr float kPictureSide = 250;
 } // namespace
 
 GachaItemDetail::GachaItemDetail()
-    : Popup({.size = {0.90394f, 0.7f}, .frame = "", .depth = -8, .entrance = Entrance::InPlace}) {}
+    : Popup(
+          {.size = {0.90394f, 0.7f}, .frame = "", .depth = -8, .entrance = Entrance::InPlace, .hidesMenuView = true}) {}
 
 void GachaItemDetail::InitView(const View& view) {
     screenView().touchArea("detailTouchObj", screenView().box(), bind(&GachaItemDetail::OnDetailTap)).silent();
@@ -34,7 +35,8 @@ void GachaItemDetail::InitView(const View& view) {
     explain = view.text("explain", "", 36).colored(Palette::rose).bold().at(0.5f, 0.1f);
 }
 
-void GachaItemDetail::show(ItemKind kind, int id, Raritykind rarity, std::string urKey) {
+void GachaItemDetail::show(ItemKind kind, int id, Raritykind rarity, std::string urKey, bool menuBack) {
+    menuBack_ = menuBack;
     open();
     clipText = CommonFunc::getItemName(kind, id);
     if (kind == ItemKind::Crop) clipText += AppDefine::CROP_RANK_SEED_UNIT();

@@ -15,17 +15,20 @@ class GachaItemDetail final : public Popup {
 public:
     GachaItemDetail();
 
-    void show(ItemKind kind, int id, Raritykind rarity, std::string urKey);
+    /// The whole global menu stays hidden while it is open; `menuBack` brings it back on closing, which the prize
+    /// list leaves to its own closing.
+    void show(ItemKind kind, int id, Raritykind rarity, std::string urKey, bool menuBack);
 
 private:
     void InitView(const View& view) override;
-    bool menuReturns() const override { return false; }
+    bool menuReturns() const override { return menuBack_; }
     void OnDetailTap();
     void OnNameHeld(int frames);
 
     Handle<Scroller> strip_;
     Handle<GUI3DTextBase> detailItemName, explain;
     std::string clipText;
+    bool menuBack_ = true;
 };
 
 } // namespace grelo

@@ -1,5 +1,7 @@
 #include "game/shop/gacha/gacha_main.h"
 
+#include <algorithm>
+
 #include "engine/io/text_format.h"
 #include "game/avatar/preview/popups.h"
 #include "game/core/dates.h"
@@ -376,14 +378,20 @@ void GachaMain::setDetail() {
 
 void GachaMain::addTop(const View& content, float top) {
     const GachaInfo& gacha = slctGachaInfo;
-    const bool step = gacha.type != GachaInfo::productType;
     const View area =
         content.within({content.box().x, content.box().yMax() - top - kTopHeight, content.width(), kTopHeight});
-    auto& picture = area.picture("detailTop", "gacha_top_null").sized(area.size()).at(0.5f, 0.5f);
-    picture.setDlGachaDetailTopTexture(gacha.id, step ? gacha.topImgId : -1, gacha.periodId, gacha.imageVersion);
+    const GachaRules::TopPictures pictures = GachaRules::topPictures(gacha);
+    // A sample room takes the top picture's place.
+    if (gacha.interiorSampleId < 0) {
+        auto& picture = area.picture("detailTop", "gacha_top_null").sized(area.size()).at(0.5f, 0.5f);
+        if (pictures.top)
+            picture.setDlGachaDetailTopTexture(gacha.id, pictures.topStep, gacha.periodId, gacha.imageVersion);
+    }
     auto& title = area.picture("detailTopFont", "Image/null").sized(area.width(), 90).at(0.5f, 1, Anchor::UpperCenter);
-    title.setDlGachaDetailTopFontTexture(gacha.id, step ? gacha.fontImgId : -1, gacha.periodId, true,
-                                         gacha.imageVersion);
+    if (pictures.title) {
+        title.setDlGachaDetailTopFontTexture(gacha.id, pictures.titleStep, gacha.periodId, pictures.titleShown,
+                                             gacha.imageVersion);
+    }
 
     bool withFigure = false;
     if (gacha.interiorSampleId >= 0) {
@@ -391,8 +399,6 @@ void GachaMain::addTop(const View& content, float top) {
         for (const auto& row : gachaInteriorSampleList) {
             if (row.id == gacha.interiorSampleId) rows.push_back(row);
         }
-        // The room takes the top picture's place.
-        picture.hide();
         area.add<GachaSampleRoom>("SampleRoom", area.box(), rows);
     } else if (!gacha.outfit.itemIds.empty() && gacha.outfit_id >= 0) {
         auto& avatar =
@@ -432,16 +438,15 @@ void GachaMain::addTop(const View& content, float top) {
 }
 
 float GachaMain::addPrices(const View& content, float top) {
-    const std::vector<std::string> lines = GachaRules::priceLines(slctGachaInfo);
-    if (lines.empty()) return top;
-    const float height = 22 + 34 * static_cast<float>(lines.size());
+    const std::string text = GachaRules::priceText(slctGachaInfo);
+    if (text.empty()) return top;
+    const float lines = static_cast<float>(1 + std::ranges::count(text, '\n'));
+    const float height = 22 + 34 * lines;
     const View box = content.within({content.box().x, content.box().yMax() - top - height, content.width(), height});
     box.picture("gachaNumBG", "gacha_price_box").sized(box.width() - 16, box.height() - 6).at(0.5f, 0.5f);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        box.text(fmt::format("gachaNumText{}", i), lines[i], 36)
-            .fitted(box.width() - 60)
-            .atPoint({box.box().x + 30, box.box().yMax() - 28 - 34 * static_cast<float>(i)}, Anchor::MiddleLeft);
-    }
+    box.text("gachaNumText", text, 36)
+        .fitted(box.width() - 60)
+        .atPoint({box.box().x + 30, box.box().centre().y}, Anchor::MiddleLeft);
     return top + height;
 }
 
@@ -570,7 +575,7 @@ void GachaMain::OnDetailImage(int row) {
     if (row < 0 || row >= static_cast<int>(gachaLogInfoList.size())) return;
     playSE("tap");
     const GachaLogInfo& log = gachaLogInfoList[static_cast<std::size_t>(row)];
-    parentBase.itemDetail->show(log.itemKind, log.itemId, log.rarity, "GachaMain#4209");
+    parentBase.itemDetail->show(log.itemKind, log.itemId, log.rarity, "GachaMain#4209", true);
 }
 
 void GachaMain::OnShareBtnTap() {

@@ -4,9 +4,13 @@
 
 #include "engine/scene/world.h"
 #include "game/core/dates.h"
+#include "game/core/define_names.h"
 #include "game/core/text.h"
+#include "game/core/tunables.h"
 #include "game/data/app_user_data.h"
 #include "game/data/master/item_texts.h"
+#include "game/data/master/item_values.h"
+#include "game/data/object_effects.h"
 #include "game/shop/gacha/gacha_item_detail.h"
 #include "game/shop/gacha/gacha_rules.h"
 #include "game/ui/device_messages.h"
@@ -19,43 +23,73 @@ bool isNew(const GachaPrizeInfo& prize, const DateTime& now) {
     return CommonFunc::setDateTime(prize.newStDttm) <= now && now < CommonFunc::setDateTime(prize.newEdDttm);
 }
 
-/// The held count, or none for what is not kept in the warehouse.
-std::string heldText(const GachaPrizeInfo& prize) {
-    switch (prize.kind) {
-    case ItemKind::Money:
-    case ItemKind::Gold:
-    case ItemKind::PaidDiamond:
-    case ItemKind::ResortFarm: return "";
-    case ItemKind::GratuitousAlgt:
-    case ItemKind::OnerousAlgt: return T::_("GachaPrize#1010", AppFunc::getUserData().m_algt);
-    default: return T::_("GachaPrize#1010", prize.haveNum);
-    }
-}
-
-std::string explanation(const GachaPrizeInfo& prize) {
-    const std::string category = CommonFunc::getItemKindName(prize.kind, prize.id);
-    const std::string count = CommonFunc::getItemNum(prize.kind, prize.num, prize.id);
-    return category.empty() ? count : category + " " + count;
+int capped(int count) {
+    return std::min(count, AppDefine::tunables().WAREHOUSE_ITEM_COUNT_MAX);
 }
 
 } // namespace
 
+GachaPrize::Cell GachaPrize::cellTexts(const GachaPrizeInfo& prize) {
+    using enum ItemKind;
+    const auto name = [&] { return CommonFunc::getItemName(prize.kind, prize.id); };
+    const auto count = [&] { return CommonFunc::getItemNum(prize.kind, prize.num, prize.id); };
+    const auto held = [](int n) { return std::to_string(capped(n)); };
+    switch (prize.kind) {
+    case Crop: return {name() + AppDefine::CROP_RANK_SEED_UNIT(), held(prize.haveNum)};
+    case Object:
+    case Avatar:
+    case Item:
+    case GachaTicket:
+    case Interior: return {name(), held(prize.haveNum)};
+    case Money:
+    case Gold:
+    case PaidDiamond: return {count(), ""};
+    case CropB: return {name() + AppDefine::CROP_RANK_B_UNIT(), held(CommonFunc::getHaveItemNum(prize.kind, prize.id))};
+    case CropA: return {name() + AppDefine::CROP_RANK_A_UNIT(), held(CommonFunc::getHaveItemNum(prize.kind, prize.id))};
+    case CropS: return {name() + AppDefine::CROP_RANK_S_UNIT(), held(CommonFunc::getHaveItemNum(prize.kind, prize.id))};
+    case GratuitousAlgt:
+    case OnerousAlgt: return {AppDefine::All_GACHA_TICKET_NAME(), held(AppFunc::getUserData().m_algt)};
+    case ItemSet: return {name(), "0"};
+    case Gold_Chip: return {name(), ""};
+    case ResortFarm: return {name() + count(), ""};
+    default: return {"", "0"};
+    }
+}
+
+std::string GachaPrize::getGachaPrizeExplain(ItemKind kind, int id, int num) {
+    const std::string category = CommonFunc::getItemKindName(kind, id);
+    switch (kind) {
+    case ItemKind::Object: {
+        const int percent = CommonFunc::getObjectHarvestPercent(id);
+        if (percent == 0) return category;
+        return fmt::format("{} {}{}", category, static_cast<double>(percent) / 10, percent > 0 ? "%UP" : "%DOWN");
+    }
+    case ItemKind::Item:
+    case ItemKind::GachaTicket:
+    case ItemKind::GratuitousAlgt:
+    case ItemKind::OnerousAlgt:
+    case ItemKind::Gold_Chip: return category + CommonFunc::getItemNum(kind, num, id);
+    default: return category;
+    }
+}
+
 GachaPrize::GachaPrize(GachaScreen& base)
-    : Popup({.size = {0.88f, 0.9f}, .frame = "window_008", .depth = 5, .hidesMenu = true}), parentBase(base) {}
+    : Popup({.size = {0.90394f, 0.95291f}, .frame = "window_008", .depth = 5, .hidesMenuView = true}),
+      parentBase(base) {}
 
 void GachaPrize::InitView(const View& view) {
-    view.picture("title", "parts_131").at(0.5f, 0.93f);
-    view.button("endBtn", "button_193", bind(&Popup::Hide)).at(0.3f, 0.09f).sound("back");
-    view.button("rateBtn", "button_266", bind(&GachaPrize::OnExplain)).at(0.7f, 0.09f).sound("tap");
+    view.picture("title", "parts_131").at(0.5f, 0.92f);
+    view.button("endBtn", "button_193", bind(&Popup::Hide)).at(0.3f, 0.11f).sound("back");
+    view.button("rateBtn", "button_266", bind(&GachaPrize::OnExplain)).at(0.7f, 0.11f).sound("tap");
     const auto repeat = [this](int step) {
         return [this, step](int frames) {
             if (frames == 0 || (frames >= 9 && frames % 3 == 0)) onBtnPage(step);
         };
     };
-    prevBtn = view.button("prevBtn", "button_141").at(0.045f, 0.52f).silent().whileHeld(bind(repeat(-1))).hidden();
-    nextBtn = view.button("nextBtn", "button_142").at(0.955f, 0.52f).silent().whileHeld(bind(repeat(1))).hidden();
-    pagePlate = view.picture("pagePlate", "parts_127_1").at(0.86f, 0.93f).hidden();
-    pageText = view.text("pageText", "0/0", 40).on(*pagePlate).hidden();
+    prevBtn = view.button("prevBtn", "button_141").at(0.08f, 0.55f).silent().whileHeld(bind(repeat(-1))).hidden();
+    nextBtn = view.button("nextBtn", "button_142").at(0.92f, 0.55f).silent().whileHeld(bind(repeat(1))).hidden();
+    pagePlate = view.picture("pagePlate", "parts_127_1").at(0.85f, 0.92f).hidden();
+    pageText = view.text("pageText", "0/0", 54).on(*pagePlate).hidden();
     cells_ = view.group("list");
 }
 
@@ -111,11 +145,13 @@ void GachaPrize::setList() {
                       cells_.box().y + 0.78f * cells_.height() - h * static_cast<float>(k / 2)});
         const View inside = cell.inside();
         auto& frame = inside.picture("listRareRrame", "item_s").sized(0.8f * h, 0.8f * h).at(0.1223f, 0.5f);
-        inside.item("listImg", prize.kind, prize.id).on(frame).sized(frame.size() * 0.9f);
-        inside.text("listNum", heldText(prize), 26).on(frame, 1.05f, 0.12f, Anchor::MiddleRight).outlined();
-        const std::string name = GachaRules::nameAndAmount(prize.kind, prize.id, prize.num);
-        inside.text("listName", name.substr(0, name.find('\n')), 34).fitted(0.7f * w).at(0.5971f, 0.6753f);
-        inside.text("listRate", explanation(prize), 28).colored(Palette::faint).fitted(0.7f * w).at(0.5971f, 0.3116f);
+        auto& picture = inside.item("listImg", prize.kind, prize.id).on(frame).sized(frame.size() * 0.9f);
+        const Cell texts = cellTexts(prize);
+        inside.text("listNum", texts.held, 34).on(picture, 0.8891f, 0.1581f, Anchor::MiddleRight).outlined();
+        inside.text("listName", texts.name, 42).fitted(0.7f * w).at(0.5971f, 0.6753f);
+        inside.text("listRate", getGachaPrizeExplain(prize.kind, prize.id, prize.num), 42)
+            .fitted(0.7f * w)
+            .at(0.5971f, 0.3116f);
         inside.picture("listRarity", fmt::format("gacha_rarity_{}", std::clamp(static_cast<int>(prize.rarity), 0, 4)))
             .scaled(0.7f)
             .at(0.96f, 0.5f, Anchor::MiddleRight);
@@ -127,7 +163,7 @@ void GachaPrize::OnListTap(std::size_t index) {
     if (std::exchange(isLongHold, false) || index >= gachaPrizeInfo.size()) return;
     playSE("tap");
     const GachaPrizeInfo& prize = gachaPrizeInfo[index];
-    parentBase.itemDetail->show(prize.kind, prize.id, prize.rarity, "GachaPrize#1122");
+    parentBase.itemDetail->show(prize.kind, prize.id, prize.rarity, "GachaPrize#1122", false);
 }
 
 void GachaPrize::OnListHeld(std::size_t index, int frames) {
@@ -152,7 +188,8 @@ void GachaPrize::OnExplain() {
 }
 
 GachaPrizeRate::GachaPrizeRate()
-    : Popup({.size = {0.6f, 0.8f}, .frame = "window_008", .depth = 4, .curtain = Curtain::None}) {}
+    : Popup(
+          {.size = {0.6f, 0.8f}, .frame = "window_008", .depth = 4, .curtain = Curtain::None, .hidesMenuView = true}) {}
 
 void GachaPrizeRate::InitView(const View& view) {
     view.picture("explainBG", "parts_133").sized(view.width() * 0.86f, view.height() * 0.62f).at(0.5f, 0.5f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "game/core/date_time.h"
@@ -23,9 +24,18 @@ public:
 
     int page() const { return nowPageNum; }
 
+    /// A cell's name and held count, by the prize's kind; an empty count shows none.
+    struct Cell {
+        std::string name;
+        std::string held;
+    };
+    static Cell cellTexts(const GachaPrizeInfo& prize);
+    /// The line under a prize's name: an object's harvest bonus, a count for the kinds that have one, else the
+    /// category alone.
+    static std::string getGachaPrizeExplain(ItemKind kind, int id, int num);
+
 private:
     void InitView(const View& view) override;
-    bool menuReturns() const override { return false; }
     void setList();
     void onBtnPage(int step);
     void OnExplain();

@@ -244,17 +244,18 @@ RepeatOffer repeatOffer(const GachaInfo& gacha, GachaBtnKind kind, int allGachaT
 
 namespace grelo::GachaRules {
 
-std::vector<std::string> priceLines(const GachaInfo& gacha) {
+std::string priceText(const GachaInfo& gacha) {
     const auto blocks = [](const GachaDrawOption& option) { return option.price < 1 && option.algt >= 1; };
     const auto unit = [](const GachaDrawOption& option) {
         return option.paymentType != 0 ? AppDefine::GOLD_UNIT() : AppDefine::MONEY_UNIT();
     };
-    std::vector<std::string> lines;
+    std::string text;
     bool shown = true;
+    const auto add = [&](const std::string& line) { text += text.empty() ? line : "\n" + line; };
     if (gacha.type == GachaInfo::productType) {
         for (std::size_t i = 0; i < gacha.productList.size() && i < 2; ++i) {
             const GachaProductInfo& option = gacha.productList[i];
-            lines.push_back(option.name + "：" + withThousands(option.price) + unit(option));
+            add(option.name + withThousands(option.price) + unit(option));
             shown = shown && !blocks(option);
         }
     } else if (gacha.type == GachaInfo::stepUpType) {
@@ -264,15 +265,30 @@ std::vector<std::string> priceLines(const GachaInfo& gacha) {
                 i == 0 ? (option.paymentType == 1 ? (option.step < gacha.max_step ? "GachaMain#2109" : "GachaMain#2113")
                                                   : "GachaMain#2118")
                        : (option.paymentType != 0 ? "GachaMain#2127" : "GachaMain#2126");
-            lines.push_back(T::_(key, option.name, withThousands(option.price), unit(option)));
+            add(T::_(key, option.name, withThousands(option.price), unit(option)));
             shown = shown && !blocks(option);
         }
         if (gacha.loopCnt >= gacha.loopLimitNum && (gacha.loopLimitType == 1 || gacha.loopLimitType == 2)) {
-            return {T::_(gacha.loopLimitType == 1 ? "GachaMain#2136" : "GachaMain#2145")};
+            return T::_(gacha.loopLimitType == 1 ? "GachaMain#2136" : "GachaMain#2145");
         }
     }
-    if (!shown) lines.clear();
-    return lines;
+    return shown ? text : "";
+}
+
+TopPictures topPictures(const GachaInfo& gacha) {
+    TopPictures pictures;
+    pictures.titleShown = gacha.interiorSampleId >= 0 || !gacha.outfit.itemIds.empty();
+    const bool room = gacha.interiorSampleId >= 0;
+    if (gacha.type == GachaInfo::stepUpType) {
+        pictures.top = !room && gacha.topImgId >= 0;
+        pictures.topStep = gacha.topImgId;
+        pictures.title = gacha.fontImgId >= 0;
+        pictures.titleStep = gacha.fontImgId;
+    } else {
+        pictures.top = !room;
+        pictures.title = true;
+    }
+    return pictures;
 }
 
 } // namespace grelo::GachaRules

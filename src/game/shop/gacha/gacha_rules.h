@@ -80,6 +80,18 @@ namespace grelo::GachaRules {
 
 /// The price box of the panel: a line for each of the first two options, or the step cycle's end. Empty when an
 /// option is drawn with all-gacha tickets alone, as the tickets' own button tells its price.
-std::vector<std::string> priceLines(const GachaInfo& gacha);
+std::string priceText(const GachaInfo& gacha);
+
+/// Which server pictures the panel's top asks for: the top picture with its step (none over a sample room), and the
+/// title picture, which only a gacha with a sample shows.
+struct TopPictures {
+    bool top = false;
+    int topStep = -1;
+    bool title = false;
+    int titleStep = -1;
+    bool titleShown = false;
+};
+
+TopPictures topPictures(const GachaInfo& gacha);
 
 } // namespace grelo::GachaRules
