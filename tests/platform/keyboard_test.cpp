@@ -1,5 +1,6 @@
 #include "platform/keyboard.h"
 
+#include "engine/gfx/sprite.h"
 #include "engine/text/label.h"
 #include "platform/fixture.h"
 
@@ -25,6 +26,24 @@ TEST_F(KeyboardTest, EditsWholeCharactersAtTheCaret) {
     press({{Enter}, {Text, "late"}});
     EXPECT_EQ(entry->status, KeyboardStatus::Done);
     EXPECT_EQ(entry->text, "甲<b>乙場");
+}
+
+TEST_F(KeyboardTest, ShiftSelectsAndTheSelectionIsCopiedCutOrTypedOver) {
+    const auto entry = keyboard().open("農🌽場主");
+    recording().clipboard = "舊";
+    press({{Copy}, {Left}, {Left, "", true}, {Left, "", true}, {Copy}});
+    EXPECT_EQ(recording().clipboard, "🌽場");
+    press({{Right}, {Text, "|"}});
+    EXPECT_EQ(entry->text, "農🌽場|主");
+    press({{Home}, {End, "", true}, {Cut}});
+    EXPECT_EQ(recording().clipboard, "農🌽場|主");
+    EXPECT_EQ(entry->text, "");
+    press({{Paste}, {SelectAll}, {Text, "新"}, {Left, "", true}, {Backspace}, {Paste}});
+    EXPECT_EQ(entry->text, "農🌽場|主");
+    runFrames(1);
+    press({{Home, "", true}});
+    runFrames(1);
+    EXPECT_TRUE(world().find("line")->child("selection")->get<Sprite>()->visible);
 }
 
 TEST_F(KeyboardTest, ACompositionShowsButKeepsTheKeysToItself) {

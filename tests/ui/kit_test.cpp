@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/gfx/sprite.h"
+#include "engine/input/hit_test.h"
+#include "engine/input/keys.h"
 #include "engine/input/touches.h"
 #include "engine/io/strings.h"
 #include "engine/scene/screen.h"
@@ -177,6 +179,22 @@ TEST_F(KitTest, AListGlidesStopsAtItsEndsAndTellsTapsFromDrags) {
     swipe("btn2", {{0, 250}});
     EXPECT_EQ(list.offset(), 200);
     list.setLength(250);
+    EXPECT_EQ(list.offset(), 0);
+}
+
+TEST_F(KitTest, TheWheelScrollsTheListUnderThePointerWithinItsEnds) {
+    auto& list = view.add<Scroller>("list", ScrollerStyle{.area = Rect::around({0, 0}, {400, 300})});
+    for (int i = 0; i < 5; ++i) list.append("row", 100).button(fmt::format("btn{}", i), "button_193");
+    const auto turn = [](const char* over, float notches) {
+        const Collider* hit = hitTest(Vec2(world().find(over)->worldPosition()) + screen().size / 2.0f);
+        ASSERT_NE(hit, nullptr);
+        hit->node().getAbove<WheelTarget>()->onWheel(notches);
+    };
+    turn("btn1", -1);
+    EXPECT_GT(list.offset(), 0);
+    turn("btn1", -10);
+    EXPECT_EQ(list.offset(), list.maxOffset());
+    turn("btn2", 10);
     EXPECT_EQ(list.offset(), 0);
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "engine/base/fault.h"
+#include "engine/input/collider.h"
+#include "engine/input/hit_test.h"
 #include "engine/input/keys.h"
 #include "engine/input/touches.h"
 #include "engine/scene/screen.h"
@@ -16,8 +18,12 @@ constexpr int mouseFinger = 0;
 
 std::optional<KeyEvent::Kind> kindOf(const SDL_Keysym& key) {
     using enum KeyEvent::Kind;
-    if ((key.sym == SDLK_v && (key.mod & KMOD_CTRL)) || (key.sym == SDLK_INSERT && (key.mod & KMOD_SHIFT)))
-        return Paste;
+    const bool control = (key.mod & KMOD_CTRL) != 0;
+    const bool shift = (key.mod & KMOD_SHIFT) != 0;
+    if ((key.sym == SDLK_v && control) || (key.sym == SDLK_INSERT && shift)) return Paste;
+    if ((key.sym == SDLK_c && control) || (key.sym == SDLK_INSERT && control)) return Copy;
+    if ((key.sym == SDLK_x && control) || (key.sym == SDLK_DELETE && shift)) return Cut;
+    if (key.sym == SDLK_a && control) return SelectAll;
     switch (key.sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return Enter;
@@ -32,8 +38,8 @@ std::optional<KeyEvent::Kind> kindOf(const SDL_Keysym& key) {
     }
 }
 
-void offer(KeyEvent::Kind kind, std::string text = {}) {
-    guarded([&] { keys().onKey({kind, std::move(text)}); });
+void offer(KeyEvent::Kind kind, std::string text = {}, bool extend = false) {
+    guarded([&] { keys().onKey({kind, std::move(text), extend}); });
 }
 
 } // namespace
@@ -68,7 +74,7 @@ void InputEvents::handleMouse(const SDL_Event& event) {
     } else if (event.type == SDL_MOUSEWHEEL) {
         if (keys().onWheel) {
             guarded([&] { keys().onWheel(event.wheel.preciseY); });
-        } else {
+        } else if (!wheelOverList(event.wheel.preciseY)) {
             pinch_.turn(event.wheel.preciseY, mouse_);
         }
     } else if (event.button.button == SDL_BUTTON_LEFT) {
@@ -79,6 +85,14 @@ void InputEvents::handleMouse(const SDL_Event& event) {
             touches().release(mouseFinger, mouse_);
         }
     }
+}
+
+bool InputEvents::wheelOverList(float notches) const {
+    const Collider* hit = hitTest(mouse_);
+    WheelTarget* target = hit ? hit->node().getAbove<WheelTarget>() : nullptr;
+    if (!target || !target->onWheel) return false;
+    guarded([&] { target->onWheel(notches); });
+    return true;
 }
 
 void InputEvents::handleFinger(const SDL_Event& event) {
@@ -118,7 +132,7 @@ void InputEvents::handleKey(const SDL_Event& event) {
         compose(event.editExt.text);
         SDL_free(event.editExt.text);
     } else if (event.type == SDL_KEYDOWN && !composing_) {
-        if (const auto kind = kindOf(event.key.keysym)) offer(*kind);
+        if (const auto kind = kindOf(event.key.keysym)) offer(*kind, {}, (event.key.keysym.mod & KMOD_SHIFT) != 0);
     }
 }
 

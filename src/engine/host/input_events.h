@@ -22,6 +22,8 @@ public:
 
 private:
     void handleMouse(const SDL_Event& event);
+    /// False when no list lies under the pointer to take the wheel.
+    bool wheelOverList(float notches) const;
     void handleFinger(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
     void followTextInput();

@@ -22,10 +22,15 @@ struct KeyEvent {
         Home,
         End,
         Paste,
+        SelectAll,
+        Copy,
+        Cut,
     };
 
     Kind kind = Kind::Text;
     std::string text;
+    /// With the caret's moves: Shift was held, so the selection grows or shrinks with the move.
+    bool extend = false;
 };
 
 /// The keys and the wheel of a desktop, offered to the platform's input bar and web view between frames.
@@ -35,6 +40,14 @@ public:
     /// While set, the system's input method is on and shows its candidates by this rectangle of screen points.
     std::optional<Rect> textInputArea;
     /// While set, it gets the wheel's notches (positive is up) and the wheel does not pinch.
+    Callback<float> onWheel;
+};
+
+/// A wheel turned over a collider at or below this node, while no `Keys::onWheel` takes it, comes here instead of
+/// zooming: the list under the pointer scrolls.
+class WheelTarget final : public Component {
+public:
+    /// Notches; positive is up.
     Callback<float> onWheel;
 };
 

@@ -121,6 +121,7 @@ void InputBar::buildField(Node& bar, Rect area) {
     Node& line = field.spawn<Clip>("line", Rect{0, -area.height / 2, width, area.height}).node();
     line.position.x = -width / 2;
     textArea_ = Rect::around(Vec2(field.worldPosition()), {width, area.height});
+    selection_ = addBlock(line, "selection", palette::sky.withAlpha(0.6f));
     highlight_ = addBlock(line, "composition", palette::gold.withAlpha(0.5f));
     hint_ = addLine(line, "hint", palette::wood.withAlpha(0.55f));
     hint_->text = layout_ != KeyboardLayout::Default ? texts::enterNumber : texts::enterText;
@@ -145,6 +146,10 @@ void InputBar::refresh() {
     highlight_->node().position.x = compositionStart - scroll_;
     highlight_->size.x = caretX - compositionStart;
     caret_->node().position.x = caretX - scroll_;
+    const float selectionStart = widthOf(line.substr(0, editor_.selectionStart()));
+    selection_->node().position.x = selectionStart - scroll_;
+    selection_->size.x = widthOf(line.substr(0, editor_.selectionEnd())) - selectionStart;
+    selection_->visible = composition_.empty() && !editor_.selected().empty();
     caret_->visible = std::fmod(world().time() - lastEditTime_, blinkSeconds) < blinkSeconds / 2;
 
     const Vec2 corner = textArea_.min() + builtFor_ / 2.0f + Vec2(compositionStart - scroll_, 0);
@@ -173,11 +178,19 @@ void InputBar::edit(const KeyEvent& event) {
     case Escape: cancel(); break;
     case Backspace: editor_.eraseBefore(); break;
     case Delete: editor_.eraseAfter(); break;
-    case Left: editor_.moveLeft(); break;
-    case Right: editor_.moveRight(); break;
-    case Home: editor_.moveToStart(); break;
-    case End: editor_.moveToEnd(); break;
+    case Left: editor_.moveLeft(event.extend); break;
+    case Right: editor_.moveRight(event.extend); break;
+    case Home: editor_.moveToStart(event.extend); break;
+    case End: editor_.moveToEnd(event.extend); break;
     case Paste: editor_.insert(clipboard().text()); break;
+    case SelectAll: editor_.selectAll(); break;
+    case Copy:
+    case Cut:
+        // Copying nothing leaves the clipboard as it was, as desktop fields do.
+        if (editor_.selected().empty()) break;
+        clipboard().setText(std::string(editor_.selected()));
+        if (event.kind == Cut) editor_.eraseAfter();
+        break;
     default: break;
     }
 }

@@ -50,6 +50,7 @@ private:
     Handle<Label> hint_;
     Handle<Sprite> caret_;
     Handle<Sprite> highlight_;
+    Handle<Sprite> selection_;
 };
 
 } // namespace grelo::platform

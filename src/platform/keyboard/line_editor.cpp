@@ -22,22 +22,55 @@ std::string acceptable(std::string_view typed, KeyboardLayout layout) {
 } // namespace
 
 LineEditor::LineEditor(std::string_view text, KeyboardLayout layout)
-    : layout_(layout), text_(validUtf8(text)), caret_(text_.size()) {}
+    : layout_(layout), text_(validUtf8(text)), caret_(text_.size()), anchor_(caret_) {}
+
+std::string_view LineEditor::selected() const {
+    return std::string_view(text_).substr(selectionStart(), selectionEnd() - selectionStart());
+}
 
 void LineEditor::insert(std::string_view typed) {
+    eraseSelection();
     const std::string added = utf16Left(acceptable(typed, layout_), maxLength - utf16Length(text_));
     text_.insert(caret_, added);
     caret_ += added.size();
+    anchor_ = caret_;
 }
 
 void LineEditor::eraseBefore() {
-    if (caret_ == 0) return;
+    if (eraseSelection() || caret_ == 0) return;
     moveLeft();
     eraseAfter();
 }
 
 void LineEditor::eraseAfter() {
-    text_.erase(caret_, next() - caret_);
+    if (!eraseSelection()) text_.erase(caret_, next() - caret_);
+}
+
+void LineEditor::moveLeft(bool extend) {
+    // Without Shift, a selection collapses to its own edge rather than one character past it.
+    moveTo(extend || anchor_ == caret_ ? previous() : selectionStart(), extend);
+}
+
+void LineEditor::moveRight(bool extend) {
+    moveTo(extend || anchor_ == caret_ ? next() : selectionEnd(), extend);
+}
+
+void LineEditor::selectAll() {
+    anchor_ = 0;
+    caret_ = text_.size();
+}
+
+void LineEditor::moveTo(std::size_t caret, bool extend) {
+    caret_ = caret;
+    if (!extend) anchor_ = caret_;
+}
+
+bool LineEditor::eraseSelection() {
+    if (anchor_ == caret_) return false;
+    const std::size_t start = selectionStart();
+    text_.erase(start, selectionEnd() - start);
+    caret_ = anchor_ = start;
+    return true;
 }
 
 std::size_t LineEditor::previous() const {

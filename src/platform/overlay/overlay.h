@@ -23,6 +23,7 @@ inline constexpr Color outline = Color::fromHex(0x6B4423);
 inline constexpr Color leaf = Color::fromHex(0x7CC24B);
 inline constexpr Color coral = Color::fromHex(0xF2785C);
 inline constexpr Color gold = Color::fromHex(0xFFC83D);
+inline constexpr Color sky = Color::fromHex(0x8FD3F4);
 } // namespace palette
 
 /// The persistent node whose children are drawn and touched before everything of the game.

@@ -1,5 +1,6 @@
 #include "game/ui/kit/scroller.h"
 
+#include "engine/input/keys.h"
 #include "engine/input/touches.h"
 
 namespace grelo {
@@ -9,6 +10,8 @@ namespace {
 constexpr float tapSlack = 10;
 /// A mark shows once this fraction of the area is hidden on its side.
 constexpr float markThreshold = 0.05f;
+/// Units that one notch of a mouse wheel moves a list.
+constexpr float wheelStep = 80;
 
 } // namespace
 
@@ -18,6 +21,13 @@ Scroller::Scroller(const View& view, ScrollerStyle style) : style_(std::move(sty
     area.touchArea("scrollArea", style_.area);
     content_ = area.group("window").clipped().group("listParent");
     if (style_.marks) buildMarks(area);
+    node().add<WheelTarget>().onWheel = bind(&Scroller::onWheel);
+}
+
+void Scroller::onWheel(float notches) {
+    if (holding_) return;
+    impact_ = 0;
+    push(-notches * wheelStep);
 }
 
 void Scroller::buildMarks(const View& view) {

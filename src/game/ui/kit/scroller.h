@@ -72,6 +72,7 @@ public:
 
 private:
     void onStep() override;
+    void onWheel(float notches);
     void buildMarks(const View& view);
     bool isPressed() const;
     float along(Vec2 vector) const;
