@@ -10,7 +10,7 @@
 namespace grelo {
 
 FriendApply::FriendApply(Host host)
-    : Popup({.size = {0.48535f, 0.87291f}, .depth = 5, .hidesMenu = true, .centre = {0.5f, 0.547f}}),
+    : Popup({.size = {0.48535f, 0.87291f}, .depth = 5, .hidesMenu = true}),
       host_(std::move(host)) {}
 
 void FriendApply::SetInfo(const UserStatus& user) {

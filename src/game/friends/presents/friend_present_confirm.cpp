@@ -1,5 +1,7 @@
 #include "game/friends/presents/friend_present_confirm.h"
 
+#include <cmath>
+
 #include "engine/base/fault.h"
 #include "game/core/dates.h"
 #include "game/core/define_names.h"
@@ -127,8 +129,7 @@ ItemKind pictureKind(WarehouseKind kind, CropRankEnum rank) {
 } // namespace
 
 FriendPresentConfirm::FriendPresentConfirm(FriendPresent& chooser)
-    : Popup({.size = {0.47535f, 0.87291f}, .depth = 5, .hidesMenu = true, .centre = {0.5f, 0.547f}}),
-      chooser_(chooser) {}
+    : Popup({.size = {0.47535f, 0.87291f}, .depth = 5, .hidesMenu = true}), chooser_(chooser) {}
 
 void FriendPresentConfirm::setItem(const UserStatus& target, int id, WarehouseKind kind, int num, CropRankEnum rank) {
     targetUser_ = target;
@@ -268,10 +269,10 @@ namespace {
 
 /// The receiver and the friendship gained, which stand with their general wording until the present fills them.
 void addFriendship(const View& view, std::string receiver, std::string gain) {
-    view.text("friName", T::_("FriendPresentConfirm#362", AppDefine::FRIENDSHIP_NAME()), 38)
+    view.text("friName", T::_("FriendPresentConfirm#362", AppDefine::FRIENDSHIP_NAME()), 44)
         .at(0.5f, 0.53f, Anchor::UpperCenter)
         .ChangeText(std::move(receiver));
-    view.text("friValue", T::_("FriendPresentConfirm#373", AppDefine::FRIENDSHIP_NAME()), 38)
+    view.text("friValue", T::_("FriendPresentConfirm#373", AppDefine::FRIENDSHIP_NAME()), 44)
         .at(0.5f, 0.48f, Anchor::UpperCenter)
         .ChangeText(std::move(gain));
 }
@@ -281,7 +282,7 @@ void addFriendship(const View& view, std::string receiver, std::string gain) {
 void FriendPresentConfirm::fillSingle(const View& view) {
     const Shown shown = shownOf(kind_, itemId_, rank_, itemNum_);
     const float width = view.width();
-    auto& name = view.text("nameObj", shown.name, 40).at(0.5f, 0.95f, Anchor::UpperCenter).fitted(0.9f * width);
+    auto& name = view.text("nameObj", shown.name, 46).at(0.5f, 0.95f, Anchor::UpperCenter).fitted(0.9f * width);
     // Holding the name copies it, for a search elsewhere.
     clipName_ = shown.name;
     view.touchArea("nameCopyObj", Rect::around(name.bounds().centre(), name.size() * Vec2{1, 1.5f}))
@@ -298,12 +299,12 @@ void FriendPresentConfirm::fillSingle(const View& view) {
             .node()
             .name = "imgObjEffHp";
     }
-    view.text("numObj", T::_("FriendPresentConfirm#847", AppDefine::POSSESS_NAME(), shown.stock), 36)
+    view.text("numObj", T::_("FriendPresentConfirm#847", AppDefine::POSSESS_NAME(), shown.stock), 42)
         .at(0.45f, 0.85f, Anchor::UpperLeft);
-    view.text("explaObj", T::_("FriendPresentConfirm#350"), 30)
+    view.text("explaObj", T::_("FriendPresentConfirm#350"), 42)
         .at(0.45f, 0.77f, Anchor::UpperLeft)
         .aligned(TextAlignment::Left)
-        .wrapped(0.5f * width)
+        .wrapped(std::floor(0.45f * width))
         .ChangeText(shown.explanation);
     const std::int64_t percent = AppFunc::getGameData().getEventInfoParam0(EventKind::FSPresent, std::int64_t{100});
     addFriendship(
@@ -311,7 +312,7 @@ void FriendPresentConfirm::fillSingle(const View& view) {
         T::_("FriendPresentConfirm#854", AppDefine::FRIENDSHIP_NAME(), presentFriendshipGain(shown.friendly, percent)));
     const bool runs = presentIntervalRuns(targetUser_.lastPresentDttm, AppDefine::tunables().PRESENT_INTERVAL_TIME,
                                           CommonFunc::getServerRequestTime());
-    view.text("cautionObj", cautionOf(kind_, runs, false, 1, false), 40)
+    view.text("cautionObj", cautionOf(kind_, runs, false, 1, false), 50)
         .colored(Palette::red)
         .at(0.5f, 0.41f, Anchor::UpperCenter)
         .wrapped(0.9f * width);
@@ -321,18 +322,18 @@ void FriendPresentConfirm::fillMultiple(const View& view) {
     const float width = view.width();
     std::int64_t raw = 0;
     const std::string list = multiplePresentList(kind_, items_, itemNums_, ranks_, &raw);
-    view.text("nameObj", T::_("FriendPresentConfirm#296"), 40).at(0.5f, 0.95f, Anchor::UpperCenter);
-    view.text("multipleName", list, 36)
+    view.text("nameObj", T::_("FriendPresentConfirm#296"), 46).at(0.5f, 0.95f, Anchor::UpperCenter);
+    view.text("multipleName", list, 38)
         .at(0.5f, 0.87f, Anchor::UpperCenter)
         .fitted(0.92f * width, 0.24f * view.height());
-    view.text("totalObj", T::_("FriendPresentConfirm#1090", totalItemNum_, limitOf(kind_).word), 38)
+    view.text("totalObj", T::_("FriendPresentConfirm#1090", totalItemNum_, AppDefine::ITEM_KIND_ITEM_NAME()) + "\n", 44)
         .at(0.5f, 0.6f, Anchor::UpperCenter);
     const std::int64_t percent = AppFunc::getGameData().getEventInfoParam0(EventKind::FSPresent, std::int64_t{100});
     addFriendship(view, T::_("FriendPresentConfirm#1094", targetUser_.name),
                   T::_("FriendPresentConfirm#1097", AppDefine::FRIENDSHIP_NAME(), presentFriendshipGain(raw, percent)));
     const bool runs = presentIntervalRuns(targetUser_.lastPresentDttm, AppDefine::tunables().PRESENT_INTERVAL_TIME,
                                           CommonFunc::getServerRequestTime());
-    view.text("cautionObj", cautionOf(kind_, runs, true, totalItemNum_, apConsumption_), 40)
+    view.text("cautionObj", cautionOf(kind_, runs, true, totalItemNum_, apConsumption_), 50)
         .colored(Palette::red)
         .at(0.5f, 0.41f, Anchor::UpperCenter)
         .wrapped(0.9f * width);
@@ -341,7 +342,7 @@ void FriendPresentConfirm::fillMultiple(const View& view) {
 void FriendPresentConfirm::setLimits(const View& view) {
     const float width = view.width();
     const AppUserData& user = AppFunc::getUserData();
-    auto& explain = view.text("explainObj", T::_("FriendPresentConfirm#424", AppDefine::PRESENT_NAME()), 40)
+    auto& explain = view.text("explainObj", T::_("FriendPresentConfirm#424", AppDefine::PRESENT_NAME()), 52)
                         .at(0.5f, 0.32f, Anchor::UpperCenter)
                         .wrapped(0.9f * width);
     const auto [yesBtn, noBtn] = view.yesNo(0.11f, bind(&FriendPresentConfirm::OnYes), bind([this] { Hide(); }));

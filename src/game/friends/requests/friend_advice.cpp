@@ -75,7 +75,7 @@ std::string FriendApplyAdvice::commentText(const std::string& comment) {
 }
 
 FriendApplyAdvice::FriendApplyAdvice(Host host)
-    : Popup({.size = {0.75535f, 0.86f}, .hidesMenu = true, .centre = {0.5f, 0.54f}}), host_(std::move(host)) {}
+    : Popup({.size = {0.75535f, 0.90291f}, .hidesMenu = true}), host_(std::move(host)) {}
 
 void FriendApplyAdvice::setinfo(const UserStatus& user, const UserWearAvatar& avatar) {
     userStatus = user;

@@ -25,7 +25,7 @@ Command withReplyRefusals(Command command) {
 }
 
 FriendApplyRequest::FriendApplyRequest(Host host)
-    : Popup({.size = {0.48535f, 0.87291f}, .depth = 5, .hidesMenu = true, .centre = {0.5f, 0.547f}}),
+    : Popup({.size = {0.48535f, 0.87291f}, .depth = 5, .hidesMenu = true}),
       host_(std::move(host)) {}
 
 void FriendApplyRequest::SetInfo(const UserStatus& user) {
@@ -94,7 +94,7 @@ void FriendApplyRequest::getRequestReplyRequest(const Json& reply) {
 }
 
 FriendApplyConfirm::FriendApplyConfirm(Host host)
-    : Popup({.size = {0.48535f, 0.87291f}, .depth = 5, .hidesMenu = true, .centre = {0.5f, 0.547f}}),
+    : Popup({.size = {0.48535f, 0.87291f}, .depth = 5, .hidesMenu = true}),
       host_(std::move(host)) {}
 
 void FriendApplyConfirm::SetInfo(const UserStatus& user) {
