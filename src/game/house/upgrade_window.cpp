@@ -36,8 +36,7 @@ void UpgradeOffer::soldOut(std::string text) {
 }
 
 UpgradeWindow::UpgradeWindow(float width, std::string title)
-    : Popup({.size = {width, 0.82f}, .frame = "window_002_1", .layer = LayerName::GUI, .centre = {0.5f, 0.545f}}),
-      title_(std::move(title)) {}
+    : Popup({.size = {width, 0.87291f}, .frame = "window_002_1", .layer = LayerName::GUI}), title_(std::move(title)) {}
 
 void UpgradeWindow::present(UpgradeOffer offer) {
     offer_ = std::move(offer);

@@ -24,12 +24,11 @@ std::string countText(const AppItem& item, int count) {
 } // namespace
 
 ShortMenuApRecItemDetail::ShortMenuApRecItemDetail(ShortMenuMain& menu)
-    : Popup({.size = {0.40375f, 0.85f},
+    : Popup({.size = {0.40375f, 0.87291f},
              .frame = "window_002_0",
              .layer = LayerName::ShortMenu,
              .depth = 4,
-             .entrance = Entrance::InPlace,
-             .centre = {0.5f, 0.545f}}),
+             .entrance = Entrance::InPlace}),
       parentBase_(menu) {}
 
 void ShortMenuApRecItemDetail::openFor(int itemId, int held) {

@@ -41,11 +41,7 @@ bool refusedAsFull(std::string reason) {
 } // namespace
 
 ShortMenuApRecover::ShortMenuApRecover(ShortMenuMain& menu)
-    : Popup({.size = {0.39f, 0.83541f},
-             .frame = "window_032",
-             .layer = LayerName::ShortMenu,
-             .depth = 5,
-             .centre = {0.5f, 0.545f}}),
+    : Popup({.size = {0.38615f, 0.83541f}, .frame = "window_032", .layer = LayerName::ShortMenu, .depth = 5}),
       parentBase_(menu) {}
 
 void ShortMenuApRecover::InitView(const View& view) {

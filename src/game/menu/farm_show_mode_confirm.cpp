@@ -20,8 +20,7 @@ constexpr std::array rows{Row{"FarmShowModeConfirm#234", "show_mode_automatic"},
 
 } // namespace
 
-FarmShowModeConfirm::FarmShowModeConfirm()
-    : Popup({.size = {0.55535f, 0.87f}, .layer = LayerName::ShortMenu, .centre = {0.5f, 0.545f}}) {}
+FarmShowModeConfirm::FarmShowModeConfirm() : Popup({.size = {0.55535f, 0.98291f}, .layer = LayerName::ShortMenu}) {}
 
 FarmShowMode FarmShowModeConfirm::getData() {
     FileControler<FarmShowMode> file;

@@ -60,12 +60,11 @@ struct MenuGrid::Entry {
 };
 
 MenuGrid::MenuGrid(Actions actions)
-    : Popup({.size = {0.90981f, 0.87f},
+    : Popup({.size = {0.90981f, 0.95208f},
              .frame = "window_016",
              .layer = LayerName::ShortMenu,
              .depth = 1,
-             .entrance = Entrance::InPlace,
-             .centre = {0.5f, 0.54f}}),
+             .entrance = Entrance::InPlace}),
       actions_(std::move(actions)) {}
 
 void MenuGrid::InitView(const View& view) {

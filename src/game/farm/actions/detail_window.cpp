@@ -7,7 +7,7 @@
 namespace grelo {
 
 DetailWindow::DetailWindow()
-    : Popup({.size = {0.40375f, 0.86f}, .frame = "window_002_0", .layer = LayerName::GUI, .centre = {0.5f, 0.545f}}) {}
+    : Popup({.size = {0.40375f, 0.87291f}, .frame = "window_002_0", .layer = LayerName::GUI}) {}
 
 void DetailWindow::InitView(const View& view) {
     const float width = 0.85f * view.width();
