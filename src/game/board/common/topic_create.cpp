@@ -46,6 +46,7 @@ const std::string& BBSAllCreate::tempTitle() const {
 
 void BBSAllCreate::InitView(const View& view) {
     selectId_ = -1;
+    refused_ = false;
     CommonFunc::loadScreenIndicator(false);
     title_ =
         view.add<KeyboardField>("titleBG", KeyboardFieldStyle{.area = view.part({0.5f, 0.8374f}, {0.75f, 0.093f}),
@@ -53,6 +54,7 @@ void BBSAllCreate::InitView(const View& view) {
                                                               .rules = {.maxLength = titleMax, .keepsCancelled = true},
                                                               .fontSize = 46,
                                                               .picture = "parts_cmn_002"});
+    title_->onChange = bind(&BBSAllCreate::formMended);
     view.text("genreTitle", T::_("BBSAllCreate#genre"), 38).at(0.5f, 0.74f);
     grid_ = view.add<GenreGrid>("genres", view.part({0.5f, 0.5f}, {0.8686f, 0.4286f}), bind(&BBSAllCreate::OnListTap));
     grid_->setList(selectId_);
@@ -67,6 +69,14 @@ void BBSAllCreate::onClosed() {
 void BBSAllCreate::OnListTap(int genre) {
     selectId_ = genre;
     grid_->choose(selectId_);
+    formMended();
+}
+
+void BBSAllCreate::formMended() {
+    // A refusal that no longer holds must not stay over the form.
+    if (!refused_ || tempTitle().empty() || selectId_ == -1) return;
+    refused_ = false;
+    hideMessage();
 }
 
 void BBSAllCreate::OnYes() {
@@ -78,6 +88,7 @@ void BBSAllCreate::OnYes() {
             if (!message.empty()) message += "\n";
             message += T::_("BBSAllCreate#543");
         }
+        refused_ = true;
         return refuse(message);
     }
     playSE("ok");

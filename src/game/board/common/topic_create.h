@@ -27,6 +27,7 @@ private:
     void onClosed() override;
 
     void OnListTap(int genre);
+    void formMended();
     void OnYes();
     void OnNo();
     void getServerBBWrite(int genre, std::string text);
@@ -36,6 +37,8 @@ private:
 
     BBSScreen& parentBase;
     int selectId_ = -1;
+    /// The short message says what the form lacks.
+    bool refused_ = false;
     Handle<GenreGrid> grid_;
     Handle<KeyboardField> title_;
     Handle<GUI3DTextureBase> yesBtn, endBtn;

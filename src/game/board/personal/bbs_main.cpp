@@ -108,7 +108,8 @@ void BBSMain::InitView(const View& view) {
 
     auto& background = view.picture("background", "window_006").at(0.5f, 0.5f);
     const Vec2 wb = background.size();
-    list_ = view.add<Scroller>("List3D", ScrollerStyle{.area = window, .markSlack = 0.3f * rowHeight, .barOnCorners = true});
+    list_ = view.add<Scroller>("List3D",
+                               ScrollerStyle{.area = window, .markSlack = 0.3f * rowHeight, .barOnCorners = true});
     list_->onReachEnd = bind(&BBSMain::OnReachEnd);
     explainListText = view.text("explainListText", "", 56).atPoint(window.centre() - Vec2(0, 0.1f * wb.y));
 
@@ -192,7 +193,7 @@ void BBSMain::getRequestBBList(const Json& reply, bool addPage) {
     if (const Json owner = reply["owner"]) setBoardOwner(userStatus, owner);
     ouid = userStatus.id;
     OUserComment = userStatus.comment;
-    if (const Json outfit = reply["owner_avatar"]) wearAvatar.afterRead(outfit);
+    if (const Json outfit = reply["owner_avatar"]) setWearAvatar(wearAvatar, outfit);
     page = reply["page"].asInt(0);
     addReadLogFlag = page < reply["total_pages"].asInt(0) - 1;
     isFriendFlag = reply["is_friend"].asBool(false);
