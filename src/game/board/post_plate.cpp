@@ -11,7 +11,10 @@ namespace grelo {
 
 void drawWriterMarks(const View& on, const OtherUserData& writer, const PlateLayout& layout) {
     auto& faceBG = on.picture("listFaceBG", "parts_017").at(layout.face.x, layout.face.y, Anchor::LowerLeft);
-    faceBG.sized(faceBG.size() * layout.faceScale);
+    const Vec2 side = layout.faceSide > 0 ? Vec2(layout.faceSide * on.height()) : faceBG.size();
+    // Grown about its centre, so the corner stays where the unscaled face would have had it.
+    const Vec2 centre = faceBG.bounds().min() + side / 2.0f;
+    faceBG.sized(side * layout.faceScale).atPoint(centre);
     auto& face = on.picture("listFace", "parts_017").sized(faceBG.size()).on(faceBG);
     // A writer who is not among the reply's users is shown as a blank plate.
     if (writer.userId == 0) return;
@@ -40,26 +43,24 @@ GUI3DTextureBase& drawPostPlate(const View& where, Vec2 at, const PostPlate& pos
         .fitted(layout.nameWidth * on.width())
         .ChangeText(post.name);
     on.text("listTime", blank(post.blanks.time), layout.timeFont)
-        .at(layout.time.x, layout.time.y, Anchor::MiddleRight)
+        .at(layout.time.x, layout.time.y, layout.timeAnchor)
         .ChangeText(post.time);
     auto& text = on.text("listText", blank(post.blanks.text), layout.textFont)
-                     .at(layout.text.x, layout.text.y, Anchor::UpperLeft)
+                     .at(layout.text.x, layout.text.y, layout.textAnchor)
                      .verbatim()
                      .wrapped(static_cast<float>(static_cast<int>(layout.textWidth * on.width())));
     text.ChangeText(post.text);
     if (post.deleted) text.colored(Palette::red);
     drawWriterMarks(on, writer, layout);
-    // Counts stand beside their icons.
-    const float gap = 0.035f;
     if (post.replyNum >= 1) {
         on.picture("replyObjList", "icon_029_1").at(layout.replyCount.x, layout.replyCount.y);
         on.text("replyNumList", std::to_string(post.replyNum), layout.countFont)
-            .at(layout.replyCount.x + gap, layout.replyCount.y, Anchor::MiddleLeft);
+            .at(layout.replyNum.x, layout.replyNum.y, Anchor::MiddleLeft);
     }
     if (post.goodNum >= 1) {
-        on.picture("goodObjList", "icon_030_1").at(layout.goodCount.x, layout.goodCount.y);
+        on.picture("goodObjList", "icon_030_1").scaled(layout.goodMarkScale).at(layout.goodCount.x, layout.goodCount.y);
         on.text("goodNumList", std::to_string(post.goodNum), layout.countFont)
-            .at(layout.goodCount.x + gap, layout.goodCount.y, Anchor::MiddleLeft);
+            .at(layout.goodNum.x, layout.goodNum.y, Anchor::MiddleLeft);
     }
     return plate;
 }

@@ -34,18 +34,26 @@ struct PlateLayout {
     float nameFont = 56;
     float nameWidth = 0.46f;
     Vec2 time{0.983f, 0.7629f};
+    Anchor timeAnchor = Anchor::MiddleRight;
     float timeFont = 56;
     Vec2 text{0.2083f, 0.58f};
+    Anchor textAnchor = Anchor::UpperLeft;
     float textFont = 46;
     float textWidth = 0.75f;
     /// The lower left corner of the face.
     Vec2 face{0.0353f, 0.1157f};
+    /// Above 0, the face is first made a square of this fraction of the plate's height; 0 keeps its picture's size.
+    float faceSide = 0;
     float faceScale = 1.05f;
     Vec2 lamp{0.215f, 0.795f};
     /// On the face.
     Vec2 coupleMark{0, 0.85f};
+    /// The icons' centres, and the left ends of their counts.
     Vec2 replyCount{0.7104f, 0.1846f};
+    Vec2 replyNum{0.7454f, 0.1846f};
     Vec2 goodCount{0.8699f, 0.1846f};
+    Vec2 goodNum{0.902f, 0.1846f};
+    float goodMarkScale = 1;
     float countFont = 52;
 };
 

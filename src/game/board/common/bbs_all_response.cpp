@@ -100,9 +100,11 @@ void BBSAllResponse::InitView(const View& view) {
     const Vec2 corner = view.at(windowCorner.x, windowCorner.y);
     const Rect window = Rect::between(corner, corner + view.size() * windowSize);
     // A press that wandered is a tap again within a tenth of the screen's height.
-    list_ = view.add<Scroller>(
-        "List3D",
-        ScrollerStyle{.area = window, .background = "parts_052", .markSlack = 0, .tapReach = 0.1f * view.height(), .barOnCorners = true});
+    list_ = view.add<Scroller>("List3D", ScrollerStyle{.area = window,
+                                                       .background = "parts_052",
+                                                       .markSlack = 0,
+                                                       .tapReach = 0.1f * view.height(),
+                                                       .barOnCorners = true});
     list_->onReachEnd = bind(&BBSAllResponse::OnReachEnd);
     explainListText = view.text("explainListText", "", 56).atPoint(window.centre());
 
@@ -225,7 +227,8 @@ void BBSAllResponse::buildRow(int index) {
                          .deleted = isDeleted(reply.state),
                          .goodNum = reply.goodNum};
     const ThreadPost shown = drawThreadPost(row, {0.5f, 0.5f}, post, writer(reply.writeUserId),
-                                            {.onFace = bind(&BBSAllResponse::OnListUserTap, reply.writeUserId),
+                                            {.row = true,
+                                             .onFace = bind(&BBSAllResponse::OnListUserTap, reply.writeUserId),
                                              .onBlacklist = bind(&BBSAllResponse::OnTapBlacklistIcon)});
     shown.plate->sized(row.size()).tagged(index).onTap(bind(&BBSAllResponse::OnListReportTap, index)).sound("tap");
     commentText.push_back(shown.text);

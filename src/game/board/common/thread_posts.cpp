@@ -34,18 +34,32 @@ const PlateLayout& threadLayout() {
                                     .name = {0.1783f, 0.6666f},
                                     .nameFont = 52,
                                     .nameWidth = 0.2f,
-                                    .time = {0.53f, 0.6666f},
-                                    .timeFont = 48,
-                                    .text = {0.1503f, 0.46f},
-                                    .textFont = 48,
+                                    .time = {0.4496f, 0.6666f},
+                                    .timeAnchor = Anchor::MiddleCenter,
+                                    .timeFont = 52,
+                                    .text = {0.1503f, 0.3333f},
+                                    .textAnchor = Anchor::MiddleLeft,
+                                    .textFont = 52,
                                     .textWidth = 0.8f,
                                     .face = {0.0039f, 0.0937f},
-                                    .faceScale = 1.17f,
+                                    .faceSide = 0.78125f,
+                                    .faceScale = 1.001f,
                                     .lamp = {0.16f, 0.6666f},
                                     .coupleMark = {0.15f, 0.85f},
-                                    .replyCount = {0.79f, 0.6666f},
-                                    .goodCount = {0.92f, 0.6666f},
+                                    .replyCount = {0.8232f, 0.6666f},
+                                    .replyNum = {0.8466f, 0.6666f},
+                                    .goodCount = {0.916f, 0.6666f},
+                                    .goodNum = {0.9394f, 0.6666f},
                                     .countFont = 52};
+    return layout;
+}
+
+const PlateLayout& threadRowLayout() {
+    static const PlateLayout layout = [] {
+        PlateLayout row = threadLayout();
+        row.goodMarkScale = 0.75f;
+        return row;
+    }();
     return layout;
 }
 
@@ -55,7 +69,7 @@ Rect ThreadPost::textArea() const {
 
 ThreadPost drawThreadPost(const View& where, Vec2 at, const PostPlate& post, const OtherUserData& writer,
                           ThreadPostStyle style) {
-    GUI3DTextureBase& plate = drawPostPlate(where, at, post, writer, threadLayout());
+    GUI3DTextureBase& plate = drawPostPlate(where, at, post, writer, style.row ? threadRowLayout() : threadLayout());
     const View on = plate.inside();
     if (style.genre) {
         auto& genrePlate = on.picture("topGenreBG", "parts_cmn_003").at(0.64f, 0.6666f);
