@@ -21,7 +21,7 @@ void post(ShareTarget target, std::string text, std::string picture = {}) {
 
 } // namespace
 
-SNSPop::SNSPop() : Popup({.size = {0.47535f, 0.8f}, .layer = LayerName::GUI, .centre = {0.5f, 0.53f}}) {}
+SNSPop::SNSPop() : Popup({.size = {0.47535f, 0.87291f}, .layer = LayerName::GUI}) {}
 
 void SNSPop::openFor(Info info, Action closedByPlayer) {
     info_ = std::move(info);

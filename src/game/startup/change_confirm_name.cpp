@@ -13,7 +13,7 @@
 namespace grelo {
 
 ChangeConfirmName::ChangeConfirmName()
-    : Popup({.size = {0.55535f, 0.89f}, .layer = LayerName::ShortMenu, .depth = 7, .centre = {0.5f, 0.547f}}),
+    : Popup({.size = {0.55535f, 0.98291f}, .layer = LayerName::ShortMenu, .depth = 7}),
       changeNamePopup_(node().spawn<ChangeNamePopup>("ChangeNamePopup", bind(&ChangeConfirmName::requestChangeName))) {}
 
 void ChangeConfirmName::InitView(const View& view) {

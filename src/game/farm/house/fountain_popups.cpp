@@ -28,7 +28,7 @@ bool isFriendListFull() {
 } // namespace
 
 FountainConfirm::FountainConfirm(MainFarmBase& farm)
-    : Popup({.size = {0.52289f, 0.86f}, .layer = LayerName::GUI, .centre = {0.5f, 0.54f}}), parentFarm(farm) {}
+    : Popup({.size = {0.52289f, 0.90591f}, .layer = LayerName::GUI, .centre = {0.5f, 0.525f}}), parentFarm(farm) {}
 
 void FountainConfirm::InitView(const View& view) {
     view.button("explanationFountainBtn", "fountain_explain_button",

@@ -27,8 +27,7 @@ void openProfile(int userId) {
 } // namespace
 
 ProfileBlackListPopup::ProfileBlackListPopup(Action afterError)
-    : Popup({.size = kSize, .depth = 5, .hidesMenu = true, .centre = {0.5f, 0.547f}}),
-      afterError_(std::move(afterError)) {}
+    : Popup({.size = kSize, .depth = 5, .hidesMenu = true}), afterError_(std::move(afterError)) {}
 
 void ProfileBlackListPopup::setInfo(int pageNum) {
     nowPageNum = pageNum;
@@ -102,9 +101,7 @@ void ProfileBlackListPopup::OnListTap(int userId) {
 }
 
 ProfileBlackListChange::ProfileBlackListChange(Kind kind, Action afterChange)
-    : Popup({.size = kSize, .depth = 5, .hidesMenu = true, .centre = {0.5f, 0.547f}}),
-      kind_(kind),
-      afterChange_(std::move(afterChange)) {}
+    : Popup({.size = kSize, .depth = 5, .hidesMenu = true}), kind_(kind), afterChange_(std::move(afterChange)) {}
 
 void ProfileBlackListChange::setInfo(int userId, std::string name) {
     ouid = userId;
