@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "game/core/dates.h"
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
@@ -83,6 +84,17 @@ protected:
     static FriendList& list() { return FriendBase::current()->friendList(); }
     void enter() { play("scene Friend\nwait scene Friend\nwait sent user.myroom\nwait idle"); }
 };
+
+using FriendListRules = FriendOrder;
+
+TEST_F(FriendListRules, ThePresentWaitIsTheMinutesLeftAndOneNeverMoreThanAnInterval) {
+    const DateTime now = CommonFunc::setDateTime("2025-05-14 12:00:00");
+    const std::pair<const char*, std::int64_t> cases[] = {
+        {"2025-05-14 11:50:00", 51}, {"2025-05-14 11:50:30", 51},  {"2025-05-14 12:00:00", 60},
+        {"2025-05-14 12:05:00", 60}, {"2025-05-14 10:00:00", -59},
+    };
+    for (const auto& [sent, minutes] : cases) EXPECT_EQ(FriendList::presentWaitMinutes(sent, now), minutes) << sent;
+}
 
 TEST_F(FriendListTest, TwentyRowsMakeAPageAndTheArrowsGoRound) {
     play("player farmer\ninclude common/farm.steps");

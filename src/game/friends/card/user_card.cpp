@@ -29,6 +29,7 @@
 #include "game/ui/messages.h"
 #include "game/ui/scene_switch.h"
 #include "game/ui/sound_player.h"
+#include "game/ui/widgets/line_breaking.h"
 
 namespace grelo {
 namespace {
@@ -193,7 +194,7 @@ void UserCard::InitView(const View& view) {
             view.text("PresentTicketNumText", tickets < 11 || isOwn() ? count : T::_("FriendUserPopup#1215"), 42)
                 .on(ticketFrame, 0.68f, 0.4f);
         // A number wider than "9,999" is squeezed to that width.
-        ticketText.fitted(0.5f * ticketFrame.width());
+        ticketText.fitted(CommonFunc::getFontBoundSize("9,999", 42).x);
     }
 
     // Good marks

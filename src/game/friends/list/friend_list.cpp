@@ -524,6 +524,13 @@ void FriendList::UpdateGoodStatus(const FriendUser& user) {
     }
 }
 
+std::int64_t FriendList::presentWaitMinutes(std::string_view lastPresent, const DateTime& now) {
+    const AppDefine::Tunables& rules = AppDefine::tunables();
+    const DateTime next = CommonFunc::setDateTime(lastPresent).addSeconds(rules.PRESENT_INTERVAL_TIME);
+    // Never more than a whole interval, even when the clocks disagree.
+    return std::min<std::int64_t>((next - now).totalMinutes() + 1, rules.PRESENT_INTERVAL_MINUTES);
+}
+
 void FriendList::OnListPresentIcon(int index) {
     playSE("tap");
     const FriendUser& user = tempFriendUserList.at(index);
@@ -535,7 +542,7 @@ void FriendList::OnListPresentIcon(int index) {
         if (user.presentStatus == 0) {
             playSE("error");
             showMessage(T::_("FriendList#1971", AppDefine::PRESENT_NAME(),
-                             CommonFunc::getPresentIntervalTime(user.present_dttm)));
+                             presentWaitMinutes(user.present_dttm, CommonFunc::getServerRequestTime())));
             parentBase.presentIntervalSend().offer(
                 bind([this, receiver = user.getUserStatus()] { openPresent(receiver); }));
             return;

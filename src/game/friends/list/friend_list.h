@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/task.h"
@@ -11,6 +13,7 @@
 
 namespace grelo {
 
+class DateTime;
 class FriendBase;
 class Scroller;
 struct UserStatus;
@@ -37,6 +40,8 @@ public:
     /// The card has closed on this user, whose good mark it may have changed; the player's own card may also have
     /// changed the comment.
     void UpdateGoodStatus(const FriendUser& user);
+    /// The minutes the present icon's message says are left before the next present to that friend.
+    static std::int64_t presentWaitMinutes(std::string_view lastPresent, const DateTime& now);
 
     const std::vector<FriendUser>& friends() const { return baseFriendUserList; }
     const std::vector<FriendUser>& shown() const { return tempFriendUserList; }
