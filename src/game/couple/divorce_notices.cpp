@@ -47,7 +47,7 @@ void DivorceNeglect::InitView(const View& view) {
     ShortMenuFunc::setShortMenuActive(false);
     explain0 =
         view.text("explain0", T::_("DivorceNeglect#189"), 52).at(0.5f, 0.6f).verbatim().wrapped(0.88f * view.width());
-    view.button("yesBtn", "button_022", bind(&Popup::Hide)).at(0.5f, 0.2f).sound("tap");
+    view.button("yesBtn", "button_got_it", bind(&Popup::Hide)).at(0.5f, 0.2f).sound("tap");
 }
 
 } // namespace grelo
