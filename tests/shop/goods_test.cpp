@@ -1,7 +1,12 @@
 #include "game/shop/goods/goods_buy_confirm.h"
 #include "game/shop/goods/goods_buy_result.h"
 #include "game/shop/goods/goods_list.h"
+#include "game/shop/shop_base.h"
 
+#include <fmt/format.h>
+
+#include "game/core/define_names.h"
+#include "game/core/text.h"
 #include "game/data/app_func.h"
 #include "game/data/app_user_data.h"
 #include "support/game_test.h"
@@ -76,6 +81,30 @@ TEST_F(ShopGoodsScreens, TheWayOnFollowsTheKindAndTheMarriage) {
     EXPECT_STREQ(ShopGoodsBuyResult::wayOn(goods(ItemKind::Item, 10), 0), "");        // an amulet
     EXPECT_STREQ(ShopGoodsBuyResult::wayOn(goods(ItemKind::Item, 1), -1), "moveBtn2");
     EXPECT_STREQ(ShopGoodsBuyResult::wayOn(goods(ItemKind::Avatar, 505), -1), "moveBtn1");
+}
+
+// No control takes single steps, so the test steps as such an arrow would.
+TEST_F(ShopGoodsScreens, ASingleStepArrowMovesTheCountWithinItsBoundsAndSaysSoInItsOwnWords) {
+    launch();
+    play("player farmer\ninclude common/farm.steps\ntap FarmUpGUI/shop\nwait scene Shop\nwait idle");
+    ShopProduct product = goods(ItemKind::Item, 1);
+    product.buyable = 2;
+    product.price = 1500;
+    ShopGoodsBuyConfirm& confirm = *ShopBase::current()->shopGoodsBuyConfirm;
+    confirm.setInfo(0, product);
+    play("wait idle\nexpect text ShopGoodsBuyConfirm#514");
+    const std::string money = AppDefine::MONEY_UNIT();
+    struct Step {
+        int arrow;
+        int count;
+        const char* sum;
+    };
+    for (const Step& step : {Step{0, 1, "1,500"}, Step{1, 2, "3,000"}, Step{1, 2, "3,000"}, Step{0, 1, "1,500"}}) {
+        confirm.OnArrow(step.arrow);
+        play(fmt::format("expect text \"{}\"\nexpect text \"{}\"", T::_("ShopGoodsBuyConfirm#885", step.count),
+                         T::_("ShopGoodsBuyConfirm#888", step.sum, money)));
+    }
+    play("expect no node ShopGoodsBuyConfirm/leftBtn\nexpect node ShopGoodsBuyConfirm/rightBtn");
 }
 
 } // namespace

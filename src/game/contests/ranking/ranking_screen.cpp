@@ -67,7 +67,7 @@ void RankingScreen::InitHeader(const View& screen) {
     background = screen.picture("background", "window_041").at(0.5f, 0.5f);
     title = screen.text("title", T::_(frame_.titleKey), frame_.titleSize).on(*background, 0.5101f, 0.8229f);
     period = screen.text("period", T::_(frame_.periodKey), frame_.periodSize)
-                 .on(*background, 0.97f, 0.8229f, Anchor::MiddleRight)
+                 .on(*background, 0.8392f, 0.5862f, Anchor::UpperLeft)
                  .hidden();
     // The placeholder stands until the catalogue names the banner.
     banner = screen.picture("banner", "banner_null").at(0, 1, Anchor::UpperLeft).scaled(0.5625f);
@@ -84,14 +84,14 @@ void RankingScreen::buildButtons(const View& screen) {
     prizeBtn = button("prizeBtn", "button_211", &RankingScreen::OnPrize).leftOf(*resultBtn);
     ruleBtn = button("ruleBtn", "button_210", &RankingScreen::OnRule).leftOf(*prizeBtn);
     rankBtn = button("rankBtn", "button_209", &RankingScreen::OnRank).leftOf(*ruleBtn);
-    eventPopBtn = button("eventPopBtn", "button_106", &RankingScreen::OnPopup).rightOf(*banner, 6);
+    eventPopBtn = button("eventPopBtn", "button_106", &RankingScreen::OnPopup).on(*banner, 1, 1, Anchor::UpperLeft);
     gachaBtn = button("gachaBtn", "button_184", &RankingScreen::OnGacha);
-    gachaBtn->on(*backBtn, 1, 0, Anchor::UpperRight).moved(0, -6);
+    gachaBtn->on(*backBtn, 1, 0, Anchor::UpperRight);
     shopBtn = button("shopBtn", "button_138", &RankingScreen::OnShop);
-    shopBtn->on(*gachaBtn, 1, 0, Anchor::UpperRight).moved(0, -6);
+    shopBtn->on(*gachaBtn, 1, 0, Anchor::UpperRight);
     entryBtn = button("entryBtn", "button_214", &RankingScreen::OnVoteEntry).at(1, 0.2f, Anchor::MiddleRight);
     voteBtn = button("voteBtn", frame_.kind == RankingKind::Rank ? "button_335" : "button_215", &RankingScreen::OnVote);
-    voteBtn->on(*entryBtn, 1, 1, Anchor::LowerRight).moved(0, 6);
+    voteBtn->on(*entryBtn, 1, 1, Anchor::LowerRight);
 }
 
 void RankingScreen::showBanner() {

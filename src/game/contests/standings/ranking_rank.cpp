@@ -39,7 +39,10 @@ RankingRank::RankingRank(RankingScene& root)
     : RankingScreen(root, {.kind = RankingKind::Rank,
                            .listErrorKey = "RankingRank#2236",
                            .titleKey = "RankingRank#398",
-                           .titleSize = 58}) {}
+                           .titleSize = 58,
+                           // The update time, which the standings never show.
+                           .periodKey = "RankingRank#410",
+                           .periodSize = 38}) {}
 
 void RankingRank::InitContent(const View& view) {
     tabLoad_.stop();

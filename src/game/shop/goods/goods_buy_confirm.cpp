@@ -107,22 +107,21 @@ void ShopGoodsBuyConfirm::InitView(const View& view) {
     // Each line stands with its own placeholder until the product fills it; what the product leaves empty keeps it.
     addGoodsTop(view, p, "ShopGoodsBuyConfirm#224", 52, p.imageVersion);
     constexpr float column = 0.42f;
-    auto& itemPrice = view.text("itemPrice", T::_("ShopGoodsBuyConfirm#252"), 40)
+    auto& itemPrice = view.text("itemPrice", T::_("ShopGoodsBuyConfirm#252"), 46)
                           .bold()
                           .fitted(0.55f * view.width())
                           .at(column, 0.85f, Anchor::UpperLeft);
-    auto& itemHave = view.text("itemHave", T::_("ShopGoodsBuyConfirm#264", POSSESS_NAME()), 38)
+    auto& itemHave = view.text("itemHave", T::_("ShopGoodsBuyConfirm#264", POSSESS_NAME()), 46)
                          .at(column, 0.76f, Anchor::MiddleLeft);
-    addGoodsExplanation(view, p, "ShopGoodsBuyConfirm#276", column);
-    auto& itemCost = view.text("itemCost", T::_("ShopGoodsBuyConfirm#288"), 36)
+    addGoodsExplanation(view, p, "ShopGoodsBuyConfirm#276", column, 46);
+    auto& itemCost = view.text("itemCost", T::_("ShopGoodsBuyConfirm#288"), 44)
                          .colored(Palette::faint)
                          .at(0.08f, 0.54f, Anchor::MiddleLeft);
-    auto& explainText = view.text("explainText", T::_("ShopGoodsBuyConfirm#365"), 40)
+    auto& explainText = view.text("explainText", T::_("ShopGoodsBuyConfirm#365"), 50)
                             .wrapped(0.9f * view.width())
                             .at(0.5f, 0.27f, Anchor::UpperCenter);
 
-    itemPrice.ChangeText(T::_("ShopGoodsBuyConfirm#500", formatText("{0:#,0}", p.price)) +
-                         (inGold() ? GOLD_UNIT() : MONEY_UNIT()));
+    itemPrice.ChangeText(T::_("ShopGoodsBuyConfirm#500", formatText("{0:#,0}", p.price)) + unitText());
     itemHave.ChangeText(p.owned < 0 ? T::_("ShopGoodsBuyConfirm#505", POSSESS_NAME())
                                     : T::_("ShopGoodsBuyConfirm#506", POSSESS_NAME(), p.owned));
     std::string cost;
@@ -141,9 +140,9 @@ void ShopGoodsBuyConfirm::InitView(const View& view) {
         return;
     }
     view.frame("countBG", "parts_052", view.part({0.5f, 0.405f}, {0.9f, 0.2f}));
-    itemCount = view.text("itemCount", T::_("ShopGoodsBuyConfirm#299"), 46).bold().at(0.5f, 0.445f);
+    itemCount = view.text("itemCount", T::_("ShopGoodsBuyConfirm#299"), 50).bold().at(0.5f, 0.445f);
     itemSumPrice =
-        view.text("itemSumPrice", T::_("ShopGoodsBuyConfirm#355"), 42).bold().colored(Palette::green).at(0.5f, 0.365f);
+        view.text("itemSumPrice", T::_("ShopGoodsBuyConfirm#355"), 52).bold().colored(Palette::green).at(0.5f, 0.365f);
     counted_ = false;
     count_ =
         view.add<Stepper>("itemNum", Vec2(0.16f, 0.445f), Vec2(0.84f, 0.445f), bind(&ShopGoodsBuyConfirm::showCount));
@@ -161,10 +160,26 @@ void ShopGoodsBuyConfirm::InitView(const View& view) {
     showCount();
 }
 
+std::string ShopGoodsBuyConfirm::unitText() const {
+    return inGold() ? GOLD_UNIT() : MONEY_UNIT();
+}
+
+void ShopGoodsBuyConfirm::OnArrow(int arrow) {
+    if (!count_) return;
+    playSE("tap");
+    const int count = count_->value();
+    if (arrow == 0) count_->setValue(std::max(1, count - 1));
+    if (arrow == 1) count_->setValue(std::min(count + 1, buyMax));
+    counted_ = true;
+    itemCount->ChangeText(T::_("ShopGoodsBuyConfirm#885", count_->value()));
+    itemSumPrice->ChangeText(
+        T::_("ShopGoodsBuyConfirm#888", formatText("{0:#,0}", total(product_, count_->value())), unitText()));
+}
+
 void ShopGoodsBuyConfirm::showCount() {
     const int count = count_->value();
     const std::string sum = formatText("{0:#,0}", total(product_, count));
-    const std::string unit = inGold() ? GOLD_UNIT() : MONEY_UNIT();
+    const std::string unit = unitText();
     if (std::exchange(counted_, true)) {
         itemCount->ChangeText(T::_("ShopGoodsBuyConfirm#925", count));
         itemSumPrice->ChangeText(T::_("ShopGoodsBuyConfirm#928", sum, unit));

@@ -28,9 +28,13 @@ public:
         return static_cast<std::int64_t>(product.price) * count;
     }
 
+    /// One step of the count, 0 down and 1 up, for a single-step arrow; the held arrows go through the stepper.
+    void OnArrow(int arrow);
+
 private:
     void InitView(const View& view) override;
     bool inGold() const;
+    std::string unitText() const;
     void showCount();
     void OnYes();
     void getRequestShopBuy(const Json& reply);

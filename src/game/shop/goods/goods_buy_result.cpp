@@ -86,7 +86,7 @@ void ShopGoodsBuyResult::InitView(const View& view) {
                              .fitted(0.55f * view.width())
                              .at(column, 0.85f, Anchor::UpperLeft);
     auto& itemCount = view.text("itemCount", T::_("ShopGoodsBuyResult#268"), 40).at(column, 0.76f, Anchor::MiddleLeft);
-    addGoodsExplanation(view, p, "ShopGoodsBuyResult#280", column);
+    addGoodsExplanation(view, p, "ShopGoodsBuyResult#280", column, 42);
 
     const bool inGold = AppFunc::getGameData().m_shopKind != ShopKind::NoCharge;
     const std::int64_t sum = static_cast<std::int64_t>(p.price) * itmCount;

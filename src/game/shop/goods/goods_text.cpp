@@ -24,10 +24,10 @@ void addGoodsTop(const View& view, const ShopProduct& product, const char* nameK
         .setShopTexture(product.imagePath, product.itemKind, product.itemId, TextureSizeKind::S, 0, imageVersion);
 }
 
-void addGoodsExplanation(const View& view, const ShopProduct& product, const char* key, float column) {
-    auto& explanation = view.text("itemExplain", T::_(key), 32)
-                            .wrapped(0.55f * view.width())
-                            .fitted(0.55f * view.width(), 0.14f * view.height())
+void addGoodsExplanation(const View& view, const ShopProduct& product, const char* key, float column, int size) {
+    auto& explanation = view.text("itemExplain", T::_(key), size)
+                            .wrapped(0.45f * view.width())
+                            .fitted(0.45f * view.width(), 0.14f * view.height())
                             .at(column, 0.72f, Anchor::UpperLeft);
     if (!product.text.empty()) explanation.ChangeText(product.text);
 }

@@ -16,6 +16,6 @@ std::string priceText(std::int64_t amount, bool gold);
 /// name keeps the placeholder of `nameKey`.
 void addGoodsTop(const View& view, const ShopProduct& product, const char* nameKey, int nameSize, int imageVersion);
 /// The product's text in the column beside the picture, or the placeholder of `key` where it has none.
-void addGoodsExplanation(const View& view, const ShopProduct& product, const char* key, float column);
+void addGoodsExplanation(const View& view, const ShopProduct& product, const char* key, float column, int size);
 
 } // namespace grelo
