@@ -182,7 +182,7 @@ Task BBSMain::load(bool addPage) {
     CommonFunc::loadScreenIndicator(true);
     Command list = command("board.topic_list").otherwise(T::_("BBSMain#2413"), goTo("Title"));
     const int selected = AppFunc::getGameData().m_selectUserId;
-    if (!ownBoard()) list.with("ouid", selected);
+    if (selected != 0) list.with("ouid", selected);
     if (addPage) list.with("p", page + 1);
     const Json reply = co_await list;
     getRequestBBList(reply, addPage);
@@ -240,7 +240,8 @@ void BBSMain::setComment(const std::string& text, int colour) {
         greetingBtn->show();
     }
     comment->ChangeText(shown);
-    comment->ChangeColor(greetingColor(colour).value_or(Palette::ink));
+    // A colour number outside the table leaves the colour as it was.
+    if (const auto shade = greetingColor(colour)) comment->ChangeColor(*shade);
 }
 
 void BBSMain::setList(bool addPage) {
