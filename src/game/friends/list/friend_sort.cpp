@@ -28,25 +28,27 @@ void FriendSort::InitView(const View& view) {
     saveCategoryBFlags = game.m_friendSortCateBKind;
 
     view.picture("title", "friend_sort_title").at(0.5f, 1, Anchor::UpperCenter).moved(0, -14);
-    // The choices stand in a box of their own, as wide as the screen allows.
-    const View choices = view.within(view.part({0.5f, 0.525f}, {0.874f, 0.72f}));
-    choices.frame("cateFrame", "friend_sort_frame");
-    choices.text("filterCaption", T::_("FriendSort#filters"), 40).at(0.5f, 0.975f, Anchor::UpperCenter).bold();
+    // The choices are placed in a box of their own size: the filters' row centred on the frame, which stands a little
+    // above the window's centre, the keys and the note centred on the screen.
+    const Vec2 box{0.78697f / 0.9f, 0.69062f / 0.955f};
+    const View filters = view.within(view.part({0.5f, 0.525f}, box));
+    filters.frame("cateFrame", "friend_sort_frame");
     for (int i = 0; i < 4; ++i) {
-        categoryASortBtns[i] = choices
+        categoryASortBtns[i] = filters
                                    .button(fmt::format("cateA{}", i), fmt::format("button_friend_filter_{}", i),
                                            bind([this, i] { OnCategoryASelect(i); }))
-                                   .at(filterPlaces[i], 0.8f);
+                                   .at(filterPlaces[i], 0.88f);
     }
-    choices.text("keyCaption", T::_("FriendSort#keys"), 40).at(0.5f, 0.67f, Anchor::UpperCenter).bold();
+    const View keys = view.within(view.part({0.5f, 0.5f}, box));
     for (int key = 0; key < 5; ++key) {
-        sortBtns[key] = choices
-                            .button(fmt::format("sortKey{}", key), fmt::format("button_friend_key_{}", key),
+        sortBtns[key] = keys.button(fmt::format("sortKey{}", key), fmt::format("button_friend_key_{}", key),
                                     bind([this, key] { OnSortSelect(key); }))
-                            .at(keyPlaces[key].x, keyPlaces[key].y - 0.06f);
+                            .at(keyPlaces[key].x, keyPlaces[key].y);
     }
-    choices.text("sortText", T::_("FriendSort#445"), 40).at(0.5f, 0.075f).wrapped(0.9f * choices.width());
-    view.yesNo(0.105f, bind(&FriendSort::OnDecide), bind(&FriendSort::OnCansel));
+    keys.text("sortText", T::_("FriendSort#445"), 46).at(0.5f, 0.075f).wrapped(0.9f * keys.width());
+    auto buttons = view.yesNo(0.105f, bind(&FriendSort::OnDecide), bind(&FriendSort::OnCansel));
+    buttons.yesBtn->at(0.7f, 0.105f);
+    buttons.noBtn->at(0.3f, 0.105f);
     showChoice();
 }
 
