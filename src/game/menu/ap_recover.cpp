@@ -47,47 +47,54 @@ ShortMenuApRecover::ShortMenuApRecover(ShortMenuMain& menu)
 void ShortMenuApRecover::InitView(const View& view) {
     GUIFirst_ = view.group("GUIFirst");
     GUISecond_ = view.group("GUISecond");
-    buildChoices(GUIFirst_);
+    const View grid = GUIFirst_.picture("grid", "parts_073").at(0.5f, 0.95f, Anchor::UpperCenter).inside();
+    buildChoices(GUIFirst_, grid);
     buildConfirmation(GUISecond_);
-    view.text("apStateText", fmt::format("{} {}/{}", AP_NAME(), player().ap, player().apMax), 60)
-        .bold()
-        .at(0.5f, 0.88f);
+    // At 0.94 of the panel's height, but on both pages.
+    const float stateY = 0.95f - 0.06f * grid.height() / view.height();
+    view.text("apStateText", fmt::format("{} {}/{}", AP_NAME(), player().ap, player().apMax), 54).at(0.5f, stateY);
     showConfirmation(false);
 }
 
-void ShortMenuApRecover::buildChoices(const View& page) {
-    const View grid = page.picture("grid", "parts_073").at(0.5f, 0.945f, Anchor::UpperCenter).inside();
-    grid.text("apAllRecverText", fullRecoveryText(), 46).colored(Palette::green).fitted(360).at(0.5f, 0.795f);
+// The confirmation's places are offsets from the window's centre in window widths.
+float ShortMenuApRecover::fromCentre(const View& view, float widths) {
+    return 0.5f + widths * view.width() / view.height();
+}
+
+void ShortMenuApRecover::buildChoices(const View& page, const View& grid) {
+    grid.text("apAllRecverText", fullRecoveryText(), 48).colored(Palette::green).fitted(360).at(0.5f, 0.8182f);
 
     const auto choice = [&](const std::string& name, std::string text, float y, Action action) -> GUI3DTextureBase& {
-        grid.text(name + "Text", std::move(text), 46).fitted(205).at(0.19f, y, Anchor::MiddleLeft);
-        return grid.button(name + "Btn", "button_159", std::move(action)).at(0.85f, y);
+        grid.text(name + "Text", std::move(text), 46).fitted(270).at(0.0386f, y, Anchor::MiddleLeft);
+        return grid.button(name + "Btn", "button_159", std::move(action)).at(0.8397f, y);
     };
-    choice("gold", T::_("ShortMenuApRecover#261", tunables().AP_RECOVER_PRICE, GOLD_UNIT()), 0.587f,
+    choice("gold", T::_("ShortMenuApRecover#261", tunables().AP_RECOVER_PRICE, GOLD_UNIT()), 0.5801f,
            bind(&ShortMenuApRecover::OnGold));
-    choice("item", T::_("ShortMenuApRecover#274"), 0.352f, bind(&ShortMenuApRecover::OnItem));
-    choice("shop", T::_("ShortMenuApRecover#287", GOLD_UNIT()), 0.117f, goToGoldShop).sound("ok");
+    choice("item", T::_("ShortMenuApRecover#274"), 0.3701f, bind(&ShortMenuApRecover::OnItem));
+    choice("shop", T::_("ShortMenuApRecover#287", GOLD_UNIT()), 0.127f, goToGoldShop).sound("ok");
 
-    page.button("endBtn", "button_193", bind(&ShortMenuApRecover::close)).at(0.5f, 0.12f).sound("back");
+    page.button("endBtn", "button_193", bind(&ShortMenuApRecover::close))
+        .at(0.5f, fromCentre(page, -0.375f))
+        .sound("back");
 }
 
 void ShortMenuApRecover::buildConfirmation(const View& page) {
     const UserStatus& user = player();
     const float room = page.width() * 0.86f;
-    page.picture("arrow", "parts_021").at(0.5f, 0.78f);
-    page.text("apStateAfterText", T::_("ShortMenuApRecover#367", user.ap + user.apMax, user.apMax), 64)
-        .bold()
+    page.text("apStateAfterText", T::_("ShortMenuApRecover#367", user.ap + user.apMax, user.apMax), 52)
         .colored(Palette::green)
         .fitted(room)
-        .at(0.5f, 0.68f);
+        .at(0.5f, fromCentre(page, 0.35f), Anchor::UpperCenter);
     page.text("explainText0", T::_("ShortMenuApRecover#380", tunables().AP_RECOVER_PRICE, GOLD_UNIT(), AP_NAME()), 52)
         .wrapped(room)
-        .at(0.5f, 0.47f);
-    page.text("explainText1", T::_("ShortMenuApRecover#392"), 52).at(0.5f, 0.36f);
+        .aligned(TextAlignment::Center)
+        .at(0.5f, fromCentre(page, 0.15f), Anchor::UpperCenter);
+    page.text("explainText1", T::_("ShortMenuApRecover#392"), 52)
+        .aligned(TextAlignment::Center)
+        .at(0.5f, fromCentre(page, -0.15f), Anchor::UpperCenter);
 
-    const View::YesNo answers =
-        page.within(page.part({0.5f, 0.5f}, {0.88f, 1}))
-            .yesNo(0.14f, bind(&ShortMenuApRecover::OnYes), bind(&ShortMenuApRecover::showConfirmation, false));
+    const View::YesNo answers = page.yesNo(fromCentre(page, -0.375f), bind(&ShortMenuApRecover::OnYes),
+                                           bind(&ShortMenuApRecover::showConfirmation, false));
     answers.yesBtn->silent(); // it depends on the player's gold
 }
 

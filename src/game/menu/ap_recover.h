@@ -14,7 +14,8 @@ public:
 
 private:
     void InitView(const View& view) override;
-    void buildChoices(const View& page);
+    static float fromCentre(const View& view, float widths);
+    void buildChoices(const View& page, const View& grid);
     void buildConfirmation(const View& page);
     void showConfirmation(bool shown);
 
