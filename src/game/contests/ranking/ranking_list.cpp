@@ -16,8 +16,8 @@
 namespace grelo {
 namespace {
 
-constexpr Vec2 windowSize{0.75182f, 0.76f};
-constexpr Vec2 windowCentre{0.5f, 0.53f};
+constexpr Vec2 windowSize{0.75182f, 0.79258f};
+constexpr Vec2 windowCentre{0.5f, 0.4729f};
 /// The period under a banner, of the banner's height.
 constexpr float listFontScaleY = 0.4f;
 constexpr int columnCnt = 2;
@@ -66,14 +66,13 @@ void RankingList::InitHeader(const View& screen) {
     mascotWindow = screen.picture("mascotWindow", "window_mascot_list").at(0.5f, 0.5f).hidden();
     listWindow = screen.frame("listWindow", "parts_100", screen.part(windowCentre, windowSize));
     auto& farmBtn = screen.button("farmBtn", "button_096", bind(&RankingList::OnFarm)).at(1, 1, Anchor::UpperRight);
-    farmBtn.moved(-8, -8).sound("tap");
+    farmBtn.sound("tap");
     auto& friendBtn = screen.button("friendBtn", "button_295", bind(&RankingList::OnFriend)).sound("tap");
-    friendBtn.leftOf(farmBtn, 6);
-    screen.button("giftBtn", "button_gift", bind(&RankingList::OnGift)).leftOf(friendBtn, 6).sound("tap");
-    const Rect window = listWindow->bounds();
-    screen.picture("promotionText", "parts_title_banner")
-        .atPoint({window.x, window.yMax()}, Anchor::LowerLeft)
-        .moved(12, -6);
+    friendBtn.on(farmBtn, 0, 1, Anchor::UpperRight);
+    screen.button("giftBtn", "button_gift", bind(&RankingList::OnGift))
+        .on(friendBtn, 0, 1, Anchor::UpperRight)
+        .sound("tap");
+    screen.picture("promotionText", "parts_title_banner").on(*background, 0, 1, Anchor::UpperLeft);
 }
 
 Task RankingList::loadOwn() {
