@@ -9,9 +9,10 @@ namespace grelo::platform {
 namespace {
 
 constexpr const char* nodeName = "Toast";
-constexpr int fontSize = 48;
-constexpr Vec2 padding{56, 32};
-constexpr float heightAboveEdge = 130;
+constexpr int fontSize = 40;
+constexpr Vec2 padding{48, 22};
+/// Low on the screen, over the status bar, where no pop-up keeps its buttons.
+constexpr float heightAboveEdge = 34;
 constexpr float shownSeconds = 3.5f;
 constexpr float fadeSeconds = 0.3f;
 

@@ -20,10 +20,11 @@ constexpr float kReceiptWait = 1.5f;
 } // namespace
 
 void StorePurchase::onStart() {
+    // Tall enough to cover the purchase pop-up behind it, whose buttons would read as this one's.
     retry_ = node().parent()->spawn<ConfirmPopup>(
-        "StorePurchaseRetry", PopupStyle{.size = {0.6f, 0.6f}, .depth = 2},
-        std::vector<ConfirmPopup::Line>{{.name = "explainText", .text = "", .fontSize = 44, .y = 0.68f},
-                                        {.name = "questionText", .text = "", .fontSize = 44, .y = 0.42f}});
+        "StorePurchaseRetry", PopupStyle{.size = {0.6f, 0.88f}, .depth = 2},
+        std::vector<ConfirmPopup::Line>{{.name = "explainText", .text = "", .fontSize = 44, .y = 0.64f},
+                                        {.name = "questionText", .text = "", .fontSize = 44, .y = 0.44f}});
 }
 
 void StorePurchase::buy(int billingId, std::string productId) {
@@ -82,10 +83,13 @@ Task StorePurchase::verifyReceipt(std::string receipt, int billingId, bool start
     CommonFunc::loadScreenIndicator(false);
     appManager().loadMaskActive(false);
     if (!handle(result, *purchase, started)) co_return;
-    if (started)
+    if (started) {
+        // The pop-up tells the balance now; the message of a purchase settled just before tells an older one.
+        hideMessage();
         host_.succeeded(purchase->wholeReceipt);
-    else
+    } else {
         showMessage(host_.arrivedText(purchase->wholeReceipt));
+    }
 }
 
 bool StorePurchase::handle(const Verification& result, const UnfinishedPurchase& purchase, bool started) {
