@@ -24,18 +24,18 @@ StatusPanel::StatusPanel(const View& screen, Action onAp, Action onMoneyShop) {
     const auto field = [&](const char* name, float x, float room) -> GUI3DTextBase& {
         return plate.text(name, "", fontSize).bold().fitted(room).at(x, fieldY);
     };
-    lvText_ = field("lvText", 0.097f, 56);
-    marriageLvText_ = field("marriageLvText", 0.221f, 56);
-    farmLvText_ = field("farmLvText", 0.345f, 56);
+    lvText_ = field("lvText", 0.1098f, 56);
+    marriageLvText_ = field("marriageLvText", 0.2339f, 56);
+    farmLvText_ = field("farmLvText", 0.3537f, 56);
     apText_ = field("apText", 0.499f, 110);
-    moneyNoChargeText_ = field("moneyNoChargeText", 0.737f, 122);
-    moneyChargeText_ = field("moneyChargeText", 0.907f, 68);
+    moneyNoChargeText_ = field("moneyNoChargeText", 0.7305f, 122);
+    moneyChargeText_ = field("moneyChargeText", 0.9215f, 68);
 
     buttons_ = plate.group("buttons");
     addButton("apBtn", "apRecoveryBtn", 0.385f, 0.583f, onAp);
     addButton("moneyChargeBtn", "moneyShopBtn", 0.818f, 0.967f, onMoneyShop);
 
-    Node& coins = plate.adopt(AnimControl::InstantiateAnimation(PathDefine::ANIM_COIN, plate.node()).node(), 0.642f);
+    Node& coins = plate.adopt(AnimControl::InstantiateAnimation(PathDefine::ANIM_COIN, plate.node()).node(), 0.6333f);
     coins.name = "coinEffectControl";
     coins.scale = Vec2(0.75f);
     coinEffect_ = coins.add<AnimObjManager>();
