@@ -108,21 +108,29 @@ TEST_F(PersonalBoardTest, PagesUntilAHundredTopics) {
     play("wait idle\nexpect tappable BBSMain/listBase99\nexpect not sent board.topic_list p~1");
 }
 
-// The topic pop-up refuses an empty reply and cuts a long one to 32 units; its watch change is the board row's too.
+// The topic pop-up's watch change is the board row's too; it sends an empty reply for the server to refuse, which
+// closes it over a reloaded board, and cuts a long one to 32 units.
 TEST_F(PersonalBoardTest, TheTopicPopupRepliesAndWatchesThroughTheBoardsRow) {
     openBoard(boardReply(3, "true"));
     play(R"(tap BBSMain/listBase1
-            wait tappable BBSMainListPop/replyBtn
-            tap BBSMainListPop/replyBtn
-            type ""
-            wait text BBSMain#2156
-            expect not sent board.post_reply
-            tap ErrorWnd/btn
+            wait tappable BBSMainListPop/watchBtn
             server patch board.add_watch {"res_code":0}
             tap BBSMainListPop/watchBtn
             wait sent board.add_watch topic=499
             wait idle)");
     EXPECT_EQ(board().bbsMain->BBSInfoList.at(1).watch, 1);
+    play("server patch board.topic_list " + boardReply(3, "true") + R"(
+            server patch board.post_reply {"res_code":3}
+            tap BBSMainListPop/replyBtn
+            type ""
+            wait sent board.post_reply topic=499
+            wait text BBSMainListPop#1226
+            forget sent
+            tap ErrorWnd/btn
+            wait sent board.topic_list
+            wait idle
+            tap BBSMain/listBase1
+            wait tappable BBSMainListPop/replyBtn)");
     play("server patch board.topic " + threadReply(0, 1, false) + R"(
             server patch board.post_reply {"res_code":0}
             tap BBSMainListPop/replyBtn

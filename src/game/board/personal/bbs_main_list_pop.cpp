@@ -204,8 +204,7 @@ void BBSMainListPop::OnReply() {
 }
 
 void BBSMainListPop::takeReply(const std::string& text) {
-    // An empty reply would only be refused by the server.
-    if (text.empty()) return showError(T::_("BBSMain#2156"));
+    // An empty reply goes out as it is; the server's refusal says why.
     tempComment = text;
     command("board.post_reply", {{"topic", topic().idx}, {"text", text}})
         .refusal(1, T::_("BBSMainListPop#1220"))
