@@ -188,14 +188,16 @@ void GachaPrize::OnExplain() {
 }
 
 GachaPrizeRate::GachaPrizeRate()
-    : Popup(
-          {.size = {0.6f, 0.8f}, .frame = "window_008", .depth = 4, .curtain = Curtain::None, .hidesMenuView = true}) {}
+    : Popup({.size = {0.95535f, 0.50291f},
+             .frame = "window_008",
+             .depth = 4,
+             // Stands for the prize list's curtain, which goes with the list's node while this is open.
+             .hidesMenuView = true}) {}
 
 void GachaPrizeRate::InitView(const View& view) {
-    view.picture("explainBG", "parts_133").sized(view.width() * 0.86f, view.height() * 0.62f).at(0.5f, 0.5f);
-    view.picture("title", "gacha_rates_title").at(0.5f, 0.9f);
-    explainObj = view.text("explainObj", "", 48).aligned(TextAlignment::Left).spaced(1.5f).at(0.5f, 0.5f);
-    view.button("endBtn", "button_193", bind(&Popup::Hide)).at(0.5f, 0.1f).sound("back");
+    auto& plate = view.picture("explainBG", "parts_133").scaled(1.2f).at(0.5f, 0.65f);
+    explainObj = view.text("explainObj", "", 52).aligned(TextAlignment::Left).on(plate);
+    view.button("endBtn", "button_193", bind(&Popup::Hide)).at(0.5f, 0.2f).sound("back");
 }
 
 std::string GachaPrizeRate::getRareInfo(const std::vector<GachaRarityInfo>& rarities, Raritykind rarity) {
@@ -216,7 +218,7 @@ void GachaPrizeRate::setInfo(const std::vector<GachaRarityInfo>& rarities) {
     std::string text = T::_("GachaPrizeRate#43");
     for (const Raritykind rarity :
          {Raritykind::URare, Raritykind::SSRare, Raritykind::SRare, Raritykind::Rare, Raritykind::Normal}) {
-        // One rarity a line.
+        // The catalogue holds no text that starts with a line break, so the break that begins each line is added here.
         if (std::string line = getRareInfo(rarities, rarity); !line.empty()) text += "\n" + line;
     }
     explainObj->ChangeText(text);

@@ -1,6 +1,7 @@
 #include "game/shop/gacha/gacha_sale.h"
 
 #include "game/core/define_names.h"
+#include "game/core/staging_player.h"
 #include "game/core/text.h"
 #include "game/home/items/sell_final_confirm.h"
 #include "game/shop/gacha/gacha_main.h"
@@ -11,13 +12,13 @@
 namespace grelo {
 
 GachaSaleConfirm::GachaSaleConfirm(GachaScreen& base)
-    : Popup({.size = {0.5f, 0.5f}, .frame = "window_008", .depth = 5}), parentBase(base) {}
+    : Popup({.size = {0.47535f, 0.47291f}, .frame = "window_008", .depth = 5}), parentBase(base) {}
 
 void GachaSaleConfirm::InitView(const View& view) {
-    view.text("title", T::_("GachaSaleConfirm#189"), 52).bold().at(0.5f, 0.82f);
-    explainObj = view.text("explainObj", T::_("GachaSaleConfirm#203"), 44)
-                     .wrapped(0.85f * view.width())
-                     .at(0.5f, 0.66f, Anchor::UpperCenter);
+    view.text("title", T::_("GachaSaleConfirm#189"), 60).bold().at(0.5f, 0.8f);
+    explainObj = view.text("explainObj", T::_("GachaSaleConfirm#203"), 56)
+                     .wrapped(0.9f * view.width())
+                     .at(0.5f, 0.65f, Anchor::UpperCenter);
     view.button("yesBtn", "button_022", bind(&GachaSaleConfirm::OnYes)).at(0.25f, 0.2f).sound("ok");
     view.button("noBtn", "button_023", bind(&Popup::Hide)).at(0.75f, 0.2f).sound("back");
 }
@@ -27,7 +28,7 @@ void GachaSaleConfirm::setInfo(std::vector<int> idxs, std::vector<int> itemIds, 
     m_itemIds = std::move(itemIds);
     m_itemKinds = std::move(itemKinds);
     const int count = static_cast<int>(m_idxs.size());
-    if (explainObj) explainObj->ChangeText(T::_(count == 1 ? "GachaSaleConfirm#257" : "GachaSaleConfirm#258", count));
+    if (explainObj) explainObj->ChangeText(T::_(count > 1 ? "GachaSaleConfirm#258" : "GachaSaleConfirm#257", count));
 }
 
 void GachaSaleConfirm::OnYes() {
@@ -45,19 +46,16 @@ void GachaSaleConfirm::sell() {
 }
 
 GachaSaleResult::GachaSaleResult(GachaScreen& base)
-    : Popup({.size = {0.5f, 0.6f}, .frame = "window_008", .depth = 4}), parentBase(base) {}
+    : Popup({.size = {0.47535f, 0.87291f}, .frame = "window_008", .depth = 4}), parentBase(base) {}
 
 void GachaSaleResult::InitView(const View& view) {
-    view.text("title", T::_("GachaSaleResult#191"), 52).bold().at(0.5f, 0.88f);
+    view.text("title", T::_("GachaSaleResult#191"), 60).bold().at(0.5f, 0.92f);
     // Placeholders until `setInfo` tells the counts and the sum.
-    sumObj = view.text("sumObj", T::_("GachaSaleResult#206"), 44).at(0.5f, 0.72f);
-    soldName = view.text("soldName", T::_("GachaSaleResult#219"), 44).colored(Palette::green).at(0.5f, 0.58f);
-    unsoldName = view.text("unsoldName", T::_("GachaSaleResult#233"), 44).at(0.5f, 0.44f);
-    view.text("explainObj", T::_("GachaSaleResult#247"), 34)
-        .colored(Palette::faint)
-        .wrapped(0.85f * view.width())
-        .at(0.5f, 0.3f);
-    view.button("noBtn", "button_193", bind(&GachaSaleResult::OnNo)).at(0.5f, 0.13f).sound("back");
+    sumObj = view.text("sumObj", T::_("GachaSaleResult#206"), 52).at(0.5f, 0.8f);
+    soldName = view.text("soldName", T::_("GachaSaleResult#219"), 52).at(0.5f, 0.65f);
+    unsoldName = view.text("unsoldName", T::_("GachaSaleResult#233"), 52).at(0.5f, 0.5f);
+    view.text("explainObj", T::_("GachaSaleResult#247"), 48).wrapped(0.9f * view.width()).at(0.5f, 0.3f);
+    view.button("noBtn", "button_193", bind(&GachaSaleResult::OnNo)).at(0.5f, 0.15f).sound("back");
 }
 
 void GachaSaleResult::setInfo(std::int64_t sum, int sold, int unsold) {
@@ -68,6 +66,9 @@ void GachaSaleResult::setInfo(std::int64_t sum, int sold, int unsold) {
 
 void GachaSaleResult::OnNo() {
     Hide();
+    // The quest and level-up shows that the draw earned wait until the sale is closed.
+    const StagingPlayer& staging = appManager().StagingPlayerObj;
+    if (!staging.IsEmptyStagingList() && !staging.IsPlayStage()) appManager().StagingAction();
     parentBase.gachaResult->setActive(false);
     parentBase.gachaMain->reload();
 }
