@@ -40,13 +40,13 @@ void FriendBonusAggregateResultPopup::InitView(const View& view) {
     const float width = 0.9f * view.width();
     view.text("titleText", T::_("FriendBonusAggregateResultPopup#179"), 70).at(0.5f, 0.9f).bold().fitted(width);
     explain1Text_ = view.text("explain1Text", T::_("FriendBonusAggregateResultPopup#193"), 44)
-                        .at(0.5f, 0.76f)
+                        .at(0.5f, 0.78f)
                         .verbatim()
                         .spaced(1.2f)
                         .wrapped(width);
     itemImg_ = view.picture("itemImg", "item_s").at(0.5f, 0.52f);
     explain2Text_ = view.text("explain2Text", T::_("FriendBonusAggregateResultPopup#218"), 46)
-                        .at(0.5f, 0.29f)
+                        .at(0.5f, 0.27f)
                         .spaced(1.2f)
                         .wrapped(width);
     view.button("yesBtn", "button_118", bind(&FriendBonusAggregateResultPopup::Hide)).at(0.5f, 0.12f).sound("tap");

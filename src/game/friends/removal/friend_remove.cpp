@@ -17,14 +17,13 @@ void FriendRemove::SetInfo(const UserStatus& user) {
 void FriendRemove::InitView(const View& view) {
     const float width = 0.88f * view.width();
     view.text("title", T::_("FriendRemove#220"), 60).at(0.5f, 0.92f).bold();
-    view.picture("emblem", "friend_remove").at(0.5f, 0.8f);
     view.text("explain2", T::_("FriendRemove#236", userStatus_.name), 54)
-        .at(0.5f, 0.6f, Anchor::UpperCenter)
+        .at(0.5f, 0.73f, Anchor::UpperCenter)
         .verbatim()
         .spaced(1.2f)
         .wrapped(width);
-    view.text("explainObj", T::_("FriendRemove#251"), 46)
-        .at(0.5f, 0.42f, Anchor::UpperCenter)
+    view.text("explainObj", T::_("FriendRemove#251"), 50)
+        .at(0.5f, 0.35f, Anchor::UpperCenter)
         .spaced(1.2f)
         .wrapped(width);
     view.yesNo(0.15f, bind(&FriendRemove::OnYes), bind(&FriendRemove::Hide));

@@ -26,7 +26,7 @@ void FriendNumAddPopup::InitView(const View& view) {
     const float width = 0.95f * view.width();
     view.picture("title", "parts_139_2").at(0.5f, 0.9f);
     view.text("explain0", T::_("FriendNumAddPopup#221"), 50)
-        .at(0.5f, 0.8f, Anchor::UpperCenter)
+        .at(0.5f, 0.85f, Anchor::UpperCenter)
         .spaced(1.2f)
         .wrapped(width)
         .ChangeText(T::_("FriendList#1593", AppDefine::LEVEL_MARRIAGE_NAME(), gold));
@@ -37,11 +37,11 @@ void FriendNumAddPopup::InitView(const View& view) {
         .wrapped(width)
         .ChangeText(T::_("FriendList#1610", addNum_, gold, space_.price));
     view.text("explain2", T::_("FriendNumAddPopup#247"), 50)
-        .at(0.5f, 0.27f, Anchor::UpperCenter)
+        .at(0.5f, 0.29f, Anchor::UpperCenter)
         .spaced(1.2f)
         .wrapped(width)
         .ChangeText(goldShort_ ? T::_("FriendList#1635", gold) : T::_("FriendList#1611", addNum_));
-    view.button("yesBtn", goldShort_ ? "button_goldshop" : "button_022", bind(&FriendNumAddPopup::OnBuy))
+    view.button("yesBtn", "button_022", bind(&FriendNumAddPopup::OnBuy))
         .at(0.75f, 0.12f)
         .sound(goldShort_ ? Sound("tap") : Sound("ok"));
     view.button("endBtn", "button_023", bind([this] {

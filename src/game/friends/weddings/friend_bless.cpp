@@ -18,22 +18,21 @@ void FriendBless::setInfo(int coupleIdx, std::string name0, std::string name1) {
 void FriendBless::InitView(const View& view) {
     const float width = 0.9f * view.width();
     view.text("title", T::_("FriendBless#189"), 60).at(0.5f, 0.92f).bold();
-    view.picture("emblem", "friend_bless").at(0.5f, 0.78f);
     // The couple's names are players' own, so the general wording gives way to them as they stand.
     view.text("nameText0", T::_("FriendBless#204"), 52)
-        .at(0.5f, 0.64f)
+        .at(0.5f, 0.8f)
         .verbatim()
         .fitted(width)
         .ChangeText(T::_("FriendBless#312", name0_));
     view.text("nameText1", T::_("FriendBless#217"), 52)
-        .at(0.5f, 0.57f)
+        .at(0.5f, 0.75f)
         .verbatim()
         .fitted(width)
         .ChangeText(T::_("FriendBless#314", name1_));
-    view.text("nameText2", T::_("FriendBless#230"), 52).at(0.5f, 0.5f).fitted(width);
-    view.text("explain0", T::_("FriendBless#244"), 48).at(0.5f, 0.4f).spaced(1.2f).wrapped(width);
-    view.text("explainObj", T::_("FriendBless#258"), 40).at(0.5f, 0.28f).spaced(1.2f).wrapped(width);
-    view.yesNo(0.12f, bind(&FriendBless::OnYes, 1), bind(&FriendBless::OnYes, 0));
+    view.text("nameText2", T::_("FriendBless#230"), 52).at(0.5f, 0.7f).fitted(width);
+    view.text("explain0", T::_("FriendBless#244"), 48).at(0.5f, 0.5f).spaced(1.2f).wrapped(width);
+    view.text("explainObj", T::_("FriendBless#258"), 46).at(0.5f, 0.3f).spaced(1.2f).wrapped(width);
+    view.yesNo(0.15f, bind(&FriendBless::OnYes, 1), bind(&FriendBless::OnYes, 0));
 }
 
 // The notice ends with the reply, not with the tap: until then the wait overlay keeps a second answer from being sent.
