@@ -1,11 +1,15 @@
 #include "localserver/local_server.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 
 #include <thread>
 
 #include "engine/base/log.h"
 #include "localserver/dispatcher.h"
+#include "localserver/request_gate.h"
 #include "localserver/test_bench.h"
 
 namespace grelo::server {
@@ -15,6 +19,7 @@ constexpr const char* kHost = "127.0.0.1";
 constexpr std::string_view kSessionCookie = "session=";
 constexpr std::size_t kLargestForm = 1 << 20;
 constexpr std::size_t kWorkerThreads = 8;
+constexpr std::chrono::seconds kWriteIdle{5};
 constexpr int kOk = 200;
 constexpr int kNotFound = 404;
 constexpr int kTooLarge = 413;
@@ -58,10 +63,93 @@ void send(httplib::Response& response, Resource resource, const std::optional<Mi
         });
 }
 
+/// Waits until the socket is ready for `events` or `due` passes.
+bool ready(int socket, short events, std::chrono::steady_clock::time_point due) {
+    pollfd polled{.fd = socket, .events = events};
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return false;
+    return poll(&polled, 1, static_cast<int>(std::min<std::int64_t>(left, std::numeric_limits<int>::max()))) > 0;
+}
+
+/// A connection whose request the gate has read: the library reads it from there, and from the socket after it.
+class ArrivedStream final : public httplib::Stream {
+public:
+    explicit ArrivedStream(Arrival& arrival) : arrival_(arrival) {}
+
+    bool is_readable() const override {
+        return offset_ < arrival_.received.size() || ready(arrival_.socket, POLLIN, arrival_.due);
+    }
+    /// Also whether the client is still there, for a stalled reply that waits for it to leave.
+    bool is_writable() const override {
+        pollfd polled{.fd = arrival_.socket, .events = POLLIN | POLLOUT};
+        if (poll(&polled, 1, 0) <= 0 || (polled.revents & POLLOUT) == 0) return false;
+        char peeked = 0;
+        return (polled.revents & POLLIN) == 0 || recv(arrival_.socket, &peeked, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+    }
+    ssize_t read(char* ptr, std::size_t size) override {
+        if (offset_ < arrival_.received.size()) {
+            const std::size_t taken = std::min(size, arrival_.received.size() - offset_);
+            std::copy_n(arrival_.received.data() + offset_, taken, ptr);
+            offset_ += taken;
+            return static_cast<ssize_t>(taken);
+        }
+        if (!ready(arrival_.socket, POLLIN, arrival_.due)) return -1;
+        return recv(arrival_.socket, ptr, size, 0);
+    }
+    ssize_t write(const char* ptr, std::size_t size) override {
+        // A reply is given up only once the client stops taking it, as a large package may take a while.
+        if (!ready(arrival_.socket, POLLOUT, std::chrono::steady_clock::now() + kWriteIdle)) return -1;
+        return send(arrival_.socket, ptr, size, MSG_NOSIGNAL);
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { ip = kHost, port = 0; }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { ip = kHost, port = 0; }
+    socket_t socket() const override { return arrival_.socket; }
+
+private:
+    Arrival& arrival_;
+    std::size_t offset_ = 0;
+};
+
+/// The accepting thread only hands each connection to the gate.
+class HandOver final : public httplib::TaskQueue {
+public:
+    void enqueue(std::function<void()> fn) override { fn(); }
+    void shutdown() override {}
+};
+
+/// The library's server, fed by the gate rather than reading on its workers.
+class GatedServer final : public httplib::Server {
+public:
+    explicit GatedServer(std::chrono::milliseconds deadline)
+        : gate_({.deadline = deadline, .largestBody = kLargestForm, .workers = kWorkerThreads},
+                [this](Arrival& arrival) { serve(arrival); }) {
+        new_task_queue = [] { return new HandOver; };
+    }
+
+    void stopGate() { gate_.stop(); }
+    /// The library's short queue of connections not yet accepted would make a burst of them wait a second to retry.
+    void widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+
+private:
+    bool process_and_close_socket(socket_t socket) override {
+        gate_.admit(socket);
+        return true;
+    }
+
+    void serve(Arrival& arrival) {
+        ArrivedStream stream(arrival);
+        bool closed = false;
+        process_request(stream, true, closed, [](httplib::Request&) {});
+    }
+
+    RequestGate gate_;
+};
+
 } // namespace
 
 struct LocalServer::Parts {
-    explicit Parts(const ServerOptions& options) : dispatcher(options), bench(dispatcher, options.time.has_value()) {}
+    explicit Parts(const ServerOptions& options)
+        : dispatcher(options), bench(dispatcher, options.time.has_value()), http(options.requestDeadline) {}
 
     void listen(int wantedPort);
     void post(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& read);
@@ -70,18 +158,15 @@ struct LocalServer::Parts {
 
     Dispatcher dispatcher;
     TestBench bench;
-    httplib::Server http;
+    GatedServer http;
     std::thread listener;
     std::atomic<bool> stopping = false;
     int port = 0;
 };
 
 void LocalServer::Parts::listen(int wantedPort) {
-    http.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     http.set_socket_options(reuseAddress);
     http.set_tcp_nodelay(true);
-    // An idle connection would hold a worker, and the server's shutdown, for seconds.
-    http.set_keep_alive_max_count(1);
     http.set_payload_max_length(kLargestForm);
     http.Post("/vexo/", [this](const httplib::Request& request, httplib::Response& response,
                                const httplib::ContentReader& read) { post(request, response, read); });
@@ -93,6 +178,7 @@ void LocalServer::Parts::listen(int wantedPort) {
         port = wantedPort;
     }
     if (port <= 0) throw std::runtime_error(fmt::format("Cannot listen on port {} of {}.", wantedPort, kHost));
+    http.widenBacklog();
     listener = std::thread([this] { http.listen_after_bind(); });
     // A stop is lost on a server that is not running yet.
     while (!http.is_running()) std::this_thread::yield();
@@ -164,6 +250,7 @@ LocalServer::~LocalServer() {
     parts_->stopping = true;
     parts_->http.stop();
     parts_->listener.join();
+    parts_->http.stopGate();
 }
 
 int LocalServer::port() const {

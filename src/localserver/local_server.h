@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,8 @@ struct ServerOptions {
     std::optional<std::int64_t> time;
     /// When set, the dice (worms, ranks, random visits) repeat from run to run. Secrets never do.
     std::optional<std::uint32_t> seed;
+    /// How long a client may take to send a request whole before it loses its connection.
+    std::chrono::milliseconds requestDeadline = std::chrono::seconds(2);
 };
 
 /// The stand-in game server. It answers on 127.0.0.1, from threads of its own, for as long as it lives.

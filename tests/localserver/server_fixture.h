@@ -39,9 +39,10 @@ private:
 
 /// A fresh in-memory server whose clock stands at ten in the morning, local time.
 class ServerTest : public testing::Test {
-protected:
+public:
     static ServerOptions options();
 
+protected:
     /// Logs `device` in as a prepared player.
     void play(const std::string& preset);
     /// Runs a set-up written as in a journey: "give gold 10".

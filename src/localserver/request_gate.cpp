@@ -1,0 +1,229 @@
+#include "localserver/request_gate.h"
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <stdexcept>
+
+namespace grelo::server {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kLargestHeaders = 64 * 1024;
+constexpr std::size_t kReadChunk = 16 * 1024;
+constexpr std::string_view kHeadersEnd = "\r\n\r\n";
+constexpr std::string_view kLastChunk = "0\r\n\r\n";
+constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+
+bool sameWord(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(" \t");
+    if (start == text.npos) return {};
+    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
+}
+
+int millisecondsUntil(Clock::time_point due) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
+    return static_cast<int>(std::clamp<std::int64_t>(left, 0, std::numeric_limits<int>::max()));
+}
+
+/// Drops the header that asks for an interim reply the gate has already sent, so that the worker does not send another.
+void dropExpect(std::string& received, std::size_t headerLength) {
+    std::size_t line = received.find("\r\n") + 2;
+    while (line < headerLength - 2) {
+        const std::size_t end = received.find("\r\n", line);
+        if (sameWord(std::string_view(received).substr(line, 7), "expect:")) {
+            received.erase(line, end + 2 - line);
+            return;
+        }
+        line = end + 2;
+    }
+}
+
+} // namespace
+
+RequestShape shapeOf(std::string_view received, std::size_t largestBody) {
+    const std::size_t end = received.find(kHeadersEnd);
+    if (end == received.npos) {
+        return {received.size() > kLargestHeaders ? RequestShape::State::Unreadable : RequestShape::State::Partial};
+    }
+    RequestShape shape{.headerLength = end + kHeadersEnd.size()};
+    if (end > kLargestHeaders) {
+        shape.state = RequestShape::State::Unreadable;
+        return shape;
+    }
+    std::size_t bodyLength = 0;
+    bool chunked = false;
+    for (std::size_t line = received.find("\r\n") + 2; line < end + 2;) {
+        const std::size_t lineEnd = received.find("\r\n", line);
+        const std::string_view header = received.substr(line, lineEnd - line);
+        line = lineEnd + 2;
+        const std::size_t colon = header.find(':');
+        if (colon == header.npos) continue;
+        const std::string_view key = trimmed(header.substr(0, colon));
+        const std::string_view value = trimmed(header.substr(colon + 1));
+        if (sameWord(key, "content-length")) {
+            const auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), bodyLength);
+            if (error != std::errc() || stop != value.data() + value.size()) {
+                shape.state = RequestShape::State::Unreadable;
+                return shape;
+            }
+        } else if (sameWord(key, "transfer-encoding")) {
+            chunked = value.find("chunked") != value.npos;
+        } else if (sameWord(key, "expect")) {
+            shape.expectsContinue = sameWord(value, "100-continue");
+        }
+    }
+    const std::string_view body = received.substr(shape.headerLength);
+    // A body too large is handed on whole as it stands, for the worker to turn it down.
+    const bool whole = chunked ? body.ends_with(kLastChunk) : bodyLength > largestBody || body.size() >= bodyLength;
+    shape.state = whole ? RequestShape::State::Whole : RequestShape::State::Partial;
+    return shape;
+}
+
+struct RequestGate::Pending {
+    int socket = -1;
+    std::string received;
+    Clock::time_point due;
+    bool continued = false;
+};
+
+RequestGate::RequestGate(const Limits& limits, Serve serve) : limits_(limits), serve_(std::move(serve)) {
+    wakeUp_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wakeUp_ < 0) throw std::runtime_error("Cannot make the server's wake-up event.");
+    watcher_ = std::thread([this] { watch(); });
+    for (std::size_t i = 0; i < limits_.workers; ++i) workers_.emplace_back([this] { work(); });
+}
+
+RequestGate::~RequestGate() {
+    stop();
+    close(wakeUp_);
+}
+
+void RequestGate::admit(int socket) {
+    fcntl(socket, F_SETFL, fcntl(socket, F_GETFL) | O_NONBLOCK);
+    const int yes = 1;
+    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    {
+        const std::scoped_lock lock(mutex_);
+        if (stopping_) {
+            close(socket);
+            return;
+        }
+        admitted_.push_back(socket);
+    }
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = write(wakeUp_, &one, sizeof one);
+}
+
+void RequestGate::stop() {
+    {
+        const std::scoped_lock lock(mutex_);
+        if (stopping_) return;
+        stopping_ = true;
+    }
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = write(wakeUp_, &one, sizeof one);
+    ready_.notify_all();
+    watcher_.join();
+    for (std::thread& worker : workers_) worker.join();
+    for (const Arrival& arrival : arrived_) close(arrival.socket);
+    arrived_.clear();
+}
+
+bool RequestGate::readFrom(Pending& pending) {
+    std::array<char, kReadChunk> chunk{};
+    for (;;) {
+        const ssize_t got = recv(pending.socket, chunk.data(), chunk.size(), 0);
+        if (got > 0) {
+            pending.received.append(chunk.data(), static_cast<std::size_t>(got));
+            if (pending.received.size() > kLargestHeaders + limits_.largestBody) return false;
+            continue;
+        }
+        return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+    }
+}
+
+void RequestGate::watch() {
+    std::vector<Pending> pending;
+    std::vector<pollfd> polled;
+    for (;;) {
+        {
+            const std::scoped_lock lock(mutex_);
+            if (stopping_) break;
+            for (const int socket : admitted_) {
+                pending.push_back({.socket = socket, .due = Clock::now() + limits_.deadline});
+            }
+            admitted_.clear();
+        }
+        polled.assign(1, {.fd = wakeUp_, .events = POLLIN});
+        int timeout = -1;
+        for (const Pending& connection : pending) {
+            polled.push_back({.fd = connection.socket, .events = POLLIN});
+            const int left = millisecondsUntil(connection.due);
+            timeout = timeout < 0 ? left : std::min(timeout, left);
+        }
+        poll(polled.data(), polled.size(), timeout);
+        if (polled[0].revents != 0) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const auto got = read(wakeUp_, &count, sizeof count);
+        }
+
+        std::vector<Pending> waiting;
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            Pending& connection = pending[i];
+            bool keep = Clock::now() < connection.due;
+            if (keep && polled[i + 1].revents != 0) keep = readFrom(connection);
+            const RequestShape shape = shapeOf(connection.received, limits_.largestBody);
+            if (keep && shape.state == RequestShape::State::Unreadable) keep = false;
+            if (keep && shape.state == RequestShape::State::Whole) {
+                if (connection.continued) dropExpect(connection.received, shape.headerLength);
+                const std::scoped_lock lock(mutex_);
+                arrived_.push_back(
+                    {connection.socket, std::move(connection.received), Clock::now() + limits_.deadline});
+                ready_.notify_one();
+                continue;
+            }
+            if (keep && shape.expectsContinue && !connection.continued) {
+                connection.continued = true;
+                send(connection.socket, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
+            }
+            if (keep) {
+                waiting.push_back(std::move(connection));
+            } else {
+                close(connection.socket);
+            }
+        }
+        pending = std::move(waiting);
+    }
+    for (const Pending& connection : pending) close(connection.socket);
+}
+
+void RequestGate::work() {
+    for (;;) {
+        Arrival arrival;
+        {
+            std::unique_lock lock(mutex_);
+            ready_.wait(lock, [this] { return stopping_ || !arrived_.empty(); });
+            if (arrived_.empty()) return;
+            arrival = std::move(arrived_.front());
+            arrived_.pop_front();
+        }
+        serve_(arrival);
+        close(arrival.socket);
+    }
+}
+
+} // namespace grelo::server

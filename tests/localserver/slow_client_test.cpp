@@ -1,0 +1,133 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string_view>
+#include <thread>
+
+#include "localserver/server_fixture.h"
+
+namespace grelo::server {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::string_view kHeaders =
+    "POST /vexo/ HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n";
+
+/// A raw connection that sends what it is told and no more.
+class Socket {
+public:
+    explicit Socket(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port))};
+        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        EXPECT_EQ(connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+    ~Socket() { close(fd_); }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+
+    bool send(std::string_view text) const { return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) > 0; }
+
+    /// All that the server sent, if it closed the connection within `wait`.
+    std::optional<std::string> readToEnd(std::chrono::milliseconds wait) const {
+        const auto due = std::chrono::steady_clock::now() + wait;
+        std::string received;
+        do {
+            pollfd polled{.fd = fd_, .events = POLLIN};
+            if (poll(&polled, 1, 10) == 0) continue;
+            char data[256];
+            const ssize_t got = recv(fd_, data, sizeof data, 0);
+            if (got <= 0) return received;
+            received.append(data, static_cast<std::size_t>(got));
+        } while (std::chrono::steady_clock::now() < due);
+        return std::nullopt;
+    }
+    bool closedWithin(std::chrono::milliseconds wait) const { return readToEnd(wait).has_value(); }
+
+private:
+    int fd_;
+};
+
+ServerOptions withDeadline(std::chrono::milliseconds deadline) {
+    ServerOptions options = ServerTest::options();
+    options.requestDeadline = deadline;
+    return options;
+}
+
+TEST(SlowClientTest, AClientThatSendsSlowlyOrNotAtAllLosesItsConnection) {
+    LocalServer server(withDeadline(200ms));
+    struct Case {
+        const char* name;
+        std::string start;
+        /// Sent a byte at a time, one every 20 ms, for far longer than the deadline.
+        std::string trickle;
+    };
+    const std::vector<Case> cases = {
+        {"silent", "", ""},
+        {"trickling headers", "", std::string(kHeaders) + std::string(2000, 'x')},
+        {"trickling a body", std::string(kHeaders) + "Content-Length: 5000\r\n\r\napi=", std::string(5000, 'a')},
+    };
+    for (const Case& c : cases) {
+        const Socket socket(server.port());
+        if (!c.start.empty()) socket.send(c.start);
+        bool closed = false;
+        for (std::size_t i = 0; i < c.trickle.size() && !closed; ++i) {
+            closed = !socket.send(c.trickle.substr(i, 1)) || socket.closedWithin(20ms);
+        }
+        EXPECT_TRUE(closed || socket.closedWithin(10s)) << c.name;
+    }
+    // And the server still answers.
+    EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200);
+}
+
+TEST(SlowClientTest, SlowConnectionsKeepNoOneElseWaiting) {
+    // A deadline far off, so that nothing here waits for it.
+    LocalServer server(withDeadline(60s));
+    std::vector<std::unique_ptr<Socket>> slow;
+    for (int i = 0; i < 40; ++i) {
+        slow.push_back(std::make_unique<Socket>(server.port()));
+        slow.back()->send(i % 2 == 0 ? std::string(kHeaders)
+                                     : std::string(kHeaders) + "Content-Length: 99\r\n\r\napi=");
+    }
+    Device device(server.port());
+    device.patience = 4s;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(device.post("issue_uuid").status, 200);
+    EXPECT_EQ(device.get("/vexo/nothing-here").status, 404);
+    // They were still waiting, so the answers above did not wait for them.
+    for (const auto& socket : slow) EXPECT_FALSE(socket->closedWithin(0ms));
+}
+
+TEST(SlowClientTest, AWholeRequestIsReadHoweverItIsCut) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> pieces;
+    };
+    const std::string body = "api=issue_uuid";
+    const std::string headers = std::string(kHeaders) + "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    const std::vector<Case> cases = {
+        {"in one piece", {headers + "\r\n" + body}},
+        {"headers apart from the body", {headers + "\r\n", body}},
+        {"cut inside the blank line", {headers + "\r", "\n" + body.substr(0, 3), body.substr(3)}},
+        {"asking to continue", {headers + "Expect: 100-continue\r\n\r\n", body}},
+    };
+    LocalServer server(withDeadline(10s));
+    for (const Case& c : cases) {
+        const Socket socket(server.port());
+        for (const std::string& piece : c.pieces) {
+            ASSERT_TRUE(socket.send(piece)) << c.name;
+            std::this_thread::sleep_for(5ms);
+        }
+        const std::string reply = socket.readToEnd(10s).value_or("");
+        EXPECT_TRUE(reply.find("HTTP/1.1 200") != reply.npos && reply.find("\"uuid\"") != reply.npos)
+            << c.name << reply;
+        std::size_t continues = 0;
+        for (std::size_t at = reply.find(" 100 "); at != reply.npos; at = reply.find(" 100 ", at + 1)) ++continues;
+        EXPECT_LE(continues, 1U) << c.name << reply;
+    }
+}
+
+} // namespace
+} // namespace grelo::server
