@@ -43,6 +43,38 @@ TEST(Strings, CountAndCutInUtf16UnitsWithoutHalvingACharacter) {
               "a\uFFFDb\uFFFD");
 }
 
+TEST(Strings, TellsTextsThatShowNothingOrHideACharacter) {
+    struct Case {
+        std::string text;
+        bool blank;
+        bool hiding;
+    };
+    const Case cases[] = {
+        {"", true, false},
+        {" \u3000\n", true, false},
+        {"\u200B\u200B", true, true},
+        {"\u202E\u2066", true, true},
+        {"\u3164", true, true},
+        {"\u00A0\u2800", true, true},
+        {"\uFEFF\u2028", true, true},
+        {"\u2029", true, false},
+        {"小\u200B禾", false, true},
+        {"小\u00A0禾", false, true},
+        {"官\u200D方", false, true},
+        {"小 禾", false, false},
+        {"👩‍🌾小芽", false, false},
+        {"❤️", false, false},
+        {"👍🏽", false, false},
+        {"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F", false, false},
+        {"\uFE0F", true, true},
+        {"a\u200D", false, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(looksBlank(c.text), c.blank) << c.text;
+        EXPECT_EQ(hasHiddenCharacter(c.text), c.hiding) << c.text;
+    }
+}
+
 TEST(Strings, SearchIgnoresCaseKanaTypeAndWidth) {
     EXPECT_TRUE(containsFolded("大きなＴｏｍａｔｏ", "tOMA"));
     EXPECT_TRUE(containsFolded("バナナの木", "ばな"));

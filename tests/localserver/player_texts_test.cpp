@@ -135,9 +135,49 @@ TEST_F(PlayerTexts, TooLongIsCountedInUtf16UnitsAndRefusedWithNothingStored) {
     }
 }
 
+TEST_F(PlayerTexts, TextsOfOnlyHiddenCharactersOrBlanksAreEmpty) {
+    const std::string blank[] = {"\u200B\u200B", " \u3000 ", "\u3164\u00A0", "\u202E\u2066\uFEFF"};
+    for (Store& store : stores()) {
+        for (const std::string& text : blank) {
+            const Json reply = store.write(*this, text);
+            EXPECT_EQ(reply.at("res_code"), store.tooLong) << store.what;
+            // The same code as a text too long, told apart by the reason.
+            if (store.because) EXPECT_EQ(reply.at(store.because), 1) << store.what;
+        }
+    }
+}
+
+TEST_F(PlayerTexts, NamesThatHideACharacterAreRefusedAndTheLimitIsInUtf16Units) {
+    enum { kLength = 1, kCharacters = 2, kReserved = 3 };
+    const std::pair<std::string, int> names[] = {
+        {"\u200B\u200B", kCharacters},
+        {"\u3164", kCharacters},
+        {"\u00A0\u00A0", kCharacters},
+        {"\u202E\u2066", kCharacters},
+        {"官\u200D方", kCharacters},
+        {"客\u2060服", kCharacters},
+        {"官方", kReserved},
+        {"🌽🌽🌽🌽農", kLength},
+        {"農農農農農農農農農", kLength},
+        {"　", kLength},
+    };
+    for (const auto& [name, reason] : names) {
+        const Json reply = send("check_name", {{"name", name}});
+        EXPECT_EQ(reply.at("res_code"), 2) << name;
+        EXPECT_EQ(reply.value("name_error", 0), reason) << name;
+    }
+    // A neighbour is called 小滿; a hidden character inside does not make the name another.
+    ASSERT_EQ(send("check_name", {{"name", "小滿"}}).at("res_code"), 3);
+    EXPECT_EQ(send("check_name", {{"name", "小\u200B滿"}}).at("res_code"), 2);
+    EXPECT_EQ(send("user.change_name", {{"name", "小\uFEFF滿"}}).at("res_code"), 2);
+    for (const std::string name : {"🌽🌽🌽🌽", "農農農農農農農農", "小 禾", "❤️👍🏽"}) {
+        EXPECT_EQ(send("check_name", {{"name", name}}).at("res_code"), 0) << name;
+    }
+}
+
 TEST_F(PlayerTexts, NamesRefuseMarkupAndControlsButTakeEmojiAndSearchesAnswerAnything) {
     const auto nameCode = [this](const std::string& name) { return send("check_name", {{"name", name}}); };
-    EXPECT_EQ(nameCode("🌽👩‍🌾小芽").at("res_code"), 0);
+    EXPECT_EQ(nameCode("👩‍🌾小芽").at("res_code"), 0);
     const std::string refused[] = {"<color=#f00>紅", "a\x01b", "\xFF", std::string(10'000, 'a')};
     for (const std::string& name : refused) {
         EXPECT_NE(nameCode(name).at("res_code"), 0) << name.substr(0, 20);

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
@@ -104,6 +105,60 @@ std::vector<std::size_t> characterEnds(std::string_view text) {
         ends.push_back(offset);
     }
     return ends;
+}
+
+bool isHidden(char32_t character) {
+    constexpr char32_t brailleBlank = U'\u2800';
+    // Spaces and line breaks that show as what they are.
+    constexpr std::u32string_view shown = U" \t\n\v\f\r\u3000\u2028\u2029";
+    if (shown.find(character) != shown.npos) return false;
+    const auto type = static_cast<UCharCategory>(u_charType(static_cast<UChar32>(character)));
+    return u_hasBinaryProperty(static_cast<UChar32>(character), UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
+           type == U_SPACE_SEPARATOR || type == U_CONTROL_CHAR || character == brailleBlank;
+}
+
+bool looksBlank(std::string_view text) {
+    for (std::size_t offset = 0; offset < text.size();) {
+        const char32_t character = nextCharacter(text, offset);
+        if (!isHidden(character) && !u_isUWhiteSpace(static_cast<UChar32>(character))) return false;
+    }
+    return true;
+}
+
+bool hasHiddenCharacter(std::string_view text) {
+    constexpr char32_t joiner = U'\u200D';
+    constexpr char32_t blackFlag = U'\U0001F3F4';
+    const auto isEmoji = [](char32_t character) {
+        return u_hasBinaryProperty(static_cast<UChar32>(character), UCHAR_EXTENDED_PICTOGRAPHIC);
+    };
+    const auto isSelector = [](char32_t character) {
+        return u_hasBinaryProperty(static_cast<UChar32>(character), UCHAR_VARIATION_SELECTOR);
+    };
+    const auto isTag = [](char32_t character) { return character >= U'\U000E0020' && character <= U'\U000E007F'; };
+    std::vector<char32_t> all;
+    for (std::size_t offset = 0; offset < text.size();) all.push_back(nextCharacter(text, offset));
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const char32_t character = all[i];
+        if (!isHidden(character)) continue;
+        // What the mark belongs to: the character before it, past any selectors and skin tones.
+        std::size_t base = i;
+        while (base > 0 && (isSelector(all[base - 1]) ||
+                            u_hasBinaryProperty(static_cast<UChar32>(all[base - 1]), UCHAR_EMOJI_MODIFIER))) {
+            --base;
+        }
+        const bool hasBase =
+            base > 0 && !isHidden(all[base - 1]) && !u_isUWhiteSpace(static_cast<UChar32>(all[base - 1]));
+        if (isSelector(character) && i > 0 && !isHidden(all[i - 1]) &&
+            !u_isUWhiteSpace(static_cast<UChar32>(all[i - 1]))) {
+            continue;
+        }
+        if (character == joiner && hasBase && isEmoji(all[base - 1]) && i + 1 < all.size() && isEmoji(all[i + 1])) {
+            continue;
+        }
+        if (isTag(character) && i > 0 && (all[i - 1] == blackFlag || isTag(all[i - 1]))) continue;
+        return true;
+    }
+    return false;
 }
 
 int utf16Length(std::string_view text) {

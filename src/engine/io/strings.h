@@ -28,6 +28,15 @@ std::string utf16Left(std::string_view text, int count);
 /// lose nothing.
 std::string utf16Mid(std::string_view text, int start, int count);
 
+/// Draws nothing or shows as a blank that an ordinary space would also show: a zero-width or bidirectional control, a
+/// filler, a no-break or thin space, a control. The ordinary and the ideographic space and line breaks are not hidden.
+bool isHidden(char32_t character);
+/// Shows as nothing: only blanks, line breaks and hidden characters, or no characters at all.
+bool looksBlank(std::string_view text);
+/// Holds a hidden character that is not part of an emoji (the joiner between two emoji, a variation selector after a
+/// character, a flag's tags), so that the text could pass for another that lacks it.
+bool hasHiddenCharacter(std::string_view text);
+
 /// A form of the text in which letter case, kana type and character width make no difference.
 std::string foldForSearch(std::string_view text);
 /// Substring search that ignores letter case, kana type and character width.

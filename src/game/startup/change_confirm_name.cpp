@@ -26,7 +26,7 @@ void ChangeConfirmName::InitView(const View& view) {
     nameNew_ = view.add<KeyboardField>("nameTextBGNew",
                                        KeyboardFieldStyle{.area = Rect::around(view.at(0.5f, 0.405f), frame.size()),
                                                           .hint = T::_("ChangeConfirmName#67"),
-                                                          .rules = {.keepsCancelled = true}});
+                                                          .rules = {.maxLength = longestName, .keepsCancelled = true}});
     view.button("yesBtn", "button_rename_002", bind(&ChangeConfirmName::OnYes)).at(0.5f, 0.255f).sound("tap");
     view.button("noBtn", "button_193", bind(&ChangeConfirmName::Hide)).at(0.5f, 0.115f).sound("back");
     setInfo();
@@ -39,6 +39,7 @@ void ChangeConfirmName::setInfo() {
 
 void ChangeConfirmName::OnYes() {
     if (nameNew_->text().empty()) return showWarning(T::_("ChangeConfirmName#521"));
+    if (refuseHiddenName(nameNew_->text(), T::_("ChangeConfirmName#752"))) return;
     changeNamePopup_->open();
 }
 

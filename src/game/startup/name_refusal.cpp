@@ -1,8 +1,17 @@
 #include "game/startup/name_refusal.h"
 
+#include "engine/io/strings.h"
 #include "game/ui/messages.h"
+#include "game/ui/sound_player.h"
 
 namespace grelo {
+
+bool refuseHiddenName(const std::string& name, const std::string& message) {
+    if (!looksBlank(name) && !hasHiddenCharacter(name)) return false;
+    playSE("error");
+    showError(message);
+    return true;
+}
 
 Command::Handler explainNameError(std::array<std::string, 3> reasons, std::string otherwise, Action after) {
     return [=](const Json& reply) {

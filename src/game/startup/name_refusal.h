@@ -13,6 +13,13 @@ inline constexpr int invalid = 2;
 inline constexpr int taken = 3;
 } // namespace NameCode
 
+/// In UTF-16 units, as the server counts.
+inline constexpr int longestName = 8;
+
+/// Shows `message` in the error pop-up, and says so, when the server would refuse the name for its characters: it shows
+/// nothing, or hides a character with which it could pass for another name or a reserved word.
+bool refuseHiddenName(const std::string& name, const std::string& message);
+
 /// Handles `NameCode::invalid`: the error pop-up shows the text for the reply's reason (the length, the characters or a
 /// reserved word), or `otherwise` for any other. Its button runs `after`.
 Command::Handler explainNameError(std::array<std::string, 3> reasons, std::string otherwise, Action after = {});

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/io/strings.h"
 #include "localserver/core/secrets.h"
 #include "localserver/modules/outfits.h"
 #include "localserver/modules/quest_book.h"
@@ -13,7 +14,7 @@ namespace {
 enum RegisterCode { kAlreadyRegistered = 1, kBadName = 2, kNameTaken = 3, kBadOutfit = 4 };
 enum NameError { kNameLength = 1, kNameCharacters = 2, kNameReserved = 3 };
 
-constexpr std::size_t kLongestName = 8;
+constexpr int kLongestName = 8;
 constexpr std::string_view kReservedWords[] = {"官方", "管理員", "客服"};
 constexpr std::string_view kBlanks[] = {" ", "\u3000"};
 constexpr int kFirstBirthYear = 1900;
@@ -43,10 +44,6 @@ bool isUtf8(const std::string& text) {
 /// Control characters, and the brackets of the client's text markup.
 bool isForbidden(unsigned char byte) {
     return byte < ' ' || byte == '\x7f' || byte == '<' || byte == '>';
-}
-
-bool startsCharacter(unsigned char byte) {
-    return (byte & 0xC0) != 0x80;
 }
 
 std::string addDevice(Call& call) {
@@ -132,8 +129,12 @@ void requireAccess(const Call& call, Access access) {
 
 std::string checkedName(Call& call, const std::string& wanted) {
     const std::string name(trimBlanks(wanted));
-    if (!isUtf8(name) || std::ranges::any_of(name, isForbidden)) refuseName(kNameCharacters);
-    const std::size_t length = std::ranges::count_if(name, startsCharacter);
+    // A hidden character would let a name pass for another, or a reserved word for an ordinary one.
+    if (!isUtf8(name) || std::ranges::any_of(name, isForbidden) || hasHiddenCharacter(name)) {
+        refuseName(kNameCharacters);
+    }
+    // As the game's name fields cut.
+    const int length = utf16Length(name);
     if (length == 0 || length > kLongestName) refuseName(kNameLength);
     for (const std::string_view word : kReservedWords) {
         if (name.find(word) != name.npos) refuseName(kNameReserved);

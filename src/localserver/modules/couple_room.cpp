@@ -161,7 +161,7 @@ void post(Call& call, const Couple& couple) {
     std::string text = validUtf8(call.form.text("message"));
     std::erase(text, '\n');
     const auto textError = [](int error) { return Refusal{kBadText, {{"text_error", error}}}; };
-    if (text.empty()) throw textError(kEmpty);
+    if (looksBlank(text)) throw textError(kEmpty);
     if (utf16Length(text) > kLongestMessage) throw textError(kTooLong);
     const Json last = call.db.row(
         "SELECT text, created FROM couple_chat WHERE couple = ? AND user = ? "

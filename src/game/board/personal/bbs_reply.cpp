@@ -368,7 +368,7 @@ void BBSReply::OnWrite() {
 }
 
 void BBSReply::takeWrite(const std::string& text) {
-    if (text.empty()) return showError(T::_("BBSReply#2448"));
+    if (looksBlank(text)) return showError(T::_("BBSReply#2448"));
     tempComment = text;
     const Action again = bind(&BBSReply::reload);
     const Action back = bind(&BBSReply::backToBoard);

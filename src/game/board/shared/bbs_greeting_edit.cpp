@@ -83,7 +83,7 @@ void BBSGreetingEdit::OnChangeColor(int colour) {
 
 void BBSGreetingEdit::OnChange() {
     const std::string text = replaceAll(tempComment, "\n", "");
-    if (trim(text).empty()) {
+    if (looksBlank(text)) {
         playSE("error");
         return showWarning(T::_("BBSGreetingEdit#512"));
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "engine/io/strings.h"
 #include "engine/scene/screen.h"
 #include "engine/scene/world.h"
 #include "game/core/anim_control.h"
@@ -409,7 +410,7 @@ void LivingChat::OnWrite() {
 
 void LivingChat::OnWritten(const std::string& text) {
     ShortMenuFunc::setShortMenuActive(true);
-    if (text.empty()) return showError(T::_("LivingChat#3025"));
+    if (looksBlank(text)) return showError(T::_("LivingChat#3025"));
     anniversaryUpdateState = AnniversaryUpdateState::Chat;
     sendChat(false, text);
 }

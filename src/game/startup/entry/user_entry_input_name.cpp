@@ -7,11 +7,6 @@
 #include "game/ui/sound_player.h"
 
 namespace grelo {
-namespace {
-
-constexpr int longestName = 8;
-
-} // namespace
 
 void UserEntryInputName::InitView(const View& view) {
     const bool again = parentBase.onceAgainInputNameFlag;
@@ -37,8 +32,9 @@ void UserEntryInputName::OnNext() {
         playSE("error");
         return showMessage(T::_("UserEntryInputName#327"));
     }
-    playSE("ok");
     parentBase.userName = nameBG->text();
+    if (refuseHiddenName(parentBase.userName, T::_("UserEntryInputName#457"))) return;
+    playSE("ok");
     const std::string failure = T::_("UserEntryInputName#470");
     command("check_name", {{"name", parentBase.userName}})
         .onRefusal(NameCode::invalid, explainNameError({T::_("UserEntryInputName#454"), T::_("UserEntryInputName#457"),
