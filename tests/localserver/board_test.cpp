@@ -100,6 +100,39 @@ TEST_F(Boards, PostsRewardTheWriterAndOnlyFriendsReplyOnAPlayersBoard) {
     EXPECT_EQ(code("board.post_reply", {{"topic", "99999"}, {"text", "嗨"}}), 1);
 }
 
+TEST_F(Boards, ABurstOfPostsPaysADaysWorthAtMostAndTheNeighboursAnswerOnlyAFew) {
+    std::int64_t exp = 0;
+    std::int64_t friendship = 0;
+    std::vector<int> posted;
+    for (int i = 0; i < 30; ++i) {
+        const Json reply = ok("board.post_topic", {{"ouid", "42"}, {"text", "來坐坐"}});
+        exp += reply["kexp"].get<std::int64_t>();
+        friendship += reply["friendship"].get<std::int64_t>();
+        posted.push_back(reply["idx"]);
+    }
+    // Six topics' worth of experience, four of friendship.
+    EXPECT_EQ(exp, 60);
+    EXPECT_EQ(friendship, 12);
+    EXPECT_EQ(ok("board.post_reply", {{"topic", std::to_string(posted[0])}, {"text", "嗨"}})["kexp"], 0);
+
+    const auto answers = [&] {
+        int count = 0;
+        for (const int topic : posted) {
+            const Json replies = thread(topic)["replies"];
+            for (const Json& reply : replies) count += reply["writer_user_id"] == 42 ? 1 : 0;
+        }
+        return count;
+    };
+    wait(11 * 60);
+    EXPECT_EQ(answers(), 3);
+    wait(24 * 60 * 60);
+    EXPECT_EQ(answers(), 3) << "the rest are not answered later";
+
+    const Json nextDay = ok("board.post_topic", {{"ouid", "42"}, {"text", "早安"}});
+    EXPECT_EQ(nextDay["kexp"], 10);
+    EXPECT_EQ(nextDay["friendship"], 3);
+}
+
 TEST_F(Boards, AGoodMarkIsGivenOncePerUserAndPostAndNeverToOnesOwn) {
     const int own = post("42");
     EXPECT_EQ(code("board.topic_good", {{"topic", std::to_string(own)}}), 2);

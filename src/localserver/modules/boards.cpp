@@ -35,6 +35,12 @@ constexpr std::int64_t kGoodMarriageExp = 2;
 constexpr std::int64_t kPostFriendship = 3;
 constexpr std::int64_t kReplyFriendship = 2;
 constexpr std::int64_t kGoodFriendship = 1;
+/// The most that posts and good marks pay a player in a day, so that a burst of them buys no marriage level, and the
+/// most friendship with any one friend.
+constexpr std::int64_t kDailyPostMarriageExp = 60;
+constexpr std::int64_t kDailyPostFriendship = 12;
+/// How many of a player's topics the neighbours answer in a day; later ones stay unanswered.
+constexpr int kDailyNeighbourAnswers = 3;
 
 /// How long a neighbour takes to answer the player's topic.
 constexpr Time kNeighbourAnswer = 10 * kMinute;
@@ -55,7 +61,7 @@ enum TextError { kEmpty = 1, kTooLong = 2 };
 /// A post's text: not blank, not too long.
 std::string postText(Call& call, int code) {
     const std::string& text = call.form.text("text");
-    if (trim(text).empty()) refuseText(code, kEmpty);
+    if (looksBlank(text)) refuseText(code, kEmpty);
     if (utf16Length(text) > kLongestPost) refuseText(code, kTooLong);
     return validUtf8(text);
 }
@@ -311,14 +317,33 @@ void showTopic(Call& call) {
     call.reply["interior_updated"] = owner.is_number() ? roomUpdated(call, owner.get<UserId>()) : "";
 }
 
-/// Marriage experience for the writer, friendship with a friend who is written to.
+/// As much of `wanted` as is left of today's `daily` in the player's account `other`, which it then takes from.
+/// Account 0 holds the marriage experience, a friend's id the friendship with that friend.
+std::int64_t allowance(Call& call, UserId other, std::int64_t wanted, std::int64_t daily) {
+    const int day = dayOf(call.now);
+    call.db.run("DELETE FROM board_pay WHERE user = ? AND day != ?", {call.user, day});
+    const std::int64_t paid =
+        call.db.number("SELECT IFNULL(MAX(amount), 0) FROM board_pay WHERE user = ? AND day = ? AND other = ?",
+                       {call.user, day, other});
+    const std::int64_t given = std::clamp<std::int64_t>(daily - paid, 0, wanted);
+    call.db.run(
+        "INSERT INTO board_pay VALUES (?, ?, ?, ?) "
+        "ON CONFLICT (user, day, other) DO UPDATE SET amount = amount + excluded.amount",
+        {call.user, day, other, given});
+    return given;
+}
+
+/// Marriage experience for the writer, friendship with a friend who is written to, each up to the day's cap.
 void reward(Call& call, std::int64_t exp, UserId other, std::int64_t points) {
+    exp = allowance(call, kCommonBoard, exp, kDailyPostMarriageExp);
     call.reply["kexp"] = exp;
     call.reply["friendship"] = 0;
     if (other != call.user && other != kCommonBoard && areFriends(call, call.user, other)) {
-        befriend(call, call.user, other, points);
+        points = allowance(call, other, points, kDailyPostFriendship);
+        if (points > 0) befriend(call, call.user, other, points);
         call.reply["friendship"] = points;
     }
+    if (exp == 0) return;
     if (const Json levelUp = gainMarriageExp(call, call.user, exp); !levelUp.is_null()) {
         call.reply["klevelup"] = levelUp;
     }
@@ -490,7 +515,7 @@ void setComment(Call& call) {
     enum { kBadComment = 1, kBadColour };
     std::string comment = call.form.text("comment");
     std::erase(comment, '\n');
-    require(!trim(comment).empty() && utf16Length(comment) <= kLongestGreeting, kBadComment);
+    require(!looksBlank(comment) && utf16Length(comment) <= kLongestGreeting, kBadComment);
     const int colour = call.form.integerOr("color", -1);
     require(colour >= 0 && colour < kGreetingColours, kBadColour);
     Greeting greeting = greetingOf(call, call.user);
@@ -615,7 +640,7 @@ void prepareBoards(Call& call, Preset preset) {
     const int common = addTopic(call, kCommonBoard, player, "大家都種什麼作物呢？", call.now - 5 * kHour, 4);
     addReplies(call, common, 3, call.now - 2 * kHour, 10 * kMinute, player);
     // What is there when the player arrives has been read and answered.
-    call.db.run("INSERT OR IGNORE INTO board_answered SELECT id FROM board_topics WHERE writer = ?", {player});
+    call.db.run("INSERT OR IGNORE INTO board_answered (topic) SELECT id FROM board_topics WHERE writer = ?", {player});
     call.db.run(
         "INSERT OR REPLACE INTO board_reads SELECT ?, t.id, (SELECT IFNULL(MAX(r.id), 0) FROM board_replies r "
         "WHERE r.topic = t.id) FROM board_topics t",
@@ -644,10 +669,18 @@ void neighboursAnswer(Call& call) {
         "SELECT * FROM board_topics WHERE writer = ? AND status = 0 AND posted <= ? AND id NOT IN "
         "(SELECT topic FROM board_answered)",
         {call.user, call.now - kNeighbourAnswer});
+    const int today = dayOf(call.now);
+    std::int64_t answeredToday = call.db.number(
+        "SELECT COUNT(*) FROM board_answered a JOIN board_topics t ON t.id = a.topic "
+        "WHERE t.writer = ? AND a.day = ? AND a.replied = 1",
+        {call.user, today});
     for (const Json& topic : due) {
         const int id = topic.at("id");
+        const bool answers = answeredToday < kDailyNeighbourAnswers;
+        call.db.run("INSERT INTO board_answered (topic, day, replied) VALUES (?, ?, ?)", {id, today, answers ? 1 : 0});
+        if (!answers) continue;
+        ++answeredToday;
         const UserId neighbour = answerer(call, topic);
-        call.db.run("INSERT INTO board_answered VALUES (?)", {id});
         addReply(call, id, neighbour, kAnswers[id % std::size(kAnswers)], call.now);
         if (id % 2 == 0)
             call.db.run("INSERT OR IGNORE INTO board_goods VALUES (0, ?, ?, ?)", {id, neighbour, call.now});
@@ -668,7 +701,7 @@ void setUpTopic(Call& call) {
     const UserId writer = call.form.integer("writer");
     require(userExists(call, owner) && userExists(call, writer), 1);
     const int topic = addTopic(call, owner, writer, call.form.text("text"), call.now);
-    call.db.run("INSERT OR IGNORE INTO board_answered VALUES (?)", {topic});
+    call.db.run("INSERT OR IGNORE INTO board_answered (topic) VALUES (?)", {topic});
 }
 
 /// In a journey: server set board_goods 7 gives the player's newest topic that many good marks.
@@ -697,11 +730,16 @@ void addBoardModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS board_reads (user INTEGER, topic INTEGER, last_reply INTEGER,
             PRIMARY KEY (user, topic));
         CREATE TABLE IF NOT EXISTS board_seen (user INTEGER PRIMARY KEY, topic INTEGER);
-        CREATE TABLE IF NOT EXISTS board_answered (topic INTEGER PRIMARY KEY);
+        CREATE TABLE IF NOT EXISTS board_answered (
+            topic INTEGER PRIMARY KEY, day INTEGER DEFAULT 0, replied INTEGER DEFAULT 0);
+        CREATE TABLE IF NOT EXISTS board_pay (
+            user INTEGER, day INTEGER, other INTEGER, amount INTEGER, PRIMARY KEY (user, day, other));
         CREATE TABLE IF NOT EXISTS board_reports (
             id INTEGER PRIMARY KEY, user INTEGER, scene INTEGER, idx INTEGER, reason TEXT, reported INTEGER))");
     registry.column("board_topics", "genre", "INTEGER DEFAULT 0");
     registry.column("board_topics", "status", "INTEGER DEFAULT 0");
+    registry.column("board_answered", "day", "INTEGER DEFAULT 0");
+    registry.column("board_answered", "replied", "INTEGER DEFAULT 0");
     registry.seed("boards", seedBoards);
     registry.prepare(prepareBoards);
     registry.guard(neighboursAnswer);
