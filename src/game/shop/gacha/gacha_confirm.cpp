@@ -74,17 +74,17 @@ GachaConfirm::GachaConfirm(GachaScreen& base)
 void GachaConfirm::InitView(const View& view) {
     GachaShow::readAhead();
     GachaResult::readAhead();
-    gachaName = view.text("gachaName", T::_("GachaConfirm#278"), 48).bold().at(0.5f, 0.86f);
-    useCategory = view.text("useCategory", "", 40).at(0.5f, 0.74f);
-    possCategory = view.text("possCategory", "", 40).at(0.5f, 0.64f);
+    gachaName = view.text("gachaName", T::_("GachaConfirm#278"), 54).bold().at(0.5f, 0.8f);
+    useCategory = view.text("useCategory", "", 54).at(0.5f, 0.7f);
+    possCategory = view.text("possCategory", "", 54).at(0.5f, 0.6f);
     // Placeholders until `fill` names the option and explains it.
-    productName = view.text("productName", T::_("GachaConfirm#317"), 40).at(0.5f, 0.48f);
-    explainObj = view.text("explainObj", T::_("GachaConfirm#330"), 34).at(0.5f, 0.3f);
-    noBtn = view.button("noBtn", "button_close", bind(&GachaConfirm::OnNo)).at(0.25f, 0.12f).sound("back").hidden();
-    yesBtn_1 = view.button("yesBtn_1", "button_turn", bind(&GachaConfirm::OnYes, 1)).at(0.5f, 0.12f).silent().hidden();
-    endBtn = view.button("endBtn", "button_close", bind(&GachaConfirm::OnNo)).at(0.5f, 0.12f).sound("back").hidden();
-    yesBtn_0 = view.button("yesBtn_0", "button_turn", bind(&GachaConfirm::OnYes, 0)).at(0.75f, 0.12f).silent().hidden();
-    shopBtn = view.button("shopBtn", "button_b001", bind(&GachaConfirm::OnGoldShop)).at(0.75f, 0.12f).silent().hidden();
+    productName = view.text("productName", T::_("GachaConfirm#317"), 54).at(0.5f, 0.45f);
+    explainObj = view.text("explainObj", T::_("GachaConfirm#330"), 54).at(0.5f, 0.3f);
+    noBtn = view.button("noBtn", "button_close", bind(&GachaConfirm::OnNo)).at(0.25f, 0.15f).sound("back").hidden();
+    yesBtn_1 = view.button("yesBtn_1", "button_turn", bind(&GachaConfirm::OnYes, 1)).at(0.5f, 0.15f).silent().hidden();
+    endBtn = view.button("endBtn", "button_close", bind(&GachaConfirm::OnNo)).at(0.5f, 0.15f).sound("back").hidden();
+    yesBtn_0 = view.button("yesBtn_0", "button_turn", bind(&GachaConfirm::OnYes, 0)).at(0.75f, 0.15f).silent().hidden();
+    shopBtn = view.button("shopBtn", "button_b001", bind(&GachaConfirm::OnGoldShop)).at(0.75f, 0.15f).silent().hidden();
     tutoCursor = GachaLesson::arrow(view, 0.75f, 0, view.box().at({0.6f, 0.025f}));
     sceneGachaKind = SceneGachaKind::Main;
 }
