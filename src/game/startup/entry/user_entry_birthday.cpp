@@ -8,15 +8,17 @@
 namespace grelo {
 
 void UserEntryBirthday::InitView(const View& view) {
-    const View window = addWindow({0.5f, 0.47f}, {0.62f, 0.75291f});
-    window.text("comment", T::_("UserEntryBirthday#236"), 60).bold().at(0.5f, 0.885f);
-    buildDatePlate(window.picture("commentBG", "parts_146").at(0.5f, 0.585f).inside());
+    const View window = addWindow({0.5f, 0.5f}, {0.70535f, 0.75291f});
+    window.text("comment", T::_("UserEntryBirthday#236"), 60).bold().at(0.5f, 0.88f);
+    buildDatePlate(window.picture("commentBG", "parts_146").at(0.5f, 0.6f).inside());
 
-    window.text("westernCalendarText", T::_("UserEntryBirthday#396"), 54).at(0.1f, 0.265f, Anchor::MiddleLeft);
-    window.text("westernCalendarExplain", T::_("UserEntryBirthday#407"), 46).at(0.5f, 0.13f).colored(Palette::red);
+    window.text("westernCalendarText", T::_("UserEntryBirthday#396"), 54)
+        .at(0.1f, 0.3f, Anchor::MiddleLeft)
+        .colored(Palette::red);
+    window.text("westernCalendarExplain", T::_("UserEntryBirthday#407"), 52).at(0.5f, 0.16f).colored(Palette::red);
     const Action toggle = bind(&UserEntryBirthday::OnWestern);
-    westernCalendarOnBtn = window.button("westernCalendarOnBtn", "button_326", toggle).at(0.79f, 0.265f).sound("tap");
-    westernCalendarOffBtn = window.button("westernCalendarOffBtn", "button_327", toggle).at(0.79f, 0.265f).sound("tap");
+    westernCalendarOnBtn = window.button("westernCalendarOnBtn", "button_326", toggle).at(0.85f, 0.3f).sound("tap");
+    westernCalendarOffBtn = window.button("westernCalendarOffBtn", "button_327", toggle).at(0.85f, 0.3f).sound("tap");
 
     addBackButton("button_163", handOverTo(parentBase.userEntrySexSelect));
     addNextButton("button_334", handOverTo(parentBase.userEntryConfirm)).sound("ok");
@@ -28,15 +30,15 @@ void UserEntryBirthday::InitView(const View& view) {
 /// The wells and their units are part of the plate's picture.
 void UserEntryBirthday::buildDatePlate(const View& plate) {
     const auto field = [&](const std::string& name, int DateParts::*part, float x, float width) -> GUI3DTextBase& {
-        auto& area = plate.touchArea(name + "BG", plate.part({x, 0.6f}, {width, 0.32f}));
+        auto& area = plate.touchArea(name + "BG", plate.part({x, 0.6739f}, {width, 0.25f}));
         area.onTap(bind(&UserEntryBirthday::OnEdit, part));
-        return plate.text(name + "Text", "", 64).bold().colored(Palette::red).on(area);
+        return plate.text(name + "Text", "", 56).bold().colored(Palette::red).on(area);
     };
-    plate.text("comment1", T::_("UserEntryBirthday#263", "1900", "2100"), 42).at(0.5f, 0.87f);
-    yearText = field("year", &DateParts::year, 0.18f, 0.27f);
-    monthText = field("month", &DateParts::month, 0.5f, 0.18f);
-    dayText = field("day", &DateParts::day, 0.78f, 0.18f);
-    constellationText = plate.text("constellationText", "", 58).bold().colored(Palette::red).at(0.5f, 0.215f);
+    plate.text("comment1", T::_("UserEntryBirthday#263", "1900", "2100"), 46).at(0.5f, 0.913f).colored(Palette::red);
+    yearText = field("year", &DateParts::year, 0.1803f, 0.27f);
+    monthText = field("month", &DateParts::month, 0.5137f, 0.215f);
+    dayText = field("day", &DateParts::day, 0.8117f, 0.211f);
+    constellationText = plate.text("constellationText", "", 56).bold().colored(Palette::red).at(0.3843f, 0.2898f);
 }
 
 void UserEntryBirthday::setBirthDayView() {
