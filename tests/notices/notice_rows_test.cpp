@@ -1,6 +1,8 @@
 #include "game/notices/box/notice_rows.h"
 
 #include "engine/io/json.h"
+#include "game/core/server_clock.h"
+#include "game/ui/kit/owner_face.h"
 #include "support/root_test.h"
 
 namespace grelo {
@@ -51,6 +53,21 @@ TEST_F(NoticeRowsTest, OnlyRowsOfAnotherPlayerLeadToACard) {
     EXPECT_EQ(rowUser(NoticeKind::Received, other, 1001), 42);
     EXPECT_EQ(rowUser(NoticeKind::Play, nobody, 1001), 0);
     EXPECT_EQ(rowUser(NoticeKind::Manage, other, 1001), 0);
+}
+
+TEST_F(NoticeRowsTest, SendersFacesAreKeyedByTheReplyTimeWithoutLeadingZeros) {
+    struct Case {
+        const char* reply;
+        const char* plain;
+        const char* digits;
+    };
+    for (const Case& c : {Case{"2026-01-05 07:08:09", "202615789", "20260105070809"},
+                          Case{"2025-12-31 23:59:50", "20251231235950", "20251231235950"},
+                          Case{"2027-03-10 00:00:00", "2027310000", "20270310000000"}}) {
+        serverClock().setServerRequestDttm(c.reply);
+        EXPECT_EQ(plainPictureVersion(), c.plain) << c.reply;
+        EXPECT_EQ(freshPictureVersion(), c.digits) << c.reply;
+    }
 }
 
 } // namespace

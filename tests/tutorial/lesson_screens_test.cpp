@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "drive/inspect.h"
 #include "engine/scene/world.h"
 #include "game/core/dates.h"
+#include "game/core/define_names.h"
 #include "game/core/file_controler.h"
 #include "game/core/settings_records.h"
 #include "game/core/text.h"
 #include "game/data/app_func.h"
 #include "game/friends/presents/friend_present.h"
+#include "game/tutorial/driver/arming.h"
+#include "game/tutorial/driver/tuto_common_popup.h"
 #include "game/tutorial/driver/tutorial_base.h"
 #include "game/tutorial/lessons/lesson_users.h"
+#include "game/tutorial/lessons/tutorial_present.h"
 #include "game/tutorial/screens/tuto_present_confirm.h"
 #include "game/tutorial/screens/tuto_propose_list.h"
 #include "support/game_test.h"
@@ -74,6 +79,43 @@ TEST_F(LessonScreensTest, APresentsFriendshipIsTheRankRateInSinglePrecisionCutTo
     auto& confirm = world().scene().spawn<TutoFriendPresentConfirm>("TutoFriendPresentConfirm");
     confirm.setItem(UserStatus{.name = "阿松"}, 0, WarehouseKind::Crop, 10, CropRankEnum::Seed);
     EXPECT_EQ(confirm.friendship(), 0) << "a crop the master does not know brings nothing";
+}
+
+// The second confirmation waits hidden in the lesson scene: it names no receiver, counts a crop's friendship without
+// its rank's rate, and its yes under a curtain moves the present lesson only once armed.
+TEST_F(LessonScreensTest, TheReceiverlessConfirmationWaitsHiddenAndItsArmedYesMovesThePresentLesson) {
+    play(
+        "player farmer\nserver set tutorial_tasks 2 3\ninclude common/farm.steps\ntap menuBtn\ntap "
+        "MENU/marriageBtn\nwait scene Tutorial\n"
+        "wait tappable TutoCommonPopup/yesBtn");
+    TutorialBase& base = *drive::findNodes("Base").at(0)->get<TutorialBase>();
+    base.tutoPopup->setActive(false);
+    TutoPresentConfirm& confirm = *base.tutoPresentConfirm;
+    EXPECT_FALSE(confirm.node().activeSelf());
+    EXPECT_FALSE(confirm.yesButton()) << "no view until it is opened";
+    confirm.setTutoPresent050(TutorialPresent::Scene_060);
+    EXPECT_FALSE(base.tutoPopup->node().activeSelf());
+
+    confirm.setActive(true);
+    confirm.setItem(7, WarehouseKind::Crop, 5, CropRankEnum::A);
+    confirm.Rise();
+    play(
+        "wait idle\nexpect text 南瓜A\nexpect node TutoPresentConfirm/yesBtnCur\nexpect node "
+        "TutoPresentConfirm/noBtnCur\n"
+        "expect node TutoPresentConfirm/tutoCursor");
+    EXPECT_EQ(confirm.friendship(), 13) << "the crop's own points";
+    play("expect text \"" + T::_("TutoPresentConfirm#467", AppDefine::POSSESS_NAME(), 5) + "\"\nexpect text \"" +
+         T::_("TutoPresentConfirm#474", AppDefine::FRIENDSHIP_NAME(), 13) + "\"\nexpect text \"" +
+         T::_("TutoPresentConfirm#471", "") + "\"");
+    EXPECT_EQ(base.tutorialPresent->addFriendship, 0) << "nothing is written into the lesson";
+
+    base.tutorialPresent->scene = TutorialPresent::Wait;
+    confirm.setTutoPresent050(TutorialPresent::Scene_060);
+    EXPECT_EQ(base.arming().armed(), confirm.yesButton());
+    play(
+        "expect no node TutoPresentConfirm/yesBtnCur\nexpect node TutoPresentConfirm/noBtnCur\n"
+        "tap TutoPresentConfirm/yesBtn\nwait frames 1\nexpect node TutoPresentConfirm/yesBtnCur");
+    EXPECT_TRUE(base.tutoPopup->node().activeSelf()) << "the step after the confirmation speaks again";
 }
 
 TEST_F(LessonScreensTest, AProposalArrivedNowHasADayLessASecondToBeAnswered) {

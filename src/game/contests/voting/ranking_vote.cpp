@@ -499,12 +499,12 @@ void RankingVote::pageBtnShow() {
     const float slack = kMarkShare * cardWidth_;
     const int size = lists_.listUnitKind == Couple ? CONTEST_COUPLE_LIST_MAX : CONTEST_USER_LIST_MAX;
     const int length = static_cast<int>(lists_.listUnitKind == Couple ? lists_.couples.size() : lists_.users.size());
-    const bool hiddenLeft = offset > slack;
-    const bool hiddenRight = list_->maxOffset() - offset > slack;
+    const bool hiddenLeft = offset >= slack;
+    const bool hiddenRight = list_->maxOffset() - offset >= slack;
     bool morePages = false;
     if (voteFilterKind == Voter)
         morePages = lists_.page + 1 < lists_.total_pages;
-    else if (voteFilterKind == Voted || voteFilterKind == Upper || voteFilterKind == Friend)
+    else if (voteFilterKind != All)
         morePages = (lists_.page + 1) * size < length;
     scrollLeftMark->show(hiddenLeft || (voteFilterKind != All && lists_.page > 0));
     scrollRightMark->show(hiddenRight || morePages);

@@ -139,6 +139,7 @@ private:
     CardContext cardContext() const;
     bool isOwnCard(int listIdx) const;
     void setVoteRecoverActive();
+    View appendCard(int k, int count, float gap);
     void celebrate(bool shown);
 
     // Yells

@@ -112,9 +112,9 @@ void RankingVote::setSingleList(bool) {
         const ZazazoEntryUserInfo& user = lists_.users.at(static_cast<std::size_t>(index));
         const bool own = user.userId == me().id;
         if (own) myIdx = window.start + k;
-        const View column = list_->append(fmt::format("card{}", k), kSingleWidth * (1 + kSingleGap));
+        const View column = appendCard(k, window.count, kSingleGap);
         const Rect plate =
-            Rect::around({column.box().x + column.width() / 2, panel_.centre().y + 10}, {kSingleWidth, kSingleHeight});
+            Rect::around({column.box().x + kSingleWidth / 2, panel_.centre().y + 10}, {kSingleWidth, kSingleHeight});
         column.frame("listBase", "ava_white", plate)
             .tinted(CommonFunc::getSexBGColor(user.sex))
             .onTap(bind(&RankingVote::OnAvatarPreview, user.userId));
@@ -150,9 +150,9 @@ void RankingVote::setCoupleList(bool) {
         const ZazazoEntryCoupleInfo& couple = lists_.couples.at(static_cast<std::size_t>(index));
         const bool own = isOwnCard(index);
         if (own) myCoupleIdx = window.start + k;
-        const View column = list_->append(fmt::format("card{}", k), kCoupleWidth * (1 + kCoupleGap));
+        const View column = appendCard(k, window.count, kCoupleGap);
         const Rect frame =
-            Rect::around({column.box().x + column.width() / 2, panel_.centre().y - 6}, {kCoupleWidth, kCoupleHeight});
+            Rect::around({column.box().x + kCoupleWidth / 2, panel_.centre().y - 6}, {kCoupleWidth, kCoupleHeight});
         const auto members = lists_.membersOf(couple);
         for (const ZazazoEntryUserInfo* member : members) {
             if (member) addPartner(column, frame, *member, member->part == PartEnum::Wife ? 0.5177f : 0.0307f);
@@ -166,6 +166,12 @@ void RankingVote::setCoupleList(bool) {
         }
     }
     celebrate(voteFilterKind == Mypage && words_->running());
+}
+
+/// The gap lies between cards only, so the first and the last card rest on the strip's ends.
+View RankingVote::appendCard(int k, int count, float gap) {
+    const float extent = k + 1 < count ? cardWidth_ * (1 + gap) : cardWidth_;
+    return list_->append(fmt::format("card{}", k), extent);
 }
 
 /// The fireworks stay until the next build; the skip button goes with the words.
@@ -213,7 +219,7 @@ void RankingVote::addCard(const View& column, int index, bool own, const CardBut
                           bool couple) {
     Card& card = cards_.emplace_back();
     card.listIdx = index;
-    const float centreX = column.box().x + column.width() / 2;
+    const float centreX = column.box().x + cardWidth_ / 2;
     const float buttonY =
         couple ? panel_.centre().y - 6 - kCoupleHeight / 2 : panel_.centre().y + 10 - kSingleHeight / 2;
     const bool mascot = lists_.isMascot();

@@ -20,6 +20,7 @@
 #include "game/net/command.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
+#include "game/ui/kit/owner_face.h"
 #include "game/ui/loading.h"
 #include "game/ui/scene_switch.h"
 #include "game/ui/sound_player.h"
@@ -53,13 +54,6 @@ bool isMan() {
 
 Camera& camera() {
     return MainCamera::GetMainCamera();
-}
-
-/// The last reply's time as plain digits, which makes a new avatar picture each time the room is entered.
-std::string avatarVersion() {
-    const DateParts t = CommonFunc::splitDateTime(CommonFunc::changeDateTime(CommonFunc::getServerRequestTime()));
-    return std::to_string(t.year) + std::to_string(t.month) + std::to_string(t.day) + std::to_string(t.hour) +
-           std::to_string(t.minute) + std::to_string(t.second);
 }
 
 } // namespace
@@ -115,7 +109,7 @@ void myHomeRoom::open() {
                        .atPoint(avatarFeet, Anchor::LowerCenter)
                        .depth(9)
                        .layer(LayerName::Default);
-    avatar.setUserAvatarTexture(player().id, avatarVersion(), TextureSizeKind::M, player().sex);
+    avatar.setUserAvatarTexture(player().id, plainPictureVersion(), TextureSizeKind::M, player().sex);
 
     const View gui = view_.group("buttons");
     gui.node().SetLayerRecursively(LayerName::GUI);

@@ -101,7 +101,6 @@ Task NoticeMain::fetchAll() {
     lists_.consumed.clear();
     setConsumeLog(lists_.consumed, consumed["consum_log"]);
 
-    faceVersion_ = freshPictureVersion();
     setList();
     appManager().loadMaskActive(false);
 }
@@ -148,6 +147,7 @@ void NoticeMain::OnTabTap(int index) {
 }
 
 void NoticeMain::setList() {
+    faceVersion_ = plainPictureVersion();
     AppGameData& game = AppFunc::getGameData();
     game.UnreadNoticeCount = countUnread(lists_.notices, game.check_notice_ids);
     list_->clear();

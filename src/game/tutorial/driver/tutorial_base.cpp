@@ -123,6 +123,7 @@ void TutorialBase::onStart() {
     tutoFriendPresent = gui.spawn<FriendPresent>(
         "TutoFriendPresent", FriendPresent::Host{.sample = sampleCrops(), .subjectKey = "TutoFriendPresent#76"});
     tutoFriendPresentConfirm = gui.spawn<TutoFriendPresentConfirm>("TutoFriendPresentConfirm");
+    tutoPresentConfirm = gui.spawn<TutoPresentConfirm>("TutoPresentConfirm", *this);
     boardScreen_ = std::make_unique<TutoBoardScreen>(gui);
     tutoBBS = gui.spawn<BBSMain>("TutoBBS", *boardScreen_);
     tutoFriendProposeList = gui.spawn<TutoFriendProposeList>("TutoFriendProposeList", *this);

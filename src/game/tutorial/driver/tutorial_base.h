@@ -21,6 +21,7 @@ class ProposeRequest;
 class ShortMenuMain;
 class TutoBoardScreen;
 class TutoFriendPresentConfirm;
+class TutoPresentConfirm;
 class TutoFriendProposeList;
 class TutorialPresent;
 class TutorialPropose;
@@ -63,6 +64,7 @@ public:
     /// The present chooser on sample crops, and its confirmation.
     Handle<FriendPresent> tutoFriendPresent;
     Handle<TutoFriendPresentConfirm> tutoFriendPresentConfirm;
+    Handle<TutoPresentConfirm> tutoPresentConfirm;
     /// The personal board on a sample friend's board.
     Handle<BBSMain> tutoBBS;
     Handle<TutoFriendProposeList> tutoFriendProposeList;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/dates.h"
 #include "game/core/server_clock.h"
 #include "game/ui/sex_colors.h"
 
@@ -17,6 +18,12 @@ std::string freshPictureVersion() {
     std::string digits = serverClock().m_serverRequestDttm();
     std::erase_if(digits, [](char c) { return c == ':' || c == ' ' || c == '-'; });
     return digits;
+}
+
+std::string plainPictureVersion() {
+    const DateParts t = CommonFunc::getServerRequestTime().parts();
+    return std::to_string(t.year) + std::to_string(t.month) + std::to_string(t.day) + std::to_string(t.hour) +
+           std::to_string(t.minute) + std::to_string(t.second);
 }
 
 std::vector<FarmOwnerUser> inDisplayOrder(std::vector<FarmOwnerUser> owners, int firstId) {

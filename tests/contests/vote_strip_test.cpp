@@ -1,0 +1,50 @@
+#include "drive/inspect.h"
+#include "engine/scene/world.h"
+#include "game/ui/kit/scroller.h"
+#include "game/ui/widgets/widget.h"
+#include "support/game_test.h"
+
+namespace grelo {
+namespace {
+
+class VoteStripTest : public GameTest {
+protected:
+    Rect cardBox(const std::string& card, const char* part) {
+        return drive::findNodes(card + "/" + part).at(0)->get<Widget>()->bounds();
+    }
+};
+
+// The cards lie a gap apart, but the strip holds none before the first or after the last, so at either end a card
+// rests on the strip's edge.
+TEST_F(VoteStripTest, TheEndCardsRestOnTheStripsEdges) {
+    launch();
+    struct Case {
+        const char* player;
+        const char* cell;
+        const char* part;
+        float gap;
+    };
+    for (const Case& c : {Case{"farmer", "cell1", "listBase", 0.2f}, Case{"veteran", "cell2", "listAvaFrame", 0.05f}}) {
+        play(std::string("player ") + c.player + "\ninclude common/farm.steps\ntap menuBtn\ntap MENU/rankingBtn\n" +
+             "wait scene Ranking\nwait idle\ntap RankingList/" + c.cell + "/listBase\nwait node card1\nwait idle");
+        Scroller& strip = *drive::findNodes("RankingVote/List").at(0)->get<Scroller>();
+        const Rect area = strip.content().box();
+        int count = 0;
+        while (!drive::findNodes("card" + std::to_string(count)).empty()) ++count;
+        ASSERT_GE(count, 2) << c.player;
+        const Rect first = cardBox("card0", c.part);
+        const Rect second = cardBox("card1", c.part);
+        EXPECT_NEAR(first.x, area.x, 0.5f) << c.player;
+        EXPECT_NEAR(second.x - first.xMax(), c.gap * first.width, 0.5f) << c.player;
+        EXPECT_NEAR(strip.length(), count * first.width + (count - 1) * c.gap * first.width, 0.5f) << c.player;
+
+        strip.scrollToEnd();
+        const std::string last = "card" + std::to_string(count - 1);
+        ASSERT_GT(strip.offset(), 0) << c.player;
+        // Cards are placed within the list, which moves as a whole.
+        EXPECT_NEAR(cardBox(last, c.part).xMax() - strip.offset(), area.xMax(), 0.5f) << c.player;
+    }
+}
+
+} // namespace
+} // namespace grelo
