@@ -14,9 +14,10 @@ protected:
     }
 };
 
-// The cards lie a gap apart, but the strip holds none before the first or after the last, so at either end a card
-// rests on the strip's edge.
-TEST_F(VoteStripTest, TheEndCardsRestOnTheStripsEdges) {
+// The strip stops where its first or its last card fills the one-card window in the middle of what is seen, and the
+// cards lie a gap apart with none before the first or after the last, so the strip travels the cards' length less
+// one card.
+TEST_F(VoteStripTest, TheEndCardsStopInTheMiddleAndTheGapLiesBetweenCardsOnly) {
     launch();
     struct Case {
         const char* player;
@@ -34,15 +35,16 @@ TEST_F(VoteStripTest, TheEndCardsRestOnTheStripsEdges) {
         ASSERT_GE(count, 2) << c.player;
         const Rect first = cardBox("card0", c.part);
         const Rect second = cardBox("card1", c.part);
-        EXPECT_NEAR(first.x, area.x, 0.5f) << c.player;
-        EXPECT_NEAR(second.x - first.xMax(), c.gap * first.width, 0.5f) << c.player;
-        EXPECT_NEAR(strip.length(), count * first.width + (count - 1) * c.gap * first.width, 0.5f) << c.player;
+        const float w = first.width;
+        EXPECT_NEAR(first.centre().x, area.centre().x, 0.5f) << c.player;
+        EXPECT_NEAR(second.x - first.xMax(), c.gap * w, 0.5f) << c.player;
+        EXPECT_NEAR(strip.maxOffset(), count * w + (count - 1) * c.gap * w - w, 0.5f) << c.player;
 
         strip.scrollToEnd();
         const std::string last = "card" + std::to_string(count - 1);
         ASSERT_GT(strip.offset(), 0) << c.player;
         // Cards are placed within the list, which moves as a whole.
-        EXPECT_NEAR(cardBox(last, c.part).xMax() - strip.offset(), area.xMax(), 0.5f) << c.player;
+        EXPECT_NEAR(cardBox(last, c.part).centre().x - strip.offset(), area.centre().x, 0.5f) << c.player;
     }
 }
 

@@ -12,7 +12,7 @@ namespace {
 using enum ZazazoEntryUnitKind;
 
 PopupStyle styleFor(ZazazoEntryUnitKind unit) {
-    return {.size = {unit == Couple ? 0.62535f : 0.52535f, 0.87291f}, .hidesMenu = true, .centre = {0.5f, 0.545f}};
+    return {.size = {unit == Couple ? 0.62535f : 0.52535f, 0.87291f}, .hidesMenu = true};
 }
 
 std::string question(const char* key, int ticketNum) {

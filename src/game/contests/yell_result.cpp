@@ -79,8 +79,7 @@ YellResult::YellResult(Kind kind)
     : Popup({.size = {isCouple(kind) ? 0.67535f : 0.47535f, 0.87291f},
              .layer = isOnFarm(kind) ? LayerName::GUI : LayerName::PopUp,
              .curtain = isOnFarm(kind) ? Curtain::Clear : Curtain::Dim,
-             .hidesMenu = true,
-             .centre = {0.5f, 0.545f}}),
+             .hidesMenu = true}),
       kind_(kind) {}
 
 void YellResult::InitView(const View& view) {

@@ -168,10 +168,14 @@ void RankingVote::setCoupleList(bool) {
     celebrate(voteFilterKind == Mypage && words_->running());
 }
 
-/// The gap lies between cards only, so the first and the last card rest on the strip's ends.
+/// The strip stops where the first or the last card fills the one-card window in the middle; the cards beside it
+/// still show. The gap lies between cards only.
 View RankingVote::appendCard(int k, int count, float gap) {
-    const float extent = k + 1 < count ? cardWidth_ * (1 + gap) : cardWidth_;
-    return list_->append(fmt::format("card{}", k), extent);
+    const float margin = (strip_.width - cardWidth_) / 2;
+    if (k == 0) list_->append("head", margin);
+    const View column = list_->append(fmt::format("card{}", k), k + 1 < count ? cardWidth_ * (1 + gap) : cardWidth_);
+    if (k + 1 == count) list_->append("tail", margin);
+    return column;
 }
 
 /// The fireworks stay until the next build; the skip button goes with the words.

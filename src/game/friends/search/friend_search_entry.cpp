@@ -67,7 +67,7 @@ bool FriendSearchEntry::accepts(Field field, const std::string& text) {
 }
 
 FriendSearchEntry::FriendSearchEntry(Host host)
-    : Popup({.size = {0.9f, 0.955f}, .hidesMenu = true}), host_(std::move(host)) {}
+    : Popup({.size = {0.9f, 0.955f}, .hidesMenu = true, .hidesMenuView = host.hidesMenuView}), host_(std::move(host)) {}
 
 void FriendSearchEntry::loadWorkingValues() {
     SelectionState& game = AppFunc::getGameData();

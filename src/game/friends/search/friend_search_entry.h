@@ -23,6 +23,8 @@ public:
         std::array<const char*, 7> notes = {"FriendSearchEntry#498", "FriendSearchEntry#627", "FriendSearchEntry#521",
                                             "FriendSearchEntry#653", "FriendSearchEntry#584", "FriendSearchEntry#563",
                                             "FriendSearchEntry#605"};
+        /// The status panel goes with the menu's buttons while it is open.
+        bool hidesMenuView = false;
     };
 
     explicit FriendSearchEntry(Host host);

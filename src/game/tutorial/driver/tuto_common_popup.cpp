@@ -48,7 +48,7 @@ const TutoDialogueRow* findDialogue(TutorialKind kind, int step) {
 }
 
 TutoCommonPopup::TutoCommonPopup(TutorialBase& base)
-    : Popup({.size = {0.47535f, 0.8f}, .depth = -8, .hidesMenu = true, .centre = {0.5f, 0.545f}}), parentBase(base) {}
+    : Popup({.size = {0.47535f, 0.87291f}, .depth = -8, .hidesMenu = true}), parentBase(base) {}
 
 void TutoCommonPopup::InitView(const View& view) {
     constexpr float built[] = {0.95f, 0.85f, 0.75f, 0.30f};

@@ -102,10 +102,11 @@ void TutorialBase::onStart() {
     // The friend scene's pop-ups, in the lesson's own words and with nothing to go on to.
     tutoFriendSearchEntry = gui.spawn<FriendSearchEntry>(
         "TutoFriendSearchEntry",
-        FriendSearchEntry::Host{.notes = {"TutoFriendSearchEntry#512", "TutoFriendSearchEntry#641",
-                                          "TutoFriendSearchEntry#535", "TutoFriendSearchEntry#667",
-                                          "TutoFriendSearchEntry#598", "TutoFriendSearchEntry#577",
-                                          "TutoFriendSearchEntry#619"}});
+        FriendSearchEntry::Host{
+            .notes = {"TutoFriendSearchEntry#512", "TutoFriendSearchEntry#641", "TutoFriendSearchEntry#535",
+                      "TutoFriendSearchEntry#667", "TutoFriendSearchEntry#598", "TutoFriendSearchEntry#577",
+                      "TutoFriendSearchEntry#619"},
+            .hidesMenuView = true});
     tutoFriendListPopup = gui.spawn<UserCard>("TutoFriendListPopup", UserCard::Host{});
     tutoFriendApply =
         gui.spawn<FriendApply>("TutoFriendApply", FriendApply::Host{.words = {.title = "TutoFriendApply#196",

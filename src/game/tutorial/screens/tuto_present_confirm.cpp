@@ -18,7 +18,7 @@ namespace grelo {
 namespace {
 
 constexpr PopupStyle confirmStyle(bool hidesMenu) {
-    return {.size = {0.47535f, 0.87291f}, .depth = 5, .hidesMenu = hidesMenu, .centre = {0.5f, 0.547f}};
+    return {.size = {0.47535f, 0.87291f}, .depth = 5, .hidesMenu = hidesMenu, .centre = {0.5f, 0.5f}};
 }
 
 const TutoConfirmWords friendWords{.name = "TutoFriendPresentConfirm#218",
