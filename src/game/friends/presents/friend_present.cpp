@@ -62,11 +62,6 @@ bool ticketMode() {
     return AppFunc::getGameData().m_constData.PRESENT_TICKET_SPEC_ENABLE;
 }
 
-/// The word for a kind, in the texts of the multi-present mode.
-std::string kindWord(WarehouseKind kind) {
-    return kind == WarehouseKind::Crop ? AppDefine::ITEM_KIND_CROP_NAME() : AppDefine::ITEM_KIND_ITEM_NAME();
-}
-
 bool isTicketKind(WarehouseKind kind) {
     return kind == WarehouseKind::Object || kind == WarehouseKind::Avatar || kind == WarehouseKind::Interior;
 }
@@ -637,9 +632,9 @@ void FriendPresent::changeMultiplePresentStatusString() {
     const bool select = viewScene_ == GridMode::SelectPresents;
     std::string line;
     if (presentIntervalTime_ < 1) {
-        if (select) line = T::_("FriendPresent#1243", kindWord(tab_));
+        if (select) line = T::_("FriendPresent#1243", AppDefine::ITEM_KIND_ITEM_NAME());
     } else {
-        line = select ? T::_("FriendPresent#1228", presentIntervalTime_, kindWord(tab_), ap)
+        line = select ? T::_("FriendPresent#1228", presentIntervalTime_, AppDefine::ITEM_KIND_ITEM_NAME(), ap)
                       : T::_("FriendPresent#1223", presentIntervalTime_, ap);
     }
     const bool wide = !line.empty();
