@@ -46,20 +46,20 @@ void BBSDelete::InitView(const View& view) {
     const auto heading = [&](const char* name, std::string text, float y) {
         view.text(name, std::move(text), 58).at(0.5f, y, Anchor::UpperCenter);
     };
-    heading("nameTitle", T::_("BBSDelete#194"), 0.97f);
-    view.text("nameText", name_, 58).at(0.5f, 0.895f, Anchor::UpperCenter).verbatim().fitted(0.9f * view.width());
-    heading("timeTitle", T::_("BBSDelete#216"), 0.82f);
-    view.text("timeText", time_, 58).at(0.5f, 0.745f, Anchor::UpperCenter);
-    heading("commentTitle", T::_("BBSDelete#234"), 0.67f);
+    heading("nameTitle", T::_("BBSDelete#194"), 0.95f);
+    view.text("nameText", name_, 58).at(0.5f, 0.875f, Anchor::UpperCenter).verbatim().fitted(0.9f * view.width());
+    heading("timeTitle", T::_("BBSDelete#216"), 0.8f);
+    view.text("timeText", time_, 58).at(0.5f, 0.725f, Anchor::UpperCenter);
+    heading("commentTitle", T::_("BBSDelete#234"), 0.65f);
     view.text("commentText", text_, 58)
-        .at(0.5f, 0.595f, Anchor::UpperCenter)
+        .at(0.5f, 0.575f, Anchor::UpperCenter)
         .verbatim()
         .wrapped(static_cast<float>(static_cast<int>(0.95f * view.width())));
     explainText = view.text("explainText", T::_(commonTopic_ ? "BBSDelete#392" : "BBSDelete#253"), 50)
-                      .at(0.5f, 0.33f, Anchor::UpperCenter)
+                      .at(0.5f, 0.4f, Anchor::UpperCenter)
                       .wrapped(0.9f * view.width());
     explainText1 = view.text("explainText1", T::_("BBSDelete#261"), 54)
-                       .at(0.5f, 0.33f, Anchor::UpperCenter)
+                       .at(0.5f, 0.4f, Anchor::UpperCenter)
                        .wrapped(0.9f * view.width())
                        .hidden();
     yesBtn = view.button("yesBtn", "button_022", bind(&BBSDelete::OnYes)).at(0.75f, 0.15f).sound("ok");

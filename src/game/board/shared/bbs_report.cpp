@@ -33,10 +33,10 @@ void BBSReport::setInfo(int id, std::string uname, std::string utime, std::strin
 void BBSReport::InitView(const View& view) {
     sent_ = false;
     tempComment.clear();
-    view.text("nameTitle", T::_("BBSReport#217"), 58).at(0.3f, 0.97f, Anchor::UpperCenter);
-    view.text("nameText", name_, 58).at(0.3f, 0.895f, Anchor::UpperCenter).verbatim().fitted(0.55f * view.width());
-    view.text("timeTitle", T::_("BBSReport#239"), 58).at(0.7f, 0.97f, Anchor::UpperCenter);
-    view.text("timeText", time_, 58).at(0.7f, 0.895f, Anchor::UpperCenter);
+    view.text("nameTitle", T::_("BBSReport#217"), 58).at(0.3f, 0.95f, Anchor::UpperCenter);
+    view.text("nameText", name_, 58).at(0.3f, 0.875f, Anchor::UpperCenter).verbatim().fitted(0.55f * view.width());
+    view.text("timeTitle", T::_("BBSReport#239"), 58).at(0.7f, 0.95f, Anchor::UpperCenter);
+    view.text("timeText", time_, 58).at(0.7f, 0.875f, Anchor::UpperCenter);
     view.text("commentTitle", T::_("BBSReport#257"), 58).at(0.5f, 0.81f, Anchor::UpperCenter);
     view.text("commentText", text_, 58)
         .at(0.5f, 0.735f, Anchor::UpperCenter)
@@ -48,10 +48,10 @@ void BBSReport::InitView(const View& view) {
                    .onTap(bind(&BBSReport::OnEdit));
     reasonText = view.text("reasonText", T::_("BBSReport#62"), 58).on(*reasonBG).verbatim();
     explainText = view.text("explainText", T::_("BBSReport#276"), 48)
-                      .at(0.5f, 0.27f, Anchor::UpperCenter)
+                      .at(0.5f, 0.3f, Anchor::UpperCenter)
                       .wrapped(0.9f * view.width());
     explainText1 = view.text("explainText1", T::_("BBSReport#284"), 52)
-                       .at(0.5f, 0.27f, Anchor::UpperCenter)
+                       .at(0.5f, 0.3f, Anchor::UpperCenter)
                        .wrapped(0.9f * view.width())
                        .hidden();
     yesBtn = view.button("yesBtn", "button_022", bind(&BBSReport::OnYes)).at(0.75f, 0.1f);
