@@ -1,5 +1,7 @@
 #include "game/contests/ranking/ranking_prize.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "engine/gfx/pictures.h"
@@ -76,7 +78,7 @@ void RankingPrize::setList() {
             const View plate = row.inside();
             const float frameW = 0.85f * rowH;
             auto& picture = plate.item("listImg", item.kind, item.id).sized(frameW, frameW);
-            picture.at(0, 0.5f, Anchor::MiddleLeft).moved(0.05f * frameW, 0);
+            picture.at(0, 0.5f, Anchor::MiddleLeft);
             CommonFunc::setObjectEffectImageIcon(item.id, EventKind::ObjectHarvest, item.kind, picture,
                                                  "button_up_001_0");
             CommonFunc::setObjectEffectImageIcon(item.id, EventKind::ObjectFAH, item.kind, picture,
@@ -85,17 +87,18 @@ void RankingPrize::setList() {
                                                  "button_up_000_0");
             const float textLeft = 1.1f * frameW;
             const float textWidth = rowW - textLeft - 12;
+            const float explainWidth = std::floor(rowWidth * 0.76f * width);
             plate.text("listName", CommonFunc::getItemNameWithRankUnit(item.kind, item.id), 38)
                 .fitted(textWidth)
-                .atPoint(plate.box().at({0, 0.8f}) + Vec2{textLeft, 0}, Anchor::MiddleLeft);
-            plate.text("listNum", CommonFunc::getItemNum(item.kind, item.num, item.id), 34)
+                .atPoint(plate.box().at({0, 0.85f}) + Vec2{textLeft, 0}, Anchor::MiddleLeft);
+            plate.text("listNum", CommonFunc::getItemNum(item.kind, item.num, item.id), 38)
                 .fitted(textWidth)
-                .atPoint(plate.box().at({0, 0.56f}) + Vec2{textLeft, 0}, Anchor::MiddleLeft);
-            plate.text("listExplain", CommonFunc::getItemExplanation(item.kind, item.id), 28)
+                .atPoint(plate.box().at({0, 0.6f}) + Vec2{textLeft, 0}, Anchor::MiddleLeft);
+            plate.text("listExplain", CommonFunc::getItemExplanation(item.kind, item.id), 38)
                 .aligned(TextAlignment::Left)
-                .wrapped(textWidth)
-                .fitted(textWidth, 0.4f * rowH)
-                .atPoint(plate.box().at({0, 0.42f}) + Vec2{textLeft, 0}, Anchor::UpperLeft);
+                .wrapped(explainWidth)
+                .fitted(explainWidth, 0.44f * rowH)
+                .atPoint(plate.box().at({0, 0.46f}) + Vec2{1.05f * frameW, 0}, Anchor::UpperLeft);
         }
     }
 }
