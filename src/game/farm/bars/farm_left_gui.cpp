@@ -17,8 +17,6 @@ namespace grelo {
 namespace {
 
 constexpr float slideDistance = 110;
-/// In fractions of the design rectangle.
-constexpr float column = 0.048f;
 constexpr float arrowScale = 0.35f;
 
 int playerId() {
@@ -35,7 +33,9 @@ bool isFieldWork(TutorialQuestKind step) {
 FarmLeftGUI::FarmLeftGUI(MainFarmBase& farm) : FarmBar(farm, {-slideDistance, 0}) {}
 
 void FarmLeftGUI::InitView(const View& view) {
-    troutBtn = barButton(view, "troutBtn", "button_323_0", bind(&FarmLeftGUI::OnTrout)).at(column, 0.24f);
+    auto& trout = barButton(view, "troutBtn", "button_323_0", bind(&FarmLeftGUI::OnTrout));
+    trout.at(0.107f, 0.248f, Anchor::MiddleRight).moved(0, -0.1f * trout.size().y);
+    troutBtn = trout;
     showTroutState();
 
     const AppGameData& game = AppFunc::getGameData();
@@ -47,9 +47,14 @@ void FarmLeftGUI::buildShortcuts(const View& view) {
     const bool isHusband = std::ranges::any_of(parentFarm.farmOwnerList, [](const FarmOwnerUser& owner) {
         return owner.userId == playerId() && owner.part == PartEnum::Husband;
     });
-    barButton(view, "myFarm", "button_079", [] { goToOwnFarm(FarmType::Single); }).at(column, 0.635f);
-    barButton(view, "friendFarm", isHusband ? "button_078" : "button_077", bind(&FarmLeftGUI::OnPartner))
-        .at(column, 0.485f);
+    const Vec2 size = troutBtn->size();
+    const Vec2 right = view.at(0.107f, 0.248f) - Vec2(0, 0.1f * size.y);
+    const Rect land{right.x - size.x, right.y - size.y / 2, size.x, size.y};
+    auto& own = barButton(view, "myFarm", "button_079", [] { goToOwnFarm(FarmType::Single); });
+    own.atPoint({land.x - 0.046f * land.width, land.yMax() + 1.9229f * land.height}, Anchor::LowerLeft);
+    auto& partner =
+        barButton(view, "friendFarm", isHusband ? "button_078" : "button_077", bind(&FarmLeftGUI::OnPartner));
+    partner.on(own, 0.5f, 1, Anchor::UpperCenter).moved(0, -0.9229f * partner.size().y);
 }
 
 void FarmLeftGUI::buildTutorialArrow(const View& view) {
