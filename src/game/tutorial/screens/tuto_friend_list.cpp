@@ -191,8 +191,9 @@ void TutoFriendList::buildRow(int index) {
         row.presentIcon(u.presentStatus != 0, {});
         row.portrait(samplePortrait(u.sex, u.name, "TutoFriendList#1041", "TutoFriendList#1047"), u.sex);
     }
+    // The player's own record holds the whole date, public or not; only a month and day needs a year before it.
     const std::string birthday = own && !u.birthDttm.empty()
-                                     ? (u.birthPublic == 0 ? "1988-" + u.birthDttm : u.birthDttm)
+                                     ? (u.birthDttm.size() <= 5 ? "1988-" + u.birthDttm : u.birthDttm)
                                      : std::string(daummy_birthday[index]);
     try {
         const DateParts date = CommonFunc::splitDateTime(birthday);
