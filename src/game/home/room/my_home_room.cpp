@@ -142,7 +142,7 @@ void myHomeRoom::buildButtons(const View& gui) {
     sign("interiorBtn", "button_353", &myHomeRoom::OnInterior).rightOf(rankingBtn);
 
     auto& farmBtn = sign("farmBtn", "button_160", &myHomeRoom::OnFarm).at(1, 1, Anchor::UpperRight);
-    sign("marriageBtn", "button_room_friend", &myHomeRoom::OnMarriage).leftOf(farmBtn);
+    sign("marriageBtn", "button_room_friend", &myHomeRoom::OnMarriage).on(farmBtn, 0, 1, Anchor::UpperRight);
 
     auto& icon = gui.picture("warehouseIcon", "icon_014").on(warehouseBtn, 0, 0);
     icon.moved(icon.width() / 3, icon.height() / 3).depth(-0.01f).hidden();
@@ -153,11 +153,12 @@ void myHomeRoom::buildBanner(const View& gui) {
     tutor = gui.picture("tutor", "parts_083").at(0, 0.1f, Anchor::LowerLeft).onTap(bind(&myHomeRoom::OnBanner));
     board = gui.picture("board", "room_board").rightOf(*tutor).onTap(bind(&myHomeRoom::OnBanner));
     board->node().moveBy({0, board->height() / 2 - tutor->height() / 2});
-    comment = gui.text("comment", "", 40)
-                  .on(*board, 0.53f, 0.5f)
+    comment = gui.text("comment", "", 38)
+                  .on(*board, 0.5132f, 0.5757f)
+                  .aligned(TextAlignment::Left)
                   .wrapped(0.82f * board->width())
                   .fitted(0.82f * board->width(), 0.8f * board->height());
-    serialCode = gui.button("serialCode", "button_244", bind(&myHomeRoom::OnSerial)).above(*tutor, 8).sound("tap");
+    serialCode = gui.button("serialCode", "button_244", bind(&myHomeRoom::OnSerial)).above(*tutor).sound("tap");
     serialCode->node().moveBy({serialCode->width() / 2 - tutor->width() / 2, 0});
     // Shown by what the room's reply says.
     tutor->hide();
