@@ -14,7 +14,8 @@ constexpr float cellHeight = 62;
 } // namespace
 
 GenreGrid::GenreGrid(const View& view, Rect area, Callback<int> onTap) : onTap_(std::move(onTap)) {
-    list_ = view.add<Scroller>("List", ScrollerStyle{.area = area, .background = "parts_052", .tapReach = 64, .barOnCorners = true});
+    list_ = view.add<Scroller>(
+        "List", ScrollerStyle{.area = area, .background = "parts_052", .tapReach = 64, .barOnCorners = true});
 }
 
 void GenreGrid::setList(int chosen) {

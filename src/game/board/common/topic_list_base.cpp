@@ -26,8 +26,8 @@ namespace grelo {
 namespace {
 
 // The list window fills the frame's opening, clear of the menu bar below, in fractions of the design rectangle.
-constexpr Vec2 windowCorner{0.0308f, 0.1f};
-constexpr Vec2 windowSize{0.93926f, 0.6656f};
+constexpr Vec2 windowCorner{0.0308f, 0.0843f};
+constexpr Vec2 windowSize{0.93926f, 0.68281f};
 constexpr float headerY = 0.9406f;
 constexpr Vec2 pagePlace{0.7746f, 0.8078f};
 constexpr float pageArrowY = 0.8109f;
@@ -83,7 +83,8 @@ void BBSAllMainBase::InitView(const View& view) {
     const Vec2 corner = view.at(windowCorner.x, windowCorner.y);
     const Vec2 size = view.size() * windowSize;
     const Rect window{corner.x, corner.y, size.x, size.y};
-    list_ = view.add<Scroller>("List3D", ScrollerStyle{.area = window, .background = "parts_052", .tapReach = 64, .barOnCorners = true});
+    list_ = view.add<Scroller>(
+        "List3D", ScrollerStyle{.area = window, .background = "parts_052", .tapReach = 64, .barOnCorners = true});
     explainListText = view.text("explainListText", "", 56).atPoint(window.centre()).colored(Palette::faint);
     buildHeader(view);
     watchList.clear();

@@ -51,8 +51,9 @@ void BBSDefineText::InitView(const View& view) {
     AppGameData& game = AppFunc::getGameData();
     game.m_fixTextKind = game.m_appFixedPhraseCategory.empty() ? 0 : game.m_appFixedPhraseCategory.front().id;
 
-    auto& tabArea = view.add<Scroller>(
-        "Tab", ScrollerStyle{.area = view.part({0.1593f, 0.4734f}, {0.21309f, 0.73425f}), .background = "parts_067", .barOnCorners = true});
+    auto& tabArea = view.add<Scroller>("Tab", ScrollerStyle{.area = view.part({0.1593f, 0.4734f}, {0.21309f, 0.73425f}),
+                                                            .background = "parts_067",
+                                                            .barOnCorners = true});
     std::vector<Tab> tabs;
     for (const AppFixedPhraseCategory& category : game.m_appFixedPhraseCategory) {
         tabs.push_back({fmt::format("listTab{}", category.id), "tab_054"});
@@ -67,8 +68,9 @@ void BBSDefineText::InitView(const View& view) {
     }
     tabArea.setLength(tabHeight * static_cast<float>(tabs.size()));
 
-    list_ = view.add<Scroller>(
-        "List", ScrollerStyle{.area = view.part({0.6016f, 0.4734f}, {0.66966f, 0.71966f}), .background = "parts_067", .barOnCorners = true});
+    list_ = view.add<Scroller>("List", ScrollerStyle{.area = view.part({0.6016f, 0.4734f}, {0.66966f, 0.71966f}),
+                                                     .background = "parts_067",
+                                                     .barOnCorners = true});
     view.picture("background", "window_027").at(0.5f, 0.5f);
     view.button("backBtn", "button_332", bind(&BBSDefineText::OnBBS)).at(1, 1, Anchor::UpperRight).sound("tap");
     setList();
