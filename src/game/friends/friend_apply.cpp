@@ -10,8 +10,7 @@
 namespace grelo {
 
 FriendApply::FriendApply(Host host)
-    : Popup({.size = {0.48535f, 0.87291f}, .depth = 5, .hidesMenu = true}),
-      host_(std::move(host)) {}
+    : Popup({.size = {0.48535f, 0.87291f}, .depth = 5, .hidesMenu = true}), host_(std::move(host)) {}
 
 void FriendApply::SetInfo(const UserStatus& user) {
     target_ = {.ids = {user.id}, .name = user.name};
@@ -31,14 +30,13 @@ void FriendApply::InitView(const View& view) {
     if (!target_.name.empty()) question += (question.empty() ? "" : "\n") + T::_(words.who, target_.name);
     const float width = 0.88f * view.width();
 
-    view.text("title", T::_(words.title), 60).at(0.5f, 0.9f).bold();
-    view.picture("emblem", "friend_request").at(0.5f, 0.73f);
-    view.text("explain2", question, 54).at(0.5f, 0.535f).verbatim().spaced(1.25f).fitted(width);
-    view.text("explain3", T::_(words.about, AppDefine::PRESENT_NAME()), 48)
-        .at(0.5f, 0.35f)
+    view.text("title", T::_(words.title), 60).at(0.5f, 0.92f).bold();
+    view.text("explain2", question, 54).at(0.5f, 0.8f, Anchor::UpperCenter).verbatim().spaced(1.25f).fitted(width);
+    view.text("explain3", T::_(words.about, AppDefine::PRESENT_NAME()), 54)
+        .at(0.5f, 0.48f, Anchor::UpperCenter)
         .spaced(1.25f)
         .wrapped(width);
-    view.yesNo(0.14f, bind(&FriendApply::OnYes), bind(&FriendApply::leave));
+    view.yesNo(0.15f, bind(&FriendApply::OnYes), bind(&FriendApply::leave));
 }
 
 Command& withFriendRequestRefusals(Command& request) {

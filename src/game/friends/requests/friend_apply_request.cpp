@@ -25,8 +25,7 @@ Command withReplyRefusals(Command command) {
 }
 
 FriendApplyRequest::FriendApplyRequest(Host host)
-    : Popup({.size = {0.48535f, 0.87291f}, .depth = 5, .hidesMenu = true}),
-      host_(std::move(host)) {}
+    : Popup({.size = {0.48535f, 0.87291f}, .depth = 5, .hidesMenu = true}), host_(std::move(host)) {}
 
 void FriendApplyRequest::SetInfo(const UserStatus& user) {
     userId_ = user.id;
@@ -50,12 +49,11 @@ void FriendApplyRequest::InitView(const View& view) {
     const float width = 0.88f * view.width();
     const Host::Words& words = host_.words;
     view.text("title", T::_(words.title), 60).at(0.5f, 0.92f).bold();
-    view.picture("emblem", "friend_request").at(0.5f, 0.74f);
     // A lesson's sample user has the id 0 but is still one user.
     const std::string question = isMultipleApproval ? T::_("FriendApplyRequest#284") : T::_(words.who, name_);
-    view.text("explain2", question, 50).at(0.5f, 0.54f).verbatim().spaced(1.25f).fitted(width);
-    view.text("explain3", T::_(words.about, AppDefine::PRESENT_NAME()), 44)
-        .at(0.5f, 0.36f)
+    view.text("explain2", question, 54).at(0.5f, 0.82f, Anchor::UpperCenter).verbatim().spaced(1.25f).fitted(width);
+    view.text("explain3", T::_(words.about, AppDefine::PRESENT_NAME()), 54)
+        .at(0.5f, 0.46f, Anchor::UpperCenter)
         .spaced(1.25f)
         .wrapped(width);
     view.button("yesBtn", "button_022", bind(&FriendApplyRequest::OnYes, 1)).at(0.8f, 0.15f).sound("ok");
@@ -94,8 +92,7 @@ void FriendApplyRequest::getRequestReplyRequest(const Json& reply) {
 }
 
 FriendApplyConfirm::FriendApplyConfirm(Host host)
-    : Popup({.size = {0.48535f, 0.87291f}, .depth = 5, .hidesMenu = true}),
-      host_(std::move(host)) {}
+    : Popup({.size = {0.48535f, 0.87291f}, .depth = 5, .hidesMenu = true}), host_(std::move(host)) {}
 
 void FriendApplyConfirm::SetInfo(const UserStatus& user) {
     userId_ = user.id;
@@ -109,9 +106,12 @@ void FriendApplyConfirm::openFromCard(const Offer& offer) {
 void FriendApplyConfirm::InitView(const View& view) {
     const float width = 0.88f * view.width();
     view.text("title", T::_("FriendApplyConfirm#255"), 60).at(0.5f, 0.92f).bold();
-    view.text("explain2", T::_("FriendApplyConfirm#271"), 50).at(0.5f, 0.7f).spaced(1.25f).wrapped(width);
-    view.text("explain3", T::_("FriendApplyConfirm#288", AppDefine::PRESENT_NAME()), 44)
-        .at(0.5f, 0.42f)
+    view.text("explain2", "\n" + T::_("FriendApplyConfirm#271"), 54)
+        .at(0.5f, 0.84f, Anchor::UpperCenter)
+        .spaced(1.25f)
+        .wrapped(width);
+    view.text("explain3", T::_("FriendApplyConfirm#288", AppDefine::PRESENT_NAME()), 54)
+        .at(0.5f, 0.48f, Anchor::UpperCenter)
         .spaced(1.25f)
         .wrapped(width);
     auto buttons = view.yesNo(0.15f, bind(&FriendApplyConfirm::OnYes), bind(&Popup::Hide));
