@@ -55,6 +55,11 @@ void restartScene() {
     CommonFunc::changeScene("Gacha");
 }
 
+/// An area of the screen by its lower-left corner, in fractions of the design rectangle.
+Rect areaFrom(const View& view, Vec2 corner, Vec2 size) {
+    return view.part(corner + size / 2.0f, size);
+}
+
 } // namespace
 
 GachaMain::GachaMain(GachaScreen& base)
@@ -81,10 +86,9 @@ void GachaMain::InitView(const View& view) {
     if (selection().m_gachaKind == -1) selection().m_gachaSex = playerSex();
 
     view.picture("background", "gacha_bg").at(0.5f, 0.5f);
-    view.picture("title", "gacha_title").at(0.5f, 0.955f);
 
     // The tab column, with the sex choice above it and the kind choice below.
-    const Rect column = view.part({0.134f, 0.53f}, {0.24295f, 0.65f});
+    const Rect column = areaFrom(view, {0, 0.2166f}, {0.24295f, 0.65f});
     view.picture("tabFrame", "gacha_tab_frame").sized(column.size() + Vec2{12, 12}).atPoint(column.centre());
     tabList_ = view.add<Scroller>("TabList", ScrollerStyle{.area = column, .markSlack = 0.3f * kTabHeight});
     sexTabs_ = view.group("SexTabs");
@@ -97,7 +101,7 @@ void GachaMain::InitView(const View& view) {
             .atPoint({column.x + x * half + half / 2, y})
             .silent();
     };
-    const float above = column.y + column.height + 26, below = column.y - 26;
+    const float above = column.y + column.height + 22, below = column.y - 22;
     selectTab(sexTabs_, "TabWoman", "gacha_tab_woman", 0, above, bind(&GachaMain::OnSelectSex, AvatarSexEnum::Woman));
     selectTab(sexTabs_, "TabMan", "gacha_tab_man", 1, above, bind(&GachaMain::OnSelectSex, AvatarSexEnum::Man));
     selectTab(kindTabs_, "TabLimited", "gacha_tab_limited", 0, below,
@@ -106,19 +110,19 @@ void GachaMain::InitView(const View& view) {
               bind(&GachaMain::OnSelectSpecial, GachaSpecialKind::Normal));
 
     // The detail panel and the draw buttons under it.
-    const Rect panel = view.part({0.5625f, 0.585f}, {0.59272f, 0.63f});
+    const Rect panel = areaFrom(view, {0.2417f, 0.2979f}, {0.59272f, 0.70208f});
     view.picture("detailFrame", "gacha_detail_frame").sized(panel.size() + Vec2{12, 12}).atPoint(panel.centre());
     detail_ = view.add<Scroller>("Detail", ScrollerStyle{.area = panel, .markSlack = 0.2f * kWinnerRow});
-    buttons_ = view.group("Buttons", view.part({0.5625f, 0.185f}, {0.59272f, 0.17f}));
+    buttons_ = view.group("Buttons", areaFrom(view, {0.2417f, 0.2979f - 0.21666f}, {0.59272f, 0.21666f}));
 
     // The counter and the ways out on the right.
-    view.button("backBtn", "button_096", [] { goToOwnFarm(FarmType::Single); }).at(0.925f, 0.937f).sound("back");
-    view.button("shopBtn", "button_gacha_shop", [] { goToShop(); }).at(0.925f, 0.83f).sound("tap");
+    view.button("backBtn", "button_096", [] { goToOwnFarm(FarmType::Single); }).at(0.9322f, 0.9343f).sound("back");
+    view.button("shopBtn", "button_gacha_shop", [] { goToShop(); }).at(0.9225f, 0.2545f).sound("tap");
     view.button("marriageBtn", "button_295", [] { goToFriendList(); })
-        .at(0.925f, 0.723f)
+        .at(0.9322f, 0.8065f)
         .sound("tap")
         .shown(!inTutorial());
-    counter_ = view.group("DataCounter", view.part({0.925f, 0.42f}, {0.13f, 0.46f}));
+    counter_ = view.group("DataCounter");
 
     // The lesson's arrow points at the ticket button; a locked selection tab shows it.
     tutoCursor = {};
@@ -651,33 +655,37 @@ void GachaMain::OnDetailBtn(int gachaId) {
 void GachaMain::setDataCounter() {
     if (!counter_) return;
     counter_.clear();
-    counter_.picture("frame", "gacha_counter").sized(counter_.size()).at(0.5f, 0.5f);
-    counter_.text("dcTitle", T::_("GachaMain#5010"), 34).colored(Palette::rose).bold().at(0.5f, 0.9f);
+    // Places are fractions of the screen; the plate stands behind the title and the five rows.
+    counter_.picture("frame", "gacha_counter")
+        .sized(counter_.part({0.9225f, 0.45f}, {0.152f, 0.26f}).size())
+        .at(0.9225f, 0.45f);
+    counter_.text("dcTitle", T::_("GachaMain#5010"), 40).colored(Palette::rose).bold().at(0.9175f, 0.54f);
     struct Row {
         const char* name;
         std::string label;
         int number;
         std::string unit;
         Color color;
+        float y;
     };
     const Row rows[] = {
-        {"SSR", T::_("GachaMain#5024"), countData.ssr_num, T::_("GachaMain#5033"), Color::fromHex(0xE07A00)},
-        {"RTSP", T::_("GachaMain#5039"), countData.return_sp_num, T::_("GachaMain#5047"), Color::fromHex(0xB58A00)},
-        {"dia500", "500", countData.dia_500_num, T::_("GachaMain#5068"), Palette::blue},
-        {"dia100", "100", countData.dia_100_num, T::_("GachaMain#5089"), Palette::blue},
-        {"dia50", "50", countData.dia_50_num, T::_("GachaMain#5110"), Palette::blue},
+        {"SSR", T::_("GachaMain#5024"), countData.ssr_num, T::_("GachaMain#5033"), Color::fromHex(0xE07A00), 0.48f},
+        {"RTSP", T::_("GachaMain#5039"), countData.return_sp_num, T::_("GachaMain#5047"), Color::fromHex(0xB58A00),
+         0.445f},
+        {"dia500", "500", countData.dia_500_num, T::_("GachaMain#5068"), Palette::blue, 0.41f},
+        {"dia100", "100", countData.dia_100_num, T::_("GachaMain#5089"), Palette::blue, 0.375f},
+        {"dia50", "50", countData.dia_50_num, T::_("GachaMain#5110"), Palette::blue, 0.34f},
     };
-    float y = 0.74f;
     for (const Row& row : rows) {
         const std::string name = row.name;
-        const bool dia = name.starts_with("dia");
-        if (dia) counter_.picture(name + "Icon", "gacha_dia").at(0.14f, y);
-        counter_.text(name + "Title", row.label, 26).colored(row.color).at(dia ? 0.26f : 0.08f, y, Anchor::MiddleLeft);
-        counter_.text(name + "Num", fmt::format("{}{}", withThousands(row.number), row.unit), 30)
+        if (name.starts_with("dia"))
+            counter_.picture(name + "Icon", "gacha_dia").sized(20, 20).at(0.865f, row.y + 0.015f);
+        counter_.text(name + "Title", row.label, 30).colored(row.color).at(0.895f, row.y, Anchor::LowerRight);
+        counter_.text(name + "Num", withThousands(row.number), 40)
             .colored(row.color)
             .bold()
-            .at(0.94f, y - 0.065f, Anchor::MiddleRight);
-        y -= 0.145f;
+            .at(0.963f, row.y, Anchor::LowerRight);
+        counter_.text(name + "Unit", row.unit, 30).colored(row.color).at(0.98f, row.y, Anchor::LowerRight);
     }
 }
 
