@@ -1,3 +1,5 @@
+#include <set>
+
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
@@ -88,6 +90,36 @@ TEST_F(AvatarContestTest, TheVeteransEntryGathersVotersAndTheNeighboursKeepYelli
     const Json couples = entrants("202");
     EXPECT_FALSE(couples.at("couples").empty());
     EXPECT_EQ(couples.at("users").size(), 2 * couples.at("couples").size());
+}
+
+TEST_F(AvatarContestTest, TheHeadlineContestOpensAndEveryContestComesRoundAgain) {
+    play("veteran");
+    const Json cup = rowWith(ok("ranking.list").at("super"), "id", 211);
+    ASSERT_EQ(cup.at("status"), 0);
+    const Json headline = entrants(std::to_string(cup.at("zazazo_id").get<int>()).c_str());
+    EXPECT_EQ(headline.at("contest").at("name"), "超級農夫盃");
+    EXPECT_FALSE(headline.at("users").empty());
+
+    const std::string firstStart = entrants("201").at("contest").at("st_dttm");
+    ASSERT_EQ(entrants("201", "4").at("users").size(), 1u) << "the veteran has entered";
+    wait(16 * 24 * 3600);
+    EXPECT_EQ(code("contest.get_entrant", {{"id", "201"}, {"disp", "0"}}), 8);
+    // Each comes round again, afresh, within a cycle of its ranking.
+    std::set<std::string> renewed;
+    for (int day = 0; day < 40 && renewed.size() < 4; ++day) {
+        wait(24 * 3600);
+        for (const char* contest : {"201", "202", "203", "204"}) {
+            const Json reply = device.send("contest.get_entrant", {{"id", contest}, {"disp", "0"}});
+            if (reply.at("res_code") != 0 || reply.at("contest").at("st_dttm").get<std::string>() <= firstStart)
+                continue;
+            if (renewed.insert(contest).second && std::string(contest) == "201") {
+                EXPECT_TRUE(entrants("201", "4").at("users").empty()) << "the veteran has not entered this one";
+                EXPECT_EQ(rowWith(ok("ranking.list").at("special"), "id", 111).at("status"), 0);
+            }
+        }
+    }
+    EXPECT_EQ(renewed.size(), 4u);
+    EXPECT_EQ(ok("ranking.result", {{"sid", "111"}}).at("ranking").at("name"), "夏日浴衣穿搭賽");
 }
 
 TEST_F(AvatarContestTest, ASearchFindsEntrantsByNameOrCode) {

@@ -28,7 +28,9 @@ TEST_F(RankingCatalogueTest, TheFourFamiliesComeWithTheirPeriodsAndContests) {
     EXPECT_FALSE(dress.at("entried").get<bool>());
     EXPECT_EQ(rowWith(list.at("mascot"), "id", 311).at("zazazo_id"), 203);
     EXPECT_TRUE(rowWith(list.at("special"), "id", 113).at("entried").get<bool>());
-    EXPECT_EQ(rowWith(list.at("super"), "id", 211).at("status"), 2);
+    const Json cup = rowWith(list.at("super"), "id", 211);
+    EXPECT_EQ(cup.at("zazazo_id"), 204);
+    EXPECT_EQ(cup.at("status"), 0);
 }
 
 TEST_F(RankingCatalogueTest, AContestsRankingEndsThenPublishesOnTheServerClock) {

@@ -7,6 +7,7 @@
 #include "localserver/modules/consumption.h"
 #include "localserver/modules/neighbours.h"
 #include "localserver/modules/outfits.h"
+#include "localserver/modules/ranking_scores.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/user_rows.h"
 #include "localserver/modules/users.h"
@@ -18,7 +19,14 @@ constexpr AvatarContest kAvatarContests[] = {
     {kSingleAvatarContest, "夏日浴衣穿搭賽", 0, ContestUnit::Single, 1005, 4},
     {kCoupleAvatarContest, "最佳情侶裝票選", 0, ContestUnit::Couple, 0, 0},
     {kMascotContest, "吉祥物選拔", 3, ContestUnit::Single, 0, 0},
+    {kSuperCupContest, "超級農夫盃", 0, ContestUnit::Single, 0, 0},
 };
+
+/// Every contest that the server runs, in the order in which they were first seeded.
+constexpr int kOwnedContests[] = {kSingleAvatarContest, kCoupleAvatarContest, kMascotContest, kRoomContest,
+                                  kSuperCupContest};
+/// A period ends a day before the results are out; the next starts after that.
+constexpr Time kLeastRest = 2 * kDay;
 
 enum EntrantCode { kNoSuchContest = 1, kNoMatch = 2, kContestOver = 8 };
 enum VoteCode {
@@ -332,25 +340,90 @@ void playNeighbours(Call& call) {
     }
 }
 
-void seedContests(Call& call) {
-    const Time start = endOfDay(call.now) - 4 * kDay;
-    for (const AvatarContest& contest : kAvatarContests) {
-        call.db.run("INSERT INTO contest_periods VALUES (?, ?, ?, ?, ?)",
-                    {contest.id, start, start + 18 * kDay, start, start + 16 * kDay});
-    }
-    call.db.run("INSERT INTO contest_periods VALUES (?, ?, ?, ?, ?)",
-                {kRoomContest, start, start + 18 * kDay, start, start + 18 * kDay});
-    // Most neighbours have entered, and have had yells for a while.
+/// Most neighbours enter, and have had yells for a while.
+void enterNeighbours(Call& call, int contest) {
     for (const int user : call.db.numbers("SELECT id FROM users WHERE id < ? ORDER BY id", {kFirstPlayerId})) {
-        if (user % 5 != 0) enterContest(call, kSingleAvatarContest, user);
-        if (user % 2 == 0) enterContest(call, kMascotContest, user);
-        if (user % 5 != 0) addScore(call, kSingleAvatarContest, user, (user * 37) % 90 + 3);
-        if (user % 2 == 0) addScore(call, kMascotContest, user, (user * 23) % 60 + 1);
-        addScore(call, kRoomContest, user, (user * 11) % 50);
+        switch (contest) {
+        case kSingleAvatarContest:
+            if (user % 5 != 0) {
+                enterContest(call, contest, user);
+                addScore(call, contest, user, (user * 37) % 90 + 3);
+            }
+            break;
+        case kSuperCupContest:
+            if (user % 3 != 0) {
+                enterContest(call, contest, user);
+                addScore(call, contest, user, (user * 29) % 120 + 8);
+            }
+            break;
+        case kMascotContest:
+            if (user % 2 == 0) {
+                enterContest(call, contest, user);
+                addScore(call, contest, user, (user * 23) % 60 + 1);
+            }
+            break;
+        case kRoomContest: addScore(call, contest, user, (user * 11) % 50); break;
+        default: break;
+        }
     }
+    if (contest != kCoupleAvatarContest) return;
     for (const int couple : call.db.numbers("SELECT id FROM couples ORDER BY id")) {
-        enterContest(call, kCoupleAvatarContest, couple);
-        addScore(call, kCoupleAvatarContest, couple, (couple * 41) % 70 + 5);
+        enterContest(call, contest, couple);
+        addScore(call, contest, couple, (couple * 41) % 70 + 5);
+    }
+}
+
+/// The first period began four days ago.
+void seedPeriod(Call& call, int contest) {
+    const Time start = endOfDay(call.now) - 4 * kDay;
+    const Time finish = start + 18 * kDay;
+    call.db.run(
+        "INSERT INTO contest_periods (contest, start, finish, entry_start, entry_finish) VALUES (?, ?, ?, ?, ?)",
+        {contest, start, finish, start, contest == kRoomContest ? finish : finish - 2 * kDay});
+    enterNeighbours(call, contest);
+}
+
+void seedContests(Call& call) {
+    for (const int contest : kOwnedContests) seedPeriod(call, contest);
+}
+
+/// Days from one period's start to the next: the cycle of the contest's ranking, stretched so that a period's
+/// results are out before the next begins.
+Time cycleOf(Call& call, int contest, Time length) {
+    Time cycle = 0;
+    for (const char* family : {"special", "super", "mascot"}) {
+        for (const Json& row : call.content.file("server/rankings.json").value(family, Json::array())) {
+            if (row.value("zazazo_id", -1) == contest) cycle = row.value("cycle", 0) * Time(kDay);
+        }
+    }
+    return std::max(cycle, length + kLeastRest);
+}
+
+/// A contest whose period and rest are over starts again, with no entrants but the neighbours, after its results
+/// have been published.
+void renewContests(Call& call) {
+    bool published = false;
+    for (const int contest : kOwnedContests) {
+        const Json row = call.db.row("SELECT * FROM contest_periods WHERE contest = ?", {contest});
+        // A world saved before this contest was run.
+        if (row.is_null()) {
+            seedPeriod(call, contest);
+            continue;
+        }
+        const Time start = row.at("start");
+        const Time cycle = cycleOf(call, contest, row.at("finish").get<Time>() - start);
+        if (call.now < start + cycle) continue;
+        if (!published) publishEndedRankings(call);
+        published = true;
+        const Time shift = (call.now - start) / cycle * cycle;
+        call.db.run(
+            "UPDATE contest_periods SET previous_start = start, previous_finish = finish, start = start + ?2, "
+            "finish = finish + ?2, entry_start = entry_start + ?2, entry_finish = entry_finish + ?2 WHERE contest = ?1",
+            {contest, shift});
+        for (const char* table : {"contest_entries", "contest_scores", "contest_yells"}) {
+            call.db.run(fmt::format("DELETE FROM {} WHERE contest = ?", table).c_str(), {contest});
+        }
+        enterNeighbours(call, contest);
     }
 }
 
@@ -413,7 +486,8 @@ bool isOwnedContest(int id) {
 ContestPeriod contestPeriod(Call& call, int contest) {
     const Json row = call.db.row("SELECT * FROM contest_periods WHERE contest = ?", {contest});
     if (row.is_null()) return {};
-    return {row["start"], row["finish"], row["entry_start"], row["entry_finish"]};
+    return {row["start"],        row["finish"],         row["entry_start"],
+            row["entry_finish"], row["previous_start"], row["previous_finish"]};
 }
 
 std::optional<int> entrantOf(Call& call, int contest, UserId user) {
@@ -485,12 +559,16 @@ void describeRoomContest(Call& call, UserId owner) {
 void addAvatarContestModule(Registry& registry) {
     registry.tables(R"(
         CREATE TABLE IF NOT EXISTS contest_periods (
-            contest INTEGER PRIMARY KEY, start INTEGER, finish INTEGER, entry_start INTEGER, entry_finish INTEGER);
+            contest INTEGER PRIMARY KEY, start INTEGER, finish INTEGER, entry_start INTEGER, entry_finish INTEGER,
+            previous_start INTEGER DEFAULT 0, previous_finish INTEGER DEFAULT 0);
         CREATE TABLE IF NOT EXISTS contest_entries (
             contest INTEGER, entrant INTEGER, since INTEGER, PRIMARY KEY (contest, entrant));
         CREATE TABLE IF NOT EXISTS contest_clock (last INTEGER))");
+    registry.column("contest_periods", "previous_start", "INTEGER DEFAULT 0");
+    registry.column("contest_periods", "previous_finish", "INTEGER DEFAULT 0");
     registry.seed("contest_periods", seedContests);
     registry.prepare(preparePlayer);
+    registry.guard(renewContests);
     registry.guard(playNeighbours);
     registry.command("contest.get_entrant", getEntrant);
     registry.command("contest.get_voter", getVoter);

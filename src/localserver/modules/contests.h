@@ -16,6 +16,8 @@ enum class ContestUnit { Single, Couple };
 inline constexpr int kSingleAvatarContest = 201;
 inline constexpr int kCoupleAvatarContest = 202;
 inline constexpr int kMascotContest = 203;
+/// The headline contest, open to every farmer.
+inline constexpr int kSuperCupContest = 204;
 /// Every user's room takes part.
 inline constexpr int kRoomContest = 301;
 
@@ -41,6 +43,9 @@ struct ContestPeriod {
     Time finish = 0;
     Time entryStart = 0;
     Time entryFinish = 0;
+    /// The period before, whose results stay out while this one runs; 0 before the first comes round again.
+    Time previousStart = 0;
+    Time previousFinish = 0;
     bool runs(Time now) const { return start <= now && now < finish; }
     bool takesEntries(Time now) const { return entryStart <= now && now < entryFinish; }
 };

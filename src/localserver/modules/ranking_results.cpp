@@ -143,6 +143,8 @@ std::optional<std::pair<Time, Time>> publishedPeriod(const Ranking& ranking, Tim
         return std::nullopt;
     }
     if (ranking.status == RankingStatus::Published) return std::pair{ranking.start, ranking.end};
+    // A contest that has come round again keeps the results of its last period out.
+    if (ranking.previousEnd > 0) return std::pair{ranking.previousStart, ranking.previousEnd};
     return std::nullopt;
 }
 

@@ -59,6 +59,10 @@ Ranking readRanking(Call& call, const Json& row, RankingFamily family) {
         ranking.start = contest.start;
         ranking.end = contest.finish - 1;
         ranking.result = contest.finish + kDay;
+        if (contest.previousFinish > 0) {
+            ranking.previousStart = contest.previousStart;
+            ranking.previousEnd = contest.previousFinish - 1;
+        }
     } else {
         const int cycle = row.at("cycle").get<int>();
         const int elapsed = (today + row.value("phase", 0)) % cycle;
