@@ -5,7 +5,7 @@
 
 namespace grelo {
 
-DivorceEnacted::DivorceEnacted() : Popup({.size = {0.6f, 0.87291f}, .centre = {0.5f, 0.547f}}) {}
+DivorceEnacted::DivorceEnacted() : Popup({.size = {0.6f, 0.87291f}}) {}
 
 void DivorceEnacted::show(std::int64_t compensation) {
     money = compensation;

@@ -39,7 +39,7 @@ std::int64_t minutesUntil(const std::string& deadline) {
 } // namespace
 
 PendingDivorcePopup::PendingDivorcePopup(Side side)
-    : Popup({.size = {0.47535f, 0.87291f}, .hidesMenu = true, .centre = {0.5f, 0.547f}}), side_(side) {}
+    : Popup({.size = {0.47535f, 0.87291f}, .hidesMenu = true}), side_(side) {}
 
 void PendingDivorcePopup::show(std::string deadline, Action onNo) {
     limitTime = std::move(deadline);

@@ -36,7 +36,7 @@ BBSAllCreate::BBSAllCreate(BBSScreen& base)
              .frame = "wnd_thread_003",
              .entrance = Entrance::InPlace,
              .hidesMenu = true,
-             .centre = {0.5f, 0.535f}}),
+             .centre = {0.5f, 0.5f}}),
       parentBase(base) {}
 
 const std::string& BBSAllCreate::tempTitle() const {
@@ -56,7 +56,7 @@ void BBSAllCreate::InitView(const View& view) {
                                                               .picture = "parts_cmn_002"});
     title_->onChange = bind(&BBSAllCreate::formMended);
     view.text("genreTitle", T::_("BBSAllCreate#genre"), 38).at(0.5f, 0.74f);
-    grid_ = view.add<GenreGrid>("genres", view.part({0.5f, 0.5f}, {0.8686f, 0.4286f}), bind(&BBSAllCreate::OnListTap));
+    grid_ = view.add<GenreGrid>("genres", view.part({0.5f, 0.5f}, {0.8686f, 0.4464f}), bind(&BBSAllCreate::OnListTap));
     grid_->setList(selectId_);
     yesBtn = view.button("yesBtn", "button_cmd_014", bind(&BBSAllCreate::OnYes)).at(0.65f, 0.17f);
     endBtn = view.button("endBtn", "button_cmd_015", bind(&BBSAllCreate::OnNo)).at(0.35f, 0.17f).sound("back");

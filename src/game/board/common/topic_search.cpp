@@ -32,13 +32,14 @@ BBSAllSearch::BBSAllSearch(BBSScreen& base)
              .frame = "wnd_thread_004",
              .entrance = Entrance::InPlace,
              .hidesMenu = true,
-             .centre = {0.5f, 0.535f}}),
+             .centre = {0.5f, 0.5f}}),
       parentBase(base) {}
 
 void BBSAllSearch::InitView(const View& view) {
     CommonFunc::loadScreenIndicator(false);
     view.text("genreTitle", T::_("BBSAllSearch#genre"), 38).at(0.5f, 0.93f);
-    grid_ = view.add<GenreGrid>("genres", view.part({0.5f, 0.725f}, {0.8686f, 0.35f}), bind(&BBSAllSearch::OnListTap));
+    grid_ =
+        view.add<GenreGrid>("genres", view.part({0.5f, 0.7232f}, {0.8686f, 0.3571f}), bind(&BBSAllSearch::OnListTap));
 
     const auto field = [&view, this](const char* name, float y, const char* hint, BtnEnum which, bool numbers) {
         auto& made = view.add<KeyboardField>(

@@ -77,7 +77,7 @@ void ProposeInviteConfirm::afterRefusal() {
 }
 
 ProposeRequest::ProposeRequest(ProposalHost host)
-    : Popup({.size = {0.55f, 0.87291f}, .depth = 1, .hidesMenu = true}), host_(std::move(host)) {}
+    : Popup({.size = {0.50535f, 0.87291f}, .depth = 1, .hidesMenu = true}), host_(std::move(host)) {}
 
 void ProposeRequest::open(const UserStatus& user, std::string deadline, UserWearAvatar avatar, std::string face) {
     user_ = user;
@@ -100,15 +100,15 @@ void ProposeRequest::InitView(const View& view) {
         .ChangeText(T::_("ProposeRequest#412", user_.name));
     timeText =
         view.text("timeText", T::_("ProposeRequest#309"), 52).at(0.5f, 0.65f).colored(Palette::red).fitted(width);
-    view.text("explainText", T::_("ProposeRequest#336"), 50)
-        .at(0.5f, 0.42f)
+    view.text("explainText", T::_("ProposeRequest#336"), 52)
+        .at(0.5f, 0.4f)
         .colored(Palette::red)
         .spaced(1.2f)
         .wrapped(width)
         .ChangeText(T::_("ProposeRequest#416"));
     view.button("noBtn", "button_030", bind(&Popup::Hide)).at(0.5f, 0.13f).sound("back");
-    view.button("yesBtn", "button_022", bind([this] { answer(true); })).at(0.82f, 0.13f).sound("ok");
-    view.button("refuseBtn", "button_031", bind([this] { answer(false); })).at(0.18f, 0.13f).sound("cancel");
+    view.button("yesBtn", "button_022", bind([this] { answer(true); })).at(0.8f, 0.13f).sound("ok");
+    view.button("refuseBtn", "button_031", bind([this] { answer(false); })).at(0.2f, 0.13f).sound("cancel");
     onStep();
 }
 
