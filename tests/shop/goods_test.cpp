@@ -75,12 +75,17 @@ TEST_F(ShopGoodsScreens, TheTabsListByKindCurrencyAllowanceAndStatus) {
 TEST_F(ShopGoodsScreens, TheWayOnFollowsTheKindAndTheMarriage) {
     launch();
     play("player farmer\ninclude common/farm.steps");
-    EXPECT_STREQ(ShopGoodsBuyResult::wayOn(goods(ItemKind::Crop, 1), 0), "moveBtn4");
-    EXPECT_STREQ(ShopGoodsBuyResult::wayOn(goods(ItemKind::Crop, 1), -1), "moveBtn0");
-    EXPECT_STREQ(ShopGoodsBuyResult::wayOn(goods(ItemKind::Item, 9), 0), "moveBtn0"); // a scarecrow
-    EXPECT_STREQ(ShopGoodsBuyResult::wayOn(goods(ItemKind::Item, 10), 0), "");        // an amulet
-    EXPECT_STREQ(ShopGoodsBuyResult::wayOn(goods(ItemKind::Item, 1), -1), "moveBtn2");
-    EXPECT_STREQ(ShopGoodsBuyResult::wayOn(goods(ItemKind::Avatar, 505), -1), "moveBtn1");
+    EXPECT_STREQ(ShopGoodsBuyResult::wayOn(goods(ItemKind::Crop, 1)), "moveBtn0");
+    EXPECT_STREQ(ShopGoodsBuyResult::wayOn(goods(ItemKind::Item, 9)), "moveBtn0"); // a scarecrow
+    EXPECT_STREQ(ShopGoodsBuyResult::wayOn(goods(ItemKind::Item, 10)), "");        // an amulet
+    EXPECT_STREQ(ShopGoodsBuyResult::wayOn(goods(ItemKind::Item, 1)), "moveBtn2");
+    EXPECT_STREQ(ShopGoodsBuyResult::wayOn(goods(ItemKind::Avatar, 505)), "moveBtn1");
+    // The couple farm comes beside the farm, for crops once married and for farm items from the second couple on.
+    EXPECT_TRUE(ShopGoodsBuyResult::offersCoupleFarm(goods(ItemKind::Crop, 1), 0));
+    EXPECT_FALSE(ShopGoodsBuyResult::offersCoupleFarm(goods(ItemKind::Crop, 1), -1));
+    EXPECT_FALSE(ShopGoodsBuyResult::offersCoupleFarm(goods(ItemKind::Item, 9), 0));
+    EXPECT_TRUE(ShopGoodsBuyResult::offersCoupleFarm(goods(ItemKind::Item, 9), 1));
+    EXPECT_FALSE(ShopGoodsBuyResult::offersCoupleFarm(goods(ItemKind::Item, 1), 1));
 }
 
 // No control takes single steps, so the test steps as such an arrow would.

@@ -518,7 +518,8 @@ void GachaMain::setBtn() {
         if (button.count > 0) {
             buttons_.number(fmt::format("gachaNum{}", static_cast<int>(button.kind)), "num_gacha_")
                 .setInfo(button.count)
-                .on(widget, 0.3f, 0.74f, Anchor::MiddleRight);
+                .scaled(0.75f)
+                .on(widget, 0.33333f, 0.7777f, Anchor::MiddleRight);
         }
     }
 }

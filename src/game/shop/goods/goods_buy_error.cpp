@@ -20,7 +20,7 @@ void ShopGoodsBuyError::setInfo(int index, const ShopProduct& product) {
 
 void ShopGoodsBuyError::InitView(const View& view) {
     view.text("explainText0", T::_("ShopGoodsBuyError#178"), 56).bold().at(0.5f, 0.8f);
-    view.text("explainText1", T::_("ShopGoodsBuyError#190"), 48).wrapped(0.9f * view.width()).at(0.5f, 0.5f);
+    view.text("explainText1", T::_("ShopGoodsBuyError#190"), 56).wrapped(0.9f * view.width()).at(0.5f, 0.5f);
     view.button("moveBtn0", "button_092", bind(&ShopGoodsBuyError::OnHome)).at(0.25f, 0.15f).sound("tap");
     view.button("moveBtn1", "button_193", bind(&ShopGoodsBuyError::OnShop)).at(0.75f, 0.15f).sound("tap");
 }

@@ -44,23 +44,47 @@ const Way* findWay(const char* name) {
 ShopGoodsBuyResult::ShopGoodsBuyResult(ShopScreen& shop)
     : Popup({.size = {0.47535f, 0.87291f}, .frame = "window_008", .depth = 5, .hidesMenu = true}), shop_(shop) {}
 
-const char* ShopGoodsBuyResult::wayOn(const ShopProduct& product, int coupleIdx) {
+namespace {
+
+bool farmItem(const ShopProduct& product) {
+    switch (AppFunc::getGameData().getItemData(product.itemId).category) {
+    case ItemCategoryEnum::CropGuard:
+    case ItemCategoryEnum::CropAddGrowth:
+    case ItemCategoryEnum::Scarecrow:
+    case ItemCategoryEnum::FixRank:
+    case ItemCategoryEnum::GrowWorm: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+bool ShopGoodsBuyResult::offersCoupleFarm(const ShopProduct& product, int coupleIdx) {
     switch (product.itemKind) {
     case ItemKind::Crop:
     case ItemKind::CropB:
     case ItemKind::CropA:
     case ItemKind::CropS:
-    case ItemKind::Object: return coupleIdx >= 0 ? "moveBtn4" : "moveBtn0";
+    case ItemKind::Object: return coupleIdx >= 0;
+    case ItemKind::Item:
+    case ItemKind::ItemSet: return coupleIdx >= 1 && farmItem(product);
+    default: return false;
+    }
+}
+
+const char* ShopGoodsBuyResult::wayOn(const ShopProduct& product) {
+    switch (product.itemKind) {
+    case ItemKind::Crop:
+    case ItemKind::CropB:
+    case ItemKind::CropA:
+    case ItemKind::CropS:
+    case ItemKind::Object: return "moveBtn0";
     case ItemKind::Avatar: return "moveBtn1";
     case ItemKind::Interior: return "moveBtn3";
     case ItemKind::Item:
     case ItemKind::ItemSet:
+        if (farmItem(product)) return "moveBtn0";
         switch (AppFunc::getGameData().getItemData(product.itemId).category) {
-        case ItemCategoryEnum::CropGuard:
-        case ItemCategoryEnum::CropAddGrowth:
-        case ItemCategoryEnum::Scarecrow:
-        case ItemCategoryEnum::FixRank:
-        case ItemCategoryEnum::GrowWorm: return coupleIdx >= 1 ? "moveBtn4" : "moveBtn0";
         case ItemCategoryEnum::ApRecover: return "moveBtn2";
         case ItemCategoryEnum::PresentTicket: return "moveBtn5";
         default: return "";
@@ -80,12 +104,12 @@ void ShopGoodsBuyResult::InitView(const View& view) {
     const ShopProduct& p = product_;
     addGoodsTop(view, p, "ShopGoodsBuyResult#229", 50, -1);
     constexpr float column = 0.42f;
-    auto& itemSumPrice = view.text("itemSumPrice", T::_("ShopGoodsBuyResult#257"), 40)
+    auto& itemSumPrice = view.text("itemSumPrice", T::_("ShopGoodsBuyResult#257"), 42)
                              .bold()
                              .colored(Palette::green)
                              .fitted(0.55f * view.width())
                              .at(column, 0.85f, Anchor::UpperLeft);
-    auto& itemCount = view.text("itemCount", T::_("ShopGoodsBuyResult#268"), 40).at(column, 0.76f, Anchor::MiddleLeft);
+    auto& itemCount = view.text("itemCount", T::_("ShopGoodsBuyResult#268"), 42).at(column, 0.76f, Anchor::MiddleLeft);
     addGoodsExplanation(view, p, "ShopGoodsBuyResult#280", column, 42);
 
     const bool inGold = AppFunc::getGameData().m_shopKind != ShopKind::NoCharge;
@@ -93,20 +117,25 @@ void ShopGoodsBuyResult::InitView(const View& view) {
     itemSumPrice.ChangeText(T::_("ShopGoodsBuyResult#500", formatText("{0:#,0}", sum)) +
                             (inGold ? AppDefine::GOLD_UNIT() : AppDefine::MONEY_UNIT()));
     itemCount.ChangeText(T::_("ShopGoodsBuyResult#497", itmCount));
-    view.text("explainText", T::_("ShopGoodsBuyResult#292"), 44).wrapped(0.9f * view.width()).at(0.5f, 0.45f);
+    view.text("explainText", T::_("ShopGoodsBuyResult#292"), 48).wrapped(0.9f * view.width()).at(0.5f, 0.45f);
 
-    const char* way = wayOn(p, AppFunc::player().coupleIdx);
     // During the shop's beginner quest the player goes on to the farm; the list has no end button then.
     const bool lesson = AppFunc::getGameData().m_tutorialKindId == TutorialQuestKind::Shop;
-    if (const Way* found = findWay(way)) {
-        view.text("moveText", T::_("ShopGoodsBuyResult#303"), 40).at(0.5f, 0.3f);
-        auto& button = view.button(found->name, found->picture, found->go).at(0.5f, 0.2f).sound("tap");
+    if (const Way* found = findWay(wayOn(p))) {
+        constexpr float row = 0.25f;
+        if (offersCoupleFarm(p, AppFunc::player().coupleIdx)) {
+            const Way& couple = *findWay("moveBtn4");
+            view.button(couple.name, couple.picture, couple.go).scaled(1.25f).at(0.27f, row).sound("tap");
+        } else {
+            view.text("moveText", T::_("ShopGoodsBuyResult#303"), 50).wrapped(0.45f * view.width()).at(0.27f, row);
+        }
+        auto& button = view.button(found->name, found->picture, found->go).scaled(1.25f).at(0.73f, row).sound("tap");
         const bool farmBound = p.itemKind == ItemKind::Crop || p.itemKind == ItemKind::Object;
         if (lesson && farmBound && AppFunc::player().getTutorialFlg()) {
             addPointingArrow(view, button.bounds().at({1, 0.5f}));
         }
     }
-    if (!lesson) view.button("endBtn", "button_193", bind(&ShopGoodsBuyResult::OnNo)).at(0.5f, 0.08f).sound("back");
+    if (!lesson) view.button("endBtn", "button_193", bind(&ShopGoodsBuyResult::OnNo)).at(0.5f, 0.09f).sound("back");
 }
 
 void ShopGoodsBuyResult::OnNo() {

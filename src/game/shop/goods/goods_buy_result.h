@@ -15,8 +15,10 @@ public:
 
     void setInfo(int index, const ShopProduct& product, int count);
 
-    /// The way on for goods of that kind: the name of its button, or empty for none.
-    static const char* wayOn(const ShopProduct& product, int coupleIdx);
+    /// The way on for goods of that kind, in the lower right: the name of its button, or empty for none.
+    static const char* wayOn(const ShopProduct& product);
+    /// A married player's farm goods also offer the couple farm, in place of the prompt.
+    static bool offersCoupleFarm(const ShopProduct& product, int coupleIdx);
 
 private:
     void InitView(const View& view) override;
