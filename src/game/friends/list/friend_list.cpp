@@ -446,7 +446,7 @@ void FriendList::buildRow(int index, int cnt) {
         row.presentIcon(u.presentStatus != 0, bind([this, index] { OnListPresentIcon(index); }));
     }
     row.fountainIcon(static_cast<int>(u.fstate), own,
-                     own ? Action{} : bind([this, index] { OnListFountainIcon(index); }));
+                     own ? Action{} : bind([this, index] { OnListFountainIcon(index); }), {0.2075f, 0.625f});
     row.face(u.user_id, u.avatar.hash, u.sex);
 
     const bool ownEarlier = cnt > 0 && isOwn(tempFriendUserList.at(index - 1));

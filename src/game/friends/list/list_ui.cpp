@@ -141,16 +141,16 @@ GUI3DTextBase& ListRow::friendNumAndMax(int count, int capacity) const {
 }
 
 GUI3DTextureBase& ListRow::presentIcon(bool mayGive, Action onTap) const {
-    return picture("presentIcon", mayGive ? "friend_present_1" : "friend_present_0", place(0.735f, 0.2f), 0.8f)
+    return picture("presentIcon", mayGive ? "friend_present_1" : "friend_present_0", place(0.735f, 0.17f), 0.9f)
         .onTap(std::move(onTap));
 }
 
-GUI3DTextureBase& ListRow::fountainIcon(int fstate, bool own, Action onTap) const {
+GUI3DTextureBase& ListRow::fountainIcon(int fstate, bool own, Action onTap, Vec2 at) const {
     const char* path = fstate == 0                  ? "fountain_status_icon_0"
                        : fstate == 1                ? (own ? "fountain_status_icon_2" : "fountain_status_icon_0")
                        : fstate == 3 || fstate == 4 ? "fountain_status_icon_1"
                                                     : "fountain_status_icon_2";
-    auto& icon = picture("FountainIcon", path, place(0.215f, 0.6f), 0.5f);
+    auto& icon = picture("FountainIcon", path, place(at.x, at.y), 0.55f);
     if (onTap) icon.onTap(std::move(onTap));
     return icon.shown(fstate != -1);
 }
@@ -200,7 +200,7 @@ GUI3DTextBase& ListRow::friendDays(std::string text) const {
 
 void ListRow::proposals(int count) const {
     picture("propFrame", "friend_propose_frame", place(0.1569f, 0.1521f));
-    text("proposeNum", std::to_string(std::min(count, 999)), 38, place(0.1769f, 0.1521f), Anchor::MiddleCenter)
+    text("proposeNum", std::to_string(std::min(count, 999)), 38, place(0.1669f, 0.1581f), Anchor::MiddleCenter)
         .colored(Color::fromHex(0xF2785C))
         .bold();
 }

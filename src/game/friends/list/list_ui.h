@@ -47,7 +47,8 @@ public:
     GUI3DTextBase& friendNumAndMax(int count, int capacity) const;
     GUI3DTextureBase& presentIcon(bool mayGive, Action onTap) const;
     /// Hidden for a user without a fountain.
-    GUI3DTextureBase& fountainIcon(int fstate, bool own, Action onTap) const;
+    /// At the place each list gives it in the row.
+    GUI3DTextureBase& fountainIcon(int fstate, bool own, Action onTap, Vec2 at) const;
     /// The plate in the colour of the sex, with the face on it.
     void face(int userId, std::string_view version, SexEnum sex) const;
     /// The same plate with a built-in picture, for a user who has no picture of their own.

@@ -109,7 +109,7 @@ void UserListPage::buildRow(int index, bool checkable) {
     if (row.proposals > 0 && row.coupleIdx < 0) cell.proposals(row.proposals);
     // Clear of the time plate in a cell of this width.
     if (!row.outcomeIcon.empty()) cell.requestResult(row.outcomeIcon).moved(24, 0);
-    cell.fountainIcon(int(row.fstate), false, bind(&UserListPage::OnListFountainIcon, index));
+    cell.fountainIcon(int(row.fstate), false, bind(&UserListPage::OnListFountainIcon, index), {0.275f, 0.625f});
     if (checkable) boxes_.push_back(cell.checkBox(false, bind(&UserListPage::OnListTapCheckBox, index)));
 }
 
