@@ -54,9 +54,14 @@ TEST_F(SceneTest, AHandlerMayDestroyItsOwnWindow) {
     Node& window = world.scene().addChild("window");
     const Handle<Recorder> button = window.spawn<Recorder>("button", events);
     const Action later = button->bind(&Recorder::note, "late");
+    const Action fromWindow = bindTo(window, [&] { events.push_back("window heard"); });
     button->duringStep = [&] {
+        fromWindow();
         window.destroy();
         window.destroy();
+        // Bound to the window or to anything under it, a handler is quiet from the window's destruction on.
+        fromWindow();
+        later();
         button->duringStep = nullptr;
         EXPECT_EQ(world.find("button"), nullptr);
         button->note("still here");
@@ -64,8 +69,8 @@ TEST_F(SceneTest, AHandlerMayDestroyItsOwnWindow) {
     world.runFrame();
     later();
 
-    EXPECT_THAT(events,
-                ElementsAre("button made", "button start", "button step", "button still here", "button destroy"));
+    EXPECT_THAT(events, ElementsAre("button made", "button start", "button step", "window heard", "button still here",
+                                    "button destroy"));
     EXPECT_FALSE(button);
     EXPECT_THROW(button->note("gone"), Fault);
 }

@@ -10,15 +10,16 @@
 
 namespace grelo {
 
-/// A function together with the object whose end disarms it. `bindTo` and `Component::bind` make one.
+/// A function together with the object whose destruction disarms it. `bindTo` and `Component::bind` make one.
 template <class Function>
 struct Bound {
-    std::weak_ptr<void> owner;
+    std::weak_ptr<const Object> owner;
     Function function;
 };
 
 /// A handler. Calling it does nothing when it is empty or its owner is gone, and it may replace or destroy itself
-/// while it runs. Its function takes either all of `Args` or no arguments.
+/// while it runs. An owner is gone from its `destroy()` on, not only once freed at the end of the frame, so that
+/// nothing handed over later in that frame reaches it. Its function takes either all of `Args` or no arguments.
 template <class... Args>
 class Callback {
     template <class Function>
@@ -37,7 +38,7 @@ public:
     requires(!std::same_as<Function, Callback> && fits<Function>) Callback(Function function)
         : function_(wrap(std::move(function))) {}
 
-    explicit operator bool() const { return function_ && !(owned_ && owner_.expired()); }
+    explicit operator bool() const { return function_ && !(owned_ && ownerGone()); }
 
     void operator()(Args... args) const {
         if (!*this) return;
@@ -46,6 +47,11 @@ public:
     }
 
 private:
+    bool ownerGone() const {
+        const auto owner = owner_.lock();
+        return !owner || owner->destroyed();
+    }
+
     using Erased = std::function<void(Args...)>;
 
     template <class Function>
@@ -58,7 +64,7 @@ private:
     }
 
     std::shared_ptr<Erased> function_;
-    std::weak_ptr<void> owner_;
+    std::weak_ptr<const Object> owner_;
     bool owned_ = false;
 };
 

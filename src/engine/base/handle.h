@@ -15,11 +15,14 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
 
-    /// Expires with the object.
-    std::weak_ptr<void> lifetime() const { return life_; }
+    /// Expires with the object, and leads to it until then.
+    std::weak_ptr<const Object> lifetime() const { return life_; }
+    /// Destroyed but not yet freed. What is bound to it is no longer called from then on.
+    virtual bool destroyed() const { return false; }
 
 private:
-    std::shared_ptr<void> life_ = std::make_shared<char>();
+    // Owns a byte and points at this object, so that a Callback can still ask it whether it is ending.
+    std::shared_ptr<const Object> life_{std::make_shared<char>(), this};
 };
 
 [[noreturn]] void throwEmptyHandle(std::source_location where);
@@ -31,7 +34,7 @@ class Handle {
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
-    Handle(T* target) : target_(target), life_(target ? target->lifetime() : std::weak_ptr<void>()) {}
+    Handle(T* target) : target_(target), life_(target ? target->lifetime() : std::weak_ptr<const Object>()) {}
     Handle(T& target) : Handle(&target) {}
 
     template <class Derived>
@@ -51,7 +54,7 @@ public:
 
 private:
     T* target_ = nullptr;
-    std::weak_ptr<void> life_;
+    std::weak_ptr<const void> life_;
 };
 
 } // namespace grelo

@@ -6,6 +6,10 @@ namespace grelo {
 
 Component::Component(Role role) : node_(world().takeConstructionSite()), role_(role) {}
 
+bool Component::destroyed() const {
+    return node_.destroyed();
+}
+
 TaskHandle Component::start(Task task) {
     startedTasks_ = true;
     return world().tasks().start(*this, std::move(task));

@@ -23,6 +23,8 @@ public:
 
     Node& node() const { return node_; }
     Role role() const { return role_; }
+    /// With its node, or with a node above it.
+    bool destroyed() const override;
 
     /// Runs the task up to its first wait. It goes on while the node is hidden, and ends with this component.
     TaskHandle start(Task task);

@@ -41,10 +41,11 @@ public:
     /// A deep copy named "<name>(Clone)", with the components that can be copied.
     Node& cloneInto(Node& newParent) const;
 
-    /// Takes the node out of the tree at once. It and its handles stay usable until the end of the frame.
+    /// Takes the node out of the tree at once. It and its handles stay usable until the end of the frame; what is bound
+    /// to it, its components or anything under it is not called any more.
     void destroy();
     void destroyChildren();
-    bool destroyed() const;
+    bool destroyed() const override;
 
     Node* child(std::string_view childName) const;
     /// Depth first, this node first, hidden nodes included.

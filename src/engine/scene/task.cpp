@@ -51,7 +51,7 @@ public:
 
 private:
     const Object* owner_;
-    std::weak_ptr<void> ownerLife_;
+    std::weak_ptr<const Object> ownerLife_;
     std::optional<Task> task_;
     std::coroutine_handle<> innermost_;
     const Wait* wait_ = nullptr; // lives in the suspended coroutine

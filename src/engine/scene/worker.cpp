@@ -8,6 +8,13 @@ Worker::Worker() : thread_([this](const std::stop_token& stop) { run(stop); }) {
 
 Worker::~Worker() {
     thread_.request_stop();
+    std::deque<Job> dropped;
+    {
+        const std::scoped_lock locked(lock_);
+        dropped.swap(queue_);
+    }
+    // Their captures end now, off the lock, rather than after the running job.
+    dropped.clear();
     if (thread_.joinable()) thread_.join();
 }
 
