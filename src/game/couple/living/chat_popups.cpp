@@ -156,8 +156,7 @@ void LivingChatListPop::getRequestChatGood(const Json& reply) {
 // The good list
 
 LivingChatGoodPop::LivingChatGoodPop(LivingBase& base)
-    : Popup({.size = {0.47535f, 0.87291f}, .depth = 4, .hidesMenu = true, .portraitSize = {0.8f, 0.5f}}),
-      parentBase(base) {}
+    : Popup({.size = {0.47535f, 0.87291f}, .depth = 4, .hidesMenu = true}), parentBase(base) {}
 
 void LivingChatGoodPop::openFor(const std::vector<CoupleChatUserData>& users) {
     userDatas = users;
