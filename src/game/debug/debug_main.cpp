@@ -34,12 +34,10 @@ void DebugMain::InitView() {
     GUI = view_.group("GUI");
     GUI.frame("background", "window_024");
     const UserStatus& user = AppFunc::getUserData().m_user;
-    // One line, in the strip above the window.
-    GUI.text("userInfo", fmt::format("{}　ID {}", user.name, user.id), 34).at(0.5f, 0.955f);
-    auto& backBtn = GUI.button("backBtn", "button_011", goTo("Title")).silent().at(0.985f, 0.975f, Anchor::UpperRight);
+    GUI.text("userInfo", fmt::format("{}\n{}", user.name, user.id), 60).verbatim().at(0.5f, 1, Anchor::UpperCenter);
+    auto& backBtn = GUI.button("backBtn", "button_011", goTo("Title")).silent().at(1, 1, Anchor::UpperRight);
     GUI.button("GoSandBox", "button_sandbox", goTo("SandBox")).silent().leftOf(backBtn, 12);
-    // Inside the window of the backdrop.
-    const Rect area = GUI.part({0.5f, 0.5f}, {0.68f, 0.75f});
+    const Rect area = GUI.part({0.4991f, 0.5039f}, {0.71009f, 0.79791f});
     list_ = GUI.add<Scroller>("listParent", ScrollerStyle{.area = area, .background = "parts_056"});
     // Beside the window, clear of its rim.
     buildReplay(GUI.within(GUI.part({0.929f, 0.45f}, {0.13f, 0.62f})));
