@@ -10,7 +10,7 @@
 
 namespace grelo {
 
-Scroller& ListScene::openScene(std::string_view titlePicture, float markSlack, float tapReach) {
+Scroller& ListScene::openScene(std::string_view titlePicture, ListWindow window, float markSlack, float tapReach) {
     // Behind every pop-up of the layer.
     constexpr float depth = 10;
     appManager().changeSceneFarmBGIsActive(world().sceneName());
@@ -22,9 +22,9 @@ Scroller& ListScene::openScene(std::string_view titlePicture, float markSlack, f
     node().layer = LayerName::GUI;
     GUI = View(node()).group("GUI");
     GUI.node().position.z = depth;
-    GUI.frame("background", "window_024");
-    GUI.picture("title", titlePicture).at(0.5f, 0.9458f);
-    const Rect area = GUI.part({0.5f, 0.5f}, {0.68f, 0.75f});
+    GUI.frame("background", window.backdrop);
+    title = GUI.picture("title", titlePicture).at(0.5f, 0.9458f);
+    const Rect area = GUI.part(window.centre, window.size);
     return GUI.add<Scroller>(
         "List", ScrollerStyle{.area = area, .background = "parts_056", .markSlack = markSlack, .tapReach = tapReach});
 }

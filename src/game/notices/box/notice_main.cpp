@@ -49,8 +49,7 @@ std::string storedHistoryTime() {
 
 } // namespace
 
-NoticeMain::NoticeMain(const View& view, Scroller& list, float sideColumn, Host host)
-    : host_(std::move(host)), list_(list) {
+NoticeMain::NoticeMain(const View& view, Scroller& list, Host host) : host_(std::move(host)), list_(list) {
     AppFunc::getGameData().m_naviKind = NaviKind::Notice;
     const std::vector<Tab> tabs{{"manageTab", "tab_045"},
                                 {"playTab", "tab_047"},
@@ -64,13 +63,14 @@ NoticeMain::NoticeMain(const View& view, Scroller& list, float sideColumn, Host 
         newList.push_back(view.picture(tabs[i].name + "New", "icon_014").on(tab, 0.15f, 0.88f).hidden());
     }
 
-    explainListText = view.text("explainListText", "", 52).colored(Palette::faint);
+    explainListText = view.text("explainListText", "", 56).colored(Palette::faint);
+    // Along the top, from the right corner.
     auto& backBtn = view.button("backBtn", "button_096", [] { goToOwnFarm(FarmType::Single); });
-    backBtn.at(1 - sideColumn, 0.937f).sound("tap");
+    backBtn.at(1, 1, Anchor::UpperRight).sound("tap");
     auto& marriageBtn = view.button("marriageBtn", "button_295", [] { goToFriendList(); });
-    marriageBtn.below(backBtn, 6).sound("tap");
+    marriageBtn.leftOf(backBtn).sound("tap");
     loginBonusCalenderBtn = view.button("loginBonusCalenderBtn", "button_372", bind(&NoticeMain::OnLoginBonusCalender))
-                                .below(marriageBtn, 6)
+                                .leftOf(marriageBtn)
                                 .sound("tap")
                                 .shown(!AppFunc::getUserData().m_user.getTutorialFlg());
 }

@@ -29,7 +29,7 @@ public:
 
     static constexpr float rowHeight = 120;
 
-    NoticeMain(const View& view, Scroller& list, float sideColumn, Host host);
+    NoticeMain(const View& view, Scroller& list, Host host);
 
     /// Fetches everything again and rebuilds the rows of the selected tab.
     void fetch();

@@ -78,14 +78,14 @@ void TutoFriendList::InitView(const View& view) {
     view.picture("listBelt", "friend_list_belt").at(0.5f, beltY);
     sortBtn = view.button("sortBtn", "button_friend_sort").at(0.16f, beltY);
     sortText =
-        view.text("sortText", "", 34).on(*sortBtn, 0.06f, 0.5f, Anchor::MiddleLeft).fitted(0.72f * sortBtn->width());
+        view.text("sortText", "", 42).on(*sortBtn, 0.06f, 0.5f, Anchor::MiddleLeft).fitted(0.72f * sortBtn->width());
     boardSortBtn = view.button("boardSortBtn", "button_board_sort").rightOf(*sortBtn, 12);
     auto& title = view.picture("listTitle", "friend_list_title").rightOf(*boardSortBtn, 12);
-    userNumText = view.text("userNumText", "", 40).rightOf(title, 12);
+    userNumText = view.text("userNumText", "", 46).rightOf(title, 12);
     maxaddBtn = view.button("maxaddBtn", "button_402").rightOf(*userNumText, 6).hidden();
     auto& pageNumFrame = view.picture("pageNumFrame", "parts_127_0").at(0.8545f, beltY);
-    pageNumText = view.text("pageNumText", "", 40).on(pageNumFrame, 0.5f, 0.48f);
-    explainListText = view.text("explainListText", "", 48).atPoint(listArea.centre() - Vec2(0, 90));
+    pageNumText = view.text("pageNumText", "", 48).on(pageNumFrame, 0.5f, 0.48f);
+    explainListText = view.text("explainListText", "", 56).atPoint(listArea.centre() - Vec2(0, 90));
     // The boards' buttons, the slots' and the board order are as dead as the rest, and look it.
     for (GUI3DTextureBase* button : {&*backBtn_, &*bbsThreadBtn, &*selfBbsThreadBtn, &*confirmBtn_, &*proposeBtn_,
                                      &*maxaddBtn, &*searchBtn_, &*sortBtn, &*boardSortBtn}) {

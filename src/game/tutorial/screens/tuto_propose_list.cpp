@@ -50,7 +50,7 @@ void TutoFriendProposeList::InitView(const View& view) {
     applyTab.ChangeTexture(1);
     for (GUI3DTextureBase* control : {&*backBtn, &applyTab}) parentBase.arming().curtain(*control);
     totalResultText =
-        view.text("totalResultText", "", 40).at(0.73f, 0.815f).outlined(Palette::outline).colored(Palette::white);
+        view.text("totalResultText", "", 46).at(0.73f, 0.815f).outlined(Palette::outline).colored(Palette::white);
     auto& frame = view.picture("pageNumFrame", "parts_127_0").at(0.9225f, 0.81f);
     pageNumText = view.text("pageNumText", "0 / 0", 44).on(frame).verbatim();
     listBase.clear();

@@ -102,7 +102,7 @@ void TutoFriendApplyReply::InitView(const View& view) {
     sent.ChangeTexture(1);
     for (GUI3DTextureBase* button : {&*backBtn, &search, &received, &sent}) parentBase.arming().curtain(*button);
     totalResultText =
-        view.text("totalResultText", "", 40).at(0.73f, 0.815f).outlined(Palette::outline).colored(Palette::white);
+        view.text("totalResultText", "", 46).at(0.73f, 0.815f).outlined(Palette::outline).colored(Palette::white);
     buildList(view, "TutoFriendApplyReply#831");
     setPageText(0, 1);
 }
