@@ -58,7 +58,10 @@ void UpgradeWindow::InitView(const View& view) {
     note.ChangeText(offer_.note);
     // The note carries every line an offer has, so a further line is only ever the general wording's.
     if (blank.size() > 2) view.text("explain3", blank[2], 48).at(0.5f, 0.24f).fitted(width).ChangeText("");
+    addButtons(view);
+}
 
+void UpgradeWindow::addButtons(const View& view) {
     const bool asks = static_cast<bool>(offer_.onYes);
     if (asks) view.button("yesBtn", "button_022", offer_.onYes).at(0.73f, 0.15f);
     view.button("endBtn", asks ? "button_023" : "button_193", bind(&UpgradeWindow::OnEnd))
@@ -138,6 +141,30 @@ std::vector<std::string> AddFieldLevelWnd::blanks() const {
 
 std::string AddFieldWnd::headline() const {
     return T::_("AddFieldWnd#212", FIELD_NAME(), tunables().ADD_FIELD_NUM);
+}
+
+std::string AddHouseWnd::headline() const {
+    return T::_("AddHouseWnd#236");
+}
+
+std::vector<std::string> AddHouseWnd::blanks() const {
+    return {T::_("AddHouseWnd#250", GOLD_NAME()), T::_("AddHouseWnd#262")};
+}
+
+void AddHouseWnd::InitView(const View& view) {
+    constexpr int mansHouses = 170000, womansHouses = 180000;
+    const float width = 0.86f * view.width();
+    const UserStatus& player = AppFunc::getUserData().m_user;
+    const int next = (player.sex == SexEnum::Woman ? womansHouses : mansHouses) + player.houseGrade + 1;
+    view.picture("title", title_).at(0.5f, 0.88f);
+    view.picture("houseObj", fmt::format("Image/Tutorial/OBJECT/M/object_{:07}", next))
+        .fitted({width, 0.2f * view.height()})
+        .at(0.5f, 0.68f);
+    view.text("explain0", headline(), 46).at(0.5f, 0.5f).fitted(width);
+    const std::vector<std::string> blank = blanks();
+    view.text("explain1", blank[0], 50).at(0.5f, 0.37f).bold().fitted(width).ChangeText(offer().price);
+    view.text("explain2", blank[1], 48).at(0.5f, 0.27f).fitted(width).ChangeText(offer().note);
+    addButtons(view);
 }
 
 std::string AddFieldLevelWnd::headline() const {

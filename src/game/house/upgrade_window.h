@@ -36,12 +36,16 @@ protected:
     virtual std::string headline() const = 0;
     /// The price line, the note and any further line as they stand before an offer fills them.
     virtual std::vector<std::string> blanks() const = 0;
-
-private:
     void InitView(const View& view) override;
-    void OnEnd();
+    /// Yes, when the offer asks, and the button that closes.
+    void addButtons(const View& view);
+    const UpgradeOffer& offer() const { return offer_; }
 
     std::string title_;
+
+private:
+    void OnEnd();
+
     UpgradeOffer offer_;
 };
 
@@ -100,6 +104,18 @@ public:
 private:
     std::string headline() const override;
     std::vector<std::string> blanks() const override;
+};
+
+/// The next grade of the house. The farm keeps one, which nothing opens yet.
+class AddHouseWnd final : public UpgradeWindow {
+public:
+    AddHouseWnd() : UpgradeWindow(0.40375f, "parts_074") {}
+
+private:
+    std::string headline() const override;
+    std::vector<std::string> blanks() const override;
+    /// The next house stands where the other windows have their headline.
+    void InitView(const View& view) override;
 };
 
 } // namespace grelo

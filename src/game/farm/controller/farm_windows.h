@@ -11,6 +11,7 @@ class ActionMenuItem;
 class ActionMenuObj;
 class AddFieldLevelWnd;
 class AddFieldWnd;
+class AddHouseWnd;
 class AddWarehouseWnd;
 class BirdResult;
 class ContestVoteEffect;
@@ -83,6 +84,7 @@ struct FarmWindows : EntryWindows {
     Handle<AddWarehouseWnd> addWarehouseWnd;
     Handle<AddFieldWnd> addFieldWnd;
     Handle<AddFieldLevelWnd> addFieldLevelWnd;
+    Handle<AddHouseWnd> addHouseWnd;
     Handle<FountainConfirm> fountainConfirm;
     Handle<EcplanationFountainPopup> ecplanationFountainPopup;
     Handle<CoopPopUp> coopPopup;

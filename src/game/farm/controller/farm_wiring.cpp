@@ -147,6 +147,7 @@ void createHouseWindows(MainFarmBase& farm) {
     farm.addWarehouseWnd = gui.spawn<AddWarehouseWnd>("AddWarehouseWnd");
     farm.addFieldWnd = gui.spawn<AddFieldWnd>("AddFieldWnd");
     farm.addFieldLevelWnd = gui.spawn<AddFieldLevelWnd>("AddFieldLevelWnd");
+    farm.addHouseWnd = gui.spawn<AddHouseWnd>("AddHouseWnd");
     farm.fountainConfirm = gui.spawn<FountainConfirm>("FountainConfirm", farm);
     farm.ecplanationFountainPopup = gui.spawn<EcplanationFountainPopup>("EcplanationFountainPopup");
     farm.coopPopup = gui.spawn<CoopPopUp>("CoopPopUp", farm);
