@@ -3,11 +3,15 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <tuple>
 
 #include "app/root_wiring.h"
 #include "drive/script.h"
@@ -259,29 +263,68 @@ BENCHMARK(gameShows)->Iterations(1)->Unit(benchmark::kMillisecond);
 constexpr const char* everyScene[] = {"myHome", "Interior", "Friend", "Living", "BBS",         "Notice",  "Help",
                                       "Quest",  "Ranking",  "Shop",   "Gacha",  "Sweepstakes", "MainFarm"};
 
+std::string visitLines(const char* scene) {
+    return std::string("scene ") + scene + "\n wait scene " + scene + "\n wait idle";
+}
+
 void visitEveryScene(VeteranGame& game) {
-    for (const char* scene : everyScene)
-        game.play(std::string("scene ") + scene + "\n wait scene " + scene + "\n wait idle");
+    for (const char* scene : everyScene) game.play(visitLines(scene));
+}
+
+/// The embedded server keeps its database in the process, so its rows are counted apart from the game's growth.
+const bool countsDatabase = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 1) == SQLITE_OK;
+
+double databaseMegabytes() {
+    return countsDatabase ? static_cast<double>(sqlite3_memory_used()) / (1024 * 1024) : 0;
+}
+
+/// The longest whole frame of any scene's arrival, the first visit and a later one, and the scene that took it.
+void timeArrivals(VeteranGame& game, benchmark::State& state) {
+    double longest = 0;
+    std::string slowest;
+    for (int visit = 0; visit < 2; ++visit) {
+        for (const char* scene : everyScene) {
+            const double ms = game.longestWholeFrameOf(visitLines(scene));
+            fmt::print(stderr, "arrival {} {}: {:.1f} ms\n", scene, visit, ms);
+            if (ms > longest)
+                std::tie(longest, slowest) = std::pair(ms, std::string(scene) + (visit ? "" : ", first visit"));
+        }
+    }
+    state.counters["longestArrivalMs"] = longest;
+    state.SetLabel("longest arrival: " + slowest);
 }
 
 void gameEveryScene(benchmark::State& state) {
+    // Drawing every frame would keep every scene's pages, so the arrivals have a game of their own.
+    {
+        VeteranGame game;
+        timeArrivals(game, state);
+    }
     VeteranGame game;
     visitEveryScene(game);
     game.draw();
     state.counters["residentMB"] = residentMegabytes();
-    const double before = residentMegabytes();
-    double halfway = before;
+    const double before = residentMegabytes(), databaseBefore = databaseMegabytes();
+    double halfway = before, databaseHalfway = databaseBefore;
     for (int trip = 1; [[maybe_unused]] auto run : state) {
         visitEveryScene(game);
         game.play("forget sent");
         // Whether it levels off: a cache that fills grows in the first half only.
-        if (trip++ == static_cast<int>(state.max_iterations / 2)) halfway = residentMegabytes();
+        if (trip++ == static_cast<int>(state.max_iterations / 2)) {
+            halfway = residentMegabytes();
+            databaseHalfway = databaseMegabytes();
+        }
     }
     game.draw();
     state.counters["growthMB"] = residentMegabytes() - before;
     state.counters["secondHalfGrowthMB"] = residentMegabytes() - halfway;
+    state.counters["databaseGrowthMB"] = databaseMegabytes() - databaseBefore;
+    state.counters["databaseSecondHalfGrowthMB"] = databaseMegabytes() - databaseHalfway;
 }
-BENCHMARK(gameEveryScene)->Iterations(100)->Unit(benchmark::kMillisecond);
+// GRELO_TRIPS sets fewer round trips for a quick look; the figure is for 1,000.
+BENCHMARK(gameEveryScene)
+    ->Iterations(std::getenv("GRELO_TRIPS") ? std::atoi(std::getenv("GRELO_TRIPS")) : 1000)
+    ->Unit(benchmark::kMillisecond);
 
 void gameStartToFarm(benchmark::State& state) {
     VeteranGame game;

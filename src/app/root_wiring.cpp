@@ -1,6 +1,7 @@
 #include "app/root_wiring.h"
 
 #include "app/scene_table.h"
+#include "engine/scene/handler_faults.h"
 #include "engine/scene/world.h"
 #include "game/core/app_flyer_manager.h"
 #include "game/core/push_notifications.h"
@@ -9,6 +10,7 @@
 #include "game/menu/web_view_pop.h"
 #include "game/net/app_lifecycle.h"
 #include "game/net/external_resouce_manager.h"
+#include "game/net/failure_popups.h"
 #include "game/net/return_time_manager.h"
 #include "game/tutorial/quest_detail.h"
 #include "game/ui/app_manager.h"
@@ -50,6 +52,7 @@ void connectPlatform(AppManager& root) {
 
 void wireRoot() {
     world().buildScene = buildScene;
+    handlerFaults().tell = showFailedAction;
     AppManager& root = appManager();
     root.wiring = {.buildOverlays = buildOverlays, .rebuildOverlays = rebuildOverlays, .hideWindows = hideWindows};
     connectPlatform(root);

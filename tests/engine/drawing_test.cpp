@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/gfx/camera.h"
+#include "engine/gfx/gl_device.h"
 #include "engine/gfx/mask.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/sorting_group.h"
 #include "engine/gfx/sprite.h"
 #include "engine/gfx/texture.h"
+#include "engine/io/files.h"
 #include "engine/io/image.h"
 #include "engine/scene/screen.h"
+#include "engine/scene/worker.h"
 #include "engine/text/label.h"
 
 namespace grelo {
@@ -231,6 +234,34 @@ TEST_F(Drawing, APageKeepsWhatWasPastedWhileItGrows) {
     EXPECT_EQ(at(-30, 0), red);
     EXPECT_EQ(at(0, 0), green);
     EXPECT_EQ(at(30, 0), blue);
+}
+
+TEST_F(Drawing, ALiveFrameLeavesOutAFileUntilTheWorkerHasReadItAndACaptureNever) {
+    const auto squareFromFile = [&](const char* name, float x) {
+        Image image(4, 4);
+        for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = i % 4 == 0 || i % 4 == 3 ? 0xFF : 0;
+        const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / name;
+        writeFile(file, encodePng(image));
+        square(white, {x, 0, 0}).picture = Picture(std::make_shared<Texture>(file), {0, 0, 4, 4}, {20, 20});
+    };
+    draw(); // opens the context
+    const RenderTarget surface(200, 100);
+    const auto liveFrame = [&] {
+        renderer().draw(200, 100, {0, 0, 200, 100});
+        shot = surface.read();
+    };
+
+    squareFromFile("live.png", -30);
+    liveFrame();
+    EXPECT_EQ(at(-30, 0), black);
+    worker().wait();
+    game.runFrame(); // hands the pixels over
+    liveFrame();
+    EXPECT_EQ(at(-30, 0), red);
+
+    squareFromFile("captured.png", 30);
+    draw();
+    EXPECT_EQ(at(30, 0), red);
 }
 
 TEST_F(Drawing, TextFillsItsBoundsInItsColoursAtAnyDensity) {

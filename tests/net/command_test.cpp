@@ -1,4 +1,8 @@
+#include "engine/gfx/camera.h"
+#include "engine/input/collider.h"
+#include "engine/input/touches.h"
 #include "engine/io/files.h"
+#include "engine/scene/screen.h"
 #include "game/core/app_settings.h"
 #include "game/core/server_clock.h"
 #include "game/core/staging_player.h"
@@ -154,6 +158,47 @@ TEST_F(CommandTest, AFaultWhileReadingAReplyLeadsToTheTitle) {
         play("expect text Command#unreadable\ntap ErrorWnd/btn\nexpect scene Title");
     }
     EXPECT_EQ(successes, 0);
+}
+
+Task failALaterFrame() {
+    const Json reply = co_await command("user.myroom");
+    co_await nextFrame();
+    reply["missing"].asInt();
+}
+
+Task waitOnAFailingCondition() {
+    co_await command("user.myroom");
+    co_await until([asked = world().frameCount()] {
+        require(world().frameCount() == asked, "a condition that fails in a later frame");
+        return false;
+    });
+}
+
+/// A button that fails at once, in front of everything else.
+void tapAFailingButton() {
+    Node& scene = world().scene();
+    scene.spawn<Camera>("front", 1u << 30, 1000);
+    Collider& button = scene.spawn<Collider>("failing", Rect{-50, -20, 100, 40});
+    button.node().layer = 30;
+    button.handlers.onUpAsButton = [] { throw Fault("in a tap"); };
+    const Vec2 centre = screen().size / 2.0f;
+    touches().press(0, centre);
+    world().runFrame();
+    touches().release(0, centre);
+}
+
+TEST_F(CommandTest, AFaultInATapOrInATaskAfterItsReplyLeadsToTheTitle) {
+    const std::function<void()> failures[] = {
+        [this] { begin(failALaterFrame()); },
+        [this] { begin(waitOnAFailingCondition()); },
+        tapAFailingButton,
+    };
+    for (const auto& fail : failures) {
+        enterGame();
+        fail();
+        EXPECT_EQ(runIntoFault().size(), 1u);
+        play("expect text Command#failed\ntap ErrorWnd/btn\nexpect scene Title");
+    }
 }
 
 TEST_F(CommandTest, RetrySendsEveryFailedCommandAgainUnchanged) {

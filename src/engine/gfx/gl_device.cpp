@@ -132,7 +132,7 @@ void GlDevice::bindBuffers() const {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
 }
 
-void GlDevice::draw(const DrawList& list, int width, int height) {
+void GlDevice::draw(const DrawList& list, int width, int height, const std::set<const Texture*>& leftOut) {
     const Vec2 surface(width, height);
     const PixelBox whole{0, 0, width, height};
     glViewport(0, 0, width, height);
@@ -144,6 +144,10 @@ void GlDevice::draw(const DrawList& list, int width, int height) {
     upload(list);
     std::size_t firstQuad = 0;
     for (const Batch& batch : list.batches()) {
+        if (leftOut.contains(batch.state.texture)) {
+            firstQuad += batch.quads.size();
+            continue;
+        }
         apply(batch.state, list, surface);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quads.size() * quadIndices.size()), GL_UNSIGNED_INT,
                        bufferOffset(firstQuad * sizeof(quadIndices)));

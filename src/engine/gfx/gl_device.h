@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <set>
 
 #include "engine/gfx/draw_list.h"
 #include "engine/gfx/texture_store.h"
@@ -18,8 +19,8 @@ public:
     GlDevice(const GlDevice&) = delete;
     GlDevice& operator=(const GlDevice&) = delete;
 
-    /// Into the bound framebuffer of that many pixels.
-    void draw(const DrawList& list, int width, int height);
+    /// Into the bound framebuffer of that many pixels, leaving out the batches of the textures `leftOut` names.
+    void draw(const DrawList& list, int width, int height, const std::set<const Texture*>& leftOut = {});
     std::size_t textureCount() const { return textures_.size(); }
     /// Uploads it now, ahead of its drawing.
     void prepare(const Texture& texture) { textures_.prepare(texture); }

@@ -10,6 +10,12 @@
 #include "engine/scene/worker.h"
 
 namespace grelo {
+namespace {
+
+/// Pages read ahead that one frame uploads besides what it draws for the first time; each costs a few milliseconds.
+constexpr int uploadsPerFrame = 2;
+
+} // namespace
 
 Renderer::Renderer() : builder_(std::make_unique<FrameBuilder>()) {}
 
@@ -24,7 +30,27 @@ void Renderer::open() {
 void Renderer::draw(int width, int height, const PixelBox& screenArea) {
     open();
     uploadAhead();
-    submit(builder_->build(activeCameras(), width, height, screenArea), width, height);
+    const DrawList& list = builder_->build(activeCameras(), width, height, screenArea);
+    submit(list, width, height, defersPages ? notReady(list) : std::set<const Texture*>{});
+}
+
+std::set<const Texture*> Renderer::notReady(const DrawList& list) {
+    std::set<const Texture*> waiting, seen;
+    int uploads = 0;
+    for (const Batch& batch : list.batches()) {
+        const Texture* texture = batch.state.texture;
+        if (!texture || !seen.insert(texture).second || device_->holds(*texture)) continue;
+        if (texture->hasDecoded()) {
+            if (++uploads > uploadsPerFrame) waiting.insert(texture);
+        } else if (reading_.contains(texture)) {
+            waiting.insert(texture);
+        } else if (!texture->isPage() && !texture->file().empty() && !unreadable_.contains(texture)) {
+            // Pixels in memory are drawn at once: they cost little, and some change every frame.
+            waiting.insert(texture);
+            readAhead(texture->shared_from_this(), false);
+        }
+    }
+    return waiting;
 }
 
 Image Renderer::capture(int width, int height, const Camera* only) {
@@ -45,27 +71,34 @@ void Renderer::readAhead(const std::vector<Picture>& pictures) {
         const std::shared_ptr<const Texture>& page = picture.texture();
         if (!page || page->isPage() || page->hasDecoded() || reading_.contains(page.get())) continue;
         if (device_ && device_->holds(*page)) continue;
-        reading_.insert(page.get());
-        std::function<std::optional<Image>()> job = [file = page->file()] { return Texture::decodeForUpload(file); };
-        if (page->file().empty()) {
-            // Pixels in memory never change, so the worker may copy them.
-            job = [page] {
-                Image image = page->load();
-                premultiplyAlpha(image.pixels);
-                return std::optional(std::move(image));
-            };
-        }
-        worker().post<std::optional<Image>>(
-            std::move(job),
-            bindTo(*this, [this, key = page.get(), weak = std::weak_ptr(page)](std::optional<Image> decoded) {
-                reading_.erase(key);
-                const std::shared_ptr<const Texture> page = weak.lock();
-                if (!page) return;
-                if (!decoded) return; // its drawing reports the damage
-                page->keepDecoded(std::move(*decoded));
-                uploads_.push_back(page);
-            }));
+        readAhead(page, true);
     }
+}
+
+void Renderer::readAhead(const std::shared_ptr<const Texture>& page, bool upload) {
+    reading_.insert(page.get());
+    std::function<std::optional<Image>()> job = [file = page->file()] { return Texture::decodeForUpload(file); };
+    if (page->file().empty()) {
+        // Pixels in memory never change, so the worker may copy them.
+        job = [page] {
+            Image image = page->load();
+            premultiplyAlpha(image.pixels);
+            return std::optional(std::move(image));
+        };
+    }
+    worker().post<std::optional<Image>>(
+        std::move(job),
+        bindTo(*this, [this, upload, key = page.get(), weak = std::weak_ptr(page)](std::optional<Image> decoded) {
+            reading_.erase(key);
+            const std::shared_ptr<const Texture> page = weak.lock();
+            if (!page) return;
+            if (!decoded) {
+                unreadable_.insert(key); // its drawing reads it, and reports the damage
+                return;
+            }
+            page->keepDecoded(std::move(*decoded));
+            if (upload) uploads_.push_back(page);
+        }));
 }
 
 void Renderer::uploadAhead() {
@@ -80,8 +113,8 @@ void Renderer::uploadAhead() {
     }
 }
 
-void Renderer::submit(const DrawList& list, int width, int height) {
-    device_->draw(list, width, height);
+void Renderer::submit(const DrawList& list, int width, int height, const std::set<const Texture*>& leftOut) {
+    device_->draw(list, width, height, leftOut);
     stats_ = {.drawCalls = list.batches().size(), .textures = device_->textureCount()};
     for (const Batch& batch : list.batches()) stats_.quads += batch.quads.size();
 }

@@ -33,7 +33,9 @@ public:
     Renderer();
     ~Renderer() override;
 
-    /// Draws into the bound surface of that many pixels, with the screen in `screenArea`.
+    /// Draws into the bound surface of that many pixels, with the screen in `screenArea`. A page that has not been read
+    /// is read on the worker, and what lies on it is left out until it is there: decoding the pages of a scene's first
+    /// frame would stall it for a tenth of a second and more. Pages read meanwhile are uploaded a few a frame.
     void draw(int width, int height, const PixelBox& screenArea);
     /// The screen, or what one camera sees of it, as a picture of that many pixels.
     Image capture(int width, int height, const Camera* only = nullptr);
@@ -45,14 +47,18 @@ public:
     void readAhead(const std::vector<Picture>& pictures);
     /// Pages read ahead that are not uploaded yet.
     std::size_t pagesAhead() const { return reading_.size() + uploads_.size(); }
+    /// Whether a live frame leaves out the pictures whose pages are not read yet (see `draw`). Captures never do.
+    bool defersPages = true;
 
     /// Of the last drawing.
     const Stats& stats() const { return stats_; }
 
 private:
     void open();
-    void submit(const DrawList& list, int width, int height);
+    void submit(const DrawList& list, int width, int height, const std::set<const Texture*>& leftOut = {});
     void uploadAhead();
+    void readAhead(const std::shared_ptr<const Texture>& page, bool upload);
+    std::set<const Texture*> notReady(const DrawList& list);
 
     std::unique_ptr<FrameBuilder> builder_;
     std::unique_ptr<GlContext> ownContext_;
@@ -60,6 +66,8 @@ private:
     Stats stats_;
     std::set<const Texture*> reading_;
     std::deque<std::weak_ptr<const Texture>> uploads_;
+    /// Pages that the worker could not read: their drawing reads them, and reports the damage.
+    std::set<const Texture*> unreadable_;
 };
 
 inline Renderer& renderer() {

@@ -4,6 +4,7 @@
 
 #include "engine/base/fault.h"
 #include "engine/input/hit_test.h"
+#include "engine/scene/handler_faults.h"
 
 namespace grelo {
 namespace {
@@ -18,8 +19,12 @@ bool hidden(const Node& node) {
     return !node.activeSelf() || (node.parent() && hidden(*node.parent()));
 }
 
+void run(const Action& handler) {
+    if (!guarded(handler)) handlerFaults().failed();
+}
+
 void send(Collider* collider, Action TouchHandlers::*event) {
-    if (touchable(collider)) guarded(collider->handlers.*event);
+    if (touchable(collider)) run(collider->handlers.*event);
 }
 
 } // namespace
@@ -97,7 +102,7 @@ void Touches::lift(Collider* under, bool click) {
     if (!touchable(pressed)) return;
     if (click && pressed == under) send(pressed, &TouchHandlers::onUpAsButton);
     // A click that disables or destroys its button must not swallow the release, which undoes what the press did.
-    if (!hidden(pressed->node())) guarded(pressed->handlers.onUp);
+    if (!hidden(pressed->node())) run(pressed->handlers.onUp);
 }
 
 void Touches::hover(Collider* under) {

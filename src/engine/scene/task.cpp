@@ -1,6 +1,7 @@
 #include "engine/scene/task.h"
 
 #include "engine/base/fault.h"
+#include "engine/scene/handler_faults.h"
 #include "engine/scene/world.h"
 
 namespace grelo {
@@ -30,14 +31,22 @@ public:
         executing_ = false;
         const bool faulted = task_->frame_.done() && !guarded([this] { task_->await_resume(); });
         if (task_->frame_.done() || stopped_) stop();
-        if (faulted && onFault) guarded(onFault);
+        if (!faulted) return;
+        if (onFault) {
+            guarded(onFault);
+        } else {
+            handlerFaults().failed();
+        }
     }
 
     void resumeIfDue(TaskPhase phase) {
         if (ownerLife_.expired()) stop();
         if (stopped_ || wait_->phase != phase || world().frameCount() < firstFrame_) return;
         bool due = true;
-        if (wait_->condition && !guarded([&] { due = wait_->condition(); })) stop();
+        if (wait_->condition && !guarded([&] { due = wait_->condition(); })) {
+            stop();
+            handlerFaults().failed();
+        }
         if (due && !stopped_) resume();
     }
 

@@ -63,6 +63,12 @@ void showUnreadableReply() {
     showError(T::_("Command#unreadable"), [] { returnToTitle(); });
 }
 
+void showFailedAction() {
+    // Before the root is made there is nothing to show it on; once the fault's own words are up, they say enough.
+    if (!AppManager::isActiveObject() || !appManager().errorWnd || appManager().isActiveErrorWnd()) return;
+    showError(T::_("Command#failed"), [] { returnToTitle(); });
+}
+
 Task stopForLackOfSpace() {
     showError(T::_("Storage#full"), [] { returnToTitle(); });
     co_await stopTask();
