@@ -15,7 +15,7 @@ void drawWriterMarks(const View& on, const OtherUserData& writer, const PlateLay
     // Grown about its centre, so the corner stays where the unscaled face would have had it.
     const Vec2 centre = faceBG.bounds().min() + side / 2.0f;
     faceBG.sized(side * layout.faceScale).atPoint(centre);
-    auto& face = on.picture("listFace", "parts_017").sized(faceBG.size()).on(faceBG);
+    auto& face = on.picture("listFace", "Image/null").sized(faceBG.size()).on(faceBG);
     // A writer who is not among the reply's users is shown as a blank plate.
     if (writer.userId == 0) return;
     showFace(faceBG, face, writer.userId, writer.sex, writer.avatar.hash);

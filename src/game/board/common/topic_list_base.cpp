@@ -208,7 +208,7 @@ void BBSAllMainBase::buildRow(int index) {
         cell.picture("faceBG", "parts_017").sized(side, side).at(0.0294f, 0.05f, Anchor::LowerLeft).tagged(index);
     const auto writer = std::ranges::find(bbListUser, topic.userId, &OtherUserData::userId);
     if (writer != bbListUser.end()) {
-        auto& face = cell.picture("face", "parts_017").on(faceBG).sized(side, side);
+        auto& face = cell.picture("face", "Image/null").on(faceBG).sized(side, side);
         showFace(faceBG, face, writer->userId, writer->sex, writer->avatar.hash);
         cell.picture(fmt::format("loginLamp{}", index), Lamp::getTextureName(writer->lastLoginDttm)).at(0.265f, 0.25f);
         if (writer->coupleIdx >= 0) {

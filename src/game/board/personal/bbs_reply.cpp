@@ -251,7 +251,7 @@ void BBSReply::buildRow(int index, bool above) {
 
     auto& faceBG =
         row.picture("listFaceBG", "parts_017").sized(faceSize, faceSize).atPoint({faceX, bottom}, Anchor::LowerCenter);
-    auto& face = row.picture("listFace", "parts_017").sized(faceSize, faceSize).on(faceBG);
+    auto& face = row.picture("listFace", "Image/null").sized(faceSize, faceSize).on(faceBG);
     if (found) {
         showFace(faceBG, face, found->userId, found->sex, found->avatar.hash);
         if (found->coupleIdx >= 0) {

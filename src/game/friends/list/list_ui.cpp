@@ -158,7 +158,7 @@ GUI3DTextureBase& ListRow::fountainIcon(int fstate, bool own, Action onTap, Vec2
 void ListRow::face(int userId, std::string_view version, SexEnum sex) const {
     const Vec2 at = layout_ == Layout::Newer ? place(0.12f, 0.384f) : place(0.1536f, 0.365f);
     auto& plate = picture("faceBG", "parts_017", at, layout_ == Layout::Newer ? 0.75f : 0.9f);
-    auto& face = cell_.picture(named("face"), "parts_017").on(plate).sized(plate.size());
+    auto& face = cell_.picture(named("face"), "Image/null").on(plate).sized(plate.size());
     showFace(plate, face, userId, sex, version);
 }
 

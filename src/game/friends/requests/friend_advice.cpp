@@ -29,7 +29,7 @@ FriendAdvicePopup::FriendAdvicePopup(Host host)
 void FriendAdvicePopup::InitView(const View& view) {
     next_.reset();
     auto& plate = view.picture("userFaceBG", "parts_017").at(0.2f, 0.8f);
-    auto& face = view.picture("userFace", "parts_017").on(plate).sized(72, 72);
+    auto& face = view.picture("userFace", "Image/null").on(plate).sized(72, 72);
     showFace(plate, face, advice_.user_id, advice_.sex, freshPictureVersion());
     view.text("nameObj", T::_("FriendAdvice#245"), 50)
         .on(plate, 1.25f, 0.5f, Anchor::MiddleLeft)
