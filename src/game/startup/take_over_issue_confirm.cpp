@@ -10,12 +10,10 @@
 namespace grelo {
 namespace {
 
-void addValueRow(const View& window, const char* name, std::string label, std::string value, float y) {
-    const View row = window.group(name, window.part({0.5f, y}, {0.84f, 0.105f}));
-    row.text("label", std::move(label), 50).at(0.04f, 0.5f, Anchor::MiddleLeft);
-    const View well = row.within(row.part({0.65f, 0.5f}, {0.7f, 1}));
-    well.frame("frame", "parts_024");
-    well.text("value", std::move(value), 58).bold().verbatim().fitted(0.9f * well.width());
+/// A label at the left and its value from the middle on.
+void addValueRow(const View& window, const char* key, std::string label, std::string value, float y) {
+    window.text(std::string(key) + "Title", std::move(label), 50).at(0.15f, y, Anchor::MiddleLeft);
+    window.text(std::string(key) + "Text", std::move(value), 52).verbatim().at(0.6f, y, Anchor::MiddleLeft);
 }
 
 } // namespace
@@ -30,11 +28,14 @@ void TakeOverConfirm::show(const Json& reply) {
 
 void TakeOverConfirm::InitView(const View& view) {
     addTitle(view, T::_("TakeOverConfirm#226"));
-    addValueRow(view, "idText", T::_("TakeOverConfirm#240"), std::to_string(id_), 0.77f);
-    addValueRow(view, "codeText", T::_("TakeOverConfirm#266"), code_, 0.645f);
-    addParagraph(view, "explain", T::_("TakeOverConfirm#318"), 48, 0.545f);
-    addParagraph(view, "explain_2", T::_("TakeOverConfirm#332"), 46, 0.38f).colored(Palette::red);
-    addBackButton(view, "endBtn").at(0.5f, 0.13f);
+    addValueRow(view, "id", T::_("TakeOverConfirm#240"), std::to_string(id_), 0.78f);
+    addValueRow(view, "code", T::_("TakeOverConfirm#266"), code_, 0.68f);
+    // The expiry is kept but never shown: the player needs only the id and the code.
+    view.text("dttmTitle", T::_("TakeOverConfirm#291"), 48).at(0.15f, 0.65f, Anchor::MiddleLeft).hidden();
+    view.text("dttmText", "2014/05/20 00:00", 50).at(0.5f, 0.65f, Anchor::MiddleLeft).hidden();
+    addParagraph(view, "explain", T::_("TakeOverConfirm#318"), 48, 0.58f);
+    addParagraph(view, "explain_2", T::_("TakeOverConfirm#332"), 48, 0.38f).colored(Palette::red);
+    addBackButton(view, "endBtn").at(0.5f, 0.12f);
 }
 
 TakeOverIssueConfirm::TakeOverIssueConfirm(bool inGame, Action backToSettings)
@@ -44,10 +45,10 @@ TakeOverIssueConfirm::TakeOverIssueConfirm(bool inGame, Action backToSettings)
 
 void TakeOverIssueConfirm::InitView(const View& view) {
     addTitle(view, T::_("TakeOverIssueConfirm#207"));
-    addParagraph(view, "explain", T::_("TakeOverIssueConfirm#222"), 50, 0.77f);
-    addParagraph(view, "explain2", T::_("TakeOverIssueConfirm#235"), 46, 0.42f).colored(Palette::red);
-    view.button("yesBtn", "button_195", bind(&TakeOverIssueConfirm::OnYes)).at(0.72f, 0.14f).sound("ok");
-    addBackButton(view, "noBtn").at(0.28f, 0.14f);
+    addParagraph(view, "explain", T::_("TakeOverIssueConfirm#222"), 50, 0.78f);
+    addParagraph(view, "explain2", T::_("TakeOverIssueConfirm#235"), 50, 0.4f).colored(Palette::red);
+    view.button("yesBtn", "button_195", bind(&TakeOverIssueConfirm::OnYes)).at(0.75f, 0.15f).sound("ok");
+    addBackButton(view, "noBtn").at(0.25f, 0.15f);
 }
 
 void TakeOverIssueConfirm::OnYes() {

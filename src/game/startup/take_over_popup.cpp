@@ -13,7 +13,7 @@ TakeOverPopup::TakeOverPopup(Action backToSettings, float width)
       backToSettings_(std::move(backToSettings)) {}
 
 void TakeOverPopup::addTitle(const View& view, std::string text) const {
-    view.text("title", std::move(text), 60).bold().at(0.5f, 0.905f);
+    view.text("title", std::move(text), 60).bold().at(0.5f, 0.92f);
 }
 
 GUI3DTextBase& TakeOverPopup::addParagraph(const View& view, std::string name, std::string text, int fontSize,
