@@ -69,7 +69,7 @@ void InteriorGUI::InitView() {
                   .on(*subPlate_, 0, 0.5f, Anchor::MiddleLeft)
                   .moved(10, 0)
                   .sound("tap");
-    subTextObj = subGUI_.text("subTextObj", T::_("InteriorGUI#401"), 44)
+    subTextObj = subGUI_.text("subTextObj", T::_("InteriorGUI#401"), 52)
                      .rightOf(*itemBtn, 16)
                      .colored(Palette::ink)
                      .aligned(TextAlignment::Left)

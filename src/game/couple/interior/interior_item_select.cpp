@@ -245,7 +245,7 @@ void InteriorItemSelect::InitView(const View& view) {
     auto& frame = detail_.picture("detailItemFrame", "parts_178").at(0.5f, 0.78f);
     frame.whileHeld(bind(&InteriorItemSelect::OnNameCopy));
     detailItemName =
-        detail_.text("detailItemName", "", 44).on(frame).colored(Palette::ink).fitted(0.9f * frame.width());
+        detail_.text("detailItemName", "", 50).on(frame).colored(Palette::ink).fitted(0.9f * frame.width());
     detailImg = detail_.button("detailImg", "item_s", bind(&InteriorItemSelect::OnDetailTap))
                     .at(0.5f, 0.42f)
                     .scaled(2.5f)

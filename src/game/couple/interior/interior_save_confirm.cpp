@@ -28,9 +28,9 @@ void InteriorSaveConfirm::open(RoomChange change) {
 }
 
 void InteriorSaveConfirm::InitView(const View& view) {
-    view.text("comment", T::_("InteriorSaveConfirm#185", AppDefine::ITEM_KIND_INTERIOR_NAME()), 48)
+    view.text("comment", T::_("InteriorSaveConfirm#185", AppDefine::ITEM_KIND_INTERIOR_NAME()), 52)
         .at(0.5f, 0.8f, Anchor::UpperCenter)
-        .wrapped(0.9f * view.width());
+        .wrapped(0.95f * view.width());
     view.button("yesBtn", "button_022", bind(&InteriorSaveConfirm::OnYes)).at(0.75f, 0.2f).sound("ok");
     view.button("noBtn", "button_023", bind(&InteriorSaveConfirm::OnNo)).at(0.25f, 0.2f).sound("back");
 }
