@@ -15,7 +15,8 @@ FriendUser lessonFriend(SexEnum sex, std::string name) {
             .couple_idx = -1,
             .avatar = sampleOutfit(sex, true),
             .presentStatus = 1,
-            .kstate = MarriageStatus::Friend};
+            .kstate = MarriageStatus::Friend,
+            .interior = sampleRoom(sex)};
 }
 
 std::vector<FriendUser> lessonFriends(bool withLastLogin, std::string man, std::string woman) {
@@ -34,7 +35,8 @@ FriendUser lessonSuitor(int userId, SexEnum sex, std::string name) {
             .sex = sex,
             .couple_idx = -1,
             .friendship = 999,
-            .avatar = sampleOutfit(sex, true)};
+            .avatar = sampleOutfit(sex, true),
+            .interior = sampleRoom(sex)};
 }
 
 FriendUser playerEntry(MarriageStatus kstate, bool withLastLogin) {

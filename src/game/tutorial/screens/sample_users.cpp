@@ -45,17 +45,12 @@ std::vector<SimpleUserData> InitSearchDummyData() {
     return users;
 }
 
-namespace {
-
-/// A furnished room for the card's preview, which would otherwise show bare wall and floor.
 std::vector<UserPutInterior> sampleRoom(SexEnum sex) {
     const bool man = sex == SexEnum::Man;
     const auto at = [](int slot, int item) { return UserPutInterior{.fieldId = slot, .interiorId = item}; };
     return {at(0, man ? 1 : 2),  at(0, man ? 29 : 28), at(0, man ? 25 : 26), at(3, man ? 4 : 6),
             at(1, man ? 9 : 14), at(5, man ? 16 : 12), at(2, man ? 21 : 23)};
 }
-
-} // namespace
 
 FriendUser sampleCardUser(const SimpleUserData& row, const char* commentKey, int friendState) {
     FriendUser user;

@@ -11,6 +11,9 @@ namespace grelo {
 /// What every sample user of a sex wears. A card also shows the decorations at the figure's back and front.
 UserWearAvatar sampleOutfit(SexEnum sex, bool decorated);
 
+/// A furnished room for a sample user's card, which would otherwise show bare wall and floor.
+std::vector<UserPutInterior> sampleRoom(SexEnum sex);
+
 /// The four users that the lesson's search finds: a single man and woman, then a married man and woman.
 std::vector<SimpleUserData> InitSearchDummyData();
 
