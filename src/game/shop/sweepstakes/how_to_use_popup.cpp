@@ -7,13 +7,13 @@ namespace grelo {
 HowToUseBtn::HowToUseBtn() : Popup({.size = {0.8f, 0.8f}, .entrance = Entrance::InPlace, .hidesMenu = true}) {}
 
 void HowToUseBtn::InitView(const View& view) {
-    view.text("titleObj", T::_("HowToUseBtn#165"), 60).bold().at(0.5f, 0.9f);
-    view.text("explainObj", T::_("HowToUseBtn#178"), 44)
+    view.text("titleObj", T::_("HowToUseBtn#165"), 70).bold().at(0.5f, 0.93f, Anchor::UpperCenter);
+    view.text("explainObj", T::_("HowToUseBtn#178"), 54)
         .aligned(TextAlignment::Left)
-        .spaced(1.25f)
-        .wrapped(0.86f * view.width())
-        .at(0.5f, 0.78f, Anchor::UpperCenter);
-    view.button("closeBtn", "button_193", bind(&Popup::Hide)).sound("back").at(0.5f, 0.12f);
+        .wrapped(0.9f * view.width())
+        .fitted(0.9f * view.width(), 0.6f * view.height())
+        .at(0.5f, 0.8f, Anchor::UpperCenter);
+    view.button("closeBtn", "button_193", bind(&Popup::Hide)).sound("back").at(0.5f, 0.15f);
 }
 
 } // namespace grelo
