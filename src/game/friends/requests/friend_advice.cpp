@@ -28,15 +28,16 @@ FriendAdvicePopup::FriendAdvicePopup(Host host)
 
 void FriendAdvicePopup::InitView(const View& view) {
     next_.reset();
-    auto& plate = view.picture("userFaceBG", "parts_017").at(0.2f, 0.8f);
-    auto& face = view.picture("userFace", "Image/null").on(plate).sized(72, 72);
+    const float side = 0.15f * view.height();
+    auto& plate = view.picture("userFaceBG", "parts_017").sized(side, side).at(0.2f, 0.8f);
+    auto& face = view.picture("userFace", "Image/null").on(plate).sized(side, side);
     showFace(plate, face, advice_.user_id, advice_.sex, freshPictureVersion());
-    view.text("nameObj", T::_("FriendAdvice#245"), 50)
+    view.text("nameObj", T::_("FriendAdvice#245"), 56)
         .on(plate, 1.25f, 0.5f, Anchor::MiddleLeft)
         .fitted(0.6f * view.width())
         .ChangeText(T::_("FriendAdvice#300", advice_.name));
-    view.text("explainObj", T::_("FriendAdvice#256"), 44)
-        .at(0.5f, 0.45f)
+    view.text("explainObj", T::_("FriendAdvice#256"), 52)
+        .at(0.5f, 0.4f)
         .colored(Palette::red)
         .wrapped(0.86f * view.width())
         .ChangeText(T::_("FriendAdvice#304"));
@@ -84,43 +85,45 @@ void FriendApplyAdvice::setinfo(const UserStatus& user, const UserWearAvatar& av
 
 void FriendApplyAdvice::InitView(const View& view) {
     const UserStatus& me = AppFunc::getUserData().m_user;
-    view.text("titleText", T::_("FriendApplyAdvice#291"), 48).at(0.5f, 0.92f).bold();
+    view.text("titleText", T::_("FriendApplyAdvice#291"), 48).at(0.5f, 0.9f).bold();
     auto& base =
         view.picture("avatarBase", "ava_white").at(0.23f, 0.51f).fitted({0.58f * view.height(), 0.58f * view.height()});
     base.tinted(CommonFunc::getSexBGColor(userStatus.sex));
     auto& avatar = view.picture("avatarImg", "ava_white").on(base).fitted({base.width(), base.height()});
     avatar.setUserAvatarTexture(userStatus.id, wearAvatar.hash, TextureSizeKind::M, userStatus.sex);
     auto& namePanel = view.picture("statusNameBG", "parts_a002").at(0.7f, 0.8f);
-    view.text("nameObj", userStatus.name, 40)
-        .on(namePanel, 0.06f, 0.5f, Anchor::MiddleLeft)
+    view.text("nameObj", userStatus.name, 44)
+        .on(namePanel, 0.0705f, 0.5f, Anchor::MiddleLeft)
         .verbatim()
         .fitted(0.5f * namePanel.width());
-    view.text("klevelObj", std::to_string(userStatus.marriyLevel), 40).on(namePanel, 0.6566f, 0.5f);
-    view.text("levelObj", std::to_string(userStatus.level), 40).on(namePanel, 0.9066f, 0.5f);
+    view.text("klevelObj", std::to_string(userStatus.marriyLevel), 44).on(namePanel, 0.6566f, 0.5f);
+    view.text("levelObj", std::to_string(userStatus.level), 44).on(namePanel, 0.9066f, 0.5f);
     if (userStatus.coupleIdx != -1) {
         const bool ours = userStatus.id == me.id || userStatus.id == me.partnerUserId;
         view.picture("marriageIcon", ours ? "icon_010" : "icon_011").on(namePanel, 0, 0.5f);
     }
-    auto& loginPanel = view.picture("loginPanel", "parts_a003").at(0.7f, 0.7f);
-    view.text("lastLogin", CommonFunc::getLastLoginTimeText(userStatus.lastLoginDttm), 36)
-        .on(loginPanel)
-        .fitted(0.9f * loginPanel.width());
-    auto& birthPanel = view.picture("birthPanel", "parts_a005").at(0.7f, 0.585f);
+    // The panels carry their captions; the values stand on their right.
+    auto& loginPanel = view.picture("loginPanel", "parts_a003").at(0.7f, 0.71f);
+    view.text("lastLogin", CommonFunc::getLastLoginTimeText(userStatus.lastLoginDttm), 44)
+        .on(loginPanel, 0.7289f, 0.5f)
+        .fitted(0.5f * loginPanel.width());
+    auto& birthPanel = view.picture("birthPanel", "parts_a005").at(0.7f, 0.604f);
     // A birthday whose year is private comes as month and day alone.
-    view.text("birth", ProfileRules::birthdayText(userStatus), 40).on(birthPanel, 0.5f, 0.7f).verbatim();
-    view.text("constellation", ProfileRules::constellation(userStatus), 36).on(birthPanel, 0.5f, 0.27f);
-    auto& goodPanel = view.picture("statusAvatarGoodBG", "parts_a004").at(0.7f, 0.462f);
-    view.text("avatarGood", T::_("FriendApplyAdvice#good", userStatus.goodNum), 36).on(goodPanel);
-    const Rect commentBox = view.part({0.7f, 0.3f}, {0.53f, 0.24f});
+    view.text("birth", ProfileRules::birthdayText(userStatus), 48).on(birthPanel, 0.7289f, 0.758f).verbatim();
+    view.text("constellation", ProfileRules::constellation(userStatus), 52).on(birthPanel, 0.7289f, 0.2741f);
+    auto& goodPanel = view.picture("statusAvatarGoodBG", "parts_a004").at(0.7f, 0.496f);
+    view.text("avatarGood", std::to_string(userStatus.goodNum), 52).on(goodPanel, 0.75f, 0.5f);
+    const Rect commentBox = view.part({0.7f, 0.32f}, {0.4f / 0.75535f, 0.22f / 0.90291f});
     view.frame("commentBG", "greetingCommentBG", commentBox);
-    view.text("commentObj", commentText(userStatus.comment), 32)
+    view.text("commentObj", commentText(userStatus.comment), 40)
         .atPoint(commentBox.centre())
+        .aligned(TextAlignment::Left)
         .verbatim()
         .wrapped(0.94f * commentBox.width)
         .fitted(0.94f * commentBox.width, 0.9f * commentBox.height);
-    view.button("profileBtn", "button_b002", bind(&FriendApplyAdvice::OnYes)).at(0.5f, 0.09f).sound("ok");
-    view.button("endBtn", "button_close", bind(&FriendApplyAdvice::OnNo)).at(0.2f, 0.09f).sound("ok");
-    view.button("ApplyBtn", "button_b004", bind(&FriendApplyAdvice::OnApply)).at(0.8f, 0.09f).sound("ok");
+    view.button("profileBtn", "button_b002", bind(&FriendApplyAdvice::OnYes)).at(0.5f, 0.11f).sound("ok");
+    view.button("endBtn", "button_close", bind(&FriendApplyAdvice::OnNo)).at(0.2f, 0.11f).sound("ok");
+    view.button("ApplyBtn", "button_b004", bind(&FriendApplyAdvice::OnApply)).at(0.8f, 0.11f).sound("ok");
 }
 
 void FriendApplyAdvice::OnYes() {
