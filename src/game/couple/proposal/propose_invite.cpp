@@ -155,11 +155,11 @@ std::string ProposeRemainingPopup::countdown(std::optional<DateTime> playerDivor
 void ProposeRemainingPopup::InitView(const View& view) {
     view.text("title", T::_("ProposeRemainingPopup#251"), 60).at(0.5f, 0.87f).bold();
     addFaceHeader(view, user_, T::_("ProposeRemainingPopup#380", user_.name), {0.2f, 0.75f});
-    view.text("timeText", T::_("ProposeRemainingPopup#382", coolDownHours()), 52)
+    view.text("timeText", "\n" + T::_("ProposeRemainingPopup#382", coolDownHours()), 52)
         .at(0.5f, 0.6f)
         .colored(Palette::red)
         .wrapped(0.88f * view.width());
-    explainText = view.text("explainText", "", 60).at(0.5f, 0.37f).colored(Palette::red).fitted(0.9f * view.width());
+    explainText = view.text("explainText", "", 60).at(0.5f, 0.35f).colored(Palette::red).fitted(0.9f * view.width());
     view.button("closeBtn", "button_193", bind(&Popup::Hide)).at(0.5f, 0.165f).sound("back");
     UpdateIntervalTimer();
 }
