@@ -16,7 +16,7 @@ protected:
 
 // The strip stops where its first or its last card fills the one-card window in the middle of what is seen, and the
 // cards lie a gap apart with none before the first or after the last, so the strip travels the cards' length less
-// one card.
+// one card. The bar crosses the panel meanwhile.
 TEST_F(VoteStripTest, TheEndCardsStopInTheMiddleAndTheGapLiesBetweenCardsOnly) {
     launch();
     struct Case {
@@ -40,7 +40,11 @@ TEST_F(VoteStripTest, TheEndCardsStopInTheMiddleAndTheGapLiesBetweenCardsOnly) {
         EXPECT_NEAR(second.x - first.xMax(), c.gap * w, 0.5f) << c.player;
         EXPECT_NEAR(strip.maxOffset(), count * w + (count - 1) * c.gap * w - w, 0.5f) << c.player;
 
+        const Rect panel = cardBox("RankingVote", "background");
+        EXPECT_NEAR(cardBox("RankingVote", "scrollBarList").centre().x, panel.x, 0.5f) << c.player;
+
         strip.scrollToEnd();
+        EXPECT_NEAR(cardBox("RankingVote", "scrollBarList").centre().x, panel.xMax(), 0.5f) << c.player;
         const std::string last = "card" + std::to_string(count - 1);
         ASSERT_GT(strip.offset(), 0) << c.player;
         // Cards are placed within the list, which moves as a whole.

@@ -217,7 +217,10 @@ void RankingVote::InitView(const View& view) {
     view.picture("curtainRight", "parts_093").atPoint({panel_.xMax() - 30, panel_.yMax() - 4}).scaled(-1, 1);
 
     list_ = view.add<Scroller>("List", ScrollerStyle{.area = strip_, .axis = Axis::Horizontal, .marks = false});
-    list_->onScroll = bind(&RankingVote::pageBtnShow);
+    list_->onScroll = bind([this] {
+        pageBtnShow();
+        moveScrollBar();
+    });
     explainListText = view.text("explainListText", "", 56).atPoint(strip_.centre()).colored(Palette::faint);
     scrollLeftMark = view.button("scrollLeftMark", "parts_002", bind(&RankingVote::OnPageBtn, 0))
                          .atPoint({panel_.x + 26, panel_.centre().y - 30})
@@ -227,6 +230,10 @@ void RankingVote::InitView(const View& view) {
                           .atPoint({panel_.xMax() - 26, panel_.centre().y - 30})
                           .scaled(-1.5f, 1.5f)
                           .hidden();
+    // On the panel's left edge, level with the foot of a single card; it crosses the panel as the strip goes by.
+    scrollBarList = view.picture("scrollBarList", "scrollMark")
+                        .atPoint({panel_.x, panel_.centre().y + 10 - kSingleHeight / 2})
+                        .hidden();
     fireWorks = AnimControl::InstantiateAnimation(kFireworks, view.node());
     view.within(strip_).adopt(fireWorks->node()).name = "fireWorks";
     fireWorks->node().setActive(false);
@@ -487,6 +494,13 @@ void RankingVote::OnPageBtn(int forward) {
         --page;
     }
     startLoad(server ? Load::List : Load::Rebuild);
+}
+
+void RankingVote::moveScrollBar() {
+    const float overflow = list_ ? list_->maxOffset() : 0;
+    scrollBarList->show(!cards_.empty() && overflow > 0);
+    const float travelled = overflow > 0 ? list_->offset() * panel_.width / overflow : 0;
+    scrollBarList->atPoint({panel_.x + travelled, panel_.centre().y + 10 - kSingleHeight / 2});
 }
 
 void RankingVote::pageBtnShow() {

@@ -127,6 +127,7 @@ private:
     void OnVoteEntry();
     void OnPageBtn(int forward);
     void pageBtnShow();
+    void moveScrollBar();
 
     // The cards
     void setList();
@@ -169,7 +170,7 @@ private:
 
     Handle<GUI3DTextureBase> background, updateBtn, sortBtn, searchBtn, rankBtn, backBtn, entryBtn, skipBtn;
     Handle<GUI3DTextureBase> allEntryBtn, upperEntryBtn, friendEntryBtn, myPageBtn, votedChangeBtn, voterBtn;
-    Handle<GUI3DTextureBase> curtainUp, scrollLeftMark, scrollRightMark;
+    Handle<GUI3DTextureBase> curtainUp, scrollLeftMark, scrollRightMark, scrollBarList;
     Handle<AnimControl> fireWorks;
     Handle<GUI3DTextBase> voteNumText0, voteNumText1, voteTimeText, explainListText;
     Handle<Scroller> list_;

@@ -88,6 +88,7 @@ void RankingVote::setList() {
         setSingleList(voteOpen);
     explainListText->ChangeText(cards_.empty() ? T::_(emptyKey(voteFilterKind)) : "");
     pageBtnShow();
+    moveScrollBar();
 }
 
 bool RankingVote::isOwnCard(int index) const {
