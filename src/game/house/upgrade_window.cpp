@@ -35,8 +35,10 @@ void UpgradeOffer::soldOut(std::string text) {
     maxed = true;
 }
 
-UpgradeWindow::UpgradeWindow(float width, std::string title)
-    : Popup({.size = {width, 0.87291f}, .frame = "window_002_1", .layer = LayerName::GUI}), title_(std::move(title)) {}
+UpgradeWindow::UpgradeWindow(float width, std::string title, UpgradeLayout layout)
+    : Popup({.size = {width, 0.87291f}, .frame = "window_002_1", .layer = LayerName::GUI}),
+      title_(std::move(title)),
+      layout_(layout) {}
 
 void UpgradeWindow::present(UpgradeOffer offer) {
     offer_ = std::move(offer);
@@ -44,28 +46,30 @@ void UpgradeWindow::present(UpgradeOffer offer) {
 }
 
 void UpgradeWindow::InitView(const View& view) {
-    const float width = 0.86f * view.width();
-    view.picture("title", title_).at(0.5f, 0.88f);
-    if (!offer_.maxed) {
-        auto& plate = view.frame("explainBG", "parts_064", view.part({0.5f, 0.66f}, {0.86f, 0.24f}));
-        view.text("explain0", headline(), 48).on(plate).spaced(1.2f).fitted(0.92f * width);
-    }
+    const float width = 0.95f * view.width();
+    const auto line = [&](std::string name, std::string text, int size, float y) -> GUI3DTextBase& {
+        return view.text(std::move(name), std::move(text), size)
+            .at(0.5f, y, Anchor::UpperCenter)
+            .aligned(TextAlignment::Center)
+            .wrapped(width);
+    };
+    view.picture("title", title_).at(0.5f, 0.9f);
+    line("explain0", offer_.maxed ? "" : headline(), layout_.headlineSize, 0.8f);
     // The lines stand with their general wording until the offer fills them.
     const std::vector<std::string> blank = blanks();
-    auto& price = view.text("explain1", blank[0], 50).at(0.5f, offer_.maxed ? 0.55f : 0.455f).bold().fitted(width);
-    auto& note = view.text("explain2", blank[1], 48).at(0.5f, 0.32f).spaced(1.15f).fitted(width);
-    price.ChangeText(offer_.price);
-    note.ChangeText(offer_.note);
+    line("explain1", blank[0], layout_.lineSize, layout_.line1).ChangeText(offer_.price);
+    line("explain2", blank[1], layout_.lineSize, layout_.line2).ChangeText(offer_.note);
     // The note carries every line an offer has, so a further line is only ever the general wording's.
-    if (blank.size() > 2) view.text("explain3", blank[2], 48).at(0.5f, 0.24f).fitted(width).ChangeText("");
+    if (blank.size() > 2) line("explain3", blank[2], layout_.lineSize, layout_.line3).ChangeText("");
     addButtons(view);
 }
 
 void UpgradeWindow::addButtons(const View& view) {
     const bool asks = static_cast<bool>(offer_.onYes);
-    if (asks) view.button("yesBtn", "button_022", offer_.onYes).at(0.73f, 0.15f);
+    if (asks) view.button("yesBtn", "button_022", offer_.onYes).at(0.75f, layout_.buttonY);
+    const float endX = asks || !layout_.centresLoneButton ? 0.25f : 0.5f;
     view.button("endBtn", asks ? "button_023" : "button_193", bind(&UpgradeWindow::OnEnd))
-        .at(asks ? 0.27f : 0.5f, 0.15f)
+        .at(endX, layout_.buttonY)
         .sound("back");
 }
 

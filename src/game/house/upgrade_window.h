@@ -25,13 +25,23 @@ struct UpgradeOffer {
     void soldOut(std::string text);
 };
 
+/// Where one window's lines stand: heights are of their tops, in fractions of the window.
+struct UpgradeLayout {
+    int headlineSize = 54;
+    int lineSize = 54;
+    float line1 = 0.6f, line2 = 0.4f, line3 = 0.3f;
+    float buttonY = 0.15f;
+    /// A lone button stands in the middle rather than at its own side.
+    bool centresLoneButton = false;
+};
+
 /// The question before one of the house's paid extensions. It knows only what one purchase adds.
 class UpgradeWindow : public Popup {
 public:
     void present(UpgradeOffer offer);
 
 protected:
-    UpgradeWindow(float width, std::string title);
+    UpgradeWindow(float width, std::string title, UpgradeLayout layout = {});
 
     virtual std::string headline() const = 0;
     /// The price line, the note and any further line as they stand before an offer fills them.
@@ -42,6 +52,7 @@ protected:
     const UpgradeOffer& offer() const { return offer_; }
 
     std::string title_;
+    UpgradeLayout layout_;
 
 private:
     void OnEnd();
@@ -75,7 +86,10 @@ struct WarehouseOffer {
 
 class AddWarehouseWnd final : public UpgradeWindow {
 public:
-    AddWarehouseWnd() : UpgradeWindow(0.425f, "parts_075") {}
+    AddWarehouseWnd()
+        : UpgradeWindow(
+              0.425f, "parts_075",
+              {.headlineSize = 52, .lineSize = 50, .line1 = 0.53f, .line2 = 0.38f, .centresLoneButton = true}) {}
 
     /// Offers the next step and, on Yes, buys it. A low level is only noted, and short of gold Yes leads to the gold
     /// shop. A refusal runs the offer's own way on, or loads the farm anew.
@@ -99,7 +113,7 @@ private:
 
 class AddFieldLevelWnd final : public UpgradeWindow {
 public:
-    AddFieldLevelWnd() : UpgradeWindow(0.40375f, "parts_150") {}
+    AddFieldLevelWnd() : UpgradeWindow(0.40375f, "parts_150", {.buttonY = 0.13f}) {}
 
 private:
     std::string headline() const override;
