@@ -26,16 +26,16 @@ HelpMainPopup::HelpMainPopup(bool inGame, Action onEnd, Action onSetting)
 
 void HelpMainPopup::InitView(const View& view) {
     constexpr float sideColumn = 0.066f;
-    // In the game the status panel covers the foot of the window.
-    const float listBottom = inGame_ ? 0.22f : 0.165f;
-    const Rect area = Rect::between(view.at(0.025f, listBottom), view.at(0.975f, 0.885f));
+    // The list's window is given in fractions of the screen, and the pop-up spans the screen's height.
+    const Rect area = view.part({0.5f, 0.5468f}, {0.71776f / 0.737f, 0.69258f});
     AppFunc::getGameData().m_helpSelectId = -1;
 
     view.add<TitlePlate>("title", T::_("HelpMainPopup#297"), 62);
     addHelpRows(view.add<Scroller>("List", ScrollerStyle{.area = area, .background = "parts_052"}),
                 bindTo(*helpDetail, &HelpDetail::show));
     view.button("endBtn", "button_193", bind(&HelpMainPopup::leave, onEnd_))
-        .at(0.5f, listBottom - 0.065f)
+        .scaled(1.15f)
+        .at(0.5f, 0.14f)
         .sound("back");
 
     const View screen = screenView();
