@@ -17,11 +17,12 @@ constexpr int fontSize = 48;
 ProfileRankingPopup::ProfileRankingPopup() : Popup({.size = {0.50535f, 0.88291f}, .depth = 5, .hidesMenu = true}) {}
 
 void ProfileRankingPopup::InitView(const View& view) {
-    view.picture("title", "parts_103").at(0.5f, 0.94f);
+    view.picture("title", "parts_103").at(0.5f, 0.93f);
     view.button("endBtn", "button_193", bind(&ProfileRankingPopup::OnNo)).at(0.5f, 0.12f).sound("back");
     list_ = view.group("List");
-    pager_ = view.add<Pager>("pager", PagerStyle{.perPage = rowsPerPage, .place = {0.5f, 0.855f}, .spread = 0.25f},
-                             bind(&ProfileRankingPopup::setList));
+    pager_ = view.add<Pager>(
+        "pager", PagerStyle{.perPage = rowsPerPage, .place = {0.5f, 0.86f}, .spread = 0.25f, .arrowRise = 0.02f},
+        bind(&ProfileRankingPopup::setList));
     pager_->setCount(rankComList.size());
     setList();
 }

@@ -20,7 +20,7 @@ Pager::Pager(const View& view, PagerStyle style, Action onPage) : style_(style),
 
 Widget& Pager::addArrow(const View& view, const char* name, const char* picture, int direction) {
     auto& arrow = view.button(name, picture);
-    arrow.at(style_.place.x + style_.spread * static_cast<float>(direction), style_.place.y);
+    arrow.at(style_.place.x + style_.spread * static_cast<float>(direction), style_.place.y + style_.arrowRise);
     return style_.repeats ? arrow.whileHeld(bind(&Pager::hold, direction)) : arrow.onTap(bind(&Pager::turn, direction));
 }
 
