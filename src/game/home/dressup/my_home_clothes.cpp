@@ -400,10 +400,11 @@ void myHomeClothes::fillCell(GUI3DTextureBase& base, int position) {
     const View inside = base.inside();
     inside.item("picture", ItemKind::Avatar, row.avatarId).sized(0.86f * inside.size()).at(0.5f, 0.5f);
     cell.cursor = inside.frame("cursor", "parts_023");
-    cell.equip = inside.picture("equip", "icon_025").at(0, 1, Anchor::UpperLeft).moved(6, -6);
-    cell.lock = inside.picture("lock", "icon_037").at(1, 1, Anchor::UpperRight).moved(-4, -4).shown(row.lock_flg != 0);
-    inside.text("num", std::to_string(std::min(row.num, AppDefine::tunables().WAREHOUSE_ITEM_COUNT_MAX)), 30)
-        .at(0.9f, 0.14f, Anchor::MiddleRight);
+    cell.equip = inside.picture("equip", "icon_025").at(0, 0, Anchor::LowerLeft);
+    auto& lock = inside.picture("lock", "icon_037").at(1, 1);
+    cell.lock = lock.moved(-0.6f * lock.width(), -0.8f * lock.height()).shown(row.lock_flg != 0);
+    inside.text("num", std::to_string(std::min(row.num, AppDefine::tunables().WAREHOUSE_ITEM_COUNT_MAX)), 36)
+        .at(0.8891f, 0.1581f, Anchor::MiddleRight);
     cell.base = base;
     cells_.push_back(cell);
 }

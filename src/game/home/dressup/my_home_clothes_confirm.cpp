@@ -26,7 +26,12 @@ std::string joined(auto numbers) {
 
 myHomeClothesConfirm::myHomeClothesConfirm(myHomeClothes& clothes)
     : ConfirmPopup({.size = {0.47535f, 0.77291f}, .depth = -5, .hidesMenu = true},
-                   {{.name = "comment", .text = T::_("myHomeClothesConfirm#189"), .fontSize = 52, .y = 0.62f}}, 0.2f),
+                   {{.name = "comment",
+                     .text = T::_("myHomeClothesConfirm#189"),
+                     .fontSize = 52,
+                     .y = 0.8f,
+                     .anchor = Anchor::UpperCenter}},
+                   0.2f),
       parentBase(clothes) {}
 
 void myHomeClothesConfirm::InitView(const View& view) {
