@@ -105,7 +105,7 @@ TEST_F(MenuTest, ATimeButtonWithoutAManagerLeavesTheSceneTouchable) {
 
 TEST_F(MenuTest, TheFullRecoveryTimeCountsTheApInterval) {
     play(R"(tap apBtn
-            expect text "5月14日 12:15")");
+            expect text "05/14 12:15")");
 }
 
 TEST_F(MenuTest, TheCountOfAnItemThatRecoversNothingStaysAtOne) {

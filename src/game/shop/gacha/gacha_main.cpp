@@ -434,7 +434,10 @@ void GachaMain::addTop(const View& content, float top) {
     area.button("btn_look", "btn_look", bind(&GachaMain::OnDetailPrizeTap)).at(0.86f, 0.12f).depth(-1).silent();
     // The draw's period, for the limited ones, beside the outfit sample.
     if (gacha.special == GachaSpecialKind::Special && !gacha.edDttm.empty()) {
-        area.text("period", T::_("GachaMain#2930", gacha.edDttm.substr(0, 16)), 30)
+        // In the date form of every other screen.
+        std::string end = gacha.edDttm.substr(0, 16);
+        std::ranges::replace(end, '-', '/');
+        area.text("period", T::_("GachaMain#2930", end), 30)
             .colored(Palette::rose)
             .bold()
             .at(withFigure ? 0.36f : 0.03f, 0.04f, Anchor::LowerLeft);
