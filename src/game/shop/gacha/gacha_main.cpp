@@ -116,9 +116,12 @@ void GachaMain::InitView(const View& view) {
     buttons_ = view.group("Buttons", areaFrom(view, {0.2417f, 0.2979f - 0.21666f}, {0.59272f, 0.21666f}));
 
     // The counter and the ways out on the right.
-    view.button("backBtn", "button_096", [] { goToOwnFarm(FarmType::Single); }).at(0.9322f, 0.9343f).sound("back");
-    view.button("shopBtn", "button_gacha_shop", [] { goToShop(); }).at(0.9225f, 0.2545f).sound("tap");
-    view.button("marriageBtn", "button_295", [] { goToFriendList(); })
+    view.button("backBtn", "button_096", [] { goToOwnFarm(FarmType::Single); }).at(0.9322f, 0.9343f).sound("tap");
+    // The shop opens on whatever kind was stored last, and the friend scene on its own choice.
+    view.button("shopBtn", "button_gacha_shop", [] { CommonFunc::changeScene("Shop"); })
+        .at(0.9225f, 0.2545f)
+        .sound("tap");
+    view.button("marriageBtn", "button_295", [] { CommonFunc::changeScene("Friend"); })
         .at(0.9322f, 0.8065f)
         .sound("tap")
         .shown(!inTutorial());
