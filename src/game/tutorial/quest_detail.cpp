@@ -75,7 +75,7 @@ void QuestDetail::openFor(const QuestInfo& quest, Opener opener, Action onEnd) {
 
 void QuestDetail::InitView(const View& view) {
     constexpr Rect page{0.00875f, 0.198f, 0.9825f, 0.6245f};
-    view.frame("parentScrollBG", "parts_052", view.part(page.centre(), page.size() + Vec2(0.01f, 0.018f)));
+    view.frame("parentScrollBG", "parts_052", view.part({0.5f, 0.5468f}, {0.97717f, 0.69258f}));
     webViewHtmlText = WebViewBase::Instantiate(view.node(), page);
     webViewHtmlText->loadApiPage(pageOf(data, opener_ == Opener::History));
     webViewHtmlText->setActive(true);
