@@ -74,15 +74,15 @@ void TutoCommonPopup::setChangeScenePro(const TutoDialogueRow& row, int next, co
 }
 
 TutoSkipPop::TutoSkipPop(TutorialBase& base)
-    : Popup({.size = {0.47535f, 0.47291f}, .depth = -9, .hidesMenu = true}), parentBase(base) {}
+    : Popup({.size = {0.47535f, 0.87291f}, .depth = -9, .hidesMenu = true}), parentBase(base) {}
 
 void TutoSkipPop::setInfo(TutorialKind kind) {
     kind_ = kind;
 }
 
 void TutoSkipPop::InitView(const View& view) {
-    view.text("explain", T::_("TutoSkipPop#187"), 54).at(0.5f, 0.62f).wrapped(0.85f * view.width());
-    view.yesNo(0.2f, bind(&TutoSkipPop::OnYes), bind([this] { Hide(); }));
+    view.text("explain", T::_("TutoSkipPop#187"), 52).at(0.5f, 0.7f, Anchor::UpperCenter).wrapped(0.85f * view.width());
+    view.yesNo(0.12f, bind(&TutoSkipPop::OnYes), bind([this] { Hide(); }));
 }
 
 // The question stays up until the report's reply leads away.
