@@ -25,7 +25,7 @@ void BirdResult::InitView(const View& view) {
         .fitted(0.88f * view.width())
         .ChangeText(damage > 0 ? T::_("BirdResult#440", AppDefine::ITEM_KIND_CROP_NAME()) : T::_("BirdResult#439"));
     // The first plate is centred at 0.65 of the height.
-    addList(crops_.size(), "parts_029_1", 0.719f, 0.25f);
+    addList(crops_.size(), "parts_029_1", 0.65f + 0.069f, 0.25f);
     view.button("endBtn", "button_193", bind(&BirdResult::OnEnd)).at(0.5f, 0.13f).sound("tap");
 }
 

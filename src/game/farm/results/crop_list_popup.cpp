@@ -9,7 +9,8 @@ namespace {
 
 constexpr int rowsPerPage = 3;
 constexpr Vec2 rowSize{0.88f, 0.138f};
-constexpr float rowPitch = 0.148f;
+/// The plates touch, one under another.
+constexpr float rowPitch = rowSize.y;
 
 } // namespace
 

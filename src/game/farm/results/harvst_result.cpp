@@ -98,10 +98,11 @@ void HarvstResult::show(std::int64_t money, Action onEnd) {
 }
 
 void HarvstResult::InitView(const View& view) {
-    view.picture("title", "parts_070").at(0.5f, 0.97f);
-    addList(parentBase.harvestRows().size(), "parts_069", 0.825f, 0.325f);
+    view.picture("title", "parts_070").at(0.5f, 0.95f);
+    // The first plate is centred at 0.7 of the height.
+    addList(parentBase.harvestRows().size(), "parts_069", 0.7f + 0.069f, 0.3f);
     explainText = view.text("explainText", T::_(variantOf(kind_).note, ITEM_KIND_CROP_NAME()), 44)
-                      .at(0.5f, 0.235f)
+                      .at(0.5f, 0.25f, Anchor::UpperCenter)
                       .colored(Palette::red)
                       .fitted(0.88f * view.width());
     if (kind_ == Kind::Single) {
@@ -114,7 +115,7 @@ void HarvstResult::InitView(const View& view) {
 void HarvstResult::addSaleControls(const View& view) {
     explainText->hide();
     view.text("explainText00", T::_(variantOf(kind_).headline), 40)
-        .at(0.5f, 0.865f)
+        .at(0.5f, 0.88f, Anchor::UpperCenter)
         .fitted(0.88f * view.width())
         .shown(money_ > 0);
     saleBtn = view.button("saleBtn", "button_199", bind(&HarvstResult::OnSale))
@@ -129,7 +130,7 @@ void HarvstResult::addSaleControls(const View& view) {
 void HarvstResult::addSharedFarmNotes(const View& view) {
     const Variant& variant = variantOf(kind_);
     view.text("explainText00", T::_(variant.blankTakings, MONEY_UNIT()), 42)
-        .at(0.5f, 0.865f)
+        .at(0.5f, 0.88f, Anchor::UpperCenter)
         .bold()
         .fitted(0.88f * view.width())
         .ChangeText(T::_(variant.headline, money_, MONEY_UNIT()));
