@@ -60,6 +60,6 @@ endfunction()
 
 # The same arguments, for a program in bin/.
 function(grelo_program name)
-    add_executable(${name})
+    add_executable(${name} ${GRELO_SANITIZER_OPTIONS})
     grelo_configure_target(${name} ${ARGN})
 endfunction()

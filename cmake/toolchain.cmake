@@ -29,6 +29,19 @@ if(GRELO_SANITIZE)
     set(sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
     add_compile_options(${sanitizers} -fno-omit-frame-pointer)
     add_link_options(${sanitizers})
+
+    # Every program carries the leak suppressions and options itself, so that it reads them however it is run: by
+    # the build's own steps, by ctest or by a script.
+    set(suppressions ${CMAKE_SOURCE_DIR}/tools/leak-suppressions.txt)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${suppressions})
+    file(STRINGS ${suppressions} lines REGEX "^[^#]")
+    list(JOIN lines "\\n" GRELO_LEAK_SUPPRESSIONS)
+    set(GRELO_SANITIZER_OPTIONS ${CMAKE_BINARY_DIR}/generated/sanitizer_options.cpp)
+    file(CONFIGURE OUTPUT ${GRELO_SANITIZER_OPTIONS} @ONLY CONTENT [[
+extern "C" const char* __lsan_default_suppressions() { return "@GRELO_LEAK_SUPPRESSIONS@"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+]])
 endif()
 
 option(GRELO_FUZZ "Instrument everything for libFuzzer, and build tools/fuzz" OFF)
