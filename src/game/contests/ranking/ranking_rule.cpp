@@ -95,7 +95,8 @@ void RankingRule::setList() {
     };
 
     column.append("nameTextObj", 24);
-    text("nameText", "RankingRule#515", T::_("RankingRule#652", rankingName), TextAlignment::Center);
+    // The name line ends with a line break, which leaves a blank line under it.
+    text("nameText", "RankingRule#515", T::_("RankingRule#652", rankingName) + "\n", TextAlignment::Center);
     const Period period = periodOf(catalogue());
     if (period.interval != 0 && !period.unknown) {
         bar("limitTimeObj", "parts_097_0");

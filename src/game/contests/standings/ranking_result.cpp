@@ -99,14 +99,19 @@ void RankingResult::setList() {
     // Each heading or value takes the height that it is drawn at, so the column grows with wrapped names and prizes.
     int line = 0;
     auto value = [&](std::string text, int size = valueSize) -> GUI3DTextBase& {
-        const View row = column.append(fmt::format("value{}", line++), 0.8f * static_cast<float>(size) + 12);
+        const View measure = column.content().group("measure");
+        const float lines = measure.text("probe", text, size).wrapped(width).height();
+        measure.node().destroy();
+        const float height = std::max(0.8f * static_cast<float>(size), lines) + 12;
+        const View row = column.append(fmt::format("value{}", line++), height);
         return row.text("text", std::move(text), size).at(0.5f, 0.5f).wrapped(width);
     };
     auto heading = [&](const char* picture) {
         const float height = pictures().get(picture).height();
         column.append(fmt::format("heading{}", line++), height + 8).picture("heading", picture).at(0.5f, 0.5f);
     };
-    value(T::_("RankingResult#863", rankSimpleData.name)).verbatim();
+    // The name line ends with a line break, which leaves a blank line under it.
+    value(T::_("RankingResult#863", rankSimpleData.name) + "\n").verbatim();
     heading("parts_097_4");
     const DateParts st = CommonFunc::splitDateTime(rankSimpleData.stDttm);
     const DateParts ed = CommonFunc::splitDateTime(rankSimpleData.edDttm, true);
