@@ -21,25 +21,26 @@ void FarmDailyPackResult::InitView(const View& view) {
         total += pack.gold;
     }
 
-    view.picture("titleImg", "parts_dailypack_title_01").at(0.5f, 0.97f);
+    // It hangs from the screen's top edge.
+    screenView().picture("titleImg", "parts_dailypack_title_01").at(0.5f, 1, Anchor::UpperCenter);
     const auto& plate = view.frame("plate", "parts_069", view.part({0.5f, 0.61f}, {0.9f, 0.46f}));
     const UserDailyPack& newest = packs_.rbegin()->second;
     view.picture("itemImg", "item_s")
-        .at(0.19f, 0.61f)
+        .at(0.2f, 0.58f)
         .setShopTexture(newest.imagePath, ItemKind::Gold, 0, TextureSizeKind::S, 0, newest.imageVersion);
     view.text("nameText", T::_("FarmDailyPackResult#199"), 48)
-        .at(0.33f, 0.61f, Anchor::MiddleLeft)
+        .at(0.35f, 0.6f, Anchor::MiddleLeft)
         .spaced(1.5f)
         .fitted(0.59f * view.width(), 0.9f * plate.height())
         .ChangeText(lines);
     view.text("explainText", T::_("FarmDailyPackResult#227", AppDefine::GOLD_NAME()), 52)
-        .at(0.5f, 0.3f)
+        .at(0.5f, 0.3f, Anchor::UpperCenter)
         .bold()
         .fitted(0.9f * view.width())
         .ChangeText(T::_("FarmDailyPackResult#293", AppDefine::GOLD_NAME(), total));
     // The window stays until the scene has gone, so that the entry checks do not go on meanwhile.
-    view.button("warehouseBtn", "button_172", goToGiftBox).at(0.27f, 0.15f).sound("tap");
-    view.button("yesBtn", "button_118", bind(&Popup::Hide)).at(0.73f, 0.15f).sound("tap");
+    view.button("warehouseBtn", "button_172", goToGiftBox).at(0.25f, 0.15f).sound("tap");
+    view.button("yesBtn", "button_118", bind(&Popup::Hide)).at(0.75f, 0.15f).sound("tap");
 }
 
 } // namespace grelo
