@@ -51,7 +51,8 @@ YellTicketRecover::YellTicketRecover(Kind kind, Host host, bool hidesMenu)
                     .layer = LayerName::PopUp,
                     .depth = kind == Ranking ? -5.0f : -10.0f,
                     .hidesMenu = hidesMenu},
-                   {{"explain1", initialPrice(kind), 50, 0.8f}, {"explain2", T::_(textsOf(kind).note), 46, 0.34f}}),
+                   {{"explain1", initialPrice(kind), 58, 0.85f, Anchor::UpperCenter},
+                    {"explain2", T::_(textsOf(kind).note), 58, 0.4f, Anchor::UpperCenter}}),
       kind_(kind),
       host_(std::move(host)) {}
 
