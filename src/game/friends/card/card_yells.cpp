@@ -5,6 +5,7 @@
 #include "game/contests/yells/ranking_yell_manager.h"
 #include "game/contests/yells/serious_yell_selection.h"
 #include "game/core/define_names.h"
+#include "game/core/define_player.h"
 #include "game/core/jump.h"
 #include "game/core/staging_player.h"
 #include "game/core/tunables.h"
@@ -18,8 +19,6 @@
 
 namespace grelo {
 namespace {
-
-constexpr int kShownScoreLimit = 9999999;
 
 /// The user and the tickets at the last refresh of any card, so that the heart hops when the count has moved since.
 struct LastRefresh {
@@ -85,7 +84,7 @@ void CardYells::refresh() {
     seriousYellBtn_->show(runs);
     if (!runs) return;
 
-    yellCountNum_->ChangeText(fmt::format("{}", std::clamp(contest_.score, 0, kShownScoreLimit)));
+    yellCountNum_->ChangeText(fmt::format("{}", std::clamp(contest_.score, 0, AppDefine::YELL_SHOW_UPPER_LIMIT_FARM)));
     seriousYellBtn_->atPoint(Vec2(yellBtn_->node().position));
     seriousYellBtn_->rightOf(own ? *yellCountBG_ : *yellBtn_, 8);
     if (own) return;

@@ -173,17 +173,17 @@ void UserCard::InitView(const View& view) {
         .on(status, 0.0705f, 0.5f, Anchor::MiddleLeft)
         .verbatim()
         .fitted(0.4f * status.width());
-    view.text("klevelObj", std::to_string(userData_.klevel), 44).on(status, 0.69f);
-    view.text("levelObj", std::to_string(userData_.level), 44).on(status, 0.945f);
+    view.text("klevelObj", std::to_string(userData_.klevel), 44).on(status, 0.6566f);
+    view.text("levelObj", std::to_string(userData_.level), 44).on(status, 0.9066f);
     marriageIcon_ = view.picture("marriageIcon", "icon_010").on(status, 0).hidden();
 
     // The greeting, which the player edits on the own card.
     auto& commentBG =
-        view.frame("CommentBG(GUI2DSprite)", "greetingCommentBG", view.part({0.62f, 0.75f}, {0.384f, 0.27f}));
+        view.frame("CommentBG(GUI2DSprite)", "greetingCommentBG", view.part({0.62f, 0.715f}, {0.384f, 0.27f}));
     commentObj_ = view.text("commentObj", "", 38).on(commentBG).verbatim().aligned(TextAlignment::Left);
     commentTapObj_ = view.touchArea("CommentTapObj", commentBG.bounds(), bind(&UserCard::OnCommentEdit));
 
-    view.button("ProfileButton(GUI2DSprite)", "button_271", bind(&UserCard::OnProfile)).at(0.735f, 0.565f);
+    view.button("ProfileButton(GUI2DSprite)", "button_271", bind(&UserCard::OnProfile)).at(0.735f, 0.58f);
 
     // Present tickets, where the server's constants have them
     if (AppFunc::getGameData().m_constData.PRESENT_TICKET_SPEC_ENABLE) {
@@ -199,10 +199,12 @@ void UserCard::InitView(const View& view) {
 
     // Good marks
     auto& goodBG = view.picture("avatarGoodBG", "parts_a004").at(0.125f, 0.05f);
+    goodBG.sized(0.7f * goodBG.width(), goodBG.height());
     avatarGoodNumObj_ = view.text("avatarGoodNumObj", "", 52).on(goodBG, 0.75f);
     avatarGoodBtn_ = view.button("avatarGoodBtn", "button_383", bind(&UserCard::OnAvatarGood)).on(goodBG, 0.25f);
     avatarGoodText_ =
-        view.text("avatarGoodText", T::_("FriendUserPopup#826"), 46).on(*avatarGoodBtn_, 0.68f).outlined();
+        view.text("avatarGoodText", T::_("FriendUserPopup#826"), 52).on(*avatarGoodBtn_, 0.62f).outlined();
+    // Beside the plate: at its place by the good button our wider picture would run into the yell count.
     matchingBtn_ = view.button("matchingBtn", "button_403", bind(&UserCard::OnMatchingBtn))
                        .on(goodBG, 1.0f, 0.5f, Anchor::MiddleLeft)
                        .moved(12, 0)
