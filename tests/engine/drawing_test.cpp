@@ -296,5 +296,33 @@ TEST(TextLayout, MeasuresWithoutAWorld) {
     EXPECT_FALSE(layOutText("a\xED\xA0", style).glyphs.empty());
 }
 
+TEST(TextLayout, DrawsAwkwardCharactersFromAFontThatHasThemAndBreaksAtTheSeparators) {
+    const TextStyle style{.fontSize = 44};
+    struct Case {
+        const char* text;
+        std::size_t glyphs;
+    };
+    const Case cases[] = {
+        {"\uFFFD", 1}, {"a\xFF", 2}, {"🏳️‍🌈", 1}, {"🇹🇼", 1}, {"👩‍🌾", 1}, {"❤️", 1},
+    };
+    for (const Case& c : cases) {
+        const TextLayout layout = layOutText(c.text, style);
+        EXPECT_EQ(layout.glyphs.size(), c.glyphs) << c.text;
+        // Glyph 0 is a font's box for what it lacks.
+        for (const PlacedGlyph& glyph : layout.glyphs) EXPECT_NE(glyph.index, 0u) << c.text;
+    }
+    EXPECT_FLOAT_EQ(measureText("a\u2028b\u2029c", style).y, 3 * style.lineHeight());
+}
+
+TEST(TextLayout, DrawsAFewMarksOnACharacterAndNoMore) {
+    const TextStyle style{.fontSize = 44};
+    std::string marked = "e";
+    for (int i = 0; i < 60; ++i) marked += "\u0301\u0316";
+    const TextLayout layout = layOutText(marked + "f", style);
+    EXPECT_LE(layout.glyphs.size(), 6u);
+    EXPECT_EQ(layout.size.y, style.lineHeight());
+    for (const PlacedGlyph& glyph : layout.glyphs) EXPECT_NE(glyph.index, 0u);
+}
+
 } // namespace
 } // namespace grelo

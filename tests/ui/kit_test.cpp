@@ -364,7 +364,8 @@ TEST_F(KitTest, LinesBreakBeforeTheCharacterThatDoesNotFit) {
         {"一二三四五", 45, "一二\n三四\n五"},
         {"一\n二三四", 45, "一\n二三\n四"},
         {"一<color=#ff0000>二三</color>", 45, "一<color=#ff0000>二\n三</color>"},
-        {"一二", 5, "\n一\n二"},
+        {"一二", 5, "一\n二"},
+        {"一\u2028二三四", 45, "一\u2028二三\n四"},
         // An emoji sequence, a flag and a letter with its accent are each one character, kept on one line.
         {"一👩‍🌾👩‍🌾", 45, "一👩‍🌾\n👩‍🌾"},
         {"一🇹🇼🇹🇼", 45, "一🇹🇼\n🇹🇼"},
@@ -384,6 +385,20 @@ TEST_F(KitTest, LinesBreakBeforeTheCharacterThatDoesNotFit) {
     for (const Case& each : cases)
         EXPECT_EQ(CommonFunc::setAutomaticCarrierReturn3D(each.text, 40, each.width), each.broken);
     EXPECT_EQ(CommonFunc::setStringNumberAddNextLine("a\nbcd", 2), "a\nbc\nd");
+
+    // However many marks a character carries, each line keeps to the width and the height of one line.
+    std::string marked;
+    for (int i = 0; i < 12; ++i) {
+        marked += "e";
+        for (int j = 0; j < 8; ++j) marked += "\u0301\u0316\u0489\u0300\u0301";
+    }
+    const TextStyle style{.fontSize = 40};
+    const std::string broken = breakLines(marked, style, 45);
+    ASSERT_FALSE(broken.starts_with('\n'));
+    for (const std::string& line : split(broken, '\n')) {
+        EXPECT_LE(measureText(line, style).x, 45);
+        EXPECT_FLOAT_EQ(measureText(line, style).y, style.lineHeight());
+    }
     EXPECT_LE(view.text("long", "很長很長很長很長的名字", 40).fitted(150).width(), 150);
 }
 

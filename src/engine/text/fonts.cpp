@@ -8,6 +8,7 @@ namespace {
 
 constexpr const char* textFamily = "Noto Sans CJK TC";
 constexpr const char* emojiFamily = "Noto Color Emoji";
+constexpr const char* symbolsFamily = "DejaVu Sans";
 constexpr int stepsPerEm = 4096;
 
 template <class T, class Destroy>
@@ -46,7 +47,8 @@ const Fonts& Fonts::installed() {
     return fonts;
 }
 
-Fonts::Fonts() : faces_{open(textFamily, false), open(textFamily, true), open(emojiFamily, false)} {}
+Fonts::Fonts()
+    : faces_{open(textFamily, false), open(textFamily, true), open(emojiFamily, false), open(symbolsFamily, false)} {}
 
 Fonts::Face Fonts::open(const char* family, bool bold) {
     File file = locate(family, bold);
@@ -67,7 +69,9 @@ bool Fonts::covers(FontFace face, char32_t character) const {
 
 FontFace Fonts::faceFor(char32_t character, bool bold) const {
     const FontFace text = bold && !file(FontFace::Bold).path.empty() ? FontFace::Bold : FontFace::Regular;
-    return !covers(text, character) && covers(FontFace::Emoji, character) ? FontFace::Emoji : text;
+    if (covers(text, character)) return text;
+    if (covers(FontFace::Emoji, character)) return FontFace::Emoji;
+    return covers(FontFace::Symbols, character) ? FontFace::Symbols : text;
 }
 
 std::vector<Fonts::Glyph> Fonts::shape(std::u32string_view run, FontFace face) const {

@@ -33,8 +33,9 @@ public:
     /// False when Noto Sans CJK TC is missing; texts are then empty.
     bool usable() const { return !file(FontFace::Regular).path.empty(); }
     const File& file(FontFace face) const { return faces_.at(static_cast<std::size_t>(face)).file; }
-    /// The text face, or the emoji face for what only that one has.
+    /// The text face, or the emoji or the symbols face for what only that one has.
     FontFace faceFor(char32_t character, bool bold) const;
+    bool covers(FontFace face, char32_t character) const;
     std::vector<Glyph> shape(std::u32string_view run, FontFace face) const;
 
 private:
@@ -45,9 +46,8 @@ private:
 
     Fonts();
     static Face open(const char* family, bool bold);
-    bool covers(FontFace face, char32_t character) const;
 
-    std::array<Face, 3> faces_;
+    std::array<Face, 4> faces_;
 };
 
 } // namespace grelo

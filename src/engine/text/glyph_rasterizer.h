@@ -44,7 +44,7 @@ private:
     FT_FaceRec_* open(FontFace face);
 
     FT_LibraryRec_* library_ = nullptr;
-    std::array<FT_FaceRec_*, 3> faces_{};
+    std::array<FT_FaceRec_*, 4> faces_{};
 };
 
 } // namespace grelo

@@ -1,9 +1,11 @@
 #include "engine/text/text_layout.h"
 
+#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/text/fonts.h"
 #include "engine/text/markup.h"
@@ -13,6 +15,23 @@ namespace {
 
 /// The middle of an ideograph above the baseline, in ems. It is put in the middle of the line.
 constexpr float ideographMiddle = 0.38f;
+
+/// A grapheme of more marks than this would stack them out of its line.
+constexpr int mostMarks = 3;
+constexpr char32_t joiner = U'\u200D';
+constexpr char32_t emojiStyle = U'\uFE0F';
+
+bool isMark(char32_t character) {
+    const auto type = static_cast<UCharCategory>(u_charType(static_cast<UChar32>(character)));
+    return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK;
+}
+
+/// Belongs to the picture of the character before it: a joiner, a variation selector, a skin tone, a flag's tag.
+bool extendsEmoji(char32_t character) {
+    return character == joiner || u_hasBinaryProperty(static_cast<UChar32>(character), UCHAR_VARIATION_SELECTOR) ||
+           u_hasBinaryProperty(static_cast<UChar32>(character), UCHAR_EMOJI_MODIFIER) ||
+           (character >= U'\U000E0020' && character <= U'\U000E007F') || character == U'\u20E3';
+}
 
 /// Tabs read as blanks; other control characters take no room.
 std::optional<char32_t> printable(char32_t character) {
@@ -55,10 +74,30 @@ private:
     };
 
     void add(char32_t character) {
-        if (character == U'\n') return endLine();
+        if (character == U'\n' || character == U'\u2028' || character == U'\u2029') return endLine();
         const auto shown = printable(character);
         if (!shown) return;
-        const FontFace face = fonts_.faceFor(*shown, style_.bold);
+        const bool afterJoiner = std::exchange(afterJoiner_, *shown == joiner);
+        FontFace face = fonts_.faceFor(*shown, style_.bold);
+        if (*shown == emojiStyle && !run_.empty() && face_ != FontFace::Emoji &&
+            fonts_.covers(FontFace::Emoji, run_.back())) {
+            // The character before asks to be drawn as an emoji.
+            const char32_t base = run_.back();
+            run_.pop_back();
+            endRun();
+            face_ = face = FontFace::Emoji;
+            run_ += base;
+        } else if (!run_.empty() && (extendsEmoji(*shown) || (afterJoiner && fonts_.covers(face_, *shown)))) {
+            // An emoji sequence stays in one run, to be drawn as one picture.
+            face = face_;
+        } else if (isMark(*shown)) {
+            // Drawn with its character where that face has it; one that no face has is left out, as are too many.
+            if (++marks_ > mostMarks) return;
+            if (!run_.empty() && fonts_.covers(face_, *shown)) face = face_;
+            if (!fonts_.covers(face, *shown)) return;
+        } else {
+            marks_ = 0;
+        }
         if (face != face_) endRun();
         face_ = face;
         run_ += *shown;
@@ -88,6 +127,8 @@ private:
     std::vector<Line> lines_;
     std::u32string run_;
     FontFace face_ = FontFace::Regular;
+    int marks_ = 0;
+    bool afterJoiner_ = false;
     std::optional<Color> color_;
     float penX_ = 0;
 };

@@ -24,7 +24,8 @@ struct TextStyle {
     float lineHeight() const { return em() * 1.44f * lineSpacing; }
 };
 
-enum class FontFace : std::uint8_t { Regular, Bold, Emoji };
+/// `Symbols` draws what neither the text nor the emoji face has, such as the replacement character.
+enum class FontFace : std::uint8_t { Regular, Bold, Emoji, Symbols };
 
 struct PlacedGlyph {
     FontFace face = FontFace::Regular;
@@ -38,7 +39,8 @@ struct TextLayout {
     Vec2 size{};
 };
 
-/// Lines break at "\n" only. Bytes that are no UTF-8 show as replacement characters.
+/// Lines break at "\n" and at the line and paragraph separators only. Bytes that are no UTF-8 show as replacement
+/// characters. A character carries at most a few combining marks; the rest are not drawn.
 TextLayout layOutText(std::string_view text, const TextStyle& style);
 
 /// The widest line by the number of lines (empty ones too) times the line height; zero for an empty text.

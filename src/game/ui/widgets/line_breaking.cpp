@@ -60,7 +60,6 @@ bool staysWith(std::string_view previous, std::string_view character) {
 std::string breakLines(std::string_view text, const TextStyle& style, float width) {
     std::string result;
     float lineWidth = 0;
-    float widest = 0;
     const std::vector<std::size_t> ends = characterEnds(text);
     auto end = ends.begin();
     // The run that must not be split (a number with its unit, a word, a mark with what it closes): where it begins in
@@ -76,14 +75,16 @@ std::string breakLines(std::string_view text, const TextStyle& style, float widt
             while (end != ends.end() && *end <= offset) ++end;
             offset = end == ends.end() ? text.size() : *end;
             const std::string_view character = text.substr(start, offset - start);
-            const bool lineFeed = character.find('\n') != std::string_view::npos;
+            const bool lineFeed =
+                character.find('\n') != std::string_view::npos || character == "\u2028" || character == "\u2029";
             const float advance = lineFeed ? 0 : advanceOf(character, style);
             const bool joined = !lineFeed && !previous.empty() && staysWith(previous, character);
             if (!joined) {
                 runAt = lineWidth == 0 ? std::string::npos : result.size();
                 runWidth = 0;
             }
-            if (std::max(widest, lineWidth + advance) > width) {
+            // A character wider than the whole line stands alone on it rather than after an empty one.
+            if (lineWidth > 0 && lineWidth + advance > width) {
                 if (joined && runAt != std::string::npos) {
                     // The run moves to the next line whole.
                     result.insert(runAt, 1, '\n');
@@ -98,7 +99,6 @@ std::string breakLines(std::string_view text, const TextStyle& style, float widt
             previous = lineFeed ? std::string_view{} : character;
             runWidth += advance;
             lineWidth = lineFeed ? 0 : lineWidth + advance;
-            widest = std::max(widest, lineWidth);
         }
         result += text.substr(start, offset - start);
     }

@@ -7,7 +7,8 @@
 
 namespace grelo {
 
-/// Starts a new line before each character that would make its line wider than `width`. Colour tags stay whole.
+/// Starts a new line before each character that would make its line wider than `width`. Colour tags stay whole, and
+/// the line and paragraph separators end lines as "\n" does.
 std::string breakLines(std::string_view text, const TextStyle& style, float width);
 
 namespace CommonFunc {
