@@ -44,7 +44,7 @@ void BBSDelete::setInfo(const BoardTopicInfo& topic, BBSScene scene, BBSScene pr
 
 void BBSDelete::InitView(const View& view) {
     const auto heading = [&](const char* name, std::string text, float y) {
-        view.text(name, std::move(text), 58).at(0.5f, y, Anchor::UpperCenter);
+        view.text(name, std::move(text), 58).at(0.5f, y, Anchor::UpperCenter).colored(Palette::label);
     };
     heading("nameTitle", T::_("BBSDelete#194"), 0.95f);
     view.text("nameText", name_, 58).at(0.5f, 0.875f, Anchor::UpperCenter).verbatim().fitted(0.9f * view.width());

@@ -33,11 +33,11 @@ void BBSReport::setInfo(int id, std::string uname, std::string utime, std::strin
 void BBSReport::InitView(const View& view) {
     sent_ = false;
     tempComment.clear();
-    view.text("nameTitle", T::_("BBSReport#217"), 58).at(0.3f, 0.95f, Anchor::UpperCenter);
+    view.text("nameTitle", T::_("BBSReport#217"), 58).at(0.3f, 0.95f, Anchor::UpperCenter).colored(Palette::label);
     view.text("nameText", name_, 58).at(0.3f, 0.875f, Anchor::UpperCenter).verbatim().fitted(0.55f * view.width());
-    view.text("timeTitle", T::_("BBSReport#239"), 58).at(0.7f, 0.95f, Anchor::UpperCenter);
+    view.text("timeTitle", T::_("BBSReport#239"), 58).at(0.7f, 0.95f, Anchor::UpperCenter).colored(Palette::label);
     view.text("timeText", time_, 58).at(0.7f, 0.875f, Anchor::UpperCenter);
-    view.text("commentTitle", T::_("BBSReport#257"), 58).at(0.5f, 0.81f, Anchor::UpperCenter);
+    view.text("commentTitle", T::_("BBSReport#257"), 58).at(0.5f, 0.81f, Anchor::UpperCenter).colored(Palette::label);
     view.text("commentText", text_, 58)
         .at(0.5f, 0.735f, Anchor::UpperCenter)
         .verbatim()

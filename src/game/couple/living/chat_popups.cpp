@@ -199,11 +199,11 @@ void LivingChatDelete::InitView(const View& view) {
     const auto line = [&view](std::string name, std::string text, int size, float y) -> GUI3DTextBase& {
         return view.text(std::move(name), std::move(text), size).at(0.5f, 0.5f + y, Anchor::UpperCenter);
     };
-    line("nameTitle", T::_("LivingChatDelete#199"), 58, 0.45f).bold();
+    line("nameTitle", T::_("LivingChatDelete#199"), 58, 0.45f).colored(Palette::label);
     line("nameText", writerName_, 62, 0.375f).verbatim().fitted(0.9f * view.width());
-    line("timeTitle", T::_("LivingChatDelete#221"), 58, 0.3f).bold();
+    line("timeTitle", T::_("LivingChatDelete#221"), 58, 0.3f).colored(Palette::label);
     line("timeText", messageTime(chatLog), 62, 0.225f);
-    line("commentTitle", T::_("LivingChatDelete#239"), 58, 0.15f).bold();
+    line("commentTitle", T::_("LivingChatDelete#239"), 58, 0.15f).colored(Palette::label);
     const char* deleted =
         deletedKey(chatLog.status, "LivingChatDelete#338", "LivingChatDelete#339", "LivingChatDelete#340");
     auto& comment =
