@@ -1,6 +1,7 @@
 #include "game/bonuses/farm_login_bonus_steps.h"
 
 #include <algorithm>
+#include <array>
 
 #include "game/core/text.h"
 #include "game/data/master/item_texts.h"
@@ -10,7 +11,8 @@ namespace grelo {
 namespace {
 
 constexpr std::size_t picUpCount = 5;
-constexpr float stepPitch = 0.18f;
+/// Across the window, however few steps there are.
+constexpr std::array<float, picUpCount> listsPosY{0.14f, 0.32f, 0.5f, 0.68f, 0.86f};
 
 struct DayLettering {
     const char *digits, *sign;
@@ -19,11 +21,11 @@ constexpr DayLettering brightDays{"num_001_0", "num_001_11"};
 constexpr DayLettering paleDays{"num_000_0", "num_000_11"};
 
 PopupStyle windowStyle() {
-    return {.size = {0.82394f, 0.84f}, .frame = "window_043", .layer = LayerName::GUI, .centre = {0.5f, 0.53f}};
+    return {.size = {0.82394f, 0.92291f}, .frame = "window_043", .layer = LayerName::GUI};
 }
 
 void addTitleAndButton(const View& view, std::string_view title, Action close) {
-    view.picture("title", title).at(0.5f, 0.97f);
+    view.picture("title", title).at(0.5f, 0.95f);
     view.button("yesBtn", "button_193", std::move(close)).at(0.5f, 0.12f).sound("tap");
 }
 
@@ -59,9 +61,10 @@ FarmLoginBonusSeries::Span FarmLoginBonusSeries::spanOf(const LoginBonusInfo& re
 void FarmLoginBonusSeries::InitView(const View& view) {
     addTitleAndButton(view, "parts_116", bind(&Popup::Hide));
     addSteps(view);
-    addDays(view, brightDays, login.step, view.at(0.5f, 0.44f));
+    addDays(view, brightDays, login.step, view.at(0.5f, 0.45f));
     view.text("explain0", T::_("FarmLoginBonusSeries#325"), 54)
-        .at(0.5f, 0.295f)
+        .at(0.5f, 0.35f, Anchor::UpperCenter)
+        .aligned(TextAlignment::Center)
         .spaced(1.25f)
         .fitted(0.88f * view.width(), 0.19f * view.height())
         .ChangeText(login.text);
@@ -71,10 +74,9 @@ void FarmLoginBonusSeries::InitView(const View& view) {
 
 void FarmLoginBonusSeries::addSteps(const View& view) {
     const Span span = spanOf(login);
-    float x = 0.5f - stepPitch * (static_cast<float>(span.last - span.first) - 1) / 2;
-    for (std::size_t index = span.first; index < span.last; ++index, x += stepPitch) {
+    for (std::size_t index = span.first; index < span.last; ++index) {
         const LoginBonusItemInfo& step = login.lists[index];
-        const View cell = view.group("step", view.part({x, 0.69f}, {0.16f, 0.35f}));
+        const View cell = view.group("step", view.part({listsPosY.at(index - span.first), 0.69f}, {0.16f, 0.35f}));
         cell.frame("panel", "parts_119");
         auto& reward = addReward(cell, step.kind, step.id, 108).at(0.5f, 0.62f);
         if (index < span.today) addStamp(cell, "Image/GUI/Item/stamp", reward);
@@ -88,23 +90,25 @@ FarmLoginBonusTotal::FarmLoginBonusTotal() : LoginBonusPopup(windowStyle()) {}
 
 void FarmLoginBonusTotal::InitView(const View& view) {
     addTitleAndButton(view, "parts_117", bind(&Popup::Hide));
-    view.picture("arrow", "parts_176").at(0.5f, 0.58f);
-    view.text("explain0", T::_("FarmLoginBonusTotal#678", login.step), 54).at(0.5f, 0.25f);
+    view.picture("arrow", "parts_176").at(0.5f, 0.52f);
+    view.text("explain0", T::_("FarmLoginBonusTotal#678", login.step), 54)
+        .at(0.5f, 0.32f, Anchor::UpperCenter)
+        .aligned(TextAlignment::Center);
 
     const auto& steps = login.lists;
-    if (!steps.empty()) stampOnArrival(addCell(view, steps[0], "parts_174", 0.27f));
+    if (!steps.empty()) stampOnArrival(addCell(view, steps[0], "parts_174", 0.25f));
     if (steps.size() > 1) {
-        addCell(view, steps[1], "parts_175", 0.73f);
+        addCell(view, steps[1], "parts_175", 0.75f);
     } else {
-        view.text("explain1", T::_("FarmLoginBonusTotal#688"), 54).at(0.75f, 0.58f).spaced(1.25f);
+        view.text("explain1", T::_("FarmLoginBonusTotal#688"), 54).at(0.75f, 0.5f).spaced(1.25f);
     }
 }
 
 Widget& FarmLoginBonusTotal::addCell(const View& view, const LoginBonusItemInfo& step, const char* label, float x) {
-    const View cell = view.group("step", view.part({x, 0.58f}, {0.29f, 0.52f}));
+    const View cell = view.group("step", view.part({x, 0.55f}, {0.29f, 0.43f}));
     cell.frame("panel", "parts_119");
     cell.picture("label", label).at(0.5f, 0.99f);
-    auto& reward = addReward(cell, step.kind, step.id, 140).at(0.5f, 0.62f);
+    auto& reward = addReward(cell, step.kind, step.id, 120).at(0.5f, 0.6f);
     addAmount(cell, step, reward, 55);
     cell.text("name", CommonFunc::setLoginBonusItemText({step.kind, step.id, step.num}), 52)
         .at(0.5f, 0.275f)
