@@ -14,12 +14,13 @@ enum EntryLine { kTitle, kCondition, kOwnSense, kSet };
 
 RankingVoteEntry::RankingVoteEntry(Host host)
     : ConfirmPopup({.size = {0.55535f, 0.50291f}, .hidesMenu = true},
-                   {{"explain1", T::_("RankingVoteEntry#202"), 48, 0.86f, Anchor::UpperCenter},
-                    {"explain2", T::_("RankingVoteEntry#218", AppDefine::SENSE_NAME()), 44, 0.6f, Anchor::UpperCenter,
+                   {{"explain1", T::_("RankingVoteEntry#202"), 52, 0.85f, Anchor::UpperCenter},
+                    {"explain2", T::_("RankingVoteEntry#218", AppDefine::SENSE_NAME()), 48, 0.6f, Anchor::UpperCenter,
                      Palette::red},
-                    {"explain3", T::_("RankingVoteEntry#233", AppDefine::SENSE_NAME()), 48, 0.45f, Anchor::UpperCenter},
-                    {"explain4", T::_("RankingVoteEntry#247", AppDefine::SENSE_NAME()), 48, 0.35f, Anchor::UpperCenter,
+                    {"explain3", T::_("RankingVoteEntry#233", AppDefine::SENSE_NAME()), 52, 0.45f, Anchor::UpperCenter},
+                    {"explain4", T::_("RankingVoteEntry#247", AppDefine::SENSE_NAME()), 52, 0.35f, Anchor::UpperCenter,
                      Palette::red}},
+                   // Lower than designed: at its height the item's condition line runs under the buttons.
                    0.17f),
       host_(std::move(host)) {}
 

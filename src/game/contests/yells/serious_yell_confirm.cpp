@@ -7,7 +7,8 @@ namespace grelo {
 
 SeriousYellConfirm::SeriousYellConfirm()
     : ConfirmPopup({.size = {0.55f, 0.5f}, .depth = -20, .entrance = Entrance::InPlace},
-                   {{.name = "explain0", .text = "", .fontSize = 50, .y = 0.64f}}, 0.22f) {}
+                   {{.name = "explain0", .text = "", .fontSize = 56, .y = 0.8f, .anchor = Anchor::UpperCenter}},
+                   0.25f) {}
 
 void SeriousYellConfirm::InitView(const View& view) {
     ConfirmPopup::InitView(view);
