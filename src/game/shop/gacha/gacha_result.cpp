@@ -78,18 +78,17 @@ void GachaResult::InitView(const View& view) {
 
     gachaBtn =
         view.button("gachaBtn", "button_gacha_list", bind(&GachaResult::OnGacha)).at(1, 1, Anchor::UpperRight).silent();
-    gachaBtn->moved(-10, -10);
-    oneMoreBtn = view.button("oneMoreBtn", "button_181", bind(&GachaResult::OnOneMore)).leftOf(*gachaBtn, 10).silent();
-    receiveBtn =
-        view.button("receiveBtn", "button_241", bind(&GachaResult::OnReceive)).leftOf(*oneMoreBtn, 10).silent();
-    allselectBtn =
-        view.button("allselectBtn", "button_349", bind(&GachaResult::OnSaleAllSelect)).leftOf(*receiveBtn, 10).silent();
-    saleBtn = view.button("saleBtn", "button_348", bind(&GachaResult::OnSaleChange)).leftOf(*receiveBtn, 10).silent();
+    oneMoreBtn = view.button("oneMoreBtn", "button_181", bind(&GachaResult::OnOneMore)).leftOf(*gachaBtn).silent();
+    receiveBtn = view.button("receiveBtn", "button_241", bind(&GachaResult::OnReceive)).leftOf(*oneMoreBtn).silent();
+    allselectBtn = view.button("allselectBtn", "button_349", bind(&GachaResult::OnSaleAllSelect)).silent();
+    allselectBtn->leftOf(*receiveBtn, 0.5f * allselectBtn->width());
+    saleBtn = view.button("saleBtn", "button_348", bind(&GachaResult::OnSaleChange)).silent();
+    saleBtn->leftOf(*receiveBtn, 0.5f * saleBtn->width());
     saleYesBtn = view.button("saleYesBtn", "button_350", bind(&GachaResult::OnSaleYes))
-                     .atPoint({panel.centre().x + panel.width / 4, panel.y - 8}, Anchor::UpperCenter)
+                     .atPoint({panel.centre().x + panel.width / 4, panel.y}, Anchor::UpperCenter)
                      .silent();
     saleNoBtn = view.button("saleNoBtn", "button_351", bind(&GachaResult::OnSaleCancel))
-                    .atPoint({panel.centre().x - panel.width / 4, panel.y - 8}, Anchor::UpperCenter)
+                    .atPoint({panel.centre().x - panel.width / 4, panel.y}, Anchor::UpperCenter)
                     .sound("cancel");
     for (auto* button : {&gachaBtn, &oneMoreBtn, &receiveBtn, &allselectBtn, &saleBtn, &saleYesBtn, &saleNoBtn}) {
         (*button)->hide();
@@ -179,22 +178,24 @@ void GachaResult::setList() {
         const View column = list_->append(fmt::format("card{}", i), kCardWidth);
         auto& card = column.picture("listBase", cardOf(item.rarity)).at(0.5f, 0.5f);
         const View inside = card.inside();
-        auto& frame = inside.picture("listImgFrame", "item_s").sized(0.7f * card.width(), 0.7f * card.width());
+        auto& frame = inside.picture("listImgFrame", "item_s").sized(0.45f * card.width(), 0.45f * card.width());
         frame.at(0.5f, 0.9f, Anchor::UpperCenter);
         inside.item("listImg", item.itemKind, item.itemId).on(frame).sized(frame.size() * 0.9f);
-        inside.text("listName", GachaRules::nameAndAmount(item.itemKind, item.itemId, item.num), 36)
+        inside.text("listName", GachaRules::nameAndAmount(item.itemKind, item.itemId, item.num), 40)
             .fitted(card.width() * 0.9f, card.height() * 0.3f)
-            .at(0.5f, 0.36f, Anchor::UpperCenter);
+            .at(0.5f, 0.35f, Anchor::UpperCenter);
         inside.picture("listNew", "icon_014").on(frame, 1, 1, Anchor::LowerRight).shown(item.newFlag != 0);
         // A decoration that raises the harvest says by how much, in tenths of a percent.
         const int harvestUp =
             item.itemKind == ItemKind::Object ? AppFunc::getGameData().getObjectData(item.itemId).harvestUp : 0;
         if (harvestUp > 0) {
-            auto& badge = inside.picture("listHarvestUp", "parts_thumbnail01").on(frame, 0, 1, Anchor::UpperLeft);
+            inside.picture("listHarvestUp", "parts_thumbnail01")
+                .scaled(0.75333333f, 0.752809f)
+                .on(frame, 0, 1, Anchor::UpperLeft);
             inside.text("listHarvestUpText", fmt::format("{:.1f}%", harvestUp * 0.1), 28)
                 .colored(Palette::white)
                 .bold()
-                .on(badge);
+                .on(frame, 0.5f, 1 - 0.115f, Anchor::MiddleRight);
         }
         inside.picture("listRarity", fmt::format("gacha_rarity_{}", std::clamp(static_cast<int>(item.rarity), 0, 4)))
             .at(0.5f, 0.06f, Anchor::LowerCenter);
