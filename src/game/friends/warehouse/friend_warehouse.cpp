@@ -26,6 +26,7 @@
 #include "game/ui/loading.h"
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
+#include "game/ui/widgets/line_breaking.h"
 
 namespace grelo {
 namespace {
@@ -43,7 +44,6 @@ constexpr float itemPaneWidth = 570, fullPaneWidth = 740;
 constexpr std::array<float, 4> toolSlots{0.135f, 0.255f, 0.355f, 0.47f};
 constexpr float toolsY = 0.825f;
 constexpr Rect categoryPane{52, paneBottom, 148, paneTop - paneBottom};
-constexpr float rightColumn = 0.865f;
 
 struct TopTab {
     WarehouseKind kind;
@@ -274,35 +274,34 @@ void FriendWarehouse::buildRightSide(const View& view) {
         .at(1, 1, Anchor::UpperRight)
         .moved(-8, -8)
         .sound("tap");
-    auto& plate = view.picture("friendNameBg", "parts_180").at(rightColumn, 0.81f);
+    // Our plate is wider than the one its place and scale were made for: stretched by 1.3 it would leave the screen,
+    // and a little further left it would cover the page arrow.
+    auto& plate = view.picture("friendNameBg", "parts_180").at(0.865f, 0.81f);
     plate.scaled(1.1f);
-    friendName_ = view.text("friendName", T::_("FriendWarehouse#201"), 40)
-                      .bold()
-                      .verbatim()
-                      .on(plate)
-                      .fitted(0.9f * plate.width());
+    friendName_ =
+        view.text("friendName", T::_("FriendWarehouse#201"), 44).verbatim().on(plate).fitted(0.9f * plate.width());
     friendName_->ChangeText(T::_("FriendWarehouse#136", userData_.m_user.name));
-    explainPictureBook_ = view.picture("explainPictureBook", "parts_194").at(rightColumn, 0.63f).hidden();
-    pictureBookExplanation_ = view.text("pictureBookExplanation", T::_("FriendWarehouse#267"), 30)
+    explainPictureBook_ = view.picture("explainPictureBook", "parts_194").at(0.86f, 0.63f).hidden();
+    pictureBookExplanation_ = view.text("pictureBookExplanation", T::_("FriendWarehouse#267"), 42)
                                   .verbatim()
-                                  .on(*explainPictureBook_)
+                                  .on(*explainPictureBook_, 0.5f, 0.4f)
                                   .wrapped(0.86f * explainPictureBook_->width());
     pictureBookExplanation_->ChangeText(T::_("FriendWarehouse#142", userData_.m_user.name));
     pictureBookExplanation_->hide();
     if (ticketMode()) {
-        ticketNumTextFrame_ =
-            view.picture("ticketNumTextFrame", "present_ticket_frame").at(rightColumn, 0.46f).hidden();
+        ticketNumTextFrame_ = view.picture("ticketNumTextFrame", "present_ticket_frame")
+                                  .at(0.85f - 0.1f * 0.65675f, 0.505f - 0.53f * 0.68425f)
+                                  .hidden();
         // Right of the ticket on the frame; a count wider than "9,999" is drawn smaller.
         const Rect frame = ticketNumTextFrame_->bounds();
         posesionPresentTicketNum_ =
             view.text("posesionPresentTicketNum", withThousands(AppFunc::getUserData().m_user.presentTicketNum), 42)
-                .bold()
-                .atPoint(frame.at({0.63f, 0.5f}))
-                .fitted(0.6f * frame.width);
+                .atPoint(frame.at({0.68f, 0.4f}))
+                .fitted(CommonFunc::getFontBoundSize("9,999", 42).x);
         posesionPresentTicketNum_->hide();
     }
     presentBtn_ = view.button("presentBtn", "button_270", bind(&FriendWarehouse::OnPresent))
-                      .at(rightColumn, 0.33f)
+                      .at(0.5f + 0.55f * 0.65675f, 0.5f - 0.3f * 0.68425f)
                       .sound("tap")
                       .hidden();
 }
