@@ -43,8 +43,10 @@ void ShopMain::InitView(const View& view) {
     const View shelf = view.within(view.part({0.5f, 0.483f}, {0.803f, 0.666f}));
 
     auto& backBtn = view.button("backBtn", "button_096", [] { goToOwnFarm(FarmType::Single); });
-    backBtn.at(1, 1, Anchor::UpperRight).moved(-12, -12).sound("tap");
-    view.button("marriageBtn", "button_295", [] { goToFriendList(); }).leftOf(backBtn, 10).sound("tap");
+    backBtn.at(1, 1, Anchor::UpperRight).sound("tap");
+    view.button("marriageBtn", "button_295", [] { goToFriendList(); })
+        .on(backBtn, 0, 1, Anchor::UpperRight)
+        .sound("tap");
 
     struct Door {
         const char* name;
@@ -62,9 +64,9 @@ void ShopMain::InitView(const View& view) {
     for (int i = 0; i < 4; ++i) {
         const Door& door = doors[i];
         const float x = 0.125f + 0.25f * static_cast<float>(i);
-        auto& button = shelf.button(door.name, door.picture, door.action).scaled(0.8f).at(x, 0.6f).sound("tap");
+        auto& button = shelf.button(door.name, door.picture, door.action).scaled(0.7f).at(x, 0.6f).sound("tap");
         shelf.button(std::string(door.name) + "Explain", door.plate, door.action)
-            .scaled(0.85f)
+            .scaled(0.8f)
             .at(x, 0.24f)
             .sound("tap");
         buttons.emplace_back(button);
@@ -85,14 +87,14 @@ void ShopMain::InitView(const View& view) {
                          .hidden();
     initBtnY = sweepstakesBtn->node().position.y;
     sweepSpeechObj = view.picture("sweepSpeechObj", "sweep_speech").rightOf(*sweepstakesBtn, -6).moved(0, 24).hidden();
-    sweepCanApplyNumObj = sweepSpeechObj->inside().text("sweepCanApplyNumObj", "", 40).colored(Palette::red);
+    sweepCanApplyNumObj = sweepSpeechObj->inside().text("sweepCanApplyNumObj", "", 45).colored(Palette::red);
     sweepCanApplyNumObj->fitted(0.8f * sweepSpeechObj->width()).at(0.55f, 0.5f);
 
     newChargeShop = shelf.picture("newChargeShop", "icon_014").on(*buttons[1], 0.85f, 0.95f).scaled(1.25f).hidden();
     newNoChargeShop = shelf.picture("newNoChargeShop", "icon_014").on(*buttons[2], 0.85f, 0.95f).scaled(1.25f).hidden();
-    increasedDShop = shelf.picture("increasedDShop", "parts_172").on(*buttons[3], 0.5f, 1.02f).hidden();
-    increasedPeriodText = increasedDShop->inside().text("increasedPeriodText", "", 30).bold();
-    increasedPeriodText->colored(Palette::white).fitted(0.8f * increasedDShop->width()).hidden();
+    increasedDShop = shelf.picture("increasedDShop", "parts_172").scaled(0.6f).on(*buttons[3], 0.5f, 1.02f).hidden();
+    increasedPeriodText = increasedDShop->inside().text("increasedPeriodText", "", 33);
+    increasedPeriodText->fitted(0.9f * increasedDShop->width()).hidden();
     for (Node* blinking : {&increasedDShop->node(), &increasedPeriodText->node()})
         blinking->add<Blink>(Blink::attention);
 
