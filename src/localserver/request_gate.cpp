@@ -98,6 +98,8 @@ struct RequestGate::Pending {
     std::string received;
     Clock::time_point due;
     bool continued = false;
+    /// The client has sent all that it will.
+    bool ended = false;
 };
 
 RequestGate::RequestGate(const Limits& limits, Serve serve) : limits_(limits), serve_(std::move(serve)) {
@@ -152,7 +154,8 @@ bool RequestGate::readFrom(Pending& pending) {
             if (pending.received.size() > kLargestHeaders + limits_.largestBody) return false;
             continue;
         }
-        return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+        pending.ended = got == 0;
+        return got == 0 || errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
     }
 }
 
@@ -184,10 +187,14 @@ void RequestGate::watch() {
         std::vector<Pending> waiting;
         for (std::size_t i = 0; i < pending.size(); ++i) {
             Pending& connection = pending[i];
-            bool keep = Clock::now() < connection.due;
-            if (keep && polled[i + 1].revents != 0) keep = readFrom(connection);
+            bool keep = polled[i + 1].revents == 0 || readFrom(connection);
             const RequestShape shape = shapeOf(connection.received, limits_.largestBody);
             if (keep && shape.state == RequestShape::State::Unreadable) keep = false;
+            // What has come whole is served, even if this thread itself was late to read it.
+            if (keep && shape.state == RequestShape::State::Partial &&
+                (connection.ended || Clock::now() >= connection.due)) {
+                keep = false;
+            }
             if (keep && shape.state == RequestShape::State::Whole) {
                 if (connection.continued) dropExpect(connection.received, shape.headerLength);
                 const std::scoped_lock lock(mutex_);

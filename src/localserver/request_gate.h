@@ -49,7 +49,7 @@ private:
 
     void watch();
     void work();
-    /// Reads what has come; false when the connection is to be dropped.
+    /// Reads what has come; false when the connection is to be dropped as broken or too large.
     bool readFrom(Pending& pending);
 
     Limits limits_;

@@ -30,6 +30,8 @@ public:
     Socket& operator=(const Socket&) = delete;
 
     bool send(std::string_view text) const { return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) > 0; }
+    /// Says that nothing more will come, as some clients do once their request is out.
+    void endSending() const { shutdown(fd_, SHUT_WR); }
 
     /// All that the server sent, if it closed the connection within `wait`.
     std::optional<std::string> readToEnd(std::chrono::milliseconds wait) const {
@@ -104,6 +106,7 @@ TEST(SlowClientTest, AWholeRequestIsReadHoweverItIsCut) {
     struct Case {
         const char* name;
         std::vector<std::string> pieces;
+        bool ends = false;
     };
     const std::string body = "api=issue_uuid";
     const std::string headers = std::string(kHeaders) + "Content-Length: " + std::to_string(body.size()) + "\r\n";
@@ -112,6 +115,7 @@ TEST(SlowClientTest, AWholeRequestIsReadHoweverItIsCut) {
         {"headers apart from the body", {headers + "\r\n", body}},
         {"cut inside the blank line", {headers + "\r", "\n" + body.substr(0, 3), body.substr(3)}},
         {"asking to continue", {headers + "Expect: 100-continue\r\n\r\n", body}},
+        {"ending its sending", {headers + "\r\n", body}, true},
     };
     LocalServer server(withDeadline(10s));
     for (const Case& c : cases) {
@@ -120,6 +124,7 @@ TEST(SlowClientTest, AWholeRequestIsReadHoweverItIsCut) {
             ASSERT_TRUE(socket.send(piece)) << c.name;
             std::this_thread::sleep_for(5ms);
         }
+        if (c.ends) socket.endSending();
         const std::string reply = socket.readToEnd(10s).value_or("");
         EXPECT_TRUE(reply.find("HTTP/1.1 200") != reply.npos && reply.find("\"uuid\"") != reply.npos)
             << c.name << reply;

@@ -7,7 +7,7 @@
 namespace grelo {
 
 bool refuseHiddenName(const std::string& name, const std::string& message) {
-    if (!looksBlank(name) && !hasHiddenCharacter(name)) return false;
+    if (!hasHiddenCharacter(name)) return false;
     playSE("error");
     showError(message);
     return true;

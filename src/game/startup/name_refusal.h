@@ -16,8 +16,8 @@ inline constexpr int taken = 3;
 /// In UTF-16 units, as the server counts.
 inline constexpr int longestName = 8;
 
-/// Shows `message` in the error pop-up, and says so, when the server would refuse the name for its characters: it shows
-/// nothing, or hides a character with which it could pass for another name or a reserved word.
+/// Shows `message` in the error pop-up, and says so, when the server would refuse the name for its characters: it hides
+/// a character with which it could pass for another name or a reserved word, or shows nothing but such characters.
 bool refuseHiddenName(const std::string& name, const std::string& message);
 
 /// Handles `NameCode::invalid`: the error pop-up shows the text for the reply's reason (the length, the characters or a
