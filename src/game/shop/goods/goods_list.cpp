@@ -87,10 +87,10 @@ void ShopGoodsList::InitView(const View& view) {
     const Rect frame = view.part({0.4878f, 0.4953f}, {0.66379f, 0.7905f});
     list_ = view.add<Scroller>(
         "List", ScrollerStyle{.area = frame, .background = "parts_058", .markSlack = 0.7f * kPlateHeight});
-    explainListText = view.text("explainListText", "", 52).colored(Palette::faint).at(0.4878f, 0.4953f);
+    explainListText = view.text("explainListText", "", 56).colored(Palette::faint).at(0.4878f, 0.4953f);
     auto& title = view.picture("title", inGold ? "parts_title_charge" : "parts_title_goods").at(0.16f, 0.93f);
     title.inside()
-        .text("explainText", inGold ? T::_("ShopGoodsList#362") : T::_("ShopGoodsList#361"), 44)
+        .text("explainText", inGold ? T::_("ShopGoodsList#362") : T::_("ShopGoodsList#361"), 56)
         .outlined()
         .fitted(0.7f * title.width())
         .at(0.5f, 0.55f);
@@ -102,7 +102,7 @@ void ShopGoodsList::InitView(const View& view) {
 
     constexpr float right = 0.91f;
     auto& backBtn = view.button("backBtn", "button_138", bind([this] { shop_.open(ShopKind::None); }));
-    backBtn.at(1, 1, Anchor::UpperRight).moved(-12, -12).sound("tap");
+    backBtn.at(1, 1, Anchor::UpperRight).sound("tap");
     view.button("gachaBtn", "button_cmd_002", [] { goToGacha(); }).at(right, 0.66f).sound("tap");
     if (inGold) {
         view.button("chargeBtn", "button_cmd_003", bind(&ShopGoodsList::switchShop, ShopKind::NoCharge))
@@ -202,14 +202,12 @@ void ShopGoodsList::buildRow(int index, const View& line, float x) {
     picture.setShopTexture(product.imagePath, product.itemKind, product.itemId, TextureSizeKind::S, 0,
                            product.imageVersion);
     row.text("nameList", product.name, 38).bold().fitted(0.6f * row.width()).at(0.6728f, 0.8623f);
-    row.text("priceList", priceText(product.price, product.paymentType == 1), 38)
+    row.text("priceList", priceText(product.price, AppFunc::getGameData().m_shopKind != ShopKind::NoCharge), 38)
         .colored(Palette::green)
         .bold()
         .at(0.9601f, 0.6897f, Anchor::MiddleRight);
-    row.text("possessList",
-             product.owned < 0 ? "-" : formatText("{0} {1:#,0}", AppDefine::POSSESS_NAME(), product.owned), 30)
-        .at(0.7898f, 0.5256f);
-    row.text("explainList", product.text, 26)
+    row.text("possessList", product.owned < 0 ? "-" : formatText("{0:#,0}", product.owned), 38).at(0.7898f, 0.5256f);
+    row.text("explainList", product.text, 30)
         .wrapped(0.95f * row.width() - 1.1f * picture.width())
         .fitted(0.95f * row.width() - 1.1f * picture.width(), 0.36f * row.height())
         .at(0.3936f, 0.4242f, Anchor::UpperLeft);
