@@ -34,7 +34,7 @@ int yellTarget(const FarmReport& farm) {
 }
 
 FarmYellConfirm::FarmYellConfirm(FarmScreen& farm)
-    : YellConfirm({.size = {0.52535f, 0.47291f}, .layer = LayerName::GUI, .curtain = Curtain::Clear}, 52, 0.64f, 0.22f),
+    : YellConfirm({.size = {0.52535f, 0.47291f}, .layer = LayerName::GUI, .curtain = Curtain::Clear}, 52, 0.85f, 0.25f),
       parentBase(farm) {}
 
 void FarmYellConfirm::setInfo(int ticketNum) {

@@ -29,7 +29,7 @@ AnimControl& addPartHolder(const View& slot, std::string name, float scale) {
 } // namespace
 
 RankingVoteConfirm::RankingVoteConfirm(ZazazoEntryUnitKind unit, Callback<int> onVote)
-    : YellConfirm(styleFor(unit), 48, 0.275f, 0.12f), unit_(unit), onVote_(std::move(onVote)) {}
+    : YellConfirm(styleFor(unit), 48, 0.36f, 0.12f), unit_(unit), onVote_(std::move(onVote)) {}
 
 RankingVoteConfirm::~RankingVoteConfirm() = default;
 

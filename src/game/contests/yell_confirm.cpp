@@ -12,7 +12,9 @@ bool isYellBeginner() {
 }
 
 YellConfirm::YellConfirm(PopupStyle style, int fontSize, float textY, float buttonY)
-    : ConfirmPopup(std::move(style), {{.name = "explain", .text = "", .fontSize = fontSize, .y = textY}}, buttonY) {}
+    : ConfirmPopup(std::move(style),
+                   {{.name = "explain", .text = "", .fontSize = fontSize, .y = textY, .anchor = Anchor::UpperCenter}},
+                   buttonY) {}
 
 void YellConfirm::explain(const std::string& question, const char* noticeKey) {
     if (!isYellBeginner()) return setText({question});
