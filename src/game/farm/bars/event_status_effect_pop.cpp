@@ -23,9 +23,9 @@ EventStatusEffectPop::EventStatusEffectPop(Action onClose)
 void EventStatusEffectPop::InitView(const View& view) {
     view.picture("title", "running_effects_title").at(0.5f, 1);
     listParent = view.group("List");
-    const PagerStyle paging{.perPage = rowsPerPage, .place = {0.5f, 0.86f}, .spread = 0.3f};
+    const PagerStyle paging{.perPage = rowsPerPage, .place = {0.5f, 0.85f}, .spread = 0.3f};
     pager_ = view.add<Pager>("pager", paging, bind(&EventStatusEffectPop::setList));
-    view.button("endBtn", "button_193", bind(&EventStatusEffectPop::OnNo)).at(0.5f, 0.125f).sound("back");
+    view.button("endBtn", "button_193", bind(&EventStatusEffectPop::OnNo)).at(0.5f, 0.13f).sound("back");
 }
 
 void EventStatusEffectPop::setInfo(const FarmBonuses& bonuses) {
@@ -37,16 +37,15 @@ void EventStatusEffectPop::setInfo(const FarmBonuses& bonuses) {
 
 void EventStatusEffectPop::setList() {
     listParent.clear();
-    float y = 0.695f;
-    for (std::size_t i = pager_->first(); i < pager_->last(); ++i, y -= 0.19f) {
+    float y = 0.7f;
+    for (std::size_t i = pager_->first(); i < pager_->last(); ++i) {
         const EvStatusEff& effect = evStatusEffList[i];
-        const View row = listParent.picture("listBase", "parts_154").at(0.5f, y).inside();
-        const float room = 0.82f * row.width();
-        row.text("listMessage", effect.message, 46)
-            .at(0.14f, effect.dttm.empty() ? 0.5f : 0.68f, Anchor::MiddleLeft)
-            .bold()
-            .fitted(room);
-        row.text("listDttm", endText(effect.dttm), 40).at(0.14f, 0.3f, Anchor::MiddleLeft).fitted(room);
+        auto& plate = listParent.picture("listBase", "parts_154").at(0.5f, y);
+        y -= 1.05f * plate.height() / listParent.height();
+        const View row = plate.inside();
+        const float room = 0.96f * row.width();
+        row.text("listMessage", effect.message, 42).at(0.02f, 0.75f, Anchor::MiddleLeft).fitted(room);
+        row.text("listDttm", endText(effect.dttm), 42).at(0.02f, 0.25f, Anchor::MiddleLeft).fitted(room);
     }
 }
 
