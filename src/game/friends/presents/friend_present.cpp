@@ -28,6 +28,7 @@
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
 #include "game/ui/touch_checker.h"
+#include "game/ui/widgets/line_breaking.h"
 #include "game/ui/widgets/palette.h"
 
 namespace grelo {
@@ -220,30 +221,31 @@ void FriendPresent::InitView(const View& view) {
     setTabLeft();
 
     const float right = 0.865f;
-    explainPresent_ = view.picture("explainPresent", "parts_124_2").at(right, 0.7f);
+    explainPresent_ = view.picture("explainPresent", "parts_124_2").at(0.86f, 0.7f);
     if (ticketMode()) {
-        explainPresentWide_ = view.picture("explainPresentWide", "parts_present_exp_frame").at(right, 0.63f).hidden();
+        explainPresentWide_ = view.picture("explainPresentWide", "parts_present_exp_frame").at(0.86f, 0.63f).hidden();
     }
-    subjectName_ = view.text("subjectName", T::_("FriendPresent#238"), 34)
+    subjectName_ = view.text("subjectName", T::_("FriendPresent#238"), 48)
                        .atPoint(explainPresent_->bounds().at({0.5f, 0.55f}))
-                       .fitted(0.86f * explainPresent_->width());
+                       .fitted(0.7f * explainPresent_->width());
     subjectName_->ChangeText(T::_(host_.subjectKey, target_.name));
     if (ticketMode()) {
-        remainPresentLimitTime_ = view.text("remainPresentLimitTime", "", 28).at(right, 0.585f);
+        remainPresentLimitTime_ = view.text("remainPresentLimitTime", "", 35).at(0.86f, 0.55f);
         remainPresentLimitTime_->hide();
-        ticketNumTextFrame_ = view.picture("ticketNumTextFrame", "present_ticket_frame").at(0.85f, 0.47f).hidden();
+        ticketNumTextFrame_ = view.picture("ticketNumTextFrame", "present_ticket_frame").at(0.85f, 0.505f).hidden();
         posesionPresentTicketNum_ =
             view.text("posesionPresentTicketNum",
-                      fmt::format(std::locale("C"), "{:L}", AppFunc::getUserData().m_user.presentTicketNum), 34)
-                .on(*ticketNumTextFrame_);
+                      fmt::format(std::locale("C"), "{:L}", AppFunc::getUserData().m_user.presentTicketNum), 42)
+                .on(*ticketNumTextFrame_, 0.68f, 0.4f)
+                .fitted(CommonFunc::getFontBoundSize("9,999", 42).x);
         posesionPresentTicketNum_->hide();
-        ticketConsumeExplainText_ = view.text("ticketConsumeExplainText", T::_("FriendPresent#333"), 28)
+        ticketConsumeExplainText_ = view.text("ticketConsumeExplainText", T::_("FriendPresent#333"), 35)
                                         .at(right, 0.61f)
                                         .fitted(0.22f * view.width());
         ticketConsumeExplainText_->hide();
     }
     // In the multi-present mode the count of what is chosen stands where the ticket explanation stood.
-    explainPresents_ = view.text("explainPresents", "", 34).at(right, 0.6f).fitted(0.22f * view.width());
+    explainPresents_ = view.text("explainPresents", "", 48).at(right, 0.61f).moved(0, -10).fitted(0.22f * view.width());
     explainPresents_->hide();
     multiplePresentsBtn_ =
         view.button("multiplePresentsBtn", "button_453", bind(&FriendPresent::OnPresents)).at(right, 0.37f);
