@@ -1,8 +1,10 @@
 #include <fmt/format.h>
 
+#include "engine/scene/world.h"
 #include "game/board/bbs_screen.h"
 #include "game/board/personal/bbs_main.h"
 #include "game/board/personal/bbs_reply.h"
+#include "game/core/screen_geometry.h"
 #include "game/ui/destinations.h"
 #include "support/game_test.h"
 
@@ -175,6 +177,26 @@ TEST_F(PersonalBoardTest, TheThreadsYellCountKeepsWithinZeroAndTheCap) {
         }
         play(fmt::format("expect text {}", shown));
     }
+}
+
+// A yell's bonus rises over the yell button, at 0.65 of the screen's height.
+TEST_F(PersonalBoardTest, AYellsBonusRisesAboveTheYellButton) {
+    openBoard(boardReply(1, "true"));
+    std::string reply = threadReply(0, 1, false);
+    reply.insert(reply.size() - 1, R"(,"contest":{"id":301,"ticket":3,"day_ticket":5,"score":10,"limit":0})");
+    play("server patch board.topic " + reply + R"(
+          tap BBSMain/listBase0
+          tap BBSMainListPop/replyListBtn
+          wait tappable BBSReply/yellBtn
+          wait idle
+          server patch contest.vote {"res_code":0,"reward":[{"item_kind":4,"item_id":0,"item_num":50}],"ticket":2}
+          tap BBSReply/yellBtn
+          wait node ContestVoteEffect/yellEffect)");
+    const Vec3 button = world().find("yellBtn")->worldPosition();
+    const Vec3 effect = world().find("yellEffect")->worldPosition();
+    const Rect design = screenGeometry().designRect();
+    EXPECT_FLOAT_EQ(effect.x, button.x);
+    EXPECT_NEAR(effect.y, design.y + 0.65f * design.height, 0.01f);
 }
 
 // Older replies come in above by the oldest held, and stop at a hundred whatever the server says.

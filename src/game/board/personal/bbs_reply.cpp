@@ -132,6 +132,7 @@ void BBSReply::buildButtons(const View& view) {
     // The yells for the owner's room in a room contest, beside the write button.
     const View yells = view.group("yellBlock");
     yellBlock = &yells.node();
+    yellEffectPoint_ = yells.at(0, 0.65f);
     yellBtn = yells.button("yellBtn", "button_405", bind(&BBSReply::OnYell)).at(0.08f, 0.8f).sound("tap");
     yellRecoverBtn =
         yells.button("yellRecoverBtn", "button_405", bind(&BBSReply::OnYellRecover)).on(*yellBtn).sound("tap").hidden();
@@ -407,7 +408,8 @@ void BBSReply::OnTopicPop() {
 void BBSReply::OnYell() {
     RankingYellManager& manager = RankingYellManager::instance();
     if (isYellBeginner()) return manager.showBeginnerNotice(info.ouid);
-    yellEffectPos = yellBtn->node().worldPosition();
+    const Vec3 button = yellBtn->node().worldPosition();
+    yellEffectPos = {button.x, yellBlock->worldTransform().apply(yellEffectPoint_).y, button.z};
     yellHeartJump->startJump();
     const int needed = AppDefine::tunables().PLAYER_BEGINNER_LEVEL;
     command("contest.vote", {{"id", manager.interiorContestInfo.contestId}, {"tid", info.ouid}})

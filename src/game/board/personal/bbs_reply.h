@@ -90,6 +90,8 @@ private:
     std::string tempComment;
     std::string m_interior_dttm;
     Vec3 yellEffectPos{};
+    /// Where the bonus of a yell rises, in the yell block's units: its height is the screen's, its side the button's.
+    Vec2 yellEffectPoint_{};
     int copiedRow_ = -1;
     TaskHandle loading_;
 

@@ -310,7 +310,7 @@ void InteriorItemSelect::setList() {
         inside.item("image", ItemKind::Interior, entry.interiorId, TextureSizeKind::M)
             .sized(inside.size() * 0.8f)
             .at(0.5f, 0.55f);
-        inside.text("num", "x" + std::to_string(entry.num), 36).at(0.92f, 0.1f, Anchor::LowerRight).bold().outlined();
+        inside.text("num", std::to_string(entry.num), 42).at(0.8052f, 0.09f).colored(Palette::ink);
         if (entry.fieldId >= 0) inside.picture("placed", "icon_interior_placed").at(0.2f, 0.88f);
     }
     const bool empty = interiorList.empty();

@@ -42,7 +42,10 @@ void CoupleLog::InitView(const View& view) {
     const View window = background.inside();
     const Rect area = view.part(areaCentre, areaSize);
     view.frame("parentScrollBG", "parts_050", area);
-    list_ = view.add<Scroller>("List", ScrollerStyle{.area = area, .markSlack = 30, .barOnCorners = true});
+    // The more-below mark waits until 0.3 of a row hangs below the area.
+    const float rowHeight = GUI3DTextureBase::facesOf("parts_051_2").front().height();
+    list_ =
+        view.add<Scroller>("List", ScrollerStyle{.area = area, .markSlack = 0.3f * rowHeight, .barOnCorners = true});
 
     statusBG = view.picture("statusBG", "parts_151").on(background, 0.3309f, 0.9312f, Anchor::MiddleLeft);
     const View panel = statusBG->inside();
