@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <ranges>
 
 #include "engine/io/strings.h"
 #include "game/board/gains.h"
@@ -218,7 +219,9 @@ void BBSReply::setList(bool older) {
 
 void BBSReply::buildRow(int index, bool above) {
     const BoardTopicReplyInfo& reply = BBSInfoList.at(static_cast<std::size_t>(index));
-    const OtherUserData* found = userOf(reply.writeUserId);
+    // Users come page by page; a row takes the latest record of its writer.
+    const auto latest = std::ranges::find(bbListUser | std::views::reverse, reply.writeUserId, &OtherUserData::userId);
+    const OtherUserData* found = latest == std::ranges::end(bbListUser | std::views::reverse) ? nullptr : &*latest;
     const bool own = reply.writeUserId == AppFunc::player().id;
     const bool deleted = reply.state != BBSStateKind::None;
     const std::string text = deleted ? deletedText(reply.state, deletedKeys) : reply.text;
@@ -292,11 +295,13 @@ void BBSReply::buildRow(int index, bool above) {
     if (reply.goodNum >= 1) {
         auto& good = row.picture("listGoodObj", "icon_030_1").above(timeBG, 2);
         good.moved(side * -0.25f * timeBG.width(), 0);
-        auto& count = row.text("listGoodNum", std::to_string(reply.goodNum), 40);
+        // The space stands between the count and its mark, on the side away from the bubble.
+        const std::string number = std::to_string(reply.goodNum);
+        auto& count = row.text("listGoodNum", own ? number + " " : " " + number, 52);
         if (own) {
-            count.on(good, 0, 0.5f, Anchor::MiddleRight).moved(-4, 0);
+            count.on(good, 0, 0.5f, Anchor::MiddleRight);
         } else {
-            count.on(good, 1, 0.5f, Anchor::MiddleLeft).moved(4, 0);
+            count.on(good, 1, 0.5f, Anchor::MiddleLeft);
         }
     }
 }
