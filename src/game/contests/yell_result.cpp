@@ -116,7 +116,7 @@ void YellResult::setInfo(const YellOutcome& outcome) {
                                          : T::_(words.points, first, outcome.point));
 
     std::string rewards;
-    for (const ItemInfo& item : outcome.items) rewards += (rewards.empty() ? "" : "\n") + rewardLine(words, item);
+    for (const ItemInfo& item : outcome.items) rewards += rewardLine(words, item) + "\n";
     explain3->ChangeText(T::_(words.rewardList, rewards));
     explain4->ChangeText(outcome.ticketNum > 0 ? T::_(words.ticketsLeft, outcome.ticketNum) : T::_(words.noTicketLeft));
     serif->ChangeText(outcome.serifText);
