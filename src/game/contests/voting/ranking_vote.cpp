@@ -216,6 +216,11 @@ void RankingVote::InitView(const View& view) {
     view.picture("curtainLeft", "parts_093").atPoint({panel_.x + 30, panel_.yMax() - 4});
     view.picture("curtainRight", "parts_093").atPoint({panel_.xMax() - 30, panel_.yMax() - 4}).scaled(-1, 1);
 
+    // On the panel's left edge, level with the foot of a single card; it crosses the panel, behind the cards, as the
+    // strip goes by.
+    scrollBarList = view.picture("scrollBarList", "scrollMark")
+                        .atPoint({panel_.x, panel_.centre().y + 10 - kSingleHeight / 2})
+                        .hidden();
     list_ = view.add<Scroller>("List", ScrollerStyle{.area = strip_, .axis = Axis::Horizontal, .marks = false});
     list_->onScroll = bind([this] {
         pageBtnShow();
@@ -230,10 +235,6 @@ void RankingVote::InitView(const View& view) {
                           .atPoint({panel_.xMax() - 26, panel_.centre().y - 30})
                           .scaled(-1.5f, 1.5f)
                           .hidden();
-    // On the panel's left edge, level with the foot of a single card; it crosses the panel as the strip goes by.
-    scrollBarList = view.picture("scrollBarList", "scrollMark")
-                        .atPoint({panel_.x, panel_.centre().y + 10 - kSingleHeight / 2})
-                        .hidden();
     fireWorks = AnimControl::InstantiateAnimation(kFireworks, view.node());
     view.within(strip_).adopt(fireWorks->node()).name = "fireWorks";
     fireWorks->node().setActive(false);

@@ -224,13 +224,17 @@ void RankingVote::addCard(const View& column, int index, bool own, const CardBut
                           bool couple) {
     Card& card = cards_.emplace_back();
     card.listIdx = index;
-    const float centreX = column.box().x + cardWidth_ / 2;
-    const float buttonY =
-        couple ? panel_.centre().y - 6 - kCoupleHeight / 2 : panel_.centre().y + 10 - kSingleHeight / 2;
+    const Vec2 centre{column.box().x + cardWidth_ / 2, couple ? panel_.centre().y - 6 : panel_.centre().y + 10};
     const bool mascot = lists_.isMascot();
     auto& vote = column.button("listVoteBtn", limit > 1 ? "button_419" : "button_405",
                                bind(couple ? &RankingVote::OnVoteCouple : &RankingVote::OnVote, index));
-    vote.scaled(kButtonScale).atPoint({centreX + (mascot ? 0.25f * kSingleWidth : 0), buttonY - 14}).sound("tap");
+    vote.scaled(kButtonScale).sound("tap");
+    if (couple) {
+        vote.atPoint({centre.x, centre.y - kCoupleHeight / 2.025f});
+    } else {
+        vote.atPoint({centre.x - 0.02f * kSingleWidth + (mascot ? 0.25f * kSingleWidth : 0),
+                      centre.y - 0.5f * kSingleHeight - 0.35f * vote.height()});
+    }
     const float step = 0.95f * vote.width();
     card.voteBtn = vote;
     card.recoverBtn = column.button("listYellRecoverBtn", "button_407", bind(&RankingVote::OnYellRecover))
@@ -245,14 +249,12 @@ void RankingVote::addCard(const View& column, int index, bool own, const CardBut
                               .sound("tap");
     }
     if (!couple) card.noEntry = column.picture("listNoEntryBtn", "button_369").scaled(kButtonScale).on(vote);
-    auto& plate = column.picture("listYellCountBG", "parts_189")
-                      .scaled(kButtonScale)
-                      .on(vote)
-                      .moved(mascot ? -0.25f * kSingleWidth - 0.55f * step
-                             : own  ? -0.55f * step
-                                    : -step,
-                             0);
-    if (!couple && voteFilterKind == Voter && lists_.isCoupleContest()) plate.on(vote);
+    auto& plate = column.picture("listYellCountBG", "parts_189").scaled(kButtonScale);
+    const float plateLeft = !couple && voteFilterKind == Voter && lists_.isCoupleContest() ? 0
+                            : own || (!couple && mascot)                                   ? 0.55f * step
+                                                                                           : step;
+    plate.atPoint({centre.x - plateLeft, couple ? centre.y - 0.5f * kCoupleHeight
+                                                : centre.y - 0.515f * kSingleHeight - 0.35f * plate.height()});
     card.count = column.text("listYellCountNum", fmt::format("{}", shownScore(score)), 30)
                      .on(plate, 0.58f)
                      .fitted(0.6f * plate.width());
