@@ -27,28 +27,37 @@ void MarriageStatusPopup::InitView(const View& view) {
                     Hide();
                     onEnd_(selectId_);
                 }))
-        .at(0.5f, 0.1f)
+        .at(0.5f, 0.125f)
         .sound("back");
     setList();
 }
 
-/// Two columns, filled row by row from the top left; the chosen stance is marked and cannot be pressed.
+/// Two columns, filled row by row from the top left, a little above the window's centre; the chosen stance is
+/// marked and cannot be pressed.
 void MarriageStatusPopup::setList() {
     list_.clear();
-    int entry = 0;
+    std::vector<int> shown;
     for (const int stance : displayOrder()) {
-        if (stance == 0 && mode_ == Mode::Own) continue;
-        const float x = entry % 2 == 0 ? 0.27f : 0.73f;
-        const float y = 0.88f - 0.1f * static_cast<float>(entry / 2);
+        if (stance != 0 || mode_ != Mode::Own) shown.push_back(stance);
+    }
+    const float width = list_.width() / 2.5f;
+    const Vec2 picture = GUI3DTextureBase::facesOf("btn_cmn_001").front().size();
+    // One row is a button's height, in fractions of the window.
+    const float row = width * picture.y / picture.x / list_.height();
+    const float top = 0.5f + row * static_cast<float>(shown.size()) / 3.6f;
+    for (std::size_t entry = 0; entry < shown.size(); ++entry) {
+        const int stance = shown[entry];
+        const float x = 0.5f + (entry % 2 == 0 ? -1 : 1) / 4.25f;
+        const float y = top - row * static_cast<float>(entry / 2);
         const std::string name = "listBtn" + std::to_string(stance);
         auto& button =
             stance == selectId_
-                ? list_.picture(name, "btn_cmn_001_3").at(x, y)
-                : list_.button(name, "btn_cmn_001", bind([this, stance] { OnListTap(stance); })).at(x, y).sound("tap");
-        list_.text("listTitle" + std::to_string(stance), CommonFunc::getMarriageStatsuName(stance), 40)
+                ? list_.picture(name, "btn_cmn_001_3")
+                : list_.button(name, "btn_cmn_001", bind([this, stance] { OnListTap(stance); })).sound("tap");
+        button.sized(width, width * picture.y / picture.x).at(x, y);
+        list_.text("listTitle" + std::to_string(stance), CommonFunc::getMarriageStatsuName(stance), 48)
             .on(button)
             .fitted(0.9f * button.width());
-        ++entry;
     }
 }
 
