@@ -18,9 +18,9 @@ namespace grelo {
 namespace {
 
 constexpr float slideDistance = 32;
-/// In fractions of the design rectangle.
-constexpr Vec2 yellPlace{0.785f, 0.235f};
-constexpr float scoreDrop = 54;
+/// The ticker strip's top edge and the cheer's column, in fractions of the design rectangle.
+constexpr float stripTop = 0.15f;
+constexpr float yellX = 0.8f;
 
 /// The cheer area as it was last filled, on whichever farm.
 struct LastCheer {
@@ -34,10 +34,10 @@ FarmDownGUI::FarmDownGUI(MainFarmBase& farm) : FarmBar(farm, {0, slideDistance})
 
 void FarmDownGUI::InitView(const View& view) {
     GUI = view.group("GUI");
-    yellCountBG = view.picture("yellCountBG", "parts_189").at(yellPlace.x, yellPlace.y).moved(0, -scoreDrop);
+    yellCountBG = view.picture("yellCountBG", "parts_189");
     const View plate = yellCountBG->inside();
-    yellCountNum = plate.text("yellCountNum", "", 46).at(0.6f, 0.5f).bold().fitted(0.62f * plate.width());
-    heart_ = plate.picture("yellHeart", "parts_179").scaled(0.6f).at(0.15f, 0.5f).node().add<Jump>();
+    yellCountNum = plate.text("yellCountNum", "", 46).at(0.58f, 0.5f).bold().fitted(0.62f * plate.width());
+    heart_ = plate.picture("yellHeart", "parts_179").scaled(0.6f).at(0.14f, 0.44f).node().add<Jump>();
 }
 
 void FarmDownGUI::setInfo() {
@@ -58,8 +58,9 @@ void FarmDownGUI::onStep() {
 
 void FarmDownGUI::buildCheer() {
     const FarmContestInfo& contest = parentFarm.farmContestInfo;
-    contest.ticket > 0 ? buildYellButton() : buildPurchaseButton();
-    yellCountBG->show();
+    const Widget& button = contest.ticket > 0 ? buildYellButton() : buildPurchaseButton();
+    // The score hangs under the button.
+    yellCountBG->atPoint(yellAt_ - Vec2(0, 0.4f * button.height() + yellCountBG->height() / 2)).show();
     yellCountNum->ChangeText(std::to_string(std::clamp(contest.score, 0, AppDefine::YELL_SHOW_UPPER_LIMIT_FARM)));
 
     const LastCheer now{yellTarget(parentFarm), contest.ticket};
@@ -68,24 +69,32 @@ void FarmDownGUI::buildCheer() {
         heart_->startJump();
 }
 
-void FarmDownGUI::buildYellButton() {
+Vec2 FarmDownGUI::yellPlace(const Widget& button) {
+    yellAt_ = {GUI.at(yellX, 0).x, GUI.at(0, stripTop).y + 1.72f * button.height()};
+    return yellAt_;
+}
+
+Widget& FarmDownGUI::buildYellButton() {
     const FarmContestInfo& contest = parentFarm.farmContestInfo;
     const Action onYell = bind(&FarmDownGUI::OnYell);
     auto& yell = contest.limit < AppDefine::YELL_LIMIT_COUNT ? barButton(GUI, "yellBtn", "button_405", onYell)
                                                              : barButton(GUI, "yellLockBtn", "button_419", onYell);
-    yell.at(yellPlace.x, yellPlace.y);
+    yell.atPoint(yellPlace(yell));
 
     const std::string tickets = parentFarm.kind() == FarmType::Couple ? T::_("FarmDownGUI#622", contest.ticket)
                                                                       : T::_("FarmDownGUI#588", contest.ticket);
-    auto& bubble = GUI.picture("yellBG", "parts_127_1").sized(132, 44).above(yell, 2);
-    GUI.text("yellObj", tickets, 42).on(bubble).bold().fitted(bubble.width() - 20);
+    auto& bubble = GUI.picture("yellBG", "parts_127_1").sized(132, 44).above(yell);
+    GUI.text("yellObj", tickets, 50).on(bubble).bold().fitted(bubble.width() - 20);
+    return yell;
 }
 
-void FarmDownGUI::buildPurchaseButton() {
+Widget& FarmDownGUI::buildPurchaseButton() {
     auto& buy = barButton(GUI, "yellRecoverBtn", "button_405", bind(&FarmDownGUI::OnBuyTicket));
-    buy.at(yellPlace.x, yellPlace.y).sprite().visible = false;
+    buy.atPoint(yellPlace(buy)).sprite().visible = false;
     Node& effect = AnimControl::InstantiateAnimation(PathDefine::ANIM_BUTTON_YELL_RECOVER, GUI.node()).node();
-    GUI.adopt(effect, yellPlace.x, yellPlace.y).name = "yellRecoverBtnEffect";
+    GUI.adopt(effect).name = "yellRecoverBtnEffect";
+    effect.moveTo(yellAt_ + Vec2(0, 0.1f * buy.height()));
+    return buy;
 }
 
 void FarmDownGUI::OnYell() {
@@ -96,7 +105,7 @@ void FarmDownGUI::OnYell() {
         notice.setInfo(parentFarm.farmContestInfo.ticket);
         return notice.Rise();
     }
-    yellEffectPos = Vec3(GUI.at(yellPlace.x, yellPlace.y), node().worldPosition().z);
+    yellEffectPos = Vec3(yellAt_, node().worldPosition().z);
     parentFarm.SetTouchEnable(false);
     parentFarm.CurtainDefault3D.setActive(true);
     parentFarm.farmServer.setVoteUser(parentFarm.farmContestInfo.contestId, yellTarget(parentFarm));

@@ -23,8 +23,11 @@ private:
     void onStep() override;
 
     void buildCheer();
-    void buildYellButton();
-    void buildPurchaseButton();
+    /// Both return the button, which the score hangs under.
+    Widget& buildYellButton();
+    Widget& buildPurchaseButton();
+    /// The button's centre, from its height; kept for the yell's effect.
+    Vec2 yellPlace(const Widget& button);
 
     void OnYell();
     void OnBuyTicket();
@@ -34,6 +37,7 @@ private:
     Handle<GUI3DTextureBase> yellCountBG;
     Handle<GUI3DTextBase> yellCountNum;
     Handle<Jump> heart_;
+    Vec2 yellAt_{0, 0};
 };
 
 } // namespace grelo

@@ -12,7 +12,7 @@ constexpr double secondsPerScreen = 8;
 
 Ticker::Ticker(const View& view, Telop& source) : source_(source), screen_(view.box()) {
     auto& strip = view.frame("textBG", "Image/ticker_band", view.part({0.5f, 0.125f}, {1.05f, 0.05f}));
-    textObj = view.text("textObj", "", 44).colored(Palette::white).on(strip, 1, 0.5f, Anchor::MiddleLeft);
+    textObj = view.text("textObj", "", 50).colored(Palette::white).on(strip, 1, 0.5f, Anchor::MiddleLeft);
     basePosX = strip.bounds().xMax();
     startPass(source.rewind());
 }
