@@ -35,20 +35,17 @@ void MarriageLevelUpPop::InitView(const View& view) {
     const int friendPower = AppFunc::getGameData().m_klevelInfo.addFriendPow;
     const float width = 0.88f * view.width();
 
-    view.picture("emblem", "couple_level").at(0.5f, 0.93f);
     // The lines stand with their general wording until the player's new status fills them.
-    view.text("explain0", T::_("MarriageLevelUpPop#208"), 60)
-        .at(0.5f, 0.68f)
-        .bold()
-        .colored(Palette::rose)
+    view.text("explain0", T::_("MarriageLevelUpPop#208"), 54)
+        .at(0.5f, 0.83f, Anchor::UpperCenter)
         .fitted(width)
         .ChangeText(T::_("MarriageLevelUpPop#272", AppDefine::LEVEL_MARRIAGE_NAME(), player.marriyLevel));
-    view.text("explain1", T::_("MarriageLevelUpPop#223"), 50)
-        .at(0.5f, 0.535f)
+    view.text("explain1", T::_("MarriageLevelUpPop#223"), 54)
+        .at(0.5f, 0.69f, Anchor::UpperCenter)
         .fitted(width)
         .ChangeText(friendPower >= 1 ? T::_("MarriageLevelUpPop#280", friendPower) : "");
-    view.text("explain2", T::_("MarriageLevelUpPop#237"), 50)
-        .at(0.5f, 0.41f)
+    view.text("explain2", T::_("MarriageLevelUpPop#237"), 54)
+        .at(0.5f, 0.53f, Anchor::UpperCenter)
         .fitted(width)
         .ChangeText(proposingHint(player));
     view.button("endBtn", "button_193", bind(&Popup::Hide)).at(0.5f, 0.18f);
