@@ -15,20 +15,18 @@ void DivorceEnacted::show(std::int64_t compensation) {
 void DivorceEnacted::InitView(const View& view) {
     ShortMenuFunc::setShortMenuActive(false);
     const float width = 0.88f * view.width();
-    view.text("title", T::_("DivorceEnacted#181"), 60).at(0.5f, 0.9f).bold();
-    view.picture("emblem", "couple_new_start").at(0.5f, 0.75f);
-    view.text("explain0", T::_("DivorceEnacted#197"), 50).at(0.5f, 0.56f).spaced(1.25f).wrapped(width);
-    view.frame("plate", "parts_066", view.part({0.5f, 0.345f}, {0.86f, 0.2f}));
-    view.text("explain1", T::_("DivorceEnacted#213"), 46).at(0.5f, 0.38f).colored(Palette::red);
+    view.text("title", T::_("DivorceEnacted#181"), 56).at(0.5f, 0.95f, Anchor::UpperCenter);
+    view.text("explain0", T::_("DivorceEnacted#197"), 50).at(0.5f, 0.8f, Anchor::UpperCenter).wrapped(width);
+    view.text("explain1", T::_("DivorceEnacted#213"), 46).at(0.5f, 0.5f, Anchor::UpperCenter).colored(Palette::red);
     view.text("explain2", T::_("DivorceEnacted#228", AppDefine::MONEY_NAME()), 46)
-        .at(0.5f, 0.31f)
+        .at(0.5f, 0.38f, Anchor::UpperCenter)
         .colored(Palette::red)
         .ChangeText(T::_("DivorceEnacted#280", money, AppDefine::MONEY_NAME()));
     view.button("noBtn", "button_cmd_009", bind(&DivorceEnacted::choose, Choice::CommonBoard))
-        .at(0.27f, 0.13f)
+        .at(0.25f, 0.12f)
         .sound("tap");
     view.button("yesBtn", "button_cmd_013", bind(&DivorceEnacted::choose, Choice::FriendSearch))
-        .at(0.73f, 0.13f)
+        .at(0.75f, 0.12f)
         .sound("tap");
 }
 
@@ -45,9 +43,10 @@ void DivorceNeglect::setinfo(const std::string& name) {
 
 void DivorceNeglect::InitView(const View& view) {
     ShortMenuFunc::setShortMenuActive(false);
+    view.text("title", "", 56).at(0.5f, 0.92f);
     explain0 =
-        view.text("explain0", T::_("DivorceNeglect#189"), 52).at(0.5f, 0.6f).verbatim().wrapped(0.88f * view.width());
-    view.button("yesBtn", "button_got_it", bind(&Popup::Hide)).at(0.5f, 0.2f).sound("tap");
+        view.text("explain0", T::_("DivorceNeglect#189"), 52).at(0.5f, 0.55f).verbatim().wrapped(0.88f * view.width());
+    view.button("yesBtn", "button_022", bind(&Popup::Hide)).at(0.5f, 0.2f).sound("tap");
 }
 
 } // namespace grelo
