@@ -96,10 +96,10 @@ public:
         if (!ready(arrival_.socket, POLLIN, arrival_.due)) return -1;
         return recv(arrival_.socket, ptr, size, 0);
     }
+    /// The gate sends it on, so that a client slow to take it holds no worker.
     ssize_t write(const char* ptr, std::size_t size) override {
-        // A reply is given up only once the client stops taking it, as a large package may take a while.
-        if (!ready(arrival_.socket, POLLOUT, std::chrono::steady_clock::now() + kWriteIdle)) return -1;
-        return send(arrival_.socket, ptr, size, MSG_NOSIGNAL);
+        arrival_.reply.append(ptr, size);
+        return static_cast<ssize_t>(size);
     }
     void get_remote_ip_and_port(std::string& ip, int& port) const override { ip = kHost, port = 0; }
     void get_local_ip_and_port(std::string& ip, int& port) const override { ip = kHost, port = 0; }
@@ -121,7 +121,7 @@ public:
 class GatedServer final : public httplib::Server {
 public:
     explicit GatedServer(std::chrono::milliseconds deadline)
-        : gate_({.deadline = deadline, .largestBody = kLargestForm, .workers = kWorkerThreads},
+        : gate_({.deadline = deadline, .largestBody = kLargestForm, .writeIdle = kWriteIdle, .workers = kWorkerThreads},
                 [this](Arrival& arrival) { serve(arrival); }) {
         new_task_queue = [] { return new HandOver; };
     }

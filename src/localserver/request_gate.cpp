@@ -93,6 +93,13 @@ RequestShape shapeOf(std::string_view received, std::size_t largestBody) {
     return shape;
 }
 
+struct RequestGate::Sending {
+    int socket = -1;
+    std::string reply;
+    std::size_t sent = 0;
+    Clock::time_point due;
+};
+
 struct RequestGate::Pending {
     int socket = -1;
     std::string received;
@@ -126,6 +133,10 @@ void RequestGate::admit(int socket) {
         }
         admitted_.push_back(socket);
     }
+    wake();
+}
+
+void RequestGate::wake() {
     const std::uint64_t one = 1;
     [[maybe_unused]] const auto written = write(wakeUp_, &one, sizeof one);
 }
@@ -136,13 +147,14 @@ void RequestGate::stop() {
         if (stopping_) return;
         stopping_ = true;
     }
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const auto written = write(wakeUp_, &one, sizeof one);
+    wake();
     ready_.notify_all();
     watcher_.join();
     for (std::thread& worker : workers_) worker.join();
     for (const Arrival& arrival : arrived_) close(arrival.socket);
+    for (const Arrival& arrival : answered_) close(arrival.socket);
     arrived_.clear();
+    answered_.clear();
 }
 
 bool RequestGate::readFrom(Pending& pending) {
@@ -159,8 +171,20 @@ bool RequestGate::readFrom(Pending& pending) {
     }
 }
 
+bool RequestGate::sendTo(Sending& sending) const {
+    while (sending.sent < sending.reply.size()) {
+        const ssize_t put = send(sending.socket, sending.reply.data() + sending.sent,
+                                 sending.reply.size() - sending.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (put < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+        sending.sent += static_cast<std::size_t>(put);
+        sending.due = Clock::now() + limits_.writeIdle;
+    }
+    return false;
+}
+
 void RequestGate::watch() {
     std::vector<Pending> pending;
+    std::vector<Sending> sending;
     std::vector<pollfd> polled;
     for (;;) {
         {
@@ -170,24 +194,43 @@ void RequestGate::watch() {
                 pending.push_back({.socket = socket, .due = Clock::now() + limits_.deadline});
             }
             admitted_.clear();
+            for (Arrival& arrival : answered_) {
+                sending.push_back({arrival.socket, std::move(arrival.reply), 0, Clock::now() + limits_.writeIdle});
+            }
+            answered_.clear();
         }
         polled.assign(1, {.fd = wakeUp_, .events = POLLIN});
         int timeout = -1;
-        for (const Pending& connection : pending) {
-            polled.push_back({.fd = connection.socket, .events = POLLIN});
-            const int left = millisecondsUntil(connection.due);
+        const auto waitFor = [&](int socket, short events, Clock::time_point due) {
+            polled.push_back({.fd = socket, .events = events});
+            const int left = millisecondsUntil(due);
             timeout = timeout < 0 ? left : std::min(timeout, left);
-        }
+        };
+        for (const Sending& reply : sending) waitFor(reply.socket, POLLOUT, reply.due);
+        for (const Pending& connection : pending) waitFor(connection.socket, POLLIN, connection.due);
         poll(polled.data(), polled.size(), timeout);
         if (polled[0].revents != 0) {
             std::uint64_t count = 0;
             [[maybe_unused]] const auto got = read(wakeUp_, &count, sizeof count);
         }
 
+        std::vector<Sending> unsent;
+        for (std::size_t i = 0; i < sending.size(); ++i) {
+            Sending& reply = sending[i];
+            const bool keep = (polled[i + 1].revents == 0 || sendTo(reply)) && Clock::now() < reply.due;
+            if (keep) {
+                unsent.push_back(std::move(reply));
+            } else {
+                close(reply.socket);
+            }
+        }
+        const std::size_t readers = 1 + sending.size();
+        sending = std::move(unsent);
+
         std::vector<Pending> waiting;
         for (std::size_t i = 0; i < pending.size(); ++i) {
             Pending& connection = pending[i];
-            bool keep = polled[i + 1].revents == 0 || readFrom(connection);
+            bool keep = polled[readers + i].revents == 0 || readFrom(connection);
             const RequestShape shape = shapeOf(connection.received, limits_.largestBody);
             if (keep && shape.state == RequestShape::State::Unreadable) keep = false;
             // What has come whole is served, even if this thread itself was late to read it.
@@ -199,7 +242,7 @@ void RequestGate::watch() {
                 if (connection.continued) dropExpect(connection.received, shape.headerLength);
                 const std::scoped_lock lock(mutex_);
                 arrived_.push_back(
-                    {connection.socket, std::move(connection.received), Clock::now() + limits_.deadline});
+                    {connection.socket, std::move(connection.received), Clock::now() + limits_.deadline, {}});
                 ready_.notify_one();
                 continue;
             }
@@ -216,6 +259,7 @@ void RequestGate::watch() {
         pending = std::move(waiting);
     }
     for (const Pending& connection : pending) close(connection.socket);
+    for (const Sending& reply : sending) close(reply.socket);
 }
 
 void RequestGate::work() {
@@ -229,7 +273,15 @@ void RequestGate::work() {
             arrived_.pop_front();
         }
         serve_(arrival);
-        close(arrival.socket);
+        if (!arrival.reply.empty()) {
+            const std::scoped_lock lock(mutex_);
+            if (!stopping_) answered_.push_back(std::exchange(arrival, {}));
+        }
+        if (arrival.socket >= 0) {
+            close(arrival.socket);
+        } else {
+            wake();
+        }
     }
 }
 

@@ -18,10 +18,13 @@ struct Arrival {
     std::string received;
     /// Past this, reading gives up.
     std::chrono::steady_clock::time_point due;
+    /// What the worker wrote, which the gate sends on as fast as the client takes it.
+    std::string reply;
 };
 
 /// Reads each connection's request on one thread of its own, and hands it to a worker only once its headers and body
-/// are all there. A client that sends slowly thus holds no worker, and loses its connection when its deadline passes.
+/// are all there; the same thread sends the worker's reply on. A client that sends or reads slowly thus holds no
+/// worker, and loses its connection when its deadline passes or it stops taking its reply.
 class RequestGate {
 public:
     using Serve = std::function<void(Arrival&)>;
@@ -31,6 +34,8 @@ public:
         std::chrono::milliseconds deadline;
         /// The largest body; a larger one is handed on at once, to be turned down.
         std::size_t largestBody;
+        /// How long a client may take none of its reply.
+        std::chrono::milliseconds writeIdle;
         std::size_t workers;
     };
 
@@ -46,11 +51,15 @@ public:
 
 private:
     struct Pending;
+    struct Sending;
 
     void watch();
     void work();
     /// Reads what has come; false when the connection is to be dropped as broken or too large.
     bool readFrom(Pending& pending);
+    /// Sends what the client takes; false when the connection is done with.
+    bool sendTo(Sending& sending) const;
+    void wake();
 
     Limits limits_;
     Serve serve_;
@@ -60,6 +69,7 @@ private:
     std::condition_variable ready_;
     std::vector<int> admitted_;
     std::deque<Arrival> arrived_;
+    std::vector<Arrival> answered_;
     bool stopping_ = false;
 
     std::thread watcher_;

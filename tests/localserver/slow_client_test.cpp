@@ -102,6 +102,33 @@ TEST(SlowClientTest, SlowConnectionsKeepNoOneElseWaiting) {
     for (const auto& socket : slow) EXPECT_FALSE(socket->closedWithin(0ms));
 }
 
+TEST(SlowClientTest, ClientsThatDoNotTakeTheirRepliesKeepNoOneElseWaitingAndTheRestGetThemWhole) {
+    const ServerOptions options = withDeadline(60s);
+    // The largest package, which is more than the sockets hold.
+    std::filesystem::path largest;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(options.contentDir / "packages")) {
+        if (file.path().extension() == ".zip" && (largest.empty() || file.file_size() > file_size(largest))) {
+            largest = file.path();
+        }
+    }
+    ASSERT_GT(file_size(largest), 4U << 20);
+    const std::string path = "/vexo/resource/" + relative(largest, options.contentDir / "packages").string();
+    LocalServer server(options);
+    std::vector<std::unique_ptr<Socket>> readers;
+    for (int i = 0; i < 12; ++i) {
+        readers.push_back(std::make_unique<Socket>(server.port()));
+        readers.back()->send("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    }
+    Device device(server.port());
+    device.patience = 4s;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(device.post("issue_uuid").status, 200);
+
+    const std::string reply = readers.front()->readToEnd(30s).value_or("");
+    const std::size_t body = reply.find("\r\n\r\n");
+    ASSERT_NE(body, reply.npos);
+    EXPECT_EQ(reply.size() - body - 4, file_size(largest));
+}
+
 TEST(SlowClientTest, AWholeRequestIsReadHoweverItIsCut) {
     struct Case {
         const char* name;
