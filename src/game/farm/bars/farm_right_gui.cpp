@@ -18,9 +18,8 @@ namespace {
 
 constexpr float slideDistance = 120;
 /// In fractions of the design rectangle.
-constexpr float column = 0.952f;
-constexpr std::array rows{0.785f, 0.635f, 0.485f, 0.335f};
-constexpr float harvestRow = 0.218f;
+constexpr std::array rows{0.8f, 0.65f, 0.49f, 0.34f};
+constexpr float harvestRow = 0.24f;
 
 using AppFunc::player;
 
@@ -48,11 +47,13 @@ FarmRightGUI::FarmRightGUI(MainFarmBase& farm)
     : FarmBar(farm, {slideDistance, 0}), pinnedQuest(node().add<PinnedQuest>(farm)) {}
 
 void FarmRightGUI::InitView(const View& view) {
+    // The notice button stands against the screen's right edge, and the column on its centre.
+    notice = barButton(view, "notice", "button_106", goToNotices).at(1, rows[1], Anchor::MiddleRight);
+    const float column = (notice->bounds().centre().x - view.box().x) / view.width();
     const auto icon = [&](std::string name, std::string_view picture, std::size_t row, Action action) {
         return Handle(barButton(view, std::move(name), picture, std::move(action)).at(column, rows[row]));
     };
     weather = icon("weather", "icon_012_0", 0, bind(&FarmRightGUI::OnWeather));
-    notice = icon("notice", "button_106", 1, goToNotices);
     noticeNewIcon = notice->inside().picture("noticeNewIcon", "icon_014").at(0.1f, 0.82f);
     bonus = icon("bonus", "button_107", 2, bind(&FarmRightGUI::openStatusDivide));
     friendList = icon("friendList", "icon_frd_001", 3, bind(&FarmRightGUI::openVisitList));
@@ -73,7 +74,7 @@ void FarmRightGUI::InitView(const View& view) {
     const bool isHome = kind == FarmType::Single || (kind == FarmType::Couple && isOwner(parentFarm));
     if (!isHome || player().getTutorialFlg()) return;
     const Action onPin = bindTo(pinnedQuest, &PinnedQuest::OnPush);
-    pinnedQuest.InitView(view, barButton(view, "questPriority", "button_443", onPin).at(0.878f, rows[0]));
+    pinnedQuest.InitView(view, barButton(view, "questPriority", "button_443", onPin).at(0.885f, rows[0]));
 }
 
 void FarmRightGUI::refresh() {
@@ -110,7 +111,7 @@ void FarmRightGUI::showHarvestUp(bool isHome) {
     if (rate == 0) return;
 
     auto& plate = harvestUp_.picture("objectHarvestUpBase", "parts_095").blocking();
-    plate.at(1, harvestRow, Anchor::MiddleRight).moved(-8, 0);
+    plate.at(1, harvestRow, Anchor::MiddleRight);
     const HarvestAmountUpTimeInfo& window = AppFunc::getGameData().m_harvestAmountUpTimeInfo;
     const bool inWindow = isHome && window.id >= 0 && window.noticeId >= 0;
     if (inWindow) plate.sized(1.4f * plate.width(), plate.height());
