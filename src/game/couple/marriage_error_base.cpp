@@ -13,14 +13,12 @@ namespace {
 
 void buildScreen(const View& screen) {
     screen.frame("background", "window_019");
-    const View window = screen.within(screen.part({0.5f, 0.53f}, {0.65535f, 0.70291f}));
+    const View window = screen.within(screen.part({0.5f, 0.5f}, {0.65535f, 0.70291f}));
     window.frame("parentPopBG", "window_008");
-    window.picture("emblem", "couple_locked").at(0.5f, 0.76f);
     window.text("consentText", T::_("MarriageErrorMain#212", AppFunc::getGameData().m_errorSceneName), 56)
-        .at(0.5f, 0.45f)
-        .spaced(1.3f)
+        .at(0.5f, 0.8f, Anchor::UpperCenter)
         .wrapped(0.88f * window.width());
-    window.button("farmBtn", "button_096", [] { goToOwnFarm(FarmType::Single); }).at(0.5f, 0.17f).sound("tap");
+    window.button("farmBtn", "button_096", [] { goToOwnFarm(FarmType::Single); }).at(0.5f, 0.2f).sound("tap");
 }
 
 } // namespace

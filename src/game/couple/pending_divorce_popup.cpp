@@ -59,14 +59,13 @@ void PendingDivorcePopup::InitView(const View& view) {
     const int lineSize = applicant ? 56 : 52;
     const float width = 0.88f * view.width();
 
-    view.text("title", texts.title, 60).at(0.5f, 0.9f).bold();
-    view.picture("emblem", "couple_parting").at(0.5f, 0.755f);
-    view.text("nameObj", partner.empty() ? texts.unnamedPartner : partner, lineSize).at(0.5f, 0.62f).verbatim().bold();
-    timeText = view.text("timeText", texts.blankTime, lineSize).at(0.5f, 0.535f).colored(Palette::red).fitted(width);
-    view.text("explainObj", texts.explanation, applicant ? 50 : 46).at(0.5f, 0.36f).spaced(1.25f).wrapped(width);
+    view.text("title", texts.title, 60).at(0.5f, 0.92f);
+    view.text("nameObj", partner.empty() ? texts.unnamedPartner : partner, lineSize).at(0.5f, 0.7f).verbatim();
+    timeText = view.text("timeText", texts.blankTime, lineSize).at(0.5f, 0.55f).colored(Palette::red).fitted(width);
+    view.text("explainObj", texts.explanation, applicant ? 50 : 46).at(0.5f, 0.35f).wrapped(width);
 
     const View::YesNo buttons =
-        view.yesNo(0.13f, bind(applicant ? &PendingDivorcePopup::cancelDivorce : &PendingDivorcePopup::acceptDivorce),
+        view.yesNo(0.15f, bind(applicant ? &PendingDivorcePopup::cancelDivorce : &PendingDivorcePopup::acceptDivorce),
                    bind(&PendingDivorcePopup::OnNo));
     if (applicant) buttons.yesBtn->sound("cancel");
 }

@@ -16,18 +16,15 @@ void SpouseHarvestResult::show(std::string spouseName, std::int64_t money) {
 void SpouseHarvestResult::InitView(const View& view) {
     const float width = 0.88f * view.width();
     view.picture("title", "parts_070").at(0.5f, 0.95f);
-    view.picture("emblem", "couple_harvest").at(0.5f, 0.71f);
-    view.text("explainText00", T::_("SpouseHarvestResult#254", spouseName_, AppDefine::ITEM_KIND_CROP_NAME()), 52)
-        .at(0.5f, 0.47f)
+    view.text("explainText00", T::_("SpouseHarvestResult#254", spouseName_, AppDefine::ITEM_KIND_CROP_NAME()), 54)
+        .at(0.5f, 0.7f, Anchor::UpperCenter)
         .verbatim()
-        .spaced(1.2f)
         .fitted(width);
-    view.text("explainText", T::_("SpouseHarvestResult#257", money_, AppDefine::MONEY_UNIT()), 56)
-        .at(0.5f, 0.3f)
+    view.text("explainText", T::_("SpouseHarvestResult#257", money_, AppDefine::MONEY_UNIT()), 54)
+        .at(0.5f, 0.45f, Anchor::UpperCenter)
         .colored(Palette::red)
-        .bold()
         .fitted(width);
-    view.button("endBtn", "button_193", bind(&Popup::Hide)).at(0.5f, 0.13f).sound("tap");
+    view.button("endBtn", "button_193", bind(&Popup::Hide)).at(0.5f, 0.12f).sound("tap");
 }
 
 } // namespace grelo

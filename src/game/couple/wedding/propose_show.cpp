@@ -59,16 +59,15 @@ std::string ProposeResult::giftLine(const std::vector<ItemInfo>& gifts) {
 
 void ProposeResult::InitView(const View& view) {
     const float width = 0.88f * view.width();
-    view.text("title", T::_("ProposeResult#175"), 56).at(0.5f, 0.85f).bold();
-    view.picture("emblem", "couple_wedding").at(0.5f, 0.66f);
-    view.text("nameObj", T::_("ProposeResult#190"), 48)
-        .at(0.5f, 0.47f)
+    view.text("title", T::_("ProposeResult#175"), 56).at(0.5f, 0.85f);
+    view.text("nameObj", T::_("ProposeResult#190"), 52)
+        .at(0.5f, 0.7f)
         .fitted(width)
         .ChangeText(giftLine(AppFunc::getGameData().m_proposeItems));
-    view.text("friendryObj", T::_("ProposeResult#203"), 46).at(0.5f, 0.34f).spaced(1.2f).wrapped(width);
+    view.text("friendryObj", T::_("ProposeResult#203"), 52).at(0.5f, 0.5f).wrapped(width);
     view.button("marriageBtn", "button_295",
                 bind([this] { share(T::_("ProposeResult#340", userName), &backToFriendList); }))
-        .at(0.25f, 0.13f)
+        .at(0.25f, 0.15f)
         .sound("tap");
     view.button("farmBtn", "button_137", bind([this] {
                     share(T::_("ProposeResult#308", userName), [] {
@@ -76,7 +75,7 @@ void ProposeResult::InitView(const View& view) {
                         AppFunc::getGameData().m_friendKind = FriendKind::FriendList;
                     });
                 }))
-        .at(0.75f, 0.13f)
+        .at(0.75f, 0.15f)
         .sound("tap");
 }
 
@@ -91,7 +90,7 @@ ProposeShow::ProposeShow(Handle<ProposeResult> result) : result_(result) {}
 
 void ProposeShow::readAhead() {
     readAnimationsAhead({kBack, kMiddle, kFigures, kFront});
-    readPicturesAhead({kSkipButton, "couple_wedding", "button_295", "button_137"});
+    readPicturesAhead({kSkipButton, "button_295", "button_137"});
 }
 
 void ProposeShow::setAvatar(const UserWearAvatar& avatar, PartEnum part, const UserStatus& user) {
