@@ -38,7 +38,7 @@ void ProposeInviteConfirm::openFromCard(const Offer& offer) {
 
 void ProposeInviteConfirm::InitView(const View& view) {
     const float width = 0.88f * view.width();
-    view.text("title", T::_("ProposeInviteConfirm#240"), 60).at(0.5f, 0.9f).bold();
+    view.text("title", T::_("ProposeInviteConfirm#240"), 60).at(0.5f, 0.9f);
     view.text("nameObj", T::_("ProposeInviteConfirm#255"), 52)
         .at(0.5f, 0.7f)
         .colored(Palette::red)
@@ -46,8 +46,8 @@ void ProposeInviteConfirm::InitView(const View& view) {
         .fitted(width)
         .ChangeText(user_.name);
     timeText =
-        view.text("timeText", T::_("ProposeInviteConfirm#268"), 52).at(0.5f, 0.53f).colored(Palette::red).fitted(width);
-    view.text("explainObj", T::_("ProposeInviteConfirm#281"), 48).at(0.5f, 0.36f).spaced(1.2f).wrapped(width);
+        view.text("timeText", T::_("ProposeInviteConfirm#268"), 52).at(0.5f, 0.5f).colored(Palette::red).fitted(width);
+    view.text("explainObj", T::_("ProposeInviteConfirm#281"), 52).at(0.5f, 0.35f).wrapped(width);
     const View::YesNo buttons = view.yesNo(0.15f, bind(&ProposeInviteConfirm::OnYes), bind(&Popup::Hide));
     buttons.yesBtn->sound("cancel");
     onStep();
