@@ -393,11 +393,14 @@ TEST_F(KitTest, LinesBreakBeforeTheCharacterThatDoesNotFit) {
         for (int j = 0; j < 8; ++j) marked += "\u0301\u0316\u0489\u0300\u0301";
     }
     const TextStyle style{.fontSize = 40};
-    const std::string broken = breakLines(marked, style, 45);
-    ASSERT_FALSE(broken.starts_with('\n'));
-    for (const std::string& line : split(broken, '\n')) {
-        EXPECT_LE(measureText(line, style).x, 45);
-        EXPECT_FLOAT_EQ(measureText(line, style).y, style.lineHeight());
+    // So does a word or a number too long for a line.
+    for (const std::string& text : {marked, std::string(30, 'w'), std::string(30, '8') + "%"}) {
+        const std::string broken = breakLines(text, style, 45);
+        ASSERT_FALSE(broken.starts_with('\n')) << text;
+        for (const std::string& line : split(broken, '\n')) {
+            EXPECT_LE(measureText(line, style).x, 45) << text;
+            EXPECT_FLOAT_EQ(measureText(line, style).y, style.lineHeight()) << text;
+        }
     }
     EXPECT_LE(view.text("long", "很長很長很長很長的名字", 40).fitted(150).width(), 150);
 }
