@@ -24,17 +24,17 @@ void DivorceConfirm::open(Action onNo) {
 
 void DivorceConfirm::InitView(const View& view) {
     view.text("title", T::_("DivorceConfirm#249"), 70).at(0.5f, 0.8f).colored(Palette::red).bold();
-    view.text("explainObj", T::_("DivorceConfirm#264"), 54)
-        .at(0.5f, 0.62f, Anchor::UpperCenter)
+    view.text("explainObj", T::_("DivorceConfirm#264"), 60)
+        .at(0.5f, 0.6f, Anchor::UpperCenter)
         .colored(Palette::red)
         .wrapped(0.88f * view.width());
     // The yes stands on the left here, where the explanation had its no.
-    view.button("yesBtn", "button_022", bind(&DivorceConfirm::OnYes)).at(0.25f, 0.2f).sound("ok");
+    view.button("yesBtn", "button_022", bind(&DivorceConfirm::OnYes)).at(0.25f, 0.25f).sound("ok");
     view.button("noBtn", "button_023", bind([this] {
                     Hide();
                     onNo_();
                 }))
-        .at(0.75f, 0.2f)
+        .at(0.75f, 0.25f)
         .sound("back");
 }
 
@@ -97,14 +97,14 @@ void DivorceApply::InitView(const View& view) {
     const float width = 0.86f * view.width();
     const int hours = AppDefine::tunables().PROPOSE_INTERVAl / 3600;
     view.text("title", T::_("DivorceApply#253"), 60).at(0.5f, 0.91f).bold();
-    view.text("explainText1", T::_("DivorceApply#269"), 50).at(0.5f, 0.8f).wrapped(width);
+    // Centred rather than at a quarter across, where the line would run out of the window.
+    view.text("explainText1", T::_("DivorceApply#269"), 50).at(0.5f, 0.83f).wrapped(width);
     view.text("explainText2", T::_("DivorceApply#283", AppDefine::FRIENDSHIP_NAME(), hours), 40)
-        .at(0.5f, 0.54f)
+        .at(0.5f, 0.5f)
         .colored(Palette::red)
         .aligned(TextAlignment::Left)
-        .spaced(1.25f)
         .wrapped(width);
-    view.text("explainObj", T::_("DivorceApply#320"), 46).at(0.5f, 0.3f, Anchor::UpperCenter).wrapped(width);
+    view.text("explainObj", T::_("DivorceApply#320"), 46).at(0.5f, 0.25f, Anchor::UpperCenter).wrapped(width);
     view.yesNo(0.115f, bind(&DivorceApply::OnYes), bind(&DivorceApply::OnNo));
 }
 
@@ -138,15 +138,14 @@ void myHomeDivorceDecrease::open(int price, int divorceNum) {
 
 void myHomeDivorceDecrease::InitView(const View& view) {
     const float width = 0.88f * view.width();
-    view.text("explain1", T::_("myHomeDivorceDecrease#192", AppDefine::GOLD_UNIT()), 54)
+    view.text("explain1", T::_("myHomeDivorceDecrease#192", AppDefine::GOLD_UNIT()), 58)
         .at(0.5f, 0.85f, Anchor::UpperCenter)
         .wrapped(width)
         .ChangeText(T::_("myHomeDivorceDecrease#273", m_prize, AppDefine::GOLD_UNIT()));
     // A count of 0 cannot go lower; the server has the last word.
     view.text("explain2", T::_("myHomeDivorceDecrease#276", divorceNum_, std::max(divorceNum_ - 1, 0)), 58)
-        .at(0.5f, 0.6f, Anchor::UpperCenter)
-        .bold();
-    view.text("explain4", T::_("myHomeDivorceDecrease#221"), 50).at(0.5f, 0.42f, Anchor::UpperCenter).wrapped(width);
+        .at(0.5f, 0.6f, Anchor::UpperCenter);
+    view.text("explain4", T::_("myHomeDivorceDecrease#221"), 58).at(0.5f, 0.35f, Anchor::UpperCenter).wrapped(width);
     const View::YesNo buttons = view.yesNo(0.15f, bind(&myHomeDivorceDecrease::OnYes), bind(&Popup::Hide));
     buttons.yesBtn->silent();
 }
