@@ -125,7 +125,8 @@ private:
     void fillCell(GUI3DTextureBase& cell, int position);
     void fillPresentRow(GUI3DTextureBase& row, int position);
     void fillSavedRow(GUI3DTextureBase& row, int position);
-    void rowTexts(const View& row, ItemKind kind, int itemId, int num, const std::string& message);
+    /// The gift box and the valuables place their lines a little apart.
+    void rowTexts(const View& row, ItemKind kind, int itemId, int num, const std::string& message, bool isGift);
     void refreshSaleMarks();
 
     void OnTab(int index);

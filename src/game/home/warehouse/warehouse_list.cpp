@@ -271,19 +271,28 @@ void myHomeWarehouse::setSavedItemList() {
     if (grid_->cells().empty()) explainListText_->ChangeText(T::_("myHomeWarehouse#4006"));
 }
 
-void myHomeWarehouse::rowTexts(const View& row, ItemKind kind, int itemId, int num, const std::string& message) {
-    auto& picture = row.item("listItem", kind, itemId);
-    picture.sized(0.9f * row.height(), 0.9f * row.height()).at(0.01f, 0.5f, Anchor::MiddleLeft);
-    const float textX = (picture.bounds().xMax() - row.box().x) / row.width() + 0.02f;
-    const std::string name = CommonFunc::getItemName(kind, itemId, true);
-    row.text("listName", name, 38).bold().at(textX, 0.78f, Anchor::MiddleLeft).fitted(0.42f * row.width());
-    row.text("listItemNum", CommonFunc::getItemNum(kind, num, itemId), 36)
-        .at(textX, 0.5f, Anchor::MiddleLeft)
-        .fitted(0.3f * row.width());
-    row.text("listText", message, 32)
-        .verbatim()
-        .at(textX, 0.22f, Anchor::MiddleLeft)
-        .fitted((1 - textX - 0.04f) * row.width());
+void myHomeWarehouse::rowTexts(const View& row, ItemKind kind, int itemId, int num, const std::string& message,
+                               bool isGift) {
+    constexpr int fontSize = 42;
+    const float side = 0.9f * row.height();
+    row.item("listItem", kind, itemId).sized(side, side).at(0, 0.5f, Anchor::MiddleLeft);
+    // From the row's lower left corner, in the picture's widths and the row's heights.
+    const auto place = [&](float widths, float heights) {
+        return row.box().min() + Vec2(widths * side, heights * row.height());
+    };
+    const float textWidths = isGift ? 1.05f : 1.1f;
+    const float room = row.width() - 1.1f * side;
+    row.text("listName", CommonFunc::getItemName(kind, itemId, true), fontSize)
+        .atPoint(place(textWidths, isGift ? 0.8625f : 0.875f), Anchor::MiddleLeft)
+        .fitted(isGift ? 0.5f * row.width() - textWidths * side : room);
+    row.text("listItemNum", CommonFunc::getItemNum(kind, num, itemId), fontSize)
+        .atPoint(place(textWidths, isGift ? 0.61875f : 0.625f), Anchor::MiddleLeft);
+    auto& text = row.text("listText", message, fontSize).verbatim().wrapped(room);
+    if (isGift) {
+        text.atPoint(place(1.02f, 0.4375f), Anchor::UpperLeft);
+    } else {
+        text.atPoint(place(1.1f, 0.375f), Anchor::MiddleLeft);
+    }
 }
 
 void myHomeWarehouse::fillPresentRow(GUI3DTextureBase& row, int position) {
@@ -291,20 +300,20 @@ void myHomeWarehouse::fillPresentRow(GUI3DTextureBase& row, int position) {
     const int index = grelo::at(itemGiftInfos_, position);
     const UserGift& gift = grelo::at(user.m_gift, index);
     const View card = row.inside();
-    rowTexts(card, gift.kind, gift.itemId, gift.num, gift.explain);
+    rowTexts(card, gift.kind, gift.itemId, gift.num, gift.explain, true);
     const DateParts limit = CommonFunc::splitDateTime(gift.limitDttm);
     card.text("listTime", T::_("myHomeWarehouse#3774", limit.year, limit.month, limit.day, limit.hour, limit.minute),
-              30)
-        .at(0.9f, 0.5f, Anchor::MiddleRight);
+              42)
+        .at(0.5f, 0.61875f, Anchor::MiddleLeft);
     const bool chosen = std::ranges::find(chooseGiftIdxs_, gift.idx) != chooseGiftIdxs_.end();
     card.picture("listCheckBox", chosen ? "parts_156_1" : "parts_156_0")
-        .at(0.985f, 0.5f, Anchor::MiddleRight)
+        .at(1, 1, Anchor::UpperRight)
         .shown(viewScene_ == ViewScene::SelectReceive);
 }
 
 void myHomeWarehouse::fillSavedRow(GUI3DTextureBase& row, int position) {
     const UserSavedItem& saved = grelo::at(AppFunc::getUserData().m_savedItem, position);
-    rowTexts(row.inside(), saved.kind, saved.itemId, saved.num, saved.text);
+    rowTexts(row.inside(), saved.kind, saved.itemId, saved.num, saved.text, false);
 }
 
 // The right column
