@@ -34,10 +34,10 @@ CoupleLevelUpShow::Lines CoupleLevelUpShow::storedLines() {
 
 void CoupleLevelUpShow::InitView(const View& view) {
     const Lines lines = std::exchange(lines_, {}).value_or(storedLines());
-    addEmblem(view, "couple_farm_level");
-    addLine(view, "levelText", lines.level, 62, 0.55f).bold();
-    addLine(view, "fieldText", lines.field, 50, 0.36f).spaced(1.3f);
-    addEndButton(view, bind(&Popup::Hide));
+    // Each line hangs from its height.
+    addLine(view, "levelText", lines.level, 56, 0.8f).at(0.5f, 0.8f, Anchor::UpperCenter);
+    addLine(view, "fieldText", lines.field, 56, 0.5f).at(0.5f, 0.5f, Anchor::UpperCenter);
+    addEndButton(view, bind(&Popup::Hide), 0.15f);
 }
 
 } // namespace grelo
