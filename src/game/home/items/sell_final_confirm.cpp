@@ -12,6 +12,12 @@ namespace {
 
 constexpr float warningDepth = 4;
 
+/// Both warnings put Yes at the left, unlike most questions.
+void addAnswers(const View& view, float y, Action onYes, Action onNo) {
+    view.button("yesBtn", "button_022", std::move(onYes)).at(0.25f, y).sound("ok");
+    view.button("noBtn", "button_023", std::move(onNo)).at(0.75f, y).sound("back");
+}
+
 } // namespace
 
 SellFinalConfirm& SellFinalConfirm::Instantiate(Node& parent) {
@@ -38,23 +44,23 @@ void SellFinalConfirm::InitView(const View& view) {
     const std::int64_t price = CommonFunc::getItemSaleVale(kind, line_.id) * line_.num;
     const std::string shownName = orPlaceholder(name, "SellFinalConfirm#284");
 
-    view.text("explainTextObj", T::_("SellFinalConfirm#339"), 48)
+    view.text("explainTextObj", T::_("SellFinalConfirm#339"), 60)
         .colored(Palette::red)
-        .bold()
-        .wrapped(0.85f * view.width())
+        .aligned(TextAlignment::Center)
+        .wrapped(0.7f * view.width())
         .at(0.5f, 0.94f, Anchor::UpperCenter)
         .ChangeText(T::_("SellFinalConfirm#526"));
-    view.text("nameObj", shownName + " × " + withThousands(line_.num), 44)
+    view.text("nameObj", shownName + " × " + withThousands(line_.num), 46)
         .verbatim()
         .fitted(0.9f * view.width())
-        .at(0.5f, 0.66f, Anchor::UpperCenter);
-    view.item("imageObj", kind, line_.id).sized(110, 110).at(0.27f, 0.43f);
-    view.text("saleTitle", T::_("SellFinalConfirm#312"), 42).at(0.5f, 0.5f, Anchor::MiddleLeft);
+        .at(0.5f, 0.82f, Anchor::UpperCenter);
+    view.item("imageObj", kind, line_.id).sized(110, 110).at(0.27f, 0.48f);
+    view.text("saleTitle", T::_("SellFinalConfirm#312"), 42).at(0.62f, 0.55f, Anchor::UpperCenter);
     view.text("saleObj", withThousands(price) + AppDefine::MONEY_UNIT(), 42)
         .bold()
         .fitted(0.45f * view.width())
-        .at(0.5f, 0.4f, Anchor::MiddleLeft);
-    view.yesNo(0.15f, bind(&SellFinalConfirm::OnYes), bind(&Popup::Hide));
+        .at(0.65f, 0.48f, Anchor::UpperCenter);
+    addAnswers(view, 0.15f, bind(&SellFinalConfirm::OnYes), bind(&Popup::Hide));
 }
 
 void SellFinalConfirm::OnYes() {
@@ -80,12 +86,12 @@ void MultiSellFinalConfirm::ask(Action onYes) {
 }
 
 void MultiSellFinalConfirm::InitView(const View& view) {
-    view.text("explainTextObj", T::_("MultiSellFinalConfirm#278"), 50)
+    view.text("explainTextObj", T::_("MultiSellFinalConfirm#278"), 60)
         .colored(Palette::red)
-        .bold()
+        .aligned(TextAlignment::Center)
         .wrapped(0.85f * view.width())
-        .at(0.5f, 0.88f, Anchor::UpperCenter);
-    view.yesNo(0.225f, bind(&MultiSellFinalConfirm::OnYes), bind(&Popup::Hide));
+        .at(0.5f, 0.9f, Anchor::UpperCenter);
+    addAnswers(view, 0.225f, bind(&MultiSellFinalConfirm::OnYes), bind(&Popup::Hide));
 }
 
 void MultiSellFinalConfirm::OnYes() {
