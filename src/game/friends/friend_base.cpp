@@ -76,7 +76,8 @@ void FriendBase::onStart() {
                                 .searchAgain = bind([this] {
                                     friendSearch_->InitPageNum();
                                     showPage(FriendKind::Search);
-                                })});
+                                }),
+                                .hidesMenuView = true});
     stancePicker_ = gui.spawn<MarriageStatusPopup>("MarriageStatusPopup");
     fountainIconPopup_ = gui.spawn<FountainIconPopup>("FountainIconPopup");
     friendSort_ = gui.spawn<FriendSort>("FriendSort", *this);

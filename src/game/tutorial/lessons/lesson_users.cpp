@@ -50,6 +50,8 @@ FriendUser playerEntry(MarriageStatus kstate, bool withLastLogin) {
             .last_login_dttm = withLastLogin ? own.lastLoginDttm : std::string{},
             .couple_idx = own.coupleIdx,
             .avatar = data.m_wearAvatar,
+            .birthDttm = own.birthDttm,
+            .birthPublic = own.birthPublic,
             .kstate = kstate};
 }
 
