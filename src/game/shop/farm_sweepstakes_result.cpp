@@ -40,13 +40,18 @@ void FarmSweepstakesResult::show(const std::vector<ResultSweepstakes>& results) 
 }
 
 void FarmSweepstakesResult::InitView(const View& view) {
+    const View screen = screenView();
+    // Texts and buttons stand by fractions of the result box, which is taller than the window drawn around the list.
+    const View box = view.within(screen.part({0.5f, 0.53f}, {0.427815f, 0.96291f}));
     view.picture("titleImage", "parts_sweeps_logo").at(0.5f, 0.975f);
-    view.text("title", T::_("FarmSweepstakesResult#318"), 60).at(0.5f, 0.85f).bold();
-    const ScrollerStyle listStyle{.area = view.part({0.5f, 0.55f}, {0.86f, 0.48f}), .background = "parts_064"};
+    box.text("title", T::_("FarmSweepstakesResult#318"), 65).at(0.5f, 0.75f, Anchor::UpperCenter).bold();
+    const ScrollerStyle listStyle{.area = screen.part({0.5f, 0.5f}, {0.46f, 0.4f}), .background = "parts_064"};
     setGetItemList(view.add<Scroller>("list", listStyle));
-    view.text("explanation", T::_("FarmSweepstakesResult#331"), 48).at(0.5f, 0.245f).fitted(0.88f * view.width());
-    view.button("giftBtn", "button_172", goToGiftBox).at(0.27f, 0.12f).sound("tap");
-    view.button("okBtn", "button_118", bind(&Popup::Hide)).at(0.73f, 0.12f).sound("tap");
+    box.text("explanation", T::_("FarmSweepstakesResult#331"), 52)
+        .at(0.5f, 0.25f, Anchor::UpperCenter)
+        .fitted(0.88f * view.width());
+    box.button("giftBtn", "button_172", goToGiftBox).at(0.25f, 0.12f).sound("tap");
+    box.button("okBtn", "button_118", bind(&Popup::Hide)).at(0.75f, 0.12f).sound("tap");
 }
 
 void FarmSweepstakesResult::setGetItemList(Scroller& list) const {
@@ -55,12 +60,9 @@ void FarmSweepstakesResult::setGetItemList(Scroller& list) const {
         if (std::exchange(section, item.isWon) != item.isWon) {
             list.append("header", rowPitch + 8).picture("picture", item.isWon != 0 ? "parts_185" : "parts_186");
         }
-        // An amount of money or gold names its unit already, and stands alone so that it stays centred.
-        const bool currency = item.item_kind == ItemKind::Money || item.item_kind == ItemKind::Gold;
-        const std::string amount = CommonFunc::getItemNum(item.item_kind, item.total_num, item.item_id);
         const std::string text =
-            currency ? amount
-                     : T::_("FarmSweepstakesResult#496", CommonFunc::getItemName(item.item_kind, item.item_id), amount);
+            T::_("FarmSweepstakesResult#496", CommonFunc::getItemName(item.item_kind, item.item_id),
+                 CommonFunc::getItemNum(item.item_kind, item.total_num, item.item_id));
         const View row = list.append("row", rowPitch);
         row.text("text", text, 52).fitted(0.88f * row.width());
     }
