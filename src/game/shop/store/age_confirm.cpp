@@ -89,20 +89,20 @@ void ShopAgeConfirm::setInfo(bool isActive, ShopKind kind, BillingEnum page) {
 }
 
 void ShopAgeConfirm::InitView(const View& view) {
-    view.text("titleText", T::_("ShopAgeConfirm#214"), 52).bold().at(0.5f, 0.92f);
+    view.text("titleText", T::_("ShopAgeConfirm#214"), 58).bold().at(0.5f, 0.92f);
     const StoreSession* page = session();
     const std::int64_t spent = page ? page->monthlyAmount : 0;
-    view.text("buyText", T::_("ShopAgeConfirm#228", GOLD_NAME()), 40)
+    view.text("buyText", T::_("ShopAgeConfirm#228", GOLD_NAME()), 50)
         .colored(Palette::red)
-        .at(0.5f, 0.85f)
+        .at(0.5f, 0.87f)
         .hidden()
         .ChangeText(billingEnum == BillingEnum::Ticket ? T::_("ShopAgeConfirm#371", spent)
                                                        : T::_("ShopAgeConfirm#369", GOLD_NAME(), spent));
 
     first_ = view.group("first");
-    first_.text("explainText0", T::_("ShopAgeConfirm#244", GOLD_NAME()), 40)
+    first_.text("explainText0", T::_("ShopAgeConfirm#244", GOLD_NAME()), 44)
         .wrapped(0.9f * view.width())
-        .at(0.5f, 0.82f, Anchor::UpperCenter);
+        .at(0.5f, 0.8f, Anchor::UpperCenter);
     struct Group {
         const char* name;
         GoldShopAgeKind kind;
@@ -111,15 +111,16 @@ void ShopAgeConfirm::InitView(const View& view) {
     for (const auto& [name, kind, y] :
          {Group{"firstBtn", GoldShopAgeKind::First, 0.42f}, Group{"secondBtn", GoldShopAgeKind::Second, 0.27f},
           Group{"thirdBtn", GoldShopAgeKind::Third, 0.12f}}) {
-        auto& button = first_.button(name, "button_045", bind(&ShopAgeConfirm::OnBtn, kind)).at(0.5f, y).sound("tap");
+        auto& button =
+            first_.button(name, "button_045", bind(&ShopAgeConfirm::OnBtn, kind)).scaled(0.9f).at(0.5f, y).sound("tap");
         std::string caption = kind == GoldShopAgeKind::First    ? T::_("ShopAgeConfirm#287", "5000")
                               : kind == GoldShopAgeKind::Second ? T::_("ShopAgeConfirm#307", "20000")
                                                                 : T::_("ShopAgeConfirm#327");
-        button.inside().text(std::string(name) + "Text", std::move(caption), 38).fitted(0.9f * button.width());
+        button.inside().text(std::string(name) + "Text", std::move(caption), 46).fitted(0.9f * button.width());
     }
 
     second_ = view.group("second");
-    second_.text("explainText1", T::_("ShopAgeConfirm#258"), 48).wrapped(0.9f * view.width()).at(0.5f, 0.5f);
+    second_.text("explainText1", T::_("ShopAgeConfirm#258"), 56).wrapped(0.9f * view.width()).at(0.5f, 0.47f);
     second_.button("endBtn", "button_193", bind(&ShopAgeConfirm::OnEnd)).at(0.5f, 0.15f).sound("ok");
     first_.show(!limitFirst_);
     second_.show(limitFirst_);
@@ -166,15 +167,16 @@ void ShopMinorConfirm::setInfo(BillingEnum page) {
 }
 
 void ShopMinorConfirm::InitView(const View& view) {
-    view.text("titleText", T::_("ShopMinorConfirm#181"), 54).bold().at(0.5f, 0.9f);
-    view.text("explainText0", T::_("ShopMinorConfirm#196", GOLD_NAME()), 44)
+    view.text("titleText", T::_("ShopMinorConfirm#181"), 60).bold().at(0.5f, 0.9f);
+    view.text("explainText0", T::_("ShopMinorConfirm#196", GOLD_NAME()), 54)
         .wrapped(0.9f * view.width())
-        .at(0.5f, 0.8f, Anchor::UpperCenter);
-    view.text("explainText1", T::_("ShopMinorConfirm#210"), 44)
+        .at(0.5f, 0.75f, Anchor::UpperCenter);
+    view.text("explainText1", T::_("ShopMinorConfirm#210"), 54)
         .wrapped(0.9f * view.width())
-        .at(0.5f, 0.42f, Anchor::UpperCenter);
-    view.button("noBtn", "button_023", bind(&ShopMinorConfirm::OnNo)).at(0.25f, 0.12f).sound("back");
-    view.button("yesBtn", "button_022", bind(&ShopMinorConfirm::OnYes)).at(0.75f, 0.12f).sound("ok");
+        .aligned(TextAlignment::Left)
+        .at(0.5f, 0.35f, Anchor::UpperCenter);
+    view.button("noBtn", "button_023", bind(&ShopMinorConfirm::OnNo)).at(0.25f, 0.15f).sound("back");
+    view.button("yesBtn", "button_022", bind(&ShopMinorConfirm::OnYes)).at(0.75f, 0.15f).sound("ok");
 }
 
 void ShopMinorConfirm::OnYes() {
