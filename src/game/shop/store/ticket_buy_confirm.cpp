@@ -1,12 +1,14 @@
 #include "game/shop/store/ticket_buy_confirm.h"
 
 #include "game/core/define_names.h"
+#include "game/core/staging_player.h"
 #include "game/core/text.h"
 #include "game/data/app_user_data.h"
 #include "game/shop/shop_screen.h"
 #include "game/shop/store/shop_ticket.h"
 #include "game/shop/store/store_purchase.h"
 #include "game/shop/store/store_session.h"
+#include "game/ui/app_manager.h"
 #include "game/ui/loading.h"
 
 namespace grelo {
@@ -16,7 +18,7 @@ using AppDefine::ALL_DAILY_PACK_NAME;
 using AppDefine::All_GACHA_TICKET_NAME;
 using AppDefine::GOLD_NAME;
 
-constexpr int kGainFont = 44;
+constexpr int kGainFont = 52;
 
 /// The signed receipt's message and the whole receipt's, by the server's code.
 struct RefusalKeys {
@@ -127,20 +129,22 @@ void ShopTicketBuyConfirm::InitView(const View& view) {
     auto& gain = before_.text("ticketText", T::_("ShopTicketBuyConfirm#256"), kGainFont)
                      .fitted(0.9f * view.width(), 0.25f * view.height())
                      .at(0.5f, 0.55f, Anchor::UpperCenter);
-    before_.text("explainText", T::_("ShopTicketBuyConfirm#269"), 48).at(0.5f, 0.3f, Anchor::UpperCenter);
-    before_.button("noBtn", "button_023", bind(&ShopTicketBuyConfirm::OnNo)).at(0.25f, 0.12f).sound("back");
+    before_.text("explainText", T::_("ShopTicketBuyConfirm#269"), 52)
+        .fitted(0.9f * view.width())
+        .at(0.5f, 0.32f, Anchor::UpperCenter);
+    before_.button("noBtn", "button_023", bind(&ShopTicketBuyConfirm::OnNo)).at(0.25f, 0.15f).sound("back");
     before_.button("yesBtn", "button_022", bind([this] { purchase_->buy(info_.id, info_.productId); }))
-        .at(0.75f, 0.12f)
+        .at(0.75f, 0.15f)
         .sound("ok");
 
     after_ = view.group("GUIAf");
-    auto& heading = after_.text("explainText1", T::_("ShopTicketBuyConfirm#281", All_GACHA_TICKET_NAME()), 48)
+    auto& heading = after_.text("explainText1", T::_("ShopTicketBuyConfirm#281", All_GACHA_TICKET_NAME()), 52)
                         .bold()
                         .at(0.5f, 0.85f, Anchor::UpperCenter);
-    explainText2 = after_.text("explainText2", T::_("ShopTicketBuyConfirm#292"), 44)
+    explainText2 = after_.text("explainText2", T::_("ShopTicketBuyConfirm#292"), 52)
                        .fitted(0.9f * view.width(), 0.45f * view.height())
                        .at(0.5f, 0.5f);
-    after_.button("endBtn", "button_118", bind(&ShopTicketBuyConfirm::OnNo)).at(0.5f, 0.12f).sound("tap");
+    after_.button("endBtn", "button_118", bind(&ShopTicketBuyConfirm::OnGacha)).at(0.5f, 0.15f).sound("tap");
 
     // A name or price that the server or the store left empty keeps its placeholder; a product that brings
     // nothing says so with an empty gain.
@@ -158,6 +162,14 @@ void ShopTicketBuyConfirm::onClosed() {
 void ShopTicketBuyConfirm::OnNo() {
     CommonFunc::loadScreenIndicator(true);
     Hide();
+    if (ShopTicket* page = shop_.shopTicket.get(); page && page->isOpen()) page->fetch();
+}
+
+void ShopTicketBuyConfirm::OnGacha() {
+    CommonFunc::loadScreenIndicator(true);
+    Hide();
+    const StagingPlayer& staging = appManager().StagingPlayerObj;
+    if (!staging.IsEmptyStagingList() && !staging.IsPlayStage()) appManager().StagingAction();
     if (ShopTicket* page = shop_.shopTicket.get(); page && page->isOpen()) page->fetch();
 }
 

@@ -43,6 +43,8 @@ private:
     void InitView(const View& view) override;
     void onClosed() override;
     void OnNo();
+    /// After a purchase: the shows that it earned play as the window leaves.
+    void OnGacha();
     void showSuccess(bool wholeReceipt);
 
     ShopScreen& shop_;
