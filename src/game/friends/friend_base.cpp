@@ -38,7 +38,9 @@ void fillEmptyConditions(SelectionState& selection, SexEnum sex) {
     if (selection.m_friendSortCateAKind.empty()) selection.m_friendSortCateAKind.assign(4, false);
     if (selection.m_friendSearchCateAKind.empty()) {
         selection.m_friendSearchCateAKind.assign(4, false);
-        selection.m_friendSearchCateAKind[sex == SexEnum::Man ? 1 : 0] = true;
+        // The other sex; a player of neither sex starts with no sex chosen.
+        if (sex == SexEnum::Man) selection.m_friendSearchCateAKind[1] = true;
+        if (sex == SexEnum::Woman) selection.m_friendSearchCateAKind[0] = true;
     }
     if (selection.m_friendSearchCateBKind.empty()) {
         selection.m_friendSearchCateBKind.assign(7, "");

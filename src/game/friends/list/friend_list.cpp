@@ -118,8 +118,8 @@ void FriendList::InitView(const View& view) {
     list_ = view.add<Scroller>("List", ScrollerStyle{.area = listArea, .markSlack = 0.3f * rowHeight, .tapReach = 64});
     buildHeader(view);
     buildBelt(view);
-    explainListText = view.text("explainListText", "", 48).atPoint(listArea.centre() - Vec2(0, 90));
-    explainListText2 = view.text("explainListText2", "", 48).atPoint(listArea.centre());
+    explainListText = view.text("explainListText", "", 52).atPoint(listArea.centre() - Vec2(0, 0.14f * view.height()));
+    explainListText2 = view.text("explainListText2", "", 52).atPoint(listArea.centre());
 }
 
 void FriendList::onClosed() {
@@ -164,24 +164,22 @@ void FriendList::buildHeader(const View& view) {
 }
 
 void FriendList::buildBelt(const View& view) {
-    view.picture("listBelt", "friend_list_belt").at(0.5f, beltY);
+    view.picture("listBelt", "friend_list_belt").at(0.5f, 0.8145f);
     auto& sortBtn = view.button("sortBtn", "button_friend_sort", bind(&FriendList::OnSort)).at(0.16f, beltY);
     sortText =
-        view.text("sortText", "", 34).on(sortBtn, 0.06f, 0.5f, Anchor::MiddleLeft).fitted(0.72f * sortBtn.width());
-    boardSortBtn =
-        view.button("boardSortBtn", "button_board_sort", bind(&FriendList::OnBoardSort)).rightOf(sortBtn, 12);
+        view.text("sortText", "", 38).on(sortBtn, 0.06f, 0.5f, Anchor::MiddleLeft).fitted(0.72f * sortBtn.width());
+    boardSortBtn = view.button("boardSortBtn", "button_board_sort", bind(&FriendList::OnBoardSort)).at(0.36f, beltY);
     boardSortNewIcon = view.picture("boardSortNewIcon", "icon_014").on(*boardSortBtn, 0.95f, 0.9f).hidden();
 
-    auto& title = view.picture("listTitle", "friend_list_title").rightOf(*boardSortBtn, 12);
-    userNumText = view.text("userNumText", "", 40).rightOf(title, 12);
+    auto& title = view.picture("listTitle", "friend_list_title").at(0.5f, 0.82f);
+    // Beside the title ribbon, which would hide it at the title's own offset.
+    userNumText = view.text("userNumText", "", 42).rightOf(title, 12);
     maxaddBtn = view.button("maxaddBtn", "button_402", bind(&FriendList::OnMaxadd)).rightOf(*userNumText, 6).hidden();
 
     auto& pageNumFrame = view.picture("pageNumFrame", "parts_127_0").at(0.8545f, beltY);
-    pageNumText = view.text("pageNumText", "", 40).on(pageNumFrame, 0.5f, 0.48f);
-    leftBtn =
-        view.button("leftBtn", "button_page_left", bind([this] { OnPageBtn(-1); })).leftOf(pageNumFrame, 6).hidden();
-    rightBtn =
-        view.button("rightBtn", "button_page_right", bind([this] { OnPageBtn(1); })).rightOf(pageNumFrame, 6).hidden();
+    pageNumText = view.text("pageNumText", "", 44).on(pageNumFrame, 0.5f, 0.48f);
+    leftBtn = view.button("leftBtn", "button_page_left", bind([this] { OnPageBtn(-1); })).at(0.7845f, 0.81f).hidden();
+    rightBtn = view.button("rightBtn", "button_page_right", bind([this] { OnPageBtn(1); })).at(0.9245f, 0.81f).hidden();
 }
 
 Task FriendList::load(bool fetch) {
