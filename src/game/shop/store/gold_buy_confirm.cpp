@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "game/core/define_names.h"
 #include "game/core/files.h"
+#include "game/core/staging_player.h"
 #include "game/core/text.h"
 #include "game/data/app_user_data.h"
 #include "game/net/command.h"
@@ -83,8 +84,8 @@ void ShopGoldBuyConfirm::InitView(const View& view) {
     auto& frame = view.picture("frame", "parts_182").sized(150, 150).at(0.5f, 0.7f);
     auto& picture = view.picture("itemImg", "item_s").sized(130, 130).on(frame);
     auto& price =
-        view.text("priceText", T::_("ShopGoldBuyConfirm#238"), 48).bold().colored(Palette::green).at(0.5f, 0.53f);
-    balance_ = &view.text("balanceText", T::_("ShopGoldBuyConfirm#252", GOLD_NAME()), 42)
+        view.text("priceText", T::_("ShopGoldBuyConfirm#238"), 52).bold().colored(Palette::green).at(0.5f, 0.53f);
+    balance_ = &view.text("balanceText", T::_("ShopGoldBuyConfirm#252", GOLD_NAME()), 52)
                     .fitted(0.9f * view.width())
                     .at(0.5f, 0.44f);
 
@@ -94,13 +95,13 @@ void ShopGoldBuyConfirm::InitView(const View& view) {
     if (!localizedPrice_.empty()) price.ChangeText(localizedPrice_);
     const std::int64_t gold = AppFunc::player().gold;
     balance_->ChangeText(T::_("ShopGoldBuyConfirm#349", GOLD_NAME(), gold, gold + item_.gold));
-    explainBefore_ = &view.text("explainText", T::_("ShopGoldBuyConfirm#265"), 44).wrapped(0.9f * view.width());
+    explainBefore_ = &view.text("explainText", T::_("ShopGoldBuyConfirm#265"), 52).wrapped(0.9f * view.width());
     explainBefore_->at(0.5f, 0.32f);
-    explainAfter_ = &view.text("explainText2", T::_("ShopGoldBuyConfirm#275"), 44).wrapped(0.9f * view.width());
+    explainAfter_ = &view.text("explainText2", T::_("ShopGoldBuyConfirm#275"), 52).wrapped(0.9f * view.width());
     explainAfter_->at(0.5f, 0.32f).hidden();
     noBtn_ = &view.button("noBtn", "button_023", bind(&ShopGoldBuyConfirm::OnNo)).at(0.26f, 0.1f).sound("back");
     yesBtn_ = &view.button("yesBtn", "button_022", bind(&ShopGoldBuyConfirm::OnYes)).at(0.74f, 0.1f).sound("ok");
-    endBtn_ = &view.button("endBtn", "button_193", bind(&ShopGoldBuyConfirm::OnNo)).at(0.5f, 0.1f).sound("back");
+    endBtn_ = &view.button("endBtn", "button_193", bind(&ShopGoldBuyConfirm::OnEnd)).at(0.5f, 0.1f).sound("back");
     endBtn_->hide();
 }
 
@@ -110,6 +111,13 @@ void ShopGoldBuyConfirm::onClosed() {
 
 void ShopGoldBuyConfirm::OnNo() {
     Hide();
+    if (ShopGold* page = shop_.shopGold.get(); page && page->isOpen()) page->fetch();
+}
+
+void ShopGoldBuyConfirm::OnEnd() {
+    Hide();
+    const StagingPlayer& staging = appManager().StagingPlayerObj;
+    if (!staging.IsEmptyStagingList() && !staging.IsPlayStage()) appManager().StagingAction();
     if (ShopGold* page = shop_.shopGold.get(); page && page->isOpen()) page->fetch();
 }
 

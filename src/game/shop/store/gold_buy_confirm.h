@@ -26,6 +26,8 @@ private:
     void onClosed() override;
     void OnYes();
     void OnNo();
+    /// After a purchase: the shows that it earned play as the window leaves.
+    void OnEnd();
     void showSuccess(bool wholeReceipt);
 
     ShopScreen& shop_;
