@@ -26,7 +26,12 @@ using enum ZazazoFarmKind;
 constexpr int listSingleMax = 6;
 constexpr int listCoupleMax = 4;
 constexpr int nameViewNum = 5;
-constexpr float headerY = 0.91f;
+/// The page text's height in the window, and the corner buttons' above it, in fractions of the screen.
+constexpr float headerY = 0.9425f;
+constexpr float aboveY = 0.9218f;
+/// A face frame's lower edge and a name's middle, in fractions of the card's height.
+constexpr float faceBottom = 0.2678f;
+constexpr float nameY = 0.1428f;
 
 struct TabInfo {
     ZazazoFarmKind kind;
@@ -46,7 +51,8 @@ constexpr std::array<TabInfo, 6> allTabs{{
 }};
 
 Rect listArea(const View& window) {
-    return window.part({0.5f, 0.36f}, {0.98591f, 0.68f});
+    // 0.98591 x 0.47075 of the screen, in a window of 0.8 of its height.
+    return window.part({0.5f, 0.3849f}, {0.98591f, 0.47075f / 0.8f});
 }
 
 std::string shortened(const std::string& name, const std::string& ellipsis) {
@@ -54,18 +60,18 @@ std::string shortened(const std::string& name, const std::string& ellipsis) {
 }
 
 void addName(const View& card, std::string name) {
-    card.text("listName", std::move(name), 48).verbatim().at(0.5f, 0.175f).fitted(0.76f * card.width());
+    card.text("listName", std::move(name), 48).verbatim().at(0.5f, nameY).fitted(0.9f * card.width());
 }
 
 } // namespace
 
 ActionMenuFriendList::ActionMenuFriendList(MainFarmBase& farm)
-    : Popup({.size = {1, 0.77f},
+    : Popup({.size = {1, 0.8f},
              .frame = "window_000",
              .layer = LayerName::GUI,
              .depth = -4,
              .curtain = Curtain::Clear,
-             .centre = {0.5f, 0.47f}}),
+             .centre = {0.5f, 0.4f}}),
       parentBase(farm),
       removals_(node().add<FavoriteRemovals>(farm)) {}
 
@@ -77,18 +83,17 @@ void ActionMenuFriendList::openOverFarm() {
 
 void ActionMenuFriendList::InitView(const View& view) {
     const Rect area = listArea(view);
-    list_ = view.add<Scroller>("list", ScrollerStyle{area, Axis::Horizontal, "parts_000_1", false});
+    list_ = view.add<Scroller>(
+        "list", ScrollerStyle{.area = area, .axis = Axis::Horizontal, .background = "parts_000_1", .marks = false});
     explainListText = view.text("explainListText", "", 52).atPoint(area.centre());
-    view.picture("title", "parts_title_visit").at(0.5f, headerY);
-    view.button("endBtn", "button_011", bind(&ActionMenuFriendList::OnEnd)).at(0.9559f, headerY).sound("back");
+    view.button("endBtn", "button_011", bind(&ActionMenuFriendList::OnEnd)).at(0.9559f, 0.9018f).sound("back");
 
     const View screen = screenView();
-    constexpr float aboveY = 0.925f;
     listSortBtn = screen.button("listSortBtn", "button_s_sort_login", bind(&ActionMenuFriendList::OnSort));
-    listSortBtn->at(0.08f, aboveY).sound("tap");
+    listSortBtn->at(0.07f, aboveY).sound("tap");
     screen
         .button("randomSingleBtn", "button_outing_single", bind(&ActionMenuFriendList::OnRandomFarm, FarmType::Friend))
-        .at(0.8f, aboveY)
+        .at(0.78f, aboveY)
         .sound("tap");
     screen
         .button("randomCoupleBtn", "button_outing_couple", bind(&ActionMenuFriendList::OnRandomFarm, FarmType::Couple))
@@ -135,7 +140,10 @@ void ActionMenuFriendList::showList(VisitList list) {
     setTab();
 
     destroy(pager_);
-    const PagerStyle paging{showsCouples() ? listCoupleMax : listSingleMax, {0.1292f, headerY}, 0.07f, 58};
+    const PagerStyle paging{.perPage = showsCouples() ? listCoupleMax : listSingleMax,
+                            .place = {0.1292f, headerY},
+                            .spread = 0.07f,
+                            .fontSize = 58};
     pager_ = view().add<Pager>("pager", paging, bind(&ActionMenuFriendList::setList));
     pager_->setCount(showsCouples() ? farms_.zazazoCouples.size() : farms_.zazazoUsers.size());
     setList();
@@ -181,37 +189,45 @@ void ActionMenuFriendList::setList() {
 }
 
 void ActionMenuFriendList::addSingleCard(const View& card, const ZazazoEntryUserInfo& user) {
-    addFace(card, user, 0.5f);
+    const float side = 0.6333f * card.width();
+    const auto& face = addFace(card, user, {card.at(0.5f, faceBottom).x - side / 2, card.at(0, faceBottom).y}, side);
     addName(card, shortened(user.name, T::_("ActionMenuFriendList#786")));
-    if (m_selectTab == FavoriteFriend) addFavoriteMark(card, user.userId);
+    if (m_selectTab == FavoriteFriend) addFavoriteMark(card, user.userId, face, 1.8f);
 }
 
 void ActionMenuFriendList::addCoupleCard(const View& card, int coupleIdx) {
+    const float side = 0.4504f * card.height();
+    const Vec2 left = card.box().min() + Vec2(0.106f * card.width(), faceBottom * card.height());
+    const Vec2 right = left + Vec2(side, 0);
     std::string names;
+    Rect markedFace = Rect::between(left, left + Vec2(side));
     if (const ZazazoEntryUserInfo* wife = farms_.member(coupleIdx, PartEnum::Wife)) {
-        addFace(card, *wife, 0.3f);
+        addFace(card, *wife, left, side);
         names = shortened(wife->name, T::_("ActionMenuFriendList#923")) + "&\n";
     }
     if (const ZazazoEntryUserInfo* husband = farms_.member(coupleIdx, PartEnum::Husband)) {
-        addFace(card, *husband, 0.7f);
+        addFace(card, *husband, right, side);
         names += shortened(husband->name, T::_("ActionMenuFriendList#979"));
     }
     addName(card, std::move(names));
-    if (m_selectTab == FavoriteFriendCouple) addFavoriteMark(card, coupleIdx);
+    if (m_selectTab == FavoriteFriendCouple) addFavoriteMark(card, coupleIdx, markedFace, 0.657f);
 }
 
-void ActionMenuFriendList::addFace(const View& card, const ZazazoEntryUserInfo& user, float x) {
-    auto& frame = card.picture("faceBG", "parts_034").sized(108, 108).at(x, 0.455f);
+Rect ActionMenuFriendList::addFace(const View& card, const ZazazoEntryUserInfo& user, Vec2 lowerLeft, float side) {
+    const Rect place = Rect::between(lowerLeft, lowerLeft + Vec2(side));
+    auto& frame = card.picture("faceBG", "parts_034").sized(side, side).atPoint(place.centre());
     frame.tinted(CommonFunc::getSexBGColor(user.sex));
-    auto& face = card.picture(fmt::format("face{}", user.userId), "Image/null").sized(100, 100).on(frame);
+    auto& face = card.picture(fmt::format("face{}", user.userId), "Image/null").sized(side, side).on(frame);
     face.onTap(bind(&ActionMenuFriendList::OnListTap, user.userId, user.coupleIdx)).sound("tap");
     face.setUserAvatarTexture(user.userId, user.wearAvatar.hash, TextureSizeKind::S, user.sex);
+    return place;
 }
 
-void ActionMenuFriendList::addFavoriteMark(const View& card, int id) {
+void ActionMenuFriendList::addFavoriteMark(const View& card, int id, const Rect& face, float across) {
     auto& mark =
         card.faces(fmt::format("favorite{}", id), {"button_favorite_farm_down_0", "button_favorite_farm_up_0"});
-    mark.at(0.98f, 0.92f, Anchor::UpperRight).sound("tap");
+    // Our mark is drawn at the size it shows, a third of the larger picture it stands for.
+    mark.atPoint(face.centre() + Vec2(face.width / across, face.height / 1.37f)).sound("tap");
     const bool couple = showsCouples();
     const auto repaint = [this, &mark, couple, id] { mark.ChangeTexture(removals_.contains(couple, id) ? 1 : 0); };
     repaint();

@@ -32,8 +32,10 @@ private:
     void setList();
     void addSingleCard(const View& card, const ZazazoEntryUserInfo& user);
     void addCoupleCard(const View& card, int coupleIdx);
-    void addFace(const View& card, const ZazazoEntryUserInfo& user, float x);
-    void addFavoriteMark(const View& card, int id);
+    /// Returns where the face stands.
+    Rect addFace(const View& card, const ZazazoEntryUserInfo& user, Vec2 lowerLeft, float side);
+    /// Beside `face`, by a fraction of its width that differs on single and couple cards.
+    void addFavoriteMark(const View& card, int id, const Rect& face, float across);
 
     void OnSort();
     void OnEnd();

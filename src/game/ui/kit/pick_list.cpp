@@ -19,10 +19,15 @@ PickList::PickList(Layout layout)
 
 void PickList::InitView(const View& view) {
     const Rect area = view.part({0.5f, 0.4109f}, {0.98891f, 0.67175f});
-    list = view.add<Scroller>("list", ScrollerStyle{area, Axis::Horizontal, "parts_000_0"});
+    list =
+        view.add<Scroller>("list", ScrollerStyle{.area = area, .axis = Axis::Horizontal, .background = "parts_000_0"});
     explainListText_ = view.text("explainListText", "", 52).atPoint(area.centre());
 
-    const PagerStyle paging{rows * columns, {0.1292f, headerY}, 0.07f, 58, layout_.pagesRepeat};
+    const PagerStyle paging{.perPage = rows * columns,
+                            .place = {0.1292f, headerY},
+                            .spread = 0.07f,
+                            .fontSize = 58,
+                            .repeats = layout_.pagesRepeat};
     pager = view.add<Pager>("pager", paging, bind(&PickList::showPage));
     endBtn_ = view.button("endBtn", "button_011", bind(&PickList::OnEnd)).at(0.9559f, headerY);
 
