@@ -132,21 +132,23 @@ void FriendSearchEntry::InitView(const View& view) {
         labels_[int(line.field)] = label;
         auto& field = view.picture(std::string(line.name) + "BG", "parts_138").rightOf(label, 8).scaled(0.7f, 1);
         field.onTap(bind(&FriendSearchEntry::OnEdit, line.field)).sound("tap");
-        entryTexts_[int(line.field)] =
-            view.text(std::string(line.name) + "Obj", "", 44).on(field).verbatim().fitted(0.9f * field.width());
+        entryTexts_[int(line.field)] = view.text(std::string(line.name) + "Obj", "", 50)
+                                           .on(field, 0.58f, 0.5f)
+                                           .verbatim()
+                                           .fitted(0.8f * field.width());
         auto& note =
-            view.text(std::string(line.name) + "Text", T::_(host_.notes[int(line.field)]), 36).rightOf(field, 6);
+            view.text(std::string(line.name) + "Text", T::_(host_.notes[int(line.field)]), 50).rightOf(field, 0);
         if (line.field == Field::Id) note.colored(Palette::red);
     }
     kStateBtn = view.faces("kStateBtn", {"button_konkatuSituation_2", "button_konkatuSituation_3"})
                     .at(0.0504f, 0.5044f, Anchor::LowerLeft);
     auto& stanceField = view.picture("kStateBG", "parts_138").rightOf(*kStateBtn, 8).scaled(0.7f, 1);
     stanceField.onTap(bind(&FriendSearchEntry::OnEditKState)).sound("tap");
-    kStateObj = view.text("kStateObj", "", 40).on(stanceField);
-    kStateWidth = std::min(0.9f * stanceField.width(),
-                           view.text("kStateRef", T::_("FriendSearchEntry#1505"), 40).hidden().width());
-    kStateWidthAfterPick = std::min(0.9f * stanceField.width(),
-                                    view.text("kStateRefPicked", T::_("FriendSearchEntry#1001"), 40).hidden().width());
+    kStateObj = view.text("kStateObj", "", 50).on(stanceField, 0.58f, 0.5f);
+    kStateWidth = std::min(0.8f * stanceField.width(),
+                           view.text("kStateRef", T::_("FriendSearchEntry#1505"), 50).hidden().width());
+    kStateWidthAfterPick = std::min(0.8f * stanceField.width(),
+                                    view.text("kStateRefPicked", T::_("FriendSearchEntry#1001"), 50).hidden().width());
     kStateObj->fitted(kStateWidth);
     // Built for completeness of the conditions, and kept out of sight: their values pass through unchanged.
     const Line hiddenLines[] = {
@@ -159,7 +161,7 @@ void FriendSearchEntry::InitView(const View& view) {
             hidden
                 .faces(std::string(line.name) + "Btn", {std::string(line.label) + "_0", std::string(line.label) + "_1"})
                 .at(line.x, line.y, Anchor::LowerLeft);
-        hidden.text(std::string(line.name) + "Text", T::_(host_.notes[int(line.field)]), 36).rightOf(label, 8);
+        hidden.text(std::string(line.name) + "Text", T::_(host_.notes[int(line.field)]), 50).rightOf(label, 8);
         hidden.show(false);
     }
     view.button("searchBtn", "button_448", bind(&FriendSearchEntry::OnSearch))
