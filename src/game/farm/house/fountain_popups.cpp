@@ -16,7 +16,7 @@ using namespace AppDefine;
 
 namespace {
 
-constexpr float buttonY = 0.125f;
+constexpr float buttonY = 0.145f;
 
 /// The counts are all zero until a friend screen has fetched them; the server then decides.
 bool isFriendListFull() {
@@ -54,11 +54,12 @@ void FountainConfirm::setInfo(int objectId, FountainStatus status, Action onYes)
             std::move(onYes));
     } else if (status == Coin_Created) {
         showCoin(fountain, T::_("FountainConfirm#388", COIN_NAME(), forFriend, forOwner));
-        ask(T::_("FountainConfirm#390", COIN_NAME()), "", std::move(onYes));
+        ask("\n\n" + T::_("FountainConfirm#390", COIN_NAME()), "", std::move(onYes));
     } else {
         showCoin(fountain, "");
-        tell(status == Possible_Toss  ? T::_("FountainConfirm#356", MONEY_NAME())
-             : status == Makable_Coin ? T::_("FountainConfirm#380", MONEY_NAME())
+        // Short of money the line stands two lines lower, under the coin.
+        tell(status == Possible_Toss  ? "\n\n" + T::_("FountainConfirm#356", MONEY_NAME())
+             : status == Makable_Coin ? "\n\n" + T::_("FountainConfirm#380", MONEY_NAME())
                                       : T::_("FountainConfirm#399", MONEY_NAME()));
     }
 }
@@ -81,14 +82,14 @@ void FountainConfirm::setFriendInfo(int objectId) {
 
 void FountainConfirm::showCoin(const AppFountainObject& fountain, const std::string& itemExplain) {
     const AppItem& coin = AppFunc::getGameData().getItemData(fountain.coin_id);
-    view().text("itemName", coin.name, 58).at(0.5f, 0.9f).bold();
-    auto& frame = view().picture("itemBG", "item_s").at(itemExplain.empty() ? 0.5f : 0.2f, 0.69f);
+    view().text("itemName", coin.name, 52).at(0.5f, 0.95f, Anchor::UpperCenter).bold();
+    auto& frame = view().picture("itemBG", "item_s").at(0.25f, 0.72f);
     frame.inside().item("itemImg", ItemKind::Item, coin.id).sized(0.8f * frame.size());
     view()
-        .text("itemExplain", T::_("FountainConfirm#221"), 44)
-        .rightOf(frame, 20)
-        .spaced(1.2f)
-        .fitted(0.58f * view().width(), 0.3f * view().height())
+        .text("itemExplain", T::_("FountainConfirm#221"), 48)
+        .at(0.43f, 0.8f, Anchor::UpperLeft)
+        .aligned(TextAlignment::Center)
+        .wrapped(0.55f * view().width())
         .ChangeText(itemExplain);
 }
 
@@ -96,10 +97,16 @@ void FountainConfirm::ask(const std::string& question, const std::string& supple
     const float width = 0.88f * view().width();
     view()
         .text("explainText", T::_("FountainConfirm#234"), 50)
-        .at(0.5f, supplement.empty() ? 0.38f : 0.43f)
+        .at(0.5f, 0.55f, Anchor::UpperCenter)
+        .aligned(TextAlignment::Center)
         .fitted(width)
         .ChangeText(question);
-    view().text("supplementText", supplement, 42).at(0.5f, 0.3f).colored(Palette::red).fitted(width);
+    view()
+        .text("supplementText", supplement, 45)
+        .at(0.5f, 0.35f, Anchor::UpperCenter)
+        .aligned(TextAlignment::Center)
+        .colored(Palette::red)
+        .fitted(width);
     const Action agree = bind([this, onYes = std::move(onYes)] {
         leave();
         onYes();
@@ -108,7 +115,12 @@ void FountainConfirm::ask(const std::string& question, const std::string& supple
 }
 
 void FountainConfirm::tell(const std::string& text, float closeX) {
-    view().text("explainText", text, 48).at(0.5f, 0.38f).verbatim().spaced(1.2f).fitted(0.88f * view().width());
+    view()
+        .text("explainText", text, 50)
+        .at(0.5f, 0.55f, Anchor::UpperCenter)
+        .aligned(TextAlignment::Center)
+        .verbatim()
+        .fitted(0.88f * view().width());
     view().button("endBtn", "button_193", bind(&FountainConfirm::leave)).at(closeX, buttonY).sound("back");
 }
 
