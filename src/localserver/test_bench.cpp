@@ -1,5 +1,6 @@
 #include "localserver/test_bench.h"
 
+#include <iterator>
 #include <utility>
 
 #include "localserver/dispatcher.h"
@@ -8,6 +9,8 @@ namespace grelo::server {
 namespace {
 
 constexpr std::chrono::milliseconds kHangUpPollInterval{5};
+/// A long run that never takes them, such as the monkey's, would otherwise keep every request it made.
+constexpr std::size_t kMostKeptRequests = 4096;
 
 bool matches(const std::string& target, const Received& request) {
     if (target == "*") return true;
@@ -52,12 +55,17 @@ int TestBench::stalledRequests() const {
 
 std::vector<Received> TestBench::takeReceived() {
     const std::scoped_lock lock(mutex_);
-    return std::exchange(received_, {});
+    std::vector<Received> taken(std::make_move_iterator(received_.begin()), std::make_move_iterator(received_.end()));
+    received_.clear();
+    return taken;
 }
 
 std::optional<Mishap> TestBench::receive(const Received& request) {
     const std::scoped_lock lock(mutex_);
-    if (keepsLog_) received_.push_back(request);
+    if (keepsLog_) {
+        if (received_.size() == kMostKeptRequests) received_.pop_front();
+        received_.push_back(request);
+    }
     for (auto& [target, mishap] : planned_) {
         if (mishap.times == 0 || !matches(target, request)) continue;
         if (mishap.skip > 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -40,7 +41,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable healed_;
     std::vector<Planned> planned_;
-    std::vector<Received> received_;
+    std::deque<Received> received_;
     int stalled_ = 0;
     int healings_ = 0;
 };

@@ -64,7 +64,8 @@ public:
     /// How many requests are being stalled: a driver that waits for replies in real time must not wait for these.
     virtual int stalledRequests() const = 0;
 
-    /// The requests since the last call, oldest first. Kept only when the server was started with a set time.
+    /// The requests since the last call, oldest first, at most the latest few thousand. Kept only when the server was
+    /// started with a set time.
     virtual std::vector<Received> takeReceived() = 0;
 };
 

@@ -21,6 +21,7 @@ protected:
         return {.path = file, .itemName = name, .holder = target, .DLfinish = [this] { ++finished; }};
     }
 
+    /// A package is read on the worker, which hands it over in the second frame.
     static void start(AnimationLoad load) { startAnimationLoadTask(std::move(load), TaskDefine::CKey::COMMON_FUNC); }
 
     int finished = 0;
@@ -47,7 +48,7 @@ TEST_F(AnimationLoads, ThatAreStoppedOrOrphanedFreeTheirName) {
 
     AnimControl& next = holder();
     start(load("a", next));
-    step();
+    step(2);
     EXPECT_EQ(next.animName(), "a");
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(appManager().m_asynCount(), 0);
@@ -60,7 +61,7 @@ TEST_F(AnimationLoads, ADamagedPackageEmptiesTheHolderAndAForeignOneLeavesIt) {
         const AnimationLoad request = load("a", target);
         writeFile(request.path, bytes);
         start(request);
-        step();
+        step(2);
         EXPECT_EQ(target.animName(), expected);
     }
     EXPECT_EQ(finished, 2);
@@ -70,7 +71,7 @@ TEST_F(AnimationLoads, FarmObjectsAreReusedAtOnce) {
     AnimationLoad request = load("object", holder());
     request.farmObject = request.hFlip = true;
     start(request);
-    step();
+    step(2);
     std::filesystem::remove(request.path);
 
     request.holder = holder();

@@ -62,14 +62,25 @@ public:
         (this->*(types ? &Monkey::typeSomething : pickMove()))();
         session_.step(pick(restFrames));
         if (number % stepsBetweenPictures == 0) renderer().screenshot();
+        noteCommands();
     }
 
     std::string lastSteps() const { return join(std::vector(trail_.begin(), trail_.end()), "\n      "); }
     std::size_t controlsUsed() const { return uses_.size(); }
     const std::set<std::string>& scenesReached() const { return scenes_; }
+    const std::set<std::string>& commandsSent() const { return commands_; }
 
 private:
     using Move = void (Monkey::*)();
+
+    /// Only the names are kept: a long run would otherwise hold every form it sent.
+    void noteCommands() {
+        for (const HttpFields& form : std::exchange(session_.sent(), {})) {
+            for (const auto& [field, value] : form) {
+                if (field == "api") commands_.insert(value);
+            }
+        }
+    }
 
     Move pickMove() {
         static constexpr std::pair<int, Move> perThousand[] = {
@@ -239,6 +250,7 @@ private:
     double changedAt_ = 0;
     std::deque<std::string> trail_;
     std::set<std::string> scenes_;
+    std::set<std::string> commands_;
 };
 
 /// Pages for developers, which no tap of a player leads to.
@@ -257,21 +269,11 @@ std::pair<std::vector<std::string>, std::vector<std::string>> splitScenes(const 
     return split;
 }
 
-std::set<std::string> commandsSent(Session& session) {
-    std::set<std::string> names;
-    for (const HttpFields& form : session.sent()) {
-        for (const auto& [field, value] : form) {
-            if (field == "api") names.insert(value);
-        }
-    }
-    return names;
-}
-
 /// Which scenes a run reached, and which of the table it did not, whether it ended or failed.
-void printSummary(Session& session, const Monkey& monkey, int seed, std::string_view outcome) {
+void printSummary(const Monkey& monkey, int seed, std::string_view outcome) {
     const std::set<std::string>& reached = monkey.scenesReached();
     fmt::print("monkey {}: {}, {} kinds of control, {} kinds of command, {} scenes\n", seed, outcome,
-               monkey.controlsUsed(), commandsSent(session).size(), reached.size());
+               monkey.controlsUsed(), monkey.commandsSent().size(), reached.size());
     const auto [seen, missed] = splitScenes(reached);
     fmt::print("  scenes reached: {}\n", join(seen, " "));
     if (!missed.empty()) fmt::print("  scenes not reached: {}\n", join(missed, " "));
@@ -285,11 +287,11 @@ void playAtRandom(Session& session, int seed, int steps) {
         try {
             monkey.step(number);
         } catch (const std::exception& error) {
-            printSummary(session, monkey, seed, fmt::format("failed at step {} of {}", number, steps));
+            printSummary(monkey, seed, fmt::format("failed at step {} of {}", number, steps));
             fail("step {}: {}\n    the last steps:\n      {}", number, error.what(), monkey.lastSteps());
         }
     }
-    printSummary(session, monkey, seed, fmt::format("{} steps", steps));
+    printSummary(monkey, seed, fmt::format("{} steps", steps));
 }
 
 } // namespace grelo::drive

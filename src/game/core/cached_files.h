@@ -16,5 +16,7 @@ Picture loadCachedPicture(const std::filesystem::path& file, float density);
 TaskOf<Picture> loadCachedPictureLater(std::filesystem::path file, float density);
 /// Likewise.
 AnimationRef loadCachedAnimation(const std::filesystem::path& file);
+/// The same, the file read and its pictures decoded on the worker.
+TaskOf<AnimationRef> loadCachedAnimationLater(std::filesystem::path file);
 
 } // namespace grelo

@@ -48,8 +48,7 @@ void showAndKeep(const AnimationLoad& load, const AnimationRef& animation) {
     load.holder->setHFlip(load.hFlip);
 }
 
-void openPackage(const AnimationLoad& load) {
-    const AnimationRef animation = loadCachedAnimation(load.path);
+void openPackage(const AnimationLoad& load, const AnimationRef& animation) {
     if (!animation || load.itemName.empty()) return load.holder->DestroyAnimation();
     if (animation->name() != load.itemName) return;
     if (load.farmObject) return showAndKeep(load, animation);
@@ -66,8 +65,9 @@ Task CacheAnimationLoad(AnimationLoad load, int request) {
         const TaskRunner::CountedLoad counted;
         std::optional<StackEntry> entry;
         if (load.isAsync) entry.emplace(load.itemName);
-        co_await nextFrame();
-        if (isWanted(load, request)) openPackage(load);
+        // Decoding its pictures would hold up the frame.
+        const AnimationRef animation = co_await loadCachedAnimationLater(load.path);
+        if (isWanted(load, request)) openPackage(load, animation);
     }
     if (load.holder) load.DLfinish();
 }
