@@ -63,7 +63,8 @@ void PushNotificationPopup::show(const std::vector<int>& settingIds) {
 
 void PushNotificationPopup::InitView(const View& view) {
     view.add<TitlePlate>("title", T::_("PushNotificationPopup#322"), 62);
-    const Rect area = Rect::between(view.at(0.03f, 0.22f), view.at(0.97f, 0.885f));
+    // The list's window is given in fractions of the screen, and the page spans the screen's height.
+    const Rect area = view.part({0.5f, 0.5468f}, {0.57576f / 0.59859f, 0.69258f});
     SettingRows rows(view.add<Scroller>("List", ScrollerStyle{.area = area, .background = "parts_052"}));
     for (const auto& [kind, text] : pushKindList()) {
         const int id = static_cast<int>(kind);
@@ -72,7 +73,10 @@ void PushNotificationPopup::InitView(const View& view) {
     }
     rows.toggle("recoveryMax", T::_("PushNotificationPopup#548"), recoveryMax,
                 bind(&PushNotificationPopup::OnRecoverySwitch));
-    view.button("endBtn", "button_193", bind(&PushNotificationPopup::OnEnd)).at(0.5f, 0.155f).sound("back");
+    view.button("endBtn", "button_193", bind(&PushNotificationPopup::OnEnd))
+        .scaled(1.15f)
+        .at(0.5f, 0.14f)
+        .sound("back");
 }
 
 void PushNotificationPopup::OnSwitch(int id, bool on) {

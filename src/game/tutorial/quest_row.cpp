@@ -51,15 +51,17 @@ void buildQuestRow(const View& row, const QuestInfo& quest, bool history, Action
 
     plate.text("name", quest.title, 54).bold().fitted(0.75f * width).at(0.5f, 0.8f);
     plate.picture("conditionIcon", "quest_task_icon").at(0.048f, 0.48f);
-    plate.text("condition", questConditionText(quest), 46)
+    plate.text("condition", questConditionText(quest), 50)
         .fitted(0.87f * width)
         .at(textColumn, 0.48f, Anchor::MiddleLeft);
     plate.picture("rewardIcon", "quest_reward_icon").at(0.048f, 0.21f);
-    plate.text("reward", questRewardText(quest), 46).fitted(0.43f * width).at(textColumn, 0.21f, Anchor::MiddleLeft);
+    plate.text("reward", questRewardText(quest), 50).fitted(0.43f * width).at(textColumn, 0.21f, Anchor::MiddleLeft);
 
-    auto& time = plate.text("time", timeText(quest, history), 42).fitted(0.33f * width);
+    auto& time = plate.text("time", timeText(quest, history), 50).fitted(0.33f * width);
     time.colored(Palette::blue).at(0.97f, 0.21f, Anchor::MiddleRight);
-    plate.text("limit", T::_(history ? "QuestMain#650" : "QuestMain#645"), 42).colored(Palette::faint).leftOf(time, 8);
+    plate.text("limit", T::_(history ? "QuestMain#650" : "QuestMain#645"), history ? 42 : 50)
+        .colored(Palette::faint)
+        .leftOf(time, 8);
     if (!history) addMark(plate, quest);
 }
 

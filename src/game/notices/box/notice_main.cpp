@@ -182,9 +182,9 @@ void NoticeMain::buildRow(int index, const NoticeRow& row) {
 
     constexpr float textColumn = 0.1718f;
     if (!row.dttm.empty()) {
-        plate.text("timeList", row.dttm, 38).colored(Palette::faint).at(textColumn, 0.7611f, Anchor::MiddleLeft);
+        plate.text("timeList", row.dttm, 58).colored(Palette::faint).at(textColumn, 0.7611f, Anchor::MiddleLeft);
     }
-    plate.text("listText", row.title, 44)
+    plate.text("listText", row.title, 58)
         .wrapped(0.8f * width)
         .fitted(0.8f * width, 0.55f * plate.height())
         .at(textColumn, row.dttm.empty() ? 0.5f : 0.3382f, Anchor::MiddleLeft);
