@@ -59,7 +59,7 @@ void UserListPage::buildList(const View& view, const char* emptyKey) {
                     .sound("tap")
                     .hidden();
     auto& frame = view.picture("pageNumFrame", "parts_127_0").at(0.9225f, 0.81f);
-    pageNumText_ = view.text("pageNumText", "", 44).on(frame).verbatim();
+    pageNumText_ = view.text("pageNumText", "", 44).on(frame, 0.5f, 0.48f).verbatim();
 }
 
 void UserListPage::setPageText(int page, int pages) {
