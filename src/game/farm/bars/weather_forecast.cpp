@@ -19,10 +19,11 @@ WeatherForecast::WeatherForecast(FarmScreen& farm)
 
 void WeatherForecast::InitView(const View& view) {
     tutoFlag = false;
-    view.picture("title", "parts_108").at(0.5f, 0.88f);
     board_ = WeatherBoard(view, words);
-    view.picture("tutor", "parts_086").fitted({130, 150}).at(0.18f, 0.175f);
-    view.button("endBtn", "button_193", bind(&WeatherForecast::OnNo)).at(0.5f, 0.13f).sound("back");
+    view.picture("title", "parts_108").at(0.5f, 0.8f);
+    // Our bird is drawn larger than the one the window's design scales to 0.7.
+    view.picture("tutor", "parts_086").fitted({130, 150}).at(0.2f, 0.3f);
+    view.button("endBtn", "button_193", bind(&WeatherForecast::OnNo)).at(0.5f, 0.15f).sound("back");
 }
 
 void WeatherForecast::setInfo(const std::vector<WeatherForecastInfo>& list, bool questFlag) {

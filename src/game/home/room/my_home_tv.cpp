@@ -18,10 +18,11 @@ constexpr WeatherWords words{
 myHomeTV::myHomeTV(HomeScreen& home) : Popup({.size = {0.47535f, 0.87291f}, .hidesMenu = true}), parentBase(home) {}
 
 void myHomeTV::InitView(const View& view) {
-    view.picture("title", "parts_108").at(0.5f, 0.88f);
     board_ = WeatherBoard(view, words);
-    view.picture("tutor", "parts_086").fitted({130, 150}).at(0.16f, 0.17f);
-    view.button("endBtn", "button_193", bind(&myHomeTV::OnNo)).at(0.5f, 0.13f).sound("back");
+    view.picture("title", "parts_108").at(0.5f, 0.8f);
+    // Our bird is drawn larger than the one the window's design scales to 0.7.
+    view.picture("tutor", "parts_086").fitted({130, 150}).at(0.2f, 0.3f);
+    view.button("endBtn", "button_193", bind(&myHomeTV::OnNo)).at(0.5f, 0.15f).sound("back");
 }
 
 void myHomeTV::show(const std::vector<WeatherEnum>& days) {

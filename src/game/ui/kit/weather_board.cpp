@@ -21,13 +21,13 @@ const char* weatherPicture(WeatherEnum weather) {
 }
 
 WeatherBoard::WeatherBoard(const View& view, const WeatherWords& words) : words_(&words) {
-    view.picture("serifBG", "parts_109").at(0.5f, 0.535f);
+    view.picture("serifBG", "parts_109").at(0.5f, 0.55f);
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         const std::string number = std::to_string(i);
-        const float x = 0.225f + 0.275f * static_cast<float>(i);
-        view.text("day" + number, T::_(words.days.at(i)), 56).at(x, 0.72f).bold();
-        columns_[i] = {view.picture("image" + number, pictures.at(i)).at(x, 0.56f).scaled(1.25f),
-                       view.text("weather" + number, T::_(words.unknown.at(i)), 56).at(x, 0.395f).fitted(120)};
+        const float x = 0.25f + 0.25f * static_cast<float>(i);
+        view.text("day" + number, T::_(words.days.at(i)), 56).at(x, 0.67f).bold();
+        columns_[i] = {view.picture("image" + number, pictures.at(i)).at(x, 0.57f),
+                       view.text("weather" + number, T::_(words.unknown.at(i)), 56).at(x, 0.47f).fitted(120)};
     }
 }
 
