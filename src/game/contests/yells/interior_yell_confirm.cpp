@@ -4,7 +4,7 @@ namespace grelo {
 
 InteriorYellConfirm::InteriorYellConfirm(bool hidesMenu)
     : YellConfirm({.size = {0.52535f, 0.47291f}, .layer = LayerName::PopUp, .depth = -10, .hidesMenu = hidesMenu}, 52,
-                  0.64f, 0.25f) {}
+                  0.85f, 0.25f) {}
 
 void InteriorYellConfirm::setInfo(int /*ticket*/, int /*targetUserId*/) {
     explain("", "InteriorYellConfirm#278");
