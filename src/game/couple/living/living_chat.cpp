@@ -131,31 +131,32 @@ void LivingChat::buildLandscape(const View& view) {
     matchingBtn = top("matchingBtn", "button_403", bind(&LivingChat::OnAvatarPreview), interiorBtn.get());
     for (const auto& button : {farmBtn, writeBtn, presentBtn, interiorBtn, matchingBtn}) button->hide();
 
-    logSumFrame = view.picture("logSumFrame", "wnd_chat_014").at(0, 0.145f, Anchor::MiddleLeft).moved(8, 0).hidden();
+    logSumFrame = view.picture("logSumFrame", "wnd_chat_014").at(0, 0.104f, Anchor::MiddleLeft).hidden();
+    logSumFrame->moved(0.03f * logSumFrame->width(), 0);
     logSumText = view.text("logSumText", "", 34).on(*logSumFrame, 0.56f, 0.5f).hidden();
-    weddingAnniversary = view.picture("weddingAnniversary", "wnd_anniversary").at(0, 0.825f, Anchor::MiddleLeft);
-    weddingAnniversary->moved(8, 0);
+    weddingAnniversary = view.picture("weddingAnniversary", "wnd_anniversary");
+    const Vec2 board = weddingAnniversary->size();
+    weddingAnniversary->sized(board * Vec2(0.95f, 1.25f))
+        .atPoint({view.box().x + 0.85f * board.x, view.at(0, 0.825f).y});
     weddingAnniversaryText = view.text("weddingAnniversaryText", "", 39)
                                  .on(*weddingAnniversary)
                                  .fitted(0.88f * weddingAnniversary->width(), 0.8f * weddingAnniversary->height());
-    photoBtn = view.button("photoBtn", "button_401", bind(&LivingChat::OnPhoto)).above(*logSumFrame, 6);
-    photoBtn->atPoint({view.box().x + 0.005f * view.width() + photoBtn->width() / 2, photoBtn->bounds().centre().y});
-    changeOrientationBtn = view.button("changeOrientationBtn", "button_chat_01", bind(&LivingChat::OnChangeOrientation))
-                               .above(*photoBtn, 6);
-    changeOrientationBtn->atPoint({view.box().x + 0.005f * view.width() + changeOrientationBtn->width() / 2,
-                                   changeOrientationBtn->bounds().centre().y});
-    posSwapBtn = view.button("posSwapBtn", "button_chat_replace", bind(&LivingChat::OnPositionSwap))
-                     .above(*changeOrientationBtn, 6)
-                     .hidden();
-    posSwapBtn->atPoint(
-        {view.box().x + 0.005f * view.width() + posSwapBtn->width() / 2, posSwapBtn->bounds().centre().y});
+    photoBtn = view.button("photoBtn", "button_401", bind(&LivingChat::OnPhoto)).above(*logSumFrame);
+    // The buttons of the left column stand with their left edges just inside the screen.
+    const float left = view.box().x + 0.005f * view.width();
+    const auto column = [left](GUI3DTextureBase& button, float y) { button.atPoint({left + button.width() / 2, y}); };
+    changeOrientationBtn =
+        view.button("changeOrientationBtn", "button_chat_01", bind(&LivingChat::OnChangeOrientation));
+    column(*changeOrientationBtn,
+           photoBtn->bounds().centre().y + photoBtn->height() / 2 + changeOrientationBtn->height() / 2);
+    const float turnY = changeOrientationBtn->bounds().centre().y;
+    const float turnHeight = changeOrientationBtn->height();
+    posSwapBtn = view.button("posSwapBtn", "button_chat_replace", bind(&LivingChat::OnPositionSwap)).hidden();
+    column(*posSwapBtn, turnY + turnHeight / 2 + posSwapBtn->height() / 1.75f);
     weddingAnniversaryPresentBtn =
         view.button("weddingAnniversaryPresentBtn", "button_anniversary", bind(&LivingChat::OnAnniversaryPresent))
-            .above(*posSwapBtn, 6)
             .hidden();
-    weddingAnniversaryPresentBtn->atPoint(
-        {view.box().x + 0.005f * view.width() + weddingAnniversaryPresentBtn->width() / 2,
-         weddingAnniversaryPresentBtn->bounds().centre().y});
+    column(*weddingAnniversaryPresentBtn, turnY + turnHeight + 2 * weddingAnniversaryPresentBtn->height());
 
     const Vec2 size = view.size() * Vec2(0.51408f, 0.73216f);
     const Rect area{view.box().centre().x - size.x / 2, view.box().y + 0.1077f * view.height(), size.x, size.y};
