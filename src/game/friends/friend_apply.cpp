@@ -28,11 +28,16 @@ void FriendApply::InitView(const View& view) {
     const Host::Words& words = host_.words;
     std::string question = words.question ? T::_(words.question) : "";
     if (!target_.name.empty()) question += (question.empty() ? "" : "\n") + T::_(words.who, target_.name);
+    const std::string end = words.linesEndWithBreak ? "\n" : "";
     const float width = 0.88f * view.width();
 
     view.text("title", T::_(words.title), 60).at(0.5f, 0.92f).bold();
-    view.text("explain2", question, 54).at(0.5f, 0.8f, Anchor::UpperCenter).verbatim().spaced(1.25f).fitted(width);
-    view.text("explain3", T::_(words.about, AppDefine::PRESENT_NAME()), 54)
+    view.text("explain2", question + end, 54)
+        .at(0.5f, 0.8f, Anchor::UpperCenter)
+        .verbatim()
+        .spaced(1.25f)
+        .fitted(width);
+    view.text("explain3", T::_(words.about, AppDefine::PRESENT_NAME()) + end, 54)
         .at(0.5f, 0.48f, Anchor::UpperCenter)
         .spaced(1.25f)
         .wrapped(width);

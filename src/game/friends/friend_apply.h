@@ -29,6 +29,8 @@ public:
             const char* question = "FriendApply#288";
             const char* who = "FriendApply#291";
             const char* about = "FriendApply#308";
+            /// The lesson's lines each end with a line break.
+            bool linesEndWithBreak = false;
         } words = {};
     };
 

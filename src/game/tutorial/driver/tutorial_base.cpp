@@ -112,7 +112,8 @@ void TutorialBase::onStart() {
         gui.spawn<FriendApply>("TutoFriendApply", FriendApply::Host{.words = {.title = "TutoFriendApply#196",
                                                                               .question = nullptr,
                                                                               .who = "TutoFriendApply#226",
-                                                                              .about = "TutoFriendApply#244"}});
+                                                                              .about = "TutoFriendApply#244",
+                                                                              .linesEndWithBreak = true}});
     tutoFriendApplyRequest = gui.spawn<FriendApplyRequest>(
         "TutoFriendApplyRequest", FriendApplyRequest::Host{.words = {.title = "TutoFriendApplyRequest#198",
                                                                      .who = "TutoFriendApplyRequest#213",
