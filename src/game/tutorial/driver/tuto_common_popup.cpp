@@ -61,7 +61,7 @@ void TutoCommonPopup::InitView(const View& view) {
                             .wrapped(0.88f * view.width());
     }
     // Dead until a lesson arms it.
-    yesBtn = view.button("yesBtn", "button_ok").at(0.5f, 0.12f);
+    yesBtn = view.button("yesBtn", "button_022").at(0.5f, 0.12f);
 }
 
 void TutoCommonPopup::setChangeScenePro(const TutoDialogueRow& row, int next, const std::array<std::string, 4>& texts) {
