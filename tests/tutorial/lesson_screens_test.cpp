@@ -8,7 +8,9 @@
 #include "game/core/settings_records.h"
 #include "game/core/text.h"
 #include "game/data/app_func.h"
+#include "game/friends/friend_apply.h"
 #include "game/friends/presents/friend_present.h"
+#include "game/friends/requests/friend_apply_request.h"
 #include "game/tutorial/driver/arming.h"
 #include "game/tutorial/driver/tuto_common_popup.h"
 #include "game/tutorial/driver/tutorial_base.h"
@@ -116,6 +118,34 @@ TEST_F(LessonScreensTest, TheReceiverlessConfirmationWaitsHiddenAndItsArmedYesMo
         "expect no node TutoPresentConfirm/yesBtnCur\nexpect node TutoPresentConfirm/noBtnCur\n"
         "tap TutoPresentConfirm/yesBtn\nwait frames 1\nexpect node TutoPresentConfirm/yesBtnCur");
     EXPECT_TRUE(base.tutoPopup->node().activeSelf()) << "the step after the confirmation speaks again";
+}
+
+// The lesson's request and approval pop-ups word their two lines as the lesson does, each closed by a line break.
+TEST_F(LessonScreensTest, TheLessonsRequestLinesEndWithALineBreak) {
+    play(
+        "player farmer\nserver set tutorial_tasks 2 3\ninclude common/farm.steps\ntap menuBtn\ntap MENU/marriageBtn\n"
+        "wait scene Tutorial");
+    TutorialBase& base = *drive::findNodes("Base").at(0)->get<TutorialBase>();
+    const UserStatus sample{.id = 0, .name = "阿果"};
+    base.tutoFriendApply->SetInfo(sample);
+    base.tutoFriendApply->setActive(true);
+    base.tutoFriendApplyRequest->SetInfo(sample);
+    base.tutoFriendApplyRequest->setActive(true);
+    const auto textOf = [](const std::string& path) {
+        return drive::findNodes(path).at(0)->get<GUI3DTextBase>()->text();
+    };
+    struct Case {
+        const char* path;
+        std::string expected;
+    };
+    for (const Case& c :
+         {Case{"TutoFriendApply/explain2", T::_("TutoFriendApply#226", "阿果") + "\n"},
+          Case{"TutoFriendApply/explain3", T::_("TutoFriendApply#244", AppDefine::PRESENT_NAME()) + "\n"},
+          Case{"TutoFriendApplyRequest/explain2", T::_("TutoFriendApplyRequest#213", "阿果") + "\n"},
+          Case{"TutoFriendApplyRequest/explain3",
+               T::_("TutoFriendApplyRequest#231", AppDefine::PRESENT_NAME()) + "\n"}}) {
+        EXPECT_EQ(textOf(c.path), c.expected) << c.path;
+    }
 }
 
 TEST_F(LessonScreensTest, AProposalArrivedNowHasADayLessASecondToBeAnswered) {

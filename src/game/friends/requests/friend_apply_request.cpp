@@ -51,8 +51,13 @@ void FriendApplyRequest::InitView(const View& view) {
     view.text("title", T::_(words.title), 60).at(0.5f, 0.92f).bold();
     // A lesson's sample user has the id 0 but is still one user.
     const std::string question = isMultipleApproval ? T::_("FriendApplyRequest#284") : T::_(words.who, name_);
-    view.text("explain2", question, 54).at(0.5f, 0.82f, Anchor::UpperCenter).verbatim().spaced(1.25f).fitted(width);
-    view.text("explain3", T::_(words.about, AppDefine::PRESENT_NAME()), 54)
+    const std::string end = words.linesEndWithBreak ? "\n" : "";
+    view.text("explain2", question + end, 54)
+        .at(0.5f, 0.82f, Anchor::UpperCenter)
+        .verbatim()
+        .spaced(1.25f)
+        .fitted(width);
+    view.text("explain3", T::_(words.about, AppDefine::PRESENT_NAME()) + end, 54)
         .at(0.5f, 0.46f, Anchor::UpperCenter)
         .spaced(1.25f)
         .wrapped(width);

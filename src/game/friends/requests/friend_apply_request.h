@@ -26,6 +26,8 @@ public:
             const char* title = "FriendApplyRequest#268";
             const char* who = "FriendApplyRequest#288";
             const char* about = "FriendApplyRequest#306";
+            /// The lesson's lines each end with a line break.
+            bool linesEndWithBreak = false;
         } words = {};
     };
 

@@ -117,7 +117,8 @@ void TutorialBase::onStart() {
     tutoFriendApplyRequest = gui.spawn<FriendApplyRequest>(
         "TutoFriendApplyRequest", FriendApplyRequest::Host{.words = {.title = "TutoFriendApplyRequest#198",
                                                                      .who = "TutoFriendApplyRequest#213",
-                                                                     .about = "TutoFriendApplyRequest#231"}});
+                                                                     .about = "TutoFriendApplyRequest#231",
+                                                                     .linesEndWithBreak = true}});
     tutorialFriendEntry = gui.spawn<TutorialFriendEntry>("TutorialFriendEntry", *this);
     tutorialWriteComment = gui.spawn<TutorialWriteComment>("TutorialWriteComment", *this);
     tutorialPresent = gui.spawn<TutorialPresent>("TutorialPresent", *this);
