@@ -34,9 +34,6 @@ using enum ZazazoEntryUnitKind;
 using namespace vote_layout;
 
 constexpr const char* kFireworks = "Animation/ranking_yell_background_0/PrefabAnimation/ranking_yell_background_0";
-/// A mark tells of a card once this much of it lies beyond an edge.
-constexpr float kMarkShare = 0.3f;
-
 using namespace vote_stores;
 
 const char* titleKey(VoteFilterKind filter) {

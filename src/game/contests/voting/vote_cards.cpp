@@ -87,7 +87,9 @@ void RankingVote::setList() {
     else
         setSingleList(voteOpen);
     explainListText->ChangeText(cards_.empty() ? T::_(emptyKey(voteFilterKind)) : "");
-    pageBtnShow();
+    // A fresh strip tells of earlier pages and of cards beyond its end only; later pages wait for a drag.
+    scrollLeftMark->show(lists_.page > 0);
+    scrollRightMark->show(!cards_.empty() && list_->maxOffset() >= kMarkShare * cardWidth_);
     moveScrollBar();
 }
 

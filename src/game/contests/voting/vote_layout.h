@@ -13,5 +13,7 @@ inline constexpr float kSingleGap = 0.2f;
 inline constexpr float kCoupleHeight = 0.690198f * kPanel.height;
 inline constexpr float kCoupleWidth = kCoupleHeight * 560 / 320;
 inline constexpr float kCoupleGap = 0.05f;
+/// A page mark tells of cards hidden by more than this share of a card's width.
+inline constexpr float kMarkShare = 0.3f;
 
 } // namespace grelo::vote_layout
