@@ -35,7 +35,8 @@ void readStandings(const Json& reply) {
     for (const RankingRSKind family : families) {
         for (const RankingRankTabKind tab : tabs) {
             attempt([&] {
-                const StandingsReply standings = StandingsReply::read(reply, family, tab);
+                StandingsReply standings;
+                standings.read(reply, family, tab);
                 standings.rowUnit();
                 standings.showsPeriod();
                 ownIndex(setRankingList(standings), playerId);
