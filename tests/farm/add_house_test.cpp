@@ -1,22 +1,17 @@
-#include "game/farm/controller/main_farm_base.h"
+#include "farm/farm_screen.h"
 #include "game/house/upgrade_window.h"
-#include "support/game_test.h"
 
 namespace grelo {
 namespace {
 
-using AddHouseTest = GameTest;
+using AddHouseTest = FarmScreenTest;
 
 // Nothing on the farm opens the house's next grade yet; the window stands ready for whoever will.
 TEST_F(AddHouseTest, StandsHiddenAndShowsTheNextGradeWhenOpened) {
-    launch();
-    play(
-        "player farmer\nreach MainFarm tapping logoMask startRange DownloadModeConfirm/yesBtn "
-        "DownloadStartConfirm/yesBtn\n"
-        "wait idle\nwait no node transitionImage\nexpect no node AddHouseWnd/title");
-    MainFarmBase& farm = *MainFarmBase::current();
+    enterFarm();
+    play("wait idle\nexpect no node AddHouseWnd/title");
     int ends = 0;
-    farm.addHouseWnd->present({.price = "1,000", .note = "note", .onEnd = [&ends] { ++ends; }});
+    farm().addHouseWnd->present({.price = "1,000", .note = "note", .onEnd = [&ends] { ++ends; }});
     play(
         "wait idle\nexpect text AddHouseWnd#236\nexpect node AddHouseWnd/houseObj\nexpect text 1,000\n"
         "shot add-house\ntap AddHouseWnd/endBtn\nwait idle\nexpect no node AddHouseWnd/title");
