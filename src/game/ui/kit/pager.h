@@ -12,11 +12,11 @@ struct PagerStyle {
     Vec2 place{0.5f, 0.3f};
     /// From the text to each arrow, as a fraction of the view's width.
     float spread = 0.2f;
-    /// How much higher than the text the arrows stand, as a fraction of the view's height.
-    float arrowRise = 0;
     int fontSize = 54;
     /// A held arrow keeps turning pages.
     bool repeats = false;
+    /// How much higher than the text the arrows stand, as a fraction of the view's height.
+    float arrowRise = 0;
 };
 
 /// "2/5" between the arrows "prevBtn" and "nextBtn", each shown only where there is something to show.
