@@ -18,21 +18,21 @@ void ChangeNamePopup::InitView(const View& view) {
     const std::int64_t gold = AppFunc::getUserData().m_user.gold;
     const int price = AppDefine::tunables().CHANGE_NAME_GOLD;
     const auto explain = [&view](const char* name, std::string text, float y) -> GUI3DTextBase& {
-        return view.text(name, std::move(text), 50).at(0.5f, y, Anchor::UpperCenter).fitted(0.88f * view.width());
+        return view.text(name, std::move(text), 50).at(0.5f, y, Anchor::UpperCenter).wrapped(0.95f * view.width());
     };
 
     view.picture("title", "parts_187").at(0.5f, 0.825f);
-    explain("explain1", T::_("ChangeConfirmName#440", gold, goldName), 0.68f);
+    explain("explain1", T::_("ChangeConfirmName#440", gold, goldName), 0.7f);
     if (gold >= price) {
         explain("explain2", T::_("ChangeConfirmName#441", price, goldName), 0.55f);
         explain("explain3", T::_("ChangeConfirmName#442"), 0.4f);
-        view.button("yesBtn", "button_022", bind(&ChangeNamePopup::OnYes)).at(0.72f, 0.175f);
+        view.button("yesBtn", "button_022", bind(&ChangeNamePopup::OnYes)).at(0.75f, 0.175f);
     } else {
-        explain("explain2", T::_("ChangeConfirmName#475", goldName), 0.55f).colored(Palette::red);
+        explain("explain2", T::_("ChangeConfirmName#475", goldName), 0.55f);
         explain("explain3", T::_("ChangeConfirmName#476", goldName), 0.4f);
-        view.button("shopBtn", "button_b001", goToGoldShop).at(0.72f, 0.175f).sound("tap");
+        view.button("shopBtn", "button_b001", goToGoldShop).at(0.75f, 0.175f).sound("tap");
     }
-    view.button("noBtn", "button_023", bind(&ChangeNamePopup::close)).at(0.28f, 0.175f).sound("back");
+    view.button("noBtn", "button_023", bind(&ChangeNamePopup::close)).at(0.25f, 0.175f).sound("back");
 }
 
 void ChangeNamePopup::OnYes() {

@@ -24,24 +24,24 @@ void goToUnfilteredFriendList() {
 
 } // namespace
 
-void UserEntryConfirm::InitView(const View&) {
-    addAvatar("avatar", parentBase.userWear(), 0.8f);
+void UserEntryConfirm::InitView(const View& view) {
+    // The lines stand on the scene's own scenery, with the avatar to their right: no window of their own.
+    addAvatar("avatar", parentBase.userWear(), 0.5f + 1.0f / 3);
 
-    const View window = addWindow({0.35f, 0.5f}, {0.52f, 0.8f});
-    window.text("comment", T::_("UserEntryConfirm#171"), 66).bold().at(0.5f, 0.87f);
-    const auto line = [&window](const char* name, std::string text, float y) {
-        window.text(name, std::move(text), 56).verbatim().at(0.14f, y, Anchor::MiddleLeft);
-        window.picture("rule", "parts_106").sized(0.78f * window.width(), 4).at(0.5f, y - 0.058f);
+    const auto line = [&view](const char* name, std::string text, int fontSize, float y) -> GUI3DTextBase& {
+        return view.text(name, std::move(text), fontSize).at(0.15f, y, Anchor::MiddleLeft);
     };
     const DateTime date = parentBase.birthDay;
     const std::string sign = CommonFunc::getgetConstellationName(CommonFunc::getConstellationKind(date));
     const std::string shown =
         parentBase.westernCalendarFlag ? T::_("UserEntryConfirm#224") : T::_("UserEntryConfirm#225");
-    line("nameObj", T::_("UserEntryConfirm#185", parentBase.userName), 0.72f);
-    line("birthText", T::_("UserEntryConfirm#197", date.year(), date.month(), date.day()), 0.595f);
-    line("constellationText", T::_("UserEntryConfirm#210", sign), 0.47f);
-    line("westernCalendarText", T::_("UserEntryConfirm#223", shown), 0.345f);
-    window.yesNo(0.15f, bind(&UserEntryConfirm::OnYes), handOverTo(parentBase.userEntryBirthday));
+    line("comment", T::_("UserEntryConfirm#171"), 66, 0.8f);
+    line("nameObj", T::_("UserEntryConfirm#185", parentBase.userName), 56, 0.7f).verbatim();
+    line("birthText", T::_("UserEntryConfirm#197", date.year(), date.month(), date.day()), 56, 0.6f);
+    line("constellationText", T::_("UserEntryConfirm#210", sign), 56, 0.5f);
+    line("westernCalendarText", T::_("UserEntryConfirm#223", shown), 56, 0.4f);
+    view.button("yesBtn", "button_022", bind(&UserEntryConfirm::OnYes)).at(0.45f, 0.2f).sound("ok");
+    view.button("noBtn", "button_023", handOverTo(parentBase.userEntryBirthday)).at(0.2f, 0.2f).sound("back");
 }
 
 void UserEntryConfirm::OnYes() {
