@@ -83,13 +83,13 @@ void WearInfo::setInfo(int index, const UserWearAvatar& outfit) {
     list.lines.clear();
     std::string text;
     for (const AvatarCategoryEnum category : viewCategorys) {
-        Line& line = list.lines.emplace_back();
+        std::string& line = list.lines.emplace_back();
         if (const AppAvatar* item = wornItem(outfit, category)) {
             const auto kind =
                 CommonFunc::getItemKindNameFromCategory(ItemKind::Avatar, static_cast<int>(category), true);
-            line = {kind + separator + item->name, item->name};
+            line = kind + separator + item->name;
         }
-        text += category == Back ? line.text : line.text + '\n';
+        text += category == Back ? line : line + '\n';
     }
     list.text->ChangeText(text);
 }
@@ -131,17 +131,20 @@ void WearInfo::onStep() {
 }
 
 bool WearInfo::CopyHoldItemNameToClipboard(Vec2 holdPosition) const {
+    // The separator is one character, so what follows its start plus one is the item's name.
+    const std::string separator = T::_("WearInfo#456");
     for (const List& list : lists_) {
         const Label& label = list.text->label();
         const Vec2 point = list.text->node().worldTransform().inverse().apply(holdPosition);
         const Rect block = label.localBounds();
         const float lineHeight = label.style.lineHeight();
         float bottom = block.yMax();
-        for (const Line& line : list.lines) {
+        for (const std::string& line : list.lines) {
             bottom -= lineHeight;
-            const Rect area{block.x, bottom, measureText(line.text, label.style).x, lineHeight};
-            if (line.text.empty() || !area.contains(point)) continue;
-            CommonFunc::setClipBoard(line.itemName);
+            const Rect area{block.x, bottom, measureText(line, label.style).x, lineHeight};
+            if (line.empty() || !area.contains(point)) continue;
+            const std::size_t at = separator.empty() ? std::string::npos : line.find(separator);
+            CommonFunc::setClipBoard(at == std::string::npos ? line : line.substr(at + separator.size()));
             return true;
         }
     }

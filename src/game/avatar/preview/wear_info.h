@@ -31,15 +31,11 @@ public:
     bool CopyHoldItemNameToClipboard(Vec2 holdPosition) const;
 
 private:
-    struct Line {
-        std::string text;
-        std::string itemName;
-    };
     struct List {
         Handle<GUI3DTextureBase> background;
         Handle<GUI3DTextBase> text;
         /// One for each category; empty where nothing is worn.
-        std::vector<Line> lines;
+        std::vector<std::string> lines;
     };
 
     void onStep() override;
