@@ -21,8 +21,9 @@ void UpgradeOffer::sell(Action buy) {
     };
 }
 
-void UpgradeOffer::sendToShop(std::string shortage) {
+void UpgradeOffer::sendToShop(std::string shortage, std::string further) {
     note = std::move(shortage);
+    more = std::move(further);
     onYes = [] {
         playSE("tap");
         goToGoldShop();
@@ -32,6 +33,7 @@ void UpgradeOffer::sendToShop(std::string shortage) {
 void UpgradeOffer::soldOut(std::string text) {
     price = std::move(text);
     note.clear();
+    more.clear();
     maxed = true;
 }
 
@@ -59,8 +61,7 @@ void UpgradeWindow::InitView(const View& view) {
     const std::vector<std::string> blank = blanks();
     line("explain1", blank[0], layout_.lineSize, layout_.line1).ChangeText(offer_.price);
     line("explain2", blank[1], layout_.lineSize, layout_.line2).ChangeText(offer_.note);
-    // The note carries every line an offer has, so a further line is only ever the general wording's.
-    if (blank.size() > 2) line("explain3", blank[2], layout_.lineSize, layout_.line3).ChangeText("");
+    if (blank.size() > 2) line("explain3", blank[2], layout_.lineSize, layout_.line3).ChangeText(offer_.more);
     addButtons(view);
 }
 
@@ -86,16 +87,16 @@ void AddWarehouseWnd::offer(const WarehouseOffer& offer) {
     const int neededLevel = limits.ADD_WAREHOUSE_LEVEL_INTERVAL * (step + 1);
     const WarehouseOffer::Keys& keys = offer.keys;
 
-    // A low level is only noted: the server has the last word on it.
-    UpgradeOffer shown{.price = T::_(keys.price, limits.ADD_WAREHOUSE_GOLD, GOLD_NAME()),
+    // A low level is only noted: the server has the last word on it. The price stands a line lower than the others.
+    UpgradeOffer shown{.price = "\n" + T::_(keys.price, limits.ADD_WAREHOUSE_GOLD, GOLD_NAME()),
                        .note = user.m_user.level < neededLevel ? T::_(keys.levelShort, LEVEL_FARM_NAME(), neededLevel)
                                                                : T::_(keys.question),
                        .onEnd = offer.onEnd};
     if (step >= limits.HOUSE_EXTEND_ITEM_CAPACITY_MAX_STEP) {
         shown.soldOut(T::_(keys.maxed));
     } else if (user.m_user.gold < limits.ADD_WAREHOUSE_GOLD) {
-        const std::string more = keys.goldShortMore ? "\n" + T::_(keys.goldShortMore, GOLD_NAME()) : "";
-        shown.sendToShop(T::_(keys.goldShort, GOLD_NAME()) + more);
+        shown.sendToShop(T::_(keys.goldShort, GOLD_NAME()),
+                         keys.goldShortMore ? T::_(keys.goldShortMore, GOLD_NAME()) : std::string());
     } else {
         shown.sell(bind(&AddWarehouseWnd::buy, offer));
     }

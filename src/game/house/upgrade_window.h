@@ -12,6 +12,8 @@ namespace grelo {
 struct UpgradeOffer {
     std::string price;
     std::string note = {};
+    /// The warehouse window's third line.
+    std::string more = {};
     /// Nothing more can be bought, so the headline would mislead.
     bool maxed = false;
     /// Without it there is only a button that closes.
@@ -21,7 +23,7 @@ struct UpgradeOffer {
 
     void sell(Action buy);
     /// Yes leads to the gold shop instead.
-    void sendToShop(std::string shortage);
+    void sendToShop(std::string shortage, std::string more = {});
     void soldOut(std::string text);
 };
 
