@@ -20,11 +20,9 @@ void UserEntryAgreement::InitView(const View& view) {
     addBackButton("button_339", goTo("Title")).sound("tap");
     nextBtn = addNextButton("button_182", handOverTo(parentBase.userEntryInputName)).sound("tap");
 
-    const Action toggle = bind(&UserEntryAgreement::OnConsent);
-    auto& caption = window.text("consentText", T::_("UserEntryAgreement#264"), 52).at(0.53f, 0.095f);
-    caption.onTap(toggle).sound("tap");
-    consentBtn = window.faces("consentBtn", {"parts_156_0", "parts_156_1"}).leftOf(caption, 8);
-    consentBtn->onTap(toggle).sound("tap");
+    auto& caption = window.text("consentText", T::_("UserEntryAgreement#264"), 52).at(0.5f, 0.1f);
+    consentBtn = window.faces("consentBtn", {"parts_156_0", "parts_156_1"}).leftOf(caption, 0);
+    consentBtn->onTap(bind(&UserEntryAgreement::OnConsent)).sound("tap");
     setnNextBtn();
 }
 

@@ -10,17 +10,17 @@ namespace grelo {
 
 void UserEntryInputName::InitView(const View& view) {
     const bool again = parentBase.onceAgainInputNameFlag;
-    view.picture("tutor", "parts_086").at(0.2f, 0.47f);
-    auto& balloon = view.picture("balloon", "parts_085").at(0.56f, 0.66f);
+    view.picture("tutor", "parts_086").at(0.2f, 0.5f);
+    auto& balloon = view.picture("balloon", "parts_085").at(0.5f, 0.75f);
     view.text("comment", again ? T::_("UserEntryInputName#204") : T::_("UserEntryInputName#203"), 56)
-        .on(balloon, 0.52f, 0.5f)
+        .on(balloon, 0.5f, 0.5f)
         .spaced(1.3f);
 
-    const View sign = view.picture("sign", "entry_name_sign").at(0.57f, 0.28f).inside();
-    nameBG = sign.add<KeyboardField>("nameBG", KeyboardFieldStyle{.area = sign.part({0.5f, 0.68f}, {0.84f, 0.36f}),
+    constexpr Vec2 fieldSize{420, 64};
+    nameBG = view.add<KeyboardField>("nameBG", KeyboardFieldStyle{.area = Rect::around(view.at(0.5f, 0.35f), fieldSize),
                                                                   .hint = T::_("UserEntryInputName#47"),
                                                                   .rules = {.maxLength = longestName},
-                                                                  .fontSize = 62});
+                                                                  .fontSize = 56});
     nameBG->setText(parentBase.userName);
 
     addBackButton("button_338", handOverTo(parentBase.userEntryAgreement)).shown(!again);

@@ -6,8 +6,8 @@ namespace grelo {
 namespace {
 
 constexpr Vec2 cornerMargin{0.012f, 0.022f};
-constexpr float avatarScale = 0.56f;
-constexpr float avatarFootY = 0.03f;
+constexpr float avatarScale = 0.6f;
+constexpr float avatarFootY = 0;
 
 } // namespace
 

@@ -5,14 +5,14 @@
 namespace grelo {
 
 void UserEntrySexSelect::InitView(const View& view) {
-    addAvatar("avatarMan", parentBase.userWearMan, 0.18f);
-    addAvatar("avatarWmn", parentBase.userWearWom, 0.82f);
+    addAvatar("avatarMan", parentBase.userWearMan, 0.5f - 1.0f / 3);
+    addAvatar("avatarWmn", parentBase.userWearWom, 0.5f + 1.0f / 3);
 
-    auto& plate = view.picture("commentBG", "parts_024").at(0.5f, 0.82f);
+    auto& plate = view.picture("commentBG", "parts_024").at(0.5f, 0.9f);
     view.text("comment", T::_("UserEntrySexSelect#193", AppDefine::SEX_NAME()), 56).on(plate);
 
-    view.button("manBtn", "button_104", bind(&UserEntrySexSelect::OnBtn, SexEnum::Man)).at(0.41f, 0.5f).sound("ok");
-    view.button("wmnBtn", "button_105", bind(&UserEntrySexSelect::OnBtn, SexEnum::Woman)).at(0.59f, 0.5f).sound("ok");
+    view.button("manBtn", "button_104", bind(&UserEntrySexSelect::OnBtn, SexEnum::Man)).at(0.4f, 0.5f).sound("ok");
+    view.button("wmnBtn", "button_105", bind(&UserEntrySexSelect::OnBtn, SexEnum::Woman)).at(0.6f, 0.5f).sound("ok");
     addBackButton("button_162", handOverTo(parentBase.userEntryInputName));
 }
 
