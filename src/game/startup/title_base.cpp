@@ -59,7 +59,10 @@ void TitleBase::promptAppUpdate() {
     prompt.ChangeExplain(T::_("TitleBase#613", "Google Play", AppDefine::APP_ANDROID_VERSION_SHORT,
                               AppFunc::getGameData().m_newAppVersionName));
     prompt.ChangeBtnTex(ErrorWnd::ButtonFace::Yes);
-    prompt.ChangeYesBtnFunc([] { platform::browser().open(appSettings().storePage); });
+    prompt.ChangeYesBtnFunc([&prompt] {
+        prompt.ChangeBtnTex(ErrorWnd::ButtonFace::Close);
+        platform::browser().open(appSettings().storePage);
+    });
     prompt.Rise();
 }
 

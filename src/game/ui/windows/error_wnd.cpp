@@ -27,7 +27,7 @@ void AlertWindow::Rise() {
 }
 
 GUI3DTextBase& AlertWindow::addExplain(const View& view, int fontSize, float y, float room) {
-    const float width = 0.86f * view.width();
+    const float width = 0.9f * view.width();
     explain = view.text("explain", message, fontSize).at(0.5f, y).spaced(1.2f).wrapped(width);
     return explain->fitted(width, room * view.height());
 }
@@ -65,7 +65,6 @@ void ErrorWnd::ChangeYesBtnFunc(Action action, Sound sound) {
 void ErrorWnd::Hide(bool returnMask) {
     setActive(false);
     color_ = Palette::ink;
-    face_ = ButtonFace::Close;
     if (returnMask) {
         appManager().loadMaskActive(true, false);
         appManager().loadAndServerObjActive(true);
@@ -83,7 +82,7 @@ NetworkErrorWnd::NetworkErrorWnd() : AlertWindow({0.50375f, 0.50875f}) {
 }
 
 void NetworkErrorWnd::InitView(const View& view) {
-    addExplain(view, 52, 0.63f, 0.52f);
+    addExplain(view, 52, 0.65f, 0.52f);
     view.yesNo(0.2f, bind(&NetworkErrorWnd::OnYes), bind(&NetworkErrorWnd::OnNo)).yesBtn->sound("tap");
 }
 

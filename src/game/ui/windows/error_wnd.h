@@ -37,7 +37,7 @@ public:
 
     /// Until the pop-up is next hidden.
     void ChangeTextColor(Color color);
-    /// Likewise.
+    /// Until it is changed again: the notice that set it puts it back.
     void ChangeBtnTex(ButtonFace face);
     /// The button plays `sound` and hides the pop-up before it runs the action, so it never leads nowhere.
     void ChangeYesBtnFunc(Action action, Sound sound = "back");
