@@ -23,7 +23,7 @@ int nowMs() {
 }
 
 GUI3DTextureBase& placeAsStart(GUI3DTextureBase& picture) {
-    return picture.at(0.5f, 0.27f, Anchor::UpperCenter);
+    return picture.at(0.5f, 0.25f, Anchor::UpperCenter);
 }
 
 } // namespace
@@ -61,17 +61,16 @@ void TitleScreen::buildButtons(const View& view) {
                                 .onUpAsButton = bind(&TitleScreen::OnTap, onStart_)});
 
     auto& settingBtn = view.button("settingBtn", "btn_title_001", bind(&TitleScreen::OnTap, onSetting_));
-    settingBtn.at(0.01f, tickerHeight, Anchor::LowerLeft);
-    view.picture("takeOverBalloon", "parts_169")
-        .on(settingBtn, 0, 1, Anchor::LowerLeft)
-        .shown(!AppFunc::getUserData().m_loginData.flag);
+    settingBtn.at(0, tickerHeight, Anchor::LowerLeft);
+    auto& balloon = view.picture("takeOverBalloon", "parts_169").on(settingBtn);
+    balloon.moved(0.36f * balloon.width(), 0.8f * balloon.height()).shown(!AppFunc::getUserData().m_loginData.flag);
 }
 
 void TitleScreen::buildFooter(const View& view) {
-    view.text("copyRight", appSettings().copyright, 44).at(0.5f, tickerHeight, Anchor::LowerCenter).outlined();
+    view.text("copyRight", appSettings().copyright, 54).at(0.5f, tickerHeight, Anchor::LowerCenter).outlined();
     const std::string version =
         fmt::format("App Ver:{}\nVer:{}", AppDefine::APP_VERSION, AppDefine::APP_ANDROID_VERSION_SHORT);
-    view.text("versionData", version, 38).at(0.99f, tickerHeight, Anchor::LowerRight).outlined().spaced(1.1f);
+    view.text("versionData", version, 48).at(0.995f, tickerHeight, Anchor::LowerRight).outlined();
 }
 
 void TitleScreen::buildMaintenance(const View& view) {
@@ -85,7 +84,7 @@ void TitleScreen::buildMaintenance(const View& view) {
     const Rect bar = view.part({0.5f, tickerHeight / 2}, {tickerWidth, tickerHeight});
     const View ticker = maintenance_.group("ticker", bar).clipped();
     ticker.frame("textBG", "Image/ticker_band");
-    textObj = ticker.text("textObj", replaceAll(text, "\n", " "), 46).colored(Palette::white);
+    textObj = ticker.text("textObj", replaceAll(text, "\n", " "), 50).colored(Palette::white);
     textObj->at(1, 0.5f, Anchor::MiddleLeft);
     ticker_.emplace(bar.xMax(), view.box().x, view.width(), textObj->width(), nowMs());
 }
