@@ -12,6 +12,7 @@
 #include "game/ui/scene_switch.h"
 #include "game/ui/tips.h"
 #include "game/ui/transition_image.h"
+#include "game/ui/windows/window.h"
 #include "support/root_test.h"
 
 namespace grelo {
@@ -163,6 +164,25 @@ TEST_F(Root, TransitionPicturesAreTheDownloadedOnesOnceThereAreAny) {
     for (const int expected : {5, 4, 5}) {
         image.setImage();
         EXPECT_EQ(image.nowID(), expected);
+    }
+}
+
+TEST_F(Root, AWaitingWindowHoldsEachPictureForItsFrameRatesFrames) {
+    for (const auto& [rate, held] : {std::pair{30, 90}, {31, 180}, {60, 180}}) {
+        world().targetFrameRate = rate;
+        Window& window = world().scene().spawn<Window>("Window");
+        window.Rise();
+        TransitionImage& image = *window.node().FindDeep("transitionImage")->get<TransitionImage>();
+        int fullyShown = 0;
+        for (int frame = 0; frame < 3 * rate + held; ++frame) {
+            step();
+            if (image.isShown() && !image.fade.isFade())
+                ++fullyShown;
+            else if (fullyShown > 0)
+                break;
+        }
+        EXPECT_EQ(fullyShown, held + 1) << rate;
+        window.node().destroy();
     }
 }
 

@@ -11,11 +11,15 @@ namespace {
 
 constexpr float windowDepth = -15;
 constexpr float pictureDepth = -8;
-constexpr int secondsPerPicture = 3;
 constexpr float lineWidth = 0.88f;
 
 int oneSecond() {
     return world().targetFrameRate;
+}
+
+/// Three seconds at 30 or 60 frames a second.
+int showFrames() {
+    return oneSecond() < 31 ? 90 : 180;
 }
 
 } // namespace
@@ -74,7 +78,7 @@ void Window::onStep() {
         showNextPicture();
     } else if (transImg_.fade.isFade()) {
         if (transImg_.fade.update() && hiding_) Hide();
-    } else if (hiding_ || ++heldFrames_ > secondsPerPicture * oneSecond()) {
+    } else if (hiding_ || ++heldFrames_ > showFrames()) {
         transImg_.fade.ready(false, oneSecond());
     }
 }
