@@ -93,14 +93,22 @@ void InstallObject::actionNormal() {
                                             bind(&InstallObject::OnMode));
 }
 
+bool InstallObject::fitsWhereItStands() const {
+    const UserPutObject* object = placed();
+    return !object ||
+           CommonFunc::checkPutObject(parentFarm.cells.layout(), object->objectId, object->ReversalFlag, baseFieldId);
+}
+
 // Someone who could put a misplaced decoration right is asked to; anyone else may always leave.
 void InstallObject::OnBack(bool mayEdit) {
-    const UserPutObject* object = placed();
-    if (mayEdit && object &&
-        !CommonFunc::checkPutObject(parentFarm.cells.layout(), object->objectId, object->ReversalFlag, baseFieldId)) {
-        return showWarning(T::_("InstallObject#1425"));
-    }
+    if (mayEdit && !fitsWhereItStands()) return showWarning(T::_("InstallObject#1425"));
     OnBackBtn();
+}
+
+// Declining more room goes back as the menu's Back does, so a misplaced decoration keeps the menu open.
+void InstallObject::backFromWindow() {
+    if (!fitsWhereItStands()) return showWarning(T::_("InstallObject#1408"));
+    close();
 }
 
 void InstallObject::OnMode(Mode mode) {
@@ -147,7 +155,7 @@ void InstallObject::offerWarehouse() {
         close();
         parentFarm.reload();
     });
-    parentFarm.addWarehouseWnd->offer({warehouseKeys, bind(&InstallObject::close), reload});
+    parentFarm.addWarehouseWnd->offer({warehouseKeys, bind(&InstallObject::backFromWindow), reload});
 }
 
 // The edits of a batch

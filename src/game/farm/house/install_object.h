@@ -27,7 +27,9 @@ private:
     bool checkUserFarmActionObject(const char* ownerKey, const char* spouseKey) const;
 
     void actionNormal();
+    bool fitsWhereItStands() const;
     void OnBack(bool mayEdit);
+    void backFromWindow();
     void OnMode(FarmObjectActionKind mode);
     /// Empty when the mode may start.
     std::string refusalOf(FarmObjectActionKind mode) const;
