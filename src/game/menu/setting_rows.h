@@ -15,16 +15,25 @@ public:
 
     /// A row with only its title, for the caller to add to.
     View title(std::string name, std::string text);
+    /// A title on a row two thirds as high, over a row of its own controls.
+    void heading(std::string name, std::string text);
+    /// An empty row, for the caller to add to.
+    View row(std::string name);
     void toggle(std::string name, std::string text, bool on, Callback<bool> onChange);
     /// Its button is called `name` + "Btn".
     void button(const std::string& name, std::string text, Action action);
     /// Small print under the row before it.
     void explanation(std::string text);
 
-    /// A button at the right end of a row.
-    static GUI3DTextureBase& addButton(const View& row, std::string name, std::string_view picture, Action action);
+    /// A button centred at `x`, a fraction of the row's width.
+    static GUI3DTextureBase& addButton(const View& row, std::string name, std::string_view picture, Action action,
+                                       float x = controlX);
+
+    static constexpr float controlX = 0.75f;
 
 private:
+    View titled(std::string name, std::string text, float height);
+
     Scroller& list_;
 };
 

@@ -94,9 +94,7 @@ void ShortMenuSetting::openFor(Owner owner, Action backToOwner) {
 // The view
 
 void ShortMenuSetting::InitView(const View& view) {
-    // In the game the status panel covers the foot of the window.
-    const float listBottom = inGame() ? 0.22f : 0.165f;
-    const Rect area = Rect::between(view.at(0.03f, listBottom), view.at(0.97f, 0.885f));
+    const Rect area = view.part({0.5f, 0.5468f}, {0.57576f / 0.59859f, 0.69258f});
 
     view.add<TitlePlate>("title", T::_("ShortMenuSetting#387"), 62);
     SettingRows rows(view.add<Scroller>("List", ScrollerStyle{.area = area, .background = "parts_052"}));
@@ -105,7 +103,10 @@ void ShortMenuSetting::InitView(const View& view) {
     addStorageRows(rows);
     addFarmRows(rows);
 
-    view.button("endBtn", "button_193", bind(&ShortMenuSetting::OnEnd)).at(0.5f, listBottom - 0.065f).sound("back");
+    auto& endBtn = view.button("endBtn", "button_193", bind(&ShortMenuSetting::OnEnd)).scaled(1.15f).at(0.5f, 0.14f);
+    endBtn.sound("back");
+    // On the title nothing lies under the window's foot, so the button sits lower there.
+    if (!inGame()) endBtn.moved(0, -endBtn.height() / 2.5f);
     addSideButtons(screenView());
 }
 
@@ -121,13 +122,13 @@ void ShortMenuSetting::addAccountRows(SettingRows& rows) {
     if (inGame()) rows.button("changeName", T::_("ShortMenuSetting#608"), bind(&ShortMenuSetting::OnChangeName));
     if (registered) rows.button("push", T::_("ShortMenuSetting#631"), bind(&ShortMenuSetting::OnPushConfirm));
 
-    const View takeOver = rows.title("takeOver", T::_("ShortMenuSetting#654"));
     if (registered) {
-        auto& confirmBtn =
-            SettingRows::addButton(takeOver, "confirmBtn", "button_196", bind(&ShortMenuSetting::OnConfirm));
-        SettingRows::addButton(takeOver, "issueBtn", "button_195", bind(&ShortMenuSetting::OnIssue))
-            .leftOf(confirmBtn, 12);
+        rows.heading("takeOver", T::_("ShortMenuSetting#654"));
+        const View buttons = rows.row("takeOverBtn");
+        SettingRows::addButton(buttons, "issueBtn", "button_195", bind(&ShortMenuSetting::OnIssue), 0.25f);
+        SettingRows::addButton(buttons, "confirmBtn", "button_196", bind(&ShortMenuSetting::OnConfirm), 0.5f);
     } else {
+        const View takeOver = rows.title("takeOver", T::_("ShortMenuSetting#654"));
         SettingRows::addButton(takeOver, "inputBtn", "button_197", bind(&ShortMenuSetting::OnInput));
     }
     rows.explanation(T::_("ShortMenuSetting#675"));
@@ -150,8 +151,8 @@ void ShortMenuSetting::addFarmRows(SettingRows& rows) {
     rows.explanation(T::_("ShortMenuSetting#798"));
     rows.toggle("anime", T::_("ShortMenuSetting#816"),
                 animaFlag_.value_or(game().m_animationSetting.animationFlag) == 1, bind(&ShortMenuSetting::OnAnime));
+    rows.explanation(T::_("ShortMenuSetting#824"));
     rows.explanation(
-        T::_("ShortMenuSetting#824") + "\n" +
         T::_("ShortMenuSetting#840", AppDefine::ITEM_KIND_CROP_NAME(), AppDefine::ITEM_KIND_OBJECT_NAME()));
     rows.toggle("bulkActionAnimation", T::_("ShortMenuSetting#862"), bulkActionsAnimated(), OnBulkActionAnimation);
     rows.explanation(T::_("ShortMenuSetting#870"));
@@ -159,9 +160,14 @@ void ShortMenuSetting::addFarmRows(SettingRows& rows) {
 
 void ShortMenuSetting::addSideButtons(const View& screen) {
     constexpr float column = 0.1f;
-    addSupportButtons(screen, column, bind(&ShortMenuSetting::OnAgreement));
-    screen.button("helpBtn", "btn_menu_012", bind(&ShortMenuSetting::OnHelp)).at(1 - column, 0.2f).sound("tap");
-    if (inGame()) addTravelButtons(screen, column);
+    const SupportButtons support = addSupportButtons(screen, column, bind(&ShortMenuSetting::OnAgreement));
+    support.support.at(0, 0.2f, Anchor::MiddleLeft);
+    support.agreement.on(support.support, 0, 1, Anchor::LowerLeft);
+    screen.button("helpBtn", "btn_menu_012", bind(&ShortMenuSetting::OnHelp)).at(0.935f, 0.2f).sound("tap");
+    if (!inGame()) return;
+    const TravelButtons travel = addTravelButtons(screen, column);
+    travel.farm.at(1, 1, Anchor::UpperRight);
+    travel.friends.at(0, 1, Anchor::UpperLeft);
 }
 
 // The pop-ups behind the rows

@@ -36,15 +36,19 @@ std::string supportAddress(int code, const std::string& name) {
     return appSettings().supportPage + "?" + escapeQuery(query);
 }
 
-void addSupportButtons(const View& screen, float column, Action onAgreement) {
+SupportButtons addSupportButtons(const View& screen, float column, Action onAgreement) {
     auto& supportBtn = screen.button("supportBtn", "button_188", OnSupport).at(column, 0.2f);
-    screen.button("userAgreementBtn", "btn_menu_011", std::move(onAgreement)).above(supportBtn, 8).sound("tap");
+    auto& agreementBtn =
+        screen.button("userAgreementBtn", "btn_menu_011", std::move(onAgreement)).above(supportBtn, 8).sound("tap");
+    return {.support = supportBtn, .agreement = agreementBtn};
 }
 
-void addTravelButtons(const View& screen, float column) {
+TravelButtons addTravelButtons(const View& screen, float column) {
     constexpr float y = 0.937f;
-    screen.button("farmBtn", "button_096", [] { goToOwnFarm(FarmType::Single); }).at(1 - column, y).sound("tap");
-    screen.button("friendBtn", "button_295", goToFriendList).at(column, y).sound("tap");
+    auto& farmBtn =
+        screen.button("farmBtn", "button_096", [] { goToOwnFarm(FarmType::Single); }).at(1 - column, y).sound("tap");
+    auto& friendBtn = screen.button("friendBtn", "button_295", goToFriendList).at(column, y).sound("tap");
+    return {.farm = farmBtn, .friends = friendBtn};
 }
 
 } // namespace grelo

@@ -8,10 +8,19 @@
 // edge, as a fraction of its width.
 namespace grelo {
 
-/// Customer support and the user agreement, at the lower left.
-void addSupportButtons(const View& screen, float column, Action onAgreement);
+struct SupportButtons {
+    GUI3DTextureBase& support;
+    GUI3DTextureBase& agreement;
+};
+struct TravelButtons {
+    GUI3DTextureBase& farm;
+    GUI3DTextureBase& friends;
+};
+
+/// Customer support and, above it, the user agreement, at the lower left.
+SupportButtons addSupportButtons(const View& screen, float column, Action onAgreement);
 /// To the friend list and to the own farm, in the upper corners.
-void addTravelButtons(const View& screen, float column);
+TravelButtons addTravelButtons(const View& screen, float column);
 
 /// The page of customer support for a player.
 std::string supportAddress(int code, const std::string& name);
