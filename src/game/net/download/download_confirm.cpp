@@ -3,10 +3,11 @@
 namespace grelo {
 
 DownloadConfirmBase::DownloadConfirmBase()
-    : ConfirmPopup({.size = {0.67535f, 0.72291f}, .layer = LayerName::DLView, .depth = 7},
-                   {{.name = "title", .fontSize = 60, .y = 0.885f},
-                    {.name = "explain0", .fontSize = 50, .y = 0.8f, .anchor = Anchor::UpperCenter},
-                    {.name = "explain1", .fontSize = 44, .y = 0.31f, .color = Palette::red}}) {}
+    : ConfirmPopup(
+          {.size = {0.67535f, 0.72291f}, .layer = LayerName::DLView, .depth = 7},
+          {{.name = "title", .fontSize = 60, .y = 0.9f},
+           {.name = "explain0", .fontSize = 50, .y = 0.8f, .anchor = Anchor::UpperCenter},
+           {.name = "explain1", .fontSize = 48, .y = 0.55f, .anchor = Anchor::UpperCenter, .color = Palette::red}}) {}
 
 TaskOf<bool> DownloadConfirmBase::answer(std::string title, std::string explanation, std::string note) {
     open();
@@ -17,7 +18,6 @@ TaskOf<bool> DownloadConfirmBase::answer(std::string title, std::string explanat
 
 void DownloadConfirmBase::InitView(const View& view) {
     confAns = ConfAnswer::None;
-    view.picture("picture", "download_parcel").at(0.5f, 0.52f);
     ConfirmPopup::InitView(view);
 }
 

@@ -81,7 +81,7 @@ Task DownloadController::versionUpdate(Handle<DLView> dl_view, bool force_revisi
 
     const std::vector<DlTargetInfo> packages = dlInfo_.download_list;
     ttl_prosess = static_cast<int>(packages.size());
-    if (dl_view) dl_view->announce(T::_("DownloadController#812"));
+    if (dl_view && !packages.empty()) dl_view->announce(T::_("DownloadController#812"));
     for (now_prosess = 0; now_prosess < ttl_prosess; ++now_prosess) {
         const DlTargetInfo& package = at(packages, now_prosess);
         if (dl_view) dl_view->changeDlNum(dlInfo_, now_prosess, ttl_prosess, false);
