@@ -1,6 +1,8 @@
 #include "game/home/gifts/present_bundle_popup.h"
 
 #include "engine/io/strings.h"
+#include "game/core/anim_control.h"
+#include "game/core/animation_paths.h"
 #include "game/core/define_names.h"
 #include "game/core/text.h"
 #include "game/data/app_func.h"
@@ -54,7 +56,16 @@ void PresentBundlePopup::InitView(const View& view) {
     view.text("explainObj", T::_(keys_.question), 54)
         .wrapped(0.85f * view.width())
         .at(0.5f, 0.75f, Anchor::UpperCenter);
-    view.yesNo(0.22f, bind(&PresentBundlePopup::OnYes), bind(&Popup::Hide));
+    view.yesNo(0.25f, bind(&PresentBundlePopup::OnYes), bind(&Popup::Hide));
+    // The gacha lesson ends by receiving what it gave: point at Yes.
+    const AppGameData& game = AppFunc::getGameData();
+    if (mode_ == Mode::Page && game.m_tutorialKindId == TutorialQuestKind::Gacha &&
+        game.m_tutorialGacha == TutorialGacha::Finish) {
+        Node& arrow =
+            view.adopt(AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, view.node()).node(), 0.91f, 0.025f);
+        arrow.name = "tutoCursor";
+        arrow.scale = Vec2(0.75f);
+    }
 }
 
 void PresentBundlePopup::OnYes() {

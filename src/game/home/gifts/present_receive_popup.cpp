@@ -48,12 +48,12 @@ void PresentReceivePopup::InitView(const View& view) {
         userData_ && !AppFunc::getGameData().m_constData.PRESENT_TICKET_SPEC_ENABLE && userData_->presentStatus == 0;
     if (waits) {
         view.text("presentIntervalTime",
-                  T::_("myHomeWarehouseMove#457", CommonFunc::getPresentIntervalTime(userData_->present_dttm)), 40)
+                  T::_("myHomeWarehouseMove#457", CommonFunc::getPresentIntervalTime(userData_->present_dttm)), 44)
             .colored(Palette::red)
             .fitted(0.9f * view.width())
             .at(0.5f, 0.26f);
     }
-    view.yesNo(0.12f, bind(&PresentReceivePopup::OnYes), bind(&Popup::Hide));
+    view.yesNo(0.15f, bind(&PresentReceivePopup::OnYes), bind(&Popup::Hide));
 }
 
 void PresentReceivePopup::OnYes() {

@@ -48,14 +48,14 @@ void ValuablesPopup::InitView(const View& view) {
         view.text("explainObj", T::_("myHomeWarehouseValuablesBundle#206"), 54)
             .wrapped(0.85f * view.width())
             .at(0.5f, 0.75f, Anchor::UpperCenter);
-        view.yesNo(0.22f, bind(&ValuablesPopup::OnYes), bind(&Popup::Hide));
+        view.yesNo(0.25f, bind(&ValuablesPopup::OnYes), bind(&Popup::Hide));
         return;
     }
     addReceivedItem(view, entry_.kind, entry_.itemId, entry_.num,
                     orPlaceholder(nameWithRankWord(entry_.kind, entry_.itemId), "myHomeWarehouseValuables#223"),
                     orPlaceholder(entry_.text, "myHomeWarehouseValuables#280"), T::_("myHomeWarehouseValuables#267"));
     view.text("explainObj", T::_("myHomeWarehouseValuables#293"), 46).at(0.5f, 0.35f, Anchor::UpperCenter);
-    view.yesNo(0.12f, bind(&ValuablesPopup::OnYes), bind(&Popup::Hide));
+    view.yesNo(0.15f, bind(&ValuablesPopup::OnYes), bind(&Popup::Hide));
 }
 
 void ValuablesPopup::OnYes() {
