@@ -27,7 +27,7 @@ void deleteDownloadedResources() {
 ResetConfirm::ResetConfirm(Action backToSettings, std::string explanation, std::string note)
     : ConfirmPopup({.size = {0.67535f, 0.72291f}, .layer = LayerName::ShortMenu, .depth = 7},
                    {{"explain0", std::move(explanation), 58, 0.8f, Anchor::UpperCenter},
-                    {"explain1", std::move(note), 58, 0.45f, Anchor::UpperCenter, Palette::red}}),
+                    {"explain1", std::move(note), 58, 0.4f, Anchor::UpperCenter, Palette::red}}),
       backToSettings_(std::move(backToSettings)) {}
 
 void ResetConfirm::OnYes() {
