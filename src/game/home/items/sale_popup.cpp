@@ -178,8 +178,8 @@ void SalePopup::InitView(const View& view) {
                          .fitted(0.8f * view.width())
                          .at(0.5f, 0.37f, Anchor::UpperCenter);
     view.text("explainObj", T::_(kind_.prompt), f[7]).at(0.5f, 0.255f, Anchor::UpperCenter);
-    view.button("yesBtn", "button_022", bind(&SalePopup::OnYes)).at(0.25f, 0.1f).sound("ok");
-    view.button("noBtn", "button_023", bind(&Popup::Hide)).at(0.75f, 0.1f).sound("back");
+    view.button("yesBtn", "button_022", bind(&SalePopup::OnYes)).at(0.25f, 0.15f).sound("ok");
+    view.button("noBtn", "button_023", bind(&Popup::Hide)).at(0.75f, 0.15f).sound("back");
     saleNum_ = view.add<Stepper>("saleNum", Vec2(0.2f, 0.45f), Vec2(0.8f, 0.45f), bind(&SalePopup::showCount));
     saleNum_->setRange(1, itemNum_);
     saleNum_->setValue(itemNum_);

@@ -123,8 +123,8 @@ void SupportItemPopup::buildUse(const View& view) {
                               .at(0.5f, 0.33f, Anchor::UpperCenter)
                               .hidden();
     view.text("explainUseObj", T::_("myHomeWarehouseItem#363"), 40).at(0.5f, 0.25f, Anchor::UpperCenter);
-    view.button("yesBtn", "button_022", bind(&SupportItemPopup::OnYes)).at(0.25f, 0.1f).sound("ok");
-    view.button("noBtn", "button_023", bind(&Popup::Hide)).at(0.75f, 0.1f).sound("back");
+    view.button("yesBtn", "button_022", bind(&SupportItemPopup::OnYes)).at(0.25f, 0.12f).sound("ok");
+    view.button("noBtn", "button_023", bind(&Popup::Hide)).at(0.75f, 0.12f).sound("back");
 
     const float each = CommonFunc::getItemRecoverFloatNum(item_, 1, hpMax_);
     useNumMax_ = CommonFunc::getItemRecoverUseMaxNum(hpMax_, hpNow_, each);
@@ -153,8 +153,8 @@ void SupportItemPopup::buildSale(const View& view) {
     view.text("cautionRecoverText", T::_("myHomeWarehouseItem#691"), 40)
         .fitted(0.9f * view.width())
         .at(0.5f, 0.25f, Anchor::UpperCenter);
-    view.button("yesBtn", "button_022", bind(&SupportItemPopup::OnYes)).at(0.25f, 0.1f).sound("ok");
-    view.button("noBtn", "button_023", bind(&Popup::Hide)).at(0.75f, 0.1f).sound("back");
+    view.button("yesBtn", "button_022", bind(&SupportItemPopup::OnYes)).at(0.25f, 0.12f).sound("ok");
+    view.button("noBtn", "button_023", bind(&Popup::Hide)).at(0.75f, 0.12f).sound("back");
     count_ = view.add<Stepper>("saleNum", Vec2(0.2f, 0.45f), Vec2(0.8f, 0.45f), bind(&SupportItemPopup::onBtnArrow));
     count_->setRange(1, itemNum_);
     count_->setValue(itemNum_);
