@@ -30,7 +30,7 @@ void SerialSuccessWindow::InitView(const View& view) {
         .fitted(width, 0.1f * view.height());
     view.add<RewardPreview>("reward", campaign ? campaign->itemList : std::vector<ItemInfo>{});
     view.text("explainText1", T::_("SerialSuccessWindow#377", AppDefine::GIFT_NAME()), 44)
-        .at(0.5f, 0.43f, Anchor::UpperCenter)
+        .at(0.5f, 0.45f, Anchor::UpperCenter)
         .fitted(width, 0.2f * view.height());
     view.button("endBtn", "button_193", bind(&SerialSuccessWindow::OnNo)).at(0.5f, 0.13f).sound("back");
 }
