@@ -41,12 +41,6 @@ void ShortMenuApRecItemList::getRequestAvatarItem(const Json& reply) {
     setList();
 }
 
-void ShortMenuApRecItemList::InitView(const View& view) {
-    PickList::InitView(view);
-    view.text("title", T::_("ShortMenuApRecItemList#title"), 62).bold().at(0.5f, 0.93f);
-    view.text("hint", T::_("ShortMenuApRecItemList#hint"), 46).at(0.5f, 0.805f);
-}
-
 std::size_t ShortMenuApRecItemList::collect() {
     itemList_.clear();
     std::ranges::copy_if(AppFunc::getUserData().m_item, std::back_inserter(itemList_), recoversApNow);

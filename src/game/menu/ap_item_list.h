@@ -21,7 +21,6 @@ public:
     void close();
 
 private:
-    void InitView(const View& view) override;
     std::size_t collect() override;
     void fillCell(GUI3DTextureBase& cell, std::size_t index) override;
     std::string emptyText() const override;

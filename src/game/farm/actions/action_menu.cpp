@@ -10,13 +10,11 @@
 
 namespace grelo {
 
-ActionMenu::ActionMenu(MainFarmBase& farm, std::string titlePicture, Layout layout)
-    : PickList(std::move(layout)), parentBase(farm), titlePicture_(std::move(titlePicture)) {}
+ActionMenu::ActionMenu(MainFarmBase& farm, Layout layout) : PickList(std::move(layout)), parentBase(farm) {}
 
 void ActionMenu::InitView(const View& view) {
     PickList::InitView(view);
-    view.picture("title", titlePicture_).at(0.395f, headerY);
-    view.button("shopBtn", "button_138", [] { goToShop(); }).at(0.835f, headerY);
+    view.button("shopBtn", "button_138", [] { goToShop(); }).at(0.82f, headerY);
 }
 
 void ActionMenu::openWith(Action onYes, Action onEnd) {
@@ -28,7 +26,7 @@ void ActionMenu::openWith(Action onYes, Action onEnd) {
 }
 
 void ActionMenu::addHeaderButton(std::string name, std::string_view picture, Action action) const {
-    view().button(std::move(name), picture, std::move(action)).at(0.675f, headerY);
+    view().button(std::move(name), picture, std::move(action)).at(0.6441f, headerY);
 }
 
 GUI3DTextureBase& ActionMenu::showThing(GUI3DTextureBase& cell, ItemKind kind, int id, int held) {

@@ -22,7 +22,7 @@ protected:
         std::string caution = {};
     };
 
-    ActionMenu(MainFarmBase& farm, std::string titlePicture, Layout layout);
+    ActionMenu(MainFarmBase& farm, Layout layout);
 
     void InitView(const View& view) override;
     /// Builds the list and slides it in, for an opener that answers Yes and the close button.
@@ -41,7 +41,6 @@ protected:
 private:
     void OnNo();
 
-    std::string titlePicture_;
     Action onYes_;
 };
 

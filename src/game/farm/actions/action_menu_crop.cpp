@@ -34,13 +34,12 @@ std::string cautionFor(const AppCrop& crop, FarmType farm) {
 
 // The tabs stand in the order of CropCategoryEnum.
 ActionMenuCrop::ActionMenuCrop(MainFarmBase& farm)
-    : ActionMenu(farm, "parts_title_seeds",
-                 {.tabs = {{{"Vegetable", "tab_000"}, "parts_000_0"},
-                           {{"Fruit", "tab_001"}, "parts_000_1"},
-                           {{"Flower", "tab_002"}, "parts_000_2"},
-                           {{"Couple", "tab_055"}, "parts_000_4"},
-                           {{"Special", "tab_056"}, "parts_000_5"}},
-                  .pagesRepeat = true}) {}
+    : ActionMenu(farm, {.tabs = {{{"Vegetable", "tab_000"}, "parts_000_0"},
+                                 {{"Fruit", "tab_001"}, "parts_000_1"},
+                                 {{"Flower", "tab_002"}, "parts_000_2"},
+                                 {{"Couple", "tab_055"}, "parts_000_4"},
+                                 {{"Special", "tab_056"}, "parts_000_5"}},
+                        .pagesRepeat = true}) {}
 
 void ActionMenuCrop::openFor(Field& field) {
     openWith(field.bind(&Field::OnPlantYes), field.bind(&Field::OnBackBtn));

@@ -29,11 +29,10 @@ std::string nameOf(ItemCategoryEnum category) {
 } // namespace
 
 ActionMenuItem::ActionMenuItem(MainFarmBase& farm)
-    : ActionMenu(farm, "parts_title_items",
-                 {.tabs = {{{"CropAddGrowth", "tab_057"}, "parts_000_1"},
-                           {{"CropGuard", "tab_058"}, "parts_000_0"},
-                           {{"FixRank", "tab_072"}, "parts_000_2"},
-                           {{"GrowWorm", "tab_honeyfertilizer"}, "parts_000_1"}}}) {}
+    : ActionMenu(farm, {.tabs = {{{"CropAddGrowth", "tab_057"}, "parts_000_1"},
+                                 {{"CropGuard", "tab_058"}, "parts_000_0"},
+                                 {{"FixRank", "tab_072"}, "parts_000_2"},
+                                 {{"GrowWorm", "tab_honeyfertilizer"}, "parts_000_1"}}}) {}
 
 void ActionMenuItem::openFor(Crop& crop) {
     openWith(crop.bind(&Crop::OnItemYes), crop.bind(&Crop::OnBackBtn));

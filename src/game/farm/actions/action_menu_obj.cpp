@@ -34,7 +34,7 @@ std::string cautionFor(const AppObject& object, FarmType farm) {
 } // namespace
 
 ActionMenuObj::ActionMenuObj(MainFarmBase& farm)
-    : ActionMenu(farm, "parts_title_objects", {.rowMajor = true, .pagesRepeat = true}) {}
+    : ActionMenu(farm, {.rowMajor = true, .pagesRepeat = true, .pagePlace = {0.1255f, 0.955f}, .pageSpread = 0.092f}) {}
 
 void ActionMenuObj::openFor(Soil& soil) {
     Fountain = false;

@@ -24,8 +24,8 @@ void PickList::InitView(const View& view) {
     explainListText_ = view.text("explainListText", "", 52).atPoint(area.centre());
 
     const PagerStyle paging{.perPage = rows * columns,
-                            .place = {0.1292f, headerY},
-                            .spread = 0.07f,
+                            .place = layout_.pagePlace,
+                            .spread = layout_.pageSpread,
                             .fontSize = 58,
                             .repeats = layout_.pagesRepeat};
     pager = view.add<Pager>("pager", paging, bind(&PickList::showPage));

@@ -18,8 +18,8 @@ public:
     void setList();
     void ChangeEndBtnFunc(Action action) { endBtn_->setAction(std::move(action)); }
 
-    /// The middle of the window's header, as a fraction of its height.
-    static constexpr float headerY = 0.928f;
+    /// The height of the header's buttons, as a fraction of the window's.
+    static constexpr float headerY = 0.9218f;
 
 protected:
     struct ListTab {
@@ -35,6 +35,9 @@ protected:
         /// Cells fill the upper row first, instead of column by column.
         bool rowMajor = false;
         bool pagesRepeat = false;
+        /// The page text, in fractions of the window, and the arrows' distance from it in window widths.
+        Vec2 pagePlace = {0.1292f, 0.9425f};
+        float pageSpread = 0.07f;
     };
 
     explicit PickList(Layout layout);
