@@ -47,6 +47,8 @@ void PinnedQuest::OnPush() {
 void PinnedQuest::getRequestQuestList(const Json& reply) {
     std::vector<QuestInfo> questList;
     setQuestInfo(questList, reply["quests"]);
+    // The pin was let go while the list was on its way.
+    if (questPriority().getId() < 0) return dropPin("error");
     const QuestInfo* quest = getPriorityQuest(questList, questPriority().getId());
     if (!quest) return dropPin(T::_("FarmRightGUI#1015"));
     if (stateOfStatus(quest->status) != QuestState::InProgress) return dropPin(T::_("FarmRightGUI#1006"));
