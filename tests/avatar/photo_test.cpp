@@ -4,6 +4,7 @@
 #include "engine/io/folders.h"
 #include "engine/scene/screen.h"
 #include "game/avatar/photo/photo_file.h"
+#include "game/ui/widgets/widget.h"
 
 namespace grelo {
 namespace {
@@ -45,7 +46,8 @@ TEST_F(Photo, IsAnUprightPngWithoutTheControls) {
     ASSERT_EQ(Vec2(tall.width, tall.height), Vec2(640, 1136));
     EXPECT_FALSE(isWhite(tall, 320, 568));
     for (const char* control : {"shootBtn", "backBtn", "resetBtn", "helpWindow"}) {
-        const Vec3 place = find(control).worldPosition();
+        const Node& node = find(control);
+        const Vec2 place = node.parent()->worldTransform().apply(node.get<Widget>()->bounds().centre());
         EXPECT_TRUE(isWhite(tall, static_cast<int>(320 + place.x), static_cast<int>(568 - place.y))) << control;
     }
     EXPECT_EQ(photos().size(), 2u);

@@ -24,9 +24,7 @@ using Mode = PhotoPosing::Mode;
 
 constexpr int kLongTapFrames = 10;
 constexpr float kSavePauseSeconds = 0.1f;
-/// From centre to centre, and from the first centre to the screen's corner twice over.
-constexpr float kButtonPitch = 104;
-/// The share of the screen's height that the shutter and the back button lie in.
+/// The share of the screen's height below the tops of the shutter and the back button.
 constexpr float kFootHeight = 0.1f;
 
 Mode& ctrlMode() {
@@ -104,10 +102,8 @@ void PhotoBase::initSetting(std::vector<CoupleChatUserData> users) {
     controls.node().layer = LayerName::GUI;
     CtrlGUI_ = controls.group("CtrlGUI");
     addSideButtons();
-    turning(CtrlGUI_.button("backBtn", "button_010", bind(&PhotoBase::OnBack)))
-        .at(1, kFootHeight / 2)
-        .moved(-kButtonPitch / 2, 0)
-        .sound("back");
+    auto& backBtn = turning(CtrlGUI_.button("backBtn", "button_010", bind(&PhotoBase::OnBack))).sound("back");
+    backBtn.at(1, kFootHeight).moved(-backBtn.width() / 2, -backBtn.height() / 2);
     addShutter(controls, touchArea);
     addHelp(controls);
 
@@ -116,11 +112,14 @@ void PhotoBase::initSetting(std::vector<CoupleChatUserData> users) {
 }
 
 void PhotoBase::addSideButtons() {
-    Vec2 place = CtrlGUI_.at(0, 1) + Vec2(kButtonPitch / 2);
+    // A column down from the upper left corner, each button right under the one before. Placed by their centres,
+    // which they turn about.
+    Vec2 top = CtrlGUI_.at(0, 1);
     const auto next = [&](GUI3DTextureBase& button, Action action) -> GUI3DTextureBase& {
-        place.y -= kButtonPitch;
+        button.atPoint(top + Vec2(button.width() / 2, -button.height() / 2));
+        top.y -= button.height();
         button.onMouse.onUp = bindTo(*posing_, &PhotoPosing::delayNextDrag);
-        return turning(button).atPoint(place).onTap(std::move(action)).sound("tap");
+        return turning(button).onTap(std::move(action)).sound("tap");
     };
     // The second face of a mode button marks the mode in force, not a press.
     moveCtrlChangeBtn_ = next(CtrlGUI_.faces("moveCtrlChangeBtn", {"button_camera_04_0", "button_camera_04_1"}),
@@ -137,7 +136,8 @@ void PhotoBase::addSideButtons() {
 
 void PhotoBase::addShutter(const View& view, Rect shootArea) {
     shootModeCollision_ = view.touchArea("shootModeCollision", shootArea, bind([this] { setMode(historyCtrlMode_); }));
-    auto& shootBtn = turning(view.button("shootBtn", "button_camera_00")).at(0.5f, kFootHeight / 2);
+    auto& shootBtn = turning(view.button("shootBtn", "button_camera_00")).at(0.5f, kFootHeight);
+    shootBtn.moved(0, -shootBtn.height() / 2);
     shootBtn.SetOnMouseFunc({.onDown = bind([this] { shutterFrames_ = 0; }),
                              .onDrag = bind(&PhotoBase::OnShootLongTap),
                              .onUp = bindTo(*posing_, &PhotoPosing::delayNextDrag),
@@ -165,7 +165,8 @@ void PhotoBase::setRotateUI(UIRotate side) {
     for (const auto& widget : turned_) widget->rotation = uiRotate(side);
     const bool upright = side == UIRotate::Top;
     uiChangeBtn_->changeFaces(upright ? "button_camera_02" : "button_camera_01");
-    helpWindow_->at(upright ? 0.54f : 0.88f, upright ? 0.9f : 0.82f);
+    // Upright, the window is wider than the room right of 0.8.
+    helpWindow_->at(upright ? 0.54f : 0.8f, upright ? 0.9f : 0.82f);
     // The caption keeps to a lower corner of the photo.
     if (upright) {
         caption_->at(0.15f, 0.04f);
