@@ -38,14 +38,15 @@ void RankingVoteConfirm::InitView(const View& view) {
     slots_.clear();
     const View card = view.group("listBase");
     auto& frame = view.picture("listAvaFrame", unit_ == Couple ? "parts_frame_001" : "parts_155");
-    frame.fitted(view.size() * Vec2(1, 0.53f)).at(0.5f, 0.635f);
+    // A single card's frame is 1.13 by 1.11 times its picture, which stands half the window high.
+    frame.fitted(view.size() * Vec2(1, unit_ == Couple ? 0.5f : 0.555f)).at(0.5f, 0.65f);
 
     const View inside = card.within(frame.bounds());
     if (unit_ == Couple) {
         for (const float x : {0.258f, 0.742f})
-            addSlot(inside.within(inside.part({x, 0.5f}, {0.4525f, 0.8912f})), 0.27f);
+            addSlot(inside.within(inside.part({x, 0.5019f}, {0.4525f, 0.8912f})), 0.27f);
     } else {
-        addSlot(inside.within(inside.part({0.5f, 0.5f}, {0.9f, 0.91f})), 0.3f);
+        addSlot(inside.within(inside.part({0.5f, 0.5f}, {1 / 1.13f, 1 / 1.11f})), 0.3f);
     }
 }
 
@@ -59,7 +60,7 @@ void RankingVoteConfirm::addSlot(const View& slot, float partScale) {
     // On the window itself, so that the name lies over the frame.
     auto& plate =
         view().picture("listNameBG", "parts_024").sized(0.9f * slot.width(), 44).on(*made.avatar, 0.5f, 1.02f);
-    made.name = view().text("listName", "", 46).on(plate).verbatim().fitted(0.85f * plate.width());
+    made.name = view().text("listName", "", 50).on(plate).verbatim().fitted(0.85f * plate.width());
 }
 
 void RankingVoteConfirm::setInfo(const ZazazoEntryUserInfo& user, int ticketNum) {
