@@ -117,17 +117,16 @@ void FarmActionView::createCropExplain(const Crop& crop) {
     const View plate = explainBG.inside();
     plate.text("explainObj0", crop.mDataCrop().name, fontSize)
         .at(0.05f, lineY, Anchor::MiddleLeft)
-        .bold()
-        .fitted(0.36f * plate.width());
+        .fitted(0.48f * plate.width());
     plate.text("explainObj2", T::_("FarmActionView#1133", timeLeftText(left)), fontSize)
-        .at(0.95f, lineY, Anchor::MiddleRight)
-        .fitted(0.52f * plate.width());
+        .at(0.55f, lineY, Anchor::MiddleLeft)
+        .fitted(0.43f * plate.width());
     const Rect gauge = createTroutGauge(explainBG, crop.fieldId);
 
     if (record.careTime <= elapsed) return;
     const View guard = view().picture("explainSubBG", "window_001").atPoint(gauge.min(), Anchor::UpperLeft).inside();
-    guard.text("explainSubObj0", AppDefine::FARM_CROP_GUARD_ITEM_NAME(), fontSize).at(0.6f, 0.68f).bold();
-    guard.text("explainSubObj1", T::_("FarmActionView#1174", ""), fontSize).at(0.6f, 0.36f);
+    guard.text("explainSubObj0", AppDefine::FARM_CROP_GUARD_ITEM_NAME(), fontSize).at(0.5f, 0.72f);
+    guard.text("explainSubObj1", T::_("FarmActionView#1174", ""), fontSize).at(0.5f, 0.28f);
 }
 
 } // namespace grelo

@@ -20,7 +20,7 @@ using TypeLR = FarmActionView::TypeLR;
 
 /// The slots stand this much above their fractions, clear of the status panel along the foot of the screen.
 constexpr float slotLift = 16;
-constexpr float loweredPlateY = 0.82f;
+constexpr float loweredPlateY = 0.79f;
 
 struct Slot {
     Vec2 place;
@@ -64,8 +64,7 @@ void FarmActionView::createBackBtn(Action action) {
 }
 
 GUI3DTextureBase& FarmActionView::createExplainBG(bool lowered) {
-    auto& plate = view().picture("explainBG", "parts_149_0").at(0, lowered ? loweredPlateY : 1, Anchor::UpperLeft);
-    return plate.moved(PanelStyle::margin, lowered ? 0 : -PanelStyle::margin);
+    return view().picture("explainBG", "parts_149_0").at(0, lowered ? loweredPlateY : 1, Anchor::UpperLeft);
 }
 
 Rect FarmActionView::createTroutGauge(const Widget& plate, int fieldId) {
@@ -84,7 +83,7 @@ void FarmActionView::initFieldMenuUp(Field& field, int action) {
     const int cost = parentFarm.batch.apCost(AppDefine::tunables().FARM_SOW_THE_SEED_AP);
     const View costBG = view().picture("costBG", "parts_001").above(plantBtn).inside();
     costBG.text("costObj", fmt::format("{} - {}", AppDefine::AP_NAME(), cost), PanelStyle::fontSize)
-        .at(0.6f, 0.52f)
+        .at(0.6f, 0.5f)
         .fitted(0.68f * costBG.width());
 
     const AppUserData& user = AppFunc::getUserData();
