@@ -9,6 +9,8 @@
 #include "game/core/text.h"
 #include "game/data/app_user_data.h"
 #include "game/data/quest_priority.h"
+#include "game/ui/app_manager.h"
+#include "game/ui/wait_overlay.h"
 #include "net/net_test.h"
 #include "support/stub_server.h"
 
@@ -277,6 +279,10 @@ TEST_F(CommandTest, WhatConcernsTheSessionLeavesTheScene) {
         play(fmt::format("expect scene {}", each.scene));
         if (each.message) play(fmt::format("expect text {}", each.message));
     }
+    // The account taken over is read on the title, and its button goes on waiting for the start.
+    appManager().waitOverlay.isLoading = false;
+    play("tap ErrorWnd/btn\nexpect no node ErrorWnd");
+    EXPECT_TRUE(appManager().waitOverlay.isLoading);
     EXPECT_EQ(successes, 0);
     EXPECT_TRUE(game().m_maintenanceFlag && game().m_appUpdateFlag);
     EXPECT_EQ(game().m_maintenanceText, "Back at two");

@@ -13,8 +13,10 @@
 #include "game/net/failure_popups.h"
 #include "game/net/quest_events.h"
 #include "game/ui/app_manager.h"
+#include "game/ui/loading.h"
 #include "game/ui/messages.h"
 #include "game/ui/scene_switch.h"
+#include "game/ui/windows/error_wnd.h"
 
 namespace grelo {
 namespace {
@@ -87,6 +89,14 @@ void noteMaintenance(const Json& reply) {
     game.m_maintenanceEDdttm = end.empty() ? DateTime::now() : CommonFunc::setDateTime(end);
 }
 
+/// Stays over the title until it is read.
+void showTakenOver() {
+    ErrorWnd& window = *appManager().errorWnd;
+    window.ChangeExplain(T::_("ApiRequest#633"));
+    window.ChangeYesBtnFunc([] { CommonFunc::loadScreenIndicator(true); }, "tap");
+    window.Rise();
+}
+
 /// False for a code that concerns the whole session, and so leaves the scene.
 bool checkResultCode(int code, const Json& reply) {
     switch (code) {
@@ -102,7 +112,7 @@ bool checkResultCode(int code, const Json& reply) {
     case SERVER_REQ_UDATA_EMPTY: CommonFunc::changeScene("UserEntry"); break;
     case SERVER_REQ_TAKE_OVER:
         CommonFunc::deleteUserFile(true);
-        showError(T::_("ApiRequest#633"));
+        showTakenOver();
         leaveForTitle();
         break;
     case SERVER_REQ_SESSION_OVER: leaveForTitle(T::_("ApiRequest#653")); break;
