@@ -27,7 +27,6 @@ constexpr float signCount = 6;
 constexpr float signDrop = 46;
 constexpr float secondRowDrop = 86;
 constexpr float ownFaceSide = 72;
-constexpr float plateFaceSide = 60;
 constexpr float faceRim = 4;
 constexpr float arrowScale = 0.75f;
 
@@ -109,36 +108,37 @@ void FarmUpGUI::buildOwnSingle() {
 }
 
 void FarmUpGUI::buildOwnCouple() {
-    buildSigns("living", "button_452", [] { goToCoupleRoom(LivingKind::Chat); });
-    auto& plate = buildNamePlate(fromCorner(GUI, margin, secondRowDrop), 2);
+    const Widget& quest = buildSigns("living", "button_452", [] { goToCoupleRoom(LivingKind::Chat); });
+    const Rect under = quest.bounds();
+    auto& plate = buildNamePlate({under.x + 0.02f * under.width, under.y}, 2);
     // The plate reaches under the gacha sign, whose bubble must stay readable.
     gachaSpeech->depth(plate.node().position.z - 0.1f);
 }
 
 void FarmUpGUI::buildVisitedCouple() {
-    auto& plate = buildNamePlate(fromCorner(GUI, margin, margin), 2);
+    auto& plate = buildNamePlate(GUI.at(0, 1), 2);
     barButton(GUI, "friendFarm", "button_116", [] {
         goToFarm(FarmType::Friend, selectedUser());
-    }).rightOf(plate, margin);
-    buildOutings();
+    }).on(plate, 1, 1, Anchor::UpperLeft);
+    buildOutings(nullptr);
 }
 
 void FarmUpGUI::buildVisited() {
-    auto& plate = buildNamePlate(fromCorner(GUI, margin, margin), 1);
+    // The row stands from the corner, each button touching the last with its top level.
+    auto& plate = buildNamePlate(GUI.at(0, 1), 1);
     const auto toBoard = bind([this] { goToBoard(BBSKind::Normal, parentFarm.userData.id); });
-    auto& profile = barButton(GUI, "profile", "button_091", [] { goToProfile(0); }).rightOf(plate, 6);
-    auto& friends = barButton(GUI, "friendList", "button_295", goToFriendList).rightOf(profile, 4);
-    barButton(GUI, "friendBBS", "button_115", toBoard).rightOf(friends, 4);
-    buildOutings();
+    auto& profile = barButton(GUI, "profile", "button_091", [] { goToProfile(0); }).on(plate, 1, 1, Anchor::UpperLeft);
+    auto& friends = barButton(GUI, "friendList", "button_295", goToFriendList).on(profile, 1, 1, Anchor::UpperLeft);
+    buildOutings(&barButton(GUI, "friendBBS", "button_115", toBoard).on(friends, 1, 1, Anchor::UpperLeft));
 
     const auto toCoupleFarm = bind([this] {
         const bool isSpouse = parentFarm.userData.partnerUserId == player().id;
         goToFarm(FarmType::Couple, isSpouse ? player().id : selectedUser());
     });
-    couple = barButton(GUI, "couple", "button_076", toCoupleFarm).on(plate, 0, 0, Anchor::UpperLeft).moved(0, -6);
+    couple = barButton(GUI, "couple", "button_076", toCoupleFarm).on(plate, 0, 0, Anchor::UpperLeft);
 }
 
-void FarmUpGUI::buildSigns(std::string fifthName, std::string_view fifthPicture, Action fifthAction) {
+const Widget& FarmUpGUI::buildSigns(std::string fifthName, std::string_view fifthPicture, Action fifthAction) {
     GUI.picture("garland", "bar_garland").at(0.5f, 1, Anchor::UpperCenter);
     float slot = 0.5f;
     const auto sign = [&](std::string name, std::string_view picture, Action action) -> GUI3DTextureBase& {
@@ -162,6 +162,7 @@ void FarmUpGUI::buildSigns(std::string fifthName, std::string_view fifthPicture,
     pulseUnlessHeld(*shopIcon, *shop);
     pulseUnlessHeld(*gachaSpeech, *gacha);
     buildBoardSubBar();
+    return quest;
 }
 
 void FarmUpGUI::buildBoardSubBar() {
@@ -179,26 +180,33 @@ void FarmUpGUI::buildBoardSubBar() {
     bbsThreadIcon = addBadge(GUIBBS, "bbsThreadIcon", thread);
 }
 
-void FarmUpGUI::buildOutings() {
+void FarmUpGUI::buildOutings(const Widget* after) {
     const auto outing = [this](FarmType kind) {
         return bind([this, kind] { goToRandomFarm(kind, parentFarm.userData.id); });
     };
-    const float row = profileBoardName->bounds().centre().y;
+    auto& singles = barButton(GUI, "randomSingleBtn", "button_outing_single", outing(FarmType::Friend));
     auto& couples = barButton(GUI, "randomCoupleBtn", "button_outing_couple", outing(FarmType::Couple));
-    couples.atPoint({GUI.box().xMax() - margin, row}, Anchor::MiddleRight);
-    barButton(GUI, "randomSingleBtn", "button_outing_single", outing(FarmType::Friend)).leftOf(couples, 4);
+    if (after) {
+        singles.on(*after, 1, 1, Anchor::UpperLeft);
+        couples.on(singles, 1, 1, Anchor::UpperLeft);
+        return;
+    }
+    // Beside the couple's plate they keep fixed places along the top edge.
+    singles.atPoint({GUI.at(5.1f / 6, 1).x, GUI.at(0, 1).y}, Anchor::UpperRight);
+    couples.atPoint({GUI.at(5.9f / 6, 1).x, GUI.at(0, 1).y}, Anchor::UpperRight);
 }
 
 GUI3DTextureBase& FarmUpGUI::buildNamePlate(Vec2 corner, int faceCount) {
     auto& plate = GUI.picture("profileBoard", "parts_143_0").atPoint(corner, Anchor::UpperLeft);
-    const float inset = (plate.height() - plateFaceSide) / 2;
-    addFace(plateFaceSide).on(plate, 0, 0.5f, Anchor::MiddleLeft).moved(inset, 0);
-    if (faceCount > 1) addFace(plateFaceSide).on(plate, 1, 0.5f, Anchor::MiddleRight).moved(-inset, 0);
+    const float side = 0.6153f * plate.height();
+    addFace(side).on(plate, 0.017f, 0.5f, Anchor::MiddleLeft);
+    if (faceCount > 1) addFace(side).on(plate, 0.9629f, 0.5f, Anchor::MiddleRight);
 
-    const float faceRoom = plateFaceSide + inset;
-    const float room = plate.width() - static_cast<float>(faceCount) * faceRoom - 2 * inset;
-    profileBoardName = GUI.text("profileBoardName", "", 52).verbatim().bold().wrapped(room).fitted(room, plateFaceSide);
-    profileBoardName->on(plate).moved(faceCount > 1 ? 0 : faceRoom / 2, 0);
+    // Centred on the plate, so kept clear of the faces on both sides.
+    const float faceRoom = 0.017f * plate.width() + side + faceRim;
+    const float room = plate.width() - 2 * faceRoom;
+    profileBoardName = GUI.text("profileBoardName", "", 42).verbatim().bold().wrapped(room).fitted(room, side);
+    profileBoardName->on(plate);
     return plate;
 }
 

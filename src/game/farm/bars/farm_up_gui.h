@@ -32,9 +32,11 @@ private:
     void buildOwnCouple();
     void buildVisitedCouple();
     void buildVisited();
-    void buildSigns(std::string fifthName, std::string_view fifthPicture, Action fifthAction);
+    /// Returns the first sign, under which the couple's plate stands.
+    const Widget& buildSigns(std::string fifthName, std::string_view fifthPicture, Action fifthAction);
     void buildBoardSubBar();
-    void buildOutings();
+    /// In a row after `after`, or at their own places when null.
+    void buildOutings(const Widget* after);
     GUI3DTextureBase& buildNamePlate(Vec2 corner, int faceCount);
     GUI3DTextureBase& addFace(float side);
 
