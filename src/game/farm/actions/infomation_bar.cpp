@@ -40,14 +40,14 @@ void InfomationBar::InitView() {
     const Vec2 corner = screenGeometry().screenSize() / 2.0f;
     popBG = bar.frame("parentPopBG", "window_003_0", {-corner.x, bar.box().y, 2 * corner.x, corner.y - bar.box().y});
 
-    constexpr float rowY = 0.53f;
-    explain = bar.text("explain", "No set explain", 44).at(0.5f, rowY).spaced(1.15f);
+    constexpr float rowY = 0.55f;
+    explain = bar.text("explain", "No set explain", 44).at(0.5f, 0.65f).spaced(1.15f);
     explain->fitted(0.68f * bar.width(), 0.8f * bar.height());
 
     ActionBatch& batch = parentFarm.batch;
     bar.button("cancelBtn", "button_329", batch.bind(&ActionBatch::OnActionCancel)).at(0.0732f, rowY);
-    const auto& endBtn = bar.button("endBtn", "button_018", batch.bind(&ActionBatch::OnActionEnd)).at(0.9268f, rowY);
-    bulkBtn = bar.button("bulkBtn", "button_398", bind(&InfomationBar::OnBulk)).below(endBtn, 30).sound("tap");
+    const auto& endBtn = bar.button("endBtn", "button_018", batch.bind(&ActionBatch::OnActionEnd)).at(0.9255f, rowY);
+    bulkBtn = bar.button("bulkBtn", "button_398", bind(&InfomationBar::OnBulk)).below(endBtn).sound("tap");
     guide_ = bar.add<BatchGuide>("guide", parentFarm, endBtn);
 }
 
