@@ -12,6 +12,7 @@
 #include "game/ui/scene_switch.h"
 #include "game/ui/tips.h"
 #include "game/ui/transition_image.h"
+#include "game/ui/windows/mini_message_window.h"
 #include "game/ui/windows/window.h"
 #include "support/root_test.h"
 
@@ -144,6 +145,17 @@ TEST_F(Root, ASceneChangeTurnsTheScreenBackAndResetsTheCameras) {
     EXPECT_EQ(screenGeometry().m_screenRect.size(), Vec2(1136, 640));
     EXPECT_EQ(MainCamera::named("PopupCamera").halfHeight, 320);
     play("expect text \"still to be read\"");
+}
+
+TEST_F(Root, AShortMessageComesThroughATurnWithItsFirstLineOnly) {
+    showWarning("體力不足。");
+    appManager().miniMesWnd->AddExplain("第二行");
+    step(5);
+    turnToPortrait();
+    step(3);
+    Node& message = appManager().miniMesWnd->node();
+    EXPECT_NE(message.FindDeep("explain0"), nullptr);
+    EXPECT_EQ(message.FindDeep("explain1"), nullptr);
 }
 
 TEST_F(Root, TransitionPicturesAreTheDownloadedOnesOnceThereAreAny) {

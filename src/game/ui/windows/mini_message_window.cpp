@@ -64,6 +64,10 @@ void MiniMessageWindow::Hide() {
 
 void MiniMessageWindow::fitToScreen() {
     if (elapsedTime_ <= 0 || lines_.front().text.empty()) return Hide();
+    // Only the first line comes through, on a plain plate, as if newly raised.
+    lines_.resize(1);
+    lines_.front().color = Palette::ink;
+    plateColor_ = whitePlate;
     Rise(closeTime_);
 }
 
