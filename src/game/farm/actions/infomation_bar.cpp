@@ -79,9 +79,8 @@ void InfomationBar::ChangeExplain(std::string text, int fontSize) {
 }
 
 void InfomationBar::changeColor(Tone tone) {
-    // Pale enough for the text to stay readable.
-    constexpr Color yellow = Color::fromHex(0xFFEB8A);
-    constexpr Color red = Color::fromHex(0xFFAB98);
+    constexpr Color yellow{1, 0.9215686f, 0.0156863f, 1};
+    constexpr Color red{1, 0, 0, 1};
     popBG->tinted(tone == Tone::Red ? red : tone == Tone::Yellow ? yellow : Palette::white);
 }
 
