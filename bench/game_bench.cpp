@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -11,7 +12,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <tuple>
+#include <utility>
 
 #include "app/root_wiring.h"
 #include "drive/script.h"
@@ -38,6 +39,14 @@ double millisecondsOf(Work work) {
     const auto start = std::chrono::steady_clock::now();
     work();
     return Milliseconds(std::chrono::steady_clock::now() - start).count();
+}
+
+/// Of this thread only, so that other work on the machine does not count. Run with LP_NUM_THREADS=0 to have the
+/// rasteriser work on this thread too.
+double threadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 double residentMegabytes() {
@@ -80,22 +89,33 @@ public:
 
     double longestOwnFrameOf(const std::string& lines) {
         double longest = 0;
-        session.runFrame = [&] { longest = std::max(longest, millisecondsOf([this] { ownFrame(); })); };
-        play(lines);
-        session.runFrame = nullptr;
-        return longest;
-    }
-
-    /// The same, rasterising included: what the player waits for.
-    double longestWholeFrameOf(const std::string& lines) {
-        double longest = 0;
+        longestThreadMs = 0;
         session.runFrame = [&] {
-            longest = std::max(longest, millisecondsOf([this] { world().runFrame([this] { draw(); }); }));
+            const double started = threadMilliseconds();
+            longest = std::max(longest, millisecondsOf([this] { ownFrame(); }));
+            longestThreadMs = std::max(longestThreadMs, threadMilliseconds() - started);
         };
         play(lines);
         session.runFrame = nullptr;
         return longest;
     }
+
+    /// The same, rasterising included: what the player waits for. Both keep in `longestThreadMs` the most processor
+    /// time that one of their frames took on this thread.
+    double longestWholeFrameOf(const std::string& lines) {
+        double longest = 0;
+        longestThreadMs = 0;
+        session.runFrame = [&] {
+            const double started = threadMilliseconds();
+            longest = std::max(longest, millisecondsOf([this] { world().runFrame([this] { draw(); }); }));
+            longestThreadMs = std::max(longestThreadMs, threadMilliseconds() - started);
+        };
+        play(lines);
+        session.runFrame = nullptr;
+        return longest;
+    }
+
+    double longestThreadMs = 0;
 
     drive::Session session{{.start = startGame}};
 
@@ -152,6 +172,10 @@ void walkTwice(VeteranGame& game, benchmark::State& state, std::initializer_list
             game.play(leg.lines);
         } else {
             state.counters[leg.name] = game.longestOwnFrameOf(leg.lines);
+            // "threadOpenMs" and "threadOpenCpuMs": the second is of the main thread, which a loaded machine hardly
+            // changes.
+            const std::string name = leg.name;
+            state.counters[name.substr(0, name.size() - 2) + "CpuMs"] = game.longestThreadMs;
         }
     }
 }
@@ -278,20 +302,22 @@ double databaseMegabytes() {
     return countsDatabase ? static_cast<double>(sqlite3_memory_used()) / (1024 * 1024) : 0;
 }
 
-/// The longest whole frame of any scene's arrival, the first visit and a later one, and the scene that took it.
+/// The longest whole frame of any scene's arrival, the first visit and a later one, and the scene that took it; also
+/// the most processor time of the main thread that such a frame took, which a loaded machine hardly changes.
 void timeArrivals(VeteranGame& game, benchmark::State& state) {
-    double longest = 0;
-    std::string slowest;
+    std::pair<double, std::string> longest, longestThread;
     for (int visit = 0; visit < 2; ++visit) {
         for (const char* scene : everyScene) {
             const double ms = game.longestWholeFrameOf(visitLines(scene));
-            fmt::print(stderr, "arrival {} {}: {:.1f} ms\n", scene, visit, ms);
-            if (ms > longest)
-                std::tie(longest, slowest) = std::pair(ms, std::string(scene) + (visit ? "" : ", first visit"));
+            const std::string name = std::string(scene) + (visit ? "" : ", first visit");
+            fmt::print(stderr, "arrival {}: {:.1f} ms, {:.1f} ms of the main thread\n", name, ms, game.longestThreadMs);
+            longest = std::max(longest, std::pair(ms, name));
+            longestThread = std::max(longestThread, std::pair(game.longestThreadMs, name));
         }
     }
-    state.counters["longestArrivalMs"] = longest;
-    state.SetLabel("longest arrival: " + slowest);
+    state.counters["longestArrivalMs"] = longest.first;
+    state.counters["longestArrivalThreadMs"] = longestThread.first;
+    state.SetLabel(fmt::format("longest arrival: {}; of the main thread: {}", longest.second, longestThread.second));
 }
 
 void gameEveryScene(benchmark::State& state) {

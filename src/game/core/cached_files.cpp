@@ -61,7 +61,7 @@ public:
 
 private:
     /// Of pixels, besides their copies in the graphics driver.
-    static constexpr std::size_t mostBytes = 6 << 20;
+    static constexpr std::size_t mostBytes = 16 << 20;
 
     using Stamp = std::pair<std::uintmax_t, std::filesystem::file_time_type>;
     struct Kept {
