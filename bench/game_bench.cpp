@@ -264,6 +264,7 @@ void gameShows(benchmark::State& state) {
                 " tap GachaConfirm/yesBtn_0\n wait node GachaResult/receiveBtn\n wait idle";
             const char* keep = "tap GachaResult/receiveBtn\n wait scene myHome\n wait idle";
             state.counters["gachaSceneMs"] = veteran.longestWholeFrameOf(toTheGacha);
+            state.counters["gachaSceneThreadMs"] = veteran.longestThreadMs;
             state.counters["gachaFirstShowMs"] = veteran.longestWholeFrameOf(draw);
             veteran.longestWholeFrameOf(keep);
             veteran.longestWholeFrameOf(toTheGacha);
