@@ -78,9 +78,12 @@ void ActionMenuObj::fillCell(GUI3DTextureBase& cell, std::size_t index) {
 
 void ActionMenuObj::addMarks(GUI3DTextureBase& cell, const UserHaveObjectEx& row) const {
     if (row.harvestUp > 0) {
-        auto& badge = cell.inside().picture("harvestUp", "parts_thumbnail01").at(0.04f, 0.96f, Anchor::UpperLeft);
+        const View card = cell.inside();
+        // Our plate is shorter than the one the bonus was laid out on; it must reach past the middle.
+        auto& badge = card.picture("harvestUp", "parts_thumbnail01");
+        badge.sized(0.6f * card.width(), badge.height()).at(0, 1, Anchor::UpperLeft);
         const std::string bonus = fmt::format("{:.1f}%", static_cast<float>(row.harvestUp) / 10);
-        auto& text = badge.inside().text("harvestUpText", bonus, 34).at(0.9f, 0.53f, Anchor::MiddleRight);
+        auto& text = card.text("harvestUpText", bonus, 34).at(0.5f, 1 - 0.115f, Anchor::MiddleRight);
         text.colored(Palette::white).bold().fitted(0.6f * badge.width());
     }
 
