@@ -17,18 +17,22 @@ ChangeConfirmName::ChangeConfirmName()
       changeNamePopup_(node().spawn<ChangeNamePopup>("ChangeNamePopup", bind(&ChangeConfirmName::requestChangeName))) {}
 
 void ChangeConfirmName::InitView(const View& view) {
-    view.text("title", T::_("ChangeConfirmName#241"), 60).at(0.5f, 0.915f).bold();
-    view.text("nameTitleNow", T::_("ChangeConfirmName#256"), 48).at(0.5f, 0.84f);
-    auto& frame = view.picture("nameTextBGNow", "parts_024").at(0.5f, 0.755f).tinted(Palette::cream);
+    view.text("title", T::_("ChangeConfirmName#241"), 60).at(0.5f, 0.93f);
+    view.text("nameTitleNow", T::_("ChangeConfirmName#256"), 53).at(0.5f, 0.85f);
+    // Lower than our field picture, so that the labels above the frames stay clear of them.
+    constexpr float frameHeight = 50;
+    auto& frame = view.picture("nameTextBGNow", "parts_024");
+    frame.sized(frame.width(), frameHeight).at(0.5f, 0.78f);
     nameTextNow_ = view.text("nameTextNow", "", 50).on(frame).verbatim().fitted(0.9f * frame.width());
-    view.text("explain", T::_("ChangeConfirmName#293"), 42).at(0.5f, 0.615f).spaced(1.2f);
-    view.text("nameTitleNew", T::_("ChangeConfirmName#306"), 48).at(0.5f, 0.495f);
+    view.text("explain", T::_("ChangeConfirmName#293"), 46).at(0.5f, 0.72f, Anchor::UpperCenter);
+    view.text("nameTitleNew", T::_("ChangeConfirmName#306"), 56).at(0.5f, 0.47f);
     nameNew_ = view.add<KeyboardField>("nameTextBGNew",
-                                       KeyboardFieldStyle{.area = Rect::around(view.at(0.5f, 0.405f), frame.size()),
+                                       KeyboardFieldStyle{.area = Rect::around(view.at(0.5f, 0.4f), frame.size()),
                                                           .hint = T::_("ChangeConfirmName#67"),
-                                                          .rules = {.maxLength = longestName, .keepsCancelled = true}});
-    view.button("yesBtn", "button_rename_002", bind(&ChangeConfirmName::OnYes)).at(0.5f, 0.255f).sound("tap");
-    view.button("noBtn", "button_193", bind(&ChangeConfirmName::Hide)).at(0.5f, 0.115f).sound("back");
+                                                          .rules = {.maxLength = longestName, .keepsCancelled = true},
+                                                          .fontSize = 50});
+    view.button("yesBtn", "button_rename_002", bind(&ChangeConfirmName::OnYes)).at(0.5f, 0.27f).sound("tap");
+    view.button("noBtn", "button_193", bind(&ChangeConfirmName::Hide)).at(0.5f, 0.12f).sound("back");
     setInfo();
 }
 
