@@ -82,11 +82,10 @@ void FarmActionView::objectMenuUp(const FarmCollider& cell, bool other, Action o
     const View plate = explainBG.inside();
     plate.text("explainObj0", AppFunc::getGameData().getObjectData(objectId).name, fontSize)
         .at(0.05f, lineY, Anchor::MiddleLeft)
-        .bold()
-        .fitted(0.44f * plate.width());
+        .fitted(0.42f * plate.width());
     plate.text("explainObj1", kindAndEffectOf(objectId), fontSize)
-        .at(0.95f, lineY, Anchor::MiddleRight)
-        .fitted(0.44f * plate.width());
+        .at(0.9f, lineY, Anchor::MiddleRight)
+        .fitted(0.42f * plate.width());
     createTroutGauge(explainBG, cell.fieldId);
 }
 
