@@ -2,6 +2,7 @@
 
 #include "engine/input/keys.h"
 #include "game/core/app_flyer_manager.h"
+#include "game/core/google_analytics.h"
 #include "game/core/in_app_purchase.h"
 #include "game/core/push_notifications.h"
 #include "game/core/save_keyboard_text.h"
@@ -98,6 +99,27 @@ TEST_F(DeviceBridges, PassedMilestonesLeaveEveryFourthFrame) {
     for (auto& event : recording().events)
         sent.push_back(event.customerId + " " + event.name + " " + event.values["af_level"]);
     EXPECT_THAT(sent, ElementsAre("77 af_level_achieved 20", "77 af_level_n50 50", "77 af_klevel_achieved 20"));
+}
+
+TEST_F(DeviceBridges, WebAnalyticsTakeEverythingAndKeepNothing) {
+    auto& holder = world().scene().spawn<CGoogleAnalytics>("GoogleAnalyticsManager");
+    play("wait frames 1");
+    EXPECT_EQ(holder.appname, "Grelo");
+    EXPECT_EQ(holder.appversion, "3.0.4");
+    holder.setUIEventTrackCategory("");
+    EXPECT_EQ(holder.getEventTrackCategory(), "UI_");
+
+    holder.autoConnect = false;
+    holder.setUserId("a uuid");
+    EXPECT_EQ(holder.analytics(), nullptr);
+    holder.autoConnect = true;
+    GoogleAnalyticsForApps* sink = holder.analytics();
+    ASSERT_NE(sink, nullptr);
+    EXPECT_EQ(holder.analytics(), sink);
+    sink->TrackEvent(holder.getEventTrackCategory(), "label", "action", 1);
+    holder.setAppVersion("137");
+    EXPECT_EQ(holder.appversion, "137");
+    EXPECT_TRUE(recording().events.empty());
 }
 
 TEST_F(DeviceBridges, PushMessagesWithABodyBecomeNotifications) {

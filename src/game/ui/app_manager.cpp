@@ -4,6 +4,7 @@
 #include "game/core/animation_paths.h"
 #include "game/core/animation_staging.h"
 #include "game/core/fade.h"
+#include "game/core/google_analytics.h"
 #include "game/core/main_camera.h"
 #include "game/core/staging_player.h"
 #include "game/core/task_runner.h"
@@ -65,6 +66,17 @@ void AppManager::Init() {
     QuestFinishAnim->add<MultipleAnimation>().nextAnimationObj = QuestStartAnim->add<MultipleAnimation>();
 
     wiring.buildOverlays();
+    connectAnalytics();
+}
+
+void AppManager::connectAnalytics() {
+    Node* holder = world().find("GoogleAnalyticsManager");
+    GA = holder ? holder->get<CGoogleAnalytics>() : nullptr;
+    if (GoogleAnalyticsForApps* sink = GA ? GA->analytics() : nullptr) {
+        sink->TrackSession(true);
+        sink->SetVersion("137");
+        sink->TrackSession(false);
+    }
 }
 
 void AppManager::onStep() {

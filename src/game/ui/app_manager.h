@@ -12,6 +12,7 @@
 namespace grelo {
 
 class ErrorWnd;
+class CGoogleAnalytics;
 class ExternalResouceManager;
 class MiniMessageWindow;
 class NetworkErrorWnd;
@@ -102,6 +103,8 @@ public:
     Handle<SNSPop> snsPop;
     Handle<ReturnTimeManager> returnTimeManager;
     Handle<ExternalResouceManager> extResManager;
+    /// Only where a scene has a node "GoogleAnalyticsManager"; users test it first.
+    Handle<CGoogleAnalytics> GA;
     /// Hidden; show it and call its `AnimObjManager::PlayOnce`.
     Handle<Node> returnTimeWinAnim;
     Handle<Node> QuestStartAnim;
@@ -130,6 +133,7 @@ public:
 
 private:
     void onStep() override;
+    void connectAnalytics();
 
     bool initialised_ = false;
 };
