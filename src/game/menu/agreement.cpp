@@ -11,10 +11,10 @@ Agreement::Agreement()
 
 void Agreement::InitView(const View& view) {
     constexpr Rect page{0.209f, 0.198f, 0.581f, 0.6945f};
-    title_ = view.add<TitlePlate>("title", T::_("Agreement#227"), 56);
+    title_ = view.add<TitlePlate>("title", T::_("Agreement#227"), 52);
     view.frame("parentScrollBG", "parts_052", view.part({0.5f, 0.5468f}, {0.9619f, 0.69258f}));
     webViewHtmlText_ = WebViewBase::Instantiate(view.node(), page);
-    // Below the page, which lies above the game's pictures, and above the status panel.
+    // Below the page, which lies above the game's pictures: at the larger size the page would cover its top.
     view.button("endBtn", "button_118", bind(&Popup::Hide)).at(0.5f, 0.15f).sound("back");
 }
 
