@@ -116,6 +116,7 @@ TEST_F(TitleTest, AHundredPackagesBringAWarningExceptForANewcomer) {
     play("new device \n player farmer");
     patchDownloadList(100);
     play(agree + "expect text TitleBase#1061 \n expect no node DLView \n tap ErrorWnd/btn \n expect node DLView");
+    EXPECT_TRUE(appManager().isActiveLoadAndServerObj());
 }
 
 TEST_F(TitleTest, InTheTutorialTheDownloadRunsUnseenAndOutlivesTheTitle) {

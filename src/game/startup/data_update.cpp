@@ -89,7 +89,8 @@ Task DataUpdate::warnOfLargeDownload() {
     ErrorWnd& warning = *appManager().errorWnd;
     warning.ChangeExplain(T::_("TitleBase#1061"));
     warning.ChangeTextColor(Palette::red);
-    warning.ChangeYesBtnFunc({}, "ok");
+    // The download goes on behind the wait overlays that the warning took down.
+    warning.ChangeYesBtnFunc([&warning] { warning.Hide(true); }, "ok");
     warning.Rise();
     co_await until([] { return !appManager().isActiveErrorWnd(); });
 }
