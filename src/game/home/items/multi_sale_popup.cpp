@@ -58,7 +58,7 @@ void MultiSalePopup::InitView(const View& view) {
     for (const SaleLine& line : lines_) pieces += line.num;
     explainText_0 = view.text("explainText_0", T::_("myHomeWarehouseSelectSalePopup#214", MONEY_UNIT()), 56)
                         .wrapped(0.85f * view.width())
-                        .at(0.5f, 0.55f);
+                        .at(0.5f, 0.5f);
     explainText_0->ChangeText(
         T::_("myHomeWarehouseSelectSalePopup#433", pieces, saleValue(m_wareKind, lines_), MONEY_UNIT()));
     explainText_1 = view.text("explainText_1", T::_("myHomeWarehouseSelectSalePopup#225", MONEY_UNIT()), 56)
