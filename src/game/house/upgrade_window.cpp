@@ -37,8 +37,8 @@ void UpgradeOffer::soldOut(std::string text) {
     maxed = true;
 }
 
-UpgradeWindow::UpgradeWindow(float width, std::string title, UpgradeLayout layout)
-    : Popup({.size = {width, 0.87291f}, .frame = "window_002_1", .layer = LayerName::GUI}),
+UpgradeWindow::UpgradeWindow(float width, std::string title, UpgradeLayout layout, bool hidesMenu)
+    : Popup({.size = {width, 0.87291f}, .frame = "window_002_1", .layer = LayerName::GUI, .hidesMenu = hidesMenu}),
       title_(std::move(title)),
       layout_(layout) {}
 

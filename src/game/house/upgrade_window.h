@@ -43,7 +43,7 @@ public:
     void present(UpgradeOffer offer);
 
 protected:
-    UpgradeWindow(float width, std::string title, UpgradeLayout layout = {});
+    UpgradeWindow(float width, std::string title, UpgradeLayout layout = {}, bool hidesMenu = false);
 
     virtual std::string headline() const = 0;
     /// The price line, the note and any further line as they stand before an offer fills them.
@@ -88,10 +88,11 @@ struct WarehouseOffer {
 
 class AddWarehouseWnd final : public UpgradeWindow {
 public:
-    AddWarehouseWnd()
-        : UpgradeWindow(
-              0.425f, "parts_075",
-              {.headlineSize = 52, .lineSize = 50, .line1 = 0.53f, .line2 = 0.38f, .centresLoneButton = true}) {}
+    /// In the home scene it hides the menu's buttons while open; on the farm it leaves the menu to its opener.
+    explicit AddWarehouseWnd(bool inHome = false)
+        : UpgradeWindow(0.425f, "parts_075",
+                        {.headlineSize = 52, .lineSize = 50, .line1 = 0.53f, .line2 = 0.38f, .centresLoneButton = true},
+                        inHome) {}
 
     /// Offers the next step and, on Yes, buys it. A low level is only noted, and short of gold Yes leads to the gold
     /// shop. A refusal runs the offer's own way on, or loads the farm anew.

@@ -59,7 +59,7 @@ void myHomeWarehouse::showTab(WarehouseKind tab) {
 
 void myHomeWarehouse::onStart() {
     Popup::onStart();
-    addWarehouseWnd_ = node().spawn<AddWarehouseWnd>("AddWarehouseWnd");
+    addWarehouseWnd_ = node().spawn<AddWarehouseWnd>("AddWarehouseWnd", true);
     avatarFilter_ = node().spawn<FlagFilter>("myHomeWarehouseAvatarFilter", FlagFilter::avatarForm());
     giftFilter_ = node().spawn<FlagFilter>("myHomeWarehouseGiftFilter", FlagFilter::giftForm());
     avatarFilter_->onConfirmed = bind(&myHomeWarehouse::SetList, false);
