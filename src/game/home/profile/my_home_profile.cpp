@@ -695,7 +695,7 @@ void myHomeProfile::getRequestGood(const Json& reply) {
 void myHomeProfile::marriageLevelUp(std::string text) {
     KLevelUpInfo& levelUp = AppFunc::getGameData().m_klevelInfo;
     if (levelUp.klevel < 1) return showMessage(text);
-    playSE("present");
+    // The pop-up plays its own sound.
     marriageLevelUpPop->show();
 }
 
