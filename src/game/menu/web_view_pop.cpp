@@ -20,9 +20,7 @@ void WebViewPop::openPage(std::string_view page, LinkKind kind, Action closedByP
 
 void WebViewPop::InitView(const View& view) {
     constexpr Rect page{0.2086f, 0.184f, 0.5847f, 0.8055f};
-    // Between the page, which lies above the game's pictures, and the status panel.
-    constexpr float buttonY = 0.135f;
-    view.frame("pageBG", "parts_052", view.part({0.5016f, 0.5868f}, {0.9680f, 0.8035f}));
+    constexpr float buttonY = 0.13f;
     webViewHtmlText_ = WebViewBase::Instantiate(view.node(), page);
     if (sharable_) view.button("popBtn", "button_313", bind(&WebViewPop::riseSNSPop)).at(0.25f, buttonY).sound("tap");
     view.button("endBtn", "button_193", bind(&WebViewPop::OnNo)).at(sharable_ ? 0.75f : 0.5f, buttonY).sound("back");
