@@ -3,7 +3,7 @@
 namespace grelo {
 
 TitlePlate::TitlePlate(const View& view, std::string title, int fontSize) {
-    auto& titleBG = view.picture("titleBG", "parts_096_4").at(0.5f, 0.937f);
+    auto& titleBG = view.picture("titleBG", "parts_096_4").at(0.5f, 0.9431f);
     titleText_ = view.text("titleText", "", fontSize).bold().fitted(titleBG.width() * 0.72f).on(titleBG);
     titleDeco0_ = view.picture("titleDeco0", "parts_115").scaled(-1, 1);
     titleDeco1_ = view.picture("titleDeco1", "parts_115");
