@@ -37,8 +37,9 @@ void BannerListWindow::show(std::vector<BannerInfo> banners, int openBannerId) {
 }
 
 void BannerListWindow::InitView(const View& view) {
-    view.picture("titleBG", "parts_096_6").at(0.5f, 0.937f);
-    const Rect area = Rect::between(view.at(0.03f, 0.22f), view.at(0.97f, 0.885f));
+    view.picture("titleBG", "parts_096_6").at(0.5f, 0.9431f);
+    // The list's window is given in fractions of the screen, and the window spans the screen's height.
+    const Rect area = view.part({0.5f, 0.5468f}, {0.57576f / 0.59859f, 0.69258f});
     auto& list = view.add<Scroller>("List", ScrollerStyle{.area = area, .background = "parts_052"});
     const Vec2 placeholder = pictures().get("banner_null").size();
     for (const BannerInfo& banner : bannerInfoList) {
@@ -46,7 +47,7 @@ void BannerListWindow::InitView(const View& view) {
         auto& picture = row.frame("banner", "banner_null").sound("tap");
         picture.onTap(bind(&BannerListWindow::OnListTap, banner)).setDlBannerTexture(banner.imagePath, -1);
     }
-    view.button("endBtn", "button_193", bind(&Popup::Hide)).at(0.5f, 0.155f).sound("back");
+    view.button("endBtn", "button_193", bind(&Popup::Hide)).scaled(1.15f).at(0.5f, 0.14f).sound("back");
 }
 
 void BannerListWindow::OnListTap(const BannerInfo& banner) {

@@ -26,7 +26,7 @@ void HelpDetail::InitView(const View& view) {
     WebViewBase& webViewHtmlText = WebViewBase::Instantiate(view.node(), page);
     webViewHtmlText.loadHtml(AppDefine::WEBVIEW_HEADER + help.text + AppDefine::WEBVIEW_FOODER);
     webViewHtmlText.setActive(true);
-    view.button("endBtn", "button_118", bind(&Popup::Hide)).at(0.5f, 0.15f).sound("back");
+    view.button("endBtn", "button_118", bind(&Popup::Hide)).scaled(1.3f).at(0.5f, 0.14f).sound("back");
 }
 
 } // namespace grelo

@@ -36,20 +36,22 @@ void NoticeDetail::show(const NoticeInfo& notice) {
 
 void NoticeDetail::InitView(const View& view) {
     constexpr Rect page{0.01f, 0.2f, 0.9805f, 0.775f};
-    // Between the page, which lies above the game's pictures, and the status panel.
-    constexpr float buttonY = 0.135f;
-    view.frame("parentScrollBG", "parts_052", view.part(page.centre(), page.size() + Vec2(0.01f, 0.018f)));
+    constexpr float buttonY = 0.14f;
+    view.frame("parentScrollBG", "parts_052", view.part({0.5f, 0.5468f}, {0.87576f, 0.69258f}));
     WebViewBase& webViewHtmlText = WebViewBase::Instantiate(view.node(), page);
     webViewHtmlText.loadHtml(AppDefine::WEBVIEW_HEADER_NOTICE + data.text + AppDefine::WEBVIEW_FOODER_NOTICE);
     webViewHtmlText.setActive(true);
 
     const View buttons = view.add<ButtonLock>("buttons").btnParent;
     const bool asksReview = data.review > 0;
-    buttons.button("endBtn", "button_193", bind(&Popup::Hide)).at(asksReview ? 0.25f : 0.75f, buttonY).sound("back");
+    buttons.button("endBtn", "button_193", bind(&Popup::Hide))
+        .scaled(1.15f)
+        .at(asksReview ? 0.25f : 0.75f, buttonY)
+        .sound("back");
     if (asksReview) {
-        buttons.button("reviewBtn", "button_375", OnReview).at(0.75f, buttonY);
+        buttons.button("reviewBtn", "button_375", OnReview).scaled(1.15f).at(0.75f, buttonY);
     } else if (const std::string_view picture = linkButtonPicture(data.link); !picture.empty()) {
-        buttons.button("linkBtn", picture, bind(&NoticeDetail::OnLink)).at(0.25f, buttonY).sound("tap");
+        buttons.button("linkBtn", picture, bind(&NoticeDetail::OnLink)).scaled(1.25f).at(0.25f, buttonY).sound("tap");
     }
 }
 
