@@ -1,5 +1,6 @@
 #include "game/home/gifts/present_reply_popup.h"
 
+#include "engine/gfx/pictures.h"
 #include "game/core/define_names.h"
 #include "game/core/text.h"
 #include "game/home/gifts/gift_popups.h"
@@ -32,9 +33,9 @@ void PresentReplyPopup::setInfo(const UserGift& userGift, std::optional<FriendUs
 void PresentReplyPopup::InitView(const View& view) {
     tempComment_ = AppDefine::DEFAULT_USER_PRESENT_COMMENT();
     view.text("title", T::_("myHomeWarehousePresentReply#234"), 52).bold().at(0.5f, 0.92f, Anchor::UpperCenter);
-    const Rect frame = view.part({0.5f, 0.65f}, {0.86f, 0.24f});
+    const Rect frame = Rect::around(view.at(0.5f, 0.65f), pictures().get("parts_067").size() * 1.3f);
     view.frame("commentBG", "parts_067", frame);
-    commentObj_ = view.within(frame).text("commentObj", "", 46).verbatim().at(0.5f, 0.5f);
+    commentObj_ = view.within(frame).text("commentObj", "", 50).verbatim().at(0.5f, 0.5f);
     commentObj_->wrapped(0.95f * frame.width);
     apply(tempComment_);
 
