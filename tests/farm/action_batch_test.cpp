@@ -1,8 +1,10 @@
+#include "engine/scene/world.h"
 #include "farm/farm_screen.h"
 #include "game/core/tunables.h"
 #include "game/farm/work/crop.h"
 #include "game/farm/work/field.h"
 #include "game/farm/work/soil.h"
+#include "game/ui/widgets/text_widget.h"
 
 namespace grelo {
 namespace {
@@ -218,7 +220,7 @@ TEST_F(Batch, AVisitorMayOnlyHelp) {
 TEST_F(Batch, AMisplacedDecorationIsExplainedAndUndone) {
     enterFarm();
     const int held = user().getHaveObject(scarecrow).num;
-    for (const auto& [reason, key] : {std::pair{3, "FarmServer#2002"}, {99, "FarmServer#2014"}}) {
+    for (const auto& [reason, key] : {std::pair{3, "FarmServer#2002"}, {99, ""}}) {
         tap(flat);
         batch().selectObjectId = scarecrow;
         cell<Soil>(flat).OnObjectYes();
@@ -226,7 +228,10 @@ TEST_F(Batch, AMisplacedDecorationIsExplainedAndUndone) {
         EXPECT_EQ(user().getHaveObject(scarecrow).num, held - 1);
         play(fmt::format("server refuse farm.set_object 6 {{\"set_error\":{}}}", reason));
         confirm();
-        play(fmt::format("expect text {}", key));
+        play("expect node ErrorWnd");
+        if (*key) play(fmt::format("expect text {}", key));
+        // A reason the client does not know shows no words.
+        if (!*key) EXPECT_EQ(world().find("ErrorWnd")->FindDeep("explain")->get<GUI3DTextBase>()->text(), "");
         EXPECT_EQ(user().getHaveObject(scarecrow).num, held);
         EXPECT_FALSE(user().checkFieldObject(flat));
         play("tap ErrorWnd/btn\nexpect sent user.mypage2\nwait idle");

@@ -145,7 +145,8 @@ std::string placementRefusal(int setError) {
                                               {3, "FarmServer#2002", CROP_NAME},
                                               {4, "FarmServer#2005", OBJECT_NAME}};
     const RefusalText* reason = std::ranges::find(reasons, setError, &RefusalText::code);
-    return (reason == std::end(reasons) ? decorationFailed : *reason).text();
+    // A reason the client does not know leaves the pop-up without words.
+    return reason == std::end(reasons) ? std::string() : reason->text();
 }
 
 void addYellRefusals(Command& request) {

@@ -46,7 +46,7 @@ struct ActionCommand {
 /// Null for an action without a command.
 const ActionCommand* findActionCommand(FarmObjClass cell, int action);
 std::vector<RefusalText> decorationRefusals(FarmType kind);
-/// For the "set_error" of a decoration that cannot stand where it was put.
+/// For the "set_error" of a decoration that cannot stand where it was put; empty for an unknown reason.
 std::string placementRefusal(int setError);
 void addYellRefusals(Command& request);
 
