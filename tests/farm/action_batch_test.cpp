@@ -1,6 +1,7 @@
 #include "engine/scene/world.h"
 #include "farm/farm_screen.h"
 #include "game/core/tunables.h"
+#include "game/farm/cells/trout_object.h"
 #include "game/farm/work/crop.h"
 #include "game/farm/work/field.h"
 #include "game/farm/work/soil.h"
@@ -156,6 +157,19 @@ TEST_F(Batch, AnEmptyBatchSendsNothingAndEveryWayOutLetsTheCropsGrowOn) {
         EXPECT_TRUE(farm().cells.isActiveUpdateFlag);
         EXPECT_TRUE(farm().isTouchEnabled());
     }
+}
+
+TEST_F(Batch, TreadingMarksTheLandEmptyAtOnceAndTakesTheFieldAwayOnTheNextFrame) {
+    enterFarm();
+    begin(FarmObjClass::FIELD, Field::TREAD);
+    FarmCell& trodden = farm().cells[plowed];
+    ASSERT_FALSE(trodden.trout->troutEmptyFlag());
+    trodden.collider->OnTapped();
+    EXPECT_TRUE(trodden.trout->troutEmptyFlag());
+    EXPECT_TRUE(trodden.fieldImage);
+    session().step();
+    EXPECT_FALSE(trodden.fieldImage);
+    EXPECT_FALSE(trodden.collider->node().activeSelf());
 }
 
 TEST_F(Batch, ABulkRunSkipsWhatItCannotUseAndStopsWhenTheApRunsOut) {

@@ -13,6 +13,7 @@ public:
 
     void setLevel(int level);
     void setTroutEmptyFlag(bool isEmpty);
+    bool troutEmptyFlag() const { return empty_; }
     void activeView(bool isActive);
 
     /// Shows the marker, with highlighted digits, for as long as the effect plays.

@@ -142,9 +142,13 @@ void revealCrop(const Attempt& a) {
     a.farm.cells[a.fieldId].objImage->show(true);
 }
 
+// The marker says so at once; the field itself goes with the next frame.
+void tread(const Attempt& a) {
+    a.farm.cells[a.fieldId].trout->setTroutEmptyFlag(true);
+}
+
 void removeField(const Attempt& a) {
     destroy(a.farm.cells[a.fieldId].fieldImage);
-    a.farm.cells[a.fieldId].trout->setTroutEmptyFlag(true);
 }
 
 void water(const Attempt& a) {
@@ -201,7 +205,7 @@ const CellRule rules[] = {
 
     {.cell = FIELD, .action = Field::TREAD, .sound = "back",
      .tap = {{{arable, "Field#292", FLAT_NAME}, {room, "Field#300"}, {flatten, "Field#309", FLAT_NAME}}, "Field#319"},
-     .explain = trodden, .onFinish = removeField},
+     .explain = trodden, .onMark = tread, .onFinish = removeField},
 
     {.cell = CROP, .action = Crop::WATERING, .cost = &Tunables::FARM_SPRINKLE_WATER_AP,
      .sound = "water", .effect = "rain",
