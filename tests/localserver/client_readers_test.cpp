@@ -1,7 +1,9 @@
 #include "engine/io/json.h"
+#include "engine/io/resources.h"
 #include "engine/scene/clock.h"
 #include "game/data/app_user_data.h"
 #include "game/data/records/contests.h"
+#include "game/data/records/history.h"
 #include "localserver/server_fixture.h"
 
 namespace grelo {
@@ -65,6 +67,23 @@ TEST_F(ClientReadersTest, ReadOwnersHarvestsAndLists) {
     setZazazoEntryUserFriendshipInfo(friends, list["friendships"]);
     EXPECT_GT(friends.at(0).friendship, 0);
     EXPECT_FALSE(friends.at(0).wearAvatar.itemIds.empty());
+}
+
+TEST_F(ClientReadersTest, TheSpendingListNamesWhatWasBought) {
+    world.provide<Resources>(std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "content");
+    play("farmer");
+    device.post("shop.buy", {{"id", "106"}, {"qty", "1"}});
+    device.post("gacha.exec", {{"pid", "102"}, {"sub", "1"}, {"qty", "1"}});
+    device.post("sweep.apply", {{"id", "1"}, {"num", "1"}});
+
+    std::vector<ConsumeLogInfo> log;
+    setConsumeLog(log, reply("user.get_consume_log")["consum_log"]);
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[0].sweepInfo.value().win_item_num, 30);
+    EXPECT_EQ(log[1].gachaProductInfo.value().name, "春日花園轉蛋（女） 1次");
+    EXPECT_EQ(log[2].shopProductInfo.value().id, 106);
+    // What was paid for nothing that the list names carries nothing.
+    EXPECT_FALSE(log[3].shopProductInfo || log[3].gachaProductInfo || log[3].gachaStepData || log[3].sweepInfo);
 }
 
 } // namespace

@@ -9,10 +9,19 @@ namespace {
 constexpr int kListed = 100;
 
 void consumeLog(Call& call) {
-    call.reply["consum_log"] = call.db.rows(
+    Json rows = call.db.rows(
         "SELECT id AS idx, user AS user_id, kind AS item_kind, item AS item_id, type, amount, dttm(spent) AS "
-        "create_dttm FROM consume_log WHERE user = ? ORDER BY spent DESC, id DESC LIMIT ?",
+        "create_dttm, info FROM consume_log WHERE user = ? ORDER BY spent DESC, id DESC LIMIT ?",
         {call.user, kListed});
+    for (Json& row : rows) {
+        const Json& info = row["info"];
+        if (info.is_string() && !info.get<std::string>().empty()) {
+            row["info"] = Json::parse(info.get<std::string>());
+        } else {
+            row.erase("info");
+        }
+    }
+    call.reply["consum_log"] = std::move(rows);
 }
 
 /// A prepared player has spent gold before.
@@ -33,10 +42,10 @@ void prepareLog(Call& call, Preset preset) {
 
 } // namespace
 
-bool pay(Call& call, UserId user, const Item& price, ConsumeType purpose) {
+bool pay(Call& call, UserId user, const Item& price, ConsumeType purpose, const Json& info) {
     if (!take(call, user, price)) return false;
-    call.db.run("INSERT INTO consume_log (user, kind, item, type, amount, spent) VALUES (?, ?, ?, ?, ?, ?)",
-                {user, price.kind, price.id, purpose, price.count, call.now});
+    call.db.run("INSERT INTO consume_log (user, kind, item, type, amount, spent, info) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                {user, price.kind, price.id, purpose, price.count, call.now, info.is_null() ? "" : info.dump()});
     return true;
 }
 
@@ -45,6 +54,7 @@ void addConsumptionModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS consume_log (
             id INTEGER PRIMARY KEY, user INTEGER, kind INTEGER, item INTEGER, type INTEGER, amount INTEGER,
             spent INTEGER))");
+    registry.column("consume_log", "info", "TEXT DEFAULT ''");
     registry.command("user.get_consume_log", consumeLog);
     registry.prepare(prepareLog);
 }

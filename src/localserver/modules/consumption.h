@@ -22,7 +22,8 @@ enum class ConsumeType {
     ChangeName = 140,
 };
 
-/// Takes the price and writes it in the user's spending list. False, and nothing changes, when the user holds too few.
-bool pay(Call& call, UserId user, const Item& price, ConsumeType purpose);
+/// Takes the price and writes it in the user's spending list, with `info`, the goods as the list shows them. False, and
+/// nothing changes, when the user holds too few.
+bool pay(Call& call, UserId user, const Item& price, ConsumeType purpose, const Json& info = Json());
 
 } // namespace grelo::server

@@ -349,6 +349,18 @@ Order orderOf(Call& call, const Json& gacha) {
     return order;
 }
 
+/// The drawn option as the spending list names it: the gacha's name before the option's, which alone says only how
+/// many draws it makes.
+Json spentOn(Call& call, const Json& gacha, const Order& order) {
+    Json row = order.purpose == ConsumeType::GachaStep ? *order.option : productRow(call, gacha, *order.option);
+    row["gacha_id"] = gacha.at("id");
+    if (order.purpose == ConsumeType::GachaStep) row["step"] = stepsOf(call, gacha.at("id")).step;
+    const std::string name = gacha.value("name", "");
+    const bool byTicket = order.price.kind == ItemKind::GachaTicket;
+    row["name"] = byTicket ? name : fmt::format("{} {}", name, order.option->value("name", ""));
+    return row;
+}
+
 int shortageCode(const Item& price) {
     switch (price.kind) {
     case ItemKind::Money: return kMoneyShort;
@@ -380,7 +392,7 @@ void exec(Call& call) {
     const Order order = orderOf(call, *gacha);
     Item total = order.price;
     total.count *= order.executions;
-    require(pay(call, call.user, total, order.purpose), shortageCode(total));
+    require(pay(call, call.user, total, order.purpose, spentOn(call, *gacha, order)), shortageCode(total));
     call.db.run("INSERT INTO gacha_draws (user, gacha, product, sub, count, kind, price) VALUES (?, ?, ?, ?, ?, ?, ?)",
                 {call.user, gacha->at("id").get<int>(), order.product, order.sub, order.executions, total.kind,
                  order.price.count});

@@ -112,7 +112,8 @@ void buy(Call& call) {
 
     const bool inGold = product->at("payment_type") == 1;
     const Item price{inGold ? ItemKind::Gold : ItemKind::Money, 0, product->at("price").get<std::int64_t>() * count};
-    require(pay(call, call.user, price, ConsumeType::ShopProduct), inGold ? kGoldShort : kMoneyShort);
+    require(pay(call, call.user, price, ConsumeType::ShopProduct, productRow(call, *product)),
+            inGold ? kGoldShort : kMoneyShort);
     give(call, call.user, goods);
     call.db.run("INSERT INTO shop_purchases VALUES (?, ?, ?, ?)",
                 {call.user, product->at("id").get<int>(), count, call.now});

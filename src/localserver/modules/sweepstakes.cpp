@@ -139,7 +139,7 @@ void apply(Call& call) {
     const std::int64_t limit = sweep.at("apply_num_limit");
     require(limit <= 0 || entriesOf(call, call.user, id, round) + count <= limit, kLimitReached);
     const Item price = priceOf(sweep, count);
-    require(pay(call, call.user, price, ConsumeType::LotteryApply),
+    require(pay(call, call.user, price, ConsumeType::LotteryApply, listed(call, sweep)),
             price.kind == ItemKind::Money ? kTooLittleMoney : kTooLittleGold);
     call.db.run("INSERT INTO sweep_entries VALUES (?, ?, ?, ?) ON CONFLICT DO UPDATE SET num = num + ?4",
                 {call.user, id, round, count});
