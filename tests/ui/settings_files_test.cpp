@@ -94,6 +94,16 @@ TEST_F(SettingsFiles, ChangesSurviveARestartAndDamageIsMended) {
     EXPECT_EQ(AppDefine::tunables().FARM_MY_ZOOM_MAX_MUL, 0.8f);
 }
 
+TEST_F(SettingsFiles, RewriteTheDisplayModeAlwaysAndTheBulkSettingOnlyWhenMissing) {
+    write("farmShowMode", "<FarmShowMode><mode>1</mode></FarmShowMode>");
+    write("bulkActionSetting", "<BulkActionSetting><animation>");
+    ConfigFileSetting::settingFileData();
+    EXPECT_THAT(read("farmShowMode"), testing::StartsWith("\xEF\xBB\xBF<?xml"));
+    EXPECT_THAT(read("farmShowMode"), HasSubstr("<mode>1<"));
+    EXPECT_EQ(AppDefine::tunables().FARM_COUPLE_ZOOM_DEF_MUL, 0.46f);
+    EXPECT_EQ(read("bulkActionSetting"), "<BulkActionSetting><animation>");
+}
+
 TEST_F(SettingsFiles, AnUpdateDropsTheCachesOnce) {
     FileControler<AppVersionSetting>{{136}}.save("appVersionSetting");
     for (const char* expected : {"missing", "cached"}) {
@@ -102,6 +112,8 @@ TEST_F(SettingsFiles, AnUpdateDropsTheCachesOnce) {
         ConfigFileSetting::settingFileData();
         EXPECT_EQ(read("MasterVer"), expected);
         EXPECT_EQ(read("ConstData"), expected);
+        // The ticker's counts go with the master data that they count.
+        EXPECT_EQ(read("telopSetting") == "missing", std::string_view(expected) == "missing");
     }
 }
 

@@ -49,10 +49,15 @@ void settingFileData() {
     game.m_tipsSetting = loadOrCreate(CFILE_TIPS_SETTING, TipsSetting{.viewFlag = 1});
     game.m_interiorWhiteBGSetting = loadOrCreate(CFILE_INTERIOR_BG_WHITE_SETTING, InteriorWhiteBGSetting());
     dropCachesOfOlderVersion();
-    farmShowModeDecision(loadOrCreate(CFILE_FARM_SHOW_MODE, FarmShowMode()));
+    FileControler<FarmShowMode> showMode;
+    if (!showMode.load(CFILE_FARM_SHOW_MODE, true)) showMode.container = FarmShowMode();
+    showMode.save(CFILE_FARM_SHOW_MODE);
+    farmShowModeDecision(showMode.container);
     setAllDlModeSetting(false, true);
     game.m_localNotice = loadOrCreate(CFILE_LOCAL_NOTICE, game.m_localNotice);
-    loadOrCreate(CFILE_BULK_ACTION_SETTING, BulkActionSetting());
+    // A damaged file reads as loaded here and stays; the farm reads this one itself.
+    if (FileControler<BulkActionSetting> bulk; !bulk.load(CFILE_BULK_ACTION_SETTING))
+        bulk.save(CFILE_BULK_ACTION_SETTING);
 }
 
 void setPopupData() {

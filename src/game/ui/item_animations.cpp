@@ -68,16 +68,22 @@ int getAvatarItemPlayGroupId(int id) {
 }
 
 void randomPlayAvatarAnim(const std::vector<std::pair<Handle<AnimControl>, int>>& objAndIds) {
-    std::map<int, std::vector<AnimControl*>> groups;
+    // Groups in the order in which they are first met, then the parts of no group.
+    std::vector<std::pair<int, std::vector<AnimControl*>>> groups;
+    std::vector<AnimControl*> lone;
     for (const auto& [holder, itemId] : objAndIds) {
         if (!holder) continue;
-        if (const int group = getAvatarItemPlayGroupId(itemId); group != noPlayGroup) {
-            groups[group].push_back(holder.get());
-        } else {
-            playTogether({holder.get()});
+        const int group = getAvatarItemPlayGroupId(itemId);
+        if (group == noPlayGroup) {
+            lone.push_back(holder.get());
+            continue;
         }
+        auto found = std::ranges::find(groups, group, &std::pair<int, std::vector<AnimControl*>>::first);
+        if (found == groups.end()) found = groups.insert(groups.end(), {group, {}});
+        found->second.push_back(holder.get());
     }
     for (const auto& [group, holders] : groups) playTogether(holders);
+    for (AnimControl* holder : lone) playTogether({holder});
 }
 
 AnimControl& createInteriorObject(Vec3 pos, Vec2 trans, float depth, float scale, Node& parent, std::string name,
