@@ -219,6 +219,38 @@ TEST_F(Batch, EachActionReachesTheServerAsItsOwnCommand) {
     EXPECT_EQ(farm().cropBirdInfoList.size(), 1u);
 }
 
+// What a success brings plays before the farm is fetched again; a reply that has nothing to read shows nothing.
+TEST_F(Batch, EachReplyPlaysWhatItBringsBeforeTheReload) {
+    enterFarm();
+    const int rankItem = heldItem(ItemCategoryEnum::FixRank);
+    using enum FarmObjClass;
+    struct Case {
+        FarmObjClass kind;
+        int action, fieldId, choice;
+        const char* api;
+        const char* reply;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {SOIL, Soil::PLOW, flat, 0, "farm.plow_field", R"({"levelup":{"level":16},"couple_levelup":{"level":3}})",
+         "tap LevelUpShow/endBtn\nexpect no node CoupleLevelUpShow\ntap StatusDivide/endBtn\n"
+         "tap CoupleLevelUpShow/endBtn"},
+        {CROP, Crop::WATERING, dry, 0, "farm.water", R"({"friendship":5})", "wait text +5\nexpect no node LevelUpShow"},
+        {CROP, Crop::FIXRANK, growing, rankItem, "farm.use_item", R"({"levelup":{"level":16},"friendship":5})",
+         "expect no text +5"},
+    };
+    batch().itemFixRankVal = CropRankEnum::A;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.api);
+        play(fmt::format("server patch {} {}", c.api, c.reply));
+        begin(c.kind, c.action, c.choice);
+        tap(c.fieldId);
+        confirm();
+        play(fmt::format("expect sent {}\n{}\nwait sent user.mypage2\nwait idle", c.api, c.shows));
+        play("expect no node LevelUpShow\nexpect no node CoupleLevelUpShow\nexpect tappable FarmUpGUI/shop");
+    }
+}
+
 TEST_F(Batch, AVisitorMayOnlyHelp) {
     enterFarm();
     visit(FarmType::Friend, 42);
