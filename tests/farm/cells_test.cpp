@@ -3,6 +3,7 @@
 #include "engine/input/collider.h"
 #include "engine/input/hit_test.h"
 #include "game/core/main_camera.h"
+#include "game/core/screen_geometry.h"
 #include "game/data/object_effects.h"
 #include "game/farm/cells/drawing_order.h"
 #include "game/farm/cells/farm_object_action.h"
@@ -254,6 +255,59 @@ TEST_F(Cells, TheGroundIsRebuiltOnlyForAnotherKindOfFarm) {
     couple.changeBackgroundFieldLevel(999);
     EXPECT_NEAR(couple.bgScrollSize().x, -0.63f * 1136, 0.01f);
     EXPECT_NEAR(couple.bgScrollSize().yMax(), couple.bgSize().yMax(), 0.01f);
+}
+
+// The sky is widened more than the ground on every farm, and pushed aside except on the resort; the scroll area
+// follows the field level, from the ground's top left corner, or from its top centre on the couple farm.
+TEST_F(Cells, SkyGroundAndScrollAreaStandAsEachKindOfFarmHasThem) {
+    open();
+    struct Case {
+        FarmType kind;
+        int level;
+        float skyStretch, effectStretch, shift;
+        Vec2 scroll;
+    };
+    const Case cases[] = {
+        {FarmType::Single, 0, 1.9f, 1.9f, 0.6f, {0.3f, 0.9f}},
+        {FarmType::Friend, 16, 1.9f, 1.9f, 0.6f, {1.094f, 1}},
+        {FarmType::Couple, 23, 1.55f, 1.7f, -0.25f, {1.13f, 1.4f}},
+        {FarmType::Resort, 0, 1.9f, 1.9f, 0, {0.3f, 0.9f}},
+    };
+    const Vec2 design = screenGeometry().m_screenRect.size();
+    const float scale = design.x / 4.4f;
+    const Vec2 base = design * Vec2(-0.16263f, 0.0687f);
+    const AppManager& root = appManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        farm->game.m_selectFarmType = c.kind;
+        BackLand& land = world().scene().spawn<BackLand>("BackLand", FarmLayout(farm->game, c.kind, design.x));
+        land.changeBackgroundFieldLevel(c.level);
+        world().scene().spawn<BackSky>("BackSky", c.kind);
+
+        const Node& ground = *root.FarmBackGround;
+        EXPECT_EQ(ground.position, Vec3(base, 500));
+        EXPECT_EQ(ground.scale, Vec2(scale));
+        const Node& sky = *root.FarmSkyBg;
+        EXPECT_NEAR(sky.scale.x, scale * c.skyStretch, 0.001f);
+        EXPECT_NEAR(sky.scale.y, scale, 0.001f);
+        EXPECT_NEAR(sky.position.x, base.x + sky.scale.x * c.shift, 0.001f);
+        EXPECT_EQ(sky.position.z, 510);
+        const Node& effect = *root.FarmSkyEffect;
+        EXPECT_NEAR(effect.scale.x, scale * c.effectStretch, 0.001f);
+        EXPECT_NEAR(effect.scale.y, scale * c.effectStretch, 0.001f);
+        EXPECT_NEAR(effect.position.x, base.x + effect.scale.x * c.shift, 0.001f);
+        EXPECT_EQ(effect.position.z, 50);
+
+        const Rect ground0 = land.bgSize();
+        EXPECT_NEAR(ground0.height, design.x * 247 / 440, 0.01f);
+        const Rect area = land.bgScrollSize();
+        EXPECT_NEAR(area.width, ground0.width * c.scroll.x, 0.01f);
+        EXPECT_NEAR(area.height, ground0.height * c.scroll.y, 0.01f);
+        EXPECT_NEAR(area.yMax(), ground0.yMax(), 0.01f);
+        const bool centred = c.kind == FarmType::Couple;
+        EXPECT_NEAR(centred ? area.x + area.width / 2 : area.x, centred ? 0 : ground0.x, 0.01f)
+            << "centred on the couple farm, else from the left";
+    }
 }
 
 TEST_F(Cells, WeatherReplacesOnlyTheModelsThatDiffer) {
