@@ -13,7 +13,7 @@ TEST_F(PlayVideoTest, EitherAnswerGivesTheFarmBack) {
         SCOPED_TRACE(answer);
         play("wait idle\nexpect no node PlayVideoConfirm/explainObj");
         farm().playVideoConfirm->present();
-        play("wait idle\nexpect text PlayVideoConfirm#199\nexpect not tappable FarmUpGUI/shop");
+        play("wait idle\nexpect text PlayVideoConfirm#199\nexpect no node FarmUpGUI/shop");
         EXPECT_FALSE(farm().isTouchEnabled());
         EXPECT_TRUE(farm().CurtainDefault3D.activeSelf());
         play(fmt::format(

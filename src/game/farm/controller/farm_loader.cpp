@@ -33,11 +33,12 @@ void toOwnFarm() {
 }
 
 Command fetch(const char* api, const char* refusalKey, Action wayOut) {
-    return command(api)
-        .keepOverlay()
-        .whenRefused([] { appManager().isActiveFarmMask(false); })
-        .otherwise(T::_(refusalKey))
-        .afterRefusal(std::move(wayOut));
+    return command(api).keepOverlay().otherwise(T::_(refusalKey)).afterRefusal(std::move(wayOut));
+}
+
+/// The farm and the holdings take the farm's transition mask down before they say why they failed.
+Command fetchFarm(const char* api, const char* refusalKey, Action wayOut) {
+    return fetch(api, refusalKey, std::move(wayOut)).whenRefused([] { appManager().isActiveFarmMask(false); });
 }
 
 void readNewChat(const Json& reply) {
@@ -70,7 +71,7 @@ void notePendingDivorce(const MainFarmBase& farm) {
 
 Task FarmLoader::getServerFarmData() {
     if (farm_.kind() == FarmType::Single) {
-        const Command request = fetch("user.mypage2", "FarmServer#288", toTitle);
+        const Command request = fetchFarm("user.mypage2", "FarmServer#288", toTitle);
         getRequestMyPage(co_await request);
     } else {
         const Command request = visitCommand();
@@ -79,7 +80,7 @@ Task FarmLoader::getServerFarmData() {
 }
 
 Task FarmLoader::getServerPossData() {
-    const Command request = fetch("user.get_item", "FarmServer#695", toTitle).with("id", farmHoldings);
+    const Command request = fetchFarm("user.get_item", "FarmServer#695", toTitle).with("id", farmHoldings);
     const Json reply = co_await request;
 
     AppUserData& user = AppFunc::getUserData();
@@ -114,7 +115,7 @@ void FarmLoader::applyFarmBlock(FarmType kind, const Json& reply) {
 }
 
 Command FarmLoader::visitCommand() const {
-    Command request = fetch("farm.get_status2", "FarmServer#593", toOwnFarm)
+    Command request = fetchFarm("farm.get_status2", "FarmServer#593", toOwnFarm)
                           .with("farm", farmField(farm_.kind()))
                           .refusal(1, T::_("FarmServer#583"))
                           .refusal(2, T::_("FarmServer#586"))
