@@ -126,6 +126,14 @@ const ActionCommand* findActionCommand(FarmObjClass cell, int action) {
     return nullptr;
 }
 
+bool namesOwner(const ActionCommand& command, FarmType kind, int selected) {
+    switch (command.owner) {
+    case OnResort: return kind == FarmType::Resort;
+    case OnResortOrVisit: return (kind == FarmType::Resort || kind == FarmType::Friend) && selected != 0;
+    default: return false;
+    }
+}
+
 std::vector<RefusalText> decorationRefusals(FarmType kind) {
     return {{1, kind == FarmType::Couple ? "FarmServer#1968" : "FarmServer#1970", OBJECT_NAME},
             {2, "FarmServer#1974", OBJECT_NAME},

@@ -45,6 +45,8 @@ struct ActionCommand {
 
 /// Null for an action without a command.
 const ActionCommand* findActionCommand(FarmObjClass cell, int action);
+/// Whether the command carries "ouid", the selected user, on this kind of farm.
+bool namesOwner(const ActionCommand& command, FarmType kind, int selected);
 std::vector<RefusalText> decorationRefusals(FarmType kind);
 /// For the "set_error" of a decoration that cannot stand where it was put; empty for an unknown reason.
 std::string placementRefusal(int setError);

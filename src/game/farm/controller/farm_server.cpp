@@ -20,15 +20,6 @@
 namespace grelo {
 namespace {
 
-bool namesOwner(ActionCommand::Owner rule, FarmType kind, int owner) {
-    switch (rule) {
-    case ActionCommand::Owner::OnResort: return kind == FarmType::Resort;
-    case ActionCommand::Owner::OnResortOrVisit:
-        return (kind == FarmType::Resort || kind == FarmType::Friend) && owner != 0;
-    default: return false;
-    }
-}
-
 /// Lets the shows that a reply has queued play first.
 void afterStagings(const Action& action) {
     const StagingPlayer& stagings = appManager().StagingPlayerObj;
@@ -60,7 +51,7 @@ bool FarmServer::sendAction(FarmObjClass actionClass, int action, const std::vec
 
     Command request = batchCommand(plan->api);
     const int owner = AppFunc::getGameData().m_selectUserId;
-    if (namesOwner(plan->owner, parentBase.kind(), owner)) request.with("ouid", owner);
+    if (namesOwner(*plan, parentBase.kind(), owner)) request.with("ouid", owner);
     request.with("field", fieldIds);
     if (plan->choice) request.with(plan->choice, parentBase.batch.selectObjectId);
     addRefusals(request, plan->refusals);
