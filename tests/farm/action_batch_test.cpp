@@ -1,3 +1,5 @@
+#include <span>
+
 #include "engine/scene/world.h"
 #include "farm/farm_screen.h"
 #include "game/core/tunables.h"
@@ -284,5 +286,51 @@ TEST_F(Batch, AMisplacedDecorationIsExplainedAndUndone) {
     }
 }
 
+// Choosing a decoration for bare soil, and each placement after it, says the first rule that fails and changes nothing.
+// Each case breaks its own rule and every later one.
+TEST_F(Batch, DecoratingSoilIsRefusedByTheFirstRuleThatFails) {
+    enterFarm();
+    const int inte = user().m_user.inte;
+    struct Rule {
+        const char* says;
+        void (*breaks)();
+    };
+    const Rule choosing[] = {
+        {"Soil#676", [] { batch().selectObjectId = -5; }},
+        {"Soil#684", [] { user().setFarmFieldState(flat, FieldEnum::Flat, FieldEnum::Arable); }},
+        {"Soil#692", [] { user().m_user.inte = -1; }},
+        {"Soil#700", [] { user().m_putObject.push_back({.fieldId = flat, .objectId = scarecrow}); }},
+    };
+    const Rule placing[] = {
+        {"Soil#273", [] { user().setFarmFieldState(flat + 1, FieldEnum::Flat, FieldEnum::Arable); }},
+        {"Soil#287", [] { user().setSubObject(scarecrow, user().getHaveObject(scarecrow).num); }},
+        {"Soil#294", [] { batch().farmObjectAction.errorFieldId = plowed; }},
+        {"Soil#301", [] { batch().actionCount = AppDefine::tunables().FARM_ACTION_MAX; }},
+    };
+    const auto refused = [&](std::span<const Rule> rules, std::size_t first, bool chosen) {
+        SCOPED_TRACE(rules[first].says);
+        tap(flat);
+        batch().selectObjectId = scarecrow;
+        if (chosen) cell<Soil>(flat).OnObjectYes();
+        const int held = user().getHaveObject(scarecrow).num;
+        // Broken from the last, so that a decoration not held is still chosen when the later rules are broken.
+        for (std::size_t i = rules.size(); i-- > first;) rules[i].breaks();
+        if (chosen) {
+            tap(flat + 1);
+            EXPECT_EQ(user().getHaveObject(scarecrow).num, first <= 1 ? 0 : held);
+        } else {
+            cell<Soil>(flat).OnObjectYes();
+        }
+        play(fmt::format("expect text {}", rules[first].says));
+        EXPECT_EQ(batch().inActionClass, chosen ? FarmObjClass::OBJECT : FarmObjClass::SOIL);
+        EXPECT_FALSE(user().checkFieldObject(flat + 1));
+        batch().farmObjectAction.clearError();
+        batch().OnActionCancel();
+        user().m_user.inte = inte;
+        play("wait idle");
+    };
+    for (std::size_t i = 0; i < std::size(choosing); ++i) refused(choosing, i, false);
+    for (std::size_t i = 0; i < std::size(placing); ++i) refused(placing, i, true);
+}
 } // namespace
 } // namespace grelo

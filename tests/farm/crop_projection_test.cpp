@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string_view>
+
 #include "engine/scene/world.h"
 #include "game/data/records/farm_cells.h"
 #include "game/farm/cells/farm_crop_action.h"
@@ -76,6 +79,62 @@ TEST_F(CropProjection, SoilDriesUnlessItRains) {
     EXPECT_EQ(after(360).icon, "manure1_icon");
     time.weather = WeatherEnum::Typhoon;
     EXPECT_EQ(after(360).moisture, 1);
+}
+
+// The farm build shows a crop's first mark by the fetched record alone; the projection then shows its own. Each mark
+// has its own viewers, and those differ between the two and by the kind of farm.
+TEST_F(CropProjection, EachMarkShowsOnlyToItsViewers) {
+    const std::array<FarmViewer, 7> viewers = {owner,
+                                               friendOfOwner,
+                                               stranger,
+                                               FarmViewer{FarmType::Couple},
+                                               friendOfCouple,
+                                               FarmViewer{FarmType::Resort},
+                                               FarmViewer{FarmType::Resort, false, true}};
+    struct Case {
+        const char* what;
+        void (*make)(UserPutCrop&);
+        std::array<std::string_view, 7> built, projected;
+    };
+    const Case cases[] = {
+        {"birds",
+         [](UserPutCrop& c) { c.growth = c.maxGrowth, c.birdStatus = BirdStateEnum::Existing; },
+         {"bird_icon", "", "", "bird_icon", "", "bird_icon", ""},
+         {"bird_icon", "", "", "bird_icon", "", "bird_icon", ""}},
+        {"worms",
+         [](UserPutCrop& c) { c.warmFlag = true; },
+         {"insect_icon", "insect_icon", "", "insect_icon", "", "", "insect_icon"},
+         {"insect_icon", "insect_icon", "", "insect_icon", "", "insect_icon", "insect_icon"}},
+        {"birds and worms",
+         [](UserPutCrop& c) { c.birdStatus = BirdStateEnum::Existing, c.warmFlag = true; },
+         {"bird_icon", "", "", "bird_icon", "", "bird_icon", ""},
+         {"insect_icon", "insect_icon", "", "insect_icon", "", "insect_icon", "insect_icon"}},
+        {"ripe",
+         [](UserPutCrop& c) { c.growth = c.maxGrowth; },
+         {"harvest_icon", "", "", "harvest_icon", "", "", ""},
+         {"harvest_icon", "", "", "harvest_icon", "", "harvest_icon", ""}},
+        {"guarded",
+         [](UserPutCrop& c) { c.careTime = 60; },
+         {"guard_icon", "", "", "guard_icon", "", "", ""},
+         {"guard_icon", "", "", "guard_icon", "", "guard_icon", ""}},
+        {"ranked",
+         [](UserPutCrop& c) { c.fixRank = CropRankEnum::A; },
+         {"manure1_icon", "", "", "manure1_icon", "", "", ""},
+         {"manure1_icon", "", "", "manure1_icon", "", "manure1_icon", ""}},
+        {"dry",
+         [](UserPutCrop& c) { c.growth = c.maxGrowth - 1, c.water = 0; },
+         {"dry_icon", "dry_icon", "", "dry_icon", "", "", "dry_icon"},
+         {"dry_icon", "dry_icon", "", "dry_icon", "", "dry_icon", "dry_icon"}},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t v = 0; v < viewers.size(); ++v) {
+            SCOPED_TRACE(testing::Message() << c.what << ", viewer " << v);
+            UserPutCrop fetched = crop;
+            c.make(fetched);
+            EXPECT_EQ(FarmCropAction::fetchedLook(fetched, viewers[v]).icon, c.built[v]);
+            EXPECT_EQ(FarmCropAction().calcCropUpdate(fetched, time, viewers[v]).icon, c.projected[v]);
+        }
+    }
 }
 
 } // namespace
