@@ -180,6 +180,37 @@ TEST_F(Content, DefinesEachTextOnce) {
     expectNone(problems);
 }
 
+TEST_F(Content, SharedFramesAreCutIntoTheirCornersEdgesAndMiddles) {
+    struct Cut {
+        std::vector<const char*> names;
+        float left, middle, right, bottom, between, top;
+    };
+    const std::vector<Cut> cuts = {
+        {{"window_000"}, 220, 10, 80, 40, 4, 126},
+        {{"window_002_0", "window_002_1", "window_002_4", "window_009"}, 40, 40, 40, 40, 40, 40},
+        {{"window_008", "window_016", "window_029"}, 50, 20, 50, 50, 20, 50},
+        {{"window_023", "window_023_1", "window_023_2"}, 50, 20, 50, 110, 20, 70},
+        {{"window_032"}, 70, 30, 40, 70, 40, 40},
+        {{"parts_148_1"}, 12, 103, 12, 0, 22, 0},
+        {{"parts_182"}, 20, 22, 20, 20, 22, 20},
+        {{"wnd_quest_001", "wnd_quest_002", "wnd_quest_003", "wnd_quest_004"}, 25, 10, 25, 110, 10, 100},
+        {{"wnd_chat_001", "wnd_chat_006", "wnd_chat_008", "wnd_chat_009"}, 32, 16, 24, 32, 16, 16},
+        {{"wnd_chat_002", "wnd_chat_005", "wnd_chat_007", "wnd_chat_010", "wnd_chat_011"}, 16, 16, 40, 32, 16, 16},
+        {{"wnd_flame"}, 16, 16, 16, 16, 16, 16},
+        {{"wnd_calendar_back"}, 4, 8, 4, 4, 8, 4},
+        {{"greetingCommentBG"}, 12, 8, 12, 12, 8, 12},
+        {{"parts_023_select"}, 14, 4, 14, 14, 4, 14},
+    };
+    for (const Cut& cut : cuts) {
+        for (const char* name : cut.names) {
+            const Picture frame = pictures().get(name);
+            EXPECT_EQ(frame.size(), Vec2(cut.left + cut.middle + cut.right, cut.bottom + cut.between + cut.top))
+                << name;
+            EXPECT_EQ(frame.borders(), (Borders{cut.left, cut.bottom, cut.right, cut.top})) << name;
+        }
+    }
+}
+
 TEST_F(Content, EveryBakedAnimationLoads) {
     for (const std::string& path : pathsOf(".vordex")) {
         EXPECT_TRUE(AnimationTemplate::fromBundle(resources().read(path + ".vordex"))) << path;

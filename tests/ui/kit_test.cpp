@@ -149,6 +149,23 @@ TEST_F(KitTest, AnAnswerMayAskTheNextQuestionAndTheCurtainShieldsTheScreen) {
     EXPECT_THAT(heard, ElementsAre("no", "behind"));
 }
 
+TEST_F(KitTest, EachAnchorPutsItsOwnPointOnThePlaceAndAnUnknownOneTheLowerRight) {
+    auto& picture = view.picture("picture", "white").sized(100, 50);
+    auto& text = view.text("text", "文字", 40);
+    const Vec2 place{10, 20};
+    const std::vector<std::pair<int, Vec2>> cases = {
+        {0, {0, 1}}, {1, {0.5f, 1}}, {2, {1, 1}}, {3, {0, 0.5f}}, {4, {0.5f, 0.5f}}, {5, {1, 0.5f}},
+        {6, {0, 0}}, {7, {0.5f, 0}}, {8, {1, 0}}, {9, {1, 0}},    {-1, {1, 0}},      {40, {1, 0}},
+    };
+    for (const auto& [value, point] : cases) {
+        const auto anchor = static_cast<Anchor>(value);
+        EXPECT_EQ(picture.atPoint(place, anchor).bounds().at(point), place) << value;
+        const Vec2 onText = text.atPoint(place, anchor).bounds().at(point);
+        EXPECT_NEAR(onText.x, place.x, 0.01f) << value;
+        EXPECT_NEAR(onText.y, place.y, 0.01f) << value;
+    }
+}
+
 TEST_F(KitTest, APressThatLeavesAButtonRunsNothing) {
     int taps = 0;
     auto& button = view.button("btn", "button_193", [&] { ++taps; });

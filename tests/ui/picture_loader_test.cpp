@@ -82,6 +82,7 @@ TEST_F(PictureLoads, ReadTheCacheOrDuringTheTutorialTheBuiltInCopies) {
     cache("OBJECT/S/object_0000001.png", 8);
     widget->setObjectTexture(1, S);
     EXPECT_EQ(shown(), pictures().get("Image/Tutorial/OBJECT/S/object_0000001"));
+    EXPECT_THAT(signals, ElementsAre(true));
 }
 
 TEST_F(PictureLoads, ShowAServerPictureWhenItArrives) {
@@ -97,13 +98,18 @@ TEST_F(PictureLoads, ShowAServerPictureWhenItArrives) {
     EXPECT_EQ(appManager().m_asynCount(), 0);
 }
 
-TEST_F(PictureLoads, ABodyWithoutAPictureIsSignalledAsIncomplete) {
+TEST_F(PictureLoads, AnAnswerWithoutAPictureEndsTheLoadWithoutAStandIn) {
     serveBanner("<html>");
+    stub.serve("/vexo/avatar/s/42.png", {"<html>"});
+    const Picture before = shown();
     widget->redisplayEndDL();
     widget->setDlBannerTexture("banner.png", 1);
     step(3);
     EXPECT_TRUE(widget->sprite().visible);
-    EXPECT_THAT(signals, ElementsAre(false));
+    widget->setUserAvatarTexture(42, "", S, SexEnum::Man, {});
+    step(3);
+    EXPECT_EQ(shown(), before);
+    EXPECT_THAT(signals, ElementsAre(true, true));
 }
 
 TEST_F(PictureLoads, AFailedOrStalledAvatarGetsAStandIn) {

@@ -36,7 +36,7 @@ TEST_F(Sounds, MusicCrossFadesAndTheSameMusicGoesOn) {
     EXPECT_EQ(player.currentTrack()->volume(), 1);
     EXPECT_FALSE(player.fadingTrack());
 
-    playBGM("marriage", 1);
+    playBGM("marriage", 1.0f);
     run(10);
     player.pauseBGM();
     run(40);

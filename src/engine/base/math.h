@@ -25,10 +25,12 @@ enum class Anchor {
     LowerRight,
 };
 
-/// The anchor as fractions of a box, from its lower left corner.
+/// The anchor as fractions of a box, from its lower left corner. A value outside the nine counts as the lower right.
 inline Vec2 fractionOf(Anchor anchor) {
-    const int row = static_cast<int>(anchor) / 3;
-    const int column = static_cast<int>(anchor) % 3;
+    const int value = static_cast<int>(anchor);
+    const bool known = value >= static_cast<int>(Anchor::UpperLeft) && value <= static_cast<int>(Anchor::LowerRight);
+    const int row = known ? value / 3 : 2;
+    const int column = known ? value % 3 : 2;
     return {0.5f * static_cast<float>(column), 1.0f - 0.5f * static_cast<float>(row)};
 }
 

@@ -200,7 +200,8 @@ void PictureLoader::loadCached(const std::string& relativePath) {
         return loadFile(folders().data() / "CACHE" / (relativePath + ".png"));
     }
     claim_.reset();
-    if (Picture copy = pictures().find("Image/Tutorial/" + relativePath)) complete(std::move(copy), true);
+    // The lesson's own copies are there at once: nobody waits for them, so nobody is told.
+    if (Picture copy = pictures().find("Image/Tutorial/" + relativePath)) changeSprite(std::move(copy));
 }
 
 void PictureLoader::loadFile(const std::filesystem::path& file) {
@@ -242,10 +243,13 @@ Task PictureLoader::CacheTextureLoad(std::weak_ptr<PictureLoader*> claim, Downlo
     }
 
     if (const auto widget = claim.lock()) {
-        const bool arrived = !picture.empty();
-        if (!arrived) log::debug("no picture at {}", download.address);
-        if (!arrived && !download.fallback.empty()) picture = pictures().get(download.fallback);
-        if (picture || transfer.succeeded()) (*widget)->complete(std::move(picture), arrived);
+        if (transfer.succeeded()) {
+            // An answer that holds no picture still ends the load; only a failed one calls for the stand-in.
+            if (!picture) log::debug("no picture at {}", download.address);
+            (*widget)->complete(std::move(picture), true);
+        } else if (!download.fallback.empty()) {
+            (*widget)->complete(pictures().get(download.fallback), false);
+        }
     }
     download.finish();
 }

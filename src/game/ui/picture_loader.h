@@ -38,7 +38,7 @@ public:
 
     // From the server, on a later frame. They count in `m_asynCount`, and run in the task group GUI2DSPRITE_BASE.
 
-    /// If it fails, a plain figure of that sex stands in, unless the sex is None.
+    /// If the download fails, a plain figure of that sex stands in, unless the sex is None.
     void setUserAvatarTexture(int userId, std::string_view hash, TextureSizeKind size, SexEnum sex);
     /// The same with a dressed stand-in. `DLfinish` runs however the download ends.
     void setUserAvatarTexture(int userId, std::string_view hash, TextureSizeKind size, SexEnum sex, Action DLfinish);
@@ -61,8 +61,8 @@ public:
 
     /// Hides the picture until the next load has put one in place.
     void redisplayEndDL();
-    /// Called when a load has put a picture in place: with true for the real one, with false for a stand-in or for a
-    /// reply that held no picture.
+    /// Called when a load has ended with a picture in place: with true for a file or an answer (also one that held no
+    /// picture, which leaves the widget as it was), with false for a stand-in.
     Callback<bool> dlFinish;
 
     PictureLoader(const PictureLoader&) = delete;

@@ -24,6 +24,7 @@ public:
     /// Cross-fades to that music, unless it is the current one already. While music is off, the choice is remembered
     /// for when it is switched on.
     void playBGM(Sound bgm, float fadeTime = kQuickFade, bool loopFlag = true);
+    void playBGM(Sound bgm, bool loopFlag) = delete;
     void stopBGM(float fadeTime = 0);
     void pauseBGM();
     /// Goes on after `pauseBGM`.
@@ -65,6 +66,8 @@ inline bool playSE(Sound name) {
 inline void playBGM(Sound name, float fadeTime = SoundPlayer::kQuickFade, bool loop = true) {
     soundPlayer().playBGM(name, fadeTime, loop);
 }
+/// A flag in the place of the fade would loop a track that should play once.
+void playBGM(Sound name, bool loop) = delete;
 
 inline void stopBGM(float fadeTime = 0) {
     soundPlayer().stopBGM(fadeTime);

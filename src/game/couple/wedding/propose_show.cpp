@@ -170,7 +170,7 @@ Task ProposeShow::run() {
 
     appManager().loadMaskActive(false);
     for (const Handle<AnimControl>& animation : {back, middle, figures, front_}) animation->Play(0, 0, 0, 1);
-    playBGM("wedding", false);
+    playBGM("wedding", SoundPlayer::kQuickFade, false);
     while (front_->isPlaying()) co_await nextFrame();
 
     ShortMenuFunc::setShortMenuActive(true, ShortMenuFunc::Target::WholeView);
