@@ -14,13 +14,15 @@ void InAppPurchase::AndroidServiceStart() {
     platform::store().connect();
 }
 void InAppPurchase::AndroidServiceEnd() {
+    log::info("AndroidServiceEnd");
     platform::store().disconnect();
 }
 
 void InAppPurchase::Destroy() {
-    AndroidServiceEnd();
+    platform::store().disconnect();
     clearEvent();
     clearProductId();
+    instance().productsReceived_ = 0;
 }
 
 void InAppPurchase::AddEventListener(const std::string& eventName, EventHandler handler) {
@@ -48,7 +50,20 @@ std::vector<InAppPurchase::ProductData> InAppPurchase::parseProducts(std::string
 }
 
 void InAppPurchase::receive(const std::string& message, const std::string& text) {
-    log::debug("InAppPurchase: {}", message);
+    const bool productList = message == onRequestComplete || message == onBILLING_RESPONSE_OK;
+    if (productList) {
+        productsReceived_ += parseProducts(text).size();
+        if (text.empty()) {
+            log::info("InAppPurchase, no products avaiable: {}", productsReceived_);
+        } else {
+            log::info("InAppPurchase, tottal products loaded: {}", productsReceived_);
+        }
+    } else if (message == onPaymentComplete) {
+        log::info("{}", message);
+        log::info("{}", text);
+    } else if (message.starts_with("_onBILLING_")) {
+        log::info("{}", message);
+    }
     // An empty product list has an event of its own, but a page that does not listen for that must still be answered.
     const bool noProducts = message == onBILLING_RESPONSE_OK && text.empty();
     dispatchEvent(noProducts && hasEventListener(onRequestComplete) ? onRequestComplete : message, text);

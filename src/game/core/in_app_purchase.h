@@ -68,6 +68,8 @@ private:
     void receive(const std::string& message, const std::string& text);
 
     std::vector<std::string> productIds_;
+    /// Every product of every list since the bridge was made, for the log.
+    std::size_t productsReceived_ = 0;
 };
 
 } // namespace grelo::Tovak
