@@ -35,17 +35,20 @@ void prepareLog(Call& call, Preset preset) {
     for (const auto& [purpose, gold, daysAgo] :
          {Past{ConsumeType::ItemCapacityExtension, 50, 6}, Past{ConsumeType::ApRecovery, 5, 3},
           Past{ConsumeType::ApRecovery, 5, 1}}) {
-        call.db.run("INSERT INTO consume_log (user, kind, item, type, amount, spent) VALUES (?, ?, 0, ?, ?, ?)",
-                    {call.user, ItemKind::Gold, purpose, gold, call.now - Time{kDay} * daysAgo});
+        logSpending(call, call.user, {ItemKind::Gold, 0, gold}, purpose, Json(), call.now - Time{kDay} * daysAgo);
     }
 }
 
 } // namespace
 
+void logSpending(Call& call, UserId user, const Item& price, ConsumeType purpose, const Json& info, Time spent) {
+    call.db.run("INSERT INTO consume_log (user, kind, item, type, amount, spent, info) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                {user, price.kind, price.id, purpose, price.count, spent, info.is_null() ? "" : info.dump()});
+}
+
 bool pay(Call& call, UserId user, const Item& price, ConsumeType purpose, const Json& info) {
     if (!take(call, user, price)) return false;
-    call.db.run("INSERT INTO consume_log (user, kind, item, type, amount, spent, info) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                {user, price.kind, price.id, purpose, price.count, call.now, info.is_null() ? "" : info.dump()});
+    logSpending(call, user, price, purpose, info, call.now);
     return true;
 }
 

@@ -25,5 +25,7 @@ enum class ConsumeType {
 /// Takes the price and writes it in the user's spending list, with `info`, the goods as the list shows them. False, and
 /// nothing changes, when the user holds too few.
 bool pay(Call& call, UserId user, const Item& price, ConsumeType purpose, const Json& info = Json());
+/// Writes a spending that was paid for otherwise, or long ago.
+void logSpending(Call& call, UserId user, const Item& price, ConsumeType purpose, const Json& info, Time spent);
 
 } // namespace grelo::server

@@ -351,13 +351,12 @@ Order orderOf(Call& call, const Json& gacha) {
 
 /// The drawn option as the spending list names it: the gacha's name before the option's, which alone says only how
 /// many draws it makes.
-Json spentOn(Call& call, const Json& gacha, const Order& order) {
-    Json row = order.purpose == ConsumeType::GachaStep ? *order.option : productRow(call, gacha, *order.option);
+Json spentOn(Call& call, const Json& gacha, const Json& option, ConsumeType purpose, bool byTicket) {
+    Json row = purpose == ConsumeType::GachaStep ? option : productRow(call, gacha, option);
     row["gacha_id"] = gacha.at("id");
-    if (order.purpose == ConsumeType::GachaStep) row["step"] = stepsOf(call, gacha.at("id")).step;
+    if (purpose == ConsumeType::GachaStep) row["step"] = stepsOf(call, gacha.at("id")).step;
     const std::string name = gacha.value("name", "");
-    const bool byTicket = order.price.kind == ItemKind::GachaTicket;
-    row["name"] = byTicket ? name : fmt::format("{} {}", name, order.option->value("name", ""));
+    row["name"] = byTicket ? name : fmt::format("{} {}", name, option.value("name", ""));
     return row;
 }
 
@@ -392,7 +391,9 @@ void exec(Call& call) {
     const Order order = orderOf(call, *gacha);
     Item total = order.price;
     total.count *= order.executions;
-    require(pay(call, call.user, total, order.purpose, spentOn(call, *gacha, order)), shortageCode(total));
+    require(pay(call, call.user, total, order.purpose,
+                spentOn(call, *gacha, *order.option, order.purpose, order.price.kind == ItemKind::GachaTicket)),
+            shortageCode(total));
     call.db.run("INSERT INTO gacha_draws (user, gacha, product, sub, count, kind, price) VALUES (?, ?, ?, ?, ?, ?, ?)",
                 {call.user, gacha->at("id").get<int>(), order.product, order.sub, order.executions, total.kind,
                  order.price.count});
@@ -484,6 +485,19 @@ void prepareTickets(Call& call, Preset preset) {
     give(call, call.user, {kAllGachaTicket, 0, 5});
 }
 
+/// A prepared player drew ten from the first gacha two days ago, for gold, and kept what came out.
+void prepareDraw(Call& call, Preset preset) {
+    if (preset == Preset::New) return;
+    const Json& gacha = catalogue(call).at("gachas").at(0);
+    for (const Json& option : gacha.at("products")) {
+        if (option.value("payment_type", 0) != 1) continue;
+        const Item price{ItemKind::Gold, 0, option.value("price", 0)};
+        const Json info = spentOn(call, gacha, option, ConsumeType::GachaProduct, false);
+        logSpending(call, call.user, price, ConsumeType::GachaProduct, info, call.now - 2 * Time{kDay});
+        return;
+    }
+}
+
 } // namespace
 
 void addGachaModule(Registry& registry) {
@@ -504,6 +518,7 @@ void addGachaModule(Registry& registry) {
     registry.command("gacha.exec", exec);
     registry.command("gacha.commit", commit);
     registry.prepare(prepareTickets);
+    registry.prepare(prepareDraw);
     registry.setUp("algt", "count", setUpAllTickets);
 }
 
