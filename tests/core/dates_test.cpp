@@ -88,6 +88,21 @@ TEST_F(ServerTime, DecidesPeriodsAndLamps) {
     }
 }
 
+class NoReplyYet : public GameTest {
+    void SetUp() override { launchEmpty(); }
+};
+
+TEST_F(NoReplyYet, ReadsTheParsersDefaultAndAnEmptyReplyTimeTheDevicesClock) {
+    EXPECT_EQ(getServerRequestTime(), DateTime(1970, 1, 1, 1, 1, 0));
+    EXPECT_TRUE(checkRangeQuestExpiDttm("1970-01-01 01:01:00", 0));
+
+    serverClock().setServerRequestDttm("");
+    EXPECT_EQ(getServerRequestTime(), DateTime::now());
+    // The expiry test reads an empty reply time as the parser does.
+    EXPECT_TRUE(checkRangeQuestExpiDttm("1970-01-01 01:01:00", 0));
+    EXPECT_FALSE(checkRangeQuestExpiDttm("1970-01-01 01:01:01", 0));
+}
+
 TEST_F(ServerTime, IsEstimatedFromFramesButAgesInTheBackgroundToo) {
     session().step(61);
     session().advanceClock(std::chrono::seconds(100));

@@ -55,7 +55,8 @@ TEST_F(GameData, ConstantsSurviveTheirFileAndArePublished) {
     game().setConstData(R"({"PLAYER_MAX_LEVEL":80,"FARM_ACTION_MAX":9,"PRESENT_TICKET_SPEC_ENABLE":2})"_json);
     EXPECT_FALSE(game().m_constData.PRESENT_TICKET_SPEC_ENABLE);
     game().setConstData(R"({"PRESENT_INTERVAL":"90","PRESENT_REGISTER_LIMIT_TIME":3600,"FARM_SNOW_COST_RATE":1.25,
-                            "PLAYER_MAX_ITEM_NUM":99,"PRESENT_TICKET_SPEC_ENABLE":1})"_json);
+                            "PLAYER_MAX_ITEM_NUM":99,"PRESENT_TICKET_SPEC_ENABLE":1,
+                            "PRESENT_FORCE_SEND_AP":5})"_json);
     EXPECT_THROW(game().setConstData(R"({"PLAYER_MAX_LEVEL":1,"PLAYER_MAX_STR":"x"})"_json), Fault);
 
     const std::string file = toXml(game().m_constData);
@@ -69,8 +70,12 @@ TEST_F(GameData, ConstantsSurviveTheirFileAndArePublished) {
     EXPECT_EQ(now.FARM_SNOW_ADD_AP, 1.25F);
     EXPECT_EQ(now.PRESENT_INTERVAL_MINUTES, 1);
     EXPECT_EQ(now.WAREHOUSE_ITEM_COUNT_MAX, 99);
-    EXPECT_EQ(now.PRESENT_SEND_LIMIT_REGISTER_TIME_INTERIOR, 3600);
+    // The record keeps what the server sent; the game goes on with its own present limits.
+    EXPECT_EQ(game().m_constData.PRESENT_SEND_LIMIT_REGISTER_TIME_INTERIOR, 3600);
+    EXPECT_EQ(game().m_constData.PRESENT_FORCE_SEND_AP, 5);
+    EXPECT_EQ(now.PRESENT_SEND_LIMIT_REGISTER_TIME_INTERIOR, 10800);
     EXPECT_EQ(now.PRESENT_SEND_LIMIT_REGISTER_TIME_CROP, 0);
+    EXPECT_EQ(now.PRESENT_FORCE_SEND_AP, 200);
     EXPECT_EQ(now.FARM_COUPLE_FIELD_LEVEL_MAX, 6);
     EXPECT_EQ(now.FARM_RESORT_FIELD_LEVEL_MAX, 1);
     EXPECT_TRUE(game().m_constData.PRESENT_TICKET_SPEC_ENABLE);

@@ -127,7 +127,9 @@ std::string getPresentIntervalTime(std::string_view lastPresent) {
 }
 
 bool checkRangeQuestExpiDttm(std::string_view expiry, int addSec) {
-    return !expiry.empty() && setDateTime(expiry) <= getServerRequestTime().addSeconds(addSec);
+    // An empty reply time reads as the parser's default here, not as the device's clock.
+    const DateTime now = setDateTime(serverClock().m_serverRequestDttm());
+    return !expiry.empty() && setDateTime(expiry) <= now.addSeconds(addSec);
 }
 
 bool checkPeriodDttmStEd(std::string_view start, std::string_view end) {

@@ -9,12 +9,13 @@ namespace grelo {
 void ServerClock::setServerRequestDttm(std::string text) {
     time_ = CommonFunc::setDateTime(text);
     text_ = std::move(text);
+    received_ = true;
     gameTimeAtReply_ = world().time();
     deviceTimeAtReply_ = deviceClock().now();
 }
 
 DateTime ServerClock::replyTime() const {
-    return hasReply() ? time_ : DateTime::now();
+    return received_ && text_.empty() ? DateTime::now() : time_;
 }
 
 DateTime ServerClock::m_localDttm() const {

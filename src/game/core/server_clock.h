@@ -16,7 +16,8 @@ public:
     bool hasReply() const { return !text_.empty(); }
     /// The last reply's time as it was sent; empty before the first.
     const std::string& m_serverRequestDttm() const { return text_; }
-    /// The same as a value; the device's time before the first reply.
+    /// The same as a value: 1970-01-01 01:01:00 before the first reply, and the device's time after a reply whose
+    /// time was empty.
     DateTime replyTime() const;
     /// The estimated time on the server now. It stands still while the game is in the background.
     DateTime m_localDttm() const;
@@ -25,7 +26,8 @@ public:
 
 private:
     std::string text_;
-    DateTime time_;
+    bool received_ = false;
+    DateTime time_{1970, 1, 1, 1, 1, 0};
     double gameTimeAtReply_ = 0;
     std::chrono::sys_time<std::chrono::milliseconds> deviceTimeAtReply_;
 };

@@ -9,7 +9,8 @@ namespace {
 using AppDefine::Tunables;
 
 /// Every constant, in the order of the file: its name, its key in the reply and, unless it keeps its value when the
-/// reply lacks the key, what it falls back to. A local constant is only stored.
+/// reply lacks the key, what it falls back to. A local constant is only stored; a kept one is read and stored, but the
+/// game goes on with its built-in value.
 void listConstants(auto& c, auto table) {
 #define CONSTANT(name) #name, c.name, &Tunables::name
     table(CONSTANT(FARM_ACTION_MAX), "FARM_ACTION_MAX", 500);
@@ -50,7 +51,7 @@ void listConstants(auto& c, auto table) {
     table(CONSTANT(AP_RECOVER_PRICE), "AP_RECOVER_PRICE", 10);
     table(CONSTANT(PRESENT_INTERVAL_TIME), "PRESENT_INTERVAL", 3600);
     table(CONSTANT(PRESENT_FORCE_SEND_COST), "PRESENT_FORCE_SEND_COST", 10000);
-    table(CONSTANT(PRESENT_FORCE_SEND_AP), "PRESENT_FORCE_SEND_AP", 200);
+    table.kept(CONSTANT(PRESENT_FORCE_SEND_AP), "PRESENT_FORCE_SEND_AP", 200);
     table(CONSTANT(PLAYER_MAX_ITEM_NUM), "PLAYER_MAX_ITEM_NUM", 9999);
     table(CONSTANT(DEC_DIVORCE_PRICE), "DEC_DIVORCE_PRICE", 2);
     table(CONSTANT(PROPOSE_INTERVAl), "PROPOSE_INTERVAl");
@@ -59,11 +60,11 @@ void listConstants(auto& c, auto table) {
     table(CONSTANT(PRESENT_SEND_LIMIT_FARM_LEVEL_AVATAR), "PRESENT_SEND_LEVEL_AVATAR_ITEM", 10);
     table(CONSTANT(PRESENT_SEND_LIMIT_FARM_LEVEL_ITEM), "PRESENT_SEND_LEVEL_SUPPORT_ITEM", 10);
     table(CONSTANT(PRESENT_SEND_LIMIT_FARM_LEVEL_INTERIOR), "PRESENT_SEND_LEVEL_INTERIOR_ITEM", 10);
-    table(CONSTANT(PRESENT_SEND_LIMIT_REGISTER_TIME_CROP), nullptr);
-    table(CONSTANT(PRESENT_SEND_LIMIT_REGISTER_TIME_OBJECT), "PRESENT_REGISTER_LIMIT_TIME", 86400);
-    table(CONSTANT(PRESENT_SEND_LIMIT_REGISTER_TIME_AVATAR), "PRESENT_REGISTER_LIMIT_TIME", 86400);
-    table(CONSTANT(PRESENT_SEND_LIMIT_REGISTER_TIME_ITEM), "PRESENT_REGISTER_LIMIT_TIME", 86400);
-    table(CONSTANT(PRESENT_SEND_LIMIT_REGISTER_TIME_INTERIOR), "PRESENT_REGISTER_LIMIT_TIME", 86400);
+    table.kept(CONSTANT(PRESENT_SEND_LIMIT_REGISTER_TIME_CROP), nullptr);
+    table.kept(CONSTANT(PRESENT_SEND_LIMIT_REGISTER_TIME_OBJECT), "PRESENT_REGISTER_LIMIT_TIME", 86400);
+    table.kept(CONSTANT(PRESENT_SEND_LIMIT_REGISTER_TIME_AVATAR), "PRESENT_REGISTER_LIMIT_TIME", 86400);
+    table.kept(CONSTANT(PRESENT_SEND_LIMIT_REGISTER_TIME_ITEM), "PRESENT_REGISTER_LIMIT_TIME", 86400);
+    table.kept(CONSTANT(PRESENT_SEND_LIMIT_REGISTER_TIME_INTERIOR), "PRESENT_REGISTER_LIMIT_TIME", 86400);
     table.local("PRESENT_TICKET_SPEC_ENABLE", c.PRESENT_TICKET_SPEC_ENABLE);
     table(CONSTANT(FOUNTAIN_DEFAULT_OBJECT_ID), "FOUNTAIN_DEFAULT_OBJECT_ID");
 #undef CONSTANT
@@ -76,12 +77,16 @@ struct FieldLister {
     void operator()(const char* name, auto& value, auto /*published*/, const char* key, auto... fallback) {
         f({key, name}, value, fallback...);
     }
+    void kept(const char* name, auto& value, auto published, const char* key, auto... fallback) {
+        (*this)(name, value, published, key, fallback...);
+    }
 };
 
 struct Publisher {
     Tunables& tunables;
 
     void local(const char* /*name*/, const auto& /*value*/) {}
+    void kept(const char* /*name*/, const auto& /*value*/, auto /*published*/, auto... /*source*/) {}
     void operator()(const char* /*name*/, const auto& value, auto published, auto... /*source*/) {
         tunables.*published = value;
     }
