@@ -1,10 +1,15 @@
 #include <string>
 
+#include "drive/inspect.h"
 #include "engine/scene/world.h"
+#include "game/core/text.h"
 #include "game/couple/living/living_base.h"
 #include "game/couple/living/living_chat.h"
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
+#include "game/ui/kit/scroller.h"
+#include "game/ui/widgets/text_widget.h"
+#include "game/ui/widgets/widget.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -58,6 +63,65 @@ TEST_F(LivingChatTest, AnotherCouplesRoomSendsAVisitorHome) {
             wait text LivingChat#3407
             tap ErrorWnd/btn
             wait scene MainFarm)");
+}
+
+Rect boxOf(const std::string& path) {
+    return drive::findNodes(path).at(0)->get<Widget>()->bounds();
+}
+
+std::string textOf(const std::string& path) {
+    return drive::findNodes(path).at(0)->get<GUI3DTextBase>()->text();
+}
+
+// Rows are as high as their bubbles and stand on each other; each bubble keeps to its side of the area, its time plate
+// on its bottom edge, the good mark on the plate's inner or outer end (none without a good), and the time reads
+// month/day hour:minute.
+TEST_F(LivingChatTest, RowsStackWithoutGapsAndCarryTheirTimeAndGoodMarkAtTheirPlaces) {
+    AppFunc::getGameData().m_selectUserId = 43;
+    const std::string reply =
+        R"({"res_code":0,"log":[)"
+        R"({"idx":3,"user_id":44,"status":0,"text":"ok","create_dttm":"2024-03-05\u002007:08:09","good":1},)"
+        R"({"idx":2,"user_id":43,"status":3,"text":"gone","create_dttm":"2024-12-25\u002023:59:00","good":1},)"
+        R"({"idx":1,"user_id":43,"status":0,"text":"a\u0020longer\u0020line","create_dttm":"2024-01-02\u002003:04:05"}],)"
+        R"("users":[{"user_id":43,"sex":0,"part":0},{"user_id":44,"sex":1,"part":1}]})";
+    play("server patch couple.chat " + reply + "\nscene Living\nwait sent couple.chat log=1 ouid=43\nwait idle");
+    const Rect area = drive::findNodes("ChatList/List").at(0)->get<Scroller>()->content().box();
+    struct Row {
+        float side;
+        const char* time;
+    };
+    const Row rows[] = {{1, "03/05 07:08"}, {-1, "12/25 23:59"}, {-1, "01/02 03:04"}};
+    for (int i = 0; i < 3; ++i) {
+        const std::string base = "ChatList/base" + std::to_string(i) + "/";
+        const Rect bubble = boxOf(base + "bubble");
+        const Rect plate = boxOf(base + "listOther");
+        if (i > 0) EXPECT_NEAR(bubble.y, boxOf("ChatList/base" + std::to_string(i - 1) + "/bubble").yMax(), 0.01f) << i;
+        EXPECT_NEAR(rows[i].side > 0 ? bubble.xMax() : bubble.x, rows[i].side > 0 ? area.xMax() : area.x, 0.5f) << i;
+        EXPECT_NEAR(plate.y, bubble.y, 0.01f) << i;
+        EXPECT_EQ(textOf(base + "timeText"), rows[i].time) << i;
+        if (i == 2) {
+            EXPECT_TRUE(drive::findNodes(base + "goodObj").empty());
+            continue;
+        }
+        const Rect good = boxOf(base + "goodObj");
+        EXPECT_NEAR(good.yMax(), plate.yMax(), 0.01f) << i;
+        if (rows[i].side > 0) {
+            EXPECT_NEAR(good.xMax(), plate.x, 0.01f) << i;
+        } else {
+            EXPECT_NEAR(good.x, plate.x + 0.92f * plate.width, 0.01f) << i;
+        }
+    }
+    EXPECT_EQ(textOf("ChatList/base1/commentText"), T::_("LivingChat#1441"));
+    EXPECT_TRUE(drive::findNodes("ChatList/explainListText").empty());
+}
+
+TEST_F(LivingChatTest, AnEmptyChatExplainsItselfAboveSevenLineFeeds) {
+    AppFunc::getGameData().m_selectUserId = 43;
+    play(R"(server patch couple.chat {"res_code":0,"log":[],"users":[{"user_id":43,"part":0},{"user_id":44,"part":1}]}
+            scene Living
+            wait sent couple.chat log=1 ouid=43
+            wait idle)");
+    EXPECT_EQ(textOf("ChatList/explainListText"), T::_("LivingChat#1780") + "\n\n\n\n\n\n\n");
 }
 
 // A text is cut at 48 units, and a character that would be split goes whole.

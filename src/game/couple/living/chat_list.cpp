@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/io/strings.h"
 #include "game/core/lamp.h"
 #include "game/core/text.h"
+#include "game/couple/living/chat_popups.h"
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
@@ -22,8 +24,6 @@ constexpr int textSize = 46;
 constexpr int timeSize = 34;
 /// Frames of holding still that copy a text.
 constexpr int copyFrames = 15;
-/// Between two bubbles, so that their tails do not touch.
-constexpr float rowGap = 6;
 constexpr float faceScale = 0.7f;
 
 const char* deletedKey(BBSStateKind status) {
@@ -35,11 +35,6 @@ const char* deletedKey(BBSStateKind status) {
     }
 }
 
-/// "MM/dd HH:mm" of a stored "yyyy/MM/dd HH:mm:ss".
-std::string shortTime(const std::string& dttm) {
-    return dttm.size() >= 16 ? dttm.substr(5, 11) : dttm;
-}
-
 const CoupleChatUserData* authorOf(const std::vector<CoupleChatUserData>& users, int userId) {
     const auto found = std::ranges::find(users, userId, &CoupleChatUserData::userId);
     return found == users.end() ? nullptr : &*found;
@@ -48,7 +43,10 @@ const CoupleChatUserData* authorOf(const std::vector<CoupleChatUserData>& users,
 } // namespace
 
 ChatList::ChatList(const View& view, ChatListStyle style) : view_(view), style_(style) {
-    scroller_ = view.add<Scroller>("List", ScrollerStyle{.area = style.area, .anchorEnd = true, .barOnCorners = true});
+    scroller_ = view.add<Scroller>(
+        "List",
+        ScrollerStyle{
+            .area = style.area, .markSlack = 0.1f * style.area.height, .anchorEnd = true, .barOnCorners = true});
     scroller_->onReachStart = bind([this] { onReachOldest(); });
     explainListText = view.text("explainListText", "", 56).atPoint(style.area.centre()).hidden();
 }
@@ -72,7 +70,7 @@ void ChatList::build(const std::vector<CoupleChatLog>& log, std::size_t from,
     } else {
         for (std::size_t i = from; i < log.size(); ++i) addRow(static_cast<int>(i), log[i], users, positionSwap, true);
     }
-    explainListText->ChangeText(log.empty() ? T::_("LivingChat#1780") : "");
+    explainListText->ChangeText(log.empty() ? T::_("LivingChat#1780") + "\n\n\n\n\n\n\n" : "");
     explainListText->show(log.empty());
 }
 
@@ -96,7 +94,8 @@ void ChatList::addRow(int index, const CoupleChatLog& message, const std::vector
     const char* deleted = deletedKey(message.status);
     const std::string text = deleted ? T::_(deleted) : message.text;
     const float rowW = style_.area.width;
-    const float wrap = (style_.portrait ? 0.65f : 0.855f) * rowW;
+    // Whole units, as the wrap measures them.
+    const float wrap = std::floor((style_.portrait ? 0.65f : 0.855f) * std::floor(rowW));
 
     // The bubble's size follows its text, so the text is measured before the row is made.
     const View scratch = view_.group("measure");
@@ -110,13 +109,13 @@ void ChatList::addRow(int index, const CoupleChatLog& message, const std::vector
 
     const Borders borders = GUI3DTextureBase::facesOf(bubble).front().borders();
     const Vec2 plate = GUI3DTextureBase::facesOf(man ? "wnd_chat_012" : "wnd_chat_013").front().size();
-    const float W = std::max(textSize2.x + borders.left + borders.right, 1.5f * plate.x);
+    const float W = textSize2.x + borders.left + borders.right;
     const float H = textSize2.y + borders.bottom + borders.top;
-    const View line = row(fmt::format("base{}", index), H + rowGap, older);
+    const View line = row(fmt::format("base{}", index), H, older);
     const Rect box = line.box();
     const float fw = style_.portrait ? faceScale * GUI3DTextureBase::facesOf("parts_017").front().width() : 0;
-    const float bx = box.centre().x + side * (rowW / 2 - W / 2 - (style_.portrait ? 0.85f * fw + 4 : 0));
-    const float yc = box.y + rowGap / 2 + H / 2;
+    const float bx = box.centre().x + side * (rowW / 2 - W / 2 - (style_.portrait ? 0.85f * fw : 0));
+    const float yc = box.y + H / 2;
 
     auto& bubbleNode = line.frame("bubble", bubble, Rect::around({bx, yc}, {W, H})).tagged(index);
     bubbleNode.onTap(bind([this, index] { OnBubble(index); }))
@@ -132,9 +131,9 @@ void ChatList::addRow(int index, const CoupleChatLog& message, const std::vector
     const float px = bx + side * (W / 2 - 0.7f * plate.x);
     const float py = yc - H / 2 + plate.y / 2;
     auto& plateNode = line.picture("listOther", man ? "wnd_chat_012" : "wnd_chat_013").atPoint({px, py});
-    line.text("timeText", shortTime(message.createDttm), timeSize).on(plateNode);
+    line.text("timeText", messageTime(message), timeSize).on(plateNode, 0.46428f, 0.64285f);
     auto& good = line.picture("goodObj", "icon_030_1");
-    const float gx = side > 0 ? px - plate.x / 2 - good.width() / 2 : px + plate.x / 2 + good.width() / 2;
+    const float gx = side > 0 ? px - plate.x / 2 - good.width() / 2 : px + 0.42f * plate.x + good.width() / 2;
     good.atPoint({gx, py + plate.y / 2 - good.height() / 2}).shown(message.good > 0);
 
     if (style_.portrait) {
