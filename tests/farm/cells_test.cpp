@@ -4,6 +4,7 @@
 #include "engine/input/hit_test.h"
 #include "game/core/main_camera.h"
 #include "game/core/screen_geometry.h"
+#include "game/core/server_clock.h"
 #include "game/data/object_effects.h"
 #include "game/farm/cells/drawing_order.h"
 #include "game/farm/cells/farm_object_action.h"
@@ -326,6 +327,8 @@ TEST_F(Cells, WeatherReplacesOnlyTheModelsThatDiffer) {
 
 TEST_F(Cells, RunningEventsAddToADecorationsHarvestBonus) {
     open();
+    // Periods run by the last reply's time.
+    serverClock().setServerRequestDttm("2024-03-05 12:00:00");
     const auto event = [](int id, EventKind kind, const char* end) {
         return EventInfo{id, kind, 0, 0, "2000-01-01 00:00:00", end};
     };
