@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "drive/inspect.h"
 #include "engine/scene/world.h"
 #include "game/couple/interior/interior_gui.h"
 #include "game/couple/interior/interior_item_select.h"
@@ -169,6 +170,69 @@ TEST_F(InteriorSceneTest, MakeoverWaitsForTheRoomAndAReloadKeepsTheEdit) {
     EXPECT_EQ(room.edit.m_editPutInteriorList.size(), placed);
     EXPECT_TRUE(
         calcPutInteriorChangeBaseEdit(AppFunc::getUserData().m_putInterior, room.edit.m_editPutInteriorList).empty());
+}
+
+// The selection frame is its category's share of the room, a row's slot as many times as the item is wide, its left
+// edge on the item's start; a release snaps that edge to the slot it covers by half or more. Editing a row darkens the
+// band across from it, and a frame or pattern darkens nothing.
+TEST_F(InteriorSceneTest, TheSelectionFrameCoversTheItemsSlotsAndSnapsByHalfASlot) {
+    play(R"(player farmer
+            include common/farm.steps
+            scene Interior
+            wait scene Interior
+            wait idle)");
+    InteriorManager& room =
+        *world().scene().child("Base")->child("GUI")->child("InteriorManager")->get<InteriorManager>();
+    ASSERT_TRUE(room.isReady());
+    const auto itemOf = [](InteriorCategory kind, int width) {
+        for (const AppInterior& master : AppFunc::getGameData().m_appInterior) {
+            if (master.category == kind && master.sizeX == width) return master.id;
+        }
+        return -1;
+    };
+    const Rect box = room.roomRect();
+    const float slot = box.width / 8;
+    const struct {
+        InteriorCategory kind;
+        int width;
+        Rect frame;
+        const char* darkened;
+    } cases[] = {
+        {Ceiling, 2, {box.x + 5 * slot, box.y, 2 * slot, box.height}, "CurtainDefault3DFloor"},
+        {Floor, 3, {box.x + 5 * slot, box.y, 3 * slot, box.height}, "CurtainDefault3DWall"},
+        {FloorPattern, 1, {box.x, box.y, box.width, 0.225f * box.height}, nullptr},
+        {WallPattern, 1, {box.x, box.yMax() - 0.775f * box.height, box.width, 0.775f * box.height}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        const int item = itemOf(c.kind, c.width);
+        ASSERT_GE(item, 0);
+        const int start = InteriorRoom::isRow(c.kind) ? 5 : 0;
+        room.edit.setEditInteriorData(item, start, c.kind);
+        room.setSelectInteriorView(start, room.edit.m_editPutInterior, false);
+        room.setEditSelectFrame(c.kind, item);
+        const Rect area = room.editArea();
+        EXPECT_NEAR(area.x, c.frame.x, 0.01f);
+        EXPECT_NEAR(area.y, c.frame.y, 0.01f);
+        EXPECT_NEAR(area.width, c.frame.width, 0.01f);
+        EXPECT_NEAR(area.height, c.frame.height, 0.01f);
+
+        room.setCurtain(c.kind, true);
+        for (const char* band : {"CurtainDefault3DWall", "CurtainDefault3DFloor"}) {
+            const bool dark = c.darkened && std::string_view(band) == c.darkened;
+            EXPECT_EQ(drive::findNodes(band).empty(), !dark) << band;
+        }
+        room.setCurtain(c.kind, false);
+
+        if (!InteriorRoom::isRow(c.kind)) continue;
+        for (const auto& [past, snapped] : {std::pair{2.45f, 2}, {2.55f, 3}}) {
+            room.transEditInterior(box.x + past * slot + area.width / 2);
+            room.calcEditMoveEndFieldId();
+            EXPECT_EQ(room.edit.m_selectFieldId, snapped) << past;
+            EXPECT_NEAR(room.editArea().x, box.x + static_cast<float>(snapped) * slot, 0.01f) << past;
+        }
+        room.clearEditObjectData();
+    }
 }
 
 } // namespace
