@@ -117,5 +117,16 @@ TEST_F(Gacha, PrizesCarryTheirRatesAndWhatIsHeld) {
     EXPECT_EQ(code("gacha.prize_list", {{"id", "77"}}), 1);
 }
 
+TEST_F(Gacha, AWindowsNewPrizesAreNewForItsFirstWeek) {
+    const std::string opened = gacha(2).at("st_dttm");
+    const Json prizes = ok("gacha.prize_list", {{"id", "2"}}).at("items");
+    const Json dress = rowWith(prizes, "item_id", 615);
+    EXPECT_EQ(dress.at("new_st_dttm"), opened);
+    // The window opens at midnight, so its seventh day ends at the same time of day.
+    EXPECT_EQ(dress.at("new_ed_dttm").get<std::string>().substr(10), opened.substr(10));
+    EXPECT_GT(dress.at("new_ed_dttm").get<std::string>(), opened);
+    EXPECT_FALSE(rowWith(prizes, "item_id", 502).contains("new_st_dttm"));
+}
+
 } // namespace
 } // namespace grelo::server

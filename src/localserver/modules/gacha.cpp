@@ -34,6 +34,7 @@ const Json& catalogue(Call& call) {
 struct Period {
     std::string start;
     std::string end;
+    Time opened = 0; ///< 0 for a gacha that does not run in windows.
 };
 
 /// A limited gacha's present window, or a standard one's fixed dates.
@@ -42,7 +43,7 @@ Period periodOf(Call& call, const Json& gacha) {
     const int cycle = std::max(1, gacha.at("cycle_days").get<int>());
     const int into = ((dayOf(call.now) - gacha.value("offset", 0)) % cycle + cycle) % cycle;
     const Time opened = endOfDay(call.now) - Time{kDay} * (into + 1);
-    return {formatTime(opened), formatTime(opened + Time{kDay} * gacha.value("open_days", cycle) - 1)};
+    return {formatTime(opened), formatTime(opened + Time{kDay} * gacha.value("open_days", cycle) - 1), opened};
 }
 
 bool running(Call& call, const Json& gacha) {
@@ -228,18 +229,26 @@ void prizeList(Call& call) {
     const Json* gacha = findGacha(call, call.form.integer("id"));
     require(gacha && running(call, *gacha), kNoSuchOption);
     const double total = std::max(1, totalWeight(*gacha));
+    const Period period = periodOf(call, *gacha);
+    const Json fresh = gacha->value("new_prizes", Json::array());
     Json& items = call.reply["items"] = Json::array();
     for (const Json& prize : gacha->at("prizes")) {
         const int rarity = prize.at(3);
         const double ofRarity = std::max(1, prizeWeightOfRarity(*gacha, rarity));
         const ItemKind kind = static_cast<ItemKind>(prize.at(0).get<int>());
-        items.push_back({{"item_kind", kind},
-                         {"item_id", prize.at(1)},
-                         {"item_num", prize.at(2)},
-                         {"rarity", rarity},
-                         {"priority", prize.at(4)},
-                         {"rate", percent(rarityWeight(*gacha, rarity) / total * prize.at(5).get<int>() / ofRarity)},
-                         {"have_num", held(call, call.user, kind, prize.at(1))}});
+        Json& row = items.emplace_back(
+            Json{{"item_kind", kind},
+                 {"item_id", prize.at(1)},
+                 {"item_num", prize.at(2)},
+                 {"rarity", rarity},
+                 {"priority", prize.at(4)},
+                 {"rate", percent(rarityWeight(*gacha, rarity) / total * prize.at(5).get<int>() / ofRarity)},
+                 {"have_num", held(call, call.user, kind, prize.at(1))}});
+        // A window's new prizes are new for its first days.
+        if (period.opened != 0 && std::ranges::find(fresh, prize.at(1)) != fresh.end()) {
+            row["new_st_dttm"] = period.start;
+            row["new_ed_dttm"] = formatTime(period.opened + Time{kDay} * gacha->value("new_days", 0));
+        }
     }
     Json& rarities = call.reply["rarities"] = Json::array();
     for (const Json& pair : gacha->at("rarities")) {
