@@ -53,11 +53,22 @@ TEST_F(PictureLoads, AskForTheRightAddresses) {
     widget->setDlGachaTabTexture(7, 1, 0, 2);
     widget->setDlNoticeIconTexture(5);
     widget->setOutfitTexture(5);
+    game().m_StartTime = {2024, 11, 15, 23, 59, 10};
+    widget->setUserAvatarTexture(7, "f0", S, SexEnum::Man, {});
+    widget->setDlGachaTabTexture(12, 2, 3, -1);
+    widget->setDlAlgtAvatarTexture(3);
+    widget->setDlGachaTicketBGTexture(12, 0);
+    widget->setDlNaviDetailTexture(4);
+    widget->setDlBannerTexture("banner/b.png", 5);
     EXPECT_THAT(asked,
                 ElementsAre("avatar/l/42.png?h=a%26b%20%23", "image/shop/a.png?iv=1", "image/shop/a.png?tm=202435789",
                             "image/gacha/gacha_top_0007.png?tm=202435789",
                             "image/gacha/gacha_top_font_0007_3_0.png?iv=2", "image/gacha/button_gacha_0007_1.png?iv=2",
-                            "image/notice/notice_icon_005.png?tm=202435789", "image/gacha/outfit_5.png"));
+                            "image/notice/notice_icon_005.png?tm=202435789", "image/gacha/outfit_5.png",
+                            "avatar/s/7.png?h=f0", "image/gacha/button_gacha_0012_3_2.png?tm=20241115235910",
+                            "image/gacha/avt_buy_003.png?tm=20241115235910",
+                            "image/gacha/gacha_ticket_0012.png?tm=20241115235910",
+                            "image/navi/navi_004.png?tm=20241115235910", "image/banner/b.png?iv=5"));
 }
 
 TEST_F(PictureLoads, RefusePathsThatLeaveTheImageFolder) {
