@@ -73,6 +73,23 @@ TEST_F(CommandTest, CommandsTakeTurnsAndTheLastOneLowersTheOverlay) {
     EXPECT_TRUE(overlayIsUp());
 }
 
+TEST_F(CommandTest, ALongReplyIsReadAsideAndTheNextCommandWaitsForIt) {
+    const std::string padding(100'000, 'x');
+    server().inject("user.myroom", {.kind = server::Mishap::Kind::Patch, .patch = R"({"padding":")" + padding + "\"}"});
+    server().takeReceived();
+    std::vector<std::string> heard;
+    std::size_t sentBeforeTheFirstWasRead = 0;
+    command("user.myroom").send([&](const Json& reply) {
+        heard.push_back(reply["padding"].asText());
+        sentBeforeTheFirstWasRead = server().takeReceived().size();
+    });
+    command("user.myroom").send([&](const Json& reply) { heard.push_back(reply["padding"].asText("none")); });
+    play("wait idle");
+    EXPECT_THAT(heard, ElementsAre(padding, "none"));
+    EXPECT_EQ(sentBeforeTheFirstWasRead, 1u);
+    EXPECT_FALSE(overlayIsUp());
+}
+
 TEST_F(CommandTest, ARefusalGetsItsOwnTextAndFollowUp) {
     std::string log;
     const auto note = [&](const char* word) { return [&log, word] { log += word; }; };

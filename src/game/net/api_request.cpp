@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/fault.h"
+#include "engine/scene/worker.h"
 #include "engine/scene/world.h"
 #include "game/core/text.h"
 #include "game/net/command_overlay.h"
@@ -18,9 +19,12 @@ bool carriesTakeOverCode(std::string_view api) {
     return api == "transfer" || api == "user.get_transfer_code" || api == "user.issue_transfer_code";
 }
 
-ApiRequest::Result resultOf(const std::string& body) {
-    const std::optional<Json> data = Json::tryParse(body);
-    if (data && data->isObject()) return {.text = body, .data = *data};
+/// Reading a reply this long would stall its frame by a millisecond or more (a warehouse of thousands of items).
+constexpr std::size_t longReply = 64 << 10;
+
+ApiRequest::Result resultOf(std::string body) {
+    std::optional<Json> data = Json::tryParse(body);
+    if (data && data->isObject()) return {.text = std::move(body), .data = std::move(*data)};
     return {.text = fmt::format(R"({{"res_code":{}}})", AppDefine::SERVER_JSON_ERROR)};
 }
 
@@ -52,14 +56,33 @@ HttpFields ApiRequest::formOf(const Call& call) const {
 }
 
 void ApiRequest::receive(const Call& call, const HttpTransfer& transfer) {
+    Worker* reader = world().findService<Worker>();
+    if (reader && transfer.succeeded() && transfer.body().size() >= longReply) {
+        // The command stays under way, overlay and all, until the worker has read it.
+        transport_.hold(true);
+        reader->post<Result>([body = transfer.body()]() mutable { return resultOf(std::move(body)); },
+                             bindTo(*this, [this, call, cookie = transfer.header("Set-Cookie")](const Result& result) {
+                                 transport_.hold(false);
+                                 settle(call);
+                                 answer(call, cookie, result);
+                             }));
+        return;
+    }
+    settle(call);
+    if (!transfer.done()) return offerRetry(call, T::_("ApiRequest#213"));
+    if (!transfer.succeeded()) return offerRetry(call, T::_("ApiRequest#231", transfer.error()));
+    answer(call, transfer.header("Set-Cookie"), resultOf(transfer.body()));
+}
+
+void ApiRequest::settle(const Call& call) {
     if (--apiStack[call.api] <= 0) apiStack.erase(call.api);
     commandOverlay().end();
     if (call.parallel) countParallel(-1);
-    if (!transfer.done()) return offerRetry(call, T::_("ApiRequest#213"));
-    if (!transfer.succeeded()) return offerRetry(call, T::_("ApiRequest#231", transfer.error()));
+}
 
-    if (const auto cookie = transfer.header("Set-Cookie")) sessionId = *cookie;
-    if (!guarded([&] { call.callback(resultOf(transfer.body())); })) showUnreadableReply();
+void ApiRequest::answer(const Call& call, const std::optional<std::string>& cookie, const Result& result) {
+    if (cookie) sessionId = *cookie;
+    if (!guarded([&] { call.callback(result); })) showUnreadableReply();
 }
 
 void ApiRequest::countParallel(int change) {

@@ -75,6 +75,8 @@ private:
     void send(const Call& call);
     HttpFields formOf(const Call& call) const;
     void receive(const Call& call, const HttpTransfer& transfer);
+    void settle(const Call& call);
+    void answer(const Call& call, const std::optional<std::string>& cookie, const Result& result);
     void countParallel(int change);
     void offerRetry(const Call& call, const std::string& message);
 

@@ -36,7 +36,7 @@ void HttpRequest::step() {
 }
 
 void HttpRequest::sendNext() {
-    if (onWire_ || waiting_.empty()) return;
+    if (onWire_ || held_ || waiting_.empty()) return;
     Post post = std::move(waiting_.front());
     waiting_.pop_front();
 

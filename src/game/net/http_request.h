@@ -33,7 +33,9 @@ public:
 
     /// Hands over the command that has ended, and sends the next. Call it once a frame.
     void step();
-    bool busy() const { return onWire_.has_value(); }
+    bool busy() const { return onWire_.has_value() || held_; }
+    /// While held, the next command waits, so that one whose reply is still being read keeps its place.
+    void hold(bool held) { held_ = held; }
     bool reachable() const;
 
 private:
@@ -53,6 +55,7 @@ private:
     const std::string& cookie_;
     std::deque<Post> waiting_;
     std::optional<Exchange> onWire_;
+    bool held_ = false;
 };
 
 } // namespace grelo
