@@ -236,6 +236,40 @@ TEST_F(Drawing, APageKeepsWhatWasPastedWhileItGrows) {
     EXPECT_EQ(at(30, 0), blue);
 }
 
+TEST_F(Drawing, APageDrawnReducedShowsTheMeanOfItsTexelsAndOfWhatIsPastedOnItLater) {
+    const auto filled = [](int side, const auto& colorOfColumn) {
+        Image image(side, side);
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const std::uint32_t color = colorOfColumn(x);
+                for (int i = 0; i < 3; ++i) image.pixel(x, y)[i] = static_cast<std::uint8_t>(color >> (16 - 8 * i));
+                image.pixel(x, y)[3] = 0xFF;
+            }
+        }
+        return image;
+    };
+    const auto page = std::make_shared<Texture>(16, 16);
+    // Three columns of red to one of blue: no one texel shows what four of them average to.
+    page->paste({filled(16, [](int x) { return x % 4 == 3 ? blue : red; }), 0, 0});
+    const auto reduced = [&](float x, Rect texels) {
+        square(white, {x, 0, 0}, 2).picture = Picture(page, texels, {1, 1});
+    };
+    reduced(-30, {0, 0, 8, 8});
+    draw();
+    const auto isTheMean = [this](int x) {
+        const std::uint32_t pixel = at(x, 0);
+        return std::abs(static_cast<int>(pixel >> 16) - 0xC0) <= 2 && (pixel & green) == 0 &&
+               std::abs(static_cast<int>(pixel & blue) - 0x40) <= 2;
+    };
+    EXPECT_TRUE(isTheMean(-30)) << std::hex << at(-30, 0);
+
+    page->paste({filled(8, [](int) { return green; }), 8, 8});
+    reduced(30, {8, 8, 8, 8});
+    draw();
+    EXPECT_EQ(at(30, 0), green);
+    EXPECT_TRUE(isTheMean(-30)) << std::hex << at(-30, 0);
+}
+
 TEST_F(Drawing, ALiveFrameLeavesOutAFileUntilTheWorkerHasReadItAndACaptureNever) {
     const auto squareFromFile = [&](const char* name, float x) {
         Image image(4, 4);

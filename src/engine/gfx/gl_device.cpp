@@ -132,7 +132,7 @@ void GlDevice::bindBuffers() const {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
 }
 
-void GlDevice::draw(const DrawList& list, int width, int height, const std::set<const Texture*>& leftOut) {
+void GlDevice::draw(const DrawList& list, int width, int height, const std::set<const Texture*>& leftOut, bool live) {
     const Vec2 surface(width, height);
     const PixelBox whole{0, 0, width, height};
     glViewport(0, 0, width, height);
@@ -148,7 +148,7 @@ void GlDevice::draw(const DrawList& list, int width, int height, const std::set<
             firstQuad += batch.quads.size();
             continue;
         }
-        apply(batch.state, list, surface);
+        apply(batch.state, list, surface, live);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quads.size() * quadIndices.size()), GL_UNSIGNED_INT,
                        bufferOffset(firstQuad * sizeof(quadIndices)));
         firstQuad += batch.quads.size();
@@ -174,9 +174,11 @@ void GlDevice::upload(const DrawList& list) {
                  GL_STATIC_DRAW);
 }
 
-void GlDevice::apply(const DrawState& state, const DrawList& list, Vec2 surface) {
-    const Vec2 texels = textures_.bind(*state.texture, state.sampling == Sampling::Mipmapped);
-    glBindSampler(0, samplers_.at(static_cast<std::size_t>(state.sampling)));
+void GlDevice::apply(const DrawState& state, const DrawList& list, Vec2 surface, bool live) {
+    const bool reduced = state.sampling == Sampling::Mipmapped;
+    const auto [texels, mipmapped] = textures_.bind(*state.texture, reduced, live);
+    const Sampling sampling = reduced && !mipmapped ? Sampling::Bilinear : state.sampling;
+    glBindSampler(0, samplers_.at(static_cast<std::size_t>(sampling)));
     confine(state.scissor, surface);
 
     const bool recolors = state.colorMatrix != DrawState::noMatrix;

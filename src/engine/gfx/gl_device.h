@@ -19,8 +19,10 @@ public:
     GlDevice(const GlDevice&) = delete;
     GlDevice& operator=(const GlDevice&) = delete;
 
-    /// Into the bound framebuffer of that many pixels, leaving out the batches of the textures `leftOut` names.
-    void draw(const DrawList& list, int width, int height, const std::set<const Texture*>& leftOut = {});
+    /// Into the bound framebuffer of that many pixels, leaving out the batches of the textures `leftOut` names. A live
+    /// frame may draw a texture reduced without its smaller levels, which the next frames make.
+    void draw(const DrawList& list, int width, int height, const std::set<const Texture*>& leftOut = {},
+              bool live = false);
     std::size_t textureCount() const { return textures_.size(); }
     /// Uploads it now, ahead of its drawing.
     void prepare(const Texture& texture) { textures_.prepare(texture); }
@@ -36,7 +38,7 @@ private:
     static Program link(const char* fragmentShader);
     void bindBuffers() const;
     void upload(const DrawList& list);
-    void apply(const DrawState& state, const DrawList& list, Vec2 surface);
+    void apply(const DrawState& state, const DrawList& list, Vec2 surface, bool live);
 
     Program plain_;
     Program recoloring_;

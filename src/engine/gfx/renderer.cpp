@@ -31,7 +31,7 @@ void Renderer::draw(int width, int height, const PixelBox& screenArea) {
     open();
     uploadAhead();
     const DrawList& list = builder_->build(activeCameras(), width, height, screenArea);
-    submit(list, width, height, defersPages ? notReady(list) : std::set<const Texture*>{});
+    submit(list, width, height, defersPages ? notReady(list) : std::set<const Texture*>{}, defersPages);
 }
 
 std::set<const Texture*> Renderer::notReady(const DrawList& list) {
@@ -113,8 +113,8 @@ void Renderer::uploadAhead() {
     }
 }
 
-void Renderer::submit(const DrawList& list, int width, int height, const std::set<const Texture*>& leftOut) {
-    device_->draw(list, width, height, leftOut);
+void Renderer::submit(const DrawList& list, int width, int height, const std::set<const Texture*>& leftOut, bool live) {
+    device_->draw(list, width, height, leftOut, live);
     stats_ = {.drawCalls = list.batches().size(), .textures = device_->textureCount()};
     for (const Batch& batch : list.batches()) stats_.quads += batch.quads.size();
 }

@@ -55,7 +55,8 @@ public:
 
 private:
     void open();
-    void submit(const DrawList& list, int width, int height, const std::set<const Texture*>& leftOut = {});
+    void submit(const DrawList& list, int width, int height, const std::set<const Texture*>& leftOut = {},
+                bool live = false);
     void uploadAhead();
     void readAhead(const std::shared_ptr<const Texture>& page, bool upload);
     std::set<const Texture*> notReady(const DrawList& list);

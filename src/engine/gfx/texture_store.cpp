@@ -4,6 +4,7 @@
 
 #include "engine/base/fault.h"
 #include "engine/gfx/texture.h"
+#include "engine/io/image.h"
 
 namespace grelo {
 namespace {
@@ -14,6 +15,47 @@ constexpr std::int64_t idleFramesKept = 600;
 constexpr std::int64_t framesKeptAhead = 3600;
 /// Deeper levels would mix neighbours on a shared page.
 constexpr int deepestMipmap = 2;
+/// A live frame makes the smaller levels of the first texture that wants them and of others up to this many texels
+/// in all: a page of a million costs a few milliseconds.
+constexpr std::int64_t mipmappedTexelsPerFrame = 1 << 20;
+
+/// The first level of the bound texture, rows in the order they were uploaded.
+Image readBack(GLuint texture, int width, int height) {
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    GLuint reading = 0;
+    glGenFramebuffers(1, &reading);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, reading);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    Image image(width, height);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteFramebuffers(1, &reading);
+    return image;
+}
+
+/// Each texel the mean of four, premultiplied as they are; an odd last row or column is left out, as the smaller
+/// level's size leaves it out.
+Image halved(const Image& image) {
+    Image half(std::max(image.width / 2, 1), std::max(image.height / 2, 1));
+    const std::size_t row = static_cast<std::size_t>(image.width) * Image::bytesPerPixel;
+    const std::size_t right = image.width > 1 ? Image::bytesPerPixel : 0, below = image.height > 1 ? row : 0;
+    std::uint8_t* out = half.pixels.data();
+    for (int y = 0; y < half.height; ++y) {
+        const std::uint8_t* in = image.pixels.data() + 2 * static_cast<std::size_t>(y) * below;
+        for (int x = 0; x < half.width; ++x, in += 2 * right) {
+            for (std::size_t c = 0; c < Image::bytesPerPixel; ++c) {
+                const int sum = in[c] + in[c + right] + in[c + below] + in[c + below + right];
+                *out++ = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return half;
+}
+
+int levelSide(float side, int level) {
+    return std::max(static_cast<int>(side) >> level, 1);
+}
 
 } // namespace
 
@@ -21,18 +63,60 @@ TextureStore::~TextureStore() {
     for (const auto& [texture, copy] : copies_) glDeleteTextures(1, &copy.name);
 }
 
-Vec2 TextureStore::bind(const Texture& texture, bool mipmapped) {
+TextureStore::Bound TextureStore::bind(const Texture& texture, bool mipmapped, bool live) {
     Copy& copy = copies_[&texture];
     if (copy.name == 0) glGenTextures(1, &copy.name);
     glBindTexture(GL_TEXTURE_2D, copy.name);
     if (copy.source.expired()) upload(texture, copy);
     update(texture, copy);
-    if (mipmapped && !std::exchange(copy.hasMipmaps, true)) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, deepestMipmap);
-        glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmapped && !copy.hasMipmaps) {
+        const auto texels = static_cast<std::int64_t>(copy.size.x * copy.size.y);
+        if (!live || mipmappedTexels_ == 0 || mipmappedTexels_ + texels <= mipmappedTexelsPerFrame) {
+            mipmappedTexels_ += texels;
+            makeMipmaps(copy);
+        }
     }
     copy.lastUse = frame_;
-    return copy.size;
+    return {copy.size, copy.hasMipmaps};
+}
+
+void TextureStore::makeMipmaps(Copy& copy) {
+    // Not glGenerateMipmap: a software rasteriser draws the levels with shaders that it compiles at their first use,
+    // 30 to 60 ms for each kind of texture size, where averaging here costs a few milliseconds for a large page.
+    Image level = readBack(copy.name, static_cast<int>(copy.size.x), static_cast<int>(copy.size.y));
+    copy.levels = 0;
+    while (copy.levels < deepestMipmap && (level.width > 1 || level.height > 1)) {
+        level = halved(level);
+        glTexImage2D(GL_TEXTURE_2D, ++copy.levels, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.pixels.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, copy.levels);
+    copy.hasMipmaps = true;
+}
+
+void TextureStore::updateMipmaps(const Copy& copy, const Image& patch, int left, int top) {
+    // The patch grows to whole blocks of the smallest level, transparent around it, so that its levels can be
+    // averaged alone.
+    const int block = 1 << copy.levels;
+    const int x0 = left / block * block, y0 = top / block * block;
+    const int x1 = (left + patch.width + block - 1) / block * block,
+              y1 = (top + patch.height + block - 1) / block * block;
+    Image level(x1 - x0, y1 - y0);
+    const std::size_t row = static_cast<std::size_t>(patch.width) * Image::bytesPerPixel;
+    for (int y = 0; y < patch.height; ++y) {
+        std::copy_n(patch.pixels.data() + y * row, row, level.pixel(left - x0, top - y0 + y));
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    for (int depth = 1; depth <= copy.levels; ++depth) {
+        level = halved(level);
+        const int x = x0 >> depth, y = y0 >> depth;
+        const int width = std::min(level.width, levelSide(copy.size.x, depth) - x);
+        const int height = std::min(level.height, levelSide(copy.size.y, depth) - y);
+        if (width <= 0 || height <= 0) break;
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, level.width);
+        glTexSubImage2D(GL_TEXTURE_2D, depth, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, level.pixels.data());
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
 void TextureStore::upload(const Texture& texture, Copy& copy) {
@@ -50,6 +134,7 @@ void TextureStore::upload(const Texture& texture, Copy& copy) {
     copy.source = texture.weak_from_this();
     copy.size = Vec2(image.width, image.height);
     copy.hasMipmaps = false;
+    copy.levels = 0;
 }
 
 void TextureStore::update(const Texture& texture, Copy& copy) {
@@ -58,7 +143,7 @@ void TextureStore::update(const Texture& texture, Copy& copy) {
         premultiplyAlpha(image.pixels);
         glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
                         image.pixels.data());
-        copy.hasMipmaps = false;
+        if (copy.levels > 0) updateMipmaps(copy, image, left, top);
     }
 }
 
@@ -88,10 +173,11 @@ void TextureStore::enlarge(const Texture& page, Copy& copy) {
     copy.name = larger;
     copy.size.y = static_cast<float>(page.pageRows());
     copy.hasMipmaps = false;
+    copy.levels = 0;
 }
 
 void TextureStore::prepare(const Texture& texture) {
-    bind(texture, false);
+    bind(texture, false, true);
     copies_[&texture].lastUse = frame_ + framesKeptAhead - idleFramesKept;
 }
 
@@ -102,6 +188,7 @@ bool TextureStore::holds(const Texture& texture) const {
 
 void TextureStore::sweep() {
     ++frame_;
+    mipmappedTexels_ = 0;
     std::erase_if(copies_, [this](const auto& entry) {
         const Copy& copy = entry.second;
         const auto source = copy.source.lock();

@@ -8,6 +8,7 @@
 
 namespace grelo {
 
+struct Image;
 class Texture;
 
 /// The OpenGL copies of the textures that are being drawn.
@@ -18,8 +19,16 @@ public:
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;
 
-    /// Binds the texture, uploading what is missing, and gives its size in texels.
-    Vec2 bind(const Texture& texture, bool mipmapped);
+    struct Bound {
+        /// In texels.
+        Vec2 size;
+        /// It has its smaller levels, which a live frame may not have made yet.
+        bool mipmapped = false;
+    };
+
+    /// Binds the texture, uploading what is missing. One that is drawn reduced is given smaller levels; a live frame
+    /// makes those of few textures, and the rest wait for the next frames.
+    Bound bind(const Texture& texture, bool mipmapped, bool live);
     /// Uploads it ahead of its drawing, and keeps it longer than one that was drawn.
     void prepare(const Texture& texture);
     /// Whether it has been uploaded and is kept.
@@ -34,15 +43,21 @@ private:
         unsigned name = 0;
         Vec2 size{1, 1};
         bool hasMipmaps = false;
+        /// The smaller levels that it has, none for a texture of one texel.
+        int levels = 0;
         std::int64_t lastUse = 0;
     };
 
     static void upload(const Texture& texture, Copy& copy);
     static void update(const Texture& texture, Copy& copy);
+    static void makeMipmaps(Copy& copy);
+    static void updateMipmaps(const Copy& copy, const Image& patch, int left, int top);
     static void enlarge(const Texture& page, Copy& copy);
 
     std::unordered_map<const Texture*, Copy> copies_;
     std::int64_t frame_ = 0;
+    /// Of this frame.
+    std::int64_t mipmappedTexels_ = 0;
 };
 
 } // namespace grelo
