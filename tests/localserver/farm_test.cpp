@@ -92,6 +92,7 @@ TEST_F(FarmTest, ARefusedBatchChangesNothing) {
         {"farm.harvest", on("5", {{"ouid", "42"}}), 5},
         {"farm.remove_crop", on("0,5"), 7},
         {"farm.repel_bird", on("13,5"), 7},
+        {"farm.repel_bird", on("13", {{"ouid", "55"}}), 1},
         {"farm.use_item", on("0", {{"item", "1"}}), 1},
         {"farm.use_item", on("0", {{"item", "7"}}), 2},
         {"farm.use_item", on("0,5", {{"item", "6"}}), 5},

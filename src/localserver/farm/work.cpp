@@ -89,7 +89,7 @@ void removeCrop(Call& call) {
     saveFarm(call, visit.farm);
 }
 
-/// Friends may help on each other's farms, but not on a couple's.
+/// Friends may water, rid worms and drive birds away on each other's farms, but not on a couple's.
 Visit careplace(Call& call) {
     Visit visit = workplace(call);
     require(visit.isOwn || (!visit.couple && areFriends(call, call.user, visit.host)), kNotAFriend);
@@ -136,7 +136,7 @@ void ridWorms(Call& call) {
 
 void repelBirds(Call& call) {
     enum { kNoBirds = 7 };
-    Visit visit = ownWorkplace(call);
+    Visit visit = careplace(call);
     const auto cells = plantedCells(call, visit.farm, kNoCrop);
     for (Cell* cell : cells) {
         Plant& plant = *cell->plant;
