@@ -95,6 +95,16 @@ TEST_F(AnimationLoads, TakingAPartOffOverrulesItsLoad) {
     EXPECT_EQ(finished, 0);
 }
 
+TEST_F(AnimationLoads, APlayerInTheTutorialWearsTheGamesOwnCopies) {
+    game().m_appAvatar = {{.id = 1701, .category = AvatarCategoryEnum::Back}};
+    user().restriction = 0;
+    AnimControl& worn = holder();
+    setAvatarObject(worn, {1701}, AvatarCategoryEnum::Back, true, [this] { ++finished; });
+    step(2);
+    EXPECT_EQ(worn.animName(), "avatar_00001701_0");
+    EXPECT_EQ(finished, 1);
+}
+
 TEST_F(AnimationLoads, PartsOfOnePlayGroupMoveTogether) {
     game().m_avatarItemPlayGroup = {{1, 7}, {2, 7}};
     AnimControl& few = holder();

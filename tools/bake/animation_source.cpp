@@ -197,7 +197,10 @@ private:
 } // namespace
 
 std::string Animation::builtInPath() const {
-    return target.tutorialCopy ? target.builtInPath() + "/PrefabAnimation/" + data.name : target.builtInPath();
+    if (!target.tutorialCopy) return target.builtInPath();
+    // The avatar loader looks for its tutorial copies in a folder of another name than the farm's.
+    const char* folder = target.loosePath().starts_with("AVATAR/") ? "/TembalAnimation/" : "/PrefabAnimation/";
+    return target.builtInPath() + folder + data.name;
 }
 
 std::vector<Animation> readAnimations(const fs::path& file, ArtFolder& art, const PictureFinder& findPicture,

@@ -40,7 +40,7 @@ void setAvatarObject(const Handle<AnimControl>& holder, const std::vector<int>& 
     const std::string name = fmt::format("avatar_{:08}_0", part->id);
     AnimationLoad load{.itemName = name, .holder = holder, .isAsync = isAsync, .DLfinish = std::move(DLfinish)};
     if (AppFunc::getUserData().m_user.getTutorialFlg()) {
-        load.path = fmt::format("Image/Tutorial/AVATAR/ANIM/{0}/PrefabAnimation/{0}", name);
+        load.path = fmt::format("Image/Tutorial/AVATAR/ANIM/{0}/TembalAnimation/{0}", name);
         AnimationLoadApp(std::move(load));
     } else {
         load.path = packageFile("AVATAR", name);
