@@ -134,11 +134,13 @@ void LivingChat::buildLandscape(const View& view) {
     logSumFrame = view.picture("logSumFrame", "wnd_chat_014").at(0, 0.104f, Anchor::MiddleLeft).hidden();
     logSumFrame->moved(0.03f * logSumFrame->width(), 0);
     logSumText = view.text("logSumText", "", 34).on(*logSumFrame, 0.56f, 0.5f).hidden();
-    weddingAnniversary = view.picture("weddingAnniversary", "wnd_anniversary");
+    // The list's rows run under the board, so it stands in front of them.
+    weddingAnniversary = view.picture("weddingAnniversary", "wnd_anniversary").depth(-0.01f);
     const Vec2 board = weddingAnniversary->size();
     weddingAnniversary->sized(board * Vec2(0.95f, 1.25f))
         .atPoint({view.box().x + 0.85f * board.x, view.at(0, 0.825f).y});
     weddingAnniversaryText = view.text("weddingAnniversaryText", "", 39)
+                                 .depth(-0.011f)
                                  .on(*weddingAnniversary)
                                  .fitted(0.88f * weddingAnniversary->width(), 0.8f * weddingAnniversary->height());
     photoBtn = view.button("photoBtn", "button_401", bind(&LivingChat::OnPhoto)).above(*logSumFrame);
