@@ -43,9 +43,15 @@ TEST_F(Sounds, MusicCrossFadesAndTheSameMusicGoesOn) {
     player.playBGM();
     run(5);
     EXPECT_NEAR(player.currentTrack()->volume(), 0.5f, 0.01f);
-    EXPECT_NEAR(player.fadingTrack()->volume(), 0.5f, 0.01f);
+    EXPECT_FALSE(player.fadingTrack()->isPlaying());
     run(16);
     EXPECT_TRUE(player.currentTrack()->isPlaying());
+
+    stopBGM();
+    player.pauseBGM();
+    player.playBGM();
+    run(1);
+    EXPECT_FALSE(player.currentTrack());
     EXPECT_FALSE(player.fadingTrack());
 }
 

@@ -81,8 +81,12 @@ void SoundPlayer::pauseBGM() {
 }
 
 void SoundPlayer::playBGM() {
-    if (current_) current_->resume();
-    if (fading_) fading_->resume();
+    // The music that fades out comes back only where there is no other.
+    if (current_) {
+        current_->resume();
+    } else if (fading_) {
+        fading_->resume();
+    }
 }
 
 void SoundPlayer::setVolumeSE(bool isVolume) {

@@ -27,7 +27,7 @@ public:
     void playBGM(Sound bgm, bool loopFlag) = delete;
     void stopBGM(float fadeTime = 0);
     void pauseBGM();
-    /// Goes on after `pauseBGM`.
+    /// Goes on after `pauseBGM`: the current music, or without one the music that was fading out.
     void playBGM();
 
     void setVolumeSE(bool isVolume);
