@@ -62,6 +62,24 @@ TEST_F(Holder, SetFrameKeepsTheClipAndTheNumberOfPlays) {
     EXPECT_FALSE(holder);
 }
 
+TEST_F(Holder, HidingStopsThePlayOnlyWhenItShouldStopAutomatically) {
+    AnimControl& holder = make();
+    step(2);
+    holder.Show(false);
+    EXPECT_TRUE(holder.isPlaying());
+    EXPECT_FALSE(holder.root()->node().activeSelf());
+
+    holder.Show(true);
+    holder.autoStop = true;
+    const int frame = holder.GetFrame();
+    holder.Show(false);
+    EXPECT_FALSE(holder.isPlaying());
+    holder.Show(true);
+    EXPECT_TRUE(holder.isPlaying());
+    step(2);
+    EXPECT_EQ(holder.GetFrame(), frame + 2);
+}
+
 TEST_F(Holder, PlayedOnceHidesRewindsAndStartsItsFollower) {
     AnimControl& first = make();
     AnimControl& second = make();
