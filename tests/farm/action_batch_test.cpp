@@ -332,5 +332,70 @@ TEST_F(Batch, DecoratingSoilIsRefusedByTheFirstRuleThatFails) {
     for (std::size_t i = 0; i < std::size(choosing); ++i) refused(choosing, i, false);
     for (std::size_t i = 0; i < std::size(placing); ++i) refused(placing, i, true);
 }
+FarmCell& shownCell(int fieldId) {
+    return Handle<MainFarmBase>(MainFarmBase::current())->cells[fieldId];
+}
+
+std::string pictureOn(int fieldId) {
+    const auto& image = shownCell(fieldId).objImage;
+    return image ? image->name() : std::string();
+}
+
+std::string iconOn(int fieldId) {
+    const auto& icon = shownCell(fieldId).actionIcon;
+    return icon ? icon->name() : std::string();
+}
+
+// What each crop action leaves on its cell once its effect has ended, before the farm is fetched again.
+TEST_F(Batch, EachCropActionLeavesItsMarkWhenItsEffectEnds) {
+    enterFarm();
+    using enum ItemCategoryEnum;
+    struct Case {
+        int action, fieldId;
+        ItemCategoryEnum item;
+        void (*check)(int fieldId);
+        int repeatRem = 0;
+    };
+    const Case cases[] = {
+        {Crop::WATERING, dry, None,
+         [](int id) { EXPECT_EQ(user().getPutCropFieldId(id).water, AppDefine::tunables().FILED_WATER_RECOVERY); }},
+        {Crop::RID, wormy, None, [](int id) { EXPECT_FALSE(user().checkCropWarm(id)); }},
+        {Crop::BIRD, withBirds, None,
+         [](int id) { EXPECT_EQ(user().getPutCropFieldId(id).birdStatus, BirdStateEnum::None); }},
+        {Crop::HARVST, ripe, None,
+         [](int id) {
+             const UserPutCrop crop = user().getPutCropFieldId(id);
+             EXPECT_FLOAT_EQ(crop.growth, 0.6f * crop.maxGrowth);
+             EXPECT_THAT(pictureOn(id), testing::EndsWith("_2"));
+         },
+         2},
+        {Crop::HARVST, ripe, None,
+         [](int id) {
+             EXPECT_EQ(pictureOn(id), "");
+             EXPECT_EQ(shownCell(id).fieldImage->name(), "field");
+         }},
+        {Crop::REMOVE, growing, None, [](int id) { EXPECT_EQ(pictureOn(id), ""); }},
+        {Crop::FERTILIZER, growing, CropAddGrowth, [](int id) { EXPECT_EQ(iconOn(id), "manure_icon"); }},
+        {Crop::GUARD, growing, CropGuard, [](int id) { EXPECT_EQ(iconOn(id), "guard_icon"); }},
+        {Crop::FIXRANK, growing, FixRank, [](int id) { EXPECT_EQ(iconOn(id), "manure1_icon"); }},
+        {Crop::GROWWORM, growing, GrowWorm, [](int id) { EXPECT_EQ(iconOn(id), "manure_icon"); }},
+    };
+    batch().itemFixRankVal = CropRankEnum::S;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "action " << c.action);
+        const int choice = c.item == None ? 0 : heldItem(c.item);
+        ASSERT_NE(choice, -1);
+        if (UserPutCrop* crop = user().findPutCrop(c.fieldId)) crop->repeatRem = c.repeatRem;
+        begin(FarmObjClass::CROP, c.action, choice);
+        tap(c.fieldId);
+        ASSERT_TRUE(batch().isAction(c.fieldId));
+        play("wait seconds 3");
+        EXPECT_FALSE(farm().cells[c.fieldId].collider->node().activeSelf());
+        c.check(c.fieldId);
+        batch().OnActionCancel();
+        play("wait idle");
+    }
+}
+
 } // namespace
 } // namespace grelo
