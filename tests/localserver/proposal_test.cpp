@@ -45,6 +45,18 @@ TEST_F(ProposalTest, ACloseNeighbourSaysYesAfterAWhileAndBothGetTheGifts) {
     EXPECT_EQ(code("friend.cancel_proposal", {{"tuid", "42"}}), 1);
 }
 
+TEST_F(ProposalTest, ANeighbourWhoSaidYesInAdvanceMarriesAtOnceAndTheFriendListPlaysTheWedding) {
+    EXPECT_EQ(ok("friend.propose", {{"tuid", "42"}}).at("auto"), false);
+    EXPECT_EQ(code("friend.cancel_proposal", {{"tuid", "42"}}), 0);
+    set("friend 55 900");
+    EXPECT_EQ(ok("user.get_contact", {{"tuid", "55"}}).at("user").at("auto_proposal"), 1);
+    const Json reply = ok("friend.propose", {{"tuid", "55"}});
+    EXPECT_EQ(reply.at("auto"), true);
+    EXPECT_FALSE(reply.at("items").empty());
+    EXPECT_GE(coupleIdx(), 0);
+    EXPECT_TRUE(ok("friend.list").contains("wedding"));
+}
+
 TEST_F(ProposalTest, ANeighbourWhoIsNoCloseFriendSaysNoAndTheOutcomeWaitsToBeSeen) {
     set("friend 41 900");
     ASSERT_EQ(propose("41"), 0);

@@ -39,6 +39,8 @@ constexpr Marriage kMarriages[] = {{43, 44, 18}, {45, 46, 8}, {47, 48, 26}, {52,
 constexpr UserId kWelcomingFriends[] = {42, 43, 44, 77};
 constexpr UserId kLaterFriends[] = {41, 45, 46, 47, 48};
 constexpr int kFriendshipPerId = 7;
+/// A single neighbour who takes any proposal at once, so that a player can meet an instant yes.
+constexpr UserId kEagerNeighbour = 55;
 constexpr int kMarriedCoupleLevel = 12;
 constexpr int kVeteranCoupleLevel = 70;
 /// A veteran's friend list is long: with the neighbours above and the spouse, this many friends in all.
@@ -101,6 +103,10 @@ void prepareRelations(Call& call, Preset preset) {
 
 bool isNeighbour(Call& call, UserId user) {
     return call.db.number("SELECT COUNT(*) FROM devices WHERE user = ?", {user}) == 0;
+}
+
+bool acceptsProposalsAtOnce(UserId user) {
+    return user == kEagerNeighbour;
 }
 
 void addNeighbourModule(Registry& registry) {

@@ -86,10 +86,19 @@ ProposeCode mayPropose(Call& call, UserId target) {
     return kProposed;
 }
 
+int wed(Call& call, UserId proposer, UserId answerer);
+
 void propose(Call& call) {
     const UserId target = call.form.integer("tuid");
     const ProposeCode code = mayPropose(call, target);
     require(code == kProposed, code);
+    if (acceptsProposalsAtOnce(target)) {
+        // The proposer sees the wedding from the friend list, which gives these gifts.
+        wed(call, call.user, target);
+        call.reply["auto"] = true;
+        call.reply["items"] = weddingGifts();
+        return;
+    }
     call.db.run("INSERT OR REPLACE INTO proposals VALUES (?, ?, ?, ?, ?)",
                 {call.user, target, call.now + kAnswerWindow, static_cast<int>(ProposalState::Pending), call.now});
     call.reply["auto"] = false;

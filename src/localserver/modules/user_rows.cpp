@@ -1,6 +1,7 @@
 #include "localserver/modules/user_rows.h"
 
 #include "localserver/modules/friend_requests.h"
+#include "localserver/modules/neighbours.h"
 #include "localserver/modules/outfits.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/users.h"
@@ -24,6 +25,7 @@ Json userRow(Call& call, UserId id) {
         {"color_id", greeting.colour},
         {"kstate", greeting.stance},
         {"avatar", outfitBlock(call, id)},
+        {"auto_proposal", acceptsProposalsAtOnce(id) ? 1 : 0},
     };
 }
 

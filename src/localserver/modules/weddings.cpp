@@ -91,13 +91,15 @@ void announceWedding(Call& call, int coupleId) {
     }
 }
 
-Json giveWeddingGifts(Call& call, UserId spouse) {
+Json weddingGifts() {
     Json listed = Json::array();
-    for (const Item& gift : kWeddingGifts) {
-        give(call, spouse, gift);
-        listed.push_back(gift);
-    }
+    for (const Item& gift : kWeddingGifts) listed.push_back(gift);
     return listed;
+}
+
+Json giveWeddingGifts(Call& call, UserId spouse) {
+    for (const Item& gift : kWeddingGifts) give(call, spouse, gift);
+    return weddingGifts();
 }
 
 void markWeddingSeen(Call& call, int coupleId, UserId spouse) {

@@ -8,6 +8,8 @@ namespace grelo::server {
 void announceWedding(Call& call, int coupleId);
 /// Gives a new spouse the wedding's first gifts and lists them, as the replies that show the wedding do.
 Json giveWeddingGifts(Call& call, UserId spouse);
+/// The gifts that the wedding will bring, as `giveWeddingGifts` lists them, without giving them yet.
+Json weddingGifts();
 /// The spouse sees the wedding at once, so the friend list does not announce it again.
 void markWeddingSeen(Call& call, int coupleId, UserId spouse);
 

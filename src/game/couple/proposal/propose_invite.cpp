@@ -100,6 +100,7 @@ void ProposeInvite::keepWedding(const Json& reply) {
 
 void ProposeInvite::onEngaged(bool autoFlg) {
     if (!autoFlg && !host_.proposedText.empty()) showMessage(host_.proposedText);
+    // Also after a yes at once: the friend list's fresh reply is what plays the wedding.
     host_.refresh();
 }
 
