@@ -96,6 +96,7 @@ TEST_F(Gacha, AllGachaTicketsAndLimitsAreCounted) {
 
 TEST_F(Gacha, StepsAdvanceAndTheCycleEndsAtItsLimit) {
     set("hold gold 1000");
+    EXPECT_EQ(gacha(3).at("hide_empty"), 0);
     for (int loop = 0; loop < 2; ++loop) {
         for (int step = 1; step <= 3; ++step) {
             EXPECT_EQ(gacha(3).at("step"), step);
@@ -103,6 +104,8 @@ TEST_F(Gacha, StepsAdvanceAndTheCycleEndsAtItsLimit) {
         }
     }
     EXPECT_EQ(gacha(3).at("loop_cnt"), 2);
+    EXPECT_EQ(gacha(3).at("hide_empty"), 1);
+    EXPECT_EQ(gacha(5).at("hide_empty"), 0);
     EXPECT_EQ(code("gacha.exec", {{"id", "3"}, {"ssub", "1"}}), 7);
 }
 

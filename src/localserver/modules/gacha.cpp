@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "localserver/core/registry.h"
@@ -94,6 +96,17 @@ Json productRow(Call& call, const Json& gacha, const Json& product) {
     return row;
 }
 
+/// Nothing is left to draw: the cycles are all run, or every draw is limited and used up.
+bool finished(Call& call, const Json& gacha) {
+    if (gacha.at("type") == 1) {
+        return gacha.value("loop_limit_type", 0) != 0 &&
+               stepsOf(call, gacha.at("id")).loops >= gacha.value("loop_limit_num", 0);
+    }
+    return std::ranges::all_of(gacha.at("products"), [&](const Json& product) {
+        return product.value("limit_type", 0) > 0 && buyable(call, gacha, product) == 0;
+    });
+}
+
 Json gachaRow(Call& call, const Json& gacha) {
     Json row = Json::object();
     for (const char* key : {"id", "name", "type", "sex", "special", "period_id", "outfit_id", "img_ver", "URPrize",
@@ -105,6 +118,7 @@ Json gachaRow(Call& call, const Json& gacha) {
     row["ed_dttm"] = period.end;
     row["ticket_id"] = gacha.value("ticket_id", 0);
     row["interior_sample_id"] = gacha.value("interior_sample_id", -1);
+    row["hide_empty"] = finished(call, gacha) ? 1 : 0;
     if (gacha.contains("outfit")) {
         row["outfit"] = gacha.at("outfit");
         row["outfit_pattern"] = gacha.value("outfit_pattern", Json::array());
@@ -488,6 +502,12 @@ void setUpAllTickets(Call& call) {
     if (count > 0) give(call, call.user, {kAllGachaTicket, 0, count});
 }
 
+/// The player has run a step-up gacha's cycle that many times.
+void setUpGachaLoops(Call& call) {
+    call.db.run("INSERT OR REPLACE INTO gacha_steps VALUES (?, ?, 1, ?)",
+                {call.user, call.form.integer("id"), call.form.integer("loops", 0)});
+}
+
 void prepareTickets(Call& call, Preset preset) {
     if (preset == Preset::New) return;
     give(call, call.user, {ItemKind::GachaTicket, 1, 3});
@@ -529,6 +549,7 @@ void addGachaModule(Registry& registry) {
     registry.prepare(prepareTickets);
     registry.prepare(prepareDraw);
     registry.setUp("algt", "count", setUpAllTickets);
+    registry.setUp("gacha_loops", "id loops", setUpGachaLoops);
 }
 
 } // namespace grelo::server
