@@ -27,7 +27,6 @@ Vec2 FrameSet::size() {
 FrameSet::FrameSet(FigureSource source) : source_(source) {
     const View view(node(), Rect::around({0, 0}, size()));
     avaBase_ = view.frame("avaBase", "ava_white");
-    view.frame("spotlight", "ava_spotlight");
     avaBG_ = addHolder(node(), "avaBG");
     if (source == FigureSource::Composer) {
         avatar_ = AvatarEdit::Instantiate(node(), "avatar", kFigureScale);

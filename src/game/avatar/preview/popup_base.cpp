@@ -28,6 +28,12 @@ Vec3 framePosition(int index) {
     return {(place - 0.5f) * FrameSet::size().x, 0, place * kRightDepth};
 }
 
+Vec3 firstFramePosition(const PopupBase::Style& style) {
+    Vec3 place = framePosition(0);
+    if (!style.couple) place.x = style.singleFrameX * FrameSet::size().x;
+    return place;
+}
+
 Vec2 pointerInWorld() {
     return MainCamera::named("PopupCamera").screenToWorld(touches().pointer());
 }
@@ -50,7 +56,7 @@ PopupBase::PopupBase(Style style, Action popupCloseAction)
                               .onDrag = bindTo(*this, &PopupBase::OnTouchCtrl),
                               .onUp = bindTo(*this, &PopupBase::OnTouchCtrlUp)});
 
-    std::vector<Vec3> places{framePosition(0)};
+    std::vector<Vec3> places{firstFramePosition(style)};
     if (style.couple) places.push_back(framePosition(1));
     for (const Vec3& place : places) {
         const char* name = !style.couple ? "single" : frames_.empty() ? "husband" : "wife";
@@ -146,7 +152,7 @@ void PopupBase::leaveMatching() {
 void PopupBase::PrepareScalingDisp(bool prepareEnable) {
     if (style_.couple) return;
     wearInfo->SetActive(!prepareEnable && isShow_);
-    frames_.front()->node().position.x = prepareEnable ? 0 : framePosition(0).x;
+    frames_.front()->node().position.x = prepareEnable ? 0 : firstFramePosition(style_).x;
 }
 
 Rect PopupBase::GetScreenRect() const {

@@ -34,14 +34,16 @@ public:
 
     Handle<WearInfo> wearInfo;
 
-protected:
     struct Style {
         FigureSource source;
         bool couple = false;
         /// Whether a couple's items of one play group move together.
         bool joinsPlayGroups = true;
+        /// A single frame's centre, in frame widths from the screen's centre.
+        float singleFrameX = -0.5f;
     };
 
+protected:
     PopupBase(Style style, Action popupCloseAction);
 
     /// One sitter for each frame, the husband first.

@@ -39,7 +39,9 @@ public:
 /// What a gacha offers. Of the user only the sex counts.
 class PopupOutfit final : public PopupBase {
 public:
-    explicit PopupOutfit(Action CloseAction = {}) : PopupBase({FigureSource::GachaPicture}, std::move(CloseAction)) {}
+    /// A gacha's outfit stands a little clear of the screen's left edge.
+    explicit PopupOutfit(Action CloseAction = {})
+        : PopupBase({.source = FigureSource::GachaPicture, .singleFrameX = -1 / 2.05f}, std::move(CloseAction)) {}
     void setInfo(const UserStatus& usrInfo, const GachaInfo& info);
 };
 

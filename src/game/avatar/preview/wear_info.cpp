@@ -22,9 +22,10 @@ constexpr AvatarCategoryEnum viewCategorys[] = {Top,       Bottom,    Socks, Sho
 
 constexpr float kGlideSpeed = 30;
 constexpr float kPanelOpacity = 0.8f;
-constexpr float kRuleOpacity = 0.16f;
-constexpr float kTextIndent = 0.1f;
-constexpr float kLineSpacing = 1.25f;
+/// Of the panel's width: a couple's lists start 0.6 of a frame right of the frame's centre, a single list 0.04 of the
+/// screen right of the screen's centre.
+constexpr float kCoupleTextIndent = 0.1f;
+constexpr float kSingleTextIndent = 0.08f;
 /// In front of its own frame, and behind the next one.
 constexpr float kDepth = -1;
 
@@ -40,24 +41,12 @@ const AppAvatar* wornItem(const UserWearAvatar& outfit, AvatarCategoryEnum categ
     return nullptr;
 }
 
-/// Rules the panel like a page, so that the gaps of an outfit read as lines yet to be filled.
-void addRules(const View& panel, float lineHeight, float depth) {
-    constexpr int lines = std::size(viewCategorys);
-    for (int line = 1; line < lines; ++line) {
-        panel.picture("rule", "white")
-            .sized({(1 - 2 * kTextIndent) * panel.width(), 1})
-            .at(0.5f, 0.5f)
-            .moved(0, (lines / 2.0f - static_cast<float>(line)) * lineHeight)
-            .tinted(Palette::white.withAlpha(kRuleOpacity))
-            .depth(depth);
-    }
-    panel.frame("rim", "ava_list_rim").depth(depth);
-}
-
 } // namespace
 
 WearInfo::WearInfo(const std::vector<Vec3>& frames) : GUI_(View(node()).group("WareInfoGUI")) {
     for (const Vec3& frame : frames) {
+        // A single list stands at the same place whatever its frame's.
+        const float indent = frames.size() > 1 ? kCoupleTextIndent : kSingleTextIndent - (frame.x / moveXMax() + 0.5f);
         const View panel = GUI_.within(Rect::around(Vec2(frame) + Vec2(moveXMax(), 0), FrameSet::size()));
         List& list = lists_.emplace_back();
         const std::size_t index = lists_.size() - 1;
@@ -65,13 +54,11 @@ WearInfo::WearInfo(const std::vector<Vec3>& frames) : GUI_(View(node()).group("W
                               .tinted(Palette::white.withAlpha(kPanelOpacity))
                               .depth(frame.z + kDepth);
         list.text = panel.text(fmt::format("TextObject_{}", index), "", 50)
-                        .at(kTextIndent, 0.5f, Anchor::MiddleLeft)
+                        .at(indent, 0.5f, Anchor::MiddleLeft)
                         .colored(Palette::white)
-                        .spaced(kLineSpacing)
                         .verbatim()
-                        .fitted((1 - 2 * kTextIndent) * panel.width())
+                        .fitted((1 - 2 * indent) * panel.width())
                         .depth(frame.z + kDepth);
-        addRules(panel, list.text->label().style.lineHeight(), frame.z + kDepth);
     }
     SetBGActives(frames.size() > 1);
     SetActive(false);
