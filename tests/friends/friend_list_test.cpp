@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "drive/inspect.h"
 #include "game/core/dates.h"
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
@@ -9,6 +10,8 @@
 #include "game/friends/list/friend_list.h"
 #include "game/friends/list/friend_order.h"
 #include "game/friends/list/list_ui.h"
+#include "game/ui/greeting_colors.h"
+#include "game/ui/widgets/text_widget.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -145,19 +148,26 @@ TEST_F(FriendListTest, TheOwnCardWritesTheCommentIntoTheOwnRecord) {
     play("player married\ninclude common/farm.steps");
     enter();
     UserStatus& player = AppFunc::player();
-    player.comment = "新的問候";
+    // Forty characters in the editor's third colour: the row shows the card's form, the first 32 in that colour.
+    std::string longer = "新的問候";
+    for (int i = 0; i < 36; ++i) longer += "字";
+    player.comment = longer;
+    player.commentColor = 3;
     const auto own = std::ranges::find(list().friends(), player.id, &FriendUser::user_id);
     ASSERT_NE(own, list().friends().end());
     FriendUser card = own->clone();
     card.goodNum = 3;
     list().UpdateGoodStatus(card);
     const auto after = std::ranges::find(list().friends(), player.id, &FriendUser::user_id);
-    EXPECT_EQ(after->comment, "新的問候");
+    EXPECT_EQ(after->comment, longer);
+    EXPECT_EQ(after->commentColor, 3);
     EXPECT_EQ(after->goodNum, 3);
     for (const FriendUser& other : list().friends()) {
-        if (other.user_id != player.id) EXPECT_NE(other.comment, "新的問候");
+        if (other.user_id != player.id) EXPECT_NE(other.comment, longer);
     }
-    play("expect text 新的問候");
+    const GUI3DTextBase& row = *drive::findNodes("FriendList/comment0").at(0)->get<GUI3DTextBase>();
+    EXPECT_EQ(row.text(), cutComment(longer, 32));
+    EXPECT_EQ(row.label().color, *greetingColor(3));
 }
 
 } // namespace

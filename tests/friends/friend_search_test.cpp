@@ -124,7 +124,8 @@ TEST_F(FriendSearchTest, ASearchThatFindsNobodyKeepsItsConditionsAndOnlyARefusal
                          code));
     };
     search(1);
-    play("wait text FriendSearch#887\nexpect no text FriendSearch#1597");
+    // Its counter counts from 1 although there is no page.
+    play("wait text FriendSearch#887\nexpect no text FriendSearch#1597\nexpect text \"1 / 0\"");
     EXPECT_EQ(game.m_friendSearchCateBKind.at(0), "10");
     play("tap FriendSearch/backBtn\nwait idle");
     search(5);

@@ -197,5 +197,16 @@ TEST_F(UserCardTest, WithoutTicketsTheCardSellsOneAndThenYells) {
             expect text "投票券 1張")");
 }
 
+TEST_F(UserCardTest, AYellThatWinsTheGoldBackPlaysTheComeBackShow) {
+    open(41);
+    play(R"(server patch contest.vote {"is_win_ReturnSP":1}
+            wait tappable yellBtn
+            wait idle
+            expect no node ReturnTimeWinAnim
+            tap yellBtn
+            expect sent contest.vote tid=41
+            wait node ReturnTimeWinAnim)");
+}
+
 } // namespace
 } // namespace grelo

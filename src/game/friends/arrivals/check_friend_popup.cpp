@@ -34,7 +34,7 @@ bool CheckFriendPopup::checkMyPagePopup(Action onClosed) {
         return true;
     }
     if (AppFunc::getGameData().m_klevelInfo.klevel >= 1) {
-        playSE("present");
+        // The pop-up plays its own sound.
         marriageLevelUpPop_->show(std::move(onClosed));
         return true;
     }

@@ -15,7 +15,7 @@
 #include "game/net/command.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/messages.h"
-#include "game/ui/sound_player.h"
+#include "game/ui/return_win.h"
 
 namespace grelo {
 namespace {
@@ -150,8 +150,10 @@ void CardYells::getRequestVoteUser(const Json& reply) {
     if (kexp > 0 && friendship > 0) reward += T::_("FriendUserPopup#3013");
     if (friendship > 0) reward += T::_("FriendUserPopup#3015", AppDefine::FRIENDSHIP_NAME(), friendship);
     if (kexp > 0 || friendship > 0) reward += T::_("FriendUserPopup#3017");
+    playReturnWin(reply);
+    // Shows already under way are not waited for.
     StagingPlayer& staging = appManager().StagingPlayerObj;
-    if (staging.IsEmptyStagingList()) return marriageLevelUp(reward);
+    if (staging.IsEmptyStagingList() || staging.IsPlayStage()) return marriageLevelUp(reward);
     appManager().StagingAction(bind(&CardYells::marriageLevelUp, reward));
 }
 
@@ -160,7 +162,7 @@ void CardYells::marriageLevelUp(const std::string& reward) {
         if (!reward.empty()) showMessage(reward);
         return;
     }
-    playSE("present");
+    // The pop-up plays its own sound.
     if (const auto& levelUp = manager().marriageLevelUpPop) levelUp->show();
 }
 

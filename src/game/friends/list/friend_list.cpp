@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 
 #include "engine/base/fault.h"
 #include "game/core/dates.h"
@@ -25,6 +26,7 @@
 #include "game/net/command.h"
 #include "game/startup/login.h"
 #include "game/ui/app_manager.h"
+#include "game/ui/greeting_colors.h"
 #include "game/ui/kit/scroller.h"
 #include "game/ui/kit/ui_hooks.h"
 #include "game/ui/loading.h"
@@ -504,7 +506,7 @@ void FriendList::UpdateGoodStatus(const FriendUser& user) {
     if (!isOwn(user)) {
         if (auto& label = listAvaGoodDisp[row]) {
             label->ChangeText(T::_(user.goodStatus != 0 ? "FriendList#1900(2)" : "FriendList#1900(1)"));
-            label->ChangeColor(user.goodStatus != 0 ? Color::fromHex(0xF2785C) : Color::fromHex(0x6B4423));
+            label->ChangeColor(goodStateColour(user.goodStatus != 0));
         }
         return;
     }
@@ -517,8 +519,12 @@ void FriendList::UpdateGoodStatus(const FriendUser& user) {
         record->commentColor = player.commentColor;
     }
     if (auto& comment = listComment[row]) {
+        // The card's form of the comment, not the row's: shorter, larger, in the colour the editor may have changed.
+        comment->ChangeFontSize(40);
+        comment->wrapped(std::floor(0.3f * AppDefine::DISPLAY_ASP_WIDTH));
         comment->ChangeText(
-            cutComment(player.comment.empty() ? AppDefine::DEFAULT_BBSALLTATION() : player.comment, 50));
+            cutComment(player.comment.empty() ? AppDefine::DEFAULT_BBSALLTATION() : player.comment, 32));
+        if (const auto colour = greetingColor(player.commentColor)) comment->ChangeColor(*colour);
     }
 }
 

@@ -132,7 +132,11 @@ GUI3DTextBase& ListRow::goods(int count) const {
 GUI3DTextBase& ListRow::goodState(bool mayGive) const {
     return text("AvaGoodDisp", T::_(mayGive ? "ListUI#682(2)" : "ListUI#682(1)"), 26, place(0.75f, 0.625f),
                 Anchor::MiddleRight)
-        .colored(mayGive ? Color::fromHex(0xF2785C) : Color::fromHex(0x6B4423));
+        .colored(goodStateColour(mayGive));
+}
+
+Color goodStateColour(bool mayGive) {
+    return mayGive ? Palette::red : Palette::ink;
 }
 
 GUI3DTextBase& ListRow::friendNumAndMax(int count, int capacity) const {

@@ -93,6 +93,9 @@ struct ListGrid {
     float length(int cells) const;
 };
 
+/// Red while a good may be given today, else the ordinary ink.
+Color goodStateColour(bool mayGive);
+
 /// Cuts a text that a player wrote to `units` UTF-16 units, without splitting a character.
 std::string cutComment(std::string_view text, int units);
 

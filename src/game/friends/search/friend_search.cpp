@@ -123,7 +123,7 @@ void FriendSearch::getRequestFriendSearch(const Json& reply) {
 
 void FriendSearch::setList() {
     showPageButtons(m_total_pages >= 2);
-    setPageText(m_pageNow, m_total_pages);
+    setPageText(m_pageNow, m_total_pages, true);
     std::vector<UserRow> rows;
     for (std::size_t i = std::size_t(m_pageNow) * kPerPage; i < userList.size() && rows.size() < kPerPage; ++i) {
         rows.push_back(UserRow::of(userList[i]));

@@ -62,8 +62,8 @@ void UserListPage::buildList(const View& view, const char* emptyKey) {
     pageNumText_ = view.text("pageNumText", "", 44).on(frame, 0.5f, 0.48f).verbatim();
 }
 
-void UserListPage::setPageText(int page, int pages) {
-    pageNumText_->ChangeText(fmt::format("{} / {}", pages < 1 ? 0 : page + 1, pages));
+void UserListPage::setPageText(int page, int pages, bool fromOne) {
+    pageNumText_->ChangeText(fmt::format("{} / {}", pages < 1 && !fromOne ? 0 : page + 1, pages));
 }
 
 void UserListPage::showPageButtons(bool shown) {

@@ -53,7 +53,8 @@ protected:
     void buildList(const View& view, const char* emptyKey);
     /// Builds the rows anew, unchecked.
     void setRows(std::vector<UserRow> rows, bool checkable);
-    void setPageText(int page, int pages);
+    /// The request and proposal lists count an empty list as page 0; the search counts from 1 whatever it found.
+    void setPageText(int page, int pages, bool fromOne = false);
     void showPageButtons(bool shown);
 
     /// Checks of the page, in row order.
