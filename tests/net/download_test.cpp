@@ -78,6 +78,15 @@ TEST_F(DownloadTest, PackagesAreUnpackedAndTheirRevisionIsAskedFromNextTime) {
     EXPECT_THAT(takeSent(), ElementsAre("data.get_dl_list all=1 req_revision=6 sum_revision=6"));
 }
 
+TEST_F(DownloadTest, AListReplyWithoutTargetsKeepsTheListReadBefore) {
+    listCrops({5, 6});
+    ASSERT_TRUE(run(downloads().setupDLList(false)));
+    patch("data.get_dl_list", R"({"target":null})"); // a merge patch: the key is gone
+    ASSERT_TRUE(run(downloads().setupDLList(false)));
+    EXPECT_EQ(downloads().dlInfo().download_list.size(), 2u);
+    EXPECT_EQ(downloads().dlState, DownloadController::DownloadState::Init);
+}
+
 TEST_F(DownloadTest, AFailedPackageIsRecordedOnlyOnceARetryHasUnpackedIt) {
     host("CROP/a", {{"a.png", "a"}});
     listCrops({5, 6});
@@ -144,6 +153,7 @@ TEST_F(DownloadTest, OnlyMissingFilesAreAskedForOnDemand) {
     EXPECT_THAT(fetch(), ElementsAre(R"(data.get_data_list item={"Avatar":{"101":{"k":2,"i":101,"t":3}},)"
                                      R"("Object":{"7":{"k":1,"i":7,"t":1}}})"));
     EXPECT_FALSE(exists(dataFile("data_revision")));
+    EXPECT_TRUE(is_directory(dataFile("CACHE/OBJECT/S"))) << "looking makes the folder";
 
     writeFile(dataFile("CACHE/OBJECT/S/object_0000007.png"), "");
     EXPECT_THAT(fetch(), IsEmpty());

@@ -111,6 +111,7 @@ Task DataUpdate::download() {
     DLAlertHideController& warnings = dlAlertHideCtrl();
     warnings.hideElement.takeOver = false;
     warnings.hideElement.reDownloadImage = false;
+    warnings.debug = false;
     warnings.save();
 }
 

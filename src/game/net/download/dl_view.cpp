@@ -22,7 +22,7 @@ DLView::DLView() : Window({0.65375f, 0.75875f}) {
 }
 
 void DLView::InitView(const View& view) {
-    explain0 = addLine(view, "explain0", headline, 56, topLine).bold();
+    explain0 = addLine(view, "explain0", headline, 56, topLine);
     downloadNum = addLine(view, "downloadNum", "", 56, secondLine);
     addLine(view, "explain1", T::_("DLView#129"), 50, 0.5f);
 }
@@ -61,6 +61,8 @@ void DLView::changeDlNum(const DlInfo& list, int now, int all, bool zipFlag) {
 }
 
 void DLView::changeDlProgressNum(int percent) {
+    // The first packages may have brought the pictures that the slideshow lacked.
+    refillPictures();
     const int done = std::min(nowDlNum, allDlNum - 1);
     changeCountText(isUnderWay(percent) ? T::_("DLView#206", done, allDlNum, sizeText_, percent)
                                         : T::_("DLView#207", done, allDlNum, sizeText_));

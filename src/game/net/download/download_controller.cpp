@@ -21,11 +21,13 @@ constexpr const char* dataRevisionFileName = "data_revision";
 /// Reply entries read in one frame.
 constexpr int ListExecLimit = 250;
 
-TaskOf<DlInfo> requestList(Command request, std::string refusalText) {
+/// Nothing when the reply carries no list, which leaves the list read before as it stands.
+TaskOf<std::optional<DlInfo>> requestList(Command request, std::string refusalText) {
     const CommandOverlay::Hold waiting;
     request.otherwise(std::move(refusalText), [] { returnToTitle(); });
     const Json reply = co_await request;
     const Json targets = reply["target"];
+    if (!targets) co_return std::nullopt;
 
     DlInfo list;
     for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -56,7 +58,9 @@ Task DownloadController::setupDLList(bool force_revision_reset, Handle<DLView> d
     const Command request = command("data.get_dl_list", {{"all", AppFunc::getGameData().m_allDlModeSetting.flag},
                                                          {"req_revision", revisions_.req_revision},
                                                          {"sum_revision", revisions_.sum_revision}});
-    dlInfo_ = co_await requestList(request, T::_("DownloadController#754"));
+    if (std::optional<DlInfo> list = co_await requestList(request, T::_("DownloadController#754"))) {
+        dlInfo_ = std::move(*list);
+    }
     listRead_ = true;
     now_prosess = 0;
     ttl_prosess = static_cast<int>(dlInfo_.download_list.size());
@@ -74,8 +78,8 @@ Task DownloadController::versionUpdate(Handle<DLView> dl_view, bool force_revisi
         if (dl_view) dl_view->Hide();
     });
 
-    if (dl_view) dl_view->announce(T::_("DownloadController#806"));
     if (!listRead_) co_await setupDLList(force_revision_reset, dl_view);
+    if (dl_view) dl_view->announce(T::_("DownloadController#806"));
     // The tutorial is played while its download runs, and must keep its pace.
     if (!AppFunc::getGameData().m_tutorialFlag) world().targetFrameRate = AppDefine::FRAME_PAR_SECOND_DL;
 
@@ -126,7 +130,7 @@ Task DownloadController::getDLData() {
     co_await waitForTurn();
     const ScopeExit endTurn([this] { downloading_ = false; });
 
-    const DlInfo list = co_await requestList(request, T::_("DownloadController#856"));
+    const DlInfo list = (co_await requestList(request, T::_("DownloadController#856"))).value_or(DlInfo{});
     for (const DlTargetInfo& package : list.download_list) co_await fetchPackage(package, nullptr);
 }
 

@@ -8,16 +8,24 @@
 namespace grelo {
 namespace {
 
-bool checkAssetExists(const std::string& path) {
+/// A look at the cache also makes the folder it looks in, so that the kind's folders are there for its packages.
+bool checkAssetExists(FileCategory category, DataKind kind, const std::string& path) {
     std::error_code error;
+    std::filesystem::create_directories(getLocalResoucePath(category, kind), error);
     return std::filesystem::is_regular_file(path, error);
 }
 
 } // namespace
 
 void MissingResources::check(DataKind kind, int id, FileCategory category, TextureSizeKind size, int subId, int files) {
-    if (checkAssetExists(getFilePath(category, size, kind, id, subId))) files &= ~mainFile;
-    if (checkAssetExists(getFilePath(FileCategory::Small, TextureSizeKind::S, kind, id, subId))) files &= ~smallPicture;
+    if ((files & mainFile) && checkAssetExists(category, kind, getFilePath(category, size, kind, id, subId))) {
+        files &= ~mainFile;
+    }
+    if ((files & smallPicture) &&
+        checkAssetExists(FileCategory::Small, kind,
+                         getFilePath(FileCategory::Small, TextureSizeKind::S, kind, id, subId))) {
+        files &= ~smallPicture;
+    }
     if (files == 0) return;
 
     auto ofKind = std::ranges::find(kinds_, kind, &OfKind::kind);

@@ -50,8 +50,12 @@ GUI3DTextBase& Window::addLine(const View& view, std::string name, std::string t
 void Window::Rise() {
     Popup::Rise();
     hiding_ = false;
-    if (transImg_.idList.empty()) transImg_.setIDList();
+    refillPictures();
     CommonFunc::loadScreenIndicator(true);
+}
+
+void Window::refillPictures() {
+    if (transImg_.idList.empty()) transImg_.setIDList();
 }
 
 void Window::FadeOutHide() {

@@ -30,6 +30,8 @@ protected:
 
     /// A line that hangs from a fraction of the window's height.
     GUI3DTextBase& addLine(const View& view, std::string name, std::string text, int fontSize, float y) const;
+    /// Lists the transition pictures again if it had none.
+    void refillPictures();
 
     std::string headline;
     Handle<GUI3DTextBase> explain0;
