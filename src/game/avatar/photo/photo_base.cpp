@@ -148,10 +148,8 @@ void PhotoBase::addHelp(const View& view) {
     helpWindow_ = view.picture("helpWindow", "parts_camera_00_0");
     const View window = helpWindow_->inside();
     helpText_ = window.text("helpText", "", 45).fitted(0.88f * window.width());
-    window.button("helpCloseBtn", "button_011", bind([this] { helpWindow_->hide(); }))
-        .at(0.97f, 0.92f)
-        .scaled(0.8f)
-        .sound("back");
+    // Centred on the window's upper right corner.
+    window.button("helpCloseBtn", "button_011", bind([this] { helpWindow_->hide(); })).at(1, 1).sound("back");
     turning(*helpWindow_);
 }
 
