@@ -179,6 +179,23 @@ TEST_F(PersonalBoardTest, TheThreadsYellCountKeepsWithinZeroAndTheCap) {
     }
 }
 
+// Without tickets the recovery button stands alone: the yell button's plate and text go with the button.
+TEST_F(PersonalBoardTest, AThreadWithoutYellTicketsShowsOnlyTheRecovery) {
+    openBoard(boardReply(1, "true"));
+    std::string reply = threadReply(0, 1, false);
+    reply.insert(reply.size() - 1, R"(,"contest":{"id":301,"ticket":0,"day_ticket":5,"score":10,"limit":0})");
+    play("server patch board.topic " + reply + R"(
+          tap BBSMain/listBase0
+          tap BBSMainListPop/replyListBtn
+          wait tappable BBSReply/yellRecoverBtn
+          wait idle)");
+    Node& thread = *world().find("BBSReply");
+    for (const char* name : {"yellBtn", "yellBG", "yellObj"}) {
+        EXPECT_FALSE(thread.FindDeep(name)->activeInTree()) << name;
+    }
+    EXPECT_TRUE(thread.FindDeep("yellCountNum")->activeInTree());
+}
+
 // A yell's bonus rises over the yell button, at 0.65 of the screen's height.
 TEST_F(PersonalBoardTest, AYellsBonusRisesAboveTheYellButton) {
     openBoard(boardReply(1, "true"));

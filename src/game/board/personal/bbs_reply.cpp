@@ -48,7 +48,6 @@ constexpr int textFont = 46;
 /// The rims of the bubbles around their text, in units: left, bottom, right, top. The tail lies in the lower corner.
 constexpr float otherRim[4] = {32, 30, 22, 14};
 constexpr float ownRim[4] = {16, 30, 38, 14};
-constexpr float rowGap = 10;
 constexpr int copyFrames = 15;
 
 constexpr DeletedKeys deletedKeys{"BBSReply#1148", "BBSReply#1149", "BBSReply#1150"};
@@ -138,8 +137,8 @@ void BBSReply::buildButtons(const View& view) {
     yellRecoverBtn =
         yells.button("yellRecoverBtn", "button_405", bind(&BBSReply::OnYellRecover)).on(*yellBtn).sound("tap").hidden();
     // Beside the button, clear of the name plate above it.
-    auto& yellBG = yells.picture("yellBG", "parts_127_1").rightOf(*yellBtn, 8);
-    yellObj = yells.text("yellObj", T::_("BBSReply#804"), 40).on(yellBG).fitted(0.9f * yellBG.width());
+    yellBG = &yells.picture("yellBG", "parts_127_1").rightOf(*yellBtn, 8);
+    yellObj = yells.text("yellObj", T::_("BBSReply#804"), 40).on(*yellBG).fitted(0.9f * yellBG->width());
     auto& countBG = yells.picture("yellCountBG", "parts_189").below(*yellBtn, -0.1f * yellBtn->height());
     yellCountNum = yells.text("yellCountNum", "", 46).on(countBG).moved(8, 0);
     yellHeartJump = yells.picture("yellHeart", "parts_179").scaled(0.6f).on(countBG, 0.14f, 0.44f).node().add<Jump>();
@@ -157,6 +156,7 @@ Task BBSReply::load(bool older) {
         BBSScreen::restart(BBSKind::Normal);
     });
     if (older) topic.with("first", BBSInfoList.back().idx);
+    listAddFlag = older;
     const Json reply = co_await topic;
     getRequestReplyList(reply, older);
 }
@@ -234,23 +234,32 @@ void BBSReply::buildRow(int index, bool above) {
     const Vec2 textSize = probe.size();
     probe.node().destroy();
     const float faceSize = 80 * 1.05f;
-    const float nameHeight = 26;
+    auto& nameProbe = content.text("probe", reply.name, 40).verbatim().fitted(0.4f * width);
+    const float nameHeight = nameProbe.size().y;
+    nameProbe.node().destroy();
+    if (timeBGHeight_ <= 0) {
+        auto& timeProbe = content.picture("probe", "wnd_chat_003");
+        auto& goodProbe = content.picture("probe", "icon_030_1");
+        timeBGHeight_ = timeProbe.height();
+        goodHeight_ = goodProbe.height();
+        timeProbe.node().destroy();
+        goodProbe.node().destroy();
+    }
     const float* rim = own ? ownRim : otherRim;
     const Vec2 bubble = textSize + Vec2(rim[0] + rim[2], rim[1] + rim[3]);
-    const float height = std::max({faceSize, bubble.y + nameHeight, 36.0f + 40.0f}) + rowGap;
+    const float height = std::max({faceSize, bubble.y + nameHeight, timeBGHeight_ + goodHeight_});
 
     const std::string name = fmt::format("row{}", index);
     const View row = above ? list_->prepend(name, height) : list_->append(name, height);
     const Rect box = row.box();
     const float left = box.x;
     const float right = box.xMax();
-    const float bottom = box.y + rowGap / 2;
-    const float side = own ? -1 : 1;
+    const float bottom = box.y;
     const float faceX = own ? right - faceSize / 2 : left + faceSize / 2;
     const float bubbleX = own ? right - faceSize - bubble.x : left + faceSize;
 
     // The touch areas first, so that everything drawn stands in front of them.
-    const Rect touch{own ? bubbleX : left, bottom, faceSize + bubble.x, height - rowGap};
+    const Rect touch{own ? bubbleX : left, bottom, faceSize + bubble.x, height};
     row.touchArea(fmt::format("listBase{}", index), touch, bind([this, index] { OnListReportTap(index); }));
 
     auto& faceBG =
@@ -284,17 +293,22 @@ void BBSReply::buildRow(int index, bool above) {
     }
     if (found) {
         auto& lamp = row.picture("listLoginLamp", Lamp::getTextureName(found->lastLoginDttm)).scaled(0.8f);
-        lamp.on(nameText, own ? 0 : 0, 0.5f, Anchor::MiddleRight).moved(-4, 0);
+        lamp.on(nameText, 0, 0.5f, Anchor::MiddleRight).moved(-0.05f * lamp.width(), 0);
     }
 
     // The time and the good mark stand on the far side of the bubble from the face.
-    const float farX = own ? bubbleBox.x - 6 : bubbleBox.xMax() + 6;
+    const float farX = own ? bubbleBox.x : bubbleBox.xMax();
     auto& timeBG =
         row.picture("listTimeBG", "wnd_chat_003").atPoint({farX, bottom}, own ? Anchor::LowerRight : Anchor::LowerLeft);
-    row.text("listTime", reply.time, 34).on(timeBG);
+    row.text("listTime", reply.time, 34).on(timeBG, 0.46428f, 0.64285f);
     if (reply.goodNum >= 1) {
-        auto& good = row.picture("listGoodObj", "icon_030_1").above(timeBG, 2);
-        good.moved(side * -0.25f * timeBG.width(), 0);
+        auto& good = row.picture("listGoodObj", "icon_030_1");
+        // Its edge lines up with the time's on the bubble's side.
+        if (own) {
+            good.on(timeBG, 1, 1, Anchor::LowerRight);
+        } else {
+            good.on(timeBG, 0, 1, Anchor::LowerLeft);
+        }
         // The space stands between the count and its mark, on the side away from the bubble.
         const std::string number = std::to_string(reply.goodNum);
         auto& count = row.text("listGoodNum", own ? number + " " : " " + number, 52);
@@ -311,8 +325,10 @@ void BBSReply::setYellBlock() {
     const bool shown = contest.contestId != -1 && info.ouid != AppFunc::player().id;
     yellBlock->setActive(shown);
     if (!shown) return;
-    // Without tickets the button buys them instead.
+    // Without tickets the button buys them instead, and its plate and text go with it.
     yellBtn->show(contest.ticket >= 1);
+    yellBG->show(contest.ticket >= 1);
+    yellObj->show(contest.ticket >= 1);
     yellRecoverBtn->show(contest.ticket < 1);
     yellBtn->changeFaces(contest.limit >= 2 ? "button_419" : "button_405");
     yellObj->ChangeText(T::_("BBSReply#1452", contest.ticket));
@@ -417,7 +433,7 @@ void BBSReply::OnYell() {
     yellEffectPos = {button.x, yellBlock->worldTransform().apply(yellEffectPoint_).y, button.z};
     yellHeartJump->startJump();
     const int needed = AppDefine::tunables().PLAYER_BEGINNER_LEVEL;
-    command("contest.vote", {{"id", manager.interiorContestInfo.contestId}, {"tid", info.ouid}})
+    command("contest.vote", {{"id", manager.interiorContestInfo.contestId}, {"tid", BBSInfo.ownerUserId}})
         .refusal(1, T::_("BBSReply#1877"))
         .refusal(2, T::_("BBSReply#1880"))
         .refusal(3, T::_("BBSReply#1883"))
@@ -438,7 +454,8 @@ void BBSReply::getRequestVoteUser(const Json& reply) {
     if (reply["reward"]) manager.playEffect(yellEffectPos, LayerName::GUI);
     const std::string gains = readGains(reply, {"BBSReply#1848", "BBSReply#1850", "BBSReply#1852", "BBSReply#1854"});
     manager.takeVote(reply, true);
-    setYellBlock();
+    // The rows are built again from what is held: after a fresh load that puts the list back at the newest reply.
+    setList(listAddFlag);
     if (manager.interiorYellResult) manager.interiorYellResult->Hide();
     parentBase.announce(gains);
 }

@@ -87,12 +87,16 @@ private:
 
     BBSScreen& parentBase;
     bool addReadLogFlag = false;
+    /// The last "board.topic" asked for older replies.
+    bool listAddFlag = false;
     std::string tempComment;
     std::string m_interior_dttm;
     Vec3 yellEffectPos{};
     /// Where the bonus of a yell rises, in the yell block's units: its height is the screen's, its side the button's.
     Vec2 yellEffectPoint_{};
     int copiedRow_ = -1;
+    /// The time's plate and the good mark, measured once: together they floor a row's height.
+    float timeBGHeight_ = 0, goodHeight_ = 0;
     TaskHandle loading_;
 
     Handle<Scroller> list_;
@@ -101,6 +105,7 @@ private:
     Handle<GUI3DTextureBase> bbsBtn, updateBtn, interiorBtn, writeBtn, fixedPhraseBtn, topicBtn, yellBtn,
         yellRecoverBtn;
     Handle<Node> yellBlock;
+    Handle<GUI3DTextureBase> yellBG;
     Handle<GUI3DTextBase> yellObj, yellCountNum;
     Handle<Jump> yellHeartJump;
     /// By reply index, for the copy of a long press.
