@@ -1,6 +1,7 @@
 #include "game/contests/voting/ranking_vote.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/avatar/preview/avatar_scaling_disp.h"
 #include "game/avatar/preview/popups.h"
@@ -215,33 +216,31 @@ void RankingVote::InitView(const View& view) {
 
     // On the panel's left edge, level with the foot of a single card; it crosses the panel, behind the cards, as the
     // strip goes by.
-    scrollBarList = view.picture("scrollBarList", "scrollMark")
-                        .atPoint({panel_.x, panel_.centre().y + 10 - kSingleHeight / 2})
-                        .hidden();
+    scrollBarList =
+        view.picture("scrollBarList", "scrollMark").atPoint({panel_.x, panel_.centre().y - kSingleHeight / 2}).hidden();
     list_ = view.add<Scroller>("List", ScrollerStyle{.area = strip_, .axis = Axis::Horizontal, .marks = false});
     list_->onScroll = bind([this] {
         pageBtnShow();
         moveScrollBar();
     });
-    explainListText = view.text("explainListText", "", 56).atPoint(strip_.centre()).colored(Palette::faint);
-    scrollLeftMark = view.button("scrollLeftMark", "parts_002", bind(&RankingVote::OnPageBtn, 0))
-                         .atPoint({panel_.x + 26, panel_.centre().y - 30})
-                         .scaled(1.5f)
-                         .hidden();
-    scrollRightMark = view.button("scrollRightMark", "parts_002", bind(&RankingVote::OnPageBtn, 1))
-                          .atPoint({panel_.xMax() - 26, panel_.centre().y - 30})
-                          .scaled(-1.5f, 1.5f)
-                          .hidden();
+    explainListText = view.text("explainListText", "", 56).atPoint(strip_.centre());
+    scrollLeftMark = view.button("scrollLeftMark", "parts_002", bind(&RankingVote::OnPageBtn, 0)).scaled(2).hidden();
+    scrollLeftMark->atPoint(
+        {panel_.x + scrollLeftMark->width() / 2, panel_.centre().y - 0.3f * scrollLeftMark->height()});
+    scrollRightMark =
+        view.button("scrollRightMark", "parts_002", bind(&RankingVote::OnPageBtn, 1)).scaled(-2, 2).hidden();
+    scrollRightMark->atPoint(
+        {panel_.xMax() - std::abs(scrollRightMark->width()) / 2, panel_.centre().y - 0.3f * scrollRightMark->height()});
     fireWorks = AnimControl::InstantiateAnimation(kFireworks, view.node());
     view.within(strip_).adopt(fireWorks->node()).name = "fireWorks";
     fireWorks->node().setActive(false);
 
     // The head: the title and tickets, the time left, and the buttons along the top.
     view.frame("voteNumBG", "parts_069", placed(Rect{12, 518, 330, 116}));
-    voteNumText0 = view.text("voteNumText0", "", 40).atPoint(point(177, 610)).fitted(300).verbatim().bold();
-    voteNumText1 = view.text("voteNumText1", "", 38).atPoint(point(177, 578)).fitted(300);
+    voteNumText0 = view.text("voteNumText0", "", 50).atPoint(point(177, 610)).fitted(300).verbatim().bold();
+    voteNumText1 = view.text("voteNumText1", "", 50).atPoint(point(177, 578)).fitted(300);
     view.frame("voteTimeBG", "parts_087", placed(Rect{24, 526, 306, 36}));
-    voteTimeText = view.text("voteTimeText", "", 34).atPoint(point(177, 544)).fitted(290);
+    voteTimeText = view.text("voteTimeText", "", 50).atPoint(point(177, 544)).fitted(290);
 
     backBtn = view.button("backBtn", "button_332", bind(&RankingVote::OnList)).at(1, 1, Anchor::UpperRight);
     backBtn->moved(-8, -6);
@@ -269,15 +268,16 @@ void RankingVote::InitView(const View& view) {
     allEntryBtn = view.button("allEntryBtn", "button_cnt_001", bind(&RankingVote::OnEntryList, All))
                       .at(1, 0.75f, Anchor::MiddleRight)
                       .moved(-6, 0);
-    const float step = 1.15f * allEntryBtn->height();
+    // Our list buttons are taller than the ones the slots were drawn for: the second slot hangs under the first.
+    const float allHeight = allEntryBtn->height();
     upperEntryBtn = view.button("upperEntryBtn", "button_cnt_003", bind(&RankingVote::OnEntryList, Upper))
                         .on(*allEntryBtn)
-                        .moved(0, -step);
+                        .moved(0, -1.15f * allHeight);
     friendEntryBtn =
         view.button("friendEntryBtn", "button_cnt_002", bind(&RankingVote::OnEntryList, Friend)).on(*upperEntryBtn);
     myPageBtn = view.button("myPageBtn", "button_420", bind(&RankingVote::OnEntryList, Mypage))
                     .on(*upperEntryBtn)
-                    .moved(0, -step);
+                    .moved(0, -1.1f * allHeight);
     filterSlots_ = {allEntryBtn->node().position.y, upperEntryBtn->node().position.y, myPageBtn->node().position.y};
     for (GUI3DTextureBase* button : {updateBtn.get(), sortBtn.get(), searchBtn.get(), rankBtn.get(), backBtn.get(),
                                      entryBtn.get(), allEntryBtn.get(), upperEntryBtn.get(), friendEntryBtn.get(),
@@ -498,7 +498,7 @@ void RankingVote::moveScrollBar() {
     const float overflow = list_ ? list_->maxOffset() : 0;
     scrollBarList->show(!cards_.empty() && overflow > 0);
     const float travelled = overflow > 0 ? list_->offset() * panel_.width / overflow : 0;
-    scrollBarList->atPoint({panel_.x + travelled, panel_.centre().y + 10 - kSingleHeight / 2});
+    scrollBarList->atPoint({panel_.x + travelled, panel_.centre().y - kSingleHeight / 2});
 }
 
 void RankingVote::pageBtnShow() {

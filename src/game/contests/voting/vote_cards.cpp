@@ -117,7 +117,7 @@ void RankingVote::setSingleList(bool) {
         if (own) myIdx = window.start + k;
         const View column = appendCard(k, window.count, kSingleGap);
         const Rect plate =
-            Rect::around({column.box().x + kSingleWidth / 2, panel_.centre().y + 10}, {kSingleWidth, kSingleHeight});
+            Rect::around({column.box().x + kSingleWidth / 2, panel_.centre().y}, {kSingleWidth, kSingleHeight});
         column.frame("listBase", "ava_white", plate)
             .tinted(CommonFunc::getSexBGColor(user.sex))
             .onTap(bind(&RankingVote::OnAvatarPreview, user.userId));
@@ -126,8 +126,8 @@ void RankingVote::setSingleList(bool) {
                               .sized(0.9f * kSingleWidth, 44)
                               .atPoint({plate.centre().x, plate.yMax() + 24})
                               .onTap(bind(&RankingVote::OnContactPopUp, user.userId));
-        column.text("listName", user.name, 40).on(namePlate, 0.55f).verbatim().fitted(0.7f * namePlate.width());
-        column.picture("listLoginLamp", Lamp::getTextureName(user.lastLoginDttm)).on(namePlate, 0.07f);
+        column.text("listName", user.name, 54).on(namePlate, 0.55f).verbatim().fitted(0.7f * namePlate.width());
+        column.picture("listLoginLamp", Lamp::getTextureName(user.lastLoginDttm)).on(namePlate, 0.05f);
 
         const CardButtons buttons = singleCardButtons(context, user, own);
         addCard(column, index, own, buttons, user.score, user.limit, false);
@@ -155,7 +155,8 @@ void RankingVote::setCoupleList(bool) {
         if (own) myCoupleIdx = window.start + k;
         const View column = appendCard(k, window.count, kCoupleGap);
         const Rect frame =
-            Rect::around({column.box().x + kCoupleWidth / 2, panel_.centre().y - 6}, {kCoupleWidth, kCoupleHeight});
+            Rect::around({column.box().x + kCoupleWidth / 2, panel_.centre().y - kCoupleDrop * kCoupleHeight},
+                         {kCoupleWidth, kCoupleHeight});
         const auto members = lists_.membersOf(couple);
         for (const ZazazoEntryUserInfo* member : members) {
             if (member) addPartner(column, frame, *member, member->part == PartEnum::Wife ? 0.5177f : 0.0307f);
@@ -197,8 +198,8 @@ void RankingVote::addPartner(const View& column, Rect frame, const ZazazoEntryUs
                           .sized(0.9f * size.x, 44)
                           .atPoint({plate.centre().x, frame.yMax() + 24})
                           .onTap(bind(&RankingVote::OnContactPopUp, user.userId));
-    column.text("listName", user.name, 40).on(namePlate, 0.55f).verbatim().fitted(0.7f * namePlate.width());
-    column.picture("listLoginLamp", Lamp::getTextureName(user.lastLoginDttm)).on(namePlate, 0.07f);
+    column.text("listName", user.name, 54).on(namePlate, 0.55f).verbatim().fitted(0.7f * namePlate.width());
+    column.picture("listLoginLamp", Lamp::getTextureName(user.lastLoginDttm)).on(namePlate, 0.05f);
 }
 
 /// The entrant's picture between the animations of what they wear at the back and at the front, shown together once
@@ -226,7 +227,8 @@ void RankingVote::addCard(const View& column, int index, bool own, const CardBut
                           bool couple) {
     Card& card = cards_.emplace_back();
     card.listIdx = index;
-    const Vec2 centre{column.box().x + cardWidth_ / 2, couple ? panel_.centre().y - 6 : panel_.centre().y + 10};
+    const Vec2 centre{column.box().x + cardWidth_ / 2,
+                      couple ? panel_.centre().y - kCoupleDrop * kCoupleHeight : panel_.centre().y};
     const bool mascot = lists_.isMascot();
     auto& vote = column.button("listVoteBtn", limit > 1 ? "button_419" : "button_405",
                                bind(couple ? &RankingVote::OnVoteCouple : &RankingVote::OnVote, index));
@@ -257,7 +259,7 @@ void RankingVote::addCard(const View& column, int index, bool own, const CardBut
                                                                                            : step;
     plate.atPoint({centre.x - plateLeft, couple ? centre.y - 0.5f * kCoupleHeight
                                                 : centre.y - 0.515f * kSingleHeight - 0.35f * plate.height()});
-    card.count = column.text("listYellCountNum", fmt::format("{}", shownScore(score)), 30)
+    card.count = column.text("listYellCountNum", fmt::format("{}", shownScore(score)), 46)
                      .on(plate, 0.58f)
                      .fitted(0.6f * plate.width());
     card.heart = column.picture("listYellHeart", "parts_184").on(plate, 0.14f, 0.44f);
