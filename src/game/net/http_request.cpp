@@ -65,6 +65,8 @@ TaskOf<HttpRequest::Download> HttpRequest::Request(std::string path, int data_ve
         download.timeoutFlag = world().time() - lastChange >= WWW_STOP_ERROR_COUNT;
         co_await nextFrame();
     }
+    // The transfer is over, whatever its outcome: the line drops its percent.
+    onProgress(0);
 
     if (transfer.succeeded()) {
         download.bytes = transfer.body();
