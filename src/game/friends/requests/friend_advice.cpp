@@ -119,8 +119,8 @@ void FriendApplyAdvice::InitView(const View& view) {
         .atPoint(commentBox.centre())
         .aligned(TextAlignment::Left)
         .verbatim()
-        .wrapped(0.94f * commentBox.width)
-        .fitted(0.94f * commentBox.width, 0.9f * commentBox.height);
+        .wrapped(0.97f * commentBox.width)
+        .fitted(0.97f * commentBox.width, 0.9f * commentBox.height);
     view.button("profileBtn", "button_b002", bind(&FriendApplyAdvice::OnYes)).at(0.5f, 0.11f).sound("ok");
     view.button("endBtn", "button_close", bind(&FriendApplyAdvice::OnNo)).at(0.2f, 0.11f).sound("ok");
     view.button("ApplyBtn", "button_b004", bind(&FriendApplyAdvice::OnApply)).at(0.8f, 0.11f).sound("ok");

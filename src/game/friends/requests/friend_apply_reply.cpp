@@ -55,7 +55,7 @@ void FriendApplyReply::InitView(const View& view) {
     tabs_[1] =
         view.faces("applyBtn", {"tab_066_1", "tab_066_0"}).rightOf(*tabs_[0]).onTap(bind(&FriendApplyReply::OnTab, 1));
     countText_ = view.text("countText", "", 40).at(0.73f, 0.815f).outlined(Palette::outline).colored(Palette::white);
-    buildList(view, isReceived() ? "FriendApplyReply#859" : "FriendApplyReply#865");
+    buildList(view, isReceived() ? "FriendApplyReply#859" : "FriendApplyReply#865", 56);
     bulkSelectBtn_ = view.button("bulkSelectBtn", "btn_bulkselect", bind(&FriendApplyReply::OnBulkSelect))
                          .on(*rightBtn_, 0.5f, 0)
                          .scaled(0.75f);

@@ -1,10 +1,12 @@
 #include "game/friends/requests/friend_propose_list.h"
 
+#include "game/contests/yells/ranking_yell_manager.h"
 #include "game/core/dates.h"
 #include "game/core/text.h"
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
+#include "game/data/records/friends.h"
 #include "game/friends/friend_base.h"
 #include "game/net/command.h"
 #include "game/ui/messages.h"
@@ -127,16 +129,27 @@ void FriendProposeList::OnPageBtn(int direction) {
 void FriendProposeList::OnListTapUser(int row) {
     const FriendUser user = userList.at(std::size_t(row)).clone();
     if (!isReceived() && isAnswered(user)) {
-        prop_code = user.send_proposal_status == kDeclined ? 0 : 1;
-        command("friend.close_proposal", {{"tuid", user.user_id}})
-            .refusal(1, T::_("FriendProposeList#1419"))
-            .refusal(2, T::_("FriendProposeList#1422"))
-            .otherwise(T::_("FriendProposeList#1426"))
-            .afterRefusal(bind(&FriendProposeList::fetch))
-            .send(bind(&FriendProposeList::getRequestPropClose));
+        // As for any row the contact comes first; only its reply closes the answered proposal.
+        command("user.get_contact", {{"tuid", user.user_id}})
+            .refusal(1, T::_("FriendProposeList#1494"))
+            .otherwise(T::_("FriendProposeList#1497"))
+            .afterRefusal(bind(&backToFriendList))
+            .send(bind(&FriendProposeList::closeAnswered, user.clone()));
         return;
     }
     parentBase.openContact(user, FriendBase::CardMode::Friend, "FriendProposeList#1494", "FriendProposeList#1497");
+}
+
+void FriendProposeList::closeAnswered(FriendUser user, const Json& reply) {
+    if (const Json block = reply["user"]) setContactUser(user, block);
+    RankingYellManager::instance().readContest(reply);
+    prop_code = user.send_proposal_status == kDeclined ? 0 : 1;
+    command("friend.close_proposal", {{"tuid", user.user_id}})
+        .refusal(1, T::_("FriendProposeList#1419"))
+        .refusal(2, T::_("FriendProposeList#1422"))
+        .otherwise(T::_("FriendProposeList#1426"))
+        .afterRefusal(bind(&FriendProposeList::fetch))
+        .send(bind(&FriendProposeList::getRequestPropClose));
 }
 
 void FriendProposeList::getRequestPropClose(const Json& /*reply*/) {

@@ -26,6 +26,7 @@ private:
     void OnTab(int tab);
     void OnPageBtn(int direction) override;
     void OnListTapUser(int row) override;
+    void closeAnswered(FriendUser user, const Json& reply);
     void getRequestPropClose(const Json& reply);
 
     std::vector<FriendUser> userList;

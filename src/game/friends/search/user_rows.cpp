@@ -40,7 +40,7 @@ UserRow UserRow::of(const SimpleUserData& user) {
             .fstate = user.fstate};
 }
 
-void UserListPage::buildList(const View& view, const char* emptyKey) {
+void UserListPage::buildList(const View& view, const char* emptyKey, int emptySize) {
     emptyKey_ = emptyKey;
     const Rect area = view.part({0.5f, 0.433f}, {0.75182f, 0.66925f});
     // A mark shows once 0.3 of a row lies beyond the band; a press that wandered is a tap again within a tenth of the
@@ -49,7 +49,7 @@ void UserListPage::buildList(const View& view, const char* emptyKey) {
                                                      .background = "parts_009_0",
                                                      .markSlack = 0.3f * kRowHeight,
                                                      .tapReach = 0.1f * view.height()});
-    explainListText_ = view.text("explainListText", "", 52).atPoint(area.centre());
+    explainListText_ = view.text("explainListText", "", emptySize).atPoint(area.centre());
     leftBtn_ = view.button("leftBtn", "button_259", bind(&UserListPage::OnPageBtn, -1))
                    .at(0.076f, 0.46f)
                    .sound("tap")
