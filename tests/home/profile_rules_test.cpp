@@ -147,6 +147,8 @@ TEST_F(ProfileTexts, GreetingsAreCutAfterNinetyUnitsWithoutSplittingACharacter) 
 
     user.comment = "\n\r\n";
     EXPECT_EQ(greeting(user).text, AppDefine::DEFAULT_BBSALLTATION());
+    user.comment = " \n ";
+    EXPECT_EQ(greeting(user).text, "  ") << "only an empty greeting is replaced";
 
     user.status = 1;
     user.commentColor = 5;

@@ -78,7 +78,7 @@ TEST_F(CampaignClosing, SaysWhyACampaignTakesNoCode) {
                   T::_("SerialInputWindow#657"));
     expectClosing(with([](SerialCampaign& c) { c.status = 1; }), true, T::_("SerialInputWindow#664"));
     expectClosing(with([](SerialCampaign& c) { c.lockOutDttm = "2025-05-14 12:30:00"; }), true,
-                  T::_("SerialInputWindow#680", 2025, 5, 14, 12, "30"));
+                  T::_("SerialInputWindow#680", 2025, 5, 14, 12, 30));
     expectClosing(with([](SerialCampaign& c) { c.lockOutDttm = "2025-05-14 11:30:00"; }), false, "");
 }
 

@@ -12,10 +12,6 @@ DateTime now() {
     return CommonFunc::getServerRequestTime();
 }
 
-std::string twoDigits(int number) {
-    return (number < 10 ? "0" : "") + std::to_string(number);
-}
-
 } // namespace
 
 SerialCampaign* findCampaign(HomeScreen& home, int id) {
@@ -37,7 +33,7 @@ bool isLockedOut(const SerialCampaign& campaign) {
 
 TimeWords timeWords(std::string_view time) {
     const DateParts t = CommonFunc::splitDateTime(time);
-    return {t.year, t.month, t.day, t.hour, twoDigits(t.minute)};
+    return {t.year, t.month, t.day, t.hour, t.minute};
 }
 
 } // namespace grelo

@@ -16,13 +16,13 @@ bool hasNotBegun(const SerialCampaign& campaign);
 bool hasEnded(const SerialCampaign& campaign);
 bool isLockedOut(const SerialCampaign& campaign);
 
-/// A time as the numbers that texts show of it; the minute has two digits.
+/// A time as the numbers that texts show of it; the texts pad them.
 struct TimeWords {
     int year = 0;
     int month = 0;
     int day = 0;
     int hour = 0;
-    std::string minute;
+    int minute = 0;
 };
 TimeWords timeWords(std::string_view time);
 

@@ -26,17 +26,16 @@ RewardPreview::RewardPreview(const View& view, std::vector<ItemInfo> rewards)
     itemBase = view.picture("itemBase", "parts_reward").scaled(0.75f).at(0.5f, 0.63f);
     const Rect frame = itemBase->bounds();
     const float side = 0.9f * frame.height;
-    picture_ =
-        view.group("itemPicture", Rect{frame.x + 0.05f * frame.height, frame.y + 0.05f * frame.height, side, side});
+    picture_ = view.group("itemPicture", Rect{frame.x, frame.y + 0.05f * frame.height, side, side});
     const float textX = frame.x + 1.1f * side;
-    const float textWidth = frame.width - 1.15f * side;
+    const float textWidth = frame.width - 1.1f * side;
     itemName = view.text("itemName", "", 38)
                    .atPoint({textX, frame.y + 0.85f * frame.height}, Anchor::MiddleLeft)
                    .fitted(textWidth);
     itemNum = view.text("itemNum", "", 38)
                   .atPoint({textX, frame.y + 0.6f * frame.height}, Anchor::MiddleLeft)
                   .fitted(textWidth);
-    itemExplain = view.text("itemExplain", "", 34)
+    itemExplain = view.text("itemExplain", "", 38)
                       .atPoint({textX, frame.y + 0.4625f * frame.height}, Anchor::UpperLeft)
                       .wrapped(textWidth)
                       .fitted(textWidth, 0.42f * frame.height);

@@ -11,6 +11,7 @@
 #include "game/ui/kit/keyboard_field.h"
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
+#include "game/ui/widgets/line_breaking.h"
 #include "game/ui/widgets/palette.h"
 
 namespace grelo {
@@ -68,10 +69,8 @@ void SerialInputWindow::InitView(const View& view) {
     serialCodeText.clear();
     const float width = 0.9f * view.width();
     title = view.text("title", "", 48).at(0.5f, 0.95f, Anchor::UpperCenter).fitted(width).bold();
-    explainText0 = view.text("explainText0", "", 42)
-                       .at(0.5f, 0.89f, Anchor::UpperCenter)
-                       .wrapped(width)
-                       .fitted(width, 0.1f * view.height());
+    explainText0 =
+        view.text("explainText0", "", 42).at(0.5f, 0.89f, Anchor::UpperCenter).fitted(width, 0.1f * view.height());
     explainText1 = view.text("explainText1", "", 40).at(0.5f, 0.45f, Anchor::UpperCenter).fitted(width);
     editBtn = view.add<KeyboardField>("editBtn", KeyboardFieldStyle{.area = view.part({0.5f, 0.35f}, {0.58f, 0.115f}),
                                                                     .hint = T::_("SerialInputWindow#75"),
@@ -88,7 +87,8 @@ void SerialInputWindow::InitView(const View& view) {
 void SerialInputWindow::setInfo(const SerialCampaign& campaign) {
     codeLength = campaign.codeLength;
     title->ChangeText(campaign.name);
-    explainText0->ChangeText(campaign.text);
+    // Broken for a slightly larger size than it is drawn at, so no line comes near the edge.
+    explainText0->ChangeText(CommonFunc::setAutomaticCarrierReturn3D(campaign.text, 44, 0.9f * view().width()));
     view().add<RewardPreview>("reward", campaign.itemList);
 
     const bool bounded = !campaign.acceptStDttm.empty() && !campaign.acceptEdDttm.empty();

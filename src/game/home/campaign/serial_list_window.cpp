@@ -21,10 +21,15 @@ void SerialListWindow::show(Action onEnd) {
 void SerialListWindow::InitView(const View& view) {
     view.picture("title", "parts_096_5").at(0.5f, 0.9431f);
     const Rect area = view.part({0.5f, 0.5468f}, {0.9619f, 0.6926f});
-    auto& list = view.add<Scroller>("List", ScrollerStyle{.area = area, .background = "parts_052"});
     const Vec2 placeholder = pictures().get("banner_null").size();
+    const float rowHeight = area.width * placeholder.y / placeholder.x;
+    auto& list = view.add<Scroller>("List", ScrollerStyle{.area = area,
+                                                          .background = "parts_052",
+                                                          .markSlack = 0.3f * rowHeight,
+                                                          .tapReach = 0.1f * view.height(),
+                                                          .barOnCorners = true});
     for (const SerialCampaign& campaign : parentBase.serialInfoList) {
-        const View row = list.append("row", area.width * placeholder.y / placeholder.x);
+        const View row = list.append("row", rowHeight);
         auto& picture = row.frame("banner", "banner_null").sound("tap");
         picture.onTap(bind(&SerialListWindow::OnListTap, campaign.id)).setDlBannerTexture(campaign.imagePath, -1);
     }

@@ -6,6 +6,7 @@
 #include "game/home/campaign/reward_preview.h"
 #include "game/home/campaign/serial_list_window.h"
 #include "game/home/home_screen.h"
+#include "game/ui/widgets/line_breaking.h"
 #include "game/ui/widgets/palette.h"
 
 namespace grelo {
@@ -24,9 +25,11 @@ void SerialSuccessWindow::InitView(const View& view) {
         .at(0.5f, 0.95f, Anchor::UpperCenter)
         .fitted(width)
         .bold();
-    view.text("explainText0", campaign ? campaign->text : T::_("SerialSuccessWindow#251"), 42)
+    view.text("explainText0",
+              campaign ? CommonFunc::setAutomaticCarrierReturn3D(campaign->text, 44, width)
+                       : T::_("SerialSuccessWindow#251"),
+              42)
         .at(0.5f, 0.89f, Anchor::UpperCenter)
-        .wrapped(width)
         .fitted(width, 0.1f * view.height());
     view.add<RewardPreview>("reward", campaign ? campaign->itemList : std::vector<ItemInfo>{});
     view.text("explainText1", T::_("SerialSuccessWindow#377", AppDefine::GIFT_NAME()), 44)

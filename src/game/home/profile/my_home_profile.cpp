@@ -205,7 +205,6 @@ void myHomeProfile::buildInformation(const View& screen) {
     commentContinue = screen.text("commentContinue", T::_("myHomeProfile#796"), 42)
                           .at(0.9718f, 0.1187f, Anchor::LowerRight)
                           .moved(-windowWidth * 0.005f, windowWidth * 0.005f)
-                          .colored(kLabelColor)
                           .hidden();
     greetingBtn = screen.touchArea("CommentTapObj", greetingArea, bind(&myHomeProfile::OnGreeting));
     greetingBtn->sound("tap");
@@ -419,7 +418,9 @@ void myHomeProfile::setBtn() {
     if (b.divorce != UIKind::None) {
         static constexpr std::array kSprites{"button_299", "button_300", "button_301"};
         divorceBtn->changeFaces(kSprites.at(static_cast<std::size_t>(b.divorce)));
-        divorceBtn->at(0, 1, Anchor::UpperLeft);
+        // Smaller than the buttons beside it, about its own centre.
+        divorceBtn->scaled(1).at(0, 1, Anchor::UpperLeft);
+        divorceBtn->atPoint(divorceBtn->bounds().centre()).scaled(0.78f);
     }
 
     propApplyBtn->show(b.propose == ProposeButton::Apply);

@@ -79,7 +79,7 @@ Buttons buttons(const Inputs& in) {
 Greeting greeting(const UserStatus& user) {
     if (user.status == 1) return {T::_("myHomeProfile#1720"), 3};
     Greeting shown{replaceAll(replaceAll(user.comment, "\r", ""), "\n", ""), user.commentColor};
-    if (trim(shown.text).empty()) shown.text = AppDefine::DEFAULT_BBSALLTATION();
+    if (shown.text.empty()) shown.text = AppDefine::DEFAULT_BBSALLTATION();
     if (utf16Length(shown.text) > kGreetingLength) {
         shown.text = utf16Left(shown.text, kGreetingLength) + T::_("myHomeProfile#1751");
         shown.cut = true;
