@@ -143,6 +143,32 @@ TEST_F(PersonalBoardTest, TheTopicPopupRepliesAndWatchesThroughTheBoardsRow) {
             wait idle)");
 }
 
+// A cancelled keyboard sends nothing, and the next opening of the same writer offers what was typed.
+TEST_F(PersonalBoardTest, ACancelledWriteIsOfferedAgainAndNotSent) {
+    struct Case {
+        const char* reach;
+        const char* button;
+        const char* api;
+    };
+    const Case cases[] = {
+        {"", "BBSMain/writeBtn", "board.post_topic"},
+        {"tap BBSMain/listBase1\nwait tappable BBSMainListPop/replyBtn", "BBSMainListPop/replyBtn", "board.post_reply"},
+        {"tap BBSMain/listBase1\ntap BBSMainListPop/replyListBtn\nwait tappable BBSReply/writeBtn", "BBSReply/writeBtn",
+         "board.post_reply"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.button);
+        openBoard(boardReply(3, "true"));
+        play("server patch board.topic " + threadReply(0, 1, false));
+        play(each.reach);
+        play("wait idle\nforget sent");
+        play(fmt::format("tap {}\nkey text 早安\nkey escape\nwait frames 5", each.button));
+        play(fmt::format("expect not sent {}", each.api));
+        play(fmt::format("server patch {} {{\"res_code\":0}}", each.api));
+        play(fmt::format("tap {}\nkey enter\nwait sent {} text=早安\nwait idle", each.button, each.api));
+    }
+}
+
 // Each opening of the topic pop-up shows the row tapped, not the one of the opening before.
 TEST_F(PersonalBoardTest, TheTopicPopupShowsTheRowTappedEachTime) {
     openBoard(boardReply(3, "true"));

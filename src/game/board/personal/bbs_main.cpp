@@ -19,7 +19,6 @@
 #include "game/core/define_names.h"
 #include "game/core/define_player.h"
 #include "game/core/lamp.h"
-#include "game/core/save_keyboard_text.h"
 #include "game/core/text.h"
 #include "game/couple/interior/interior_preview.h"
 #include "game/data/app_func.h"
@@ -136,7 +135,8 @@ void BBSMain::InitView(const View& view) {
             .tagged(static_cast<int>(ButtonKind::Greeting))
             .sound("tap");
     buildHeader(view);
-    keyBoard = view.add<KeyboardInput>("keyBoard");
+    keyBoard = view.add<KeyboardInput>("keyBoard", KeyboardRules{.keepsCancelled = true});
+    keptText_.clear();
 }
 
 void BBSMain::buildHeader(const View& view) {
@@ -330,12 +330,15 @@ void BBSMain::OnUpdate() {
 
 void BBSMain::OnWrite() {
     if (keyBoard->isOpen()) return;
-    std::string start;
-    SaveKeyBoardText::Instance().setInitSaveText(start);
-    keyBoard->open(start, bind(&BBSMain::takeWrite));
+    keyBoard->open(std::exchange(keptText_, {}), bind(&BBSMain::takeWrite));
 }
 
 void BBSMain::takeWrite(const std::string& text) {
+    // What a cancelled keyboard kept waits for the next write.
+    if (keyBoard->tookCancelled()) {
+        keptText_ = text;
+        return;
+    }
     if (sample_) return postSample(text);
     if (text.empty()) return showError(T::_("BBSMain#2156"));
     tempComment = text;
@@ -352,8 +355,6 @@ void BBSMain::takeWrite(const std::string& text) {
 }
 
 void BBSMain::postSample(const std::string& text) {
-    // What a cancelled keyboard kept is no topic.
-    if (keyBoard->tookCancelled()) return;
     if (text.empty()) return showError(T::_("TutoBBS#262"), sample_->empty);
     const UserStatus& player = AppFunc::player();
     const DateTime now = DateTime::now();

@@ -83,6 +83,8 @@ public:
     bool isFriendFlag = false;
     std::string OUserComment;
     std::string tempComment;
+    /// Typed before the keyboard was cancelled, offered at the next write.
+    std::string keptText_;
 
 private:
     void InitView(const View& view) override;

@@ -88,7 +88,7 @@ void BBSMainListPop::InitView(const View& view) {
     deleteBtn =
         view.button("deleteBtn", "button_310", bind(&BBSMainListPop::OnDelete)).at(0.7f, 0.3f).sound("tap").hidden();
     view.button("endBtn", "button_193", bind([this] { Hide(); })).at(0.5f, 0.12f).sound("back");
-    keyBoard = view.add<KeyboardInput>("keyBoard", KeyboardRules{.maxLength = replyUnits});
+    keyBoard = view.add<KeyboardInput>("keyBoard", KeyboardRules{.maxLength = replyUnits, .keepsCancelled = true});
     setButtons();
 }
 
@@ -204,8 +204,10 @@ void BBSMainListPop::OnReply() {
 }
 
 void BBSMainListPop::takeReply(const std::string& text) {
-    // An empty reply goes out as it is; the server's refusal says why.
+    // An empty reply goes out as it is; the server's refusal says why. What a cancelled keyboard kept waits for the
+    // next opening of the keyboard.
     tempComment = text;
+    if (keyBoard->tookCancelled()) return;
     command("board.post_reply", {{"topic", topic().idx}, {"text", text}})
         .refusal(1, T::_("BBSMainListPop#1220"))
         .refusal(2, T::_("BBSMainListPop#1223"))

@@ -21,7 +21,6 @@
 #include "game/core/define_player.h"
 #include "game/core/jump.h"
 #include "game/core/lamp.h"
-#include "game/core/save_keyboard_text.h"
 #include "game/core/text.h"
 #include "game/core/tunables.h"
 #include "game/couple/interior/interior_manager.h"
@@ -105,7 +104,8 @@ void BBSReply::InitView(const View& view) {
     explainListText =
         view.text("explainListText", "", 56).atPoint({window.centre().x, window.y + 0.35f * window.height}).outlined();
     buildButtons(view);
-    keyBoard = view.add<KeyboardInput>("keyBoard");
+    keyBoard = view.add<KeyboardInput>("keyBoard", KeyboardRules{.keepsCancelled = true});
+    keptText_.clear();
 }
 
 void BBSReply::buildButtons(const View& view) {
@@ -384,12 +384,15 @@ void BBSReply::OnInteriorBack() {
 
 void BBSReply::OnWrite() {
     if (keyBoard->isOpen()) return;
-    std::string start;
-    SaveKeyBoardText::Instance().setInitSaveText(start);
-    keyBoard->open(start, bind(&BBSReply::takeWrite));
+    keyBoard->open(std::exchange(keptText_, {}), bind(&BBSReply::takeWrite));
 }
 
 void BBSReply::takeWrite(const std::string& text) {
+    // What a cancelled keyboard kept waits for the next write.
+    if (keyBoard->tookCancelled()) {
+        keptText_ = text;
+        return;
+    }
     if (looksBlank(text)) return showError(T::_("BBSReply#2448"));
     tempComment = text;
     const Action again = bind(&BBSReply::reload);

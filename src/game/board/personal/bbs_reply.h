@@ -90,6 +90,8 @@ private:
     /// The last "board.topic" asked for older replies.
     bool listAddFlag = false;
     std::string tempComment;
+    /// Typed before the keyboard was cancelled, offered at the next write.
+    std::string keptText_;
     std::string m_interior_dttm;
     Vec3 yellEffectPos{};
     /// Where the bonus of a yell rises, in the yell block's units: its height is the screen's, its side the button's.
