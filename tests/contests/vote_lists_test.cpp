@@ -85,7 +85,11 @@ TEST(VoteListsTest, CouplesTakeTheirMembersBestAndLoneliesAreDropped) {
     EXPECT_EQ(lists.couples[1].score, -1);
     dropLonelyCouples(lists.shownCouples, lists);
     EXPECT_EQ(lists.shownCouples, (std::vector<int>{0, 2}));
-    leadCouple(lists.shownCouples, lists.couples, 8);
+    for (const VoteFilterKind sorted : {VoteFilterKind::Voted, VoteFilterKind::Friend, VoteFilterKind::Mypage}) {
+        leadCouple(lists.shownCouples, lists.couples, 8, sorted);
+        EXPECT_EQ(lists.shownCouples, (std::vector<int>{0, 2})) << static_cast<int>(sorted);
+    }
+    leadCouple(lists.shownCouples, lists.couples, 8, VoteFilterKind::All);
     EXPECT_EQ(lists.shownCouples, (std::vector<int>{2, 0}));
 }
 

@@ -11,7 +11,7 @@
 namespace grelo {
 
 FarmYellRecover::FarmYellRecover(Host host)
-    : ConfirmPopup({.size = {0.65535f, 0.70291f}, .layer = LayerName::GUI, .curtain = Curtain::Clear},
+    : ConfirmPopup({.size = {0.65535f, 0.70291f}, .layer = LayerName::GUI},
                    {{"explain1", T::_("FarmYellRecover#195", AppDefine::GOLD_UNIT()), 58, 0.85f, Anchor::UpperCenter},
                     {"explain2", T::_("FarmYellRecover#212"), 58, 0.4f, Anchor::UpperCenter}}),
       host_(std::move(host)) {
@@ -21,7 +21,6 @@ FarmYellRecover::FarmYellRecover(Host host)
 
 void FarmYellRecover::InitView(const View& view) {
     ConfirmPopup::InitView(view);
-    view.picture("trade", "yell_ticket_trade").at(0.5f, 0.545f);
     // It sounds only once the player turns out to have enough.
     buttons.yesBtn->silent();
 }

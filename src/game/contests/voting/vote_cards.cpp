@@ -143,7 +143,7 @@ void RankingVote::setSingleList(bool) {
 void RankingVote::setCoupleList(bool) {
     std::vector<int>& order = lists_.shownCouples;
     dropLonelyCouples(order, lists_);
-    leadCouple(order, lists_.couples, me().coupleIdx);
+    leadCouple(order, lists_.couples, me().coupleIdx, voteFilterKind);
     const CardWindow window = cardWindow(lists_, voteFilterKind, static_cast<int>(order.size()));
     listStartIdx = window.start;
     cardWidth_ = kCoupleWidth;

@@ -146,8 +146,9 @@ void leadBy(std::vector<int>& order, const std::vector<ZazazoEntryUserInfo>& use
     if (found != order.end()) std::rotate(order.begin(), found, found + 1);
 }
 
-void leadCouple(std::vector<int>& order, const std::vector<ZazazoEntryCoupleInfo>& couples, int coupleIdx) {
-    if (coupleIdx == -1) return;
+void leadCouple(std::vector<int>& order, const std::vector<ZazazoEntryCoupleInfo>& couples, int coupleIdx,
+                VoteFilterKind filter) {
+    if (filter != All || coupleIdx == -1) return;
     const auto found = std::ranges::find_if(order, [&](int index) { return couples.at(index).coupleIdx == coupleIdx; });
     if (found != order.end()) std::rotate(order.begin(), found, found + 1);
 }

@@ -70,7 +70,9 @@ int CompareCoupleFriendship(const ZazazoEntryCoupleInfo& x, const ZazazoEntryCou
 
 /// Moves the first entry of `order` whose record has that id to the front.
 void leadBy(std::vector<int>& order, const std::vector<ZazazoEntryUserInfo>& users, int userId);
-void leadCouple(std::vector<int>& order, const std::vector<ZazazoEntryCoupleInfo>& couples, int coupleIdx);
+/// Only the list of all entrants puts the player's couple first; the other lists keep their order.
+void leadCouple(std::vector<int>& order, const std::vector<ZazazoEntryCoupleInfo>& couples, int coupleIdx,
+                VoteFilterKind filter);
 /// Drops couples that have no listed husband or wife, and those without an index.
 void dropLonelyCouples(std::vector<int>& order, const VoteLists& lists);
 

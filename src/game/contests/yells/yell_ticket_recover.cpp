@@ -62,7 +62,6 @@ Handle<YellTicketRecover> YellTicketRecover::spawnRanking(Node& root, Host host)
 
 void YellTicketRecover::InitView(const View& view) {
     ConfirmPopup::InitView(view);
-    view.picture("trade", "yell_ticket_trade").at(0.5f, 0.56f);
     // It sounds only once the player turns out to have enough.
     buttons.yesBtn->silent();
 }
