@@ -52,7 +52,7 @@ void BBSDefineText::InitView(const View& view) {
     game.m_fixTextKind = game.m_appFixedPhraseCategory.empty() ? 0 : game.m_appFixedPhraseCategory.front().id;
 
     auto& tabArea = view.add<Scroller>("Tab", ScrollerStyle{.area = view.part({0.1593f, 0.4734f}, {0.21309f, 0.73425f}),
-                                                            .background = "parts_067",
+                                                            .background = "parts_060",
                                                             .barOnCorners = true});
     std::vector<Tab> tabs;
     for (const AppFixedPhraseCategory& category : game.m_appFixedPhraseCategory) {
@@ -69,7 +69,7 @@ void BBSDefineText::InitView(const View& view) {
     tabArea.setLength(tabHeight * static_cast<float>(tabs.size()));
 
     list_ = view.add<Scroller>("List", ScrollerStyle{.area = view.part({0.6016f, 0.4734f}, {0.66966f, 0.71966f}),
-                                                     .background = "parts_067",
+                                                     .background = "parts_066",
                                                      .barOnCorners = true});
     view.picture("background", "window_027").at(0.5f, 0.5f);
     view.button("backBtn", "button_332", bind(&BBSDefineText::OnBBS)).at(1, 1, Anchor::UpperRight).sound("tap");
