@@ -318,8 +318,14 @@ void RankingVote::OnCoupleAvatarPreview(int coupleIdx) {
     playSE("tap");
     const auto couple = std::ranges::find(lists_.couples, coupleIdx, &ZazazoEntryCoupleInfo::coupleIdx);
     if (couple == lists_.couples.end()) return;
-    const auto members = lists_.membersOf(*couple);
-    if (!members[0] || !members[1]) return;
+    // The preview takes the last husband and the last other member listed, where the cards take the first.
+    const ZazazoEntryUserInfo* husband = nullptr;
+    const ZazazoEntryUserInfo* wife = nullptr;
+    for (const ZazazoEntryUserInfo& user : lists_.users) {
+        if (user.coupleIdx != coupleIdx) continue;
+        (user.part == PartEnum::Husband ? husband : wife) = &user;
+    }
+    if (!husband || !wife) return;
     if (couplePreview_) couplePreview_->Destroy();
     couplePreview_ =
         node().spawn<AvatarPreview::PopupContestCouple>("CoupleAvaPreview", bind(&RankingVote::AvatarPopupCloseAction));
@@ -332,7 +338,7 @@ void RankingVote::OnCoupleAvatarPreview(int coupleIdx) {
         made.name = user.name;
         return made;
     };
-    couplePreview_->setInfo(status(*members[0]), members[0]->wearAvatar, status(*members[1]), members[1]->wearAvatar);
+    couplePreview_->setInfo(status(*husband), husband->wearAvatar, status(*wife), wife->wearAvatar);
     couplePreview_->setActiveState(true);
     scalingDisp_->ChangeScalingState(ScalingStateEnum::Zoomable);
 }
