@@ -1,6 +1,8 @@
 #include "game/home/warehouse/my_home_warehouse.h"
 
 #include <algorithm>
+#include <numeric>
+#include <optional>
 
 #include "engine/base/fault.h"
 #include "engine/gfx/pictures.h"
@@ -180,7 +182,8 @@ void myHomeWarehouse::setItemList(bool isListRecreate) {
     }
     if (kind == WarehouseKind::Avatar) {
         tools_.conf().optFilter = avatarOptFilter(avatarFilter_->value, tools_.conf().optFilter);
-        if ((avatarFilter_->value & 28) == 28) avatarFilter_->value = 29;
+        const bool showsAll = avatarFilter_->value & (FlagFilter::AllRise | FlagFilter::AllHide);
+        if (!showsAll && (avatarFilter_->value & 28) == 28) avatarFilter_->value = 29;
     }
     const int category = kind == WarehouseKind::Item ? -1 : tools_.category(tab());
     (void)user.m_itemIdx.setActiveList(
@@ -194,23 +197,28 @@ void myHomeWarehouse::setItemList(bool isListRecreate) {
 
     grid_->show(shown_.size(), pendingPage_);
     pendingPage_ = grid_->pageNum();
+    // The server's count of avatar items held under a filter, in one category or (below 0) all.
+    const auto possessed = [&](int filter) -> std::optional<int> {
+        if (filter < 0 || filter >= std::ssize(possessedItem_)) return std::nullopt;
+        const auto& counts = possessedItem_[static_cast<std::size_t>(filter)];
+        if (category < 0) return std::accumulate(counts.begin(), counts.end(), 0);
+        if (category >= std::ssize(counts)) return std::nullopt;
+        return counts[static_cast<std::size_t>(category)];
+    };
     if (shown_.empty()) {
-        bool hiddenByFilter = false;
-        if (kind == WarehouseKind::Avatar && possessedItem_.size() > 7) {
-            const auto& all = possessedItem_[7];
-            int held = 0;
-            for (std::size_t c = 0; c < all.size(); ++c) {
-                if (category < 0 || static_cast<int>(c) == category) held += all[c];
-            }
-            hiddenByFilter = held > 0 && !tools_.pictureBookCheck;
-        }
+        const bool hiddenByFilter =
+            kind == WarehouseKind::Avatar && possessed(static_cast<int>(IdxList::AvaOptFilter::All)).value_or(0) > 0;
         explainListText_->ChangeText(emptyTextOf(kind, category, !tools_.keyword.empty(), hiddenByFilter));
     }
     if (kind == WarehouseKind::Avatar && tools_.pictureBookCheck) {
+        // With a keyword, or without the server's count, the shown entries that are held.
         int held = 0;
-        for (const int index : shown_) {
-            const auto& record = user.getHaveAvatar(cells_.at(index).itemId);
-            if (record.num > 0) ++held;
+        if (const auto counted = tools_.keyword.empty() ? possessed(tools_.conf().optFilter) : std::nullopt) {
+            held = *counted;
+        } else {
+            for (const int index : shown_) {
+                if (user.getHaveAvatar(cells_.at(index).itemId).num > 0) ++held;
+            }
         }
         capacity_->ChangeText(T::_("myHomeWarehouse#3158", held, shown_.size()));
         capacity_->show(true);
