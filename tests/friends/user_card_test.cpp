@@ -1,6 +1,7 @@
 #include "game/friends/card/user_card.h"
 #include "engine/io/strings.h"
 #include "engine/scene/world.h"
+#include "game/data/app_func.h"
 #include "game/data/app_user_data.h"
 #include "game/friends/card/card_buttons.h"
 #include "game/friends/friend_base.h"
@@ -50,6 +51,20 @@ TEST_F(UserCardTest, AFriendsCardOffersTheFriendsButtons) {
             tap CloseButton(GUI2DSprite)
             wait no node FriendUserPopup/GUI)");
     EXPECT_EQ(card().userData().goodNum, 1);
+}
+
+TEST_F(UserCardTest, TheFarmClothesAndWarehouseButtonsStandLarger) {
+    const auto scaleOf = [](const char* button) { return world().find(button)->scale.x; };
+    for (const int user : {41, AppFunc::player().id}) {
+        open(user);
+        play("wait tappable CloseButton(GUI2DSprite)\nwait idle");
+        // A friend's card: the farm visit first, the warehouse menu fourth; the own card: the clothes third.
+        const bool own = user != 41;
+        EXPECT_FLOAT_EQ(scaleOf("firstBtn"), own ? 0.85f : 0.85f * 1.018f);
+        EXPECT_FLOAT_EQ(scaleOf("secondBtn"), 0.85f);
+        EXPECT_FLOAT_EQ(scaleOf("thirdBtn"), own ? 0.85f * 1.018f : 0.85f);
+        play("tap CloseButton(GUI2DSprite)\nwait no node FriendUserPopup/GUI");
+    }
 }
 
 TEST_F(UserCardTest, TheReplyFillsTheUserThatWasTappedAlthoughAnotherTapFollowed) {
@@ -172,9 +187,11 @@ TEST_F(UserCardTest, TheAvatarsAndTheRoomAreSeenLarger) {
             tap interiorPreview/PreviewBG
             wait node interiorFullview/PreviewBG
             wait idle
+            expect no node ShortMenuMain/GUI
             shot card-room
             tap interiorFullview/PreviewBG
             wait no node interiorFullview/PreviewBG
+            expect node ShortMenuMain/GUI
             tap avatarTap
             wait idle
             shot card-avatar)");

@@ -20,6 +20,7 @@
 #include "game/data/app_user_data.h"
 #include "game/friends/card/card_yells.h"
 #include "game/friends/friend_apply.h"
+#include "game/menu/short_menu_func.h"
 #include "game/net/command.h"
 #include "game/net/download/download_controller.h"
 #include "game/ui/app_manager.h"
@@ -297,6 +298,10 @@ void UserCard::setButtons() {
         }
         const CardSlot slot = *slots[i];
         button.changeFaces(cardPicture(slot.kind, 0).substr(0, cardPicture(slot.kind, 0).size() - 2));
+        // The farm visit, the clothes and the warehouse menu stand a little larger than the rest.
+        const bool wider = slot.kind == CardButton::ClothBtn || slot.kind == CardButton::OtherFarmBtn ||
+                           slot.kind == CardButton::WarehouseMenuBtn;
+        button.scaled(kButtonScale * (wider ? 1.018f : 1.0f));
         button.setEnabled(!slot.greyed);
         button.setAction(bind(&UserCard::onButton, slot.kind));
         button.setTouchable(!slot.greyed);
@@ -447,12 +452,15 @@ void UserCard::OnWarehouseView() {
 
 // The room
 
+// The whole room takes the screen: the global menu goes out of sight with it and comes back after.
 void UserCard::OnInteriorPreview() {
     interiorFullview_->node().setActive(true);
+    ShortMenuFunc::setShortMenuActive(false, ShortMenuFunc::Target::WholeView);
 }
 
 void UserCard::OnInteriorFullview() {
     interiorFullview_->node().setActive(false);
+    ShortMenuFunc::setShortMenuActive(true, ShortMenuFunc::Target::WholeView);
 }
 
 // Friend requests

@@ -169,7 +169,7 @@ void FriendList::buildBelt(const View& view) {
     view.picture("listBelt", "friend_list_belt").at(0.5f, 0.8145f);
     auto& sortBtn = view.button("sortBtn", "button_friend_sort", bind(&FriendList::OnSort)).at(0.16f, beltY);
     sortText =
-        view.text("sortText", "", 38).on(sortBtn, 0.06f, 0.5f, Anchor::MiddleLeft).fitted(0.72f * sortBtn.width());
+        view.text("sortText", "", 38).on(sortBtn, 0.05f, 0.5f, Anchor::MiddleLeft).fitted(0.72f * sortBtn.width());
     boardSortBtn = view.button("boardSortBtn", "button_board_sort", bind(&FriendList::OnBoardSort)).at(0.36f, beltY);
     boardSortNewIcon = view.picture("boardSortNewIcon", "icon_014").on(*boardSortBtn, 0.95f, 0.9f).hidden();
 
@@ -244,7 +244,8 @@ bool FriendList::getRequestFriendList(const Json& reply) {
     userData.m_divorce.clear();
     if (const Json divorce = reply["divorce"]; divorce) setDivorceInfo(userData.m_divorce, divorce);
     if (const Json present = reply["present"]; present) player.lastPresentDttm = present.asText();
-    proposeInfo = {};
+    // Without a sent proposal only its state is reset; its deadline stays as it was.
+    proposeInfo.proposalStatus = 0;
     if (const Json proposal = reply["send_proposal"]; proposal) {
         proposeInfo = {.proposalStatus = proposal["status"].asInt(0),
                        .proposalExpiry = proposal["expiry_dttm"].asText("1970-01-01 00:00:00")};
