@@ -1,5 +1,7 @@
 #include "engine/scene/world.h"
 #include "game/contests/entry/ranking_vote_entry.h"
+#include "game/core/staging_player.h"
+#include "game/ui/app_manager.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -44,6 +46,14 @@ TEST_F(ContestEntryTest, EveryRefusalSaysWhyAndACodeOutsideTheTableApologises) {
         play("scene MainFarm\ninclude common/farm.steps");
         entry = RankingVoteEntry::spawn(world().scene().addChild("Popups"), {});
     }
+}
+
+// Shows that the reply queued, such as a level-up, play once the player is entered.
+TEST_F(ContestEntryTest, AnEntryPlaysTheShowsItsReplyQueued) {
+    open({.contestId = 201, .title = "夏日浴衣穿搭賽"});
+    play(R"(server patch contest.entry {"quest_data":{"finish_quest":true,"id":[3],"levelup":{"level":21}}})");
+    play("tap RankingVoteEntry/yesBtn\nwait frames 3");
+    EXPECT_TRUE(appManager().StagingPlayerObj.IsPlayStage());
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "game/contests/entry/ranking_vote_entry.h"
 
 #include "game/core/define_names.h"
+#include "game/core/staging_player.h"
 #include "game/net/command.h"
+#include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
 #include "game/ui/messages.h"
 
@@ -74,6 +76,8 @@ void RankingVoteEntry::refused() {
 void RankingVoteEntry::getRequestEntry(const Json& /*reply*/) {
     Hide();
     host_.entered();
+    StagingPlayer& staging = appManager().StagingPlayerObj;
+    if (!staging.IsEmptyStagingList() && !staging.IsPlayStage()) appManager().StagingAction();
     showMessage(T::_("RankingVoteEntry#494", titleText));
 }
 
