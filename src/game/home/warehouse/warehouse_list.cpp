@@ -290,7 +290,7 @@ void myHomeWarehouse::rowTexts(const View& row, ItemKind kind, int itemId, int n
     };
     const float textWidths = isGift ? 1.05f : 1.1f;
     const float room = row.width() - 1.1f * side;
-    row.text("listName", CommonFunc::getItemName(kind, itemId, true), fontSize)
+    row.text("listName", CommonFunc::getItemNameWithRankUnit(kind, itemId), fontSize)
         .atPoint(place(textWidths, isGift ? 0.8625f : 0.875f), Anchor::MiddleLeft)
         .fitted(isGift ? 0.5f * row.width() - textWidths * side : room);
     row.text("listItemNum", CommonFunc::getItemNum(kind, num, itemId), fontSize)
