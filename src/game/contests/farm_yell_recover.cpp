@@ -11,7 +11,7 @@
 namespace grelo {
 
 FarmYellRecover::FarmYellRecover(Host host)
-    : ConfirmPopup({.size = {0.65535f, 0.70291f}, .layer = LayerName::GUI},
+    : ConfirmPopup({.size = {0.65535f, 0.70291f}, .layer = LayerName::GUI, .curtain = Curtain::Clear},
                    {{"explain1", T::_("FarmYellRecover#195", AppDefine::GOLD_UNIT()), 58, 0.85f, Anchor::UpperCenter},
                     {"explain2", T::_("FarmYellRecover#212"), 58, 0.4f, Anchor::UpperCenter}}),
       host_(std::move(host)) {
