@@ -11,6 +11,7 @@
 #include "game/friends/list/friend_order.h"
 #include "game/friends/list/list_ui.h"
 #include "game/ui/greeting_colors.h"
+#include "game/ui/kit/scroller.h"
 #include "game/ui/widgets/text_widget.h"
 #include "support/game_test.h"
 
@@ -107,6 +108,11 @@ TEST_F(FriendListTest, TwentyRowsMakeAPageAndTheArrowsGoRound) {
     enter();
     EXPECT_EQ(list().shown().size(), 21u);
     EXPECT_EQ(list().totalPages(), 2);
+    // At the top of a long page the bar's centre rests on the list's upper right corner.
+    const Rect area = drive::findNodes("FriendList/List").at(0)->get<Scroller>()->content().box();
+    const Node& bar = *drive::findNodes("FriendList/scrollBarList").at(0);
+    EXPECT_FLOAT_EQ(bar.position.x, area.xMax());
+    EXPECT_FLOAT_EQ(bar.position.y, area.yMax());
     play("expect text \"1 / 2\"\nexpect node FriendList/base19\ntap FriendList/leftBtn\nexpect text \"2 / 2\"");
     play(
         "expect node FriendList/base0\nexpect no node FriendList/base1\ntap FriendList/rightBtn\nexpect text \"1 / "

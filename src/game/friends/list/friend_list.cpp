@@ -117,7 +117,8 @@ void FriendList::InitView(const View& view) {
 
     const Rect listArea = view.part(listCentre, listSize);
     view.frame("parentScrollBG", "friend_list_band", view.part(listCentre, listSize + Vec2(0.012f, 0.02f)));
-    list_ = view.add<Scroller>("List", ScrollerStyle{.area = listArea, .markSlack = 0.3f * rowHeight, .tapReach = 64});
+    list_ = view.add<Scroller>(
+        "List", ScrollerStyle{.area = listArea, .markSlack = 0.3f * rowHeight, .tapReach = 64, .barOnCorners = true});
     buildHeader(view);
     buildBelt(view);
     explainListText = view.text("explainListText", "", 52).atPoint(listArea.centre() - Vec2(0, 0.14f * view.height()));

@@ -48,7 +48,8 @@ void UserListPage::buildList(const View& view, const char* emptyKey, int emptySi
     list_ = view.add<Scroller>("List", ScrollerStyle{.area = area,
                                                      .background = "parts_009_0",
                                                      .markSlack = 0.3f * kRowHeight,
-                                                     .tapReach = 0.1f * view.height()});
+                                                     .tapReach = 0.1f * view.height(),
+                                                     .barOnCorners = true});
     explainListText_ = view.text("explainListText", "", emptySize).atPoint(area.centre());
     leftBtn_ = view.button("leftBtn", "button_259", bind(&UserListPage::OnPageBtn, -1))
                    .at(0.076f, 0.46f)
