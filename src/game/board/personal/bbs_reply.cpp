@@ -70,6 +70,16 @@ void BBSReply::reload() {
     loading_ = start(load(false));
 }
 
+void BBSReply::comeBack() {
+    BBSPage::comeBack();
+    if (parentBase.interiorManager) parentBase.interiorManager->node().setActive(true);
+}
+
+void BBSReply::phraseCopied() {
+    tempComment.clear();
+    BBSPage::phraseCopied();
+}
+
 const OtherUserData* BBSReply::userOf(int userId) const {
     const auto found = std::ranges::find(bbListUser, userId, &OtherUserData::userId);
     return found == bbListUser.end() ? nullptr : &*found;
@@ -138,7 +148,7 @@ void BBSReply::buildButtons(const View& view) {
         yells.button("yellRecoverBtn", "button_405", bind(&BBSReply::OnYellRecover)).on(*yellBtn).sound("tap").hidden();
     // Beside the button, clear of the name plate above it.
     yellBG = &yells.picture("yellBG", "parts_127_1").rightOf(*yellBtn, 8);
-    yellObj = yells.text("yellObj", T::_("BBSReply#804"), 40).on(*yellBG).fitted(0.9f * yellBG->width());
+    yellObj = yells.text("yellObj", T::_("BBSReply#804"), 50).on(*yellBG).fitted(0.9f * yellBG->width());
     auto& countBG = yells.picture("yellCountBG", "parts_189").below(*yellBtn, -0.1f * yellBtn->height());
     yellCountNum = yells.text("yellCountNum", "", 46).on(countBG).moved(8, 0);
     yellHeartJump = yells.picture("yellHeart", "parts_179").scaled(0.6f).on(countBG, 0.14f, 0.44f).node().add<Jump>();
@@ -420,6 +430,7 @@ void BBSReply::getRequestReplyWrite(const Json& reply) {
 
 void BBSReply::OnFixedPhrase() {
     node().setActive(false);
+    parentBase.interiorManager->node().setActive(false);
     parentBase.bbsDefineText->setInfo(BBSScene::Reply, info.tuid, info.topicIdx);
     parentBase.bbsDefineText->open();
 }

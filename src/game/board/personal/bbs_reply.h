@@ -43,6 +43,9 @@ public:
     void openThread(ThreadOpening opening);
     /// Loads the whole thread again, at the newest reply.
     void reload() override;
+    /// The room behind comes back with the thread.
+    void comeBack() override;
+    void phraseCopied() override;
 
     /// The reply relation kind of a reply of this thread.
     int replyKindOf(const BoardTopicReplyInfo& reply) const;
