@@ -63,7 +63,7 @@ void SeriousYellSelection::InitView(const View& view) {
             .bold()
             .fitted(0.55f * button.width());
         view.button(fmt::format("heartIcon{}", i), kRowHearts[i], choose).at(0.225f, y).sound("ok");
-        view.text(fmt::format("explain{}", i), fmt::format("{}", row.score), 56).at(0.3f, y, Anchor::MiddleLeft).bold();
+        view.text(fmt::format("explain{}", i), fmt::format("{}", row.score), 60).at(0.3f, y, Anchor::MiddleLeft).bold();
     }
     view.button("noBtn", "button_193", bind([this] { Hide(); })).at(0.5f, kOrigin - 0.5f + kRowPitch).sound("back");
 }
