@@ -1,10 +1,12 @@
 #include "game/home/warehouse/my_home_warehouse.h"
 
 #include "engine/base/fault.h"
+#include "game/core/staging_player.h"
 #include "game/core/text.h"
 #include "game/data/master/item_values.h"
 #include "game/home/home_screen.h"
 #include "game/house/upgrade_window.h"
+#include "game/ui/app_manager.h"
 #include "game/ui/item_grid/item_grid.h"
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
@@ -99,8 +101,11 @@ void myHomeWarehouse::OnWarehouseAddBtn() {
 }
 
 void myHomeWarehouse::afterExtension() {
-    showMessage(T::_("myHomeWarehouse#6894"));
     reloadShownTab();
+    showMessage(T::_("myHomeWarehouse#6894"));
+    // Shows that the reply queued play now rather than wait for another screen.
+    StagingPlayer& staging = appManager().StagingPlayerObj;
+    if (!staging.IsEmptyStagingList() && !staging.IsPlayStage()) appManager().StagingAction();
 }
 
 void myHomeWarehouse::OnClothes() {

@@ -135,8 +135,12 @@ void myHomeWarehouse::pageTurned() {
 }
 
 void myHomeWarehouse::OnListTap(int position) {
-    playSE("tap");
     const WarehouseKind kind = tab();
+    // A locked item is not for sale: the warning alone, without the tap's sound.
+    if (isItemTab() && viewScene_ == ViewScene::SelectSale && cells_.at(grelo::at(shown_, position)).isLock) {
+        return showWarning(T::_("myHomeWarehouse#5553"));
+    }
+    playSE("tap");
     cursorId_ = position;
     cursorTab_ = kind;
     if (kind == WarehouseKind::Gift) {
@@ -164,7 +168,6 @@ void myHomeWarehouse::OnListTap(int position) {
     }
     const GridCell& cell = cells_.at(grelo::at(shown_, position));
     if (viewScene_ == ViewScene::SelectSale) {
-        if (cell.isLock) return showWarning(T::_("myHomeWarehouse#5553"));
         int& count = grelo::at(saleCounts_, position);
         count = count + 1 > cell.num ? 0 : count + 1;
         refreshSaleMarks();
