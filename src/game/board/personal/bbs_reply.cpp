@@ -59,6 +59,7 @@ BBSReply::BBSReply(BBSScreen& base) : parentBase(base) {}
 void BBSReply::openThread(ThreadOpening opening) {
     info = std::move(opening);
     m_interior_dttm.clear();
+    roomAsOpened_ = true;
     BBSInfoList.clear();
     bbListUser.clear();
     BBSInfo = {};
@@ -185,10 +186,12 @@ void BBSReply::getRequestReplyList(const Json& reply, bool older) {
     player.newReply = reply["new_reply"].asInt(0);
     player.newTopic = reply["new_topic"].asInt(0);
     if (!older) {
-        // The room was loaded as the thread opened; it loads again only when it has changed since.
+        // The room was loaded for this owner as the thread opened, so the first stamp only tells what it shows; after
+        // that a stamp that is new to the one before (a missing one counts as empty) loads the room again.
         const std::string stamp = reply["interior_updated"].asText("");
-        const bool changed = !m_interior_dttm.empty() && !stamp.empty() && stamp != m_interior_dttm;
-        if (!stamp.empty()) m_interior_dttm = stamp;
+        const bool changed = !stamp.empty() && stamp != m_interior_dttm && !roomAsOpened_;
+        if (!stamp.empty()) roomAsOpened_ = false;
+        m_interior_dttm = stamp;
         if (changed && parentBase.interiorManager) parentBase.interiorManager->setInteriorUpdate();
     }
     if (const OtherUserData* writer = userOf(BBSInfo.writeUserId)) BBSInfo.name = writer->name;

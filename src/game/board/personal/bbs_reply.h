@@ -96,6 +96,8 @@ private:
     /// Typed before the keyboard was cancelled, offered at the next write.
     std::string keptText_;
     std::string m_interior_dttm;
+    /// No stamp has come since the thread opened, with the room loaded for its owner.
+    bool roomAsOpened_ = true;
     Vec3 yellEffectPos{};
     /// Where the bonus of a yell rises, in the yell block's units: its height is the screen's, its side the button's.
     Vec2 yellEffectPoint_{};
