@@ -34,8 +34,10 @@ using namespace vote_layout;
 
 /// The card's buttons, beside each other under a card.
 constexpr float kButtonScale = 0.72f;
-constexpr float kSingleAnimationScale = 0.3f;
-constexpr float kCoupleAnimationScale = 0.27f;
+// What is worn at the back and the front grows with the avatar's picture; these suit a panel 428 high.
+constexpr float kAnimationGrowth = kPanel.height / 428;
+constexpr float kSingleAnimationScale = 0.3f * kAnimationGrowth;
+constexpr float kCoupleAnimationScale = 0.27f * kAnimationGrowth;
 
 using namespace vote_stores;
 
