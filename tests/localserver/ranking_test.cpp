@@ -107,5 +107,38 @@ TEST_F(RankingTest, ResultsArePublishedWhenAPeriodEnds) {
     EXPECT_EQ(rowWith(before, "id", 11).at("status"), 0) << "the running period, before it ended";
 }
 
+TEST_F(RankingTest, AHarvestRankingOfAFewCropsRunsAsAnEventThatNamesThemAndCountsOnlyThem) {
+    play("farmer");
+    const auto rankEvent = [&] {
+        const Json reply = ok("data.get_event");
+        for (const Json& event : reply.at("events")) {
+            if (event.at("kind") != 50) continue;
+            std::vector<int> crops;
+            for (const Json& crop : reply.at("crops"))
+                if (crop.at("event_id") == event.at("id")) crops.push_back(crop.at("crop_id"));
+            return std::pair{event, crops};
+        }
+        return std::pair{Json(), std::vector<int>{}};
+    };
+    for (int day = 0; day < 21 && rankEvent().first.is_null(); ++day) wait(24 * 3600);
+    const auto [event, crops] = rankEvent();
+    ASSERT_FALSE(event.is_null());
+    EXPECT_EQ(crops, (std::vector<int>{1, 10}));
+    const Json fair = standings("0", "sid", "114");
+    EXPECT_EQ(event.at("st_dttm"), fair.at("ranking").at("st_dttm"));
+
+    const auto score = [&] {
+        const Json row = ownRow(standings("0", "sid", "114").at("result"), 1001);
+        return row.is_null() ? 0 : row.at("score").get<std::int64_t>();
+    };
+    const std::int64_t before = score();
+    set("cell 5 ripe 1");
+    set("cell 6 ripe 11");
+    ok("farm.harvest", {{"farm", "0"}, {"field", "5,6"}});
+    EXPECT_EQ(score(), before + 1) << "the watermelon does not count";
+    wait(8 * 24 * 3600);
+    EXPECT_TRUE(rankEvent().first.is_null());
+}
+
 } // namespace
 } // namespace grelo::server

@@ -123,6 +123,10 @@ constexpr ItemKind cropItemKind(CropRankEnum rank) {
     }
 }
 
+constexpr bool isCropKind(ItemKind kind) {
+    return kind == ItemKind::Crop || kind == ItemKind::CropB || kind == ItemKind::CropA || kind == ItemKind::CropS;
+}
+
 enum class CropHarvestEnum { None, Husband, Wife };
 
 enum class BirdStateEnum { None, Yet, Existing };

@@ -33,4 +33,11 @@ int getObjectHarvestPercent(int objectId) {
     return AppFunc::getGameData().getObjectData(objectId).harvestUp;
 }
 
+bool isRankHarvestCrop(int cropId) {
+    const AppGameData& game = AppFunc::getGameData();
+    if (!game.getEventActive(EventKind::RankHarvest)) return false;
+    const int eventId = game.getEventInfo(EventKind::RankHarvest).id;
+    return eventId != -1 && game.getEventCropInfoActive(eventId, cropId);
+}
+
 } // namespace grelo::CommonFunc

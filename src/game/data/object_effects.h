@@ -13,4 +13,7 @@ int getObjectHarvestUp(int objectId);
 /// The decoration's own.
 int getObjectHarvestPercent(int objectId);
 
+/// Whether the crop is one of those that a running harvest ranking counts.
+bool isRankHarvestCrop(int cropId);
+
 } // namespace grelo::CommonFunc

@@ -11,4 +11,7 @@ namespace grelo::CommonFunc {
 GUI3DTextureBase& setObjectEffectImageIcon(int id, EventKind effect, ItemKind kind, Widget& anchor,
                                            std::string_view picture);
 
+/// Marks a crop's picture, of any rank, on its upper left corner while a harvest ranking counts that crop.
+GUI3DTextureBase& setCropRankHarvestIcon(int cropId, ItemKind kind, Widget& anchor);
+
 } // namespace grelo::CommonFunc

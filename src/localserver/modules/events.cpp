@@ -2,11 +2,15 @@
 
 #include "localserver/core/registry.h"
 #include "localserver/modules/inventory.h"
+#include "localserver/modules/rankings.h"
 
 namespace grelo::server {
 namespace {
 
 constexpr int kDefaultNotice = 1;
+constexpr int kRankHarvest = 50;
+/// Above the ids of the stored events.
+constexpr int kRankingEventIds = 1'000'000;
 
 void getEvents(Call& call) {
     call.reply["events"] = call.db.rows(
@@ -15,6 +19,20 @@ void getEvents(Call& call) {
         {call.now});
     call.reply["crops"] = Json::array();
     call.reply["objects"] = Json::array();
+    // A harvest ranking of a few crops runs as an event that names them, so that the screens can mark them.
+    for (const Ranking& ranking : rankings(call)) {
+        if (ranking.crops.empty() || call.now < ranking.start || call.now > ranking.end) continue;
+        const int id = kRankingEventIds + ranking.id;
+        call.reply["events"].push_back({{"id", id},
+                                        {"kind", kRankHarvest},
+                                        {"param_0", 0},
+                                        {"param_1", 0},
+                                        {"st_dttm", formatTime(ranking.start)},
+                                        {"ed_dttm", formatTime(ranking.end + 1)}});
+        for (const int crop : ranking.crops) {
+            call.reply["crops"].push_back({{"event_id", id}, {"crop_id", crop}, {"param_0", 0}, {"param_1", 0}});
+        }
+    }
 }
 
 void getRotationBanner(Call& call) {

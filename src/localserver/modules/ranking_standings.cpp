@@ -102,7 +102,8 @@ void countDeed(Call& call, const Deed& deed) {
     for (const Ranking& ranking : rankings(call)) {
         if (!isRunning(ranking, call.now)) continue;
         const Source source = sourceOf(call, ranking);
-        if (deed.kind == Deed::Kind::Harvest && source == Source::Harvest)
+        if (deed.kind == Deed::Kind::Harvest && source == Source::Harvest &&
+            (ranking.crops.empty() || std::ranges::find(ranking.crops, deed.subject) != ranking.crops.end()))
             addScore(call, ranking, deed.user, deed.count);
         if (deed.kind == Deed::Kind::VisitFarm && source == Source::Visits) addScore(call, ranking, deed.subject, 1);
     }

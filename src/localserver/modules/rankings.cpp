@@ -35,6 +35,7 @@ Ranking readRanking(Call& call, const Json& row, RankingFamily family) {
     ranking.contestId = row.value("zazazo_id", -1);
     ranking.text = row.value("text", "");
     ranking.rewards = catalogue(call).at("reward_sets").value(row.value("rewards", ""), Json::array());
+    ranking.crops = row.value("crops", std::vector<int>{});
     const int today = dayOf(call.now);
     if (family == RankingFamily::Regular) {
         ranking.kind = 1;

@@ -40,6 +40,8 @@ struct Ranking {
     std::string text;
     /// Tiers of [kind, id, number] rows, by the last place of each.
     Json rewards = Json::array();
+    /// The only crops whose harvest counts; empty for every crop.
+    std::vector<int> crops;
 };
 
 /// Every ranking of the catalogue, in its order: standing, event, super and mascot rankings.

@@ -6,6 +6,7 @@
 #include "game/farm/controller/main_farm_base.h"
 #include "game/ui/destinations.h"
 #include "game/ui/messages.h"
+#include "game/ui/object_effect_icon.h"
 #include "game/ui/sound_player.h"
 
 namespace grelo {
@@ -32,6 +33,7 @@ void ActionMenu::addHeaderButton(std::string name, std::string_view picture, Act
 GUI3DTextureBase& ActionMenu::showThing(GUI3DTextureBase& cell, ItemKind kind, int id, int held) {
     const View card = cell.tagged(id).pressable().inside();
     auto& picture = card.item("itemImg", kind, id).sized(card.size() * 0.6f).at(0.5f, 0.58f).tagged(id);
+    CommonFunc::setCropRankHarvestIcon(id, kind, picture);
     card.text("itemName", CommonFunc::getItemName(kind, id), 40).at(0.5f, 0.19f).fitted(0.8f * card.width());
 
     const View pill = card.picture("numBG", "parts_held").at(0.785f, 0.36f).inside();

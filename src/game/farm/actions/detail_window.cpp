@@ -2,7 +2,9 @@
 
 #include "game/core/define_names.h"
 #include "game/data/master/item_texts.h"
+#include "game/data/object_effects.h"
 #include "game/farm/actions/batch_guide.h"
+#include "game/ui/object_effect_icon.h"
 
 namespace grelo {
 
@@ -14,6 +16,7 @@ void DetailWindow::InitView(const View& view) {
     itemName = view.text("itemName", T::_("DetailWindow#250"), 56).at(0.5f, 0.915f).bold().fitted(width);
     auto& frame = view.picture("itemBG", "item_m").at(0.5f, 0.705f);
     itemImg = view.picture("itemImg", "Image/null").sized(frame.size() * 0.72f).on(frame);
+    rankHarvestIcon = CommonFunc::setCropRankHarvestIcon(0, ItemKind::Crop, *itemImg);
 
     const auto paragraph = [&](const char* name, std::string text, int fontSize, float y) -> GUI3DTextBase& {
         auto& widget = view.text(name, std::move(text), fontSize).at(0.5f, y).spaced(1.15f);
@@ -35,6 +38,7 @@ void DetailWindow::setInfo(ItemKind kind, int id, std::string itmExplain, std::s
     const std::string unit = kind == ItemKind::Crop ? AppDefine::CROP_RANK_SEED_UNIT() : "";
     itemName->ChangeText(CommonFunc::getItemName(kind, id) + unit);
     itemImg->setItemImageTexture("", kind, id, TextureSizeKind::S);
+    rankHarvestIcon->shown(isCropKind(kind) && CommonFunc::isRankHarvestCrop(id));
     itemExplain->ChangeText(std::move(itmExplain));
     wndExplain->ChangeText(std::move(explain));
 }

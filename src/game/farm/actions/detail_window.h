@@ -24,7 +24,7 @@ public:
 private:
     void InitView(const View& view) override;
 
-    Handle<GUI3DTextureBase> yesBtn, noBtn, endBtn, itemImg;
+    Handle<GUI3DTextureBase> yesBtn, noBtn, endBtn, itemImg, rankHarvestIcon;
     Handle<GUI3DTextBase> itemName, itemExplain, wndExplain, wndCaution;
 };
 

@@ -4,12 +4,15 @@
 
 #include <fmt/format.h>
 
+#include "game/ui/object_effect_icon.h"
+
 namespace grelo {
 
 void drawCell(const View& card, const GridCell& info, const CellFace& face) {
-    card.item("picture", info.pictureKind(), info.itemId)
-        .sized(0.8f * card.width(), 0.8f * card.height())
-        .at(0.5f, 0.54f);
+    auto& picture = card.item("picture", info.pictureKind(), info.itemId)
+                        .sized(0.8f * card.width(), 0.8f * card.height())
+                        .at(0.5f, 0.54f);
+    CommonFunc::setCropRankHarvestIcon(info.itemId, info.pictureKind(), picture);
     if (face.held) {
         card.frame("listObj", "black_alpha", card.part({0.5f, 0.5f}, {0.92f, 0.92f})).shown(!*face.held);
     } else {
