@@ -82,6 +82,9 @@ Json plantRow(int cellId, const Plant& plant, bool scarecrowStands) {
     row["growth"] = plant.growth;
     row["growth_max"] = plant.ripeAt;
     row["water"] = plant.water;
+    row["dry_time"] = plant.thirst;
+    // Crops here never wither: a thirsty one only ripens to a lower rank.
+    row["wither_flag"] = false;
     row["worm_flag"] = plant.hasWorms();
     row["worm_breed"] = plant.wormsAt == Plant::kNoWorms ? Json::array() : Json::array({plant.wormsAt});
     row["repeat_rem"] = plant.repeatsLeft;
