@@ -15,8 +15,10 @@ struct ProposalHost {
     /// Shows the relation anew after a proposal has been sent, withdrawn or declined: the profile reloads, the friend
     /// tab is rebuilt, the notice box or the vote screen starts again.
     Action refresh = {};
-    /// The way on after a refused proposal or answer, once its error pop-up is closed.
+    /// The way on after a refused withdrawal or answer, once its error pop-up is closed.
     Action recover = {};
+    /// The same after a refused proposal, where it differs: the notice box leads to the friend list then.
+    Action recoverProposal = {};
     /// The short message once the engagement has been shown; the scene's own words.
     std::string proposedText = {};
     /// The scene's engagement show, which plays after a proposal has been sent.

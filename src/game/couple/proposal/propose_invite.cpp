@@ -106,6 +106,7 @@ void ProposeInvite::onEngaged(bool autoFlg) {
 
 void ProposeInvite::afterRefusal() {
     Hide();
+    if (host_.recoverProposal) return host_.recoverProposal();
     host_.recover();
 }
 

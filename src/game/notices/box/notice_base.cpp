@@ -65,6 +65,7 @@ void NoticeBase::spawnCardPopups(Node& popups) {
                        .afterRefusal = reload,
                        .proposals = {.refresh = bind([] { goToFriendList(); }),
                                      .recover = reload,
+                                     .recoverProposal = bind([] { goToFriendList(); }),
                                      .proposedText = T::_("ProposeInvite#658")},
                        .divorces = {.sceneStep = again}});
 }
