@@ -112,14 +112,16 @@ void FriendBase::onStart() {
     const Action reload = goTo("Friend");
     const Handle<ProposeResult> proposeResult = node().spawn<ProposeResult>("ProposeResult");
     proposeShow_ = gui.spawn<ProposeShow>("ProposeShow", proposeResult);
-    const CardPopups cardPopups = CardPopups::spawn(
-        gui, friendUserPopup_,
-        {.afterRequest = bind(&FriendBase::ResetKindScene),
-         .afterCancel = bind(&FriendBase::afterCancel),
-         .afterReply = bind(&FriendBase::afterReply),
-         .afterRefusal = reload,
-         .proposals = {.refresh = reload, .recover = reload, .proposedText = T::_("ProposeInvite#616")},
-         .divorces = {.sceneStep = &DivorceConfirm::toFriendList}});
+    const CardPopups cardPopups = CardPopups::spawn(gui, friendUserPopup_,
+                                                    {.afterRequest = bind(&FriendBase::ResetKindScene),
+                                                     .afterCancel = bind(&FriendBase::afterCancel),
+                                                     .afterReply = bind(&FriendBase::afterReply),
+                                                     .afterRefusal = reload,
+                                                     .proposals = {.refresh = reload,
+                                                                   .withdrawn = bind(&FriendBase::ResetKindScene),
+                                                                   .recover = reload,
+                                                                   .proposedText = T::_("ProposeInvite#616")},
+                                                     .divorces = {.sceneStep = &DivorceConfirm::toFriendList}});
     friendApply_ = cardPopups.apply;
     friendApplyConfirm_ = cardPopups.applyConfirm;
     friendApplyRequest_ = cardPopups.applyRequest;

@@ -146,6 +146,13 @@ void RankingBase::createCardPopups() {
         if (vote && vote->isOpen()) return vote->requestFriendList();
         RankingScene::restart();
     };
+    // A declined proposal starts the vote screen again.
+    const Action voteFromStart = [] {
+        RankingScene* scene = RankingScene::current();
+        auto* vote = scene ? dynamic_cast<RankingVote*>(scene->page(RankingKind::Vote)) : nullptr;
+        if (vote && vote->isOpen()) return vote->reload();
+        RankingScene::restart();
+    };
     friendPresent =
         popups_->spawn<FriendPresent>("FriendPresent", FriendPresent::Host{.back = again, .failed = reload});
     friendWarehouse = popups_->spawn<FriendWarehouse>(
@@ -158,11 +165,13 @@ void RankingBase::createCardPopups() {
                                                               .openPresent = bind(&RankingBase::openPresent),
                                                               .openWarehouse = bind(&RankingBase::openWarehouse),
                                                               .hideScreen = bind([this] { gui_->setActive(false); })});
-    CardPopups::spawn(
-        *popups_, friendUserPopup,
-        {.afterRefusal = reload,
-         .proposals = {.refresh = voteAgain, .recover = voteAgain, .proposedText = T::_("ProposeInvite#680")},
-         .divorces = {.sceneStep = again}});
+    CardPopups::spawn(*popups_, friendUserPopup,
+                      {.afterRefusal = reload,
+                       .proposals = {.refresh = voteAgain,
+                                     .declined = voteFromStart,
+                                     .recover = voteAgain,
+                                     .proposedText = T::_("ProposeInvite#680")},
+                       .divorces = {.sceneStep = again}});
     // The card's room yells leave the menu alone here, and a level-up after one shows in the scene's own pop-up.
     RankingYellManager::instance().Setup(*popups_, {}, marriageLevelUpPop);
 }

@@ -67,7 +67,7 @@ void ProposeInviteConfirm::OnYes() {
         .send(bind([this] {
             Hide();
             showMessage(T::_("ProposeInviteConfirm#509"));
-            host_.refresh();
+            host_.withdrawn ? host_.withdrawn() : host_.refresh();
         }));
 }
 
@@ -134,7 +134,7 @@ void ProposeRequest::getRequestFriendRequestPropose(bool accepts, const Json& re
     Hide();
     if (!accepts) {
         showMessage(T::_("ProposeRequest#606", user_.name));
-        return host_.refresh();
+        return host_.declined ? host_.declined() : host_.refresh();
     }
     AppGameData& game = AppFunc::getGameData();
     UserStatus& player = AppFunc::getUserData().m_user;
@@ -143,6 +143,7 @@ void ProposeRequest::getRequestFriendRequestPropose(bool accepts, const Json& re
     // Without the partner's record the outfit that the opener showed stands in for it.
     SimpleUserData partner{.userId = user_.id, .wearAvatar = avatar_};
     if (reply["partner"]) setSimpleUserData(partner, reply["partner"]);
+    appManager().snsInfo = {};
     appManager().snsInfo.postText = reply["sns_text"].asText("");
     game.m_klevelInfo.clear();
     if (reply["klevelup"]) setKLevelUpInfo(game.m_klevelInfo, reply["klevelup"]);

@@ -64,6 +64,8 @@ void NoticeBase::spawnCardPopups(Node& popups) {
                        .afterReply = again,
                        .afterRefusal = reload,
                        .proposals = {.refresh = bind([] { goToFriendList(); }),
+                                     .withdrawn = again,
+                                     .declined = again,
                                      .recover = reload,
                                      .recoverProposal = bind([] { goToFriendList(); }),
                                      .proposedText = T::_("ProposeInvite#658")},
