@@ -10,6 +10,7 @@ void ContestVoteEffect::play(Vec3 place, int layer) {
     yellEffect = AnimControl::InstantiateAnimation(PathDefine::ANIM_BONUS_GET, node());
     Node& effect = yellEffect->node();
     effect.name = "yellEffect";
+    effect.scale *= 1.05f;
     effect.setWorldPosition(place - Vec3(0, 0, 0.1f));
     effect.SetLayerRecursively(layer);
     yellEffect->Play(0, 0, 0, 1);
