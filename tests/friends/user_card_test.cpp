@@ -5,6 +5,7 @@
 #include "game/data/app_user_data.h"
 #include "game/friends/card/card_buttons.h"
 #include "game/friends/friend_base.h"
+#include "game/friends/list/friend_list.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -173,6 +174,18 @@ TEST_F(UserCardTest, APresentTooSoonKeepsTheCardAndItsCurtain) {
             wait idle
             expect node FriendUserPopup/CurtainDefault3D
             expect tappable CloseButton(GUI2DSprite))");
+}
+
+TEST_F(UserCardTest, APresentFromTheSearchLeavesNoPageBehindAndTheListOpensOnTheUserAfter) {
+    play("tap FriendList/searchBtn\nwait sent friend.search\nwait idle");
+    open(41, UserCard::State::Search);
+    play(R"(wait tappable CloseButton(GUI2DSprite)
+            wait idle
+            tap fourthBtn
+            wait tappable FriendPresent/backBtn
+            wait idle
+            expect no node FriendSearch/GUI)");
+    EXPECT_EQ(FriendBase::current()->friendList().presentUserID, 41);
 }
 
 TEST_F(UserCardTest, TheAvatarsAndTheRoomAreSeenLarger) {

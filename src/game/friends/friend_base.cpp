@@ -99,6 +99,8 @@ void FriendBase::onStart() {
                        .onClose = bind([this](const FriendUser& user) { friendList_->UpdateGoodStatus(user); }),
                        .openPresent = bind(&FriendBase::openPresent),
                        .openWarehouse = bind(&FriendBase::openWarehouse),
+                       // The list comes back on that user's page.
+                       .presentAsked = bind([this](int userId) { friendList_->presentUserID = userId; }),
                        .editGreeting = bind([this](const UserStatus& user) {
                            greeting_->setInfo(user.id, user.comment, 2, user.commentColor);
                            greeting_->open();
@@ -236,7 +238,9 @@ void FriendBase::startOwnWedding(const FriendWedding& wedding) {
 }
 
 void FriendBase::openPresent(const UserStatus& receiver) {
-    friendList_->setActive(false);
+    // Whichever page the present was asked from goes; the list keeps its page for the way back.
+    if (friendList_->isOpen()) AppFunc::getGameData().m_friendListPage = friendList_->pageNow();
+    hidePages();
     AppFunc::getGameData().m_friendKind = FriendKind::Present;
     friendPresent_->SetInfo(receiver);
     friendPresent_->open();

@@ -509,6 +509,7 @@ void UserCard::OnPresent() {
     auto& selection = AppFunc::getGameData();
     selection.m_friendPresentStatus = userData_.presentStatus;
     selection.m_presentInterValTime = userData_.present_dttm;
+    host_.presentAsked(userData_.user_id);
     const auto& tunables = AppDefine::tunables();
     if (AppFunc::getGameData().m_constData.PRESENT_TICKET_SPEC_ENABLE || userData_.presentStatus != 0) {
         handOver_ = HandOver::Present;

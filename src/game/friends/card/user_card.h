@@ -66,6 +66,8 @@ public:
         Callback<const UserStatus&> openPresent = {};
         Callback<const UserStatus&, const UserWearAvatar&> openWarehouse = {};
         Action hideScreen = {};
+        /// The player has asked to give this user a present, whether or not the interval lets it go ahead.
+        Callback<int> presentAsked = {};
         /// The greeting editor, from a tap on the player's own comment.
         Callback<const UserStatus&> editGreeting = {};
     };
