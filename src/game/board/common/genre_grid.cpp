@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/gfx/pictures.h"
 #include "game/data/app_game_data.h"
 #include "game/ui/kit/scroller.h"
 #include "game/ui/sound_player.h"
@@ -9,7 +10,7 @@
 namespace grelo {
 namespace {
 
-constexpr float cellHeight = 62;
+constexpr const char* cellPicture = "btn_cmn_001_0";
 
 } // namespace
 
@@ -23,7 +24,10 @@ void GenreGrid::setList(int chosen) {
     listBtn.clear();
     const View& content = list_->content();
     const Rect& area = content.box();
+    // Each button is its picture scaled to half the window's width; the buttons touch.
     const float width = area.width / columnCnt;
+    const Vec2 picture = pictures().get(cellPicture).size();
+    const float cellHeight = width * picture.y / picture.x;
     const auto& genres = AppFunc::getGameData().m_appBBSGenre;
     for (int i = 0; i < static_cast<int>(genres.size()); ++i) {
         const int line = i / columnCnt;
@@ -32,12 +36,12 @@ void GenreGrid::setList(int chosen) {
         list_->setLength(cellHeight * static_cast<float>(line + 1));
         const View cell = content.group(fmt::format("genre{}", i), box);
         const int genre = genres[static_cast<std::size_t>(i)].genre;
-        auto& button = cell.faces(fmt::format("listBtn{}", i), {"btn_cmn_001_0", "btn_cmn_001_3"})
+        auto& button = cell.faces(fmt::format("listBtn{}", i), {cellPicture, "btn_cmn_001_3"})
                            .at(0.5f, 0.5f)
-                           .sized(width - 12, cellHeight - 10)
+                           .sized(width, cellHeight)
                            .onTap(bind([this, genre] { OnListTap(genre); }))
                            .tagged(genre);
-        cell.text("listTitle", genres[static_cast<std::size_t>(i)].name, 44).on(button).fitted(0.9f * button.width());
+        cell.text("listTitle", genres[static_cast<std::size_t>(i)].name, 48).on(button).fitted(0.9f * button.width());
         listBtn.emplace_back(button);
     }
     choose(chosen);

@@ -1,5 +1,6 @@
 #include "game/board/common/topic_create.h"
 
+#include "engine/gfx/pictures.h"
 #include "game/board/common/genre_grid.h"
 #include "game/board/common/open_thread.h"
 #include "game/board/common/topic_list_base.h"
@@ -48,11 +49,12 @@ void BBSAllCreate::InitView(const View& view) {
     selectId_ = -1;
     refused_ = false;
     CommonFunc::loadScreenIndicator(false);
+    const Vec2 field{0.75f * view.size().x, 0.75f * pictures().get("parts_cmn_002").size().y};
     title_ =
-        view.add<KeyboardField>("titleBG", KeyboardFieldStyle{.area = view.part({0.5f, 0.8374f}, {0.75f, 0.093f}),
+        view.add<KeyboardField>("titleBG", KeyboardFieldStyle{.area = Rect::around(view.at(0.5f, 0.8374f), field),
                                                               .hint = T::_("BBSAllCreate#77"),
                                                               .rules = {.maxLength = titleMax, .keepsCancelled = true},
-                                                              .fontSize = 46,
+                                                              .fontSize = 50,
                                                               .picture = "parts_cmn_002"});
     title_->onChange = bind(&BBSAllCreate::formMended);
     view.text("genreTitle", T::_("BBSAllCreate#genre"), 38).at(0.5f, 0.74f);

@@ -85,7 +85,7 @@ void BBSAllMainBase::InitView(const View& view) {
     const Rect window{corner.x, corner.y, size.x, size.y};
     list_ = view.add<Scroller>(
         "List3D", ScrollerStyle{.area = window, .background = "parts_052", .tapReach = 64, .barOnCorners = true});
-    explainListText = view.text("explainListText", "", 56).atPoint(window.centre()).colored(Palette::faint);
+    explainListText = view.text("explainListText", "", 56).atPoint(window.centre());
     buildHeader(view);
     watchList.clear();
 }
@@ -106,8 +106,9 @@ void BBSAllMainBase::buildCommands(const View& view) {
 }
 
 void BBSAllMainBase::showPageButtons(const View& view) {
-    auto& plate = view.picture("pageObjBG", "parts_127_0").at(pagePlace.x, pagePlace.y);
-    pageObj = view.text("pageObj", "", 44).on(plate).bold();
+    // The plate is never drawn: it only holds the page text's place.
+    auto& plate = view.picture("pageObjBG", "parts_127_0").at(pagePlace.x, pagePlace.y).hidden();
+    pageObj = view.text("pageObj", "", 52).on(plate).bold();
     prevBtn = view.button("prevBtn", "btn_cmn_002", bind([this] { OnPage(-1); })).at(prevX, pageArrowY).hidden();
     nextBtn = view.button("nextBtn", "btn_cmn_003", bind([this] { OnPage(1); })).at(nextX, pageArrowY).hidden();
 }
@@ -194,10 +195,10 @@ void BBSAllMainBase::buildRow(int index) {
         .at(0.5f, 0.5f)
         .tagged(index);
 
-    cell.text("nameText", topic.name, 46).at(0.0364f, 0.8333f, Anchor::MiddleLeft).verbatim().fitted(0.42f * w);
-    cell.text("timeText", topic.time, 40).at(0.789f, 0.8333f);
+    cell.text("nameText", topic.name, 56).at(0.0364f, 0.8333f, Anchor::MiddleLeft).verbatim().fitted(0.42f * w);
+    cell.text("timeText", topic.time, 56).at(0.789f, 0.8333f);
     const bool deleted = topic.state != BBSStateKind::None;
-    cell.text("commentText", utf16Left(rowText(topic), rowTextMax), 48)
+    cell.text("commentText", utf16Left(rowText(topic), rowTextMax), 56)
         .at(0.2652f, 0.55f, Anchor::MiddleLeft)
         .verbatim()
         .colored(deleted ? Palette::red : Palette::ink)
@@ -225,14 +226,14 @@ void BBSAllMainBase::buildRow(int index) {
 
     auto& genreBG = cell.picture("listGenreBG", "parts_cmn_003").at(0.307f, 0.15f, Anchor::LowerLeft);
     genreBG.sized(genreBG.width() * scaleGenreBG, genreBG.height()).at(0.307f, 0.15f, Anchor::LowerLeft);
-    cell.text("listGenre", AppFunc::getGameData().getAppBBSGenre(topic.genre).name, 38)
+    cell.text("listGenre", AppFunc::getGameData().getAppBBSGenre(topic.genre).name, 52)
         .on(genreBG)
         .fitted(0.92f * genreBG.width());
 
     const bool replied = topic.replyNum >= 1;
     cell.picture("replyObjList", "icon_029_1").at(0.7852f, 0.25f).shown(replied);
-    cell.text("replyNumList", std::to_string(topic.replyNum), 40).at(0.8184f, 0.25f, Anchor::MiddleLeft).shown(replied);
-    cell.picture("newReplyList", "icon_035").at(0, 0, Anchor::LowerLeft).moved(2, 2).shown(topic.newReply != 0);
+    cell.text("replyNumList", std::to_string(topic.replyNum), 48).at(0.8184f, 0.25f, Anchor::MiddleLeft).shown(replied);
+    cell.picture("newReplyList", "icon_035").at(0, 0, Anchor::LowerLeft).shown(topic.newReply != 0);
 
     auto& watch = cell.button(fmt::format("watchList{}", index), watchPicture(topic.watch),
                               bind([this, index] { OnListWatchTap(index); }))

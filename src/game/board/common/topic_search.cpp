@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/gfx/pictures.h"
 #include "engine/io/strings.h"
 #include "game/board/common/genre_grid.h"
 #include "game/board/common/topic_list_base.h"
@@ -41,14 +42,18 @@ void BBSAllSearch::InitView(const View& view) {
     grid_ =
         view.add<GenreGrid>("genres", view.part({0.5f, 0.7232f}, {0.8686f, 0.3571f}), bind(&BBSAllSearch::OnListTap));
 
-    const auto field = [&view, this](const char* name, float y, const char* hint, BtnEnum which, bool numbers) {
+    // The fields are three quarters of their picture's height; our window carries no labels beside them, so they
+    // stand centred at three quarters of its width.
+    const Vec2 fieldSize{0.75f * view.size().x, 0.75f * pictures().get("parts_cmn_002").size().y};
+    const auto field = [&view, &fieldSize, this](const char* name, float y, const char* hint, BtnEnum which,
+                                                 bool numbers) {
         auto& made = view.add<KeyboardField>(
-            name, KeyboardFieldStyle{.area = view.part({0.5f, y}, {0.75f, 0.085f}),
+            name, KeyboardFieldStyle{.area = Rect::around(view.at(0.5f, y), fieldSize),
                                      .hint = T::_(hint),
                                      .rules = {.layout = numbers ? platform::KeyboardLayout::NumberPad
                                                                  : platform::KeyboardLayout::Default,
                                                .keepsCancelled = true},
-                                     .fontSize = 44,
+                                     .fontSize = 50,
                                      .picture = "parts_cmn_002"});
         made.onChange = bind([this, which] {
             KeyboardField& edited = which == BtnEnum::Title ? *titleField_ : *codeField_;
@@ -58,19 +63,15 @@ void BBSAllSearch::InitView(const View& view) {
     };
     titleField_ = field("titleBG", 0.4625f, "BBSAllSearch#91", BtnEnum::Title, false);
     codeField_ = field("codeBG", 0.3625f, "BBSAllSearch#92", BtnEnum::Code, true);
-    codeCover = view.picture("codeCover", "black_alpha")
-                    .sized(view.part({0.5f, 0.3625f}, {0.75f, 0.085f}).size())
-                    .at(0.5f, 0.3625f)
-                    .blocking()
-                    .hidden();
+    codeCover = view.picture("codeCover", "black_alpha").sized(fieldSize).at(0.5f, 0.3625f).blocking().hidden();
 
     auto& own = view.picture("ownBG", "parts_cmn_004").at(0.5f, 0.2631f);
     view.text("ownText", T::_("BBSAllSearch#own"), 40).on(own, 0.08f, 0.5f, Anchor::MiddleLeft);
     const View ownArea = view.within(own.bounds());
-    ownBtn = ownArea.add<OnOffSwitch>("ownBtn", Vec2{0.8f, 0.5f}, false, bind(&BBSAllSearch::OnOwn));
+    ownBtn = ownArea.add<OnOffSwitch>("ownBtn", Vec2{0.85f, 0.5f}, false, bind(&BBSAllSearch::OnOwn), 0.85f);
 
-    view.button("yesBtn", "button_cmd_007", bind(&BBSAllSearch::OnYes)).at(0.65f, 0.12f).silent();
-    view.button("endBtn", "button_cmd_015", bind(&BBSAllSearch::OnNo)).at(0.35f, 0.12f).sound("back");
+    view.button("yesBtn", "button_cmd_007", bind(&BBSAllSearch::OnYes)).at(0.65f, 0.14f).silent();
+    view.button("endBtn", "button_cmd_015", bind(&BBSAllSearch::OnNo)).at(0.35f, 0.14f).sound("back");
 }
 
 void BBSAllSearch::setInfo() {

@@ -2,10 +2,10 @@
 
 namespace grelo {
 
-OnOffSwitch::OnOffSwitch(const View& view, Vec2 place, bool on, Callback<bool> onChange)
+OnOffSwitch::OnOffSwitch(const View& view, Vec2 place, bool on, Callback<bool> onChange, float scale)
     : onChange_(std::move(onChange)) {
-    onBtn_ = view.button("onBtn", "button_087", bind(&OnOffSwitch::flip)).at(place.x, place.y);
-    offBtn_ = view.button("offBtn", "button_088", bind(&OnOffSwitch::flip)).at(place.x, place.y);
+    onBtn_ = view.button("onBtn", "button_087", bind(&OnOffSwitch::flip)).scaled(scale).at(place.x, place.y);
+    offBtn_ = view.button("offBtn", "button_088", bind(&OnOffSwitch::flip)).scaled(scale).at(place.x, place.y);
     set(on);
 }
 
