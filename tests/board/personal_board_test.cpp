@@ -149,12 +149,15 @@ TEST_F(PersonalBoardTest, ACancelledWriteIsOfferedAgainAndNotSent) {
         const char* reach;
         const char* button;
         const char* api;
+        /// A screen's menu steps aside for the keyboard and comes back; a pop-up keeps it hidden.
+        bool menuBack;
     };
     const Case cases[] = {
-        {"", "BBSMain/writeBtn", "board.post_topic"},
-        {"tap BBSMain/listBase1\nwait tappable BBSMainListPop/replyBtn", "BBSMainListPop/replyBtn", "board.post_reply"},
+        {"", "BBSMain/writeBtn", "board.post_topic", true},
+        {"tap BBSMain/listBase1\nwait tappable BBSMainListPop/replyBtn", "BBSMainListPop/replyBtn", "board.post_reply",
+         false},
         {"tap BBSMain/listBase1\ntap BBSMainListPop/replyListBtn\nwait tappable BBSReply/writeBtn", "BBSReply/writeBtn",
-         "board.post_reply"},
+         "board.post_reply", true},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.button);
@@ -162,7 +165,8 @@ TEST_F(PersonalBoardTest, ACancelledWriteIsOfferedAgainAndNotSent) {
         play("server patch board.topic " + threadReply(0, 1, false));
         play(each.reach);
         play("wait idle\nforget sent");
-        play(fmt::format("tap {}\nkey text 早安\nkey escape\nwait frames 5", each.button));
+        play(fmt::format("tap {}\nexpect no node menuBtn\nkey text 早安\nkey escape\nwait frames 5", each.button));
+        play(each.menuBack ? "expect node menuBtn" : "expect no node menuBtn");
         play(fmt::format("expect not sent {}", each.api));
         play(fmt::format("server patch {} {{\"res_code\":0}}", each.api));
         play(fmt::format("tap {}\nkey enter\nwait sent {} text=早安\nwait idle", each.button, each.api));

@@ -135,7 +135,7 @@ void BBSMain::InitView(const View& view) {
             .tagged(static_cast<int>(ButtonKind::Greeting))
             .sound("tap");
     buildHeader(view);
-    keyBoard = view.add<KeyboardInput>("keyBoard", KeyboardRules{.keepsCancelled = true});
+    keyBoard = view.add<KeyboardInput>("keyBoard", KeyboardRules{.keepsCancelled = true, .hidesMenu = !sample_});
     keptText_.clear();
 }
 

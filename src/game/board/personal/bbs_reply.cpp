@@ -115,7 +115,7 @@ void BBSReply::InitView(const View& view) {
     explainListText =
         view.text("explainListText", "", 56).atPoint({window.centre().x, window.y + 0.35f * window.height}).outlined();
     buildButtons(view);
-    keyBoard = view.add<KeyboardInput>("keyBoard", KeyboardRules{.keepsCancelled = true});
+    keyBoard = view.add<KeyboardInput>("keyBoard", KeyboardRules{.keepsCancelled = true, .hidesMenu = true});
     keptText_.clear();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/io/strings.h"
 #include "game/core/save_keyboard_text.h"
 #include "game/ui/device_messages.h"
+#include "game/ui/kit/ui_hooks.h"
 #include "game/ui/sound_player.h"
 
 namespace grelo {
@@ -24,6 +25,7 @@ void KeyboardInput::open(const std::string& startText, TextHandler onText) {
     onText_ = std::move(onText);
     entry_ = platform::keyboard().open(withoutLineFeeds(startText), rules_.layout);
     curtain_ = view_.curtain("CurtainKeyboard3D").depth(curtainDepth);
+    if (rules_.hidesMenu) uiHooks().showMenuButtons(false);
 }
 
 void KeyboardInput::onStep() {
@@ -35,6 +37,7 @@ void KeyboardInput::onStep() {
 void KeyboardInput::finish() {
     const auto entry = std::move(entry_);
     destroy(curtain_);
+    if (rules_.hidesMenu) uiHooks().showMenuButtons(true);
     std::string saved;
     SaveKeyBoardText::Instance().setInitSaveText(saved);
 

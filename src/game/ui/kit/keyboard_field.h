@@ -14,6 +14,8 @@ struct KeyboardRules {
     int maxLength = 0;
     /// A cancel takes what has been typed, if anything, instead of dropping it.
     bool keepsCancelled = false;
+    /// The global menu's buttons step aside while the keyboard is open, for a screen that shows them.
+    bool hidesMenu = false;
 };
 
 /// The keyboard for a screen that shows the text in its own way. The screen is dimmed while it is open.
