@@ -60,10 +60,17 @@ void myHomeWarehouse::showTab(WarehouseKind tab) {
 void myHomeWarehouse::onStart() {
     Popup::onStart();
     addWarehouseWnd_ = node().spawn<AddWarehouseWnd>("AddWarehouseWnd", true);
-    avatarFilter_ = node().spawn<FlagFilter>("myHomeWarehouseAvatarFilter", FlagFilter::avatarForm());
-    giftFilter_ = node().spawn<FlagFilter>("myHomeWarehouseGiftFilter", FlagFilter::giftForm());
+    FlagFilterForm avatarForm = FlagFilter::avatarForm();
+    FlagFilterForm giftForm = FlagFilter::giftForm();
+    avatarForm.lessonArrow = giftForm.lessonArrow = true;
+    avatarFilter_ = node().spawn<FlagFilter>("myHomeWarehouseAvatarFilter", std::move(avatarForm));
+    giftFilter_ = node().spawn<FlagFilter>("myHomeWarehouseGiftFilter", std::move(giftForm));
     avatarFilter_->onConfirmed = bind(&myHomeWarehouse::SetList, false);
     giftFilter_->onConfirmed = bind(&myHomeWarehouse::SetList, true);
+    // The gift box's lesson arrow, which the filter hid, comes back when nothing was changed.
+    giftFilter_->onCancelled = bind([this] {
+        if (tutoCursor_) tutoCursor_->setActive(std::exchange(lessonArrowHidden_, false));
+    });
 }
 
 void myHomeWarehouse::onDestroy() {
@@ -315,17 +322,19 @@ void myHomeWarehouse::buildRightColumn(const View& view) {
     tutoCursor_ = tutoCursorBackhome_ = {};
     const AppGameData& game = AppFunc::getGameData();
     if (game.m_tutorialKindId == TutorialQuestKind::Gacha && game.m_tutorialGacha == TutorialGacha::Finish) {
-        const auto arrowAt = [&view](Vec2 point) {
+        const auto arrowAt = [&view](std::string name, Vec2 point) {
             Node& arrow = view.adopt(AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, view.node()).node());
+            arrow.name = std::move(name);
             arrow.scale = Vec2(0.65f);
             arrow.moveTo(point);
             arrow.setActive(false);
             return Handle<Node>(arrow);
         };
         const Rect bundle = bundleBtn_->bounds();
-        tutoCursor_ = arrowAt(bundle.at({0.5f, 0.5f}) + Vec2(0.375f * bundle.width, -0.625f * bundle.height));
+        tutoCursor_ =
+            arrowAt("tutoCursor", bundle.at({0.5f, 0.5f}) + Vec2(0.375f * bundle.width, -0.625f * bundle.height));
         const Rect farm = farmBtn.bounds();
-        tutoCursorBackhome_ = arrowAt(farm.at({0.5f, 0}) + Vec2(0, -0.25f * farm.height));
+        tutoCursorBackhome_ = arrowAt("tutoCursorBackhome", farm.at({0.5f, 0}) + Vec2(0, -0.25f * farm.height));
     }
     if (tutorial) {
         for (auto* button : {&chargeShopBtn_, &noChargeShopBtn_, &warehouseAddBtn_}) (*button)->setEnabled(false);

@@ -191,6 +191,8 @@ private:
         explainSaleBG_, explainChooseBG_;
     /// Only in the gacha lesson's last step.
     Handle<Node> tutoCursor_, tutoCursorBackhome_;
+    /// The gift filter hid the lesson arrow that pointed at the receive-all button.
+    bool lessonArrowHidden_ = false;
 };
 
 } // namespace grelo

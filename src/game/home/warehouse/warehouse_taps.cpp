@@ -97,7 +97,10 @@ void myHomeWarehouse::OnAvatarFilter() {
 }
 
 void myHomeWarehouse::OnGift() {
-    if (tutoCursor_) tutoCursor_->setActive(false);
+    if (tutoCursor_) {
+        lessonArrowHidden_ = tutoCursor_->activeSelf();
+        tutoCursor_->setActive(false);
+    }
     playSE("tap");
     if (tab() != WarehouseKind::Gift) return;
     giftFilter_->setActive(true);

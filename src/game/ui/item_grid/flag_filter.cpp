@@ -1,6 +1,10 @@
 #include "game/ui/item_grid/flag_filter.h"
 
 #include "engine/base/fault.h"
+#include "game/core/anim_control.h"
+#include "game/core/animation_paths.h"
+#include "game/data/app_func.h"
+#include "game/data/app_game_data.h"
 #include "game/data/item_idx_list.h"
 #include "game/ui/sound_player.h"
 
@@ -78,6 +82,15 @@ void FlagFilter::InitView(const View& view) {
     view.button("allBtn", "button_433", bind(&FlagFilter::OnALL)).at(right, form_.bulkY).silent();
     view.button("noBtn", "button_023", bind(&FlagFilter::OnNo)).at(left, form_.answerY).sound("back");
     view.button("yesBtn", "button_022", bind(&FlagFilter::OnYes)).at(right, form_.answerY).sound("ok");
+    const AppGameData& game = AppFunc::getGameData();
+    if (form_.lessonArrow && game.m_tutorialKindId == TutorialQuestKind::Gacha &&
+        game.m_tutorialGacha == TutorialGacha::Finish) {
+        const Vec2 place = placeIn(0.41f, -0.475f, form_.frameScale);
+        Node& arrow =
+            view.adopt(AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, view.node()).node(), place.x, place.y);
+        arrow.name = "tutorialCursor";
+        arrow.scale = Vec2(0.75f);
+    }
     showToggles();
 }
 

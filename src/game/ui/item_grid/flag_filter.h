@@ -26,6 +26,8 @@ struct FlagFilterForm {
     float bulkY;
     /// The frame's size over the base size, by which the offsets from the centre shrink.
     float frameScale;
+    /// In the gacha lesson's last step an arrow points at OK.
+    bool lessonArrow = false;
 };
 
 /// A pop-up of toggles that chooses which kinds a list shows. All chosen and none chosen both show everything, and
