@@ -119,6 +119,19 @@ TEST_F(FriendListTest, TwentyRowsMakeAPageAndTheArrowsGoRound) {
         "2\"");
 }
 
+TEST_F(FriendListTest, TheProposalButtonOpensTheSentSideOnlyForAnAnsweredProposal) {
+    play("player farmer\ninclude common/farm.steps");
+    for (const int status : {1, 3, 4}) {
+        play(fmt::format(R"(server patch friend.list {{"send_proposal":{{"status":{}}}}})", status));
+        enter();
+        play("tap FriendList/proposeBtn\nwait sent friend.proposal_list\nwait idle");
+        EXPECT_EQ(AppFunc::getGameData().m_friendPropKind,
+                  status == 1 ? FriendPropKind::Request : FriendPropKind::Apply)
+            << status;
+        play("tap FriendProposeList/backBtn\nwait idle");
+    }
+}
+
 TEST_F(FriendListTest, AKindWithoutAPageOfItsOwnEntersOnTheList) {
     // As after a present screen that the scene was left from.
     play("player farmer\ninclude common/farm.steps");

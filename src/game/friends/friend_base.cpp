@@ -210,12 +210,14 @@ void FriendBase::showPage(FriendKind kind) {
     kind = pageKind(kind);
     hidePages();
     AppFunc::getGameData().m_friendKind = kind;
-    if (kind == FriendKind::ProposeList) AppFunc::getGameData().m_friendPropKind = FriendPropKind::Request;
     page(kind).openPage();
 }
 
+// The proposal list opens again on the received side; only the list's own button picks the sent one.
 void FriendBase::ResetKindScene() {
-    showPage(AppFunc::getGameData().m_friendKind);
+    AppGameData& game = AppFunc::getGameData();
+    if (game.m_friendKind == FriendKind::ProposeList) game.m_friendPropKind = FriendPropKind::Request;
+    showPage(game.m_friendKind);
 }
 
 void FriendBase::checkArrivals(Action whenDone) {
