@@ -27,7 +27,8 @@ void FriendSort::InitView(const View& view) {
     }
     saveCategoryBFlags = game.m_friendSortCateBKind;
 
-    view.picture("title", "friend_sort_title").at(0.5f, 1, Anchor::UpperCenter).moved(0, -14);
+    auto& title = view.picture("title", "friend_sort_title").at(0.5f, 1);
+    title.moved(0, -0.9f * title.height());
     // The choices are placed in a box of their own size: the filters' row centred on the frame, which stands a little
     // above the window's centre, the keys and the note centred on the screen.
     const Vec2 box{0.78697f / 0.9f, 0.69062f / 0.955f};
