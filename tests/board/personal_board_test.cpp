@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "engine/gfx/drawable.h"
 #include "engine/scene/world.h"
 #include "game/board/bbs_screen.h"
 #include "game/board/personal/bbs_main.h"
@@ -247,6 +248,36 @@ TEST_F(PersonalBoardTest, TheThreadsRoomLoadsAgainOnlyForANewStamp) {
         play("forget sent\nserver patch board.topic " + withStamp(stamp) + "\ntap BBSReply/updateBtn\nwait idle");
         play(reloads ? "expect sent interior.get_status" : "expect not sent interior.get_status");
     }
+}
+
+// The first list of a showing and a refreshed one fade in; a reload after a post appears at once.
+TEST_F(PersonalBoardTest, TheThreadFadesInOnlyWhenOpenedOrRefreshed) {
+    openBoard(boardReply(1, "true"));
+    const auto alpha = [] { return world().find("BBSReply")->FindDeep("listComment")->get<Drawable>()->color.a; };
+    play("server patch board.topic " + threadReply(0, 2, false) + R"(
+          tap BBSMain/listBase0
+          tap BBSMainListPop/replyListBtn
+          wait sent board.topic topic=500
+          wait node BBSReply/listComment
+          wait frames 2)");
+    EXPECT_LT(alpha(), 0.5f);
+    play("wait frames 40");
+    EXPECT_FLOAT_EQ(alpha(), 1);
+    play("server patch board.topic " + threadReply(0, 2, false) + R"(
+          forget sent
+          tap BBSReply/updateBtn
+          wait sent board.topic
+          wait node BBSReply/listComment
+          wait frames 2)");
+    EXPECT_LT(alpha(), 0.5f);
+    play("wait frames 40\nforget sent\nserver patch board.topic " + threadReply(0, 3, false) + R"(
+          server patch board.post_reply {"res_code":0}
+          tap BBSReply/writeBtn
+          type 好
+          wait sent board.topic
+          wait node BBSReply/listComment
+          wait frames 2)");
+    EXPECT_FLOAT_EQ(alpha(), 1);
 }
 
 // A yell's bonus rises over the yell button, at 0.65 of the screen's height.

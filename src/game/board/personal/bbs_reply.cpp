@@ -115,6 +115,7 @@ void BBSReply::InitView(const View& view) {
     explainListText =
         view.text("explainListText", "", 56).atPoint({window.centre().x, window.y + 0.35f * window.height}).outlined();
     buildButtons(view);
+    fadeFlg = true;
     keyBoard = view.add<KeyboardInput>("keyBoard", KeyboardRules{.keepsCancelled = true, .hidesMenu = true});
     keptText_.clear();
 }
@@ -158,6 +159,7 @@ void BBSReply::buildButtons(const View& view) {
 
 void BBSReply::onClosed() {
     loading_.stop();
+    fader_.ClearMaterials();
     shownTexts.clear();
 }
 
@@ -227,6 +229,13 @@ void BBSReply::setList(bool older) {
         for (int i = built; i < static_cast<int>(BBSInfoList.size()); ++i) buildRow(i, true);
     }
     explainListText->ChangeText(BBSInfoList.empty() ? T::_("BBSReply#1387") : "");
+    if (!older && std::exchange(fadeFlg, false)) {
+        fader_.ClearMaterials();
+        fader_.addAllUnder(list_->content().node());
+        fader_.Start(false);
+        fader_.Update();
+    }
+    fadeFlg = false;
     setYellBlock();
 }
 
@@ -373,8 +382,13 @@ void BBSReply::backToBoard() {
     setActive(false);
 }
 
+void BBSReply::onStep() {
+    fader_.Update();
+}
+
 void BBSReply::OnUpdate() {
     list_->scrollTo(list_->offset());
+    fadeFlg = true;
     reload();
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/scene/task.h"
 #include "game/board/bbs_screen.h"
+#include "game/core/fade.h"
 #include "game/data/records/boards.h"
 #include "game/data/records/users.h"
 #include "game/data/user_status.h"
@@ -59,6 +60,7 @@ public:
 private:
     void InitView(const View& view) override;
     void onClosed() override;
+    void onStep() override;
     void buildButtons(const View& view);
 
     Task load(bool older);
@@ -98,6 +100,9 @@ private:
     std::string m_interior_dttm;
     /// No stamp has come since the thread opened, with the room loaded for its owner.
     bool roomAsOpened_ = true;
+    /// The next fresh list fades in: the first of a showing and one asked for by the refresh button.
+    bool fadeFlg = false;
+    FadeMaterial fader_;
     Vec3 yellEffectPos{};
     /// Where the bonus of a yell rises, in the yell block's units: its height is the screen's, its side the button's.
     Vec2 yellEffectPoint_{};
