@@ -2,6 +2,11 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "engine/base/fault.h"
 #include "engine/gfx/texture.h"
 #include "engine/io/image.h"
@@ -34,19 +39,56 @@ Image readBack(GLuint texture, int width, int height) {
     return image;
 }
 
-/// Each texel the mean of four, premultiplied as they are; an odd last row or column is left out, as the smaller
-/// level's size leaves it out.
-Image halved(const Image& image) {
-    Image half(std::max(image.width / 2, 1), std::max(image.height / 2, 1));
-    const std::size_t row = static_cast<std::size_t>(image.width) * Image::bytesPerPixel;
-    const std::size_t right = image.width > 1 ? Image::bytesPerPixel : 0, below = image.height > 1 ? row : 0;
+/// Where each texel of a smaller level takes its source along one side: the first of two neighbours and the second's
+/// weight in 256ths. As the driver's own levels, a texel is the source filtered at its centre: the mean of two for an
+/// even side, and a blend drifting across the texels for an odd one.
+std::vector<std::pair<int, int>> halvedSide(int side) {
+    const int half = std::max(side / 2, 1);
+    std::vector<std::pair<int, int>> taps(static_cast<std::size_t>(half));
+    for (int i = 0; i < half; ++i) {
+        const double centre = (i + 0.5) * side / half - 0.5;
+        const int first = std::clamp(static_cast<int>(centre), 0, side - 1);
+        const int weight = std::clamp(static_cast<int>(std::lround((centre - first) * 256)), 0, 256);
+        taps[static_cast<std::size_t>(i)] = {first, first + 1 < side ? weight : 0};
+    }
+    return taps;
+}
+
+/// The mean of each four, which is what filtering at their centre gives on even sides, at a fraction of its cost.
+Image boxed(const Image& image) {
+    Image half(image.width / 2, image.height / 2);
+    constexpr std::size_t bytes = Image::bytesPerPixel;
+    const std::size_t stride = static_cast<std::size_t>(image.width) * bytes;
     std::uint8_t* out = half.pixels.data();
     for (int y = 0; y < half.height; ++y) {
-        const std::uint8_t* in = image.pixels.data() + 2 * static_cast<std::size_t>(y) * below;
-        for (int x = 0; x < half.width; ++x, in += 2 * right) {
-            for (std::size_t c = 0; c < Image::bytesPerPixel; ++c) {
-                const int sum = in[c] + in[c + right] + in[c + below] + in[c + below + right];
-                *out++ = static_cast<std::uint8_t>((sum + 2) / 4);
+        const std::uint8_t* in = image.pixels.data() + 2 * static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < half.width; ++x, in += 2 * bytes) {
+            for (std::size_t c = 0; c < bytes; ++c) {
+                *out++ = static_cast<std::uint8_t>(
+                    (in[c] + in[c + bytes] + in[c + stride] + in[c + stride + bytes] + 2) / 4);
+            }
+        }
+    }
+    return half;
+}
+
+/// The next smaller level of premultiplied texels.
+Image halved(const Image& image) {
+    if (image.width % 2 == 0 && image.height % 2 == 0) return boxed(image);
+    const auto columns = halvedSide(image.width), rows = halvedSide(image.height);
+    Image half(static_cast<int>(columns.size()), static_cast<int>(rows.size()));
+    constexpr std::size_t bytes = Image::bytesPerPixel;
+    const std::size_t stride = static_cast<std::size_t>(image.width) * bytes;
+    std::uint8_t* out = half.pixels.data();
+    for (const auto& [row, down] : rows) {
+        const std::uint8_t* top = image.pixels.data() + static_cast<std::size_t>(row) * stride;
+        const std::uint8_t* bottom = down > 0 ? top + stride : top;
+        for (const auto& [column, across] : columns) {
+            const std::size_t left = static_cast<std::size_t>(column) * bytes, right = across > 0 ? left + bytes : left;
+            for (std::size_t c = 0; c < bytes; ++c) {
+                const int upper = top[left + c] * (256 - across) + top[right + c] * across;
+                const int lower = bottom[left + c] * (256 - across) + bottom[right + c] * across;
+                *out++ = static_cast<std::uint8_t>((upper * (256 - down) + lower * down + (1 << 15)) >> 16);
             }
         }
     }
@@ -67,23 +109,26 @@ TextureStore::Bound TextureStore::bind(const Texture& texture, bool mipmapped, b
     Copy& copy = copies_[&texture];
     if (copy.name == 0) glGenTextures(1, &copy.name);
     glBindTexture(GL_TEXTURE_2D, copy.name);
-    if (copy.source.expired()) upload(texture, copy);
+    std::optional<Image> uploaded;
+    if (copy.source.expired()) uploaded = upload(texture, copy);
     update(texture, copy);
     if (mipmapped && !copy.hasMipmaps) {
         const auto texels = static_cast<std::int64_t>(copy.size.x * copy.size.y);
         if (!live || mipmappedTexels_ == 0 || mipmappedTexels_ + texels <= mipmappedTexelsPerFrame) {
             mipmappedTexels_ += texels;
-            makeMipmaps(copy);
+            // A page's patches are in the copy alone.
+            makeMipmaps(copy, texture.isPage() ? std::nullopt : std::move(uploaded));
         }
     }
     copy.lastUse = frame_;
     return {copy.size, copy.hasMipmaps};
 }
 
-void TextureStore::makeMipmaps(Copy& copy) {
+void TextureStore::makeMipmaps(Copy& copy, std::optional<Image> uploaded) {
     // Not glGenerateMipmap: a software rasteriser draws the levels with shaders that it compiles at their first use,
     // 30 to 60 ms for each kind of texture size, where averaging here costs a few milliseconds for a large page.
-    Image level = readBack(copy.name, static_cast<int>(copy.size.x), static_cast<int>(copy.size.y));
+    Image level = uploaded ? std::move(*uploaded)
+                           : readBack(copy.name, static_cast<int>(copy.size.x), static_cast<int>(copy.size.y));
     copy.levels = 0;
     while (copy.levels < deepestMipmap && (level.width > 1 || level.height > 1)) {
         level = halved(level);
@@ -119,7 +164,7 @@ void TextureStore::updateMipmaps(const Copy& copy, const Image& patch, int left,
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
-void TextureStore::upload(const Texture& texture, Copy& copy) {
+Image TextureStore::upload(const Texture& texture, Copy& copy) {
     Image image(1, 1);
     if (std::optional<Image> decoded = texture.takeDecoded()) {
         image = std::move(*decoded);
@@ -135,6 +180,7 @@ void TextureStore::upload(const Texture& texture, Copy& copy) {
     copy.size = Vec2(image.width, image.height);
     copy.hasMipmaps = false;
     copy.levels = 0;
+    return image;
 }
 
 void TextureStore::update(const Texture& texture, Copy& copy) {

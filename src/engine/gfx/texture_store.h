@@ -2,13 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/base/math.h"
+#include "engine/io/image.h"
 
 namespace grelo {
 
-struct Image;
 class Texture;
 
 /// The OpenGL copies of the textures that are being drawn.
@@ -48,9 +49,11 @@ private:
         std::int64_t lastUse = 0;
     };
 
-    static void upload(const Texture& texture, Copy& copy);
+    /// Gives back the pixels that it uploaded.
+    static Image upload(const Texture& texture, Copy& copy);
     static void update(const Texture& texture, Copy& copy);
-    static void makeMipmaps(Copy& copy);
+    /// From the pixels just uploaded, or else from the copy read back.
+    static void makeMipmaps(Copy& copy, std::optional<Image> uploaded);
     static void updateMipmaps(const Copy& copy, const Image& patch, int left, int top);
     static void enlarge(const Texture& page, Copy& copy);
 
