@@ -34,9 +34,10 @@ CoupleLevelUpShow::Lines CoupleLevelUpShow::storedLines() {
 
 void CoupleLevelUpShow::InitView(const View& view) {
     const Lines lines = std::exchange(lines_, {}).value_or(storedLines());
-    // Each line hangs from its height.
-    addLine(view, "levelText", lines.level, 56, 0.8f).at(0.5f, 0.8f, Anchor::UpperCenter);
-    addLine(view, "fieldText", lines.field, 56, 0.5f).at(0.5f, 0.5f, Anchor::UpperCenter);
+    // Each line hangs from its height. The farm's own lines are wrapped too: ours are longer than the window.
+    const float width = 0.95f * view.width();
+    addLine(view, "levelText", lines.level, 56, 0.8f).at(0.5f, 0.8f, Anchor::UpperCenter).wrapped(width);
+    addLine(view, "fieldText", lines.field, 56, 0.5f).at(0.5f, 0.5f, Anchor::UpperCenter).wrapped(width);
     addEndButton(view, bind(&Popup::Hide), 0.15f);
 }
 

@@ -13,6 +13,7 @@
 #include "game/contests/yells/serious_yell_selection.h"
 #include "game/contests/yells/yell_ticket_recover.h"
 #include "game/core/text.h"
+#include "game/couple/divorce/divorce_apply.h"
 #include "game/couple/marriage_level_up_pop.h"
 #include "game/data/app_game_data.h"
 #include "game/friends/card/card_popups.h"
@@ -171,7 +172,7 @@ void RankingBase::createCardPopups() {
                                      .declined = voteFromStart,
                                      .recover = voteAgain,
                                      .proposedText = T::_("ProposeInvite#680")},
-                       .divorces = {.sceneStep = again}});
+                       .divorces = {.sceneStep = &DivorceConfirm::toFriendList}});
     // The card's room yells leave the menu alone here, and a level-up after one shows in the scene's own pop-up.
     RankingYellManager::instance().Setup(*popups_, {}, marriageLevelUpPop);
 }

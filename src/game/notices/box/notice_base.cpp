@@ -3,6 +3,7 @@
 #include "game/bonuses/farm_login_bonus_calendar.h"
 #include "game/bonuses/farm_login_bonus_steps.h"
 #include "game/core/text.h"
+#include "game/couple/divorce/divorce_apply.h"
 #include "game/data/app_game_data.h"
 #include "game/friends/card/card_popups.h"
 #include "game/friends/card/user_card.h"
@@ -69,7 +70,7 @@ void NoticeBase::spawnCardPopups(Node& popups) {
                                      .recover = reload,
                                      .recoverProposal = bind([] { goToFriendList(); }),
                                      .proposedText = T::_("ProposeInvite#658")},
-                       .divorces = {.sceneStep = again}});
+                       .divorces = {.sceneStep = &DivorceConfirm::toFriendList}});
 }
 
 void NoticeBase::openCard(const FriendUser& user) {
