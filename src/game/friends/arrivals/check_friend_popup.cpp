@@ -11,7 +11,6 @@
 #include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
 #include "game/ui/scene_switch.h"
-#include "game/ui/sound_player.h"
 
 namespace grelo {
 
@@ -75,8 +74,8 @@ void CheckFriendPopup::getRequestOUserData(Action onClosed, const Json& reply) {
 void CheckFriendPopup::setDivorceApproval() {
     const DivorceInfo& divorce = AppFunc::getUserData().m_divorce;
     divorceEnacted_->show(divorce.compensation);
+    // The notice's button has played its sound already.
     divorceEnacted_->afterClose = bind([this] {
-        playSE("tap");
         command("couple.confirm_divorce", {{"couple", AppFunc::getUserData().m_divorce.coupleIdx}})
             .refusal(1, T::_("CheckFriendPopup#355"))
             .refusal(2, T::_("CheckFriendPopup#358"))
