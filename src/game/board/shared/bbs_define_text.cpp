@@ -79,6 +79,7 @@ void BBSDefineText::InitView(const View& view) {
 void BBSDefineText::setList() {
     const AppGameData& game = AppFunc::getGameData();
     list_->clear();
+    rowBases_.clear();
     const float width = list_->content().width();
     for (const AppFixedPhraseSubCategory& heading : game.m_appFixedPhraseSubCategory) {
         if (heading.cid != game.m_fixTextKind) continue;
@@ -94,6 +95,7 @@ void BBSDefineText::setList() {
                              .at(0.5f, 0.5f)
                              .onTap(bind([this, id] { OnListTap(id); }));
             if (id == selectId) base.ChangeTexture(1);
+            rowBases_.emplace_back(id, base);
             row.text("listName", phrase.text, 52).at(0.09f, 0.5f, Anchor::MiddleLeft).verbatim();
             auto& write = row.button("listWriteBtn", "button_056", bind([this, id] { OnListWriteTap(id); }))
                               .at(1, 0.5f, Anchor::MiddleRight);
@@ -114,6 +116,9 @@ void BBSDefineText::OnListTap(int id) {
     if (list_->isDraged()) return;
     playSE("tap");
     selectId = id;
+    for (auto& [rowId, base] : rowBases_) {
+        if (base) base->ChangeTexture(rowId == selectId ? 1 : 0);
+    }
     OnListWriteTap(id);
 }
 
@@ -122,8 +127,7 @@ void BBSDefineText::OnListWriteTap(int id) {
     tempText = phrase ? phrase->text : "";
     if (tempText.empty()) {
         playSE("error");
-        // It stays chosen, with its write button.
-        setList();
+        // It stays chosen where it stands; its write button shows when the list is built again.
         return showError(T::_("BBSDefineText#1162"));
     }
     playSE("ok");

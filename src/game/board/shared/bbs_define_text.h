@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/callback.h"
 #include "game/board/bbs_screen.h"
@@ -51,6 +53,8 @@ private:
 
     Handle<TabStrip> tabs_;
     Handle<Scroller> list_;
+    /// Each phrase row's plate with its phrase's id, in the order shown.
+    std::vector<std::pair<int, Handle<GUI3DTextureBase>>> rowBases_;
 };
 
 } // namespace grelo
