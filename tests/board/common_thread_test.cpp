@@ -59,10 +59,16 @@ TEST_F(CommonThreadTest, PagesByTheLastReplyAndKeepsTheOffset) {
             shot thread-first
             expect not sent board.topic first~1)");
 
-    play("server patch board.topic " + topicReply(106, 3, false) + R"(
+    // The head keeps its counts as drawn, but a count that the new head lacks loses its mark.
+    std::string paged = topicReply(106, 3, false);
+    const std::string good = R"("good_num":1,"new_reply")";
+    paged.replace(paged.find(good), good.size(), R"("good_num":0,"new_reply")");
+    play("expect node BBSAllResponse/head/goodObjList\nserver patch board.topic " + paged + R"(
           drag BBSAllResponse/row1/listBase by 0 -400 60
           wait sent board.topic topic=7 first=106
           wait idle
+          expect no node BBSAllResponse/head/goodObjList
+          expect node BBSAllResponse/head/replyObjList
           expect tappable BBSAllResponse/row5/listBase
           expect not tappable BBSAllResponse/row8/listBase
           shot thread-paged)");
@@ -83,6 +89,30 @@ TEST_F(CommonThreadTest, StopsPagingAtAHundredReplies) {
             drag BBSAllResponse/List3D by 0 -600 10
             wait idle
             expect not sent board.topic first~1)");
+}
+
+// A cancelled keyboard posts nothing and offers its text at the next write; a refused post does not.
+TEST_F(CommonThreadTest, ACancelledWriteIsOfferedAgainAndARefusedOneIsNot) {
+    openThread(2, false);
+    play(R"(forget sent
+            tap BBSAllResponse/writeBtn
+            key text 早安
+            key escape
+            wait frames 5
+            expect not sent board.post_reply
+            server patch board.post_reply {"res_code":3}
+            tap BBSAllResponse/writeBtn
+            key enter
+            wait sent board.post_reply topic=7 text=早安
+            wait text BBSAllResponse#2181
+            tap ErrorWnd/btn
+            wait sent board.topic topic=7
+            wait idle
+            forget sent
+            tap BBSAllResponse/writeBtn
+            key enter
+            wait text BBSAllResponse#1844
+            expect not sent board.post_reply)");
 }
 
 // A reason that the game does not know is still told, in general words; its button fetches the thread again.

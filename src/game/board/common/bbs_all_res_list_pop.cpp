@@ -46,7 +46,8 @@ void BBSAllResListPop::OnProfile() {
 
 void BBSAllResListPop::OnReport() {
     Hide();
-    openReport(BBSScene::Reply, BBSInfo.idx, BBSInfo.name, BBSInfo.time, BBSInfo.text, BBSInfo.state);
+    openReport(BBSScene::Reply, BBSScene::Response, BBSInfo.idx, BBSInfo.name, BBSInfo.time, BBSInfo.text,
+               BBSInfo.state);
 }
 
 void BBSAllResListPop::OnDelete() {

@@ -93,8 +93,10 @@ bool BBSAllResponse::mayPage() const {
 }
 
 void BBSAllResponse::InitView(const View& view) {
-    AppFunc::getGameData().m_naviKind = NaviKind::BBSReply;
+    AppGameData& game = AppFunc::getGameData();
+    game.m_naviKind = game.m_selectUserId == AppFunc::player().id ? NaviKind::BBSOwn : NaviKind::BBSFriend;
     SaveKeyBoardText::Instance().reset();
+    keptText_.clear();
     view.frame("background", "wnd_thread_002");
 
     const Vec2 corner = view.at(windowCorner.x, windowCorner.y);
@@ -110,7 +112,7 @@ void BBSAllResponse::InitView(const View& view) {
 
     buildHeader(view);
     buildHead(view.within(window));
-    keyBoard_ = view.add<KeyboardInput>("keyBoard");
+    keyBoard_ = view.add<KeyboardInput>("keyBoard", KeyboardRules{.keepsCancelled = true});
     commentText.clear();
     if (parentBase.shortMenu) parentBase.shortMenu->shortMenuActive(true);
 }
@@ -189,6 +191,7 @@ void BBSAllResponse::setList(bool more) {
         commentText.clear();
         fillHead();
     }
+    if (more) hideSpentHeadCounts();
     for (int i = static_cast<int>(commentText.size()); i < std::ssize(BBSInfoList); ++i) buildRow(i);
     explainListText->ChangeText(BBSInfoList.empty() ? T::_("BBSAllResponse#1226") : "");
     appManager().loadMaskActive(false);
@@ -207,15 +210,28 @@ void BBSAllResponse::fillHead() {
     const ThreadPost head =
         drawThreadPost(head_, (headCentre_ - head_.box().min()) / head_.size(), post, writer(BBSInfo.writeUserId),
                        {.genre = &genre,
+                        .inThread = true,
                         .onFace = bind(&BBSAllResponse::OnTopicUserTap),
                         .onBlacklist = bind(&BBSAllResponse::OnTapBlacklistIcon)});
     head.plate->scaled(m_listScale).onTap(bind(&BBSAllResponse::OnListTopicTap)).sound("tap");
     topComment_ = head.text;
+    topBase_ = head.plate;
     head.plate->inside()
         .touchArea("topCopy", head.textArea())
         .onTap(bind(&BBSAllResponse::OnCopyTapAsUp))
         .whileHeld(bind(&BBSAllResponse::OnCopyTap))
         .sound("tap");
+}
+
+void BBSAllResponse::hideSpentHeadCounts() {
+    if (!topBase_) return;
+    const auto hide = [this](std::initializer_list<std::string_view> names) {
+        for (const std::string_view name : names) {
+            if (Node* part = topBase_->node().child(name)) part->setActive(false);
+        }
+    };
+    if (BBSInfo.replyNum < 1) hide({"replyObjList", "replyNumList"});
+    if (BBSInfo.goodNum < 1) hide({"goodObjList", "goodNumList"});
 }
 
 void BBSAllResponse::buildRow(int index) {
@@ -227,7 +243,7 @@ void BBSAllResponse::buildRow(int index) {
                          .deleted = isDeleted(reply.state),
                          .goodNum = reply.goodNum};
     const ThreadPost shown = drawThreadPost(row, {0.5f, 0.5f}, post, writer(reply.writeUserId),
-                                            {.row = true,
+                                            {.inThread = true,
                                              .onFace = bind(&BBSAllResponse::OnListUserTap, reply.writeUserId),
                                              .onBlacklist = bind(&BBSAllResponse::OnTapBlacklistIcon)});
     shown.plate->sized(row.size()).tagged(index).onTap(bind(&BBSAllResponse::OnListReportTap, index)).sound("tap");
@@ -285,10 +301,15 @@ void BBSAllResponse::OnFarm() {
 void BBSAllResponse::OnWrite() {
     if (keyBoard_->isOpen()) return;
     if (list_) list_->scrollTo(list_->offset());
-    keyBoard_->open(tempComment, bind(&BBSAllResponse::takeText));
+    keyBoard_->open(std::exchange(keptText_, {}), bind(&BBSAllResponse::takeText));
 }
 
 void BBSAllResponse::takeText(const std::string& text) {
+    // What a cancelled keyboard kept waits for the next write; it is not posted.
+    if (keyBoard_->tookCancelled()) {
+        keptText_ = text;
+        return;
+    }
     if (text.empty()) return showError(T::_("BBSAllResponse#1844"));
     tempComment = text;
     getServerReplyWrite(text);

@@ -61,6 +61,8 @@ private:
     void getRequestReplyList(const Json& reply, bool more);
     void setList(bool more);
     void fillHead();
+    /// A further page keeps the head's counts as drawn, but hides those that the newly read head no longer has.
+    void hideSpentHeadCounts();
     void showCounts();
     void buildRow(int index);
     void OnReachEnd();
@@ -100,6 +102,8 @@ private:
     bool firstViewFlag_ = false;
     bool addReadLogFlag = false;
     std::string tempComment;
+    /// What a cancelled keyboard kept, offered at the next write.
+    std::string keptText_;
     float m_listScale = 1;
     float rowHeight_ = 0;
     /// A hold has copied a text, so its release is no tap.
@@ -116,6 +120,7 @@ private:
     View head_;
     Vec2 headCentre_{0, 0};
     Handle<GUI3DTextBase> topComment_;
+    Handle<GUI3DTextureBase> topBase_;
 };
 
 } // namespace grelo

@@ -56,7 +56,7 @@ void BBSAllTopListPop::fill() {
     drawPost(post, &genre, postActions(kind_, shown->state, shown->good));
     // The watch button hangs below the plate's right end.
     const Rect plate = listBase->bounds();
-    watchBtn->atPoint({plate.xMax(), plate.y - 8}, Anchor::UpperRight);
+    watchBtn->atPoint({plate.xMax(), plate.y}, Anchor::UpperRight);
     showWatch(shown->watch);
 }
 
@@ -72,7 +72,7 @@ void BBSAllTopListPop::OnReport() {
     const BoardTopicInfo* shown = topic();
     Hide();
     if (!shown) return;
-    openReport(BBSScene::BBS, shown->idx, shown->name, shown->time, shown->text, shown->state);
+    openReport(BBSScene::BBS, BBSScene::BBS, shown->idx, shown->name, shown->time, shown->text, shown->state);
 }
 
 void BBSAllTopListPop::OnDelete() {

@@ -32,7 +32,7 @@ void ThreadPostPop::drawPost(const PostPlate& post, const std::string* genre, co
     if (const BBSAllResponse* behind = thread()) shown.plate->scaled(behind->listScale());
     listBase = shown.plate;
     // The profile button hangs below the plate's left end.
-    profileBtn->atPoint(shown.plate->bounds().min() - Vec2(0, 8), Anchor::UpperLeft);
+    profileBtn->atPoint(shown.plate->bounds().min(), Anchor::UpperLeft);
     showActions(actions);
 }
 
@@ -56,9 +56,9 @@ void ThreadPostPop::closeAndReload() {
     reloadThread();
 }
 
-void ThreadPostPop::openReport(BBSScene scene, int idx, const std::string& name, const std::string& time,
+void ThreadPostPop::openReport(BBSScene scene, BBSScene prev, int idx, const std::string& name, const std::string& time,
                                const std::string& text, BBSStateKind state) {
-    parentBase.bbsReport->setInfo(idx, name, time, text, state, scene, BBSScene::Response);
+    parentBase.bbsReport->setInfo(idx, name, time, text, state, scene, prev);
     parentBase.bbsReport->open();
 }
 

@@ -29,8 +29,8 @@ protected:
     /// Closes, and has the thread fetched anew.
     void closeAndReload();
     /// The board's shared report and delete pop-ups, over the thread.
-    void openReport(BBSScene scene, int idx, const std::string& name, const std::string& time, const std::string& text,
-                    BBSStateKind state);
+    void openReport(BBSScene scene, BBSScene prev, int idx, const std::string& name, const std::string& time,
+                    const std::string& text, BBSStateKind state);
     void openDeleteTopic(const BoardTopicInfo& topic);
     void openDeleteReply(const BoardTopicReplyInfo& reply);
 

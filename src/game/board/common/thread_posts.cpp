@@ -54,7 +54,7 @@ const PlateLayout& threadLayout() {
     return layout;
 }
 
-const PlateLayout& threadRowLayout() {
+const PlateLayout& inThreadLayout() {
     static const PlateLayout layout = [] {
         PlateLayout row = threadLayout();
         row.goodMarkScale = 0.75f;
@@ -69,12 +69,13 @@ Rect ThreadPost::textArea() const {
 
 ThreadPost drawThreadPost(const View& where, Vec2 at, const PostPlate& post, const OtherUserData& writer,
                           ThreadPostStyle style) {
-    GUI3DTextureBase& plate = drawPostPlate(where, at, post, writer, style.row ? threadRowLayout() : threadLayout());
+    GUI3DTextureBase& plate =
+        drawPostPlate(where, at, post, writer, style.inThread ? inThreadLayout() : threadLayout());
     const View on = plate.inside();
     if (style.genre) {
         auto& genrePlate = on.picture("topGenreBG", "parts_cmn_003").at(0.64f, 0.6666f);
         genrePlate.scaled(0.86f, 1);
-        on.text("topGenre", *style.genre, 46).verbatim().fitted(0.9f * genrePlate.width()).on(genrePlate);
+        on.text("topGenre", *style.genre, 52).verbatim().fitted(0.9f * genrePlate.width()).on(genrePlate);
     }
     GUI3DTextureBase* faceBG = part<GUI3DTextureBase>(plate, "listFaceBG");
     if (faceBG && style.onFace) faceBG->onTap(std::move(style.onFace)).sound("tap");

@@ -41,8 +41,8 @@ struct ThreadPost {
 
 struct ThreadPostStyle {
     const std::string* genre = nullptr;
-    /// A reply in the thread's list, whose good mark is smaller than on the plates of the head and the pop-ups.
-    bool row = false;
+    /// The thread's own head or one of its replies, whose good mark is smaller than on the pop-ups' plates.
+    bool inThread = false;
     Action onFace = {};
     Action onBlacklist = {};
 };
