@@ -26,6 +26,7 @@
 #include "game/ui/kit/scroller.h"
 #include "game/ui/kit/tab_strip.h"
 #include "game/ui/messages.h"
+#include "game/ui/object_effect_icon.h"
 #include "game/ui/sound_player.h"
 #include "game/ui/touch_checker.h"
 #include "game/ui/widgets/line_breaking.h"
@@ -369,7 +370,9 @@ void FriendPresent::fillCell(GUI3DTextureBase& cell, int position) {
     const GridCell& info = cells_.at(grelo::at(shown_, position));
     const View card = cell.inside();
     const ItemKind pictureKind = info.pictureKind();
-    card.item("picture", pictureKind, info.itemId).sized(0.8f * card.width(), 0.8f * card.height()).at(0.5f, 0.54f);
+    auto& picture =
+        card.item("picture", pictureKind, info.itemId).sized(0.8f * card.width(), 0.8f * card.height()).at(0.5f, 0.54f);
+    CommonFunc::setCropRankHarvestIcon(info.itemId, pictureKind, picture);
     card.text("listNum", std::to_string(std::min(info.num, 999999)), 34).bold().at(0.89f, 0.16f, Anchor::MiddleRight);
     card.picture("listEquip", "icon_025").at(0, 0, Anchor::LowerLeft).shown(info.equip);
     const int count = picked(position);

@@ -299,6 +299,7 @@ void FriendPresentConfirm::fillSingle(const View& view) {
             .node()
             .name = "imgObjEffHp";
     }
+    CommonFunc::setCropRankHarvestIcon(itemId_, pictureKind(kind_, rank_), picture);
     view.text("numObj", T::_("FriendPresentConfirm#847", AppDefine::POSSESS_NAME(), shown.stock), 42)
         .at(0.45f, 0.85f, Anchor::UpperLeft);
     view.text("explaObj", T::_("FriendPresentConfirm#350"), 42)
