@@ -20,7 +20,8 @@ namespace {
 constexpr GainKeys gainKeys{
     .exp = "BBSAllCreate#979", .both = "BBSAllCreate#981", .friendship = "BBSAllCreate#983", .end = "BBSAllCreate#985"};
 
-/// The refusal of a text that the server would not take, by what it found wrong with it.
+/// The refusal of a text that the server would not take, by what it found wrong with it. A reason that the game does
+/// not know still says that the topic was refused, rather than showing an empty message.
 std::string textErrorMessage(int textError) {
     switch (textError) {
     case 1: return T::_("BBSAllCreate#1107");

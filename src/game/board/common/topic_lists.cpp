@@ -46,10 +46,7 @@ BBSALLFirstList::BBSALLFirstList(BBSScreen& base)
 
 void BBSALLFirstList::buildHeader(const View& view) {
     buildCommands(view);
-    view.button("watchBtn", "button_boardwatch", bind(&BBSALLFirstList::OnWatch))
-        .at(boardBtnX, boardBtnY)
-        .moved(10, 0)
-        .sound("tap");
+    view.button("watchBtn", "button_boardwatch", bind(&BBSALLFirstList::OnWatch)).at(boardBtnX, boardBtnY).sound("tap");
     showPageButtons(view);
 }
 
@@ -86,7 +83,6 @@ void BBSAllThread::buildHeader(const View& view) {
     buildCommands(view);
     view.button("firstViewBtn", "button_boardtop", bind(&BBSAllThread::OnFirstViewBtn))
         .at(boardBtnX, boardBtnY)
-        .moved(10, 0)
         .sound("tap");
     showPageButtons(view);
 }
@@ -142,7 +138,6 @@ BBSAllWatchList::BBSAllWatchList(BBSScreen& base)
 void BBSAllWatchList::buildHeader(const View& view) {
     view.button("firstViewBtn", "button_boardtop", bind(&BBSAllWatchList::OnFirstViewBtn))
         .at(boardBtnX, boardBtnY)
-        .moved(10, 0)
         .sound("tap");
     showPageButtons(view);
     const auto toggle = [&view](std::string name, const char* picture, float x, Action action) {
