@@ -184,6 +184,36 @@ TEST(GachaRules, ARepeatOffersWhatTheFirstButtonDrew) {
     EXPECT_FALSE(GachaRules::repeatOffer(gacha, GachaBtnKind::Product_0, 0).offered);
 }
 
+TEST(GachaRules, ADrawnCardAsksForTheFilesOfItsKind) {
+    using enum ItemKind;
+    struct Case {
+        ItemKind kind;
+        AvatarCategoryEnum part;
+        FileCategory files;
+    };
+    const Case cases[] = {
+        {Crop, AvatarCategoryEnum::Face, FileCategory::Middle},
+        {Money, AvatarCategoryEnum::Face, FileCategory::Middle},
+        {Gold, AvatarCategoryEnum::Face, FileCategory::Middle},
+        {GachaTicket, AvatarCategoryEnum::Face, FileCategory::Middle},
+        {GratuitousAlgt, AvatarCategoryEnum::Face, FileCategory::Middle},
+        {ItemSet, AvatarCategoryEnum::Face, FileCategory::Middle},
+        {Gold_Chip, AvatarCategoryEnum::Face, FileCategory::Middle},
+        {Object, AvatarCategoryEnum::Face, FileCategory::Animation},
+        {Interior, AvatarCategoryEnum::Face, FileCategory::Animation},
+        {Avatar, AvatarCategoryEnum::Front, FileCategory::Animation},
+        {Avatar, AvatarCategoryEnum::Back, FileCategory::Animation},
+        {Avatar, AvatarCategoryEnum::Face, FileCategory::Middle},
+        {PaidDiamond, AvatarCategoryEnum::Face, FileCategory::None},
+        {CropS, AvatarCategoryEnum::Face, FileCategory::None},
+        {OnerousAlgt, AvatarCategoryEnum::Face, FileCategory::None},
+        {ResortFarm, AvatarCategoryEnum::Face, FileCategory::None},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GachaRules::resultFileCategory(c.kind, c.part), c.files) << static_cast<int>(c.kind);
+    }
+}
+
 using GachaShowTest = GameTest;
 
 TEST_F(GachaShowTest, TheVariantsFollowTheDrawAndTheLotteriesRollOnlyForHighPrizes) {

@@ -178,7 +178,8 @@ void GachaConfirm::fill() {
     explainObj->ChangeColor(Palette::ink);
     yesBtn_0->show();
     noBtn->show();
-    const bool offer = m_prizeCount1 > 1 && (m_ticketFlag || m_algtFlag || two);
+    // A second option of the player's own means is offered at whatever count its name gives.
+    const bool offer = !m_ticketFlag && !m_algtFlag ? two && m_prizeCount1 > 0 : m_prizeCount1 > 1;
     yesBtn_1->shown(offer);
     yesBtn_0->setEnabled(true);
     tutoCursor->setActive(false);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "game/core/animation_staging.h"
+#include "game/core/staging_player.h"
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
@@ -129,12 +130,11 @@ Task GachaResult::reloadList() {
     getRequestGachaList(reply);
     downloads().clearCheckResouceId();
     for (const GachaResultInfo& item : items_) {
-        if (item.itemKind == ItemKind::Avatar)
-            downloads().setCheckAvatarItems({item.itemId});
-        else if (item.itemKind == ItemKind::Object || item.itemKind == ItemKind::Interior)
-            downloads().setCheckResouceData(item.itemKind, item.itemId, FileCategory::Animation);
-        else if (item.itemKind == ItemKind::Crop || item.itemKind == ItemKind::Item)
-            downloads().setCheckResouceData(item.itemKind, item.itemId);
+        const AvatarCategoryEnum part = item.itemKind == ItemKind::Avatar
+                                            ? AppFunc::getGameData().getAvatarData(item.itemId).category
+                                            : AvatarCategoryEnum::Face;
+        const FileCategory files = GachaRules::resultFileCategory(item.itemKind, part);
+        if (files != FileCategory::None) downloads().setCheckResouceData(item.itemKind, item.itemId, files);
     }
     // The lesson's prizes come with the game, so nothing is fetched while the tutorial runs.
     if (!AppFunc::getUserData().m_user.getTutorialFlg()) co_await downloads().getDLData();
@@ -150,6 +150,9 @@ void GachaResult::getRequestGachaList(const Json& reply) {
     m_info = GachaScreen::getGachaInfo(parentBase.m_gachaConfirmId, m_gachaInfoList);
     offer_ = GachaRules::repeatOffer(m_info, parentBase.m_gachaBtnKind, user.m_algt);
     setUpButton();
+    // The quest and level-up shows that the draw earned play once the list has answered.
+    const StagingPlayer& staging = appManager().StagingPlayerObj;
+    if (!staging.IsEmptyStagingList() && !staging.IsPlayStage()) appManager().StagingAction();
 }
 
 void GachaResult::setUpButton() {

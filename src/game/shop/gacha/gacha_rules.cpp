@@ -240,6 +240,25 @@ RepeatOffer repeatOffer(const GachaInfo& gacha, GachaBtnKind kind, int allGachaT
     return offer;
 }
 
+FileCategory resultFileCategory(ItemKind kind, AvatarCategoryEnum category) {
+    switch (kind) {
+    case ItemKind::Crop:
+    case ItemKind::Item:
+    case ItemKind::Money:
+    case ItemKind::Gold:
+    case ItemKind::GachaTicket:
+    case ItemKind::GratuitousAlgt:
+    case ItemKind::ItemSet:
+    case ItemKind::Gold_Chip: return FileCategory::Middle;
+    case ItemKind::Object:
+    case ItemKind::Interior: return FileCategory::Animation;
+    case ItemKind::Avatar:
+        return category == AvatarCategoryEnum::Front || category == AvatarCategoryEnum::Back ? FileCategory::Animation
+                                                                                             : FileCategory::Middle;
+    default: return FileCategory::None;
+    }
+}
+
 } // namespace grelo::GachaRules
 
 namespace grelo::GachaRules {

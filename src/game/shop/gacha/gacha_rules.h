@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/data/records/gacha.h"
+#include "game/net/download/cache_layout.h"
 #include "game/shop/gacha/gacha_screen.h"
 
 // The gacha's choices that need no screen: which gachas get a tab, a gacha's other-sex version, its draw buttons, and
@@ -73,6 +74,10 @@ struct RepeatOffer {
 };
 
 RepeatOffer repeatOffer(const GachaInfo& gacha, GachaBtnKind kind, int allGachaTickets);
+
+/// The files a drawn item's card asks for, by its kind (and an avatar part's category); None for kinds whose pictures
+/// come with the game.
+FileCategory resultFileCategory(ItemKind kind, AvatarCategoryEnum category);
 
 } // namespace grelo::GachaRules
 
