@@ -21,9 +21,13 @@ void drawWriterMarks(const View& on, const OtherUserData& writer, const PlateLay
     showFace(faceBG, face, writer.userId, writer.sex, writer.avatar.hash);
     // The player always shows as here.
     const bool self = writer.userId == AppFunc::player().id;
-    on.picture("loginLamp",
-               self ? Lamp::getTextureName(Lamp::State::In3Minute) : Lamp::getTextureName(writer.lastLoginDttm))
-        .at(layout.lamp.x, layout.lamp.y);
+    auto& lamp = on.picture(
+        "loginLamp", self ? Lamp::getTextureName(Lamp::State::In3Minute) : Lamp::getTextureName(writer.lastLoginDttm));
+    if (layout.lampBeforeName) {
+        lamp.at(layout.name.x, layout.name.y).moved(-0.6f * lamp.width(), 0);
+    } else {
+        lamp.at(layout.lamp.x, layout.lamp.y);
+    }
     if (writer.coupleIdx >= 0) {
         const bool ours = writer.coupleIdx == AppFunc::player().coupleIdx;
         on.picture("marriageIcon", ours ? "icon_010" : "icon_011")

@@ -46,6 +46,8 @@ struct PlateLayout {
     float faceSide = 0;
     float faceScale = 1.05f;
     Vec2 lamp{0.215f, 0.795f};
+    /// The lamp stands on the name's line instead, left of it by six tenths of its own width.
+    bool lampBeforeName = false;
     /// On the face.
     Vec2 coupleMark{0, 0.85f};
     /// The icons' centres, and the left ends of their counts.

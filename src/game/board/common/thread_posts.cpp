@@ -44,7 +44,7 @@ const PlateLayout& threadLayout() {
                                     .face = {0.0039f, 0.0937f},
                                     .faceSide = 0.78125f,
                                     .faceScale = 1.001f,
-                                    .lamp = {0.16f, 0.6666f},
+                                    .lampBeforeName = true,
                                     .coupleMark = {0.15f, 0.85f},
                                     .replyCount = {0.8232f, 0.6666f},
                                     .replyNum = {0.8466f, 0.6666f},
