@@ -8,6 +8,7 @@
 #include "game/core/define_names.h"
 #include "game/core/text.h"
 #include "game/data/app_func.h"
+#include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "support/game_test.h"
 
@@ -88,6 +89,16 @@ TEST_F(ShopGoodsScreens, TheWayOnFollowsTheKindAndTheMarriage) {
     EXPECT_FALSE(ShopGoodsBuyResult::offersCoupleFarm(goods(ItemKind::Item, 1), 1));
 }
 
+TEST_F(ShopGoodsScreens, TheShopLessonPointsIntoTheSeedsTabOnly) {
+    launch();
+    play("player farmer\ninclude common/farm.steps");
+    AppFunc::getGameData().m_tutorialKindId = TutorialQuestKind::Shop;
+    play("tap FarmUpGUI/shop\nwait scene Shop\nwait idle\ntap ShopMain/nochargeBtn\nwait idle");
+    play("tap ShopGoodsList/tab0\nwait idle\nexpect no node ShopGoodsList/tutoCursor");
+    play("tap ShopGoodsList/tab1\nwait idle\nexpect node ShopGoodsList/listBase0/tutoCursor");
+    play("tap ShopGoodsList/tab4\nwait idle\nexpect no node ShopGoodsList/tutoCursor");
+}
+
 // No control takes single steps, so the test steps as such an arrow would.
 TEST_F(ShopGoodsScreens, ASingleStepArrowMovesTheCountWithinItsBoundsAndSaysSoInItsOwnWords) {
     launch();
@@ -104,7 +115,7 @@ TEST_F(ShopGoodsScreens, ASingleStepArrowMovesTheCountWithinItsBoundsAndSaysSoIn
         int count;
         const char* sum;
     };
-    for (const Step& step : {Step{0, 1, "1,500"}, Step{1, 2, "3,000"}, Step{1, 2, "3,000"}, Step{0, 1, "1,500"}}) {
+    for (const Step& step : {Step{0, 1, "1500"}, Step{1, 2, "3000"}, Step{1, 2, "3000"}, Step{0, 1, "1500"}}) {
         confirm.OnArrow(step.arrow);
         play(fmt::format("expect text \"{}\"\nexpect text \"{}\"", T::_("ShopGoodsBuyConfirm#885", step.count),
                          T::_("ShopGoodsBuyConfirm#888", step.sum, money)));

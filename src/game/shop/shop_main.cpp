@@ -103,7 +103,6 @@ void ShopMain::InitView(const View& view) {
     tutoCursor = arrow;
 
     rotationBanner = &RotationBanner::Instantiate(view.node());
-    time = 0;
 }
 
 void ShopMain::onClosed() {

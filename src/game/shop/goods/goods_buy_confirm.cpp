@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/io/text_format.h"
 #include "game/core/define_names.h"
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
@@ -114,14 +113,12 @@ void ShopGoodsBuyConfirm::InitView(const View& view) {
     auto& itemHave = view.text("itemHave", T::_("ShopGoodsBuyConfirm#264", POSSESS_NAME()), 46)
                          .at(column, 0.76f, Anchor::MiddleLeft);
     addGoodsExplanation(view, p, "ShopGoodsBuyConfirm#276", column, 46);
-    auto& itemCost = view.text("itemCost", T::_("ShopGoodsBuyConfirm#288"), 44)
-                         .colored(Palette::faint)
-                         .at(0.08f, 0.54f, Anchor::MiddleLeft);
+    auto& itemCost = view.text("itemCost", T::_("ShopGoodsBuyConfirm#288"), 44).at(0.08f, 0.54f, Anchor::MiddleLeft);
     auto& explainText = view.text("explainText", T::_("ShopGoodsBuyConfirm#365"), 50)
                             .wrapped(0.9f * view.width())
                             .at(0.5f, 0.27f, Anchor::UpperCenter);
 
-    itemPrice.ChangeText(T::_("ShopGoodsBuyConfirm#500", formatText("{0:#,0}", p.price)) + unitText());
+    itemPrice.ChangeText(T::_("ShopGoodsBuyConfirm#500", p.price) + unitText());
     itemHave.ChangeText(p.owned < 0 ? T::_("ShopGoodsBuyConfirm#505", POSSESS_NAME())
                                     : T::_("ShopGoodsBuyConfirm#506", POSSESS_NAME(), p.owned));
     std::string cost;
@@ -141,8 +138,7 @@ void ShopGoodsBuyConfirm::InitView(const View& view) {
     }
     view.frame("countBG", "parts_052", view.part({0.5f, 0.405f}, {0.9f, 0.2f}));
     itemCount = view.text("itemCount", T::_("ShopGoodsBuyConfirm#299"), 50).bold().at(0.5f, 0.445f);
-    itemSumPrice =
-        view.text("itemSumPrice", T::_("ShopGoodsBuyConfirm#355"), 52).bold().colored(Palette::green).at(0.5f, 0.365f);
+    itemSumPrice = view.text("itemSumPrice", T::_("ShopGoodsBuyConfirm#355"), 52).bold().at(0.5f, 0.365f);
     counted_ = false;
     count_ =
         view.add<Stepper>("itemNum", Vec2(0.16f, 0.445f), Vec2(0.84f, 0.445f), bind(&ShopGoodsBuyConfirm::showCount));
@@ -172,13 +168,13 @@ void ShopGoodsBuyConfirm::OnArrow(int arrow) {
     if (arrow == 1) count_->setValue(std::min(count + 1, buyMax));
     counted_ = true;
     itemCount->ChangeText(T::_("ShopGoodsBuyConfirm#885", count_->value()));
-    itemSumPrice->ChangeText(
-        T::_("ShopGoodsBuyConfirm#888", formatText("{0:#,0}", total(product_, count_->value())), unitText()));
+    itemSumPrice->ChangeText(T::_("ShopGoodsBuyConfirm#888", total(product_, count_->value()), unitText()));
 }
 
 void ShopGoodsBuyConfirm::showCount() {
     const int count = count_->value();
-    const std::string sum = formatText("{0:#,0}", total(product_, count));
+    // The confirmation gives its sums as bare digits; only the list's rows group them.
+    const std::int64_t sum = total(product_, count);
     const std::string unit = unitText();
     if (std::exchange(counted_, true)) {
         itemCount->ChangeText(T::_("ShopGoodsBuyConfirm#925", count));

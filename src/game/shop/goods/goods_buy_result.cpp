@@ -1,6 +1,5 @@
 #include "game/shop/goods/goods_buy_result.h"
 
-#include "engine/io/text_format.h"
 #include "game/core/define_names.h"
 #include "game/core/staging_player.h"
 #include "game/core/text.h"
@@ -106,7 +105,6 @@ void ShopGoodsBuyResult::InitView(const View& view) {
     constexpr float column = 0.42f;
     auto& itemSumPrice = view.text("itemSumPrice", T::_("ShopGoodsBuyResult#257"), 42)
                              .bold()
-                             .colored(Palette::green)
                              .fitted(0.55f * view.width())
                              .at(column, 0.85f, Anchor::UpperLeft);
     auto& itemCount = view.text("itemCount", T::_("ShopGoodsBuyResult#268"), 42).at(column, 0.76f, Anchor::MiddleLeft);
@@ -114,7 +112,7 @@ void ShopGoodsBuyResult::InitView(const View& view) {
 
     const bool inGold = AppFunc::getGameData().m_shopKind != ShopKind::NoCharge;
     const std::int64_t sum = static_cast<std::int64_t>(p.price) * itmCount;
-    itemSumPrice.ChangeText(T::_("ShopGoodsBuyResult#500", formatText("{0:#,0}", sum)) +
+    itemSumPrice.ChangeText(T::_("ShopGoodsBuyResult#500", sum) +
                             (inGold ? AppDefine::GOLD_UNIT() : AppDefine::MONEY_UNIT()));
     itemCount.ChangeText(T::_("ShopGoodsBuyResult#497", itmCount));
     view.text("explainText", T::_("ShopGoodsBuyResult#292"), 48).wrapped(0.9f * view.width()).at(0.5f, 0.45f);

@@ -16,6 +16,7 @@
 #include "game/ui/kit/scroller.h"
 #include "game/ui/kit/tab_strip.h"
 #include "game/ui/loading.h"
+#include "game/ui/pointing_arrow.h"
 #include "game/ui/scene_switch.h"
 #include "game/ui/sound_player.h"
 
@@ -87,13 +88,8 @@ void ShopGoodsList::InitView(const View& view) {
     const Rect frame = view.part({0.4878f, 0.4953f}, {0.66379f, 0.7905f});
     list_ = view.add<Scroller>(
         "List", ScrollerStyle{.area = frame, .background = "parts_058", .markSlack = 0.7f * kPlateHeight});
-    explainListText = view.text("explainListText", "", 56).colored(Palette::faint).at(0.4878f, 0.4953f);
-    auto& title = view.picture("title", inGold ? "parts_title_charge" : "parts_title_goods").at(0.16f, 0.93f);
-    title.inside()
-        .text("explainText", inGold ? T::_("ShopGoodsList#362") : T::_("ShopGoodsList#361"), 56)
-        .outlined()
-        .fitted(0.7f * title.width())
-        .at(0.5f, 0.55f);
+    explainListText = view.text("explainListText", "", 56).at(0.4878f, 0.4953f);
+    view.text("explainText", inGold ? T::_("ShopGoodsList#362") : T::_("ShopGoodsList#361"), 56).at(0.16f, 0.93f);
 
     std::vector<Tab> tabs;
     for (std::size_t i = 0; i < kTabs.size(); ++i) tabs.push_back({fmt::format("tab{}", i), kTabPictures[i]});
@@ -203,7 +199,6 @@ void ShopGoodsList::buildRow(int index, const View& line, float x) {
                            product.imageVersion);
     row.text("nameList", product.name, 38).bold().fitted(0.6f * row.width()).at(0.6728f, 0.8623f);
     row.text("priceList", priceText(product.price, AppFunc::getGameData().m_shopKind != ShopKind::NoCharge), 38)
-        .colored(Palette::green)
         .bold()
         .at(0.9601f, 0.6897f, Anchor::MiddleRight);
     row.text("possessList", product.owned < 0 ? "-" : formatText("{0:#,0}", product.owned), 38).at(0.7898f, 0.5256f);
@@ -212,7 +207,12 @@ void ShopGoodsList::buildRow(int index, const View& line, float x) {
         .fitted(0.95f * row.width() - 1.1f * picture.width(), 0.36f * row.height())
         .at(0.3936f, 0.4242f, Anchor::UpperLeft);
     row.picture("newList", "icon_014").on(picture, 0, 0, Anchor::LowerLeft).shown(!product.newDttm.empty());
-    row.picture("lockList", "icon_037").on(picture, 1, 0, Anchor::LowerRight).shown(isLocked(product));
+    row.picture("lockList", "icon_037").on(picture, 0, 0, Anchor::LowerLeft).shown(isLocked(product));
+    // The shop lesson points past the first seed, on the seeds' tab only.
+    const AppGameData& game = AppFunc::getGameData();
+    if (index == 0 && game.m_tutorialKindId == TutorialQuestKind::Shop && game.m_shopTabKind == ShopTabKind::Crop) {
+        addPointingArrow(row, row.box().at({1.16f, -0.26f}));
+    }
 }
 
 void ShopGoodsList::setMove() {
