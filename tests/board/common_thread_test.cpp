@@ -91,14 +91,17 @@ TEST_F(CommonThreadTest, StopsPagingAtAHundredReplies) {
             expect not sent board.topic first~1)");
 }
 
-// A cancelled keyboard posts nothing and offers its text at the next write; a refused post does not.
+// The menu stands aside while the player types. A cancelled keyboard posts nothing and offers its text at the next
+// write; a refused post does not.
 TEST_F(CommonThreadTest, ACancelledWriteIsOfferedAgainAndARefusedOneIsNot) {
     openThread(2, false);
     play(R"(forget sent
             tap BBSAllResponse/writeBtn
+            expect no node ShortMenuMain/GUI/BTN/menuBtn
             key text 早安
             key escape
             wait frames 5
+            expect node ShortMenuMain/GUI/BTN/menuBtn
             expect not sent board.post_reply
             server patch board.post_reply {"res_code":3}
             tap BBSAllResponse/writeBtn

@@ -113,6 +113,10 @@ void BBSAllResponse::InitView(const View& view) {
     buildHeader(view);
     buildHead(view.within(window));
     keyBoard_ = view.add<KeyboardInput>("keyBoard", KeyboardRules{.keepsCancelled = true});
+    // The menu stands aside while the player types.
+    keyBoard_->onClosed = bind([this] {
+        if (parentBase.shortMenu) parentBase.shortMenu->shortMenuActive(true);
+    });
     commentText.clear();
     if (parentBase.shortMenu) parentBase.shortMenu->shortMenuActive(true);
 }
@@ -301,6 +305,7 @@ void BBSAllResponse::OnFarm() {
 void BBSAllResponse::OnWrite() {
     if (keyBoard_->isOpen()) return;
     if (list_) list_->scrollTo(list_->offset());
+    if (parentBase.shortMenu) parentBase.shortMenu->shortMenuActive(false);
     keyBoard_->open(std::exchange(keptText_, {}), bind(&BBSAllResponse::takeText));
 }
 

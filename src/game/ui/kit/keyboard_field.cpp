@@ -37,6 +37,7 @@ void KeyboardInput::onStep() {
 void KeyboardInput::finish() {
     const auto entry = std::move(entry_);
     destroy(curtain_);
+    if (onClosed) onClosed();
     if (rules_.hidesMenu) uiHooks().showMenuButtons(true);
     std::string saved;
     SaveKeyBoardText::Instance().setInitSaveText(saved);

@@ -32,6 +32,9 @@ public:
     /// The entry last handed over is what a cancelled keyboard kept, not a finished one.
     bool tookCancelled() const { return tookCancelled_; }
 
+    /// Runs whenever the keyboard closes, however it ended, before the entry is handed over.
+    Action onClosed;
+
 private:
     void onStep() override;
     void finish();
