@@ -128,7 +128,9 @@ void ShopGoodsBuyResult::InitView(const View& view) {
             view.text("moveText", T::_("ShopGoodsBuyResult#303"), 50).wrapped(0.45f * view.width()).at(0.27f, row);
         }
         auto& button = view.button(found->name, found->picture, found->go).scaled(1.25f).at(0.73f, row).sound("tap");
-        const bool farmBound = p.itemKind == ItemKind::Crop || p.itemKind == ItemKind::Object;
+        const bool farmBound = p.itemKind == ItemKind::Crop || p.itemKind == ItemKind::CropB ||
+                               p.itemKind == ItemKind::CropA || p.itemKind == ItemKind::CropS ||
+                               p.itemKind == ItemKind::Object;
         if (lesson && farmBound && AppFunc::player().getTutorialFlg()) {
             addPointingArrow(view, button.bounds().at({1, 0.5f}));
         }

@@ -83,8 +83,7 @@ void ShopGoldBuyConfirm::InitView(const View& view) {
                      .at(0.5f, 0.94f, Anchor::UpperCenter);
     auto& frame = view.picture("frame", "parts_182").sized(150, 150).at(0.5f, 0.7f);
     auto& picture = view.picture("itemImg", "item_s").sized(130, 130).on(frame);
-    auto& price =
-        view.text("priceText", T::_("ShopGoldBuyConfirm#238"), 52).bold().colored(Palette::green).at(0.5f, 0.53f);
+    auto& price = view.text("priceText", T::_("ShopGoldBuyConfirm#238"), 52).bold().at(0.5f, 0.53f);
     balance_ = &view.text("balanceText", T::_("ShopGoldBuyConfirm#252", GOLD_NAME()), 52)
                     .fitted(0.9f * view.width())
                     .at(0.5f, 0.44f);

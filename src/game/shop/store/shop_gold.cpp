@@ -59,16 +59,14 @@ bool ShopGold::isListed(const BillingItem& item, const std::map<int, DailyPack>&
 
 void ShopGold::InitView(const View& view) {
     AppFunc::getGameData().m_naviKind = NaviKind::ShopGold;
-    view.picture("background", "window_026").at(0.5f, 0.5f);
+    auto& background = view.picture("background", "window_026").at(0.5f, 0.5f);
     list_ = view.add<Scroller>("List", ScrollerStyle{.area = view.part({0.4878f, 0.4953f}, {0.66379f, 0.7905f}),
                                                      .background = "parts_058",
                                                      .markSlack = 0.7f * kRowHeight});
-    explainListText = view.text("explainListText", "", 52).colored(Palette::faint).at(0.4878f, 0.4953f);
-    view.picture("title", "parts_title_gold").at(0.16f, 0.93f);
-    view.text("explainText", T::_("ShopGold#317", AppDefine::GOLD_NAME()), 40)
-        .outlined()
-        .fitted(0.4f * view.width())
-        .at(0.48f, 0.93f, Anchor::MiddleLeft);
+    explainListText = view.text("explainListText", "", 56).at(0.4878f, 0.4953f);
+    view.text("explainText", T::_("ShopGold#317", AppDefine::GOLD_NAME()), 56)
+        .wrapped(0.45f * background.width())
+        .at(0.25f, 0.925f);
 
     constexpr float right = 0.91f;
     view.button("backBtn", "button_138", bind([this] { shop_.open(ShopKind::None); }))
@@ -128,12 +126,11 @@ void ShopGold::setList() {
             picture.sized(0.3377f * cell.width(), 0.8932f * cell.height());
             picture.setShopTexture(item.imagePath, ItemKind::Gold, 0, TextureSizeKind::S, 0, item.imageVersion);
             cell.text("nameList", item.name, 38).bold().fitted(0.6f * cell.width()).at(0.6728f, 0.8f);
-            cell.text("goldList", product ? product->localizedPrice : "", 38)
+            cell.text("goldList", product ? product->localizedPrice : "", 42)
                 .bold()
-                .colored(Palette::green)
                 .fitted(0.55f * cell.width())
                 .at(0.96f, 0.55f, Anchor::MiddleRight);
-            cell.text("textList", item.text, 28)
+            cell.text("textList", item.text, 42)
                 .wrapped(0.5531f * cell.width())
                 .fitted(0.5531f * cell.width(), 0.3f * cell.height())
                 .at(0.3936f, 0.38f, Anchor::UpperLeft);

@@ -77,7 +77,7 @@ void ShopTicket::InitView(const View& view) {
     const Rect area = view.within(view.box()).part({0.0164f + 0.8063f / 2, 0.1145f + 0.7354f / 2}, {0.8063f, 0.7354f});
     list_ = view.add<Scroller>("List",
                                ScrollerStyle{.area = area, .background = "parts_058", .markSlack = 0.3f * kRowHeight});
-    explainListText = view.text("explainListText", "", 52).colored(Palette::faint).atPoint(area.centre());
+    explainListText = view.text("explainListText", "", 56).atPoint(area.centre());
     view.picture("titleImg", "parts_gachaticket_title_1").at(0, 1, Anchor::UpperLeft).moved(12, -8);
 
     view.button("backBtn", "button_138", bind([this] { shop_.open(ShopKind::None); }))
@@ -99,7 +99,7 @@ void ShopTicket::InitView(const View& view) {
         .at(0.76f, 0.925f)
         .sound("tap");
     auto& frame = view.picture("algtBG", "parts_limit_frame").scaled(1.2f).at(0.9225f, 0.2275f);
-    algtText = frame.inside().text("algtText", "", 44).bold().at(0.671f, 0.3921f);
+    algtText = frame.inside().text("algtText", "", 58).bold().at(0.671f, 0.3921f);
     addLegalButtons(view, shop_, {"ShopTicket#1214", "ShopTicket#1215"}, {0.9225f, 0.85f}, bind([this] {
                         if (list_) list_->scrollTo(list_->offset());
                     }));

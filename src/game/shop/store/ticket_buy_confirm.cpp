@@ -122,10 +122,8 @@ void ShopTicketBuyConfirm::InitView(const View& view) {
                      .bold()
                      .fitted(0.9f * view.width())
                      .at(0.5f, 0.85f, Anchor::UpperCenter);
-    auto& price = before_.text("priceText", T::_("ShopTicketBuyConfirm#242"), 52)
-                      .bold()
-                      .colored(Palette::green)
-                      .at(0.5f, 0.70f, Anchor::UpperCenter);
+    auto& price =
+        before_.text("priceText", T::_("ShopTicketBuyConfirm#242"), 52).bold().at(0.5f, 0.70f, Anchor::UpperCenter);
     auto& gain = before_.text("ticketText", T::_("ShopTicketBuyConfirm#256"), kGainFont)
                      .fitted(0.9f * view.width(), 0.25f * view.height())
                      .at(0.5f, 0.55f, Anchor::UpperCenter);
