@@ -35,11 +35,15 @@ void GachaItemDetail::InitView(const View& view) {
     explain = view.text("explain", "", 36).colored(Palette::rose).bold().at(0.5f, 0.1f);
 }
 
-void GachaItemDetail::show(ItemKind kind, int id, Raritykind rarity, std::string urKey, bool menuBack) {
+void GachaItemDetail::show(ItemKind kind, int id, Raritykind rarity, std::string urKey, bool menuBack,
+                           std::string name) {
     menuBack_ = menuBack;
     open();
-    clipText = CommonFunc::getItemName(kind, id);
-    if (kind == ItemKind::Crop) clipText += AppDefine::CROP_RANK_SEED_UNIT();
+    clipText = std::move(name);
+    if (clipText.empty()) {
+        clipText = CommonFunc::getItemName(kind, id);
+        if (kind == ItemKind::Crop) clipText += AppDefine::CROP_RANK_SEED_UNIT();
+    }
     detailItemName->ChangeText(clipText);
     // The harvest bonus that a legend avatar item brings, in percent.
     explain->ChangeText(kind == ItemKind::Avatar && rarity == Raritykind::URare

@@ -17,7 +17,8 @@ public:
 
     /// The whole global menu stays hidden while it is open; `menuBack` brings it back on closing, which the prize
     /// list leaves to its own closing.
-    void show(ItemKind kind, int id, Raritykind rarity, std::string urKey, bool menuBack);
+    /// `name` is the plate's text and what a long press copies; empty, the item's own name.
+    void show(ItemKind kind, int id, Raritykind rarity, std::string urKey, bool menuBack, std::string name = {});
 
 private:
     void InitView(const View& view) override;

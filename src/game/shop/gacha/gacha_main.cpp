@@ -626,7 +626,8 @@ void GachaMain::OnAvatarTap() {
     const Action restore = bind(&GachaMain::AvatarPopupCloseAction, true);
     AvatarPopupCloseAction(false);
     // Each opening starts from a fresh preview, so no close action of an earlier one lingers.
-    if (partnerGachaInfo.id == -1 || partnerGachaInfo.id == slctGachaInfo.id) {
+    // A gacha for both sexes is its own partner, so a couple shows its outfit.
+    if (partnerGachaInfo.id == -1) {
         if (AvaPrevPopupOutfit) AvaPrevPopupOutfit->Destroy();
         AvaPrevPopupOutfit = parent.spawn<AvatarPreview::PopupOutfit>("AvaPrevPopupOutfit", restore);
         UserStatus user;

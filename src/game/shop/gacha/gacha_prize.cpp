@@ -163,7 +163,8 @@ void GachaPrize::OnListTap(std::size_t index) {
     if (std::exchange(isLongHold, false) || index >= gachaPrizeInfo.size()) return;
     playSE("tap");
     const GachaPrizeInfo& prize = gachaPrizeInfo[index];
-    parentBase.itemDetail->show(prize.kind, prize.id, prize.rarity, "GachaPrize#1122", false);
+    // The plate names the prize as its cell does.
+    parentBase.itemDetail->show(prize.kind, prize.id, prize.rarity, "GachaPrize#1122", false, cellTexts(prize).name);
 }
 
 void GachaPrize::OnListHeld(std::size_t index, int frames) {
@@ -175,7 +176,7 @@ void GachaPrize::OnListHeld(std::size_t index, int frames) {
     isLongHold = true;
     playSE("tap");
     const GachaPrizeInfo& prize = gachaPrizeInfo[index];
-    CommonFunc::setClipBoard(CommonFunc::getItemName(prize.kind, prize.id), true);
+    CommonFunc::setClipBoard(cellTexts(prize).name, true);
 }
 
 void GachaPrize::OnExplain() {

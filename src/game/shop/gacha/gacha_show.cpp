@@ -119,10 +119,10 @@ void GachaShow::buildView() {
     if (view_) view_.node().destroy();
     view_ = View(node()).group("View");
     skipBtn = view_.button("skipBtn", kSkipButton, bind(&GachaShow::OnSkip)).scaled(1.5f);
-    skipBtn->at(1, 1, Anchor::UpperRight).moved(-12, -12).depth(-1).layer(LayerName::GUI);
-    // A tap anywhere on the show skips it too.
+    skipBtn->at(1, 1, Anchor::UpperRight).depth(-1).layer(LayerName::GUI);
+    // Once the box opens, a tap on the fade skips too.
     fadeObj = view_.button("fadeObj", "white", bind(&GachaShow::OnSkip)).sized(View(node()).size()).at(0.5f, 0.5f);
-    fadeObj->depth(-0.3f).layer(LayerName::GUI).tinted({1, 1, 1, 0});
+    fadeObj->depth(-0.3f).layer(LayerName::GUI).tinted({1, 1, 1, 0}).hide();
 }
 
 void GachaShow::replace(AnimControl& anim, const std::string& name, int slot) {
