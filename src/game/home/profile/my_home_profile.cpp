@@ -54,10 +54,11 @@ constexpr Color kLabelColor = Color::fromHex(0x8a5a2b);
 constexpr const char* kProposeHeart = "Animation/propose/PrefabAnimation/propose_heart";
 constexpr const char* kProposeSparkle = "Animation/propose/PrefabAnimation/propose_effe";
 
-/// Hidden and paused until a profile calls for it.
+/// Hidden and paused until a profile calls for it; both marks stand at three quarters of their drawn size.
 Handle<AnimControl> animationAt(const View& screen, const char* path, Vec2 place) {
     AnimControl& animation = AnimControl::InstantiateAnimation(path, screen.node());
     animation.node().moveTo(place);
+    animation.node().scale = Vec2(0.75f);
     animation.Show(false);
     animation.Pause();
     return animation;
