@@ -20,6 +20,7 @@
 #include "game/data/user_status.h"
 #include "game/menu/short_menu_main.h"
 #include "game/net/command.h"
+#include "game/net/download/download_controller.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/kit/scroller.h"
 #include "game/ui/loading.h"
@@ -134,6 +135,8 @@ Task RankingVote::load(Load what) {
     }
     if (what != Load::Rebuild) co_await loadList();
     lists_.sort(voteFilterKind, selection().m_sortVoteList);
+    entryResource();
+    co_await downloads().getDLData();
     setList();
     appManager().loadMaskActive(false);
     CommonFunc::loadScreenIndicator(false);

@@ -130,6 +130,9 @@ private:
     void moveScrollBar();
 
     // The cards
+    void entryResource();
+    void leadSingles(std::vector<int>& order) const;
+    void leadCouples(std::vector<int>& order) const;
     void setList();
     void setSingleList(bool voteOpen);
     void setCoupleList(bool voteOpen);

@@ -18,6 +18,7 @@
 #include "game/data/app_user_data.h"
 #include "game/data/user_status.h"
 #include "game/friends/card/user_card.h"
+#include "game/net/download/download_controller.h"
 #include "game/ui/item_animations.h"
 #include "game/ui/kit/scroller.h"
 #include "game/ui/scene_switch.h"
@@ -102,12 +103,48 @@ bool RankingVote::isOwnCard(int index) const {
     return lists_.users.at(static_cast<std::size_t>(index)).userId == me().id;
 }
 
+/// Under all entrants the partner comes first and the player second.
+void RankingVote::leadSingles(std::vector<int>& order) const {
+    if (voteFilterKind != All) return;
+    leadBy(order, lists_.users, me().id);
+    if (me().partnerUserId > 0) leadBy(order, lists_.users, me().partnerUserId);
+}
+
+void RankingVote::leadCouples(std::vector<int>& order) const {
+    dropLonelyCouples(order, lists_);
+    leadCouple(order, lists_.couples, me().coupleIdx, voteFilterKind);
+}
+
+/// Notes what the cards about to be built wear at the back and the front, where the device lacks it.
+void RankingVote::entryResource() {
+    DownloadController& download = downloads();
+    download.clearCheckResouceId();
+    const auto note = [&](const ZazazoEntryUserInfo& user) {
+        for (const int id : user.wearAvatar.itemIds) {
+            const AvatarCategoryEnum category = AppFunc::getGameData().getAvatarData(id).category;
+            if (category == AvatarCategoryEnum::Front || category == AvatarCategoryEnum::Back)
+                download.setCheckResouceData(ItemKind::Avatar, id, FileCategory::Animation);
+        }
+    };
+    const bool couples = lists_.listUnitKind == Couple;
+    std::vector<int> order = couples ? lists_.shownCouples : lists_.shownUsers;
+    couples ? leadCouples(order) : leadSingles(order);
+    const CardWindow window = cardWindow(lists_, voteFilterKind, static_cast<int>(order.size()));
+    for (int k = 0; k < window.count; ++k) {
+        const auto index = static_cast<std::size_t>(order.at(static_cast<std::size_t>(window.start + k)));
+        if (!couples) {
+            note(lists_.users.at(index));
+            continue;
+        }
+        for (const ZazazoEntryUserInfo* member : lists_.membersOf(lists_.couples.at(index))) {
+            if (member) note(*member);
+        }
+    }
+}
+
 void RankingVote::setSingleList(bool) {
     std::vector<int>& order = lists_.shownUsers;
-    if (voteFilterKind == All) {
-        leadBy(order, lists_.users, me().id);
-        if (me().partnerUserId > 0) leadBy(order, lists_.users, me().partnerUserId);
-    }
+    leadSingles(order);
     const CardWindow window = cardWindow(lists_, voteFilterKind, static_cast<int>(order.size()));
     listStartIdx = window.start;
     cardWidth_ = kSingleWidth;
@@ -144,8 +181,7 @@ void RankingVote::setSingleList(bool) {
 
 void RankingVote::setCoupleList(bool) {
     std::vector<int>& order = lists_.shownCouples;
-    dropLonelyCouples(order, lists_);
-    leadCouple(order, lists_.couples, me().coupleIdx, voteFilterKind);
+    leadCouples(order);
     const CardWindow window = cardWindow(lists_, voteFilterKind, static_cast<int>(order.size()));
     listStartIdx = window.start;
     cardWidth_ = kCoupleWidth;

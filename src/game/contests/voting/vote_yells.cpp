@@ -218,8 +218,7 @@ void RankingVote::getRequestVoteUserSearch(const Json& reply) {
     lists_.readEntrants(reply, true, me().id, me().coupleIdx);
     if (lists_.partnerId) me().partnerUserId = *lists_.partnerId;
     search_->Hide();
-    lists_.sort(voteFilterKind, selection().m_sortVoteList);
-    setList();
+    startLoad(Load::Rebuild);
 }
 
 } // namespace grelo
