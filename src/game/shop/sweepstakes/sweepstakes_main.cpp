@@ -28,7 +28,7 @@ std::int64_t heldCurrency(const SweepInfo& sweep) {
 
 /// Money names its amount in its label, so it has no count of its own.
 std::string countText(ItemKind kind, int num) {
-    return kind == ItemKind::Money ? std::string() : fmt::format("×{}", num);
+    return kind == ItemKind::Money ? std::string() : std::to_string(num);
 }
 
 std::string itemLabel(ItemKind kind, int id, int num) {
