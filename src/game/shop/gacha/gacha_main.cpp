@@ -202,12 +202,8 @@ void GachaMain::entryResource() {
     SearchPartnerGacha();
     for (const GachaInfo* gacha : {&slctGachaInfo, &partnerGachaInfo}) {
         if (gacha->id == -1) continue;
-        // Only the parts drawn as animations on the sample are fetched here.
-        for (const int item : gacha->outfit.itemIds) {
-            const AvatarCategoryEnum part = AppFunc::getGameData().getAvatarData(item).category;
-            if (part == AvatarCategoryEnum::Front || part == AvatarCategoryEnum::Back)
-                cache.setCheckResouceData(ItemKind::Avatar, item, FileCategory::Animation);
-        }
+        // The other parts' pictures come too: the winners' rows and the enlarged view draw them from the cache alone.
+        cache.setCheckAvatarItems(gacha->outfit.itemIds);
         if (gacha->interiorSampleId < 0) continue;
         for (const GachaInteriorSampleInfo& row : gachaInteriorSampleList) {
             if (row.id == gacha->interiorSampleId)
