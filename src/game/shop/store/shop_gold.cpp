@@ -143,7 +143,7 @@ void ShopGold::setList() {
 void ShopGold::OnListTap(int row) {
     if (row < 0 || row >= static_cast<int>(rows_.size())) return;
     playSE("tap");
-    const BillingItem& item = rows_[row];
+    const BillingItem& item = firstSoldAs(session_->billingItemList, rows_[row].In_App_PurchaseId);
     const auto* product = session_->product(item.In_App_PurchaseId);
     shop_.shopGoldBuyConfirm->setInfo(item, product ? product->localizedPrice : "");
 }

@@ -156,8 +156,8 @@ void ShopTicket::buildRow(int row, const BillingItem& item, bool daily) {
 void ShopTicket::OnBuyConfirm(int row) {
     if (row < 0 || row >= static_cast<int>(rows_.size())) return;
     playSE("tap");
-    const BillingItem& item = rows_[row];
     const StoreSession& session = *session_;
+    const BillingItem& item = firstSoldAs(session.billingItemList, rows_[row].In_App_PurchaseId);
     int packGold = 0;
     int packNum = 0;
     if (const auto pack = session.dailyPackList.find(item.id); pack != session.dailyPackList.end()) {

@@ -17,6 +17,12 @@ namespace grelo {
 
 using Store = Tovak::InAppPurchase;
 
+const BillingItem& firstSoldAs(const std::vector<BillingItem>& items, const std::string& productId) {
+    static const BillingItem none{};
+    const auto found = std::ranges::find(items, productId, &BillingItem::In_App_PurchaseId);
+    return found == items.end() ? none : *found;
+}
+
 void StoreSession::open() {
     running_.stop();
     running_ = start(run());

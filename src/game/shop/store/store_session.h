@@ -16,6 +16,9 @@ enum class GoldShopAgeKind { First, Second, Third };
 /// Which store page a purchase age check is for.
 enum class BillingEnum { Gold, Ticket };
 
+/// The first offer sold under that store product id: a tap on any row of it opens that one.
+const BillingItem& firstSoldAs(const std::vector<BillingItem>& items, const std::string& productId);
+
 /// One visit of a store page: what the game server sells through the store, which of it the store sells too, and the
 /// store's events. Starting a session takes the store's events from any page that started one before.
 class StoreSession final : public Component {
