@@ -76,8 +76,7 @@ void SweepstakesMain::InitView() {
     auto& diaShopBtn = GUI.button("diaShopBtn", "button_cmd_005", goToGoldShop).sound("tap").leftOf(marriageBtn, 8);
     GUI.button("explainBtn", "button_415", host_.openHowToUse).sound("tap").leftOf(diaShopBtn, 8);
 
-    // Clear of the status bar below and the buttons above.
-    const Rect area = GUI.part({0.5f, 0.5f}, {1, 0.66f});
+    const Rect area = GUI.part({0.5f, 0.5f}, {1, 0.7f});
     list_ = GUI.add<Scroller>("listParent", ScrollerStyle{.area = area,
                                                           .axis = Axis::Horizontal,
                                                           .background = "parts_064",
