@@ -114,7 +114,7 @@ void RankingResult::setList() {
     value(T::_("RankingResult#863", rankSimpleData.name) + "\n").verbatim();
     heading("parts_097_4");
     const DateParts st = CommonFunc::splitDateTime(rankSimpleData.stDttm);
-    const DateParts ed = CommonFunc::splitDateTime(rankSimpleData.edDttm, true);
+    const DateParts ed = CommonFunc::splitDateTime(rankSimpleData.edDttm);
     value(T::_("RankingResult#883", st.year, st.month, st.day, st.hour, st.minute, ed.year, ed.month, ed.day, ed.hour,
                ed.minute));
     heading("parts_105_0");

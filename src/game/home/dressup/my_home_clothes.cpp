@@ -454,8 +454,11 @@ void myHomeClothes::setSeriesList(bool shown) {
         plate.sized(seriesRows_.width(), plate.height());
         y += plate.height();
         const View row = plate.inside();
-        row.text("seriesName", series.name, 40).at(0.03f, 0.5f, Anchor::MiddleLeft).verbatim();
-        row.text("seriesNum", "+ " + std::to_string(series.atr), 40).at(0.97f, 0.5f, Anchor::MiddleRight);
+        row.text("seriesName", series.name, 44)
+            .at(0.0247f, 0.5f, Anchor::MiddleLeft)
+            .verbatim()
+            .fitted(0.75f * plate.width());
+        row.text("seriesNum", "+ " + std::to_string(series.atr), 44).at(0.9753f, 0.5f, Anchor::MiddleRight);
     }
 }
 
@@ -594,8 +597,9 @@ void myHomeClothes::OnUndo() {
 
 void myHomeClothes::OnTakeOffAll() {
     playSE("tap");
-    AvaPrevPopupCloth->setInfo(store().m_user, wearAvatar);
     const std::vector<int> removed = OutfitEditing::takeOffAll(wearAvatar);
+    // The preview takes a copy, so it is told after the items come off.
+    AvaPrevPopupCloth->setInfo(store().m_user, wearAvatar);
     if (removed.empty()) return;
     if (std::ranges::any_of(removed, isAnimation)) {
         setAvatarView();
