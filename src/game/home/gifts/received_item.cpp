@@ -15,6 +15,7 @@ void addReceivedItem(const View& view, ItemKind kind, int itemId, int num, const
     auto& picture = view.item("imgObj", kind, itemId).sized(130, 130).on(frame);
     CommonFunc::setObjectEffectImageIcon(itemId, EventKind::ObjectHarvest, kind, picture, "button_up_001_0");
     CommonFunc::setObjectEffectImageIcon(itemId, EventKind::ObjectFAH, kind, picture, "button_stat_000_0");
+    CommonFunc::setCropRankHarvestIcon(itemId, kind, picture);
     view.text("saleObj", blankCount, 42)
         .bold()
         .fitted(0.5f * view.width())
