@@ -89,7 +89,8 @@ int calendarDays(const std::string& since) {
 } // namespace
 
 FriendList::FriendList(FriendBase& base) : parentBase(base) {
-    grid_ = {.rowHeight = rowHeight, .columns = columnCnt};
+    // The rows stand a little right of the list's edge, by a share of the older, narrower list's width.
+    grid_ = {.rowHeight = rowHeight, .columns = columnCnt, .shift = 0.004f * 0.75182f * AppDefine::DISPLAY_ASP_WIDTH};
 }
 
 void FriendList::openPage() {

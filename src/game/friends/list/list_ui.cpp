@@ -228,7 +228,7 @@ ListRow ListGrid::add(Scroller& list, int number, std::string_view background, A
     const float top = topGap + static_cast<float>(line) * rowHeight;
     const Rect& area = list.content().box();
     const float width = area.width / static_cast<float>(columns);
-    const Rect box{area.x + width * static_cast<float>(number % columns), area.yMax() - top - rowHeight, width,
+    const Rect box{area.x + shift + width * static_cast<float>(number % columns), area.yMax() - top - rowHeight, width,
                    rowHeight};
     list.setLength(std::max(list.length(), top + rowHeight));
     const View cell = list.content().group(fmt::format("cell{}", number), box);

@@ -85,6 +85,8 @@ struct ListGrid {
     int columns = 2;
     /// Room above the first line, for the couple frame.
     float topGap = 0;
+    /// The whole grid's sideways nudge from the list's left edge.
+    float shift = 0;
 
     /// Adds cell `number` of the page, with its background, and the line that holds it when it is the first.
     ListRow add(Scroller& list, int number, std::string_view background, Action onTap,

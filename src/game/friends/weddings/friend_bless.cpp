@@ -32,7 +32,8 @@ void FriendBless::InitView(const View& view) {
     view.text("nameText2", T::_("FriendBless#230"), 52).at(0.5f, 0.7f).fitted(width);
     view.text("explain0", T::_("FriendBless#244"), 48).at(0.5f, 0.5f).spaced(1.2f).wrapped(width);
     view.text("explainObj", T::_("FriendBless#258"), 46).at(0.5f, 0.3f).spaced(1.2f).wrapped(width);
-    view.yesNo(0.15f, bind(&FriendBless::OnYes, 1), bind(&FriendBless::OnYes, 0));
+    // Either button answers, so both sound alike.
+    view.yesNo(0.15f, bind(&FriendBless::OnYes, 1), bind(&FriendBless::OnYes, 0)).noBtn->sound("ok");
 }
 
 // The notice ends with the reply, not with the tap: until then the wait overlay keeps a second answer from being sent.
