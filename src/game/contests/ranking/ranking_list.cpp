@@ -147,10 +147,10 @@ void RankingList::buildMascot(int index, const RankingMascotInfo& info, float to
     const float height = window.width * 0.5f * bannerAspect();
     const Rect cell{window.x, top - height * (1 + listFontScaleY), window.width, height * (1 + listFontScaleY)};
     const View wide = header.group(fmt::format("mascot{}", index), cell);
+    // Only the grid's banners shrink; the header's span the window.
     auto& banner = wide.button("listBaseWide", "banner_null", bind(&RankingList::OnMascotBannerTap, index))
-                       .sized(0.95f * window.width, 0.95f * height)
+                       .sized(window.width, height)
                        .at(0.5f, 1, Anchor::UpperCenter)
-                       .moved(0, -0.025f * height)
                        .sound("tap");
     if (!info.imagePath.empty()) banner.setDlBannerTexture(info.imagePath, info.imageVersion);
     wide.text("listFont", periodText(RankingRSKind::Mascot, info.edDttm, info.resDttm, info.status, -1), 50)
