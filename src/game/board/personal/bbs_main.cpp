@@ -216,7 +216,7 @@ void BBSMain::setBtn() {
     for (auto* button : {&friendBtn, &profileBtn0, &writeBtn, &fixedPhraseBtn}) (*button)->hide();
     if (ownBoard() || isFriendFlag) {
         friendBtn->show();
-        profileBtn0->on(*friendBtn, 0, 1, Anchor::UpperRight).moved(-8, 0).show();
+        profileBtn0->on(*friendBtn, 0, 1, Anchor::UpperRight).show();
         writeBtn->show();
         fixedPhraseBtn->show();
     } else {
