@@ -388,7 +388,8 @@ void FriendList::setList() {
     pageNumText->ChangeText(fmt::format("{} / {}", m_pageNow + 1, m_total_pages));
     sortText->ChangeText(sortDescription(game.m_friendSortCateAKind, game.m_friendSortCateBKind));
     userNumText->ChangeText(T::_("FriendList#1058", status.friend_num, status.friend_pow + status.friend_cap));
-    maxaddBtn->rightOf(*userNumText, 6);
+    // Its centre 0.7 of its width past the count's end.
+    maxaddBtn->rightOf(*userNumText, 0.2f * maxaddBtn->width());
 
     grid_.topGap = isMarried() ? list_gap * rowHeight : 0;
     bool newReplies = false;
