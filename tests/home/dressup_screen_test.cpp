@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "drive/inspect.h"
+#include "game/core/define_names.h"
+#include "game/core/text.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/home/dressup/my_home_clothes.h"
@@ -93,6 +95,14 @@ TEST_F(DressUp, AHeldCellLocksButASlowDragOfTheListDoesNot) {
     open();
     play("forget sent\ndrag List/cell4 by 0 -60 150\nwait idle\nexpect not sent user.lock_item");
     play("hold List/cell4 100\nwait sent user.lock_item kind=2");
+}
+
+TEST_F(DressUp, AnEmptyListSaysWhyOnALineOfItsOwnAboveABlankLineAndTheExplanation) {
+    open();
+    play("tap keywordBtn\ntype 沒有這種衣服\nwait idle");
+    const auto* text = drive::findNodes("explainListText").at(0)->get<GUI3DTextBase>();
+    EXPECT_EQ(text->text(),
+              T::_("myHomeClothes#1919", AppDefine::ITEM_KIND_AVATAR_NAME()) + "\n\n" + T::_("AppDefine#2125"));
 }
 
 } // namespace

@@ -386,7 +386,8 @@ void myHomeClothes::setList() {
         explainListText->ChangeText("");
     } else {
         const char* key = list.keyword.empty() ? "myHomeClothes#1914" : "myHomeClothes#1919";
-        explainListText->ChangeText(T::_(key, categoryName(game().m_clothesKind)) +
+        // A line break of its own before the explanation, which starts with one too.
+        explainListText->ChangeText(T::_(key, categoryName(game().m_clothesKind)) + "\n" +
                                     AppDefine::LIST_COMMON_EXPLANATORY_TEXT());
     }
     refreshMarks();
