@@ -17,6 +17,7 @@
 #include "game/ui/kit/stepper.h"
 #include "game/ui/loading.h"
 #include "game/ui/messages.h"
+#include "game/ui/object_effect_icon.h"
 #include "game/ui/scene_switch.h"
 #include "game/ui/sound_player.h"
 
@@ -150,7 +151,8 @@ void SalePopup::InitView(const View& view) {
         kind_.tab == WarehouseKind::Crop ? nameWithRankWord(saleItemKind(kind_.tab, rank_), itemId_) : master.name;
     view.text("nameObj", name, f[0]).bold().fitted(0.9f * view.width()).at(0.5f, 0.95f, Anchor::UpperCenter);
     auto& frame = view.picture("frame", "parts_182").sized(150, 150).at(0.25f, 0.72f);
-    view.item("imgObj", saleItemKind(kind_.tab, rank_), itemId_).sized(130, 130).on(frame);
+    auto& picture = view.item("imgObj", saleItemKind(kind_.tab, rank_), itemId_).sized(130, 130).on(frame);
+    CommonFunc::setCropRankHarvestIcon(itemId_, saleItemKind(kind_.tab, rank_), picture);
     view.text("saleTitle", T::_(kind_.title), f[1]).at(0.45f, 0.86f, Anchor::UpperLeft);
     view.text("saleObj", T::_(kind_.unitPrice, price_, MONEY_UNIT()), f[2])
         .bold()

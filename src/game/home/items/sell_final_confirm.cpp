@@ -6,6 +6,7 @@
 #include "game/data/master/item_texts.h"
 #include "game/data/master/item_values.h"
 #include "game/ui/loading.h"
+#include "game/ui/object_effect_icon.h"
 
 namespace grelo {
 namespace {
@@ -54,7 +55,8 @@ void SellFinalConfirm::InitView(const View& view) {
         .verbatim()
         .fitted(0.9f * view.width())
         .at(0.5f, 0.82f, Anchor::UpperCenter);
-    view.item("imageObj", kind, line_.id).sized(110, 110).at(0.27f, 0.48f);
+    auto& picture = view.item("imageObj", kind, line_.id).sized(110, 110).at(0.27f, 0.48f);
+    CommonFunc::setCropRankHarvestIcon(line_.id, kind, picture);
     view.text("saleTitle", T::_("SellFinalConfirm#312"), 42).at(0.62f, 0.55f, Anchor::UpperCenter);
     view.text("saleObj", withThousands(price) + AppDefine::MONEY_UNIT(), 42)
         .bold()

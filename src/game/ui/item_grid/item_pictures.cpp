@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/ui/kit/scroller.h"
+#include "game/ui/object_effect_icon.h"
 
 namespace grelo {
 namespace {
@@ -27,6 +28,7 @@ void addItemPictures(const View& window, ItemKind kind, int itemId, int pictures
         const View slot = row.append("picture" + std::to_string(i), cell);
         auto& frame = slot.picture("frame", "parts_182").sized(136, 136).at(0.5f, 0.5f);
         auto& picture = slot.item("imgObj", kind, itemId).sized(120, 120).on(frame);
+        CommonFunc::setCropRankHarvestIcon(itemId, kind, picture);
         // Each pattern has two pictures, the figure and its icon.
         if (kind == ItemKind::Avatar) picture.setAvatarTexture(itemId, TextureSizeKind::S, 2 * i);
     }
