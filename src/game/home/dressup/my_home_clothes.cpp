@@ -232,6 +232,8 @@ void myHomeClothes::buildAvatarArea(const View& view) {
                     .depth(-2)
                     .hidden();
     seriesRows_ = view.group("seriesRows", avatarBase->bounds());
+    // In front of the avatar's frame, which would hide the rows' tops.
+    seriesRows_.node().position.z = -2;
     senseVal = view.text("senseVal", "", 40).at(0.45f, 0.1f).verbatim().fitted(0.8f * view.width());
     avatarName = view.text("avatarName", "", 38).at(0.45f, 0.04f).verbatim().fitted(0.8f * view.width());
 }
