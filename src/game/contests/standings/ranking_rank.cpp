@@ -52,6 +52,8 @@ void RankingRank::InitContent(const View& view) {
     periodText = periodBG->inside().text("periodText", "", 42).at(0.5f, 0.4038f).fitted(0.9f * periodBG->width());
     rewardIcon =
         content_.picture("rewardIcon", "icon_015").on(*resultBtn, 0, 0, Anchor::LowerLeft).scaled(0.8f).hidden();
+    // The standings' vote button stands on its own, a quarter of the screen up the right edge.
+    voteBtn->at(1, 0.25f, Anchor::MiddleRight);
     tabs_ = view.group("Tab");
     setTab();
 }
