@@ -38,7 +38,11 @@ BoardTopicInfo* BBSAllTopListPop::topic() const {
 
 void BBSAllTopListPop::InitView(const View& view) {
     buildButtons(view);
-    watchBtn = view.button("watchBtn", "button_boardwatch_off", bind(&BBSAllTopListPop::OnWatch)).sound("ok");
+    // The watch button answers a tap only: it shows no pressed face.
+    watchBtn = view.faces("watchBtn", {"button_boardwatch_off_0", "button_boardwatch_off_1"})
+                   .blocking()
+                   .onTap(bind(&BBSAllTopListPop::OnWatch))
+                   .sound("ok");
     fill();
 }
 

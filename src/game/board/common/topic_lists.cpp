@@ -146,8 +146,19 @@ void BBSAllWatchList::buildHeader(const View& view) {
     };
     orderAscBtn = toggle("orderAscBtn", "button_boardsort1", 0.1036f, bind(&BBSAllWatchList::OnOrder));
     orderDescBtn = toggle("orderDescBtn", "button_boardsort2", 0.1036f, bind(&BBSAllWatchList::OnOrder));
-    fillterALLWatchBtn = toggle("fillterALLWatchBtn", "button_boardsort3", 0.2536f, bind(&BBSAllWatchList::OnNewWatch));
-    fillterNewWatchBtn = toggle("fillterNewWatchBtn", "button_boardsort4", 0.2536f, bind(&BBSAllWatchList::OnNewWatch));
+    // The filter answers a tap only: it shows no pressed face.
+    const auto filter = [&view](std::string name, const char* picture, Action action) {
+        const std::string normal = std::string(picture) + "_0";
+        const std::string second = std::string(picture) + "_1";
+        return Handle<GUI3DTextureBase>(view.faces(std::move(name), {normal, second})
+                                            .blocking()
+                                            .onTap(std::move(action))
+                                            .at(0.2536f, toggleY)
+                                            .sound("tap")
+                                            .hidden());
+    };
+    fillterALLWatchBtn = filter("fillterALLWatchBtn", "button_boardsort3", bind(&BBSAllWatchList::OnNewWatch));
+    fillterNewWatchBtn = filter("fillterNewWatchBtn", "button_boardsort4", bind(&BBSAllWatchList::OnNewWatch));
 }
 
 Command BBSAllWatchList::listRequest(int page) {
