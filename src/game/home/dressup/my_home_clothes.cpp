@@ -571,6 +571,7 @@ void myHomeClothes::OnSort() {
 
 void myHomeClothes::OnKeyword() {
     if (keyBoard->isOpen()) return;
+    playSE("tap");
     keyBoard->open(list.keyword, bind(&myHomeClothes::onKeyword));
 }
 
