@@ -94,7 +94,9 @@ void LivingChatListPop::InitView(const View& view) {
                                  bool shown) {
         view.button(std::move(name), picture, std::move(action)).at(x, y).sound("tap").shown(shown);
     };
-    offered("reportBtn", "button_311", bind(&LivingChatListPop::OnReport), 0.3f, 0.3f, kind_ != Own && standing);
+    // Any other viewer is offered nothing but closing.
+    const bool other = kind_ == Spouse || kind_ == Visitor;
+    offered("reportBtn", "button_311", bind(&LivingChatListPop::OnReport), 0.3f, 0.3f, other && standing);
     offered("deleteBtn", "button_310", bind(&LivingChatListPop::OnDelete), 0.7f, 0.3f, kind_ == Own && standing);
     offered("goodOwnBtn", "button_309", bind(&LivingChatListPop::OnGoodOwn), 0.5f, 0.5f,
             kind_ == Own && chatLog.good > 0);

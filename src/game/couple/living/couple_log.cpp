@@ -67,7 +67,7 @@ void CoupleLog::InitView(const View& view) {
                   .sound("tap")
                   .hidden();
     view.button("farmBtn", "button_137", bind(&CoupleLog::OnFarm)).at(1, 1, Anchor::UpperRight).sound("tap");
-    view.picture("tab", "tab_071_1").atPoint({area.x, area.yMax()}, Anchor::UpperRight);
+    view.picture("tab", "tab_071_0").atPoint({area.x, area.yMax()}, Anchor::UpperRight);
     explainListText = view.text("explainListText", "", 56).atPoint(area.centre());
     setInfo();
 }
