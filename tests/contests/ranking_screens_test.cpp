@@ -3,6 +3,7 @@
 #include "game/contests/ranking/ranking_prize.h"
 #include "game/contests/ranking/ranking_scene.h"
 #include "game/data/app_game_data.h"
+#include "game/data/app_user_data.h"
 #include "game/data/records/friends.h"
 #include "game/ui/destinations.h"
 #include "game/ui/scene_switch.h"
@@ -144,6 +145,17 @@ TEST_F(RankingScreens, ARefusedListLeadsHome) {
     play(R"(wait text 無法取得排行榜
             tap ErrorWnd/btn
             wait scene myHome)");
+}
+
+// A profile opened from the standings leaves that user selected; the ways out lead to the player's own places.
+TEST_F(RankingScreens, TheListsWaysOutLeadToThePlayersOwnFarmAndGifts) {
+    for (const auto& [button, scene] : {std::pair{"farmBtn", "MainFarm"}, std::pair{"giftBtn", "myHome"}}) {
+        SCOPED_TRACE(button);
+        AppFunc::getGameData().m_selectUserId = 41;
+        goToRankings();
+        play(std::string("wait scene Ranking\nwait idle\ntap RankingList/") + button + "\nwait scene " + scene);
+        EXPECT_EQ(AppFunc::getGameData().m_selectUserId, AppFunc::getUserData().m_user.id);
+    }
 }
 
 TEST_F(RankingScreens, ASelectionWithoutAScreenLeavesOnlyTheMenu) {

@@ -264,6 +264,8 @@ void RankingList::OnFriend() {
 }
 
 void RankingList::OnGift() {
+    // A profile opened from the standings may have left another user selected.
+    AppFunc::getGameData().m_selectUserId = AppFunc::getUserData().m_user.id;
     goToGiftBox();
 }
 
