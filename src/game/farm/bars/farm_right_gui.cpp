@@ -170,6 +170,7 @@ void FarmRightGUI::registerFavorite() {
         .refusal(4, T::_("FarmRightGUI#coupleNotFind"))
         .refusal(5, T::_("FarmRightGUI#limitError"))
         .otherwise(T::_("FarmRightGUI#registerError"))
+        .afterRefusal(bind([this] { Hide(); }))
         .send(bind([this] { favoriteChanged(true); }));
 }
 
