@@ -68,17 +68,16 @@ bool isTicketKind(WarehouseKind kind) {
     return kind == WarehouseKind::Object || kind == WarehouseKind::Avatar || kind == WarehouseKind::Interior;
 }
 
-std::string emptyText(WarehouseKind kind) {
+/// `category` names what the list holds, as the column of categories shows it.
+std::string emptyText(WarehouseKind kind, int category) {
+    const std::string word = categoryWord(friendGridWords(), kind, category);
     const std::string more = AppDefine::LIST_COMMON_EXPLANATORY_TEXT();
     switch (kind) {
     case WarehouseKind::Crop:
         return T::_("FriendPresent#760", AppDefine::PRESENT_NAME(), AppDefine::ITEM_KIND_CROP_NAME()) + more;
-    case WarehouseKind::Object:
-        return T::_("FriendPresent#767", AppDefine::PRESENT_NAME(), AppDefine::ITEM_KIND_OBJECT_NAME()) + more;
-    case WarehouseKind::Avatar:
-        return T::_("FriendPresent#774", AppDefine::PRESENT_NAME(), AppDefine::ITEM_KIND_AVATAR_NAME()) + more;
-    case WarehouseKind::Interior:
-        return T::_("FriendPresent#781", AppDefine::PRESENT_NAME(), AppDefine::ITEM_KIND_INTERIOR_NAME()) + more;
+    case WarehouseKind::Object: return T::_("FriendPresent#767", AppDefine::PRESENT_NAME(), word) + more;
+    case WarehouseKind::Avatar: return T::_("FriendPresent#774", AppDefine::PRESENT_NAME(), word) + more;
+    case WarehouseKind::Interior: return T::_("FriendPresent#781", AppDefine::PRESENT_NAME(), word) + more;
     case WarehouseKind::Item:
         return T::_("FriendPresent#788", AppDefine::PRESENT_NAME(), AppDefine::ITEM_KIND_ITEM_NAME());
     default: return {};
@@ -227,7 +226,7 @@ void FriendPresent::InitView(const View& view) {
         explainPresentWide_ = view.picture("explainPresentWide", "parts_present_exp_frame").at(0.86f, 0.63f).hidden();
     }
     subjectName_ = view.text("subjectName", T::_("FriendPresent#238"), 48)
-                       .atPoint(explainPresent_->bounds().at({0.5f, 0.55f}))
+                       .atPoint(explainPresent_->bounds().at({0.5f, 0.4f}))
                        .fitted(0.7f * explainPresent_->width());
     subjectName_->ChangeText(T::_(host_.subjectKey, target_.name));
     if (ticketMode()) {
@@ -358,7 +357,7 @@ void FriendPresent::SetList(bool isListRecreate) {
     picked_.assign(shown_.size(), 0);
     grid_->show(shown_.size(), grid_->pageNum());
     explainListText_->atPoint(grid_->area().centre());
-    explainListText_->ChangeText(shown_.empty() && keyword_.empty() ? emptyText(tab_) : "");
+    explainListText_->ChangeText(shown_.empty() && keyword_.empty() ? emptyText(tab_, category) : "");
     explainListText_->wrapped(0.95f * grid_->area().width);
     setSideTexts();
     setPresentsButton();
@@ -394,6 +393,8 @@ void FriendPresent::setSideTexts() {
     if (!ticketMode() || !remainPresentLimitTime_) return;
     const bool tickets = isTicketKind(tab_);
     const bool waits = !tickets && presentIntervalTime_ >= 1;
+    // A tenth of the small frame below its middle; a tenth higher over the tickets' taller frame.
+    subjectName_->atPoint(explainPresent_->bounds().at({0.5f, tickets ? 0.5f : 0.4f}));
     explainPresent_->show(!tickets && !waits);
     explainPresentWide_->show(tickets || waits);
     for (GUI3DTextureBase* each : {static_cast<GUI3DTextureBase*>(ticketNumTextFrame_.get())}) each->show(tickets);

@@ -31,6 +31,9 @@ bool isTicketKind(WarehouseKind kind) {
     return kind == WarehouseKind::Object || kind == WarehouseKind::Avatar || kind == WarehouseKind::Interior;
 }
 
+/// How much wider the window of several presents is drawn.
+constexpr float widerBy = 1.5f;
+
 bool isIntervalKind(WarehouseKind kind) {
     return kind == WarehouseKind::Crop || kind == WarehouseKind::Item;
 }
@@ -86,6 +89,16 @@ struct Shown {
     int stock = 0;
 };
 
+/// The player's own stock of an item, which the cell tapped may not show (the receiver's list shows theirs); the
+/// cell's count when the player holds none.
+template <typename Held>
+int heldOr(const std::vector<Held>& holdings, int Held::*idOf, int id, int num) {
+    for (const Held& held : holdings) {
+        if (held.*idOf == id) return held.num;
+    }
+    return num;
+}
+
 Shown shownOf(WarehouseKind kind, int id, CropRankEnum rank, int num) {
     const AppGameData& game = AppFunc::getGameData();
     const AppUserData& user = AppFunc::getUserData();
@@ -104,19 +117,22 @@ Shown shownOf(WarehouseKind kind, int id, CropRankEnum rank, int num) {
     }
     case WarehouseKind::Object: {
         const AppObject& object = game.getObjectData(id);
-        return {object.name, object.explanation, object.friendly, num};
+        return {object.name, object.explanation, object.friendly,
+                heldOr(user.m_haveObject, &UserHaveObject::objectId, id, num)};
     }
     case WarehouseKind::Avatar: {
         const AppAvatar& avatar = game.getAvatarData(id);
-        return {avatar.name, avatar.explanation, avatar.friendly, num};
+        return {avatar.name, avatar.explanation, avatar.friendly,
+                heldOr(user.m_haveAvatar, &UserHaveAvatar::avatarId, id, num)};
     }
     case WarehouseKind::Item: {
         const AppItem& item = game.getItemData(id);
-        return {item.name, item.explanation, item.addFriendly, num};
+        return {item.name, item.explanation, item.addFriendly, heldOr(user.m_item, &UserItem::itemId, id, num)};
     }
     case WarehouseKind::Interior: {
         const AppInterior& interior = game.getInteriorData(id);
-        return {interior.name, interior.explanation, interior.friendly, num};
+        return {interior.name, interior.explanation, interior.friendly,
+                heldOr(user.m_haveInterior, &UserHaveInterior::interiorId, id, num)};
     }
     default: return {.stock = num};
     }
@@ -156,7 +172,7 @@ void FriendPresentConfirm::setItems(const UserStatus& target, std::vector<int> i
     for (const int num : itemNums_) totalItemNum_ += num;
     multiplePresent_ = true;
     // Wider, for two entries to a line.
-    style.size = {0.47535f * 1.5f, 0.87291f};
+    style.size = {0.47535f * widerBy, 0.87291f};
 }
 
 void FriendPresentConfirm::InitView(const View& view) {
@@ -325,7 +341,7 @@ void FriendPresentConfirm::fillMultiple(const View& view) {
     const std::string list = multiplePresentList(kind_, items_, itemNums_, ranks_, &raw);
     view.text("nameObj", T::_("FriendPresentConfirm#296"), 46).at(0.5f, 0.95f, Anchor::UpperCenter);
     view.text("multipleName", list, 38)
-        .at(0.5f, 0.87f, Anchor::UpperCenter)
+        .at(0.5f, 0.88f, Anchor::UpperCenter)
         .fitted(0.92f * width, 0.24f * view.height());
     view.text("totalObj", T::_("FriendPresentConfirm#1090", totalItemNum_, AppDefine::ITEM_KIND_ITEM_NAME()) + "\n", 44)
         .at(0.5f, 0.6f, Anchor::UpperCenter);
@@ -347,6 +363,11 @@ void FriendPresentConfirm::setLimits(const View& view) {
                         .at(0.5f, 0.32f, Anchor::UpperCenter)
                         .wrapped(0.9f * width);
     const auto [yesBtn, noBtn] = view.yesNo(0.11f, bind(&FriendPresentConfirm::OnYes), bind([this] { Hide(); }));
+    // The wider window of several presents only stretches the frame: the buttons keep their places.
+    const float spread = multiplePresent_ ? 1 / widerBy : 1;
+    const float yesX = 0.5f + 0.25f * spread;
+    yesBtn->at(yesX, 0.11f);
+    noBtn->at(0.5f - 0.25f * spread, 0.11f);
     auto& endBtn = view.button("endBtn", "button_193", bind([this] { Hide(); })).at(0.5f, 0.11f).sound("back");
     endBtn.hide();
     const auto refuseWith = [&](std::string text) {
@@ -378,7 +399,8 @@ void FriendPresentConfirm::setLimits(const View& view) {
         explain.colored(Palette::red);
         yesBtn->hide();
         view.button("shopBtn", "button_170", [] { goToShop(ShopKind::Charge, ShopTabKind::Item); })
-            .at(0.75f, 0.11f)
+            .scaled(1.15f)
+            .at(yesX, 0.11f)
             .sound("tap");
     }
 }

@@ -60,39 +60,6 @@ bool ticketMode() {
     return AppFunc::getGameData().m_constData.PRESENT_TICKET_SPEC_ENABLE;
 }
 
-/// The words for the categories in the empty list's explanation.
-const CategoryWords categoryWords{
-    .allObjects = "FriendWarehouseBase#2404",
-    .objects = {{0, "FriendWarehouseBase#2405"},
-                {1, "FriendWarehouseBase#2406"},
-                {2, "FriendWarehouseBase#2407"},
-                {3, "FriendWarehouseBase#2408"},
-                {4, "FriendWarehouseBase#2409"}},
-    .avatars = {{0, "FriendWarehouseBase#2427"},
-                {1, "FriendWarehouseBase#2428"},
-                {2, "FriendWarehouseBase#2429"},
-                {3, "FriendWarehouseBase#2430"},
-                {4, "FriendWarehouseBase#2431"},
-                {5, "FriendWarehouseBase#2432"},
-                {6, "FriendWarehouseBase#2433"},
-                {7, "FriendWarehouseBase#2434"},
-                {8, "FriendWarehouseBase#2435"},
-                {9, "FriendWarehouseBase#2436"},
-                {10, "FriendWarehouseBase#2437"},
-                {11, "FriendWarehouseBase#2438"},
-                {12, "FriendWarehouseBase#2439"},
-                {13, "FriendWarehouseBase#2440"},
-                {14, "FriendWarehouseBase#2441"},
-                {15, "FriendWarehouseBase#2442"},
-                {16, "FriendWarehouseBase#2443"}},
-    .interiors = {{1, "FriendWarehouseBase#2461"},
-                  {3, "FriendWarehouseBase#2462"},
-                  {4, "FriendWarehouseBase#2463"},
-                  {5, "FriendWarehouseBase#2464"},
-                  {6, "FriendWarehouseBase#2465"},
-                  {7, "FriendWarehouseBase#2466"}},
-};
-
 } // namespace
 
 FriendWarehouse::FriendWarehouse(Host host)
@@ -346,7 +313,7 @@ void FriendWarehouse::SetList(bool isListRecreate) {
 
 std::string FriendWarehouse::emptyText(int category) const {
     using namespace AppDefine;
-    const std::string word = categoryWord(categoryWords, tab(), category);
+    const std::string word = categoryWord(friendGridWords(), tab(), category);
     const bool keyword = !tools_.keyword.empty();
     const std::string more = LIST_COMMON_EXPLANATORY_TEXT();
     switch (tab()) {

@@ -1,6 +1,7 @@
 #include "game/home/items/item_card.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/io/text_format.h"
@@ -83,8 +84,8 @@ void addItemCardExplanation(const View& view, const ItemCard& card, bool picture
     if (pictureBook) {
         view.text("explainPictureBookTextObj", card.explanation, 42)
             .spaced(1.1f)
-            .wrapped(0.8f * view.width())
-            .at(0.505f, 0.45f);
+            .wrapped(std::floor(0.7f * view.width()))
+            .at(0.505f, 0.5f);
         return;
     }
     auto& explanation = view.text("explainTextObj", card.explanation, 42).at(0.15f, 0.40f, Anchor::UpperLeft);
@@ -104,7 +105,7 @@ void addItemCardSource(const View& view, const ItemCardWords& words, ObtainableI
     view.text("explainCurrentSourceTextObj", T::_(words.sourceIntro), 42)
         .colored(Palette::red)
         .fitted(0.9f * view.width())
-        .at(0.5f, 0.27f)
+        .at(0.5f, 0.25f)
         .ChangeText(T::_(words.sources.at(static_cast<std::size_t>(source))));
 }
 

@@ -36,6 +36,9 @@ struct CategoryWords {
     std::map<int, const char*> interiors;
 };
 
+/// The friend grid's words, which its warehouse and its present chooser share.
+const CategoryWords& friendGridWords();
+
 /// The word for a category of that kind; empty where it has none.
 std::string categoryWord(const CategoryWords& words, WarehouseKind tab, int category);
 
