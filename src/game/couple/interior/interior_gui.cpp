@@ -54,8 +54,8 @@ void InteriorGUI::InitView() {
                       .at(0, 1, Anchor::UpperLeft)
                       .sound("tap");
     changeSceneBtn = mainGUI_.button("changeSceneBtn", "button_363", bind(&InteriorGUI::OnChangeScene))
+                         .scaled(0.75f)
                          .on(*makeoverBtn, 1, 1, Anchor::UpperLeft)
-                         .moved(8, 0)
                          .sound("tap");
     for (auto* button : {farmBtn.get(), BBSBtn.get(), livingBtn.get(), makeoverBtn.get(), changeSceneBtn.get()}) {
         button->hide();
@@ -66,20 +66,22 @@ void InteriorGUI::InitView() {
                     .depth(guiZ)
                     .blocking();
     itemBtn = subGUI_.button("itemBtn", "button_355", bind(&InteriorGUI::OnItemList))
+                  .scaled(0.8f)
                   .on(*subPlate_, 0, 0.5f, Anchor::MiddleLeft)
-                  .moved(10, 0)
                   .sound("tap");
     subTextObj = subGUI_.text("subTextObj", T::_("InteriorGUI#401"), 52)
-                     .rightOf(*itemBtn, 16)
+                     .rightOf(*itemBtn)
                      .colored(Palette::ink)
                      .aligned(TextAlignment::Left)
                      .fitted(0.4f * v.width());
     saveBtn = subGUI_.button("saveBtn", "button_356", bind(&InteriorGUI::OnSave))
+                  .scaled(0.8f)
                   .on(*subPlate_, 1, 0.5f, Anchor::MiddleRight)
-                  .moved(-10, 0)
                   .sound("tap");
-    mainBackBtn =
-        subGUI_.button("mainBackBtn", "button_010", bind(&InteriorGUI::OnMainBack)).leftOf(*saveBtn, 12).sound("tap");
+    mainBackBtn = subGUI_.button("mainBackBtn", "button_010", bind(&InteriorGUI::OnMainBack))
+                      .scaled(0.8f)
+                      .leftOf(*saveBtn)
+                      .sound("tap");
     subGUI_.show(false);
 
     objGUI_ = v.group("objGUI");
@@ -231,7 +233,8 @@ void InteriorGUI::OnSave() {
     setSubGUI(true);
     setObjGUI(false, false);
     room_.clearEditObjectData();
-    room_.settingObjectMask(kind, true, false);
+    // Under the question the room keeps to the patterns and the category in hand, as it was while editing.
+    if (kind != None) room_.settingObjectMask(kind, false, true);
     room_.setCurtain(None, false);
     room_.setTouchKindActive(None);
     room_.edit.clearSelection();
