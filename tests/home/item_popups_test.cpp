@@ -98,6 +98,16 @@ TEST_F(ItemPopupsTest, TheUseCountRunsWithTheHeldArrowsUpToWhatFillsTheAp) {
     EXPECT_EQ(shelf.reloads, std::vector<int>{3});
 }
 
+TEST_F(ItemPopupsTest, TheCautionStandsWhenTheHeldItemsRunOutBeforeTheAp) {
+    supportItem(2).effect = 1;
+    AppFunc::player().ap = 10;
+    play("server set ap 10\nserver set hold item 3 2");
+    items.myWareItem->setItem(2, 3, true);
+    play(
+        "wait idle\nexpect no text myHomeWarehouseItem#337\nhold myHomeWarehouseItem/rightBtn 20\n"
+        "expect no node myHomeWarehouseItem/rightBtn\nexpect text myHomeWarehouseItem#337");
+}
+
 TEST_F(ItemPopupsTest, AnAvatarItemWithoutPatternsStillShowsItsPicture) {
     auto& avatars = AppFunc::getGameData().m_appAvatar;
     std::ranges::find(avatars, 511, &AppAvatar::id)->pattern = 0;

@@ -85,12 +85,12 @@ void SupportItemPopup::buildItem(const View& view, const std::string& explanatio
     const std::string title = saleFlag_ ? T::_("myHomeWarehouseItem#664") : POSSESS_NAME();
     const std::string count =
         saleFlag_ ? T::_("myHomeWarehouseItem#677", price_, MONEY_UNIT()) : countOf(item_, itemNum_);
-    view.text("itemTitle", title, 42).at(0.45f, 0.86f, Anchor::UpperLeft);
-    view.text("itemNumObj", count, 42).bold().fitted(0.5f * view.width()).at(0.45f, 0.81f, Anchor::UpperLeft);
-    view.text("itemExplaObj", orPlaceholder(explanation, "myHomeWarehouseItem#291"), 40)
+    view.text("itemTitle", title, 42).at(0.45f, 0.88f, Anchor::UpperLeft);
+    view.text("itemNumObj", count, 42).bold().fitted(0.5f * view.width()).at(0.65f, 0.83f, Anchor::UpperCenter);
+    view.text("itemExplaObj", orPlaceholder(explanation, "myHomeWarehouseItem#291"), 42)
         .spaced(1.1f)
-        .wrapped(0.5f * view.width())
-        .at(0.45f, 0.75f, Anchor::UpperLeft);
+        .wrapped(0.45f * view.width())
+        .at(0.45f, 0.77f, Anchor::UpperLeft);
 }
 
 std::string SupportItemPopup::useRefusal() const {
@@ -117,12 +117,14 @@ void SupportItemPopup::buildUse(const View& view) {
     useNumObj_ = view.text("useNumObj", T::_("myHomeWarehouseItem#316", POSSESS_NAME()), 44).bold().at(0.5f, 0.45f);
     totalRecoverObj_ =
         view.text("totalRecoverObj", "", 44).bold().colored(Palette::green).at(0.5f, 0.40f, Anchor::UpperCenter);
-    cautionRecoverText_ = view.text("cautionRecoverText", T::_("myHomeWarehouseItem#337"), 40)
+    cautionRecoverText_ = view.text("cautionRecoverText", T::_("myHomeWarehouseItem#337"), 44)
                               .colored(Palette::red)
                               .fitted(0.9f * view.width())
-                              .at(0.5f, 0.33f, Anchor::UpperCenter)
+                              .at(0.5f, 0.35f, Anchor::UpperCenter)
                               .hidden();
-    view.text("explainUseObj", T::_("myHomeWarehouseItem#363"), 40).at(0.5f, 0.25f, Anchor::UpperCenter);
+    view.text("explainUseObj", T::_("myHomeWarehouseItem#363"), 44)
+        .fitted(0.9f * view.width())
+        .at(0.5f, 0.25f, Anchor::UpperCenter);
     view.button("yesBtn", "button_022", bind(&SupportItemPopup::OnYes)).at(0.25f, 0.12f).sound("ok");
     view.button("noBtn", "button_023", bind(&Popup::Hide)).at(0.75f, 0.12f).sound("back");
 
@@ -139,7 +141,7 @@ void SupportItemPopup::buildUse(const View& view) {
 
 void SupportItemPopup::buildSale(const View& view) {
     if (item_.unsalable == 1) return cannotUse(view, T::_("myHomeWarehouseItem#723"));
-    view.frame("countBG", "parts_052", view.part({0.5f, 0.4f}, {0.9f, 0.26f}));
+    view.frame("countBG", "parts_052", view.part({0.5f, 0.41f}, {0.9f, 0.32f}));
     view.text("explainObj", T::_("myHomeWarehouseItem#674"), 42).at(0.5f, 0.55f, Anchor::UpperCenter);
     useNumObj_ = view.text("useNumObj", T::_("myHomeWarehouseItem#316", POSSESS_NAME()), 44)
                      .bold()
@@ -149,8 +151,8 @@ void SupportItemPopup::buildSale(const View& view) {
                            .bold()
                            .colored(Palette::green)
                            .fitted(0.85f * view.width())
-                           .at(0.5f, 0.37f, Anchor::UpperCenter);
-    view.text("cautionRecoverText", T::_("myHomeWarehouseItem#691"), 40)
+                           .at(0.5f, 0.30f, Anchor::UpperCenter);
+    view.text("cautionRecoverText", T::_("myHomeWarehouseItem#691"), 44)
         .fitted(0.9f * view.width())
         .at(0.5f, 0.25f, Anchor::UpperCenter);
     view.button("yesBtn", "button_022", bind(&SupportItemPopup::OnYes)).at(0.25f, 0.12f).sound("ok");
@@ -166,7 +168,7 @@ void SupportItemPopup::cannotUse(const View& view, const std::string& why) {
     view.text("explainNoneUseObj", T::_("myHomeWarehouseItem#352"), 44)
         .colored(Palette::red)
         .wrapped(0.9f * view.width())
-        .at(0.5f, 0.42f, Anchor::UpperCenter)
+        .at(0.5f, 0.40f, Anchor::UpperCenter)
         .ChangeText(why);
     view.button("noBtn", "button_118", bind(&Popup::Hide)).at(0.5f, 0.15f).sound("back");
 }
@@ -181,7 +183,8 @@ void SupportItemPopup::onBtnArrow() {
     const int recovered = CommonFunc::getItemRecoverNum(item_, count, hpMax_);
     useNumObj_->ChangeText(T::_("myHomeWarehouseItem#781", countOf(item_, count)));
     totalRecoverObj_->ChangeText(T::_("myHomeWarehouseItem#784", AP_NAME(), recovered));
-    cautionRecoverText_->show(itemNum_ >= 2 && count >= std::max(1, useNumMax_));
+    // The caution stands wherever the right arrow has gone, for running out of items as for a full AP.
+    cautionRecoverText_->show(itemNum_ >= 2 && count >= std::min(itemNum_, std::max(1, useNumMax_)));
 }
 
 void SupportItemPopup::OnYes() {
