@@ -40,7 +40,7 @@ UserRow UserRow::of(const SimpleUserData& user) {
             .fstate = user.fstate};
 }
 
-void UserListPage::buildList(const View& view, const char* emptyKey, int emptySize) {
+void UserListPage::buildList(const View& view, const char* emptyKey, int emptySize, int pageSize) {
     emptyKey_ = emptyKey;
     const Rect area = view.part({0.5f, 0.433f}, {0.75182f, 0.66925f});
     // A mark shows once 0.3 of a row lies beyond the band; a press that wandered is a tap again within a tenth of the
@@ -60,7 +60,7 @@ void UserListPage::buildList(const View& view, const char* emptyKey, int emptySi
                     .sound("tap")
                     .hidden();
     auto& frame = view.picture("pageNumFrame", "parts_127_0").at(0.9225f, 0.81f);
-    pageNumText_ = view.text("pageNumText", "", 44).on(frame, 0.5f, 0.48f).verbatim();
+    pageNumText_ = view.text("pageNumText", "", pageSize).on(frame, 0.5f, 0.48f).verbatim();
 }
 
 void UserListPage::setPageText(int page, int pages, bool fromOne) {

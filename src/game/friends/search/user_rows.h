@@ -50,7 +50,7 @@ protected:
     UserListPage() = default;
 
     /// The band, the page arrows and the page counter. Call it from `InitView`.
-    void buildList(const View& view, const char* emptyKey, int emptySize = 52);
+    void buildList(const View& view, const char* emptyKey, int emptySize = 52, int pageSize = 44);
     /// Builds the rows anew, unchecked.
     void setRows(std::vector<UserRow> rows, bool checkable);
     /// The request and proposal lists count an empty list as page 0; the search counts from 1 whatever it found.

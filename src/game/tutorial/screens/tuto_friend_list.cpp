@@ -22,7 +22,7 @@ namespace {
 constexpr float rowHeight = 100;
 constexpr Vec2 listCentre{0.5f, 0.433f};
 constexpr Vec2 listSize{0.92182f, 0.66925f};
-constexpr float beltY = 0.815f;
+constexpr float beltY = 0.81f;
 constexpr std::size_t mostRows = 6;
 
 // A sample friend has no birthday of its own.
@@ -75,17 +75,17 @@ void TutoFriendList::InitView(const View& view) {
     confirmIcon = view.picture("confirmIcon", "icon_015").on(*confirmBtn_, 0.9f, 0.9f).hidden();
     proposeIcon = view.picture("proposeIcon", "icon_015").on(*proposeBtn_, 0.9f, 0.9f).hidden();
 
-    view.picture("listBelt", "friend_list_belt").at(0.5f, beltY);
+    view.picture("listBelt", "friend_list_belt").at(0.5f, 0.8145f);
     sortBtn = view.button("sortBtn", "button_friend_sort").at(0.16f, beltY);
     sortText =
-        view.text("sortText", "", 42).on(*sortBtn, 0.06f, 0.5f, Anchor::MiddleLeft).fitted(0.72f * sortBtn->width());
-    boardSortBtn = view.button("boardSortBtn", "button_board_sort").rightOf(*sortBtn, 12);
-    auto& title = view.picture("listTitle", "friend_list_title").rightOf(*boardSortBtn, 12);
+        view.text("sortText", "", 42).on(*sortBtn, 0.05f, 0.5f, Anchor::MiddleLeft).fitted(0.72f * sortBtn->width());
+    boardSortBtn = view.button("boardSortBtn", "button_board_sort").at(0.36f, beltY).scaled(0.9f);
+    auto& title = view.picture("listTitle", "friend_list_title").at(0.5f, 0.815f);
     userNumText = view.text("userNumText", "", 46).rightOf(title, 12);
     maxaddBtn = view.button("maxaddBtn", "button_402").rightOf(*userNumText, 6).hidden();
     auto& pageNumFrame = view.picture("pageNumFrame", "parts_127_0").at(0.8545f, beltY);
     pageNumText = view.text("pageNumText", "", 48).on(pageNumFrame, 0.5f, 0.48f);
-    explainListText = view.text("explainListText", "", 56).atPoint(listArea.centre() - Vec2(0, 90));
+    explainListText = view.text("explainListText", "", 56).atPoint(listArea.centre() - Vec2(0, 0.14f * view.height()));
     // The boards' buttons, the slots' and the board order are as dead as the rest, and look it.
     for (GUI3DTextureBase* button : {&*backBtn_, &*bbsThreadBtn, &*selfBbsThreadBtn, &*confirmBtn_, &*proposeBtn_,
                                      &*maxaddBtn, &*searchBtn_, &*sortBtn, &*boardSortBtn}) {

@@ -48,11 +48,11 @@ void TutoFriendProposeList::InitView(const View& view) {
     requestTab.ChangeTexture(0);
     auto& applyTab = view.faces("applyTab", {"tab_068_1", "tab_068_0"}).rightOf(requestTab);
     applyTab.ChangeTexture(1);
-    for (GUI3DTextureBase* control : {&*backBtn, &applyTab}) parentBase.arming().curtain(*control);
+    for (GUI3DTextureBase* control : {&*backBtn, &requestTab, &applyTab}) parentBase.arming().curtain(*control);
     totalResultText =
         view.text("totalResultText", "", 46).at(0.73f, 0.815f).outlined(Palette::outline).colored(Palette::white);
     auto& frame = view.picture("pageNumFrame", "parts_127_0").at(0.9225f, 0.81f);
-    pageNumText = view.text("pageNumText", "0 / 0", 44).on(frame).verbatim();
+    pageNumText = view.text("pageNumText", "0 / 0", 44).on(frame, 0.5f, 0.48f).verbatim();
     listBase.clear();
 }
 

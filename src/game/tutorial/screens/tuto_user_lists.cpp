@@ -47,7 +47,7 @@ void TutoFriendSearch::InitView(const View& view) {
     entryBtn = headerButton(view, "entryBtn", "button_305", {}, applyReplyBtn.get());
     auto& belt = view.picture("listBelt", "parts_128_1").at(0.5f, 0.8145f);
     view.picture("listTitle", "parts_129_1").on(belt);
-    buildList(view, "TutoFriendSearch#803");
+    buildList(view, "TutoFriendSearch#803", 52, 46);
     setPageText(0, 1);
     for (GUI3DTextureBase* button : {&*backBtn, &*entryBtn, &*applyReplyBtn}) parentBase.arming().curtain(*button);
 }
