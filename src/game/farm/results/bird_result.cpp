@@ -17,8 +17,7 @@ void BirdResult::InitView(const View& view) {
     std::int64_t damage = 0;
     for (const CropBirdInfo& crop : crops_) damage += crop.damage;
 
-    auto& title = view.text("title", T::_("BirdResult#219"), 60).at(0.5f, 0.95f, Anchor::UpperCenter);
-    view.picture("emblem", "result_bird").leftOf(title, 10);
+    view.text("title", T::_("BirdResult#219"), 60).at(0.5f, 0.95f, Anchor::UpperCenter);
     view.text("explainText", T::_("BirdResult#233", AppDefine::ITEM_KIND_CROP_NAME()), 48)
         .at(0.5f, 0.85f, Anchor::UpperCenter)
         .aligned(TextAlignment::Center)
@@ -36,8 +35,7 @@ void BirdResult::fillRow(const View& row, std::size_t index) {
     addCrop(row, crop.id, CropRankEnum::B, font);
     row.text("damage", T::_("BirdResult#392", crop.damage), font).at(textLeft, lowerLine, Anchor::MiddleLeft);
     row.text("info", T::_("BirdResult#405", harmed ? T::_("BirdResult#407") : T::_("BirdResult#406")), font)
-        .at(textRight, lowerLine, Anchor::MiddleRight)
-        .colored(harmed ? Palette::red : Palette::green);
+        .at(0.6f, lowerLine, Anchor::MiddleLeft);
 }
 
 void BirdResult::OnEnd() {

@@ -27,18 +27,20 @@ constexpr float buttonRow = 0.12f;
 struct Variant {
     float width;
     int rowFont;
+    /// The sale state of a row sold for more than a billion.
+    int bigSoldFont;
     const char *headline, *note, *rank, *count, *nothing, *unsold, *sold;
     /// The money line of a shared farm before the takings fill it, with the money's unit.
     const char* blankTakings = nullptr;
 };
 
 constexpr Variant variants[] = {
-    {0.40962f, 40, "HarvstResult#273", "HarvstResult#369", "HarvstResult#518", "HarvstResult#531", "HarvstResult#546",
-     "HarvstResult#547", "HarvstResult#548"},
-    {0.45962f, 42, "HarvstCoupleResult#538", "HarvstCoupleResult#339", "HarvstCoupleResult#473",
+    {0.40962f, 40, 37, "HarvstResult#273", "HarvstResult#369", "HarvstResult#518", "HarvstResult#531",
+     "HarvstResult#546", "HarvstResult#547", "HarvstResult#548"},
+    {0.45962f, 42, 40, "HarvstCoupleResult#538", "HarvstCoupleResult#339", "HarvstCoupleResult#473",
      "HarvstCoupleResult#486", "HarvstCoupleResult#501", "HarvstCoupleResult#502", "HarvstCoupleResult#503",
      "HarvstCoupleResult#269"},
-    {0.45962f, 42, "HarvstResortResult#537", "HarvstResortResult#340", "HarvstResortResult#474",
+    {0.45962f, 42, 42, "HarvstResortResult#537", "HarvstResortResult#340", "HarvstResortResult#474",
      "HarvstResortResult#487", "HarvstResortResult#501", "HarvstResortResult#502", "HarvstResortResult#503",
      "HarvstResortResult#270"},
 };
@@ -148,9 +150,9 @@ void HarvstResult::fillRow(const View& row, std::size_t index) {
     addCrop(row, crop.id, crop.rank, font);
     row.text("rank", T::_(variant.rank, rankName(crop.rank)), font).at(textRight, upperLine, Anchor::MiddleRight);
     row.text("num", T::_(variant.count, crop.num), font).at(textLeft, lowerLine, Anchor::MiddleLeft);
-    row.text("info", saleState(variant, crop), font)
+    constexpr std::int64_t billion = 1'000'000'000;
+    row.text("info", saleState(variant, crop), crop.sold > billion ? variant.bigSoldFont : font)
         .at(textRight, lowerLine, Anchor::MiddleRight)
-        .colored(crop.sold > 0 ? Palette::green : Palette::ink)
         .fitted(0.48f * row.width());
 }
 
