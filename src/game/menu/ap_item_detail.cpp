@@ -47,39 +47,35 @@ void ShortMenuApRecItemDetail::InitView(const View& view) {
 }
 
 void ShortMenuApRecItemDetail::buildItem(const View& view) {
-    view.text("nameObj", T::_("ShortMenuApRecItemDetail#225"), 58)
-        .bold()
+    view.text("nameObj", T::_("ShortMenuApRecItemDetail#225"), 46)
         .fitted(view.width() * 0.85f)
-        .at(0.5f, 0.915f)
+        .at(0.5f, 0.95f, Anchor::UpperCenter)
         .ChangeText(item_.name);
-    auto& frame = view.picture("frame", "parts_182").sized(124, 124).at(0.215f, 0.735f);
+    auto& frame = view.picture("frame", "parts_182").sized(124, 124).at(0.25f, 0.72f);
     view.item("imgObj", ItemKind::Item, item_.id, TextureSizeKind::M).sized(112, 112).on(frame);
-    auto& itemTitle = view.text("itemTitle", AppDefine::POSSESS_NAME(), 44).at(0.39f, 0.815f, Anchor::MiddleLeft);
-    view.text("itemNumObj", countText(item_, itemNum_), 44).bold().rightOf(itemTitle, 14);
+    view.text("itemTitle", AppDefine::POSSESS_NAME(), 42).at(0.45f, 0.88f, Anchor::UpperLeft);
+    view.text("itemNumObj", countText(item_, itemNum_), 42).at(0.65f, 0.83f, Anchor::UpperCenter);
     view.text("itemExplaObj", T::_("ShortMenuApRecItemDetail#280"), 42)
-        .spaced(1.2f)
-        .wrapped(view.width() * 0.545f)
-        .at(0.39f, 0.765f, Anchor::UpperLeft)
+        .wrapped(view.width() * 0.45f)
+        .at(0.45f, 0.77f, Anchor::UpperLeft)
         .ChangeText(T::_("ShortMenuApRecItemDetail#471", item_.explanation));
 }
 
 void ShortMenuApRecItemDetail::buildChooser(const View& view) {
-    view.frame("chooserBG", "parts_052", view.part({0.5f, 0.435f}, {0.86f, 0.31f}));
-    view.text("explainObj", T::_("ShortMenuApRecItemDetail#292"), 44).at(0.5f, 0.545f);
-    useNumObj_ = view.text("useNumObj", "", 56).bold().at(0.5f, 0.465f);
-    totalRecoverObj_ = view.text("totalRecoverObj", "", 48).bold().colored(Palette::green).at(0.5f, 0.385f);
-    cautionRecoverText_ = view.text("cautionRecoverText", T::_("ShortMenuApRecItemDetail#328"), 38)
+    view.text("explainObj", T::_("ShortMenuApRecItemDetail#292"), 42).at(0.5f, 0.55f, Anchor::UpperCenter);
+    useNumObj_ = view.text("useNumObj", "", 44).at(0.5f, 0.45f);
+    totalRecoverObj_ = view.text("totalRecoverObj", "", 44).at(0.5f, 0.40f, Anchor::UpperCenter);
+    cautionRecoverText_ = view.text("cautionRecoverText", T::_("ShortMenuApRecItemDetail#328"), 44)
                               .colored(Palette::red)
-                              .at(0.5f, 0.32f)
+                              .at(0.5f, 0.35f, Anchor::UpperCenter)
                               .hidden();
-    view.text("explainUseObj", T::_("ShortMenuApRecItemDetail#354"), 40).at(0.5f, 0.235f);
-    view.within(view.part({0.5f, 0.5f}, {0.88f, 1}))
-        .yesNo(0.12f, bind(&ShortMenuApRecItemDetail::OnYes), bind(&Popup::Hide));
+    view.text("explainUseObj", T::_("ShortMenuApRecItemDetail#354"), 44).at(0.5f, 0.25f, Anchor::UpperCenter);
+    view.yesNo(0.12f, bind(&ShortMenuApRecItemDetail::OnYes), bind(&Popup::Hide));
 
     const float each = CommonFunc::getItemRecoverFloatNum(item_, 1, player().apMax);
     useNumMax_ = std::min(CommonFunc::getItemRecoverUseMaxNum(player().apMax, player().ap, each), itemNum_);
     useNum_ =
-        view.add<Stepper>("useNum", Vec2(0.2f, 0.44f), Vec2(0.8f, 0.44f), bind(&ShortMenuApRecItemDetail::onBtnArrow));
+        view.add<Stepper>("useNum", Vec2(0.2f, 0.45f), Vec2(0.8f, 0.45f), bind(&ShortMenuApRecItemDetail::onBtnArrow));
     useNum_->setRange(1, useNumMax_);
     const int recovered = CommonFunc::getItemRecoverNum(item_, useNum_->value(), player().apMax);
     useNumObj_->ChangeText(T::_("ShortMenuApRecItemDetail#476", countText(item_, useNum_->value())));
@@ -87,9 +83,9 @@ void ShortMenuApRecItemDetail::buildChooser(const View& view) {
 }
 
 void ShortMenuApRecItemDetail::buildApFull(const View& view) {
-    view.text("explainNoneUseObj", T::_("ShortMenuApRecItemDetail#342"), 50)
+    view.text("explainNoneUseObj", T::_("ShortMenuApRecItemDetail#342"), 44)
         .colored(Palette::red)
-        .at(0.5f, 0.41f)
+        .at(0.5f, 0.40f, Anchor::UpperCenter)
         .ChangeText(T::_("ShortMenuApRecItemDetail#518"));
     view.button("noBtn", "button_193", bind(&Popup::Hide)).at(0.5f, 0.15f).sound("back");
 }
