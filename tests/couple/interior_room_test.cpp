@@ -123,6 +123,8 @@ TEST_F(InteriorRoomTest, ThePickerListsPlacedItemsFirstAndOnlyWhatTheRoomAllows)
             EXPECT_THAT(ids(byCount), ElementsAre(2, 1, 4, 3));
         }
         EXPECT_THAT(ids(InteriorItemSelect::gather(view, Floor, 1, "ITEM4")), ElementsAre(4));
+        // The edit copy is left in slot order, which a save's additions follow.
+        EXPECT_EQ(view.edit.m_editPutInteriorList.front().fieldId, 2);
         host.destroy();
     }
 }

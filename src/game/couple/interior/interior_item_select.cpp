@@ -101,11 +101,13 @@ bool heldBefore(const UserHaveInteriorEx& a, const UserHaveInteriorEx& b, int so
 InteriorItemSelect::InteriorItemSelect(InteriorManager& room)
     : Popup({.size = {1, 1}, .frame = "window_000", .layer = LayerName::PopUp, .depth = -6}), room_(room) {}
 
-std::vector<UserHaveInteriorEx> InteriorItemSelect::gather(const InteriorManager& room, InteriorCategory tab, int sort,
+std::vector<UserHaveInteriorEx> InteriorItemSelect::gather(InteriorManager& room, InteriorCategory tab, int sort,
                                                            const std::string& keyword) {
     const AppGameData& game = AppFunc::getGameData();
     const InteriorScene scene = room.viewScene();
     std::vector<UserHaveInteriorEx> placed, held;
+    // The edit copy itself keeps the slot order, which a save's additions and a bulk removal then follow.
+    std::ranges::stable_sort(room.edit.m_editPutInteriorList, {}, &UserPutInterior::fieldId);
     for (const UserPutInterior& put : room.edit.m_editPutInteriorList) {
         const AppInterior& master = game.getInteriorData(put.interiorId);
         if (master.id == -1 || master.category != tab || !InteriorRoom::usableIn(put.interiorId, scene)) continue;
@@ -116,7 +118,6 @@ std::vector<UserHaveInteriorEx> InteriorItemSelect::gather(const InteriorManager
         entry.rarity = master.rarity;
         placed.push_back(entry);
     }
-    std::ranges::stable_sort(placed, {}, &UserHaveInteriorEx::fieldId);
     for (const UserHaveInterior& have : room.edit.m_editHaveInteriorList) {
         const AppInterior& master = game.getInteriorData(have.interiorId);
         if (have.num <= 0 || master.id == -1 || master.category != tab) continue;
@@ -191,7 +192,7 @@ void InteriorItemSelect::InitView(const View& view) {
     const Rect area = view.part({0.5f, 0.4109f}, {0.98891f, 0.67175f});
     scrollBG_ = view.frame("scrollBG", tabInfos[tabIndex(room_.selectTab)].plate, area);
     cells_ = view.group("listParent", area);
-    emptyText_ = view.text("explainListText", "", 46)
+    emptyText_ = view.text("explainListText", "", 52)
                      .atPoint(area.centre())
                      .colored(Palette::ink)
                      .wrapped(0.8f * area.width)
@@ -204,26 +205,33 @@ void InteriorItemSelect::InitView(const View& view) {
     tabs_->select(tabIndex(room_.selectTab));
 
     view.button("endBtn", "button_011", bind(&InteriorItemSelect::OnClose)).at(0.9559f, 0.9218f).sound("back");
-    view.button("gachaBtn", "button_184", bind(&InteriorItemSelect::OnGacha)).at(0.84f, 0.9218f).silent();
-    const View top = view.group("pageBar", view.part({0.13f, 0.9425f}, {0.26f, 0.1f}));
-    pager_ = top.add<Pager>(
-        "pager",
-        PagerStyle{.perPage = perPage, .place = {0.5f, 0.5f}, .spread = 0.34f, .fontSize = 44, .repeats = true},
-        bind(&InteriorItemSelect::setList));
+    view.button("gachaBtn", "button_184", bind(&InteriorItemSelect::OnGacha)).at(0.82f, 0.9218f).silent();
+    // The arrows stand 0.09 of the window to each side of the page text and 10.6 units above it.
+    const Rect pageBar = view.part({0.1292f, 0.9425f}, {0.26f, 0.1f});
+    const View top = view.group("pageBar", pageBar);
+    pager_ = top.add<Pager>("pager",
+                            PagerStyle{.perPage = perPage,
+                                       .place = {0.5f, 0.5f},
+                                       .spread = 0.09f * view.width() / pageBar.width,
+                                       .fontSize = 58,
+                                       .repeats = true,
+                                       .arrowRise = 10.6f / pageBar.height},
+                            bind(&InteriorItemSelect::setList));
     sortBtn_ = view.button("sortBtn", sortPicture(sort_), bind(&InteriorItemSelect::OnSort))
-                   .at(0.085f, 0.885f)
+                   .at(0.085f, 0.88f)
                    .scaled(0.8f)
                    .sound("tap");
     searchBtn_ = view.button("keywordBtn", keyword.empty() ? "button_408_2" : "button_408_1",
                              bind(&InteriorItemSelect::OnKeyword))
-                     .at(0.205f, 0.885f)
+                     .at(0.205f, 0.88f)
                      .scaled(0.8f)
                      .silent();
     keyboard_ = view.add<KeyboardInput>("keyboard");
 
-    const View removal = view.group("parentAllRemoveBG", view.part({0.53f, 0.92f}, {0.46f, 0.13f}));
+    const Rect removalBar = view.part({0.5f, 0.92f}, {0.4f, 0.13f});
+    const View removal = view.group("parentAllRemoveBG", removalBar);
     removal.frame("removePlate", "parts_182");
-    removal.picture("removeIcon", "parts_181").at(0.07f, 0.5f);
+    const Rect icon = removal.picture("removeIcon", "parts_181").at(0.02f, 0.5f, Anchor::MiddleLeft).bounds();
     const std::pair<AllRemoveTargetKind, const char*> buttons[] = {
         {AllRemoveTargetKind::All, "button_392"},
         {AllRemoveTargetKind::Ceiling, "button_393"},
@@ -231,10 +239,17 @@ void InteriorItemSelect::InitView(const View& view) {
         {AllRemoveTargetKind::WallObj, "button_395"},
     };
     static const char* names[] = {"removeAllBtn", "removeCeilingBtn", "removeFloorObjBtn", "removeWallObjBtn"};
+    // The first button 1.2 of its widths from the icon, the rest one width apart; our wider buttons shrink to end
+    // inside the bar.
+    const float buttonWidth = GUI3DTextureBase::facesOf("button_392").front().width();
+    const float room = removalBar.xMax() - icon.centre().x;
+    const float scale = std::min(1.0f, room / (4.7f * buttonWidth));
     for (int i = 0; i < 4; ++i) {
         const auto [target, picture] = buttons[i];
+        const float x = icon.centre().x + (1.2f + static_cast<float>(i)) * scale * buttonWidth;
         removeBtns_[i] = removal.button(names[i], picture, bind([this, target] { OnRemove(target); }))
-                             .at(0.25f + 0.215f * static_cast<float>(i), 0.5f)
+                             .scaled(scale)
+                             .atPoint({x, removalBar.centre().y})
                              .tagged(static_cast<int>(target))
                              .sound("ok");
     }

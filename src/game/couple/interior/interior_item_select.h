@@ -29,7 +29,7 @@ public:
     /// The entries on view: placed ones (with their start slot) before held ones (slot -1).
     const std::vector<UserHaveInteriorEx>& entries() const { return interiorList; }
     /// Gathers the entries of a category in the room on view, in the order of the sort.
-    static std::vector<UserHaveInteriorEx> gather(const InteriorManager& room, InteriorCategory tab, int sort,
+    static std::vector<UserHaveInteriorEx> gather(InteriorManager& room, InteriorCategory tab, int sort,
                                                   const std::string& keyword);
 
 private:
