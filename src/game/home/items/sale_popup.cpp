@@ -153,15 +153,15 @@ void SalePopup::InitView(const View& view) {
     auto& frame = view.picture("frame", "parts_182").sized(150, 150).at(0.25f, 0.72f);
     auto& picture = view.item("imgObj", saleItemKind(kind_.tab, rank_), itemId_).sized(130, 130).on(frame);
     CommonFunc::setCropRankHarvestIcon(itemId_, saleItemKind(kind_.tab, rank_), picture);
-    view.text("saleTitle", T::_(kind_.title), f[1]).at(0.45f, 0.86f, Anchor::UpperLeft);
+    view.text("saleTitle", T::_(kind_.title), f[1]).at(0.45f, 0.88f, Anchor::UpperLeft);
     view.text("saleObj", T::_(kind_.unitPrice, price_, MONEY_UNIT()), f[2])
         .bold()
         .fitted(0.5f * view.width())
-        .at(0.45f, 0.81f, Anchor::UpperLeft);
+        .at(0.65f, 0.83f, Anchor::UpperCenter);
     view.text("explaObj", T::_(kind_.description, master.explanation), f[3])
         .spaced(1.1f)
-        .wrapped(0.5f * view.width())
-        .at(0.45f, 0.75f, Anchor::UpperLeft);
+        .wrapped(0.45f * view.width())
+        .at(0.45f, 0.77f, Anchor::UpperLeft);
 
     const std::string refused = refusal();
     auto& caption = view.text("explainObj00", refused.empty() ? T::_(kind_.caption) : refused, f[4])
@@ -172,25 +172,28 @@ void SalePopup::InitView(const View& view) {
         view.button("noBtn", "button_118", bind(&Popup::Hide)).at(0.5f, 0.15f).sound("back");
         return;
     }
-    view.frame("countBG", "parts_052", view.part({0.5f, 0.4f}, {0.9f, 0.22f}));
+    view.frame("countBG", "parts_052", view.part({0.5f, 0.4f}, {0.9f, 0.21f}));
     saleNumObj_ = view.text("saleNumObj", "", f[5]).bold().fitted(0.5f * view.width()).at(0.5f, 0.45f);
     totalPriceObj_ = view.text("totalPriceObj", "", f[6])
                          .bold()
                          .colored(Palette::green)
                          .fitted(0.8f * view.width())
-                         .at(0.5f, 0.37f, Anchor::UpperCenter);
-    view.text("explainObj", T::_(kind_.prompt), f[7]).at(0.5f, 0.255f, Anchor::UpperCenter);
+                         .at(0.5f, 0.35f, Anchor::UpperCenter);
+    view.text("explainObj", T::_(kind_.prompt), f[7]).at(0.5f, 0.3f, Anchor::UpperCenter);
     view.button("yesBtn", "button_022", bind(&SalePopup::OnYes)).at(0.25f, 0.15f).sound("ok");
     view.button("noBtn", "button_023", bind(&Popup::Hide)).at(0.75f, 0.15f).sound("back");
-    saleNum_ = view.add<Stepper>("saleNum", Vec2(0.2f, 0.45f), Vec2(0.8f, 0.45f), bind(&SalePopup::showCount));
+    saleNum_ = view.add<Stepper>("saleNum", Vec2(0.2f, 0.45f), Vec2(0.8f, 0.45f), bind(&SalePopup::showStep));
     saleNum_->setRange(1, itemNum_);
     saleNum_->setValue(itemNum_);
-    showCount();
+    showCount(false);
 }
 
-void SalePopup::showCount() {
+void SalePopup::showStep() {
+    showCount(true);
+}
+
+void SalePopup::showCount(bool stepped) {
     const int count = saleNum_->value();
-    const bool stepped = count != itemNum_;
     saleNumObj_->ChangeText(T::_(stepped ? kind_.countStep : kind_.countLine, price_, MONEY_UNIT(), count));
     totalPriceObj_->ChangeText(T::_(stepped ? kind_.totalStep : kind_.total, price_ * count, MONEY_UNIT()));
 }

@@ -26,7 +26,9 @@ private:
     void InitView(const View& view) override;
     bool menuReturns() const override { return !leavingScene_; }
     std::string refusal() const;
-    void showCount();
+    void showStep();
+    /// A count the player has stepped to takes the wording for a step, even back at the whole holding.
+    void showCount(bool stepped);
     void OnYes();
     void sell();
     void getRequestSell(const Json& reply);
