@@ -1,5 +1,7 @@
 #include "game/menu/short_menu_setting.h"
 
+#include <cctype>
+
 #include "engine/io/parse.h"
 #include "engine/io/strings.h"
 #include "game/core/define_app.h"
@@ -73,8 +75,11 @@ void OnBulkActionAnimation(bool on) {
 std::vector<int> readSettingIds(const Json& reply) {
     constexpr int none = -100;
     std::vector<int> ids;
-    for (const std::string& piece : split(reply["setting_ids"].asText(""), ',')) {
-        const std::optional<int> id = parseInt(trim(piece));
+    // Blanks and line breaks count for nothing, also inside a number.
+    std::string text = reply["setting_ids"].asText("");
+    std::erase_if(text, [](unsigned char c) { return std::isspace(c) != 0; });
+    for (const std::string& piece : split(text, ',')) {
+        const std::optional<int> id = parseInt(piece);
         if (id && *id != none) ids.push_back(*id);
     }
     return ids;
