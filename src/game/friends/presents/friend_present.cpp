@@ -268,7 +268,7 @@ void FriendPresent::InitView(const View& view) {
                           .moved(0, -40)
                           .layer(LayerName::PopUp);
     const View balloon = clipExplainObj_->inside();
-    clipExplainText_ = balloon.text("clipExplainText", "", 34).wrapped(0.84f * balloon.width());
+    clipExplainText_ = balloon.text("clipExplainText", "", 42).wrapped(0.84f * balloon.width());
     clipExplainText_->aligned(TextAlignment::Left).at(0.47f, 0.5f);
     clipExplainObj_->hide();
     priorityExplanation_ = false;
