@@ -257,16 +257,16 @@ void InteriorItemSelect::InitView(const View& view) {
     // The detail view lies over everything, and a tap anywhere closes it.
     detail_ = view.group("detail");
     detail_.curtain("detailTouchObj").onTap(bind(&InteriorItemSelect::OnDetailTap)).sound("tap");
-    auto& frame = detail_.picture("detailItemFrame", "parts_178").at(0.5f, 0.78f);
+    // The name stands above the centre by a 3.25th of the catcher (1.15 of the screen), the picture below it.
+    auto& frame = detail_.picture("detailItemFrame", "parts_178").scaled(0.9f).at(0.5f, 0.5f + 1.15f / 3.25f);
     frame.whileHeld(bind(&InteriorItemSelect::OnNameCopy));
     detailItemName =
         detail_.text("detailItemName", "", 50).on(frame).colored(Palette::ink).fitted(0.9f * frame.width());
     detailImg = detail_.button("detailImg", "item_s", bind(&InteriorItemSelect::OnDetailTap))
-                    .at(0.5f, 0.42f)
                     .scaled(2.5f)
+                    .at(0.5f, 0.5f)
                     .sound("tap");
-    detailText =
-        detail_.text("detailText", "", 40).at(0.5f, 0.14f).colored(Palette::white).wrapped(0.7f * view.width());
+    detailImg->moved(0, -1.25f * frame.height());
     detail_.show(false);
     setList();
 }
@@ -279,7 +279,6 @@ void InteriorItemSelect::openDetail(int index) {
     const AppInterior& master = AppFunc::getGameData().getInteriorData(id);
     clipText = master.name;
     detailItemName->ChangeText(clipText);
-    detailText->ChangeText(master.explanation);
     detailImg->setItemImageTexture("", ItemKind::Interior, id, TextureSizeKind::S);
     detail_.show(true);
 }

@@ -66,7 +66,7 @@ private:
     Handle<GUI3DTextureBase> scrollBG_;
     Handle<KeyboardInput> keyboard_;
     View detail_;
-    Handle<GUI3DTextBase> detailItemName, detailText;
+    Handle<GUI3DTextBase> detailItemName;
     Handle<GUI3DTextureBase> detailImg;
     std::string clipText;
     bool isLongHold = false;
