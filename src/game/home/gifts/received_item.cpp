@@ -21,10 +21,10 @@ void addReceivedItem(const View& view, ItemKind kind, int itemId, int num, const
         .fitted(0.5f * view.width())
         .at(0.45f, 0.85f, Anchor::UpperLeft)
         .ChangeText(CommonFunc::getItemNum(kind, num, itemId));
-    view.text("explaObj", words, 40)
+    view.text("explaObj", words, 42)
         .verbatim()
         .spaced(1.1f)
-        .wrapped(0.5f * view.width())
+        .wrapped(0.45f * view.width())
         .at(0.45f, 0.77f, Anchor::UpperLeft);
 }
 
