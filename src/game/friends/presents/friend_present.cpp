@@ -68,16 +68,28 @@ bool isTicketKind(WarehouseKind kind) {
     return kind == WarehouseKind::Object || kind == WarehouseKind::Avatar || kind == WarehouseKind::Interior;
 }
 
-/// `category` names what the list holds, as the column of categories shows it.
-std::string emptyText(WarehouseKind kind, int category) {
+/// `category` names what the list holds, as the column of categories shows it. A keyword that finds nothing is told
+/// in the grid's own words.
+std::string emptyListText(WarehouseKind kind, int category, bool keyword) {
     const std::string word = categoryWord(friendGridWords(), kind, category);
     const std::string more = AppDefine::LIST_COMMON_EXPLANATORY_TEXT();
     switch (kind) {
     case WarehouseKind::Crop:
-        return T::_("FriendPresent#760", AppDefine::PRESENT_NAME(), AppDefine::ITEM_KIND_CROP_NAME()) + more;
-    case WarehouseKind::Object: return T::_("FriendPresent#767", AppDefine::PRESENT_NAME(), word) + more;
-    case WarehouseKind::Avatar: return T::_("FriendPresent#774", AppDefine::PRESENT_NAME(), word) + more;
-    case WarehouseKind::Interior: return T::_("FriendPresent#781", AppDefine::PRESENT_NAME(), word) + more;
+        return (keyword ? T::_("FriendWarehouseBase#2396", AppDefine::ITEM_KIND_CROP_NAME())
+                        : T::_("FriendPresent#760", AppDefine::PRESENT_NAME(), AppDefine::ITEM_KIND_CROP_NAME())) +
+               more;
+    case WarehouseKind::Object:
+        return (keyword ? T::_("FriendWarehouseBase#2418", word)
+                        : T::_("FriendPresent#767", AppDefine::PRESENT_NAME(), word)) +
+               more;
+    case WarehouseKind::Avatar:
+        return (keyword ? T::_("FriendWarehouseBase#2452", word)
+                        : T::_("FriendPresent#774", AppDefine::PRESENT_NAME(), word)) +
+               more;
+    case WarehouseKind::Interior:
+        return (keyword ? T::_("FriendWarehouseBase#2475", word)
+                        : T::_("FriendPresent#781", AppDefine::PRESENT_NAME(), word)) +
+               more;
     case WarehouseKind::Item:
         return T::_("FriendPresent#788", AppDefine::PRESENT_NAME(), AppDefine::ITEM_KIND_ITEM_NAME());
     default: return {};
@@ -313,9 +325,16 @@ Task FriendPresent::fetchItems() {
     const Json reply = co_await command("user.get_item", {{"id", bits}, {"tuid", AppFunc::getUserData().m_user.id}})
                            .otherwise(T::_("FriendWarehouseBase#4010"), bind(&FriendPresent::fail));
     AppUserData& user = AppFunc::getUserData();
+    if (reply["user"]) setUserWarehouse(user.m_user, reply["user"]);
     if (reply["crop"]) user.setHaveCrop(reply["crop"]);
     if (reply["object"]) user.setHaveObject(reply["object"]);
     if (reply["avatar_item"]) user.setHaveAvatar(reply["avatar_item"]);
+    if (reply["avatar_possessed_item_nums"]) {
+        possessedItem_.clear();
+        for (const Json& counts : reply["avatar_possessed_item_nums"]) {
+            possessedItem_.push_back(fromJson<std::vector<int>>(counts));
+        }
+    }
     if (reply["support_item"]) user.setItem(reply["support_item"]);
     if (reply["interior_item"]) user.setHaveInterior(reply["interior_item"]);
     fetched_.push_back(kind);
@@ -357,7 +376,7 @@ void FriendPresent::SetList(bool isListRecreate) {
     picked_.assign(shown_.size(), 0);
     grid_->show(shown_.size(), grid_->pageNum());
     explainListText_->atPoint(grid_->area().centre());
-    explainListText_->ChangeText(shown_.empty() && keyword_.empty() ? emptyText(tab_, category) : "");
+    explainListText_->ChangeText(shown_.empty() ? emptyText(category) : "");
     explainListText_->wrapped(0.95f * grid_->area().width);
     setSideTexts();
     setPresentsButton();
@@ -385,6 +404,19 @@ void FriendPresent::fillCell(GUI3DTextureBase& cell, int position) {
         .colored(Palette::white)
         .at(0.5f, 0.5f)
         .ChangeText(count >= 1 ? T::_("FriendPresent#977", count) : "");
+}
+
+std::string FriendPresent::emptyText(int category) const {
+    // Clothes that the sex filter alone hides are said to be hidden, not missing.
+    if (tab_ == WarehouseKind::Avatar && keyword_.empty() && !avatarFilter_->showsAll() && possessedItem_.size() > 7) {
+        int held = 0;
+        const auto& all = possessedItem_[7];
+        for (std::size_t c = 0; c < all.size(); ++c) {
+            if (category < 0 || static_cast<int>(c) == category) held += all[c];
+        }
+        if (held > 0) return T::_("myHomeWarehouse#HiddenByFilter");
+    }
+    return emptyListText(tab_, category, !keyword_.empty());
 }
 
 /// The interval line of the crop and support item tabs, and the ticket count of the other kinds; only while tickets

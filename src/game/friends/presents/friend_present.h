@@ -103,6 +103,7 @@ private:
     void SetList(bool isListRecreate);
     void fillCell(GUI3DTextureBase& cell, int position);
     void setSideTexts();
+    std::string emptyText(int category) const;
     ItemKind itemKind() const { return static_cast<ItemKind>(tab_); }
     ListConfig& listConf();
     void fail();
@@ -151,6 +152,8 @@ private:
     WarehouseKind tab_ = WarehouseKind::Crop;
     /// The kinds whose holdings have been fetched since the chooser opened.
     std::vector<WarehouseKind> fetched_;
+    /// The player's held avatar items per option filter and category, as the holdings reply counts them.
+    std::vector<std::vector<int>> possessedItem_;
     FileControler<ListConfigContainer> fileCtrl_;
     bool isLoadFile_ = false;
     /// The holdings and the list setting of a sample chooser.
