@@ -79,6 +79,13 @@ TEST_F(ArmingTest, ArmingAnotherControlDisarmsTheFirstAndPlacesTheArrowByKind) {
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
 
+    // A list's back button is pointed at from its lower left corner itself.
+    arming->arm(*buttons[1], CursorPlace::MirroredCorner, [] {});
+    const Vec2 corner = buttons[1]->bounds().at({0, 0});
+    EXPECT_FLOAT_EQ(arming->cursor()->position.x, corner.x);
+    EXPECT_FLOAT_EQ(arming->cursor()->position.y, corner.y);
+    EXPECT_LT(arming->cursor()->scale.x, 0);
+
     arming->arm(*buttons[0], CursorPlace::UpsideDown, [] {});
     EXPECT_GT(arming->cursor()->position.y, buttons[0]->node().position.y);
     EXPECT_LT(arming->cursor()->scale.y, 0);

@@ -115,6 +115,10 @@ void Arming::placeCursor(Widget& control, CursorPlace place) {
         offset = {-0.5f * box.width, -box.height / 1.2f};
         flip.x = -1;
         break;
+    case CursorPlace::MirroredCorner:
+        offset = {-0.5f * box.width, -0.5f * box.height};
+        flip.x = -1;
+        break;
     case CursorPlace::UpsideDown:
         offset = {0.5f * box.width, 0.5f * box.height};
         flip.y = -1;

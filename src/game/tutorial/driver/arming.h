@@ -15,13 +15,14 @@ namespace grelo {
 
 /// Where the arrow sits beside the armed control, and which way it points.
 enum class CursorPlace {
-    Standard,      ///< below and right of a control of a full screen
-    Mirrored,      ///< below and left, for a control at the right edge
-    Popup,         ///< below and right of a pop-up's button
-    Corner,        ///< on the lower right corner of a grid cell or a list row
-    MirroredPopup, ///< below and left of a pop-up's button
-    UpsideDown,    ///< above a confirmation's yes, pointing down
-    Dialogue,      ///< right of and above the guide's yes, turned
+    Standard,       ///< below and right of a control of a full screen
+    Mirrored,       ///< below and left, for a control at the right edge
+    Popup,          ///< below and right of a pop-up's button
+    Corner,         ///< on the lower right corner of a grid cell or a list row
+    MirroredPopup,  ///< below and left of a pop-up's button
+    MirroredCorner, ///< on the lower left corner, for a list's back button
+    UpsideDown,     ///< above a confirmation's yes, pointing down
+    Dialogue,       ///< right of and above the guide's yes, turned
 };
 
 /// Keeps every control under `screens` from taking a tap but the one armed, and whatever was set free (the skip

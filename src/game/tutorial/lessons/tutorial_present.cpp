@@ -57,7 +57,7 @@ std::vector<TutorialStep> TutorialPresent::steps() {
              // The holdings come a frame after the screen.
              GUI3DTextureBase* cell = parentBase.tutoFriendPresent->cellWidget(0);
              if (!cell) return retry(Scene_040);
-             arming.arm(*cell, CursorPlace::Popup, [this] {
+             arming.arm(*cell, CursorPlace::Corner, [this] {
                  openConfirm();
                  scene = Scene_050;
              });

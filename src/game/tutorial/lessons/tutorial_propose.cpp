@@ -130,7 +130,7 @@ std::vector<TutorialStep> TutorialPropose::steps() {
              if (!yes) return retry(Scene_090);
              // No answer goes: the tap only moves the lesson on.
              arming.arm(
-                 *yes, CursorPlace::UpsideDown, [this] { scene = Scene_100; }, "ok");
+                 *yes, CursorPlace::Corner, [this] { scene = Scene_100; }, "ok");
          })},
         {Scene_100, bind([this] {
              parentBase.tutoProposeRequest->Hide();

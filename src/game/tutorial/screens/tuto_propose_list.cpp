@@ -111,7 +111,7 @@ void TutoFriendProposeList::armRow(int index, Action onTap) {
 void TutoFriendProposeList::setTutoPropose110(Action onTap) {
     if (userList) userList->clear();
     setList();
-    parentBase.arming().arm(*backBtn, CursorPlace::MirroredPopup, std::move(onTap));
+    parentBase.arming().arm(*backBtn, CursorPlace::MirroredCorner, std::move(onTap));
 }
 
 } // namespace grelo
