@@ -211,9 +211,7 @@ void LivingChatDelete::InitView(const View& view) {
     auto& comment =
         line("commentText", deleted ? T::_(deleted) : chatLog.text, 58, 0.075f).wrapped(0.95f * view.width());
     if (!deleted) comment.verbatim();
-    explainText = line("explainText", T::_("LivingChatDelete#258"), 48, -0.16f)
-                      .colored(Palette::red)
-                      .wrapped(0.9f * view.width());
+    explainText = line("explainText", T::_("LivingChatDelete#258"), 48, -0.16f).wrapped(0.9f * view.width());
     explainText1 = line("explainText1", T::_("LivingChatDelete#266"), 56, -0.16f).hidden();
     const View::YesNo buttons = view.yesNo(0.15f, bind(&LivingChatDelete::OnYes), bind(&Popup::Hide));
     yesBtn = buttons.yesBtn;
