@@ -27,6 +27,12 @@ WarehouseKind tabFor(ItemKind kind) {
     }
 }
 
+/// The offer counts the minute under way on top, even at the interval's very start.
+std::int64_t minutesLeft(std::string_view lastPresent) {
+    const DateTime next = CommonFunc::setDateTime(lastPresent).addSeconds(AppDefine::tunables().PRESENT_INTERVAL_TIME);
+    return (next - CommonFunc::getServerRequestTime()).totalMinutes() + 1;
+}
+
 } // namespace
 
 ReturnGiftPopup::ReturnGiftPopup(WarehouseLink& warehouse, GiftPopups& popups)
@@ -75,7 +81,7 @@ void ReturnGiftPopup::OnYes() {
     using namespace AppDefine;
     refuse(T::_("myHomeWarehouseReturnGift#406", PRESENT_NAME(),
                 CommonFunc::changeSecondToHMSTime(tunables().PRESENT_INTERVAL_TIME),
-                CommonFunc::getPresentIntervalTime(friendUser_.present_dttm)));
+                minutesLeft(friendUser_.present_dttm)));
     popups_.presentIntervalSend->offer(bind(&ReturnGiftPopup::handOver));
 }
 
