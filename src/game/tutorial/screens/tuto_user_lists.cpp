@@ -69,7 +69,6 @@ void TutoFriendSearch::setTutoFriendEntry020(Action onTap) {
 void TutoFriendSearch::setTutoFriendEntry060(std::vector<SimpleUserData>& found) {
     userList = &found;
     setList();
-    entryBtn->ChangeTexture(1);
 }
 
 void TutoFriendSearch::setTutoFriendEntry070(Action onTap) {
@@ -82,7 +81,6 @@ void TutoFriendSearch::setTutoFriendEntry070(Action onTap) {
 }
 
 void TutoFriendSearch::setTutoFriendEntry105(Action onTap) {
-    entryBtn->ChangeTexture(0);
     parentBase.arming().arm(*backBtn, CursorPlace::Mirrored, std::move(onTap));
 }
 

@@ -18,7 +18,7 @@ public:
     /// Shows `found`, which the screen keeps: the lesson narrows it later.
     void setTutoFriendEntry010(std::vector<SimpleUserData>& found);
     void setTutoFriendEntry020(Action onTap);
-    /// The narrowed results, under the mark of a chosen condition.
+    /// The narrowed results.
     void setTutoFriendEntry060(std::vector<SimpleUserData>& found);
     /// The first result; its tap opens the card of that user as a stranger.
     void setTutoFriendEntry070(Action onTap);
