@@ -1,5 +1,6 @@
 #include "game/startup/name_refusal.h"
 
+#include "engine/io/parse.h"
 #include "engine/io/strings.h"
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
@@ -15,8 +16,10 @@ bool refuseHiddenName(const std::string& name, const std::string& message) {
 
 Command::Handler explainNameError(std::array<std::string, 3> reasons, std::string otherwise, Action after) {
     return [=](const Json& reply) {
-        const int reason = reply["name_error"].asInt(0);
-        showError(reason >= 1 && reason <= std::ssize(reasons) ? reasons[reason - 1] : otherwise, after);
+        // A reason this client does not know of has no words; only a reply without one gets `otherwise`.
+        const std::optional<int> reason = parseInt(reply["name_error"].asText(""));
+        if (!reason) return showError(otherwise, after);
+        showError(*reason >= 1 && *reason <= std::ssize(reasons) ? reasons[*reason - 1] : std::string(), after);
     };
 }
 

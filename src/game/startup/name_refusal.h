@@ -21,7 +21,8 @@ inline constexpr int longestName = 8;
 bool refuseHiddenName(const std::string& name, const std::string& message);
 
 /// Handles `NameCode::invalid`: the error pop-up shows the text for the reply's reason (the length, the characters or a
-/// reserved word), or `otherwise` for any other. Its button runs `after`.
+/// reserved word), nothing for a reason it does not know, or `otherwise` when the reply gives none. Its button runs
+/// `after`.
 Command::Handler explainNameError(std::array<std::string, 3> reasons, std::string otherwise, Action after = {});
 
 } // namespace grelo
