@@ -124,7 +124,7 @@ void ProfileBlackListChange::InitView(const View& view) {
         .aligned(TextAlignment::Left);
     view.text("explain2", wrap(T::_(add ? "ProfileBlackListPopupAdd#214" : "ProfileBlackListPopupSub#213"), 46),
               add ? 42 : 44)
-        .at(0.5f, 0.52f, Anchor::UpperCenter)
+        .at(0.5f, 0.6f, Anchor::UpperCenter)
         .aligned(TextAlignment::Left);
     view.yesNo(0.13f, bind(&ProfileBlackListChange::OnYes), bind(&ProfileBlackListChange::Hide));
 }
