@@ -4,6 +4,7 @@
 
 #include "engine/scene/node.h"
 #include "game/tutorial/driver/arming.h"
+#include "game/ui/widgets/palette.h"
 #include "game/ui/widgets/texture_widget.h"
 
 namespace grelo {
@@ -18,6 +19,11 @@ void relabel(Node& screen, std::initializer_list<std::pair<std::string_view, std
         Node* found = screen.FindDeep(name);
         if (GUI3DTextBase* label = found ? found->get<GUI3DTextBase>() : nullptr) label->ChangeText(text);
     }
+}
+
+void inkText(Node& screen, std::string_view name) {
+    Node* found = screen.FindDeep(name);
+    if (GUI3DTextBase* label = found ? found->get<GUI3DTextBase>() : nullptr) label->colored(Palette::ink);
 }
 
 void darkenControls(Arming& arming, Node& screen, std::initializer_list<std::string_view> names) {

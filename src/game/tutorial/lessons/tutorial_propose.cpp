@@ -173,6 +173,7 @@ void TutorialPropose::answerWords(const FriendUser& proposer) {
     relabel(parentBase.tutoProposeRequest->node(), {{"title", T::_("TutoProposeRequest#203")},
                                                     {"nameObj", proposer.name},
                                                     {"explainText", T::_("TutoProposeRequest#244")}});
+    inkText(parentBase.tutoProposeRequest->node(), "explainText");
 }
 
 /// Nothing is sent: the engagement plays, and the lesson goes on once it has ended by itself.
