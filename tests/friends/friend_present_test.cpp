@@ -51,6 +51,18 @@ TEST_F(FriendPresentTest, LockedItemsAndTheLastWornPieceAreNotOffered) {
     EXPECT_EQ(givablePieces({.num = 5, .kind = ItemKind::Object}), 5);
 }
 
+TEST_F(FriendPresentTest, AFriendsGridListsNoTicketsAmongTheSupportItems) {
+    AppUserData store;
+    store.m_item = {{.itemId = 14, .num = 3}, {.itemId = 1, .num = 2}};
+    store.m_gachaticket = {{.itemId = 1, .num = 1}};
+    GridCells cells;
+    IdxList::ItemIdxList engine;
+    cells.collect(store, engine, {.kind = ItemKind::Item, .friendItems = true});
+    ASSERT_EQ(cells.cells.size(), 1u) << "present and gacha tickets left out";
+    EXPECT_EQ(cells.at(0).itemId, 1);
+    EXPECT_EQ(cells.at(0).kind, ItemKind::Item);
+}
+
 TEST_F(FriendPresentTest, TheMultipleFormListsTwoEntriesALineAndAddsTheirFriendship) {
     const auto& rates = AppDefine::tunables();
     std::int64_t raw = 0;

@@ -360,7 +360,7 @@ void FriendPresent::SetList(bool isListRecreate) {
     grid_->reshape(pane_(fullWidth), fullWidth ? 5 : 4, 3, false);
     if (isListRecreate) {
         const AppUserData& store = host_.sample ? sampleData_ : possessedCheck_ ? otherData_ : user;
-        cells_.collect(store, user.m_itemIdx, {.kind = itemKind(), .accept = isGivable});
+        cells_.collect(store, user.m_itemIdx, {.kind = itemKind(), .friendItems = true, .accept = isGivable});
     }
     ListConfig& conf = listConf();
     if (tab_ != WarehouseKind::Item) sortBtn_->changeFaces(gridSortPicture(conf.sort));

@@ -289,7 +289,9 @@ void FriendWarehouse::SetList(bool isListRecreate) {
     setFilter();
     if (isListRecreate) {
         cells_.collect(userData_, userData_.m_itemIdx,
-                       {.kind = itemKind(), .pictureBook = tools_.pictureBookCheck && kind == WarehouseKind::Avatar});
+                       {.kind = itemKind(),
+                        .pictureBook = tools_.pictureBookCheck && kind == WarehouseKind::Avatar,
+                        .friendItems = true});
     }
     if (kind == WarehouseKind::Avatar) {
         tools_.conf().optFilter = avatarOptFilter(avatarFilter_->value, tools_.conf().optFilter);

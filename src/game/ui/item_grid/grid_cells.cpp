@@ -106,10 +106,15 @@ void GridCells::collect(const AppUserData& store, IdxList::ItemIdxList& engine, 
         break;
     case ItemKind::Item:
         for (const UserItem& held : store.m_item) {
-            if (held.num < 1 || !game.checkAppItemInterval(held.itemId)) continue;
+            if (held.num < 1) continue;
+            if (source.friendItems ? game.getItemData(held.itemId).category == ItemCategoryEnum::PresentTicket
+                                   : !game.checkAppItemInterval(held.itemId)) {
+                continue;
+            }
             add({.itemId = held.itemId, .num = held.num, .timeStamp = held.sortUnixTimeCnt, .kind = ItemKind::Item},
                 engine, none);
         }
+        if (source.friendItems) break;
         for (const UserGachaTicket& held : store.m_gachaticket) {
             if (held.num < 1) continue;
             add({.itemId = held.itemId,

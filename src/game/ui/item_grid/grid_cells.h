@@ -40,6 +40,8 @@ struct GridSource {
     bool pictureBook = false;
     /// A worn avatar item counts one less, since the piece being worn cannot be sold.
     bool forSale = false;
+    /// Support items as a friend's grid lists them: every one held but the present tickets, and no gacha tickets.
+    bool friendItems = false;
     /// Leaves out the cells that it refuses, such as what may not be given away. Empty keeps every cell.
     std::function<bool(const GridCell&)> accept;
 };
