@@ -54,10 +54,10 @@ struct KindTab {
     const char* picture;
 };
 
-// Left to right.
+// Left to right, as in the friend warehouse.
 constexpr KindTab kindTabs[] = {
-    {WarehouseKind::Crop, "tab_090"},     {WarehouseKind::Object, "tab_091"}, {WarehouseKind::Avatar, "tab_093"},
-    {WarehouseKind::Interior, "tab_092"}, {WarehouseKind::Item, "tab_094"},
+    {WarehouseKind::Avatar, "tab_093"}, {WarehouseKind::Object, "tab_091"}, {WarehouseKind::Interior, "tab_092"},
+    {WarehouseKind::Crop, "tab_090"},   {WarehouseKind::Item, "tab_094"},
 };
 
 bool ticketMode() {
