@@ -30,9 +30,8 @@ TakeOverSuccess::TakeOverSuccess() : TakeOverPopup({}) {
 
 void TakeOverSuccess::InitView(const View& view) {
     addTitle(view, T::_("TakeOverSuccess#234"));
-    view.picture("picture", "take_over_done").at(0.5f, 0.65f);
-    addParagraph(view, "explain", T::_("TakeOverSuccess#249"), 52, 0.44f);
-    view.button("endBtn", "button_193", goTo("Title")).at(0.5f, 0.14f).sound("back");
+    addParagraph(view, "explain", T::_("TakeOverSuccess#249"), 52, 0.70f);
+    view.button("endBtn", "button_193", goTo("Title")).at(0.5f, 0.15f).sound("back");
 }
 
 TakeOverInput::TakeOverInput(Action backToSettings)
@@ -41,20 +40,20 @@ TakeOverInput::TakeOverInput(Action backToSettings)
 
 void TakeOverInput::InitView(const View& view) {
     addTitle(view, T::_("TakeOverInput#251"));
-    addParagraph(view, "explain", T::_("TakeOverInput#342"), 46, 0.835f);
+    addParagraph(view, "explain", T::_("TakeOverInput#342"), 46, 0.85f);
 
-    view.text("idTitle", T::_("TakeOverInput#266"), 48).bold().at(0.5f, 0.72f);
+    view.text("idTitle", T::_("TakeOverInput#266"), 50).at(0.5f, 0.69f);
     // Kept as typed, so that a mistyped id is named as such instead of being sent short.
-    idBtn = view.add<KeyboardField>("idBtn", KeyboardFieldStyle{.area = view.part({0.5f, 0.635f}, fieldSize),
+    idBtn = view.add<KeyboardField>("idBtn", KeyboardFieldStyle{.area = view.part({0.5f, 0.61f}, fieldSize),
                                                                 .hint = T::_("TakeOverInput#80"),
                                                                 .rules = {platform::KeyboardLayout::NumberPadAsTyped}});
-    view.text("codeTitle", T::_("TakeOverInput#305"), 48).bold().at(0.5f, 0.535f);
+    view.text("codeTitle", T::_("TakeOverInput#305"), 50).at(0.5f, 0.51f);
     codeBtn = view.add<KeyboardField>(
-        "codeBtn", KeyboardFieldStyle{.area = view.part({0.5f, 0.45f}, fieldSize), .hint = T::_("TakeOverInput#81")});
+        "codeBtn", KeyboardFieldStyle{.area = view.part({0.5f, 0.43f}, fieldSize), .hint = T::_("TakeOverInput#81")});
 
-    addParagraph(view, "explain2", T::_("TakeOverInput#355"), 42, 0.355f);
-    view.button("yesBtn", "button_197", bind(&TakeOverInput::OnYes)).at(0.72f, 0.13f);
-    addBackButton(view, "noBtn").at(0.28f, 0.13f);
+    addParagraph(view, "explain2", T::_("TakeOverInput#355"), 44, 0.36f);
+    view.button("yesBtn", "button_197", bind(&TakeOverInput::OnYes)).at(0.75f, 0.13f);
+    addBackButton(view, "noBtn").at(0.25f, 0.13f);
 }
 
 void TakeOverInput::OnYes() {
