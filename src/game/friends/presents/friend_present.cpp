@@ -541,10 +541,15 @@ void FriendPresent::OnFilter(int button) {
 
 void FriendPresent::OnAvatarFilter() {
     playSE("tap");
-    if (tab_ != WarehouseKind::Avatar) return;
-    avatarFilter_->setActive(true);
-    avatarFilter_->setInfo();
-    avatarFilter_->Rise();
+    // Opening the filter ends a choice of several, whatever the pop-up's answer.
+    viewScene_ = GridMode::None;
+    if (tab_ == WarehouseKind::Avatar) {
+        avatarFilter_->setActive(true);
+        avatarFilter_->setInfo();
+        avatarFilter_->Rise();
+    }
+    grid_->show(0, 0);
+    SetList(false);
 }
 
 void FriendPresent::avatarFiltered() {
