@@ -51,6 +51,8 @@ void ProposeInvite::InitView(const View& view) {
         .at(0.5f, 0.65f)
         .colored(Palette::red)
         .fitted(0.9f * view.width());
+    // Empty but where a lesson explains the proposal in its own words, apart from the warning below.
+    view.text("explainObj", "", 48).at(0.5f, 0.52f).fitted(0.9f * view.width());
     view.text("explainText", T::_("ProposeInvite#406"), 52)
         .at(0.5f, 0.4f)
         .colored(Palette::red)

@@ -164,7 +164,8 @@ void TutorialPropose::inviteWords(const FriendUser& chosen) {
              {"nameObj", chosen.name},
              {"timeText", T::_("TutoProposeApply#344", deadline.year(), deadline.month(), deadline.day(),
                                deadline.hour(), deadline.minute())},
-             {"explainText", T::_("TutoProposeApply#238") + "\n" + T::_("TutoProposeApply#339", partner)}});
+             {"explainObj", T::_("TutoProposeApply#238")},
+             {"explainText", T::_("TutoProposeApply#339", partner)}});
 }
 
 /// The answer's pop-up in the lesson's words; its time left counts on as the real one's does.
