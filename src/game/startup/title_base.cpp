@@ -107,6 +107,7 @@ Task TitleBase::prepare(bool isGameStart) {
 
     loginFlag = co_await logIn();
     co_await dataUpdate_->updateResources(isGameStart);
+    // A missing room sends the player back to the title, not to the friend list: no master data is loaded yet.
     if (loginFlag) co_await loadRoomSummary(T::_("TitleBase#1707"), [] { returnToTitle(); });
     co_await dataUpdate_->loadMasterData(isGameStart);
 }
