@@ -17,9 +17,13 @@ constexpr float firstPicture = 0.34f;
 
 void addItemPictures(const View& window, ItemKind kind, int itemId, int pictures) {
     const float width = window.width();
-    const Rect area = window.part({0.5f, pictureRow}, {0.92f, 0.26f});
-    auto& row =
-        window.add<Scroller>("imageList", ScrollerStyle{.area = area, .axis = Axis::Horizontal, .marks = pictures > 2});
+    // The row shows about two pictures; its marks stand just outside it, near the window's sides.
+    const Rect area = window.part({0.5f, pictureRow}, {0.75f, 0.26f});
+    auto& row = window.add<Scroller>("imageList", ScrollerStyle{.area = area,
+                                                                .axis = Axis::Horizontal,
+                                                                .marks = pictures > 2,
+                                                                .marksBeyond = 0.05f * window.width(),
+                                                                .bar = false});
     const float cell = pictureStep * width;
     const float lead =
         pictures == 1 ? (area.width - cell) / 2 : firstPicture * width - (area.x - window.box().x) - cell / 2;

@@ -34,6 +34,11 @@ void Scroller::buildMarks(const View& view) {
     if (style_.axis == Axis::Horizontal) {
         scrollUpMark_ = view.picture("scrollUpMark", "parts_002").at(0, 0.5f, Anchor::MiddleLeft);
         scrollDownMark_ = view.picture("scrollDownMark", "parts_003").at(1, 0.5f, Anchor::MiddleRight);
+        if (style_.marksBeyond > 0) {
+            const float beyond = style_.marksBeyond / view.width();
+            scrollUpMark_->at(-beyond, 0.5f);
+            scrollDownMark_->at(1 + beyond, 0.5f);
+        }
     } else {
         scrollUpMark_ = view.picture("scrollUpMark", "parts_020").at(0.5f, 1, Anchor::UpperCenter);
         scrollDownMark_ = view.picture("scrollDownMark", "parts_021").at(0.5f, 0, Anchor::LowerCenter);
@@ -145,7 +150,7 @@ void Scroller::updateMarks() {
         style_.markSlack >= 0 ? style_.markSlack : markThreshold * std::abs(along(style_.area.size()));
     scrollUpMark_->show(offset_ > threshold);
     scrollDownMark_->show(range - offset_ > threshold);
-    scrollBarList_->show(range > 0);
+    scrollBarList_->show(style_.bar && range > 0);
 
     const float done = range > 0 ? offset_ / range : 0;
     const Vec2 half = style_.barOnCorners ? Vec2(0) : scrollBarList_->size() / 2.0f;

@@ -16,6 +16,10 @@ struct ScrollerStyle {
     std::string background = {};
     /// The arrows that tell of more, and the bar.
     bool marks = true;
+    /// Above 0, a sideways list's marks stand centred this many units beyond its ends rather than just inside them.
+    float marksBeyond = 0;
+    /// Whether the marks come with the bar that shows how far the list has gone.
+    bool bar = true;
     /// A mark shows once more than this many units of the list lie beyond its edge; below 0, 5 % of the area.
     float markSlack = -1;
     /// Units a frame that a glide loses in each frame.
