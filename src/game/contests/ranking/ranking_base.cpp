@@ -154,8 +154,7 @@ void RankingBase::createCardPopups() {
         if (vote && vote->isOpen()) return vote->reload();
         RankingScene::restart();
     };
-    friendPresent =
-        popups_->spawn<FriendPresent>("FriendPresent", FriendPresent::Host{.back = again, .failed = reload});
+    friendPresent = popups_->spawn<FriendPresent>("FriendPresent", FriendPresent::Host{.back = again, .failed = again});
     friendWarehouse = popups_->spawn<FriendWarehouse>(
         "FriendWarehouse", FriendWarehouse::Host{.backPicture = [] { return std::string("button_010"); },
                                                  .back = again,

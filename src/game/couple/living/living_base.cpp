@@ -46,14 +46,16 @@ void LivingBase::onStart() {
     interiorManager_ = InteriorManager::Instantiate(gui, InteriorScene::LivingChat);
     livingChat_ = gui.spawn<LivingChat>("LivingChat", *this);
     coupleLog_ = gui.spawn<CoupleLog>("CoupleLog");
+    // A failed load of the chooser goes back to the chat as its way back does.
+    const Action backToChat = bind([this] {
+        interiorManager_->setActive(true);
+        interiorManager_->setBtn(false);
+        livingChat_->openChat();
+    });
     livingPresent_ = gui.spawn<FriendPresent>(
         "FriendPresent",
-        FriendPresent::Host{.back = bind([this] {
-                                interiorManager_->setActive(true);
-                                interiorManager_->setBtn(false);
-                                livingChat_->openChat();
-                            }),
-                            .failed = goTo("Living"),
+        FriendPresent::Host{.back = backToChat,
+                            .failed = backToChat,
                             .levelUp = bind([this](Action then) { marriageLevelUpPop_->show(std::move(then)); }),
                             .staysAfterRefusal = true});
     chatListPop_ = gui.spawn<LivingChatListPop>("LivingChatListPop", *this);

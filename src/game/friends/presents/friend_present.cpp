@@ -342,6 +342,7 @@ Task FriendPresent::fetchItems() {
 }
 
 void FriendPresent::fail() {
+    AppFunc::getGameData().m_friendKind = FriendKind::FriendList;
     setActive(false);
     host_.failed();
 }

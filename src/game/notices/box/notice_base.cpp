@@ -44,11 +44,13 @@ void NoticeBase::onStep() {
 void NoticeBase::spawnCardPopups(Node& popups) {
     const Action again = bind(&NoticeBase::refetch);
     const Action reload = goTo("Notice");
-    friendPresent = popups.spawn<FriendPresent>("FriendPresent", FriendPresent::Host{.back = bind([this] {
-                                                                                         GUI.show(true);
-                                                                                         refetch();
-                                                                                     }),
-                                                                                     .failed = reload});
+    // A failed load of the chooser goes back to the box as its way back does.
+    const Action backToBox = bind([this] {
+        GUI.show(true);
+        refetch();
+    });
+    friendPresent =
+        popups.spawn<FriendPresent>("FriendPresent", FriendPresent::Host{.back = backToBox, .failed = backToBox});
     friendWarehouse = popups.spawn<FriendWarehouse>(
         "FriendWarehouse", FriendWarehouse::Host{.backPicture = [] { return std::string("button_010"); },
                                                  .back = again,
