@@ -1,5 +1,11 @@
 #include <algorithm>
 
+#include "drive/inspect.h"
+#include "game/core/dates.h"
+#include "game/core/define_names.h"
+#include "game/core/server_clock.h"
+#include "game/core/text.h"
+#include "game/core/tunables.h"
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
@@ -149,6 +155,20 @@ TEST_F(ItemPopupsTest, AReceivedPresentLeadsToTheThankYouAndTheReturnGift) {
     EXPECT_TRUE(shelf.hidden);
     EXPECT_EQ(presentTo, 42);
     EXPECT_EQ(home.sceneNum, HomeScreen::SceneNum::WAREHOUSE);
+}
+
+TEST_F(ItemPopupsTest, TheReturnGiftCountsTheMinuteUnderWayEvenAtTheIntervalsStart) {
+    const int interval = AppDefine::tunables().PRESENT_INTERVAL_TIME;
+    play("wait idle");
+    FriendUser sender{.user_id = 42, .name = "小滿", .sex = SexEnum::Woman};
+    sender.presentStatus = 0;
+    // Sent at the last reply: the whole interval lies ahead, and the minute under way counts on top.
+    sender.present_dttm = serverClock().m_serverRequestDttm();
+    gifts.myWareReturnGift->setInfo(UserGift{.idx = 1, .sendUId = 42, .itemId = 3, .num = 1}, sender);
+    play("wait idle\ntap myHomeWarehouseReturnGift/yesBtn\nwait text myHomeWarehouseReturnGift#406");
+    const auto* shown = drive::findNodes("explain0").at(0)->get<GUI3DTextBase>();
+    EXPECT_EQ(shown->text(), T::_("myHomeWarehouseReturnGift#406", AppDefine::PRESENT_NAME(),
+                                  CommonFunc::changeSecondToHMSTime(interval), interval / 60 + 1));
 }
 
 TEST_F(ItemPopupsTest, ASelectionIsSoldInOneCommandAfterOneWarning) {
