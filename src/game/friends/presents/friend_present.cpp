@@ -242,7 +242,8 @@ void FriendPresent::InitView(const View& view) {
                        .fitted(0.7f * explainPresent_->width());
     subjectName_->ChangeText(T::_(host_.subjectKey, target_.name));
     if (ticketMode()) {
-        remainPresentLimitTime_ = view.text("remainPresentLimitTime", "", 35).at(0.86f, 0.55f);
+        remainPresentLimitTime_ =
+            view.text("remainPresentLimitTime", "", 35).aligned(TextAlignment::Left).at(0.86f, 0.55f);
         remainPresentLimitTime_->hide();
         ticketNumTextFrame_ = view.picture("ticketNumTextFrame", "present_ticket_frame").at(0.85f, 0.505f).hidden();
         posesionPresentTicketNum_ =
