@@ -85,12 +85,16 @@ TEST_F(Bake, ReportsEachBadLineAndBakesTheRest) {
         Image/style 10x10 nonsense
         Image/option 10x10 fill colour=red
         Image/colour 10x10 fill color=reddish
-        Image/file 10x10 svg file=none.svg)");
+        Image/file 10x10 svg file=none.svg
+        Image/last 10x10 fill
+        dir Image/GUI/C/
+          + fill color=red)");
     for (int run = 0; run < 2; ++run) {
         bake();
-        EXPECT_THAT(errors, ElementsAre(HasSubstr("a.pictures:2: error: 'good' is already"), HasSubstr(":3:"),
-                                        HasSubstr(":4:"), HasSubstr(":5:"), HasSubstr(":6:")));
-        EXPECT_EQ(index().entries().size(), 1u);
+        EXPECT_THAT(errors,
+                    ElementsAre(HasSubstr("a.pictures:2: error: 'good' is already"), HasSubstr(":3:"), HasSubstr(":4:"),
+                                HasSubstr(":5:"), HasSubstr(":6:"), HasSubstr(":9: error: there is no picture above")));
+        EXPECT_EQ(index().entries().size(), 2u);
     }
 }
 

@@ -52,6 +52,8 @@ void Manifest::read(const Line& line) {
     if (line.command() == "dir") {
         folder_ = line.words.size() > 1 ? line.words[1].text : "";
         if (!folder_.empty() && !folder_.ends_with('/')) folder_ += '/';
+        // A layer belongs to the picture right above it, never to one of another folder.
+        lastLineStart_ = pictures.size();
     } else if (line.command() == "+") {
         addLayer(line);
     } else {
