@@ -7,6 +7,7 @@
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/net/command.h"
+#include "game/ui/app_manager.h"
 #include "game/ui/scene_switch.h"
 
 namespace grelo {
@@ -48,8 +49,15 @@ void InteriorSaveConfirm::OnYes() {
         .refusal(6, T::_("InteriorSaveConfirm#468"))
         .refusal(7, T::_("InteriorSaveConfirm#471", kindName))
         .otherwise(T::_("InteriorSaveConfirm#474", kindName))
+        .whenRefused(bind(&InteriorSaveConfirm::endForError))
         .afterRefusal(bind(&toOwnInterior))
         .send(bind(&InteriorSaveConfirm::getRequestInteriorChange));
+}
+
+void InteriorSaveConfirm::endForError() {
+    // The error pop-up is narrower than this window, which would stand out empty behind it.
+    setActive(false);
+    appManager().isActiveFarmMask(false);
 }
 
 void InteriorSaveConfirm::getRequestInteriorChange(const Json&) {

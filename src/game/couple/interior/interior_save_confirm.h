@@ -19,6 +19,8 @@ private:
     void OnYes();
     void OnNo();
     void getRequestInteriorChange(const Json& reply);
+    /// The refusal's error pop-up takes this one's place at once.
+    void endForError();
     /// Shows the saved layout at once, and reloads the room.
     void changeBeforeFunc();
 
