@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/gfx/sprite.h"
 #include "game/core/files.h"
+#include "game/core/screen_geometry.h"
 #include "game/core/staging_player.h"
 #include "game/data/app_game_data.h"
 #include "game/net/download/download_controller.h"
@@ -48,9 +50,25 @@ TEST(TickerPass, CrossesFromTheBarsEndUntilTheLineHasLeftTakingEightSecondsAScre
     }
 }
 
-TEST_F(TitleTest, TheSplashEndsByItselfAfterThreeSeconds) {
-    play("wait seconds 2.9 \n expect scene Start \n wait scene Title");
-    EXPECT_LT(world().time(), 3.4);
+TEST_F(TitleTest, TheSplashFadesInHoldsAndFadesOutASecondEachAndEndsByItself) {
+    const auto maskOpacity = [] { return world().find("logoMask")->get<Sprite>()->color.a; };
+    play("wait node logoMask");
+    const auto design = screenGeometry().m_screenRect.size();
+    EXPECT_EQ(world().find("logoMask")->get<Sprite>()->size, design * 2.0f);
+
+    for (const auto& [at, opacity] :
+         std::vector<std::pair<double, float>>{{0.5, 0.5f}, {1.5, 0}, {1.9, 0}, {2.6, 0.5f}}) {
+        play("wait seconds " + std::to_string(at - world().time()));
+        // The fade starts a few frames after the process.
+        EXPECT_NEAR(maskOpacity(), opacity, 0.2f) << at;
+    }
+    play("wait seconds 0.4 \n expect scene Start \n wait scene Title");
+    EXPECT_LT(world().time(), 3.3);
+}
+
+TEST_F(TitleTest, ATapSkipsTheSplashAtOnce) {
+    play("wait seconds 0.3 \n tap logoMask \n expect scene Title");
+    EXPECT_LT(world().time(), 0.5);
 }
 
 TEST_F(TitleTest, AFirstStartOnASquarerScreenWritesTheSettingsAndAsksOnlyForTheBanner) {

@@ -13,7 +13,7 @@
 namespace grelo {
 
 ChangeConfirmName::ChangeConfirmName()
-    : Popup({.size = {0.55535f, 0.98291f}, .layer = LayerName::ShortMenu, .depth = 7}),
+    : Popup({.size = {0.55535f, 0.98291f}, .layer = LayerName::ShortMenu, .depth = 7, .curtain = Curtain::Clear}),
       changeNamePopup_(node().spawn<ChangeNamePopup>("ChangeNamePopup", bind(&ChangeConfirmName::requestChangeName))) {}
 
 void ChangeConfirmName::InitView(const View& view) {

@@ -5,7 +5,6 @@
 namespace grelo {
 namespace {
 
-constexpr Vec2 cornerMargin{0.012f, 0.022f};
 constexpr float avatarScale = 0.6f;
 constexpr float avatarFootY = 0;
 
@@ -24,12 +23,12 @@ Action UserEntryScreen::handOverTo(Handle<UserEntryScreen> next) {
 
 GUI3DTextureBase& UserEntryScreen::addBackButton(std::string_view picture, Action action) const {
     auto& button = view().button("backBtn", picture, std::move(action));
-    return button.at(cornerMargin.x, 1 - cornerMargin.y, Anchor::UpperLeft).sound("back");
+    return button.at(0, 1, Anchor::UpperLeft).sound("back");
 }
 
 GUI3DTextureBase& UserEntryScreen::addNextButton(std::string_view picture, Action action) const {
     auto& button = view().button("nextBtn", picture, std::move(action));
-    return button.at(1 - cornerMargin.x, 1 - cornerMargin.y, Anchor::UpperRight);
+    return button.at(1, 1, Anchor::UpperRight);
 }
 
 View UserEntryScreen::addWindow(Vec2 centre, Vec2 size) const {
