@@ -113,6 +113,23 @@ TEST_F(Photo, ACoupleIsPosedAndPutBack) {
     play("tap backBtn\nwait scene Living");
 }
 
+TEST_F(Photo, TheShutterAndTheSideButtonsAreHalfAgainTheirPicturesAndStayOnTheScreen) {
+    enterAsCouple();
+    play("wait node avatars/wife\nwait idle");
+    const Rect shown = Rect::around({0, 0}, screen().size);
+    const std::pair<const char*, float> controls[] = {
+        {"shootBtn", 1.5f},     {"moveCtrlChangeBtn", 1.5f}, {"rotateCtrlChangeBtn", 1.5f}, {"resetBtn", 1.5f},
+        {"camChangeBtn", 1.5f}, {"uiChangeBtn", 1.5f},       {"coupleSizeSync", 1.5f},      {"coupleZPosReplace", 1.5f},
+        {"backBtn", 1.0f},      {"helpCloseBtn", 1.0f},
+    };
+    for (const auto& [name, scale] : controls) {
+        const Node& node = find(name);
+        EXPECT_LT(glm::distance(node.get<Widget>()->size(), sprite(name).picture.size() * scale), 0.01f) << name;
+        const Rect drawn = node.parent()->worldTransform().apply(node.get<Widget>()->bounds());
+        EXPECT_TRUE(shown.contains(drawn.at({0, 0})) && shown.contains(drawn.at({1, 1}))) << name;
+    }
+}
+
 TEST_F(Photo, PosingBeforeAPictureHasComeDoesNotSpoilIt) {
     play("server stall avatar/l/1002");
     enterAsCouple();

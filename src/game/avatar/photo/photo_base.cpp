@@ -26,6 +26,8 @@ constexpr int kLongTapFrames = 10;
 constexpr float kSavePauseSeconds = 0.1f;
 /// The share of the screen's height below the tops of the shutter and the back button.
 constexpr float kFootHeight = 0.1f;
+/// The shutter, the mode buttons and the buttons under them are drawn larger than their pictures.
+constexpr float kButtonScale = 1.5f;
 
 Mode& ctrlMode() {
     return AppFunc::getGameData().m_photoCtrlMode;
@@ -116,7 +118,7 @@ void PhotoBase::addSideButtons() {
     // which they turn about.
     Vec2 top = CtrlGUI_.at(0, 1);
     const auto next = [&](GUI3DTextureBase& button, Action action) -> GUI3DTextureBase& {
-        button.atPoint(top + Vec2(button.width() / 2, -button.height() / 2));
+        button.scaled(kButtonScale).atPoint(top + Vec2(button.width() / 2, -button.height() / 2));
         top.y -= button.height();
         button.onMouse.onUp = bindTo(*posing_, &PhotoPosing::delayNextDrag);
         return turning(button).onTap(std::move(action)).sound("tap");
@@ -136,7 +138,7 @@ void PhotoBase::addSideButtons() {
 
 void PhotoBase::addShutter(const View& view, Rect shootArea) {
     shootModeCollision_ = view.touchArea("shootModeCollision", shootArea, bind([this] { setMode(historyCtrlMode_); }));
-    auto& shootBtn = turning(view.button("shootBtn", "button_camera_00")).at(0.5f, kFootHeight);
+    auto& shootBtn = turning(view.button("shootBtn", "button_camera_00")).scaled(kButtonScale).at(0.5f, kFootHeight);
     shootBtn.moved(0, -shootBtn.height() / 2);
     shootBtn.SetOnMouseFunc({.onDown = bind([this] { shutterFrames_ = 0; }),
                              .onDrag = bind(&PhotoBase::OnShootLongTap),
