@@ -4,6 +4,7 @@
 #include "engine/base/log.h"
 #include "engine/io/files.h"
 #include "engine/scene/screen.h"
+#include "game/core/define_app.h"
 #include "game/core/files.h"
 #include "game/core/layers.h"
 #include "game/core/main_camera.h"
@@ -28,6 +29,10 @@ constexpr float kSavePauseSeconds = 0.1f;
 constexpr float kFootHeight = 0.1f;
 /// The shutter, the mode buttons and the buttons under them are drawn larger than their pictures.
 constexpr float kButtonScale = 1.5f;
+/// The help's window, in drawn units of a hundred pixels of the landscape design, which the turned screen shows at its
+/// width's share of the design's.
+constexpr Vec2 kHelpWindowSize =
+    Vec2(5.55f, 2.2f) * (100 * AppDefine::DISPLAY_ASP_INV_WIDTH / AppDefine::DISPLAY_ASP_WIDTH);
 
 Mode& ctrlMode() {
     return AppFunc::getGameData().m_photoCtrlMode;
@@ -147,7 +152,7 @@ void PhotoBase::addShutter(const View& view, Rect shootArea) {
 }
 
 void PhotoBase::addHelp(const View& view) {
-    helpWindow_ = view.picture("helpWindow", "parts_camera_00_0");
+    helpWindow_ = view.picture("helpWindow", "parts_camera_00_0").sized(kHelpWindowSize);
     const View window = helpWindow_->inside();
     helpText_ = window.text("helpText", "", 45).fitted(0.88f * window.width());
     // Centred on the window's upper right corner.
