@@ -56,7 +56,8 @@ void TitleBase::changeScene(Scene setScene) {
 
 void TitleBase::promptAppUpdate() {
     ErrorWnd& prompt = *appManager().errorWnd;
-    prompt.ChangeExplain(T::_("TitleBase#613", "Google Play", AppDefine::APP_ANDROID_VERSION_SHORT,
+    // This build is not sold in a store: it is updated by building the new files, which the launcher does.
+    prompt.ChangeExplain(T::_("TitleBase#613", "./play", AppDefine::APP_ANDROID_VERSION_SHORT,
                               AppFunc::getGameData().m_newAppVersionName));
     prompt.ChangeBtnTex(ErrorWnd::ButtonFace::Yes);
     prompt.ChangeYesBtnFunc([&prompt] {
