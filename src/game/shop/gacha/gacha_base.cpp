@@ -1,13 +1,16 @@
 #include "game/shop/gacha/gacha_base.h"
 
 #include "engine/scene/world.h"
+#include "game/data/app_game_data.h"
 #include "game/menu/agreement.h"
 #include "game/menu/short_menu_main.h"
+#include "game/net/download/download_controller.h"
 #include "game/shop/gacha/gacha_confirm.h"
 #include "game/shop/gacha/gacha_item_detail.h"
 #include "game/shop/gacha/gacha_main.h"
 #include "game/shop/gacha/gacha_prize.h"
 #include "game/shop/gacha/gacha_result.h"
+#include "game/shop/gacha/gacha_rules.h"
 #include "game/shop/gacha/gacha_sale.h"
 #include "game/shop/gacha/gacha_show.h"
 #include "game/ui/app_manager.h"
@@ -35,6 +38,13 @@ GachaInfo GachaScreen::getGachaInfo(int id, const std::vector<GachaInfo>& list) 
     GachaInfo blank;
     blank.id = -1;
     return blank;
+}
+
+void GachaScreen::notePrizeFiles(ItemKind kind, int id) {
+    const AvatarCategoryEnum part =
+        kind == ItemKind::Avatar ? AppFunc::getGameData().getAvatarData(id).category : AvatarCategoryEnum::Face;
+    const FileCategory files = GachaRules::resultFileCategory(kind, part);
+    if (files != FileCategory::None) downloads().setCheckResouceData(kind, id, files);
 }
 
 void GachaBase::onStart() {

@@ -202,7 +202,7 @@ void GachaMain::entryResource() {
     SearchPartnerGacha();
     for (const GachaInfo* gacha : {&slctGachaInfo, &partnerGachaInfo}) {
         if (gacha->id == -1) continue;
-        // The other parts' pictures come too: the winners' rows and the enlarged view draw them from the cache alone.
+        // The other parts' pictures come too: the enlarged view draws them from the cache alone.
         cache.setCheckAvatarItems(gacha->outfit.itemIds);
         if (gacha->interiorSampleId < 0) continue;
         for (const GachaInteriorSampleInfo& row : gachaInteriorSampleList) {
@@ -210,6 +210,8 @@ void GachaMain::entryResource() {
                 cache.setCheckResouceData(ItemKind::Interior, row.itemId, FileCategory::Animation);
         }
     }
+    // The winners' rows draw their prizes from the cache alone, and a winner may have drawn from another gacha.
+    for (const GachaLogInfo& log : gachaLogInfoList) GachaScreen::notePrizeFiles(log.itemKind, log.itemId);
 }
 
 // Tabs and filters

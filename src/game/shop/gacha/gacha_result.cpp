@@ -129,13 +129,7 @@ Task GachaResult::reloadList() {
                            .otherwise(T::_("GachaResult#1936"), bind(&GachaResult::OnGacha));
     getRequestGachaList(reply);
     downloads().clearCheckResouceId();
-    for (const GachaResultInfo& item : items_) {
-        const AvatarCategoryEnum part = item.itemKind == ItemKind::Avatar
-                                            ? AppFunc::getGameData().getAvatarData(item.itemId).category
-                                            : AvatarCategoryEnum::Face;
-        const FileCategory files = GachaRules::resultFileCategory(item.itemKind, part);
-        if (files != FileCategory::None) downloads().setCheckResouceData(item.itemKind, item.itemId, files);
-    }
+    for (const GachaResultInfo& item : items_) GachaScreen::notePrizeFiles(item.itemKind, item.itemId);
     // The lesson's prizes come with the game, so nothing is fetched while the tutorial runs.
     if (!AppFunc::getUserData().m_user.getTutorialFlg()) co_await downloads().getDLData();
     setList();

@@ -39,6 +39,8 @@ public:
 
     /// The first gacha of that id, or a blank one whose id is -1.
     static GachaInfo getGachaInfo(int id, const std::vector<GachaInfo>& list);
+    /// Notes with the download service the files that a prize's picture needs, where any is missing.
+    static void notePrizeFiles(ItemKind kind, int id);
 
     virtual Node& gui() = 0;
 
