@@ -149,9 +149,11 @@ void ShopGoodsBuyConfirm::InitView(const View& view) {
     if (masters.m_tutorialKindId == TutorialQuestKind::Shop && AppFunc::player().getTutorialFlg()) {
         addPointingArrow(view, yesBtn.bounds().at({1, 0.5f}));
     }
-    // A held plus arrow adds seeds ever faster, which the balloon says.
-    if (p.itemKind == ItemKind::Crop && buyMax > 1) {
-        view.picture("fluctuateBalloon", "parts_173").at(0.84f, 0.575f);
+    // A held plus arrow adds seeds ever faster, which the balloon says while it is held. It hangs below the arrow,
+    // where it hides neither the description nor the total.
+    if (p.itemKind == ItemKind::Crop) {
+        fluctuateBalloon = view.picture("fluctuateBalloon", "parts_173").at(0.84f, 0.31f).hidden();
+        count_->onPlusHeld(bind([this](bool held) { fluctuateBalloon->show(held && count_->value() < buyMax); }));
     }
     showCount();
 }
@@ -166,6 +168,7 @@ void ShopGoodsBuyConfirm::OnArrow(int arrow) {
     const int count = count_->value();
     if (arrow == 0) count_->setValue(std::max(1, count - 1));
     if (arrow == 1) count_->setValue(std::min(count + 1, buyMax));
+    if (fluctuateBalloon && count_->value() >= buyMax) fluctuateBalloon->hide();
     counted_ = true;
     itemCount->ChangeText(T::_("ShopGoodsBuyConfirm#885", count_->value()));
     itemSumPrice->ChangeText(T::_("ShopGoodsBuyConfirm#888", total(product_, count_->value()), unitText()));
@@ -173,6 +176,7 @@ void ShopGoodsBuyConfirm::OnArrow(int arrow) {
 
 void ShopGoodsBuyConfirm::showCount() {
     const int count = count_->value();
+    if (fluctuateBalloon && count >= buyMax) fluctuateBalloon->hide();
     // The confirmation gives its sums as bare digits; only the list's rows group them.
     const std::int64_t sum = total(product_, count);
     const std::string unit = unitText();

@@ -50,6 +50,7 @@ private:
     Handle<Stepper> count_;
     Handle<GUI3DTextBase> itemCount;
     Handle<GUI3DTextBase> itemSumPrice;
+    Handle<GUI3DTextureBase> fluctuateBalloon;
 };
 
 } // namespace grelo

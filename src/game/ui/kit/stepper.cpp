@@ -34,6 +34,13 @@ void Stepper::setRange(int lowest, int highest) {
     setValue(value_);
 }
 
+void Stepper::onPlusHeld(Callback<bool> held) {
+    plusHeld_ = std::move(held);
+    rightBtn_->onMouse.onDown = bind([this] { plusHeld_(true); });
+    rightBtn_->onMouse.onUp = bind([this] { plusHeld_(false); });
+    rightBtn_->onMouse.onExit = bind([this] { plusHeld_(false); });
+}
+
 void Stepper::hold(int direction, int heldFrames) {
     const int step = stepAfter(heldFrames);
     if (step == 0) return;

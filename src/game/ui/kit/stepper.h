@@ -15,11 +15,14 @@ public:
     void setValue(int value);
     /// A `highest` below `lowest` counts as `lowest`.
     void setRange(int lowest, int highest);
+    /// Told true when the plus arrow is pressed, and false when it is let go or the finger leaves it.
+    void onPlusHeld(Callback<bool> held);
 
 private:
     void hold(int direction, int heldFrames);
 
     Action onChange_;
+    Callback<bool> plusHeld_;
     Handle<Widget> leftBtn_;
     Handle<Widget> rightBtn_;
     int value_ = 1;
