@@ -99,7 +99,8 @@ void SandboxStore::startBuy(const std::string& productId) {
     } catch (const Fault& fault) {
         return post("_onBILLING_SERVICE_ERROR_BUY", fault.what());
     }
-    showToast(texts::sandboxPurchase);
+    // The purchase is about to change the status bar's figures, so the notice keeps clear of them.
+    showToast(texts::sandboxPurchase, ToastEdge::Top);
     orders_.push_back({receipt});
     consume(orders_.back());
 }

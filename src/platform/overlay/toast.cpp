@@ -11,20 +11,23 @@ namespace {
 constexpr const char* nodeName = "Toast";
 constexpr int fontSize = 40;
 constexpr Vec2 padding{48, 22};
-/// Low on the screen, over the status bar, where no pop-up keeps its buttons.
-constexpr float heightAboveEdge = 34;
+/// From the lower edge to the plate's middle; along the top the plate all but touches the edge, above a pop-up's rim.
+constexpr float offLowerEdge = 34;
+constexpr float offTopEdge = 2;
 constexpr float shownSeconds = 3.5f;
 constexpr float fadeSeconds = 0.3f;
 
 /// A line on a plate that fades away by itself.
 class Toast final : public Component {
 public:
-    explicit Toast(const std::string& text)
+    Toast(const std::string& text, ToastEdge edge)
         : plate_(node().add<Sprite>()), label_(node().spawn<Label>("text", text, fontSize)) {
         const Vec2 size = label_.size() + padding;
         plate_.show(drawPanel(size, size.y / 2, palette::cream));
         label_.color = palette::outline;
-        node().position = {0, heightAboveEdge - screen().size.y / 2, depth::toast};
+        const float half = screen().size.y / 2;
+        const float y = edge == ToastEdge::Top ? half - offTopEdge - size.y / 2 : offLowerEdge - half;
+        node().position = {0, y, depth::toast};
     }
 
 private:
@@ -41,9 +44,9 @@ private:
 
 } // namespace
 
-void showToast(const std::string& text) {
+void showToast(const std::string& text, ToastEdge edge) {
     if (Node* earlier = overlay().child(nodeName)) earlier->destroy();
-    overlay().spawn<Toast>(nodeName, text);
+    overlay().spawn<Toast>(nodeName, text, edge);
 }
 
 } // namespace grelo::platform
