@@ -8,6 +8,7 @@
 #include "game/core/staging_player.h"
 #include "game/data/app_game_data.h"
 #include "game/net/download/download_controller.h"
+#include "game/net/failure_popups.h"
 #include "game/startup/title_screen.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
@@ -82,6 +83,21 @@ TEST_F(TitleTest, AFirstStartOnASquarerScreenWritesTheSettingsAndAsksOnlyForTheB
         EXPECT_TRUE(CommonFunc::fileExists(file)) << file;
     }
     EXPECT_FALSE(CommonFunc::fileExists("allDlModeSetting"));
+}
+
+TEST_F(TitleTest, AReloadedTitleTakesTouchesOnceTheBannerHasAnsweredAndAsksNoMoreAfterItFailed) {
+    play("tap logoMask \n wait idle \n server refuse data.get_rotation_banner 1");
+    returnToTitle();
+    play("wait scene Title \n wait idle \n forget sent");
+    EXPECT_FALSE(appManager().isActiveLoadMask());
+    returnToTitle();
+    play("wait scene Title \n wait idle \n expect not sent data.get_rotation_banner \n expect tappable startRange");
+    EXPECT_FALSE(appManager().isActiveLoadMask());
+
+    play("scene MainFarm \n wait idle \n server stall data.get_rotation_banner");
+    returnToTitle();
+    play("wait scene Title \n wait frames 10 \n expect sent data.get_rotation_banner");
+    EXPECT_TRUE(appManager().isActiveLoadMask());
 }
 
 TEST_F(TitleTest, TheBannerOpensItsLinkIfItHasOne) {

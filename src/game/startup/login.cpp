@@ -2,6 +2,7 @@
 
 #include "game/core/file_controler.h"
 #include "game/core/files.h"
+#include "game/core/google_analytics.h"
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
@@ -45,6 +46,7 @@ TaskOf<std::string> getUUID() {
         returnToTitle();
         co_await stopTask();
     }
+    if (const Handle<CGoogleAnalytics> analytics = appManager().GA) analytics->setUserId(*id);
     co_return *id;
 }
 

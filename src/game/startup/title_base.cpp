@@ -31,11 +31,8 @@ void TitleBase::onStart() {
     root.changeSceneFarmBGIsActive("Title");
     AppGameData& game = AppFunc::getGameData();
     game.m_selectFarmType = FarmType::Single;
-    game.m_StartTime = DateTime::now();
-    forgetFarmArt();
     ConfigFileSetting::settingFileData();
     loadLoginData();
-    forgetFarmArt();
     playBGM("greloOne");
 
     node().layer = LayerName::GUI;
@@ -45,7 +42,8 @@ void TitleBase::onStart() {
     dataUpdate_ = node().spawn<DataUpdate>("DataUpdate");
 
     CommonFunc::destroyLoadingView();
-    root.loadMaskActive(false);
+    game.m_StartTime = DateTime::now();
+    forgetFarmArt();
     if (game.m_appUpdateFlag) promptAppUpdate();
     requestRotationBanner();
 }
@@ -70,16 +68,22 @@ void TitleBase::promptAppUpdate() {
 void TitleBase::requestRotationBanner() {
     AppGameData& game = AppFunc::getGameData();
     // A failure reloads the title, which must not fail the same way for ever.
-    if (game.m_prevSceneName == "Title" && game.m_requestRotationBannerFailed) return changeScene(Scene::Update);
+    if (game.m_prevSceneName == "Title" && game.m_requestRotationBannerFailed) return takeTouches();
     game.m_requestRotationBannerFailed = true;
     command("data.get_rotation_banner")
-        .onRefusal(bind([this] { changeScene(Scene::Update); }))
+        .onRefusal(bind(&TitleBase::takeTouches))
         .send(bind(&TitleBase::getRequestRotationBannerInfo));
 }
 
 void TitleBase::getRequestRotationBannerInfo(const Json& reply) {
     rotationBanner->showReply(reply, RotationBanner::BannerPosition::TopRight);
     AppFunc::getGameData().m_requestRotationBannerFailed = false;
+    takeTouches();
+}
+
+/// The load mask that brought the title in stays until the banner has answered.
+void TitleBase::takeTouches() {
+    appManager().loadMaskActive(false);
     changeScene(Scene::Update);
 }
 

@@ -27,6 +27,7 @@ private:
     void promptAppUpdate();
     void requestRotationBanner();
     void getRequestRotationBannerInfo(const Json& reply);
+    void takeTouches();
 
     Task startGame();
     Task startSettings();
