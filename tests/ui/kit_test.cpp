@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/gfx/pictures.h"
 #include "engine/gfx/sprite.h"
 #include "engine/input/hit_test.h"
 #include "engine/input/keys.h"
@@ -422,27 +423,47 @@ TEST_F(KitTest, LinesBreakBeforeTheCharacterThatDoesNotFit) {
     EXPECT_LE(view.text("long", "很長很長很長很長的名字", 40).fitted(150).width(), 150);
 }
 
-TEST_F(KitTest, PictureDigitsStandSideBySideAtTheirOwnWidthsAndHangOnTheirAnchor) {
-    auto& number = view.number("number", "num_001_0").atPoint({500, 0}, Anchor::MiddleRight);
-    const auto widthOf = [&](std::int64_t value) { return number.setInfo(value).width(); };
-    const float one = widthOf(1), four = widthOf(4), seven = widthOf(7), zero = widthOf(10) - one;
-    EXPECT_LT(one, four);
-    EXPECT_FLOAT_EQ(widthOf(14), one + four);
-    EXPECT_FLOAT_EQ(widthOf(44), 2 * four);
-
-    EXPECT_FLOAT_EQ(number.setInfo(7, 3).width(), 2 * zero + seven);
-    EXPECT_FLOAT_EQ(number.bounds().xMax(), 500);
-    float left = number.bounds().x;
-    for (const auto& digit : number.node().child("GUI")->children()) {
-        const Rect drawn = digit->get<Sprite>()->bounds();
-        EXPECT_FLOAT_EQ(drawn.x, left) << digit->name;
-        left = drawn.xMax();
+TEST_F(KitTest, PictureDigitsStandAtTheZerosPitchAndHangOnTheirAnchor) {
+    const Vec2 cell = pictures().get("Image/GUI/Font/num_001_00").size();
+    ASSERT_LT(pictures().get("Image/GUI/Font/num_001_01").size().x, cell.x) << "a narrow 1 shows the fixed pitch";
+    struct Case {
+        std::int64_t number;
+        int digits;
+        Anchor anchor;
+        std::string_view drawn;
+        float left, bottom; // in cells from the point (500, 200)
+    };
+    const Case cases[] = {
+        {120, -1, Anchor::MiddleRight, "120", -3, -0.5f}, {7, 3, Anchor::MiddleRight, "007", -3, -0.5f},
+        {42, -1, Anchor::MiddleCenter, "42", -1, -0.5f},  {11, -1, Anchor::UpperLeft, "11", 0, -1},
+        {1, -1, Anchor::LowerCenter, "1", -0.5f, 0},      {0, -1, Anchor::MiddleRight, "", 0, 0},
+    };
+    for (const Case& each : cases) {
+        auto& number = view.number(std::string(each.drawn), "num_001_0").setInfo(each.number, each.digits);
+        number.atPoint({500, 200}, each.anchor);
+        const auto* row = number.node().child("GUI");
+        std::string drawn;
+        for (const auto& digit : row->children()) {
+            const Rect face = digit->get<Sprite>()->bounds();
+            const float place = number.bounds().x + (static_cast<float>(drawn.size()) + 0.5f) * cell.x;
+            EXPECT_FLOAT_EQ(face.centre().x, place) << each.number << " digit " << drawn.size();
+            EXPECT_FLOAT_EQ(face.centre().y, number.bounds().centre().y) << each.number;
+            drawn += digit->name;
+        }
+        EXPECT_EQ(drawn, each.drawn);
+        if (drawn.empty()) {
+            EXPECT_EQ(number.getRenderPosLeftX(), 0);
+            EXPECT_EQ(number.getRenderPosRightX(), 0);
+            continue;
+        }
+        EXPECT_FLOAT_EQ(number.getRenderPosLeftX(), 500 + each.left * cell.x) << each.number;
+        EXPECT_FLOAT_EQ(number.getRenderPosRightX(), 500 + (each.left + drawn.size()) * cell.x) << each.number;
+        EXPECT_FLOAT_EQ(number.bounds().y, 200 + each.bottom * cell.y) << each.number;
     }
-    EXPECT_FLOAT_EQ(left, 500);
 
-    number.at(0.5f, 0.5f);
-    EXPECT_FLOAT_EQ(number.setInfo(14).bounds().centre().x, number.setInfo(44).bounds().centre().x);
-    EXPECT_EQ(number.setInfo(0).width(), 0);
+    // A smaller number shrinks its digits and their pitch alike.
+    auto& half = view.number("half", "num_001_0").setInfo(120).scaled(0.5f).atPoint({500, 0}, Anchor::MiddleRight);
+    EXPECT_FLOAT_EQ(half.getRenderPosLeftX(), 500 - 1.5f * cell.x);
 }
 
 } // namespace

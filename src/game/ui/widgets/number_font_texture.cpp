@@ -12,21 +12,27 @@ NumberFontTexture::NumberFontTexture(Rect box, std::string_view prefix) : Widget
 
 NumberFontTexture& NumberFontTexture::setInfo(std::int64_t number, int digits) {
     const std::string text = fmt::format("{:0>{}}", number > 0 ? std::to_string(number) : "", std::max(digits, 0));
+    const Vec2 cell = faces_.front().size();
     row_.destroyChildren();
-    width_ = 0;
-    for (const char digit : text) {
-        const Picture& face = faces_[static_cast<std::size_t>(digit - '0')];
-        auto& sprite = row_.spawn<Sprite>({digit}, face);
-        sprite.pivot = {0, 0};
-        sprite.node().moveTo({width_, 0});
-        width_ += face.size().x;
+    count_ = static_cast<int>(text.size());
+    for (int i = 0; i < count_; ++i) {
+        auto& sprite = row_.spawn<Sprite>({text[i]}, faces_[static_cast<std::size_t>(text[i] - '0')]);
+        sprite.node().moveTo({(static_cast<float>(i) + 0.5f) * cell.x, 0.5f * cell.y});
     }
     row_.moveTo(localBounds().min());
     return *this;
 }
 
+float NumberFontTexture::getRenderPosLeftX() const {
+    return count_ == 0 ? 0 : bounds().x;
+}
+
+float NumberFontTexture::getRenderPosRightX() const {
+    return count_ == 0 ? 0 : bounds().xMax();
+}
+
 Rect NumberFontTexture::localBounds() const {
-    const Vec2 size{width_, faces_.front().size().y};
+    const Vec2 size{static_cast<float>(count_) * faces_.front().size().x, faces_.front().size().y};
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
