@@ -31,18 +31,25 @@ TEST_F(HttpTest, PostsAFormAndKeepsNoCookie) {
     EXPECT_EQ(server.requests().at(1).cookie, "");
 }
 
-TEST_F(HttpTest, FailuresHaveAnErrorText) {
+TEST_F(HttpTest, FailuresSayWhatKindTheyAreAndGiveTheDetail) {
     server.serve("/long", {std::string(100, 'x')});
     server.serve("/local", {"", 302, {{"Location", "file:///etc/passwd"}}});
-    const HttpCall calls[] = {
-        {.url = server.url("/missing")},
-        {.url = server.url("/long"), .maxBytes = 99},
-        {.url = server.url("/long"), .headers = {{"Cookie", "a\r\nX: b"}}},
-        {.url = server.url("/local")},
-        {.url = "file:///etc/passwd"},
-        {.url = "http://127.0.0.1:1/"},
+    server.serve("/loop", {"", 302, {{"Location", "/loop"}}});
+    const std::pair<HttpCall, HttpFailure> cases[] = {
+        {{.url = server.url("/missing")}, HttpFailure::Status},
+        {{.url = server.url("/long"), .maxBytes = 99}, HttpFailure::BadReply},
+        {{.url = server.url("/long"), .headers = {{"Cookie", "a\r\nX: b"}}}, HttpFailure::BadCall},
+        {{.url = server.url("/local")}, HttpFailure::BadReply},
+        {{.url = server.url("/loop")}, HttpFailure::BadReply},
+        {{.url = "file:///etc/passwd"}, HttpFailure::BadCall},
+        {{.url = "http://127.0.0.1:1/"}, HttpFailure::Refused},
     };
-    for (const HttpCall& call : calls) EXPECT_NE(fetch(call).error(), "") << call.url;
+    for (const auto& [call, kind] : cases) {
+        const HttpTransfer transfer = fetch(call);
+        EXPECT_EQ(transfer.failure(), kind) << call.url;
+        EXPECT_NE(transfer.error(), "") << call.url;
+    }
+    EXPECT_EQ(fetch({.url = server.url("/long")}).failure(), HttpFailure::None);
 }
 
 TEST_F(HttpTest, TheCookieFollowsARedirectOnlyWithinItsServer) {
@@ -62,6 +69,7 @@ TEST_F(HttpTest, AbandonedTransfersLeaveTheWire) {
     dropped.reset();
     EXPECT_EQ(client.inFlight(), 0);
     EXPECT_TRUE(aborted.done() && !aborted.succeeded());
+    EXPECT_EQ(aborted.failure(), HttpFailure::Aborted);
 }
 
 TEST_F(HttpTest, HttpsNeedsATrustedCertificateForThatHostAndNeverFallsBack) {
@@ -69,7 +77,7 @@ TEST_F(HttpTest, HttpsNeedsATrustedCertificateForThatHostAndNeverFallsBack) {
     StubServer secure(folder.path() / "certificate.pem");
     secure.serve("/", {"secret"});
     secure.serve("/down", {"", 302, {{"Location", server.url("/")}}});
-    EXPECT_FALSE(fetch({.url = secure.url("/")}).succeeded());
+    EXPECT_EQ(fetch({.url = secure.url("/")}).failure(), HttpFailure::Tls);
 
     client.trustAuthority(folder.path() / "certificate.pem");
     EXPECT_FALSE(fetch({.url = replaceAll(secure.url("/"), "127.0.0.1", "localhost")}).succeeded());

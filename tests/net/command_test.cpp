@@ -11,6 +11,7 @@
 #include "game/data/quest_priority.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/wait_overlay.h"
+#include "game/ui/widgets/text_widget.h"
 #include "net/net_test.h"
 #include "support/stub_server.h"
 
@@ -21,6 +22,26 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Pair;
+
+const GUI3DTextBase* textBelow(const Node& node, std::string_view name) {
+    if (node.name == name) return node.get<GUI3DTextBase>();
+    for (const auto& child : node.children()) {
+        if (const GUI3DTextBase* found = textBelow(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+/// The network error names the kind of failure in the game's words and leaves the transport's own to the log.
+void expectFailureToldAs(std::string_view kind) {
+    ASSERT_TRUE(appManager().isActiveNetworkErrorWnd());
+    const GUI3DTextBase* explain = textBelow(*world().find("NetworkErrorWnd"), "explain");
+    ASSERT_TRUE(explain);
+    std::string shown = explain->text();
+    std::erase(shown, '\n');
+    EXPECT_THAT(shown, HasSubstr(T::_(kind)));
+    EXPECT_FALSE(std::ranges::any_of(shown, [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+        << shown;
+}
 
 class CommandTest : public NetTest {
 protected:
@@ -226,6 +247,7 @@ TEST_F(CommandTest, RetrySendsEveryFailedCommandAgainUnchanged) {
     command("user.myroom").send(counted());
     play("wait frames 10\nshot network_error");
     EXPECT_FALSE(overlayIsUp());
+    expectFailureToldAs("Transfer#brokenOff");
     const std::vector<HttpFields> failed = std::exchange(session().sent(), {});
 
     play("tap NetworkErrorWnd/yesBtn\nwait idle");
@@ -366,6 +388,7 @@ TEST_F(NetTest, AnHttpsServerIsBelievedOnlyWithATrustedCertificate) {
     int successes = 0;
     command("login").send([&] { ++successes; });
     play("expect node NetworkErrorWnd");
+    expectFailureToldAs("Transfer#tls");
     EXPECT_THAT(remote.requests(), IsEmpty());
 
     http().trustAuthority(folder.path() / "server.pem");

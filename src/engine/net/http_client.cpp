@@ -20,6 +20,40 @@ constexpr float nominalLength = 256 << 10;
 /// libcurl reads one buffer for each pass, so a frame makes several while data keeps coming.
 constexpr int maxPassesPerFrame = 64;
 
+HttpFailure failureOf(CURLcode result) {
+    switch (result) {
+    case CURLE_OK: return HttpFailure::None;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST: return HttpFailure::NameNotFound;
+    case CURLE_COULDNT_CONNECT: return HttpFailure::Refused;
+    case CURLE_OPERATION_TIMEDOUT: return HttpFailure::TimedOut;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM: return HttpFailure::BrokenOff;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_USE_SSL_FAILED: return HttpFailure::Tls;
+    case CURLE_WRITE_ERROR:
+    // The address was checked before sending, so only a redirect can lead to these.
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+    case CURLE_TOO_MANY_REDIRECTS:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING: return HttpFailure::BadReply;
+    case CURLE_ABORTED_BY_CALLBACK: return HttpFailure::Aborted;
+    default: return HttpFailure::Other;
+    }
+}
+
 } // namespace
 
 /// The connection pool. Transfers share it, so they may outlive the client.
@@ -56,9 +90,9 @@ public:
         : url(call.url), connections_(std::move(connections)), maxBytes_(call.maxBytes) {
         const std::optional<Url> address = Url::parse(call.url);
         if (!address) {
-            error = "not an http or https address";
+            fail(HttpFailure::BadCall, "not an http or https address");
         } else if (!setHeaders(call.headers)) {
-            error = "a header holds a line break";
+            fail(HttpFailure::BadCall, "a header holds a line break");
         } else {
             start(call, *address, extraAuthority);
         }
@@ -87,9 +121,16 @@ public:
         for (curl_header* header = nullptr; (header = curl_easy_nextheader(easy_, CURLH_HEADER, -1, header));) {
             headers.emplace_back(asciiLower(header->name), header->value);
         }
-        if (error.empty() && result != CURLE_OK) error = curl_easy_strerror(result);
-        if (error.empty() && status >= firstErrorStatus) error = fmt::format("HTTP {}", status);
+        if (result != CURLE_OK) fail(failureOf(result), curl_easy_strerror(result));
+        if (status >= firstErrorStatus) fail(HttpFailure::Status, fmt::format("HTTP {}", status));
         release();
+    }
+
+    /// The first failure is the one that ended the call.
+    void fail(HttpFailure kind, std::string detail) {
+        if (failure != HttpFailure::None) return;
+        failure = kind;
+        error = std::move(detail);
     }
 
     void release() {
@@ -100,6 +141,7 @@ public:
     }
 
     std::string url;
+    HttpFailure failure = HttpFailure::None;
     std::string error;
     std::string body;
     HttpFields headers;
@@ -148,7 +190,7 @@ private:
     static std::size_t receive(char* data, std::size_t, std::size_t size, void* self) {
         auto& exchange = *static_cast<HttpExchange*>(self);
         if (exchange.body.size() + size > exchange.maxBytes_) {
-            exchange.error = "the reply is too long";
+            exchange.fail(HttpFailure::BadReply, "the reply is too long");
             return CURL_WRITEFUNC_ERROR;
         }
         exchange.body.append(data, size);
@@ -175,6 +217,9 @@ bool HttpTransfer::succeeded() const {
 const std::string& HttpTransfer::error() const {
     return exchange_->error;
 }
+HttpFailure HttpTransfer::failure() const {
+    return exchange_->failure;
+}
 float HttpTransfer::progress() const {
     return exchange_->progress();
 }
@@ -199,7 +244,7 @@ std::optional<std::string> HttpTransfer::header(std::string_view name) const {
 
 void HttpTransfer::abort() {
     if (done()) return;
-    exchange_->error = "aborted";
+    exchange_->fail(HttpFailure::Aborted, "aborted");
     exchange_->release();
 }
 

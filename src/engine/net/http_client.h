@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,6 +30,21 @@ struct HttpCall {
     std::size_t maxBytes = 64 << 20;
 };
 
+/// What kind of failure ended a call: enough to tell a player, while `HttpTransfer::error` has the detail.
+enum class HttpFailure : std::uint8_t {
+    None,
+    BadCall,      ///< the address or a header could not be sent
+    NameNotFound, ///< the host's name did not resolve
+    Refused,      ///< no server took the connection
+    TimedOut,
+    BrokenOff, ///< the connection ended before the reply did
+    Tls,       ///< the secure connection could not be set up or trusted
+    BadReply,  ///< too long, garbled, or redirected too often or elsewhere
+    Status,    ///< the server answered with an error status
+    Aborted,
+    Other,
+};
+
 /// A call under way, or its outcome. Destroying it abandons the call. There is no time-out: callers keep their own,
 /// by the game's clock.
 class HttpTransfer {
@@ -42,6 +58,8 @@ public:
     bool succeeded() const;
     /// Empty unless the call failed; a status of 400 or more is a failure too.
     const std::string& error() const;
+    /// None unless the call failed.
+    HttpFailure failure() const;
     /// From 0 to 1. It moves while bytes arrive even if the server gave no length.
     float progress() const;
     int status() const;

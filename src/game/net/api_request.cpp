@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/fault.h"
+#include "engine/base/log.h"
 #include "engine/scene/worker.h"
 #include "engine/scene/world.h"
 #include "game/core/text.h"
@@ -26,6 +27,24 @@ ApiRequest::Result resultOf(std::string body) {
     std::optional<Json> data = Json::tryParse(body);
     if (data && data->isObject()) return {.text = std::move(body), .data = std::move(*data)};
     return {.text = fmt::format(R"({{"res_code":{}}})", AppDefine::SERVER_JSON_ERROR)};
+}
+
+/// The transport's own words are for the log; the player reads what kind of failure it was.
+std::string failureText(HttpFailure failure) {
+    switch (failure) {
+    case HttpFailure::BadCall: return T::_("Transfer#badCall");
+    case HttpFailure::NameNotFound: return T::_("Transfer#nameNotFound");
+    case HttpFailure::Refused: return T::_("Transfer#refused");
+    case HttpFailure::TimedOut: return T::_("Transfer#timedOut");
+    case HttpFailure::BrokenOff: return T::_("Transfer#brokenOff");
+    case HttpFailure::Tls: return T::_("Transfer#tls");
+    case HttpFailure::BadReply: return T::_("Transfer#badReply");
+    case HttpFailure::Status: return T::_("Transfer#status");
+    case HttpFailure::Aborted: return T::_("Transfer#aborted");
+    case HttpFailure::None:
+    case HttpFailure::Other: break;
+    }
+    return T::_("Transfer#other");
 }
 
 } // namespace
@@ -70,7 +89,10 @@ void ApiRequest::receive(const Call& call, const HttpTransfer& transfer) {
     }
     settle(call);
     if (!transfer.done()) return offerRetry(call, T::_("ApiRequest#213"));
-    if (!transfer.succeeded()) return offerRetry(call, T::_("ApiRequest#231", transfer.error()));
+    if (!transfer.succeeded()) {
+        log::warn("{} failed: {}", call.api, transfer.error());
+        return offerRetry(call, T::_("ApiRequest#231", failureText(transfer.failure())));
+    }
     answer(call, transfer.header("Set-Cookie"), resultOf(transfer.body()));
 }
 
