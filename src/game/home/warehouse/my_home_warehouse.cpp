@@ -31,10 +31,11 @@ using Scene = myHomeWarehouse::Scene;
 using ViewScene = myHomeWarehouse::ViewScene;
 
 constexpr const char* listLocalDataFileName = "WareListConf";
-/// The tools over the list, left to right, as fractions of the screen's width.
-constexpr std::array<float, 4> toolSlots{0.165f, 0.29f, 0.39f, 0.49f};
-constexpr float toolsY = 0.825f;
-constexpr Rect categoryPane{52, paneBottom, 148, paneTop - paneBottom};
+/// The tools over the list, left to right, as fractions of the screen's width: from the first, each a step of 0.15 of
+/// the full pane's width.
+constexpr float toolStep = 0.15f * fullPaneWidth;
+constexpr std::array<float, 4> toolSlots{0.08f, 0.08f + toolStep, 0.08f + 2 * toolStep, 0.08f + 3 * toolStep};
+constexpr float toolsY = 0.828f;
 
 } // namespace
 
@@ -80,12 +81,14 @@ void myHomeWarehouse::onDestroy() {
 
 // State
 
-Rect myHomeWarehouse::units(Rect rect) const {
-    return {origin_.x + rect.x, origin_.y + rect.y, rect.width, rect.height};
+Rect myHomeWarehouse::screenPart(float left, float width) const {
+    const float bottom = paneMiddle - paneHeight / 2;
+    return {screen_.x + left * screen_.width, screen_.y + bottom * screen_.height, width * screen_.width,
+            paneHeight * screen_.height};
 }
 
 Rect myHomeWarehouse::pane(float width) const {
-    return units({paneRight - width, paneBottom, width, paneTop - paneBottom});
+    return screenPart(paneRight - width, width);
 }
 
 WarehouseKind myHomeWarehouse::tab() const {
@@ -214,8 +217,8 @@ void myHomeWarehouse::InitView(const View& view) {
     viewScene_ = ViewScene::None;
 
     view.frame("background", "window_slice01", view.part({0.369f, 0.5f}, {0.728f, 0.97f})).blocking();
-    origin_ = view.box().min();
-    listWindow_ = view.frame("listWindow", "window_slice02_0", units({38, 60, 768, 452}));
+    screen_ = view.box();
+    listWindow_ = view.frame("listWindow", "window_slice02_0", Rect{screen_.x + 33, screen_.y + 44, 776, 478});
 
     std::vector<Tab> tabs;
     int selected = 0;
@@ -223,7 +226,7 @@ void myHomeWarehouse::InitView(const View& view) {
         if (each.kind == tab()) selected = static_cast<int>(tabs.size());
         tabs.push_back({fmt::format("tab{}", static_cast<int>(each.kind)), each.picture});
     }
-    tabs_ = view.add<TabStrip>("tabItem", tabs, units({42, 560, 0, 0}).min(), bind(&myHomeWarehouse::OnTab));
+    tabs_ = view.add<TabStrip>("tabItem", tabs, view.at(0.0316f, 0.8875f), bind(&myHomeWarehouse::OnTab));
     tabs_->select(selected);
     if (user.m_user.getTutorialFlg()) {
         for (std::size_t i = 0; i < std::size(topTabs); ++i) {
@@ -231,18 +234,18 @@ void myHomeWarehouse::InitView(const View& view) {
         }
     }
     presentIcon_ = view.picture("presentIcon", "icon_014")
-                       .atPoint(tabs_->tab(5).bounds().at({0, 1}), Anchor::UpperLeft)
-                       .moved(-6, 10);
+                       .scaled(0.75f)
+                       .atPoint(tabs_->tab(5).bounds().at({0, 1}), Anchor::UpperLeft);
 
-    tools_.categoryColumn =
-        view.add<Scroller>("tabLeft", ScrollerStyle{.area = units(categoryPane), .background = "parts_047"});
+    tools_.categoryColumn = view.add<Scroller>(
+        "tabLeft", ScrollerStyle{.area = screenPart(categoryLeft, categoryWidth), .background = "parts_047"});
     grid_ = view.add<ItemGrid>(
-        "grid", ItemGridStyle{.area = pane(itemPaneWidth), .pagePlace = {0.635f, 0.825f}, .pageSpread = 0.06f});
+        "grid", ItemGridStyle{.area = pane(itemPaneWidth), .pagePlace = {0.5705f, 0.825f}, .pageSpreadOfArea = 0.15f});
     grid_->makeCell = bind(&myHomeWarehouse::fillCell);
     grid_->onTap = bind(&myHomeWarehouse::OnListTap);
     grid_->onHold = bind(&myHomeWarehouse::OnListHold);
     grid_->onPage = bind(&myHomeWarehouse::pageTurned);
-    explainListText_ = view.text("explainListText", "", 46).atPoint(pane(itemPaneWidth).at({0.5f, 0.5f}));
+    explainListText_ = view.text("explainListText", "", 52).atPoint(pane(itemPaneWidth).at({0.5f, 0.5f}));
 
     buildTools(view);
     buildRightColumn(view);
@@ -278,9 +281,9 @@ void myHomeWarehouse::buildRightColumn(const View& view) {
                         .sound("tap");
     auto& marriageBtn =
         view.button("marriageBtn", "button_295", [] { goToFriendList(); }).leftOf(farmBtn, 6).sound("tap");
-    capacityBg_ = view.picture("capacityBg", "parts_180").at(0.865f, 0.835f).hidden();
+    capacityBg_ = view.picture("capacityBg", "parts_180").at(0.8536f, 0.81f).scaled(1.3f, 1.1f).hidden();
     capacity_ =
-        view.text("capacity", T::_("myHomeWarehouse#1750"), 40).on(*capacityBg_).fitted(0.9f * capacityBg_->width());
+        view.text("capacity", T::_("myHomeWarehouse#1750"), 58).on(*capacityBg_).fitted(0.9f * capacityBg_->width());
     capacity_->hide();
 
     const float left = 0.808f, right = 0.922f, middle = 0.865f;

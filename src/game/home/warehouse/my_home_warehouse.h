@@ -103,8 +103,8 @@ private:
     Task lock(int position);
     Task fetchDictionary(int position);
 
-    /// From design units measured from the screen's lower left corner.
-    Rect units(Rect rect) const;
+    /// From fractions of the screen, measured from its lower left corner.
+    Rect screenPart(float left, float width) const;
     /// The list's pane, as wide as the tab needs.
     Rect pane(float width) const;
     WarehouseKind tab() const;
@@ -156,7 +156,7 @@ private:
     void pageTurned();
 
     HomeScreen& home_;
-    Vec2 origin_{};
+    Rect screen_{};
     GridTools tools_;
 
     ViewScene viewScene_ = ViewScene::None;

@@ -5,9 +5,11 @@
 
 namespace grelo::warehouse_layout {
 
-// The panes, in design units from the screen's lower left corner: above the menu's bar, below the tabs and tools.
-inline constexpr float paneTop = 500, paneBottom = 72, paneRight = 792;
-inline constexpr float itemPaneWidth = 570, fullPaneWidth = 740;
+// The panes, as fractions of the screen: the grid's right edge, the middle height and the height of both panes, the
+// grid's widths beside the category column and across the whole list, and the column's left edge and width.
+inline constexpr float paneRight = 0.6995f, paneMiddle = 0.4359f, paneHeight = 0.68425f;
+inline constexpr float itemPaneWidth = 0.52465f, fullPaneWidth = 0.65675f;
+inline constexpr float categoryLeft = 0.0446f, categoryWidth = 0.1321f;
 
 struct TopTab {
     WarehouseKind kind;

@@ -12,8 +12,10 @@ ItemGrid::ItemGrid(const View& view, ItemGridStyle style) : view_(view), style_(
 void ItemGrid::build() {
     view_.clear();
     list_ = view_.add<Scroller>("list", ScrollerStyle{.area = style_.area});
+    const float spread =
+        style_.pageSpreadOfArea > 0 ? style_.pageSpreadOfArea * style_.area.width / view_.width() : style_.pageSpread;
     const PagerStyle paging{
-        .perPage = perPage(), .place = style_.pagePlace, .spread = style_.pageSpread, .fontSize = 58, .repeats = true};
+        .perPage = perPage(), .place = style_.pagePlace, .spread = spread, .fontSize = 58, .repeats = true};
     pager_ = view_.add<Pager>("pager", paging, bind(&ItemGrid::turned));
     cells_.clear();
 }

@@ -16,6 +16,8 @@ struct ItemGridStyle {
     /// Where the page text stands, in fractions of that view, and how far its arrows stand from it.
     Vec2 pagePlace{0.5f, 0.9f};
     float pageSpread = 0.1f;
+    /// When set, the arrows stand this fraction of the pane's width from the text instead, and follow a reshape.
+    float pageSpreadOfArea = 0;
     /// The frame of every cell; its proportions give the cell's height.
     std::string cellPicture = "item_s";
     /// Each entry is one row of the pane's width, `rows` to a page, instead of a cell.
