@@ -8,6 +8,7 @@
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/home/dressup/my_home_clothes.h"
+#include "game/ui/kit/scroller.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -30,6 +31,7 @@ protected:
             "tap tab_006\nwait idle\ntap List/cell0\ntap pattern1/listAvatar\ntap myHomePatternPopup/noBtn\nwait idle");
     }
     void save() { play("tap saveBtn\ntap myHomeClothesConfirm/yesBtn\nwait sent avatar.change"); }
+    static bool shown(const std::string& path) { return !drive::findNodes(path).empty(); }
 };
 
 TEST_F(DressUp, APatternAloneIsAChangeForEveryWayOut) {
@@ -45,6 +47,31 @@ TEST_F(DressUp, APatternAloneIsAChangeForEveryWayOut) {
         EXPECT_EQ(AppFunc::getUserData().m_wearAvatar.patternIds.at(kTopSlot), 0) << "nothing was saved";
     }
     EXPECT_EQ(AppFunc::getGameData().m_homeKind, HomeKind::None) << "only the way to the farm leaves the home";
+}
+
+TEST_F(DressUp, ThePatternStripOpensOnTheWornPatternAndTellsOfThePatternsBeyondIt) {
+    open();
+    play("tap tab_006\nwait idle");
+    myHomeClothes& screen = *drive::findNodes("myHomeClothes").at(0)->get<myHomeClothes>();
+    struct Case {
+        int worn;
+        int firstInView;
+        bool left, right;
+    };
+    for (const Case& c : {Case{0, 0, false, true}, Case{1, 1, true, true}, Case{3, 2, true, false}}) {
+        SCOPED_TRACE(c.worn);
+        screen.wearAvatar.patternIds.at(kTopSlot) = c.worn;
+        play("tap List/cell0\nwait node myHomePatternPopup/pattern3\nwait idle");
+        // Two of the four columns are in view.
+        const Scroller& strip = *drive::findNodes("myHomePatternPopup/listAvatarParent").at(0)->get<Scroller>();
+        EXPECT_FLOAT_EQ(strip.offset(), static_cast<float>(c.firstInView) * strip.maxOffset() / 2);
+        EXPECT_EQ(shown("myHomePatternPopup/scrollLeftMark"), c.left);
+        EXPECT_EQ(shown("myHomePatternPopup/scrollRightMark"), c.right);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(shown("myHomePatternPopup/pattern" + std::to_string(i) + "/listEquip"), i == c.worn) << i;
+        }
+        play("tap myHomePatternPopup/noBtn\nwait idle");
+    }
 }
 
 TEST_F(DressUp, ASaveStoresThePatternsAndStampsOnlyWhatIsNewlyWorn) {

@@ -29,12 +29,16 @@ private:
     };
 
     void InitView(const View& view) override;
+    /// Tells of the patterns that lie beyond either end of the strip.
+    void updateMarks();
     void OnPattern(int pattern);
     void OnNameHeld(int frames);
 
     int avatarId_ = 0;
     PatternHandler onPattern_;
     Handle<Scroller> strip_;
+    Handle<GUI3DTextureBase> scrollLeftMark_;
+    Handle<GUI3DTextureBase> scrollRightMark_;
     Handle<GUI3DTextBase> detailItemName;
     std::vector<Cell> cells_;
     std::string clipText;
