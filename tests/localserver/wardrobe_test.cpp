@@ -33,6 +33,19 @@ TEST_F(Wardrobe, TheStatusHasTheOutfitItsPatternsAndAWardrobeWithoutAPartnerForA
     EXPECT_EQ(rowWith(ok("avatar.get_status")["item"], "avatar_item_id", 603)["lock_flg"], 1);
 }
 
+TEST_F(Wardrobe, EachUltraRareItemHeldCountsOnTheFarmPagesWornOrNot) {
+    const Fields ownFarm = {{"farm", "0"}};
+    const Fields friendsFarm = {{"farm", "0"}, {"ouid", "42"}};
+    EXPECT_EQ(ok("user.mypage2")["user"]["URItemNum"], 0);
+    set("hold avatar 1 1008");
+    set("hold avatar 1 1007");
+    EXPECT_EQ(ok("user.mypage2")["user"]["URItemNum"], 1);
+    EXPECT_EQ(ok("farm.get_status2", ownFarm)["URItemNum"], 1);
+    EXPECT_EQ(ok("farm.get_status2", friendsFarm)["URItemNum"], 1) << "the player's own, not the host's";
+    set("hold avatar 0 1008");
+    EXPECT_EQ(ok("user.mypage2")["user"]["URItemNum"], 0);
+}
+
 TEST_F(Wardrobe, AChangeIsWornStampsTheNewItemsOnlyAndShowsOnTheFarm) {
     const std::string hashBefore = ok("user.mypage2")["avatar"]["hash"];
     wait(60);

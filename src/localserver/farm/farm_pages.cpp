@@ -10,22 +10,14 @@ namespace {
 
 enum StatusCode { kNoSuchUser = 1, kNotMarried = 2, kNoRandomFarm = 4 };
 
-constexpr int kUltraRare = 4;
 constexpr std::size_t kYearLength = std::string_view("yyyy-").size();
-
-int ultraRareCount(Call& call, const Farm& farm) {
-    return static_cast<int>(std::ranges::count_if(farm.decorations, [&](const Decoration& decoration) {
-        const Json& object = call.content.find("object", decoration.objectId);
-        return !object.is_null() && object.at("rarity") == kUltraRare;
-    }));
-}
 
 void myPage(Call& call) {
     const User user = loadUser(call, call.user);
     const Farm farm = loadFarm(call, FarmKind::Single, user.id);
     Json& status = call.reply["user"] = statusBlock(user);
     status["farm_pt"] = farm.points;
-    status["URItemNum"] = ultraRareCount(call, farm);
+    status["URItemNum"] = ultraRareItems(call, user.id);
     status["register_dttm"] = formatTime(user.registered);
     status["birth_public"] = user.showsBirthYear ? 1 : 0;
     status["birth_dt"] = user.birthday.substr(user.showsBirthYear ? 0 : kYearLength);
@@ -94,7 +86,8 @@ void farmStatus(Call& call) {
     const auto marriage = coupleOf(call, call.user);
     call.reply["farm"] = farmBlock(call, visit.farm);
     call.reply["update_dttm"] = formatTime(visit.farm.decorated);
-    call.reply["URItemNum"] = ultraRareCount(call, visit.farm);
+    // The player's own, which the client keeps on every farm.
+    call.reply["URItemNum"] = ultraRareItems(call, call.user);
     call.reply["weather"] = forecast(call);
     call.reply["owner_id"] = host.id;
     call.reply["user"] = {{"str", host.strength},

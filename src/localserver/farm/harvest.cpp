@@ -1,6 +1,7 @@
 #include "localserver/core/registry.h"
 #include "localserver/farm/visit.h"
 #include "localserver/modules/events.h"
+#include "localserver/modules/outfits.h"
 #include "localserver/modules/users.h"
 
 namespace grelo::server {
@@ -75,7 +76,7 @@ void harvest(Call& call) {
     Visit visit = ownWorkplace(call);
     const auto cells = chosenCells(call, visit.farm, kNoCrop);
     const int bonus = decorationBonus(call, visit.farm) + runningEvent(call, EventKind::HarvestUp).effect +
-                      runningEvent(call, EventKind::HarvestWindow).effect;
+                      runningEvent(call, EventKind::HarvestWindow).effect + ultraRareHarvestBonus(call, call.user);
     Takings takings;
     std::map<int, int> cellsByCrop;
     call.reply["levelup_lands"] = Json::array();

@@ -10,6 +10,7 @@ namespace {
 /// Face, eyes, nose, mouth, hair, top, bottom, socks and shoes come first; accessories follow.
 constexpr int kBasicCategories = 9;
 constexpr int kHashLength = 12;
+constexpr int kUltraRare = 4;
 
 const Json& preparedOutfits(Call& call) {
     return call.content.file("server/outfits.json");
@@ -100,6 +101,20 @@ OutfitBonus outfitBonus(Call& call, UserId user) {
         bonus.intelligence += item.value("add_int", 0);
     }
     return bonus;
+}
+
+int ultraRareItems(Call& call, UserId user) {
+    int count = 0;
+    for (const Json& row :
+         call.db.rows("SELECT item FROM holdings WHERE user = ? AND kind = ? AND num > 0", {user, ItemKind::Avatar})) {
+        const Json& item = call.content.find("avatar_item", row.at("item"));
+        if (!item.is_null() && item.at("rarity") == kUltraRare) ++count;
+    }
+    return count;
+}
+
+int ultraRareHarvestBonus(Call& call, UserId user) {
+    return ultraRareItems(call, user) * call.content.constant("HARVRST_UP_RATE_UR");
 }
 
 Json outfitBlock(Call& call, UserId user) {

@@ -29,6 +29,10 @@ Outfit outfitOf(Call& call, UserId user);
 std::optional<Outfit> gachaOutfit(Call& call, int id);
 void wear(Call& call, UserId user, const Outfit& outfit);
 OutfitBonus outfitBonus(Call& call, UserId user);
+/// The ultra-rare avatar items that the user holds, worn or not.
+int ultraRareItems(Call& call, UserId user);
+/// What they add to each of the user's harvests, in tenths of a percent: "HARVRST_UP_RATE_UR" apiece.
+int ultraRareHarvestBonus(Call& call, UserId user);
 
 /// The "avatar" block. Its "hash" changes with the outfit.
 Json outfitBlock(Call& call, UserId user);
