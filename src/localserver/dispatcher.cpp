@@ -77,27 +77,28 @@ void Dispatcher::startWorld() {
     transaction.commit();
 }
 
-Call Dispatcher::begin(const Fields& fields) {
+Call Dispatcher::begin(const Form& form) {
     const Time fixed = fixedTime_;
-    return {db_, content_, registry_, dice_, fixed != 0 ? fixed : std::time(nullptr), Form(fields)};
+    return {db_, content_, registry_, dice_, fixed != 0 ? fixed : std::time(nullptr), form};
 }
 
 Dispatcher::Answer Dispatcher::answer(const Fields& fields, const std::string& session) {
-    return respond(fields, session, [this](Call& call) { runCommand(call); });
+    // Parsed here, so that a large form keeps no other command waiting.
+    const Form form(fields);
+    return respond(form, session, [this](Call& call) { runCommand(call); });
 }
 
 Dispatcher::Answer Dispatcher::refuse(const Refusal& refusal, const std::string& session) {
     return respond({}, session, refusing(refusal));
 }
 
-Dispatcher::Answer Dispatcher::respond(const Fields& fields, const std::string& session,
-                                       const Registry::Handler& work) {
+Dispatcher::Answer Dispatcher::respond(const Form& form, const std::string& session, const Registry::Handler& work) {
     const std::scoped_lock lock(mutex_);
     try {
         try {
-            return transact(fields, session, work);
+            return transact(form, session, work);
         } catch (const Refusal& refusal) {
-            return transact(fields, session, refusing(refusal));
+            return transact(form, session, refusing(refusal));
         }
     } catch (const std::exception& error) {
         log::error("The local server failed: {}", error.what());
@@ -105,10 +106,9 @@ Dispatcher::Answer Dispatcher::respond(const Fields& fields, const std::string& 
     }
 }
 
-Dispatcher::Answer Dispatcher::transact(const Fields& fields, const std::string& session,
-                                        const Registry::Handler& work) {
+Dispatcher::Answer Dispatcher::transact(const Form& form, const std::string& session, const Registry::Handler& work) {
     Transaction transaction(db_);
-    Call call = begin(fields);
+    Call call = begin(form);
     identifyCaller(call, session);
     call.reply["res_code"] = 0;
     work(call);
@@ -134,12 +134,13 @@ void Dispatcher::runCommand(Call& call) const {
 }
 
 std::optional<Resource> Dispatcher::fetch(const std::string& path, const Fields& query, const std::string& session) {
+    const Form form(query);
     const std::scoped_lock lock(mutex_);
     for (const auto& [prefix, route] : registry_.routes_) {
         if (!path.starts_with(prefix)) continue;
         try {
             Transaction transaction(db_);
-            Call call = begin(query);
+            Call call = begin(form);
             identifyCaller(call, session);
             auto resource = route(call, path.substr(prefix.size()));
             transaction.commit();

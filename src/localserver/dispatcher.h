@@ -28,10 +28,10 @@ public:
     void setTime(Time time) { fixedTime_ = time; }
 
 private:
-    Call begin(const Fields& fields = {});
+    Call begin(const Form& form = {});
     void startWorld();
-    Answer respond(const Fields& fields, const std::string& session, const Registry::Handler& work);
-    Answer transact(const Fields& fields, const std::string& session, const Registry::Handler& work);
+    Answer respond(const Form& form, const std::string& session, const Registry::Handler& work);
+    Answer transact(const Form& form, const std::string& session, const Registry::Handler& work);
     void runCommand(Call& call) const;
 
     std::mutex mutex_;

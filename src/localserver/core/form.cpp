@@ -10,6 +10,7 @@ namespace grelo::server {
 namespace {
 
 constexpr int kDeepestJson = 8;
+constexpr std::string_view kJsonBlanks = " \t\n\r";
 
 int parseInteger(std::string_view text, const std::string& key) {
     int number = 0;
@@ -19,11 +20,68 @@ int parseInteger(std::string_view text, const std::string& key) {
     return number;
 }
 
+/// An array or an object, which alone can nest or hold many values.
+bool opensJson(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kJsonBlanks);
+    return first != text.npos && (text[first] == '[' || text[first] == '{');
+}
+
+/// Why the text cannot be taken as JSON of the form's bounds, found in one pass before it is parsed: the parser's
+/// own depth check costs time that grows with the square of the objects.
+std::string faultOfShape(std::string_view text) {
+    if (text.size() > Form::kLongestJson) return "too long";
+    int depth = 0;
+    std::size_t values = 1;
+    bool quoted = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (quoted) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                quoted = false;
+            }
+            continue;
+        }
+        switch (c) {
+        case '"': quoted = true; break;
+        case '[':
+        case '{':
+            if (++depth > kDeepestJson) return "nested too deeply";
+            ++values;
+            break;
+        case ']':
+        case '}': --depth; break;
+        case ',': ++values; break;
+        default: break;
+        }
+        if (values > Form::kMostValues) return "holding too many values";
+    }
+    return {};
+}
+
 } // namespace
 
+Form::Form() : parts_(std::make_shared<const Parts>()) {}
+
+Form::Form(Fields fields) {
+    Parts parts{.fields = std::move(fields)};
+    for (const auto& [key, text] : parts.fields) {
+        if (!opensJson(text)) continue;
+        Parsed& parsed = parts.json[key];
+        parsed.fault = faultOfShape(text);
+        if (!parsed.fault.empty()) continue;
+        parsed.value = Json::parse(text, nullptr, false);
+        if (parsed.value.is_discarded()) parsed.fault = "not JSON";
+    }
+    parts_ = std::make_shared<const Parts>(std::move(parts));
+}
+
 const std::string& Form::text(const std::string& key) const {
-    const auto field = fields_.find(key);
-    if (field == fields_.end()) refuseMalformed(key);
+    const auto field = parts_->fields.find(key);
+    if (field == parts_->fields.end()) refuseMalformed(key);
     return field->second;
 }
 
@@ -44,9 +102,13 @@ int Form::choice(const std::string& key, std::initializer_list<std::string_view>
 }
 
 std::vector<int> Form::ids(const std::string& key) const {
+    const std::string& listed = text(key);
+    if (static_cast<std::size_t>(std::ranges::count(listed, ',')) >= kMostValues) {
+        throw Refusal{kBadRequest, {{"error", key + " holding too many values"}}};
+    }
     std::vector<int> ids;
     std::set<int> seen;
-    for (const std::string& piece : split(text(key), ',')) {
+    for (const std::string& piece : split(listed, ',')) {
         ids.push_back(parseInteger(piece, key));
         if (!seen.insert(ids.back()).second) refuseMalformed(key);
     }
@@ -66,14 +128,24 @@ std::vector<std::vector<int>> Form::table(const std::string& key, std::size_t wi
     return table;
 }
 
+Form::Parsed Form::parsed(const std::string& key) const {
+    if (const auto found = parts_->json.find(key); found != parts_->json.end()) return found->second;
+    // A single value nests nothing, so the parser takes it in one pass.
+    Parsed parsed{.value = Json::parse(text(key), nullptr, false)};
+    if (parsed.value.is_discarded()) parsed.fault = "not JSON";
+    return parsed;
+}
+
 Json Form::json(const std::string& key) const {
-    const auto limitDepth = [&](int depth, Json::parse_event_t, Json&) {
-        if (depth > kDeepestJson) refuseMalformed(key);
-        return true;
-    };
-    Json value = Json::parse(text(key), limitDepth, false);
-    if (value.is_discarded()) refuseMalformed(key);
-    return value;
+    Parsed found = parsed(key);
+    if (!found.fault.empty()) throw Refusal{kBadRequest, {{"error", key + " " + found.fault}}};
+    return std::move(found.value);
+}
+
+Json Form::jsonOr(const std::string& key, Json fallback) const {
+    if (!has(key)) return fallback;
+    Parsed found = parsed(key);
+    return found.fault.empty() ? std::move(found.value) : std::move(fallback);
 }
 
 std::vector<std::string> split(std::string_view text, char separator) {

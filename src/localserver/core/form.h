@@ -3,6 +3,7 @@
 #include <climits>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +15,20 @@ namespace grelo::server {
 using Fields = std::map<std::string, std::string>;
 
 /// The fields of a request. Every accessor refuses the request when its field is missing or malformed.
+///
+/// The fields that hold JSON are parsed when the form is made, before the world is locked, in time that grows with
+/// their length; one nested too deeply or holding more values than any command uses is refused when it is read.
 class Form {
 public:
-    Form() = default;
-    explicit Form(Fields fields) : fields_(std::move(fields)) {}
+    /// The most values, rows or ids that one field may hold: more than the largest farm's cells or the gift box.
+    static constexpr std::size_t kMostValues = 4096;
+    /// The longest field of JSON, some ten times what the largest list of items needs.
+    static constexpr std::size_t kLongestJson = 64 * 1024;
 
-    bool has(const std::string& key) const { return fields_.contains(key); }
+    Form();
+    explicit Form(Fields fields);
+
+    bool has(const std::string& key) const { return parts_->fields.contains(key); }
     const std::string& text(const std::string& key) const;
     int integer(const std::string& key, int min = INT_MIN, int max = INT_MAX) const;
     /// `fallback` when the field is absent.
@@ -31,9 +40,24 @@ public:
     /// "[[15,7,0],[16,7,1]]" with `width` integers a row; an absent field is an empty table.
     std::vector<std::vector<int>> table(const std::string& key, std::size_t width) const;
     Json json(const std::string& key) const;
+    /// `fallback` when the field is absent or no JSON that `json` would take.
+    Json jsonOr(const std::string& key, Json fallback) const;
 
 private:
-    Fields fields_;
+    struct Parsed {
+        Json value;
+        /// Why the field was turned down; empty when `value` holds it.
+        std::string fault;
+    };
+    struct Parts {
+        Fields fields;
+        std::map<std::string, Parsed, std::less<>> json;
+    };
+
+    Parsed parsed(const std::string& key) const;
+
+    /// Shared, so that a command's call copies none of a large form while the world is locked.
+    std::shared_ptr<const Parts> parts_;
 };
 
 /// The pieces of `text` between separators; none for an empty text.

@@ -35,6 +35,8 @@ constexpr StoreProduct kProducts[] = {
 
 /// The sandbox store signs every receipt so, and charges nothing.
 constexpr std::string_view kSandboxSignature = "sandbox";
+/// Every order id is kept for good, so one far longer than a store's is turned down.
+constexpr std::size_t kLongestOrderId = 64;
 
 const StoreProduct* findProduct(int id) {
     const StoreProduct* found = std::ranges::find(kProducts, id, &StoreProduct::id);
@@ -103,10 +105,10 @@ void verifyPurchase(Call& call) {
     enum { kBadReceipt = 2, kAlreadyUsed = 4, kWrongProduct = 6 };
     // A store that signs inside its receipt sends it whole, with the signature as one of its fields.
     const bool whole = call.form.has("receipt");
-    const Json receipt = Json::parse(call.form.text(whole ? "receipt" : "data"), nullptr, false);
+    const Json receipt = call.form.jsonOr(whole ? "receipt" : "data", Json());
     const std::string order = textOf(receipt, "orderId");
     const std::string signature = whole ? textOf(receipt, "signature") : call.form.text("signature");
-    require(!order.empty() && signature == kSandboxSignature, kBadReceipt);
+    require(!order.empty() && order.size() <= kLongestOrderId && signature == kSandboxSignature, kBadReceipt);
 
     const StoreProduct* product = findProduct(call.form.integer("id"));
     require(product != nullptr && product->productId == textOf(receipt, "productId"), kWrongProduct);

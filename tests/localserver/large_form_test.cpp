@@ -1,0 +1,80 @@
+#include <httplib.h>
+
+#include "localserver/core/refusal.h"
+#include "localserver/server_fixture.h"
+
+namespace grelo::server {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// Near the largest body the server takes, sent as it stands so that no escaping swells it.
+constexpr std::size_t kFieldSize = 1'000'000;
+
+std::string repeated(std::string_view piece, std::size_t size) {
+    std::string text;
+    while (text.size() + piece.size() <= size) text += piece;
+    return text;
+}
+
+struct Shape {
+    const char* name;
+    std::string field;
+};
+
+std::vector<Shape> megabyteShapes() {
+    const std::size_t half = kFieldSize / 2;
+    return {
+        {"small objects", "{\"1\":[" + repeated("{\"k\":1,\"i\":1},", kFieldSize - 8) + "{}]}"},
+        {"deep nesting", std::string(half, '[') + std::string(half, ']')},
+        {"many keys", "{" + repeated("\"1\":{},", kFieldSize - 8) + "\"2\":{}}"},
+        {"numbers", "[" + repeated("1,", kFieldSize - 4) + "1]"},
+        {"one long text", "{\"1\":[{\"k\":\"" + std::string(kFieldSize - 24, 'a') + "\",\"i\":1}]}"},
+        {"blanks", "{" + std::string(kFieldSize - 2, ' ') + "}"},
+        {"not JSON", "[" + std::string(kFieldSize - 1, 'x')},
+    };
+}
+
+class LargeFormTest : public ServerTest {
+protected:
+    /// The fastest of a few tries, which a busy machine slows least.
+    std::chrono::duration<double> fastest(const std::string& body, Json* reply = nullptr) {
+        auto best = std::chrono::duration<double>::max();
+        for (int i = 0; i < 3; ++i) {
+            httplib::Client client("127.0.0.1", server.port());
+            client.set_read_timeout(std::chrono::seconds(60));
+            const auto start = Clock::now();
+            const auto result = client.Post("/vexo/", body, "application/x-www-form-urlencoded");
+            best = std::min<std::chrono::duration<double>>(best, Clock::now() - start);
+            if (reply) *reply = result ? Json::parse(result->body, nullptr, false) : Json();
+        }
+        return best;
+    }
+};
+
+TEST_F(LargeFormTest, AFieldOfAMegabyteOfAnyShapeCostsNoMoreThanAPlainCommandOfItsSize) {
+    // The same command with a field of that size that it does not read: sending and reading the body are alike.
+    const auto plain = fastest("api=data.get_data_list&item={}&pad=" + std::string(kFieldSize, 'a'));
+    std::vector<Shape> shapes = megabyteShapes();
+    // Just inside the bounds, which is answered.
+    shapes.push_back({"a long list", "{\"1\":[" + repeated("{\"k\":1,\"i\":1},", 18'000) + "{\"k\":1,\"i\":1}]}"});
+    for (const Shape& shape : shapes) {
+        Json reply;
+        const auto large = fastest("api=data.get_data_list&item=" + shape.field, &reply);
+        const bool inside = &shape == &shapes.back();
+        EXPECT_EQ(reply.value("res_code", 1), inside ? 0 : kBadRequest) << shape.name;
+        EXPECT_EQ(reply.value("error", "").starts_with("item "), !inside) << shape.name;
+        EXPECT_LT(large / plain, 4) << shape.name << ": " << large.count() << " s against " << plain.count();
+    }
+}
+
+TEST_F(LargeFormTest, ALongListOfIdsIsTurnedDown) {
+    play("farmer");
+    std::string ids = "1";
+    for (std::size_t id = 2; id <= Form::kMostValues + 1; ++id) ids += "," + std::to_string(id);
+    const Json reply = device.send("present.receive", {{"idx", ids}});
+    EXPECT_EQ(reply.at("res_code"), kBadRequest);
+    EXPECT_EQ(reply.value("error", ""), "idx holding too many values");
+}
+} // namespace
+} // namespace grelo::server
