@@ -63,22 +63,13 @@ void send(httplib::Response& response, Resource resource, const std::optional<Mi
         });
 }
 
-/// Waits until the socket is ready for `events` or `due` passes.
-bool ready(int socket, short events, std::chrono::steady_clock::time_point due) {
-    pollfd polled{.fd = socket, .events = events};
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now()).count();
-    if (left <= 0) return false;
-    return poll(&polled, 1, static_cast<int>(std::min<std::int64_t>(left, std::numeric_limits<int>::max()))) > 0;
-}
-
-/// A connection whose request the gate has read: the library reads it from there, and from the socket after it.
+/// A connection whose request the gate has read whole: the library reads it from there and never waits for the
+/// socket, so that no framing the gate misjudged can hold a worker.
 class ArrivedStream final : public httplib::Stream {
 public:
     explicit ArrivedStream(Arrival& arrival) : arrival_(arrival) {}
 
-    bool is_readable() const override {
-        return offset_ < arrival_.received.size() || ready(arrival_.socket, POLLIN, arrival_.due);
-    }
+    bool is_readable() const override { return offset_ < arrival_.received.size(); }
     /// Also whether the client is still there, for a stalled reply that waits for it to leave.
     bool is_writable() const override {
         pollfd polled{.fd = arrival_.socket, .events = POLLIN | POLLOUT};
@@ -87,14 +78,10 @@ public:
         return (polled.revents & POLLIN) == 0 || recv(arrival_.socket, &peeked, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
     }
     ssize_t read(char* ptr, std::size_t size) override {
-        if (offset_ < arrival_.received.size()) {
-            const std::size_t taken = std::min(size, arrival_.received.size() - offset_);
-            std::copy_n(arrival_.received.data() + offset_, taken, ptr);
-            offset_ += taken;
-            return static_cast<ssize_t>(taken);
-        }
-        if (!ready(arrival_.socket, POLLIN, arrival_.due)) return -1;
-        return recv(arrival_.socket, ptr, size, 0);
+        const std::size_t taken = std::min(size, arrival_.received.size() - offset_);
+        std::copy_n(arrival_.received.data() + offset_, taken, ptr);
+        offset_ += taken;
+        return static_cast<ssize_t>(taken);
     }
     /// The gate sends it on, so that a client slow to take it holds no worker.
     ssize_t write(const char* ptr, std::size_t size) override {

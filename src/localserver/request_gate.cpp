@@ -8,9 +8,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 #include <stdexcept>
 
 namespace grelo::server {
@@ -21,7 +24,13 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kLargestHeaders = 64 * 1024;
 constexpr std::size_t kReadChunk = 16 * 1024;
 constexpr std::string_view kHeadersEnd = "\r\n\r\n";
-constexpr std::string_view kLastChunk = "0\r\n\r\n";
+/// A chunk's size with its extensions.
+constexpr std::size_t kLongestChunkLine = 1024;
+constexpr int kBadRequest = 400;
+constexpr int kLengthRequired = 411;
+constexpr int kTooLarge = 413;
+constexpr int kHeadersTooLarge = 431;
+constexpr int kNotImplemented = 501;
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
 bool sameWord(std::string_view a, std::string_view b) {
@@ -54,18 +63,31 @@ void dropExpect(std::string& received, std::size_t headerLength) {
 
 } // namespace
 
-RequestShape shapeOf(std::string_view received, std::size_t largestBody) {
+RequestFraming::State RequestFraming::follow(std::string_view received) {
+    if (state_ == State::Partial && headerLength_ == 0) state_ = readHeaders(received);
+    if (state_ == State::Partial && headerLength_ > 0) {
+        if (chunked_) {
+            state_ = readChunks(received);
+        } else if (received.size() - headerLength_ >= bodyLength_) {
+            state_ = State::Whole;
+        }
+    }
+    return state_;
+}
+
+RequestFraming::State RequestFraming::refuse(int status) {
+    status_ = status;
+    return State::Refused;
+}
+
+RequestFraming::State RequestFraming::readHeaders(std::string_view received) {
     const std::size_t end = received.find(kHeadersEnd);
-    if (end == received.npos) {
-        return {received.size() > kLargestHeaders ? RequestShape::State::Unreadable : RequestShape::State::Partial};
-    }
-    RequestShape shape{.headerLength = end + kHeadersEnd.size()};
-    if (end > kLargestHeaders) {
-        shape.state = RequestShape::State::Unreadable;
-        return shape;
-    }
-    std::size_t bodyLength = 0;
-    bool chunked = false;
+    if (end == received.npos) return received.size() > kLargestHeaders ? refuse(kHeadersTooLarge) : State::Partial;
+    if (end > kLargestHeaders) return refuse(kHeadersTooLarge);
+    headerLength_ = end + kHeadersEnd.size();
+    const std::string_view method = received.substr(0, received.find(' '));
+    std::optional<std::size_t> length;
+    std::optional<std::string_view> coding;
     for (std::size_t line = received.find("\r\n") + 2; line < end + 2;) {
         const std::size_t lineEnd = received.find("\r\n", line);
         const std::string_view header = received.substr(line, lineEnd - line);
@@ -75,22 +97,79 @@ RequestShape shapeOf(std::string_view received, std::size_t largestBody) {
         const std::string_view key = trimmed(header.substr(0, colon));
         const std::string_view value = trimmed(header.substr(colon + 1));
         if (sameWord(key, "content-length")) {
-            const auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), bodyLength);
-            if (error != std::errc() || stop != value.data() + value.size()) {
-                shape.state = RequestShape::State::Unreadable;
-                return shape;
-            }
+            std::size_t number = 0;
+            const auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+            if (error == std::errc::result_out_of_range) return refuse(kTooLarge);
+            if (error != std::errc() || stop != value.data() + value.size()) return refuse(kBadRequest);
+            // Two that disagree leave the body's end to whoever reads it, as a smuggled request would wish.
+            if (length && *length != number) return refuse(kBadRequest);
+            length = number;
         } else if (sameWord(key, "transfer-encoding")) {
-            chunked = value.find("chunked") != value.npos;
+            if (coding) return refuse(kBadRequest);
+            coding = value;
         } else if (sameWord(key, "expect")) {
-            shape.expectsContinue = sameWord(value, "100-continue");
+            expectsContinue_ = sameWord(value, "100-continue");
         }
     }
-    const std::string_view body = received.substr(shape.headerLength);
-    // A body too large is handed on whole as it stands, for the worker to turn it down.
-    const bool whole = chunked ? body.ends_with(kLastChunk) : bodyLength > largestBody || body.size() >= bodyLength;
-    shape.state = whole ? RequestShape::State::Whole : RequestShape::State::Partial;
-    return shape;
+    if (coding) {
+        // Coding names are read in either case, as HTTP has them.
+        if (!sameWord(*coding, "chunked")) return refuse(kNotImplemented);
+        if (length) return refuse(kBadRequest);
+        chunked_ = true;
+        nextChunk_ = headerLength_;
+        return State::Partial;
+    }
+    if (!length) {
+        const bool bodied = method == "POST" || method == "PUT" || method == "PATCH";
+        if (bodied) return refuse(kLengthRequired);
+    }
+    bodyLength_ = length.value_or(0);
+    return bodyLength_ > largestBody_ ? refuse(kTooLarge) : State::Partial;
+}
+
+RequestFraming::State RequestFraming::readChunks(std::string_view received) {
+    for (;;) {
+        const std::size_t lineEnd = received.find("\r\n", nextChunk_);
+        if (lineEnd == received.npos) {
+            return received.size() - nextChunk_ > kLongestChunkLine ? refuse(kBadRequest) : State::Partial;
+        }
+        if (inTrailers_) {
+            // The trailers end with an empty line; their fields are not read.
+            if (lineEnd == nextChunk_) return State::Whole;
+            nextChunk_ = lineEnd + 2;
+            continue;
+        }
+        const std::string_view line = received.substr(nextChunk_, lineEnd - nextChunk_);
+        const std::string_view digits = trimmed(line.substr(0, line.find(';')));
+        std::size_t size = 0;
+        const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size, 16);
+        if (error == std::errc::result_out_of_range) return refuse(kTooLarge);
+        if (digits.empty() || error != std::errc() || stop != digits.data() + digits.size()) {
+            return refuse(kBadRequest);
+        }
+        if (size > largestBody_ - chunksLength_) return refuse(kTooLarge);
+        if (size == 0) {
+            inTrailers_ = true;
+            nextChunk_ = lineEnd + 2;
+            continue;
+        }
+        // The data is passed over by its size, never searched, so that data that looks like the last chunk ends
+        // nothing.
+        const std::size_t dataEnd = lineEnd + 2 + size;
+        if (received.size() < dataEnd + 2) return State::Partial;
+        if (received.substr(dataEnd, 2) != "\r\n") return refuse(kBadRequest);
+        chunksLength_ += size;
+        nextChunk_ = dataEnd + 2;
+    }
+}
+
+std::string refusalReply(int status) {
+    const std::string_view reason = status == kBadRequest        ? "Bad Request"
+                                    : status == kLengthRequired  ? "Length Required"
+                                    : status == kTooLarge        ? "Content Too Large"
+                                    : status == kHeadersTooLarge ? "Request Header Fields Too Large"
+                                                                 : "Not Implemented";
+    return fmt::format("HTTP/1.1 {} {}\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", status, reason);
 }
 
 struct RequestGate::Sending {
@@ -102,6 +181,7 @@ struct RequestGate::Sending {
 
 struct RequestGate::Pending {
     int socket = -1;
+    RequestFraming framing;
     std::string received;
     Clock::time_point due;
     bool continued = false;
@@ -191,7 +271,9 @@ void RequestGate::watch() {
             const std::scoped_lock lock(mutex_);
             if (stopping_) break;
             for (const int socket : admitted_) {
-                pending.push_back({.socket = socket, .due = Clock::now() + limits_.deadline});
+                pending.push_back({.socket = socket,
+                                   .framing = RequestFraming(limits_.largestBody),
+                                   .due = Clock::now() + limits_.deadline});
             }
             admitted_.clear();
             for (Arrival& arrival : answered_) {
@@ -231,22 +313,25 @@ void RequestGate::watch() {
         for (std::size_t i = 0; i < pending.size(); ++i) {
             Pending& connection = pending[i];
             bool keep = polled[readers + i].revents == 0 || readFrom(connection);
-            const RequestShape shape = shapeOf(connection.received, limits_.largestBody);
-            if (keep && shape.state == RequestShape::State::Unreadable) keep = false;
+            const RequestFraming::State state = connection.framing.follow(connection.received);
+            if (keep && state == RequestFraming::State::Refused) {
+                sending.push_back({connection.socket, refusalReply(connection.framing.status()), 0,
+                                   Clock::now() + limits_.writeIdle});
+                continue;
+            }
             // What has come whole is served, even if this thread itself was late to read it.
-            if (keep && shape.state == RequestShape::State::Partial &&
+            if (keep && state == RequestFraming::State::Partial &&
                 (connection.ended || Clock::now() >= connection.due)) {
                 keep = false;
             }
-            if (keep && shape.state == RequestShape::State::Whole) {
-                if (connection.continued) dropExpect(connection.received, shape.headerLength);
+            if (keep && state == RequestFraming::State::Whole) {
+                if (connection.continued) dropExpect(connection.received, connection.framing.headerLength());
                 const std::scoped_lock lock(mutex_);
-                arrived_.push_back(
-                    {connection.socket, std::move(connection.received), Clock::now() + limits_.deadline, {}});
+                arrived_.push_back({connection.socket, std::move(connection.received), {}});
                 ready_.notify_one();
                 continue;
             }
-            if (keep && shape.expectsContinue && !connection.continued) {
+            if (keep && connection.framing.expectsContinue() && !connection.continued) {
                 connection.continued = true;
                 send(connection.socket, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
             }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -14,10 +15,8 @@ namespace grelo::server {
 /// A connection whose request has come in whole.
 struct Arrival {
     int socket = -1;
-    /// Everything read so far: the headers, and the body as far as it has come.
+    /// The whole request: its headers and its body.
     std::string received;
-    /// Past this, reading gives up.
-    std::chrono::steady_clock::time_point due;
     /// What the worker wrote, which the gate sends on as fast as the client takes it.
     std::string reply;
 };
@@ -30,9 +29,9 @@ public:
     using Serve = std::function<void(Arrival&)>;
 
     struct Limits {
-        /// From the connection's arrival to its request's last byte, and again for what a worker reads after.
+        /// From the connection's arrival to its request's last byte.
         std::chrono::milliseconds deadline;
-        /// The largest body; a larger one is handed on at once, to be turned down.
+        /// The largest body; a request that announces or sends a larger one is turned down at once.
         std::size_t largestBody;
         /// How long a client may take none of its reply.
         std::chrono::milliseconds writeIdle;
@@ -76,15 +75,44 @@ private:
     std::vector<std::thread> workers_;
 };
 
-/// Where a request's headers end and how long its body is, once the headers are all there.
-struct RequestShape {
-    enum class State { Partial, Whole, Unreadable };
-    State state = State::Partial;
-    /// Of the headers with their blank line, when the state is not `Partial`.
-    std::size_t headerLength = 0;
-    bool expectsContinue = false;
+/// Follows a request as it comes in: where its headers end, whether its body has all come, and whether its framing is
+/// one that no worker should be handed (no length, two lengths, too large, a transfer coding other than chunks).
+class RequestFraming {
+public:
+    enum class State { Partial, Whole, Refused };
+
+    explicit RequestFraming(std::size_t largestBody) : largestBody_(largestBody) {}
+
+    /// Takes in what has come; `received` holds everything since the connection's start, of which only what is new
+    /// is looked at again, so that a request sent in many small pieces costs no more than one sent whole.
+    State follow(std::string_view received);
+
+    State state() const { return state_; }
+    /// Of the headers with their blank line, once they are all there.
+    std::size_t headerLength() const { return headerLength_; }
+    bool expectsContinue() const { return expectsContinue_; }
+    /// The HTTP status that turns a refused request down.
+    int status() const { return status_; }
+
+private:
+    State refuse(int status);
+    State readHeaders(std::string_view received);
+    State readChunks(std::string_view received);
+
+    std::size_t largestBody_;
+    State state_ = State::Partial;
+    int status_ = 0;
+    std::size_t headerLength_ = 0;
+    std::size_t bodyLength_ = 0;
+    bool chunked_ = false;
+    bool expectsContinue_ = false;
+    /// Where the next chunk's size line starts, and the chunks' length so far.
+    std::size_t nextChunk_ = 0;
+    std::size_t chunksLength_ = 0;
+    bool inTrailers_ = false;
 };
 
-RequestShape shapeOf(std::string_view received, std::size_t largestBody);
+/// The whole reply that turns a request down with `status`, before any worker sees it.
+std::string refusalReply(int status);
 
 } // namespace grelo::server

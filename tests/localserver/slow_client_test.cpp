@@ -161,5 +161,59 @@ TEST(SlowClientTest, AWholeRequestIsReadHoweverItIsCut) {
     }
 }
 
+TEST(SlowClientTest, CraftyFramingIsTurnedDownAtTheGateAndHoldsNoWorker) {
+    struct Case {
+        const char* name;
+        std::string request;
+        /// The status, or 0 for one served in full.
+        int status;
+    };
+    const std::string body = "api=issue_uuid";
+    const std::string chunk = fmt::format("{:x}\r\n{}\r\n", body.size(), body);
+    const std::vector<Case> cases = {
+        {"no length", std::string(kHeaders) + "\r\n" + body, 411},
+        {"two lengths that disagree", std::string(kHeaders) + "Content-Length: 14\r\nContent-Length: 4\r\n\r\n" + body,
+         400},
+        {"a length and chunks",
+         std::string(kHeaders) + "Content-Length: 14\r\nTransfer-Encoding: chunked\r\n\r\n" + body, 400},
+        {"a length that is no number", std::string(kHeaders) + "Content-Length: 14x\r\n\r\n" + body, 400},
+        {"a length over the limit", std::string(kHeaders) + "Content-Length: 99999999\r\n\r\n" + body, 413},
+        {"a length past any number", std::string(kHeaders) + "Content-Length: 99999999999999999999999\r\n\r\n", 413},
+        {"chunks over the limit", std::string(kHeaders) + "Transfer-Encoding: chunked\r\n\r\n5f5e100\r\n", 413},
+        {"a chunk size that is no number", std::string(kHeaders) + "Transfer-Encoding: chunked\r\n\r\nzz\r\n", 400},
+        {"an unknown coding", std::string(kHeaders) + "Transfer-Encoding: gzip\r\n\r\n" + body, 501},
+        {"a chunk whose data only looks like the last chunk",
+         std::string(kHeaders) + "Transfer-Encoding: chunked\r\n\r\n20\r\napi=issue_uuid&x=\r\n0\r\n\r\n", 0},
+        {"chunks named in capitals", std::string(kHeaders) + "Transfer-Encoding: Chunked\r\n\r\n" + chunk, 0},
+    };
+    // A deadline far off, so that only the gate's judgement ends a connection in time.
+    LocalServer server(withDeadline(60s));
+    std::vector<std::unique_ptr<Socket>> crafty;
+    for (const Case& c : cases) {
+        for (int i = 0; i < 16; ++i) {
+            crafty.push_back(std::make_unique<Socket>(server.port()));
+            crafty.back()->send(c.request);
+        }
+    }
+    Device device(server.port());
+    device.patience = 4s;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(device.post("issue_uuid").status, 200);
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        if (c.status == 0) {
+            // Still waiting for the rest of its chunks, on the gate's thread.
+            EXPECT_FALSE(crafty[i * 16]->closedWithin(0ms)) << c.name;
+            continue;
+        }
+        const std::string reply = crafty[i * 16]->readToEnd(10s).value_or("");
+        EXPECT_TRUE(reply.starts_with(fmt::format("HTTP/1.1 {} ", c.status))) << c.name << ": " << reply;
+    }
+    // Once they end, the waiting ones are served whole.
+    const Socket last(server.port());
+    last.send(cases.back().request + "0\r\n\r\n");
+    EXPECT_NE(last.readToEnd(10s).value_or("").find("\"uuid\""), std::string::npos);
+}
+
 } // namespace
 } // namespace grelo::server
