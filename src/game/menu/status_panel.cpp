@@ -27,12 +27,13 @@ StatusPanel::StatusPanel(const View& screen, Action onAp, Action onMoneyShop) {
     lvText_ = field("lvText", 0.1098f, 56);
     marriageLvText_ = field("marriageLvText", 0.2339f, 56);
     farmLvText_ = field("farmLvText", 0.3537f, 56);
-    apText_ = field("apText", 0.499f, 110);
+    apText_ = field("apText", 0.5164f, 96);
     moneyNoChargeText_ = field("moneyNoChargeText", 0.7305f, 122);
     moneyChargeText_ = field("moneyChargeText", 0.9215f, 68);
 
     buttons_ = plate.group("buttons");
-    addButton("apBtn", "apRecoveryBtn", 0.385f, 0.583f, onAp);
+    // On the end of the AP field, as the diamonds' is on theirs, so that the figures have the field to the icon.
+    addButton("apBtn", "apRecoveryBtn", 0.385f, 0.595f, onAp);
     addButton("moneyChargeBtn", "moneyShopBtn", 0.818f, 0.967f, onMoneyShop);
 
     Node& coins = plate.adopt(AnimControl::InstantiateAnimation(PathDefine::ANIM_COIN, plate.node()).node(), 0.6333f);
