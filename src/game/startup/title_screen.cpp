@@ -67,10 +67,15 @@ void TitleScreen::buildButtons(const View& view) {
 }
 
 void TitleScreen::buildFooter(const View& view) {
-    view.text("copyRight", appSettings().copyright, 54).at(0.5f, tickerHeight, Anchor::LowerCenter).outlined();
-    const std::string version =
-        fmt::format("App Ver:{}\nVer:{}", AppDefine::APP_VERSION, AppDefine::APP_ANDROID_VERSION_SHORT);
-    view.text("versionData", version, 48).at(0.995f, tickerHeight, Anchor::LowerRight).outlined();
+    // Each line stands a little up and left of a dark copy of itself.
+    const auto line = [&view](const std::string& name, const std::string& text, int size, float x, Anchor anchor) {
+        const float offset = 0.002f * view.width();
+        view.text(name + "Shadow", text, size).colored(Palette::ink).at(x, tickerHeight, anchor);
+        view.text(name, text, size).colored(Palette::white).at(x, tickerHeight, anchor).moved(-offset, offset);
+    };
+    line("copyRight", appSettings().copyright, 54, 0.5f, Anchor::LowerCenter);
+    line("versionData", fmt::format("App Ver:{}\nVer:{}", AppDefine::APP_VERSION, AppDefine::APP_ANDROID_VERSION_SHORT),
+         48, 0.995f, Anchor::LowerRight);
 }
 
 void TitleScreen::buildMaintenance(const View& view) {
