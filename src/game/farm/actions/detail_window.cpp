@@ -1,5 +1,7 @@
 #include "game/farm/actions/detail_window.h"
 
+#include <cmath>
+
 #include "game/core/define_names.h"
 #include "game/data/master/item_texts.h"
 #include "game/data/object_effects.h"
@@ -12,24 +14,25 @@ DetailWindow::DetailWindow()
     : Popup({.size = {0.40375f, 0.87291f}, .frame = "window_002_0", .layer = LayerName::GUI}) {}
 
 void DetailWindow::InitView(const View& view) {
-    const float width = 0.85f * view.width();
-    itemName = view.text("itemName", T::_("DetailWindow#250"), 56).at(0.5f, 0.915f).bold().fitted(width);
-    auto& frame = view.picture("itemBG", "item_m").at(0.5f, 0.705f);
+    const float width = std::floor(0.85f * view.width());
+    itemName = view.text("itemName", T::_("DetailWindow#250"), 46).at(0.5f, 0.96f, Anchor::UpperCenter).fitted(width);
+    auto& frame = view.picture("itemBG", "item_m").at(0.5f, 0.7f);
     itemImg = view.picture("itemImg", "Image/null").sized(frame.size() * 0.72f).on(frame);
     rankHarvestIcon = CommonFunc::setCropRankHarvestIcon(0, ItemKind::Crop, *itemImg);
 
-    const auto paragraph = [&](const char* name, std::string text, int fontSize, float y) -> GUI3DTextBase& {
-        auto& widget = view.text(name, std::move(text), fontSize).at(0.5f, y).spaced(1.15f);
-        return widget.wrapped(width).fitted(width, 0.14f * view.height());
+    // Each text hangs from its top; a long one shrinks before it reaches the next.
+    const auto paragraph = [&](const char* name, std::string text, int fontSize, float top, float bottom,
+                               TextAlignment lines) -> GUI3DTextBase& {
+        auto& widget = view.text(name, std::move(text), fontSize).at(0.5f, top, Anchor::UpperCenter).aligned(lines);
+        return widget.wrapped(width).fitted(width, (top - bottom) * view.height());
     };
-    itemExplain = paragraph("itemExplain", T::_("DetailWindow#280"), 44, 0.465f);
-    view.picture("rule", "parts_106").sized(width, 4).at(0.5f, 0.385f);
-    wndExplain = paragraph("wndExplain", T::_("DetailWindow#294"), 42, 0.315f);
-    wndCaution = paragraph("wndCaution", "", 42, 0.215f).colored(Palette::red).bold();
+    itemExplain = paragraph("itemExplain", T::_("DetailWindow#280"), 44, 0.5f, 0.35f, TextAlignment::Left);
+    wndExplain = paragraph("wndExplain", T::_("DetailWindow#294"), 42, 0.35f, 0.25f, TextAlignment::Center);
+    wndCaution = paragraph("wndCaution", "", 42, 0.25f, 0.17f, TextAlignment::Center).colored(Palette::red);
 
-    constexpr float buttonY = 0.115f;
-    yesBtn = view.button("yesBtn", "button_022").at(0.73f, buttonY);
-    noBtn = view.button("noBtn", "button_023").at(0.27f, buttonY);
+    constexpr float buttonY = 0.12f;
+    yesBtn = view.button("yesBtn", "button_022").at(0.75f, buttonY);
+    noBtn = view.button("noBtn", "button_023").at(0.25f, buttonY);
     endBtn = view.button("endBtn", "button_193").at(0.5f, buttonY).hidden();
     if (isSowingLesson()) pointAt(view, *yesBtn, {1, 0});
 }
