@@ -13,9 +13,8 @@ namespace grelo {
 namespace {
 
 constexpr const char* bulkActionSettingPath = "bulkActionSetting";
-/// The plate is as high as two lines of text, and the bulk button hangs below it.
-constexpr float plateHeight = 108;
-constexpr float slideHeight = 148;
+/// Of the design rectangle's height; the bulk button may hang below it.
+constexpr float plateShare = 0.23125f;
 constexpr float slideStep = 200;
 
 BulkActionSetting loadBulkActionSetting() {
@@ -35,6 +34,7 @@ InfomationBar::InfomationBar(MainFarmBase& farm) : parentFarm(farm) {
 
 void InfomationBar::InitView() {
     const Rect design = screenGeometry().designRect();
+    const float plateHeight = plateShare * design.height;
     const View bar(node(), {design.x, design.yMax() - plateHeight, design.width, plateHeight});
     // The plate reaches the screen's edges, whatever its shape.
     const Vec2 corner = screenGeometry().screenSize() / 2.0f;
@@ -61,7 +61,7 @@ void InfomationBar::Rise() {
 }
 
 Task InfomationBar::slideIn() {
-    for (float y = slideHeight; y > 0; y -= slideStep) {
+    for (float y = plateShare * screenGeometry().designRect().height; y > 0; y -= slideStep) {
         node().position.y = y;
         co_await nextFrame();
     }
