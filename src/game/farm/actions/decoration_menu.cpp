@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 
 #include "game/core/define_names.h"
@@ -98,8 +99,9 @@ void FarmActionView::createModeBtns(const Callback<Mode>& onMode, Mode inForce) 
     for (const ModeButton& each : modeButtons) {
         auto& button = createBtn(each.name, each.picture, each.side, each.slot, [onMode, &each] { onMode(each.mode); });
         if (each.mode != inForce) continue;
+        // Pressed for good, and an unseen lock over it takes the taps, so the mode in force is not chosen again.
         button.ChangeTexture(1);
-        view().picture("modeLock", "parts_mode_lock").on(button).blocking();
+        view().touchArea("modeLock", button.bounds());
     }
 }
 
@@ -132,7 +134,7 @@ void FarmActionView::RemoveAll() {
     std::vector<UserPutObject> own = user.m_putObject;
     std::erase_if(own, [&](const UserPutObject& object) { return object.ownerId != user.m_user.id; });
 
-    parentFarm.infoBar->ChangeExplain(own.empty() ? T::_("FarmActionView#2332") : T::_("FarmActionView#2229"));
+    parentFarm.infoBar->ChangeExplain(T::_("FarmActionView#2229"));
     for (const UserPutObject& object : own) {
         if (const std::string refusal = removalRefusal(parentFarm.batch, object); !refusal.empty()) {
             showWarning(refusal);
@@ -140,6 +142,8 @@ void FarmActionView::RemoveAll() {
             return showWarning(T::_("FarmActionView#2312"));
         }
     }
+    const auto isOwn = [&](const UserPutObject& object) { return object.ownerId == user.m_user.id; };
+    if (std::ranges::none_of(user.m_putObject, isOwn)) parentFarm.infoBar->ChangeExplain(T::_("FarmActionView#2332"));
 }
 
 bool FarmActionView::removeDecoration(const UserPutObject& object) {
