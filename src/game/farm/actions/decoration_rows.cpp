@@ -53,6 +53,10 @@ DecorationRows::DecorationRows() {
     }
 }
 
+DecorationRows::~DecorationRows() {
+    save();
+}
+
 std::vector<UserHaveObjectEx> DecorationRows::select(ObjectCategoryEnum category, bool fountains,
                                                      std::string_view keyword) const {
     const AppGameData& game = AppFunc::getGameData();
@@ -76,7 +80,6 @@ void DecorationRows::nextSort() {
     const auto step = std::ranges::find(cycle, sort_, &SortStep::sort);
     if (step == cycle.end()) return;
     sort_ = (step + 1 == cycle.end() ? cycle.begin() : step + 1)->sort;
-    save();
 }
 
 std::string_view DecorationRows::sortPicture() const {

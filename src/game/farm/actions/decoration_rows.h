@@ -14,6 +14,10 @@ class DecorationRows {
 public:
     /// Reads the stored order, and writes the file if it has none.
     DecorationRows();
+    /// A new order is kept in memory until the farm is left, and written then.
+    ~DecorationRows();
+    DecorationRows(const DecorationRows&) = delete;
+    DecorationRows& operator=(const DecorationRows&) = delete;
 
     /// The held decorations, or fountains, of one footprint whose names hold the keyword.
     std::vector<UserHaveObjectEx> select(ObjectCategoryEnum category, bool fountains, std::string_view keyword) const;
