@@ -18,11 +18,9 @@ namespace {
 
 constexpr float buttonY = 0.145f;
 
-/// The counts are all zero until a friend screen has fetched them; the server then decides.
 bool isFriendListFull() {
     const FriendStatus& friends = AppFunc::getUserData().m_friendStatus;
-    const int room = friends.friend_pow + friends.friend_cap;
-    return room > 0 && friends.friend_num >= room;
+    return friends.friend_num >= friends.friend_pow + friends.friend_cap;
 }
 
 } // namespace
@@ -72,10 +70,10 @@ void FountainConfirm::setFriendInfo(int objectId) {
 
     showCoin(fountain, "");
     if (isFriendListFull()) {
-        tell(offer + "\n" + T::_("FountainConfirm#423"), 0.25f);
+        tell(offer + "\n\n" + T::_("FountainConfirm#423"), 0.25f);
         view().button("marriageBtn", "button_295", goToFriendList).at(0.75f, buttonY).sound("tap");
     } else {
-        tell(offer, 0.25f);
+        tell("\n" + offer, 0.25f);
         view().button("friendBtn", "button_290", bind(&FountainConfirm::OnFriend)).at(0.75f, buttonY);
     }
 }
