@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <set>
 
 #include "engine/gfx/sprite.h"
 #include "game/core/files.h"
@@ -136,6 +137,49 @@ TEST_F(TitleTest, OldFoldersGoBehindANoticeAndOldAnimationsOnlyWhenTheyCanBeFetc
             tap startRange
             wait node DownloadStartConfirm
             expect file CACHE/AVATAR/ANIM/a)");
+}
+
+TEST_F(TitleTest, EachWayThroughTheStartUpSendsItsCommandsInTurn) {
+    // The start-up's own commands, each run of one kind counted once.
+    const auto startUpCommands = [this] {
+        static const std::set<std::string> ours = {"issue_uuid",       "login",         "data.get_dl_list",
+                                                   "data.get_version", "user.myroom",   "data.get_data",
+                                                   "data.get_const",   "data.get_event"};
+        std::vector<std::string> apis;
+        for (const HttpFields& fields : session().sent()) {
+            for (const auto& [key, api] : fields) {
+                if (key == "api" && ours.contains(api) && (apis.empty() || apis.back() != api)) apis.push_back(api);
+            }
+        }
+        return apis;
+    };
+    struct Case {
+        const char* way;
+        std::string steps;
+        std::vector<std::string> sent;
+    };
+    const std::string fromTitle = "tap logoMask \n wait idle \n forget sent \n";
+    const std::vector<Case> cases = {
+        {"a newcomer, into the lesson's data",
+         fromTitle + "include common/newcomer.steps",
+         {"issue_uuid", "login", "data.get_dl_list", "data.get_version", "data.get_const", "data.get_event"}},
+        {"settings, as far as the master data",
+         "player farmer \n" + fromTitle +
+             "tap settingBtn \n tap DownloadModeConfirm/yesBtn \n wait node ShortMenuSetting \n wait idle",
+         {"login", "data.get_dl_list", "data.get_version", "user.myroom", "data.get_data"}},
+        {"a first start",
+         "player farmer \n" + fromTitle + "include common/farm.steps",
+         {"login", "data.get_dl_list", "data.get_version", "user.myroom", "data.get_data", "data.get_const",
+          "data.get_event"}},
+        {"a start with everything kept",
+         "scene Title \n wait idle \n forget sent \n include common/farm.steps",
+         {"login", "data.get_dl_list", "data.get_version", "user.myroom", "data.get_event"}},
+    };
+    for (const Case& path : cases) {
+        if (path.steps.starts_with("player")) play("new device");
+        play(path.steps);
+        EXPECT_EQ(startUpCommands(), path.sent) << path.way;
+    }
 }
 
 TEST_F(TitleTest, AHundredPackagesBringAWarningExceptForANewcomer) {
