@@ -111,7 +111,9 @@ void tab(Canvas& canvas, const Layer& layer) {
             .stitch(selected ? kWhite.withAlpha(0.7) : kWood.withAlpha(0.4), 1.1, 3.5);
     });
     const Lettering caption = captionOn(layer, selected ? colour : kCream, std::min(layer.box.h * 0.44, 25.0));
-    drawLabel(canvas, layer, shown.inset(9, 7, 9, 2), caption);
+    // Room at the right end for a figure that the game writes on the tab.
+    const double aside = layer.options.number("aside", 0);
+    drawLabel(canvas, layer, shown.inset(9, 7, 9 + aside, 2), caption);
 }
 
 } // namespace grelo::bake::styles

@@ -49,8 +49,9 @@ void TutoFriendProposeList::InitView(const View& view) {
     auto& applyTab = view.faces("applyTab", {"tab_068_1", "tab_068_0"}).rightOf(requestTab);
     applyTab.ChangeTexture(1);
     for (GUI3DTextureBase* control : {&*backBtn, &requestTab, &applyTab}) parentBase.arming().curtain(*control);
-    totalResultText =
-        view.text("totalResultText", "", 46).at(0.73f, 0.815f).outlined(Palette::outline).colored(Palette::white);
+    // On the end of the received tab, which keeps that end free of its label; in front of the tab's curtain, since
+    // it is a figure and not a control that waits for its turn.
+    totalResultText = view.text("totalResultText", "", 46).colored(Palette::white).at(0.3799f, 0.805f).depth(-0.001f);
     auto& frame = view.picture("pageNumFrame", "parts_127_0").at(0.9225f, 0.81f);
     pageNumText = view.text("pageNumText", "0 / 0", 44).on(frame, 0.5f, 0.48f).verbatim();
     listBase.clear();

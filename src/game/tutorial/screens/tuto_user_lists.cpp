@@ -99,8 +99,9 @@ void TutoFriendApplyReply::InitView(const View& view) {
     auto& sent = view.faces("applyBtn", {"tab_066_1", "tab_066_0"}).rightOf(received);
     sent.ChangeTexture(1);
     for (GUI3DTextureBase* button : {&*backBtn, &search, &received, &sent}) parentBase.arming().curtain(*button);
-    totalResultText =
-        view.text("totalResultText", "", 46).at(0.73f, 0.815f).outlined(Palette::outline).colored(Palette::white);
+    // On the end of the received tab, which keeps that end free of its label; in front of the tab's curtain, since
+    // it is a figure and not a control that waits for its turn.
+    totalResultText = view.text("totalResultText", "", 46).colored(Palette::white).at(0.3809f, 0.805f).depth(-0.001f);
     buildList(view, "TutoFriendApplyReply#831");
     setPageText(0, 1);
 }
