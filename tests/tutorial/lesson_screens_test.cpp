@@ -2,6 +2,7 @@
 
 #include "drive/inspect.h"
 #include "engine/scene/world.h"
+#include "game/core/date_time.h"
 #include "game/core/dates.h"
 #include "game/core/define_names.h"
 #include "game/core/file_controler.h"
@@ -18,6 +19,7 @@
 #include "game/tutorial/lessons/tutorial_present.h"
 #include "game/tutorial/screens/tuto_present_confirm.h"
 #include "game/tutorial/screens/tuto_propose_list.h"
+#include "game/tutorial/screens/tuto_propose_popups.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -164,6 +166,44 @@ TEST_F(LessonScreensTest, TheProposalLessonsUsersAreOfTheOtherSexAndWomenForAPla
     EXPECT_EQ(own.last_login_dttm, AppFunc::player().lastLoginDttm);
     EXPECT_EQ(own.kstate, MarriageStatus::None);
     EXPECT_TRUE(playerEntry(MarriageStatus::Friend, false).last_login_dttm.empty());
+}
+
+// The proposal's deadline is a day from now by the device's clock, and the answer's time left counts from the last
+// reply's time, with nothing left for an empty or a past limit.
+TEST_F(LessonScreensTest, TheLessonProposalGivesADayByTheClockAndTheAnswerTheTimeLeftByTheServer) {
+    play(
+        "player farmer\nserver set tutorial_tasks 3\ninclude common/farm.steps\ntap menuBtn\ntap MENU/marriageBtn\n"
+        "wait scene Tutorial\nwait tappable TutoCommonPopup/yesBtn");
+    TutorialBase& base = *drive::findNodes("Base").at(0)->get<TutorialBase>();
+    base.tutoPopup->setActive(false);
+    const auto textOf = [](const std::string& path) {
+        return drive::findNodes(path).at(0)->get<GUI3DTextBase>()->text();
+    };
+
+    TutoProposeApply& apply = *base.tutoProposeApply;
+    apply.setActive(true);
+    EXPECT_EQ(textOf("TutoProposeApply/nameObj"), T::_("TutoProposeApply#212")) << "until the lesson names anyone";
+    apply.setInfo(UserStatus{.id = -10, .name = "阿果", .sex = SexEnum::Man});
+    const DateTime deadline = DateTime::now().addSeconds(86400);
+    EXPECT_EQ(textOf("TutoProposeApply/nameObj"), "阿果");
+    EXPECT_EQ(textOf("TutoProposeApply/timeText"), T::_("TutoProposeApply#344", deadline.year(), deadline.month(),
+                                                        deadline.day(), deadline.hour(), deadline.minute()));
+    const char* partner = AppFunc::player().sex == SexEnum::Man ? "TutoProposeApply#338" : "TutoProposeApply#337";
+    EXPECT_EQ(textOf("TutoProposeApply/explainText"), T::_("TutoProposeApply#339", T::_(partner)));
+    apply.setActive(false);
+
+    TutoProposeRequest& answer = *base.tutoProposeRequest;
+    struct Case {
+        std::string limit;
+        int hours, minutes;
+    };
+    for (const Case& c : {Case{proposalExpiry(CommonFunc::getServerRequestTime()), 23, 59}, Case{"", 0, 0},
+                          Case{"2001-1-1 0:0:0", 0, 0}}) {
+        answer.setActive(true);
+        answer.setInfo(UserStatus{.id = -9, .name = "阿翔"}, c.limit);
+        EXPECT_EQ(textOf("TutoProposeRequest/timeText"), T::_("TutoProposeRequest#453", c.hours, c.minutes)) << c.limit;
+        answer.setActive(false);
+    }
 }
 
 } // namespace

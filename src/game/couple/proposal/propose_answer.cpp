@@ -113,7 +113,7 @@ void ProposeRequest::InitView(const View& view) {
 }
 
 void ProposeRequest::onStep() {
-    if (isOpen() && timeText) showTimeLeft(*timeText, timeKey, limitTime);
+    if (isOpen() && timeText) showTimeLeft(*timeText, "ProposeRequest#518", limitTime);
 }
 
 void ProposeRequest::answer(bool accepts) {

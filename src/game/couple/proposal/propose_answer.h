@@ -37,9 +37,6 @@ public:
     void open(const UserStatus& user, std::string deadline, UserWearAvatar avatar, std::string face = {});
     void openFromCard(const Offer& offer) override;
 
-    /// The words of the time left, with the hours and minutes; a lesson says it in its own.
-    std::string timeKey = "ProposeRequest#518";
-
 private:
     void InitView(const View& view) override;
     void onStep() override;

@@ -9,8 +9,6 @@
 #include "game/core/layers.h"
 #include "game/core/text.h"
 #include "game/couple/proposal/engage_show.h"
-#include "game/couple/proposal/propose_answer.h"
-#include "game/couple/proposal/propose_invite.h"
 #include "game/data/app_game_data.h"
 #include "game/friends/card/user_card.h"
 #include "game/friends/friend_apply.h"
@@ -30,6 +28,7 @@
 #include "game/tutorial/screens/tuto_friend_list.h"
 #include "game/tutorial/screens/tuto_present_confirm.h"
 #include "game/tutorial/screens/tuto_propose_list.h"
+#include "game/tutorial/screens/tuto_propose_popups.h"
 #include "game/tutorial/screens/tuto_user_lists.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
@@ -130,8 +129,8 @@ void TutorialBase::onStart() {
     boardScreen_ = std::make_unique<TutoBoardScreen>(gui);
     tutoBBS = gui.spawn<BBSMain>("TutoBBS", *boardScreen_);
     tutoFriendProposeList = gui.spawn<TutoFriendProposeList>("TutoFriendProposeList", *this);
-    tutoProposeApply = gui.spawn<ProposeInvite>("TutoProposeApply", ProposalHost{});
-    tutoProposeRequest = gui.spawn<ProposeRequest>("TutoProposeRequest", ProposalHost{});
+    tutoProposeApply = gui.spawn<TutoProposeApply>("TutoProposeApply", *this);
+    tutoProposeRequest = gui.spawn<TutoProposeRequest>("TutoProposeRequest", *this);
     engageShow = gui.spawn<EngageShow>("EngageShow");
     tutoPopup = gui.spawn<TutoCommonPopup>("TutoCommonPopup", *this);
     tutoSkipPop = gui.spawn<TutoSkipPop>("TutoSkipPop", *this);

@@ -16,13 +16,13 @@ class FriendSearchEntry;
 class BBSMain;
 class EngageShow;
 class FriendPresent;
-class ProposeInvite;
-class ProposeRequest;
 class ShortMenuMain;
 class TutoBoardScreen;
 class TutoFriendPresentConfirm;
 class TutoPresentConfirm;
 class TutoFriendProposeList;
+class TutoProposeApply;
+class TutoProposeRequest;
 class TutorialPresent;
 class TutorialPropose;
 class TutorialWriteComment;
@@ -69,8 +69,8 @@ public:
     Handle<BBSMain> tutoBBS;
     Handle<TutoFriendProposeList> tutoFriendProposeList;
     /// The proposal and its answer, whose yes only moves the lesson on.
-    Handle<ProposeInvite> tutoProposeApply;
-    Handle<ProposeRequest> tutoProposeRequest;
+    Handle<TutoProposeApply> tutoProposeApply;
+    Handle<TutoProposeRequest> tutoProposeRequest;
     Handle<EngageShow> engageShow;
     Handle<TutoCommonPopup> tutoPopup;
     Handle<TutoSkipPop> tutoSkipPop;

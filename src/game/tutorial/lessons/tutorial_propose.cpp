@@ -1,24 +1,15 @@
 #include "game/tutorial/lessons/tutorial_propose.h"
 
-#include "game/core/date_time.h"
-#include "game/core/define_player.h"
 #include "game/core/text.h"
 #include "game/core/tunables.h"
-#include "game/couple/proposal/engage_show.h"
-#include "game/couple/proposal/propose_answer.h"
-#include "game/couple/proposal/propose_invite.h"
 #include "game/data/app_game_data.h"
 #include "game/friends/card/user_card.h"
-#include "game/menu/short_menu_func.h"
-#include "game/tutorial/driver/arming.h"
 #include "game/tutorial/driver/tuto_common_popup.h"
 #include "game/tutorial/driver/tutorial_base.h"
-#include "game/tutorial/lessons/lesson_controls.h"
 #include "game/tutorial/lessons/lesson_users.h"
-#include "game/tutorial/screens/sample_users.h"
 #include "game/tutorial/screens/tuto_friend_list.h"
 #include "game/tutorial/screens/tuto_propose_list.h"
-#include "game/ui/messages.h"
+#include "game/tutorial/screens/tuto_propose_popups.h"
 
 namespace grelo {
 namespace {
@@ -28,11 +19,6 @@ void befriend(FriendUser& user) {
     user.friendState = 1;
     user.friendship = AppDefine::tunables().PROPOSE_FRIENDSHIP_NEED;
     user.goodStatus = 1;
-}
-
-/// The face that the friend list gives the same user.
-std::string portraitOf(const FriendUser& user) {
-    return samplePortrait(user.sex, user.name, "TutoFriendList#1041", "TutoFriendList#1047");
 }
 
 } // namespace
@@ -56,7 +42,6 @@ void TutorialPropose::startView() {
 }
 
 std::vector<TutorialStep> TutorialPropose::steps() {
-    Arming& arming = parentBase.arming();
     TutoFriendList& list = *parentBase.tutoFriendList;
     TutoFriendProposeList& proposals = *parentBase.tutoFriendProposeList;
     UserCard& card = *parentBase.tutoFriendListPopup;
@@ -73,19 +58,17 @@ std::vector<TutorialStep> TutorialPropose::steps() {
          true},
         {Scene_020, bind([this] {
              armCardButton(CardButton::ProposeBtn, Scene_020, [this] {
-                 const FriendUser& chosen = friendList.at(1);
-                 parentBase.tutoProposeApply->open(chosen.getUserStatus(), std::nullopt, portraitOf(chosen));
-                 inviteWords(chosen);
-                 darkenControls(parentBase.arming(), parentBase.tutoProposeApply->node(), {"yesBtn", "noBtn"});
+                 TutoProposeApply& apply = *parentBase.tutoProposeApply;
+                 apply.setActive(true);
+                 apply.setInfo(friendList.at(1).getUserStatus());
+                 apply.Rise();
                  scene = Scene_030;
              });
          })},
-        {Scene_030, bind([this, &arming, &card] {
+        {Scene_030, bind([this, &card] {
              card.Hide();
-             GUI3DTextureBase* yes = controlOf(parentBase.tutoProposeApply->node(), "yesBtn");
-             if (!yes) return retry(Scene_030);
-             arming.arm(
-                 *yes, CursorPlace::UpsideDown, [this] { propose(); }, "ok");
+             if (!parentBase.tutoProposeApply->yesButton()) return retry(Scene_030);
+             parentBase.tutoProposeApply->setTutoPropose030(Scene_040);
          })},
         {Scene_040, bind([this] { dialogue(40, Scene_050); })},
         {Scene_050, bind([this, &list] {
@@ -116,21 +99,17 @@ std::vector<TutorialStep> TutorialPropose::steps() {
         {Scene_080, bind([this] {
              armCardButton(CardButton::ProposeConfirm, Scene_080, [this] {
                  const FriendUser& proposer = friendList.at(2);
-                 parentBase.tutoProposeRequest->open(proposer.getUserStatus(), proposer.recv_proposal_expiry,
-                                                     proposer.avatar, portraitOf(proposer));
-                 answerWords(proposer);
-                 darkenControls(parentBase.arming(), parentBase.tutoProposeRequest->node(),
-                                {"yesBtn", "noBtn", "refuseBtn"});
+                 TutoProposeRequest& answer = *parentBase.tutoProposeRequest;
+                 answer.setActive(true);
+                 answer.setInfo(proposer.getUserStatus(), proposer.recv_proposal_expiry, proposer.avatar);
+                 answer.Rise();
                  scene = Scene_090;
              });
          })},
-        {Scene_090, bind([this, &arming, &card] {
+        {Scene_090, bind([this, &card] {
              card.Hide();
-             GUI3DTextureBase* yes = controlOf(parentBase.tutoProposeRequest->node(), "yesBtn");
-             if (!yes) return retry(Scene_090);
-             // No answer goes: the tap only moves the lesson on.
-             arming.arm(
-                 *yes, CursorPlace::Corner, [this] { scene = Scene_100; }, "ok");
+             if (!parentBase.tutoProposeRequest->yesButton()) return retry(Scene_090);
+             parentBase.tutoProposeRequest->setTutoPropose090(Scene_100);
          })},
         {Scene_100, bind([this] {
              parentBase.tutoProposeRequest->Hide();
@@ -151,42 +130,6 @@ std::vector<TutorialStep> TutorialPropose::steps() {
          }),
          true},
     };
-}
-
-/// The proposal's pop-up in the lesson's words: whom, until when the answer may come, and what follows.
-void TutorialPropose::inviteWords(const FriendUser& chosen) {
-    // The player's partner is of the other sex.
-    const std::string partner =
-        T::_(AppFunc::player().sex == SexEnum::Man ? "TutoProposeApply#338" : "TutoProposeApply#337");
-    const DateTime deadline = DateTime::now().addSeconds(AppDefine::PROPOSE_TIME_LIMIT);
-    relabel(parentBase.tutoProposeApply->node(),
-            {{"title", T::_("TutoProposeApply#197")},
-             {"nameObj", chosen.name},
-             {"timeText", T::_("TutoProposeApply#344", deadline.year(), deadline.month(), deadline.day(),
-                               deadline.hour(), deadline.minute())},
-             {"explainObj", T::_("TutoProposeApply#238")},
-             {"explainText", T::_("TutoProposeApply#339", partner)}});
-}
-
-/// The answer's pop-up in the lesson's words; its time left counts on as the real one's does.
-void TutorialPropose::answerWords(const FriendUser& proposer) {
-    parentBase.tutoProposeRequest->timeKey = "TutoProposeRequest#453";
-    relabel(parentBase.tutoProposeRequest->node(), {{"title", T::_("TutoProposeRequest#203")},
-                                                    {"nameObj", proposer.name},
-                                                    {"explainText", T::_("TutoProposeRequest#244")}});
-    inkText(parentBase.tutoProposeRequest->node(), "explainText");
-}
-
-/// Nothing is sent: the engagement plays, and the lesson goes on once it has ended by itself.
-void TutorialPropose::propose() {
-    ShortMenuFunc::setShortMenuActive(false, ShortMenuFunc::Target::WholeView);
-    parentBase.tutoProposeApply->Hide();
-    const std::string name = friendList.at(1).name;
-    parentBase.engageShow->startShow(bind([this, name] {
-        scene = Scene_040;
-        ShortMenuFunc::setShortMenuActive(true, ShortMenuFunc::Target::WholeView);
-        showMessage(T::_("TutoProposeApply#484", name));
-    }));
 }
 
 void TutorialPropose::keepProposer() {

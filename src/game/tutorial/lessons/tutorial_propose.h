@@ -42,9 +42,6 @@ private:
     std::vector<TutorialStep> steps() override;
     void startView() override;
     void beforeReport() override;
-    void propose();
-    void inviteWords(const FriendUser& chosen);
-    void answerWords(const FriendUser& proposer);
     /// What the proposal list changed of the one who proposes.
     void keepProposer();
 };
