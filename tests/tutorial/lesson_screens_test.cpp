@@ -20,6 +20,7 @@
 #include "game/tutorial/screens/tuto_present_confirm.h"
 #include "game/tutorial/screens/tuto_propose_list.h"
 #include "game/tutorial/screens/tuto_propose_popups.h"
+#include "game/tutorial/screens/tuto_user_lists.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -204,6 +205,24 @@ TEST_F(LessonScreensTest, TheLessonProposalGivesADayByTheClockAndTheAnswerTheTim
         EXPECT_EQ(textOf("TutoProposeRequest/timeText"), T::_("TutoProposeRequest#453", c.hours, c.minutes)) << c.limit;
         answer.setActive(false);
     }
+}
+
+// The search's back button gets its flipped arrow two frames after it is armed.
+TEST_F(LessonScreensTest, TheSearchsFlippedBackArrowShowsFromTheSecondFrameOn) {
+    play(
+        "player farmer\nserver set tutorial_tasks 0\ninclude common/farm.steps\ntap menuBtn\ntap MENU/marriageBtn\n"
+        "wait scene Tutorial\nwait tappable TutoCommonPopup/yesBtn");
+    TutorialBase& base = *drive::findNodes("Base").at(0)->get<TutorialBase>();
+    base.tutoPopup->setActive(false);
+    base.tutoFriendSearch->setActive(true);
+    base.tutoFriendSearch->setTutoFriendEntry105([] {});
+    const Node* cursor = base.arming().cursor();
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_FALSE(cursor->activeSelf());
+    world().runFrame();
+    EXPECT_FALSE(cursor->activeSelf()) << "still hidden after the first frame";
+    world().runFrame();
+    EXPECT_TRUE(cursor->activeSelf());
 }
 
 } // namespace

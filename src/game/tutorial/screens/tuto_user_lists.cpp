@@ -82,6 +82,15 @@ void TutoFriendSearch::setTutoFriendEntry070(Action onTap) {
 
 void TutoFriendSearch::setTutoFriendEntry105(Action onTap) {
     parentBase.arming().arm(*backBtn, CursorPlace::Mirrored, std::move(onTap));
+    if (Node* cursor = parentBase.arming().cursor()) cursor->setActive(false);
+    temp = 2;
+}
+
+void TutoFriendSearch::onStep() {
+    // The flipped arrow on the back button waits two frames before it shows.
+    Node* cursor = parentBase.arming().cursor();
+    if (!cursor || temp < 1) return;
+    if (--temp == 0) cursor->setActive(true);
 }
 
 // The received requests

@@ -22,17 +22,21 @@ public:
     void setTutoFriendEntry060(std::vector<SimpleUserData>& found);
     /// The first result; its tap opens the card of that user as a stranger.
     void setTutoFriendEntry070(Action onTap);
+    /// The back button, with its arrow shown from the second frame on.
     void setTutoFriendEntry105(Action onTap);
 
 private:
     void InitView(const View& view) override;
     bool menuReturns() const override { return false; }
+    void onStep() override;
     void setList();
     void OnListTapUser(int /*row*/) override {}
 
     TutorialBase& parentBase;
     std::vector<SimpleUserData>* userList = nullptr;
     Handle<GUI3DTextureBase> backBtn, entryBtn, applyReplyBtn;
+    /// Frames left before the back button's arrow shows.
+    int temp = 0;
 };
 
 /// The received friend requests of the friend-entry lesson, from the sample users that the lesson hands in.
