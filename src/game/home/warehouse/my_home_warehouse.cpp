@@ -277,49 +277,65 @@ void myHomeWarehouse::buildRightColumn(const View& view) {
     const bool tutorial = AppFunc::getUserData().m_user.getTutorialFlg();
     auto& farmBtn = view.button("farmBtn", "button_096", [] { goToOwnFarm(FarmType::Single); })
                         .at(1, 1, Anchor::UpperRight)
-                        .moved(-8, -8)
                         .sound("tap");
-    auto& marriageBtn =
-        view.button("marriageBtn", "button_295", [] { goToFriendList(); }).leftOf(farmBtn, 6).sound("tap");
+    auto& marriageBtn = view.button("marriageBtn", "button_295", [] { goToFriendList(); }).leftOf(farmBtn).sound("tap");
     capacityBg_ = view.picture("capacityBg", "parts_180").at(0.8536f, 0.81f).scaled(1.3f, 1.1f).hidden();
     capacity_ =
         view.text("capacity", T::_("myHomeWarehouse#1750"), 58).on(*capacityBg_).fitted(0.9f * capacityBg_->width());
     capacity_->hide();
 
-    const float left = 0.808f, right = 0.922f, middle = 0.865f;
-    // Bottom up, clear of the menu button in the corner.
-    const float shopsY = 0.27f, addY = 0.385f, actionY = 0.5f, saleY = 0.615f, noteY = 0.715f;
-    noChargeShopBtn_ = view.button("noChargeShopBtn", "button_225", [] { goToShop(ShopKind::NoCharge); })
-                           .at(left, shopsY)
-                           .sound("tap");
+    // The stack stands on the department store's button near the lower right corner, cw by ch. Every button of it
+    // but the supermarket's is raised by half that height; the explanations are not.
     chargeShopBtn_ =
-        view.button("chargeShopBtn", "button_168", [] { goToShop(ShopKind::Charge); }).at(right, shopsY).sound("tap");
-    warehouseAddBtn_ = view.button("warehouseAddBtn", "button_cmd_018", bind(&myHomeWarehouse::OnWarehouseAddBtn))
-                           .at(middle, addY)
-                           .sound("tap");
-    clothesBtn_ = view.button("clothesBtn", "button_257", bind(&myHomeWarehouse::OnClothes)).at(middle, actionY);
-    saleBtn_ = view.button("saleBtn", "button_343", bind(&myHomeWarehouse::OnSale)).at(middle, saleY).sound("tap");
-    backBtn_ = view.button("backBtn", "button_346", bind(&myHomeWarehouse::OnBack)).at(middle, addY).sound("back");
-    dependBtn_ =
-        view.button("dependBtn", "button_345", bind(&myHomeWarehouse::OnDepend)).at(middle, actionY).sound("tap");
-    explainSaleBG_ = view.picture("explainSaleBG", "parts_157").at(middle, noteY);
-    explainSale_ = view.text("explainSale", "", 40).on(*explainSaleBG_).fitted(0.86f * explainSaleBG_->width());
+        view.button("chargeShopBtn", "button_168", [] { goToShop(ShopKind::Charge); }).sound("tap").scaled(0.9f);
+    const float cw = chargeShopBtn_->width(), ch = chargeShopBtn_->height();
+    const Vec2 anchor = view.at(1, 0.2f) + Vec2(-cw / 2, ch);
+    const Vec2 raised = anchor + Vec2(0, ch / 2);
+    chargeShopBtn_->atPoint(raised);
+    noChargeShopBtn_ = view.button("noChargeShopBtn", "button_225", [] { goToShop(ShopKind::NoCharge); })
+                           .sound("tap")
+                           .scaled(0.9f)
+                           .atPoint(anchor + Vec2(-cw, ch / 2));
+    const auto overAnchor = [&](GUI3DTextureBase& button, float x) -> GUI3DTextureBase& {
+        return button.atPoint(raised + Vec2(x, ch / 2 + button.height() / 2));
+    };
+    const auto underAnchor = [&](GUI3DTextureBase& button, float x, float below) -> GUI3DTextureBase& {
+        return button.atPoint(raised + Vec2(x, -ch / 2 - below));
+    };
+    longBundleBtn_ =
+        overAnchor(view.button("longBundleBtn", "button_256", bind(&myHomeWarehouse::OnLongBundle)), -cw / 2)
+            .sound("tap");
+    bundleBtn_ = overAnchor(view.button("bundleBtn", "button_429", bind(&myHomeWarehouse::OnBundle)), -cw).sound("tap");
+    chooseBtn_ = overAnchor(view.button("chooseBtn", "button_430", bind(&myHomeWarehouse::OnChoose)), 0).sound("tap");
+    auto& chooseBack = view.button("chooseBackBtn", "button_346", bind(&myHomeWarehouse::OnChooseBack)).sound("back");
+    chooseBackBtn_ = underAnchor(chooseBack, -cw / 2, chooseBack.height() / 2);
+    chooseDecideBtn_ =
+        overAnchor(view.button("chooseDecideBtn", "button_345", bind(&myHomeWarehouse::OnChooseDecide)), -cw / 2)
+            .sound("tap");
+    auto& add =
+        view.button("warehouseAddBtn", "button_cmd_018", bind(&myHomeWarehouse::OnWarehouseAddBtn)).sound("tap");
+    warehouseAddBtn_ = underAnchor(add, cw / 2.25f - add.width() / 2, add.height() / 1.5f);
+    clothesBtn_ = overAnchor(view.button("clothesBtn", "button_257", bind(&myHomeWarehouse::OnClothes)), -cw / 2);
+    saleBtn_ = view.button("saleBtn", "button_343", bind(&myHomeWarehouse::OnSale)).above(*clothesBtn_).sound("tap");
+    backBtn_ = view.button("backBtn", "button_346", bind(&myHomeWarehouse::OnBack))
+                   .atPoint({saleBtn_->bounds().centre().x, add.bounds().centre().y})
+                   .sound("back");
+    dependBtn_ = view.button("dependBtn", "button_345", bind(&myHomeWarehouse::OnDepend)).on(*clothesBtn_).sound("tap");
 
-    bundleBtn_ =
-        view.button("bundleBtn", "button_429", bind(&myHomeWarehouse::OnBundle)).at(left, actionY).sound("tap");
-    chooseBtn_ =
-        view.button("chooseBtn", "button_430", bind(&myHomeWarehouse::OnChoose)).at(right, actionY).sound("tap");
-    longBundleBtn_ = view.button("longBundleBtn", "button_256", bind(&myHomeWarehouse::OnLongBundle))
-                         .at(middle, actionY)
-                         .sound("tap");
-    chooseDecideBtn_ = view.button("chooseDecideBtn", "button_345", bind(&myHomeWarehouse::OnChooseDecide))
-                           .at(middle, actionY)
-                           .sound("tap");
-    chooseBackBtn_ =
-        view.button("chooseBackBtn", "button_346", bind(&myHomeWarehouse::OnChooseBack)).at(middle, addY).sound("back");
-    explainPresent_ = view.picture("explainPresent", "parts_124_0").at(middle, noteY);
-    explainChooseBG_ = view.picture("explainChooseBG", "parts_192").at(middle, noteY);
-    explainChoose_ = view.text("explainChoose", "", 40).on(*explainChooseBG_).fitted(0.86f * explainChooseBG_->width());
+    const auto explanationPanel = [&](std::string name, std::string_view picture) -> GUI3DTextureBase& {
+        auto& panel = view.picture(std::move(name), picture).scaled(0.85f);
+        return panel.atPoint(anchor + Vec2(-cw / 2, ch + bundleBtn_->height() + panel.height() / 2));
+    };
+    const auto explanation = [&](std::string name, const Widget& panel) -> GUI3DTextBase& {
+        return view.text(std::move(name), "", 52)
+            .on(panel, 0.5f, 0.35f)
+            .fitted(0.86f * panel.width(), 0.4f * panel.height());
+    };
+    explainSaleBG_ = view.picture("explainSaleBG", "parts_157").above(*saleBtn_);
+    explainSale_ = explanation("explainSale", *explainSaleBG_);
+    explainPresent_ = explanationPanel("explainPresent", "parts_124_0");
+    explainChooseBG_ = explanationPanel("explainChooseBG", "parts_192");
+    explainChoose_ = explanation("explainChoose", *explainChooseBG_);
 
     // The gacha lesson's last step points at the presents that it gave, or else the way back to the farm.
     tutoCursor_ = tutoCursorBackhome_ = {};
@@ -336,8 +352,10 @@ void myHomeWarehouse::buildRightColumn(const View& view) {
         const Rect bundle = bundleBtn_->bounds();
         tutoCursor_ =
             arrowAt("tutoCursor", bundle.at({0.5f, 0.5f}) + Vec2(0.375f * bundle.width, -0.625f * bundle.height));
-        const Rect farm = farmBtn.bounds();
-        tutoCursorBackhome_ = arrowAt("tutoCursorBackhome", farm.at({0.5f, 0}) + Vec2(0, -0.25f * farm.height));
+        const Vec2 farm = farmBtn.size();
+        tutoCursorBackhome_ = arrowAt("tutoCursorBackhome", view.at(1, 1) + Vec2(-0.125f * farm.x, -1.25f * farm.y));
+        // Our arrow comes from the lower right, which is off the screen here: it comes from the lower left instead.
+        tutoCursorBackhome_->scale.x = -tutoCursorBackhome_->scale.x;
     }
     if (tutorial) {
         for (auto* button : {&chargeShopBtn_, &noChargeShopBtn_, &warehouseAddBtn_}) (*button)->setEnabled(false);
