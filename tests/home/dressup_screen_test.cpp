@@ -9,6 +9,7 @@
 #include "game/data/app_user_data.h"
 #include "game/home/dressup/my_home_clothes.h"
 #include "game/ui/kit/scroller.h"
+#include "game/ui/widgets/widget.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -74,6 +75,31 @@ TEST_F(DressUp, ThePatternStripOpensOnTheWornPatternAndTellsOfThePatternsBeyondI
     }
 }
 
+TEST_F(DressUp, NothingOnTheScreenCoversAnother) {
+    open();
+    play("tap tab_006\nwait idle");
+    const auto drawn = [](const char* path) {
+        const Node& node = *drive::findNodes(path).at(0);
+        return node.parent()->worldTransform().apply(node.get<Widget>()->bounds());
+    };
+    const auto apart = [](const Rect& a, const Rect& b) {
+        return a.xMax() <= b.x + 0.01f || b.xMax() <= a.x + 0.01f || a.yMax() <= b.y + 0.01f || b.yMax() <= a.y + 0.01f;
+    };
+    const std::pair<const char*, const char*> neighbours[] = {
+        {"saveBtn", "header"},
+        {"myfarmBtn", "seriesBtn"},
+        {"sortBtn", "keywordBtn"},
+        {"keywordBtn", "List/pageText"},
+        {"header", "listBG"},
+        {"header", "Tab/parentScrollBG"},
+        {"listBG", "Tab/parentScrollBG"},
+        {"avatarName", "menuBtn"},
+        {"avatarName", "avatarBase"},
+        {"seriesBtn", "header"},
+    };
+    for (const auto& [one, other] : neighbours) EXPECT_TRUE(apart(drawn(one), drawn(other))) << one << " and " << other;
+}
+
 TEST_F(DressUp, ASaveStoresThePatternsAndStampsOnlyWhatIsNewlyWorn) {
     open();
     changePatternOnly();
@@ -126,7 +152,7 @@ TEST_F(DressUp, AHeldCellLocksButASlowDragOfTheListDoesNot) {
 
 TEST_F(DressUp, AnEmptyListSaysWhyOnALineOfItsOwnAboveABlankLineAndTheExplanation) {
     open();
-    play("tap keywordBtn\ntype 沒有這種衣服\nwait idle");
+    play("tap keywordBtn\ntype 沒有這種衣服\nwait idle\nshot dress-up-nothing-found");
     const auto* text = drive::findNodes("explainListText").at(0)->get<GUI3DTextBase>();
     EXPECT_EQ(text->text(),
               T::_("myHomeClothes#1919", AppDefine::ITEM_KIND_AVATAR_NAME()) + "\n\n" + T::_("AppDefine#2125"));

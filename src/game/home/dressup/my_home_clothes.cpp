@@ -30,6 +30,7 @@
 #include "game/ui/kit/ui_hooks.h"
 #include "game/ui/loading.h"
 #include "game/ui/messages.h"
+#include "game/ui/pointing_arrow.h"
 #include "game/ui/scene_switch.h"
 #include "game/ui/sound_player.h"
 #include "game/ui/touch_checker.h"
@@ -42,7 +43,6 @@ using Scene = myHomeClothes::SelectScene;
 
 constexpr int kPageSize = 12;
 constexpr int kColumns = 4;
-constexpr Vec2 kDesign{1136, 640};
 constexpr float kLockHoldSeconds = 1.5f;
 constexpr float kCancelKeywordSeconds = 3.5f;
 
@@ -63,12 +63,17 @@ constexpr TabRow kTabs[] = {
     {AvatarCategoryEnum::Front, "tab_021"},     {AvatarCategoryEnum::Back, "tab_022"},
 };
 
-/// The design rectangle's parts, in units from its lower left corner.
-/// Above the global menu's status panel and below the buttons.
-constexpr Rect kTabArea{20, 76, 150, 432};
-constexpr Rect kListArea{172, 76, 603, 432};
-constexpr Rect kHeader{20, 514, 755, 52};
-constexpr Rect kAvatarArea{800, 76, 320, 490};
+/// The background is this many drawn units across; the two frames are sized in them.
+constexpr float kBackgroundUnits = 8.52f;
+constexpr Vec2 kFrameLeftUnits{5.79f, 3.41f};
+constexpr Vec2 kFrameRightUnits{2.815f, 3.82f};
+/// The tab column's and the list area's sizes, in fractions of the screen.
+constexpr Vec2 kTabShare{0.1321f, 0.6551f};
+constexpr Vec2 kListShare{0.53116f, 0.6551f};
+/// The avatar area's centre and size, and the plate's height, in fractions of the screen.
+constexpr Vec2 kAvatarCentre{0.835f, 0.5117f};
+constexpr Vec2 kAvatarShare{0.293f, 0.7285f};
+constexpr float kPlateShare = 0.5833333f;
 
 AppGameData& game() {
     return AppFunc::getGameData();
@@ -173,33 +178,46 @@ void myHomeClothes::InitView(const View& view) {
     game().m_naviKind = NaviKind::Clothes;
     cells_.clear();
     isActiveSeriesFlag = false;
+    const Rect& box = view.box();
+    const float unit = view.width() / kBackgroundUnits;
     view.picture("background", "window_007_tile").sized(view.size()).tiled();
-    const auto part = [&view](const Rect& r) {
-        return Rect{view.box().x + r.x, view.box().y + r.y, r.width, r.height};
-    };
-    view.frame("frameLeft", "frame_0_0", part({12, 68, 774, 506}));
-    view.frame("frameRight", "window_007_frameRight_0", part({792, 68, 336, 506}));
-    view.frame("header", "header_0", part(kHeader));
+    // Hung from the background's upper corners.
+    const Vec2 leftSize = kFrameLeftUnits * unit;
+    const Vec2 rightSize = kFrameRightUnits * unit;
+    const Rect left{box.x + 0.00938f * box.width, box.yMax() - 0.21665f * box.height - leftSize.y, leftSize.x,
+                    leftSize.y};
+    const Rect right{box.xMax() - 0.009f * box.width - rightSize.x, box.yMax() - 0.13125f * box.height - rightSize.y,
+                     rightSize.x, rightSize.y};
+    view.frame("frameLeft", "frame_0_0", left);
+    view.frame("frameRight", "window_007_frameRight_0", right);
+    auto& header = view.picture("header", "header_0").scaled(0.975f, 1);
+    header.atPoint(left.centre() + Vec2(-0.00172f * header.width(), left.height / 2 + 0.3914f * header.height()));
+    const Rect headerBox = header.bounds();
 
-    buildAvatarArea(view.within(part(kAvatarArea)));
+    buildAvatarArea(view, Rect::around(view.at(kAvatarCentre.x, kAvatarCentre.y), view.size() * kAvatarShare));
     itemParent = view.group("itemParent");
     buildButtons(itemParent);
-    buildTabs(itemParent.within(part(kTabArea)));
-    buildList(itemParent, part(kListArea));
+    const float areaMiddle = view.at(0, 0.4703f).y - 0.4457f * headerBox.height;
+    const Vec2 tabSize = view.size() * kTabShare;
+    const Rect tabArea{box.x + 0.0211f * box.width, areaMiddle - tabSize.y / 2, tabSize.x, tabSize.y};
+    buildTabs(itemParent.within(tabArea));
+    const Vec2 listSize = view.size() * kListShare;
+    buildList(itemParent, {tabArea.xMax(), areaMiddle - listSize.y / 2, listSize.x, listSize.y}, headerBox);
 
-    const View header = itemParent.within(part(kHeader));
-    sortBtn = header.button("sortBtn", sortPicture(list.sort()), bind(&myHomeClothes::OnSort))
-                  .at(0.0f, 0.5f, Anchor::MiddleLeft)
-                  .moved(8, 0);
-    keywordBtn = header.button("keywordBtn", "button_408_2", bind(&myHomeClothes::OnKeyword)).rightOf(*sortBtn, 8);
+    const Vec2 headerLeft{headerBox.x, headerBox.centre().y};
+    sortBtn = itemParent.button("sortBtn", sortPicture(list.sort()), bind(&myHomeClothes::OnSort));
+    sortBtn->atPoint(headerLeft + Vec2(0.6f * sortBtn->width(), -0.05f * sortBtn->height()));
+    keywordBtn = itemParent.button("keywordBtn", "button_408_2", bind(&myHomeClothes::OnKeyword));
+    keywordBtn->atPoint(headerLeft + Vec2(sortBtn->width() + 0.05f * headerBox.width + keywordBtn->width() / 2,
+                                          -0.05f * keywordBtn->height()));
     setKeywordPicture();
     keyBoard = view.node().add<KeyboardInput>(view);
 
     tutoCursor = {};
     if (game().m_tutorialKindId == TutorialQuestKind::Cloeth) {
-        auto& arrow = AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, view.node());
-        view.adopt(arrow.node(), 0.85f, 0.82f);
-        tutoCursor = arrow.node();
+        // Below the my-farm button, to which the lesson's last step leads.
+        const Vec2 farm = GUI3DTextureBase::facesOf("button_096").at(0).size();
+        tutoCursor = addPointingArrow(view, box.at({1, 1}) - Vec2(0.125f, 1.15f) * farm, 0.65f);
         tutoCursor->setActive(game().m_tutorialCloeth == TutorialCloeth::Finish);
     }
     uiHooks().showMenuButtons(true);
@@ -217,25 +235,29 @@ void myHomeClothes::buildButtons(const View& view) {
     view.button("friendBtn", "button_295", bind(&myHomeClothes::OnFriend)).leftOf(farm);
 }
 
-void myHomeClothes::buildAvatarArea(const View& view) {
-    avatarBase =
-        view.touchArea("avatarBase", view.part({0.5f, 0.56f}, {0.96f, 0.8f}), bind(&myHomeClothes::OnAvatarTap));
-    auto& frame = view.node().spawn<AvatarPreview::FrameSet>("avatar", AvatarPreview::FigureSource::Composer);
-    const Vec2 room = avatarBase->size() * 0.98f;
+void myHomeClothes::buildAvatarArea(const View& view, Rect area) {
+    // The plate is scaled evenly to its share of the screen's height, the figure standing on its foot.
     const Vec2 size = AvatarPreview::FrameSet::size();
-    frame.node().scale = Vec2(std::min(room.x / size.x, room.y / size.y));
-    frame.node().position = Vec3(avatarBase->bounds().centre(), -1);
+    const float scale = kPlateShare * view.height() / size.y;
+    const Rect plate = Rect::around(area.centre(), size * scale);
+    avatarBase = view.touchArea("avatarBase", plate, bind(&myHomeClothes::OnAvatarTap));
+    auto& frame = view.node().spawn<AvatarPreview::FrameSet>("avatar", AvatarPreview::FigureSource::Composer);
+    frame.node().scale = Vec2(scale);
+    frame.node().position = Vec3(plate.centre(), -1);
     avatar = frame;
 
     seriesBtn = view.button("seriesBtn", "button_series", bind(&myHomeClothes::OnSeriesBtn))
-                    .on(*avatarBase, 0, 1, Anchor::UpperLeft)
+                    .atPoint(area.at({0, 1}), Anchor::UpperLeft)
                     .depth(-2)
                     .hidden();
-    seriesRows_ = view.group("seriesRows", avatarBase->bounds());
+    seriesRows_ = view.group("seriesRows", area);
     // In front of the avatar's frame, which would hide the rows' tops.
     seriesRows_.node().position.z = -2;
-    senseVal = view.text("senseVal", "", 40).at(0.45f, 0.1f).verbatim().fitted(0.8f * view.width());
-    avatarName = view.text("avatarName", "", 38).at(0.45f, 0.04f).verbatim().fitted(0.8f * view.width());
+    // The sense is worked out but not shown: the item's name stands at its height.
+    view.text("sense", AppDefine::SENSE_NAME(), 46).at(0.7042f, 0.1312f, Anchor::MiddleLeft).hidden();
+    senseVal = view.text("senseVal", "", 46).at(0.9621f, 0.1312f, Anchor::MiddleRight).verbatim().hidden();
+    // Clear of the menu button in the corner.
+    avatarName = view.text("avatarName", "", 42).at(0.8336f, 0.1342f).verbatim().fitted(0.5f * area.width);
 }
 
 void myHomeClothes::buildTabs(const View& view) {
@@ -250,22 +272,22 @@ void myHomeClothes::buildTabs(const View& view) {
     tabScroller_->scrollTo(static_cast<float>(index) * tabs_->tab(0).height());
 }
 
-void myHomeClothes::buildList(const View& view, Rect area) {
+void myHomeClothes::buildList(const View& view, Rect area, Rect header) {
     view.frame("listBG", "parts_048", area);
-    // The page text stands on the header, on the right.
-    const Vec2 place{(kHeader.x + 0.82f * kHeader.width) / kDesign.x, (kHeader.y + 0.5f * kHeader.height) / kDesign.y};
+    // The page text stands on the header, right of its middle.
+    const Vec2 page = header.centre() + Vec2(0.32f * header.width, -0.03f * header.height);
     grid_ = view.add<ItemGrid>("List", ItemGridStyle{.area = area,
                                                      .columns = kColumns,
                                                      .rows = kPageSize / kColumns,
-                                                     .pagePlace = place,
-                                                     .pageSpread = 0.066f,
+                                                     .pagePlace = (page - view.box().at({0, 0})) / view.size(),
+                                                     .pageSpreadOfArea = 0.15f,
                                                      .holdSeconds = kLockHoldSeconds,
                                                      .holdStopsOnDrag = true});
     grid_->makeCell = bind(&myHomeClothes::fillCell);
     grid_->onTap = bind(&myHomeClothes::OnListTap);
     grid_->onHold = bind(&myHomeClothes::OnListHeld);
     grid_->onPage = bind(&myHomeClothes::onPageTurned);
-    explainListText = view.text("explainListText", "", 44).atPoint(area.centre()).wrapped(0.9f * area.width);
+    explainListText = view.text("explainListText", "", 52).atPoint(area.centre()).wrapped(0.9f * area.width);
 }
 
 void myHomeClothes::onPageTurned() {
@@ -438,7 +460,7 @@ void myHomeClothes::changeItemName(int index) {
 void myHomeClothes::calcSense() {
     const int sense = OutfitEditing::senseOf(wearAvatar);
     seriesBtn->show(!wearAvatar.seriesIds.empty());
-    senseVal->ChangeText(AppDefine::SENSE_NAME() + "  " + T::_("myHomeClothes#1415", senseInitVal, sense));
+    senseVal->ChangeText(T::_("myHomeClothes#1415", senseInitVal, sense));
 }
 
 void myHomeClothes::changeUndo(bool compare, bool force) {

@@ -76,8 +76,8 @@ private:
     void onDestroy() override;
 
     void buildButtons(const View& view);
-    void buildAvatarArea(const View& view);
-    void buildList(const View& view, Rect area);
+    void buildAvatarArea(const View& view, Rect area);
+    void buildList(const View& view, Rect area, Rect header);
     void buildTabs(const View& view);
 
     Task load();
