@@ -13,6 +13,7 @@
 #include "game/data/quest_priority.h"
 #include "game/friends/presents/friend_present_confirm.h"
 #include "game/friends/presents/present_rules.h"
+#include "game/friends/warehouse/friend_grid_places.h"
 #include "game/net/command.h"
 #include "game/tutorial/quest_detail.h"
 #include "game/tutorial/quest_rules.h"
@@ -40,14 +41,9 @@ using IdxList::Sort;
 constexpr const char* listLocalDataFileName = "PresentListConf";
 constexpr int listLocalDataVer = 2;
 
-// In design units from the screen's lower left corner: below the tabs and tools, above the menu's bar, in the middle
-// of the list's window.
-constexpr float paneTop = 500, paneBottom = 72, paneWidth = 570, fullPaneWidth = 740, listLeft = 38, listWidth = 768;
-constexpr float toolsY = 0.825f;
-// Beside the grid, where a kind has categories.
-constexpr Rect categoryPane{52, paneBottom, 148, paneTop - paneBottom};
-constexpr float paneRight = 792;
-constexpr float toolSlots[] = {0.12f, 0.25f, 0.38f, 0.51f};
+using namespace FriendGridPlaces;
+// The multi-present buttons, measured from the middle of the screen, where the design's window is centred.
+constexpr float modeButtonsX = 0.5f + 0.3641104f, sendY = 0.5f - 0.13745704f, backY = 0.5f - 0.2657503f;
 
 struct KindTab {
     WarehouseKind kind;
@@ -188,13 +184,8 @@ void FriendPresent::InitView(const View& view) {
     AppGameData& game = AppFunc::getGameData();
     game.m_naviKind = NaviKind::Present;
     registerGridSorts(AppFunc::getUserData().m_itemIdx, cells_);
-    const Vec2 origin = view.box().min();
-    const auto units = [origin](Rect rect) {
-        return Rect{origin.x + rect.x, origin.y + rect.y, rect.width, rect.height};
-    };
-
     view.frame("background", "window_slice01", view.part({0.369f, 0.5f}, {0.728f, 0.97f})).blocking();
-    view.frame("listWindow", "window_slice02_0", units({38, 60, 768, 452}));
+    view.frame("listWindow", "window_slice02_0", listWell(view));
 
     std::vector<Tab> tabs;
     int selected = 0;
@@ -202,29 +193,26 @@ void FriendPresent::InitView(const View& view) {
         if (each.kind == tab_) selected = static_cast<int>(tabs.size());
         tabs.push_back({fmt::format("tab{}", static_cast<int>(each.kind)), each.picture});
     }
-    tabs_ = view.add<TabStrip>("tabItem", tabs, units({42, 560, 0, 0}).min(), bind(&FriendPresent::OnTab));
+    tabs_ = view.add<TabStrip>("tabItem", tabs, view.box().at(tabsStart), bind(&FriendPresent::OnTab));
     tabs_->select(selected);
 
-    pane_ = [units](bool full) {
-        if (full)
-            return units({listLeft + (listWidth - fullPaneWidth) / 2, paneBottom, fullPaneWidth, paneTop - paneBottom});
-        return units({paneRight - paneWidth, paneBottom, paneWidth, paneTop - paneBottom});
-    };
-    tabLeft_ = view.add<Scroller>("tabLeft", ScrollerStyle{.area = units(categoryPane), .background = "parts_047"});
-    grid_ = view.add<ItemGrid>("grid",
-                               ItemGridStyle{.area = pane_(false), .pagePlace = {0.665f, toolsY}, .pageSpread = 0.06f});
+    tabLeft_ = view.add<Scroller>("tabLeft", ScrollerStyle{.area = categoryArea(view), .background = "parts_047"});
+    grid_ = view.add<ItemGrid>(
+        "grid", ItemGridStyle{.area = listArea(view, false), .pagePlace = pagePlace, .pageSpread = pageSpread});
     grid_->makeCell = bind(&FriendPresent::fillCell);
     grid_->onTap = bind(&FriendPresent::OnListTap);
-    explainListText_ = view.text("explainListText", "", 42).atPoint(grid_->area().centre());
+    explainListText_ = view.text("explainListText", "", 52).atPoint(grid_->area().centre());
 
     sortBtn_ = view.button("sortBtn", "button_sort_des", bind(&FriendPresent::OnSort)).at(toolSlots[0], toolsY);
-    filSeedBtn_ = view.button("filSeedBtn", "button_431", bind(&FriendPresent::OnFilter, 0)).at(toolSlots[1], toolsY);
+    // The seeds right of the produce.
+    filSeedBtn_ = view.button("filSeedBtn", "button_431", bind(&FriendPresent::OnFilter, 0)).at(toolSlots[2], toolsY);
     filProduceBtn_ =
-        view.button("filProduceBtn", "button_432", bind(&FriendPresent::OnFilter, 1)).at(toolSlots[2], toolsY);
+        view.button("filProduceBtn", "button_432", bind(&FriendPresent::OnFilter, 1)).at(toolSlots[1], toolsY);
     filAvatarBtn_ =
         view.button("filAvatarBtn", "button_441", bind(&FriendPresent::OnAvatarFilter)).at(toolSlots[1], toolsY);
     keywordBtn_ = view.button("keywordBtn", "button_408_2", bind(&FriendPresent::OnKeyword)).at(toolSlots[3], toolsY);
-    possessedBtn_ = view.button("possessedBtn", "button_451_2", bind(&FriendPresent::OnPossessed)).at(0.52f, toolsY);
+    possessedBtn_ =
+        view.button("possessedBtn", "button_451_2", bind(&FriendPresent::OnPossessed)).at(toolSlots[2], toolsY);
     possessedBtn_->hide();
     keyboard_ = view.add<KeyboardInput>("keyboard");
     if (AppFunc::getUserData().m_user.getTutorialFlg()) {
@@ -261,18 +249,20 @@ void FriendPresent::InitView(const View& view) {
     explainPresents_ = view.text("explainPresents", "", 48).at(right, 0.61f).moved(0, -10).fitted(0.22f * view.width());
     explainPresents_->hide();
     multiplePresentsBtn_ =
-        view.button("multiplePresentsBtn", "button_453", bind(&FriendPresent::OnPresents)).at(right, 0.37f);
+        view.button("multiplePresentsBtn", "button_453", bind(&FriendPresent::OnPresents)).at(modeButtonsX, sendY);
     multiplePresentsBtn_->hide();
-    dependBtn_ = view.button("dependBtn", "button_345", bind(&FriendPresent::OnDepend)).at(right, 0.37f).sound("tap");
+    dependBtn_ =
+        view.button("dependBtn", "button_345", bind(&FriendPresent::OnDepend)).at(modeButtonsX, sendY).sound("tap");
     dependBtn_->hide();
-    backBtn_ = view.button("backBtn", "button_346", bind(&FriendPresent::OnBack)).at(right, 0.25f).sound("back");
+    backBtn_ = view.button("backBtn", "button_346", bind(&FriendPresent::OnBack)).at(modeButtonsX, backY).sound("back");
     grid_->onPage = bind(&FriendPresent::OnPage);
 
-    // The pinned quest, beside the tabs.
-    questPriorityBtn_ =
-        view.button("questPriorityBtn", "button_443", bind(&FriendPresent::OnQuestPriority)).at(0.66f, 0.905f);
+    // The pinned quest. Our pin is drawn at the size that the halved picture has.
+    questPriorityBtn_ = view.button("questPriorityBtn", "button_443", bind(&FriendPresent::OnQuestPriority))
+                            .at(0.5f + 0.3f, 0.5f + 0.42f);
     questPriorityInvalidBtn_ =
-        view.button("questPriorityInvalidBtn", "button_444", bind(&FriendPresent::OnQuestPriority)).at(0.66f, 0.905f);
+        view.button("questPriorityInvalidBtn", "button_444", bind(&FriendPresent::OnQuestPriority))
+            .at(0.5f + 0.3f, 0.5f + 0.42f);
     questPriorityBtn_->hide();
     questPriorityInvalidBtn_->hide();
     if (!AppFunc::getUserData().m_user.getTutorialFlg() && !host_.sample) checkQuestPriority();
@@ -359,7 +349,7 @@ void FriendPresent::SetList(bool isListRecreate) {
     possessedBtn_->changeFaces(possessedCheck_ ? "button_451_0" : "button_451_2");
     setToolButtons();
 
-    grid_->reshape(pane_(fullWidth), fullWidth ? 5 : 4, 3, false);
+    grid_->reshape(listArea(view(), fullWidth), fullWidth ? 5 : 4, 3, false);
     if (isListRecreate) {
         const AppUserData& store = host_.sample ? sampleData_ : possessedCheck_ ? otherData_ : user;
         cells_.collect(store, user.m_itemIdx, {.kind = itemKind(), .friendItems = true, .accept = isGivable});
@@ -495,7 +485,7 @@ void FriendPresent::setTabLeft() {
     const float rowHeight = categories_->tab(0).height();
     tabLeft_->setLength(rowHeight * static_cast<float>(rows.size()));
     // The chosen category in view, as a special crop chosen for the player may be the last one.
-    tabLeft_->scrollTo(std::max(0.0f, rowHeight * static_cast<float>(selected + 1) - categoryPane.height));
+    tabLeft_->scrollTo(std::max(0.0f, rowHeight * static_cast<float>(selected + 1) - listHeight * view().height()));
 }
 
 void FriendPresent::setToolButtons() {
@@ -507,7 +497,7 @@ void FriendPresent::setToolButtons() {
     filProduceBtn_->show(kind == Crop);
     filAvatarBtn_->show(kind == Avatar);
     // Beside the filters where there are some.
-    keywordBtn_->at(toolSlots[kind == Crop ? 3 : kind == Avatar ? 2 : 1], toolsY);
+    keywordBtn_->at(toolSlots[kind == Crop || kind == Avatar ? 3 : 1], toolsY);
     keywordBtn_->changeFaces(keyword_.empty() ? "button_408_2" : "button_408_1");
     if (kind == Crop) {
         const int filter = listConf().optFilter;
@@ -649,7 +639,7 @@ void FriendPresent::setPresentsButton() {
     if (viewScene_ == GridMode::None) {
         const bool any = !shown_.empty();
         const bool offered = tickets ? any && AppFunc::getUserData().m_user.presentTicketNum >= 2 : any;
-        multiplePresentsBtn_->at(0.865f, !tickets && presentIntervalTime_ < 1 ? 0.5f : 0.37f);
+        multiplePresentsBtn_->at(modeButtonsX, !tickets && presentIntervalTime_ < 1 ? 0.5f : sendY);
         multiplePresentsBtn_->show(offered);
         multiplePresentsBtn_->setEnabled(!AppFunc::getUserData().m_user.getTutorialFlg());
         if (ticketConsumeExplainText_) ticketConsumeExplainText_->show(tickets);

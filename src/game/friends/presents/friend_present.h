@@ -161,7 +161,6 @@ private:
     ListConfig sampleConf_;
 
     /// The grid's pane, on the Item tab the wider one.
-    std::function<Rect(bool)> pane_;
     GridCells cells_;
     std::vector<int> shown_;
     int cropKind_ = -1, objectKind_ = -1, avatarKind_ = -1, interiorKind_ = 0, noCategory_ = -1;

@@ -11,6 +11,7 @@
 #include "game/core/define_names.h"
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
+#include "game/friends/warehouse/friend_grid_places.h"
 #include "game/friends/warehouse/friend_warehouse_confirm.h"
 #include "game/net/command.h"
 #include "game/ui/app_manager.h"
@@ -36,14 +37,7 @@ using IdxList::Sort;
 constexpr const char* listLocalDataFileName = "FriendWareListConf";
 constexpr int listLocalDataVer = 0;
 
-// The panes, in design units from the screen's lower left corner: above the menu's bar, below the tabs and tools.
-constexpr float paneTop = 500, paneBottom = 72, paneRight = 792;
-constexpr float itemPaneWidth = 570, fullPaneWidth = 740;
-/// The tools over the list, left to right, as fractions of the screen's width.
-// Each clear of the next, and the last clear of the page arrows.
-constexpr std::array<float, 4> toolSlots{0.135f, 0.255f, 0.355f, 0.47f};
-constexpr float toolsY = 0.825f;
-constexpr Rect categoryPane{52, paneBottom, 148, paneTop - paneBottom};
+using namespace FriendGridPlaces;
 
 struct TopTab {
     WarehouseKind kind;
@@ -126,12 +120,8 @@ WarehouseKind FriendWarehouse::tab() const {
     }
 }
 
-Rect FriendWarehouse::units(Rect rect) const {
-    return {origin_.x + rect.x, origin_.y + rect.y, rect.width, rect.height};
-}
-
-Rect FriendWarehouse::pane(float width) const {
-    return units({paneRight - width, paneBottom, width, paneTop - paneBottom});
+Rect FriendWarehouse::pane(bool full) const {
+    return listArea(view(), full);
 }
 
 void FriendWarehouse::setListSetting() {
@@ -192,8 +182,7 @@ void FriendWarehouse::InitView(const View& view) {
     setListSetting();
 
     view.frame("background", "window_slice01", view.part({0.369f, 0.5f}, {0.728f, 0.97f})).blocking();
-    origin_ = view.box().min();
-    listWindow_ = view.frame("listWindow", "window_slice02_0", units({38, 60, 768, 452}));
+    listWindow_ = view.frame("listWindow", "window_slice02_0", listWell(view));
 
     std::vector<Tab> tabs;
     int selected = 0;
@@ -201,17 +190,17 @@ void FriendWarehouse::InitView(const View& view) {
         if (each.kind == tab()) selected = static_cast<int>(tabs.size());
         tabs.push_back({fmt::format("tab{}", static_cast<int>(each.kind)), each.picture});
     }
-    tabs_ = view.add<TabStrip>("tabItem", tabs, units({42, 560, 0, 0}).min(), bind(&FriendWarehouse::OnTab));
+    tabs_ = view.add<TabStrip>("tabItem", tabs, view.box().at(tabsStart), bind(&FriendWarehouse::OnTab));
     tabs_->select(selected);
 
     tools_.categoryColumn =
-        view.add<Scroller>("tabLeft", ScrollerStyle{.area = units(categoryPane), .background = "parts_047"});
-    grid_ = view.add<ItemGrid>(
-        "grid", ItemGridStyle{.area = pane(itemPaneWidth), .pagePlace = {0.645f, toolsY}, .pageSpread = 0.06f});
+        view.add<Scroller>("tabLeft", ScrollerStyle{.area = categoryArea(view), .background = "parts_047"});
+    grid_ = view.add<ItemGrid>("grid",
+                               ItemGridStyle{.area = pane(false), .pagePlace = pagePlace, .pageSpread = pageSpread});
     grid_->makeCell = bind(&FriendWarehouse::fillCell);
     grid_->onTap = bind(&FriendWarehouse::OnListTap);
     grid_->onPage = bind([this] { pendingPage_ = grid_->pageNum(); });
-    explainListText_ = view.text("explainListText", "", 46).atPoint(pane(itemPaneWidth).centre());
+    explainListText_ = view.text("explainListText", "", 52).atPoint(pane(false).centre());
 
     buildTools(view);
     buildRightSide(view);
@@ -230,6 +219,9 @@ void FriendWarehouse::buildTools(const View& view) {
                   .avatarFilter = bind(&FriendWarehouse::OnAvatarFilter),
                   .pictureBook = bind(&FriendWarehouse::OnPictureBook),
                   .keyword = bind(&FriendWarehouse::OnKeyword)});
+    // Here the seeds stand right of the produce.
+    tools_.filSeedBtn->at(toolSlots[2], toolsY);
+    tools_.filProduceBtn->at(toolSlots[1], toolsY);
     if (AppFunc::getUserData().m_user.getTutorialFlg()) {
         tools_.filSeedBtn->setTouchable(false);
         tools_.filProduceBtn->setTouchable(false);
@@ -239,12 +231,9 @@ void FriendWarehouse::buildTools(const View& view) {
 void FriendWarehouse::buildRightSide(const View& view) {
     view.button("backBtn", host_.backPicture(), bind(&FriendWarehouse::OnBack))
         .at(1, 1, Anchor::UpperRight)
-        .moved(-8, -8)
         .sound("tap");
-    // Our plate is wider than the one its place and scale were made for: stretched by 1.3 it would leave the screen,
-    // and a little further left it would cover the page arrow.
-    auto& plate = view.picture("friendNameBg", "parts_180").at(0.865f, 0.81f);
-    plate.scaled(1.1f);
+    auto& plate = view.picture("friendNameBg", "parts_180").at(0.8536f, 0.81f);
+    plate.scaled(1.3f, 1.1f);
     friendName_ =
         view.text("friendName", T::_("FriendWarehouse#201"), 44).verbatim().on(plate).fitted(0.9f * plate.width());
     friendName_->ChangeText(T::_("FriendWarehouse#136", userData_.m_user.name));
@@ -283,9 +272,8 @@ void FriendWarehouse::SetList(bool isListRecreate) {
     if (!grid_ || !isInit_) return;
     const WarehouseKind kind = tab();
     const bool fullWidth = kind == WarehouseKind::Item;
-    const float width = fullWidth ? fullPaneWidth : itemPaneWidth;
-    grid_->reshape(pane(width), fullWidth ? 5 : 4, 3, false);
-    explainListText_->atPoint(pane(width).centre());
+    grid_->reshape(pane(fullWidth), fullWidth ? 5 : 4, 3, false);
+    explainListText_->atPoint(pane(fullWidth).centre());
     setFilter();
     if (isListRecreate) {
         cells_.collect(userData_, userData_.m_itemIdx,

@@ -61,8 +61,7 @@ private:
     Task fetchDictionary(int position);
     void fail();
 
-    Rect units(Rect rect) const;
-    Rect pane(float width) const;
+    Rect pane(bool full) const;
     ItemKind itemKind() const { return static_cast<ItemKind>(tab()); }
     void setListSetting();
 
@@ -93,7 +92,6 @@ private:
     std::vector<std::vector<int>> possessedItem_;
     /// The first holdings of this opening have come; the first request also asks for the crops.
     bool isInit_ = false;
-    Vec2 origin_{};
     GridTools tools_;
     int cursorId_ = -1;
     WarehouseKind cursorTab_ = WarehouseKind::Crop;
