@@ -217,14 +217,11 @@ void InteriorItemSelect::InitView(const View& view) {
                                        .repeats = true,
                                        .arrowRise = 10.6f / pageBar.height},
                             bind(&InteriorItemSelect::setList));
-    sortBtn_ = view.button("sortBtn", sortPicture(sort_), bind(&InteriorItemSelect::OnSort))
-                   .at(0.085f, 0.88f)
-                   .scaled(0.8f)
-                   .sound("tap");
+    sortBtn_ =
+        view.button("sortBtn", sortPicture(sort_), bind(&InteriorItemSelect::OnSort)).at(0.085f, 0.88f).sound("tap");
     searchBtn_ = view.button("keywordBtn", keyword.empty() ? "button_408_2" : "button_408_1",
                              bind(&InteriorItemSelect::OnKeyword))
-                     .at(0.205f, 0.88f)
-                     .scaled(0.8f)
+                     .at(0.175f, 0.88f)
                      .silent();
     keyboard_ = view.add<KeyboardInput>("keyboard");
 
