@@ -241,7 +241,7 @@ void myHomeWarehouse::fillCell(GUI3DTextureBase& cell, int position) {
          .cursor = cursorTab_ == tab() && cursorId_ == position && viewScene_ == ViewScene::None});
     auto& saleBG = card.picture("listSaleBG", "parts_158").at(0.5f, 0.5f);
     saleBG.fitted(card.size() * 0.9f);
-    saleBG.inside().text("listSaleText", T::_("myHomeWarehouse#3473"), 40).outlined().at(0.5f, 0.5f);
+    saleBG.inside().text("listSaleText", T::_("myHomeWarehouse#3473"), 50).at(0.5f, 0.5f);
     saleBG.hide();
 }
 
