@@ -16,7 +16,7 @@ const Style& Style::named(std::string_view name) {
         {"wood", styles::wood, "radius"},
         {"frame", styles::frame, "rim paper header radius leaves"},
         {"balloon", styles::balloon, "tail tip radius"},
-        {"ribbon", styles::ribbon},
+        {"ribbon", styles::ribbon, "aside"},
         {"badge", styles::badge, "burst"},
         {"gauge", styles::gauge, "radius"},
         {"icon", styles::icon, "line align"},

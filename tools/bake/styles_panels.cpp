@@ -233,7 +233,10 @@ void ribbon(Canvas& canvas, const Layer& layer) {
     for (double y : {band.y + hem, band.bottom() - hem}) {
         canvas.begin().to({band.x + 6, y}).to({band.right() - 6, y}).stitch(kWhite.withAlpha(0.65), 1.1, 4);
     }
-    drawLabel(canvas, layer, band.inset(10, hem, 10, hem), captionOn(layer, colour, std::min(band.h * 0.58, 40.0)));
+    // Room at the right end for a figure that the game writes on the ribbon.
+    const double aside = layer.options.number("aside", 0);
+    drawLabel(canvas, layer, band.inset(10, hem, 10 + aside, hem),
+              captionOn(layer, colour, std::min(band.h * 0.58, 40.0)));
 }
 
 } // namespace grelo::bake::styles

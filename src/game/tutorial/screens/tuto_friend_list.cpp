@@ -80,9 +80,12 @@ void TutoFriendList::InitView(const View& view) {
     sortText =
         view.text("sortText", "", 42).on(*sortBtn, 0.05f, 0.5f, Anchor::MiddleLeft).fitted(0.72f * sortBtn->width());
     boardSortBtn = view.button("boardSortBtn", "button_board_sort").at(0.36f, beltY).scaled(0.9f);
-    auto& title = view.picture("listTitle", "friend_list_title").at(0.5f, 0.815f);
-    userNumText = view.text("userNumText", "", 46).rightOf(title, 12);
-    maxaddBtn = view.button("maxaddBtn", "button_402").rightOf(*userNumText, 6).hidden();
+    // The title keeps the right end of its ribbon free for the count.
+    auto& title = view.picture("listTitle", "parts_129_0").at(0.5f, 0.815f);
+    userNumText =
+        view.text("userNumText", "", 46)
+            .atPoint(title.bounds().centre() + Vec2(0.1f * title.width(), -0.05f * title.height()), Anchor::MiddleLeft);
+    maxaddBtn = view.button("maxaddBtn", "button_402").hidden();
     auto& pageNumFrame = view.picture("pageNumFrame", "parts_127_0").at(0.8545f, beltY);
     pageNumText = view.text("pageNumText", "", 48).on(pageNumFrame, 0.5f, 0.48f);
     explainListText = view.text("explainListText", "", 56).atPoint(listArea.centre() - Vec2(0, 0.14f * view.height()));
@@ -156,7 +159,8 @@ void TutoFriendList::setList() {
     pageNumText->ChangeText(rows.size() > 1 ? "1 / 1" : "0 / 0");
     sortText->ChangeText(sortCaption());
     userNumText->ChangeText(T::_("TutoFriendList#881", std::max<int>(0, std::ssize(rows) - 1)));
-    maxaddBtn->rightOf(*userNumText, 6);
+    const Rect count = userNumText->bounds();
+    maxaddBtn->atPoint({count.xMax() + 0.7f * maxaddBtn->width(), count.centre().y});
     for (int i = 0; i < std::ssize(rows) && i < std::ssize(daummy_birthday); ++i) buildRow(i);
     explainListText->ChangeText(rows.size() == 1 ? T::_("TutoFriendList#1188", AppDefine::FRIENDSHIP_NAME()) : "");
     CommonFunc::loadScreenIndicator(false);
