@@ -271,11 +271,11 @@ void RankingVote::InitView(const View& view) {
     allEntryBtn = view.button("allEntryBtn", "button_cnt_001", bind(&RankingVote::OnEntryList, All))
                       .at(1, 0.75f, Anchor::MiddleRight)
                       .moved(-6, 0);
-    // Our list buttons are taller than the ones the slots were drawn for: the second slot hangs under the first.
+    // The list buttons are drawn low enough for the second slot to clear the first.
     const float allHeight = allEntryBtn->height();
     upperEntryBtn = view.button("upperEntryBtn", "button_cnt_003", bind(&RankingVote::OnEntryList, Upper))
-                        .on(*allEntryBtn)
-                        .moved(0, -1.15f * allHeight);
+                        .at(1, 0.6f, Anchor::MiddleRight)
+                        .moved(-6, allHeight / 1.2f);
     friendEntryBtn =
         view.button("friendEntryBtn", "button_cnt_002", bind(&RankingVote::OnEntryList, Friend)).on(*upperEntryBtn);
     myPageBtn = view.button("myPageBtn", "button_420", bind(&RankingVote::OnEntryList, Mypage))
