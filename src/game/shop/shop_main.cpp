@@ -82,13 +82,14 @@ void ShopMain::InitView(const View& view) {
                                      AppFunc::getGameData().m_gachaKind = -1;
                                      CommonFunc::changeScene("Sweepstakes");
                                  })
-                         .at(0.52f, 0.895f)
+                         .at(0.6f, 0.895f)
                          .sound("tap")
                          .hidden();
     initBtnY = sweepstakesBtn->node().position.y;
     sweepSpeechObj = view.picture("sweepSpeechObj", "sweep_speech").rightOf(*sweepstakesBtn, -6).moved(0, 24).hidden();
     sweepCanApplyNumObj = sweepSpeechObj->inside().text("sweepCanApplyNumObj", "", 45).colored(Palette::red);
-    sweepCanApplyNumObj->fitted(0.8f * sweepSpeechObj->width()).at(0.55f, 0.5f);
+    // A small bubble in two lines, so that it keeps clear of the friend button.
+    sweepCanApplyNumObj->fitted(0.8f * sweepSpeechObj->width(), 0.8f * sweepSpeechObj->height()).at(0.55f, 0.5f);
 
     newChargeShop = shelf.picture("newChargeShop", "icon_014").on(*buttons[1], 0.85f, 0.95f).scaled(1.25f).hidden();
     newNoChargeShop = shelf.picture("newNoChargeShop", "icon_014").on(*buttons[2], 0.85f, 0.95f).scaled(1.25f).hidden();
