@@ -1,4 +1,8 @@
+#include <map>
+#include <regex>
+
 #include "data/store_test.h"
+#include "engine/io/strings.h"
 #include "game/core/text.h"
 #include "game/data/master/item_paths.h"
 #include "game/data/master/item_texts.h"
@@ -61,6 +65,86 @@ TEST_F(MasterListsTest, AListSurvivesItsFile) {
     list.appendXml(loaded, file);
     EXPECT_EQ(list.toXml(loaded), file);
     EXPECT_EQ(loaded.getAvatarData(1).friendly, 5'000'000'000);
+}
+
+TEST_F(MasterListsTest, EveryCacheFileHoldsEveryFieldOfItsRecordsInTheirOrder) {
+    // Each element gets a value other than its default: "=t" a text, "=b" a flag, "=l" a list, "=w" a 64-bit number,
+    // any other "=Name" a member of its enumeration, and a bare name a number.
+    struct Case {
+        const char* file;
+        const char* record;
+        const char* elements;
+    };
+    const char* field = "id x y level";
+    const Case cases[] = {
+        {"myfield", "AppField", field},
+        {"coufield", "AppField", field},
+        {"resfield", "AppField", field},
+        {"crop", "AppCrop",
+         "id name=t value unsalable ungivable growthMax season category=Fruit needStr explanation=t growthSpeed rank=B "
+         "exp cultivation outbreakConditionIds=l outbreakTime outbreakLevel friendly=w farmCoupleOnly=Couple"},
+        {"object", "AppObject",
+         "id name=t rarity=Rare value unsalable ungivable coupleFarmOnlyFlag=b sizeX sizeY needInte explanation=t "
+         "fieldInfluenceFlag=b objectInfluenceFlag=b avatarInfluenceFlag=b vegetableInfluenceFlag=b "
+         "fruitInfluenceFlag=b flowerInfluenceFlag=b fieldNo mushroomInfluenceFlag=b combiInfluenceFlag=b "
+         "buyPriceCharges growthSpeed apMax str inte atr sense category=Size2_2 friendly=w addAtr harvestUp"},
+        {"avatar_item", "AppAvatar", // in parts, "avatar_item_0" and on
+
+         "id name=t rarity=SRare value unsalable ungivable category=Hair type=Eye occupy layer=Tops exLayer sex=Woman "
+         "isMarried=Married apMax str inte atr explanation=t color buyPriceCharges sense friendly=w presentFlag=b "
+         "pattern displayableDttm=t"},
+        {"item", "AppItem",
+         "id name=t value unsalable ungivable category=Amulet explanation=t buyPriceCharges effect parcentage "
+         "addFriendly=w stDttm=t edDttm=t"},
+        {"interior_item", "AppInterior",
+         "id name=t rarity=URare value unsalable ungivable sizeX explanation=t category=Wall friendly=w sizeY "
+         "usableScene"},
+        {"farm_house", "AppFarmHouse", "id type=Wife x y"},
+        {"house", "AppHouse", "grade atr price needLevel"},
+        {"gacha_ticket", "AppGacha", "id name=t"},
+        {"help", "AppHelp", "id chapterId title=t text=t"},
+        {"help_chapter", "AppHelpChapter", "id title=t"},
+        {"fixed_phrase_category", "AppFixedPhraseCategory", "id name=t"},
+        {"fixed_phrase_subcategory", "AppFixedPhraseSubCategory", "id cid name=t"},
+        {"fixed_phrase", "AppFixedPhrase", "id scid scene text=t"},
+        {"avatar_series", "AppAvatarSeries", "id atr name=t"},
+        {"farm_bg", "AppFarmBG", "id kind name=t stDttm=t edDttm=t"},
+        {"board_genre", "AppBBSGenre", "genre name=t"},
+        {"tips", "AppTips", "id text=t level"},
+        {"transition_image", "TransitionImageInfo", "id"},
+        {"myfixed", "AppField", field},
+        {"coufixed", "AppField", field},
+        {"resfixed", "AppField", field},
+        {"rankingCost", "RankingCost", "id score cost"},
+        {"avatar_item_play_group", "AvatarItemPlayGroup", "avatar_item_id group_id"},
+        {"fountain_object_data", "AppFountainObject",
+         "object_id toss_money_num money_rqd_coin_generation coin_id owner_earn_coin_num friend_earn_coin_num"},
+    };
+    std::map<std::string, const MasterList*> lists;
+    for (const MasterCategory& category : masterCategories()) {
+        for (const auto& list : category.lists) lists[list->file] = list.get();
+    }
+    EXPECT_EQ(lists.size(), std::size(cases));
+
+    const std::map<std::string, std::string> values{
+        {"t", "文 &amp; 字"}, {"b", "true"}, {"w", "5000000000"}, {"l", "<int>4</int><int>-5</int>"}};
+    for (const Case& each : cases) {
+        ASSERT_TRUE(lists.contains(each.file)) << each.file;
+        std::string record;
+        for (const std::string& element : split(each.elements, ' ')) {
+            const std::size_t mark = std::min(element.find('='), element.size());
+            const std::string name = element.substr(0, mark), kind = element.substr(std::min(mark + 1, element.size()));
+            const std::string value = kind.empty() ? "7" : values.contains(kind) ? values.at(kind) : kind;
+            record += fmt::format("<{0}>{1}</{0}>", name, value);
+        }
+        record = fmt::format("<{0}>{1}</{0}>", each.record, record);
+        MasterLists loaded;
+        const MasterList& list = *lists.at(each.file);
+        list.appendXml(loaded, fmt::format("<ArrayOf{0}>{1}</ArrayOf{0}>", each.record, record));
+        const std::string written = std::regex_replace(list.toXml(loaded), std::regex(R"(>\s+<)"), "><");
+        EXPECT_THAT(written, HasSubstr(fmt::format("<ArrayOf{}", each.record))) << each.file;
+        EXPECT_THAT(written, HasSubstr(record)) << each.file;
+    }
 }
 
 TEST_F(MasterListsTest, AnItemsPeriodIncludesBothEnds) {

@@ -112,6 +112,7 @@ enum class WeatherEnum { Sunny, Cloudy, Rain, Snow, Typhoon, Event, None };
 enum class FieldEnum { Flat, Arable };
 
 enum class CropRankEnum { Seed, B, A, S };
+GRELO_ENUM_NAMES(CropRankEnum, Seed, B, A, S)
 
 /// The kind under which a crop of that rank is held: a seed's, or a harvested crop's.
 constexpr ItemKind cropItemKind(CropRankEnum rank) {

@@ -10,7 +10,8 @@ void AppAvatar::describe(Fields& f) {
     f("category", category, AvatarCategoryEnum::Top)("type", type)("occupy", occupy)("layer", layer);
     f({"ex_layer", "exLayer"}, exLayer)("sex", sex)({"married", "isMarried"}, isMarried);
     f({"add_ap", "apMax"}, apMax)({"add_str", "str"}, str)({"add_int", "inte"}, inte)({"add_atr", "atr"}, atr);
-    f({"text", "explanation"}, explanation)("color", color)({"friendship", "friendly"}, friendly);
+    f({"text", "explanation"}, explanation)("color", color).xmlOnly("buyPriceCharges", buyPriceCharges);
+    f.xmlOnly("sense", sense)({"friendship", "friendly"}, friendly).xmlOnly("presentFlag", presentFlag);
     f("pattern", pattern, 0)({"displayable_dttm", "displayableDttm"}, displayableDttm);
 }
 

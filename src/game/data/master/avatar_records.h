@@ -71,7 +71,11 @@ struct AppAvatar {
     std::string explanation;
     /// The skin colour of a face. A negative one overrides the body's colour, or on hair shows the face's neck.
     int color = 0;
+    /// The server sends none of these three; the cache file keeps them all the same.
+    int buyPriceCharges = 0;
+    int sense = 0;
     std::int64_t friendly = 0;
+    bool presentFlag = false;
     /// How many patterns there are to choose from.
     int pattern = 1;
     std::string displayableDttm;

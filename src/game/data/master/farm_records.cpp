@@ -27,6 +27,9 @@ void AppCrop::describe(Fields& f) {
     f("id", id, -1)("name", name)("value", value)("unsalable", unsalable, 1)("ungivable", ungivable, 1);
     f({"growth_max", "growthMax"}, growthMax)("season", season)("category", category);
     f({"need_str", "needStr"}, needStr)({"text", "explanation"}, explanation);
+    f.xmlOnly("growthSpeed", growthSpeed).xmlOnly("rank", rank).xmlOnly("exp", exp);
+    f.xmlOnly("cultivation", cultivation).xmlOnly("outbreakConditionIds", outbreakConditionIds);
+    f.xmlOnly("outbreakTime", outbreakTime).xmlOnly("outbreakLevel", outbreakLevel);
     f({"friendship", "friendly"}, friendly)({"couple_only", "farmCoupleOnly"}, farmCoupleOnly);
 }
 
@@ -34,7 +37,15 @@ void AppObject::describe(Fields& f) {
     f("id", id, -1)("name", name)("rarity", rarity)("value", value);
     f("unsalable", unsalable, 1)("ungivable", ungivable, 1).xmlOnly("coupleFarmOnlyFlag", coupleFarmOnlyFlag);
     f({"size_x", "sizeX"}, sizeX, 1)({"size_y", "sizeY"}, sizeY, 1)({"need_int", "needInte"}, needInte);
-    f({"text", "explanation"}, explanation).xmlOnly("category", category)({"friendship", "friendly"}, friendly);
+    f({"text", "explanation"}, explanation);
+    f.xmlOnly("fieldInfluenceFlag", fieldInfluenceFlag).xmlOnly("objectInfluenceFlag", objectInfluenceFlag);
+    f.xmlOnly("avatarInfluenceFlag", avatarInfluenceFlag).xmlOnly("vegetableInfluenceFlag", vegetableInfluenceFlag);
+    f.xmlOnly("fruitInfluenceFlag", fruitInfluenceFlag).xmlOnly("flowerInfluenceFlag", flowerInfluenceFlag);
+    f.xmlOnly("fieldNo", fieldNo).xmlOnly("mushroomInfluenceFlag", mushroomInfluenceFlag);
+    f.xmlOnly("combiInfluenceFlag", combiInfluenceFlag).xmlOnly("buyPriceCharges", buyPriceCharges);
+    f.xmlOnly("growthSpeed", growthSpeed).xmlOnly("apMax", apMax).xmlOnly("str", str).xmlOnly("inte", inte);
+    f.xmlOnly("atr", atr).xmlOnly("sense", sense);
+    f.xmlOnly("category", category)({"friendship", "friendly"}, friendly);
     f({"add_atr", "addAtr"}, addAtr)({"harvest_up", "harvestUp"}, harvestUp);
 }
 
@@ -58,7 +69,7 @@ void AppHouse::describe(Fields& f) {
 }
 
 void AppFarmBG::describe(Fields& f) {
-    f("id", id)("kind", kind, static_cast<int>(FarmBgKind::Bg));
+    f("id", id)("kind", kind, static_cast<int>(FarmBgKind::Bg)).xmlOnly("name", name);
     f({"st_dttm", "stDttm"}, stDttm, longAgo)({"ed_dttm", "edDttm"}, edDttm, longAgo);
 }
 

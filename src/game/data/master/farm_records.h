@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/io/enum_names.h"
 #include "game/data/kinds.h"
@@ -48,6 +49,14 @@ struct AppCrop {
     CropCategoryEnum category = CropCategoryEnum::Vegetable;
     int needStr = 0;
     std::string explanation;
+    // The server sends none of these; the cache file keeps them all the same.
+    int growthSpeed = 0;
+    CropRankEnum rank = CropRankEnum::Seed;
+    int exp = 0;
+    int cultivation = 0;
+    std::vector<int> outbreakConditionIds;
+    int outbreakTime = 0;
+    int outbreakLevel = 0;
     std::int64_t friendly = 0;
     FarmCoupleOnlyKind farmCoupleOnly = FarmCoupleOnlyKind::None;
 
@@ -70,6 +79,23 @@ struct AppObject {
     int sizeY = 0;
     int needInte = 0;
     std::string explanation;
+    // The server sends none of these; the cache file keeps them all the same.
+    bool fieldInfluenceFlag = false;
+    bool objectInfluenceFlag = false;
+    bool avatarInfluenceFlag = false;
+    bool vegetableInfluenceFlag = false;
+    bool fruitInfluenceFlag = false;
+    bool flowerInfluenceFlag = false;
+    int fieldNo = 0;
+    bool mushroomInfluenceFlag = false;
+    bool combiInfluenceFlag = false;
+    int buyPriceCharges = 0;
+    int growthSpeed = 0;
+    int apMax = 0;
+    int str = 0;
+    int inte = 0;
+    int atr = 0;
+    int sense = 0;
     /// Follows from the footprint.
     ObjectCategoryEnum category = ObjectCategoryEnum::Size1_1;
     std::int64_t friendly = 0;
@@ -125,6 +151,8 @@ struct AppFarmBG {
 
     int id = 0;
     int kind = 0;
+    /// The server sends none.
+    std::string name;
     std::string stDttm;
     std::string edDttm;
 

@@ -6,7 +6,7 @@ namespace grelo {
 
 void AppItem::describe(Fields& f) {
     f("id", id)("name", name)("value", value)("unsalable", unsalable)("ungivable", ungivable);
-    f({"type", "category"}, category)({"text", "explanation"}, explanation);
+    f({"type", "category"}, category)({"text", "explanation"}, explanation).xmlOnly("buyPriceCharges", buyPriceCharges);
     f({"eff_qty", "effect"}, effect)({"percentage", "parcentage"}, parcentage);
     f({"friendship", "addFriendly"}, addFriendly)({"st_dttm", "stDttm"}, stDttm)({"ed_dttm", "edDttm"}, edDttm);
 }

@@ -20,6 +20,8 @@ struct AppItem {
     int ungivable = 0;
     ItemCategoryEnum category = ItemCategoryEnum::ApRecover;
     std::string explanation;
+    /// The server sends none.
+    int buyPriceCharges = 0;
     int effect = 0;
     /// Not 0 when `effect` is a percentage.
     int parcentage = 0;
