@@ -121,9 +121,9 @@ TEST_F(StandingsTest, TheResultsLineFollowsThePrizesAndWhetherThereIsAPlace) {
         EXPECT_EQ(RankingResult::explainText(c.receive, c.rank), *c.key ? T::_(c.key) : "")
             << c.receive << " " << c.rank;
     }
-    EXPECT_EQ(RankingResult::prizeText({.kind = ItemKind::Gold, .id = 0, .num = 500}),
-              T::_("RankingResult#1027", CommonFunc::getItemNameWithRankUnit(ItemKind::Gold, 0),
-                   T::_("RankingResult#1024", 500)));
+    // A currency's amount names it already.
+    EXPECT_EQ(RankingResult::prizeText({.kind = ItemKind::Gold, .id = 0, .num = 500}), "500鑽");
+    EXPECT_EQ(RankingResult::prizeText({.kind = ItemKind::Money, .id = 0, .num = 3000}), "3000金幣");
 }
 
 } // namespace

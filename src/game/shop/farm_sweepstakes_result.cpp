@@ -60,9 +60,11 @@ void FarmSweepstakesResult::setGetItemList(Scroller& list) const {
         if (std::exchange(section, item.isWon) != item.isWon) {
             list.append("header", rowPitch + 8).picture("picture", item.isWon != 0 ? "parts_185" : "parts_186");
         }
+        const std::string amount = CommonFunc::getItemNum(item.item_kind, item.total_num, item.item_id);
         const std::string text =
-            T::_("FarmSweepstakesResult#496", CommonFunc::getItemName(item.item_kind, item.item_id),
-                 CommonFunc::getItemNum(item.item_kind, item.total_num, item.item_id));
+            CommonFunc::amountNamesItem(item.item_kind)
+                ? amount
+                : T::_("FarmSweepstakesResult#496", CommonFunc::getItemName(item.item_kind, item.item_id), amount);
         const View row = list.append("row", rowPitch);
         row.text("text", text, 52).fitted(0.88f * row.width());
     }

@@ -59,6 +59,7 @@ std::string RankingResult::explainText(int receive, int rank) {
 std::string RankingResult::prizeText(const ItemInfo& item) {
     const std::string amount = item.kind == ItemKind::Gold ? T::_("RankingResult#1024", item.num)
                                                            : CommonFunc::getItemNum(item.kind, item.num, item.id);
+    if (CommonFunc::amountNamesItem(item.kind)) return amount;
     return T::_("RankingResult#1027", CommonFunc::getItemNameWithRankUnit(item.kind, item.id), amount);
 }
 

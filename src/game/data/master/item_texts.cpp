@@ -110,6 +110,10 @@ std::string getItemNum(ItemKind kind, int num, int id) {
     }
 }
 
+bool amountNamesItem(ItemKind kind) {
+    return kind == ItemKind::Money || kind == ItemKind::Gold || kind == ItemKind::PaidDiamond;
+}
+
 std::string getItemExplanation(ItemKind kind, int id) {
     const auto item = summarizeItem(kind, id);
     return item ? item->explanation : noName();
@@ -138,12 +142,10 @@ std::string getHaveItemNumTexture(ItemKind kind, int num) {
 std::string setLoginBonusItemText(const ItemInfo& item) {
     const std::string name = getItemName(item.kind, item.id);
     std::string amount = getItemNum(item.kind, item.num, item.id);
+    if (amountNamesItem(item.kind)) return amount;
     if (const auto rank = cropRankOf(item.kind))
         return name + nameAt(rankUnits, static_cast<int>(*rank)) + " " + amount;
     switch (item.kind) {
-    case ItemKind::Money:
-    case ItemKind::Gold:
-    case ItemKind::PaidDiamond: return amount;
     case ItemKind::GratuitousAlgt:
     case ItemKind::OnerousAlgt:
     case ItemKind::Object:

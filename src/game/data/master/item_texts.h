@@ -17,6 +17,8 @@ std::string getItemName(ItemKind kind, int id, bool rank = false);
 std::string getItemNameWithRankUnit(ItemKind kind, int id);
 /// An amount with its unit.
 std::string getItemNum(ItemKind kind, int num, int id);
+/// Whether the amount of `getItemNum` names the thing as well, as "500金幣" does: no name is to stand before it.
+bool amountNamesItem(ItemKind kind);
 std::string getItemExplanation(ItemKind kind, int id);
 /// The name of the item's category within its kind, such as "fruit" or "hair".
 std::string getItemKindName(ItemKind kind, int id);
