@@ -42,10 +42,9 @@ void PresentIntervalSend::InitView(const View& view) {
     using namespace AppDefine;
     view.text("title", T::_("PresentIntervalSend#288", PRESENT_NAME()), 60).bold().at(0.5f, 0.8f);
     view.text("explainObj",
-              T::_("PresentIntervalSend#304", AP_NAME(), tunables().PRESENT_FORCE_SEND_AP, PRESENT_NAME()), 50)
-        .spaced(1.2f)
-        .wrapped(0.85f * view.width())
-        .at(0.5f, 0.52f);
+              T::_("PresentIntervalSend#304", AP_NAME(), tunables().PRESENT_FORCE_SEND_AP, PRESENT_NAME()), 56)
+        .wrapped(0.9f * view.width())
+        .at(0.5f, 0.55f);
     auto buttons = view.yesNo(0.2f, bind(&PresentIntervalSend::OnYes), bind(&PresentIntervalSend::OnNo));
     buttons.yesBtn->sound("tap");
 }
