@@ -50,6 +50,7 @@ constexpr int CLIP_BTN_ACTIVE_CNT = 15;
 /// The window within the design rectangle.
 constexpr Vec2 kWindowSize{0.98592f, 0.8125f};
 constexpr Color kLabelColor = Color::fromHex(0x8a5a2b);
+constexpr float kLabelGap = 8;
 
 constexpr const char* kProposeHeart = "Animation/propose/PrefabAnimation/propose_heart";
 constexpr const char* kProposeSparkle = "Animation/propose/PrefabAnimation/propose_effe";
@@ -151,47 +152,49 @@ void myHomeProfile::buildInformation(const View& screen) {
     frame.show(false, false);
     avatarFrame = frame;
 
-    const auto value = [&](std::string name, float x, float y, int size,
-                           Anchor anchor = Anchor::MiddleCenter) -> GUI3DTextBase& {
-        return screen.text(std::move(name), "", size).at(x, y, anchor);
+    const auto value = [&](std::string name, float x, float y, int size) -> GUI3DTextBase& {
+        return screen.text(std::move(name), "", size).at(x, y);
     };
-    const auto label = [&](std::string name, std::string text, float x, float y) {
-        screen.text(std::move(name), std::move(text), LABEL_SIZE).at(x, y, Anchor::MiddleRight).colored(kLabelColor);
+    // The values stand centred at their places; each label keeps just left of its value, whatever the value's width.
+    labels_.clear();
+    const auto labelled = [&](std::string name, std::string text, Handle<GUI3DTextBase> labelOf) {
+        auto& label = screen.text(std::move(name), std::move(text), LABEL_SIZE).colored(kLabelColor);
+        labels_.emplace_back(label, labelOf);
     };
 
     nameObj = value("nameObj", 0.4707f, 0.7855f, TEXT_SIZE_M).verbatim().fitted(0.21f * screen.width());
     marriageIcon = screen.faces("marriageIcon", {"icon_010", "icon_011"}).at(0.3557f, 0.7875f).hidden();
-    label("userSearchIdLabel", T::_("myHomeProfile#L1"), 0.77f, 0.7855f);
-    userSearchId = value("userSearchId", 0.778f, 0.7855f, TEXT_SIZE_M, Anchor::MiddleLeft);
+    userSearchId = value("userSearchId", 0.8507f, 0.7855f, TEXT_SIZE_M);
+    labelled("userSearchIdLabel", T::_("myHomeProfile#L1"), userSearchId);
     searchIdBtn = screen.touchArea("searchIdBtn", Rect::around(screen.at(0.8507f, 0.7855f), {150, 40}));
     searchIdBtn->whileHeld(bind(&myHomeProfile::OnCodeHeld));
 
-    label("levelSynthesisLabel", T::_("myHomeProfile#L2"), 0.51f, 0.7125f);
-    levelSynthesis = value("levelSynthesis", 0.518f, 0.7125f, TEXT_SIZE_M, Anchor::MiddleLeft);
-    label("lastLoginLabel", T::_("myHomeProfile#L3"), 0.785f, 0.7125f);
-    lastLogin = value("lastLogin", 0.793f, 0.7125f, TEXT_SIZE_S, Anchor::MiddleLeft);
+    levelSynthesis = value("levelSynthesis", 0.5469f, 0.7125f, TEXT_SIZE_M);
+    labelled("levelSynthesisLabel", T::_("myHomeProfile#L2"), levelSynthesis);
+    lastLogin = value("lastLogin", 0.852f, 0.7125f, TEXT_SIZE_S);
+    labelled("lastLoginLabel", T::_("myHomeProfile#L3"), lastLogin);
 
-    label("levelFarmLabel", T::_("myHomeProfile#L4"), 0.5f, 0.642f);
-    levelFarm = value("levelFarm", 0.508f, 0.642f, TEXT_SIZE_S, Anchor::MiddleLeft);
-    label("farmExpNextLabel", T::_("myHomeProfile#L5"), 0.655f, 0.642f);
-    farmExpNext = value("farmExpNext", 0.663f, 0.642f, TEXT_SIZE_S, Anchor::MiddleLeft);
-    label("growSkillLabel", AppDefine::STR_NAME(), 0.89f, 0.642f);
-    growSkill = value("growSkill", 0.898f, 0.638f, TEXT_SIZE_S, Anchor::MiddleLeft);
+    levelFarm = value("levelFarm", 0.5269f, 0.642f, TEXT_SIZE_S);
+    labelled("levelFarmLabel", T::_("myHomeProfile#L4"), levelFarm);
+    farmExpNext = value("farmExpNext", 0.685f, 0.642f, TEXT_SIZE_S);
+    labelled("farmExpNextLabel", T::_("myHomeProfile#L5"), farmExpNext);
+    growSkill = value("growSkill", 0.925f, 0.638f, TEXT_SIZE_S);
+    labelled("growSkillLabel", AppDefine::STR_NAME(), growSkill);
 
-    label("levelMarriageLabel", T::_("myHomeProfile#L6"), 0.5f, 0.576f);
-    levelMarriage = value("levelMarriage", 0.508f, 0.576f, TEXT_SIZE_S, Anchor::MiddleLeft);
-    label("marriageExpNextLabel", T::_("myHomeProfile#L5"), 0.655f, 0.576f);
-    marriageExpNext = value("marriageExpNext", 0.663f, 0.576f, TEXT_SIZE_S, Anchor::MiddleLeft);
-    label("objectSkillLabel", AppDefine::INTE_NAME(), 0.89f, 0.576f);
-    objectSkill = value("objectSkill", 0.898f, 0.58f, TEXT_SIZE_S, Anchor::MiddleLeft);
+    levelMarriage = value("levelMarriage", 0.5269f, 0.576f, TEXT_SIZE_S);
+    labelled("levelMarriageLabel", T::_("myHomeProfile#L6"), levelMarriage);
+    marriageExpNext = value("marriageExpNext", 0.685f, 0.576f, TEXT_SIZE_S);
+    labelled("marriageExpNextLabel", T::_("myHomeProfile#L5"), marriageExpNext);
+    objectSkill = value("objectSkill", 0.925f, 0.58f, TEXT_SIZE_S);
+    labelled("objectSkillLabel", AppDefine::INTE_NAME(), objectSkill);
 
     married = value("married", 0.47f, 0.494f, TEXT_SIZE_S);
-    label("divorceNumLabel", T::_("myHomeProfile#L7"), 0.635f, 0.494f);
-    divorceNum = value("divorceNum", 0.643f, 0.494f, TEXT_SIZE_S, Anchor::MiddleLeft);
+    divorceNum = value("divorceNum", 0.6544f, 0.494f, TEXT_SIZE_S);
+    labelled("divorceNumLabel", T::_("myHomeProfile#L7"), divorceNum);
     marriageStatusObj = value("marriageStatusObj", 0.889f, 0.494f, TEXT_SIZE_S);
 
-    label("avatarGoodLabel", T::_("myHomeProfile#L8"), 0.478f, 0.428f);
-    avatarGood = value("avatarGood", 0.486f, 0.428f, TEXT_SIZE_S, Anchor::MiddleLeft);
+    avatarGood = value("avatarGood", 0.493f, 0.428f, TEXT_SIZE_S);
+    labelled("avatarGoodLabel", T::_("myHomeProfile#L8"), avatarGood);
     birth = value("birth", 0.712f, 0.428f, TEXT_SIZE_S);
     constellationText = value("constellation", 0.909f, 0.428f, TEXT_SIZE_S);
 
@@ -354,6 +357,7 @@ void myHomeProfile::setView() {
     lastLogin->ChangeText(fmt::format("{:02}/{:02} {:02}:{:02}", login.month, login.day, login.hour, login.minute));
     avatarGood->ChangeText(std::to_string(userStatus.goodNum));
     divorceNum->ChangeText(std::to_string(userStatus.divorceNum));
+    for (const auto& [label, labelOf] : labels_) label->leftOf(*labelOf, kLabelGap);
     divorceLogBtn->show(isOwn() && userStatus.divorceNum > 0);
 
     // A long stance name shrinks to the width of the longest usual one.

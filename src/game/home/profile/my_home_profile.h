@@ -123,6 +123,8 @@ private:
     Handle<GUI3DTextBase> nameObj, userSearchId, levelSynthesis, lastLogin, levelFarm, farmExpNext, growSkill,
         levelMarriage, marriageExpNext, objectSkill, married, divorceNum, marriageStatusObj, avatarGood, birth,
         constellationText, comment, commentContinue;
+    /// Each label and the value that it names.
+    std::vector<std::pair<Handle<GUI3DTextBase>, Handle<GUI3DTextBase>>> labels_;
     Handle<GUI3DTextureBase> marriageIcon, proposeTitle, searchIdBtn, greetingBtn;
     Handle<GUI3DTextureBase> birthPublicBtn, avatarGoodBtn, divorceLogBtn, marriageStatusBtn, blackListBtn,
         blackListAddBtn, blackListSubBtn;
