@@ -61,6 +61,12 @@ void registerCaller(Call& call, const Profile& profile) {
 
 void issueUuid(Call& call) {
     call.reply["uuid"] = addDevice(call);
+    // So that a client with no account cannot grow the world without bound. The forgotten device's next login is
+    // told to start afresh; a moved account's is kept, to be told of the move.
+    call.db.run(
+        "DELETE FROM devices WHERE rowid IN (SELECT rowid FROM devices WHERE user = 0 AND moved = 0 "
+        "ORDER BY rowid DESC LIMIT -1 OFFSET ?)",
+        {kMostNewcomers});
 }
 
 void login(Call& call) {

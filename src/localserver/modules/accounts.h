@@ -4,6 +4,9 @@
 
 namespace grelo::server {
 
+/// Devices that have no player yet, all callers together; past it the oldest is forgotten.
+inline constexpr int kMostNewcomers = 1000;
+
 /// Fills in `call.device` and `call.user` from the session cookie's value.
 void identifyCaller(Call& call, const std::string& session);
 /// Refuses a caller who lacks `access`, with the global code that sends the client to the right screen.

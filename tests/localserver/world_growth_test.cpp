@@ -1,0 +1,70 @@
+#include <unistd.h>
+
+#include "localserver/modules/accounts.h"
+#include "localserver/server_fixture.h"
+
+namespace grelo::server {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(WorldGrowthTest, NoRequestGrowsTheSavedWorldByMoreThanAFewKilobytes) {
+    const fs::path folder = fs::temp_directory_path() / fmt::format("grelo-growth-{}", getpid());
+    fs::remove_all(folder);
+    ServerOptions options = ServerTest::options();
+    options.dataDir = folder;
+    std::string uuid;
+    {
+        LocalServer server(options);
+        uuid = server.control().preparePlayer("farmer");
+    }
+    const auto before = fs::file_size(folder / "world.sqlite");
+
+    const std::string huge(1'000'000, 'a');
+    const std::vector<std::pair<std::string, Fields>> requests = {
+        {"billing.verify", {{"id", "1"}, {"signature", "sandbox"}}},
+        {"board.post_topic", {{"ouid", "0"}, {"text", huge}}},
+        {"board.post_topic", {{"ouid", "0"}, {"text", std::string(200, 'a')}}},
+        {"user.set_comment", {{"comment", huge}, {"color", "1"}}},
+        {"help.report", {{"scene", "0"}, {"idx", "1"}, {"reason_text", huge}}},
+        {"user.change_name", {{"name", huge}}},
+    };
+    constexpr int kRounds = 10;
+    {
+        LocalServer server(options);
+        Device device(server.port());
+        device.uuid = uuid;
+        device.login();
+        for (int round = 0; round < kRounds; ++round) {
+            for (auto [api, fields] : requests) {
+                if (api == "billing.verify") {
+                    // A new order id each time, as a store gives.
+                    const std::string order = std::to_string(round) + std::string(60'000, '1');
+                    fields["data"] = R"({"orderId":")" + order + R"(","productId":"gold_30"})";
+                }
+                EXPECT_EQ(device.post(api, fields).status, 200) << api;
+            }
+        }
+    }
+    const auto grown = fs::file_size(folder / "world.sqlite") - before;
+    EXPECT_LT(grown / (kRounds * requests.size()), 4096U) << grown << " bytes";
+    fs::remove_all(folder);
+}
+
+TEST(WorldGrowthTest, DevicesWithNoPlayerAreKeptOnlyUpToABound) {
+    LocalServer server(ServerTest::options());
+    const std::string prepared = server.control().preparePlayer("new");
+    Device first(server.port());
+    first.login();
+    Device last(server.port());
+    for (int i = 0; i < kMostNewcomers; ++i) last.uuid = last.send("issue_uuid").at("uuid");
+    EXPECT_EQ(last.login().at("res_code"), 0);
+    // The oldest is forgotten, and told to start afresh; a player's device is never.
+    EXPECT_EQ(first.login().at("res_code"), kUnknownDevice);
+    Device player(server.port());
+    player.uuid = prepared;
+    EXPECT_EQ(player.login().at("registered"), true);
+}
+
+} // namespace
+} // namespace grelo::server
