@@ -68,11 +68,37 @@ TEST(Strings, TellsTextsThatShowNothingOrHideACharacter) {
         {"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F", false, false},
         {"\uFE0F", true, true},
         {"a\u200D", false, true},
+        // Marks with nothing to be drawn on: Thai vowels, accents, Hebrew points, a virama, an enclosing circle.
+        {"\u0E49\u0E4A\u0E31", true, false},
+        {" \u0301\u0308", true, false},
+        {"\u05B7\u05BC", true, false},
+        {"\u094D\u20DD", true, false},
+        {"\u0E01\u0E49", false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(looksBlank(c.text), c.blank) << c.text;
         EXPECT_EQ(hasHiddenCharacter(c.text), c.hiding) << c.text;
     }
+}
+
+TEST(Strings, FoldsCompatibilityCharactersAndTellsTheUndrawable) {
+    EXPECT_EQ(foldCompatibility("\u2F29滿"), "小滿");     // a Kangxi radical
+    EXPECT_EQ(foldCompatibility("管\uF9E4員"), "管理員"); // a compatibility ideograph
+    EXPECT_EQ(foldCompatibility("Ｆａｒｍ１"), "Farm1");  // fullwidth forms
+    EXPECT_EQ(foldCompatibility("e\u0301小"), "\u00E9小");
+    const std::pair<std::string, bool> texts[] = {
+        {"小滿🌽", false},
+        {"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F", false},
+        {"農\uE000", true},   // private use
+        {"\U000F0000", true}, // private use, plane 15
+        {"農\uFDD0", true},   // noncharacters
+        {"\uFFFF", true},
+        {"農\U000E0041", true},                   // a tag of no flag
+        {"\U0001F3F4\U000E0067\U000E0062", true}, // a flag's tags without their end
+        {"\U0001F3F4\U000E007F", true},
+        {"\U0001F3F4", false},
+    };
+    for (const auto& [text, undrawable] : texts) EXPECT_EQ(hasUndrawableCharacter(text), undrawable) << text;
 }
 
 TEST(Strings, SearchIgnoresCaseKanaTypeAndWidth) {

@@ -136,7 +136,8 @@ TEST_F(PlayerTexts, TooLongIsCountedInUtf16UnitsAndRefusedWithNothingStored) {
 }
 
 TEST_F(PlayerTexts, TextsOfOnlyHiddenCharactersOrBlanksAreEmpty) {
-    const std::string blank[] = {"\u200B\u200B", " \u3000 ", "\u3164\u00A0", "\u202E\u2066\uFEFF"};
+    const std::string blank[] = {"\u200B\u200B",       " \u3000 ",       "\u3164\u00A0", "\u202E\u2066\uFEFF",
+                                 "\u0E49\u0E4A\u0E31", " \u0301\u0301 ", "\u05B7\u05BC", "\u094D\u20DD"};
     for (Store& store : stores()) {
         for (const std::string& text : blank) {
             const Json reply = store.write(*this, text);
@@ -156,7 +157,16 @@ TEST_F(PlayerTexts, NamesThatHideACharacterAreRefusedAndTheLimitIsInUtf16Units) 
         {"\u202E\u2066", kCharacters},
         {"官\u200D方", kCharacters},
         {"客\u2060服", kCharacters},
+        {"\u0E49\u0E49\u0E49", kCharacters},
+        {"\u0301\u0308", kCharacters},
+        {"\u05B7\u05BC", kCharacters},
+        {"\u094D\u20DD", kCharacters},
+        {"農\uE000", kCharacters},
+        {"農\uFDD0", kCharacters},
+        {"農\U000E0041", kCharacters},
         {"官方", kReserved},
+        {"官\u2F45", kReserved},
+        {"管\uF9E4員", kReserved},
         {"🌽🌽🌽🌽農", kLength},
         {"農農農農農農農農農", kLength},
         {"　", kLength},
@@ -166,13 +176,32 @@ TEST_F(PlayerTexts, NamesThatHideACharacterAreRefusedAndTheLimitIsInUtf16Units) 
         EXPECT_EQ(reply.at("res_code"), 2) << name;
         EXPECT_EQ(reply.value("name_error", 0), reason) << name;
     }
-    // A neighbour is called 小滿; a hidden character inside does not make the name another.
+    // A neighbour is called 小滿; a hidden character inside or a look-alike does not make the name another.
     ASSERT_EQ(send("check_name", {{"name", "小滿"}}).at("res_code"), 3);
     EXPECT_EQ(send("check_name", {{"name", "小\u200B滿"}}).at("res_code"), 2);
     EXPECT_EQ(send("user.change_name", {{"name", "小\uFEFF滿"}}).at("res_code"), 2);
-    for (const std::string name : {"🌽🌽🌽🌽", "農農農農農農農農", "小 禾", "❤️👍🏽"}) {
+    EXPECT_EQ(send("check_name", {{"name", "\u2F29滿"}}).at("res_code"), 3);
+    EXPECT_EQ(send("user.change_name", {{"name", "\u2F29滿"}}).at("res_code"), 3);
+    for (const std::string name : {"🌽🌽🌽🌽", "農農農農農農農農", "小 禾", "❤️👍🏽", "小e\u0301"}) {
         EXPECT_EQ(send("check_name", {{"name", name}}).at("res_code"), 0) << name;
     }
+}
+
+TEST_F(PlayerTexts, ANameInFullwidthFormsCannotStandBesideItsPlainForm) {
+    Device newcomer(server.port());
+    newcomer.login();
+    const std::vector<int> outfit = newcomer.send("get_initial_avatar").at("equip").at(0);
+    const Fields fullwidth = {{"name", "Ｆａｒｍ１"},
+                              {"sex", "0"},
+                              {"by", "2000"},
+                              {"bm", "1"},
+                              {"bd", "1"},
+                              {"bp", "0"},
+                              {"avatar", fmt::format("{}", fmt::join(outfit, ","))}};
+    ASSERT_EQ(newcomer.send("register", fullwidth).at("res_code"), 0);
+    EXPECT_EQ(send("check_name", {{"name", "Farm1"}}).at("res_code"), 3);
+    EXPECT_EQ(send("user.change_name", {{"name", "Ｆarm1"}}).at("res_code"), 3);
+    EXPECT_EQ(send("check_name", {{"name", "Farm2"}}).at("res_code"), 0);
 }
 
 TEST_F(PlayerTexts, NamesRefuseMarkupAndControlsButTakeEmojiAndSearchesAnswerAnything) {

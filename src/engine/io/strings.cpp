@@ -20,6 +20,11 @@ constexpr char16_t firstKatakana = u'ァ';
 constexpr char16_t lastKatakana = u'ヶ';
 constexpr char16_t firstHiragana = u'ぁ';
 
+/// Drawn on the character before it.
+bool isMark(char32_t character) {
+    return (U_GET_GC_MASK(static_cast<UChar32>(character)) & U_GC_M_MASK) != 0;
+}
+
 /// The offset after the last whole character within the first `units` UTF-16 units.
 std::size_t offsetOfUnit(std::string_view text, std::int64_t units) {
     std::size_t offset = 0;
@@ -120,7 +125,9 @@ bool isHidden(char32_t character) {
 bool looksBlank(std::string_view text) {
     for (std::size_t offset = 0; offset < text.size();) {
         const char32_t character = nextCharacter(text, offset);
-        if (!isHidden(character) && !u_isUWhiteSpace(static_cast<UChar32>(character))) return false;
+        if (!isHidden(character) && !u_isUWhiteSpace(static_cast<UChar32>(character)) && !isMark(character)) {
+            return false;
+        }
     }
     return true;
 }
@@ -175,6 +182,41 @@ std::string utf16Mid(std::string_view text, int start, int count) {
     const std::size_t begin = offsetOfUnit(text, start);
     const std::size_t end = offsetOfUnit(text, std::int64_t{start} + std::max(count, 0));
     return std::string(text.substr(begin, end - begin));
+}
+
+bool hasUndrawableCharacter(std::string_view text) {
+    constexpr char32_t blackFlag = U'\U0001F3F4';
+    constexpr char32_t cancelTag = U'\U000E007F';
+    const auto isTag = [](char32_t character) { return character >= U'\U000E0000' && character <= cancelTag; };
+    for (std::size_t offset = 0; offset < text.size();) {
+        const char32_t character = nextCharacter(text, offset);
+        const auto type = static_cast<UCharCategory>(u_charType(static_cast<UChar32>(character)));
+        if (type == U_UNASSIGNED || type == U_PRIVATE_USE_CHAR || isTag(character)) return true;
+        if (character != blackFlag) continue;
+        // A flag's tags spell its region and end with the cancel tag.
+        std::size_t next = offset;
+        std::size_t letters = 0;
+        bool ended = false;
+        while (!ended && next < text.size()) {
+            std::size_t after = next;
+            const char32_t tag = nextCharacter(text, after);
+            if (!isTag(tag)) break;
+            next = after;
+            ended = tag == cancelTag;
+            if (!ended) ++letters;
+        }
+        if (next != offset && !(ended && letters > 0)) return true;
+        offset = next;
+    }
+    return false;
+}
+
+std::string foldCompatibility(std::string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* folder = icu::Normalizer2::getNFKCInstance(status);
+    if (U_FAILURE(status)) throw Fault(fmt::format("cannot fold text: {}", u_errorName(status)));
+    std::string result;
+    return folder->normalize(icu::UnicodeString::fromUTF8(text), status).toUTF8String(result);
 }
 
 std::string foldForSearch(std::string_view text) {

@@ -31,12 +31,20 @@ std::string utf16Mid(std::string_view text, int start, int count);
 /// Draws nothing or shows as a blank that an ordinary space would also show: a zero-width or bidirectional control, a
 /// filler, a no-break or thin space, a control. The ordinary and the ideographic space and line breaks are not hidden.
 bool isHidden(char32_t character);
-/// Shows as nothing: only blanks, line breaks and hidden characters, or no characters at all.
+/// Shows as nothing: only blanks, line breaks, hidden characters and marks (accents, vowel signs and points, viramas,
+/// enclosing circles), which are drawn on a character before them and have nothing of their own, or no characters.
 bool looksBlank(std::string_view text);
 /// Holds a hidden character that is not part of an emoji (the joiner between two emoji, a variation selector after a
 /// character, a flag's tags), so that the text could pass for another that lacks it.
 bool hasHiddenCharacter(std::string_view text);
 
+/// Holds a character that no font draws as what it is: an unassigned one or a noncharacter, one for private use, or a
+/// tag that does not belong to a flag.
+bool hasUndrawableCharacter(std::string_view text);
+
+/// The text with every compatibility character folded into the one it stands for (a Kangxi radical, a compatibility
+/// ideograph, a fullwidth letter), so that two texts that look alike compare equal.
+std::string foldCompatibility(std::string_view text);
 /// A form of the text in which letter case, kana type and character width make no difference.
 std::string foldForSearch(std::string_view text);
 /// Substring search that ignores letter case, kana type and character width.

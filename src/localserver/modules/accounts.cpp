@@ -135,17 +135,20 @@ void requireAccess(const Call& call, Access access) {
 
 std::string checkedName(Call& call, const std::string& wanted) {
     const std::string name(trimBlanks(wanted));
-    // A hidden character would let a name pass for another, or a reserved word for an ordinary one.
-    if (!isUtf8(name) || std::ranges::any_of(name, isForbidden) || hasHiddenCharacter(name)) {
-        refuseName(kNameCharacters);
-    }
-    // As the game's name fields cut.
+    if (!isUtf8(name) || std::ranges::any_of(name, isForbidden)) refuseName(kNameCharacters);
+    // As the game's name fields cut; measured first, so that the checks below only ever look at a short text.
     const int length = utf16Length(name);
     if (length == 0 || length > kLongestName) refuseName(kNameLength);
+    // A hidden or undrawable character would let a name pass for another, and marks alone show nothing.
+    if (hasHiddenCharacter(name) || hasUndrawableCharacter(name) || looksBlank(name)) refuseName(kNameCharacters);
+    // Names are compared as they look, so that a compatibility character cannot stand in for the one it resembles.
+    const std::string folded = foldCompatibility(name);
     for (const std::string_view word : kReservedWords) {
-        if (name.find(word) != name.npos) refuseName(kNameReserved);
+        if (folded.find(word) != folded.npos) refuseName(kNameReserved);
     }
-    require(call.db.number("SELECT 1 FROM users WHERE name = ? AND id != ?", {name, call.user}) == 0, kNameTaken);
+    for (const Json& other : call.db.rows("SELECT name FROM users WHERE id != ?", {call.user})) {
+        require(foldCompatibility(other.at("name").get_ref<const std::string&>()) != folded, kNameTaken);
+    }
     return name;
 }
 

@@ -13,7 +13,8 @@ void identifyCaller(Call& call, const std::string& session);
 void requireAccess(const Call& call, Access access);
 
 /// The name without surrounding blanks. Refuses with 2 and "name_error" (1 length, 2 characters, 3 reserved word),
-/// or with 3 when someone else has it.
+/// or with 3 when someone else has it or one that looks the same. Registration, the name check and the name change
+/// all ask this.
 std::string checkedName(Call& call, const std::string& wanted);
 
 /// Binds `user` to the caller's device. The device that had the account is told so at its next login.
