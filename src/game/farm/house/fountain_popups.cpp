@@ -81,7 +81,8 @@ void FountainConfirm::setFriendInfo(int objectId) {
 void FountainConfirm::showCoin(const AppFountainObject& fountain, const std::string& itemExplain) {
     const AppItem& coin = AppFunc::getGameData().getItemData(fountain.coin_id);
     view().text("itemName", coin.name, 52).at(0.5f, 0.95f, Anchor::UpperCenter).bold();
-    auto& frame = view().picture("itemBG", "item_s").at(0.25f, 0.72f);
+    // With no words beside it, the coin stands in the middle.
+    auto& frame = view().picture("itemBG", "item_s").at(itemExplain.empty() ? 0.5f : 0.25f, 0.72f);
     frame.inside().item("itemImg", ItemKind::Item, coin.id).sized(0.8f * frame.size());
     view()
         .text("itemExplain", T::_("FountainConfirm#221"), 48)
