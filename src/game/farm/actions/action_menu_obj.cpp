@@ -19,7 +19,7 @@ namespace {
 
 /// By tab, which is by ObjectCategoryEnum.
 constexpr std::array cellsCovered{1, 2, 4, 6, 9};
-constexpr float toolsY = 0.795f;
+constexpr float toolsY = 0.88f;
 
 std::string cautionFor(const AppObject& object, FarmType farm) {
     if (object.coupleFarmOnlyFlag) {
@@ -57,9 +57,11 @@ void ActionMenuObj::openForFountain(Action onYes, Action onEnd, Action onExplain
 void ActionMenuObj::InitView(const View& view) {
     ActionMenu::InitView(view);
     keyword.clear();
-    sortBtn = view.button("sortBtn", rows_.sortPicture(), bind(&ActionMenuObj::OnSort)).at(0.795f, toolsY);
+    // The sort button stands off the corner by fractions of the height.
+    sortBtn = view.button("sortBtn", rows_.sortPicture(), bind(&ActionMenuObj::OnSort))
+                  .at(0.14f * view.height() / view.width(), toolsY);
     sortBtn->sound("tap").shown(!Fountain);
-    keywordBtn = view.button("keywordBtn", "button_408_2", bind(&ActionMenuObj::OnKeyword)).at(0.928f, toolsY);
+    keywordBtn = view.button("keywordBtn", "button_408_2", bind(&ActionMenuObj::OnKeyword)).at(0.17f, toolsY);
     keyBoard = view.add<KeyboardInput>("keyBoard");
 }
 
