@@ -30,13 +30,14 @@ void ActionMenu::addHeaderButton(std::string name, std::string_view picture, Act
     view().button(std::move(name), picture, std::move(action)).at(0.6441f, headerY);
 }
 
-GUI3DTextureBase& ActionMenu::showThing(GUI3DTextureBase& cell, ItemKind kind, int id, int held) {
+GUI3DTextureBase& ActionMenu::showThing(GUI3DTextureBase& cell, ItemKind kind, int id, int held, Vec2 count) {
     const View card = cell.tagged(id).pressable().inside();
-    auto& picture = card.item("itemImg", kind, id).sized(card.size() * 0.6f).at(0.5f, 0.58f).tagged(id);
+    auto& picture = card.item("itemImg", kind, id).sized(card.size() * 0.56f).at(0.5f, 0.63f).tagged(id);
     CommonFunc::setCropRankHarvestIcon(id, kind, picture);
-    card.text("itemName", CommonFunc::getItemName(kind, id), 40).at(0.5f, 0.19f).fitted(0.8f * card.width());
+    // Our pictures carry no name, so it stands between the picture and the count along the cell's lower edge.
+    card.text("itemName", CommonFunc::getItemName(kind, id), 40).at(0.5f, 0.27f).fitted(0.84f * card.width());
 
-    const View pill = card.picture("numBG", "parts_held").at(0.785f, 0.36f).inside();
+    const View pill = card.picture("numBG", "parts_held").at(count.x, count.y).inside();
     pill.text("num", std::to_string(held), 42).at(0.5f, 0.53f).bold().fitted(0.8f * pill.width());
     return picture;
 }

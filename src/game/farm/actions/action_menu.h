@@ -29,8 +29,9 @@ protected:
     void openWith(Action onYes, Action onEnd);
     /// A button in the header, beside the shop's.
     void addHeaderButton(std::string name, std::string_view picture, Action action) const;
-    /// Gives a cell its thing's name, the number held and the picture, which it returns.
-    static GUI3DTextureBase& showThing(GUI3DTextureBase& cell, ItemKind kind, int id, int held);
+    /// Gives a cell its thing's picture, which it returns, its name, and the number held centred at `count`, in
+    /// fractions of the cell.
+    static GUI3DTextureBase& showThing(GUI3DTextureBase& cell, ItemKind kind, int id, int held, Vec2 count);
     /// Makes the thing the batch's choice, and asks.
     void offer(Choice choice);
     /// The detail pop-up was closed without a Yes.

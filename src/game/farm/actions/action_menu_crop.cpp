@@ -57,7 +57,7 @@ std::size_t ActionMenuCrop::collect() {
 
 void ActionMenuCrop::fillCell(GUI3DTextureBase& cell, std::size_t index) {
     const UserHaveCrop& held = itemList[index];
-    showThing(cell, ItemKind::Crop, held.cropId, held.seedNum);
+    showThing(cell, ItemKind::Crop, held.cropId, held.seedNum, {0.7852f, 0.085f});
     cell.onTap(bind(&ActionMenuCrop::OnListTap, held.cropId));
 }
 

@@ -51,7 +51,10 @@ std::size_t ActionMenuItem::collect() {
 
 void ActionMenuItem::fillCell(GUI3DTextureBase& cell, std::size_t index) {
     const UserItem& held = itemList[index];
-    showThing(cell, ItemKind::Item, held.itemId, held.num);
+    // Set off from the cell's centre by its width across and down, and by its height up.
+    const Vec2 size = cell.size();
+    showThing(cell, ItemKind::Item, held.itemId, held.num,
+              {0.5f + 0.2752f, 0.5f + (-0.5f * size.x + 0.1207f * size.y) / size.y});
     cell.onTap(bind(&ActionMenuItem::OnListTap, held.itemId));
 }
 

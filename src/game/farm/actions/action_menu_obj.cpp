@@ -73,7 +73,7 @@ std::size_t ActionMenuObj::collect() {
 
 void ActionMenuObj::fillCell(GUI3DTextureBase& cell, std::size_t index) {
     const UserHaveObjectEx& row = itemList[index];
-    thumbnails_.emplace_back(showThing(cell, ItemKind::Object, row.objectId, row.num));
+    thumbnails_.emplace_back(showThing(cell, ItemKind::Object, row.objectId, row.num, {0.8052f, 0.09f}));
     addMarks(cell, row);
     cell.onTap(bind(&ActionMenuObj::OnListTap, row.objectId));
 }
