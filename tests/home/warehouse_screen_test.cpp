@@ -1,5 +1,8 @@
+#include "engine/scene/world.h"
+#include "game/core/screen_geometry.h"
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
+#include "game/ui/widgets/widget.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -38,6 +41,52 @@ wait idle
 tap filAvatarBtn
 wait node myHomeWarehouseAvatarFilter/noBtn
 expect node myHomeWarehouseAvatarFilter/tutorialCursor)");
+}
+
+// The buttons on the right stand touching each other and the screen's edges: on every tab and in both choosing modes,
+// none may cover another or leave the screen.
+class WarehouseLayout : public GameTest {};
+
+TEST_F(WarehouseLayout, TheRightHandButtonsStayApartAndOnTheScreenInEveryMode) {
+    launch();
+    play(
+        "player farmer\ninclude common/start.steps\nwait idle\ntap menuBtn\ntap MENU/giftBtn\nwait scene myHome\n"
+        "wait idle");
+    const Rect screen = screenGeometry().designRect();
+    const auto expectApart = [&](const std::string& where) {
+        Node& warehouse = *world().find("myHomeWarehouse");
+        std::vector<std::pair<std::string, Rect>> shown;
+        for (const char* name :
+             {"farmBtn", "marriageBtn", "capacityBg", "chargeShopBtn", "noChargeShopBtn", "longBundleBtn", "bundleBtn",
+              "chooseBtn", "chooseBackBtn", "chooseDecideBtn", "warehouseAddBtn", "clothesBtn", "saleBtn", "backBtn",
+              "dependBtn", "explainPresent", "explainChooseBG", "explainSaleBG"}) {
+            const Node* node = warehouse.FindDeep(name);
+            ASSERT_NE(node, nullptr) << name;
+            // Touching edges are meant; a sliver of rounding is not an overlap.
+            const Rect box = node->get<Widget>()->bounds();
+            if (node->activeInTree())
+                shown.emplace_back(name, Rect{box.x + 0.5f, box.y + 0.5f, box.width - 1, box.height - 1});
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const auto& [name, box] = shown[i];
+            EXPECT_TRUE(screen.contains(box.min()) && screen.contains(box.max())) << where << ": " << name;
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                EXPECT_FALSE(box.overlaps(shown[j].second)) << where << ": " << name << " and " << shown[j].first;
+            }
+        }
+    };
+    const std::pair<const char*, const char*> steps[] = {
+        {"the crops", ""},
+        {"the avatar items", "tap tab2\nwait sent user.get_item id=4\nwait idle"},
+        {"choosing for sale", "tap tab1\nwait sent user.get_item id=2\nwait idle\ntap saleBtn\nwait idle"},
+        {"the gift box", "tap backBtn\nwait idle\ntap tab4\nwait sent present.list gift=1\nwait idle"},
+        {"choosing presents", "tap chooseBtn\nwait idle"},
+        {"the valuables", "tap chooseBackBtn\nwait idle\ntap tab5\nwait sent saved_item.list\nwait idle"},
+    };
+    for (const auto& [where, lines] : steps) {
+        play(lines);
+        expectApart(where);
+    }
 }
 
 } // namespace
