@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "data/store_test.h"
 #include "game/core/define_names.h"
 #include "game/data/furnishing.h"
@@ -116,6 +118,66 @@ TEST_F(UserData, AFarmBlockKeepsTheListsItLeavesOut) {
     EXPECT_TRUE(user().m_putFixedObject.empty());
     EXPECT_EQ(user().m_fountainObject.status, FountainStatus::Coin_Created);
     EXPECT_EQ(std::pair(user().m_harvestUpRate, user().m_MYharvestUpRate), std::pair(0, 5));
+}
+
+TEST_F(UserData, RowsWithoutKeysTakeTheirDefaults) {
+    // Every reader of the farm, the holdings and the couple, over a row that has none of its keys.
+    AppUserData& u = user();
+    u.m_fountainObject.status = FountainStatus::Coin_Created;
+    u.m_scarecrowTime = 5;
+    u.setFarmData(R"({"farm":{"land":[{}],"crop":[{"worm_breed":[]}],"object":[{}],
+        "fixed_object":[{"object_kind":"Fountain"}]}})"_json);
+    const UserField& land = u.m_field.at(0);
+    EXPECT_EQ(fmt::format("{} {} {} {} {} {}", land.fieldId, int(land.state), land.level, land.baseExp, land.nowExp,
+                          land.nextExp),
+              "0 0 1 0 0 1");
+    const UserPutCrop& crop = u.m_putCrop.at(0);
+    EXPECT_EQ(
+        fmt::format("{} {} {} {} {} {} {} {} {} {}", crop.fieldId, crop.cropId, crop.growth, crop.water, crop.warmFlag,
+                    crop.witherFlag, int(crop.harvest), int(crop.birdStatus), crop.careTime, int(crop.fixRank)),
+        "0 0 0 0 false false 0 0 0 0");
+    const UserPutObject& object = u.m_putObject.at(0);
+    EXPECT_EQ(fmt::format("{} {} {} {}", object.ReversalFlag, object.w, object.h, object.ownerId), "false 1 1 0");
+    const UserPutFixedObject& fixed = u.m_putFixedObject.at(0);
+    EXPECT_EQ(fmt::format("{} {} {}", fixed.sizeX, fixed.sizeY, fixed.reverseFlag), "0 0 false");
+    EXPECT_EQ(u.m_fountainObject.status, FountainStatus::Remove);
+    EXPECT_EQ(fmt::format("{} {} {} {}", u.m_scarecrowTime, u.m_farmFieldLevel, u.m_eventHarvestUpExpiry,
+                          u.m_eventCostDownExpiry),
+              "0 0 1970-01-01 00:00:00 1970-01-01 00:00:00");
+
+    u.setHaveAvatar(R"([{"update_dttm":"2020-01-02 00:00:00"}])"_json);
+    const UserHaveAvatar& avatar = u.m_haveAvatar.at(0);
+    EXPECT_EQ(
+        fmt::format("{} {} {} [{}] {}", avatar.avatarId, avatar.num, avatar.lock_flg, avatar.useDttm, avatar.sortDttm),
+        "0 0 0 [] 2020-01-02 00:00:00");
+    u.setGift("[{}]"_json);
+    u.setSavedItem("[{}]"_json);
+    const UserGift& gift = u.m_gift.at(0);
+    const UserSavedItem& saved = u.m_savedItem.at(0);
+    EXPECT_EQ(fmt::format("{} {} {} {} {} [{}] {} / {} {} [{}]", gift.idx, gift.sendUId, int(gift.kind), gift.itemId,
+                          gift.num, gift.explain, gift.limitDttm, saved.idx, int(saved.kind), saved.text),
+              "0 -1 0 0 0 [] 1970-01-01 00:00:00 / 0 0 []");
+
+    u.m_farmCouple = {.level = 5, .addFarmPt = 3, .nextFarmPtLevel = 4};
+    setFarmCouple(u.m_farmCouple, R"({"level":5,"couple_levelup":{}})"_json, u.m_user);
+    const FarmCouple& couple = u.m_farmCouple;
+    EXPECT_EQ(fmt::format("{} {} {} {} {} {} {}", couple.level, couple.expNext, couple.farmPt, couple.addFarmPt,
+                          couple.nextFarmPtLevel, couple.newChat, couple.divorceDttm),
+              "0 0 0 0 0 false 1970-01-01 00:00:00");
+    FarmOwnerCouple owner;
+    owner.clear();
+    setFarmOwnerCouple(owner, "{}"_json);
+    u.m_divorce.clear();
+    setDivorceInfo(u.m_divorce, "{}"_json);
+    EXPECT_EQ(fmt::format("{} {} {} [{}]", owner.coupleIdx, u.m_divorce.coupleIdx, u.m_divorce.compensation,
+                          u.m_divorce.exSpouceName),
+              "0 0 0 []");
+
+    // Rows that lack what they cannot do without.
+    EXPECT_THROW(u.setHaveObject("[{}]"_json), Fault);
+    EXPECT_THROW(u.setHaveCrop("[{}]"_json), Fault);
+    EXPECT_THROW(u.setHaveAvatar("[{}]"_json), Fault);
+    EXPECT_THROW(u.setPutCrop(R"({"a":{"worm_breed":[],"harvest":0}})"_json), Fault);
 }
 
 TEST_F(UserData, PlowingStopsAtTheFieldLimit) {
