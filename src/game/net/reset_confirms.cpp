@@ -25,7 +25,8 @@ void deleteDownloadedResources() {
 } // namespace
 
 ResetConfirm::ResetConfirm(Action backToSettings, std::string explanation, std::string note)
-    : ConfirmPopup({.size = {0.67535f, 0.72291f}, .layer = LayerName::ShortMenu, .depth = 7},
+    // The screen behind stays in view, though it takes no touches.
+    : ConfirmPopup({.size = {0.67535f, 0.72291f}, .layer = LayerName::ShortMenu, .depth = 7, .curtain = Curtain::Clear},
                    {{"explain0", std::move(explanation), 58, 0.8f, Anchor::UpperCenter},
                     {"explain1", std::move(note), 58, 0.4f, Anchor::UpperCenter, Palette::red}}),
       backToSettings_(std::move(backToSettings)) {}

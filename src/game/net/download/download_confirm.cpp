@@ -4,7 +4,8 @@ namespace grelo {
 
 DownloadConfirmBase::DownloadConfirmBase()
     : ConfirmPopup(
-          {.size = {0.67535f, 0.72291f}, .layer = LayerName::DLView, .depth = 7},
+          // The title stays in view behind the question, though it takes no touches.
+          {.size = {0.67535f, 0.72291f}, .layer = LayerName::DLView, .depth = 7, .curtain = Curtain::Clear},
           {{.name = "title", .fontSize = 60, .y = 0.9f},
            {.name = "explain0", .fontSize = 50, .y = 0.8f, .anchor = Anchor::UpperCenter},
            {.name = "explain1", .fontSize = 48, .y = 0.55f, .anchor = Anchor::UpperCenter, .color = Palette::red}}) {}
