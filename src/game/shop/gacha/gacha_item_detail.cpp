@@ -25,14 +25,21 @@ GachaItemDetail::GachaItemDetail()
           {.size = {0.90394f, 0.7f}, .frame = "", .depth = -8, .entrance = Entrance::InPlace, .hidesMenuView = true}) {}
 
 void GachaItemDetail::InitView(const View& view) {
-    screenView().touchArea("detailTouchObj", screenView().box(), bind(&GachaItemDetail::OnDetailTap)).silent();
-    view.picture("detailPlate", "gacha_detail_plate").sized(view.width(), 0.74f * view.height()).at(0.5f, 0.5f);
-    auto& frame = view.picture("detailItemFrame", "parts_178").at(0.5f, 0.92f);
+    // The pictures lie on a plate of their own height, the name on its frame over the plate's top edge and the note
+    // in white on the curtain below.
+    const View screen = screenView();
+    screen.touchArea("detailTouchObj", screen.box(), bind(&GachaItemDetail::OnDetailTap)).silent();
+    const Rect pictures = view.part({0.5f, 0.5f}, {1, 0.62f});
+    view.picture("detailPlate", "gacha_detail_plate").sized(pictures.size()).atPoint(pictures.centre());
+    auto& frame = screen.picture("detailItemFrame", "parts_178").at(0.5f, 0.5f + 1 / 4.35f);
+    frame.sized(0.9f * frame.width(), frame.height());
     frame.whileHeld(bind(&GachaItemDetail::OnNameHeld));
-    detailItemName = view.text("detailItemName", "", 44).on(frame).verbatim().fitted(0.9f * frame.width());
-    strip_ = view.add<Scroller>("detailBase",
-                                ScrollerStyle{.area = view.part({0.5f, 0.5f}, {1, 0.62f}), .axis = Axis::Horizontal});
-    explain = view.text("explain", "", 36).colored(Palette::rose).bold().at(0.5f, 0.1f);
+    detailItemName = screen.text("detailItemName", "", 50).on(frame).verbatim().fitted(0.9f * frame.width());
+    strip_ = view.add<Scroller>("detailBase", ScrollerStyle{.area = pictures, .axis = Axis::Horizontal});
+    explain = screen.text("explain", "", 50)
+                  .colored(Palette::white)
+                  .wrapped(0.9f * view.width())
+                  .at(0.5f, 0.5f - 1 / 4.65f, Anchor::UpperCenter);
 }
 
 void GachaItemDetail::show(ItemKind kind, int id, Raritykind rarity, std::string urKey, bool menuBack,
