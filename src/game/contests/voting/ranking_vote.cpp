@@ -226,7 +226,11 @@ void RankingVote::InitView(const View& view) {
         pageBtnShow();
         moveScrollBar();
     });
-    explainListText = view.text("explainListText", "", 56).atPoint(strip_.centre());
+    // White as on every contest's panel; the outline keeps it from vanishing on our light paper.
+    explainListText = view.text("explainListText", "", 56)
+                          .outlined(Palette::outline)
+                          .colored(Palette::white)
+                          .atPoint(strip_.centre());
     scrollLeftMark = view.button("scrollLeftMark", "parts_002", bind(&RankingVote::OnPageBtn, 0)).scaled(2).hidden();
     scrollLeftMark->atPoint(
         {panel_.x + scrollLeftMark->width() / 2, panel_.centre().y - 0.3f * scrollLeftMark->height()});
