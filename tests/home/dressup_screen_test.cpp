@@ -131,6 +131,11 @@ TEST_F(DressUp, TheBeginnersStepCountsOnlyWhenTheSaveSucceeds) {
     save();
     play("wait text myHomeClothes#2536");
     EXPECT_EQ(AppFunc::getGameData().m_tutorialCloeth, TutorialCloeth::Finish);
+
+    // The arrow then leads to the farm, and steps aside while the avatar is shown whole.
+    play("wait idle\nexpect node myHomeClothes/tutoCursor\nshot dress-up-lesson-done");
+    play("tap avatarBase\nwait node PopupCloth/WareInfoGUI\nexpect no node myHomeClothes/tutoCursor");
+    play("tap 568 320\nwait idle\nexpect node myHomeClothes/tutoCursor");
 }
 
 TEST_F(DressUp, ARefusedStatusOrLockLeadsBackToTheFarm) {

@@ -15,6 +15,8 @@ namespace grelo::AvatarPreview {
 class PopupBase : public Component {
 public:
     void setActiveState(bool flg);
+    /// From `setActiveState(true)` to the closing tap or `setActiveState(false)`.
+    bool isShown() const { return isShow_; }
     /// Adds to what a closing tap does after the opener's own close action.
     void setCloseAction(Action clsAct);
     void Destroy() { node().destroy(); }

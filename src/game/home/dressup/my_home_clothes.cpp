@@ -215,9 +215,10 @@ void myHomeClothes::InitView(const View& view) {
 
     tutoCursor = {};
     if (game().m_tutorialKindId == TutorialQuestKind::Cloeth) {
-        // Below the my-farm button, to which the lesson's last step leads.
+        // Up at the my-farm button, to which the lesson's last step leads, far enough in from the screen's edge for
+        // the arrow's head.
         const Vec2 farm = GUI3DTextureBase::facesOf("button_096").at(0).size();
-        tutoCursor = addPointingArrow(view, box.at({1, 1}) - Vec2(0.125f, 1.15f) * farm, 0.65f);
+        tutoCursor = addPointingArrow(view, box.at({1, 1}) - Vec2(0.3f, 1.15f) * farm, 0.65f, -45);
         tutoCursor->setActive(game().m_tutorialCloeth == TutorialCloeth::Finish);
     }
     uiHooks().showMenuButtons(true);
@@ -780,7 +781,7 @@ void myHomeClothes::leave(SelectScene scene, bool unchanged) {
 
 void myHomeClothes::onStep() {
     if (!tutoCursor) return;
-    tutoCursor->setActive(tutoCloth && AvaPrevPopupCloth && !AvaPrevPopupCloth->node().activeSelf());
+    tutoCursor->setActive(tutoCloth && AvaPrevPopupCloth && !AvaPrevPopupCloth->isShown());
 }
 
 } // namespace grelo

@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "engine/io/json.h"
-#include "game/core/anim_control.h"
-#include "game/core/animation_paths.h"
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/net/command.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/loading.h"
+#include "game/ui/pointing_arrow.h"
 #include "game/ui/scene_switch.h"
 
 namespace grelo {
@@ -41,9 +40,7 @@ void myHomeClothesConfirm::InitView(const View& view) {
     if (game.m_tutorialKindId != TutorialQuestKind::Cloeth) return;
     parentBase.tutoCloth = false;
     if (game.m_tutorialCloeth != TutorialCloeth::None) return;
-    auto& arrow = AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, view.node());
-    view.adopt(arrow.node(), 0.9f, 0.075f);
-    tutoCursor = arrow.node();
+    tutoCursor = addPointingArrow(view, view.at(0.9f, 0.075f), 0.75f);
 }
 
 void myHomeClothesConfirm::OnYes() {
