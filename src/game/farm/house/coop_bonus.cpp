@@ -24,6 +24,7 @@ constexpr float checkX = 0.05f;
 constexpr float rankX = 0.13f;
 constexpr float scoreRight = 0.42f;
 constexpr float bonusLeft = 0.5f;
+constexpr float buttonScale = 1 / 1.25f;
 
 std::string rewardText(const CoopBonusConfirmResultInfo::RankInfo& rank) {
     const std::string name = CommonFunc::getItemName(rank.reward_item_kind, rank.reward_item_id);
@@ -68,36 +69,38 @@ void CoopPopUp::InitView(const View& view) {
     addStanding(view);
     setGetItemList(view);
     view.text("messageText", coopInfo.message, 35)
-        .at(0.07f, 0.222f, Anchor::MiddleLeft)
+        .at(0.5f - 1 / 2.25f, 0.5f - 1 / 3.5f, Anchor::MiddleLeft)
         .wrapped(0.86f * view.width())
         .fitted(0.86f * view.width(), 0.08f * view.height());
 
-    view.button("noBtn", "button_193", bind(&CoopPopUp::OnNo)).at(0.28f, 0.11f).sound("back");
-    auto& giftBtn = view.button("giftBtn", "button_012", goToGiftBox).at(0.72f, 0.11f);
+    view.button("noBtn", "button_193", bind(&CoopPopUp::OnNo)).at(0.25f, 0.1f).scaled(buttonScale).sound("back");
+    auto& giftBtn = view.button("giftBtn", "button_012", goToGiftBox).at(0.75f, 0.1f).scaled(buttonScale);
     if (coopInfo.after_score > coopInfo.before_score && coopInfo.after_rank > coopInfo.before_rank) {
         giftBtn.inside().picture("giftNew", "icon_014").at(0.92f, 0.92f);
     }
 }
 
 void CoopPopUp::addStanding(const View& view) const {
-    const auto line = [&view](const char* name, std::string text, int size, float y) -> GUI3DTextBase& {
-        return view.text(name, std::move(text), size).at(0.07f, y, Anchor::MiddleLeft).fitted(0.6f * view.width());
+    // Set off from the window's centre by fractions of its size.
+    const auto line = [&view](const char* name, std::string text, float x, float y) -> GUI3DTextBase& {
+        return view.text(name, std::move(text), 40).at(0.5f + x, 0.5f + y, Anchor::MiddleLeft);
     };
+    constexpr float left = -1 / 2.5f;
+    const float width = 0.6f * view.width();
     const DateTime end = CommonFunc::setDateTime(coopInfo.ed_dttm);
     const DateParts time = end.parts();
 
-    line("title", T::_("CoopPopUp#356", AppFunc::getUserData().m_user.name), 42, 0.915f).verbatim();
-    line("scoreText", withThousands(coopInfo.after_score), 64, 0.855f).bold().colored(Palette::green);
-    line("notice", T::_("CoopPopUp#377"), 36, 0.795f).colored(Palette::red);
+    line("title", T::_("CoopPopUp#356", AppFunc::getUserData().m_user.name), left, 1 / 2.25f).verbatim().fitted(width);
+    line("scoreText", withThousands(coopInfo.after_score), left, 1 / 2.55f);
+    line("notice", T::_("CoopPopUp#377"), left, 1 / 2.85f).colored(Palette::red).fitted(width);
     line(
         "dateText",
         T::_("CoopPopUp#179", twoDigits(time.month), twoDigits(time.day), twoDigits(time.hour), twoDigits(time.minute)),
-        36, 0.752f);
-
-    auto& friendBtn = view.button("friendBtn", "button_262", goToFriendList).at(0.81f, 0.87f).sound("tap");
-    view.text("friendNumText", T::_("CoopPopUp#182", coopInfo.friend_num, coopInfo.friend_pow + coopInfo.friend_cap),
-              38)
-        .below(friendBtn, 6);
+        left, 1 / 3.25f)
+        .fitted(width / 1.1f);
+    line("friendNumText", T::_("CoopPopUp#182", coopInfo.friend_num, coopInfo.friend_pow + coopInfo.friend_cap), 0.05f,
+         1 / 3.25f);
+    view.button("friendBtn", "button_262", goToFriendList).at(0.85f, 0.815f).scaled(buttonScale).sound("tap");
 }
 
 void CoopPopUp::setGetItemList(const View& view) const {
