@@ -68,7 +68,7 @@ std::string ActionMenuCrop::emptyText() const {
 void ActionMenuCrop::onPageShown() {
     tutoCursor = nullptr;
     if (listBase.empty() || !isSowingLesson() || !AppFunc::getUserData().m_user.getTutorialFlg()) return;
-    tutoCursor = pointAt(list->content(), *listBase.front(), {1, 0.1f});
+    tutoCursor = pointAt(list->content(), *listBase.front(), {1.2f, -0.05f});
 }
 
 void ActionMenuCrop::onDeclined() {
