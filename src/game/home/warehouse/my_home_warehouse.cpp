@@ -216,7 +216,7 @@ void myHomeWarehouse::InitView(const View& view) {
     game.m_naviKind = NaviKind::Warehouse;
     viewScene_ = ViewScene::None;
 
-    view.frame("background", "window_slice01", view.part({0.369f, 0.5f}, {0.728f, 0.97f})).blocking();
+    view.frame("background", "window_slice01").blocking();
     screen_ = view.box();
     listWindow_ = view.frame("listWindow", "window_slice02_0", Rect{screen_.x + 33, screen_.y + 44, 776, 478});
 
