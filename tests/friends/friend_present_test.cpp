@@ -132,7 +132,7 @@ TEST_F(SeveralPresentsTest, CropsAreLimitedByApWithTheFirstPieceFreeOnceTheInter
     FriendPresent& present = open("server set ap 450\n", "tab0");
     EXPECT_EQ(present.presentsLimit(), 3) << "two paid and one free";
     play(
-        "server set present_sent 41\nserver set ap 150\ntap FriendPresent/backBtn\nwait idle\n"
+        "server set present_sent 41\nserver set ap 150\ntap FriendPresent/friendBtn\nwait idle\n"
         "tap FriendList/presentIcon1\nwait idle");
     EXPECT_GT(present.presentIntervalTime(), 0);
     EXPECT_EQ(present.presentsLimit(), 0);

@@ -182,7 +182,7 @@ TEST_F(UserCardTest, APresentFromTheSearchLeavesNoPageBehindAndTheListOpensOnThe
     play(R"(wait tappable CloseButton(GUI2DSprite)
             wait idle
             tap fourthBtn
-            wait tappable FriendPresent/backBtn
+            wait tappable FriendPresent/friendBtn
             wait idle
             expect no node FriendSearch/GUI)");
     EXPECT_EQ(FriendBase::current()->friendList().presentUserID, 41);

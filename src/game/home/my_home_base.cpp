@@ -194,8 +194,13 @@ void myHomeBase::wirePresents() {
         windows.warehouse->setScene(myHomeWarehouse::Scene::SetPresent, WarehouseKind::ALL,
                                     samePage ? presentPage_ : 0);
     };
+    const auto wayBack = [fromWarehouse] {
+        return fromWarehouse() ? FriendPresent::WayBack{"warehouseBtn", "button_092"}
+                               : FriendPresent::WayBack{"farmBtn", "button_091"};
+    };
     const Handle<FriendPresent> present = node().spawn<FriendPresent>(
-        "FriendPresent", FriendPresent::Host{.back = bind([back] { back(true); }),
+        "FriendPresent", FriendPresent::Host{.wayBack = wayBack,
+                                             .back = bind([back] { back(true); }),
                                              .failed = bind([this] {
                                                  AppFunc::getGameData().m_homeKind = HomeKind::Profile;
                                                  showProfile();

@@ -154,7 +154,10 @@ void RankingBase::createCardPopups() {
         if (vote && vote->isOpen()) return vote->reload();
         RankingScene::restart();
     };
-    friendPresent = popups_->spawn<FriendPresent>("FriendPresent", FriendPresent::Host{.back = again, .failed = again});
+    friendPresent = popups_->spawn<FriendPresent>(
+        "FriendPresent",
+        FriendPresent::Host{
+            .wayBack = FriendPresent::always({"contestBtn", "button_335"}), .back = again, .failed = again});
     friendWarehouse = popups_->spawn<FriendWarehouse>(
         "FriendWarehouse", FriendWarehouse::Host{.backPicture = [] { return std::string("button_010"); },
                                                  .back = again,

@@ -54,7 +54,8 @@ void LivingBase::onStart() {
     });
     livingPresent_ = gui.spawn<FriendPresent>(
         "FriendPresent",
-        FriendPresent::Host{.back = backToChat,
+        FriendPresent::Host{.wayBack = FriendPresent::always({"chatBtn", "button_153"}),
+                            .back = backToChat,
                             .failed = backToChat,
                             .levelUp = bind([this](Action then) { marriageLevelUpPop_->show(std::move(then)); }),
                             .staysAfterRefusal = true});

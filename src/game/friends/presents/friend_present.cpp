@@ -254,7 +254,16 @@ void FriendPresent::InitView(const View& view) {
     dependBtn_ =
         view.button("dependBtn", "button_345", bind(&FriendPresent::OnDepend)).at(modeButtonsX, sendY).sound("tap");
     dependBtn_->hide();
-    backBtn_ = view.button("backBtn", "button_346", bind(&FriendPresent::OnBack)).at(modeButtonsX, backY).sound("back");
+    backBtn_ =
+        view.button("backBtn", "button_346", bind(&FriendPresent::OnPresentsBack)).at(modeButtonsX, backY).silent();
+    backBtn_->hide();
+    if (!host_.sample) {
+        const WayBack back = host_.wayBack();
+        view.button(back.name, back.picture, bind(&FriendPresent::OnReturn))
+            .scaled(back.scale)
+            .at(1, 1, Anchor::UpperRight)
+            .sound("tap");
+    }
     grid_->onPage = bind(&FriendPresent::OnPage);
 
     // The pinned quest. Our pin is drawn at the size that the halved picture has.
@@ -596,8 +605,7 @@ void FriendPresent::OnListTap(int position) {
     confirm_->open();
 }
 
-void FriendPresent::OnBack() {
-    if (viewScene_ == GridMode::SelectPresents) return OnPresentsBack();
+void FriendPresent::OnReturn() {
     returnToHost();
 }
 
@@ -631,6 +639,7 @@ void FriendPresent::setPresentsButton() {
     if (!multiplePresentsBtn_) return;
     multiplePresentsBtn_->hide();
     dependBtn_->hide();
+    backBtn_->hide();
     explainPresents_->hide();
     const bool tickets = isTicketKind(tab_);
     const bool interval = tab_ == WarehouseKind::Crop || tab_ == WarehouseKind::Item;
@@ -643,11 +652,11 @@ void FriendPresent::setPresentsButton() {
         multiplePresentsBtn_->show(offered);
         multiplePresentsBtn_->setEnabled(!AppFunc::getUserData().m_user.getTutorialFlg());
         if (ticketConsumeExplainText_) ticketConsumeExplainText_->show(tickets);
-        backBtn_->show();
     } else {
         if (ticketConsumeExplainText_) ticketConsumeExplainText_->hide();
         explainPresents_->show(tickets);
         explainPresents_->ChangeText(T::_("FriendPresent#633", checkPresentsItemNum()));
+        backBtn_->show();
         dependBtn_->show();
         setDependBtnIsActive();
     }

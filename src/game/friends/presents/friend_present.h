@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -41,8 +42,21 @@ std::string GetPresentStatusString(int remainTime);
 ///     present->open();
 class FriendPresent final : public Popup {
 public:
+    /// The host's way back in the top right corner: its node's name, its picture and the picture's scale.
+    struct WayBack {
+        const char* name = "friendBtn";
+        const char* picture = "button_295";
+        float scale = 1;
+    };
+    /// A host whose way back is always the same.
+    static std::function<WayBack()> always(WayBack back) {
+        return [back] { return back; };
+    }
+
     /// What the scene that hosts the chooser does.
     struct Host {
+        /// Asked at each opening, since the home scene's way back depends on the screen the chooser came from.
+        std::function<WayBack()> wayBack = [] { return WayBack{}; };
         /// Back to the screen that opened the chooser, once it has closed: after back, or after a present went.
         Action back = {};
         /// After a failed load, once the error pop-up has closed: the scene's way out.
@@ -112,7 +126,7 @@ private:
     void OnSort();
     void OnPossessed();
     void OnListTap(int position);
-    void OnBack();
+    void OnReturn();
     int& categoryOfTab();
     void setTabLeft();
     void setToolButtons();

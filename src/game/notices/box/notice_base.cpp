@@ -49,8 +49,10 @@ void NoticeBase::spawnCardPopups(Node& popups) {
         GUI.show(true);
         refetch();
     });
-    friendPresent =
-        popups.spawn<FriendPresent>("FriendPresent", FriendPresent::Host{.back = backToBox, .failed = backToBox});
+    friendPresent = popups.spawn<FriendPresent>(
+        "FriendPresent", FriendPresent::Host{.wayBack = FriendPresent::always({"noticeBtn", "button_010", 0.7f}),
+                                             .back = backToBox,
+                                             .failed = backToBox});
     friendWarehouse = popups.spawn<FriendWarehouse>(
         "FriendWarehouse", FriendWarehouse::Host{.backPicture = [] { return std::string("button_010"); },
                                                  .back = again,
