@@ -61,8 +61,8 @@ void BBSAllCreate::InitView(const View& view) {
     view.text("genreTitle", T::_("BBSAllCreate#genre"), 38).at(0.5f, 0.74f);
     grid_ = view.add<GenreGrid>("genres", view.part({0.5f, 0.5f}, {0.8686f, 0.4464f}), bind(&BBSAllCreate::OnListTap));
     grid_->setList(selectId_);
-    yesBtn = view.button("yesBtn", "button_cmd_014", bind(&BBSAllCreate::OnYes)).at(0.65f, 0.17f);
-    endBtn = view.button("endBtn", "button_cmd_015", bind(&BBSAllCreate::OnNo)).at(0.35f, 0.17f).sound("back");
+    yesBtn = view.button("yesBtn", "button_cmd_014", bind(&BBSAllCreate::OnYes)).at(0.6f, 0.17f);
+    endBtn = view.button("endBtn", "button_cmd_015", bind(&BBSAllCreate::OnNo)).at(0.4f, 0.17f).sound("back");
 }
 
 void BBSAllCreate::onClosed() {

@@ -70,8 +70,8 @@ void BBSAllSearch::InitView(const View& view) {
     const View ownArea = view.within(own.bounds());
     ownBtn = ownArea.add<OnOffSwitch>("ownBtn", Vec2{0.85f, 0.5f}, false, bind(&BBSAllSearch::OnOwn), 0.85f);
 
-    view.button("yesBtn", "button_cmd_007", bind(&BBSAllSearch::OnYes)).at(0.65f, 0.14f).silent();
-    view.button("endBtn", "button_cmd_015", bind(&BBSAllSearch::OnNo)).at(0.35f, 0.14f).sound("back");
+    view.button("yesBtn", "button_cmd_007", bind(&BBSAllSearch::OnYes)).at(0.6f, 0.14f).silent();
+    view.button("endBtn", "button_cmd_015", bind(&BBSAllSearch::OnNo)).at(0.4f, 0.14f).sound("back");
 }
 
 void BBSAllSearch::setInfo() {
