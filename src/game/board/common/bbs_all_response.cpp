@@ -132,17 +132,17 @@ void BBSAllResponse::buildHeader(const View& view) {
                             float y) -> GUI3DTextureBase& {
         return view.button(std::move(name), picture, bind(handler)).at(x, y).sound("tap");
     };
-    // Spread evenly, so that none covers its neighbour.
-    header("friendBtn", "button_cmd_013", &BBSAllResponse::OnFriend, 0.9331f, headY).scaled(0.75f);
-    header("farmBtn", "button_cmd_012", &BBSAllResponse::OnFarm, 0.7993f, headY);
-    header("fixedPhraseBtn", "button_cmd_011", &BBSAllResponse::OnFixedPhrase, 0.6796f, headY);
+    // The friend button's picture carries a longer label for the divorce notice, so it is drawn smaller here.
+    header("friendBtn", "button_cmd_013", &BBSAllResponse::OnFriend, 0.9146f, headY).scaled(0.75f);
+    header("farmBtn", "button_cmd_012", &BBSAllResponse::OnFarm, 0.7887f, headY);
+    header("fixedPhraseBtn", "button_cmd_011", &BBSAllResponse::OnFixedPhrase, 0.6619f, headY);
     // The keyboard plays its own sound.
-    header("writeBtn", "button_cmd_016", &BBSAllResponse::OnWrite, 0.5599f, headY).silent();
-    header("updateBtn", "button_cmd_008", &BBSAllResponse::OnUpdate, 0.4401f, headY);
-    bbsAllBtn = header("bbsAllBtn", "button_boardrist", &BBSAllResponse::OnBBSAll, 0.2993f, listHeadY);
+    header("writeBtn", "button_cmd_016", &BBSAllResponse::OnWrite, 0.5352f, headY).silent();
+    header("updateBtn", "button_cmd_008", &BBSAllResponse::OnUpdate, 0.4075f, headY);
+    bbsAllBtn = header("bbsAllBtn", "button_boardrist", &BBSAllResponse::OnBBSAll, 0.2354f, listHeadY);
     bbsAllBtn->show(!firstViewFlag_);
-    header("firstViewBtn", "button_boardtop", &BBSAllResponse::OnFirstViewBtn, 0.0616f, listHeadY);
-    header("watchBtn", "button_boardwatch", &BBSAllResponse::OnWatch, 0.1805f, listHeadY);
+    header("firstViewBtn", "button_boardtop", &BBSAllResponse::OnFirstViewBtn, 0.0554f, listHeadY);
+    header("watchBtn", "button_boardwatch", &BBSAllResponse::OnWatch, 0.1454f, listHeadY);
 }
 
 void BBSAllResponse::buildHead(const View& window) {
