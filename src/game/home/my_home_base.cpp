@@ -211,7 +211,7 @@ void myHomeBase::wirePresents() {
     node().spawn<FriendWarehouse>(
         "FriendWarehouse",
         FriendWarehouse::Host{
-            .backPicture = [fromWarehouse] { return std::string(fromWarehouse() ? "button_092" : "button_346"); },
+            .backPicture = [fromWarehouse] { return std::string(fromWarehouse() ? "button_092" : "button_091"); },
             .back = bind([back] { back(false); }),
             .failed = bind([this] {
                 AppFunc::getGameData().m_homeKind = HomeKind::Profile;

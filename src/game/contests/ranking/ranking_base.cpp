@@ -159,7 +159,7 @@ void RankingBase::createCardPopups() {
         FriendPresent::Host{
             .wayBack = FriendPresent::always({"contestBtn", "button_335"}), .back = again, .failed = again});
     friendWarehouse = popups_->spawn<FriendWarehouse>(
-        "FriendWarehouse", FriendWarehouse::Host{.backPicture = [] { return std::string("button_010"); },
+        "FriendWarehouse", FriendWarehouse::Host{.backPicture = [] { return std::string("button_335"); },
                                                  .back = again,
                                                  .failed = again,
                                                  .openPresent = bind(&RankingBase::openPresent)});

@@ -230,6 +230,7 @@ void FriendWarehouse::buildTools(const View& view) {
 
 void FriendWarehouse::buildRightSide(const View& view) {
     view.button("backBtn", host_.backPicture(), bind(&FriendWarehouse::OnBack))
+        .scaled(host_.backScale)
         .at(1, 1, Anchor::UpperRight)
         .sound("tap");
     auto& plate = view.picture("friendNameBg", "parts_180").at(0.8536f, 0.81f);

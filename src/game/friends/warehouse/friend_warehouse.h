@@ -30,6 +30,8 @@ public:
     struct Host {
         /// The picture of the way back, which tells where it leads: asked at each `SetInfo`.
         std::function<std::string()> backPicture = [] { return std::string("button_295"); };
+        /// The notice scene's button is drawn smaller.
+        float backScale = 1;
         /// Once the warehouse has closed by its way back.
         Action back = {};
         /// After a failed load, once the error pop-up has closed: the scene's way out.

@@ -55,6 +55,7 @@ void NoticeBase::spawnCardPopups(Node& popups) {
                                              .failed = backToBox});
     friendWarehouse = popups.spawn<FriendWarehouse>(
         "FriendWarehouse", FriendWarehouse::Host{.backPicture = [] { return std::string("button_010"); },
+                                                 .backScale = 0.7f,
                                                  .back = again,
                                                  .failed = again,
                                                  .openPresent = bind(&NoticeBase::openPresent)});
