@@ -29,9 +29,12 @@ FountainConfirm::FountainConfirm(MainFarmBase& farm)
     : Popup({.size = {0.52289f, 0.90591f}, .layer = LayerName::GUI, .centre = {0.5f, 0.525f}}), parentFarm(farm) {}
 
 void FountainConfirm::InitView(const View& view) {
-    view.button("explanationFountainBtn", "fountain_explain_button",
+    // Where the farm's panel keeps its explanation button, a little to the right.
+    View(view.node())
+        .button("explanationFountainBtn", "fountain_explain_button",
                 bind([this] { parentFarm.ecplanationFountainPopup->open(); }))
-        .at(1.02f, buttonY, Anchor::MiddleLeft);
+        .at(0.8f, 0.9f)
+        .moved(32, 0);
 }
 
 void FountainConfirm::setInfo(int objectId, FountainStatus status, Action onYes) {
@@ -80,7 +83,7 @@ void FountainConfirm::setFriendInfo(int objectId) {
 
 void FountainConfirm::showCoin(const AppFountainObject& fountain, const std::string& itemExplain) {
     const AppItem& coin = AppFunc::getGameData().getItemData(fountain.coin_id);
-    view().text("itemName", coin.name, 52).at(0.5f, 0.95f, Anchor::UpperCenter).bold();
+    view().text("itemName", coin.name, 52).at(0.5f, 0.95f, Anchor::UpperCenter);
     // With no words beside it, the coin stands in the middle.
     auto& frame = view().picture("itemBG", "item_s").at(itemExplain.empty() ? 0.5f : 0.25f, 0.72f);
     frame.inside().item("itemImg", ItemKind::Item, coin.id).sized(0.8f * frame.size());
@@ -135,12 +138,11 @@ void FountainConfirm::leave() {
 }
 
 void EcplanationFountainPopup::InitView(const View& view) {
-    view.text("itemName", T::_("Crop#171"), 66).at(0.5f, 0.89f).bold();
-    auto& plate = view.frame("explainBG", "parts_064", view.part({0.5f, 0.52f}, {0.9f, 0.58f}));
-    view.text("itemExplain", T::_("Crop#186", COIN_NAME()), 50)
-        .on(plate, 0.04f, 0.5f, Anchor::MiddleLeft)
-        .spaced(1.6f)
-        .fitted(0.92f * plate.width(), 0.92f * plate.height());
+    view.text("itemName", T::_("Crop#171"), 70).at(0.5f, 0.95f, Anchor::UpperCenter);
+    view.text("itemExplain", T::_("Crop#186", COIN_NAME()), 54)
+        .at(0.05f, 0.85f, Anchor::UpperLeft)
+        .spaced(1.5f)
+        .fitted(0.9f * view.width(), (0.85f - 0.25f) * view.height());
     view.button("endBtn", "button_193", bind(&Popup::Hide)).at(0.5f, buttonY).sound("back");
 }
 
