@@ -29,18 +29,30 @@ void addTitleAndButton(const View& view, std::string_view title, Action close) {
     view.button("yesBtn", "button_193", std::move(close)).at(0.5f, 0.12f).sound("tap");
 }
 
-/// A number of days centred on `centre`; with `onward` a wave mark follows.
-void addDays(const View& view, const DayLettering& lettering, int days, Vec2 centre, bool onward = false) {
+/// The side of a reward's picture.
+constexpr float itemSide = 186;
+
+/// A number of days and its sign, with `onward` a wave mark after them, centred across `base`; the sign's `height`
+/// point (its bottom or its middle) stands at the height of `base`.
+void addDays(const View& view, const DayLettering& lettering, int days, Vec2 base, Anchor height, bool onward = false) {
     const View line = view.group("days");
-    auto& number = line.number("number", lettering.digits).setInfo(days, 1).atPoint(centre, Anchor::MiddleLeft);
-    const Widget* end = &line.picture("sign", lettering.sign).rightOf(number);
-    if (onward) end = &line.picture("wave", "num_000_10").rightOf(*end);
-    line.node().moveBy({(centre.x - end->bounds().xMax()) / 2, 0});
+    const Widget& sign = line.picture("sign", lettering.sign).atPoint(base, height);
+    auto& number = line.number("number", lettering.digits).setInfo(days, 1).leftOf(sign);
+    const Widget* end = &sign;
+    if (onward) end = &line.picture("wave", "num_000_10").rightOf(sign);
+    line.node().moveBy({base.x - (number.bounds().x + end->bounds().xMax()) / 2, 0});
+}
+
+/// The panel that hangs from the bottom edge of a reward's picture of that side at `centre`, made first so that it
+/// lies behind the picture. Returns the middle of its bottom edge.
+Vec2 addPanel(const View& cell, Vec2 centre, float side, float scale) {
+    const Rect panel = cell.picture("panel", "parts_119").scaled(scale).atPoint(centre - Vec2(0, side / 2)).bounds();
+    return {panel.centre().x, panel.y};
 }
 
 void addAmount(const View& cell, const LoginBonusItemInfo& step, const Widget& reward, int fontSize) {
     cell.text("num", CommonFunc::getHaveItemNumTexture(step.kind, step.num), fontSize)
-        .on(reward, 1.05f, 0.08f, Anchor::MiddleRight)
+        .on(reward, 0.8891f, 0.1581f, Anchor::MiddleRight)
         .outlined();
 }
 
@@ -61,7 +73,7 @@ FarmLoginBonusSeries::Span FarmLoginBonusSeries::spanOf(const LoginBonusInfo& re
 void FarmLoginBonusSeries::InitView(const View& view) {
     addTitleAndButton(view, "parts_116", bind(&Popup::Hide));
     addSteps(view);
-    addDays(view, brightDays, login.step, view.at(0.5f, 0.45f));
+    addDays(view, brightDays, login.step, view.at(0.5f, 0.45f), Anchor::MiddleLeft);
     view.text("explain0", T::_("FarmLoginBonusSeries#325"), 54)
         .at(0.5f, 0.35f, Anchor::UpperCenter)
         .aligned(TextAlignment::Center)
@@ -74,15 +86,17 @@ void FarmLoginBonusSeries::InitView(const View& view) {
 
 void FarmLoginBonusSeries::addSteps(const View& view) {
     const Span span = spanOf(login);
+    const float side = 0.8f * itemSide;
     for (std::size_t index = span.first; index < span.last; ++index) {
         const LoginBonusItemInfo& step = login.lists[index];
-        const View cell = view.group("step", view.part({listsPosY.at(index - span.first), 0.69f}, {0.16f, 0.35f}));
-        cell.frame("panel", "parts_119");
-        auto& reward = addReward(cell, step.kind, step.id, 108).at(0.5f, 0.62f);
-        if (index < span.today) addStamp(cell, "Image/GUI/Item/stamp", reward);
-        if (index == span.today) stampOnArrival(reward);
+        const View cell = view.group("step");
+        const Vec2 centre = view.at(listsPosY.at(index - span.first), 0.73f);
+        const Vec2 panelBottom = addPanel(cell, centre, side, 1);
+        auto& reward = addReward(cell, step.kind, step.id, side).atPoint(centre);
+        if (index < span.today) addStamp(cell, "Image/GUI/Item/stamp", reward, 0.8f * stampSide);
+        if (index == span.today) stampOnArrival(reward, 0.8f * stampSide);
         addAmount(cell, step, reward, 46);
-        addDays(cell, paleDays, step.cond, cell.at(0.5f, 0.17f), step.cond == login.lists.back().cond);
+        addDays(cell, paleDays, step.cond, panelBottom, Anchor::LowerLeft, step.cond == login.lists.back().cond);
     }
 }
 
@@ -96,7 +110,7 @@ void FarmLoginBonusTotal::InitView(const View& view) {
         .aligned(TextAlignment::Center);
 
     const auto& steps = login.lists;
-    if (!steps.empty()) stampOnArrival(addCell(view, steps[0], "parts_174", 0.25f));
+    if (!steps.empty()) addCell(view, steps[0], "parts_174", 0.25f);
     if (steps.size() > 1) {
         addCell(view, steps[1], "parts_175", 0.75f);
     } else {
@@ -104,18 +118,23 @@ void FarmLoginBonusTotal::InitView(const View& view) {
     }
 }
 
-Widget& FarmLoginBonusTotal::addCell(const View& view, const LoginBonusItemInfo& step, const char* label, float x) {
-    const View cell = view.group("step", view.part({x, 0.55f}, {0.29f, 0.43f}));
-    cell.frame("panel", "parts_119");
-    cell.picture("label", label).at(0.5f, 0.99f);
-    auto& reward = addReward(cell, step.kind, step.id, 120).at(0.5f, 0.6f);
+void FarmLoginBonusTotal::addCell(const View& view, const LoginBonusItemInfo& step, const char* label, float x) {
+    const View cell = view.group("step");
+    const float side = 1.2f * itemSide;
+    const Vec2 centre = view.at(x, 0.55f);
+    addPanel(cell, centre, side, 1.44f);
+    auto& reward = addReward(cell, step.kind, step.id, side).atPoint(centre);
+    auto& tag = cell.picture("label", label);
+    tag.atPoint(centre + Vec2(0, side / 2 + 0.4f * tag.height()));
     addAmount(cell, step, reward, 55);
+    const Vec2 name = centre - Vec2(0, 0.74f * side);
     cell.text("name", CommonFunc::setLoginBonusItemText({step.kind, step.id, step.num}), 52)
-        .at(0.5f, 0.275f)
+        .atPoint(name)
         .bold()
-        .fitted(0.88f * cell.width());
-    addDays(cell, brightDays, step.cond, cell.at(0.5f, 0.13f));
-    return reward;
+        .fitted(0.9f * side);
+    // The day stands below the name, the pair of number and sign centred under it.
+    addDays(cell, brightDays, step.cond, name - Vec2(0, 0.08f * view.height()), Anchor::MiddleLeft);
+    if (&step == &login.lists.front()) stampOnArrival(reward, 1.1f * stampSide);
 }
 
 } // namespace grelo

@@ -33,7 +33,7 @@ public:
 
 private:
     void InitView(const View& view) override;
-    Widget& addCell(const View& view, const LoginBonusItemInfo& step, const char* label, float x);
+    void addCell(const View& view, const LoginBonusItemInfo& step, const char* label, float x);
 };
 
 } // namespace grelo

@@ -10,9 +10,6 @@
 namespace grelo {
 namespace {
 
-/// The side of the stamp in its animation.
-constexpr float stampSide = 130;
-
 std::string rewardText(const std::vector<ItemInfo>& items, const char* andMoreKey) {
     if (items.empty()) return {};
     const std::string first = CommonFunc::setLoginBonusItemText(items.front());
@@ -39,8 +36,8 @@ GUI3DTextureBase& LoginBonusPopup::addReward(const View& cell, ItemKind kind, in
     return reward;
 }
 
-void LoginBonusPopup::addStamp(const View& cell, std::string_view picture, const Widget& reward) {
-    cell.picture("stamp", picture).sized(reward.size()).on(reward);
+void LoginBonusPopup::addStamp(const View& cell, std::string_view picture, const Widget& reward, float side) {
+    cell.picture("stamp", picture).sized(side, side).on(reward);
 }
 
 void LoginBonusPopup::onOpened() {
@@ -48,7 +45,7 @@ void LoginBonusPopup::onOpened() {
     const View place = today_->inside();
     auto& stampEffect = AnimControl::InstantiateAnimation(PathDefine::ANIM_STAMP, place.node());
     stampEffect.node().name = "stampEffect";
-    place.adopt(stampEffect.node()).scale = Vec2(place.height() / stampSide);
+    place.adopt(stampEffect.node()).scale = Vec2(todaySide_ / today_->height() * place.height() / stampSide);
     stampEffect.Play(0, 0, 0, 1);
 }
 

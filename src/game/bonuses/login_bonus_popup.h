@@ -14,12 +14,18 @@ public:
 protected:
     using Popup::Popup;
 
+    /// The side of a received day's stamp, in its picture and in its animation.
+    static constexpr float stampSide = 130;
+
     /// The reward's picture, filling a square of that side around the middle of `cell`.
     static GUI3DTextureBase& addReward(const View& cell, ItemKind kind, int id, float side);
-    /// The mark of a reward received on an earlier day.
-    static void addStamp(const View& cell, std::string_view picture, const Widget& reward);
-    /// Once the window has arrived, the stamp is pressed onto this reward.
-    void stampOnArrival(Widget& reward) { today_ = reward; }
+    /// The mark of a reward received on an earlier day, of that side, on the reward.
+    static void addStamp(const View& cell, std::string_view picture, const Widget& reward, float side);
+    /// Once the window has arrived, a stamp of that side is pressed onto this reward.
+    void stampOnArrival(Widget& reward, float side) {
+        today_ = reward;
+        todaySide_ = side;
+    }
 
     LoginBonusInfo login;
 
@@ -27,6 +33,7 @@ private:
     void onOpened() override;
 
     Handle<Widget> today_;
+    float todaySide_ = 0;
 };
 
 /// Fills the campaign text's places for this login's rewards ("__TI__") and the next one's ("__NI__") with the first
