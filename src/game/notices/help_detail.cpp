@@ -26,7 +26,7 @@ void HelpDetail::InitView(const View& view) {
     WebViewBase& webViewHtmlText = WebViewBase::Instantiate(view.node(), page);
     webViewHtmlText.loadHtml(AppDefine::WEBVIEW_HEADER + help.text + AppDefine::WEBVIEW_FOODER);
     webViewHtmlText.setActive(true);
-    view.button("endBtn", "button_118", bind(&Popup::Hide)).scaled(1.3f).at(0.5f, 0.14f).sound("back");
+    view.button("endBtn", "button_help_close", bind(&Popup::Hide)).scaled(1.3f).at(0.5f, 0.14f).sound("back");
 }
 
 } // namespace grelo
