@@ -179,16 +179,11 @@ void RankingList::buildCell(int cell, int index, RankingRSKind family, const Ran
                        .moved(0, -0.025f * bannerHeight)
                        .sound("tap");
     if (!info.imagePath.empty()) banner.setDlBannerTexture(info.imagePath, info.imageVersion);
-    // The badges hang on the banner's lower corner, clear of its caption and of the period under it.
-    listBaseBG.picture("listEnd", "icon_015")
-        .scaled(0.8f)
-        .on(banner, 1, 0, Anchor::MiddleRight)
-        .moved(-6, 0)
-        .shown(reward);
+    // The badges stand on the banner's right end, which the banners keep free for them.
+    listBaseBG.picture("listEnd", "icon_015").scaled(0.8f).on(banner, 1, 0.5f, Anchor::MiddleRight).shown(reward);
     listBaseBG.picture("listNotEntried", "icon_040")
         .scaled(0.8f)
-        .on(banner, 1, 0, Anchor::MiddleRight)
-        .moved(-6, 0)
+        .on(banner, 1, 0.5f, Anchor::MiddleRight)
         .shown(!reward && !entried);
     listBaseBG.text("listFont", std::move(period), 50)
         .fitted(0.95f * width, listFontScaleY * bannerHeight)
