@@ -214,8 +214,9 @@ void RankingVote::InitView(const View& view) {
     view.picture("backdrop", "window_vote_bg").at(0.5f, 0.5f);
     background = view.frame("background", super ? "window_supercontest" : "window_042", panel_);
     curtainUp = view.frame("curtainUp", "parts_092", Rect{panel_.x + 60, panel_.yMax() - 14, panel_.width - 120, 18});
-    view.picture("curtainLeft", "parts_093").atPoint({panel_.x + 30, panel_.yMax() - 4});
-    view.picture("curtainRight", "parts_093").atPoint({panel_.xMax() - 30, panel_.yMax() - 4}).scaled(-1, 1);
+    curtainLeft = view.picture("curtainLeft", "parts_093").atPoint({panel_.x + 30, panel_.yMax() - 4});
+    curtainRight =
+        view.picture("curtainRight", "parts_093").atPoint({panel_.xMax() - 30, panel_.yMax() - 4}).scaled(-1, 1);
 
     // On the panel's left edge, level with the foot of a single card; it crosses the panel, behind the cards, as the
     // strip goes by.
@@ -338,7 +339,8 @@ void RankingVote::setFilterChangeImage() {
         friendEntryBtn->hide();
         break;
     }
-    curtainUp->tinted(tintOf(voteFilterKind));
+    for (GUI3DTextureBase* curtain : {&*curtainUp, &*curtainLeft, &*curtainRight})
+        curtain->tinted(tintOf(voteFilterKind));
 }
 
 void RankingVote::setVoteFilterRightBtn() {

@@ -173,7 +173,7 @@ private:
 
     Handle<GUI3DTextureBase> background, updateBtn, sortBtn, searchBtn, rankBtn, backBtn, entryBtn, skipBtn;
     Handle<GUI3DTextureBase> allEntryBtn, upperEntryBtn, friendEntryBtn, myPageBtn, votedChangeBtn, voterBtn;
-    Handle<GUI3DTextureBase> curtainUp, scrollLeftMark, scrollRightMark, scrollBarList;
+    Handle<GUI3DTextureBase> curtainUp, curtainLeft, curtainRight, scrollLeftMark, scrollRightMark, scrollBarList;
     Handle<AnimControl> fireWorks;
     Handle<GUI3DTextBase> voteNumText0, voteNumText1, voteTimeText, explainListText;
     Handle<Scroller> list_;
