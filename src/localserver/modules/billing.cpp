@@ -71,7 +71,8 @@ void listItems(Call& call) {
             {"gold", product.gold},
             {"price", product.price},
             {"text", product.text},
-            {"image_path", ""},
+            // Ticket and daily-pack rows are banners; the gold page draws its own.
+            {"image_path", product.tickets > 0 || daily ? fmt::format("shop/{}.png", product.productId) : ""},
             {"img_ver", 0},
             {"algt", product.tickets},
             // The client refuses a second pack while one runs, by "valid_daily_pack".

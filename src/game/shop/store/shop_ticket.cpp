@@ -137,18 +137,25 @@ void ShopTicket::buildRow(int row, const BillingItem& item, bool daily) {
     const char* frame = daily ? "parts_dailypack_win_01" : "parts_gachaticket_win_01_0";
     auto& base = line.frame(fmt::format("listBase{}", row), frame, line.box());
     const View cell = base.inside();
-    auto& picture = cell.picture("listNameImg", "parts_gachaticket_sale_01").at(0.1f, 0.6f);
+    // The product's banner along the top of the row, a little lower on a daily pack's.
+    const bool small = item.imageVersion > 0;
+    auto& picture = cell.picture("listNameImg", small ? "parts_gachaticket_sale" : "parts_gachaticket_sale_01");
+    if (small) {
+        picture.at(0.293f, 0.752f);
+    } else {
+        picture.scaled(cell.width() / picture.width());
+        picture.atPoint({cell.box().centre().x, cell.box().yMax() - (daily ? 0.7f : 0.55f) * picture.height()});
+    }
     picture.setShopTexture(item.imagePath, ItemKind::Gold, 0, TextureSizeKind::S, 0, item.imageVersion);
-    cell.text("listName", item.name, 44).bold().fitted(0.5f * cell.width()).at(0.2f, 0.75f, Anchor::MiddleLeft);
+    // The banner names the product.
+    cell.text("listName", item.name, 66).colored(Palette::white).at(0.02f, 0.8f, Anchor::MiddleLeft).hidden();
     const auto* product = session_->product(item.In_App_PurchaseId);
-    cell.text("ticketList", product ? product->localizedPrice : "", 44)
-        .bold()
-        .colored(Palette::green)
-        .at(0.8842f, 0.7377f);
-    cell.text("textList", item.text, 32)
-        .wrapped(0.6f * cell.width())
-        .fitted(0.6f * cell.width(), 0.4f * cell.height())
-        .at(0.2f, 0.3f, Anchor::MiddleLeft);
+    cell.text("ticketList", product ? product->localizedPrice : "", 54)
+        .at(0.8842f, small && !daily ? 0.7377f : 0.7777f);
+    cell.text("textList", item.text, 42)
+        .colored(Palette::white)
+        .wrapped(0.7322f * cell.width())
+        .at(0.013f, 0.2888f, Anchor::MiddleLeft);
     cell.button("listBtn", "btn_buy_001", bind(&ShopTicket::OnBuyConfirm, row)).at(0.8842f, 0.2888f).silent();
     if (const char* badge = limitBadge(item)) cell.picture("buyebleList", badge).at(0.675f, 0.752f);
 }
