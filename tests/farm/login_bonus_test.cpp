@@ -1,3 +1,6 @@
+#include <set>
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include "engine/scene/world.h"
@@ -24,29 +27,29 @@ TEST(LoginBonusSeries, ShowsUpToFiveStepsFromToday) {
     }
 }
 
-class LoginBonusCalendar : public GameTest {};
+using Pieces = std::vector<std::pair<std::string, Rect>>;
 
-// The calendar's pieces stand touching each other at their places: none may cover another or leave the screen.
-TEST_F(LoginBonusCalendar, ItsPiecesStayApartAndOnTheScreen) {
-    launch();
-    play(
-        "player farmer\nserver set login_bonus 3 10\ninclude common/farm.steps\n"
-        "wait tappable FarmLoginBonusCalendar/yesBtn");
-    Node& calendar = *world().find("FarmLoginBonusCalendar");
-    std::vector<std::pair<std::string, Rect>> pieces;
-    const std::pair<const char*, const char*> places[] = {
-        {"", "titleMonthBG"},  {"", "periodBG"},      {"", "scrollSplitBG"}, {"", "scrollSplitBG2"}, {"", "copy"},
-        {"thisGetItem", "BG"}, {"nextGetItem", "BG"}, {"", "lbTotalBtn"},    {"", "yesBtn"},
+/// Every shown widget under `root` of those names, by its path.
+Pieces piecesNamed(const Node& root, const std::set<std::string_view>& names) {
+    Pieces found;
+    const auto visit = [&](const auto& self, const Node& node) -> void {
+        for (const auto& child : node.children()) {
+            if (!child->activeSelf()) continue;
+            if (const Widget* widget = child->get<Widget>(); widget && names.contains(child->name)) {
+                // Touching edges are meant; a sliver of rounding is not an overlap.
+                const Rect box = widget->bounds();
+                found.emplace_back(child->path(), Rect{box.x + 0.5f, box.y + 0.5f, box.width - 1, box.height - 1});
+            }
+            self(self, *child);
+        }
     };
-    for (const auto& [group, name] : places) {
-        Node* within = *group ? calendar.FindDeep(group) : &calendar;
-        const Node* node = within ? within->FindDeep(name) : nullptr;
-        ASSERT_NE(node, nullptr) << group << "/" << name;
-        // Touching edges are meant; a sliver of rounding is not an overlap.
-        const Rect box = node->get<Widget>()->bounds();
-        pieces.emplace_back(*group ? std::string(group) + "/" + name : name,
-                            Rect{box.x + 0.5f, box.y + 0.5f, box.width - 1, box.height - 1});
-    }
+    visit(visit, root);
+    return found;
+}
+
+/// The pieces stand touching each other at their places: none may cover another or leave the screen.
+void expectApartAndOnTheScreen(const Pieces& pieces, std::size_t expected) {
+    EXPECT_EQ(pieces.size(), expected);
     const Rect screen = screenGeometry().designRect();
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const auto& [name, box] = pieces[i];
@@ -55,6 +58,28 @@ TEST_F(LoginBonusCalendar, ItsPiecesStayApartAndOnTheScreen) {
             EXPECT_FALSE(box.overlaps(pieces[j].second)) << name << " and " << pieces[j].first;
         }
     }
+}
+
+class LoginBonusLayout : public GameTest {};
+
+TEST_F(LoginBonusLayout, ThePiecesOfEachBonusStayApartAndOnTheScreen) {
+    launch();
+    play("player farmer\nserver set login_bonus 2 6\ninclude common/farm.steps\nwait idle");
+    expectApartAndOnTheScreen(
+        piecesNamed(*world().find("FarmLoginBonusSeries"), {"title", "explain0", "panel", "yesBtn"}), 8);
+
+    play(
+        "tap FarmLoginBonusSeries/yesBtn\nwait idle\nserver set login_bonus 3 10\nscene MainFarm\n"
+        "wait tappable FarmLoginBonusCalendar/yesBtn");
+    expectApartAndOnTheScreen(
+        piecesNamed(*world().find("FarmLoginBonusCalendar"), {"titleMonthBG", "periodBG", "scrollSplitBG",
+                                                              "scrollSplitBG2", "copy", "BG", "lbTotalBtn", "yesBtn"}),
+        9);
+
+    play("tap lbTotalBtn\nwait tappable FarmLoginBonusTotal/yesBtn");
+    expectApartAndOnTheScreen(
+        piecesNamed(*world().find("FarmLoginBonusTotal"), {"title", "arrow", "explain0", "panel", "label", "yesBtn"}),
+        8);
 }
 
 } // namespace
