@@ -18,9 +18,8 @@ namespace grelo {
 
 void NoticeBase::onStart() {
     // A mark shows once three tenths of a row lie beyond an edge; a press that travels a tenth of the screen is a drag.
-    Scroller& list = openScene("parts_title_banner02",
-                               {.centre = {0.5616f, 0.471f}, .size = {0.74243f, 0.73841f}, .backdrop = "window_notice"},
-                               0.3f * NoticeMain::rowHeight, 0.1f * View(node()).height());
+    Scroller& list = openScene("parts_title_banner02", NoticeMain::window, 0.3f * NoticeMain::rowHeight,
+                               0.1f * View(node()).height());
     title->at(0, 1, Anchor::UpperLeft);
     Node& popups = node().addChild("Popups");
     popups.layer = LayerName::GUI;

@@ -56,14 +56,16 @@ NoticeMain::NoticeMain(const View& view, Scroller& list, Host host) : host_(std:
                                 {"receivedTab", "tab_109"},
                                 {"presentedTab", "tab_111"},
                                 {"consumedTab", "tab_112"}};
-    tabs_ = view.add<TabStrip>("Tab", tabs, view.at(0.141f, 0.878f), bind(&NoticeMain::OnTabTap), TabFlow::Down);
+    // The tabs hang from the list's upper left corner.
+    const Rect area = view.part(window.centre, window.size);
+    tabs_ = view.add<TabStrip>("Tab", tabs, Vec2{area.x, area.yMax()}, bind(&NoticeMain::OnTabTap), TabFlow::Down);
     tabs_->select(static_cast<int>(selectedTab()));
     for (int i = 0; i < static_cast<int>(tabs.size()); ++i) {
         const GUI3DTextureBase& tab = tabs_->tab(i);
         newList.push_back(view.picture(tabs[i].name + "New", "icon_014").on(tab, 0.15f, 0.88f).hidden());
     }
 
-    explainListText = view.text("explainListText", "", 56).colored(Palette::faint);
+    explainListText = view.text("explainListText", "", 56).at(window.centre.x, window.centre.y);
     // Along the top, from the right corner.
     auto& backBtn = view.button("backBtn", "button_096", [] { goToOwnFarm(FarmType::Single); });
     backBtn.at(1, 1, Anchor::UpperRight).sound("tap");
@@ -182,7 +184,7 @@ void NoticeMain::buildRow(int index, const NoticeRow& row) {
 
     constexpr float textColumn = 0.1718f;
     if (!row.dttm.empty()) {
-        plate.text("timeList", row.dttm, 58).colored(Palette::faint).at(textColumn, 0.7611f, Anchor::MiddleLeft);
+        plate.text("timeList", row.dttm, 58).at(textColumn, 0.7611f, Anchor::MiddleLeft);
     }
     plate.text("listText", row.title, 58)
         .wrapped(0.8f * width)

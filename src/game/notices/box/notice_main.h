@@ -5,6 +5,7 @@
 #include "engine/scene/task.h"
 #include "game/data/records/bonuses.h"
 #include "game/data/records/friends.h"
+#include "game/menu/list_scene.h"
 #include "game/notices/box/notice_rows.h"
 #include "game/ui/kit/view.h"
 
@@ -28,6 +29,9 @@ public:
     };
 
     static constexpr float rowHeight = 120;
+    /// The list, right of the tabs.
+    static constexpr ListWindow window{
+        .centre = {0.5616f, 0.471f}, .size = {0.74243f, 0.73841f}, .backdrop = "window_notice"};
 
     NoticeMain(const View& view, Scroller& list, Host host);
 
