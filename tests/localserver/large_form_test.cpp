@@ -56,8 +56,8 @@ TEST_F(LargeFormTest, AFieldOfAMegabyteOfAnyShapeCostsNoMoreThanAPlainCommandOfI
     // The same command with a field of that size that it does not read: sending and reading the body are alike.
     const auto plain = fastest("api=data.get_data_list&item={}&pad=" + std::string(kFieldSize, 'a'));
     std::vector<Shape> shapes = megabyteShapes();
-    // Just inside the bounds, which is answered.
-    shapes.push_back({"a long list", "{\"1\":[" + repeated("{\"k\":1,\"i\":1},", 18'000) + "{\"k\":1,\"i\":1}]}"});
+    // Just inside the bounds, which is answered: items of a kind no package holds, so that the parse is most of it.
+    shapes.push_back({"a long list", "{\"1\":[" + repeated("{\"k\":99,\"i\":1},", 18'000) + "{\"k\":99,\"i\":1}]}"});
     for (const Shape& shape : shapes) {
         Json reply;
         const auto large = fastest("api=data.get_data_list&item=" + shape.field, &reply);
