@@ -482,27 +482,27 @@ float GachaMain::addWinners(const View& content, float top) {
                           .sized(row.width() - 16, kWinnerRow - 6)
                           .at(0.5f, 0.5f);
         const View inner = plate.inside();
+        const float height = inner.height();
+        // A winner missing from the users is drawn as one of sex 0 with no outfit.
         const auto user = userList.find(log.userId);
-        auto& face = inner.picture("faceBase", "gacha_face_base").at(0.07f, 0.5f);
-        if (user != userList.end()) {
-            auto& picture = inner.picture("face", "Image/null").on(face).sized(face.size() * 0.9f);
-            showFace(face, picture, log.userId, user->second.sex, version);
-            inner.text("name", user->second.name, 32).verbatim().fitted(220).at(0.15f, 0.7f, Anchor::MiddleLeft);
-        }
-        inner.text("time", CommonFunc::getLastLoginTimeText(log.createDttm), 26)
-            .colored(Palette::faint)
-            .at(0.15f, 0.28f, Anchor::MiddleLeft);
+        const SexEnum sex = user != userList.end() ? user->second.sex : SexEnum{};
+        auto& face = inner.picture("faceBase", "gacha_face_base").sized(0.7f * height, 0.7f * height).at(0.135f, 0.5f);
+        auto& picture = inner.picture("face", "Image/null").on(face).sized(face.size());
+        showFace(face, picture, log.userId, sex, version);
         auto& item = inner.button("item_s", "item_s", bind(&GachaMain::OnDetailImage, static_cast<int>(i))).silent();
-        item.sized(64, 64).at(0.55f, 0.5f);
+        item.sized(0.8f * height, 0.8f * height).at(0.305f, 0.5f);
         item.setItemImageTexture("", log.itemKind, log.itemId, TextureSizeKind::S);
-        inner.text("itemName", CommonFunc::getItemName(log.itemKind, log.itemId), 30)
-            .fitted(150)
-            .at(0.61f, 0.5f, Anchor::MiddleLeft);
+        // The gacha's own tab picture at its shape; with its period, since a gacha that has one is drawn under it.
         const GachaInfo drawn = GachaScreen::getGachaInfo(log.gachaId, gachaInfoList);
-        auto& gachaBtn = inner.button("btn_gacha_tab", "btn_gacha_log", bind(&GachaMain::OnDetailBtn, log.gachaId))
-                             .at(0.915f, 0.5f)
-                             .silent();
+        auto& gachaBtn =
+            inner.button("btn_gacha_tab", "btn_gacha_tab", bind(&GachaMain::OnDetailBtn, log.gachaId)).silent();
+        const float tall = 0.74f * 1.08f * height;
+        gachaBtn.sized(gachaBtn.width() * tall / gachaBtn.height(), tall).at(0.595f, 0.535f);
+        gachaBtn.setDlGachaTabTexture(log.gachaId, 0, std::max(drawn.periodId, 0), slctGachaInfo.imageVersion);
         gachaBtn.shown(drawn.id != -1);
+        inner.text("time", CommonFunc::getLastLoginTimeText(log.createDttm), 40)
+            .wrapped(0.14f * inner.width())
+            .at(0.88f, 0.5f);
         top += kWinnerRow;
     }
     return top;
