@@ -62,7 +62,7 @@ NoticeMain::NoticeMain(const View& view, Scroller& list, Host host) : host_(std:
     tabs_->select(static_cast<int>(selectedTab()));
     for (int i = 0; i < static_cast<int>(tabs.size()); ++i) {
         const GUI3DTextureBase& tab = tabs_->tab(i);
-        newList.push_back(view.picture(tabs[i].name + "New", "icon_014").on(tab, 0.15f, 0.88f).hidden());
+        newList.push_back(view.picture(tabs[i].name + "New", "icon_014").on(tab, 0, 0.5f).hidden());
     }
 
     explainListText = view.text("explainListText", "", 56).at(window.centre.x, window.centre.y);
@@ -168,7 +168,7 @@ void NoticeMain::buildRow(int index, const NoticeRow& row) {
     const bool items = tab != NoticeKind::Manage && tab != NoticeKind::Play;
 
     auto& icon = plate.picture("listIconBase", items ? "item_s" : "icon_notice").at(0.0809f, 0.5f);
-    icon.sized(0.8f * plate.height(), 0.8f * plate.height());
+    if (items) icon.sized(icon.size() * 0.7f);
     if (tab == NoticeKind::Manage) icon.setDlNoticeIconTexture(row.kind);
     if (items) icon.setItemImageTexture("", static_cast<ItemKind>(row.kind), row.idx, TextureSizeKind::S);
     if (tab == NoticeKind::Play) {
