@@ -164,15 +164,10 @@ void ShortMenuSetting::addFarmRows(SettingRows& rows) {
 }
 
 void ShortMenuSetting::addSideButtons(const View& screen) {
-    constexpr float column = 0.1f;
-    const SupportButtons support = addSupportButtons(screen, column, bind(&ShortMenuSetting::OnAgreement));
-    support.support.at(0, 0.2f, Anchor::MiddleLeft);
-    support.agreement.on(support.support, 0, 1, Anchor::LowerLeft);
+    addSupportButtons(screen, bind(&ShortMenuSetting::OnAgreement));
     screen.button("helpBtn", "btn_menu_012", bind(&ShortMenuSetting::OnHelp)).at(0.935f, 0.2f).sound("tap");
     if (!inGame()) return;
-    const TravelButtons travel = addTravelButtons(screen, column);
-    travel.farm.at(1, 1, Anchor::UpperRight);
-    travel.friends.at(0, 1, Anchor::UpperLeft);
+    addTravelButtons(screen);
 }
 
 // The pop-ups behind the rows

@@ -36,18 +36,20 @@ std::string supportAddress(int code, const std::string& name) {
     return appSettings().supportPage + "?" + escapeQuery(query);
 }
 
-SupportButtons addSupportButtons(const View& screen, float column, Action onAgreement) {
-    auto& supportBtn = screen.button("supportBtn", "button_188", OnSupport).at(column, 0.2f);
-    auto& agreementBtn =
-        screen.button("userAgreementBtn", "btn_menu_011", std::move(onAgreement)).above(supportBtn, 8).sound("tap");
+SupportButtons addSupportButtons(const View& screen, Action onAgreement) {
+    auto& supportBtn = screen.button("supportBtn", "button_188", OnSupport).at(0, 0.2f, Anchor::MiddleLeft);
+    auto& agreementBtn = screen.button("userAgreementBtn", "btn_menu_011", std::move(onAgreement))
+                             .sized(supportBtn.size())
+                             .above(supportBtn)
+                             .sound("tap");
     return {.support = supportBtn, .agreement = agreementBtn};
 }
 
-TravelButtons addTravelButtons(const View& screen, float column) {
-    constexpr float y = 0.937f;
-    auto& farmBtn =
-        screen.button("farmBtn", "button_096", [] { goToOwnFarm(FarmType::Single); }).at(1 - column, y).sound("tap");
-    auto& friendBtn = screen.button("friendBtn", "button_295", goToFriendList).at(column, y).sound("tap");
+TravelButtons addTravelButtons(const View& screen) {
+    auto& farmBtn = screen.button("farmBtn", "button_096", [] { goToOwnFarm(FarmType::Single); })
+                        .at(1, 1, Anchor::UpperRight)
+                        .sound("tap");
+    auto& friendBtn = screen.button("friendBtn", "button_295", goToFriendList).at(0, 1, Anchor::UpperLeft).sound("tap");
     return {.farm = farmBtn, .friends = friendBtn};
 }
 

@@ -4,8 +4,7 @@
 
 #include "game/ui/kit/view.h"
 
-// The buttons that stand beside the settings list and the help lists. `column` is their distance from the screen's
-// edge, as a fraction of its width.
+// The buttons that stand beside the settings list and the help lists, against the screen's edges.
 namespace grelo {
 
 struct SupportButtons {
@@ -17,10 +16,10 @@ struct TravelButtons {
     GUI3DTextureBase& friends;
 };
 
-/// Customer support and, above it, the user agreement, at the lower left.
-SupportButtons addSupportButtons(const View& screen, float column, Action onAgreement);
+/// Customer support and, right on top of it, the user agreement, on the left edge.
+SupportButtons addSupportButtons(const View& screen, Action onAgreement);
 /// To the friend list and to the own farm, in the upper corners.
-TravelButtons addTravelButtons(const View& screen, float column);
+TravelButtons addTravelButtons(const View& screen);
 
 /// The page of customer support for a player.
 std::string supportAddress(int code, const std::string& name);

@@ -17,8 +17,8 @@ void HelpBase::onStart() {
     agreement = node().spawn<Agreement>("Agreement");
 
     addHelpRows(openScene("parts_080"), bindTo(*helpDetail, &HelpDetail::show));
-    addTravelButtons(GUI, sideColumn);
-    addSupportButtons(GUI, sideColumn, bind(&HelpBase::OnAgreement));
+    addTravelButtons(GUI);
+    addSupportButtons(GUI, bind(&HelpBase::OnAgreement));
 
     const int selected = std::exchange(game.m_helpSelectId, -1);
     if (std::ranges::count(game.m_appHelp, selected, &AppHelp::id) > 0) helpDetail->show(selected);

@@ -25,7 +25,6 @@ HelpMainPopup::HelpMainPopup(bool inGame, Action onEnd, Action onSetting)
       agreement(node().parent()->spawn<Agreement>("Agreement")) {}
 
 void HelpMainPopup::InitView(const View& view) {
-    constexpr float sideColumn = 0.066f;
     // The list's window is given in fractions of the screen, and the pop-up spans the screen's height.
     const Rect area = view.part({0.5f, 0.5468f}, {0.71776f / 0.737f, 0.69258f});
     AppFunc::getGameData().m_helpSelectId = -1;
@@ -40,11 +39,13 @@ void HelpMainPopup::InitView(const View& view) {
 
     const View screen = screenView();
     const Action toSettings = bind(&HelpMainPopup::leave, onSetting_);
-    addSupportButtons(screen, sideColumn, bind(&HelpMainPopup::OnAgreement));
-    screen.button("settingBtn", "btn_menu_013", toSettings).at(1 - sideColumn, 0.2f).sound("tap");
+    addSupportButtons(screen, bind(&HelpMainPopup::OnAgreement));
+    screen.button("settingBtn", "btn_menu_013", toSettings).at(0.935f, 0.2f).sound("tap");
     auto& curtain = screen.curtain().depth(0.5f);
     if (inGame_) {
-        addTravelButtons(screen, sideColumn);
+        // Unseen in game, but it still keeps taps from the screen behind.
+        curtain.sprite().visible = false;
+        addTravelButtons(screen);
     } else {
         curtain.onTap(toSettings).sound("tap");
     }

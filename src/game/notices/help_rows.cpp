@@ -1,27 +1,24 @@
 #include "game/notices/help_rows.h"
 
+#include "engine/gfx/pictures.h"
 #include "game/data/app_game_data.h"
 #include "game/ui/kit/scroller.h"
 
 namespace grelo {
 namespace {
 
-constexpr float chapterHeight = 68;
-constexpr float entryHeight = 62;
-constexpr float margin = 18;
-
+// Rows are their pictures' size and touch one another; a caption too long for its row shrinks rather than spill.
 void addChapter(Scroller& list, const AppHelpChapter& chapter) {
-    const View row = list.append("chapter", chapterHeight);
+    const View row = list.append("chapter", pictures().get("parts_071").size().y);
     auto& plate = row.picture("plate", "parts_071");
-    plate.sized(row.width() - margin, plate.height());
-    row.text("name", chapter.title, 56).outlined().fitted(0.8f * row.width());
+    row.text("name", chapter.title, 56).fitted(plate.width());
 }
 
 void addEntry(Scroller& list, const AppHelp& entry, const Callback<int>& onEntry) {
-    const View row = list.append("entry", entryHeight);
+    const View row = list.append("entry", pictures().get("parts_072_0").size().y);
     auto& plate = row.button(fmt::format("help{}", entry.id), "parts_072", [onEntry, id = entry.id] { onEntry(id); });
-    plate.sized(row.width() - 3 * margin, plate.height()).sound("tap");
-    row.text("name", entry.title, 48).fitted(0.8f * row.width());
+    plate.sound("tap");
+    row.text("name", entry.title, 48).fitted(plate.width());
 }
 
 } // namespace
