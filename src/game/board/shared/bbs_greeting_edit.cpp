@@ -46,11 +46,12 @@ void BBSGreetingEdit::InitView(const View& view) {
     }
     commentBG->onTap(bind(&BBSGreetingEdit::OnEdit));
     view.text("explainText", T::_("BBSGreetingEdit#262"), 56).at(0.5f, 0.9f).wrapped(0.9f * view.width());
-    auto& colorText = view.text("colorText", T::_("BBSGreetingEdit#342"), 56).at(0.04f, 0.35f, Anchor::MiddleLeft);
+    auto& colorText =
+        view.text("colorText", T::_("BBSGreetingEdit#342"), 72).aligned(TextAlignment::Left).at(0.1f, 0.35f);
     if (const auto grey = greetingColor(1)) colorText.colored(*grey);
     for (int i = 0; i < colourCount; ++i) {
         auto& chip = view.button(fmt::format("changeColor{}", i), "button_427", bind([this, i] { OnChangeColor(i); }))
-                         .at(0.5f - 1 / 3.5f + 0.075f * static_cast<float>(i) + 0.04f, 0.35f)
+                         .at(0.5f - 1 / 3.5f + 0.075f * static_cast<float>(i), 0.35f)
                          .tagged(i)
                          .sound("tap");
         if (const auto colour = greetingColor(i)) chip.tinted(*colour);
