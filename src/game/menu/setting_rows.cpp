@@ -7,8 +7,6 @@ namespace grelo {
 namespace {
 
 constexpr float rowHeight = 76;
-/// A fraction of the row's width.
-constexpr float margin = 0.075f;
 /// Half a control's width and a little air, so that a long title shrinks before it reaches the control.
 constexpr float controlRoom = 80;
 
@@ -16,8 +14,8 @@ constexpr float controlRoom = 80;
 
 View SettingRows::titled(std::string name, std::string text, float height) {
     const View row = list_.append(std::move(name), height);
-    const float room = row.width() * (controlX - margin) - controlRoom;
-    row.text("title", std::move(text), 52).fitted(room).at(margin, 0.5f, Anchor::MiddleLeft);
+    const float room = row.width() * (columns_.control - columns_.title) - controlRoom;
+    row.text("title", std::move(text), 52).fitted(room).at(columns_.title, 0.5f, Anchor::MiddleLeft);
     return row;
 }
 
@@ -34,7 +32,8 @@ View SettingRows::row(std::string name) {
 }
 
 void SettingRows::toggle(std::string name, std::string text, bool on, Callback<bool> onChange) {
-    title(std::move(name), std::move(text)).add<OnOffSwitch>("switch", Vec2{controlX, 0.5f}, on, std::move(onChange));
+    title(std::move(name), std::move(text))
+        .add<OnOffSwitch>("switch", Vec2{columns_.control, 0.5f}, on, std::move(onChange));
 }
 
 void SettingRows::button(const std::string& name, std::string text, Action action) {
@@ -49,7 +48,7 @@ GUI3DTextureBase& SettingRows::addButton(const View& row, std::string name, std:
 void SettingRows::explanation(std::string text) {
     constexpr float gapBelow = 12;
     const View box = list_.append("explanation", 0);
-    auto& words = box.text("text", std::move(text), 46).wrapped(box.width() * (1 - 2 * margin));
+    auto& words = box.text("text", std::move(text), 46).wrapped(box.width() * (1 - 2 * columns_.title));
     words.aligned(TextAlignment::Center).at(0.5f, 1, Anchor::UpperCenter);
     list_.setLength(list_.length() + words.height() + gapBelow);
 }

@@ -8,10 +8,16 @@ namespace grelo {
 
 class Scroller;
 
+/// Where a settings row's title starts and its control stands, as fractions of its width.
+struct SettingColumns {
+    float title = 0.075f;
+    float control = 0.75f;
+};
+
 /// Appends the rows of the settings list to a scroller, one below the other.
 class SettingRows {
 public:
-    explicit SettingRows(Scroller& list) : list_(list) {}
+    explicit SettingRows(Scroller& list, SettingColumns columns = {}) : list_(list), columns_(columns) {}
 
     /// A row with only its title, for the caller to add to.
     View title(std::string name, std::string text);
@@ -35,6 +41,7 @@ private:
     View titled(std::string name, std::string text, float height);
 
     Scroller& list_;
+    SettingColumns columns_;
 };
 
 } // namespace grelo
