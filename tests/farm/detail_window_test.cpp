@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/world.h"
+#include "farm/farm_screen.h"
+#include "game/farm/actions/detail_window.h"
+#include "game/ui/widgets/text_widget.h"
+#include "game/ui/widgets/texture_widget.h"
+
+namespace grelo {
+namespace {
+
+using DetailWindowTest = FarmScreenTest;
+
+// Whatever the opener writes into it, the name, picture, texts and buttons keep clear of one another.
+TEST_F(DetailWindowTest, ItsPartsNeverRunIntoEachOther) {
+    enterFarm();
+    const std::string longText =
+        "白白胖胖的好彩頭。一分鐘就能收成，最適合新手。種在向陽的田裡，澆水勤一點，收成就會更好，"
+        "還能拿去市場賣個好價錢。";
+    struct Case {
+        std::string explanation, question, caution;
+    };
+    const Case cases[] = {
+        {"一行。", "要種下這種作物嗎？", ""},
+        {longText, "要種下這種作物嗎？\n（力量 0 以上就能種）", ""},
+        {longText + longText, "要種下這種作物嗎？\n（力量 5 以上就能種）", "你的力量還不夠，種不了這種作物。"},
+    };
+    for (const Case& each : cases) {
+        DetailWindow& detail = *farm().detailWnd;
+        detail.setActive(true);
+        detail.setInfo(ItemKind::Crop, 1, each.explanation, each.question);
+        if (!each.caution.empty()) detail.setCaution(each.caution);
+        detail.Rise();
+        play("wait idle");
+
+        const char* names[] = {"itemName",   "itemBG", "itemExplain", "wndExplain",
+                               "wndCaution", "yesBtn", "noBtn",       "endBtn"};
+        std::vector<std::pair<std::string, Rect>> parts;
+        for (const char* name : names) {
+            const Node* node = detail.node().FindDeep(name);
+            ASSERT_NE(node, nullptr) << name;
+            const Widget* widget = node->get<Widget>();
+            if (node->activeInTree() && !widget->bounds().empty()) parts.emplace_back(name, widget->bounds());
+        }
+        for (std::size_t a = 0; a < parts.size(); ++a) {
+            for (std::size_t b = a + 1; b < parts.size(); ++b) {
+                EXPECT_FALSE(parts[a].second.overlaps(parts[b].second))
+                    << parts[a].first << " and " << parts[b].first << " with " << each.explanation.size();
+            }
+        }
+        detail.setActive(false);
+    }
+}
+
+} // namespace
+} // namespace grelo
