@@ -68,13 +68,15 @@ TEST_F(LargeFormTest, AFieldOfAMegabyteOfAnyShapeCostsNoMoreThanAPlainCommandOfI
     }
 }
 
-TEST_F(LargeFormTest, ALongListOfIdsIsTurnedDown) {
+TEST_F(LargeFormTest, ALongListIsTurnedDownBeforeACommandWorksThroughIt) {
     play("farmer");
     std::string ids = "1";
     for (std::size_t id = 2; id <= Form::kMostValues + 1; ++id) ids += "," + std::to_string(id);
-    const Json reply = device.send("present.receive", {{"idx", ids}});
-    EXPECT_EQ(reply.at("res_code"), kBadRequest);
-    EXPECT_EQ(reply.value("error", ""), "idx holding too many values");
+    for (const auto& [api, key] : {std::pair{"present.receive", "idx"}, {"notice.check_already_read", "id"}}) {
+        const Json reply = device.send(api, {{key, ids}});
+        EXPECT_EQ(reply.at("res_code"), kBadRequest) << api;
+        EXPECT_EQ(reply.value("error", ""), std::string(key) + " holding too many values") << api;
+    }
 }
 } // namespace
 } // namespace grelo::server

@@ -101,14 +101,18 @@ int Form::choice(const std::string& key, std::initializer_list<std::string_view>
     return static_cast<int>(chosen - options.begin());
 }
 
-std::vector<int> Form::ids(const std::string& key) const {
+std::vector<std::string> Form::list(const std::string& key) const {
     const std::string& listed = text(key);
     if (static_cast<std::size_t>(std::ranges::count(listed, ',')) >= kMostValues) {
         throw Refusal{kBadRequest, {{"error", key + " holding too many values"}}};
     }
+    return split(listed, ',');
+}
+
+std::vector<int> Form::ids(const std::string& key) const {
     std::vector<int> ids;
     std::set<int> seen;
-    for (const std::string& piece : split(listed, ',')) {
+    for (const std::string& piece : list(key)) {
         ids.push_back(parseInteger(piece, key));
         if (!seen.insert(ids.back()).second) refuseMalformed(key);
     }

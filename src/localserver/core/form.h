@@ -35,6 +35,8 @@ public:
     int integerOr(const std::string& key, int fallback) const;
     /// The position of the field's text among `options`.
     int choice(const std::string& key, std::initializer_list<std::string_view> options) const;
+    /// The pieces of a text between commas, at most `kMostValues`; an empty text is an empty list.
+    std::vector<std::string> list(const std::string& key) const;
     /// "3,4,10", each id at most once; an empty text is an empty list.
     std::vector<int> ids(const std::string& key) const;
     /// "[[15,7,0],[16,7,1]]" with `width` integers a row; an absent field is an empty table.

@@ -94,7 +94,7 @@ void checkAll(Call& call) {
 
 void checkAlreadyRead(Call& call) {
     // The client repeats itself, so an id may come twice or be read already.
-    for (const std::string& id : split(call.form.text("id"), ',')) {
+    for (const std::string& id : call.form.list("id")) {
         call.db.run("DELETE FROM waiting_notices WHERE user = ? AND id = ? AND why IN (?, ?)",
                     {call.user, id, Waiting::Public, Waiting::HandedOut});
     }

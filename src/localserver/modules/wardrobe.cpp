@@ -62,9 +62,9 @@ void getStatus(Call& call) {
     if (const auto couple = coupleOf(call, call.user)) call.reply["partner_data"] = partnerData(call, *couple);
 }
 
-std::vector<int> numbersOf(const std::string& text, const std::string& field) {
+std::vector<int> numbersOf(const Form& form, const std::string& field) {
     std::vector<int> numbers;
-    for (const std::string& piece : split(text, ',')) {
+    for (const std::string& piece : form.list(field)) {
         int number = 0;
         const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), number);
         if (error != std::errc{} || end != piece.data() + piece.size()) refuseMalformed(field);
@@ -77,8 +77,8 @@ std::vector<int> numbersOf(const std::string& text, const std::string& field) {
 /// nowhere.
 void changeOutfit(Call& call) {
     Outfit outfit;
-    outfit.items = numbersOf(call.form.text("items"), "items");
-    const std::vector<int> patterns = numbersOf(call.form.text("patterns"), "patterns");
+    outfit.items = numbersOf(call.form, "items");
+    const std::vector<int> patterns = numbersOf(call.form, "patterns");
     if (patterns.size() != kAvatarCategories) refuseMalformed("patterns");
     std::ranges::copy(patterns, outfit.patterns.begin());
 
