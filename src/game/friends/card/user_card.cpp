@@ -205,7 +205,8 @@ void UserCard::InitView(const View& view) {
     avatarGoodBtn_ = view.button("avatarGoodBtn", "button_383", bind(&UserCard::OnAvatarGood)).on(goodBG, 0.25f);
     avatarGoodText_ =
         view.text("avatarGoodText", T::_("FriendUserPopup#826"), 52).on(*avatarGoodBtn_, 0.62f).outlined();
-    // Beside the plate: at its place by the good button our wider picture would run into the yell count.
+    // Beside the plate: at its place by the good button our button would cover the plate's end, which the suggestion
+    // pop-up's plate shares and needs whole for its heart and count.
     matchingBtn_ = view.button("matchingBtn", "button_403", bind(&UserCard::OnMatchingBtn))
                        .on(goodBG, 1.0f, 0.5f, Anchor::MiddleLeft)
                        .moved(12, 0)
@@ -238,8 +239,11 @@ void UserCard::InitView(const View& view) {
                             .hidden();
 
     // The room, seen through an opening below the greeting
-    interiorPreview_ = view.add<InteriorPreview>("interiorPreview", view.part({0.62f, 0.325f}, {0.376f, 0.4f}),
-                                                 bind(&UserCard::OnInteriorPreview));
+    const Vec2 screen = screenView().size();
+    interiorPreview_ = view.add<InteriorPreview>(
+        "interiorPreview",
+        Rect::around(centred.at(0.62f, 0.5f - 0.157f), 0.28f * Vec2(1.33f * screen.x, 1.335f * screen.y)),
+        bind(&UserCard::OnInteriorPreview));
     interiorFullview_ = screenView().add<InteriorPreview>(
         "interiorFullview", screenView().part({0.5f, 0.5f}, {0.96f, 0.94f}), bind(&UserCard::OnInteriorFullview));
     interiorFullview_->node().position.z = -10;
