@@ -42,6 +42,7 @@ void TutoFriendProposeList::InitView(const View& view) {
                                                      .markSlack = 0.3f * rowHeight,
                                                      .tapReach = 0.1f * view.height()});
     explainListText = view.text("explainListText", "", 52).atPoint(area.centre());
+    view.frame("pinkFrame", "parts_136_2", Rect::around(view.at(0.5f, 0.438f), area.size() + Vec2(12, 12)));
     // The proposal list's controls, where it has them; only an armed one acts.
     backBtn = view.button("backBtn", "button_295").at(1, 1, Anchor::UpperRight);
     auto& requestTab = view.faces("requestTab", {"tab_067_1", "tab_067_0"}).at(0.3118f, 0.815f);

@@ -45,9 +45,11 @@ void TutoFriendSearch::InitView(const View& view) {
     backBtn = headerButton(view, "backBtn", "button_295", {}, nullptr);
     applyReplyBtn = headerButton(view, "applyReplyBtn", "button_263", {}, backBtn.get());
     entryBtn = headerButton(view, "entryBtn", "button_305", {}, applyReplyBtn.get());
+    buildList(view, "TutoFriendSearch#803", 52, 46);
+    // The rim lies over the rows and under the belt, which hangs over its top edge.
+    view.frame("listFrame", "parts_136_1", Rect::around(view.at(0.5f, 0.44f), list_->content().size() + Vec2(12, 12)));
     auto& belt = view.picture("listBelt", "parts_128_1").at(0.5f, 0.8145f);
     view.picture("listTitle", "parts_129_1").on(belt);
-    buildList(view, "TutoFriendSearch#803", 52, 46);
     setPageText(0, 1);
     for (GUI3DTextureBase* button : {&*backBtn, &*entryBtn, &*applyReplyBtn}) parentBase.arming().curtain(*button);
 }
