@@ -85,13 +85,10 @@ void RankingRule::setList() {
         const float height = measure.text("probe", content, fontSize).wrapped(textWidth).height();
         measure.node().destroy();
         const View row = column.append(name, height + 16);
+        // Lines keep their alignment inside a block that hangs from the column's centre.
         auto& line = row.text("text", T::_(blank), fontSize).wrapped(textWidth).aligned(alignment);
         line.ChangeText(std::move(content));
-        if (alignment == TextAlignment::Left) {
-            line.at(0.038f, 1, Anchor::UpperLeft).moved(0, -8);
-        } else {
-            line.at(0.5f, 1, Anchor::UpperCenter).moved(0, -8);
-        }
+        line.at(0.5f, 1, Anchor::UpperCenter).moved(0, -8);
     };
 
     column.append("nameTextObj", 24);
