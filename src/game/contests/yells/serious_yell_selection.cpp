@@ -21,6 +21,7 @@ constexpr const char* kRowHearts[SeriousYellSelection::mostRows] = {"yell_icon_0
 constexpr float kOrigin = 0.5f - 0.025f / 0.955f;
 constexpr float kFirstRow = kOrigin + 1 / 2.7f;
 constexpr float kRowPitch = 0.1225f;
+constexpr float rowScale = 1 / 1.25f;
 
 } // namespace
 
@@ -56,14 +57,16 @@ void SeriousYellSelection::InitView(const View& view) {
         const RankingCost& row = costs[i];
         const float y = kFirstRow - kRowPitch * static_cast<float>(i);
         const Action choose = bind(&SeriousYellSelection::OnYes, static_cast<int>(i));
-        auto& button = view.button(fmt::format("yesBtn{}", i), kRowButtons[i], choose).at(0.675f, y).sound("ok");
+        auto& button =
+            view.button(fmt::format("yesBtn{}", i), kRowButtons[i], choose).scaled(rowScale).at(0.675f, y).sound("ok");
         view.text(fmt::format("cost{}", i), fmt::format("{}", row.cost), 44)
             .on(button, 0.62f)
             .colored(Palette::white)
             .bold()
             .fitted(0.55f * button.width());
-        view.button(fmt::format("heartIcon{}", i), kRowHearts[i], choose).at(0.225f, y).sound("ok");
-        view.text(fmt::format("explain{}", i), fmt::format("{}", row.score), 60).at(0.3f, y, Anchor::MiddleLeft).bold();
+        view.button(fmt::format("heartIcon{}", i), kRowHearts[i], choose).scaled(rowScale).at(0.225f, y).sound("ok");
+        // The points hang from the row's centre line.
+        view.text(fmt::format("explain{}", i), fmt::format("{}", row.score), 60).at(0.3f, y, Anchor::UpperLeft);
     }
     view.button("noBtn", "button_193", bind([this] { Hide(); })).at(0.5f, kOrigin - 0.5f + kRowPitch).sound("back");
 }
