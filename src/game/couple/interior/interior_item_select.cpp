@@ -303,26 +303,26 @@ void InteriorItemSelect::setList() {
     cells_.clear();
     const std::size_t first = pager_->first();
     const std::size_t last = pager_->last();
-    const float cellW = cells_.width() / columns;
+    const Rect area = cells_.box();
     for (std::size_t i = first; i < last; ++i) {
         const UserHaveInteriorEx& entry = interiorList[i];
         const int n = static_cast<int>(i - first);
-        const float x = (0.5f + static_cast<float>(n % columns)) / columns;
-        const float y = n < columns ? 0.74f : 0.26f;
         auto& cell =
             cells_
                 .button("cell_" + std::to_string(i), "item_m",
                         bind([this, index = static_cast<int>(i)] { OnCell(index); }))
-                .at(x, y)
                 .whileHeld(bind([this, index = static_cast<int>(i)](int frames) { OnCellHeld(index, frames); }))
                 .silent();
-        cell.sized(0.94f * cellW, 0.94f * cellW);
+        // Cells of their own size side by side from the list's left edge, the two rows about its middle.
+        const Vec2 size = cell.size();
+        const float column = static_cast<float>(n % columns);
+        cell.atPoint({area.x + (column + 0.5f) * size.x, area.centre().y + (n < columns ? 0.5f : -0.5f) * size.y});
         const View inside = cell.inside();
         inside.item("image", ItemKind::Interior, entry.interiorId, TextureSizeKind::M)
             .sized(inside.size() * 0.8f)
             .at(0.5f, 0.55f);
         inside.text("num", std::to_string(entry.num), 42).at(0.8052f, 0.09f).colored(Palette::ink);
-        if (entry.fieldId >= 0) inside.picture("placed", "icon_interior_placed").at(0.2f, 0.88f);
+        if (entry.fieldId >= 0) inside.picture("placed", "icon_interior_placed").at(0, 0, Anchor::LowerLeft);
     }
     const bool empty = interiorList.empty();
     emptyText_->show(empty);
