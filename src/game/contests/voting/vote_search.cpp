@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "engine/gfx/pictures.h"
 #include "game/core/text.h"
 #include "game/ui/kit/keyboard_field.h"
 #include "game/ui/messages.h"
@@ -20,15 +21,17 @@ RankingVoteSearchUser::RankingVoteSearchUser(Callback<const std::string&, const 
     : Popup({.size = {0.47535f, 0.87291f}, .frame = "window_008", .hidesMenu = true}), search_(std::move(search)) {}
 
 void RankingVoteSearchUser::InitView(const View& view) {
-    view.text("title", T::_("RankingVoteSearchUser#229"), 60).at(0.5f, 0.92f).bold();
+    view.text("title", T::_("RankingVoteSearchUser#229"), 60).at(0.5f, 0.92f);
+    // The boxes are their picture narrowed to four fifths.
+    const Vec2 box = pictures().get("parts_024").size() * Vec2(0.8f, 1);
     view.text("nameTitle", T::_("RankingVoteSearchUser#244"), 54).at(0.2f, 0.75f);
-    nameObj = view.add<KeyboardField>("nameBG", KeyboardFieldStyle{.area = view.part({0.6f, 0.75f}, {0.62f, 0.11f}),
+    nameObj = view.add<KeyboardField>("nameBG", KeyboardFieldStyle{.area = Rect::around(view.at(0.6f, 0.75f), box),
                                                                    .hint = T::_("RankingVoteSearchUser#66"),
                                                                    .rules = {.maxLength = kNameUnits},
                                                                    .fontSize = 50});
     view.text("idTitle", "ID", 54).at(0.2f, 0.6f);
     idObj = view.add<KeyboardField>(
-        "idBG", KeyboardFieldStyle{.area = view.part({0.6f, 0.6f}, {0.62f, 0.11f}),
+        "idBG", KeyboardFieldStyle{.area = Rect::around(view.at(0.6f, 0.6f), box),
                                    .hint = T::_("RankingVoteSearchUser#67"),
                                    .rules = {.layout = platform::KeyboardLayout::NumberPad, .maxLength = kCodeUnits},
                                    .fontSize = 50});
