@@ -97,8 +97,7 @@ void DivorceApply::InitView(const View& view) {
     const float width = 0.86f * view.width();
     const int hours = AppDefine::tunables().PROPOSE_INTERVAl / 3600;
     view.text("title", T::_("DivorceApply#253"), 60).at(0.5f, 0.91f).bold();
-    // Centred rather than at a quarter across, where the line would run out of the window.
-    view.text("explainText1", T::_("DivorceApply#269"), 50).at(0.5f, 0.83f).wrapped(width);
+    view.text("explainText1", T::_("DivorceApply#269"), 50).at(0.275f, 0.83f).wrapped(0.5f * view.width());
     view.text("explainText2", T::_("DivorceApply#283", AppDefine::FRIENDSHIP_NAME(), hours), 40)
         .at(0.5f, 0.5f)
         .colored(Palette::red)
