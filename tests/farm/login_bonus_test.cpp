@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/world.h"
+#include "game/bonuses/farm_login_bonus_calendar.h"
 #include "game/bonuses/farm_login_bonus_steps.h"
 #include "game/core/screen_geometry.h"
 #include "game/ui/widgets/widget.h"
@@ -80,6 +81,28 @@ TEST_F(LoginBonusLayout, ThePiecesOfEachBonusStayApartAndOnTheScreen) {
     expectApartAndOnTheScreen(
         piecesNamed(*world().find("FarmLoginBonusTotal"), {"title", "arrow", "explain0", "panel", "label", "yesBtn"}),
         8);
+}
+
+// A day that no step names keeps today's placeholder picture without an amount; the next reward then comes from the
+// server's own next items.
+TEST_F(LoginBonusLayout, TodaysPanelKeepsItsPlaceholderWhenNoStepIsToday) {
+    launch();
+    play("player farmer\ninclude common/farm.steps\nwait idle");
+    LoginBonusInfo record{.type = LoginBonusInfo::calendar,
+                          .stDttm = "2025-05-01 00:00:00",
+                          .edDttm = "2025-05-31 23:59:59",
+                          .thisItems = {{.kind = ItemKind::Money, .num = 100}},
+                          .nextItems = {{.kind = ItemKind::Money, .num = 300}}};
+    for (int cond = 1; cond <= 5; ++cond) record.lists.push_back({.kind = ItemKind::Money, .num = 100, .cond = cond});
+    record.step = 9;
+    // Closed, it is hidden, and only a search that takes hidden nodes finds it.
+    Node& calendar = *world().find("Base")->FindDeep("FarmLoginBonusCalendar");
+    calendar.get<FarmLoginBonusCalendar>()->show(record);
+    play("wait tappable FarmLoginBonusCalendar/yesBtn");
+    Node& today = *calendar.FindDeep("thisGetItem");
+    EXPECT_NE(today.FindDeep("item"), nullptr);
+    EXPECT_EQ(today.FindDeep("num"), nullptr);
+    EXPECT_NE(calendar.FindDeep("nextGetItem")->FindDeep("num"), nullptr);
 }
 
 } // namespace
