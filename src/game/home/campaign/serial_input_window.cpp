@@ -72,7 +72,7 @@ void SerialInputWindow::InitView(const View& view) {
     explainText0 =
         view.text("explainText0", "", 42).at(0.5f, 0.89f, Anchor::UpperCenter).fitted(width, 0.1f * view.height());
     explainText1 = view.text("explainText1", "", 40).at(0.5f, 0.45f, Anchor::UpperCenter).fitted(width);
-    editBtn = view.add<KeyboardField>("editBtn", KeyboardFieldStyle{.area = view.part({0.5f, 0.35f}, {0.58f, 0.115f}),
+    editBtn = view.add<KeyboardField>("editBtn", KeyboardFieldStyle{.area = view.part({0.5f, 0.35f}, {0.58f, 0.1f}),
                                                                     .hint = T::_("SerialInputWindow#75"),
                                                                     .rules = {.keepsCancelled = true},
                                                                     .fontSize = 40});
