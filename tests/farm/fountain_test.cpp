@@ -12,7 +12,7 @@ namespace {
 using FountainTest = FarmScreenTest;
 
 // On a stranger's farm the coin is offered for friendship while the friend list has room, and the list counts as
-// full once it has none, even before a friend screen has told its counts.
+// full once it has none. Before a friend screen has told the counts, the list is not called full.
 TEST_F(FountainTest, AStrangersFountainOffersFriendshipUntilTheListIsFull) {
     enterFarm();
     visit(FarmType::Friend, 55);
@@ -25,7 +25,8 @@ TEST_F(FountainTest, AStrangersFountainOffersFriendshipUntilTheListIsFull) {
     const Case cases[] = {
         {{.friend_num = 24, .friend_pow = 20, .friend_cap = 5}, "FountainConfirm/friendBtn", false},
         {{.friend_num = 25, .friend_pow = 20, .friend_cap = 5}, "FountainConfirm/marriageBtn", true},
-        {{}, "FountainConfirm/marriageBtn", true},
+        {{.friend_num = 30, .friend_pow = 20, .friend_cap = 5}, "FountainConfirm/marriageBtn", true},
+        {{}, "FountainConfirm/friendBtn", false},
     };
     for (const Case& each : cases) {
         user().m_friendStatus = each.friends;
@@ -42,6 +43,17 @@ TEST_F(FountainTest, AStrangersFountainOffersFriendshipUntilTheListIsFull) {
         play(fmt::format("expect node {}\nshot fountain-offer-{}\ntap FountainConfirm/endBtn\nwait idle", each.button,
                          each.full ? "full" : "room"));
     }
+}
+
+// A player who has opened no friend screen yet still gets to ask the fountain's owner, and the request reaches the
+// server, which knows the counts.
+TEST_F(FountainTest, AFriendRequestGoesOutBeforeAnyFriendScreenHasTold) {
+    enterFarm();
+    visit(FarmType::Friend, 55);
+    ASSERT_EQ(user().m_friendStatus.friend_pow + user().m_friendStatus.friend_cap, 0);
+    play(
+        "tap fixedCollider_387\nwait idle\ntap FountainConfirm/friendBtn\nwait idle\ntap FriendApply/yesBtn\n"
+        "expect sent friend.request tuid=55\nwait idle");
 }
 
 } // namespace

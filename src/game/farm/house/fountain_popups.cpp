@@ -20,7 +20,10 @@ constexpr float buttonY = 0.145f;
 
 bool isFriendListFull() {
     const FriendStatus& friends = AppFunc::getUserData().m_friendStatus;
-    return friends.friend_num >= friends.friend_pow + friends.friend_cap;
+    const int most = friends.friend_pow + friends.friend_cap;
+    // Only the friend screens' replies tell the counts; until one has, the list has no known size, and the request
+    // itself is refused if the list is full.
+    return most > 0 && friends.friend_num >= most;
 }
 
 } // namespace
