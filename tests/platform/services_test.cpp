@@ -1,5 +1,6 @@
 #include <future>
 
+#include "engine/gfx/sprite.h"
 #include "engine/io/json.h"
 #include "engine/io/strings.h"
 #include "platform/browser.h"
@@ -45,6 +46,11 @@ TEST_F(PlatformTest, TheSandboxStoreLeavesANewReceiptForEachPurchase) {
     EXPECT_NE(receipts[0], receipts[1]);
     EXPECT_EQ(Json::parse(split(receipts[1], ';').at(0))["productId"].asText(), "gold_1");
     EXPECT_EQ(readFile(folders().data() / Store::receiptFile), receipts[1]);
+    // The notice ends above the rim of a pop-up that leaves only a sixteenth of the screen free above it.
+    const Node* toast = world().find("Toast");
+    ASSERT_TRUE(toast);
+    const float plateBottom = toast->position.y + toast->get<Sprite>()->localBounds().y;
+    EXPECT_GT(plateBottom, screen().size.y * (0.5f - 1.0f / 16));
 }
 
 TEST_F(PlatformTest, TheSandboxStoreAnswersAsToldAndNeverReplaysAConsumedPurchase) {

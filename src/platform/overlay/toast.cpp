@@ -11,7 +11,9 @@ namespace {
 constexpr const char* nodeName = "Toast";
 constexpr int fontSize = 40;
 constexpr Vec2 padding{48, 22};
-/// From the lower edge to the plate's middle; along the top the plate all but touches the edge, above a pop-up's rim.
+/// Along the top the plate is slimmer and all but touches the edge, so it ends above a full-height pop-up's rim.
+constexpr Vec2 slimPadding{48, 12};
+/// From the lower edge to the plate's middle.
 constexpr float offLowerEdge = 34;
 constexpr float offTopEdge = 2;
 constexpr float shownSeconds = 3.5f;
@@ -22,7 +24,7 @@ class Toast final : public Component {
 public:
     Toast(const std::string& text, ToastEdge edge)
         : plate_(node().add<Sprite>()), label_(node().spawn<Label>("text", text, fontSize)) {
-        const Vec2 size = label_.size() + padding;
+        const Vec2 size = label_.size() + (edge == ToastEdge::Top ? slimPadding : padding);
         plate_.show(drawPanel(size, size.y / 2, palette::cream));
         label_.color = palette::outline;
         const float half = screen().size.y / 2;
