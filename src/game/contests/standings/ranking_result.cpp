@@ -107,10 +107,16 @@ void RankingResult::setList() {
         const View row = column.append(fmt::format("value{}", line++), height);
         return row.text("text", std::move(text), size).at(0.5f, 0.5f).wrapped(width);
     };
-    auto heading = [&](const char* picture) {
+    auto heading = [&](const char* picture, bool shown = true) {
         const float height = pictures().get(picture).height();
-        column.append(fmt::format("heading{}", line++), height + 8).picture("heading", picture).at(0.5f, 0.5f);
+        column.append(fmt::format("heading{}", line++), height + 8)
+            .picture("heading", picture)
+            .at(0.5f, 0.5f)
+            .shown(shown);
     };
+    // An unseen heading above the name and another below the top score keep the first and the last line clear of
+    // the marks that tell of more above and below.
+    heading("parts_097_4", false);
     // The name line ends with a line break, which leaves a blank line under it.
     value(T::_("RankingResult#863", rankSimpleData.name) + "\n").verbatim();
     heading("parts_097_4");
@@ -138,6 +144,7 @@ void RankingResult::setList() {
     for (const ItemInfo& item : itemInfos) value(prizeText(item)).verbatim();
     heading("parts_105_3");
     value(fmt::format("{}", topHighScore));
+    heading("parts_105_3", false);
 }
 
 std::string RankingResult::catalogueName() const {
