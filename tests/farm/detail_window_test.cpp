@@ -52,5 +52,24 @@ TEST_F(DetailWindowTest, ItsPartsNeverRunIntoEachOther) {
     }
 }
 
+// The sowing lesson's arrow on the Yes button goes the moment the window starts to leave, not with the window.
+TEST_F(DetailWindowTest, TheLessonArrowGoesAsSoonAsTheWindowLeaves) {
+    enterFarm();
+    game().m_tutorialKindId = TutorialQuestKind::Plant;
+    DetailWindow& detail = *farm().detailWnd;
+    detail.setActive(true);
+    detail.setInfo(ItemKind::Crop, 1, "一行。", "要種下這種作物嗎？");
+    detail.Rise();
+    play("wait idle");
+    const Node* arrow = detail.node().FindDeep("tutoCursor");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(arrow->activeInTree());
+
+    detail.Hide();
+    ASSERT_TRUE(detail.isAnime());
+    EXPECT_FALSE(arrow->activeInTree());
+    play("wait idle");
+}
+
 } // namespace
 } // namespace grelo

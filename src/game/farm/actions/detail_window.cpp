@@ -34,7 +34,13 @@ void DetailWindow::InitView(const View& view) {
     yesBtn = view.button("yesBtn", "button_022").at(0.75f, buttonY);
     noBtn = view.button("noBtn", "button_023").at(0.25f, buttonY);
     endBtn = view.button("endBtn", "button_193").at(0.5f, buttonY).hidden();
-    if (isSowingLesson()) pointAt(view, *yesBtn, {1, 0});
+    tutoCursor = nullptr;
+    if (isSowingLesson()) tutoCursor = pointAt(view, *yesBtn, {1, 0});
+}
+
+void DetailWindow::onLeaving() {
+    // At once: the arrow is not to ride the window out.
+    if (tutoCursor) tutoCursor->setActive(false);
 }
 
 void DetailWindow::setInfo(ItemKind kind, int id, std::string itmExplain, std::string explain) {

@@ -23,7 +23,9 @@ public:
 
 private:
     void InitView(const View& view) override;
+    void onLeaving() override;
 
+    Handle<Node> tutoCursor;
     Handle<GUI3DTextureBase> yesBtn, noBtn, endBtn, itemImg, rankHarvestIcon;
     Handle<GUI3DTextBase> itemName, itemExplain, wndExplain, wndCaution;
 };

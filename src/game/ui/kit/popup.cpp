@@ -81,6 +81,7 @@ void Popup::Hide() {
     if (!isOpen()) return;
     if (style.entrance == Entrance::InPlace) return tearDown();
     leaving_ = true;
+    onLeaving();
     motion_.stop();
     motion_ = start(slideOut());
 }

@@ -82,6 +82,8 @@ protected:
     virtual void InitView(const View& view) = 0;
     /// The entrance has ended.
     virtual void onOpened() {}
+    /// The way out has begun; the view is still there.
+    virtual void onLeaving() {}
     /// The view has just been destroyed. It is not called at the end of the scene.
     virtual void onClosed() {}
     /// Asked as the view of a pop-up that hides the menu is destroyed: false leaves the menu hidden, for the screen
