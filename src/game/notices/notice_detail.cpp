@@ -18,6 +18,11 @@ void OnReview() {
     platform::browser().open(appSettings().storePage);
 }
 
+/// The page's buttons are drawn short, so that at their size they stand between the web view and the status panel.
+std::string slim(std::string_view picture) {
+    return std::string(picture) + "_slim";
+}
+
 int linkParamOf(const NoticeInfo& notice) {
     if (notice.link != LinkKind::Gacha || notice.linkParam != -1) return notice.linkParam;
     const SexEnum sex = AppFunc::getUserData().m_user.sex;
@@ -44,14 +49,17 @@ void NoticeDetail::InitView(const View& view) {
 
     const View buttons = view.add<ButtonLock>("buttons").btnParent;
     const bool asksReview = data.review > 0;
-    buttons.button("endBtn", "button_193", bind(&Popup::Hide))
+    buttons.button("endBtn", slim("button_193"), bind(&Popup::Hide))
         .scaled(1.15f)
         .at(asksReview ? 0.25f : 0.75f, buttonY)
         .sound("back");
     if (asksReview) {
-        buttons.button("reviewBtn", "button_375", OnReview).scaled(1.15f).at(0.75f, buttonY);
+        buttons.button("reviewBtn", slim("button_375"), OnReview).scaled(1.15f).at(0.75f, buttonY);
     } else if (const std::string_view picture = linkButtonPicture(data.link); !picture.empty()) {
-        buttons.button("linkBtn", picture, bind(&NoticeDetail::OnLink)).scaled(1.25f).at(0.25f, buttonY).sound("tap");
+        buttons.button("linkBtn", slim(picture), bind(&NoticeDetail::OnLink))
+            .scaled(1.25f)
+            .at(0.25f, buttonY)
+            .sound("tap");
     }
 }
 
