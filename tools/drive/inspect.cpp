@@ -203,6 +203,13 @@ std::vector<Rect> touchAreas() {
     return areas;
 }
 
+std::optional<Rect> touchAreaOf(const Node& node) {
+    for (const Shown& shown : findShown(Component::Role::Collider)) {
+        if (&shown.component->node() == &node) return shown.area;
+    }
+    return std::nullopt;
+}
+
 std::string describeScreen() {
     std::string lines = fmt::format("scene {}\n", world().sceneName());
     for (const Shown& shown : findShown(Component::Role::Drawable)) {

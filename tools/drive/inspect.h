@@ -45,6 +45,9 @@ std::vector<Control> findControls();
 /// The screen rectangles of all touch areas, to tell whether anything is sliding.
 std::vector<Rect> touchAreas();
 
+/// The part of the screen that the touch area of this node takes, when it has one that is shown.
+std::optional<Rect> touchAreaOf(const Node& node);
+
 /// The scene's name, then each visible text and tappable node with its path and rectangle.
 std::string describeScreen();
 
