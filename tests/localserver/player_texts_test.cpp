@@ -202,6 +202,11 @@ TEST_F(PlayerTexts, ANameInFullwidthFormsCannotStandBesideItsPlainForm) {
     EXPECT_EQ(send("check_name", {{"name", "Farm1"}}).at("res_code"), 3);
     EXPECT_EQ(send("user.change_name", {{"name", "Ｆarm1"}}).at("res_code"), 3);
     EXPECT_EQ(send("check_name", {{"name", "Farm2"}}).at("res_code"), 0);
+    // A change of name frees the old one and takes the new one as it looks.
+    const std::string before = status().at("name");
+    ASSERT_EQ(send("user.change_name", {{"name", "Farm2"}}).at("res_code"), 0);
+    EXPECT_EQ(newcomer.send("check_name", {{"name", "Ｆａｒｍ２"}}).at("res_code"), 3);
+    EXPECT_EQ(newcomer.send("check_name", {{"name", before}}).at("res_code"), 0);
 }
 
 TEST_F(PlayerTexts, NamesRefuseMarkupAndControlsButTakeEmojiAndSearchesAnswerAnything) {

@@ -219,10 +219,16 @@ TEST_F(ServiceTest, AWorldSavedBeforeColumnsWereAddedGetsThemAtItsNextStart) {
     const ScratchFolder folder;
     ServerOptions saved = options();
     saved.dataDir = folder.path;
-    { LocalServer first(saved); }
+    {
+        LocalServer first(saved);
+        Device phone(first.port());
+        phone.login();
+        phone.send("register", registration(phone, "Ｆａｒｍ１"));
+    }
     {
         Database older(folder.path / "world.sqlite");
         older.script(
+            "DROP INDEX users_by_folded_name; ALTER TABLE users DROP COLUMN folded_name;"
             "DROP TABLE friendships; DROP TABLE gifts;"
             "CREATE TABLE friendships (user INTEGER, friend INTEGER, points INTEGER, PRIMARY KEY (user, friend));"
             "CREATE TABLE gifts (id INTEGER PRIMARY KEY, user INTEGER, kind INTEGER, item INTEGER, num INTEGER,"
@@ -231,6 +237,8 @@ TEST_F(ServiceTest, AWorldSavedBeforeColumnsWereAddedGetsThemAtItsNextStart) {
     LocalServer second(saved);
     Device phone(second.port());
     phone.login();
+    // Names stored before they were kept folded are folded at the start, and still keep their look-alikes out.
+    EXPECT_EQ(phone.send("check_name", {{"name", "Farm1"}}).at("res_code"), 3);
     phone.send("register", registration(phone, "Ann"));
     EXPECT_EQ(phone.send("friend.list").at("res_code"), 0);
     EXPECT_EQ(phone.send("present.list", {{"gift", "0"}}).at("res_code"), 0);

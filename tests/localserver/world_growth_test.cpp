@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include "localserver/core/database.h"
 #include "localserver/modules/accounts.h"
 #include "localserver/server_fixture.h"
 
@@ -7,6 +8,19 @@ namespace grelo::server {
 namespace {
 
 namespace fs = std::filesystem;
+
+using Clock = std::chrono::steady_clock;
+
+/// The fastest of a few name checks, which a busy machine slows least.
+std::chrono::duration<double> fastestNameCheck(Device& device) {
+    auto best = std::chrono::duration<double>::max();
+    for (int i = 0; i < 7; ++i) {
+        const auto start = Clock::now();
+        EXPECT_EQ(device.send("check_name", {{"name", "新芽"}}).at("res_code"), 0);
+        best = std::min<std::chrono::duration<double>>(best, Clock::now() - start);
+    }
+    return best;
+}
 
 TEST(WorldGrowthTest, NoRequestGrowsTheSavedWorldByMoreThanAFewKilobytes) {
     const fs::path folder = fs::temp_directory_path() / fmt::format("grelo-growth-{}", getpid());
@@ -48,6 +62,32 @@ TEST(WorldGrowthTest, NoRequestGrowsTheSavedWorldByMoreThanAFewKilobytes) {
     }
     const auto grown = fs::file_size(folder / "world.sqlite") - before;
     EXPECT_LT(grown / (kRounds * requests.size()), 4096U) << grown << " bytes";
+    fs::remove_all(folder);
+}
+
+TEST(WorldGrowthTest, ANameCheckCostsTheSameAmongTwentyThousandPlayersAsAmongAFew) {
+    const fs::path folder = fs::temp_directory_path() / fmt::format("grelo-names-{}", getpid());
+    fs::remove_all(folder);
+    ServerOptions options = ServerTest::options();
+    options.dataDir = folder;
+    const auto timed = [&options] {
+        LocalServer server(options);
+        Device device(server.port());
+        device.login();
+        return fastestNameCheck(device);
+    };
+    const auto few = timed();
+    {
+        // As many as that many devices could register, each name compared with the one checked.
+        Database world(folder / "world.sqlite");
+        world.script(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+            "INSERT INTO users (id, name, folded_name, sex, birthday, shows_birth_year, ap, strength, intelligence, "
+            "ap_time, registered, last_login) SELECT 100000 + i, 'Ｆａｒｍ' || i, 'Farm' || i, i % 2, '2000-01-01', 0, "
+            "50, 5, 5, 0, 0, 0 FROM n");
+    }
+    const auto many = timed();
+    EXPECT_LT(many / few, 3) << many.count() << " s against " << few.count();
     fs::remove_all(folder);
 }
 

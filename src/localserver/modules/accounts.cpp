@@ -146,9 +146,8 @@ std::string checkedName(Call& call, const std::string& wanted) {
     for (const std::string_view word : kReservedWords) {
         if (folded.find(word) != folded.npos) refuseName(kNameReserved);
     }
-    for (const Json& other : call.db.rows("SELECT name FROM users WHERE id != ?", {call.user})) {
-        require(foldCompatibility(other.at("name").get_ref<const std::string&>()) != folded, kNameTaken);
-    }
+    require(call.db.number("SELECT 1 FROM users WHERE folded_name = ? AND id != ? LIMIT 1", {folded, call.user}) == 0,
+            kNameTaken);
     return name;
 }
 

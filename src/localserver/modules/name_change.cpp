@@ -3,6 +3,7 @@
 #include "localserver/modules/consumption.h"
 #include "localserver/modules/events.h"
 #include "localserver/modules/inventory.h"
+#include "localserver/modules/users.h"
 
 namespace grelo::server {
 namespace {
@@ -12,7 +13,7 @@ void changeName(Call& call) {
     const std::string name = checkedName(call, call.form.text("name"));
     const int price = call.content.constant("CHANGE_NAME_GOLD");
     require(pay(call, call.user, {ItemKind::Gold, 0, price}, ConsumeType::ChangeName), kGoldShort);
-    call.db.run("UPDATE users SET name = ? WHERE id = ?", {name, call.user});
+    renameUser(call, call.user, name);
     drawComebackRefund(call, price);
 }
 

@@ -1,5 +1,6 @@
 #include "localserver/modules/users.h"
 
+#include "engine/io/strings.h"
 #include "localserver/core/registry.h"
 #include "localserver/modules/inventory.h"
 #include "localserver/modules/outfits.h"
@@ -135,6 +136,14 @@ void setUpMarriageExpToGo(Call& call) {
                 {next - call.form.integer("amount", 1, next), call.user});
 }
 
+/// Worlds saved before names were kept folded get them at their next start; later starts find nothing to fill.
+void foldStoredNames(Call& call) {
+    call.db.script("CREATE INDEX IF NOT EXISTS users_by_folded_name ON users (folded_name)");
+    for (const Json& user : call.db.rows("SELECT id, name FROM users WHERE folded_name IS NULL")) {
+        renameUser(call, user.at("id"), user.at("name").get<std::string>());
+    }
+}
+
 void setUpStatusPoints(Call& call) {
     call.db.run("UPDATE users SET status_points = ? WHERE id = ?",
                 {call.form.integer("amount", 0), loadUser(call, call.user).id});
@@ -145,9 +154,14 @@ void setUpStatusPoints(Call& call) {
 UserId createUser(Call& call, const Profile& profile, UserId id) {
     if (id == 0) id = std::max(static_cast<UserId>(call.db.number("SELECT MAX(id) + 1 FROM users")), kFirstPlayerId);
     return call.db.insert(
-        "INSERT INTO users (id, name, sex, birthday, shows_birth_year, ap, strength, intelligence, "
-        "ap_time, registered, last_login) VALUES (?, ?, ?, ?, ?, ?, ?7, ?7, ?8, ?8, ?8)",
-        {id, profile.name, profile.sex, profile.birthday, profile.showsBirthYear, kFirstAp, kFirstStatus, call.now});
+        "INSERT INTO users (id, name, folded_name, sex, birthday, shows_birth_year, ap, strength, intelligence, "
+        "ap_time, registered, last_login) VALUES (?, ?, ?, ?, ?, ?, ?, ?8, ?8, ?9, ?9, ?9)",
+        {id, profile.name, foldCompatibility(profile.name), profile.sex, profile.birthday, profile.showsBirthYear,
+         kFirstAp, kFirstStatus, call.now});
+}
+
+void renameUser(Call& call, UserId id, const std::string& name) {
+    call.db.run("UPDATE users SET name = ?, folded_name = ? WHERE id = ?", {name, foldCompatibility(name), id});
 }
 
 bool userExists(Call& call, UserId id) {
@@ -267,6 +281,8 @@ void addUserModule(Registry& registry) {
         level INTEGER DEFAULT 1, exp INTEGER DEFAULT 0, marriage_level INTEGER DEFAULT 1, marriage_exp INTEGER DEFAULT 0,
         ap INTEGER, ap_time INTEGER, strength INTEGER, intelligence INTEGER, status_points INTEGER DEFAULT 0,
         capacity_steps INTEGER DEFAULT 0, field_steps INTEGER DEFAULT 0, registered INTEGER, last_login INTEGER))");
+    registry.column("users", "folded_name", "TEXT");
+    registry.onStart(foldStoredNames);
     registry.command("user.myroom", myRoom);
     registry.command(
         "user.return", [](Call&) {}, Access::Session);
