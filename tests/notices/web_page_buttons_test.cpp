@@ -17,12 +17,13 @@ Rect areaOf(const std::string& path) {
     return area.value_or(Rect{});
 }
 
-// A web page draws above everything else, and the status panel above the pages: a button that reaches into either is
-// cut off or crowded.
+// A web page draws above everything else, and the status panel above the tall windows: a button that reaches into
+// either is cut off or crowded.
 TEST_F(WebPageButtonsTest, APagesButtonsStandClearOfItsWebViewAndTheStatusPanel) {
     struct Case {
         const char* steps;
         std::vector<const char*> buttons;
+        bool webView = true;
     };
     const std::vector<Case> cases{
         {R"(player farmer
@@ -51,18 +52,39 @@ TEST_F(WebPageButtonsTest, APagesButtonsStandClearOfItsWebViewAndTheStatusPanel)
             tap returnTimeBtn
             wait tappable NoticeDetail/reviewBtn)",
          {"NoticeDetail/endBtn", "NoticeDetail/reviewBtn"}},
+        {R"(player farmer
+            include common/farm.steps
+            tap menuBtn
+            tap snsBtn
+            wait tappable BannerListWindow/endBtn)",
+         {"BannerListWindow/endBtn"},
+         false},
+        {R"(player farmer
+            include common/farm.steps
+            include common/settings.steps
+            tap ShortMenuSetting/helpBtn
+            wait tappable HelpMainPopup/endBtn)",
+         {"HelpMainPopup/endBtn"},
+         false},
+        {R"(player farmer
+            include common/farm.steps
+            include common/settings.steps
+            tap pushBtn
+            wait tappable PushNotificationPopup/endBtn)",
+         {"PushNotificationPopup/endBtn"},
+         false},
     };
     launch();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.steps);
         play(c.steps);
-        const Rect page = areaOf("Platform/WebView/page");
         const Rect status = areaOf("ShortMenuMain/GUI/STATUS/statusBG");
+        const Rect page = c.webView ? areaOf("Platform/WebView/page") : Rect{};
         for (const char* button : c.buttons) {
             SCOPED_TRACE(button);
             const Rect area = areaOf(button);
-            EXPECT_FALSE(area.overlaps(page));
             EXPECT_FALSE(area.overlaps(status));
+            EXPECT_FALSE(area.overlaps(page));
         }
     }
 }

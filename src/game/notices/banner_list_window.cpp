@@ -47,7 +47,7 @@ void BannerListWindow::InitView(const View& view) {
         auto& picture = row.frame("banner", "banner_null").sound("tap");
         picture.onTap(bind(&BannerListWindow::OnListTap, banner)).setDlBannerTexture(banner.imagePath, -1);
     }
-    view.button("endBtn", "button_193", bind(&Popup::Hide)).scaled(1.15f).at(0.5f, 0.14f).sound("back");
+    view.button("endBtn", "button_193_slim", bind(&Popup::Hide)).scaled(1.15f).at(0.5f, 0.14f).sound("back");
 }
 
 void BannerListWindow::OnListTap(const BannerInfo& banner) {

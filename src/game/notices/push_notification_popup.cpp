@@ -75,7 +75,7 @@ void PushNotificationPopup::InitView(const View& view) {
     }
     rows.toggle("recoveryMax", T::_("PushNotificationPopup#548"), recoveryMax,
                 bind(&PushNotificationPopup::OnRecoverySwitch));
-    view.button("endBtn", "button_193", bind(&PushNotificationPopup::OnEnd))
+    view.button("endBtn", "button_193_slim", bind(&PushNotificationPopup::OnEnd))
         .scaled(1.15f)
         .at(0.5f, 0.14f)
         .sound("back");
