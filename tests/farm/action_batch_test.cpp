@@ -1,8 +1,15 @@
+#include <algorithm>
+#include <cstring>
 #include <span>
 
+#include "engine/gfx/renderer.h"
+#include "engine/io/image.h"
 #include "engine/scene/world.h"
 #include "farm/farm_screen.h"
+#include "game/core/screen_geometry.h"
 #include "game/core/tunables.h"
+#include "game/farm/actions/farm_action_view.h"
+#include "game/farm/actions/infomation_bar.h"
 #include "game/farm/cells/trout_object.h"
 #include "game/farm/work/crop.h"
 #include "game/farm/work/field.h"
@@ -41,6 +48,52 @@ protected:
         return -1;
     }
 };
+
+// Through a crop's batch its plate and land-level panel show whole: the bar above paints nothing on them, and
+// they paint nothing on the screen's leftmost columns.
+TEST_F(Batch, TheCropsPlatesShowWholeUnderTheBarAndClearOfTheScreensEdge) {
+    enterFarm();
+    tap(dry);
+    play("wait idle");
+    ASSERT_TRUE(batch().running());
+    Node& panel = farm().farmActionView->node();
+    Node& bar = farm().infoBar->node();
+    std::vector<Rect> plates;
+    for (const char* name : {"explainBG", "baseBG"}) {
+        const Node* plate = panel.FindDeep(name);
+        ASSERT_NE(plate, nullptr) << name;
+        plates.push_back(plate->get<Widget>()->bounds());
+    }
+
+    const Vec2 screenSize = screenGeometry().screenSize();
+    const auto shot = [] { return renderer().screenshot(); };
+    // The pixels of two shots that differ within a box of world units.
+    const auto differing = [&](const Image& a, const Image& b, Rect box) {
+        const Vec2 perUnit = Vec2(static_cast<float>(a.width), static_cast<float>(a.height)) / screenSize;
+        const int left = std::max(0, static_cast<int>(a.width / 2 + box.x * perUnit.x));
+        const int right = std::min(a.width, static_cast<int>(a.width / 2 + box.xMax() * perUnit.x));
+        const int top = std::max(0, static_cast<int>(a.height / 2 - box.yMax() * perUnit.y));
+        const int bottom = std::min(a.height, static_cast<int>(a.height / 2 - box.y * perUnit.y));
+        int count = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) count += std::memcmp(a.pixel(x, y), b.pixel(x, y), 3) != 0;
+        }
+        return count;
+    };
+
+    const Image all = shot();
+    bar.setActive(false);
+    const Image barless = shot();
+    bar.setActive(true);
+    panel.setActive(false);
+    const Image panelless = shot();
+    panel.setActive(true);
+    for (const Rect& plate : plates) {
+        EXPECT_EQ(differing(all, barless, plate), 0) << "under the bar: " << plate.y;
+        const Rect edge{-screenSize.x / 2, plate.y, 3, plate.height};
+        EXPECT_EQ(differing(all, panelless, edge), 0) << "at the screen's edge: " << plate.y;
+    }
+}
 
 TEST_F(Batch, ARefusedCellIsNeitherMarkedNorCharged) {
     using enum FarmObjClass;
