@@ -35,8 +35,10 @@ namespace grelo {
 namespace {
 
 constexpr float kTabHeight = 64;
-constexpr float kTopHeight = 300;
 constexpr float kWinnerRow = 84;
+/// Heights of the detail panel and of an interior sample on it, in fractions of the screen's.
+constexpr float kDetailHeight = 0.70208f;
+constexpr float kSampleHeight = 0.59272f;
 
 SelectionState& selection() {
     return AppFunc::getGameData();
@@ -373,10 +375,8 @@ void GachaMain::setDetail() {
         detail_->setLength(content.height());
         return;
     }
-    addTop(content, 0);
-    float length = kTopHeight;
-    length = addPrices(content, length);
-    length = addWinners(content, length);
+    addTop(content);
+    const float length = addWinners(content, content.height());
     // The documents that a paid draw falls under close the panel.
     constexpr float kLegalHeight = 124;
     const View legal =
@@ -386,93 +386,90 @@ void GachaMain::setDetail() {
     detail_->setLength(length + kLegalHeight);
 }
 
-void GachaMain::addTop(const View& content, float top) {
+// The top picture fills the visible panel; everything else of the gacha stands on it.
+void GachaMain::addTop(const View& area) {
     const GachaInfo& gacha = slctGachaInfo;
-    const View area =
-        content.within({content.box().x, content.box().yMax() - top - kTopHeight, content.width(), kTopHeight});
+    const Rect top = area.box();
     const GachaRules::TopPictures pictures = GachaRules::topPictures(gacha);
     // A sample room takes the top picture's place.
     if (gacha.interiorSampleId < 0) {
-        auto& picture = area.picture("detailTop", "gacha_top_null").sized(area.size()).at(0.5f, 0.5f);
+        auto& picture = area.picture("detailTop", "gacha_top_null").sized(top.size()).at(0.5f, 0.5f);
         if (pictures.top)
             picture.setDlGachaDetailTopTexture(gacha.id, pictures.topStep, gacha.periodId, gacha.imageVersion);
     }
-    auto& title = area.picture("detailTopFont", "Image/null").sized(area.width(), 90).at(0.5f, 1, Anchor::UpperCenter);
-    if (pictures.title) {
-        title.setDlGachaDetailTopFontTexture(gacha.id, pictures.titleStep, gacha.periodId, pictures.titleShown,
-                                             gacha.imageVersion);
-    }
 
-    bool withFigure = false;
     if (gacha.interiorSampleId >= 0) {
         std::vector<GachaInteriorSampleInfo> rows;
         for (const auto& row : gachaInteriorSampleList) {
             if (row.id == gacha.interiorSampleId) rows.push_back(row);
         }
-        area.add<GachaSampleRoom>("SampleRoom", area.box(), rows);
+        // The room keeps its own height, flush with the top; a sheet covers the band under it.
+        const float roomHeight = kSampleHeight / kDetailHeight * top.height;
+        area.add<GachaSampleRoom>("SampleRoom", Rect{top.x, top.yMax() - roomHeight, top.width, roomHeight}, rows);
     } else if (!gacha.outfit.itemIds.empty() && gacha.outfit_id >= 0) {
-        auto& avatar =
-            area.button("ava_white", "gacha_avatar_frame", bind(&GachaMain::OnAvatarTap)).at(0.2f, 0.42f).silent();
-        auto& figure = area.picture("topListAvatar", "Image/null")
-                           .on(avatar)
-                           .sized(avatar.height() * 0.8f, avatar.height() * 0.9f);
+        // The whole figure stands at the right, a touch taller than the picture.
+        auto& avatar = area.button("ava_white", "ava_white", bind(&GachaMain::OnAvatarTap)).silent();
+        avatar.sized(avatar.size() * (1.005f * top.height / avatar.height())).at(1, 0, Anchor::LowerRight);
+        avatar.sprite().visible = false;
+        auto& figure = area.picture("topListAvatar", "Image/null").sized(avatar.size()).on(avatar);
         figure.setOutfitTexture(gacha.outfit_id);
         topListAvatar = figure;
-        withFigure = true;
     }
+    // The title, the sheet, the buttons, the badges and the prices stand in front of a sample room's items.
+    auto& title = area.picture("detailTopFont", "Image/null").sized(top.size()).at(0.5f, 0.5f).depth(-1);
+    if (pictures.title) {
+        title.setDlGachaDetailTopFontTexture(gacha.id, pictures.titleStep, gacha.periodId, pictures.titleShown,
+                                             gacha.imageVersion);
+    }
+    if (gacha.interiorSampleId >= 0) {
+        auto& sheet = area.picture("interiorSheet", "parts_171");
+        sheet.sized(top.width, sheet.height() * top.width / sheet.width() * 1.02f)
+            .at(1, 0, Anchor::LowerRight)
+            .depth(-1);
+    }
+
+    auto& look = area.button("btn_look", "btn_look", bind(&GachaMain::OnDetailPrizeTap))
+                     .at(0, 0, Anchor::LowerLeft)
+                     .depth(-1)
+                     .silent();
     if (gacha.shareFlg >= 1 && !gacha.shareImgPath.empty()) {
-        area.button("btn_share", "btn_share", bind(&GachaMain::OnShareBtnTap)).at(0.86f, 0.32f).depth(-1).sound("tap");
+        auto& share = area.button("btn_share", "btn_share", bind(&GachaMain::OnShareBtnTap)).depth(-1).sound("tap");
+        share.atPoint(look.bounds().centre() + Vec2(look.width() / 2 + share.width(), 0));
     }
     // What the player holds of the gacha's own tickets, or else of all-gacha tickets when they draw here.
     const bool algt = std::ranges::any_of(gacha.productList, [](const auto& p) { return p.algt >= 1; }) ||
                       std::ranges::any_of(gacha.stepDataList, [](const auto& s) { return s.algt >= 1; });
+    const auto badge = [&](const char* name, const char* frame, const char* count, int number) -> GUI3DTextureBase& {
+        auto& plate = area.picture(name, frame).on(look, 0, 1, Anchor::LowerLeft).depth(-1);
+        area.text(count, std::to_string(number), 50).on(plate, 0.671f, 0.3921f).depth(-1.1f);
+        return plate;
+    };
     if (gacha.ticketNum >= 1) {
-        auto& badge = area.picture("gachaTicketBG", "parts_ticket_frame").at(0.86f, 0.52f).depth(-1);
-        badge.setDlGachaTicketBGTexture(gacha.ticketId, gacha.imageVersion);
-        area.text("gachaTicketNum", std::to_string(gacha.ticketNum), 40).on(badge, 0.671f, 0.3921f).bold().depth(-1.1f);
+        badge("gachaTicketBG", "parts_ticket_frame", "gachaTicketNum", gacha.ticketNum)
+            .setDlGachaTicketBGTexture(gacha.ticketId, gacha.imageVersion);
     } else if (AppFunc::getUserData().m_algt >= 0 && algt) {
-        auto& badge = area.picture("gachaAllTicketBG", "parts_limit_frame").at(0.86f, 0.52f).depth(-1);
-        area.text("gachaAllTicketNum", std::to_string(AppFunc::getUserData().m_algt), 40)
-            .on(badge, 0.671f, 0.3921f)
-            .bold()
-            .depth(-1.1f);
+        badge("gachaAllTicketBG", "parts_limit_frame", "gachaAllTicketNum", AppFunc::getUserData().m_algt);
     }
-    area.button("btn_look", "btn_look", bind(&GachaMain::OnDetailPrizeTap)).at(0.86f, 0.12f).depth(-1).silent();
-    // The draw's period, for the limited ones, beside the outfit sample.
-    if (gacha.special == GachaSpecialKind::Special && !gacha.edDttm.empty()) {
-        // In the date form of every other screen.
-        std::string end = gacha.edDttm.substr(0, 16);
-        std::ranges::replace(end, '-', '/');
-        area.text("period", T::_("GachaMain#2930", end), 30)
-            .colored(Palette::rose)
-            .bold()
-            .at(withFigure ? 0.36f : 0.03f, 0.04f, Anchor::LowerLeft);
-    }
-}
 
-float GachaMain::addPrices(const View& content, float top) {
-    const std::string text = GachaRules::priceText(slctGachaInfo);
-    if (text.empty()) return top;
-    const float lines = static_cast<float>(1 + std::ranges::count(text, '\n'));
-    const float height = 22 + 34 * lines;
-    const View box = content.within({content.box().x, content.box().yMax() - top - height, content.width(), height});
-    box.picture("gachaNumBG", "gacha_price_box").sized(box.width() - 16, box.height() - 6).at(0.5f, 0.5f);
-    box.text("gachaNumText", text, 36)
-        .fitted(box.width() - 60)
-        .atPoint({box.box().x + 30, box.box().centre().y}, Anchor::MiddleLeft);
-    return top + height;
+    const std::string prices = GachaRules::priceText(gacha);
+    if (!prices.empty()) {
+        auto& box = area.picture("gachaNumBG", "parts_gacha_frame");
+        box.sized(box.size() * (0.43f * top.width / box.width())).at(1, 0, Anchor::LowerRight).depth(-1);
+        area.text("gachaNumText", prices, 46).on(box, 0.05f, 0.5f, Anchor::MiddleLeft).depth(-1.1f);
+    }
+    // The arrow points down to the winners under the picture.
+    if (!gachaLogInfoList.empty())
+        area.picture("gachaBigHitArrow", "parts_bighit").at(0.5f, 0, Anchor::LowerCenter).depth(-1);
 }
 
 float GachaMain::addWinners(const View& content, float top) {
-    const float heading = 48;
-    const View head = content.within({content.box().x, content.box().yMax() - top - heading, content.width(), heading});
-    head.picture("logTitle", "gacha_log_title").at(0.5f, 0.5f);
-    top += heading;
-    if (gachaLogInfoList.empty()) {
-        const View none = content.within({content.box().x, content.box().yMax() - top - 60, content.width(), 60});
-        none.text("noLog", T::_("GachaMain#3020"), 34).colored(Palette::faint).at(0.5f, 0.5f);
-        return top + 60;
-    }
+    if (gachaLogInfoList.empty()) return top;
+    // The pink ground runs from under the picture to the closing cloud, behind the rows.
+    auto& ground = content.picture("parts_bighit_pink", "parts_bighit_pink");
+    const float start = top;
+    auto& cloudTop = content.picture("gachaLogTop", "parts_cloud_top");
+    cloudTop.atPoint({content.box().centre().x, content.box().yMax() - top}, Anchor::UpperCenter);
+    top += cloudTop.height();
     const std::string version = freshPictureVersion();
     for (std::size_t i = 0; i < gachaLogInfoList.size(); ++i) {
         const GachaLogInfo& log = gachaLogInfoList[i];
@@ -505,6 +502,11 @@ float GachaMain::addWinners(const View& content, float top) {
             .at(0.88f, 0.5f);
         top += kWinnerRow;
     }
+    auto& cloudBottom = content.picture("gachaLogBottom", "parts_cloud_under");
+    cloudBottom.atPoint({content.box().centre().x, content.box().yMax() - top}, Anchor::UpperCenter);
+    top += cloudBottom.height();
+    ground.sized(content.width(), top - start)
+        .atPoint({content.box().x, content.box().yMax() - start}, Anchor::UpperLeft);
     return top;
 }
 

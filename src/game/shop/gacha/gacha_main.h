@@ -66,8 +66,7 @@ private:
 
     // The panel
     void setDetail();
-    void addTop(const View& content, float top);
-    float addPrices(const View& content, float top);
+    void addTop(const View& area);
     float addWinners(const View& content, float top);
     void setBtn();
     void OnGacha(GachaBtnKind kind);
