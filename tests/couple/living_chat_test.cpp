@@ -1,6 +1,8 @@
 #include <string>
 
 #include "drive/inspect.h"
+#include "engine/gfx/texture.h"
+#include "engine/io/image.h"
 #include "engine/scene/world.h"
 #include "game/core/text.h"
 #include "game/couple/living/living_base.h"
@@ -9,6 +11,7 @@
 #include "game/data/app_game_data.h"
 #include "game/ui/kit/scroller.h"
 #include "game/ui/widgets/text_widget.h"
+#include "game/ui/widgets/texture_widget.h"
 #include "game/ui/widgets/widget.h"
 #include "support/game_test.h"
 
@@ -105,6 +108,11 @@ TEST_F(LivingChatTest, RowsStackWithoutGapsAndCarryTheirTimeAndGoodMarkAtTheirPl
         }
         const Rect good = boxOf(base + "goodObj");
         EXPECT_NEAR(good.yMax(), plate.yMax(), 0.01f) << i;
+        // The plate is wide enough for the time to stay on it and clear of the mark at its end.
+        const Rect time = boxOf(base + "timeText");
+        EXPECT_GT(time.x, plate.x) << i;
+        EXPECT_LT(time.xMax(), plate.xMax()) << i;
+        EXPECT_FALSE(time.overlaps(good)) << i;
         if (rows[i].side > 0) {
             EXPECT_NEAR(good.xMax(), plate.x, 0.01f) << i;
         } else {
@@ -113,6 +121,48 @@ TEST_F(LivingChatTest, RowsStackWithoutGapsAndCarryTheirTimeAndGoodMarkAtTheirPl
     }
     EXPECT_EQ(textOf("ChatList/base1/commentText"), T::_("LivingChat#1441"));
     EXPECT_TRUE(drive::findNodes("ChatList/explainListText").empty());
+}
+
+Rect worldBoxOf(const Node& node) {
+    return node.parent()->worldTransform().apply(node.get<Widget>()->bounds());
+}
+
+/// How many drawn pixels of a widget's picture fall inside `area`, both on the screen.
+int inkWithin(const GUI3DTextureBase& widget, const Rect& area) {
+    const Picture& picture = widget.sprite().picture;
+    const Rect box = worldBoxOf(widget.node());
+    const Rect part = box.intersection(area);
+    if (picture.empty() || part.empty()) return 0;
+    const Image image = picture.texture()->load();
+    const Rect texels = picture.texels();
+    const Vec2 perUnit{texels.width / box.width, texels.height / box.height};
+    const auto column = [&](float x) { return static_cast<int>(texels.x + (x - box.x) * perUnit.x); };
+    const auto row = [&](float y) { return static_cast<int>(texels.y + (box.yMax() - y) * perUnit.y); };
+    int drawn = 0;
+    for (int y = row(part.yMax()); y < row(part.y); ++y) {
+        for (int x = column(part.x); x < column(part.xMax()); ++x) drawn += image.pixel(x, y)[3] > 64;
+    }
+    return drawn;
+}
+
+// The couple stand on either side of the chat, and no bubble in sight covers either spouse's figure.
+TEST_F(LivingChatTest, NoBubbleCoversAFigureOfTheRoom) {
+    enterOwnRoom();
+    const Rect area = worldBoxOf(*drive::findNodes("ChatList/List/scrollArea").at(0));
+    std::vector<const GUI3DTextureBase*> figures;
+    for (const char* place : {"userObjs_1/figure", "userObjs_2/figure"}) {
+        for (const Node* node : drive::findNodes(place)) figures.push_back(node->get<GUI3DTextureBase>());
+    }
+    ASSERT_EQ(figures.size(), 2u);
+    int seen = 0;
+    for (const Node* bubble : drive::findNodes("ChatList/bubble")) {
+        const Rect shown = worldBoxOf(*bubble).intersection(area);
+        if (shown.empty()) continue;
+        ++seen;
+        for (const GUI3DTextureBase* figure : figures)
+            EXPECT_EQ(inkWithin(*figure, shown), 0) << bubble->path() << " on " << figure->node().path();
+    }
+    EXPECT_GE(seen, 4);
 }
 
 TEST_F(LivingChatTest, AnEmptyChatExplainsItselfAboveSevenLineFeeds) {

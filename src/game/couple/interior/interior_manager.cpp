@@ -37,6 +37,9 @@ constexpr float itemScale = 0.75f;
 /// The avatar plate, in fractions of the room, and how much larger the figure stands on it.
 constexpr Vec2 avatarShare{0.176f, 0.3475f};
 constexpr float avatarGrow = 2.3f;
+/// Our figure pictures fill their frame nearly edge to edge, so each figure stands on its place's foot at this share
+/// of the place: the couple room's chat bubbles beside the figures then stay clear of their heads.
+constexpr float figureShare = 0.8f;
 
 constexpr InteriorCategory drawnKinds[] = {Frame, WallPattern, FloorPattern, Ceiling, Floor, Wall};
 
@@ -95,7 +98,7 @@ void InteriorManager::setInfo(int userId1, SexEnum sex1, bool active1, int userI
             const int user = i == 1 ? m_userId1 : m_userId2;
             if (!userObjs[i]) continue;
             userObjs[i]->show(userActive_[i] && user > 0);
-            if (user > 0) userObjs[i]->setUserAvatarTexture(user, avatarVersion(), TextureSizeKind::M, sexes_[i]);
+            if (user > 0) figures_[i]->setUserAvatarTexture(user, avatarVersion(), TextureSizeKind::M, sexes_[i]);
         }
     }
 }
@@ -163,6 +166,11 @@ void InteriorManager::InitView() {
                           .depth(placeZ - InteriorRoom::calcDepth(Avatar, 0))
                           .tagged(i)
                           .hidden();
+        const Vec2 figure = plate * figureShare;
+        figures_[i] = View(userObjs[i]->node(), Rect::around({0, 0}, plate))
+                          .picture("figure", "null")
+                          .sized(figure)
+                          .atPoint({0, (figure.y - plate.y) / 2});
     }
     if (m_userId1 > 0 || m_userId2 > 0)
         setInfo(m_userId1, sexes_[1], userActive_[1], m_userId2, sexes_[2], userActive_[2], m_editFlag);
@@ -378,8 +386,8 @@ void InteriorManager::clearPutView() {
 
 void InteriorManager::clearPutViewCategory(InteriorCategory kind) {
     if (kind == Avatar) {
-        for (auto& user : userObjs) {
-            if (user) user->changeSprite(Picture{});
+        for (auto& figure : figures_) {
+            if (figure) figure->changeSprite(Picture{});
         }
         return;
     }
@@ -396,8 +404,8 @@ void InteriorManager::setObjAnimation(InteriorCategory kind, int fieldId, int it
 
 void InteriorManager::deleteObjAnimation(InteriorCategory kind, int fieldId) {
     if (kind == Avatar) {
-        if (fieldId >= 0 && fieldId < InteriorRoom::USER_MAX_NUM && userObjs[fieldId]) {
-            userObjs[fieldId]->changeSprite(Picture{});
+        if (fieldId >= 0 && fieldId < InteriorRoom::USER_MAX_NUM && figures_[fieldId]) {
+            figures_[fieldId]->changeSprite(Picture{});
         }
         return;
     }

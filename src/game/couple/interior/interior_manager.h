@@ -124,6 +124,8 @@ private:
     std::array<Handle<AnimControl>, InteriorRoom::ROW_SLOTS> ceilingObjs, floorObjs, wallObjs;
     Handle<AnimControl> frameEditObj, wallPatternEditObj, floorPatternEditObj, ceilingEditObj, floorEditObj,
         wallEditObj;
+    /// The figure inside each avatar place.
+    Handle<GUI3DTextureBase> figures_[InteriorRoom::USER_MAX_NUM];
     Handle<GUI3DTextureBase> curtainWall_, curtainFloor_, curtainWhite_;
     Handle<GUI3DTextureBase> editSelectBG_, interiorMoveCollisionObj, interiorMoveScrollObj;
     struct Marker {
