@@ -1,3 +1,5 @@
+#include "drive/inspect.h"
+#include "game/core/screen_geometry.h"
 #include "game/core/text.h"
 #include "game/core/tunables.h"
 #include "game/data/app_game_data.h"
@@ -104,6 +106,40 @@ TEST_F(BarsTest, TheArrowsFollowTheBeginnerQuest) {
                        "wait seconds 1\nshot bars-arrow-{1}",
                        bar, static_cast<int>(step)));
     }
+}
+
+TEST_F(BarsTest, TheTopBarsPiecesStandWhereTheBarPutsThem) {
+    const auto box = [](std::string_view path) { return drive::findNodes(path).at(0)->get<Widget>()->bounds(); };
+    const auto expectNear = [](Vec2 got, Vec2 wanted, std::string_view what) {
+        EXPECT_NEAR(got.x, wanted.x, 0.5f) << what;
+        EXPECT_NEAR(got.y, wanted.y, 0.5f) << what;
+    };
+    farm().isActiveGachaSpeech = true;
+    game().m_tutorialKindId = TutorialQuestKind::Shop;
+    raiseAgain();
+    play("wait seconds 1");
+
+    const Rect screen = screenGeometry().designRect();
+    const Rect frame = box("FarmUpGUI/userFaceFrame");
+    expectNear(box("FarmUpGUI/couple").at({0, 1}), {screen.x, frame.y}, "the couple farm under the face");
+
+    const Rect gacha = box("FarmUpGUI/gacha");
+    const Rect speech = box("FarmUpGUI/gachaSpeech");
+    const Vec2 bubble = pictures().get("gacha_speech").size() * 0.9f;
+    EXPECT_NEAR(speech.width, bubble.x, 0.5f);
+    expectNear(speech.centre(), gacha.centre() - Vec2(0, speech.height / 1.3f), "the bubble");
+
+    const Rect shop = box("FarmUpGUI/shop");
+    const Vec3 arrow = drive::findNodes("FarmUpGUI/tutoCursor").at(0)->worldPosition();
+    expectNear({arrow.x, arrow.y}, shop.centre() + shop.width / 2 * Vec2(1, -1), "the arrow");
+
+    // Each choice of the board's sub-bar stands further below the one above it than the last.
+    play("tap FarmUpGUI/mybbs\nwait idle");
+    const Rect topic = box("FarmUpGUI/bbsTopic");
+    const Rect thread = box("FarmUpGUI/bbsThread");
+    const Rect back = box("FarmUpGUI/backBtn");
+    EXPECT_NEAR(topic.centre().y - thread.centre().y, topic.height / 2 + thread.height, 0.5f);
+    EXPECT_NEAR(thread.centre().y - back.centre().y, thread.height + back.height, 0.5f);
 }
 
 TEST_F(BarsTest, TheHarvestPlateAddsUpTheRates) {

@@ -101,7 +101,9 @@ void FarmUpGUI::buildOwnSingle() {
     auto& frame = GUI.picture("userFaceFrame", "bar_face_frame");
     frame.atPoint(fromCorner(GUI, margin, secondRowDrop), Anchor::UpperLeft);
     addFace(ownFaceSide).on(frame);
-    couple = barButton(GUI, "couple", "button_076", [] { goToOwnFarm(FarmType::Couple); }).rightOf(frame, 4);
+    couple = barButton(GUI, "couple", "button_076", [] {
+                 goToOwnFarm(FarmType::Couple);
+             }).atPoint({GUI.at(0, 1).x, frame.bounds().y}, Anchor::UpperLeft);
 
     tutoCursor = AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, GUI.node());
     tutoCursor->node().name = "tutoCursor";
@@ -158,7 +160,8 @@ const Widget& FarmUpGUI::buildSigns(std::string fifthName, std::string_view fift
     mybbsIcon = addBadge(GUI, "mybbsIcon", mybbs);
     shopIcon = addBadge(GUI, "shopIcon", *shop);
     shopIcon->changeFaces("icon_036");
-    gachaSpeech = GUI.picture("gachaSpeech", "gacha_speech").below(*gacha, -8).hidden();
+    gachaSpeech = GUI.picture("gachaSpeech", "gacha_speech").scaled(0.9f).hidden();
+    gachaSpeech->on(*gacha).moved(0, -gachaSpeech->height() / 1.3f);
     pulseUnlessHeld(*shopIcon, *shop);
     pulseUnlessHeld(*gachaSpeech, *gacha);
     buildBoardSubBar();
@@ -174,8 +177,10 @@ void FarmUpGUI::buildBoardSubBar() {
     };
     auto& topic = choice("bbsTopic", "button_cmd_017", toBoard(BBSKind::Normal));
     topic.at(1, 1, Anchor::UpperRight).moved(-2 * margin, -2 * margin);
-    auto& thread = choice("bbsThread", "button_cmd_009", toBoard(BBSKind::All)).below(topic, 2 * margin);
-    choice("backBtn", "button_010", bindTo(parentFarm, &MainFarmBase::uncover)).below(thread, 2 * margin);
+    auto& thread = choice("bbsThread", "button_cmd_009", toBoard(BBSKind::All));
+    thread.on(topic).moved(0, -(topic.height() / 2 + thread.height()));
+    auto& back = choice("backBtn", "button_010", bindTo(parentFarm, &MainFarmBase::uncover));
+    back.on(thread).moved(0, -(thread.height() + back.height()));
     bbsTopicIcon = addBadge(GUIBBS, "bbsTopicIcon", topic);
     bbsThreadIcon = addBadge(GUIBBS, "bbsThreadIcon", thread);
 }
@@ -288,7 +293,10 @@ void FarmUpGUI::refreshTutorialArrow() {
     Node& arrow = tutoCursor->node();
     arrow.scale = Vec2(arrowScale);
     arrow.setActive(true);
-    const auto pointAt = [&](const Widget& sign) { arrow.moveTo(sign.bounds().at({0.75f, 0}) + Vec2(0, -14)); };
+    // Down by half the width, not the height: the arrow stands below the sign's corner, clear of its caption.
+    const auto pointAt = [&](const Widget& sign) {
+        arrow.moveTo(sign.bounds().centre() + sign.width() / 2 * Vec2(1, -1));
+    };
 
     switch (AppFunc::getGameData().m_tutorialKindId) {
         using enum TutorialQuestKind;
