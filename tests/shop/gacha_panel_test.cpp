@@ -1,4 +1,5 @@
 #include "engine/scene/world.h"
+#include "game/core/anim_control.h"
 #include "game/core/define_names.h"
 #include "game/core/text.h"
 #include "game/ui/widgets/text_widget.h"
@@ -35,6 +36,14 @@ TEST_F(GachaPanelTest, TheFootOfThePictureKeepsItsPartsApart) {
              {"btn_look", "btn_share", "gachaTicketBG", "gachaAllTicketBG", "gachaNumBG", "gachaBigHitArrow"}) {
             const Node* node = panel->FindDeep(name);
             if (node && node->activeInTree()) parts.emplace_back(name, node->get<Widget>()->bounds());
+        }
+        // An outfit's back and front pieces stand with the figure once they have arrived; the first wears a back.
+        if (Node* figure = panel->FindDeep("topListAvatar")) {
+            for (const char* holder : {"avaBG", "avaFT"}) {
+                const auto& piece = *figure->FindDeep(holder)->get<AnimControl>();
+                if (piece.GetAnimationCount() > 0) EXPECT_TRUE(piece.show() && piece.isPlaying()) << holder << step;
+            }
+            if (*step == '\0') EXPECT_GT(figure->FindDeep("avaBG")->get<AnimControl>()->GetAnimationCount(), 0);
         }
         for (std::size_t a = 0; a < parts.size(); ++a) {
             for (std::size_t b = a + 1; b < parts.size(); ++b) {

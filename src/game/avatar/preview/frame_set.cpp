@@ -66,6 +66,10 @@ void FrameSet::dress(const UserWearAvatar& outfit) {
     if (avatar_) avatar_->setAnimationTexture(outfit);
 }
 
+void FrameSet::bare() {
+    avaBase_->sprite().visible = false;
+}
+
 void FrameSet::show(bool shown, bool finished) {
     node().setActive(shown);
     if (source_ == FigureSource::UserPicture) avatarImg_->show(finished);

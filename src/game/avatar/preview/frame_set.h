@@ -40,6 +40,8 @@ public:
     void dress(const UserWearAvatar& outfit);
     /// The frame is shown with `shown`; what the fill waits for only when it is `finished` too.
     void show(bool shown, bool finished);
+    /// Draws the figure without its frame, as where it stands on a picture of its own.
+    void bare();
     const Holders& holders() const { return holders_; }
 
 private:

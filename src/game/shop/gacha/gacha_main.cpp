@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/io/text_format.h"
+#include "game/avatar/preview/frame_set.h"
 #include "game/avatar/preview/popups.h"
 #include "game/core/dates.h"
 #include "game/core/define_names.h"
@@ -407,13 +408,24 @@ void GachaMain::addTop(const View& area) {
         const float roomHeight = kSampleHeight / kDetailHeight * top.height;
         area.add<GachaSampleRoom>("SampleRoom", Rect{top.x, top.yMax() - roomHeight, top.width, roomHeight}, rows);
     } else if (!gacha.outfit.itemIds.empty() && gacha.outfit_id >= 0) {
-        // The whole figure stands at the right, a touch taller than the picture.
+        // The whole figure stands at the right, a touch taller than the picture, between its back and front
+        // animations; the touch area under it is not drawn.
         auto& avatar = area.button("ava_white", "ava_white", bind(&GachaMain::OnAvatarTap)).silent();
         avatar.sized(avatar.size() * (1.005f * top.height / avatar.height())).at(1, 0, Anchor::LowerRight);
         avatar.sprite().visible = false;
-        auto& figure = area.picture("topListAvatar", "Image/null").sized(avatar.size()).on(avatar);
-        figure.setOutfitTexture(gacha.outfit_id);
-        topListAvatar = figure;
+        using namespace AvatarPreview;
+        auto& figure = area.node().spawn<FrameSet>("topListAvatar", FigureSource::GachaPicture);
+        figure.bare();
+        figure.node().position = Vec3(avatar.bounds().centre(), avatar.node().position.z);
+        figure.node().scale = Vec2(avatar.height() / FrameSet::size().y);
+        avatarDLFinish.emplace(bindTo(figure, [&figure] { figure.show(true, true); }));
+        const SexEnum sex = gacha.sex == AvatarSexEnum::Man     ? SexEnum::Man
+                            : gacha.sex == AvatarSexEnum::Woman ? SexEnum::Woman
+                                                                : SexEnum::None;
+        figure.fill({.pictureId = gacha.outfit_id, .sex = sex, .outfit = gacha.outfit}, *avatarDLFinish);
+        figure.show(true, false);
+        if (avatarDLFinish->DLCount() == 0) avatarDLFinish->DLFinishedImpl();
+        topListAvatar = figure.node();
     }
     // The title, the sheet, the buttons, the badges and the prices stand in front of a sample room's items.
     auto& title = area.picture("detailTopFont", "Image/null").sized(top.size()).at(0.5f, 0.5f).depth(-1);
@@ -650,7 +662,7 @@ void GachaMain::OnAvatarTap() {
 }
 
 void GachaMain::AvatarPopupCloseAction(bool isActive) {
-    if (topListAvatar) topListAvatar->show(isActive);
+    if (topListAvatar) topListAvatar->setActive(isActive);
     counter_.show(isActive);
 }
 

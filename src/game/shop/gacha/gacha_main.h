@@ -1,9 +1,11 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/scene/task.h"
+#include "game/avatar/avatar_dl_finish.h"
 #include "game/data/records/gacha.h"
 #include "game/data/records/users.h"
 #include "game/shop/gacha/gacha_screen.h"
@@ -94,7 +96,9 @@ private:
     Handle<Scroller> detail_;
     View sexTabs_, kindTabs_, buttons_, counter_;
     std::vector<Handle<GUI3DTextureBase>> listTabOn;
-    Handle<GUI3DTextureBase> topListAvatar;
+    Handle<Node> topListAvatar;
+    /// Waits for the sample's back and front animations; a new panel replaces it, so a late one shows nothing.
+    std::optional<AvatarDLFinish> avatarDLFinish;
     Handle<Node> tutoCursor;
     Handle<AvatarPreview::PopupOutfit> AvaPrevPopupOutfit;
     Handle<AvatarPreview::PopupOutfitMaching> AvaPrevPopupOutfitMaching;
