@@ -114,7 +114,10 @@ void QuestDetail::addButtons(const View& view) {
 
 void QuestDetail::addPin(const View& view) {
     const auto add = [&](const char* name, const char* picture, int pinnedId) -> Widget& {
-        return view.button(name, picture, bind(&QuestDetail::OnPriority, pinnedId)).at(0.918f, 0.912f).sound("ok");
+        return view.button(name, picture, bind(&QuestDetail::OnPriority, pinnedId))
+            .scaled(0.5f)
+            .at(0.94f, 0.9f)
+            .sound("ok");
     };
     priorityBtn = add("priorityBtn", "button_445", QuestPriority::NOT_PRIORITY_ID);
     priorityInvalidBtn = add("priorityInvalidBtn", "button_446", data.id);

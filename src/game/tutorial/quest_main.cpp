@@ -39,7 +39,7 @@ QuestMain::QuestMain(const View& view, Scroller& list, float sideColumn, Callbac
     : list_(list), onLevelUp_(std::move(onLevelUp)) {
     if (showsHistory()) selectedTab() = QuestKind::Own;
     setTab(view);
-    explainListText = view.text("explainListText", "", 56).colored(Palette::faint);
+    explainListText = view.text("explainListText", "", 56);
     auto& backBtn = view.button("backBtn", "button_096", [] { goToOwnFarm(FarmType::Single); });
     backBtn.at(1 - sideColumn, 0.937f).sound("tap");
     coupleFarmBtn = view.button("coupleFarmBtn", "button_137", [] { goToOwnFarm(FarmType::Couple); })

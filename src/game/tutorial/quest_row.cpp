@@ -58,10 +58,8 @@ void buildQuestRow(const View& row, const QuestInfo& quest, bool history, Action
     plate.text("reward", questRewardText(quest), 50).fitted(0.43f * width).at(textColumn, 0.21f, Anchor::MiddleLeft);
 
     auto& time = plate.text("time", timeText(quest, history), 50).fitted(0.33f * width);
-    time.colored(Palette::blue).at(0.97f, 0.21f, Anchor::MiddleRight);
-    plate.text("limit", T::_(history ? "QuestMain#650" : "QuestMain#645"), history ? 42 : 50)
-        .colored(Palette::faint)
-        .leftOf(time, 8);
+    time.at(0.97f, 0.21f, Anchor::MiddleRight);
+    plate.text("limit", T::_(history ? "QuestMain#650" : "QuestMain#645"), history ? 42 : 50).leftOf(time, 8);
     if (!history) addMark(plate, quest);
 }
 
