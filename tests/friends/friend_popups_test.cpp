@@ -1,3 +1,6 @@
+#include <array>
+#include <string_view>
+
 #include "engine/scene/world.h"
 #include "game/core/define_names.h"
 #include "game/data/app_game_data.h"
@@ -9,6 +12,7 @@
 #include "game/friends/slots/friend_num_add_popup.h"
 #include "game/friends/weddings/own_wedding.h"
 #include "game/home/home_screen.h"
+#include "game/ui/widgets/widget.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -129,6 +133,64 @@ TEST_F(FriendPopupsTest, TheSpouseIsWhoeverIsNotThePlayer) {
     EXPECT_EQ(weddingCast({user(42, SexEnum::Woman)}, bride)->playerPart, PartEnum::Husband);
     EXPECT_FALSE(weddingCast({user(1001, SexEnum::Woman)}, bride).has_value());
     EXPECT_FALSE(weddingCast({}, bride).has_value());
+}
+
+class AnswerButtons : public GameTest {};
+
+// Three answers side by side must read as three buttons, not one bar.
+TEST_F(AnswerButtons, TheThreeAnswersOfARequestOrAProposalStandApart) {
+    const struct {
+        const char* journey;
+        const char* popup;
+        std::array<std::string_view, 3> buttons;
+    } cases[] = {
+        {R"(player farmer
+            include common/farm.steps
+            server set friend_request 61
+            scene Friend
+            tap FriendList/confirmBtn
+            wait idle
+            tap FriendApplyReply/base0
+            wait idle
+            tap FriendUserPopup/thirdBtn
+            wait tappable FriendApplyRequest/yesBtn
+            wait idle)",
+         "FriendApplyRequest",
+         {"cancelBtn", "noBtn", "yesBtn"}},
+        {R"(player farmer
+            server set klevel 10
+            server set friend 77 900
+            server set proposal_from 77
+            include common/farm.steps
+            server set history 77 青禾在你的留言板上留言了。
+            tap menuBtn
+            tap MENU/noticeBtn
+            wait scene Notice
+            wait idle
+            tap playTab
+            wait idle
+            tap notice0
+            wait tappable FriendUserPopup/thirdBtn
+            tap FriendUserPopup/thirdBtn
+            wait tappable ProposeRequest/refuseBtn
+            wait idle)",
+         "ProposeRequest",
+         {"refuseBtn", "noBtn", "yesBtn"}},
+    };
+    for (const auto& each : cases) {
+        launch();
+        play(each.journey);
+        Node* popup = world().find(each.popup);
+        ASSERT_NE(popup, nullptr) << each.popup;
+        float lastEdge = 0;
+        for (const std::string_view name : each.buttons) {
+            const Node* button = popup->FindDeep(name);
+            ASSERT_NE(button, nullptr) << each.popup << "/" << name;
+            const Rect box = button->get<Widget>()->bounds();
+            if (name != each.buttons.front()) EXPECT_GE(box.x - lastEdge, 12) << each.popup << "/" << name;
+            lastEdge = box.xMax();
+        }
+    }
 }
 
 } // namespace
