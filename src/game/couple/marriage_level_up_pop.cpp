@@ -38,6 +38,7 @@ void MarriageLevelUpPop::InitView(const View& view) {
     // The lines stand with their general wording until the player's new status fills them.
     view.text("explain0", T::_("MarriageLevelUpPop#208"), 54)
         .at(0.5f, 0.83f, Anchor::UpperCenter)
+        .aligned(TextAlignment::Left)
         .fitted(width)
         .ChangeText(T::_("MarriageLevelUpPop#272", AppDefine::LEVEL_MARRIAGE_NAME(), player.marriyLevel));
     view.text("explain1", T::_("MarriageLevelUpPop#223"), 54)

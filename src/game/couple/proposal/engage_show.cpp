@@ -15,7 +15,7 @@ Task EngageShow::play(Action onEnd) {
     ShortMenuFunc::setShortMenuActive(false, ShortMenuFunc::Target::WholeView);
     stopBGM();
     playSE("notice");
-    co_await playAnimation("Animation/propose/PrefabAnimation/propose");
+    co_await playAnimation("Animation/propose/PrefabAnimation/propose", {}, Curtain::Dim);
     ShortMenuFunc::setShortMenuActive(true, ShortMenuFunc::Target::WholeView);
     onEnd();
     playBGM("marriage");

@@ -23,14 +23,24 @@ void playFarmMusic() {
 
 LevelShow::LevelShow(float width) : Popup({.size = {width, 0.87291f}, .layer = LayerName::GUI}) {}
 
-Task LevelShow::playAnimation(std::string path, Callback<int> onFrame) {
+Task LevelShow::playAnimation(std::string path, Callback<int> onFrame, Curtain behind) {
     appManager().loadMaskActive(false);
     appManager().clearTips();
 
     AnimeObjBuilder builder = AnimeObjBuilder::aboveScreens(*node().parent(), std::move(path));
     builder.LayerNum = style.layer;
     Handle<AnimControl> animation = builder.buildHolder().get<AnimControl>();
-    const ScopeExit remove([&animation] { destroy(animation); });
+    Handle<GUI3DTextureBase> curtain;
+    if (behind != Curtain::None) {
+        curtain = View(*node().parent()).curtain().layer(style.layer);
+        curtain->sprite().visible = behind == Curtain::Dim;
+        Node& dimmer = curtain->node();
+        dimmer.setWorldPosition(Vec3(Vec2(dimmer.worldPosition()), animation->node().worldPosition().z + 0.00001f));
+    }
+    const ScopeExit remove([&animation, &curtain] {
+        destroy(animation);
+        destroy(curtain);
+    });
     animation->node().name = "showGUI";
     animation->node().setActive(true);
     animation->Play(0, 0, 0, 1);

@@ -11,8 +11,9 @@ class LevelShow : public Popup {
 protected:
     explicit LevelShow(float width);
 
-    /// Plays a built-in animation once. `onFrame` hears each frame's number.
-    Task playAnimation(std::string path, Callback<int> onFrame = {});
+    /// Plays a built-in animation once. `onFrame` hears each frame's number. A curtain `behind` it, while it plays,
+    /// keeps touches from the screen underneath and, when dim, darkens it.
+    Task playAnimation(std::string path, Callback<int> onFrame = {}, Curtain behind = Curtain::None);
     /// The level-up animation with its jingle in place of the music.
     Task playFanfare();
     /// Brings the farm's music back and the window in.
