@@ -13,6 +13,7 @@
 #include "game/ui/greeting_colors.h"
 #include "game/ui/kit/scroller.h"
 #include "game/ui/widgets/text_widget.h"
+#include "game/ui/widgets/widget.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -117,6 +118,34 @@ TEST_F(FriendListTest, TwentyRowsMakeAPageAndTheArrowsGoRound) {
     play(
         "expect node FriendList/base0\nexpect no node FriendList/base1\ntap FriendList/rightBtn\nexpect text \"1 / "
         "2\"");
+}
+
+// The row's lower line and the friendship above it: the friend-days pill, the present box, the birthday and the
+// friendship caption each keep clear of the others in every row, the player's own and the spouse's among them.
+TEST_F(FriendListTest, TheLowerLineOfARowKeepsItsPiecesApart) {
+    play("player married\ninclude common/farm.steps");
+    enter();
+    const std::string kinds[] = {"friend_dttm_frame", "presentIcon", "birthicon", "birth", "birthdttm", "friendShip"};
+    int rows = 0;
+    for (int row = 0;; ++row) {
+        const std::string cell = "FriendList/cell" + std::to_string(row);
+        if (drive::findNodes(cell).empty()) break;
+        std::vector<std::pair<std::string, Rect>> pieces;
+        for (const std::string& kind : kinds) {
+            for (const Node* node : drive::findNodes(cell + "/" + kind + std::to_string(row))) {
+                // Touching edges are meant; a sliver of rounding is not an overlap.
+                const Rect box = node->get<Widget>()->bounds();
+                pieces.emplace_back(kind, Rect{box.x + 0.5f, box.y + 0.5f, box.width - 1, box.height - 1});
+            }
+        }
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            for (std::size_t j = i + 1; j < pieces.size(); ++j)
+                EXPECT_FALSE(pieces[i].second.overlaps(pieces[j].second))
+                    << "row " << row << ": " << pieces[i].first << " and " << pieces[j].first;
+        }
+        rows += pieces.size() >= 4;
+    }
+    EXPECT_GE(rows, 8);
 }
 
 TEST_F(FriendListTest, TheProposalButtonOpensTheSentSideOnlyForAnAnsweredProposal) {
