@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 
+#include "drive/inspect.h"
+#include "game/core/screen_geometry.h"
 #include "game/menu/ap_item_detail.h"
 #include "game/menu/short_menu_func.h"
 #include "game/menu/short_menu_main.h"
 #include "game/net/return_time_manager.h"
+#include "game/ui/widgets/widget.h"
 #include "platform/recording.h"
 #include "support/root_test.h"
 
@@ -93,6 +96,27 @@ TEST_F(MenuTest, TheGridFollowsThePlayerAtEachOpening) {
             expect node noticeNewIcon
             expect node livingChatBtn
             shot menu-badges)");
+}
+
+TEST_F(MenuTest, TheGridStandsInSixthsAcrossAndQuartersDownItsWindow) {
+    user().coupleIdx = 7;
+    play("tap menuBtn\nwait idle");
+    const Rect screen = screenGeometry().designRect();
+    const Vec2 window = screen.size() * Vec2(0.90981f, 0.95208f);
+    const Vec2 corner = screen.centre() - window / 2.f;
+    const char* const rows[3][5] = {
+        {"mainFarmBtn", "rankingBtn", "gachaBtn", "shopBtn", "giftBtn"},
+        {"marriageBtn", "clothesBtn", "bbsBtn", "questBtn", "noticeBtn"},
+        {"settingBtn", "interiorBtn", "bbsAllBtn", "coupleFarmBtn", "livingChatBtn"},
+    };
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 5; ++column) {
+            const Vec2 wanted = corner + window * Vec2((column + 1) / 6.f, 0.75f - 0.25f * row);
+            const Vec2 got = drive::findNodes(rows[row][column]).at(0)->get<Widget>()->bounds().centre();
+            EXPECT_NEAR(got.x, wanted.x, 0.5f) << rows[row][column];
+            EXPECT_NEAR(got.y, wanted.y, 0.5f) << rows[row][column];
+        }
+    }
 }
 
 TEST_F(MenuTest, ATimeButtonWithoutAManagerLeavesTheSceneTouchable) {

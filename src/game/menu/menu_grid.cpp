@@ -26,7 +26,7 @@ void addBadges(const View& view) {
         Node* owner = view.node().child(button);
         if (!shown || !owner) return;
         auto& icon = owner->get<Widget>()->inside().picture(name, picture).at(0, 1);
-        icon.moved(icon.width() / 3, -icon.height() / 3);
+        icon.moved(icon.width() / 4, -icon.height() / 4);
     };
     const UserStatus& user = player();
     badge("bbsBtn", "selfBbsReplyIcon", "icon_014", user.newTopic > 0 || user.newReply > 0);
@@ -93,11 +93,14 @@ void MenuGrid::InitView(const View& view) {
         .at(0.05f, 0.95f, Anchor::MiddleLeft)
         .sound("tap");
     auto& closeBtn = view.button("closeBtn", "button_011", actions_.close).at(0.972f, 0.95f).sound("tap");
-    if (hasSharableBanner()) view.button("snsBtn", "button_b003", actions_.banners).leftOf(closeBtn, 12).sound("tap");
+    if (hasSharableBanner()) {
+        auto& snsBtn = view.button("snsBtn", "button_b003", actions_.banners).sound("tap");
+        snsBtn.on(closeBtn).moved(-0.9f * snsBtn.width(), 0.08f * snsBtn.height());
+    }
 
     for (int index = 0; const Entry& entry : entries) {
         const Vec2 slot(index % columns, index / columns);
-        addEntry(view, entry, Vec2(0.14f, 0.745f) + slot * Vec2(0.18f, -0.275f));
+        addEntry(view, entry, Vec2((slot.x + 1) / (columns + 1), 0.75f - 0.25f * slot.y));
         ++index;
     }
     addBadges(view);
