@@ -20,7 +20,7 @@ void reloadFriendScene() {
 } // namespace
 
 FountainIconPopup::FountainIconPopup()
-    : Popup({.size = {0.47535f, 0.90591f}, .hidesMenu = true, .centre = {0.5f, 0.525f}}) {}
+    : Popup({.size = {0.47535f, 0.90591f}, .depth = 5, .hidesMenu = true, .centre = {0.5f, 0.525f}}) {}
 
 void FountainIconPopup::openFor(int userId, int objectId, Action action) {
     target_user_id = userId;
