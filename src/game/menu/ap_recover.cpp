@@ -62,7 +62,7 @@ float ShortMenuApRecover::fromCentre(const View& view, float widths) {
 }
 
 void ShortMenuApRecover::buildChoices(const View& page, const View& grid) {
-    grid.text("apAllRecverText", fullRecoveryText(), 48).colored(Palette::green).fitted(360).at(0.5f, 0.8182f);
+    grid.text("apAllRecverText", fullRecoveryText(), 48).fitted(360).at(0.5f, 0.8182f);
 
     const auto choice = [&](const std::string& name, std::string text, float y, Action action) -> GUI3DTextureBase& {
         grid.text(name + "Text", std::move(text), 46).fitted(270).at(0.0386f, y, Anchor::MiddleLeft);
@@ -82,7 +82,6 @@ void ShortMenuApRecover::buildConfirmation(const View& page) {
     const UserStatus& user = player();
     const float room = page.width() * 0.86f;
     page.text("apStateAfterText", T::_("ShortMenuApRecover#367", user.ap + user.apMax, user.apMax), 52)
-        .colored(Palette::green)
         .fitted(room)
         .at(0.5f, fromCentre(page, 0.35f), Anchor::UpperCenter);
     page.text("explainText0", T::_("ShortMenuApRecover#380", tunables().AP_RECOVER_PRICE, GOLD_UNIT(), AP_NAME()), 52)

@@ -33,22 +33,25 @@ void FarmShowModeConfirm::showDefineSetting() {
 }
 
 void FarmShowModeConfirm::InitView(const View& view) {
-    view.text("title", T::_("FarmShowModeConfirm#219"), 66).at(0.5f, 0.905f).bold();
+    view.text("title", T::_("FarmShowModeConfirm#219"), 66).at(0.5f, 0.93f).bold();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::string number = std::to_string(i);
-        const View row = view.within(view.part({0.5f, 0.77f - 0.145f * static_cast<float>(i)}, {0.76f, 0.13f}));
-        row.frame("row" + number, "parts_000_0");
-        row.picture("icon" + number, rows[i].icon).at(0.11f, 0.5f);
-        row.text("text" + std::to_string(i + 1), T::_(rows[i].name), 56).at(0.22f, 0.5f, Anchor::MiddleLeft);
+        // Each row hangs from its line: the words and the switch share their top edge.
+        const float top = 0.8f - 0.15f * static_cast<float>(i);
+        auto& text = view.text("text" + std::to_string(i + 1), T::_(rows[i].name), 56)
+                         .aligned(TextAlignment::Center)
+                         .at(0.4f, top, Anchor::UpperCenter);
+        view.picture("icon" + number, rows[i].icon).leftOf(text, 12);
         const auto choose = bind(&FarmShowModeConfirm::setActiveBtn, static_cast<FarmShowModeKind>(i));
-        onBtn[i] = row.picture("onBtn" + number, "button_087_0").at(0.82f, 0.5f);
-        offBtn[i] = row.button("offBtn" + number, "button_088_0", choose).at(0.82f, 0.5f).sound("ok");
+        onBtn[i] = view.picture("onBtn" + number, "button_087_0").at(0.6f, top, Anchor::UpperCenter);
+        offBtn[i] =
+            view.button("offBtn" + number, "button_088_0", choose).at(0.6f, top, Anchor::UpperCenter).sound("ok");
     }
-    view.text("explain", T::_("FarmShowModeConfirm#273"), 44)
-        .at(0.5f, 0.295f)
-        .spaced(1.2f)
-        .wrapped(0.84f * view.width());
-    view.button("closeBtn", "button_193", bind(&FarmShowModeConfirm::OnClose)).at(0.5f, 0.11f).sound("back");
+    view.text("explain", T::_("FarmShowModeConfirm#273"), 48)
+        .aligned(TextAlignment::Center)
+        .wrapped(0.9f * view.width())
+        .at(0.5f, 0.34f, Anchor::UpperCenter);
+    view.button("closeBtn", "button_193", bind(&FarmShowModeConfirm::OnClose)).at(0.5f, 0.12f).sound("back");
 
     mode = getData().mode;
     setActiveBtn(mode);
