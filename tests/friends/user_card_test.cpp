@@ -1,4 +1,7 @@
 #include "game/friends/card/user_card.h"
+
+#include <utility>
+
 #include "engine/io/strings.h"
 #include "engine/scene/world.h"
 #include "game/data/app_func.h"
@@ -6,6 +9,7 @@
 #include "game/friends/card/card_buttons.h"
 #include "game/friends/friend_base.h"
 #include "game/friends/list/friend_list.h"
+#include "game/ui/widgets/widget.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -208,6 +212,35 @@ TEST_F(UserCardTest, TheAvatarsAndTheRoomAreSeenLarger) {
             tap avatarTap
             wait idle
             shot card-avatar)");
+}
+
+// The yell row reads left to right as separate pieces, for another user, for the player and without tickets.
+TEST_F(UserCardTest, TheYellRowsPiecesStandApart) {
+    const struct {
+        int user;
+        const char* server;
+        int pieces;
+    } cases[] = {{41, "", 4}, {1001, "", 2}, {41, "server set contest_tickets 0", 3}};
+    for (const auto& [user, server, pieces] : cases) {
+        play(server);
+        open(user);
+        play("wait tappable CloseButton(GUI2DSprite)\nwait idle");
+        float lastEdge = -1e9f;
+        int shown = 0;
+        // The least room on the left of each piece that is shown.
+        const std::pair<const char*, float> row[] = {
+            {"yellCountBG", 0}, {"yellBG", 5}, {"yellBtn", 12}, {"seriousYellBtn", 5}};
+        for (const auto& [name, room] : row) {
+            const Node* node = world().find(name);
+            if (!node) continue;
+            const Rect box = node->get<Widget>()->bounds();
+            EXPECT_GE(box.x - lastEdge, room) << "user " << user << " " << server << ": " << name;
+            lastEdge = box.xMax();
+            ++shown;
+        }
+        EXPECT_EQ(shown, pieces) << "user " << user << " " << server;
+        play("tap CloseButton(GUI2DSprite)\nwait no node FriendUserPopup/GUI");
+    }
 }
 
 TEST_F(UserCardTest, WithoutTicketsTheCardSellsOneAndThenYells) {

@@ -31,6 +31,14 @@ bool isOwn(const FriendUser& user) {
     return user.user_id == AppFunc::getUserData().m_user.id;
 }
 
+/// Puts `widget` beside `reference`, their centres half of both unscaled widths apart: a button drawn smaller than its
+/// picture keeps the difference as a gap.
+template <class Placed>
+void putRightOf(Placed& widget, const Widget& reference) {
+    const auto unscaled = [](const Widget& each) { return each.width() / std::abs(each.node().scale.x); };
+    widget.atPoint(reference.bounds().centre() + Vec2((unscaled(reference) + unscaled(widget)) / 2, 0));
+}
+
 RankingYellManager& manager() {
     return RankingYellManager::instance();
 }
@@ -49,11 +57,13 @@ CardYells::CardYells(const View& view, Handle<SeriousYellSelection> seriousYell)
     jump_ = yellHeart_->node().add<Jump>();
     yellBG_ = view.picture("yellBG", "parts_127_1").rightOf(*yellCountBG_, 8);
     yellObj_ = view.text("yellTextObj", T::_("FriendUserPopup#968"), 36).on(*yellBG_).fitted(0.9f * yellBG_->width());
-    yellBtn_ = view.button("yellBtn", "button_405", bind(&CardYells::OnYell)).rightOf(*yellBG_, 8).scaled(0.8f);
+    yellBtn_ = view.button("yellBtn", "button_405", bind(&CardYells::OnYell));
+    putRightOf(*yellBtn_, *yellBG_);
+    yellBtn_->scaled(0.8f);
     yellRecoverBtn_ =
         view.button("yellRecoverBtn", "button_405", bind(&CardYells::OnYellRecover)).on(*yellBtn_).scaled(0.8f);
-    seriousYellBtn_ =
-        view.button("seriousYellBtn", "button_406", bind(&CardYells::OnSeriousYell)).rightOf(*yellBtn_, 8).scaled(0.9f);
+    seriousYellBtn_ = view.button("seriousYellBtn", "button_406", bind(&CardYells::OnSeriousYell)).scaled(0.9f);
+    putRightOf(*seriousYellBtn_, *yellBtn_);
 }
 
 const InteriorContestInfo& CardYells::contest() const {
@@ -85,8 +95,7 @@ void CardYells::refresh() {
     if (!runs) return;
 
     yellCountNum_->ChangeText(fmt::format("{}", std::clamp(contest_.score, 0, AppDefine::YELL_SHOW_UPPER_LIMIT_FARM)));
-    seriousYellBtn_->atPoint(Vec2(yellBtn_->node().position));
-    seriousYellBtn_->rightOf(own ? *yellCountBG_ : *yellBtn_, 8);
+    putRightOf(*seriousYellBtn_, own ? *yellCountBG_ : *yellBtn_);
     if (own) return;
     yellObj_->ChangeText(hasTicket ? T::_("FriendUserPopup#3110", contest_.ticket) : T::_("FriendUserPopup#3118"));
     yellBtn_->changeFaces(contest_.limit >= 2 ? "button_419" : "button_405");
@@ -133,9 +142,7 @@ void CardYells::OnYellRecover() {
 }
 
 void CardYells::getRequestVoteUser(const Json& reply) {
-    // A serious yell is tapped from its own button.
-    const Vec3 tapped = (normalYell_ ? yellBtn_ : seriousYellBtn_)->node().worldPosition();
-    if (const Json reward = reply["reward"]) manager().playEffect(tapped, LayerName::PopUp);
+    if (const Json reward = reply["reward"]) manager().playEffect(yellBtn_->node().worldPosition(), LayerName::PopUp);
     const std::int64_t kexp = reply["kexp"].asInt64(0);
     KLevelUpInfo& levelUp = AppFunc::getGameData().m_klevelInfo;
     levelUp.clear();
