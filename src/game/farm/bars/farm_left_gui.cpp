@@ -17,7 +17,7 @@ namespace grelo {
 namespace {
 
 constexpr float slideDistance = 110;
-constexpr float arrowScale = 0.35f;
+constexpr float arrowScale = 0.25f;
 
 int playerId() {
     return AppFunc::getUserData().m_user.id;

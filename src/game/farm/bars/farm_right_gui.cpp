@@ -54,7 +54,7 @@ void FarmRightGUI::InitView(const View& view) {
         return Handle(barButton(view, std::move(name), picture, std::move(action)).at(column, rows[row]));
     };
     weather = icon("weather", "icon_012_0", 0, bind(&FarmRightGUI::OnWeather));
-    noticeNewIcon = notice->inside().picture("noticeNewIcon", "icon_014").at(0.1f, 0.82f);
+    noticeNewIcon = notice->inside().picture("noticeNewIcon", "icon_014").at(0.1f, 0.7f);
     bonus = icon("bonus", "button_107", 2, bind(&FarmRightGUI::openStatusDivide));
     friendList = icon("friendList", "icon_frd_001", 3, bind(&FarmRightGUI::openVisitList));
 
