@@ -91,7 +91,9 @@ void FriendApplyAdvice::InitView(const View& view) {
     base.tinted(CommonFunc::getSexBGColor(userStatus.sex));
     auto& avatar = view.picture("avatarImg", "ava_white").on(base).fitted({base.width(), base.height()});
     avatar.setUserAvatarTexture(userStatus.id, wearAvatar.hash, TextureSizeKind::M, userStatus.sex);
-    auto& namePanel = view.picture("statusNameBG", "parts_a002").at(0.7f, 0.8f);
+    view.picture("avatarFrame", "parts_155").on(avatar).sized(1.13f * avatar.width(), 1.11f * avatar.height());
+    // The card's long name plate, drawn a little narrower here, keeps clear of the avatar's frame.
+    auto& namePanel = view.picture("statusNameBG", "parts_a002").at(0.7f, 0.8f).scaled(0.94f, 1);
     view.text("nameObj", userStatus.name, 44)
         .on(namePanel, 0.0705f, 0.5f, Anchor::MiddleLeft)
         .verbatim()
