@@ -1,3 +1,5 @@
+#include <numeric>
+
 #include "localserver/farm/plant.h"
 #include "localserver/server_fixture.h"
 
@@ -168,6 +170,35 @@ TEST_F(FarmTest, TreesBearAgainAndAFullWarehouseSells) {
     EXPECT_EQ(harvest["crops"][1]["sold"], harvest["money"]);
     EXPECT_EQ(crop(0)["growth"], 10800 * 6 / 10);
     EXPECT_EQ(crop(0)["repeat_rem"], 1);
+}
+
+/// The pieces that a harvest of many ripe fields brings on a fresh world, whose dice start as in every test.
+std::vector<int> piecesHarvested(const std::string& setUp, const std::vector<std::string>& args) {
+    constexpr int kFields = 120;
+    LocalServer world(ServerTest::options());
+    Device player(world.port());
+    player.uuid = world.control().preparePlayer("new");
+    player.login();
+    world.control().set("farm_level", {"10"});
+    std::string fields = "0";
+    for (int field = 1; field < kFields; ++field) fields += "," + std::to_string(field);
+    world.control().set("cell", {fields, "ripe"});
+    world.control().set("ap", {std::to_string(kFields * 4)});
+    world.control().set(setUp, args);
+    const Json harvest = player.send("farm.harvest", on(fields));
+    EXPECT_EQ(harvest["res_code"], 0) << harvest.value("error", "");
+    std::vector<int> pieces;
+    for (const Json& crop : harvest["crops"]) pieces.push_back(crop["num"]);
+    return pieces;
+}
+
+// 1008 is the one legend avatar item. Under the same dice, only the bonus tells the harvests apart; a 3 % rise adds a
+// piece to about one field in eleven.
+TEST(HarvestBonusTest, ALegendItemHeldRaisesTheHarvestAsAHarvestEventOfItsRateWould) {
+    const std::vector<int> plain = piecesHarvested("hold", {"avatar", "0", "1008"});
+    const std::vector<int> legend = piecesHarvested("hold", {"avatar", "1", "1008"});
+    EXPECT_EQ(legend, piecesHarvested("event", {"harvest_up", "30"}));
+    EXPECT_GT(std::reduce(legend.begin(), legend.end()), std::reduce(plain.begin(), plain.end()));
 }
 
 TEST_F(FarmTest, LevelsBringPointsAndLand) {
