@@ -40,7 +40,8 @@ void EventStatusEffectPop::setList() {
     float y = 0.7f;
     for (std::size_t i = pager_->first(); i < pager_->last(); ++i) {
         const EvStatusEff& effect = evStatusEffList[i];
-        auto& plate = listParent.picture("listBase", "parts_154").at(0.5f, y);
+        auto& plate = listParent.picture("listBase", "parts_154");
+        plate.sized(1.2f * plate.size()).at(0.5f, y);
         y -= 1.05f * plate.height() / listParent.height();
         const View row = plate.inside();
         const float room = 0.96f * row.width();

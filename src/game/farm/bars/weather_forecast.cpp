@@ -15,7 +15,7 @@ constexpr WeatherWords words{
 } // namespace
 
 WeatherForecast::WeatherForecast(FarmScreen& farm)
-    : Popup({.size = {0.47535f, 0.87291f}, .layer = LayerName::GUI, .curtain = Curtain::Clear}), parentBase(farm) {}
+    : Popup({.size = {0.47535f, 0.87291f}, .layer = LayerName::GUI}), parentBase(farm) {}
 
 void WeatherForecast::InitView(const View& view) {
     tutoFlag = false;
