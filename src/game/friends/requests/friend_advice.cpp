@@ -11,6 +11,7 @@
 #include "game/home/profile/profile_rules.h"
 #include "game/net/command.h"
 #include "game/ui/app_manager.h"
+#include "game/ui/item_animations.h"
 #include "game/ui/kit/owner_face.h"
 #include "game/ui/messages.h"
 #include "game/ui/picture_loader.h"
@@ -89,8 +90,22 @@ void FriendApplyAdvice::InitView(const View& view) {
     auto& base =
         view.picture("avatarBase", "ava_white").at(0.23f, 0.51f).fitted({0.58f * view.height(), 0.58f * view.height()});
     base.tinted(CommonFunc::getSexBGColor(userStatus.sex));
+    const auto decoration = [&view](std::string name) {
+        AnimControl& holder = AnimControl::InstantiateAnimation("", view.node());
+        view.adopt(holder.node(), 0.23f, 0.51f).name = std::move(name);
+        holder.node().scale = Vec2(0.35f);
+        holder.node().setActive(false);
+        return Handle<AnimControl>(holder);
+    };
+    const Handle<AnimControl> back = decoration("avatarBG");
     auto& avatar = view.picture("avatarImg", "ava_white").on(base).fitted({base.width(), base.height()});
     avatar.setUserAvatarTexture(userStatus.id, wearAvatar.hash, TextureSizeKind::M, userStatus.sex);
+    const Handle<AnimControl> front = decoration("avatarFT");
+    avatarDLFinish = std::make_unique<AvatarDLFinish>();
+    avatarDLFinish->AddDLObj(back, wearAvatar, AvatarCategoryEnum::Back);
+    avatarDLFinish->AddDLObj(front, wearAvatar, AvatarCategoryEnum::Front);
+    CommonFunc::setAvatarObject(back, wearAvatar.itemIds, AvatarCategoryEnum::Back, true, avatarDLFinish->report());
+    CommonFunc::setAvatarObject(front, wearAvatar.itemIds, AvatarCategoryEnum::Front, true, avatarDLFinish->report());
     view.picture("avatarFrame", "parts_155").on(avatar).sized(1.13f * avatar.width(), 1.11f * avatar.height());
     // The card's long name plate, drawn a little narrower here, keeps clear of the avatar's frame.
     auto& namePanel = view.picture("statusNameBG", "parts_a002").at(0.7f, 0.8f).scaled(0.94f, 1);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "game/avatar/avatar_dl_finish.h"
 #include "game/data/records/friend_status.h"
 #include "game/data/records/outfit.h"
 #include "game/data/user_status.h"
@@ -58,6 +61,8 @@ private:
     Host host_;
     UserStatus userStatus;
     UserWearAvatar wearAvatar;
+    /// The worn back and front decorations show together, once both have loaded.
+    std::unique_ptr<AvatarDLFinish> avatarDLFinish;
 };
 
 } // namespace grelo
