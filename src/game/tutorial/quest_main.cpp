@@ -53,7 +53,9 @@ QuestMain::QuestMain(const View& view, Scroller& list, float sideColumn, Callbac
 void QuestMain::setTab(const View& view) {
     const std::vector<Tab> tabs{
         {"ownTab", "tab_059"}, {"coupleTab", "tab_061"}, {"eventTab", "tab_060"}, {"historyTab", "tab_113"}};
-    view.add<TabStrip>("Tab", tabs, view.at(0.141f, 0.88f), bind(&QuestMain::OnTabTap), TabFlow::Down)
+    // Beside the list, level with its top.
+    const Vec2 corner = list_->content().box().at({0, 1});
+    view.add<TabStrip>("Tab", tabs, corner, bind(&QuestMain::OnTabTap), TabFlow::Down)
         .select(static_cast<int>(selectedTab()));
 }
 
