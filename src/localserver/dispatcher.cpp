@@ -69,6 +69,13 @@ void Dispatcher::startWorld() {
         // The names are the modules' own constants, never input.
         db_.script(fmt::format("ALTER TABLE {} ADD COLUMN {} {}", table, name, definition).c_str());
     }
+    for (const auto& [table, columns] : registry_.indexes_) {
+        // "owner, posted DESC" is named owner_posted_DESC.
+        std::string name = fmt::format("{}_by_{}", table, columns);
+        std::ranges::replace(name, ' ', '_');
+        std::erase(name, ',');
+        db_.script(fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} ({})", name, table, columns).c_str());
+    }
     Call call = begin();
     for (const auto& [name, seed] : registry_.seeds_) {
         if (db_.run("INSERT OR IGNORE INTO seeds VALUES (?)", {name}) > 0) seed(call);

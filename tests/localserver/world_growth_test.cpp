@@ -11,12 +11,30 @@ namespace fs = std::filesystem;
 
 using Clock = std::chrono::steady_clock;
 
-/// The fastest of a few name checks, which a busy machine slows least.
-std::chrono::duration<double> fastestNameCheck(Device& device) {
+/// Players up to `last`, as that many devices could register: each with a device, the later seen last, and married
+/// two by two but for one pair in five.
+void addPlayers(const fs::path& world, int last) {
+    Database db(world);
+    db.run(
+        "WITH RECURSIVE n(i) AS (SELECT 100001 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "INSERT OR IGNORE INTO users (id, name, folded_name, sex, birthday, shows_birth_year, ap, strength, "
+        "intelligence, ap_time, registered, last_login) SELECT i, 'Ｆａｒｍ' || i, 'Farm' || i, i % 2, '2000-01-01', "
+        "0, 50, 5, 5, 0, 0, i FROM n",
+        {last});
+    db.run("INSERT OR IGNORE INTO devices (id, user) SELECT 'device' || id, id FROM users WHERE id > 100000");
+    db.run(
+        "INSERT OR IGNORE INTO couples (husband, wife, level, married) SELECT id, id + 1, 1, 0 FROM users "
+        "WHERE id > 100000 AND id % 2 = 1 AND id % 10 != 9 AND id < ?",
+        {last});
+}
+
+/// The fastest of a few tries, which a busy machine slows least.
+std::chrono::duration<double> fastest(Device& device, const std::string& api, const Fields& fields, int code,
+                                      int tries) {
     auto best = std::chrono::duration<double>::max();
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < tries; ++i) {
         const auto start = Clock::now();
-        EXPECT_EQ(device.send("check_name", {{"name", "新芽"}}).at("res_code"), 0);
+        EXPECT_EQ(device.send(api, fields).at("res_code"), code) << api;
         best = std::min<std::chrono::duration<double>>(best, Clock::now() - start);
     }
     return best;
@@ -65,29 +83,44 @@ TEST(WorldGrowthTest, NoRequestGrowsTheSavedWorldByMoreThanAFewKilobytes) {
     fs::remove_all(folder);
 }
 
-TEST(WorldGrowthTest, ANameCheckCostsTheSameAmongTwentyThousandPlayersAsAmongAFew) {
-    const fs::path folder = fs::temp_directory_path() / fmt::format("grelo-names-{}", getpid());
+TEST(WorldGrowthTest, ANameCheckOrASearchCostsTheSameAmongTwentyThousandPlayersAsAmongTwoThousand) {
+    const fs::path folder = fs::temp_directory_path() / fmt::format("grelo-many-{}", getpid());
     fs::remove_all(folder);
     ServerOptions options = ServerTest::options();
     options.dataDir = folder;
-    const auto timed = [&options] {
+    std::string uuid;
+    {
+        LocalServer server(options);
+        uuid = server.control().preparePlayer("farmer");
+    }
+    struct Request {
+        std::string api;
+        Fields fields;
+        int code;
+        int tries;
+    };
+    const Request requests[] = {
+        {"check_name", {{"name", "新芽"}}, 0, 20},
+        // Nobody is found, so that a search that read every player would.
+        {"friend.search", {{"name", "沒有這個人"}}, 1, 5},
+    };
+    const auto timed = [&](int players) {
+        addPlayers(folder / "world.sqlite", 100000 + players);
         LocalServer server(options);
         Device device(server.port());
+        device.uuid = uuid;
         device.login();
-        return fastestNameCheck(device);
+        std::vector<std::chrono::duration<double>> times;
+        for (const Request& request : requests) {
+            times.push_back(fastest(device, request.api, request.fields, request.code, request.tries));
+        }
+        return times;
     };
-    const auto few = timed();
-    {
-        // As many as that many devices could register, each name compared with the one checked.
-        Database world(folder / "world.sqlite");
-        world.script(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-            "INSERT INTO users (id, name, folded_name, sex, birthday, shows_birth_year, ap, strength, intelligence, "
-            "ap_time, registered, last_login) SELECT 100000 + i, 'Ｆａｒｍ' || i, 'Farm' || i, i % 2, '2000-01-01', 0, "
-            "50, 5, 5, 0, 0, 0 FROM n");
+    const auto few = timed(2000);
+    const auto many = timed(20000);
+    for (std::size_t i = 0; i < std::size(requests); ++i) {
+        EXPECT_LT(many[i] / few[i], 3) << requests[i].api << ": " << many[i].count() << " s against " << few[i].count();
     }
-    const auto many = timed();
-    EXPECT_LT(many / few, 3) << many.count() << " s against " << few.count();
     fs::remove_all(folder);
 }
 

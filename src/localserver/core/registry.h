@@ -72,6 +72,9 @@ public:
     void column(const char* table, const char* name, const char* definition) {
         columns_.push_back({table, name, definition});
     }
+    /// An index on `columns` ("owner, scene"), made at every start once the columns above exist, so that a lookup by
+    /// them costs the same however many rows the players have added.
+    void index(const char* table, const char* columns) { indexes_.push_back({table, columns}); }
     /// Runs once in the life of a world, after all tables exist.
     void seed(std::string name, Handler handler) { seeds_.emplace_back(std::move(name), std::move(handler)); }
     /// Runs at every start, after the seeds.
@@ -121,8 +124,14 @@ private:
         const char* definition;
     };
 
+    struct Index {
+        const char* table;
+        const char* columns;
+    };
+
     std::vector<const char*> schema_;
     std::vector<Column> columns_;
+    std::vector<Index> indexes_;
     std::vector<std::pair<std::string, Handler>> seeds_;
     std::vector<Handler> starters_;
     std::map<std::string, Command> commands_;

@@ -164,6 +164,8 @@ void addContestModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS contest_tickets (
             user INTEGER, contest INTEGER, day INTEGER, change INTEGER, PRIMARY KEY (user, contest, day));
         CREATE TABLE IF NOT EXISTS contest_yells (user INTEGER, contest INTEGER, entrant INTEGER, day INTEGER))");
+    registry.index("contest_yells", "user, contest");
+    registry.index("contest_yells", "contest, entrant");
     registry.seed("contest_scores", seedScores);
     registry.command("contest.vote", vote);
     registry.command("contest.buy_ticket", buyTicket);

@@ -35,8 +35,8 @@ bool drop(Call& call, Favourite farm) {
 
 std::vector<int> friendsCouples(Call& call) {
     return call.db.numbers(
-        "SELECT DISTINCT id FROM couples JOIN friendships ON friend IN (husband, wife) "
-        "WHERE user = ? ORDER BY id",
+        "SELECT DISTINCT couples.id FROM friendships JOIN couples ON husband = friend OR wife = friend "
+        "WHERE user = ? ORDER BY couples.id",
         {call.user});
 }
 

@@ -168,6 +168,7 @@ std::string registerPreparedPlayer(Call& call) {
 void addAccountModule(Registry& registry) {
     registry.tables(R"(CREATE TABLE IF NOT EXISTS devices (
         id TEXT PRIMARY KEY, session TEXT UNIQUE, user INTEGER DEFAULT 0, moved INTEGER DEFAULT 0))");
+    registry.index("devices", "user");
     registry.command("issue_uuid", issueUuid, Access::Anyone);
     registry.command("login", login, Access::Anyone);
     registry.command("get_initial_avatar", getInitialAvatar, Access::Session);

@@ -135,6 +135,7 @@ void verifyPurchase(Call& call) {
 void addBillingModule(Registry& registry) {
     registry.tables(R"(
         CREATE TABLE IF NOT EXISTS receipts (id TEXT PRIMARY KEY, user INTEGER, price INTEGER, at INTEGER))");
+    registry.index("receipts", "user");
     registry.command("billing.get_item", listItems);
     registry.command("billing.verify", verifyPurchase);
 }

@@ -21,6 +21,9 @@ constexpr UserId kCommonBoard = 0;
 
 constexpr int kTopicsPerPage = 10;
 constexpr int kFirstViewTopics = 20;
+/// A search of the common board looks among its latest topics only, so that its cost stays the same however many
+/// there are.
+constexpr int kMostSearchedTopics = 1000;
 constexpr int kRepliesPerPage = 10;
 constexpr int kGoodUsersPerPage = 5;
 /// In UTF-16 units, as the client counts.
@@ -260,7 +263,8 @@ void search(Call& call) {
     const std::string words = call.form.has("text") ? std::string(trim(call.form.text("text"))) : "";
     const std::string code = call.form.has("code") ? std::string(trim(call.form.text("code"))) : "";
     Json kept = Json::array();
-    for (Json& row : call.db.rows("SELECT * FROM board_topics WHERE owner = 0 ORDER BY posted DESC, id DESC")) {
+    for (Json& row : call.db.rows("SELECT * FROM board_topics WHERE owner = 0 ORDER BY posted DESC, id DESC LIMIT ?",
+                                  {kMostSearchedTopics})) {
         if (own && row.at("writer").get<UserId>() != call.user) continue;
         if (genre != -1 && row.at("genre").get<int>() != genre) continue;
         if (!code.empty() && std::to_string(row.at("id").get<int>()) != code) continue;
@@ -736,6 +740,10 @@ void addBoardModule(Registry& registry) {
             user INTEGER, day INTEGER, other INTEGER, amount INTEGER, PRIMARY KEY (user, day, other));
         CREATE TABLE IF NOT EXISTS board_reports (
             id INTEGER PRIMARY KEY, user INTEGER, scene INTEGER, idx INTEGER, reason TEXT, reported INTEGER))");
+    registry.index("board_topics", "owner, posted DESC, id DESC");
+    registry.index("board_topics", "writer");
+    registry.index("board_replies", "topic");
+    registry.index("board_watches", "topic");
     registry.column("board_topics", "genre", "INTEGER DEFAULT 0");
     registry.column("board_topics", "status", "INTEGER DEFAULT 0");
     registry.column("board_answered", "day", "INTEGER DEFAULT 0");

@@ -175,6 +175,7 @@ void addCampaignModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS serial_receipts (user INTEGER, campaign INTEGER, code TEXT, dttm INTEGER);
         CREATE TABLE IF NOT EXISTS serial_strikes (
             user INTEGER, campaign INTEGER, count INTEGER, locked_until INTEGER, PRIMARY KEY (user, campaign)))");
+    registry.index("serial_receipts", "user");
     registry.seed("serial", [](Call& call) { call.db.run("INSERT INTO serial_world VALUES (?)", {call.now}); });
     registry.command("serial.list", listCampaigns);
     registry.command("serial.input", enterCode);

@@ -57,6 +57,7 @@ void addConsumptionModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS consume_log (
             id INTEGER PRIMARY KEY, user INTEGER, kind INTEGER, item INTEGER, type INTEGER, amount INTEGER,
             spent INTEGER))");
+    registry.index("consume_log", "user");
     registry.column("consume_log", "info", "TEXT DEFAULT ''");
     registry.command("user.get_consume_log", consumeLog);
     registry.prepare(prepareLog);

@@ -195,6 +195,7 @@ void addContactModule(Registry& registry) {
     registry.tables(R"(
         CREATE TABLE IF NOT EXISTS goods (giver INTEGER, target INTEGER, day INTEGER, given INTEGER);
         CREATE TABLE IF NOT EXISTS warehouse_releases (owner INTEGER, viewer INTEGER, PRIMARY KEY (owner, viewer)))");
+    registry.index("goods", "target");
     registry.seed("neighbour_warehouses", stockNeighbourWarehouses);
     registry.prepare(prepareSpouseWarehouse);
     registry.command("user.get_contact", getContact);

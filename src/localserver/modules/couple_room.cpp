@@ -306,6 +306,8 @@ void addCoupleRoomModule(Registry& registry) {
             PRIMARY KEY (couple, user, year));
         CREATE TABLE IF NOT EXISTS couple_history (
             id INTEGER PRIMARY KEY AUTOINCREMENT, couple INTEGER, user INTEGER, text TEXT, time INTEGER))");
+    registry.index("couple_chat", "couple");
+    registry.index("couple_history", "couple");
     registry.guard(answerAsSpouse);
     registry.command("couple.chat", coupleChat);
     registry.command("couple.anniversary_present", anniversaryPresent);

@@ -104,6 +104,7 @@ void addDivorceModule(Registry& registry) {
     registry.tables(R"(CREATE TABLE IF NOT EXISTS divorces (
         couple INTEGER, user INTEGER, spouse INTEGER, compensation INTEGER, confirmed INTEGER,
         PRIMARY KEY (couple, user)))");
+    registry.index("divorces", "user");
     registry.guard(enactOverdue);
     registry.command("couple.apply_divorce", apply);
     registry.command("couple.cancel_divorce", cancel);

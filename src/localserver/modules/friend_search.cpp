@@ -9,6 +9,9 @@ namespace grelo::server {
 namespace {
 
 constexpr int kMostFound = 100;
+/// A search by conditions looks at no more than these, the players seen last, so that its cost stays the same
+/// however many players the world holds.
+constexpr int kMostLookedAt = 1000;
 
 /// A number as the player typed it: blanks around it and a sign are allowed.
 int conditionNumber(const Form& form, const char* key) {
@@ -51,9 +54,9 @@ void search(Call& call) {
         const bool isId = error == std::errc() && end == code.data() + code.size();
         if (isId && id != call.user && userExists(call, id)) found.push_back(id);
     } else {
-        const std::vector<int> everyone =
-            call.db.numbers("SELECT id FROM users WHERE id != ? ORDER BY last_login DESC, id", {call.user});
-        for (const UserId id : everyone) {
+        const std::vector<int> latest = call.db.numbers(
+            "SELECT id FROM users WHERE id != ? ORDER BY last_login DESC, id LIMIT ?", {call.user, kMostLookedAt});
+        for (const UserId id : latest) {
             if (std::ssize(found) == kMostFound) break;
             if (!areFriends(call, call.user, id) && matches(call, id, call.form)) found.push_back(id);
         }

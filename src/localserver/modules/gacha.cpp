@@ -541,6 +541,8 @@ void addGachaModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS gacha_logs (
             id INTEGER PRIMARY KEY, user INTEGER, gacha INTEGER, rarity INTEGER, kind INTEGER, item INTEGER,
             num INTEGER, drawn INTEGER))");
+    registry.index("gacha_draws", "user");
+    registry.index("gacha_logs", "user");
     registry.seed("gacha winners", seedWinners);
     registry.command("gacha.get_gacha", getGacha);
     registry.command("gacha.prize_list", prizeList);

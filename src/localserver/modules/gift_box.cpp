@@ -205,6 +205,10 @@ void addGiftBoxModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS present_history (
             id INTEGER PRIMARY KEY, sender INTEGER, receiver INTEGER, kind INTEGER, item INTEGER, num INTEGER,
             sent INTEGER))");
+    registry.index("saved_items", "user");
+    registry.index("present_log", "sender");
+    registry.index("present_history", "receiver");
+    registry.index("present_history", "sender");
     registry.command("present.received_list", receivedList);
     registry.command("present.sent_list", sentList);
     registry.command("present.list", listPresents);

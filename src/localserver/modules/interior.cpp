@@ -252,6 +252,7 @@ void addInteriorModule(Registry& registry) {
             placer INTEGER);
         CREATE TABLE IF NOT EXISTS room_versions (
             scene INTEGER, owner INTEGER, version INTEGER, updated INTEGER, PRIMARY KEY (scene, owner)))");
+    registry.index("placements", "owner, scene");
     registry.command("interior.get_status", getStatus);
     registry.command("interior.change", change);
     registry.prepare(prepareRooms);

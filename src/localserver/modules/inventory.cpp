@@ -294,6 +294,7 @@ void addInventoryModule(Registry& registry) {
             id INTEGER PRIMARY KEY AUTOINCREMENT, user INTEGER, kind INTEGER, item INTEGER, num INTEGER, message TEXT, sent INTEGER,
             sender INTEGER DEFAULT -1, expiry INTEGER DEFAULT 0);
         CREATE TABLE IF NOT EXISTS locks (user INTEGER, kind INTEGER, item INTEGER, PRIMARY KEY (user, kind, item)))");
+    registry.index("gifts", "user");
     registry.column("gifts", "sender", "INTEGER DEFAULT -1");
     registry.column("gifts", "expiry", "INTEGER DEFAULT 0");
     registry.command("user.get_item", getItems);

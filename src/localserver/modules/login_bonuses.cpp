@@ -170,6 +170,7 @@ void addLoginBonusModule(Registry& registry) {
         user INTEGER PRIMARY KEY, last INTEGER, total INTEGER, series INTEGER, in_month INTEGER, due INTEGER))");
     registry.tables(R"(CREATE TABLE IF NOT EXISTS daily_packs (
         id INTEGER PRIMARY KEY, user INTEGER, name TEXT, gold INTEGER, num INTEGER, cnt INTEGER, day INTEGER))");
+    registry.index("daily_packs", "user");
     registry.command("user.get_login_bonus", getLoginBonus);
     registry.extend("user.mypage2", addBonuses);
     registry.listen(enrol);

@@ -124,6 +124,7 @@ void addNoticeModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS waiting_notices (user INTEGER, id INTEGER, why INTEGER, PRIMARY KEY (user, id));
         CREATE TABLE IF NOT EXISTS muted_notifications (user INTEGER, kind INTEGER);
         CREATE TABLE IF NOT EXISTS read_notices (user INTEGER, id INTEGER, PRIMARY KEY (user, id)))");
+    registry.index("muted_notifications", "user");
     registry.command("notice.list", noticeList);
     registry.command("notice.text", noticeText);
     registry.command("notice.check_all", checkAll);

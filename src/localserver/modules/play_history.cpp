@@ -31,6 +31,7 @@ void addPlayHistoryModule(Registry& registry) {
     registry.tables(R"(
         CREATE TABLE IF NOT EXISTS play_history (
             id INTEGER PRIMARY KEY, user INTEGER, about INTEGER, text TEXT, at INTEGER))");
+    registry.index("play_history", "user");
     registry.setUp("history", "about text", [](Call& call) {
         appendHistory(call, call.user, call.form.integer("about"), call.form.text("text"));
     });

@@ -279,6 +279,7 @@ void addProposalModule(Registry& registry) {
             sender INTEGER, receiver INTEGER, expiry INTEGER, status INTEGER, sent INTEGER,
             PRIMARY KEY (sender, receiver));
         CREATE TABLE IF NOT EXISTS divorce_times (user INTEGER PRIMARY KEY, time INTEGER))");
+    registry.index("proposals", "receiver");
     registry.guard(playNeighbours);
     registry.command("friend.propose", propose);
     registry.command("friend.cancel_proposal", cancelProposal);

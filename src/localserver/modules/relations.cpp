@@ -5,8 +5,9 @@
 namespace grelo::server {
 
 std::optional<Couple> coupleOf(Call& call, UserId user) {
-    return findCouple(call,
-                      static_cast<int>(call.db.number("SELECT id FROM couples WHERE ? IN (husband, wife)", {user})));
+    // Spelt as two comparisons, which both columns' indexes serve; "? IN (husband, wife)" read every couple.
+    const auto id = call.db.number("SELECT id FROM couples WHERE husband = ?1 OR wife = ?1", {user});
+    return findCouple(call, static_cast<int>(id));
 }
 
 std::optional<Couple> findCouple(Call& call, int id) {

@@ -151,6 +151,7 @@ void setUpFullWarehouse(Call& call) {
 void addShopModule(Registry& registry) {
     registry.tables(R"(
         CREATE TABLE IF NOT EXISTS shop_purchases (user INTEGER, product INTEGER, num INTEGER, at INTEGER))");
+    registry.index("shop_purchases", "user");
     registry.command("shop.get_product", listProducts);
     registry.command("shop.buy", buy);
     registry.setUp("full_warehouse", "kind", setUpFullWarehouse);

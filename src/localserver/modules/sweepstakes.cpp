@@ -180,8 +180,10 @@ void addSweepstakesModule(Registry& registry) {
     registry.tables(R"(CREATE TABLE IF NOT EXISTS sweep_results (
         id INTEGER PRIMARY KEY, user INTEGER, won INTEGER, num INTEGER, item_kind INTEGER, item_id INTEGER,
         item_num INTEGER))");
+    registry.index("sweep_results", "user");
     registry.tables(R"(CREATE TABLE IF NOT EXISTS sweep_entries (
         user INTEGER, sweep INTEGER, round INTEGER, num INTEGER, PRIMARY KEY (user, sweep, round)))");
+    registry.index("sweep_entries", "sweep, round");
     registry.command("sweep.list", list);
     registry.command("sweep.apply", apply);
     registry.extend("user.mypage2", reportResults);

@@ -138,7 +138,6 @@ void setUpMarriageExpToGo(Call& call) {
 
 /// Worlds saved before names were kept folded get them at their next start; later starts find nothing to fill.
 void foldStoredNames(Call& call) {
-    call.db.script("CREATE INDEX IF NOT EXISTS users_by_folded_name ON users (folded_name)");
     for (const Json& user : call.db.rows("SELECT id, name FROM users WHERE folded_name IS NULL")) {
         renameUser(call, user.at("id"), user.at("name").get<std::string>());
     }
@@ -282,6 +281,8 @@ void addUserModule(Registry& registry) {
         ap INTEGER, ap_time INTEGER, strength INTEGER, intelligence INTEGER, status_points INTEGER DEFAULT 0,
         capacity_steps INTEGER DEFAULT 0, field_steps INTEGER DEFAULT 0, registered INTEGER, last_login INTEGER))");
     registry.column("users", "folded_name", "TEXT");
+    registry.index("users", "folded_name");
+    registry.index("users", "last_login DESC, id");
     registry.onStart(foldStoredNames);
     registry.command("user.myroom", myRoom);
     registry.command(
