@@ -1,6 +1,9 @@
 #include "game/contests/yell_result.h"
 
+#include <algorithm>
+
 #include "engine/base/fault.h"
+#include "engine/gfx/pictures.h"
 #include "game/core/define_names.h"
 #include "game/data/master/item_texts.h"
 #include "game/ui/kit/owner_face.h"
@@ -41,9 +44,7 @@ constexpr Wording wordings[] = {
      "RankingVoteResultCouple#431", "RankingVoteResultCouple#432"},
 };
 
-constexpr float faceSide = 92;
-constexpr float sideMargin = 34;
-constexpr float faceRow = 0.735f;
+constexpr int titleSize = 50;
 
 const Wording& wordingOf(Kind kind) {
     return wordings[static_cast<int>(kind)];
@@ -84,24 +85,38 @@ YellResult::YellResult(Kind kind)
 
 void YellResult::InitView(const View& view) {
     const Wording& words = wordingOf(kind_);
-    view.text("explain1", T::_(words.title), 60).at(0.5f, 0.9f).bold();
+    const bool couple = isCouple(kind_);
+    auto line = [&](const char* name, const char* key, float y) -> GUI3DTextBase& {
+        return view.text(name, T::_(key), titleSize).at(0.5f, y, Anchor::UpperCenter);
+    };
+    line("explain1", words.title, 0.95f);
 
     faces_.clear();
-    Vec2 next = view.at(0, faceRow) + Vec2(sideMargin, 0);
-    for (int i = 0; i < (isCouple(kind_) ? 2 : 1); ++i, next.x += faceSide + 6) {
-        auto& plate = view.picture("faceBG", "parts_017").sized(faceSide, faceSide).atPoint(next, Anchor::MiddleLeft);
-        faces_.push_back({plate, view.picture("face", "Image/null").sized(plate.size() - 8.0f).on(plate)});
+    const Vec2 faceSize = (couple ? 1.5f : 1.2f) * pictures().get("parts_034").size();
+    Vec2 next = view.at(couple ? 0.10f : 0.12f, 0.76f);
+    for (int i = 0; i < (couple ? 2 : 1); ++i, next.x += faceSize.x) {
+        auto& plate = view.picture("faceBG", "parts_034").sized(faceSize).atPoint(next);
+        faces_.push_back({plate, view.picture("face", "Image/null").sized(faceSize).on(plate)});
     }
-    auto& bubble = view.picture("serifBG", "wnd_chat_001").atPoint(next, Anchor::MiddleLeft);
-    bubble.sized(view.box().xMax() - sideMargin - next.x, faceSide);
-    serif = view.text("serif", T::_(words.blankSpeech), 42).on(bubble).moved(4, 0).verbatim();
-    serif->wrapped(bubble.width() - 44).fitted(bubble.width() - 40, faceSide - 16);
+    const Vec2 bubbleSize = pictures().get("parts_085").size();
+    auto& bubble = view.picture("serifBG", "parts_085");
+    if (couple) {
+        bubble.scaled(0.2f * view.height() / bubbleSize.y).at(0.95f, 0.78f, Anchor::MiddleRight);
+    } else {
+        // Scaled evenly, our balloon would cover the title and the points line; it keeps its width and place and
+        // takes the height between them.
+        const float width = 0.74f * view.width();
+        const float room = 2 * std::min(0.95f * view.height() - titleSize - 0.78f * view.height(),
+                                        0.78f * view.height() - 0.68f * view.height()) -
+                           8;
+        bubble.sized(width, std::min(width * bubbleSize.y / bubbleSize.x, room)).at(0.57f, 0.78f);
+    }
+    serif = view.text("serif", T::_(words.blankSpeech), 42).on(bubble).verbatim();
+    serif->wrapped(0.95f * bubble.width());
 
-    const float room = view.width() - 2 * sideMargin;
-    explain2 = view.text("explain2", T::_(words.blankPoints), 50).at(0.5f, 0.59f).verbatim().fitted(room);
-    auto& well = view.frame("rewardBG", "parts_000_0", Rect::around(view.at(0.5f, 0.415f), {room, 130}));
-    explain3 = view.text("explain3", T::_(words.blankRewards), 48).on(well).spaced(1.15f).fitted(room, 120);
-    explain4 = view.text("explain4", T::_(words.blankTickets), 46).at(0.5f, 0.245f).fitted(room);
+    explain2 = line("explain2", words.blankPoints, 0.68f).verbatim();
+    explain3 = line("explain3", words.blankRewards, 0.52f).verbatim();
+    explain4 = line("explain4", words.blankTickets, 0.29f).verbatim();
     view.button("noBtn", "button_193", bind(&YellResult::Hide)).at(0.5f, 0.12f).sound("back");
 }
 
