@@ -32,14 +32,9 @@ void FriendApply::InitView(const View& view) {
     const float width = 0.88f * view.width();
 
     view.text("title", T::_(words.title), 60).at(0.5f, 0.92f).bold();
-    view.text("explain2", question + end, 54)
-        .at(0.5f, 0.8f, Anchor::UpperCenter)
-        .verbatim()
-        .spaced(1.25f)
-        .fitted(width);
+    view.text("explain2", question + end, 54).at(0.5f, 0.8f, Anchor::UpperCenter).verbatim().fitted(width);
     view.text("explain3", T::_(words.about, AppDefine::PRESENT_NAME()) + end, 54)
         .at(0.5f, 0.48f, Anchor::UpperCenter)
-        .spaced(1.25f)
         .wrapped(width);
     view.yesNo(0.15f, bind(&FriendApply::OnYes), bind(&FriendApply::leave));
 }

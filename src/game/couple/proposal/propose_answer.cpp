@@ -103,7 +103,6 @@ void ProposeRequest::InitView(const View& view) {
     view.text("explainText", T::_("ProposeRequest#336"), 52)
         .at(0.5f, 0.4f)
         .colored(Palette::red)
-        .spaced(1.2f)
         .wrapped(width)
         .ChangeText(T::_("ProposeRequest#416"));
     view.button("noBtn", "button_030", bind(&Popup::Hide)).at(0.5f, 0.13f).sound("back");

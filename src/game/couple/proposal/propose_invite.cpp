@@ -56,7 +56,6 @@ void ProposeInvite::InitView(const View& view) {
     view.text("explainText", T::_("ProposeInvite#406"), 52)
         .at(0.5f, 0.4f)
         .colored(Palette::red)
-        .spaced(1.2f)
         .wrapped(0.88f * view.width());
     view.yesNo(0.13f, bind(&ProposeInvite::OnYes), bind(&Popup::Hide));
 }

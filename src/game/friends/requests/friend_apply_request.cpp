@@ -52,14 +52,9 @@ void FriendApplyRequest::InitView(const View& view) {
     // A lesson's sample user has the id 0 but is still one user.
     const std::string question = isMultipleApproval ? T::_("FriendApplyRequest#284") : T::_(words.who, name_);
     const std::string end = words.linesEndWithBreak ? "\n" : "";
-    view.text("explain2", question + end, 54)
-        .at(0.5f, 0.82f, Anchor::UpperCenter)
-        .verbatim()
-        .spaced(1.25f)
-        .fitted(width);
+    view.text("explain2", question + end, 54).at(0.5f, 0.82f, Anchor::UpperCenter).verbatim().fitted(width);
     view.text("explain3", T::_(words.about, AppDefine::PRESENT_NAME()) + end, 54)
         .at(0.5f, 0.46f, Anchor::UpperCenter)
-        .spaced(1.25f)
         .wrapped(width);
     view.button("yesBtn", "button_022", bind(&FriendApplyRequest::OnYes, 1)).at(0.8f, 0.15f).sound("ok");
     auto& no = view.button("noBtn", "button_030", bind(&Popup::Hide)).at(0.5f, 0.15f).sound("back");
@@ -113,11 +108,9 @@ void FriendApplyConfirm::InitView(const View& view) {
     view.text("title", T::_("FriendApplyConfirm#255"), 60).at(0.5f, 0.92f).bold();
     view.text("explain2", "\n" + T::_("FriendApplyConfirm#271"), 54)
         .at(0.5f, 0.84f, Anchor::UpperCenter)
-        .spaced(1.25f)
         .wrapped(width);
     view.text("explain3", T::_("FriendApplyConfirm#288", AppDefine::PRESENT_NAME()), 54)
         .at(0.5f, 0.48f, Anchor::UpperCenter)
-        .spaced(1.25f)
         .wrapped(width);
     auto buttons = view.yesNo(0.15f, bind(&FriendApplyConfirm::OnYes), bind(&Popup::Hide));
     buttons.yesBtn->sound("cancel");
