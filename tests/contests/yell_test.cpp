@@ -79,8 +79,23 @@ TEST_F(YellTest, AConfirmedYellShowsItsResultAndThenReloads) {
                            expect text 剩餘投票券：9張
                            expect text 有空再來
                            wait seconds 3
-                           shot {0}
-                           forget sent
+                           shot {0})",
+                        window));
+        // The balloon may touch the faces with its tail; nothing else may meet.
+        const std::string_view pieces[] = {"explain1", "explain2", "explain3", "explain4",
+                                           "serifBG",  "noBtn",    "faceBG"};
+        const auto boundsOf = [&](std::string_view piece) {
+            return world().find(window)->FindDeep(piece)->get<Widget>()->bounds();
+        };
+        for (std::size_t i = 0; i < std::size(pieces); ++i) {
+            const Rect box = boundsOf(pieces[i]);
+            for (std::size_t j = i + 1; j < std::size(pieces); ++j) {
+                if (pieces[i] == "serifBG" && pieces[j] == "faceBG") continue;
+                const Rect other = boundsOf(pieces[j]);
+                EXPECT_FALSE(box.overlaps(other)) << window << ": " << pieces[i] << " meets " << pieces[j];
+            }
+        }
+        play(formatText(R"(forget sent
                            tap {0}/noBtn
                            expect sent farm.get_status2
                            wait tappable yellBtn)",

@@ -98,18 +98,20 @@ void YellResult::InitView(const View& view) {
         auto& plate = view.picture("faceBG", "parts_034").sized(faceSize).atPoint(next);
         faces_.push_back({plate, view.picture("face", "Image/null").sized(faceSize).on(plate)});
     }
+    // The balloon keeps clear of the points line below it and, on the narrow window, of the title above it: scaled
+    // evenly there, ours would cover both, so it keeps its width and place and takes the height between them.
     const Vec2 bubbleSize = pictures().get("parts_085").size();
+    const float gap = 4;
+    const float abovePoints = (0.78f - 0.68f) * view.height() - gap;
     auto& bubble = view.picture("serifBG", "parts_085");
     if (couple) {
-        bubble.scaled(0.2f * view.height() / bubbleSize.y).at(0.95f, 0.78f, Anchor::MiddleRight);
+        const float height = std::min(0.2f * view.height(), 2 * abovePoints);
+        bubble.scaled(height / bubbleSize.y).at(0.95f, 0.78f, Anchor::MiddleRight);
     } else {
-        // Scaled evenly, our balloon would cover the title and the points line; it keeps its width and place and
-        // takes the height between them.
         const float width = 0.74f * view.width();
-        const float room = 2 * std::min(0.95f * view.height() - titleSize - 0.78f * view.height(),
-                                        0.78f * view.height() - 0.68f * view.height()) -
-                           8;
-        bubble.sized(width, std::min(width * bubbleSize.y / bubbleSize.x, room)).at(0.57f, 0.78f);
+        const float belowTitle = (0.95f - 0.78f) * view.height() - titleSize - gap;
+        const float height = std::min(width * bubbleSize.y / bubbleSize.x, 2 * std::min(abovePoints, belowTitle));
+        bubble.sized(width, height).at(0.57f, 0.78f);
     }
     serif = view.text("serif", T::_(words.blankSpeech), 42).on(bubble).verbatim();
     serif->wrapped(0.95f * bubble.width());
