@@ -59,6 +59,9 @@ void FriendProposeList::InitView(const View& view) {
         view.faces("applyTab", {"tab_068_1", "tab_068_0"}).rightOf(*tabs_[0]).onTap(bind(&FriendProposeList::OnTab, 1));
     countText_ = view.text("countText", "", 40).at(0.73f, 0.815f).outlined(Palette::outline).colored(Palette::white);
     buildList(view, "FriendProposeList#868");
+    // A rim round the band, a little wider than it; its paper is clear, so the rows show through.
+    const Rect band = view.part({0.5f, 0.433f}, {0.75182f, 0.66925f});
+    view.frame("listFrame", "parts_136_2", Rect::around(view.at(0.5f, 0.438f), band.size() + Vec2(12, 12)));
     setPageText(0, 0);
 }
 
