@@ -55,7 +55,7 @@ void ShortMenuApRecItemList::fillCell(GUI3DTextureBase& cell, std::size_t index)
     card.item("picture", ItemKind::Item, item.itemId, TextureSizeKind::M).sized(104, 104).at(0.5f, 0.59f);
     card.text("name", AppFunc::getGameData().getItemData(item.itemId).name, 44).bold().fitted(160).at(0.5f, 0.18f);
     auto& badge = card.picture("badge", "ap_item_count").at(0.76f, 0.35f);
-    card.text("num", std::to_string(item.num), 44).outlined().fitted(badge.width() * 0.8f).on(badge);
+    card.text("num", std::to_string(item.num), 42).fitted(badge.width() * 0.8f).on(badge);
 }
 
 std::string ShortMenuApRecItemList::emptyText() const {
