@@ -228,13 +228,16 @@ void RankingVote::celebrate(bool shown) {
 }
 
 void RankingVote::addPartner(const View& column, Rect frame, const ZazazoEntryUserInfo& user, float x) {
-    const Vec2 size{0.45f * frame.width, 0.88f * frame.height};
-    const Rect plate{frame.x + x * frame.width, frame.y + 0.0563f * frame.height, size.x, size.y};
+    // A partner's plate is a little larger than a single card's. At its full height it would stand out over the top
+    // of the frame, so it stops under the frame's line.
+    const float bottom = frame.y + 0.0563f * frame.height;
+    const Vec2 size{1.0375f * kSingleWidth, std::min(1.0375f * kSingleHeight, frame.yMax() - kCoupleFrameRim - bottom)};
+    const Rect plate{frame.x + x * frame.width, bottom, size.x, size.y};
     column.frame("listAvatarBG", "ava_white", plate).tinted(CommonFunc::getSexBGColor(user.sex));
     addAvatar(column, plate, user, kCoupleAnimationScale);
     auto& namePlate = column.picture("listNameBG", "parts_178")
                           .sized(0.9f * size.x, 44)
-                          .atPoint({plate.centre().x, frame.yMax() + 24})
+                          .atPoint({plate.centre().x, frame.yMax()}, Anchor::LowerCenter)
                           .onTap(bind(&RankingVote::OnContactPopUp, user.userId));
     column.text("listName", user.name, 54).on(namePlate, 0.55f).verbatim().fitted(0.7f * namePlate.width());
     column.picture("listLoginLamp", Lamp::getTextureName(user.lastLoginDttm)).on(namePlate, 0.05f);
