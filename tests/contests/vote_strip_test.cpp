@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "drive/inspect.h"
 #include "engine/scene/world.h"
 #include "game/ui/kit/scroller.h"
@@ -50,6 +52,32 @@ TEST_F(VoteStripTest, TheEndCardsStopInTheMiddleAndTheGapLiesBetweenCardsOnly) {
         // Cards are placed within the list, which moves as a whole.
         EXPECT_NEAR(cardBox(last, c.part).centre().x - strip.offset(), area.centre().x, 0.5f) << c.player;
     }
+}
+
+// A couple card's partners stand side by side inside its frame, each name plate above the frame's line and clear of
+// the other's.
+TEST_F(VoteStripTest, ACoupleCardsPartnersStayInsideTheirFrameAndApart) {
+    launch();
+    play(
+        "player veteran\ninclude common/farm.steps\ntap menuBtn\ntap MENU/rankingBtn\nwait scene Ranking\nwait idle\n"
+        "tap RankingList/cell2/listBase\nwait node card1\nwait idle");
+    const Rect frame = cardBox("card0", "listAvaFrame");
+    const auto parts = [](const char* name) {
+        std::vector<Rect> boxes;
+        for (const Node* node : drive::findNodes(std::string("card0/") + name))
+            boxes.push_back(node->get<Widget>()->bounds());
+        return boxes;
+    };
+    const std::vector<Rect> plates = parts("listAvatarBG");
+    const std::vector<Rect> names = parts("listNameBG");
+    ASSERT_EQ(plates.size(), 2u);
+    ASSERT_EQ(names.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(frame.contains(plates[i].min()) && frame.contains(plates[i].max())) << i;
+        EXPECT_GE(names[i].y, frame.yMax() - 0.5f) << i;
+    }
+    EXPECT_FALSE(plates[0].overlaps(plates[1]));
+    EXPECT_FALSE(names[0].overlaps(names[1]));
 }
 
 } // namespace
