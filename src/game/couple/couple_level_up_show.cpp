@@ -20,7 +20,8 @@ void CoupleLevelUpShow::setInfo(int level, int nextAddFarmLevel) {
 
 Task CoupleLevelUpShow::StartShow() {
     ShortMenuFunc::setShortMenuActive(false, ShortMenuFunc::Target::WholeView);
-    co_await playFanfare();
+    // Unseen while the fanfare plays, the curtain still keeps the farm's taps away.
+    co_await playFanfare(Curtain::Clear);
     finishAnimations();
     co_await untilClosed(*this);
 }

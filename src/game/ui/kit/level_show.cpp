@@ -50,10 +50,10 @@ Task LevelShow::playAnimation(std::string path, Callback<int> onFrame, Curtain b
     }
 }
 
-Task LevelShow::playFanfare() {
+Task LevelShow::playFanfare(Curtain behind) {
     stopBGM();
     playSE("levelup");
-    co_await playAnimation(PathDefine::ANIM_LEVELUP);
+    co_await playAnimation(PathDefine::ANIM_LEVELUP, {}, behind);
 }
 
 void LevelShow::finishAnimations() {

@@ -14,8 +14,8 @@ protected:
     /// Plays a built-in animation once. `onFrame` hears each frame's number. A curtain `behind` it, while it plays,
     /// keeps touches from the screen underneath and, when dim, darkens it.
     Task playAnimation(std::string path, Callback<int> onFrame = {}, Curtain behind = Curtain::None);
-    /// The level-up animation with its jingle in place of the music.
-    Task playFanfare();
+    /// The level-up animation with its jingle in place of the music, over a curtain as `playAnimation` has it.
+    Task playFanfare(Curtain behind = Curtain::None);
     /// Brings the farm's music back and the window in.
     void finishAnimations();
 
