@@ -1,6 +1,7 @@
 #include "game/contests/voting/ranking_vote.h"
 
 #include <algorithm>
+#include <string>
 
 #include "game/avatar/avatar_dl_finish.h"
 #include "game/avatar/preview/avatar_scaling_disp.h"
@@ -42,16 +43,17 @@ constexpr float kCoupleAnimationScale = 0.27f * kAnimationGrowth;
 
 using namespace vote_stores;
 
-const char* emptyKey(VoteFilterKind filter) {
+/// What an empty list says under each filter; a filter the screen does not know says nothing.
+std::string emptyText(VoteFilterKind filter) {
     switch (filter) {
-    case All: return "RankingVote#1465";
-    case Voted: return "RankingVote#1477";
-    case Upper: return "RankingVote#1468";
-    case Friend: return "RankingVote#1471";
-    case Mypage: return "RankingVote#1474";
-    case Voter: return "RankingVote#1480";
+    case All: return T::_("RankingVote#1465");
+    case Voted: return T::_("RankingVote#1477");
+    case Upper: return T::_("RankingVote#1468");
+    case Friend: return T::_("RankingVote#1471");
+    case Mypage: return T::_("RankingVote#1474");
+    case Voter: return T::_("RankingVote#1480");
     }
-    return "RankingVote#1465";
+    return {};
 }
 
 } // namespace
@@ -89,7 +91,7 @@ void RankingVote::setList() {
         setCoupleList(voteOpen);
     else
         setSingleList(voteOpen);
-    explainListText->ChangeText(cards_.empty() ? T::_(emptyKey(voteFilterKind)) : "");
+    explainListText->ChangeText(cards_.empty() ? emptyText(voteFilterKind) : std::string());
     // A fresh strip tells of earlier pages and of cards beyond its end only; later pages wait for a drag.
     scrollLeftMark->show(lists_.page > 0);
     scrollRightMark->show(!cards_.empty() && list_->maxOffset() >= kMarkShare * cardWidth_);
