@@ -1,8 +1,12 @@
+#include "engine/gfx/pictures.h"
+#include "engine/host/screen_fit.h"
 #include "engine/io/json.h"
+#include "game/contests/ranking/ranking_screen.h"
 #include "game/contests/standings/ranking_result.h"
 #include "game/contests/standings/standings_rules.h"
 #include "game/core/text.h"
 #include "game/data/master/item_texts.h"
+#include "game/ui/widgets/line_breaking.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -37,9 +41,12 @@ TEST_F(StandingsTest, TheWindowTextFollowsTheErrorTheTabAndTheRows) {
         {R"({"error": 0, "result": []})", High, "RankingRank#818"},
         {R"({"result": [{"rank": 1, "score": 5, "name": "a", "user_id": 3}]})", High, ""},
     };
+    // The texts break their own lines and are drawn whole in the middle of the window.
+    const float window = RankingFrame{}.window.x * designSize.x;
     for (const Case& c : cases) {
         const std::string expected = *c.key ? T::_(c.key) : "";
         EXPECT_EQ(reply(c.json, RankingRSKind::Regular, c.tab).windowText(), expected) << c.json;
+        EXPECT_LT(CommonFunc::getFontBoundSize(expected, 56).x, 0.9f * window) << c.key;
     }
 }
 
@@ -117,9 +124,12 @@ TEST_F(StandingsTest, TheResultsLineFollowsThePrizesAndWhetherThereIsAPlace) {
                           {0, -1, "RankingResult#793"},
                           {0, 40, "RankingResult#795"},
                           {7, 5, ""}};
+    // Drawn at 46 as they stand, each fits its box.
+    const float box = pictures().get("parts_078").width();
     for (const Case& c : cases) {
-        EXPECT_EQ(RankingResult::explainText(c.receive, c.rank), *c.key ? T::_(c.key) : "")
-            << c.receive << " " << c.rank;
+        const std::string text = RankingResult::explainText(c.receive, c.rank);
+        EXPECT_EQ(text, *c.key ? T::_(c.key) : "") << c.receive << " " << c.rank;
+        EXPECT_LT(CommonFunc::getFontBoundSize(text, 46).x, 0.95f * box) << c.key;
     }
     // A currency's amount names it already.
     EXPECT_EQ(RankingResult::prizeText({.kind = ItemKind::Gold, .id = 0, .num = 500}), "500鑽");

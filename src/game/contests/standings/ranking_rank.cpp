@@ -114,7 +114,7 @@ void RankingRank::setList() {
     ownIdx = StandingsRows::build(rows, rankRankingList, couples, userList, AppFunc::getUserData().m_user.id, onUser);
     // In front of the list, which is made anew.
     if (windowText) windowText->node().destroy();
-    windowText = view().text("windowText", reply_.windowText(), 56).atPoint(area.centre()).wrapped(0.9f * area.width);
+    windowText = view().text("windowText", reply_.windowText(), 56).atPoint(area.centre());
     setButtons();
     if (reply_.tab == RankingRankTabKind::Own && ownIdx >= 0) rows.scrollTo(rowHeight * static_cast<float>(ownIdx));
 }

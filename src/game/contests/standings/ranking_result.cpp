@@ -65,7 +65,7 @@ std::string RankingResult::prizeText(const ItemInfo& item) {
 
 void RankingResult::InitContent(const View& view) {
     auto& box = view.picture("explainTextBG", "parts_078").on(*background, 0.5821f, 0.9312f);
-    explainText_ = box.inside().text("explainText", "", 46).at(0.5f, 0.5f).fitted(0.92f * box.width());
+    explainText_ = box.inside().text("explainText", "", 46).at(0.5f, 0.5f);
     SNSBtn =
         view.button("SNSBtn", "button_251", bind(&RankingResult::OnSNS)).at(1, 0.25f, Anchor::MiddleRight).hidden();
 }
