@@ -28,6 +28,14 @@ constexpr const char* kFront = "Animation/wedding/PrefabAnimation/wedding_front_
 constexpr const char* kFigures = "Animation/wedding/PrefabAnimation/wedding_chara_wedding";
 constexpr const char* kSkipButton = "button_227";
 
+/// How far each layer of the ceremony and each figure's picture stands in front of the back animation.
+constexpr float kMiddleDepth = 0.0005f;
+constexpr float kFrontDepth = 0.0009f;
+constexpr float kFiguresDepth = 0.0011f;
+constexpr float kGuestDepth = 0.0001f;
+constexpr float kHusbandDepth = 0.0006f;
+constexpr float kWifeDepth = 0.0007f;
+
 /// The size of a spouse's or a guest's whole figure on the stage.
 constexpr Vec2 kFigureSize{190, 285};
 
@@ -119,18 +127,22 @@ std::vector<FriendUser> ProposeShow::chooseGuests(std::vector<FriendUser> friend
     return guests;
 }
 
-Handle<AnimControl> ProposeShow::addAnimation(const char* path) {
+Handle<AnimControl> ProposeShow::addAnimation(const char* path, float nearer) {
     // Below the pop-ups, so that the result comes in over the paused ceremony.
     AnimeObjBuilder builder = AnimeObjBuilder::aboveScreens(node(), path);
     builder.LayerNum = LayerName::GUI;
+    builder.Position.z -= nearer;
     Node& holder = builder.buildHolder();
     holder.setActive(true);
     return holder.get<AnimControl>();
 }
 
-void ProposeShow::loadPicture(Node& parent, std::string name, int userId, std::string_view hash, SexEnum sex, Vec2 at) {
+/// `depth` is in the world, so that a spouse's picture follows its figure without taking the figure's depth.
+void ProposeShow::loadPicture(Node& parent, std::string name, int userId, std::string_view hash, SexEnum sex, Vec2 at,
+                              float depth) {
     auto& picture = View(parent, Rect::around(at, kFigureSize)).picture(std::move(name), "Image/null");
     picture.sized(kFigureSize).at(0.5f, 0.5f).layer(parent.layer);
+    picture.node().setWorldPosition(Vec3(Vec2(picture.node().worldPosition()), depth));
     picture.setUserAvatarTexture(userId, hash, TextureSizeKind::M, sex, bind([this] { ++DLCount; }));
 }
 
@@ -146,19 +158,21 @@ Task ProposeShow::run() {
     if (!partnerName.empty()) player.partnerName = partnerName;
 
     // Built from the back: the guests stand between the back and the middle of the ceremony.
-    const Handle<AnimControl> back = addAnimation(kBack);
+    const Handle<AnimControl> back = addAnimation(kBack, 0);
+    const float backDepth = back->node().worldPosition().z;
     for (std::size_t i = 0; i < guests.size(); ++i) {
         loadPicture(back->node(), "avatarFri" + std::to_string(i), guests[i].user_id, guests[i].avatar.hash,
-                    guests[i].sex, {i == 0 ? -290.0f : 290.0f, -70});
+                    guests[i].sex, {i == 0 ? -290.0f : 290.0f, -70}, backDepth - kGuestDepth);
     }
-    const Handle<AnimControl> middle = addAnimation(kMiddle);
-    const Handle<AnimControl> figures = addAnimation(kFigures);
-    front_ = addAnimation(kFront);
-    for (const auto& [figure, spouse, name] :
-         {std::tuple{"boy", &husband_, "avatar0"}, std::tuple{"girl", &wife_, "avatar1"}}) {
+    const Handle<AnimControl> middle = addAnimation(kMiddle, kMiddleDepth);
+    const Handle<AnimControl> figures = addAnimation(kFigures, kFiguresDepth);
+    front_ = addAnimation(kFront, kFrontDepth);
+    for (const auto& [figure, spouse, name, depth] :
+         {std::tuple{"boy", &husband_, "avatar0", kHusbandDepth}, std::tuple{"girl", &wife_, "avatar1", kWifeDepth}}) {
         Node* carrier = figures->node().FindDeep(figure);
         if (!carrier) throw Fault(fmt::format("the wedding has no figure {}", figure));
-        loadPicture(*carrier, name, spouse->status.id, spouse->avatar.hash, spouse->status.sex, {0, 0});
+        loadPicture(*carrier, name, spouse->status.id, spouse->avatar.hash, spouse->status.sex, {0, 0},
+                    backDepth - depth);
     }
     skipBtn = View(node()).button("skipBtn", kSkipButton, bind(&ProposeShow::OnSkip)).at(1, 1, Anchor::UpperRight);
     skipBtn->moved(-12, -12).depth(front_->node().position.z - 1).layer(LayerName::GUI).sound("tap");

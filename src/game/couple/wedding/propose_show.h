@@ -58,8 +58,9 @@ private:
 
     Task run();
     void OnSkip();
-    Handle<AnimControl> addAnimation(const char* path);
-    void loadPicture(Node& parent, std::string name, int userId, std::string_view hash, SexEnum sex, Vec2 at);
+    Handle<AnimControl> addAnimation(const char* path, float nearer);
+    void loadPicture(Node& parent, std::string name, int userId, std::string_view hash, SexEnum sex, Vec2 at,
+                     float depth);
 
     Handle<ProposeResult> result_;
     Spouse husband_, wife_;
