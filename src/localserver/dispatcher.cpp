@@ -89,23 +89,25 @@ Call Dispatcher::begin(const Form& form) {
     return {db_, content_, registry_, dice_, fixed != 0 ? fixed : std::time(nullptr), form};
 }
 
-Dispatcher::Answer Dispatcher::answer(const Fields& fields, const std::string& session) {
+Dispatcher::Answer Dispatcher::answer(const Fields& fields, const std::string& session, const std::string& address) {
     // Parsed here, so that a large form keeps no other command waiting.
     const Form form(fields);
-    return respond(form, session, [this](Call& call) { runCommand(call); });
+    return respond(
+        form, session, [this](Call& call) { runCommand(call); }, address);
 }
 
 Dispatcher::Answer Dispatcher::refuse(const Refusal& refusal, const std::string& session) {
     return respond({}, session, refusing(refusal));
 }
 
-Dispatcher::Answer Dispatcher::respond(const Form& form, const std::string& session, const Registry::Handler& work) {
+Dispatcher::Answer Dispatcher::respond(const Form& form, const std::string& session, const Registry::Handler& work,
+                                       const std::string& address) {
     const std::scoped_lock lock(mutex_);
     try {
         try {
-            return transact(form, session, work);
+            return transact(form, session, work, address);
         } catch (const Refusal& refusal) {
-            return transact(form, session, refusing(refusal));
+            return transact(form, session, refusing(refusal), address);
         }
     } catch (const std::exception& error) {
         log::error("The local server failed: {}", error.what());
@@ -113,9 +115,11 @@ Dispatcher::Answer Dispatcher::respond(const Form& form, const std::string& sess
     }
 }
 
-Dispatcher::Answer Dispatcher::transact(const Form& form, const std::string& session, const Registry::Handler& work) {
+Dispatcher::Answer Dispatcher::transact(const Form& form, const std::string& session, const Registry::Handler& work,
+                                        const std::string& address) {
     Transaction transaction(db_);
     Call call = begin(form);
+    call.address = address;
     identifyCaller(call, session);
     call.reply["res_code"] = 0;
     work(call);

@@ -18,7 +18,8 @@ public:
 
     explicit Dispatcher(const ServerOptions& options);
 
-    Answer answer(const Fields& fields, const std::string& session);
+    /// `address` is the peer's, for what is bounded per address.
+    Answer answer(const Fields& fields, const std::string& session, const std::string& address = {});
     /// The reply of a command that is turned down before it starts.
     Answer refuse(const Refusal& refusal, const std::string& session);
     std::optional<Resource> fetch(const std::string& path, const Fields& query, const std::string& session);
@@ -30,8 +31,10 @@ public:
 private:
     Call begin(const Form& form = {});
     void startWorld();
-    Answer respond(const Form& form, const std::string& session, const Registry::Handler& work);
-    Answer transact(const Form& form, const std::string& session, const Registry::Handler& work);
+    Answer respond(const Form& form, const std::string& session, const Registry::Handler& work,
+                   const std::string& address = {});
+    Answer transact(const Form& form, const std::string& session, const Registry::Handler& work,
+                    const std::string& address);
     void runCommand(Call& call) const;
 
     std::mutex mutex_;

@@ -1,10 +1,12 @@
 #include "localserver/local_server.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <array>
 #include <thread>
 
 #include "engine/base/log.h"
@@ -88,7 +90,23 @@ public:
         arrival_.reply.append(ptr, size);
         return static_cast<ssize_t>(size);
     }
-    void get_remote_ip_and_port(std::string& ip, int& port) const override { ip = kHost, port = 0; }
+    /// The peer's own address, for what is bounded per address.
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        sockaddr_storage peer{};
+        socklen_t length = sizeof peer;
+        ip = kHost, port = 0;
+        if (getpeername(arrival_.socket, reinterpret_cast<sockaddr*>(&peer), &length) != 0) return;
+        std::array<char, INET6_ADDRSTRLEN> text{};
+        if (peer.ss_family == AF_INET) {
+            const auto& v4 = reinterpret_cast<const sockaddr_in&>(peer);
+            if (inet_ntop(AF_INET, &v4.sin_addr, text.data(), text.size()) != nullptr) ip = text.data();
+            port = ntohs(v4.sin_port);
+        } else if (peer.ss_family == AF_INET6) {
+            const auto& v6 = reinterpret_cast<const sockaddr_in6&>(peer);
+            if (inet_ntop(AF_INET6, &v6.sin6_addr, text.data(), text.size()) != nullptr) ip = text.data();
+            port = ntohs(v6.sin6_port);
+        }
+    }
     void get_local_ip_and_port(std::string& ip, int& port) const override { ip = kHost, port = 0; }
     socket_t socket() const override { return arrival_.socket; }
 
@@ -188,8 +206,9 @@ void LocalServer::Parts::post(const httplib::Request& request, httplib::Response
     if (breakOff(response, mishap)) return;
 
     const std::string session = sessionOf(request);
-    auto [reply, issuedSession] = is(mishap, Mishap::Kind::Refuse) ? dispatcher.refuse({mishap->code}, session)
-                                                                   : dispatcher.answer(fields, session);
+    auto [reply, issuedSession] = is(mishap, Mishap::Kind::Refuse)
+                                      ? dispatcher.refuse({mishap->code}, session)
+                                      : dispatcher.answer(fields, session, request.remote_addr);
     if (mishap && !mishap->patch.empty()) reply.merge_patch(Json::parse(mishap->patch));
     if (!issuedSession.empty()) {
         response.set_header("Set-Cookie", fmt::format("{}{}; path=/", kSessionCookie, issuedSession));

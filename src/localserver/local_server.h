@@ -24,6 +24,10 @@ struct ServerOptions {
     std::optional<std::uint32_t> seed;
     /// How long a client may take to send a request whole before it loses its connection.
     std::chrono::milliseconds requestDeadline = std::chrono::seconds(2);
+    /// How many players one address may register within `registrationWindow`. Several players on one machine are
+    /// a use, so this is generous; tests that build large worlds raise it.
+    int registrationsPerAddress = 20;
+    std::chrono::seconds registrationWindow = std::chrono::hours(1);
 };
 
 /// The stand-in game server. It answers on 127.0.0.1, from threads of its own, for as long as it lives.

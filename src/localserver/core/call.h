@@ -39,6 +39,8 @@ struct Call {
     Form form = {};
     /// The stored form of the caller's device id; empty without a session.
     std::string device = {};
+    /// The peer's address ("127.0.0.1"); empty for set-ups and GETs.
+    std::string address = {};
     /// The caller; 0 until the device has registered.
     UserId user = 0;
 
