@@ -104,6 +104,8 @@ public:
     void announce(Call& call, const Deed& deed) const;
     /// Null when no module writes it.
     const Page* findPage(const std::string& name) const;
+    /// Every command's name, in order.
+    std::vector<std::string> commandNames() const;
     void completeFarmBlock(Call& call, const Farm& farm, Json& block) const;
 
 private:
