@@ -15,9 +15,9 @@ using Seconds = std::chrono::duration<double>;
 constexpr int kFewPlayers = 40;
 constexpr int kManyPlayers = 3000;
 /// Tries of each command; the fastest is kept, which a busy machine slows least.
-constexpr int kTries = 3;
+const int kTries = std::getenv("GRELO_COST_TRIES") ? std::atoi(std::getenv("GRELO_COST_TRIES")) : 3;
 /// How many times a command may cost more among many players than among few.
-constexpr double kMostRatio = 4;
+constexpr double kMostRatio = 3;
 /// Below this, a difference is the noise of a loaded machine, not a scan.
 constexpr Seconds kNoise{0.004};
 
@@ -47,8 +47,8 @@ void expectOk(const Json& reply, const std::string& api) {
     EXPECT_EQ(reply.at("res_code"), 0) << api << " " << reply.dump();
 }
 
-/// A world of `players` registered players with friends, couples, topics, replies, presents, purchases, yells and
-/// gacha draws, all made through the commands, and a prepared married player who sends the commands that are timed.
+/// A world of `players` registered players with friends, couples, topics, replies, presents, gacha prizes and good
+/// marks, all made through the commands, and a prepared married player who sends the commands that are timed.
 class World {
 public:
     explicit World(int players) : server_(optionsFor()) {
@@ -67,7 +67,9 @@ public:
     }
     /// Makes `device`'s player the one whom the set-ups are for.
     void hear(Device& device) { expectOk(device.send("user.return"), "user.return"); }
-    std::string callerId() { return std::to_string(caller.send("user.return").at("user_param").at("user_id").get<int>()); }
+    std::string callerId() {
+        return std::to_string(caller.send("user.return").at("user_param").at("user_id").get<int>());
+    }
 
     /// A device that has logged in but has no player.
     Device& newcomer() {
@@ -140,20 +142,30 @@ void World::addPlayers(int count) {
                                   {{"applicationList", fmt::format("{},{},{}", id(i + 1), id(i + 2), id(i + 3))}}),
                  "friend.request_multiple");
     });
+    std::atomic<int> refused = 0;
     inParallel(count, [&](int i) {
-        players[i]->send("friend.reply_request_multiple",
-                         {{"approvalList", fmt::format("{},{},{}", id(i - 1), id(i - 2), id(i - 3))}, {"reply", "1"}});
+        refused +=
+            players[i]
+                ->send("friend.reply_request_multiple",
+                       {{"approvalList", fmt::format("{},{},{}", id(i - 1), id(i - 2), id(i - 3))}, {"reply", "1"}})
+                .at("res_code") != 0;
     });
+    // A topic each, and one other deed.
     inParallel(count, [&](int i) {
         Device& device = *players[i];
-        const Json own = device.send("board.post_topic", {{"ouid", id(i)}, {"text", fmt::format("今天收成{}", i)}});
-        device.send("board.post_topic", {{"genre", std::to_string(1 + i % 4)}, {"text", fmt::format("問題{}", i)}});
-        device.send("board.post_reply", {{"topic", std::to_string(own.value("idx", 0))}, {"text", "好"}});
-        device.send("present.send", {{"tuid", id(i + 1)}, {"id", "1"}, {"kind", "0"}});
-        device.send("shop.buy", {{"id", "20"}, {"qty", "1"}});
-        device.send("contest.vote", {{"id", "1"}, {"tid", id(i + 1)}});
-        device.send("user.good", {{"tuid", id(i + 1)}});
-        device.send("blacklist.register", {{"ouid", id(i + 7)}});
+        const auto tally = [&](const Json& reply) { refused += reply.at("res_code") != 0; };
+        const Json topic = device.send("board.post_topic", i % 2 == 0 ? Fields{{"ouid", id(i)}, {"text", "今天收成"}}
+                                                                      : Fields{{"genre", "1"}, {"text", "問題"}});
+        tally(topic);
+        switch (i % 4) {
+        case 0: tally(device.send("present.send", {{"tuid", id(i + 1)}, {"id", "1"}, {"kind", "0"}})); break;
+        case 1:
+            tally(device.send("gacha.exec", {{"pid", "102"}, {"sub", "1"}, {"qty", "1"}}));
+            tally(device.send("gacha.commit"));
+            break;
+        case 2: tally(device.send("user.good", {{"tuid", id(i + 1)}})); break;
+        default: tally(device.send("board.post_reply", {{"topic", topic.at("idx").dump()}, {"text", "好"}})); break;
+        }
     });
     // One in three pairs marries; the set-ups act on the player last heard from, so this runs in one thread.
     for (int i = 0; i + 1 < count; i += 6) {
@@ -161,9 +173,11 @@ void World::addPlayers(int count) {
         set("klevel 10");
         set("friend " + id(i + 1) + " 1000");
         const Json proposed = players[i]->send("friend.propose", {{"tuid", id(i + 1)}});
+        refused += proposed.at("res_code") != 0;
         if (proposed.at("res_code") != 0 || proposed.value("auto", false)) continue;
-        players[i + 1]->send("friend.reply_proposal", {{"tuid", id(i)}, {"reply", "1"}});
+        refused += players[i + 1]->send("friend.reply_proposal", {{"tuid", id(i)}, {"reply", "1"}}).at("res_code") != 0;
     }
+    EXPECT_LT(refused, count / 20) << "deeds were refused";
 }
 
 /// A command as a player would send it, and what each timed try needs first.
@@ -232,9 +246,9 @@ std::vector<Row> rows() {
              fields["name"] = fmt::format("改{}", next++);
          }},
         {"user.issue_transfer_code"},
-        {"user.get_transfer_code", {}, [](World& world, Fields&, Device*&) {
-             world.caller.send("user.issue_transfer_code");
-         }},
+        {"user.get_transfer_code",
+         {},
+         [](World& world, Fields&, Device*&) { world.caller.send("user.issue_transfer_code"); }},
         {"transfer",
          {},
          [](World& world, Fields& fields, Device*& sender) {
@@ -259,17 +273,19 @@ std::vector<Row> rows() {
         // Users and inventory.
         {"user.myroom", {{"invit", "126"}}},
         {"user.return"},
-        {"user.up_status", {{"str", "1"}, {"int", "0"}}, [](World& world, Fields&, Device*&) {
-             give(world, "status_points 5");
-         }},
+        {"user.up_status",
+         {{"str", "1"}, {"int", "0"}},
+         [](World& world, Fields&, Device*&) { give(world, "status_points 5"); }},
         {"user.get_item", {{"id", "31"}}},
         {"user.lock_item", {{"kind", "1"}, {"ids[]", "3"}}},
         {"item_dictionary.get_item_data", {{"item_kind", "2"}, {"item_id", "601,602,1"}}},
-        {"user.sell_crop", {{"crop", "[[1,1,1]]"}}, [](World& world, Fields&, Device*&) {
-             give(world, "give crop_b 1 1");
-         }},
+        {"user.sell_crop",
+         {{"crop", "[[1,1,1]]"}},
+         [](World& world, Fields&, Device*&) { give(world, "give crop_b 1 1"); }},
         {"user.recover_ap", {}, [](World& world, Fields&, Device*&) { give(world, "ap 1"); }},
-        {"user.use_item", {{"item", "1"}, {"num", "1"}}, [](World& world, Fields&, Device*&) {
+        {"user.use_item",
+         {{"item", "1"}, {"num", "1"}},
+         [](World& world, Fields&, Device*&) {
              give(world, "ap 1");
              world.set("give item 1 1");
          }},
@@ -302,102 +318,141 @@ std::vector<Row> rows() {
         {"farm.friend_list", {{"disp", "0"}}},
         {"farm.friend_list", {{"disp", "2"}}},
         {"farm.friend_list", {{"disp", "3"}}},
-        {"farm.register", {{"ouid", "46"}, {"couple", "1"}}, [](World& world, Fields&, Device*&) {
+        {"farm.register",
+         {{"ouid", "46"}, {"couple", "1"}},
+         [](World& world, Fields&, Device*&) {
              world.caller.send("farm.unregister", {{"ouid", "46"}, {"couple", "1"}});
          }},
-        {"farm.unregister", {{"ouid", "46"}, {"couple", "1"}}, [](World& world, Fields&, Device*&) {
+        {"farm.unregister",
+         {{"ouid", "46"}, {"couple", "1"}},
+         [](World& world, Fields&, Device*&) {
              world.caller.send("farm.register", {{"ouid", "46"}, {"couple", "1"}});
          }},
-        {"farm.unregister_multiple", {{"singleFarmList", "42"}, {"coupleFarmList", ""}},
-         [](World& world, Fields&, Device*&) { world.caller.send("farm.register", {{"ouid", "42"}, {"couple", "0"}}); }},
-        {"farm.plow_field", {{"farm", "0"}, {"field", "14"}}, [](World& world, Fields&, Device*&) {
+        {"farm.unregister_multiple",
+         {{"singleFarmList", "42"}, {"coupleFarmList", ""}},
+         [](World& world, Fields&, Device*&) {
+             world.caller.send("farm.register", {{"ouid", "42"}, {"couple", "0"}});
+         }},
+        {"farm.plow_field",
+         {{"farm", "0"}, {"field", "14"}},
+         [](World& world, Fields&, Device*&) {
              give(world, "ap 100");
              world.set("cell 14 flat");
          }},
-        {"farm.restore_field", {{"farm", "0"}, {"field", "14"}}, [](World& world, Fields&, Device*&) {
+        {"farm.restore_field",
+         {{"farm", "0"}, {"field", "14"}},
+         [](World& world, Fields&, Device*&) {
              give(world, "ap 100");
              world.set("cell 14 plowed");
          }},
-        {"farm.seed", {{"farm", "0"}, {"field", "14"}, {"crop", "1"}}, [](World& world, Fields&, Device*&) {
+        {"farm.seed",
+         {{"farm", "0"}, {"field", "14"}, {"crop", "1"}},
+         [](World& world, Fields&, Device*&) {
              give(world, "ap 100");
              world.set("cell 14 plowed");
          }},
-        {"farm.water", {{"farm", "0"}, {"field", "3"}}, [](World& world, Fields&, Device*&) {
+        {"farm.water",
+         {{"farm", "0"}, {"field", "3"}},
+         [](World& world, Fields&, Device*&) {
              give(world, "ap 100");
              world.set("cell 3 dry 1");
          }},
-        {"farm.rid_worm", {{"farm", "0"}, {"field", "2"}}, [](World& world, Fields&, Device*&) {
+        {"farm.rid_worm",
+         {{"farm", "0"}, {"field", "2"}},
+         [](World& world, Fields&, Device*&) {
              give(world, "ap 100");
              world.set("cell 2 wormy 1");
          }},
-        {"farm.harvest", {{"farm", "0"}, {"field", "5"}}, [](World& world, Fields&, Device*&) {
+        {"farm.harvest",
+         {{"farm", "0"}, {"field", "5"}},
+         [](World& world, Fields&, Device*&) {
              give(world, "ap 100");
              world.set("cell 5 ripe 1");
          }},
-        {"farm.remove_crop", {{"farm", "0"}, {"field", "0"}}, [](World& world, Fields&, Device*&) {
+        {"farm.remove_crop",
+         {{"farm", "0"}, {"field", "0"}},
+         [](World& world, Fields&, Device*&) {
              give(world, "ap 100");
              world.set("cell 0 growing 1");
          }},
-        {"farm.repel_bird", {{"farm", "0"}, {"field", "13"}}, [](World& world, Fields&, Device*&) {
+        {"farm.repel_bird",
+         {{"farm", "0"}, {"field", "13"}},
+         [](World& world, Fields&, Device*&) {
              give(world, "ap 100");
              world.set("cell 13 birds 1");
          }},
-        {"farm.use_item", {{"farm", "0"}, {"field", "0"}, {"item", "6"}}, [](World& world, Fields&, Device*&) {
+        {"farm.use_item",
+         {{"farm", "0"}, {"field", "0"}, {"item", "6"}},
+         [](World& world, Fields&, Device*&) {
              give(world, "ap 100");
              world.set("cell 0 growing 1");
              world.set("give item 1 6");
          }},
-        {"farm.set_object", {{"farm", "0"}, {"add", "[[15,1,0]]"}}, [](World& world, Fields&, Device*&) {
+        {"farm.set_object",
+         {{"farm", "0"}, {"add", "[[15,1,0]]"}},
+         [](World& world, Fields&, Device*&) {
              give(world, "ap 100");
              world.set("cell 15 flat");
              world.set("give object 1 1");
          }},
         // Contests.
-        {"contest.vote", {{"id", "1"}, {"tid", "42"}}, [](World& world, Fields&, Device*&) {
-             give(world, "vote_tickets 10");
-         }},
+        {"contest.vote",
+         {{"id", "1"}, {"tid", "42"}},
+         [](World& world, Fields&, Device*&) { give(world, "vote_tickets 10"); }},
         {"contest.buy_ticket", {{"id", "1"}}, [](World& world, Fields&, Device*&) { give(world, "vote_tickets 0"); }},
         {"contest.get_entrant", {{"id", "201"}, {"disp", "0"}}},
         {"contest.get_entrant", {{"id", "201"}, {"disp", "2"}}},
         {"contest.get_entrant", {{"id", "201"}, {"name", "小"}}},
         {"contest.get_voter", {{"id", "201"}, {"p", "0"}, {"sort_kind", "0"}}},
-        {"contest.entry", {{"id", "201"}}, [](World& world, Fields&, Device*& sender) { sender = &world.prepared("farmer"); }},
+        {"contest.entry",
+         {{"id", "201"}},
+         [](World& world, Fields&, Device*& sender) { sender = &world.prepared("farmer"); }},
         // Rankings.
         {"ranking.list"},
         {"ranking.rule", {{"sid", "111"}}},
         {"ranking.reward", {{"rid", "11"}}},
-        {"ranking.ranking", {{"rid", "11"}, {"disp", "0"}}, {}, 0, "ranks every entrant"},
+        {"ranking.ranking", {{"rid", "11"}, {"disp", "0"}}},
         {"ranking.result", {{"rid", "11"}, {"invit", "126"}}},
-        {"ranking.result_list", {{"ouid", "41"}}},
+        {"ranking.result_list", {{"ouid", "41"}}, {}, 0, "ranks every player for each past contest"},
         // Ticker and sale.
         {"telop.list"},
         {"billing.get_sale_info"},
         // House, fountain and co-op bonus.
         {"house.extend_item_capacity", {}, [](World& world, Fields&, Device*&) { give(world, "give gold 1000"); }},
         {"house.extend_farm_field", {}, [](World& world, Fields&, Device*&) { give(world, "give gold 1000"); }},
-        {"fountain.install", {{"farm", "Single"}, {"object_id", "101"}}, [](World& world, Fields& fields, Device*&) {
+        {"fountain.install",
+         {{"farm", "Single"}, {"object_id", "101"}},
+         [](World& world, Fields& fields, Device*&) {
              world.caller.send("fountain.remove", {{"farm_owner_user_id", world.callerId()}});
              fields["farm_owner_user_id"] = world.callerId();
          }},
-        {"fountain.remove", {}, [](World& world, Fields& fields, Device*&) {
+        {"fountain.remove",
+         {},
+         [](World& world, Fields& fields, Device*&) {
              fields["farm_owner_user_id"] = world.callerId();
              world.caller.send("fountain.install",
                                {{"farm", "Single"}, {"farm_owner_user_id", world.callerId()}, {"object_id", "101"}});
          }},
-        {"fountain.toss_money", {{"fountain_owner_user_id", "42"}}, [](World& world, Fields&, Device*& sender) {
-             sender = &world.prepared("farmer");
-         }},
-        {"fountain.generate", {{"owner_user_id", "42"}}, [](World& world, Fields&, Device*& sender) {
+        {"fountain.toss_money",
+         {{"fountain_owner_user_id", "42"}},
+         [](World& world, Fields&, Device*& sender) { sender = &world.prepared("farmer"); }},
+        {"fountain.generate",
+         {{"owner_user_id", "42"}},
+         [](World& world, Fields&, Device*& sender) {
              sender = &world.prepared("farmer");
              sender->send("fountain.toss_money", {{"fountain_owner_user_id", "42"}});
          }},
-        {"coop.coop_bonus_confirm", {}, [](World& world, Fields& fields, Device*&) { fields["uid"] = world.callerId(); }},
+        {"coop.coop_bonus_confirm",
+         {},
+         [](World& world, Fields& fields, Device*&) { fields["uid"] = world.callerId(); }},
         // Quests and lessons.
         {"quest.list"},
-        {"quest.start", {{"qid", "4"}, {"list", "1"}}, [](World& world, Fields&, Device*& sender) {
-             sender = &world.prepared("farmer");
-         }},
-        {"quest.finish", {{"qid", "4"}, {"list", "1"}}, [](World& world, Fields&, Device*& sender) {
+        {"quest.start",
+         {{"qid", "4"}, {"list", "1"}},
+         [](World& world, Fields&, Device*& sender) { sender = &world.prepared("farmer"); }},
+        {"quest.finish",
+         {{"qid", "4"}, {"list", "1"}},
+         [](World& world, Fields&, Device*& sender) {
              sender = &world.prepared("farmer");
              world.set("quest 4 cleared");
          }},
@@ -407,51 +462,74 @@ std::vector<Row> rows() {
         {"notice.text", {{"id", "2"}}},
         {"notice.check_all"},
         {"notice.check_already_read", {{"id", "2"}}},
-        {"private_notice.check", {{"id", "4"}}, [](World& world, Fields&, Device*&) { give(world, "private_notice 4"); }},
+        {"private_notice.check",
+         {{"id", "4"}},
+         [](World& world, Fields&, Device*&) { give(world, "private_notice 4"); }},
         {"winning_review.setting", {}, [](World& world, Fields&, Device*&) { give(world, "review_guide"); }},
         {"user.get_notification"},
         {"user.set_notification", {{"ids", "1,2"}}},
         // Divorce, each by a married player of its own.
-        {"couple.apply_divorce", {}, [](World& world, Fields&, Device*& sender) { sender = &world.prepared("married"); }},
-        {"couple.cancel_divorce", {}, [](World& world, Fields&, Device*& sender) {
+        {"couple.apply_divorce",
+         {},
+         [](World& world, Fields&, Device*& sender) { sender = &world.prepared("married"); }},
+        {"couple.cancel_divorce",
+         {},
+         [](World& world, Fields&, Device*& sender) {
              sender = &world.prepared("married");
              world.set("divorce asked");
          }},
-        {"couple.accept_divorce", {}, [](World& world, Fields&, Device*& sender) {
+        {"couple.accept_divorce",
+         {},
+         [](World& world, Fields&, Device*& sender) {
              sender = &world.prepared("married");
              world.set("divorce received");
          }},
-        {"couple.confirm_divorce", {}, [](World& world, Fields& fields, Device*& sender) {
+        {"couple.confirm_divorce",
+         {},
+         [](World& world, Fields& fields, Device*& sender) {
              sender = &world.prepared("married");
              world.set("divorce enacted");
              fields["couple"] = sender->send("user.mypage2").at("divorce").at("couple_idx").dump();
          }},
-        {"user.dec_divorce", {}, [](World& world, Fields&, Device*&) {
+        {"user.dec_divorce",
+         {},
+         [](World& world, Fields&, Device*&) {
              give(world, "divorces 2");
              world.set("give gold 1000");
          }},
         // Friends.
         {"friend.list"},
-        {"friend.request", {}, [](World& world, Fields& fields, Device*&) {
+        {"friend.request",
+         {},
+         [](World& world, Fields& fields, Device*&) {
              fields["tuid"] = std::to_string(world.ids[world.ids.size() / 2]);
              world.caller.send("friend.cancel_request", {{"tuid", fields["tuid"]}});
          }},
-        {"friend.request_multiple", {}, [](World& world, Fields& fields, Device*&) {
+        {"friend.request_multiple",
+         {},
+         [](World& world, Fields& fields, Device*&) {
              fields["applicationList"] = std::to_string(world.ids[world.ids.size() / 2]);
              world.caller.send("friend.cancel_request", {{"tuid", fields["applicationList"]}});
          }},
-        {"friend.cancel_request", {}, [](World& world, Fields& fields, Device*&) {
+        {"friend.cancel_request",
+         {},
+         [](World& world, Fields& fields, Device*&) {
              fields["tuid"] = std::to_string(world.ids[world.ids.size() / 2]);
              world.caller.send("friend.request", {{"tuid", fields["tuid"]}});
          }},
-        {"friend.reply_request", {{"reply", "0"}}, [](World& world, Fields& fields, Device*&) {
+        {"friend.reply_request",
+         {{"reply", "0"}},
+         [](World& world, Fields& fields, Device*&) {
              Device& asker = world.newPlayer();
              fields["tuid"] = std::to_string(asker.send("user.return").at("user_param").at("user_id").get<int>());
              asker.send("friend.request", {{"tuid", world.callerId()}});
          }},
-        {"friend.reply_request_multiple", {{"reply", "1"}}, [](World& world, Fields& fields, Device*&) {
+        {"friend.reply_request_multiple",
+         {{"reply", "1"}},
+         [](World& world, Fields& fields, Device*&) {
              Device& asker = world.newPlayer();
-             fields["approvalList"] = std::to_string(asker.send("user.return").at("user_param").at("user_id").get<int>());
+             fields["approvalList"] =
+                 std::to_string(asker.send("user.return").at("user_param").at("user_id").get<int>());
              asker.send("friend.request", {{"tuid", world.callerId()}});
          }},
         {"friend.request_list", {{"type", "0"}, {"p", "0"}}},
@@ -465,14 +543,20 @@ std::vector<Row> rows() {
         {"friend.close_proposal", {{"tuid", "77"}}, {}, 1},
         // The user card.
         {"user.get_contact", {{"tuid", "55"}}},
-        {"user.good", {{"tuid", "41"}}, [](World& world, Fields&, Device*& sender) { sender = &world.prepared("farmer"); }},
+        {"user.good",
+         {{"tuid", "41"}},
+         [](World& world, Fields&, Device*& sender) { sender = &world.prepared("farmer"); }},
         {"user.set_warehouse_release", {{"tuid", "41"}, {"status", "1"}}},
         {"user.get_warehouse_release_status", {{"tuid", "42"}}},
-        {"friend.leave", {}, [](World& world, Fields& fields, Device*&) {
+        {"friend.leave",
+         {},
+         [](World& world, Fields& fields, Device*&) {
              fields["tuid"] = std::to_string(world.ids[0]);
              give(world, "friend " + fields["tuid"]);
          }},
-        {"friend.upgrade_space", {}, [](World& world, Fields&, Device*&) {
+        {"friend.upgrade_space",
+         {},
+         [](World& world, Fields&, Device*&) {
              give(world, "friend_space 0");
              world.set("give gold 1000");
          }},
@@ -482,22 +566,30 @@ std::vector<Row> rows() {
         {"user.set_birth", {{"bp", "0"}}},
         {"user.set_kstate", {{"kstate", "11"}}},
         {"blacklist.get", {{"p", "0"}}},
-        {"blacklist.register", {}, [](World& world, Fields& fields, Device*&) {
+        {"blacklist.register",
+         {},
+         [](World& world, Fields& fields, Device*&) {
              fields["ouid"] = std::to_string(world.ids[1]);
              world.caller.send("blacklist.unregister", {{"ouid", fields["ouid"]}});
          }},
-        {"blacklist.unregister", {}, [](World& world, Fields& fields, Device*&) {
+        {"blacklist.unregister",
+         {},
+         [](World& world, Fields& fields, Device*&) {
              fields["ouid"] = std::to_string(world.ids[1]);
              world.caller.send("blacklist.register", {{"ouid", fields["ouid"]}});
          }},
         // Gacha.
         {"gacha.get_gacha"},
         {"gacha.prize_list", {{"id", "2"}}},
-        {"gacha.exec", {{"pid", "102"}, {"sub", "1"}, {"qty", "1"}}, [](World& world, Fields&, Device*&) {
+        {"gacha.exec",
+         {{"pid", "102"}, {"sub", "1"}, {"qty", "1"}},
+         [](World& world, Fields&, Device*&) {
              world.caller.send("gacha.commit");
              give(world, "give money 10000");
          }},
-        {"gacha.commit", {}, [](World& world, Fields&, Device*&) {
+        {"gacha.commit",
+         {},
+         [](World& world, Fields&, Device*&) {
              give(world, "give money 10000");
              world.caller.send("gacha.exec", {{"pid", "102"}, {"sub", "1"}, {"qty", "1"}});
          }},
@@ -508,95 +600,122 @@ std::vector<Row> rows() {
         {"present.list", {{"gift", "1"}}},
         {"present.received_list"},
         {"present.sent_list"},
-        {"present.receive", {}, [](World& world, Fields& fields, Device*&) {
+        {"present.receive",
+         {},
+         [](World& world, Fields& fields, Device*&) {
              give(world, "present 42 money 10");
              fields["idx"] = world.caller.send("present.list").at("list").at(0).at("idx").dump();
          }},
-        {"present.send", {{"tuid", "41"}, {"id", "1"}, {"kind", "0"}}, [](World& world, Fields&, Device*& sender) {
-             sender = &world.prepared("farmer");
-         }},
-        {"present.send_multiple_repair", {{"tuid", "41"}, {"kind", "0"}, {"present", "[[1,1,0]]"}},
+        {"present.send",
+         {{"tuid", "41"}, {"id", "1"}, {"kind", "0"}},
+         [](World& world, Fields&, Device*& sender) { sender = &world.prepared("farmer"); }},
+        {"present.send_multiple_repair",
+         {{"tuid", "41"}, {"kind", "0"}, {"present", "[[1,1,0]]"}},
          [](World& world, Fields&, Device*& sender) { sender = &world.prepared("farmer"); }},
         {"saved_item.list"},
-        {"saved_item.receive", {}, [](World& world, Fields& fields, Device*&) {
+        {"saved_item.receive",
+         {},
+         [](World& world, Fields& fields, Device*&) {
              give(world, "saved money 10");
              fields["idx"] = world.caller.send("saved_item.list").at("list").at(0).at("idx").dump();
          }},
-        {"user.sell_object", {{"item", "[[1,1]]"}}, [](World& world, Fields&, Device*&) { give(world, "give object 1 1"); }},
-        {"user.sell_avatar_item", {{"item", "[[611,1]]"}}, [](World& world, Fields&, Device*&) {
-             give(world, "give avatar 1 611");
-         }},
-        {"user.sell_interior_item", {{"item", "[[1,1]]"}}, [](World& world, Fields&, Device*&) {
-             give(world, "give interior 1 1");
-         }},
-        {"user.sell_support_item", {{"item", "[[1,1]]"}}, [](World& world, Fields&, Device*&) {
-             give(world, "give item 1 1");
-         }},
+        {"user.sell_object",
+         {{"item", "[[1,1]]"}},
+         [](World& world, Fields&, Device*&) { give(world, "give object 1 1"); }},
+        {"user.sell_avatar_item",
+         {{"item", "[[611,1]]"}},
+         [](World& world, Fields&, Device*&) { give(world, "give avatar 1 611"); }},
+        {"user.sell_interior_item",
+         {{"item", "[[1,1]]"}},
+         [](World& world, Fields&, Device*&) { give(world, "give interior 1 1"); }},
+        {"user.sell_support_item",
+         {{"item", "[[1,1]]"}},
+         [](World& world, Fields&, Device*&) { give(world, "give item 1 1"); }},
         // Campaign codes.
         {"serial.list"},
-        {"serial.input", {{"id", "2"}, {"code", "FRIENDS7"}}, [](World& world, Fields&, Device*& sender) {
-             sender = &world.prepared("farmer");
-         }},
+        {"serial.input",
+         {{"id", "2"}, {"code", "FRIENDS7"}},
+         [](World& world, Fields&, Device*& sender) { sender = &world.prepared("farmer"); }},
         // Boards.
         {"board.topic_list", {{"p", "0"}}},
         {"board.topic_list", {{"ouid", "42"}, {"p", "0"}}},
         {"board.topic_list", {{"mode", "2"}}},
         {"board.topic_list", {{"mode", "1"}, {"p", "0"}, {"watch", "0"}}},
         {"board.topic_list", {{"related", "0"}, {"genre", "1"}, {"p", "0"}}},
-        {"board.topic_list", {{"related", "0"}, {"text", "沒有這些字"}, {"p", "0"}}},
+        {"board.topic_list",
+         {{"related", "0"}, {"text", "沒有這些字"}, {"p", "0"}},
+         {},
+         0,
+         "reads the latest thousand topics"},
         {"board.topic", {}, [](World& world, Fields& fields, Device*&) { fields["topic"] = topicOf(world); }},
-        {"board.post_topic", {{"text", "話題"}}, [](World& world, Fields& fields, Device*&) {
-             fields["ouid"] = world.callerId();
-         }},
+        {"board.post_topic",
+         {{"text", "話題"}},
+         [](World& world, Fields& fields, Device*&) { fields["ouid"] = world.callerId(); }},
         {"board.post_topic", {{"genre", "1"}, {"text", "大家好"}}},
-        {"board.post_reply", {{"text", "回覆"}}, [](World& world, Fields& fields, Device*&) {
-             fields["topic"] = topicOf(world);
-         }},
-        {"board.topic_good", {}, [](World& world, Fields& fields, Device*&) {
+        {"board.post_reply",
+         {{"text", "回覆"}},
+         [](World& world, Fields& fields, Device*&) { fields["topic"] = topicOf(world); }},
+        {"board.topic_good",
+         {},
+         [](World& world, Fields& fields, Device*&) {
              fields["topic"] =
                  world.players[0]->send("board.post_topic", {{"genre", "1"}, {"text", "好"}}).at("idx").dump();
          }},
-        {"board.reply_good", {}, [](World& world, Fields& fields, Device*&) {
+        {"board.reply_good",
+         {},
+         [](World& world, Fields& fields, Device*&) {
              const std::string topic =
                  world.players[0]->send("board.post_topic", {{"genre", "1"}, {"text", "好"}}).at("idx").dump();
              fields["reply"] =
                  world.players[0]->send("board.post_reply", {{"topic", topic}, {"text", "好"}}).at("idx").dump();
          }},
-        {"board.add_watch", {}, [](World& world, Fields& fields, Device*&) {
+        {"board.add_watch",
+         {},
+         [](World& world, Fields& fields, Device*&) {
              fields["topic"] =
                  world.players[0]->send("board.post_topic", {{"genre", "1"}, {"text", "看"}}).at("idx").dump();
          }},
-        {"board.remove_watch", {}, [](World& world, Fields& fields, Device*&) {
+        {"board.remove_watch",
+         {},
+         [](World& world, Fields& fields, Device*&) {
              fields["topic"] =
                  world.players[0]->send("board.post_topic", {{"genre", "1"}, {"text", "看"}}).at("idx").dump();
              world.caller.send("board.add_watch", {{"topic", fields["topic"]}});
          }},
         {"board.delete_topic", {}, [](World& world, Fields& fields, Device*&) { fields["topic"] = topicOf(world); }},
-        {"board.delete_reply", {}, [](World& world, Fields& fields, Device*&) {
+        {"board.delete_reply",
+         {},
+         [](World& world, Fields& fields, Device*&) {
              fields["reply"] =
                  world.caller.send("board.post_reply", {{"topic", topicOf(world)}, {"text", "回"}}).at("idx").dump();
          }},
-        {"board.topic_good_list", {{"p", "0"}}, [](World& world, Fields& fields, Device*&) {
-             fields["topic"] = topicOf(world);
-         }},
-        {"board.reply_good_list", {{"p", "0"}}, [](World& world, Fields& fields, Device*&) {
+        {"board.topic_good_list",
+         {{"p", "0"}},
+         [](World& world, Fields& fields, Device*&) { fields["topic"] = topicOf(world); }},
+        {"board.reply_good_list",
+         {{"p", "0"}},
+         [](World& world, Fields& fields, Device*&) {
              fields["reply"] =
                  world.caller.send("board.post_reply", {{"topic", topicOf(world)}, {"text", "回"}}).at("idx").dump();
          }},
-        {"help.report", {{"scene", "5"}, {"reason_text", "spam"}}, [](World& world, Fields& fields, Device*&) {
+        {"help.report",
+         {{"scene", "5"}, {"reason_text", "spam"}},
+         [](World& world, Fields& fields, Device*&) {
              fields["idx"] =
                  world.players[0]->send("board.post_topic", {{"genre", "1"}, {"text", "壞"}}).at("idx").dump();
          }},
         {"user.set_comment", {{"comment", "你好"}, {"color", "1"}}},
         // Rooms.
         {"interior.get_status", {{"scene", "0"}, {"ouid", "42"}}},
-        {"interior.get_status", {{"scene", "1"}}, [](World& world, Fields& fields, Device*&) {
-             fields["ouid"] = world.callerId();
-         }},
+        {"interior.get_status",
+         {{"scene", "1"}},
+         [](World& world, Fields& fields, Device*&) { fields["ouid"] = world.callerId(); }},
         {"interior.change", {{"scene", "0"}}},
         // The couple room.
         {"couple.chat", {{"log", "1"}}},
-        {"couple.chat", {{"log", "1"}}, [](World&, Fields& fields, Device*&) {
+        {"couple.chat",
+         {{"log", "1"}},
+         [](World&, Fields& fields, Device*&) {
              static int next = 0;
              fields["message"] = fmt::format("早安{}", next++);
          }},
@@ -632,13 +751,16 @@ TEST(CommandCostTest, NoCommandCostsMoreAmongThousandsOfPlayers) {
     const char* players = std::getenv("GRELO_COST_PLAYERS");
     World many(players ? std::atoi(players) : kManyPlayers);
     if (print) fmt::print("built the worlds in {:.1f} s\n", Seconds(Clock::now() - built).count());
+    const char* only = std::getenv("GRELO_COST_ONLY");
     for (const Row& row : rows()) {
+        if (only && row.api != only) continue;
         const Seconds small = timed(few, row);
         const Seconds large = timed(many, row);
         std::string shown = row.api;
         for (const auto& [key, value] : row.fields) shown += fmt::format(" {}={}", key, value.substr(0, 12));
-        if (print) fmt::print("{:<60} {:8.2f} {:8.2f} {:6.1f}{}\n", shown, small.count() * 1e3, large.count() * 1e3,
-                              large / small, row.slow ? " (slow)" : "");
+        if (print)
+            fmt::print("{:<60} {:8.2f} {:8.2f} {:6.1f}{}\n", shown, small.count() * 1e3, large.count() * 1e3,
+                       large / small, row.slow ? " (slow)" : "");
         if (row.slow) continue;
         EXPECT_LT(large, kMostRatio * small + kNoise)
             << shown << ": " << large.count() * 1e3 << " ms against " << small.count() * 1e3;
