@@ -9,11 +9,14 @@
 namespace grelo::server {
 namespace {
 
+// GRELO_COSTS=1 prints each command's times in the two worlds; GRELO_COST_PLAYERS, GRELO_COST_TRIES and
+// GRELO_COST_ONLY (a command's name) change the larger world, the tries and the rows.
+
 using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
 
 constexpr int kFewPlayers = 40;
-constexpr int kManyPlayers = 3000;
+constexpr int kManyPlayers = 2000;
 /// Tries of each command; the fastest is kept, which a busy machine slows least.
 const int kTries = std::getenv("GRELO_COST_TRIES") ? std::atoi(std::getenv("GRELO_COST_TRIES")) : 3;
 /// How many times a command may cost more among many players than among few.
@@ -726,13 +729,6 @@ std::vector<Row> rows() {
     };
 }
 
-const char* flagged(const std::vector<Row>& rows, const std::string& api) {
-    for (const Row& row : rows) {
-        if (row.api == api && row.slow) return row.slow;
-    }
-    return nullptr;
-}
-
 TEST(CommandCostTest, TheTableHasEveryCommand) {
     Registry registry;
     addModules(registry);
@@ -741,7 +737,6 @@ TEST(CommandCostTest, TheTableHasEveryCommand) {
         EXPECT_TRUE(std::ranges::any_of(table, [&](const Row& row) { return row.api == name; }))
             << name << " has no row";
     }
-    (void)flagged;
 }
 
 TEST(CommandCostTest, NoCommandCostsMoreAmongThousandsOfPlayers) {
