@@ -219,6 +219,13 @@ std::string topicOf(World& world) {
         world.caller.send("board.post_topic", {{"ouid", world.callerId()}, {"text", "話題"}}).at("idx").get<int>());
 }
 
+/// Stands the player's fountain on the own farm and gives the owner's id.
+std::string ownFountain(Device& owner) {
+    const std::string id = std::to_string(owner.send("user.return").at("user_param").at("user_id").get<int>());
+    owner.send("fountain.install", {{"farm", "Single"}, {"farm_owner_user_id", id}, {"object_id", "101"}});
+    return id;
+}
+
 std::vector<Row> rows() {
     return {
         // Service and master data.
@@ -421,8 +428,18 @@ std::vector<Row> rows() {
         {"telop.list"},
         {"billing.get_sale_info"},
         // House, fountain and co-op bonus.
-        {"house.extend_item_capacity", {}, [](World& world, Fields&, Device*&) { give(world, "give gold 1000"); }},
-        {"house.extend_farm_field", {}, [](World& world, Fields&, Device*&) { give(world, "give gold 1000"); }},
+        {"house.extend_item_capacity",
+         {},
+         [](World& world, Fields&, Device*& sender) {
+             sender = &world.prepared("farmer");
+             world.set("give gold 1000");
+         }},
+        {"house.extend_farm_field",
+         {},
+         [](World& world, Fields&, Device*& sender) {
+             sender = &world.prepared("farmer");
+             world.set("give gold 1000");
+         }},
         {"fountain.install",
          {{"farm", "Single"}, {"object_id", "101"}},
          [](World& world, Fields& fields, Device*&) {
@@ -437,13 +454,21 @@ std::vector<Row> rows() {
                                {{"farm", "Single"}, {"farm_owner_user_id", world.callerId()}, {"object_id", "101"}});
          }},
         {"fountain.toss_money",
-         {{"fountain_owner_user_id", "42"}},
-         [](World& world, Fields&, Device*& sender) { sender = &world.prepared("farmer"); }},
-        {"fountain.generate",
-         {{"owner_user_id", "42"}},
-         [](World& world, Fields&, Device*& sender) {
+         {},
+         [](World& world, Fields& fields, Device*& sender) {
              sender = &world.prepared("farmer");
-             sender->send("fountain.toss_money", {{"fountain_owner_user_id", "42"}});
+             fields["fountain_owner_user_id"] = ownFountain(*sender);
+         }},
+        {"fountain.generate",
+         {},
+         [](World& world, Fields& fields, Device*& sender) {
+             sender = &world.prepared("farmer");
+             fields["owner_user_id"] = ownFountain(*sender);
+             for (int toss = 0; toss < 20; ++toss) {
+                 const Json tossed =
+                     sender->send("fountain.toss_money", {{"fountain_owner_user_id", fields["owner_user_id"]}});
+                 if (tossed.value("is_coin_generated", false)) break;
+             }
          }},
         {"coop.coop_bonus_confirm",
          {},
