@@ -412,6 +412,8 @@ std::vector<Row> rows() {
         {"contest.buy_ticket", {{"id", "1"}}, [](World& world, Fields&, Device*&) { give(world, "vote_tickets 0"); }},
         {"contest.get_entrant", {{"id", "201"}, {"disp", "0"}}},
         {"contest.get_entrant", {{"id", "201"}, {"disp", "2"}}},
+        {"contest.get_entrant", {{"id", "201"}, {"disp", "3"}}},
+        {"contest.get_entrant", {{"id", "202"}, {"name", "小"}}},
         {"contest.get_entrant", {{"id", "201"}, {"name", "小"}}},
         {"contest.get_voter", {{"id", "201"}, {"p", "0"}, {"sort_kind", "0"}}},
         {"contest.entry",
