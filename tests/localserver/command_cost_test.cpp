@@ -46,6 +46,15 @@ std::string initialOutfit(Device& device, int sex) {
     return ids;
 }
 
+/// What a newcomer on `device` sends to register as the `number`th player.
+Fields registration(Device& device, int number) {
+    const int sex = number % 2;
+    return {{"name", fmt::format("p{}", number)},       {"sex", std::to_string(sex)},
+            {"by", std::to_string(1950 + number % 50)}, {"bm", std::to_string(1 + number % 12)},
+            {"bd", std::to_string(1 + number % 28)},    {"bp", std::to_string(number % 2)},
+            {"avatar", initialOutfit(device, sex)}};
+}
+
 void expectOk(const Json& reply, const std::string& api) {
     EXPECT_EQ(reply.at("res_code"), 0) << api << " " << reply.dump();
 }
@@ -90,22 +99,15 @@ public:
     /// A device with a new player of its own.
     Device& newPlayer() {
         Device& device = newcomer();
-        const int number = nextName_++;
-        const int sex = number % 2;
-        expectOk(device.send("register", {{"name", fmt::format("p{}", number)},
-                                          {"sex", std::to_string(sex)},
-                                          {"by", "2000"},
-                                          {"bm", "1"},
-                                          {"bd", "2"},
-                                          {"bp", "1"},
-                                          {"avatar", initialOutfit(device, sex)}}),
-                 "register");
+        expectOk(device.send("register", registration(device, nextNumber++)), "register");
         return device;
     }
 
     Device caller{0};
     std::vector<std::unique_ptr<Device>> players;
     std::vector<int> ids;
+    /// For the names of players added after the world is built.
+    int nextNumber = 100000;
 
 private:
     static ServerOptions optionsFor() {
@@ -118,7 +120,6 @@ private:
 
     LocalServer server_;
     std::vector<std::unique_ptr<Device>> spare_;
-    int nextName_ = 100000;
 };
 
 void World::addPlayers(int count) {
@@ -127,14 +128,7 @@ void World::addPlayers(int count) {
     inParallel(count, [&](int i) {
         Device& device = *players[i];
         device.login();
-        const int sex = i % 2;
-        const Json reply = device.send("register", {{"name", fmt::format("f{}", i)},
-                                                    {"sex", std::to_string(sex)},
-                                                    {"by", "1990"},
-                                                    {"bm", std::to_string(1 + i % 12)},
-                                                    {"bd", std::to_string(1 + i % 28)},
-                                                    {"bp", std::to_string(i % 2)},
-                                                    {"avatar", initialOutfit(device, sex)}});
+        const Json reply = device.send("register", registration(device, i));
         expectOk(reply, "register");
         ids[i] = reply.at("user_id");
     });
@@ -241,12 +235,10 @@ std::vector<Row> rows() {
         {"get_initial_avatar"},
         {"check_name", {{"name", "新芽"}}},
         {"register",
-         {{"sex", "0"}, {"by", "2000"}, {"bm", "1"}, {"bd", "2"}, {"bp", "1"}},
+         {},
          [](World& world, Fields& fields, Device*& sender) {
              sender = &world.newcomer();
-             static int next = 0;
-             fields["name"] = fmt::format("n{}", next++);
-             fields["avatar"] = initialOutfit(*sender, 0);
+             fields = registration(*sender, world.nextNumber++);
          }},
         {"user.change_name",
          {},
