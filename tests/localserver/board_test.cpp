@@ -284,5 +284,36 @@ TEST_F(Boards, AReportIsLoggedAndTheGreetingKeepsItsColour) {
     EXPECT_EQ(code("user.set_comment", {{"comment", std::string(151, 'a')}, {"color", "1"}}), 1);
 }
 
+TEST_F(Boards, ABoardItsCountsAndItsOwnersFriendListCostTheSameWithFortyThousandTopicsAsWithForty) {
+    struct Request {
+        std::string api;
+        Fields fields;
+    };
+    const Request requests[] = {
+        {"board.topic_list", {}},
+        {"board.topic_list", {{"ouid", "1001"}, {"p", "99999"}}}, // the oldest page
+        {"friend.list", {}},
+        {"board.topic_list", {{"mode", "2"}}},
+    };
+    const auto timed = [&] {
+        std::vector<std::chrono::duration<double>> times;
+        for (const Request& request : requests) times.push_back(fastest(device, request.api, request.fields, 0, 5));
+        return times;
+    };
+    const auto newReplies = [&] { return ok("friend.list")["self_board_new_reply"].get<int>(); };
+    set("board_flood 17"); // and the 23 prepared
+    ASSERT_EQ(board()["total_results"], 40);
+    const int few = newReplies();
+    const auto quiet = timed();
+    set("board_flood 39960");
+    EXPECT_EQ(board()["total_results"], 40000);
+    EXPECT_EQ(newReplies(), few + 39960);
+    const auto busy = timed();
+    for (std::size_t i = 0; i < std::size(requests); ++i) {
+        EXPECT_LT(busy[i] / quiet[i], 3) << requests[i].api << " " << i << ": " << busy[i].count() << " s against "
+                                         << quiet[i].count();
+    }
+}
+
 } // namespace
 } // namespace grelo::server
