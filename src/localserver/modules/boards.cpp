@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "engine/io/strings.h"
 #include "localserver/core/registry.h"
@@ -435,9 +436,12 @@ void reward(Call& call, std::int64_t exp, UserId other, std::int64_t points) {
     }
 }
 
-/// On a player's board with `ouid`, on the common board with `genre`.
+/// On a player's board with `ouid`, on the common board with `genre`. The common board's screen tells its refusals
+/// by codes of its own.
 void postTopic(Call& call) {
-    enum { kNoSuchBoard = 1, kNoSuchGenre = 3, kTooManyToday = 4, kBadText = 5 };
+    enum { kNoSuchBoard = 1, kTooManyToday = 4, kBadText = 5 };
+    constexpr int kTooManyCommonToday = 3;
+    constexpr int kNoSuchGenre = 4;
     UserId owner = kCommonBoard;
     int genre = 0;
     if (call.form.has("genre")) {
@@ -450,7 +454,8 @@ void postTopic(Call& call) {
         require(owner != kCommonBoard && userExists(call, owner), kNoSuchBoard);
     }
     const std::string text = postText(call, kBadText);
-    require(takeToday(call, Tally::Topics, owner, kDailyTopicsPerBoard), kTooManyToday);
+    require(takeToday(call, Tally::Topics, owner, kDailyTopicsPerBoard),
+            owner == kCommonBoard ? kTooManyCommonToday : int{kTooManyToday});
     const int id = addTopic(call, owner, call.user, text, call.now, genre);
     call.db.run("INSERT INTO board_pending VALUES (?, ?)", {id, call.user});
     call.reply["idx"] = id;
@@ -485,15 +490,23 @@ void postReply(Call& call) {
     markRead(call, topic, call.user);
 }
 
-enum GoodCode { kNoSuchPost = 1, kOwnPost, kMarkedAlready, kDeletedPost };
+/// The two boards' screens tell a good mark's refusals by different codes.
+struct GoodCodes {
+    int own, deleted;
+};
+constexpr GoodCodes kPersonalGoodCodes{.own = 2, .deleted = 4};
+constexpr GoodCodes kCommonGoodCodes{.own = 4, .deleted = 2};
+enum { kNoSuchPost = 1, kMarkedAlready = 3 };
 
 void markGood(Call& call, Post kind, const Json& post) {
     require(!post.is_null(), kNoSuchPost);
     const UserId writer = post.at("writer");
     const int id = post.at("id");
-    require(writer != call.user, kOwnPost);
+    const Json topic = kind == Post::Topic ? post : findTopic(call, post.at("topic"));
+    const GoodCodes codes = topic.at("owner") == kCommonBoard ? kCommonGoodCodes : kPersonalGoodCodes;
+    require(writer != call.user, codes.own);
     require(!gaveGood(call, kind, id, call.user), kMarkedAlready);
-    require(standing(post) || kind == Post::Reply, kDeletedPost);
+    require(standing(post), codes.deleted);
     call.db.run("INSERT INTO board_goods VALUES (?, ?, ?, ?)", {static_cast<int>(kind), id, call.user, call.now});
     reward(call, kGoodMarriageExp, writer, kGoodFriendship);
 }
@@ -583,25 +596,47 @@ void goodList(Call& call, Post kind, const char* field) {
     call.reply["total_results"] = marks.size();
 }
 
-/// The screens that report a reply; the couple chat reports a message, every other screen a topic.
-bool reportsReply(int scene) {
-    return scene == 1 || scene == 4;
-}
-constexpr int kCoupleChat = 2;
+/// What a report is of. The screens that report a reply send 1 or 4, the couple chat 2, every other screen a topic.
+enum class Reported { Topic = 0, Reply = 1, ChatMessage = 2 };
 
+Reported reportedOf(int scene) {
+    if (scene == 1 || scene == 4) return Reported::Reply;
+    if (scene == 2) return Reported::ChatMessage;
+    return Reported::Topic;
+}
+
+/// The writer of what is reported, once the reporter can see it standing: a post on any board, or a message of the
+/// reporter's own couple.
+std::optional<UserId> reportedWriter(Call& call, Reported kind, int idx) {
+    Json row;
+    if (kind == Reported::ChatMessage) {
+        const auto couple = coupleOf(call, call.user);
+        if (!couple) return std::nullopt;
+        row = call.db.row("SELECT user AS writer, status FROM couple_chat WHERE couple = ? AND idx = ?",
+                          {couple->id, idx});
+    } else {
+        row = kind == Reported::Reply ? findReply(call, idx) : findTopic(call, idx);
+    }
+    if (row.is_null() || !standing(row)) return std::nullopt;
+    return row.at("writer").get<UserId>();
+}
+
+/// A report counts once for each reporter and target: another is taken, as the screen expects, but not kept.
 void report(Call& call) {
-    enum { kNoSuchPost = 1, kOwnPost, kBadReason };
-    const int scene = call.form.integer("scene", 0, 6);
+    enum { kNothingToReport = 1, kOwnPost, kBadReason };
+    const Reported kind = reportedOf(call.form.integer("scene", 0, 6));
     const int idx = call.form.integer("idx");
-    const std::string reason(trim(call.form.text("reason_text")));
-    require(!reason.empty() && utf16Length(reason) <= kLongestReason, kBadReason);
-    if (scene != kCoupleChat) {
-        const Json post = reportsReply(scene) ? findReply(call, idx) : findTopic(call, idx);
-        require(!post.is_null(), kNoSuchPost);
-        require(post.at("writer").get<UserId>() != call.user, kOwnPost);
+    const std::string& reason = call.form.text("reason_text");
+    require(!looksBlank(reason) && utf16Length(reason) <= kLongestReason, kBadReason);
+    const auto writer = reportedWriter(call, kind, idx);
+    require(writer.has_value(), kNothingToReport);
+    require(*writer != call.user, kOwnPost);
+    if (call.db.number("SELECT COUNT(*) FROM board_reports WHERE user = ? AND scene = ? AND idx = ?",
+                       {call.user, kind, idx}) > 0) {
+        return;
     }
     call.db.run("INSERT INTO board_reports (user, scene, idx, reason, reported) VALUES (?, ?, ?, ?, ?)",
-                {call.user, scene, idx, validUtf8(reason), call.now});
+                {call.user, kind, idx, validUtf8(std::string(trim(reason))), call.now});
 }
 
 void setComment(Call& call) {
@@ -859,6 +894,7 @@ void addBoardModule(Registry& registry) {
     registry.index("board_topics", "writer");
     registry.index("board_replies", "topic");
     registry.index("board_watches", "topic");
+    registry.index("board_reports", "user, scene, idx");
     registry.column("board_topics", "genre", "INTEGER DEFAULT 0");
     registry.column("board_topics", "status", "INTEGER DEFAULT 0");
     registry.column("board_answered", "day", "INTEGER DEFAULT 0");
