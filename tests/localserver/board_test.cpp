@@ -363,8 +363,10 @@ TEST(BoardReports, AReportNeedsAStandingTargetThatTheReporterSeesAndCountsOncePe
         for (Json page = chat; !page.empty() && deletedMessage.empty();
              page = send("couple.chat", {{"log", "1"}, {"first", idOf(page.back(), "idx")}}).at("log")) {
             for (const Json& line : page) {
-                if (line.at("status") != 0) deletedMessage = idOf(line, "idx");
-                else if (line.at("user_id") != me && spouses.empty()) spouses = idOf(line, "idx");
+                if (line.at("status") != 0)
+                    deletedMessage = idOf(line, "idx");
+                else if (line.at("user_id") != me && spouses.empty())
+                    spouses = idOf(line, "idx");
             }
         }
         const Json common = send("board.topic_list", {{"mode", "2"}}).at("topics");
@@ -376,8 +378,7 @@ TEST(BoardReports, AReportNeedsAStandingTargetThatTheReporterSeesAndCountsOncePe
             break;
         }
         const std::string ownTopic = idOf(send("board.post_topic", {{"ouid", "42"}, {"text", "嗨"}}), "idx");
-        const std::string ownReply =
-            idOf(send("board.post_reply", {{"topic", commonTopic}, {"text", "嗨"}}), "idx");
+        const std::string ownReply = idOf(send("board.post_reply", {{"topic", commonTopic}, {"text", "嗨"}}), "idx");
         std::string deletedTopic, deletedReply;
         const Json ownBoard = send("board.topic_list", {}).at("topics");
         for (const Json& topic : ownBoard) {
@@ -419,9 +420,9 @@ TEST(BoardReports, AReportNeedsAStandingTargetThatTheReporterSeesAndCountsOncePe
             {"a negative message", kChat, "-3", 1},
         };
         for (const auto& target : targets) {
-            EXPECT_EQ(device.send("help.report", {{"scene", std::to_string(target.scene)},
-                                                  {"idx", target.idx},
-                                                  {"reason_text", "廣告"}})
+            EXPECT_EQ(device
+                          .send("help.report",
+                                {{"scene", std::to_string(target.scene)}, {"idx", target.idx}, {"reason_text", "廣告"}})
                           .at("res_code"),
                       target.code)
                 << target.what;
@@ -440,16 +441,62 @@ TEST(BoardReports, AReportNeedsAStandingTargetThatTheReporterSeesAndCountsOncePe
         for (int i = 0; i < 32; ++i) longest += "檢";
         // Taken again, as the screen expects of a report it sends, but kept once.
         for (const char* scene : {"0", "5", "0"}) {
-            EXPECT_EQ(
-                device.send("help.report", {{"scene", scene}, {"idx", commonTopic}, {"reason_text", longest}})
-                    .at("res_code"),
-                0);
+            EXPECT_EQ(device.send("help.report", {{"scene", scene}, {"idx", commonTopic}, {"reason_text", longest}})
+                          .at("res_code"),
+                      0);
         }
         repeated = std::stoi(commonTopic);
     }
     Database db(folder / "world.sqlite");
     EXPECT_EQ(db.number("SELECT COUNT(*) FROM board_reports WHERE idx = ? AND scene = 0", {repeated}), 1);
     EXPECT_EQ(db.number("SELECT COUNT(*) FROM board_reports"), 3) << "one for each target taken";
+    fs::remove_all(folder);
+}
+
+TEST(OlderBoards, AWorldSavedBeforeTheBoardsKeptTheirCountsShowsTheSameBoardsAndNews) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / fmt::format("grelo-older-boards-{}", getpid());
+    fs::remove_all(folder);
+    ServerOptions options = ServerTest::options();
+    options.dataDir = folder;
+    std::string uuid;
+    {
+        LocalServer server(options);
+        uuid = server.control().preparePlayer("farmer");
+    }
+    {
+        // As such a world was: what the player had read and seen by ids, then a reply and a topic since.
+        Database db(folder / "world.sqlite");
+        db.script(R"(
+            UPDATE board_topics SET seq = 0, replies = 0;
+            DELETE FROM board_unread;
+            DELETE FROM board_news;
+            DELETE FROM board_pending;
+            DELETE FROM seeds WHERE name = 'board counts';
+            INSERT OR IGNORE INTO board_answered (topic) SELECT id FROM board_topics WHERE writer = 1001;
+            INSERT INTO board_reads SELECT 1001, t.id,
+                (SELECT IFNULL(MAX(r.id), 0) FROM board_replies r WHERE r.topic = t.id) FROM board_topics t;
+            INSERT INTO board_seen VALUES (1001, (SELECT MAX(id) FROM board_topics));
+            INSERT INTO board_replies (topic, writer, text, posted, status)
+                SELECT MAX(id), 42, '嗨', 0, 0 FROM board_topics WHERE owner = 1001;)");
+        db.run(
+            "INSERT INTO board_topics (owner, writer, text, posted, genre, status) VALUES (1001, 43, '新的', ?, 0, 0)",
+            {*options.time});
+    }
+    LocalServer server(options);
+    Device device(server.port());
+    device.uuid = uuid;
+    device.login();
+    const Json menu = device.send("friend.list");
+    EXPECT_EQ(menu["self_board_new_reply"], 1);
+    EXPECT_EQ(menu["self_board_new_topic"], 1);
+    const Json board = device.send("board.topic_list");
+    EXPECT_EQ(board["total_results"], 24);
+    EXPECT_EQ(board["topics"][0]["text"], "新的");
+    EXPECT_EQ(board["topics"][1]["reply_num"], 1);
+    EXPECT_EQ(board["topics"][1]["new_reply"], 1);
+    EXPECT_EQ(device.send("board.topic_list", {{"p", "2"}})["topics"].size(), 4u);
+    EXPECT_EQ(device.send("board.topic_list")["new_topic"], 0) << "seen";
     fs::remove_all(folder);
 }
 

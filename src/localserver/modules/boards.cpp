@@ -317,7 +317,8 @@ void personalBoard(Call& call) {
                                    {owner, total - std::int64_t(page) * kTopicsPerPage, kTopicsPerPage});
     replyTopics(call, rows, page, pages, static_cast<std::size_t>(total));
     call.reply["new_topic"] = ownBoardNewTopics(call, call.user);
-    if (owner == call.user) call.db.run("DELETE FROM board_news WHERE user = ? AND kind = ?", {call.user, News::OwnTopics});
+    if (owner == call.user)
+        call.db.run("DELETE FROM board_news WHERE user = ? AND kind = ?", {call.user, News::OwnTopics});
     call.reply["common_board_new_reply"] = commonBoardNewReplies(call, call.user);
 }
 
