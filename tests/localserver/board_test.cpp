@@ -222,7 +222,7 @@ TEST_F(Boards, TheCommonBoardHasAFirstViewGenresSearchAndAWatchList) {
 
     const int watched = first["topics"][3]["idx"];
     ok("board.add_watch", {{"topic", std::to_string(watched)}});
-    EXPECT_EQ(code("board.add_watch", {{"topic", std::to_string(watched)}}), 10);
+    EXPECT_EQ(code("board.add_watch", {{"topic", std::to_string(watched)}}), 3) << "as the common board tells it";
     const Json list = board({{"mode", "1"}, {"p", "0"}, {"watch", "0"}});
     EXPECT_FALSE(rowWith(list["topics"], "idx", watched).is_null());
     EXPECT_EQ(rowWith(list["topics"], "idx", watched)["watch"], 1);
@@ -306,6 +306,25 @@ TEST_F(Boards, APlayerWritesAFewDozenTopicsAndAHundredRepliesOnAnyOneBoardADay) 
     wait(24 * 60 * 60);
     EXPECT_EQ(topic({{"ouid", "42"}}), 0);
     EXPECT_EQ(reply(friendsTopic), 0);
+}
+
+TEST_F(Boards, APlayerWatchesAHundredTopicsAtMostAndEachBoardTellsItsRefusalsByItsCodes) {
+    set("board_flood 101");
+    std::vector<std::string> own;
+    for (int page = 0; page < 11; ++page) {
+        for (const Json& topic : topics({{"p", std::to_string(page)}}))
+            own.push_back(std::to_string(topic["idx"].get<int>()));
+    }
+    const std::string common = std::to_string(board({{"mode", "2"}})["topics"][0]["idx"].get<int>());
+    const auto watch = [&](const std::string& topic) { return code("board.add_watch", {{"topic", topic}}); };
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(watch(own[i]), 0) << i;
+    EXPECT_EQ(watch(own[0]), 10) << "watched already";
+    EXPECT_EQ(watch(own[100]), 5) << "full";
+    EXPECT_EQ(watch(common), 10) << "full, as the common board tells it";
+    ok("board.remove_watch", {{"topic", own[0]}});
+    EXPECT_EQ(watch(common), 0);
+    EXPECT_EQ(watch(common), 3) << "watched already, as the common board tells it";
+    EXPECT_EQ(board({{"mode", "1"}, {"p", "9"}, {"watch", "0"}})["total_results"], 100);
 }
 
 TEST_F(Boards, AGoodMarkOnADeletedPostIsRefusedOnEitherBoardAsItsScreenTellsIt) {

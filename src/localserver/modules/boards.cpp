@@ -49,6 +49,8 @@ constexpr int kDailyNeighbourAnswers = 3;
 /// and few enough that nobody can fill another's board.
 constexpr int kDailyTopicsPerBoard = 30;
 constexpr int kDailyRepliesPerBoard = 100;
+/// So that the watch list, which reads every watched topic, stays short.
+constexpr int kMostWatches = 100;
 
 /// How long a neighbour takes to answer the player's topic.
 constexpr Time kNeighbourAnswer = 10 * kMinute;
@@ -520,13 +522,25 @@ void replyGood(Call& call) {
     markGood(call, Post::Reply, findReply(call, call.form.integer("reply")));
 }
 
+/// The two boards' screens tell these refusals of a watch by different codes.
+struct WatchCodes {
+    int already, full;
+};
+constexpr WatchCodes kPersonalWatchCodes{.already = 10, .full = 5};
+constexpr WatchCodes kCommonWatchCodes{.already = 3, .full = 10};
+
 void addWatch(Call& call) {
-    enum { kNoSuchTopic = 1, kDeleted = 2, kWatchingAlready = 10 };
+    enum { kNoSuchTopic = 1, kDeleted = 2 };
     const int id = call.form.integer("topic");
     const Json topic = findTopic(call, id);
     require(!topic.is_null(), kNoSuchTopic);
     require(standing(topic), kDeleted);
-    require(call.db.run("INSERT OR IGNORE INTO board_watches VALUES (?, ?)", {call.user, id}) == 1, kWatchingAlready);
+    const WatchCodes codes = topic.at("owner") == kCommonBoard ? kCommonWatchCodes : kPersonalWatchCodes;
+    require(call.db.number("SELECT COUNT(*) FROM board_watches WHERE user = ? AND topic = ?", {call.user, id}) == 0,
+            codes.already);
+    require(call.db.number("SELECT COUNT(*) FROM board_watches WHERE user = ?", {call.user}) < kMostWatches,
+            codes.full);
+    call.db.run("INSERT INTO board_watches VALUES (?, ?)", {call.user, id});
     markRead(call, topic, call.user);
 }
 
