@@ -595,20 +595,19 @@ void goodList(Call& call, Post kind, const char* field) {
     enum { kNoSuchPost = 1 };
     const int id = call.form.integer(field);
     require(!(kind == Post::Topic ? findTopic(call, id) : findReply(call, id)).is_null(), kNoSuchPost);
-    const Json marks = call.db.rows("SELECT user FROM board_goods WHERE kind = ? AND post = ? ORDER BY given DESC",
-                                    {static_cast<int>(kind), id});
-    const int pages = static_cast<int>((marks.size() + kGoodUsersPerPage - 1) / kGoodUsersPerPage);
+    const int total = goodCount(call, kind, id);
+    const int pages = (total + kGoodUsersPerPage - 1) / kGoodUsersPerPage;
     const int page = std::clamp(call.form.integerOr("p", 0), 0, std::max(pages - 1, 0));
     Json users = Json::array();
-    for (std::size_t i = std::size_t(page) * kGoodUsersPerPage; i < marks.size() && users.size() < kGoodUsersPerPage;
-         ++i) {
-        const UserId user = marks[i].at("user");
+    for (const int user : call.db.numbers(
+             "SELECT user FROM board_goods WHERE kind = ? AND post = ? ORDER BY given DESC, user DESC LIMIT ? OFFSET ?",
+             {static_cast<int>(kind), id, kGoodUsersPerPage, page * kGoodUsersPerPage})) {
         users.push_back({{"user_id", user}, {"name", loadUser(call, user).name}});
     }
     call.reply["users"] = std::move(users);
     call.reply["page"] = page;
     call.reply["total_pages"] = pages;
-    call.reply["total_results"] = marks.size();
+    call.reply["total_results"] = total;
 }
 
 /// What a report is of. The screens that report a reply send 1 or 4, the couple chat 2, every other screen a topic.
@@ -910,6 +909,7 @@ void addBoardModule(Registry& registry) {
     registry.index("board_replies", "topic");
     registry.index("board_watches", "topic");
     registry.index("board_reports", "user, scene, idx");
+    registry.index("board_goods", "kind, post, given, user");
     registry.column("board_topics", "genre", "INTEGER DEFAULT 0");
     registry.column("board_topics", "status", "INTEGER DEFAULT 0");
     registry.column("board_answered", "day", "INTEGER DEFAULT 0");
