@@ -9,8 +9,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Clock = std::chrono::steady_clock;
-
 /// Players up to `last`, as that many devices could register: each with a device, the later seen last, and married
 /// two by two but for one pair in five.
 void addPlayers(const fs::path& world, int last) {
@@ -26,18 +24,6 @@ void addPlayers(const fs::path& world, int last) {
         "INSERT OR IGNORE INTO couples (husband, wife, level, married) SELECT id, id + 1, 1, 0 FROM users "
         "WHERE id > 100000 AND id % 2 = 1 AND id % 10 != 9 AND id < ?",
         {last});
-}
-
-/// The fastest of a few tries, which a busy machine slows least.
-std::chrono::duration<double> fastest(Device& device, const std::string& api, const Fields& fields, int code,
-                                      int tries) {
-    auto best = std::chrono::duration<double>::max();
-    for (int i = 0; i < tries; ++i) {
-        const auto start = Clock::now();
-        EXPECT_EQ(device.send(api, fields).at("res_code"), code) << api;
-        best = std::min<std::chrono::duration<double>>(best, Clock::now() - start);
-    }
-    return best;
 }
 
 TEST(WorldGrowthTest, NoRequestGrowsTheSavedWorldByMoreThanAFewKilobytes) {
