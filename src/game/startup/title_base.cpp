@@ -54,9 +54,9 @@ void TitleBase::changeScene(Scene setScene) {
 
 void TitleBase::promptAppUpdate() {
     ErrorWnd& prompt = *appManager().errorWnd;
-    // This build is not sold in a store: it is updated by building the new files, which the launcher does.
-    prompt.ChangeExplain(T::_("TitleBase#613", "./play", AppDefine::APP_ANDROID_VERSION_SHORT,
-                              AppFunc::getGameData().m_newAppVersionName));
+    // No store sells this build, so the message leaves the store's name out; the button opens the page to get it.
+    prompt.ChangeExplain(
+        T::_("TitleBase#613", "", AppDefine::APP_ANDROID_VERSION_SHORT, AppFunc::getGameData().m_newAppVersionName));
     prompt.ChangeBtnTex(ErrorWnd::ButtonFace::Yes);
     prompt.ChangeYesBtnFunc([&prompt] {
         prompt.ChangeBtnTex(ErrorWnd::ButtonFace::Close);
