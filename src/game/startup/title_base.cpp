@@ -54,9 +54,9 @@ void TitleBase::changeScene(Scene setScene) {
 
 void TitleBase::promptAppUpdate() {
     ErrorWnd& prompt = *appManager().errorWnd;
-    // No store sells this build, so the message leaves the store's name out; the button opens the page to get it.
-    prompt.ChangeExplain(
-        T::_("TitleBase#613", "", AppDefine::APP_ANDROID_VERSION_SHORT, AppFunc::getGameData().m_newAppVersionName));
+    // No store sells this build: the message names the page that the button opens, where the new version is got.
+    prompt.ChangeExplain(T::_("TitleBase#613", T::_("TitleBase#1"), AppDefine::APP_ANDROID_VERSION_SHORT,
+                              AppFunc::getGameData().m_newAppVersionName));
     prompt.ChangeBtnTex(ErrorWnd::ButtonFace::Yes);
     prompt.ChangeYesBtnFunc([&prompt] {
         prompt.ChangeBtnTex(ErrorWnd::ButtonFace::Close);
