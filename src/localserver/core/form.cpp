@@ -70,8 +70,10 @@ Form::Parsed Form::read(const std::string& text) {
 
 Form::Form(Fields fields) {
     Parts parts{.fields = std::move(fields)};
-    // Every field, JSON or not, so that a command never parses one while the world is locked.
-    for (const auto& [key, text] : parts.fields) parts.json.emplace(key, read(text));
+    // Only a field with a bracket can nest or hold many values; any other is one value, read when it is asked for.
+    for (const auto& [key, text] : parts.fields) {
+        if (text.find_first_of("[{") != text.npos) parts.json.emplace(key, read(text));
+    }
     parts_ = std::make_shared<const Parts>(std::move(parts));
 }
 
@@ -128,22 +130,21 @@ std::vector<std::vector<int>> Form::table(const std::string& key, std::size_t wi
     return table;
 }
 
-const Form::Parsed& Form::parsed(const std::string& key) const {
+Form::Parsed Form::parsed(const std::string& key) const {
     const auto found = parts_->json.find(key);
-    if (found == parts_->json.end()) refuseMalformed(key);
-    return found->second;
+    return found != parts_->json.end() ? found->second : read(text(key));
 }
 
 Json Form::json(const std::string& key) const {
-    const Parsed& found = parsed(key);
+    Parsed found = parsed(key);
     if (!found.fault.empty()) throw Refusal{kBadRequest, {{"error", key + " " + found.fault}}};
-    return found.value;
+    return std::move(found.value);
 }
 
 Json Form::jsonOr(const std::string& key, Json fallback) const {
     if (!has(key)) return fallback;
-    const Parsed& found = parsed(key);
-    return found.fault.empty() ? found.value : std::move(fallback);
+    Parsed found = parsed(key);
+    return found.fault.empty() ? std::move(found.value) : std::move(fallback);
 }
 
 std::vector<std::string> split(std::string_view text, char separator) {
