@@ -229,6 +229,7 @@ TEST_F(PlayerTexts, ANameThatTheGamesFontsCannotDrawIsRefusedByRegistrationTheCh
         {"Zoë Café", true},
         {"農夫2026", true},
         {"👩‍🌾禾苗", true},
+        {"🇹🇼1️⃣農", true},
     };
     for (const auto& [name, drawn] : names) {
         Device newcomer(server.port());
