@@ -139,8 +139,13 @@ std::string checkedName(Call& call, const std::string& wanted) {
     // As the game's name fields cut; measured first, so that the checks below only ever look at a short text.
     const int length = utf16Length(name);
     if (length == 0 || length > kLongestName) refuseName(kNameLength);
-    // A hidden or undrawable character would let a name pass for another, and marks alone show nothing.
-    if (hasHiddenCharacter(name) || hasUndrawableCharacter(name) || looksBlank(name)) refuseName(kNameCharacters);
+    // A hidden or undrawable character would let a name pass for another, and marks alone show nothing; one that the
+    // game's fonts lack shows as a box, so that two such names look alike.
+    if (hasHiddenCharacter(name) || hasUndrawableCharacter(name) ||
+        hasUncoveredCharacter(name, [&](char32_t c) { return inRanges(call.content.drawnCharacters(), c); }) ||
+        looksBlank(name)) {
+        refuseName(kNameCharacters);
+    }
     // Names are compared as they look, so that a compatibility character cannot stand in for the one it resembles.
     const std::string folded = foldCompatibility(name);
     for (const std::string_view word : kReservedWords) {
@@ -169,6 +174,8 @@ void addAccountModule(Registry& registry) {
     registry.tables(R"(CREATE TABLE IF NOT EXISTS devices (
         id TEXT PRIMARY KEY, session TEXT UNIQUE, user INTEGER DEFAULT 0, moved INTEGER DEFAULT 0))");
     registry.index("devices", "user");
+    // Content baked without the fonts' coverage fails the start, not the first name.
+    registry.onStart([](Call& call) { call.content.drawnCharacters(); });
     registry.command("issue_uuid", issueUuid, Access::Anyone);
     registry.command("login", login, Access::Anyone);
     registry.command("get_initial_avatar", getInitialAvatar, Access::Session);
