@@ -400,13 +400,10 @@ void GachaMain::addTop(const View& area) {
     }
 
     if (gacha.interiorSampleId >= 0) {
-        std::vector<GachaInteriorSampleInfo> rows;
-        for (const auto& row : gachaInteriorSampleList) {
-            if (row.id == gacha.interiorSampleId) rows.push_back(row);
-        }
         // The room keeps its own height, flush with the top; a sheet covers the band under it.
         const float roomHeight = kSampleHeight / kDetailHeight * top.height;
-        area.add<GachaSampleRoom>("SampleRoom", Rect{top.x, top.yMax() - roomHeight, top.width, roomHeight}, rows);
+        area.add<GachaSampleRoom>("SampleRoom", Rect{top.x, top.yMax() - roomHeight, top.width, roomHeight})
+            .setInteriorSampleView(gacha.interiorSampleId, gachaInteriorSampleList, InteriorCategory::None);
     } else if (!gacha.outfit.itemIds.empty() && gacha.outfit_id >= 0) {
         // The whole figure stands at the right, a touch taller than the picture, between its back and front
         // animations; the touch area under it is not drawn.
