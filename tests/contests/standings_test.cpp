@@ -1,4 +1,5 @@
 #include "drive/inspect.h"
+#include "engine/base/fault.h"
 #include "engine/gfx/pictures.h"
 #include "engine/host/screen_fit.h"
 #include "engine/io/json.h"
@@ -63,10 +64,10 @@ TEST_F(StandingsTest, AReplyWithoutErrorRewardOrHeaderKeepsThePreviousOnes) {
     EXPECT_EQ(shown.regular.unit, 1);
     EXPECT_TRUE(shown.couples.empty()) << "rows are always this reply's";
     EXPECT_EQ(shown.windowText(), "") << "error 2 on the High tab, kept from the first reply";
-    shown.read(Json::parse(R"({"error": 0, "reward": 0})"), RankingRSKind::Regular, RankingRankTabKind::High);
+    shown.read(Json::parse(R"({"error": 0, "reward": false})"), RankingRSKind::Regular, RankingRankTabKind::High);
     EXPECT_EQ(shown.errorCode, 0);
     EXPECT_FALSE(shown.rewardFlag);
-    EXPECT_TRUE(reply(R"({"reward": 1})").rewardFlag);
+    EXPECT_THROW(reply(R"({"reward": 1})"), Fault) << "a flag is true or false";
 }
 
 TEST_F(StandingsTest, CoupleRowsPutTheSecondMemberFirstAndTheLastOwnRowWins) {
