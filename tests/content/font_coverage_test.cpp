@@ -32,7 +32,8 @@ TEST(FontCoverage, IsEveryCharacterThatEveryLabelDrawsReadFromTheGamesOwnFonts) 
         std::size_t offset = 0;
         return listed.at(nextCharacter(text, offset));
     };
-    for (const std::string_view lacking : {"𒀀", "བ", "ሰ", "Ꮳ", "𐀀", "س"}) EXPECT_FALSE(isListed(lacking)) << lacking;
+    // Arabic is drawn by the symbols' face, though not joined: names refuse it for its direction.
+    for (const std::string_view lacking : {"𒀀", "བ", "ሰ", "Ꮳ", "𐀀"}) EXPECT_FALSE(isListed(lacking)) << lacking;
     for (const std::string_view drawn : {"稻", "さ", "ë", "2", "🌾", "\u200D"}) EXPECT_TRUE(isListed(drawn)) << drawn;
 }
 

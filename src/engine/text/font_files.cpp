@@ -20,6 +20,9 @@ FontFile locate(const char* family, bool bold) {
     const auto pattern = own(FcPatternCreate(), FcPatternDestroy);
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    // A family's list also holds its oblique and condensed faces, in no order that can be relied on.
+    FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern.get(), FC_WIDTH, FC_WIDTH_NORMAL);
     const auto wanted = own(FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr), FcObjectSetDestroy);
     const auto found = own(FcFontList(nullptr, pattern.get(), wanted.get()), FcFontSetDestroy);
 
