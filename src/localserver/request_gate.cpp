@@ -1,10 +1,12 @@
 #include "localserver/request_gate.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,6 +25,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kLargestHeaders = 64 * 1024;
 constexpr std::size_t kReadChunk = 16 * 1024;
+/// A file is sent no faster than this at a time, so that one download does not keep the others waiting.
+constexpr std::size_t kFilePiece = 256 * 1024;
 constexpr std::string_view kHeadersEnd = "\r\n\r\n";
 /// A chunk's size with its extensions.
 constexpr std::size_t kLongestChunkLine = 1024;
@@ -31,6 +35,7 @@ constexpr int kLengthRequired = 411;
 constexpr int kTooLarge = 413;
 constexpr int kHeadersTooLarge = 431;
 constexpr int kNotImplemented = 501;
+constexpr int kUnavailable = 503;
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
 bool sameWord(std::string_view a, std::string_view b) {
@@ -61,7 +66,50 @@ void dropExpect(std::string& received, std::size_t headerLength) {
     }
 }
 
+std::string sessionIn(std::string_view cookies) {
+    for (std::size_t start = 0; start < cookies.size();) {
+        const std::size_t end = std::min(cookies.find(';', start), cookies.size());
+        const std::string_view cookie = trimmed(cookies.substr(start, end - start));
+        if (cookie.starts_with(kSessionCookie)) return std::string(cookie.substr(kSessionCookie.size()));
+        start = end + 1;
+    }
+    return {};
+}
+
 } // namespace
+
+std::string peerAddress(int socket) {
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    if (getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) != 0) return {};
+    std::array<char, INET6_ADDRSTRLEN> text{};
+    const void* address = nullptr;
+    if (peer.ss_family == AF_INET) address = &reinterpret_cast<const sockaddr_in&>(peer).sin_addr;
+    if (peer.ss_family == AF_INET6) address = &reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr;
+    if (address == nullptr || inet_ntop(peer.ss_family, address, text.data(), text.size()) == nullptr) return {};
+    return text.data();
+}
+
+SentFile& SentFile::operator=(SentFile&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    std::swap(offset_, other.offset_);
+    std::swap(left_, other.left_);
+    return *this;
+}
+
+SentFile::~SentFile() {
+    if (fd_ >= 0) close(fd_);
+}
+
+long SentFile::sendTo(int socket, std::size_t most) {
+    off_t offset = offset_;
+    const ssize_t put = sendfile(socket, fd_, &offset, std::min(most, left_));
+    if (put > 0) {
+        offset_ = offset;
+        left_ -= static_cast<std::size_t>(put);
+    }
+    return put;
+}
 
 RequestFraming::State RequestFraming::follow(std::string_view received) {
     if (state_ == State::Partial && headerLength_ == 0) state_ = readHeaders(received);
@@ -81,8 +129,12 @@ RequestFraming::State RequestFraming::refuse(int status) {
 }
 
 RequestFraming::State RequestFraming::readHeaders(std::string_view received) {
-    const std::size_t end = received.find(kHeadersEnd);
-    if (end == received.npos) return received.size() > kLargestHeaders ? refuse(kHeadersTooLarge) : State::Partial;
+    const std::size_t end = received.find(kHeadersEnd, searched_);
+    if (end == received.npos) {
+        // The end may begin in the last bytes that have come.
+        searched_ = std::max(searched_, received.size() - std::min(received.size(), kHeadersEnd.size() - 1));
+        return received.size() > kLargestHeaders ? refuse(kHeadersTooLarge) : State::Partial;
+    }
     if (end > kLargestHeaders) return refuse(kHeadersTooLarge);
     headerLength_ = end + kHeadersEnd.size();
     const std::string_view method = received.substr(0, received.find(' '));
@@ -109,6 +161,8 @@ RequestFraming::State RequestFraming::readHeaders(std::string_view received) {
             coding = value;
         } else if (sameWord(key, "expect")) {
             expectsContinue_ = sameWord(value, "100-continue");
+        } else if (sameWord(key, "cookie") && session_.empty()) {
+            session_ = sessionIn(value);
         }
     }
     if (coding) {
@@ -168,15 +222,19 @@ std::string refusalReply(int status) {
                                     : status == kLengthRequired  ? "Length Required"
                                     : status == kTooLarge        ? "Content Too Large"
                                     : status == kHeadersTooLarge ? "Request Header Fields Too Large"
+                                    : status == kUnavailable     ? "Service Unavailable"
                                                                  : "Not Implemented";
-    return fmt::format("HTTP/1.1 {} {}\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", status, reason);
+    // A client turned away for want of room may come back in a moment.
+    const std::string_view retry = status == kUnavailable ? "Retry-After: 1\r\n" : "";
+    return fmt::format("HTTP/1.1 {} {}\r\nContent-Length: 0\r\n{}Connection: close\r\n\r\n", status, reason, retry);
 }
 
 struct RequestGate::Sending {
     int socket = -1;
     std::string reply;
-    std::size_t sent = 0;
     Clock::time_point due;
+    std::size_t sent = 0;
+    SentFile file = {};
 };
 
 struct RequestGate::Pending {
@@ -189,7 +247,8 @@ struct RequestGate::Pending {
     bool ended = false;
 };
 
-RequestGate::RequestGate(const Limits& limits, Serve serve) : limits_(limits), serve_(std::move(serve)) {
+RequestGate::RequestGate(const Limits& limits, Serve serve, Turns& turns)
+    : limits_(limits), serve_(std::move(serve)), turns_(turns) {
     wakeUp_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeUp_ < 0) throw std::runtime_error("Cannot make the server's wake-up event.");
     watcher_ = std::thread([this] { watch(); });
@@ -205,10 +264,18 @@ void RequestGate::admit(int socket) {
     fcntl(socket, F_SETFL, fcntl(socket, F_GETFL) | O_NONBLOCK);
     const int yes = 1;
     setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    // Each connection kept costs memory and a file, a download two; past the bound the client is told to come back.
+    if (open_ >= limits_.connections) {
+        const std::string busy = refusalReply(kUnavailable);
+        [[maybe_unused]] const auto sent = send(socket, busy.data(), busy.size(), MSG_NOSIGNAL);
+        close(socket);
+        return;
+    }
+    ++open_;
     {
         const std::scoped_lock lock(mutex_);
         if (stopping_) {
-            close(socket);
+            release(socket);
             return;
         }
         admitted_.push_back(socket);
@@ -221,6 +288,11 @@ void RequestGate::wake() {
     [[maybe_unused]] const auto written = write(wakeUp_, &one, sizeof one);
 }
 
+void RequestGate::release(int socket) {
+    close(socket);
+    --open_;
+}
+
 void RequestGate::stop() {
     {
         const std::scoped_lock lock(mutex_);
@@ -231,8 +303,10 @@ void RequestGate::stop() {
     ready_.notify_all();
     watcher_.join();
     for (std::thread& worker : workers_) worker.join();
-    for (const Arrival& arrival : arrived_) close(arrival.socket);
-    for (const Arrival& arrival : answered_) close(arrival.socket);
+    for (const auto& [client, arrivals] : arrived_) {
+        for (const Arrival& arrival : arrivals) release(arrival.socket);
+    }
+    for (const Arrival& arrival : answered_) release(arrival.socket);
     arrived_.clear();
     answered_.clear();
 }
@@ -259,6 +333,15 @@ bool RequestGate::sendTo(Sending& sending) const {
         sending.sent += static_cast<std::size_t>(put);
         sending.due = Clock::now() + limits_.writeIdle;
     }
+    // One piece per wake, so that every download moves on in turn.
+    if (sending.file.left() > 0) {
+        const long put = sending.file.sendTo(sending.socket, kFilePiece);
+        if (put < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+        // A file that ends before its length has shrunk since; the client sees the reply cut short.
+        if (put == 0) return false;
+        sending.due = Clock::now() + limits_.writeIdle;
+        return sending.file.left() > 0;
+    }
     return false;
 }
 
@@ -266,6 +349,9 @@ void RequestGate::watch() {
     std::vector<Pending> pending;
     std::vector<Sending> sending;
     std::vector<pollfd> polled;
+    const auto sendOn = [&](int socket, std::string reply, SentFile file) {
+        sending.push_back({socket, std::move(reply), Clock::now() + limits_.writeIdle, 0, std::move(file)});
+    };
     for (;;) {
         {
             const std::scoped_lock lock(mutex_);
@@ -276,9 +362,7 @@ void RequestGate::watch() {
                                    .due = Clock::now() + limits_.deadline});
             }
             admitted_.clear();
-            for (Arrival& arrival : answered_) {
-                sending.push_back({arrival.socket, std::move(arrival.reply), 0, Clock::now() + limits_.writeIdle});
-            }
+            for (Arrival& arrival : answered_) sendOn(arrival.socket, std::move(arrival.reply), std::move(arrival.file));
             answered_.clear();
         }
         polled.assign(1, {.fd = wakeUp_, .events = POLLIN});
@@ -303,7 +387,7 @@ void RequestGate::watch() {
             if (keep) {
                 unsent.push_back(std::move(reply));
             } else {
-                close(reply.socket);
+                release(reply.socket);
             }
         }
         const std::size_t readers = 1 + sending.size();
@@ -312,11 +396,13 @@ void RequestGate::watch() {
         std::vector<Pending> waiting;
         for (std::size_t i = 0; i < pending.size(); ++i) {
             Pending& connection = pending[i];
-            bool keep = polled[readers + i].revents == 0 || readFrom(connection);
-            const RequestFraming::State state = connection.framing.follow(connection.received);
+            // Only what is new is looked at: a wake costs nothing for the connections that sent nothing.
+            const bool heard = polled[readers + i].revents != 0;
+            bool keep = !heard || readFrom(connection);
+            const RequestFraming::State state =
+                heard ? connection.framing.follow(connection.received) : connection.framing.state();
             if (keep && state == RequestFraming::State::Refused) {
-                sending.push_back({connection.socket, refusalReply(connection.framing.status()), 0,
-                                   Clock::now() + limits_.writeIdle});
+                sendOn(connection.socket, refusalReply(connection.framing.status()), {});
                 continue;
             }
             // What has come whole is served, even if this thread itself was late to read it.
@@ -326,8 +412,11 @@ void RequestGate::watch() {
             }
             if (keep && state == RequestFraming::State::Whole) {
                 if (connection.continued) dropExpect(connection.received, connection.framing.headerLength());
+                const std::string& session = connection.framing.session();
+                std::string client = session.empty() ? peerAddress(connection.socket) : session;
                 const std::scoped_lock lock(mutex_);
-                arrived_.push_back({connection.socket, std::move(connection.received), {}});
+                arrived_[client].push_back(
+                    {.socket = connection.socket, .received = std::move(connection.received), .number = arrivals_++});
                 ready_.notify_one();
                 continue;
             }
@@ -338,13 +427,25 @@ void RequestGate::watch() {
             if (keep) {
                 waiting.push_back(std::move(connection));
             } else {
-                close(connection.socket);
+                release(connection.socket);
             }
         }
         pending = std::move(waiting);
     }
-    for (const Pending& connection : pending) close(connection.socket);
-    for (const Sending& reply : sending) close(reply.socket);
+    for (const Pending& connection : pending) release(connection.socket);
+    for (const Sending& reply : sending) release(reply.socket);
+}
+
+Arrival RequestGate::takeNext() {
+    // A handful of clients wait at most times; each is looked at once, and its earliest request taken.
+    const auto next = std::ranges::min_element(arrived_, {}, [this](const auto& entry) {
+        return std::pair(turns_.standing(entry.first), entry.second.front().number);
+    });
+    Arrival arrival = std::move(next->second.front());
+    arrival.client = next->first;
+    next->second.pop_front();
+    if (next->second.empty()) arrived_.erase(next);
+    return arrival;
 }
 
 void RequestGate::work() {
@@ -354,16 +455,17 @@ void RequestGate::work() {
             std::unique_lock lock(mutex_);
             ready_.wait(lock, [this] { return stopping_ || !arrived_.empty(); });
             if (arrived_.empty()) return;
-            arrival = std::move(arrived_.front());
-            arrived_.pop_front();
+            arrival = takeNext();
         }
+        const auto start = Clock::now();
         serve_(arrival);
+        turns_.charge(arrival.client, Clock::now() - start);
         if (!arrival.reply.empty()) {
             const std::scoped_lock lock(mutex_);
             if (!stopping_) answered_.push_back(std::exchange(arrival, {}));
         }
         if (arrival.socket >= 0) {
-            close(arrival.socket);
+            release(arrival.socket);
         } else {
             wake();
         }
