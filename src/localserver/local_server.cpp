@@ -91,8 +91,7 @@ void sendFile(httplib::Response& response, const Resource& resource, bool garble
     if (!bodyless && serving != nullptr) serving->file = std::move(file);
 }
 
-void send(httplib::Response& response, Resource resource, const std::optional<Mishap>& mishap,
-          bool bodyless = false) {
+void send(httplib::Response& response, Resource resource, const std::optional<Mishap>& mishap, bool bodyless = false) {
     if (!resource.file.empty()) return sendFile(response, resource, is(mishap, Mishap::Kind::Garble), bodyless);
     if (is(mishap, Mishap::Kind::Garble)) resource.body.resize(resource.body.size() / 2);
     // Through a provider, because the library would spend time compressing a plain body for the loopback.
@@ -154,12 +153,13 @@ public:
 class GatedServer final : public httplib::Server {
 public:
     GatedServer(std::chrono::milliseconds deadline, std::size_t connections, Turns& turns)
-        : gate_({.deadline = deadline,
-                 .largestBody = kLargestForm,
-                 .writeIdle = kWriteIdle,
-                 .workers = kWorkerThreads,
-                 .connections = connectionsKept(connections)},
-                [this](Arrival& arrival) { serve(arrival); }, turns) {
+        : gate_(
+              {.deadline = deadline,
+               .largestBody = kLargestForm,
+               .writeIdle = kWriteIdle,
+               .workers = kWorkerThreads,
+               .connections = connectionsKept(connections)},
+              [this](Arrival& arrival) { serve(arrival); }, turns) {
         new_task_queue = [] { return new HandOver; };
     }
 

@@ -362,7 +362,8 @@ void RequestGate::watch() {
                                    .due = Clock::now() + limits_.deadline});
             }
             admitted_.clear();
-            for (Arrival& arrival : answered_) sendOn(arrival.socket, std::move(arrival.reply), std::move(arrival.file));
+            for (Arrival& arrival : answered_)
+                sendOn(arrival.socket, std::move(arrival.reply), std::move(arrival.file));
             answered_.clear();
         }
         polled.assign(1, {.fd = wakeUp_, .events = POLLIN});

@@ -65,7 +65,8 @@ public:
     /// Gets the rest of the path after its prefix; the query is the call's form. Nothing means 404.
     using Route = std::function<std::optional<Resource>(Call&, const std::string& path)>;
     /// Answers from the baked content (`content` is its folder) alone, without the world or its lock.
-    using FileRoute = std::function<std::optional<Resource>(const std::filesystem::path& content, const std::string& path)>;
+    using FileRoute =
+        std::function<std::optional<Resource>(const std::filesystem::path& content, const std::string& path)>;
     using Page = std::function<std::string(Call&)>;
     using Listener = std::function<void(Call&, const Deed&)>;
     using Preparer = std::function<void(Call&, Preset)>;
