@@ -151,20 +151,28 @@ std::optional<Resource> Dispatcher::fetch(const std::string& path, const Fields&
         if (!path.starts_with(prefix)) continue;
         // The content's folder never changes, so a file needs neither the world nor its lock.
         if (route.files) return route.files(content_.folder(), path.substr(prefix.size()));
-        const Form form(query);
-        const WorldLock::Turn turn(world_, client);
-        try {
-            Transaction transaction(db_);
-            Call call = begin(form);
-            identifyCaller(call, session);
-            auto resource = route.world(call, path.substr(prefix.size()));
-            transaction.commit();
-            return resource;
-        } catch (const Refusal&) {
-            break;
-        }
+        auto resource = fetchFromWorld(route.world, path.substr(prefix.size()), query, session, client);
+        if (resource && resource->later) resource->body = std::exchange(resource->later, {})();
+        return resource;
     }
     return std::nullopt;
+}
+
+std::optional<Resource> Dispatcher::fetchFromWorld(const Registry::Route& route, const std::string& path,
+                                                   const Fields& query, const std::string& session,
+                                                   const std::string& client) {
+    const Form form(query);
+    const WorldLock::Turn turn(world_, client);
+    try {
+        Transaction transaction(db_);
+        Call call = begin(form);
+        identifyCaller(call, session);
+        auto resource = route(call, path);
+        transaction.commit();
+        return resource;
+    } catch (const Refusal&) {
+        return std::nullopt;
+    }
 }
 
 std::string Dispatcher::preparePlayer(const std::string& preset) {

@@ -42,6 +42,8 @@ private:
     Answer transact(const Form& form, const std::string& session, const Registry::Handler& work,
                     const std::string& address);
     void runCommand(Call& call) const;
+    std::optional<Resource> fetchFromWorld(const Registry::Route& route, const std::string& path, const Fields& query,
+                                           const std::string& session, const std::string& client);
 
     Turns turns_;
     WorldLock world_{turns_};

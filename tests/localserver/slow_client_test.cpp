@@ -384,5 +384,32 @@ TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideBusyHostileOrUnreadClientsWaits
     }
 }
 
+TEST_F(CrowdedServerTest, FilesAndPaintedPicturesComeWholeAndAHeadAsksForNoBody) {
+    play("farmer");
+    const int me = status().at("user_id");
+    std::uintmax_t size = 0;
+    const std::string package = largestPackage(options(), &size);
+    const auto picture = options().contentDir / "server/image/ranking/harvest_fair.png";
+    struct Case {
+        std::string path;
+        std::size_t size;
+    };
+    // A painted picture's size is its own.
+    for (const Case& c : {Case{package, size}, Case{"/vexo/image/ranking/harvest_fair.png", file_size(picture)},
+                          Case{fmt::format("/vexo/avatar/l/{}.png", me), 0}}) {
+        const Device::Response got = device.get(c.path);
+        EXPECT_EQ(got.status, 200) << c.path;
+        if (c.size > 0) EXPECT_EQ(got.body.size(), c.size) << c.path;
+        EXPECT_TRUE(got.body.starts_with(c.path.ends_with(".zip") ? "PK" : "\x89PNG")) << c.path;
+    }
+    EXPECT_EQ(device.get("/vexo/resource/../packages/index.json").status, 404);
+
+    const Socket head(server.port());
+    head.send("HEAD " + package + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    const std::string reply = head.readToEnd(10s).value_or("");
+    EXPECT_NE(reply.find(fmt::format("Content-Length: {}\r\n", size)), reply.npos) << reply;
+    EXPECT_TRUE(reply.ends_with("\r\n\r\n")) << reply.size();
+}
+
 } // namespace
 } // namespace grelo::server

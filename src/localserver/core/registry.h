@@ -56,6 +56,8 @@ struct Resource {
     /// When set, the answer is this file in place of `body`, sent as it lies in bounded pieces, so that a client that
     /// reads slowly holds no copy of it.
     std::filesystem::path file = {};
+    /// When set, makes `body` once the world's lock is let go, from what was read under it.
+    std::function<std::string()> later = {};
 };
 
 /// What the modules have added to the server. Handlers of one kind run in the order of the module list.
