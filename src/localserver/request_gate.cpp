@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
@@ -16,7 +16,9 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <queue>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace grelo::server {
 namespace {
@@ -229,22 +231,22 @@ std::string refusalReply(int status) {
     return fmt::format("HTTP/1.1 {} {}\r\nContent-Length: 0\r\n{}Connection: close\r\n\r\n", status, reason, retry);
 }
 
-struct RequestGate::Sending {
-    int socket = -1;
-    std::string reply;
-    Clock::time_point due;
-    std::size_t sent = 0;
-    SentFile file = {};
-};
+/// An admitted connection, from its first byte to its reply's last.
+struct RequestGate::Connection {
+    enum class Phase { Reading, Serving, Sending };
 
-struct RequestGate::Pending {
     int socket = -1;
+    Phase phase = Phase::Reading;
+    /// When it is given up: its request's deadline, and then a while after the client last took some of its reply.
+    Clock::time_point due;
     RequestFraming framing;
     std::string received;
-    Clock::time_point due;
     bool continued = false;
     /// The client has sent all that it will.
     bool ended = false;
+    std::string reply;
+    std::size_t sent = 0;
+    SentFile file = {};
 };
 
 RequestGate::RequestGate(const Limits& limits, Serve serve, Turns& turns)
@@ -311,21 +313,21 @@ void RequestGate::stop() {
     answered_.clear();
 }
 
-bool RequestGate::readFrom(Pending& pending) {
+bool RequestGate::readFrom(Connection& connection) {
     std::array<char, kReadChunk> chunk{};
     for (;;) {
-        const ssize_t got = recv(pending.socket, chunk.data(), chunk.size(), 0);
+        const ssize_t got = recv(connection.socket, chunk.data(), chunk.size(), 0);
         if (got > 0) {
-            pending.received.append(chunk.data(), static_cast<std::size_t>(got));
-            if (pending.received.size() > kLargestHeaders + limits_.largestBody) return false;
+            connection.received.append(chunk.data(), static_cast<std::size_t>(got));
+            if (connection.received.size() > kLargestHeaders + limits_.largestBody) return false;
             continue;
         }
-        pending.ended = got == 0;
+        connection.ended = got == 0;
         return got == 0 || errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
     }
 }
 
-bool RequestGate::sendTo(Sending& sending) const {
+bool RequestGate::sendTo(Connection& sending) const {
     while (sending.sent < sending.reply.size()) {
         const ssize_t put = send(sending.socket, sending.reply.data() + sending.sent,
                                  sending.reply.size() - sending.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -346,95 +348,132 @@ bool RequestGate::sendTo(Sending& sending) const {
 }
 
 void RequestGate::watch() {
-    std::vector<Pending> pending;
-    std::vector<Sending> sending;
-    std::vector<pollfd> polled;
-    const auto sendOn = [&](int socket, std::string reply, SentFile file) {
-        sending.push_back({socket, std::move(reply), Clock::now() + limits_.writeIdle, 0, std::move(file)});
+    // Each wake costs what has happened, never what is kept: the system tells which connections have something,
+    // and the deadlines are kept in order.
+    const int events = epoll_create1(EPOLL_CLOEXEC);
+    if (events < 0) throw std::runtime_error("Cannot make the server's list of connections.");
+    const auto watchFor = [events](int op, int socket, std::uint32_t wanted) {
+        epoll_event event{.events = wanted, .data = {.fd = socket}};
+        epoll_ctl(events, op, socket, &event);
     };
+    watchFor(EPOLL_CTL_ADD, wakeUp_, EPOLLIN);
+    std::unordered_map<int, Connection> connections;
+    using Deadline = std::pair<Clock::time_point, int>;
+    std::priority_queue<Deadline, std::vector<Deadline>, std::greater<>> deadlines;
+
+    const auto drop = [&](Connection& connection) {
+        release(connection.socket);
+        connections.erase(connection.socket);
+    };
+    /// Sends what the client takes now, and waits for it to take more.
+    const auto sendOn = [&](Connection& connection, std::string reply, SentFile file) {
+        const bool listening = connection.phase == Connection::Phase::Reading;
+        connection.phase = Connection::Phase::Sending;
+        connection.reply = std::move(reply);
+        connection.file = std::move(file);
+        connection.received = {};
+        connection.due = Clock::now() + limits_.writeIdle;
+        if (!sendTo(connection)) return drop(connection);
+        watchFor(listening ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, connection.socket, EPOLLOUT);
+        deadlines.emplace(connection.due, connection.socket);
+    };
+    const auto readOn = [&](Connection& connection) {
+        bool keep = readFrom(connection);
+        const RequestFraming::State state = connection.framing.follow(connection.received);
+        if (keep && state == RequestFraming::State::Refused) {
+            return sendOn(connection, refusalReply(connection.framing.status()), {});
+        }
+        // What has come whole is served, even if this thread itself was late to read it.
+        if (keep && state == RequestFraming::State::Partial && (connection.ended || Clock::now() >= connection.due)) {
+            keep = false;
+        }
+        if (!keep) return drop(connection);
+        if (state == RequestFraming::State::Whole) {
+            if (connection.continued) dropExpect(connection.received, connection.framing.headerLength());
+            watchFor(EPOLL_CTL_DEL, connection.socket, 0);
+            connection.phase = Connection::Phase::Serving;
+            const std::string& session = connection.framing.session();
+            std::string client = session.empty() ? peerAddress(connection.socket) : session;
+            const std::scoped_lock lock(mutex_);
+            arrived_[client].push_back(
+                {.socket = connection.socket, .received = std::move(connection.received), .number = arrivals_++});
+            ready_.notify_one();
+            return;
+        }
+        if (connection.framing.expectsContinue() && !connection.continued) {
+            connection.continued = true;
+            send(connection.socket, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
+        }
+    };
+
+    std::vector<epoll_event> ready(256);
+    std::vector<int> admitted;
+    std::vector<Arrival> answered;
     for (;;) {
+        int timeout = -1;
+        if (!deadlines.empty()) timeout = millisecondsUntil(deadlines.top().first);
+        const int count = epoll_wait(events, ready.data(), static_cast<int>(ready.size()), timeout);
+        for (int i = 0; i < count; ++i) {
+            const int socket = ready[i].data.fd;
+            if (socket == wakeUp_) {
+                std::uint64_t wakes = 0;
+                [[maybe_unused]] const auto got = read(wakeUp_, &wakes, sizeof wakes);
+                continue;
+            }
+            const auto found = connections.find(socket);
+            if (found == connections.end()) continue;
+            Connection& connection = found->second;
+            if (connection.phase == Connection::Phase::Reading) {
+                readOn(connection);
+            } else if (connection.phase == Connection::Phase::Sending && !sendTo(connection)) {
+                drop(connection);
+            }
+        }
         {
             const std::scoped_lock lock(mutex_);
             if (stopping_) break;
-            for (const int socket : admitted_) {
-                pending.push_back({.socket = socket,
-                                   .framing = RequestFraming(limits_.largestBody),
-                                   .due = Clock::now() + limits_.deadline});
-            }
-            admitted_.clear();
-            for (Arrival& arrival : answered_)
-                sendOn(arrival.socket, std::move(arrival.reply), std::move(arrival.file));
-            answered_.clear();
+            admitted.swap(admitted_);
+            answered.swap(answered_);
         }
-        polled.assign(1, {.fd = wakeUp_, .events = POLLIN});
-        int timeout = -1;
-        const auto waitFor = [&](int socket, short events, Clock::time_point due) {
-            polled.push_back({.fd = socket, .events = events});
-            const int left = millisecondsUntil(due);
-            timeout = timeout < 0 ? left : std::min(timeout, left);
-        };
-        for (const Sending& reply : sending) waitFor(reply.socket, POLLOUT, reply.due);
-        for (const Pending& connection : pending) waitFor(connection.socket, POLLIN, connection.due);
-        poll(polled.data(), polled.size(), timeout);
-        if (polled[0].revents != 0) {
-            std::uint64_t count = 0;
-            [[maybe_unused]] const auto got = read(wakeUp_, &count, sizeof count);
+        for (const int socket : admitted) {
+            const auto due = Clock::now() + limits_.deadline;
+            connections.try_emplace(
+                socket, Connection{.socket = socket, .due = due, .framing = RequestFraming(limits_.largestBody)});
+            watchFor(EPOLL_CTL_ADD, socket, EPOLLIN);
+            deadlines.emplace(due, socket);
         }
-
-        std::vector<Sending> unsent;
-        for (std::size_t i = 0; i < sending.size(); ++i) {
-            Sending& reply = sending[i];
-            const bool keep = (polled[i + 1].revents == 0 || sendTo(reply)) && Clock::now() < reply.due;
-            if (keep) {
-                unsent.push_back(std::move(reply));
+        admitted.clear();
+        for (Arrival& arrival : answered) {
+            Connection& connection = connections.at(arrival.socket);
+            if (arrival.reply.empty()) {
+                drop(connection);
             } else {
-                release(reply.socket);
+                sendOn(connection, std::move(arrival.reply), std::move(arrival.file));
             }
         }
-        const std::size_t readers = 1 + sending.size();
-        sending = std::move(unsent);
-
-        std::vector<Pending> waiting;
-        for (std::size_t i = 0; i < pending.size(); ++i) {
-            Pending& connection = pending[i];
-            // Only what is new is looked at: a wake costs nothing for the connections that sent nothing.
-            const bool heard = polled[readers + i].revents != 0;
-            bool keep = !heard || readFrom(connection);
-            const RequestFraming::State state =
-                heard ? connection.framing.follow(connection.received) : connection.framing.state();
-            if (keep && state == RequestFraming::State::Refused) {
-                sendOn(connection.socket, refusalReply(connection.framing.status()), {});
-                continue;
-            }
-            // What has come whole is served, even if this thread itself was late to read it.
-            if (keep && state == RequestFraming::State::Partial &&
-                (connection.ended || Clock::now() >= connection.due)) {
-                keep = false;
-            }
-            if (keep && state == RequestFraming::State::Whole) {
-                if (connection.continued) dropExpect(connection.received, connection.framing.headerLength());
-                const std::string& session = connection.framing.session();
-                std::string client = session.empty() ? peerAddress(connection.socket) : session;
-                const std::scoped_lock lock(mutex_);
-                arrived_[client].push_back(
-                    {.socket = connection.socket, .received = std::move(connection.received), .number = arrivals_++});
-                ready_.notify_one();
-                continue;
-            }
-            if (keep && connection.framing.expectsContinue() && !connection.continued) {
-                connection.continued = true;
-                send(connection.socket, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
-            }
-            if (keep) {
-                waiting.push_back(std::move(connection));
+        answered.clear();
+        // A deadline that has moved on since it was noted is noted again at its new time.
+        const auto now = Clock::now();
+        while (!deadlines.empty() && deadlines.top().first <= now) {
+            const int socket = deadlines.top().second;
+            deadlines.pop();
+            const auto found = connections.find(socket);
+            if (found == connections.end() || found->second.phase == Connection::Phase::Serving) continue;
+            Connection& connection = found->second;
+            if (connection.due > now) {
+                deadlines.emplace(connection.due, socket);
+            } else if (connection.phase == Connection::Phase::Reading) {
+                // The last of what came may hold the request's end; otherwise it is given up.
+                readOn(connection);
             } else {
-                release(connection.socket);
+                drop(connection);
             }
         }
-        pending = std::move(waiting);
     }
-    for (const Pending& connection : pending) release(connection.socket);
-    for (const Sending& reply : sending) release(reply.socket);
+    for (const auto& [socket, connection] : connections) {
+        if (connection.phase != Connection::Phase::Serving) release(socket);
+    }
+    close(events);
 }
 
 Arrival RequestGate::takeNext() {
@@ -461,7 +500,8 @@ void RequestGate::work() {
         const auto start = Clock::now();
         serve_(arrival);
         turns_.charge(arrival.client, Clock::now() - start);
-        if (!arrival.reply.empty()) {
+        // The watcher closes it, so that a socket's number is never taken again while it still knows of it.
+        {
             const std::scoped_lock lock(mutex_);
             if (!stopping_) answered_.push_back(std::exchange(arrival, {}));
         }

@@ -89,15 +89,14 @@ public:
     void stop();
 
 private:
-    struct Pending;
-    struct Sending;
+    struct Connection;
 
     void watch();
     void work();
     /// Reads what has come; false when the connection is to be dropped as broken or too large.
-    bool readFrom(Pending& pending);
+    bool readFrom(Connection& connection);
     /// Sends what the client takes; false when the connection is done with.
-    bool sendTo(Sending& sending) const;
+    bool sendTo(Connection& connection) const;
     void wake();
     /// Closes a connection that was admitted.
     void release(int socket);
