@@ -152,13 +152,14 @@ public:
 /// The library's server, fed by the gate rather than reading on its workers.
 class GatedServer final : public httplib::Server {
 public:
-    GatedServer(std::chrono::milliseconds deadline, std::size_t connections, Turns& turns)
+    GatedServer(const ServerOptions& options, Turns& turns)
         : gate_(
-              {.deadline = deadline,
+              {.deadline = options.requestDeadline,
                .largestBody = kLargestForm,
                .writeIdle = kWriteIdle,
                .workers = kWorkerThreads,
-               .connections = connectionsKept(connections)},
+               .connections = connectionsKept(options.connections),
+               .heldBytes = options.requestMemory},
               [this](Arrival& arrival) { serve(arrival); }, turns) {
         new_task_queue = [] { return new HandOver; };
     }
@@ -188,9 +189,7 @@ private:
 
 struct LocalServer::Parts {
     explicit Parts(const ServerOptions& options)
-        : dispatcher(options),
-          bench(dispatcher, options.time.has_value()),
-          http(options.requestDeadline, options.connections, dispatcher.turns()) {}
+        : dispatcher(options), bench(dispatcher, options.time.has_value()), http(options, dispatcher.turns()) {}
 
     void listen(int wantedPort);
     void post(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& read);

@@ -361,24 +361,32 @@ void RequestGate::watch() {
     using Deadline = std::pair<Clock::time_point, int>;
     std::priority_queue<Deadline, std::vector<Deadline>, std::greater<>> deadlines;
 
+    /// What a request being read holds no longer counts once it is let go.
+    const auto forget = [&](Connection& connection) {
+        if (connection.phase == Connection::Phase::Reading) held_ -= connection.received.size();
+        connection.received = {};
+    };
     const auto drop = [&](Connection& connection) {
+        forget(connection);
         release(connection.socket);
         connections.erase(connection.socket);
     };
     /// Sends what the client takes now, and waits for it to take more.
     const auto sendOn = [&](Connection& connection, std::string reply, SentFile file) {
         const bool listening = connection.phase == Connection::Phase::Reading;
+        forget(connection);
         connection.phase = Connection::Phase::Sending;
         connection.reply = std::move(reply);
         connection.file = std::move(file);
-        connection.received = {};
         connection.due = Clock::now() + limits_.writeIdle;
         if (!sendTo(connection)) return drop(connection);
         watchFor(listening ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, connection.socket, EPOLLOUT);
         deadlines.emplace(connection.due, connection.socket);
     };
     const auto readOn = [&](Connection& connection) {
+        const std::size_t before = connection.received.size();
         bool keep = readFrom(connection);
+        held_ += connection.received.size() - before;
         const RequestFraming::State state = connection.framing.follow(connection.received);
         if (keep && state == RequestFraming::State::Refused) {
             return sendOn(connection, refusalReply(connection.framing.status()), {});
@@ -389,7 +397,10 @@ void RequestGate::watch() {
         }
         if (!keep) return drop(connection);
         if (state == RequestFraming::State::Whole) {
+            // It counts until its worker is done with it.
+            const std::size_t whole = connection.received.size();
             if (connection.continued) dropExpect(connection.received, connection.framing.headerLength());
+            held_ -= whole - connection.received.size();
             watchFor(EPOLL_CTL_DEL, connection.socket, 0);
             connection.phase = Connection::Phase::Serving;
             const std::string& session = connection.framing.session();
@@ -428,6 +439,19 @@ void RequestGate::watch() {
             } else if (connection.phase == Connection::Phase::Sending && !sendTo(connection)) {
                 drop(connection);
             }
+        }
+        // Past the bound of what requests may hold, the one being read that holds most is told to come back: a
+        // crowd of large or slow requests costs them, and never a small one.
+        while (held_ > limits_.heldBytes) {
+            Connection* largest = nullptr;
+            for (auto& [socket, connection] : connections) {
+                const bool reading = connection.phase == Connection::Phase::Reading;
+                if (reading && (largest == nullptr || connection.received.size() > largest->received.size())) {
+                    largest = &connection;
+                }
+            }
+            if (largest == nullptr || largest->received.empty()) break;
+            sendOn(*largest, refusalReply(kUnavailable), {});
         }
         {
             const std::scoped_lock lock(mutex_);
@@ -500,6 +524,7 @@ void RequestGate::work() {
         const auto start = Clock::now();
         serve_(arrival);
         turns_.charge(arrival.client, Clock::now() - start);
+        held_ -= arrival.received.size();
         // The watcher closes it, so that a socket's number is never taken again while it still knows of it.
         {
             const std::scoped_lock lock(mutex_);

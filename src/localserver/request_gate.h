@@ -76,6 +76,8 @@ public:
         std::size_t workers;
         /// The connections kept at once, waiting, served or sending; the rest are turned away with 503.
         std::size_t connections;
+        /// The bytes that requests may hold together, from their first byte until a worker is done with them.
+        std::size_t heldBytes;
     };
 
     RequestGate(const Limits& limits, Serve serve, Turns& turns);
@@ -108,6 +110,7 @@ private:
     Turns& turns_;
     int wakeUp_ = -1;
     std::atomic<std::size_t> open_ = 0;
+    std::atomic<std::size_t> held_ = 0;
 
     std::mutex mutex_;
     std::condition_variable ready_;

@@ -280,6 +280,22 @@ TEST(SlowClientTest, ConnectionsPastTheBoundAreToldToComeBackAndTheNextAreServed
     EXPECT_EQ(status, 200);
 }
 
+TEST(SlowClientTest, RequestsPastTheBoundOfMemoryCostTheOneThatHoldsMost) {
+    ServerOptions options = withDeadline(60s);
+    options.requestMemory = 256 << 10;
+    LocalServer server(options);
+    // Together past the bound, and whenever they are, the second holds more.
+    const std::string start = std::string(kHeaders) + "Content-Length: 900000\r\n\r\napi=issue_uuid&x=";
+    const Socket smaller(server.port());
+    const Socket larger(server.port());
+    smaller.send(start + std::string(100'000, 'a'));
+    larger.send(start + std::string(180'000, 'a'));
+    const std::string reply = larger.readToEnd(10s).value_or("");
+    EXPECT_TRUE(reply.starts_with("HTTP/1.1 503 ")) << reply;
+    EXPECT_FALSE(smaller.closedWithin(0ms));
+    EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200);
+}
+
 /// Clients that ask all they can of the server, side by side, until they are dropped.
 class Crowd {
 public:
