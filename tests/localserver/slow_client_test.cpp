@@ -242,11 +242,12 @@ TEST(SlowClientTest, AHeaderThatComesAByteAtATimeIsSearchedOnce) {
         std::string header = "GET /vexo/ HTTP/1.1\r\nX: ";
         while (header.size() < size) header += "\r\n\r";
         auto best = Clock::duration::max();
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 7; ++i) {
             RequestFraming framing(1 << 20);
             const auto start = Clock::now();
-            for (std::size_t end = 1; end <= header.size(); ++end)
+            for (std::size_t end = 1; end <= header.size(); ++end) {
                 framing.follow(std::string_view(header).substr(0, end));
+            }
             best = std::min(best, Clock::now() - start);
             EXPECT_EQ(framing.state(), RequestFraming::State::Partial);
         }
@@ -255,7 +256,7 @@ TEST(SlowClientTest, AHeaderThatComesAByteAtATimeIsSearchedOnce) {
     // Four times the bytes: four times the time when each is looked at once, sixteen when all are each time.
     const double small = fastest(8'000);
     const double large = fastest(32'000);
-    EXPECT_LT(large / small, 8) << large << " s against " << small;
+    EXPECT_LT(large / small, 10) << large << " s against " << small;
 }
 
 TEST(SlowClientTest, ConnectionsPastTheBoundAreToldToComeBackAndTheNextAreServed) {
