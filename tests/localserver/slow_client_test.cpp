@@ -77,6 +77,20 @@ std::string largestPackage(const ServerOptions& options, std::uintmax_t* size = 
     return "/vexo/resource/" + relative(largest, options.contentDir / "packages").string();
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SANITIZED_ADDRESSES
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SANITIZED_ADDRESSES
+#endif
+#endif
+#ifdef SANITIZED_ADDRESSES
+/// The sanitizer keeps freed memory aside for a while, so megabyte requests leave more of it resident.
+constexpr std::size_t kMoreMemory = 1000;
+#else
+constexpr std::size_t kMoreMemory = 300;
+#endif
+
 /// This process's resident memory, the server's included.
 std::size_t residentMegabytes() {
     std::ifstream status("/proc/self/status");
@@ -340,7 +354,7 @@ protected:
         std::this_thread::sleep_for(500ms);
         const double crowded = fastest(player);
         EXPECT_LT(crowded / quiet, 6) << crowd << ": " << crowded << " s against " << quiet;
-        EXPECT_LT(residentMegabytes(), memoryBefore + 300) << crowd;
+        EXPECT_LT(residentMegabytes(), memoryBefore + kMoreMemory) << crowd;
     }
 };
 
