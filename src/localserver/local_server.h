@@ -25,7 +25,7 @@ struct ServerOptions {
     /// How long a client may take to send a request whole before it loses its connection.
     std::chrono::milliseconds requestDeadline = std::chrono::seconds(2);
     /// How many players one address may register within `registrationWindow`. Several players on one machine are
-    /// a use, so this is generous; tests that build large worlds raise it.
+    /// a use, so this is generous; tests that build large worlds raise it, and 0 bounds nothing.
     int registrationsPerAddress = 20;
     std::chrono::seconds registrationWindow = std::chrono::hours(1);
 };

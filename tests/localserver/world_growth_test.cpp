@@ -110,6 +110,71 @@ TEST(WorldGrowthTest, ANameCheckOrASearchCostsTheSameAmongTwentyThousandPlayersA
     fs::remove_all(folder);
 }
 
+/// Scores for every added player in the running harvest ranking and in a contest's, so that each ranking has as
+/// many entrants as the world has players.
+void addScores(const fs::path& world) {
+    Database db(world);
+    db.run(
+        "INSERT OR REPLACE INTO ranking_scores SELECT 11, (SELECT MAX(period) FROM ranking_scores WHERE ranking = 11), "
+        "id, 1 + id % 97 FROM users WHERE id > 100000");
+    db.run("INSERT OR REPLACE INTO contest_scores SELECT 201, id, 1 + id % 89 FROM users WHERE id > 100000");
+}
+
+TEST(WorldGrowthTest, TheFriendSearchAndEveryRankingCostTheSameAmongTenThousandPlayersAsAmongAFewHundred) {
+    const fs::path folder = fs::temp_directory_path() / fmt::format("grelo-rankings-{}", getpid());
+    fs::remove_all(folder);
+    ServerOptions options = ServerTest::options();
+    options.dataDir = folder;
+    std::string uuid;
+    {
+        LocalServer server(options);
+        uuid = server.control().preparePlayer("farmer");
+    }
+    struct Request {
+        std::string api;
+        Fields fields;
+        int code;
+    };
+    const Request requests[] = {
+        {"friend.search", {{"name", "沒有這個人"}}, 1},
+        {"friend.search", {{"sex", "1"}}, 0},
+        {"ranking.list", {}, 0},
+        {"ranking.result_list", {}, 0},
+        {"ranking.result_list", {{"ouid", "100002"}}, 0},
+        {"ranking.result", {{"rid", "11"}, {"invit", "126"}}, 0},
+        {"ranking.ranking", {{"rid", "11"}, {"disp", "0"}}, 0},
+        {"ranking.ranking", {{"rid", "11"}, {"disp", "1"}}, 0},
+        {"ranking.ranking", {{"rid", "11"}, {"disp", "2"}}, 0},
+        {"ranking.ranking", {{"rid", "12"}, {"disp", "0"}}, 0},
+        {"ranking.ranking", {{"rid", "13"}, {"disp", "1"}}, 0},
+        {"ranking.ranking", {{"rid", "14"}, {"disp", "0"}}, 0},
+        {"ranking.ranking", {{"rid", "14"}, {"disp", "2"}}, 0},
+        {"ranking.ranking", {{"sid", "111"}, {"disp", "0"}}, 0},
+        {"ranking.ranking", {{"sid", "111"}, {"disp", "1"}}, 0},
+    };
+    const auto timed = [&](int players) {
+        addPlayers(folder / "world.sqlite", 100000 + players);
+        addScores(folder / "world.sqlite");
+        LocalServer server(options);
+        Device device(server.port());
+        device.uuid = uuid;
+        device.login();
+        std::vector<std::chrono::duration<double>> times;
+        for (const Request& request : requests) times.push_back(fastest(device, request.api, request.fields, request.code, 5));
+        return times;
+    };
+    const auto few = timed(300);
+    const auto many = timed(10000);
+    for (std::size_t i = 0; i < std::size(requests); ++i) {
+        const auto& [api, fields, code] = requests[i];
+        std::string what = api;
+        for (const auto& [key, value] : fields) what += fmt::format(" {}={}", key, value);
+        EXPECT_LT(many[i] / few[i], 3) << what << ": " << many[i].count() << " s against " << few[i].count();
+        std::printf("%-50s %8.2f ms %8.2f ms %6.1f\n", what.c_str(), few[i].count() * 1e3, many[i].count() * 1e3, many[i] / few[i]);
+    }
+    fs::remove_all(folder);
+}
+
 TEST(WorldGrowthTest, DevicesWithNoPlayerAreKeptOnlyUpToABound) {
     LocalServer server(ServerTest::options());
     const std::string prepared = server.control().preparePlayer("new");
