@@ -171,8 +171,6 @@ TEST(WorldGrowthTest, TheFriendSearchAndEveryRankingCostTheSameAmongTenThousandP
         std::string what = api;
         for (const auto& [key, value] : fields) what += fmt::format(" {}={}", key, value);
         EXPECT_LT(many[i] / few[i], 3) << what << ": " << many[i].count() << " s against " << few[i].count();
-        std::printf("%-50s %8.2f ms %8.2f ms %6.1f\n", what.c_str(), few[i].count() * 1e3, many[i].count() * 1e3,
-                    many[i] / few[i]);
     }
     fs::remove_all(folder);
 }
@@ -231,6 +229,16 @@ TEST(WorldGrowthTest, KeptPlacesAgreeWithCountingEveryBetterScore) {
     for (std::size_t i = 1; i < top.size(); ++i) {
         const bool tied = top[i].at("score") == top[i - 1].at("score");
         EXPECT_EQ(top[i].at("rank"), tied ? top[i - 1].at("rank").get<int>() : static_cast<int>(i) + 1) << i;
+    }
+    // The harvest ranking adds the neighbours' play: a player's place among them, counted, is the place in the top.
+    const Json harvest = device.send("ranking.ranking", {{"rid", "11"}, {"disp", "1"}});
+    for (const Json& row : harvest.at("result")) {
+        const int user = row.at("user_id");
+        if (user <= 100000) continue;
+        const Json reply = device.send("ranking.result_list", {{"ouid", std::to_string(user)}});
+        const auto entry = std::ranges::find_if(reply.at("regular"), [](const Json& e) { return e.at("id") == 11; });
+        ASSERT_NE(entry, reply.at("regular").end());
+        EXPECT_EQ(entry->at("rank"), row.at("rank")) << user;
     }
     const Json own = device.send("ranking.ranking", {{"sid", "111"}, {"disp", "0"}}).at("result");
     for (std::size_t i = 1; i < own.size(); ++i) {
