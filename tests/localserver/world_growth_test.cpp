@@ -111,9 +111,10 @@ TEST(WorldGrowthTest, ANameCheckOrASearchCostsTheSameAmongTwentyThousandPlayersA
 }
 
 /// Scores for every added player in the running harvest ranking and in a contest's, so that each ranking has as
-/// many entrants as the world has players.
-void addScores(const fs::path& world) {
+/// many entrants as the world has players, and a friend request from each to the next.
+void addPlay(const fs::path& world) {
     Database db(world);
+    db.run("INSERT OR IGNORE INTO friend_requests SELECT id, id + 1, 0 FROM users WHERE id > 100000");
     db.run(
         "INSERT OR REPLACE INTO ranking_scores SELECT 11, (SELECT MAX(period) FROM ranking_scores WHERE ranking = 11), "
         "id, 1 + id % 97 FROM users WHERE id > 100000");
@@ -154,7 +155,7 @@ TEST(WorldGrowthTest, TheFriendSearchAndEveryRankingCostTheSameAmongTenThousandP
     };
     const auto timed = [&](int players) {
         addPlayers(folder / "world.sqlite", 100000 + players);
-        addScores(folder / "world.sqlite");
+        addPlay(folder / "world.sqlite");
         LocalServer server(options);
         Device device(server.port());
         device.uuid = uuid;
@@ -187,7 +188,7 @@ TEST(WorldGrowthTest, KeptPlacesAgreeWithCountingEveryBetterScore) {
     }
     const fs::path world = folder / "world.sqlite";
     addPlayers(world, 102000);
-    addScores(world);
+    addPlay(world);
     std::map<int, std::pair<int, std::int64_t>> levels, contest;
     {
         // Many equal scores, and changes and removals across the digits that the places are tallied by.
