@@ -55,7 +55,8 @@ Dispatcher::Dispatcher(const ServerOptions& options)
     : fixedTime_(options.time.value_or(0)),
       content_(options.contentDir),
       db_(databaseFile(options.dataDir)),
-      dice_(options.seed ? *options.seed : std::random_device()()) {
+      dice_(options.seed ? *options.seed : std::random_device()()),
+      bounds_{options.registrationsPerAddress, options.registrationWindow.count()} {
     addModules(registry_);
     startWorld();
 }
@@ -121,6 +122,7 @@ Dispatcher::Answer Dispatcher::transact(const Form& form, const std::string& ses
     Transaction transaction(db_);
     Call call = begin(form);
     call.address = address;
+    call.bounds = bounds_;
     identifyCaller(call, session);
     call.reply["res_code"] = 0;
     work(call);

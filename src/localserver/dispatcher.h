@@ -53,6 +53,7 @@ private:
     Database db_;
     Dice dice_;
     Registry registry_;
+    const Bounds bounds_;
     /// Whom the set-ups are for.
     UserId latestPlayer_ = 0;
 };

@@ -31,7 +31,7 @@ struct ServerOptions {
     /// holds most is told to come back (503).
     std::size_t requestMemory = 256 << 20;
     /// How many players one address may register within `registrationWindow`. Several players on one machine are
-    /// a use, so this is generous; tests that build large worlds raise it.
+    /// a use, so this is generous; tests that build large worlds raise it, and 0 bounds nothing.
     int registrationsPerAddress = 20;
     std::chrono::seconds registrationWindow = std::chrono::hours(1);
 };
