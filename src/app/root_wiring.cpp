@@ -4,6 +4,7 @@
 #include "engine/scene/handler_faults.h"
 #include "engine/scene/world.h"
 #include "game/core/app_flyer_manager.h"
+#include "game/core/google_analytics.h"
 #include "game/core/push_notifications.h"
 #include "game/data/app_user_data.h"
 #include "game/menu/sns_pop.h"
@@ -46,6 +47,8 @@ void connectPlatform(AppManager& root) {
     root.node().spawn<FireBaseObject>("FireBaseObject",
                                       [](const std::string& token) { appManager().m_deviceToken = token; });
     AppFlyerManager::Instance().playerId = [] { return AppFunc::getUserData().m_user.id; };
+    // The screens' web-analytics events go to the platform with the milestones, which send nothing anywhere.
+    root.node().spawn<CGoogleAnalytics>("GoogleAnalyticsManager");
 }
 
 } // namespace

@@ -55,7 +55,8 @@ Dispatcher::Dispatcher(const ServerOptions& options)
     : fixedTime_(options.time.value_or(0)),
       content_(options.contentDir),
       db_(databaseFile(options.dataDir)),
-      dice_(options.seed ? *options.seed : std::random_device()()) {
+      dice_(options.seed ? *options.seed : std::random_device()()),
+      bounds_{options.registrationsPerAddress, options.registrationWindow.count()} {
     addModules(registry_);
     startWorld();
 }
@@ -90,20 +91,21 @@ Call Dispatcher::begin(const Form& form) {
     return {db_, content_, registry_, dice_, fixed != 0 ? fixed : std::time(nullptr), form};
 }
 
-Dispatcher::Answer Dispatcher::answer(const Fields& fields, const std::string& session, const std::string& address) {
+Dispatcher::Answer Dispatcher::answer(const Fields& fields, const std::string& session, const std::string& address,
+                                      const std::string& client) {
     // Parsed here, so that a large form keeps no other command waiting.
     const Form form(fields);
     return respond(
-        form, session, [this](Call& call) { runCommand(call); }, address);
+        form, session, [this](Call& call) { runCommand(call); }, address, client);
 }
 
-Dispatcher::Answer Dispatcher::refuse(const Refusal& refusal, const std::string& session) {
-    return respond({}, session, refusing(refusal));
+Dispatcher::Answer Dispatcher::refuse(const Refusal& refusal, const std::string& session, const std::string& client) {
+    return respond({}, session, refusing(refusal), {}, client);
 }
 
 Dispatcher::Answer Dispatcher::respond(const Form& form, const std::string& session, const Registry::Handler& work,
-                                       const std::string& address) {
-    const std::scoped_lock lock(mutex_);
+                                       const std::string& address, const std::string& client) {
+    const WorldLock::Turn turn(world_, client);
     try {
         try {
             return transact(form, session, work, address);
@@ -121,6 +123,7 @@ Dispatcher::Answer Dispatcher::transact(const Form& form, const std::string& ses
     Transaction transaction(db_);
     Call call = begin(form);
     call.address = address;
+    call.bounds = bounds_;
     identifyCaller(call, session);
     call.reply["res_code"] = 0;
     work(call);
@@ -145,28 +148,39 @@ void Dispatcher::runCommand(Call& call) const {
     }
 }
 
-std::optional<Resource> Dispatcher::fetch(const std::string& path, const Fields& query, const std::string& session) {
-    const Form form(query);
-    const std::scoped_lock lock(mutex_);
+std::optional<Resource> Dispatcher::fetch(const std::string& path, const Fields& query, const std::string& session,
+                                          const std::string& client) {
     for (const auto& [prefix, route] : registry_.routes_) {
         if (!path.starts_with(prefix)) continue;
-        try {
-            Transaction transaction(db_);
-            Call call = begin(form);
-            identifyCaller(call, session);
-            auto resource = route(call, path.substr(prefix.size()));
-            transaction.commit();
-            return resource;
-        } catch (const Refusal&) {
-            break;
-        }
+        // The content's folder never changes, so a file needs neither the world nor its lock.
+        if (route.files) return route.files(content_.folder(), path.substr(prefix.size()));
+        auto resource = fetchFromWorld(route.world, path.substr(prefix.size()), query, session, client);
+        if (resource && resource->later) resource->body = std::exchange(resource->later, {})();
+        return resource;
     }
     return std::nullopt;
 }
 
+std::optional<Resource> Dispatcher::fetchFromWorld(const Registry::Route& route, const std::string& path,
+                                                   const Fields& query, const std::string& session,
+                                                   const std::string& client) {
+    const Form form(query);
+    const WorldLock::Turn turn(world_, client);
+    try {
+        Transaction transaction(db_);
+        Call call = begin(form);
+        identifyCaller(call, session);
+        auto resource = route(call, path);
+        transaction.commit();
+        return resource;
+    } catch (const Refusal&) {
+        return std::nullopt;
+    }
+}
+
 std::string Dispatcher::preparePlayer(const std::string& preset) {
     const Preset chosen = presetNamed(preset);
-    const std::scoped_lock lock(mutex_);
+    const WorldLock::Turn turn(world_, {});
     Transaction transaction(db_);
     Call call = begin();
     const std::string deviceId = registerPreparedPlayer(call);
@@ -180,7 +194,7 @@ void Dispatcher::setUp(const std::string& key, const std::vector<std::string>& a
     const auto found = registry_.setUps_.find(key);
     if (found == registry_.setUps_.end()) throw std::runtime_error(fmt::format("The server has no set-up {}.", key));
     const auto& [handler, usage] = found->second;
-    const std::scoped_lock lock(mutex_);
+    const WorldLock::Turn turn(world_, {});
     try {
         Transaction transaction(db_);
         Call call = begin();

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <atomic>
-#include <mutex>
 
 #include "localserver/core/registry.h"
 #include "localserver/local_server.h"
+#include "localserver/turns.h"
 
 namespace grelo::server {
 
-/// The game world behind the sockets. It runs commands, GETs and set-ups one at a time, each in a transaction.
+/// The game world behind the sockets. It runs commands, GETs and set-ups one at a time, each in a transaction, taking
+/// turns by `turns()`: `client` names whose request it is (a session, else an address).
 class Dispatcher {
 public:
     struct Answer {
@@ -19,31 +20,40 @@ public:
     explicit Dispatcher(const ServerOptions& options);
 
     /// `address` is the peer's, for what is bounded per address.
-    Answer answer(const Fields& fields, const std::string& session, const std::string& address = {});
+    Answer answer(const Fields& fields, const std::string& session, const std::string& address = {},
+                  const std::string& client = {});
     /// The reply of a command that is turned down before it starts.
-    Answer refuse(const Refusal& refusal, const std::string& session);
-    std::optional<Resource> fetch(const std::string& path, const Fields& query, const std::string& session);
+    Answer refuse(const Refusal& refusal, const std::string& session, const std::string& client = {});
+    /// A file route answers without waiting for the world.
+    std::optional<Resource> fetch(const std::string& path, const Fields& query, const std::string& session,
+                                  const std::string& client = {});
 
     std::string preparePlayer(const std::string& preset);
     void setUp(const std::string& key, const std::vector<std::string>& args);
     void setTime(Time time) { fixedTime_ = time; }
+    /// What each client has asked lately, which the gate charges and orders its queue by.
+    Turns& turns() { return turns_; }
 
 private:
     Call begin(const Form& form = {});
     void startWorld();
     Answer respond(const Form& form, const std::string& session, const Registry::Handler& work,
-                   const std::string& address = {});
+                   const std::string& address, const std::string& client);
     Answer transact(const Form& form, const std::string& session, const Registry::Handler& work,
                     const std::string& address);
     void runCommand(Call& call) const;
+    std::optional<Resource> fetchFromWorld(const Registry::Route& route, const std::string& path, const Fields& query,
+                                           const std::string& session, const std::string& client);
 
-    std::mutex mutex_;
+    Turns turns_;
+    WorldLock world_{turns_};
     /// 0 follows the system's clock.
     std::atomic<Time> fixedTime_;
     Content content_;
     Database db_;
     Dice dice_;
     Registry registry_;
+    const Bounds bounds_;
     /// Whom the set-ups are for.
     UserId latestPlayer_ = 0;
 };

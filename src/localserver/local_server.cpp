@@ -1,12 +1,12 @@
 #include "localserver/local_server.h"
 
-#include <arpa/inet.h>
+#include <fcntl.h>
 #include <httplib.h>
-#include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
-#include <array>
 #include <thread>
 
 #include "engine/base/log.h"
@@ -18,9 +18,10 @@ namespace grelo::server {
 namespace {
 
 constexpr const char* kHost = "127.0.0.1";
-constexpr std::string_view kSessionCookie = "session=";
 constexpr std::size_t kLargestForm = 1 << 20;
 constexpr std::size_t kWorkerThreads = 8;
+/// Files kept open besides the connections: the world, the content, the listener, the game's own in-process.
+constexpr rlim_t kOtherFiles = 256;
 constexpr std::chrono::seconds kWriteIdle{5};
 constexpr int kOk = 200;
 constexpr int kNotFound = 404;
@@ -53,7 +54,45 @@ bool is(const std::optional<Mishap>& mishap, Mishap::Kind kind) {
     return mishap && mishap->kind == kind;
 }
 
-void send(httplib::Response& response, Resource resource, const std::optional<Mishap>& mishap) {
+/// A connection kept holds its socket, and a download its file too. The system's usual bound of files is far below
+/// what a shared server is asked to keep, so it is raised as far as the system allows, and the gate keeps within it.
+std::size_t connectionsKept(std::size_t wanted) {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0) return wanted;
+    const rlim_t needed = 2 * wanted + kOtherFiles;
+    if (files.rlim_cur < needed && files.rlim_cur != RLIM_INFINITY) {
+        files.rlim_cur = files.rlim_max == RLIM_INFINITY ? needed : std::min(needed, files.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &files);
+        getrlimit(RLIMIT_NOFILE, &files);
+    }
+    if (files.rlim_cur == RLIM_INFINITY || files.rlim_cur >= needed) return wanted;
+    return files.rlim_cur > 2 * kOtherFiles ? (files.rlim_cur - kOtherFiles) / 2 : kOtherFiles / 2;
+}
+
+/// The arrival that this worker serves. The library's handlers are given only the request; the gate needs back the
+/// file to send, and the dispatcher whose turn it is.
+thread_local Arrival* serving = nullptr;
+
+/// Sends a file as it lies: the library writes the headers, and the gate the file, in pieces.
+void sendFile(httplib::Response& response, const Resource& resource, bool garbled, bool bodyless) {
+    const int fd = open(resource.file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0 || fstat(fd, &status) != 0) {
+        if (fd >= 0) close(fd);
+        response.status = kNotFound;
+        return;
+    }
+    auto length = static_cast<std::size_t>(status.st_size);
+    if (garbled) length /= 2;
+    response.status = kOk;
+    response.set_header("Content-Type", resource.type);
+    response.set_header("Content-Length", std::to_string(length));
+    SentFile file(fd, length);
+    if (!bodyless && serving != nullptr) serving->file = std::move(file);
+}
+
+void send(httplib::Response& response, Resource resource, const std::optional<Mishap>& mishap, bool bodyless = false) {
+    if (!resource.file.empty()) return sendFile(response, resource, is(mishap, Mishap::Kind::Garble), bodyless);
     if (is(mishap, Mishap::Kind::Garble)) resource.body.resize(resource.body.size() / 2);
     // Through a provider, because the library would spend time compressing a plain body for the loopback.
     const std::size_t size = resource.body.size();
@@ -92,20 +131,8 @@ public:
     }
     /// The peer's own address, for what is bounded per address.
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        sockaddr_storage peer{};
-        socklen_t length = sizeof peer;
-        ip = kHost, port = 0;
-        if (getpeername(arrival_.socket, reinterpret_cast<sockaddr*>(&peer), &length) != 0) return;
-        std::array<char, INET6_ADDRSTRLEN> text{};
-        if (peer.ss_family == AF_INET) {
-            const auto& v4 = reinterpret_cast<const sockaddr_in&>(peer);
-            if (inet_ntop(AF_INET, &v4.sin_addr, text.data(), text.size()) != nullptr) ip = text.data();
-            port = ntohs(v4.sin_port);
-        } else if (peer.ss_family == AF_INET6) {
-            const auto& v6 = reinterpret_cast<const sockaddr_in6&>(peer);
-            if (inet_ntop(AF_INET6, &v6.sin6_addr, text.data(), text.size()) != nullptr) ip = text.data();
-            port = ntohs(v6.sin6_port);
-        }
+        ip = peerAddress(arrival_.socket), port = 0;
+        if (ip.empty()) ip = kHost;
     }
     void get_local_ip_and_port(std::string& ip, int& port) const override { ip = kHost, port = 0; }
     socket_t socket() const override { return arrival_.socket; }
@@ -125,9 +152,15 @@ public:
 /// The library's server, fed by the gate rather than reading on its workers.
 class GatedServer final : public httplib::Server {
 public:
-    explicit GatedServer(std::chrono::milliseconds deadline)
-        : gate_({.deadline = deadline, .largestBody = kLargestForm, .writeIdle = kWriteIdle, .workers = kWorkerThreads},
-                [this](Arrival& arrival) { serve(arrival); }) {
+    GatedServer(const ServerOptions& options, Turns& turns)
+        : gate_(
+              {.deadline = options.requestDeadline,
+               .largestBody = kLargestForm,
+               .writeIdle = kWriteIdle,
+               .workers = kWorkerThreads,
+               .connections = connectionsKept(options.connections),
+               .heldBytes = options.requestMemory},
+              [this](Arrival& arrival) { serve(arrival); }, turns) {
         new_task_queue = [] { return new HandOver; };
     }
 
@@ -144,7 +177,9 @@ private:
     void serve(Arrival& arrival) {
         ArrivedStream stream(arrival);
         bool closed = false;
+        serving = &arrival;
         process_request(stream, true, closed, [](httplib::Request&) {});
+        serving = nullptr;
     }
 
     RequestGate gate_;
@@ -154,7 +189,7 @@ private:
 
 struct LocalServer::Parts {
     explicit Parts(const ServerOptions& options)
-        : dispatcher(options), bench(dispatcher, options.time.has_value()), http(options.requestDeadline) {}
+        : dispatcher(options), bench(dispatcher, options.time.has_value()), http(options, dispatcher.turns()) {}
 
     void listen(int wantedPort);
     void post(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& read);
@@ -206,9 +241,10 @@ void LocalServer::Parts::post(const httplib::Request& request, httplib::Response
     if (breakOff(response, mishap)) return;
 
     const std::string session = sessionOf(request);
+    const std::string& client = serving != nullptr ? serving->client : session;
     auto [reply, issuedSession] = is(mishap, Mishap::Kind::Refuse)
-                                      ? dispatcher.refuse({mishap->code}, session)
-                                      : dispatcher.answer(fields, session, request.remote_addr);
+                                      ? dispatcher.refuse({mishap->code}, session, client)
+                                      : dispatcher.answer(fields, session, request.remote_addr, client);
     if (mishap && !mishap->patch.empty()) reply.merge_patch(Json::parse(mishap->patch));
     if (!issuedSession.empty()) {
         response.set_header("Set-Cookie", fmt::format("{}{}; path=/", kSessionCookie, issuedSession));
@@ -228,8 +264,10 @@ void LocalServer::Parts::get(const httplib::Request& request, httplib::Response&
         return;
     }
     try {
-        if (auto resource = dispatcher.fetch(request.path, query, sessionOf(request))) {
-            send(response, std::move(*resource), mishap);
+        const std::string session = sessionOf(request);
+        const std::string& client = serving != nullptr ? serving->client : session;
+        if (auto resource = dispatcher.fetch(request.path, query, session, client)) {
+            send(response, std::move(*resource), mishap, request.method == "HEAD");
         }
     } catch (const std::exception& error) {
         log::error("The local server failed: {}", error.what());

@@ -24,8 +24,14 @@ struct ServerOptions {
     std::optional<std::uint32_t> seed;
     /// How long a client may take to send a request whole before it loses its connection.
     std::chrono::milliseconds requestDeadline = std::chrono::seconds(2);
+    /// The connections kept at once; a client past them is told to come back (503). Within the system's bound of
+    /// open files, which the server raises as far as it may.
+    std::size_t connections = 2048;
+    /// The bytes that requests may hold together while they are read and served; past them, the one being read that
+    /// holds most is told to come back (503).
+    std::size_t requestMemory = 256 << 20;
     /// How many players one address may register within `registrationWindow`. Several players on one machine are
-    /// a use, so this is generous; tests that build large worlds raise it.
+    /// a use, so this is generous; tests that build large worlds raise it, and 0 bounds nothing.
     int registrationsPerAddress = 20;
     std::chrono::seconds registrationWindow = std::chrono::hours(1);
 };

@@ -1,10 +1,12 @@
 #include "localserver/request_gate.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,7 +16,9 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <queue>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace grelo::server {
 namespace {
@@ -23,6 +27,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kLargestHeaders = 64 * 1024;
 constexpr std::size_t kReadChunk = 16 * 1024;
+/// A file is sent no faster than this at a time, so that one download does not keep the others waiting.
+constexpr std::size_t kFilePiece = 256 * 1024;
 constexpr std::string_view kHeadersEnd = "\r\n\r\n";
 /// A chunk's size with its extensions.
 constexpr std::size_t kLongestChunkLine = 1024;
@@ -31,6 +37,7 @@ constexpr int kLengthRequired = 411;
 constexpr int kTooLarge = 413;
 constexpr int kHeadersTooLarge = 431;
 constexpr int kNotImplemented = 501;
+constexpr int kUnavailable = 503;
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
 bool sameWord(std::string_view a, std::string_view b) {
@@ -61,7 +68,50 @@ void dropExpect(std::string& received, std::size_t headerLength) {
     }
 }
 
+std::string sessionIn(std::string_view cookies) {
+    for (std::size_t start = 0; start < cookies.size();) {
+        const std::size_t end = std::min(cookies.find(';', start), cookies.size());
+        const std::string_view cookie = trimmed(cookies.substr(start, end - start));
+        if (cookie.starts_with(kSessionCookie)) return std::string(cookie.substr(kSessionCookie.size()));
+        start = end + 1;
+    }
+    return {};
+}
+
 } // namespace
+
+std::string peerAddress(int socket) {
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    if (getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) != 0) return {};
+    std::array<char, INET6_ADDRSTRLEN> text{};
+    const void* address = nullptr;
+    if (peer.ss_family == AF_INET) address = &reinterpret_cast<const sockaddr_in&>(peer).sin_addr;
+    if (peer.ss_family == AF_INET6) address = &reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr;
+    if (address == nullptr || inet_ntop(peer.ss_family, address, text.data(), text.size()) == nullptr) return {};
+    return text.data();
+}
+
+SentFile& SentFile::operator=(SentFile&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    std::swap(offset_, other.offset_);
+    std::swap(left_, other.left_);
+    return *this;
+}
+
+SentFile::~SentFile() {
+    if (fd_ >= 0) close(fd_);
+}
+
+long SentFile::sendTo(int socket, std::size_t most) {
+    off_t offset = offset_;
+    const ssize_t put = sendfile(socket, fd_, &offset, std::min(most, left_));
+    if (put > 0) {
+        offset_ = offset;
+        left_ -= static_cast<std::size_t>(put);
+    }
+    return put;
+}
 
 RequestFraming::State RequestFraming::follow(std::string_view received) {
     if (state_ == State::Partial && headerLength_ == 0) state_ = readHeaders(received);
@@ -81,8 +131,12 @@ RequestFraming::State RequestFraming::refuse(int status) {
 }
 
 RequestFraming::State RequestFraming::readHeaders(std::string_view received) {
-    const std::size_t end = received.find(kHeadersEnd);
-    if (end == received.npos) return received.size() > kLargestHeaders ? refuse(kHeadersTooLarge) : State::Partial;
+    const std::size_t end = received.find(kHeadersEnd, searched_);
+    if (end == received.npos) {
+        // The end may begin in the last bytes that have come.
+        searched_ = std::max(searched_, received.size() - std::min(received.size(), kHeadersEnd.size() - 1));
+        return received.size() > kLargestHeaders ? refuse(kHeadersTooLarge) : State::Partial;
+    }
     if (end > kLargestHeaders) return refuse(kHeadersTooLarge);
     headerLength_ = end + kHeadersEnd.size();
     const std::string_view method = received.substr(0, received.find(' '));
@@ -109,6 +163,8 @@ RequestFraming::State RequestFraming::readHeaders(std::string_view received) {
             coding = value;
         } else if (sameWord(key, "expect")) {
             expectsContinue_ = sameWord(value, "100-continue");
+        } else if (sameWord(key, "cookie") && session_.empty()) {
+            session_ = sessionIn(value);
         }
     }
     if (coding) {
@@ -168,28 +224,33 @@ std::string refusalReply(int status) {
                                     : status == kLengthRequired  ? "Length Required"
                                     : status == kTooLarge        ? "Content Too Large"
                                     : status == kHeadersTooLarge ? "Request Header Fields Too Large"
+                                    : status == kUnavailable     ? "Service Unavailable"
                                                                  : "Not Implemented";
-    return fmt::format("HTTP/1.1 {} {}\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", status, reason);
+    // A client turned away for want of room may come back in a moment.
+    const std::string_view retry = status == kUnavailable ? "Retry-After: 1\r\n" : "";
+    return fmt::format("HTTP/1.1 {} {}\r\nContent-Length: 0\r\n{}Connection: close\r\n\r\n", status, reason, retry);
 }
 
-struct RequestGate::Sending {
-    int socket = -1;
-    std::string reply;
-    std::size_t sent = 0;
-    Clock::time_point due;
-};
+/// An admitted connection, from its first byte to its reply's last.
+struct RequestGate::Connection {
+    enum class Phase { Reading, Serving, Sending };
 
-struct RequestGate::Pending {
     int socket = -1;
+    Phase phase = Phase::Reading;
+    /// When it is given up: its request's deadline, and then a while after the client last took some of its reply.
+    Clock::time_point due;
     RequestFraming framing;
     std::string received;
-    Clock::time_point due;
     bool continued = false;
     /// The client has sent all that it will.
     bool ended = false;
+    std::string reply;
+    std::size_t sent = 0;
+    SentFile file = {};
 };
 
-RequestGate::RequestGate(const Limits& limits, Serve serve) : limits_(limits), serve_(std::move(serve)) {
+RequestGate::RequestGate(const Limits& limits, Serve serve, Turns& turns)
+    : limits_(limits), serve_(std::move(serve)), turns_(turns) {
     wakeUp_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeUp_ < 0) throw std::runtime_error("Cannot make the server's wake-up event.");
     watcher_ = std::thread([this] { watch(); });
@@ -205,10 +266,18 @@ void RequestGate::admit(int socket) {
     fcntl(socket, F_SETFL, fcntl(socket, F_GETFL) | O_NONBLOCK);
     const int yes = 1;
     setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    // Each connection kept costs memory and a file, a download two; past the bound the client is told to come back.
+    if (open_ >= limits_.connections) {
+        const std::string busy = refusalReply(kUnavailable);
+        [[maybe_unused]] const auto sent = send(socket, busy.data(), busy.size(), MSG_NOSIGNAL);
+        close(socket);
+        return;
+    }
+    ++open_;
     {
         const std::scoped_lock lock(mutex_);
         if (stopping_) {
-            close(socket);
+            release(socket);
             return;
         }
         admitted_.push_back(socket);
@@ -221,6 +290,11 @@ void RequestGate::wake() {
     [[maybe_unused]] const auto written = write(wakeUp_, &one, sizeof one);
 }
 
+void RequestGate::release(int socket) {
+    close(socket);
+    --open_;
+}
+
 void RequestGate::stop() {
     {
         const std::scoped_lock lock(mutex_);
@@ -231,27 +305,29 @@ void RequestGate::stop() {
     ready_.notify_all();
     watcher_.join();
     for (std::thread& worker : workers_) worker.join();
-    for (const Arrival& arrival : arrived_) close(arrival.socket);
-    for (const Arrival& arrival : answered_) close(arrival.socket);
+    for (const auto& [client, arrivals] : arrived_) {
+        for (const Arrival& arrival : arrivals) release(arrival.socket);
+    }
+    for (const Arrival& arrival : answered_) release(arrival.socket);
     arrived_.clear();
     answered_.clear();
 }
 
-bool RequestGate::readFrom(Pending& pending) {
+bool RequestGate::readFrom(Connection& connection) {
     std::array<char, kReadChunk> chunk{};
     for (;;) {
-        const ssize_t got = recv(pending.socket, chunk.data(), chunk.size(), 0);
+        const ssize_t got = recv(connection.socket, chunk.data(), chunk.size(), 0);
         if (got > 0) {
-            pending.received.append(chunk.data(), static_cast<std::size_t>(got));
-            if (pending.received.size() > kLargestHeaders + limits_.largestBody) return false;
+            connection.received.append(chunk.data(), static_cast<std::size_t>(got));
+            if (connection.received.size() > kLargestHeaders + limits_.largestBody) return false;
             continue;
         }
-        pending.ended = got == 0;
+        connection.ended = got == 0;
         return got == 0 || errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
     }
 }
 
-bool RequestGate::sendTo(Sending& sending) const {
+bool RequestGate::sendTo(Connection& sending) const {
     while (sending.sent < sending.reply.size()) {
         const ssize_t put = send(sending.socket, sending.reply.data() + sending.sent,
                                  sending.reply.size() - sending.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -259,92 +335,181 @@ bool RequestGate::sendTo(Sending& sending) const {
         sending.sent += static_cast<std::size_t>(put);
         sending.due = Clock::now() + limits_.writeIdle;
     }
+    // One piece per wake, so that every download moves on in turn.
+    if (sending.file.left() > 0) {
+        const long put = sending.file.sendTo(sending.socket, kFilePiece);
+        if (put < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+        // A file that ends before its length has shrunk since; the client sees the reply cut short.
+        if (put == 0) return false;
+        sending.due = Clock::now() + limits_.writeIdle;
+        return sending.file.left() > 0;
+    }
     return false;
 }
 
 void RequestGate::watch() {
-    std::vector<Pending> pending;
-    std::vector<Sending> sending;
-    std::vector<pollfd> polled;
+    // Each wake costs what has happened, never what is kept: the system tells which connections have something,
+    // and the deadlines are kept in order.
+    const int events = epoll_create1(EPOLL_CLOEXEC);
+    if (events < 0) throw std::runtime_error("Cannot make the server's list of connections.");
+    const auto watchFor = [events](int op, int socket, std::uint32_t wanted) {
+        epoll_event event{.events = wanted, .data = {.fd = socket}};
+        epoll_ctl(events, op, socket, &event);
+    };
+    watchFor(EPOLL_CTL_ADD, wakeUp_, EPOLLIN);
+    std::unordered_map<int, Connection> connections;
+    using Deadline = std::pair<Clock::time_point, int>;
+    std::priority_queue<Deadline, std::vector<Deadline>, std::greater<>> deadlines;
+
+    /// What a request being read holds no longer counts once it is let go.
+    const auto forget = [&](Connection& connection) {
+        if (connection.phase == Connection::Phase::Reading) held_ -= connection.received.size();
+        connection.received = {};
+    };
+    const auto drop = [&](Connection& connection) {
+        forget(connection);
+        release(connection.socket);
+        connections.erase(connection.socket);
+    };
+    /// Sends what the client takes now, and waits for it to take more.
+    const auto sendOn = [&](Connection& connection, std::string reply, SentFile file) {
+        const bool listening = connection.phase == Connection::Phase::Reading;
+        forget(connection);
+        connection.phase = Connection::Phase::Sending;
+        connection.reply = std::move(reply);
+        connection.file = std::move(file);
+        connection.due = Clock::now() + limits_.writeIdle;
+        if (!sendTo(connection)) return drop(connection);
+        watchFor(listening ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, connection.socket, EPOLLOUT);
+        deadlines.emplace(connection.due, connection.socket);
+    };
+    const auto readOn = [&](Connection& connection) {
+        const std::size_t before = connection.received.size();
+        bool keep = readFrom(connection);
+        held_ += connection.received.size() - before;
+        const RequestFraming::State state = connection.framing.follow(connection.received);
+        if (keep && state == RequestFraming::State::Refused) {
+            return sendOn(connection, refusalReply(connection.framing.status()), {});
+        }
+        // What has come whole is served, even if this thread itself was late to read it.
+        if (keep && state == RequestFraming::State::Partial && (connection.ended || Clock::now() >= connection.due)) {
+            keep = false;
+        }
+        if (!keep) return drop(connection);
+        if (state == RequestFraming::State::Whole) {
+            // It counts until its worker is done with it.
+            const std::size_t whole = connection.received.size();
+            if (connection.continued) dropExpect(connection.received, connection.framing.headerLength());
+            held_ -= whole - connection.received.size();
+            watchFor(EPOLL_CTL_DEL, connection.socket, 0);
+            connection.phase = Connection::Phase::Serving;
+            const std::string& session = connection.framing.session();
+            std::string client = session.empty() ? peerAddress(connection.socket) : session;
+            const std::scoped_lock lock(mutex_);
+            arrived_[client].push_back(
+                {.socket = connection.socket, .received = std::move(connection.received), .number = arrivals_++});
+            ready_.notify_one();
+            return;
+        }
+        if (connection.framing.expectsContinue() && !connection.continued) {
+            connection.continued = true;
+            send(connection.socket, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
+        }
+    };
+
+    std::vector<epoll_event> ready(256);
+    std::vector<int> admitted;
+    std::vector<Arrival> answered;
     for (;;) {
+        int timeout = -1;
+        if (!deadlines.empty()) timeout = millisecondsUntil(deadlines.top().first);
+        const int count = epoll_wait(events, ready.data(), static_cast<int>(ready.size()), timeout);
+        for (int i = 0; i < count; ++i) {
+            const int socket = ready[i].data.fd;
+            if (socket == wakeUp_) {
+                std::uint64_t wakes = 0;
+                [[maybe_unused]] const auto got = read(wakeUp_, &wakes, sizeof wakes);
+                continue;
+            }
+            const auto found = connections.find(socket);
+            if (found == connections.end()) continue;
+            Connection& connection = found->second;
+            if (connection.phase == Connection::Phase::Reading) {
+                readOn(connection);
+            } else if (connection.phase == Connection::Phase::Sending && !sendTo(connection)) {
+                drop(connection);
+            }
+        }
+        // Past the bound of what requests may hold, the one being read that holds most is told to come back: a
+        // crowd of large or slow requests costs them, and never a small one.
+        while (held_ > limits_.heldBytes) {
+            Connection* largest = nullptr;
+            for (auto& [socket, connection] : connections) {
+                const bool reading = connection.phase == Connection::Phase::Reading;
+                if (reading && (largest == nullptr || connection.received.size() > largest->received.size())) {
+                    largest = &connection;
+                }
+            }
+            if (largest == nullptr || largest->received.empty()) break;
+            sendOn(*largest, refusalReply(kUnavailable), {});
+        }
         {
             const std::scoped_lock lock(mutex_);
             if (stopping_) break;
-            for (const int socket : admitted_) {
-                pending.push_back({.socket = socket,
-                                   .framing = RequestFraming(limits_.largestBody),
-                                   .due = Clock::now() + limits_.deadline});
-            }
-            admitted_.clear();
-            for (Arrival& arrival : answered_) {
-                sending.push_back({arrival.socket, std::move(arrival.reply), 0, Clock::now() + limits_.writeIdle});
-            }
-            answered_.clear();
+            admitted.swap(admitted_);
+            answered.swap(answered_);
         }
-        polled.assign(1, {.fd = wakeUp_, .events = POLLIN});
-        int timeout = -1;
-        const auto waitFor = [&](int socket, short events, Clock::time_point due) {
-            polled.push_back({.fd = socket, .events = events});
-            const int left = millisecondsUntil(due);
-            timeout = timeout < 0 ? left : std::min(timeout, left);
-        };
-        for (const Sending& reply : sending) waitFor(reply.socket, POLLOUT, reply.due);
-        for (const Pending& connection : pending) waitFor(connection.socket, POLLIN, connection.due);
-        poll(polled.data(), polled.size(), timeout);
-        if (polled[0].revents != 0) {
-            std::uint64_t count = 0;
-            [[maybe_unused]] const auto got = read(wakeUp_, &count, sizeof count);
+        for (const int socket : admitted) {
+            const auto due = Clock::now() + limits_.deadline;
+            connections.try_emplace(
+                socket, Connection{.socket = socket, .due = due, .framing = RequestFraming(limits_.largestBody)});
+            watchFor(EPOLL_CTL_ADD, socket, EPOLLIN);
+            deadlines.emplace(due, socket);
         }
-
-        std::vector<Sending> unsent;
-        for (std::size_t i = 0; i < sending.size(); ++i) {
-            Sending& reply = sending[i];
-            const bool keep = (polled[i + 1].revents == 0 || sendTo(reply)) && Clock::now() < reply.due;
-            if (keep) {
-                unsent.push_back(std::move(reply));
+        admitted.clear();
+        for (Arrival& arrival : answered) {
+            Connection& connection = connections.at(arrival.socket);
+            if (arrival.reply.empty()) {
+                drop(connection);
             } else {
-                close(reply.socket);
+                sendOn(connection, std::move(arrival.reply), std::move(arrival.file));
             }
         }
-        const std::size_t readers = 1 + sending.size();
-        sending = std::move(unsent);
-
-        std::vector<Pending> waiting;
-        for (std::size_t i = 0; i < pending.size(); ++i) {
-            Pending& connection = pending[i];
-            bool keep = polled[readers + i].revents == 0 || readFrom(connection);
-            const RequestFraming::State state = connection.framing.follow(connection.received);
-            if (keep && state == RequestFraming::State::Refused) {
-                sending.push_back({connection.socket, refusalReply(connection.framing.status()), 0,
-                                   Clock::now() + limits_.writeIdle});
-                continue;
-            }
-            // What has come whole is served, even if this thread itself was late to read it.
-            if (keep && state == RequestFraming::State::Partial &&
-                (connection.ended || Clock::now() >= connection.due)) {
-                keep = false;
-            }
-            if (keep && state == RequestFraming::State::Whole) {
-                if (connection.continued) dropExpect(connection.received, connection.framing.headerLength());
-                const std::scoped_lock lock(mutex_);
-                arrived_.push_back({connection.socket, std::move(connection.received), {}});
-                ready_.notify_one();
-                continue;
-            }
-            if (keep && connection.framing.expectsContinue() && !connection.continued) {
-                connection.continued = true;
-                send(connection.socket, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
-            }
-            if (keep) {
-                waiting.push_back(std::move(connection));
+        answered.clear();
+        // A deadline that has moved on since it was noted is noted again at its new time.
+        const auto now = Clock::now();
+        while (!deadlines.empty() && deadlines.top().first <= now) {
+            const int socket = deadlines.top().second;
+            deadlines.pop();
+            const auto found = connections.find(socket);
+            if (found == connections.end() || found->second.phase == Connection::Phase::Serving) continue;
+            Connection& connection = found->second;
+            if (connection.due > now) {
+                deadlines.emplace(connection.due, socket);
+            } else if (connection.phase == Connection::Phase::Reading) {
+                // The last of what came may hold the request's end; otherwise it is given up.
+                readOn(connection);
             } else {
-                close(connection.socket);
+                drop(connection);
             }
         }
-        pending = std::move(waiting);
     }
-    for (const Pending& connection : pending) close(connection.socket);
-    for (const Sending& reply : sending) close(reply.socket);
+    for (const auto& [socket, connection] : connections) {
+        if (connection.phase != Connection::Phase::Serving) release(socket);
+    }
+    close(events);
+}
+
+Arrival RequestGate::takeNext() {
+    // A handful of clients wait at most times; each is looked at once, and its earliest request taken.
+    const auto next = std::ranges::min_element(arrived_, {}, [this](const auto& entry) {
+        return std::pair(turns_.standing(entry.first), entry.second.front().number);
+    });
+    Arrival arrival = std::move(next->second.front());
+    arrival.client = next->first;
+    next->second.pop_front();
+    if (next->second.empty()) arrived_.erase(next);
+    return arrival;
 }
 
 void RequestGate::work() {
@@ -354,16 +519,19 @@ void RequestGate::work() {
             std::unique_lock lock(mutex_);
             ready_.wait(lock, [this] { return stopping_ || !arrived_.empty(); });
             if (arrived_.empty()) return;
-            arrival = std::move(arrived_.front());
-            arrived_.pop_front();
+            arrival = takeNext();
         }
+        const auto start = Clock::now();
         serve_(arrival);
-        if (!arrival.reply.empty()) {
+        turns_.charge(arrival.client, Clock::now() - start);
+        held_ -= arrival.received.size();
+        // The watcher closes it, so that a socket's number is never taken again while it still knows of it.
+        {
             const std::scoped_lock lock(mutex_);
             if (!stopping_) answered_.push_back(std::exchange(arrival, {}));
         }
         if (arrival.socket >= 0) {
-            close(arrival.socket);
+            release(arrival.socket);
         } else {
             wake();
         }

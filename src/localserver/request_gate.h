@@ -1,29 +1,67 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "localserver/turns.h"
+
 namespace grelo::server {
+
+/// The cookie that names a player's session.
+constexpr std::string_view kSessionCookie = "session=";
+
+/// The address of a connection's peer, as text ("127.0.0.1"); empty when it cannot be told.
+std::string peerAddress(int socket);
+
+/// An open file that is sent as it lies, a piece at a time, so that a client that does not read holds only the
+/// file's place and never a copy. It is closed with its last owner.
+class SentFile {
+public:
+    SentFile() = default;
+    SentFile(int fd, std::size_t length) : fd_(fd), left_(length) {}
+    SentFile(SentFile&& other) noexcept { *this = std::move(other); }
+    SentFile& operator=(SentFile&& other) noexcept;
+    ~SentFile();
+
+    std::size_t left() const { return left_; }
+    /// Sends up to `most` bytes; what `send` returns.
+    long sendTo(int socket, std::size_t most);
+
+private:
+    int fd_ = -1;
+    std::int64_t offset_ = 0;
+    std::size_t left_ = 0;
+};
 
 /// A connection whose request has come in whole.
 struct Arrival {
     int socket = -1;
     /// The whole request: its headers and its body.
     std::string received;
+    /// Whose request it is: its session, else its address.
+    std::string client;
+    /// In order of arrival, for clients who stand level.
+    std::uint64_t number = 0;
     /// What the worker wrote, which the gate sends on as fast as the client takes it.
     std::string reply;
+    /// Sent after `reply`.
+    SentFile file;
 };
 
 /// Reads each connection's request on one thread of its own, and hands it to a worker only once its headers and body
 /// are all there; the same thread sends the worker's reply on. A client that sends or reads slowly thus holds no
-/// worker, and loses its connection when its deadline passes or it stops taking its reply.
+/// worker, and loses its connection when its deadline passes or it stops taking its reply. Workers take the request
+/// of the client that has asked least of the server lately (`Turns`), and each is charged the time its requests took.
 class RequestGate {
 public:
     using Serve = std::function<void(Arrival&)>;
@@ -36,9 +74,13 @@ public:
         /// How long a client may take none of its reply.
         std::chrono::milliseconds writeIdle;
         std::size_t workers;
+        /// The connections kept at once, waiting, served or sending; the rest are turned away with 503.
+        std::size_t connections;
+        /// The bytes that requests may hold together, from their first byte until a worker is done with them.
+        std::size_t heldBytes;
     };
 
-    RequestGate(const Limits& limits, Serve serve);
+    RequestGate(const Limits& limits, Serve serve, Turns& turns);
     ~RequestGate();
     RequestGate(const RequestGate&) = delete;
     RequestGate& operator=(const RequestGate&) = delete;
@@ -49,25 +91,33 @@ public:
     void stop();
 
 private:
-    struct Pending;
-    struct Sending;
+    struct Connection;
 
     void watch();
     void work();
     /// Reads what has come; false when the connection is to be dropped as broken or too large.
-    bool readFrom(Pending& pending);
+    bool readFrom(Connection& connection);
     /// Sends what the client takes; false when the connection is done with.
-    bool sendTo(Sending& sending) const;
+    bool sendTo(Connection& connection) const;
     void wake();
+    /// Closes a connection that was admitted.
+    void release(int socket);
+    /// The next request for a worker; the mutex is held.
+    Arrival takeNext();
 
     Limits limits_;
     Serve serve_;
+    Turns& turns_;
     int wakeUp_ = -1;
+    std::atomic<std::size_t> open_ = 0;
+    std::atomic<std::size_t> held_ = 0;
 
     std::mutex mutex_;
     std::condition_variable ready_;
     std::vector<int> admitted_;
-    std::deque<Arrival> arrived_;
+    /// By client, each in order of arrival.
+    std::map<std::string, std::deque<Arrival>> arrived_;
+    std::uint64_t arrivals_ = 0;
     std::vector<Arrival> answered_;
     bool stopping_ = false;
 
@@ -91,6 +141,8 @@ public:
     /// Of the headers with their blank line, once they are all there.
     std::size_t headerLength() const { return headerLength_; }
     bool expectsContinue() const { return expectsContinue_; }
+    /// The session cookie's value, once the headers are in; empty without one.
+    const std::string& session() const { return session_; }
     /// The HTTP status that turns a refused request down.
     int status() const { return status_; }
 
@@ -103,6 +155,9 @@ private:
     State state_ = State::Partial;
     int status_ = 0;
     std::size_t headerLength_ = 0;
+    /// Where the search for the headers' end goes on, so that what has come is searched once however it is cut.
+    std::size_t searched_ = 0;
+    std::string session_;
     std::size_t bodyLength_ = 0;
     bool chunked_ = false;
     bool expectsContinue_ = false;

@@ -13,10 +13,19 @@ struct AnalyticsEvent {
     std::map<std::string, std::string> values;
 };
 
-/// Takes the player's milestones. This one sends nothing anywhere.
+/// A tap or view that a screen reports to the web analytics.
+struct WebAnalyticsEvent {
+    std::string category;
+    std::string label;
+    std::string action;
+    int value = 0;
+};
+
+/// Takes the player's milestones and the screens' events. This one sends nothing anywhere.
 class Analytics : public Service {
 public:
     virtual void track(const AnalyticsEvent& /*event*/) {}
+    virtual void trackWeb(const WebAnalyticsEvent& /*event*/) {}
 };
 
 inline Analytics& analytics() {

@@ -37,6 +37,7 @@ class RecordingNotifications final : public Notifications {
 
 class RecordingAnalytics final : public Analytics {
     void track(const AnalyticsEvent& event) override { recording().events.push_back(event); }
+    void trackWeb(const WebAnalyticsEvent& event) override { recording().webEvents.push_back(event); }
 };
 
 class RecordingGallery final : public Gallery {

@@ -21,6 +21,7 @@ public:
     /// Those that wait, by tag.
     std::map<int, Notification> notifications;
     std::vector<AnalyticsEvent> events;
+    std::vector<WebAnalyticsEvent> webEvents;
     std::vector<std::filesystem::path> announcedPictures;
     /// "connect", "startBuy gold_1" and so on.
     std::vector<std::string> storeCalls;

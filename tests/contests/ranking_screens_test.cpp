@@ -69,7 +69,7 @@ TEST_F(RankingScreens, TheGridCountsSuperThenSpecialThenRegularRankings) {
 
 TEST_F(RankingScreens, ABannerBadgesAWaitingPrizeOrAContestNotEntered) {
     play(
-        R"(server patch ranking.list {"mascot":null,"super":null,"special":[{"id":111,"kind":0,"status":0,"image_path":"ranking/dress_contest.png","entried":0}],"regular":[{"id":11,"interval":7,"image_path":"ranking/harvest_week.png","reward":"true","entried":1}]}
+        R"(server patch ranking.list {"mascot":null,"super":null,"special":[{"id":111,"kind":0,"status":0,"image_path":"ranking/dress_contest.png","entried":false}],"regular":[{"id":11,"interval":7,"image_path":"ranking/harvest_week.png","reward":"true","entried":true}]}
             scene Ranking
             wait scene Ranking
             wait idle

@@ -1,3 +1,5 @@
+#include "drive/inspect.h"
+#include "engine/base/fault.h"
 #include "engine/gfx/pictures.h"
 #include "engine/host/screen_fit.h"
 #include "engine/io/json.h"
@@ -7,6 +9,7 @@
 #include "game/core/text.h"
 #include "game/data/master/item_texts.h"
 #include "game/ui/widgets/line_breaking.h"
+#include "game/ui/widgets/widget.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -61,10 +64,10 @@ TEST_F(StandingsTest, AReplyWithoutErrorRewardOrHeaderKeepsThePreviousOnes) {
     EXPECT_EQ(shown.regular.unit, 1);
     EXPECT_TRUE(shown.couples.empty()) << "rows are always this reply's";
     EXPECT_EQ(shown.windowText(), "") << "error 2 on the High tab, kept from the first reply";
-    shown.read(Json::parse(R"({"error": 0, "reward": 0})"), RankingRSKind::Regular, RankingRankTabKind::High);
+    shown.read(Json::parse(R"({"error": 0, "reward": false})"), RankingRSKind::Regular, RankingRankTabKind::High);
     EXPECT_EQ(shown.errorCode, 0);
     EXPECT_FALSE(shown.rewardFlag);
-    EXPECT_TRUE(reply(R"({"reward": 1})").rewardFlag);
+    EXPECT_THROW(reply(R"({"reward": 1})"), Fault) << "a flag is true or false";
 }
 
 TEST_F(StandingsTest, CoupleRowsPutTheSecondMemberFirstAndTheLastOwnRowWins) {
@@ -134,6 +137,31 @@ TEST_F(StandingsTest, TheResultsLineFollowsThePrizesAndWhetherThereIsAPlace) {
     // A currency's amount names it already.
     EXPECT_EQ(RankingResult::prizeText({.kind = ItemKind::Gold, .id = 0, .num = 500}), "500鑽");
     EXPECT_EQ(RankingResult::prizeText({.kind = ItemKind::Money, .id = 0, .num = 3000}), "3000金幣");
+}
+
+using RankingResultLayout = GameTest;
+
+// The score stands whole on the pane as the screen opens, clear of the mark that tells of more below it and of the
+// status panel.
+TEST_F(RankingResultLayout, TheScoreStandsClearOfTheMarkAndTheStatusPanel) {
+    launch();
+    play(
+        "player farmer\ninclude common/farm.steps\ntap menuBtn\ntap MENU/rankingBtn\nwait scene Ranking\nwait idle\n"
+        "tap RankingList/cell5/listBase\nwait node RankingRank/ownMark\nwait idle\ntap RankingRank/resultBtn\n"
+        "wait node RankingResult/SNSBtn\nwait idle");
+    const auto onScreen = [](const std::string& path) {
+        const Node& node = *drive::findNodes(path).at(0);
+        return node.parent()->worldTransform().apply(node.get<Widget>()->bounds());
+    };
+    const Rect score = onScreen("RankingResult/List/listParent/value6/text");
+    ASSERT_EQ(drive::findNodes("RankingResult/List/listParent/value6/text").at(0)->get<GUI3DTextBase>()->text(),
+              std::to_string(world().find("RankingResult")->get<RankingResult>()->rankResultInfo.score));
+    const Rect pane = onScreen("RankingResult/List/scrollArea");
+    const Rect mark = onScreen("RankingResult/List/scrollDownMark");
+    const Rect status = onScreen("ShortMenuMain/GUI/STATUS/statusBG");
+    EXPECT_LE(score.yMax(), pane.yMax());
+    EXPECT_GT(score.y, mark.yMax());
+    EXPECT_GT(score.y, status.yMax());
 }
 
 } // namespace

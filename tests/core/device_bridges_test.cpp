@@ -101,7 +101,7 @@ TEST_F(DeviceBridges, PassedMilestonesLeaveEveryFourthFrame) {
     EXPECT_THAT(sent, ElementsAre("77 af_level_achieved 20", "77 af_level_n50 50", "77 af_klevel_achieved 20"));
 }
 
-TEST_F(DeviceBridges, WebAnalyticsTakeEverythingAndKeepNothing) {
+TEST_F(DeviceBridges, WebAnalyticsPassOnTheirEventsAndKeepNothing) {
     auto& holder = world().scene().spawn<CGoogleAnalytics>("GoogleAnalyticsManager");
     play("wait frames 1");
     EXPECT_EQ(holder.appname, "Grelo");
@@ -119,7 +119,11 @@ TEST_F(DeviceBridges, WebAnalyticsTakeEverythingAndKeepNothing) {
     sink->TrackEvent(holder.getEventTrackCategory(), "label", "action", 1);
     holder.setAppVersion("137");
     EXPECT_EQ(holder.appversion, "137");
-    EXPECT_TRUE(recording().events.empty());
+    EXPECT_TRUE(recording().events.empty()) << "the milestones are another service";
+    ASSERT_EQ(recording().webEvents.size(), 1u);
+    const platform::WebAnalyticsEvent& event = recording().webEvents[0];
+    EXPECT_EQ(event.category + " " + event.label + " " + event.action + " " + std::to_string(event.value),
+              "UI_ label action 1");
 }
 
 TEST_F(DeviceBridges, PushMessagesWithABodyBecomeNotifications) {

@@ -1,4 +1,5 @@
 #include "data/store_test.h"
+#include "engine/base/fault.h"
 #include "game/data/records/boards.h"
 #include "game/data/records/bonuses.h"
 #include "game/data/records/contests.h"
@@ -49,10 +50,21 @@ TEST_F(ReplyRecords, RankingDefaultsDifferFromZeroWhereTheServerMeansNone) {
     EXPECT_EQ(mascots[0].zazazoId, -1);
 
     std::vector<RankingSpecialInfo> specials;
-    setRankingSpecialInfo(specials, R"([{"id":1,"reward":1,"entried":"true"},{"id":2,"reward":"false"}])"_json);
+    setRankingSpecialInfo(specials, R"([{"id":1,"reward":true,"entried":" True "},{"id":2,"reward":"false"}])"_json);
     EXPECT_TRUE(specials.at(0).reward);
     EXPECT_TRUE(specials[0].entried);
     EXPECT_FALSE(specials.at(1).reward);
+    // A flag is true or false; a number in its place is unreadable, and the rows before it stay.
+    for (const char* number : {R"([{"id":3},{"id":4,"reward":1}])", R"([{"id":3},{"id":4,"entried":"0"}])"}) {
+        specials.clear();
+        EXPECT_THROW(setRankingSpecialInfo(specials, Json::parse(number)), Fault) << number;
+        EXPECT_EQ(specials.size(), 1u);
+    }
+    std::vector<RankingSpecialResultItemInfo> results;
+    setRankingSpecialResultItemInfo(results, R"([{"id":1,"end":true},{"id":2}])"_json);
+    EXPECT_TRUE(results.at(0).end);
+    EXPECT_FALSE(results.at(1).end);
+    EXPECT_THROW(setRankingSpecialResultItemInfo(results, R"([{"end":1}])"_json), Fault);
 
     RankingStandings standings;
     standings.read(RankingRSKind::Special,

@@ -1,8 +1,11 @@
 #include "game/debug/debug_kinds.h"
 #include "game/debug/debug_gach_show.h"
+#include "game/debug/debug_main.h"
 
 #include <set>
 
+#include "drive/inspect.h"
+#include "game/ui/kit/scroller.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -36,6 +39,26 @@ TEST_F(DebugTitles, NameEveryCommandOnce) {
         EXPECT_TRUE(kinds.insert(kind).second) << static_cast<int>(kind);
     }
     EXPECT_EQ(kinds.size(), static_cast<std::size_t>(DebugKind::End));
+}
+
+using DebugPage = GameTest;
+
+TEST_F(DebugPage, KeepsTheServersFlagsAndDrawsNoRowOfThem) {
+    launch();
+    play(
+        "player farmer\nserver set debug_flags 9 1\ninclude common/farm.steps\nscene Debug\n"
+        "wait sent debug.get_status\nwait idle\n"
+        "expect no node DebugMain/GUI/listParent/scrollUpMark\nexpect no node DebugMain/GUI/listParent/scrollDownMark\n"
+        "expect no node DebugMain/GUI/listParent/scrollBarList\n"
+        "drag DebugMain/GUI/listParent by 0 -300\nwait idle");
+    const DebugMain& page = *world().find("DebugMain")->get<DebugMain>();
+    EXPECT_EQ(page.flags().debugState, 9);
+    EXPECT_EQ(page.flags().debugRestriction, 1);
+    const Scroller& list = *drive::findNodes("DebugMain/GUI/listParent").at(0)->get<Scroller>();
+    EXPECT_EQ(list.length(), 0);
+    EXPECT_EQ(list.offset(), 0);
+    for (const auto& [kind, title] : setDebugTitles()) EXPECT_TRUE(drive::findTexts(title).empty()) << title;
+    EXPECT_TRUE(drive::findTexts("ON").empty());
 }
 
 TEST(DebugReplay, NamesTheSharedPhasesAndEveryOtherShowByItsRarity) {

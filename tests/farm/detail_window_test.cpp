@@ -22,7 +22,7 @@ TEST_F(DetailWindowTest, ItsPartsNeverRunIntoEachOther) {
     };
     const Case cases[] = {
         {"一行。", "要種下這種作物嗎？", ""},
-        {longText, "要種下這種作物嗎？\n（力量 0 以上就能種）", ""},
+        {longText, "要種下這種作物嗎？\n（力量 2 以上就能種）", ""},
         {longText + longText, "要種下這種作物嗎？\n（力量 5 以上就能種）", "你的力量還不夠，種不了這種作物。"},
     };
     for (const Case& each : cases) {

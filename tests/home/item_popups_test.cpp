@@ -9,6 +9,7 @@
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
+#include "game/data/master/item_texts.h"
 #include "game/home/gifts/gift_popups.h"
 #include "game/home/home_screen.h"
 #include "game/home/items/item_popups.h"
@@ -226,6 +227,24 @@ TEST_F(ItemPopupsTest, SavedValuablesAreReceivedOneByOneOrAPageAtATime) {
         "wait text 領取了2個物品");
     EXPECT_TRUE(saved.empty());
     EXPECT_EQ(shelf.reloads, (std::vector<int>{300, 300}));
+}
+
+TEST_F(ItemPopupsTest, AReceiptWithoutWordsOrANameLeavesThoseLinesEmpty) {
+    // A kind without a name, as the Field, and nothing written with it.
+    AppFunc::getUserData().m_gift = {{.idx = 5, .kind = ItemKind::Field, .num = 1}};
+    AppFunc::getUserData().m_savedItem = {{.idx = 6, .kind = ItemKind::Crop, .itemId = 1, .num = 3}};
+    const auto shown = [](const std::string& path) {
+        return drive::findNodes(path).at(0)->get<GUI3DTextBase>()->text();
+    };
+    gifts.myWareMove->setItem(0, -1);
+    play("wait idle");
+    EXPECT_EQ(shown("myHomeWarehouseMove/explaObj"), "");
+    EXPECT_EQ(shown("myHomeWarehouseMove/nameObj"), "");
+    play("tap myHomeWarehouseMove/noBtn\nwait no node myHomeWarehouseMove/yesBtn");
+    gifts.myWareValu->setItem(0);
+    play("wait idle");
+    EXPECT_EQ(shown("myHomeWarehouseValuables/explaObj"), "");
+    EXPECT_EQ(shown("myHomeWarehouseValuables/nameObj"), CommonFunc::getItemNameWithRankUnit(ItemKind::Crop, 1));
 }
 
 TEST_F(ItemPopupsTest, AForcedPresentFromTheCardGoesOnOrPutsTheCardBack) {

@@ -1,5 +1,8 @@
+#include <unistd.h>
+
 #include <set>
 
+#include "localserver/core/database.h"
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
@@ -200,7 +203,7 @@ TEST_F(Boards, TheCommonBoardHasAFirstViewGenresSearchAndAWatchList) {
         EXPECT_EQ(topic["owner_user_id"], 0);
     }
     EXPECT_GE(genres.size(), 4u);
-    EXPECT_EQ(code("board.post_topic", {{"genre", "99"}, {"text", "嗨"}}), 3);
+    EXPECT_EQ(code("board.post_topic", {{"genre", "99"}, {"text", "嗨"}}), 4);
     const Json created = ok("board.post_topic", {{"genre", "4"}, {"text", "南瓜的種法大家分享一下"}});
     const int topic = created["tid"];
     EXPECT_EQ(board({{"mode", "2"}})["topics"][0]["idx"], topic);
@@ -219,7 +222,7 @@ TEST_F(Boards, TheCommonBoardHasAFirstViewGenresSearchAndAWatchList) {
 
     const int watched = first["topics"][3]["idx"];
     ok("board.add_watch", {{"topic", std::to_string(watched)}});
-    EXPECT_EQ(code("board.add_watch", {{"topic", std::to_string(watched)}}), 10);
+    EXPECT_EQ(code("board.add_watch", {{"topic", std::to_string(watched)}}), 3) << "as the common board tells it";
     const Json list = board({{"mode", "1"}, {"p", "0"}, {"watch", "0"}});
     EXPECT_FALSE(rowWith(list["topics"], "idx", watched).is_null());
     EXPECT_EQ(rowWith(list["topics"], "idx", watched)["watch"], 1);
@@ -264,16 +267,7 @@ TEST_F(Boards, ANeighbourAnswersThePlayersTopicAfterAWhileAndItShowsAsNew) {
     EXPECT_EQ(replies[0]["writer_user_id"], 43);
 }
 
-TEST_F(Boards, AReportIsLoggedAndTheGreetingKeepsItsColour) {
-    const Json first = board({{"mode", "2"}});
-    const std::string topic = std::to_string(first["topics"][0]["idx"].get<int>());
-    ok("help.report", {{"scene", "5"}, {"idx", topic}, {"reason_text", "spam"}});
-    EXPECT_EQ(code("help.report", {{"scene", "5"}, {"idx", topic}, {"reason_text", " "}}), 3);
-    EXPECT_EQ(code("help.report", {{"scene", "4"}, {"idx", "99999"}, {"reason_text", "spam"}}), 1);
-    const int own = post("42");
-    EXPECT_EQ(code("help.report", {{"scene", "0"}, {"idx", std::to_string(own)}, {"reason_text", "spam"}}), 2);
-    ok("help.report", {{"scene", "2"}, {"idx", "3"}, {"reason_text", "騷擾"}}); // a couple chat message
-
+TEST_F(Boards, TheGreetingKeepsItsColour) {
     const Json set = ok("user.set_comment", {{"comment", "今天也要\n開心！"}, {"color", "3"}});
     EXPECT_EQ(set["comment"], "今天也要開心！");
     EXPECT_EQ(set["color"], 3);
@@ -282,6 +276,278 @@ TEST_F(Boards, AReportIsLoggedAndTheGreetingKeepsItsColour) {
     EXPECT_EQ(shown["color_id"], 3);
     EXPECT_EQ(code("user.set_comment", {{"comment", "嗨"}, {"color", "10"}}), 2);
     EXPECT_EQ(code("user.set_comment", {{"comment", std::string(151, 'a')}, {"color", "1"}}), 1);
+}
+
+TEST_F(Boards, APlayerWritesAFewDozenTopicsAndAHundredRepliesOnAnyOneBoardADay) {
+    const auto topic = [&](Fields board) {
+        board["text"] = "嗨";
+        return code("board.post_topic", std::move(board));
+    };
+    const int friendsTopic = board({{"ouid", "42"}})["topics"][1]["idx"];
+    const int commonTopic = board({{"mode", "2"}})["topics"][0]["idx"];
+    const auto reply = [&](int topic) {
+        return code("board.post_reply", {{"topic", std::to_string(topic)}, {"text", "嗨"}});
+    };
+    // Each board's screen has its code for it.
+    for (const auto& [where, refused] : {std::pair{Fields{{"ouid", "42"}}, 4}, std::pair{Fields{{"genre", "1"}}, 3},
+                                         std::pair{Fields{{"ouid", "1001"}}, 4}}) {
+        for (int i = 0; i < 30; ++i) ASSERT_EQ(topic(where), 0) << i;
+        EXPECT_EQ(topic(where), refused) << where.begin()->second;
+    }
+    EXPECT_EQ(topic({{"genre", "2"}}), 3) << "one common board, whatever the genre";
+    EXPECT_EQ(topic({{"ouid", "43"}}), 0) << "another board";
+    for (const int each : {friendsTopic, commonTopic}) {
+        for (int i = 0; i < 100; ++i) ASSERT_EQ(reply(each), 0) << i;
+        EXPECT_EQ(reply(each), 4);
+    }
+    const Json refused = device.send("board.post_topic", {{"ouid", "42"}, {"text", " "}});
+    EXPECT_EQ(refused["res_code"], 5) << "a bad text is told as such, and counts for nothing";
+
+    wait(24 * 60 * 60);
+    EXPECT_EQ(topic({{"ouid", "42"}}), 0);
+    EXPECT_EQ(reply(friendsTopic), 0);
+}
+
+TEST_F(Boards, APlayerWatchesAHundredTopicsAtMostAndEachBoardTellsItsRefusalsByItsCodes) {
+    set("board_flood 101");
+    std::vector<std::string> own;
+    for (int page = 0; page < 11; ++page) {
+        for (const Json& topic : topics({{"p", std::to_string(page)}}))
+            own.push_back(std::to_string(topic["idx"].get<int>()));
+    }
+    const std::string common = std::to_string(board({{"mode", "2"}})["topics"][0]["idx"].get<int>());
+    const auto watch = [&](const std::string& topic) { return code("board.add_watch", {{"topic", topic}}); };
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(watch(own[i]), 0) << i;
+    EXPECT_EQ(watch(own[0]), 10) << "watched already";
+    EXPECT_EQ(watch(own[100]), 5) << "full";
+    EXPECT_EQ(watch(common), 10) << "full, as the common board tells it";
+    ok("board.remove_watch", {{"topic", own[0]}});
+    EXPECT_EQ(watch(common), 0);
+    EXPECT_EQ(watch(common), 3) << "watched already, as the common board tells it";
+    EXPECT_EQ(board({{"mode", "1"}, {"p", "9"}, {"watch", "0"}})["total_results"], 100);
+}
+
+TEST_F(Boards, AGoodMarkOnADeletedPostIsRefusedOnEitherBoardAsItsScreenTellsIt) {
+    Device other(server.port());
+    other.uuid = server.control().preparePlayer("farmer");
+    other.login();
+    const auto replyOf = [&](int topic) {
+        return other.send("board.post_reply", {{"topic", std::to_string(topic)}, {"text", "嗨"}}).at("idx").get<int>();
+    };
+    const auto good = [&](const char* kind, int id) {
+        return code(std::string("board.") + kind + "_good", {{kind, std::to_string(id)}});
+    };
+    // The own board's screens say 2 for the own post and 4 for a deleted one; the common board's the other way.
+    const int deletedReply = thread(ownTopicWith("reply_num", 24)["idx"])["replies"][0]["idx"];
+    ok("board.delete_reply", {{"reply", std::to_string(deletedReply)}}); // a neighbour's, by the board's owner
+    const int commonTopic = board({{"mode", "2"}})["topics"][0]["idx"];
+    const int commonReply = replyOf(commonTopic);
+    other.send("board.delete_reply", {{"reply", std::to_string(commonReply)}});
+    const int commonOwn = ok("board.post_topic", {{"genre", "1"}, {"text", "嗨"}})["tid"];
+    const int deletedTopic = other.send("board.post_topic", {{"ouid", "42"}, {"text", "嗨"}}).at("idx");
+    other.send("board.delete_topic", {{"topic", std::to_string(deletedTopic)}});
+    EXPECT_EQ(good("reply", deletedReply), 4);
+    EXPECT_EQ(good("topic", deletedTopic), 4);
+    EXPECT_EQ(good("reply", commonReply), 2);
+    EXPECT_EQ(good("topic", commonOwn), 4);
+    EXPECT_EQ(good("reply", reply(commonOwn)), 4);
+}
+
+TEST(BoardReports, AReportNeedsAStandingTargetThatTheReporterSeesAndCountsOncePerReporterAndTarget) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / fmt::format("grelo-reports-{}", getpid());
+    fs::remove_all(folder);
+    ServerOptions options = ServerTest::options();
+    options.dataDir = folder;
+    int repeated = 0;
+    {
+        LocalServer server(options);
+        Device others(server.port());
+        others.uuid = server.control().preparePlayer("married");
+        others.login();
+        const int othersMessage = others.send("couple.chat", {{"log", "1"}}).at("log")[0].at("idx");
+        Device device(server.port());
+        device.uuid = server.control().preparePlayer("married");
+        device.login();
+        const auto idOf = [](const Json& reply, const char* key) { return std::to_string(reply.at(key).get<int>()); };
+        const auto send = [&](const std::string& api, Fields fields) {
+            const Json reply = device.send(api, std::move(fields));
+            EXPECT_EQ(reply.at("res_code"), 0) << api;
+            return reply;
+        };
+
+        const Json chat = send("couple.chat", {{"log", "1"}, {"message", "今天好累"}}).at("log");
+        const int me = chat[0].at("user_id");
+        std::string spouses, deletedMessage;
+        for (Json page = chat; !page.empty() && deletedMessage.empty();
+             page = send("couple.chat", {{"log", "1"}, {"first", idOf(page.back(), "idx")}}).at("log")) {
+            for (const Json& line : page) {
+                if (line.at("status") != 0)
+                    deletedMessage = idOf(line, "idx");
+                else if (line.at("user_id") != me && spouses.empty())
+                    spouses = idOf(line, "idx");
+            }
+        }
+        const Json common = send("board.topic_list", {{"mode", "2"}}).at("topics");
+        const std::string commonTopic = idOf(common[0], "idx");
+        std::string othersReply;
+        for (const Json& topic : common) {
+            if (topic.at("reply_num") == 0) continue;
+            othersReply = idOf(send("board.topic", {{"topic", idOf(topic, "idx")}}).at("replies")[0], "idx");
+            break;
+        }
+        const std::string ownTopic = idOf(send("board.post_topic", {{"ouid", "42"}, {"text", "嗨"}}), "idx");
+        const std::string ownReply = idOf(send("board.post_reply", {{"topic", commonTopic}, {"text", "嗨"}}), "idx");
+        std::string deletedTopic, deletedReply;
+        const Json ownBoard = send("board.topic_list", {}).at("topics");
+        for (const Json& topic : ownBoard) {
+            if (topic.at("writer_user_id") == me) continue;
+            if (deletedTopic.empty() && topic.at("reply_num") == 0) {
+                deletedTopic = idOf(topic, "idx");
+                send("board.delete_topic", {{"topic", deletedTopic}});
+            } else if (deletedReply.empty() && topic.at("reply_num") > 0) {
+                deletedReply = idOf(send("board.topic", {{"topic", idOf(topic, "idx")}}).at("replies")[0], "idx");
+                send("board.delete_reply", {{"reply", deletedReply}});
+            }
+        }
+        ASSERT_FALSE(spouses.empty() || deletedMessage.empty() || othersReply.empty() || deletedTopic.empty() ||
+                     deletedReply.empty())
+            << spouses << "/" << deletedMessage << "/" << othersReply << "/" << deletedTopic << "/" << deletedReply;
+
+        enum Scene { kTopic = 0, kReply = 1, kChat = 2, kOtherTopicScreen = 5, kOtherReplyScreen = 4 };
+        const struct {
+            const char* what;
+            int scene;
+            std::string idx;
+            int code;
+        } targets[] = {
+            {"a common topic", kTopic, commonTopic, 0},
+            {"another's reply", kReply, othersReply, 0},
+            {"the spouse's message", kChat, spouses, 0},
+            {"the own topic", kTopic, ownTopic, 2},
+            {"the own reply", kOtherReplyScreen, ownReply, 2},
+            {"the own message", kChat, idOf(chat[0], "idx"), 2},
+            {"another couple's message", kChat, std::to_string(othersMessage), 1},
+            {"a deleted topic", kTopic, deletedTopic, 1},
+            {"a deleted reply", kReply, deletedReply, 1},
+            {"a deleted message", kChat, deletedMessage, 1},
+            {"a made-up topic", kOtherTopicScreen, "99999", 1},
+            {"a made-up reply", kReply, "99999", 1},
+            {"a made-up message", kChat, "99999", 1},
+            {"a negative topic", kTopic, "-3", 1},
+            {"a negative reply", kReply, "-3", 1},
+            {"a negative message", kChat, "-3", 1},
+        };
+        for (const auto& target : targets) {
+            EXPECT_EQ(device
+                          .send("help.report",
+                                {{"scene", std::to_string(target.scene)}, {"idx", target.idx}, {"reason_text", "廣告"}})
+                          .at("res_code"),
+                      target.code)
+                << target.what;
+        }
+
+        const std::string reasons[] = {
+            "", " \n", "\u3000\u3000", "\u200b\u200d\ufeff", "\u0301", "\u3000\u200b", std::string(33 * 3, 'a'),
+        };
+        for (const std::string& reason : reasons) {
+            EXPECT_EQ(
+                device.send("help.report", {{"scene", "0"}, {"idx", ownTopic}, {"reason_text", reason}}).at("res_code"),
+                3)
+                << reason;
+        }
+        std::string longest;
+        for (int i = 0; i < 32; ++i) longest += "檢";
+        // Taken again, as the screen expects of a report it sends, but kept once.
+        for (const char* scene : {"0", "5", "0"}) {
+            EXPECT_EQ(device.send("help.report", {{"scene", scene}, {"idx", commonTopic}, {"reason_text", longest}})
+                          .at("res_code"),
+                      0);
+        }
+        repeated = std::stoi(commonTopic);
+    }
+    Database db(folder / "world.sqlite");
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM board_reports WHERE idx = ? AND scene = 0", {repeated}), 1);
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM board_reports"), 3) << "one for each target taken";
+    fs::remove_all(folder);
+}
+
+TEST(OlderBoards, AWorldSavedBeforeTheBoardsKeptTheirCountsShowsTheSameBoardsAndNews) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / fmt::format("grelo-older-boards-{}", getpid());
+    fs::remove_all(folder);
+    ServerOptions options = ServerTest::options();
+    options.dataDir = folder;
+    std::string uuid;
+    {
+        LocalServer server(options);
+        uuid = server.control().preparePlayer("farmer");
+    }
+    {
+        // As such a world was: what the player had read and seen by ids, then a reply and a topic since.
+        Database db(folder / "world.sqlite");
+        db.script(R"(
+            UPDATE board_topics SET seq = 0, replies = 0;
+            DELETE FROM board_unread;
+            DELETE FROM board_news;
+            DELETE FROM board_pending;
+            DELETE FROM seeds WHERE name = 'board counts';
+            INSERT OR IGNORE INTO board_answered (topic) SELECT id FROM board_topics WHERE writer = 1001;
+            INSERT INTO board_reads SELECT 1001, t.id,
+                (SELECT IFNULL(MAX(r.id), 0) FROM board_replies r WHERE r.topic = t.id) FROM board_topics t;
+            INSERT INTO board_seen VALUES (1001, (SELECT MAX(id) FROM board_topics));
+            INSERT INTO board_replies (topic, writer, text, posted, status)
+                SELECT MAX(id), 42, '嗨', 0, 0 FROM board_topics WHERE owner = 1001;)");
+        db.run(
+            "INSERT INTO board_topics (owner, writer, text, posted, genre, status) VALUES (1001, 43, '新的', ?, 0, 0)",
+            {*options.time});
+    }
+    LocalServer server(options);
+    Device device(server.port());
+    device.uuid = uuid;
+    device.login();
+    const Json menu = device.send("friend.list");
+    EXPECT_EQ(menu["self_board_new_reply"], 1);
+    EXPECT_EQ(menu["self_board_new_topic"], 1);
+    const Json board = device.send("board.topic_list");
+    EXPECT_EQ(board["total_results"], 24);
+    EXPECT_EQ(board["topics"][0]["text"], "新的");
+    EXPECT_EQ(board["topics"][1]["reply_num"], 1);
+    EXPECT_EQ(board["topics"][1]["new_reply"], 1);
+    EXPECT_EQ(device.send("board.topic_list", {{"p", "2"}})["topics"].size(), 4u);
+    EXPECT_EQ(device.send("board.topic_list")["new_topic"], 0) << "seen";
+    fs::remove_all(folder);
+}
+
+TEST_F(Boards, ABoardItsCountsAndItsOwnersFriendListCostTheSameWithFortyThousandTopicsAsWithForty) {
+    struct Request {
+        std::string api;
+        Fields fields;
+    };
+    const Request requests[] = {
+        {"board.topic_list", {}},
+        {"board.topic_list", {{"ouid", "1001"}, {"p", "99999"}}}, // the oldest page
+        {"friend.list", {}},
+        {"board.topic_list", {{"mode", "2"}}},
+    };
+    const auto timed = [&] {
+        std::vector<std::chrono::duration<double>> times;
+        for (const Request& request : requests) times.push_back(fastest(device, request.api, request.fields, 0, 5));
+        return times;
+    };
+    const auto newReplies = [&] { return ok("friend.list")["self_board_new_reply"].get<int>(); };
+    set("board_flood 17"); // and the 23 prepared
+    ASSERT_EQ(board()["total_results"], 40);
+    const int few = newReplies();
+    const auto quiet = timed();
+    set("board_flood 39960");
+    EXPECT_EQ(board()["total_results"], 40000);
+    EXPECT_EQ(newReplies(), few + 39960);
+    const auto busy = timed();
+    for (std::size_t i = 0; i < std::size(requests); ++i) {
+        EXPECT_LT(busy[i] / quiet[i], 3) << requests[i].api << " " << i << ": " << busy[i].count() << " s against "
+                                         << quiet[i].count();
+    }
 }
 
 } // namespace

@@ -68,6 +68,36 @@ TEST_F(LargeFormTest, AFieldOfAMegabyteOfAnyShapeCostsNoMoreThanAPlainCommandOfI
     }
 }
 
+TEST_F(LargeFormTest, TheBoundsHoldForWhatTheParserReadsWhateverComesFirst) {
+    const auto plain = fastest("api=data.get_data_list&item={}&pad=" + std::string(kFieldSize, 'a'));
+    const std::string objects = megabyteShapes().front().field;
+    const std::string mark = "\xEF\xBB\xBF";
+    struct Case {
+        const char* name;
+        std::string fields;
+        bool answered = false;
+    };
+    const Case cases[] = {
+        {"a byte-order mark", "item=" + mark + objects},
+        {"the mark percent-encoded", "item=%EF%BB%BF" + objects},
+        {"the mark before blanks", "item=" + mark + "%20%0A%09" + objects},
+        {"blanks before the mark", "item=%20" + mark + objects},
+        {"a mark of UTF-16", "item=\xFF\xFE" + objects},
+        {"a quoted text", "item=\"" + std::string(kFieldSize, 'a') + "\""},
+        {"the mark before a quoted text", "item=" + mark + "\"" + std::string(kFieldSize, 'a') + "\""},
+        {"given twice, the large one first", "item=" + mark + objects + "&item={}"},
+        {"given twice, the large one last", "item={}&item=" + mark + objects, true},
+        {"beside a key with brackets", "item={}&item[]=" + mark + objects, true},
+    };
+    for (const Case& shape : cases) {
+        Json reply;
+        const auto large = fastest("api=data.get_data_list&" + shape.fields, &reply);
+        EXPECT_EQ(reply.value("res_code", 1), shape.answered ? 0 : kBadRequest) << shape.name;
+        EXPECT_EQ(reply.value("error", "").find("item") != std::string::npos, !shape.answered) << shape.name;
+        EXPECT_LT(large / plain, 4) << shape.name << ": " << large.count() << " s against " << plain.count();
+    }
+}
+
 TEST_F(LargeFormTest, ALongListIsTurnedDownBeforeACommandWorksThroughIt) {
     play("farmer");
     std::string ids = "1";

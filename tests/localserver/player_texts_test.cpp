@@ -187,18 +187,22 @@ TEST_F(PlayerTexts, NamesThatHideACharacterAreRefusedAndTheLimitIsInUtf16Units) 
     }
 }
 
+/// A newcomer's registration under `name`.
+Json registerAs(Device& newcomer, const std::string& name) {
+    const std::vector<int> outfit = newcomer.send("get_initial_avatar").at("equip").at(0);
+    return newcomer.send("register", {{"name", name},
+                                      {"sex", "0"},
+                                      {"by", "2000"},
+                                      {"bm", "1"},
+                                      {"bd", "1"},
+                                      {"bp", "0"},
+                                      {"avatar", fmt::format("{}", fmt::join(outfit, ","))}});
+}
+
 TEST_F(PlayerTexts, ANameInFullwidthFormsCannotStandBesideItsPlainForm) {
     Device newcomer(server.port());
     newcomer.login();
-    const std::vector<int> outfit = newcomer.send("get_initial_avatar").at("equip").at(0);
-    const Fields fullwidth = {{"name", "Ｆａｒｍ１"},
-                              {"sex", "0"},
-                              {"by", "2000"},
-                              {"bm", "1"},
-                              {"bd", "1"},
-                              {"bp", "0"},
-                              {"avatar", fmt::format("{}", fmt::join(outfit, ","))}};
-    ASSERT_EQ(newcomer.send("register", fullwidth).at("res_code"), 0);
+    ASSERT_EQ(registerAs(newcomer, "Ｆａｒｍ１").at("res_code"), 0);
     EXPECT_EQ(send("check_name", {{"name", "Farm1"}}).at("res_code"), 3);
     EXPECT_EQ(send("user.change_name", {{"name", "Ｆarm1"}}).at("res_code"), 3);
     EXPECT_EQ(send("check_name", {{"name", "Farm2"}}).at("res_code"), 0);
@@ -207,6 +211,42 @@ TEST_F(PlayerTexts, ANameInFullwidthFormsCannotStandBesideItsPlainForm) {
     ASSERT_EQ(send("user.change_name", {{"name", "Farm2"}}).at("res_code"), 0);
     EXPECT_EQ(newcomer.send("check_name", {{"name", "Ｆａｒｍ２"}}).at("res_code"), 3);
     EXPECT_EQ(newcomer.send("check_name", {{"name", before}}).at("res_code"), 0);
+}
+
+TEST_F(PlayerTexts, ANameThatTheGamesFontsCannotDrawIsRefusedByRegistrationTheCheckAndTheChange) {
+    const std::pair<std::string, bool> names[] = {
+        {"𒀀𒀭𒂗", false},
+        {"བཀྲ་ཤིས", false},
+        {"ሰላም", false},
+        {"ᏣᎳᎩ", false},
+        {"𐀀𐀁𐀂", false},
+        {"سلام", false},
+        // The symbols face has these letters, but lines laid out left to right would show them reversed.
+        {"שלום", false},
+        {"小滿𒀀", false},
+        {"稻香田園", true},
+        {"さくらの", true},
+        {"Zoë Café", true},
+        {"農夫2026", true},
+        {"👩‍🌾禾苗", true},
+        {"🇹🇼1️⃣農", true},
+    };
+    for (const auto& [name, drawn] : names) {
+        Device newcomer(server.port());
+        newcomer.login();
+        if (!drawn) {
+            for (const Json& reply : {send("check_name", {{"name", name}}), registerAs(newcomer, name),
+                                      send("user.change_name", {{"name", name}})}) {
+                EXPECT_EQ(reply.at("res_code"), 2) << name;
+                EXPECT_EQ(reply.value("name_error", 0), 2) << name;
+            }
+            continue;
+        }
+        EXPECT_EQ(send("check_name", {{"name", name}}).at("res_code"), 0) << name;
+        EXPECT_EQ(registerAs(newcomer, name).at("res_code"), 0) << name;
+        // Past the characters: taken now.
+        EXPECT_EQ(send("user.change_name", {{"name", name}}).at("res_code"), 3) << name;
+    }
 }
 
 TEST_F(PlayerTexts, NamesRefuseMarkupAndControlsButTakeEmojiAndSearchesAnswerAnything) {

@@ -65,3 +65,18 @@ Json rowWith(const Json& rows, const std::string& key, const Json& value) {
 }
 
 } // namespace grelo::server
+
+namespace grelo::server {
+
+std::chrono::duration<double> fastest(Device& device, const std::string& api, const Fields& fields, int code,
+                                      int tries) {
+    auto best = std::chrono::duration<double>::max();
+    for (int i = 0; i < tries; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(device.send(api, fields).at("res_code"), code) << api;
+        best = std::min<std::chrono::duration<double>>(best, std::chrono::steady_clock::now() - start);
+    }
+    return best;
+}
+
+} // namespace grelo::server

@@ -65,4 +65,8 @@ private:
 /// The first row whose `key` is `value`, or null.
 Json rowWith(const Json& rows, const std::string& key, const Json& value);
 
+/// The fastest of a few tries of a command that answers `code`, which a busy machine slows least.
+std::chrono::duration<double> fastest(Device& device, const std::string& api, const Fields& fields, int code,
+                                      int tries);
+
 } // namespace grelo::server

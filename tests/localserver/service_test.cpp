@@ -202,6 +202,39 @@ TEST_F(ServiceTest, AStallEndsWhenTheClientHangsUp) {
     }
 }
 
+TEST_F(ServiceTest, OneAddressRegistersOnlySoManyPlayersInAWhile) {
+    ServerOptions bounded = options();
+    bounded.registrationsPerAddress = 3;
+    LocalServer shared(bounded);
+    const auto registers = [&](const std::string& name) {
+        Device phone(shared.port());
+        phone.login();
+        return phone.send("register", registration(phone, name)).at("res_code").get<int>();
+    };
+    // A refused registration is not counted, and set-ups have no address.
+    EXPECT_EQ(registers("官方"), 2);
+    shared.control().preparePlayer("farmer");
+    EXPECT_EQ(registers("Ann"), 0);
+    EXPECT_EQ(registers("Bo"), 0);
+    shared.control().setTime(*bounded.time + 1800);
+    EXPECT_EQ(registers("Cy"), 0);
+    EXPECT_EQ(registers("Di"), 5);
+    // An hour after the first two, two more may come, but not a third.
+    shared.control().setTime(*bounded.time + 3600);
+    EXPECT_EQ(registers("Di"), 0);
+    EXPECT_EQ(registers("Ed"), 0);
+    EXPECT_EQ(registers("Fa"), 5);
+
+    ServerOptions unbounded = options();
+    unbounded.registrationsPerAddress = 0;
+    LocalServer own(unbounded);
+    for (int i = 0; i < 25; ++i) {
+        Device phone(own.port());
+        phone.login();
+        ASSERT_EQ(phone.send("register", registration(phone, fmt::format("P{}", i))).at("res_code"), 0) << i;
+    }
+}
+
 TEST_F(ServiceTest, BadSetUpsAndStartsThrow) {
     EXPECT_THROW(set("give gold 1"), std::runtime_error);
     play("new");

@@ -4,15 +4,18 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string_view>
 #include <thread>
 
+#include "localserver/request_gate.h"
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kHeaders =
     "POST /vexo/ HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n";
@@ -20,7 +23,10 @@ constexpr std::string_view kHeaders =
 /// A raw connection that sends what it is told and no more.
 class Socket {
 public:
-    explicit Socket(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    /// `window` narrows what the system takes in for the client unread, so that a reply that is not read stays
+    /// with the server.
+    explicit Socket(int port, int window = 0) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        if (window > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
         sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port))};
         inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
         EXPECT_EQ(connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
@@ -57,6 +63,41 @@ ServerOptions withDeadline(std::chrono::milliseconds deadline) {
     ServerOptions options = ServerTest::options();
     options.requestDeadline = deadline;
     return options;
+}
+
+/// The largest package, which is more than the sockets hold, as its GET asks for it.
+std::string largestPackage(const ServerOptions& options, std::uintmax_t* size = nullptr) {
+    std::filesystem::path largest;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(options.contentDir / "packages")) {
+        if (file.path().extension() == ".zip" && (largest.empty() || file.file_size() > file_size(largest))) {
+            largest = file.path();
+        }
+    }
+    if (size != nullptr) *size = file_size(largest);
+    return "/vexo/resource/" + relative(largest, options.contentDir / "packages").string();
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SANITIZED_ADDRESSES
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SANITIZED_ADDRESSES
+#endif
+#endif
+#ifdef SANITIZED_ADDRESSES
+/// The sanitizer keeps freed memory aside for a while, so megabyte requests leave more of it resident.
+constexpr std::size_t kMoreMemory = 1000;
+#else
+constexpr std::size_t kMoreMemory = 300;
+#endif
+
+/// This process's resident memory, the server's included.
+std::size_t residentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) return std::stoul(line.substr(6)) / 1024;
+    }
+    return 0;
 }
 
 TEST(SlowClientTest, AClientThatSendsSlowlyOrNotAtAllLosesItsConnection) {
@@ -104,15 +145,9 @@ TEST(SlowClientTest, SlowConnectionsKeepNoOneElseWaiting) {
 
 TEST(SlowClientTest, ClientsThatDoNotTakeTheirRepliesKeepNoOneElseWaitingAndTheRestGetThemWhole) {
     const ServerOptions options = withDeadline(60s);
-    // The largest package, which is more than the sockets hold.
-    std::filesystem::path largest;
-    for (const auto& file : std::filesystem::recursive_directory_iterator(options.contentDir / "packages")) {
-        if (file.path().extension() == ".zip" && (largest.empty() || file.file_size() > file_size(largest))) {
-            largest = file.path();
-        }
-    }
-    ASSERT_GT(file_size(largest), 4U << 20);
-    const std::string path = "/vexo/resource/" + relative(largest, options.contentDir / "packages").string();
+    std::uintmax_t size = 0;
+    const std::string path = largestPackage(options, &size);
+    ASSERT_GT(size, 4U << 20);
     LocalServer server(options);
     std::vector<std::unique_ptr<Socket>> readers;
     for (int i = 0; i < 12; ++i) {
@@ -126,7 +161,7 @@ TEST(SlowClientTest, ClientsThatDoNotTakeTheirRepliesKeepNoOneElseWaitingAndTheR
     const std::string reply = readers.front()->readToEnd(30s).value_or("");
     const std::size_t body = reply.find("\r\n\r\n");
     ASSERT_NE(body, reply.npos);
-    EXPECT_EQ(reply.size() - body - 4, file_size(largest));
+    EXPECT_EQ(reply.size() - body - 4, size);
 }
 
 TEST(SlowClientTest, AWholeRequestIsReadHoweverItIsCut) {
@@ -213,6 +248,198 @@ TEST(SlowClientTest, CraftyFramingIsTurnedDownAtTheGateAndHoldsNoWorker) {
     const Socket last(server.port());
     last.send(cases.back().request + "0\r\n\r\n");
     EXPECT_NE(last.readToEnd(10s).value_or("").find("\"uuid\""), std::string::npos);
+}
+
+TEST(SlowClientTest, AHeaderThatComesAByteAtATimeIsSearchedOnce) {
+    // Never ending, so that every byte sends the search on.
+    const auto fastest = [](std::size_t size) {
+        std::string header = "GET /vexo/ HTTP/1.1\r\nX: ";
+        while (header.size() < size) header += "\r\n\r";
+        auto best = Clock::duration::max();
+        for (int i = 0; i < 7; ++i) {
+            RequestFraming framing(1 << 20);
+            const auto start = Clock::now();
+            for (std::size_t end = 1; end <= header.size(); ++end) {
+                framing.follow(std::string_view(header).substr(0, end));
+            }
+            best = std::min(best, Clock::now() - start);
+            EXPECT_EQ(framing.state(), RequestFraming::State::Partial);
+        }
+        return std::chrono::duration<double>(best).count();
+    };
+    // Four times the bytes: four times the time when each is looked at once, sixteen when all are each time.
+    const double small = fastest(8'000);
+    const double large = fastest(32'000);
+    EXPECT_LT(large / small, 10) << large << " s against " << small;
+}
+
+TEST(SlowClientTest, ConnectionsPastTheBoundAreToldToComeBackAndTheNextAreServed) {
+    ServerOptions options = withDeadline(60s);
+    options.connections = 16;
+    LocalServer server(options);
+    std::vector<std::unique_ptr<Socket>> kept;
+    for (std::size_t i = 0; i < options.connections; ++i) kept.push_back(std::make_unique<Socket>(server.port()));
+    // The bound is counted as the gate admits each one, in order.
+    const Socket turnedAway(server.port());
+    const std::string reply = turnedAway.readToEnd(10s).value_or("");
+    EXPECT_TRUE(reply.starts_with("HTTP/1.1 503 ")) << reply;
+    EXPECT_NE(reply.find("Retry-After:"), reply.npos) << reply;
+    for (const auto& socket : kept) EXPECT_FALSE(socket->closedWithin(0ms));
+
+    kept.clear();
+    // Each closed one is let go once the gate hears of it.
+    Device device(server.port());
+    int status = 0;
+    for (const auto due = Clock::now() + 10s; status != 200 && Clock::now() < due;)
+        status = device.post("issue_uuid").status;
+    EXPECT_EQ(status, 200);
+}
+
+TEST(SlowClientTest, RequestsPastTheBoundOfMemoryCostTheOneThatHoldsMost) {
+    ServerOptions options = withDeadline(60s);
+    options.requestMemory = 256 << 10;
+    LocalServer server(options);
+    // Together past the bound, and whenever they are, the second holds more.
+    const std::string start = std::string(kHeaders) + "Content-Length: 900000\r\n\r\napi=issue_uuid&x=";
+    const Socket smaller(server.port());
+    const Socket larger(server.port());
+    smaller.send(start + std::string(100'000, 'a'));
+    larger.send(start + std::string(180'000, 'a'));
+    const std::string reply = larger.readToEnd(10s).value_or("");
+    EXPECT_TRUE(reply.starts_with("HTTP/1.1 503 ")) << reply;
+    EXPECT_FALSE(smaller.closedWithin(0ms));
+    EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200);
+}
+
+/// Clients that ask all they can of the server, side by side, until they are dropped.
+class Crowd {
+public:
+    Crowd() = default;
+    Crowd(const Crowd&) = delete;
+    Crowd& operator=(const Crowd&) = delete;
+    ~Crowd() {
+        stopping_ = true;
+        for (std::thread& thread : threads_) thread.join();
+    }
+
+    template <typename Work>
+    void add(int count, Work work) {
+        for (int i = 0; i < count; ++i) {
+            threads_.emplace_back([this, work, i] {
+                while (!stopping_) work(i, stopping_);
+            });
+        }
+    }
+
+private:
+    std::atomic<bool> stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+class CrowdedServerTest : public ServerTest {
+protected:
+    /// The fastest of a few tries of an ordinary player's command, which a busy machine slows least.
+    double fastest(Device& player) {
+        auto best = Clock::duration::max();
+        for (int i = 0; i < 5; ++i) {
+            const auto start = Clock::now();
+            EXPECT_EQ(player.post("data.get_dl_list", {{"req_revision", "0"}}).status, 200);
+            best = std::min(best, Clock::now() - start);
+        }
+        return std::chrono::duration<double>(best).count();
+    }
+
+    /// How many times its quiet time an ordinary player's command waits beside a crowd, once the crowd is at it.
+    void expectFewTimes(const char* crowd, double quiet, Device& player, std::size_t memoryBefore) {
+        std::this_thread::sleep_for(500ms);
+        const double crowded = fastest(player);
+        EXPECT_LT(crowded / quiet, 6) << crowd << ": " << crowded << " s against " << quiet;
+        EXPECT_LT(residentMegabytes(), memoryBefore + kMoreMemory) << crowd;
+    }
+};
+
+TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideBusyHostileOrUnreadClientsWaitsAFewTimesItsQuietTime) {
+    play("farmer");
+    const double quiet = fastest(device);
+    const std::size_t memory = residentMegabytes();
+    {
+        // A hundred sessions that each keep a command under way: the player is not put behind all of them.
+        std::vector<std::unique_ptr<Device>> sessions;
+        for (int i = 0; i < 100; ++i) {
+            sessions.push_back(std::make_unique<Device>(server.port()));
+            sessions.back()->login();
+        }
+        Crowd busy;
+        busy.add(100, [&](int i, const std::atomic<bool>&) {
+            sessions[i]->post("data.get_dl_list", {{"req_revision", "0"}});
+        });
+        expectFewTimes("a hundred busy sessions", quiet, device, memory);
+    }
+    {
+        // A dozen hostile clients: megabyte fields, crafty framings and headers that never end, nonstop.
+        Crowd hostile;
+        const std::string megabyte = "[" + std::string(1'000'000, '[');
+        hostile.add(4, [&](int, const std::atomic<bool>&) {
+            Device(server.port()).post("data.get_data_list", {{"item", megabyte}});
+        });
+        hostile.add(4, [&](int i, const std::atomic<bool>&) {
+            const std::string framings[] = {
+                std::string(kHeaders) + "Content-Length: 14\r\nContent-Length: 4\r\n\r\napi=issue_uuid",
+                std::string(kHeaders) + "Transfer-Encoding: chunked\r\n\r\n5f5e100\r\n",
+                std::string(kHeaders) + "Transfer-Encoding: chunked\r\n\r\n20\r\napi=issue_uuid&x=\r\n0\r\n\r\n",
+                std::string(kHeaders) + "\r\n" + std::string(60'000, 'a'),
+            };
+            const Socket socket(server.port());
+            socket.send(framings[i]);
+            socket.readToEnd(300ms);
+        });
+        hostile.add(4, [&](int, const std::atomic<bool>& stopping) {
+            const Socket socket(server.port());
+            socket.send(std::string(kHeaders) + "X: ");
+            for (int sent = 0; !stopping && sent < 60'000; sent += 3) {
+                if (!socket.send("\r\n\r")) break;
+                if (sent % 3000 == 0) std::this_thread::sleep_for(1ms);
+            }
+        });
+        expectFewTimes("a dozen hostile clients", quiet, device, memory);
+    }
+    {
+        // Four hundred downloads of the largest package that are never read.
+        const std::string request = "GET " + largestPackage(options()) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        std::vector<std::unique_ptr<Socket>> downloads;
+        for (int i = 0; i < 400; ++i) {
+            downloads.push_back(std::make_unique<Socket>(server.port(), 4096));
+            downloads.back()->send(request);
+        }
+        expectFewTimes("four hundred unread downloads", quiet, device, memory);
+    }
+}
+
+TEST_F(CrowdedServerTest, FilesAndPaintedPicturesComeWholeAndAHeadAsksForNoBody) {
+    play("farmer");
+    const int me = status().at("user_id");
+    std::uintmax_t size = 0;
+    const std::string package = largestPackage(options(), &size);
+    const auto picture = options().contentDir / "server/image/ranking/harvest_fair.png";
+    struct Case {
+        std::string path;
+        std::size_t size;
+    };
+    // A painted picture's size is its own.
+    for (const Case& c : {Case{package, size}, Case{"/vexo/image/ranking/harvest_fair.png", file_size(picture)},
+                          Case{fmt::format("/vexo/avatar/l/{}.png", me), 0}}) {
+        const Device::Response got = device.get(c.path);
+        EXPECT_EQ(got.status, 200) << c.path;
+        if (c.size > 0) EXPECT_EQ(got.body.size(), c.size) << c.path;
+        EXPECT_TRUE(got.body.starts_with(c.path.ends_with(".zip") ? "PK" : "\x89PNG")) << c.path;
+    }
+    EXPECT_EQ(device.get("/vexo/resource/../packages/index.json").status, 404);
+
+    const Socket head(server.port());
+    head.send("HEAD " + package + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    const std::string reply = head.readToEnd(10s).value_or("");
+    EXPECT_NE(reply.find(fmt::format("Content-Length: {}\r\n", size)), reply.npos) << reply;
+    EXPECT_TRUE(reply.ends_with("\r\n\r\n")) << reply.size();
 }
 
 } // namespace

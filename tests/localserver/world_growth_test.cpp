@@ -9,8 +9,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Clock = std::chrono::steady_clock;
-
 /// Players up to `last`, as that many devices could register: each with a device, the later seen last, and married
 /// two by two but for one pair in five.
 void addPlayers(const fs::path& world, int last) {
@@ -26,18 +24,6 @@ void addPlayers(const fs::path& world, int last) {
         "INSERT OR IGNORE INTO couples (husband, wife, level, married) SELECT id, id + 1, 1, 0 FROM users "
         "WHERE id > 100000 AND id % 2 = 1 AND id % 10 != 9 AND id < ?",
         {last});
-}
-
-/// The fastest of a few tries, which a busy machine slows least.
-std::chrono::duration<double> fastest(Device& device, const std::string& api, const Fields& fields, int code,
-                                      int tries) {
-    auto best = std::chrono::duration<double>::max();
-    for (int i = 0; i < tries; ++i) {
-        const auto start = Clock::now();
-        EXPECT_EQ(device.send(api, fields).at("res_code"), code) << api;
-        best = std::min<std::chrono::duration<double>>(best, Clock::now() - start);
-    }
-    return best;
 }
 
 TEST(WorldGrowthTest, NoRequestGrowsTheSavedWorldByMoreThanAFewKilobytes) {
@@ -120,6 +106,145 @@ TEST(WorldGrowthTest, ANameCheckOrASearchCostsTheSameAmongTwentyThousandPlayersA
     const auto many = timed(20000);
     for (std::size_t i = 0; i < std::size(requests); ++i) {
         EXPECT_LT(many[i] / few[i], 3) << requests[i].api << ": " << many[i].count() << " s against " << few[i].count();
+    }
+    fs::remove_all(folder);
+}
+
+/// Scores for every added player in the running harvest ranking and in a contest's, so that each ranking has as
+/// many entrants as the world has players, and a friend request from each to the next.
+void addPlay(const fs::path& world) {
+    Database db(world);
+    db.run("INSERT OR IGNORE INTO friend_requests SELECT id, id + 1, 0 FROM users WHERE id > 100000");
+    db.run(
+        "INSERT OR REPLACE INTO ranking_scores SELECT 11, (SELECT MAX(period) FROM ranking_scores WHERE ranking = 11), "
+        "id, 1 + id % 97 FROM users WHERE id > 100000");
+    db.run("INSERT OR REPLACE INTO contest_scores SELECT 201, id, 1 + id % 89 FROM users WHERE id > 100000");
+}
+
+TEST(WorldGrowthTest, TheFriendSearchAndEveryRankingCostTheSameAmongTenThousandPlayersAsAmongAFewHundred) {
+    const fs::path folder = fs::temp_directory_path() / fmt::format("grelo-rankings-{}", getpid());
+    fs::remove_all(folder);
+    ServerOptions options = ServerTest::options();
+    options.dataDir = folder;
+    std::string uuid;
+    {
+        LocalServer server(options);
+        uuid = server.control().preparePlayer("farmer");
+    }
+    struct Request {
+        std::string api;
+        Fields fields;
+        int code;
+    };
+    const Request requests[] = {
+        {"friend.search", {{"name", "沒有這個人"}}, 1},
+        {"friend.search", {{"sex", "1"}}, 0},
+        {"ranking.list", {}, 0},
+        {"ranking.result_list", {}, 0},
+        {"ranking.result_list", {{"ouid", "100002"}}, 0},
+        {"ranking.result", {{"rid", "11"}, {"invit", "126"}}, 0},
+        {"ranking.ranking", {{"rid", "11"}, {"disp", "0"}}, 0},
+        {"ranking.ranking", {{"rid", "11"}, {"disp", "1"}}, 0},
+        {"ranking.ranking", {{"rid", "11"}, {"disp", "2"}}, 0},
+        {"ranking.ranking", {{"rid", "12"}, {"disp", "0"}}, 0},
+        {"ranking.ranking", {{"rid", "13"}, {"disp", "1"}}, 0},
+        {"ranking.ranking", {{"rid", "14"}, {"disp", "0"}}, 0},
+        {"ranking.ranking", {{"rid", "14"}, {"disp", "2"}}, 0},
+        {"ranking.ranking", {{"sid", "111"}, {"disp", "0"}}, 0},
+        {"ranking.ranking", {{"sid", "111"}, {"disp", "1"}}, 0},
+    };
+    const auto timed = [&](int players) {
+        addPlayers(folder / "world.sqlite", 100000 + players);
+        addPlay(folder / "world.sqlite");
+        LocalServer server(options);
+        Device device(server.port());
+        device.uuid = uuid;
+        device.login();
+        std::vector<std::chrono::duration<double>> times;
+        for (const Request& request : requests)
+            times.push_back(fastest(device, request.api, request.fields, request.code, 5));
+        return times;
+    };
+    const auto few = timed(300);
+    const auto many = timed(10000);
+    for (std::size_t i = 0; i < std::size(requests); ++i) {
+        const auto& [api, fields, code] = requests[i];
+        std::string what = api;
+        for (const auto& [key, value] : fields) what += fmt::format(" {}={}", key, value);
+        EXPECT_LT(many[i] / few[i], 3) << what << ": " << many[i].count() << " s against " << few[i].count();
+    }
+    fs::remove_all(folder);
+}
+
+TEST(WorldGrowthTest, KeptPlacesAgreeWithCountingEveryBetterScore) {
+    const fs::path folder = fs::temp_directory_path() / fmt::format("grelo-places-{}", getpid());
+    fs::remove_all(folder);
+    ServerOptions options = ServerTest::options();
+    options.dataDir = folder;
+    std::string uuid;
+    {
+        LocalServer server(options);
+        uuid = server.control().preparePlayer("farmer");
+    }
+    const fs::path world = folder / "world.sqlite";
+    addPlayers(world, 102000);
+    addPlay(world);
+    std::map<int, std::pair<int, std::int64_t>> levels, contest;
+    {
+        // Many equal scores, and changes and removals across the digits that the places are tallied by.
+        Database db(world);
+        db.run("UPDATE users SET level = 1 + id * 7 % 40 WHERE id > 100000");
+        db.run("UPDATE users SET level = level + 1 WHERE id > 100000 AND id % 5 = 0");
+        db.run("UPDATE contest_scores SET score = score * 300 WHERE contest = 201 AND entrant % 3 = 0");
+        db.run("DELETE FROM contest_scores WHERE contest = 201 AND entrant % 11 = 0");
+        for (int user = 100001; user <= 102000; user += 97) {
+            const auto place = [&](const char* sql, const char* better) {
+                const std::int64_t score = db.number(sql, {user});
+                return std::pair{static_cast<int>(1 + db.number(better, {score})), score};
+            };
+            levels[user] = place("SELECT level FROM users WHERE id = ?", "SELECT COUNT(*) FROM users WHERE level > ?");
+            contest[user] =
+                place("SELECT IFNULL(MAX(score), 0) FROM contest_scores WHERE contest = 201 AND entrant = ?",
+                      "SELECT COUNT(*) FROM contest_scores WHERE contest = 201 AND score > ?");
+        }
+    }
+    LocalServer server(options);
+    Device device(server.port());
+    device.uuid = uuid;
+    device.login();
+    for (const auto& [user, level] : levels) {
+        const Json reply = device.send("ranking.result_list", {{"ouid", std::to_string(user)}});
+        const auto row = [&](const char* family, int id) {
+            for (const Json& entry : reply.at(family))
+                if (entry.at("id") == id)
+                    return std::pair{entry.at("rank").get<int>(), entry.at("score").get<std::int64_t>()};
+            return std::pair{0, std::int64_t{0}};
+        };
+        EXPECT_EQ(row("regular", 14), level) << user;
+        const auto unplaced = std::pair{0, std::int64_t{0}};
+        EXPECT_EQ(row("special", 111), contest[user].second > 0 ? contest[user] : unplaced) << user;
+    }
+    // The top, a place with its neighbours and the circle agree with each other.
+    const Json top = device.send("ranking.ranking", {{"rid", "14"}, {"disp", "1"}}).at("result");
+    ASSERT_EQ(top.size(), 50U);
+    for (std::size_t i = 1; i < top.size(); ++i) {
+        const bool tied = top[i].at("score") == top[i - 1].at("score");
+        EXPECT_EQ(top[i].at("rank"), tied ? top[i - 1].at("rank").get<int>() : static_cast<int>(i) + 1) << i;
+    }
+    // The harvest ranking adds the neighbours' play: a player's place among them, counted, is the place in the top.
+    const Json harvest = device.send("ranking.ranking", {{"rid", "11"}, {"disp", "1"}});
+    for (const Json& row : harvest.at("result")) {
+        const int user = row.at("user_id");
+        if (user <= 100000) continue;
+        const Json reply = device.send("ranking.result_list", {{"ouid", std::to_string(user)}});
+        const auto entry = std::ranges::find_if(reply.at("regular"), [](const Json& e) { return e.at("id") == 11; });
+        ASSERT_NE(entry, reply.at("regular").end());
+        EXPECT_EQ(entry->at("rank"), row.at("rank")) << user;
+    }
+    const Json own = device.send("ranking.ranking", {{"sid", "111"}, {"disp", "0"}}).at("result");
+    for (std::size_t i = 1; i < own.size(); ++i) {
+        EXPECT_GE(own[i - 1].at("score"), own[i].at("score"));
+        EXPECT_LE(own[i - 1].at("rank"), own[i].at("rank"));
     }
     fs::remove_all(folder);
 }

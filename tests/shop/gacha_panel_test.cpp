@@ -1,9 +1,13 @@
+#include <gmock/gmock.h>
+
+#include "engine/base/fault.h"
 #include "engine/scene/world.h"
 #include "game/core/anim_control.h"
 #include "game/core/define_names.h"
 #include "game/core/text.h"
 #include "game/ui/widgets/text_widget.h"
 #include "game/ui/widgets/texture_widget.h"
+#include "game/ui/widgets/widget.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -67,6 +71,52 @@ TEST_F(GachaPanelTest, TheFootOfThePictureKeepsItsPartsApart) {
         EXPECT_TRUE(inside(text.bounds(), box->get<Widget>()->bounds()))
             << "the longest step line: " << text.bounds().width << " in " << box->get<Widget>()->bounds().width;
     }
+}
+
+// The room always has its frame, patterns and eight places a row; a sample's entries go to theirs by slot, and the
+// entries of other samples or outside a row go nowhere.
+TEST_F(GachaPanelTest, TheSampleRoomFillsItsPlacesBySlot) {
+    launch();
+    play(R"(player farmer
+            include common/farm.steps
+            server patch gacha.get_gacha {"interior_samples":[{"id":1,"x":0,"item_id":4},{"id":1,"x":7,"item_id":5},{"id":1,"x":3,"item_id":21},{"id":2,"x":2,"item_id":9},{"id":1,"x":8,"item_id":12},{"id":1,"x":5,"item_id":28}]}
+            tap menuBtn
+            tap MENU/gachaBtn
+            wait scene Gacha
+            wait idle
+            tap TabClassic
+            wait node gachaTab5
+            tap gachaTab5
+            wait node SampleRoom
+            wait idle)");
+    Node* room = world().find("SampleRoom");
+    ASSERT_NE(room, nullptr);
+    const auto holder = [room](const std::string& name) -> const AnimControl& {
+        const Node* node = room->FindDeep(name);
+        if (!node) throw Fault("no place " + name);
+        return *node->get<AnimControl>();
+    };
+    std::vector<std::string> filled;
+    std::vector<std::string> places = {"frameObj", "wallPatternObj", "floorPatternObj"};
+    for (const char* row : {"ceilingObjs_", "floorObjs_", "wallObjs_"}) {
+        for (int j = 0; j < 8; ++j) places.push_back(row + std::to_string(j));
+    }
+    for (const std::string& name : places) {
+        if (holder(name).GetAnimationCount() > 0) filled.push_back(name);
+    }
+    EXPECT_THAT(filled, testing::ElementsAre("wallPatternObj", "ceilingObjs_0", "ceilingObjs_7", "wallObjs_3"));
+    EXPECT_THAT(holder("ceilingObjs_0").animName(), testing::HasSubstr("interior_0000004"));
+
+    // Slot 0 four slot widths left of the middle, slot 7 three to the right; outer slots and the ceiling nearer.
+    const Node& backdrop = *room->FindDeep("room");
+    const float slot = backdrop.get<Widget>()->size().x / 8;
+    const auto offset = [&](const std::string& name) { return holder(name).node().position - backdrop.position; };
+    EXPECT_NEAR(offset("ceilingObjs_0").x, -4 * slot, 0.01f);
+    EXPECT_NEAR(offset("ceilingObjs_7").x, 3 * slot, 0.01f);
+    EXPECT_NEAR(offset("wallObjs_3").z, -0.01f * 0.76f, 1e-5f);
+    EXPECT_LT(offset("ceilingObjs_0").z, offset("ceilingObjs_3").z);
+    EXPECT_LT(offset("ceilingObjs_3").z, offset("floorObjs_3").z);
+    EXPECT_LT(offset("floorObjs_3").z, offset("wallObjs_0").z);
 }
 
 } // namespace

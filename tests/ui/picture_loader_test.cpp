@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "engine/base/fault.h"
+
 #include "engine/gfx/pictures.h"
 #include "engine/io/folders.h"
 #include "engine/io/image.h"
@@ -93,6 +95,44 @@ TEST_F(PictureLoads, ReadTheCacheOrDuringTheTutorialTheBuiltInCopies) {
     cache("OBJECT/S/object_0000001.png", 8);
     widget->setObjectTexture(1, S);
     EXPECT_EQ(shown(), pictures().get("Image/Tutorial/OBJECT/S/object_0000001"));
+    EXPECT_THAT(signals, ElementsAre(true));
+}
+
+TEST_F(PictureLoads, ADownloadedPictureLiesInTheCacheByKindSizeAndForSmallCropsRank) {
+    using enum BuildItemKind;
+    using Rank = CropRankEnum;
+    struct Case {
+        int id;
+        BuildItemKind item;
+        TextureSizeKind size;
+        CropRankEnum rank;
+        const char* tail;
+    };
+    for (const Case& c : {
+             Case{15, CROP, S, Rank::B, "/CACHE/CROP/S/B/crop_0000015.png"},
+             {15, CROP, M, Rank::B, "/CACHE/CROP/M/crop_0000015.png"},
+             {15, SKY, M, Rank::Seed, "/CACHE/CROP/M/crop_0000015.png"},
+             {7, AVATAR, S, Rank::S, "/CACHE/AVATAR/S/avatar_00000007.png"},
+             {3, CROP, S, Rank::Seed, "/CACHE/CROP/S/Seed/crop_0000003.png"},
+             {3, WEATHER, S, Rank::A, "/CACHE/CROP/S/crop_0000003.png"},
+             {42, OBJECT, M, Rank::Seed, "/CACHE/OBJECT/M/object_0000042.png"},
+             {42, ITEM, S, Rank::Seed, "/CACHE/ITEM/S/item_000042.png"},
+             {42, INTERIOR, S, Rank::Seed, "/CACHE/INTERIOR/S/interior_0000042.png"},
+         }) {
+        EXPECT_EQ(CommonFunc::getDlTexturePath(c.id, c.item, c.size, c.rank), folders().data().string() + c.tail)
+            << c.tail;
+    }
+    EXPECT_THROW(CommonFunc::getDlTexturePath(1, CROP, S, Rank{4}), Fault) << "a rank beyond S has no folder";
+}
+
+TEST_F(PictureLoads, ADownloadedPictureIsReadByItsFullPathAlsoDuringTheTutorial) {
+    cache("ITEM/S/item_000003.png", 8);
+    user().restriction = 0;
+    widget->setDlTexture(3, BuildItemKind::ITEM, S, CropRankEnum::Seed);
+    EXPECT_EQ(shown().width(), 4);
+    EXPECT_EQ(widget->size(), Vec2(50, 60));
+    widget->setDlTexture(4, BuildItemKind::ITEM, S, CropRankEnum::Seed);
+    EXPECT_EQ(shown().width(), 4) << "a missing file leaves the picture";
     EXPECT_THAT(signals, ElementsAre(true));
 }
 

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "engine/gfx/renderer.h"
 #include "engine/io/folders.h"
+#include "engine/io/image.h"
 #include "engine/scene/screen.h"
 #include "game/core/define_names.h"
 #include "game/core/fade.h"
@@ -213,6 +215,14 @@ TEST_F(Root, CurtainsCoverWhatLiesOutsideTheDesignRectangle) {
         appManager().viewTips();
         step(12);
         play(std::string("shot wait_") + name);
+        // Each band outside the design rectangle is opaque black, in front of the masks and tips.
+        const Image shot = renderer().screenshot();
+        const Vec2 band = (Vec2(1, 1) - design.size() / screenGeometry().screenSize()) / 4.0f;
+        for (const Vec2 at : {Vec2(band.x, 0.5f), {1 - band.x, 0.5f}, {0.5f, band.y}, {0.5f, 1 - band.y}}) {
+            if (std::min(at.x, 1 - at.x) < 0.001f || std::min(at.y, 1 - at.y) < 0.001f) continue;
+            const std::uint8_t* p = shot.pixel(int(at.x * float(shot.width)), int(at.y * float(shot.height)));
+            EXPECT_THAT(std::vector<int>(p, p + 4), ElementsAre(0, 0, 0, 255)) << name << " at " << at.x << "," << at.y;
+        }
         appManager().isActiveFarmMask(false);
         turnToPortrait();
         step(12);

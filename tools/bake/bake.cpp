@@ -2,6 +2,7 @@
 
 #include "bake/assets.h"
 #include "bake/cache.h"
+#include "bake/font_coverage.h"
 #include "bake/packages.h"
 #include "bake/pages.h"
 
@@ -14,7 +15,7 @@ constexpr const char* kCopiedFolders[] = {"master", "server"};
 
 /// Changes whenever a source is touched, which lets a run with nothing to do end before reading any.
 std::string stampOf(const Workshop& workshop) {
-    std::string all = std::to_string(workshop.version);
+    std::string all = std::to_string(workshop.version) + fontStamp();
     for (const fs::path& file : filesBelow(workshop.assets)) {
         all += fmt::format("{} {} {}\n", file.string(), fs::file_size(file),
                            fs::last_write_time(file).time_since_epoch().count());
@@ -115,6 +116,7 @@ std::size_t bakeContent(const Workshop& workshop, Report& report) {
     content.write(looseFiles(assets, cache));
     content.write(packPages(assets.pictures, cache));
     content.write(copiedFiles(workshop.assets));
+    report.attempt(kFontCoverageFile, [&] { content.write({fontCoverage()}); });
     writePackages(downloads(assets, cache), content);
     const std::size_t written = content.finish();
     if (report.errors().empty()) writeFile(stampFile, stamp);

@@ -211,6 +211,23 @@ bool hasUndrawableCharacter(std::string_view text) {
     return false;
 }
 
+bool inRanges(std::span<const CodeRange> ranges, char32_t character) {
+    const auto after = std::ranges::upper_bound(ranges, character, {}, &CodeRange::first);
+    return after != ranges.begin() && std::prev(after)->last >= character;
+}
+
+bool hasUncoveredCharacter(std::string_view text, const std::function<bool(char32_t)>& drawn) {
+    for (std::size_t offset = 0; offset < text.size();) {
+        const char32_t character = nextCharacter(text, offset);
+        const auto code = static_cast<UChar32>(character);
+        if (u_hasBinaryProperty(code, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) continue;
+        const UCharDirection direction = u_charDirection(code);
+        if (direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC) return true;
+        if (!drawn(character)) return true;
+    }
+    return false;
+}
+
 std::string foldCompatibility(std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* folder = icu::Normalizer2::getNFKCInstance(status);

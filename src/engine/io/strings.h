@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +43,18 @@ bool hasHiddenCharacter(std::string_view text);
 /// Holds a character that no font draws as what it is: an unassigned one or a noncharacter, one for private use, or a
 /// tag that does not belong to a flag.
 bool hasUndrawableCharacter(std::string_view text);
+
+/// Code points from `first` to `last`, both included.
+struct CodeRange {
+    char32_t first = 0;
+    char32_t last = 0;
+};
+/// Whether `character` lies in one of `ranges`, which are in order and apart.
+bool inRanges(std::span<const CodeRange> ranges, char32_t character);
+/// Holds a character that fonts drawing only what `drawn` takes cannot show as written: one they lack, or a
+/// right-to-left letter, which lines laid out left to right would reverse. Default ignorables (joiners, variation
+/// selectors, tags) have no glyph of their own to draw; `hasHiddenCharacter` judges them.
+bool hasUncoveredCharacter(std::string_view text, const std::function<bool(char32_t)>& drawn);
 
 /// The text with every compatibility character folded into the one it stands for (a Kangxi radical, a compatibility
 /// ideograph, a fullwidth letter), so that two texts that look alike compare equal.

@@ -1,35 +1,15 @@
 #include "engine/text/fonts.h"
 
-#include <fontconfig/fontconfig.h>
 #include <hb.h>
 
 namespace grelo {
 namespace {
 
-constexpr const char* textFamily = "Noto Sans CJK TC";
-constexpr const char* emojiFamily = "Noto Color Emoji";
-constexpr const char* symbolsFamily = "DejaVu Sans";
 constexpr int stepsPerEm = 4096;
 
 template <class T, class Destroy>
 std::unique_ptr<T, Destroy> own(T* object, Destroy destroy) {
     return {object, destroy};
-}
-
-Fonts::File locate(const char* family, bool bold) {
-    const auto pattern = own(FcPatternCreate(), FcPatternDestroy);
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    const auto wanted = own(FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr), FcObjectSetDestroy);
-    const auto found = own(FcFontList(nullptr, pattern.get(), wanted.get()), FcFontSetDestroy);
-
-    FcChar8* path = nullptr;
-    if (!found || found->nfont == 0 || FcPatternGetString(found->fonts[0], FC_FILE, 0, &path) != FcResultMatch) {
-        return {};
-    }
-    Fonts::File file{reinterpret_cast<const char*>(path)};
-    FcPatternGetInteger(found->fonts[0], FC_INDEX, 0, &file.index);
-    return file;
 }
 
 constexpr hb_feature_t switchedOff(hb_tag_t tag) {
@@ -47,11 +27,12 @@ const Fonts& Fonts::installed() {
     return fonts;
 }
 
-Fonts::Fonts()
-    : faces_{open(textFamily, false), open(textFamily, true), open(emojiFamily, false), open(symbolsFamily, false)} {}
+Fonts::Fonts() {
+    const auto files = installedFontFiles();
+    for (std::size_t face = 0; face < files.size(); ++face) faces_.at(face) = open(files.at(face));
+}
 
-Fonts::Face Fonts::open(const char* family, bool bold) {
-    File file = locate(family, bold);
+Fonts::Face Fonts::open(File file) {
     if (file.path.empty()) return {};
     const auto blob = own(hb_blob_create_from_file(file.path.c_str()), hb_blob_destroy);
     const auto face = own(hb_face_create(blob.get(), static_cast<unsigned>(file.index)), hb_face_destroy);
@@ -65,6 +46,12 @@ bool Fonts::covers(FontFace face, char32_t character) const {
     hb_font_t* font = faces_.at(static_cast<std::size_t>(face)).font.get();
     hb_codepoint_t glyph = 0;
     return font && hb_font_get_nominal_glyph(font, character, &glyph);
+}
+
+bool Fonts::draws(char32_t character) const {
+    const bool bold = file(FontFace::Bold).path.empty() || covers(FontFace::Bold, character);
+    return (covers(FontFace::Regular, character) && bold) || covers(FontFace::Emoji, character) ||
+           covers(FontFace::Symbols, character);
 }
 
 FontFace Fonts::faceFor(char32_t character, bool bold) const {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/text/font_files.h"
 #include "engine/text/text_layout.h"
 
 struct hb_font_t;
@@ -16,10 +17,7 @@ namespace grelo {
 /// The installed fonts that the game writes with. They never change, so all worlds of a process share them.
 class Fonts {
 public:
-    struct File {
-        std::string path; ///< empty when the face is not installed
-        int index = 0;
-    };
+    using File = FontFile;
 
     /// A glyph of a shaped run; lengths are in ems.
     struct Glyph {
@@ -36,6 +34,8 @@ public:
     /// The text face, or the emoji or the symbols face for what only that one has.
     FontFace faceFor(char32_t character, bool bold) const;
     bool covers(FontFace face, char32_t character) const;
+    /// Whether every label draws the character, bold or not, be it with the text face or one it falls back on.
+    bool draws(char32_t character) const;
     std::vector<Glyph> shape(std::u32string_view run, FontFace face) const;
 
 private:
@@ -45,7 +45,7 @@ private:
     };
 
     Fonts();
-    static Face open(const char* family, bool bold);
+    static Face open(File file);
 
     std::array<Face, 4> faces_;
 };

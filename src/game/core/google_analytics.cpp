@@ -1,11 +1,17 @@
 #include "game/core/google_analytics.h"
 
 #include "game/core/text.h"
+#include "platform/analytics.h"
 
 namespace grelo {
 
 GoogleAnalyticsForApps::GoogleAnalyticsForApps(std::optional<std::string>, std::string, std::optional<std::string>,
                                                CGoogleAnalytics&) {}
+
+void GoogleAnalyticsForApps::TrackEvent(const std::string& category, const std::string& label,
+                                        const std::string& action, int value) {
+    platform::analytics().trackWeb({category, label, action, value});
+}
 
 void CGoogleAnalytics::onStart() {
     appname = T::_("CGoogleAnalytics#34");

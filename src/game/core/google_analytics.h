@@ -10,7 +10,7 @@ namespace grelo {
 
 class CGoogleAnalytics;
 
-/// A web-analytics sink that records nothing: screens may report to it freely.
+/// The web-analytics sink. Events go to the platform's analytics, which send nothing anywhere; the rest is dropped.
 class GoogleAnalyticsForApps {
 public:
     GoogleAnalyticsForApps(std::optional<std::string> profileId, std::string appName,
@@ -18,7 +18,7 @@ public:
 
     void SetCustomerId(const std::string&) {}
     void SetVersion(const std::string&) {}
-    void TrackEvent(const std::string&, const std::string&, const std::string&, int) {}
+    void TrackEvent(const std::string& category, const std::string& label, const std::string& action, int value);
     void TrackSession(bool) {}
     void TrackAppview(const std::string&) {}
     void TrackTiming(const std::string&, const std::string&, const std::string&, long long) {}

@@ -11,14 +11,6 @@ void readLinkParam(const Json& row, int& number, std::string& text) {
     text = parsed ? "" : param;
 }
 
-bool readFlag(const Json& value, bool fallback) {
-    if (!value) return fallback;
-    const std::string text = value.asText();
-    if (text == "1") return true;
-    if (text == "0") return false;
-    return toBool(text);
-}
-
 std::string birthdayAt(const Json& row, std::string_view fallback) {
     return row["birth_dt"].asText(fallback) + " 00:00:00";
 }

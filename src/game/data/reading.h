@@ -47,10 +47,6 @@ void appendAllOrNone(std::vector<Record>& list, const Json& rows, ReadRow readRo
 /// Stores "link_param" as `number` when it is a whole number, and otherwise as `text`.
 void readLinkParam(const Json& row, int& number, std::string& text);
 
-/// A flag that the server writes as true or false, or as 1 or 0; the fallback when it is missing or null. Anything
-/// else is a Fault.
-bool readFlag(const Json& value, bool fallback);
-
 /// "birth_dt", or the fallback date, at midnight.
 std::string birthdayAt(const Json& row, std::string_view fallback);
 

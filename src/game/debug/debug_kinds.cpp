@@ -77,10 +77,6 @@ std::vector<std::pair<DebugKind, std::string>> setDebugTitles() {
     };
 }
 
-bool hasDebugFlag(DebugKind kind) {
-    return flagOf(kind).has_value();
-}
-
 bool checkBitDebugFlag(const DebugFlags& flags, DebugKind kind) {
     const std::optional<FlagBit> flag = flagOf(kind);
     if (!flag) return false;

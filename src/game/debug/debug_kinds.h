@@ -59,12 +59,10 @@ struct DebugFlags {
     int debugRestriction = 0; ///< "flag"
 };
 
-/// Every command with its title, in the order the page lists them.
+/// Every command with its title, in the order of the developer table.
 std::vector<std::pair<DebugKind, std::string>> setDebugTitles();
 
 /// Whether the server's flags turn the command on; commands without a flag are off.
 bool checkBitDebugFlag(const DebugFlags& flags, DebugKind kind);
-/// Commands that have a flag at all.
-bool hasDebugFlag(DebugKind kind);
 
 } // namespace grelo

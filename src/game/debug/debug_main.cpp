@@ -8,12 +8,6 @@
 #include "game/ui/kit/stepper.h"
 
 namespace grelo {
-namespace {
-
-constexpr float rowHeight = 64;
-
-} // namespace
-
 DebugMain::DebugMain(const View& view, Host host) : view_(view), host_(std::move(host)) {
     view_.show(false);
 }
@@ -48,21 +42,9 @@ void DebugMain::getRequestDebugStatus(const Json& reply) {
     setList();
 }
 
-/// Each command's title, and for those that a flag switches, whether the server has it on.
+/// The page keeps the commands' titles and the server's flags but draws no row of them: the list stays empty.
 void DebugMain::setList() {
-    if (!list_) return;
-    Scroller& list = *list_;
-    list.clear();
-    for (const auto& [kind, title] : setDebugTitles()) {
-        const View row = list.append(fmt::format("row{}", static_cast<int>(kind)), rowHeight);
-        row.text("listText", title, 34).fitted(0.78f * row.width()).at(0.04f, 0.5f, Anchor::MiddleLeft);
-        if (!hasDebugFlag(kind)) continue;
-        const bool on = checkBitDebugFlag(flags_, kind);
-        row.text("listFlag", on ? "ON" : "OFF", 34)
-            .bold()
-            .colored(on ? Palette::green : Palette::faint)
-            .at(0.96f, 0.5f, Anchor::MiddleRight);
-    }
+    if (list_) list_->clear();
 }
 
 /// Any show id and rarity: the shared set's four animations are 0 to 3, the rarity tells the others apart.

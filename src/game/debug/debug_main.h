@@ -9,8 +9,8 @@ namespace grelo {
 class Scroller;
 class Stepper;
 
-/// The developer page: who is playing, the developer commands with the server's flags beside them, and the way back
-/// to the title. It sends nothing but "debug.get_status" and changes no game state.
+/// The developer page: who is playing, the server's developer flags, an empty list panel and the way back to the
+/// title. It sends nothing but "debug.get_status" and changes no game state.
 class DebugMain final : public Component {
 public:
     struct Host {

@@ -2,13 +2,15 @@
 
 #include "engine/io/parse.h"
 #include "engine/io/strings.h"
+#include "engine/text/fonts.h"
 #include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
 
 namespace grelo {
 
 bool refuseHiddenName(const std::string& name, const std::string& message) {
-    if (!hasHiddenCharacter(name)) return false;
+    const auto drawn = [](char32_t character) { return Fonts::installed().draws(character); };
+    if (!hasHiddenCharacter(name) && !hasUncoveredCharacter(name, drawn)) return false;
     playSE("error");
     showError(message);
     return true;

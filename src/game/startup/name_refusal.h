@@ -17,7 +17,8 @@ inline constexpr int taken = 3;
 inline constexpr int longestName = 8;
 
 /// Shows `message` in the error pop-up, and says so, when the server would refuse the name for its characters: it hides
-/// a character with which it could pass for another name or a reserved word, or shows nothing but such characters.
+/// a character with which it could pass for another name or a reserved word, shows nothing but such characters, or
+/// holds one that the game's fonts cannot draw.
 bool refuseHiddenName(const std::string& name, const std::string& message);
 
 /// Handles `NameCode::invalid`: the error pop-up shows the text for the reply's reason (the length, the characters or a

@@ -54,8 +54,8 @@ void TitleBase::changeScene(Scene setScene) {
 
 void TitleBase::promptAppUpdate() {
     ErrorWnd& prompt = *appManager().errorWnd;
-    // This build is not sold in a store: it is updated by building the new files, which the launcher does.
-    prompt.ChangeExplain(T::_("TitleBase#613", "./play", AppDefine::APP_ANDROID_VERSION_SHORT,
+    // No store sells this build: the message names the page that the button opens, where the new version is got.
+    prompt.ChangeExplain(T::_("TitleBase#613", T::_("TitleBase#1"), AppDefine::APP_ANDROID_VERSION_SHORT,
                               AppFunc::getGameData().m_newAppVersionName));
     prompt.ChangeBtnTex(ErrorWnd::ButtonFace::Yes);
     prompt.ChangeYesBtnFunc([&prompt] {

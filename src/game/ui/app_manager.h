@@ -103,7 +103,7 @@ public:
     Handle<SNSPop> snsPop;
     Handle<ReturnTimeManager> returnTimeManager;
     Handle<ExternalResouceManager> extResManager;
-    /// Only where a scene has a node "GoogleAnalyticsManager"; users test it first.
+    /// Only where a node "GoogleAnalyticsManager" stands when the root starts; users test it first.
     Handle<CGoogleAnalytics> GA;
     /// Hidden; show it and call its `AnimObjManager::PlayOnce`.
     Handle<Node> returnTimeWinAnim;

@@ -32,7 +32,8 @@ void AspectCurtains::initAspect() {
     for (std::size_t i = 0; i < sides.size(); ++i) {
         Node& curtain = node().addChild("AspCurtain" + std::to_string(i));
         curtain.moveTo(sides[i] * (opening + size) * 0.5f);
-        curtain.add<Sprite>(pictures().get("Image/black_margin"), size);
+        // Opaque black, whatever colour the margin picture has: the screen's edge is not part of the scene.
+        curtain.add<Sprite>(pictures().get("Image/black_margin"), size).color = {0, 0, 0, 1};
         curtain.add<Collider>();
     }
 }

@@ -4,8 +4,8 @@
 
 namespace grelo {
 
-/// Four curtains that cover the screen outside the design rectangle and swallow the touches there. In portrait the
-/// whole screen is in use, and they stand outside it.
+/// Four opaque black curtains that cover the screen outside the design rectangle and swallow the touches there. In
+/// portrait the whole screen is in use, and they stand outside it.
 class AspectCurtains final : public Component {
 public:
     AspectCurtains();

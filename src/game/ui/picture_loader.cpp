@@ -158,6 +158,10 @@ void PictureLoader::setDlNaviDetailTexture(int id) {
     loadImage(Key::NAVI, fmt::format("navi/navi_{:03}.png", id));
 }
 
+void PictureLoader::setDlTexture(int id, BuildItemKind item, TextureSizeKind size, CropRankEnum rank) {
+    loadFile(CommonFunc::getDlTexturePath(id, item, size, rank));
+}
+
 void PictureLoader::setDlDateTexture(int id) {
     loadFile(folders().cache() / fmt::format("CACHE/DATESPOT/date_spot_{:05}_0.png", id));
 }

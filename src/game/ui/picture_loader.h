@@ -54,6 +54,9 @@ public:
     void setDlGachaTicketBGTexture(int id, int img_ver);
     void setDlNaviDetailTexture(int id);
 
+    /// From the download cache at once, also during the tutorial, by the download's own names.
+    void setDlTexture(int id, BuildItemKind item, TextureSizeKind size, CropRankEnum rank);
+
     // From the scratch folder, at once.
 
     void setDlDateTexture(int id);

@@ -28,6 +28,13 @@ private:
     std::mt19937 engine_;
 };
 
+/// What the server's options bound.
+struct Bounds {
+    /// Players that one address may register within `registrationWindow`; 0 bounds nothing.
+    int registrationsPerAddress = 0;
+    Time registrationWindow = 0;
+};
+
 /// One command, GET or set-up in progress, inside one transaction.
 struct Call {
     Database& db;
@@ -41,6 +48,7 @@ struct Call {
     std::string device = {};
     /// The peer's address ("127.0.0.1"); empty for set-ups and GETs.
     std::string address = {};
+    Bounds bounds = {};
     /// The caller; 0 until the device has registered.
     UserId user = 0;
 

@@ -10,6 +10,8 @@
 namespace grelo::server {
 namespace {
 
+constexpr const char* kFontCoverage = "fonts/coverage.json";
+
 std::string masterPath(const std::string& category) {
     return fmt::format("master/{}.json", category);
 }
@@ -35,6 +37,26 @@ void Content::change(const std::string& category, int id, const std::string& key
     Json* row = search(category, id);
     if (!row) refuseMalformed("id");
     (*row)[key] = value;
+}
+
+std::span<const CodeRange> Content::drawnCharacters() {
+    if (drawn_) return *drawn_;
+    std::vector<CodeRange> ranges;
+    for (const Json& pair : load(kFontCoverage)) {
+        const auto code = [&](std::size_t i) -> char32_t {
+            const Json& number = pair.is_array() && pair.size() == 2 ? pair[i] : Json();
+            if (!number.is_number_unsigned() || number > 0x10FFFF) {
+                throw std::runtime_error(fmt::format("{} is damaged.", (folder_ / kFontCoverage).string()));
+            }
+            return static_cast<char32_t>(number.get<std::uint32_t>());
+        };
+        ranges.push_back({code(0), code(1)});
+        if (ranges.back().last < ranges.back().first ||
+            (ranges.size() > 1 && ranges.back().first <= ranges.end()[-2].last)) {
+            throw std::runtime_error(fmt::format("{} is out of order.", (folder_ / kFontCoverage).string()));
+        }
+    }
+    return *(drawn_ = std::move(ranges));
 }
 
 Json& Content::load(const std::string& path) {

@@ -2,8 +2,12 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "engine/io/strings.h"
 #include "localserver/core/json.h"
 
 namespace grelo::server {
@@ -24,6 +28,9 @@ public:
     /// Changes a row in memory only, to let a test publish new data.
     void change(const std::string& category, int id, const std::string& key, const Json& value);
 
+    /// The characters that the game's fonts draw, as the bake read them from the fonts.
+    std::span<const CodeRange> drawnCharacters();
+
     const Json& constants() { return file("master/const.json"); }
     /// Changes a constant in memory only, as `change` does a row.
     void changeConstant(const std::string& name, const Json& value) { load("master/const.json")[name] = value; }
@@ -36,6 +43,7 @@ private:
 
     std::filesystem::path folder_;
     std::map<std::string, Json> files_;
+    std::optional<std::vector<CodeRange>> drawn_;
     const Json null_;
 };
 

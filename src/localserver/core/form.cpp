@@ -10,7 +10,6 @@ namespace grelo::server {
 namespace {
 
 constexpr int kDeepestJson = 8;
-constexpr std::string_view kJsonBlanks = " \t\n\r";
 
 int parseInteger(std::string_view text, const std::string& key) {
     int number = 0;
@@ -20,14 +19,9 @@ int parseInteger(std::string_view text, const std::string& key) {
     return number;
 }
 
-/// An array or an object, which alone can nest or hold many values.
-bool opensJson(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(kJsonBlanks);
-    return first != text.npos && (text[first] == '[' || text[first] == '{');
-}
-
-/// Why the text cannot be taken as JSON of the form's bounds, found in one pass before it is parsed: the parser's
-/// own depth check costs time that grows with the square of the objects.
+/// Why the text cannot be taken as JSON of the form's bounds, found in one pass over every byte the parser would read,
+/// whatever stands first (the parser skips a byte-order mark and blanks): its own depth check costs time that grows
+/// with the square of the objects.
 std::string faultOfShape(std::string_view text) {
     if (text.size() > Form::kLongestJson) return "too long";
     int depth = 0;
@@ -66,15 +60,19 @@ std::string faultOfShape(std::string_view text) {
 
 Form::Form() : parts_(std::make_shared<const Parts>()) {}
 
+Form::Parsed Form::read(const std::string& text) {
+    Parsed parsed{.fault = faultOfShape(text)};
+    if (!parsed.fault.empty()) return parsed;
+    parsed.value = Json::parse(text, nullptr, false);
+    if (parsed.value.is_discarded()) parsed.fault = "not JSON";
+    return parsed;
+}
+
 Form::Form(Fields fields) {
     Parts parts{.fields = std::move(fields)};
+    // Only a field with a bracket can nest or hold many values; any other is one value, read when it is asked for.
     for (const auto& [key, text] : parts.fields) {
-        if (!opensJson(text)) continue;
-        Parsed& parsed = parts.json[key];
-        parsed.fault = faultOfShape(text);
-        if (!parsed.fault.empty()) continue;
-        parsed.value = Json::parse(text, nullptr, false);
-        if (parsed.value.is_discarded()) parsed.fault = "not JSON";
+        if (text.find_first_of("[{") != text.npos) parts.json.emplace(key, read(text));
     }
     parts_ = std::make_shared<const Parts>(std::move(parts));
 }
@@ -133,11 +131,8 @@ std::vector<std::vector<int>> Form::table(const std::string& key, std::size_t wi
 }
 
 Form::Parsed Form::parsed(const std::string& key) const {
-    if (const auto found = parts_->json.find(key); found != parts_->json.end()) return found->second;
-    // A single value nests nothing, so the parser takes it in one pass.
-    Parsed parsed{.value = Json::parse(text(key), nullptr, false)};
-    if (parsed.value.is_discarded()) parsed.fault = "not JSON";
-    return parsed;
+    const auto found = parts_->json.find(key);
+    return found != parts_->json.end() ? found->second : read(text(key));
 }
 
 Json Form::json(const std::string& key) const {

@@ -16,8 +16,9 @@ using Fields = std::map<std::string, std::string>;
 
 /// The fields of a request. Every accessor refuses the request when its field is missing or malformed.
 ///
-/// The fields that hold JSON are parsed when the form is made, before the world is locked, in time that grows with
-/// their length; one nested too deeply or holding more values than any command uses is refused when it is read.
+/// A field is read as JSON only within bounds: one too long, nested too deeply or holding more values than any command
+/// uses is refused when it is asked for. Those that could hold many values are parsed when the form is made, before the
+/// world is locked, in time that grows with their length.
 class Form {
 public:
     /// The most values, rows or ids that one field may hold: more than the largest farm's cells or the gift box.
@@ -56,6 +57,8 @@ private:
         std::map<std::string, Parsed, std::less<>> json;
     };
 
+    /// The one place where a field meets the JSON parser, so that no shape of field reaches it unbounded.
+    static Parsed read(const std::string& text);
     Parsed parsed(const std::string& key) const;
 
     /// Shared, so that a command's call copies none of a large form while the world is locked.

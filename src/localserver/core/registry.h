@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -52,6 +53,11 @@ struct Deed {
 struct Resource {
     std::string type;
     std::string body;
+    /// When set, the answer is this file in place of `body`, sent as it lies in bounded pieces, so that a client that
+    /// reads slowly holds no copy of it.
+    std::filesystem::path file = {};
+    /// When set, makes `body` once the world's lock is let go, from what was read under it.
+    std::function<std::string()> later = {};
 };
 
 /// What the modules have added to the server. Handlers of one kind run in the order of the module list.
@@ -60,6 +66,9 @@ public:
     using Handler = std::function<void(Call&)>;
     /// Gets the rest of the path after its prefix; the query is the call's form. Nothing means 404.
     using Route = std::function<std::optional<Resource>(Call&, const std::string& path)>;
+    /// Answers from the baked content (`content` is its folder) alone, without the world or its lock.
+    using FileRoute =
+        std::function<std::optional<Resource>(const std::filesystem::path& content, const std::string& path)>;
     using Page = std::function<std::string(Call&)>;
     using Listener = std::function<void(Call&, const Deed&)>;
     using Preparer = std::function<void(Call&, Preset)>;
@@ -93,7 +102,10 @@ public:
     /// Adds to the "farm" block wherever one is sent.
     void extendFarm(FarmExtension extension) { farmExtensions_.push_back(std::move(extension)); }
     /// Answers the GETs below `prefix` ("/vexo/image/"). The longest matching prefix wins.
-    void route(const std::string& prefix, Route route) { routes_[prefix] = std::move(route); }
+    void route(const std::string& prefix, Route route) { routes_[prefix] = {std::move(route), {}}; }
+    /// Answers the GETs below `prefix` with files that need nothing of the world, so that a download never waits
+    /// for a command nor a command for it. The longest matching prefix of either kind wins.
+    void files(const std::string& prefix, FileRoute route) { routes_[prefix] = {{}, std::move(route)}; }
     /// Writes the page "/vexo/?api=<name>" for a player, in place of a file.
     void page(const std::string& name, Page page) { pages_[name] = std::move(page); }
     void listen(Listener listener) { listeners_.push_back(std::move(listener)); }
@@ -135,6 +147,12 @@ private:
         const char* where;
     };
 
+    /// One of the two is set.
+    struct Routing {
+        Route world;
+        FileRoute files;
+    };
+
     std::vector<const char*> schema_;
     std::vector<Column> columns_;
     std::vector<Index> indexes_;
@@ -145,7 +163,7 @@ private:
     std::multimap<std::string, Handler> extensions_;
     std::vector<Handler> finishers_;
     std::vector<FarmExtension> farmExtensions_;
-    std::map<std::string, Route, std::greater<>> routes_;
+    std::map<std::string, Routing, std::greater<>> routes_;
     std::map<std::string, Page> pages_;
     std::vector<Listener> listeners_;
     std::vector<Preparer> preparers_;

@@ -11,7 +11,7 @@
 namespace grelo::server {
 namespace {
 
-enum RegisterCode { kAlreadyRegistered = 1, kBadName = 2, kNameTaken = 3, kBadOutfit = 4 };
+enum RegisterCode { kAlreadyRegistered = 1, kBadName = 2, kNameTaken = 3, kBadOutfit = 4, kTooManyPlayers = 5 };
 enum NameError { kNameLength = 1, kNameCharacters = 2, kNameReserved = 3 };
 
 constexpr int kLongestName = 8;
@@ -103,6 +103,17 @@ std::string birthdayOf(const Form& form) {
     return fmt::format("{}-{:02}-{:02}", year, month, day);
 }
 
+/// So that one client cannot fill the world with players: an address may register so many in a while. Set-ups and
+/// prepared players have no address and are not counted.
+void countRegistration(Call& call) {
+    const auto [most, window] = call.bounds;
+    if (most <= 0 || call.address.empty()) return;
+    call.db.run("DELETE FROM registrations WHERE address = ? AND at <= ?", {call.address, call.now - window});
+    const auto recent = call.db.number("SELECT COUNT(*) FROM registrations WHERE address = ?", {call.address});
+    require(recent < most, kTooManyPlayers);
+    call.db.run("INSERT INTO registrations VALUES (?, ?)", {call.address, call.now});
+}
+
 void registerPlayer(Call& call) {
     require(call.user == 0, kAlreadyRegistered);
     const Profile profile{.name = checkedName(call, call.form.text("name")),
@@ -110,6 +121,7 @@ void registerPlayer(Call& call) {
                           .birthday = birthdayOf(call.form),
                           .showsBirthYear = call.form.integer("bp", 0, 1) == 1};
     require(std::ranges::is_permutation(call.form.ids("avatar"), initialOutfit(call, profile.sex).items), kBadOutfit);
+    countRegistration(call);
     registerCaller(call, profile);
     call.reply["user_id"] = call.user;
     call.reply["name"] = profile.name;
@@ -139,8 +151,13 @@ std::string checkedName(Call& call, const std::string& wanted) {
     // As the game's name fields cut; measured first, so that the checks below only ever look at a short text.
     const int length = utf16Length(name);
     if (length == 0 || length > kLongestName) refuseName(kNameLength);
-    // A hidden or undrawable character would let a name pass for another, and marks alone show nothing.
-    if (hasHiddenCharacter(name) || hasUndrawableCharacter(name) || looksBlank(name)) refuseName(kNameCharacters);
+    // A hidden or undrawable character would let a name pass for another, and marks alone show nothing; one that the
+    // game's fonts lack shows as a box, so that two such names look alike.
+    if (hasHiddenCharacter(name) || hasUndrawableCharacter(name) ||
+        hasUncoveredCharacter(name, [&](char32_t c) { return inRanges(call.content.drawnCharacters(), c); }) ||
+        looksBlank(name)) {
+        refuseName(kNameCharacters);
+    }
     // Names are compared as they look, so that a compatibility character cannot stand in for the one it resembles.
     const std::string folded = foldCompatibility(name);
     for (const std::string_view word : kReservedWords) {
@@ -168,7 +185,11 @@ std::string registerPreparedPlayer(Call& call) {
 void addAccountModule(Registry& registry) {
     registry.tables(R"(CREATE TABLE IF NOT EXISTS devices (
         id TEXT PRIMARY KEY, session TEXT UNIQUE, user INTEGER DEFAULT 0, moved INTEGER DEFAULT 0))");
+    registry.tables("CREATE TABLE IF NOT EXISTS registrations (address TEXT, at INTEGER)");
     registry.index("devices", "user");
+    registry.index("registrations", "address, at");
+    // Content baked without the fonts' coverage fails the start, not the first name.
+    registry.onStart([](Call& call) { call.content.drawnCharacters(); });
     registry.command("issue_uuid", issueUuid, Access::Anyone);
     registry.command("login", login, Access::Anyone);
     registry.command("get_initial_avatar", getInitialAvatar, Access::Session);

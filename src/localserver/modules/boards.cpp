@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "engine/io/strings.h"
 #include "localserver/core/registry.h"
@@ -44,6 +45,12 @@ constexpr std::int64_t kDailyPostMarriageExp = 60;
 constexpr std::int64_t kDailyPostFriendship = 12;
 /// How many of a player's topics the neighbours answer in a day; later ones stay unanswered.
 constexpr int kDailyNeighbourAnswers = 3;
+/// The most topics and replies a player may write on any one board in a day: far more than anyone writes by hand,
+/// and few enough that nobody can fill another's board.
+constexpr int kDailyTopicsPerBoard = 30;
+constexpr int kDailyRepliesPerBoard = 100;
+/// So that the watch list, which reads every watched topic, stays short.
+constexpr int kMostWatches = 100;
 
 /// How long a neighbour takes to answer the player's topic.
 constexpr Time kNeighbourAnswer = 10 * kMinute;
@@ -56,6 +63,13 @@ enum class Status { Standing = 0, Manager, Owner, Author };
 enum Watch { kWatchNewOnly = 1, kWatchReversed = 2 };
 
 enum TextError { kEmpty = 1, kTooLong = 2 };
+
+/// What a user has not seen yet, kept as counts so that no list asks the boards for it: replies by others on the own
+/// board's topics and on the common topics that the user wrote or watches, and topics by others on the own board.
+enum class News { OwnReplies = 0, CommonReplies, OwnTopics };
+
+/// What a player's day counts: topics and replies on each board, and the neighbours' answers to the player's topics.
+enum class Tally { Topics = 0, Replies, Answers };
 
 [[noreturn]] void refuseText(int code, int error) {
     throw Refusal{code, {{"text_error", error}, {"comment_error", error}}};
@@ -81,18 +95,97 @@ bool standing(const Json& post) {
     return post.at("status").get<int>() == static_cast<int>(Status::Standing);
 }
 
+void addNews(Call& call, UserId user, News kind, std::int64_t count) {
+    if (count == 0) return;
+    call.db.run(
+        "INSERT INTO board_news VALUES (?, ?, ?) ON CONFLICT (user, kind) DO UPDATE SET count = count + excluded.count",
+        {user, static_cast<int>(kind), count});
+}
+
+int newsOf(Call& call, UserId user, News kind) {
+    return static_cast<int>(
+        call.db.number("SELECT count FROM board_news WHERE user = ? AND kind = ?", {user, static_cast<int>(kind)}));
+}
+
+/// Which of the user's counts a topic's replies go to, if any.
+std::optional<News> replyNews(const Json& topic, UserId user) {
+    const UserId owner = topic.at("owner");
+    if (owner == user) return News::OwnReplies;
+    if (owner == kCommonBoard) return News::CommonReplies;
+    return std::nullopt;
+}
+
 /// The replies of others that the viewer has not read, for a topic that concerns the viewer: written or watched by
 /// them, or on their own board.
 int newReplies(Call& call, const Json& topic, UserId viewer) {
+    return static_cast<int>(call.db.number("SELECT count FROM board_unread WHERE user = ? AND topic = ?",
+                                           {viewer, topic.at("id").get<int>()}));
+}
+
+/// The user has read every reply of the topic so far.
+void markRead(Call& call, const Json& topic, UserId user) {
+    const int unread = newReplies(call, topic, user);
+    if (unread == 0) return;
+    call.db.run("DELETE FROM board_unread WHERE user = ? AND topic = ?", {user, topic.at("id").get<int>()});
+    if (const auto kind = replyNews(topic, user)) addNews(call, user, *kind, -unread);
+}
+
+/// The writer, the board's owner and the watchers.
+std::vector<UserId> concerned(Call& call, const Json& topic) {
+    std::vector<UserId> users{topic.at("writer").get<UserId>()};
+    if (const UserId owner = topic.at("owner"); owner != kCommonBoard) users.push_back(owner);
+    for (const int watcher :
+         call.db.numbers("SELECT user FROM board_watches WHERE topic = ?", {topic.at("id").get<int>()})) {
+        users.push_back(watcher);
+    }
+    std::ranges::sort(users);
+    users.erase(std::ranges::unique(users).begin(), users.end());
+    return users;
+}
+
+/// The board's topics are numbered from 1, the oldest, so that a page is found by its numbers at once.
+std::int64_t boardTopics(Call& call, UserId owner) {
+    return call.db.number("SELECT IFNULL(MAX(seq), 0) FROM board_topics WHERE owner = ?", {owner});
+}
+
+int addTopic(Call& call, UserId owner, UserId writer, const std::string& text, Time posted, int genre = 0) {
+    const int id = call.db.insert(
+        "INSERT INTO board_topics (owner, writer, text, posted, genre, status, seq, replies) VALUES (?, ?, ?, ?, ?, 0, "
+        "?, 0)",
+        {owner, writer, text, posted, genre, boardTopics(call, owner) + 1});
+    if (owner != kCommonBoard && writer != owner) addNews(call, owner, News::OwnTopics, 1);
+    return id;
+}
+
+int addReply(Call& call, const Json& topic, UserId writer, const std::string& text, Time posted) {
     const int id = topic.at("id");
-    const bool concerns =
-        topic.at("writer").get<UserId>() == viewer || topic.at("owner").get<UserId>() == viewer ||
-        call.db.number("SELECT COUNT(*) FROM board_watches WHERE user = ? AND topic = ?", {viewer, id}) > 0;
-    if (!concerns) return 0;
-    const std::int64_t read =
-        call.db.number("SELECT last_reply FROM board_reads WHERE user = ? AND topic = ?", {viewer, id});
-    return static_cast<int>(call.db.number(
-        "SELECT COUNT(*) FROM board_replies WHERE topic = ? AND id > ? AND writer != ?", {id, read, viewer}));
+    const int reply =
+        call.db.insert("INSERT INTO board_replies (topic, writer, text, posted, status) VALUES (?, ?, ?, ?, 0)",
+                       {id, writer, text, posted});
+    call.db.run("UPDATE board_topics SET replies = replies + 1 WHERE id = ?", {id});
+    for (const UserId user : concerned(call, topic)) {
+        if (user == writer) continue;
+        call.db.run(
+            "INSERT INTO board_unread VALUES (?, ?, 1) ON CONFLICT (user, topic) DO UPDATE SET count = count + 1",
+            {user, id});
+        if (const auto kind = replyNews(topic, user)) addNews(call, user, *kind, 1);
+    }
+    return reply;
+}
+
+/// Counts one more of today's `kind` on `board`, unless `most` are done already.
+bool takeToday(Call& call, Tally kind, UserId board, int most) {
+    const int day = dayOf(call.now);
+    call.db.run("DELETE FROM board_tally WHERE user = ? AND day != ?", {call.user, day});
+    const std::int64_t done =
+        call.db.number("SELECT count FROM board_tally WHERE user = ? AND day = ? AND board = ? AND kind = ?",
+                       {call.user, day, board, static_cast<int>(kind)});
+    if (done >= most) return false;
+    call.db.run(
+        "INSERT INTO board_tally VALUES (?, ?, ?, ?, 1) "
+        "ON CONFLICT (user, day, board, kind) DO UPDATE SET count = count + 1",
+        {call.user, day, board, static_cast<int>(kind)});
+    return true;
 }
 
 int goodCount(Call& call, Post kind, int post) {
@@ -119,7 +212,7 @@ Json topicBlock(Call& call, const Json& topic) {
         {"status", topic.at("status")},
         {"text", shownText(topic)},
         {"genre", topic.at("genre")},
-        {"reply_num", call.db.number("SELECT COUNT(*) FROM board_replies WHERE topic = ?", {id})},
+        {"reply_num", topic.at("replies")},
         {"new_reply", newReplies(call, topic, call.user)},
         {"good_num", goodCount(call, Post::Topic, id)},
         {"good", gaveGood(call, Post::Topic, id, call.user) ? 1 : 0},
@@ -174,10 +267,19 @@ void replyTopics(Call& call, const Json& rows, int page, int pages, std::size_t 
     call.reply["total_results"] = total;
 }
 
-/// The page asked for of `rows`, kept within the pages there are.
+int pagesOf(std::int64_t total) {
+    return static_cast<int>((total + kTopicsPerPage - 1) / kTopicsPerPage);
+}
+
+/// The page asked for, kept within the pages there are.
+int pageAsked(Call& call, int pages) {
+    return std::clamp(call.form.integerOr("p", 0), 0, std::max(pages - 1, 0));
+}
+
+/// The page asked for of `rows`.
 void replyPage(Call& call, const Json& rows) {
-    const int pages = static_cast<int>((rows.size() + kTopicsPerPage - 1) / kTopicsPerPage);
-    const int page = std::clamp(call.form.integerOr("p", 0), 0, std::max(pages - 1, 0));
+    const int pages = pagesOf(static_cast<std::int64_t>(rows.size()));
+    const int page = pageAsked(call, pages);
     Json shown = Json::array();
     for (std::size_t i = std::size_t(page) * kTopicsPerPage; i < rows.size() && shown.size() < kTopicsPerPage; ++i) {
         shown.push_back(rows[i]);
@@ -188,27 +290,15 @@ void replyPage(Call& call, const Json& rows) {
 } // namespace
 
 int commonBoardNewReplies(Call& call, UserId viewer) {
-    int count = 0;
-    const Json topics = call.db.rows(
-        "SELECT * FROM board_topics WHERE owner = 0 AND (writer = ? OR id IN "
-        "(SELECT topic FROM board_watches WHERE user = ?))",
-        {viewer, viewer});
-    for (const Json& topic : topics) count += newReplies(call, topic, viewer);
-    return count;
+    return newsOf(call, viewer, News::CommonReplies);
 }
 
 int ownBoardNewReplies(Call& call, UserId user) {
-    int count = 0;
-    for (const Json& topic : call.db.rows("SELECT * FROM board_topics WHERE owner = ?", {user})) {
-        count += newReplies(call, topic, user);
-    }
-    return count;
+    return newsOf(call, user, News::OwnReplies);
 }
 
 int ownBoardNewTopics(Call& call, UserId user) {
-    const std::int64_t seen = call.db.number("SELECT topic FROM board_seen WHERE user = ?", {user});
-    return static_cast<int>(call.db.number(
-        "SELECT COUNT(*) FROM board_topics WHERE owner = ? AND writer != ? AND id > ?", {user, user, seen}));
+    return newsOf(call, user, News::OwnTopics);
 }
 
 namespace {
@@ -222,12 +312,15 @@ void personalBoard(Call& call) {
     call.reply["owner"]["interior"] = roomRows(call, owner);
     call.reply["owner_avatar"] = block.at("avatar");
     call.reply["is_friend"] = owner != call.user && areFriends(call, call.user, owner);
-    replyPage(call, call.db.rows("SELECT * FROM board_topics WHERE owner = ? ORDER BY posted DESC, id DESC", {owner}));
+    const std::int64_t total = boardTopics(call, owner);
+    const int pages = pagesOf(total);
+    const int page = pageAsked(call, pages);
+    const Json rows = call.db.rows("SELECT * FROM board_topics WHERE owner = ? AND seq <= ? ORDER BY seq DESC LIMIT ?",
+                                   {owner, total - std::int64_t(page) * kTopicsPerPage, kTopicsPerPage});
+    replyTopics(call, rows, page, pages, static_cast<std::size_t>(total));
     call.reply["new_topic"] = ownBoardNewTopics(call, call.user);
-    if (owner == call.user) {
-        call.db.run("INSERT OR REPLACE INTO board_seen VALUES (?, (SELECT IFNULL(MAX(id), 0) FROM board_topics))",
-                    {call.user});
-    }
+    if (owner == call.user)
+        call.db.run("DELETE FROM board_news WHERE user = ? AND kind = ?", {call.user, News::OwnTopics});
     call.reply["common_board_new_reply"] = commonBoardNewReplies(call, call.user);
 }
 
@@ -287,13 +380,6 @@ void topicList(Call& call) {
     personalBoard(call);
 }
 
-void markRead(Call& call, int topic) {
-    call.db.run(
-        "INSERT OR REPLACE INTO board_reads VALUES (?, ?, "
-        "(SELECT IFNULL(MAX(id), 0) FROM board_replies WHERE topic = ?))",
-        {call.user, topic, topic});
-}
-
 /// A thread, newest replies first, a page at a time: `first` asks for those older than that reply.
 void showTopic(Call& call) {
     enum { kNoSuchTopic = 1 };
@@ -313,7 +399,7 @@ void showTopic(Call& call) {
     call.reply["replies"] = std::move(replies);
     call.reply["more"] = rows.size() > kRepliesPerPage;
     call.reply["users"] = usersBlock(call, writers);
-    markRead(call, id);
+    markRead(call, topic, call.user);
     call.reply["new_reply"] = 0;
     call.reply["new_topic"] = ownBoardNewTopics(call, call.user);
     call.reply["new_allbbs_reply"] = commonBoardNewReplies(call, call.user);
@@ -353,9 +439,12 @@ void reward(Call& call, std::int64_t exp, UserId other, std::int64_t points) {
     }
 }
 
-/// On a player's board with `ouid`, on the common board with `genre`.
+/// On a player's board with `ouid`, on the common board with `genre`. The common board's screen tells its refusals
+/// by codes of its own.
 void postTopic(Call& call) {
-    enum { kNoSuchBoard = 1, kNoSuchGenre = 3, kBadText = 5 };
+    enum { kNoSuchBoard = 1, kTooManyToday = 4, kBadText = 5 };
+    constexpr int kTooManyCommonToday = 3;
+    constexpr int kNoSuchGenre = 4;
     UserId owner = kCommonBoard;
     int genre = 0;
     if (call.form.has("genre")) {
@@ -368,11 +457,10 @@ void postTopic(Call& call) {
         require(owner != kCommonBoard && userExists(call, owner), kNoSuchBoard);
     }
     const std::string text = postText(call, kBadText);
-    const int id = call.db.insert(
-        "INSERT INTO board_topics (owner, writer, text, posted, genre, status) "
-        "VALUES (?, ?, ?, ?, ?, 0)",
-        {owner, call.user, text, call.now, genre});
-    markRead(call, id);
+    require(takeToday(call, Tally::Topics, owner, kDailyTopicsPerBoard),
+            owner == kCommonBoard ? kTooManyCommonToday : int{kTooManyToday});
+    const int id = addTopic(call, owner, call.user, text, call.now, genre);
+    call.db.run("INSERT INTO board_pending VALUES (?, ?)", {id, call.user});
     call.reply["idx"] = id;
     call.reply["tid"] = id;
     if (owner == call.user) {
@@ -385,7 +473,7 @@ void postTopic(Call& call) {
 
 /// On a player's board only its owner and the owner's friends reply; on the common board anyone.
 void postReply(Call& call) {
-    enum { kNoSuchTopic = 1, kDeleted, kNotAllowed, kBadText = 7 };
+    enum { kNoSuchTopic = 1, kDeleted, kNotAllowed, kTooManyToday, kBadText = 7 };
     const int id = call.form.integer("topic");
     const Json topic = findTopic(call, id);
     require(!topic.is_null(), kNoSuchTopic);
@@ -393,9 +481,8 @@ void postReply(Call& call) {
     const UserId owner = topic.at("owner");
     require(owner == kCommonBoard || owner == call.user || areFriends(call, call.user, owner), kNotAllowed);
     const std::string text = postText(call, kBadText);
-    call.reply["idx"] =
-        call.db.insert("INSERT INTO board_replies (topic, writer, text, posted, status) VALUES (?, ?, ?, ?, 0)",
-                       {id, call.user, text, call.now});
+    require(takeToday(call, Tally::Replies, owner, kDailyRepliesPerBoard), kTooManyToday);
+    call.reply["idx"] = addReply(call, topic, call.user, text, call.now);
     const UserId writer = topic.at("writer");
     if (writer == call.user) {
         call.reply["kexp"] = 0;
@@ -403,18 +490,26 @@ void postReply(Call& call) {
     } else {
         reward(call, kReplyMarriageExp, writer, kReplyFriendship);
     }
-    markRead(call, id);
+    markRead(call, topic, call.user);
 }
 
-enum GoodCode { kNoSuchPost = 1, kOwnPost, kMarkedAlready, kDeletedPost };
+/// The two boards' screens tell a good mark's refusals by different codes.
+struct GoodCodes {
+    int own, deleted;
+};
+constexpr GoodCodes kPersonalGoodCodes{.own = 2, .deleted = 4};
+constexpr GoodCodes kCommonGoodCodes{.own = 4, .deleted = 2};
+enum { kNoSuchPost = 1, kMarkedAlready = 3 };
 
 void markGood(Call& call, Post kind, const Json& post) {
     require(!post.is_null(), kNoSuchPost);
     const UserId writer = post.at("writer");
     const int id = post.at("id");
-    require(writer != call.user, kOwnPost);
+    const Json topic = kind == Post::Topic ? post : findTopic(call, post.at("topic"));
+    const GoodCodes codes = topic.at("owner") == kCommonBoard ? kCommonGoodCodes : kPersonalGoodCodes;
+    require(writer != call.user, codes.own);
     require(!gaveGood(call, kind, id, call.user), kMarkedAlready);
-    require(standing(post) || kind == Post::Reply, kDeletedPost);
+    require(standing(post), codes.deleted);
     call.db.run("INSERT INTO board_goods VALUES (?, ?, ?, ?)", {static_cast<int>(kind), id, call.user, call.now});
     reward(call, kGoodMarriageExp, writer, kGoodFriendship);
 }
@@ -427,21 +522,40 @@ void replyGood(Call& call) {
     markGood(call, Post::Reply, findReply(call, call.form.integer("reply")));
 }
 
+/// The two boards' screens tell these refusals of a watch by different codes.
+struct WatchCodes {
+    int already, full;
+};
+constexpr WatchCodes kPersonalWatchCodes{.already = 10, .full = 5};
+constexpr WatchCodes kCommonWatchCodes{.already = 3, .full = 10};
+
 void addWatch(Call& call) {
-    enum { kNoSuchTopic = 1, kDeleted = 2, kWatchingAlready = 10 };
+    enum { kNoSuchTopic = 1, kDeleted = 2 };
     const int id = call.form.integer("topic");
     const Json topic = findTopic(call, id);
     require(!topic.is_null(), kNoSuchTopic);
     require(standing(topic), kDeleted);
-    require(call.db.run("INSERT OR IGNORE INTO board_watches VALUES (?, ?)", {call.user, id}) == 1, kWatchingAlready);
-    markRead(call, id);
+    const WatchCodes codes = topic.at("owner") == kCommonBoard ? kCommonWatchCodes : kPersonalWatchCodes;
+    require(call.db.number("SELECT COUNT(*) FROM board_watches WHERE user = ? AND topic = ?", {call.user, id}) == 0,
+            codes.already);
+    require(call.db.number("SELECT COUNT(*) FROM board_watches WHERE user = ?", {call.user}) < kMostWatches,
+            codes.full);
+    call.db.run("INSERT INTO board_watches VALUES (?, ?)", {call.user, id});
+    markRead(call, topic, call.user);
+}
+
+/// A topic that no longer concerns a watcher brings the watcher no news.
+void forgetWatcher(Call& call, const Json& topic, UserId watcher) {
+    if (topic.at("writer") != watcher && topic.at("owner") != watcher) markRead(call, topic, watcher);
 }
 
 void removeWatch(Call& call) {
     enum { kNoSuchTopic = 1, kNotWatching = 2 };
     const int id = call.form.integer("topic");
-    require(!findTopic(call, id).is_null(), kNoSuchTopic);
+    const Json topic = findTopic(call, id);
+    require(!topic.is_null(), kNoSuchTopic);
     require(call.db.run("DELETE FROM board_watches WHERE user = ? AND topic = ?", {call.user, id}) == 1, kNotWatching);
+    forgetWatcher(call, topic, call.user);
 }
 
 enum DeleteCode { kNothingToDelete = 1, kNotYours, kDeletedAlready };
@@ -460,6 +574,9 @@ void deleteTopic(Call& call) {
     const Status status = deleter(call, topic.at("writer"), topic.at("owner"));
     require(standing(topic), kDeletedAlready);
     call.db.run("UPDATE board_topics SET status = ? WHERE id = ?", {static_cast<int>(status), id});
+    for (const int watcher : call.db.numbers("SELECT user FROM board_watches WHERE topic = ?", {id})) {
+        forgetWatcher(call, topic, watcher);
+    }
     call.db.run("DELETE FROM board_watches WHERE topic = ?", {id});
 }
 
@@ -478,41 +595,62 @@ void goodList(Call& call, Post kind, const char* field) {
     enum { kNoSuchPost = 1 };
     const int id = call.form.integer(field);
     require(!(kind == Post::Topic ? findTopic(call, id) : findReply(call, id)).is_null(), kNoSuchPost);
-    const Json marks = call.db.rows("SELECT user FROM board_goods WHERE kind = ? AND post = ? ORDER BY given DESC",
-                                    {static_cast<int>(kind), id});
-    const int pages = static_cast<int>((marks.size() + kGoodUsersPerPage - 1) / kGoodUsersPerPage);
+    const int total = goodCount(call, kind, id);
+    const int pages = (total + kGoodUsersPerPage - 1) / kGoodUsersPerPage;
     const int page = std::clamp(call.form.integerOr("p", 0), 0, std::max(pages - 1, 0));
     Json users = Json::array();
-    for (std::size_t i = std::size_t(page) * kGoodUsersPerPage; i < marks.size() && users.size() < kGoodUsersPerPage;
-         ++i) {
-        const UserId user = marks[i].at("user");
+    for (const int user : call.db.numbers(
+             "SELECT user FROM board_goods WHERE kind = ? AND post = ? ORDER BY given DESC, user DESC LIMIT ? OFFSET ?",
+             {static_cast<int>(kind), id, kGoodUsersPerPage, page * kGoodUsersPerPage})) {
         users.push_back({{"user_id", user}, {"name", loadUser(call, user).name}});
     }
     call.reply["users"] = std::move(users);
     call.reply["page"] = page;
     call.reply["total_pages"] = pages;
-    call.reply["total_results"] = marks.size();
+    call.reply["total_results"] = total;
 }
 
-/// The screens that report a reply; the couple chat reports a message, every other screen a topic.
-bool reportsReply(int scene) {
-    return scene == 1 || scene == 4;
-}
-constexpr int kCoupleChat = 2;
+/// What a report is of. The screens that report a reply send 1 or 4, the couple chat 2, every other screen a topic.
+enum class Reported { Topic = 0, Reply = 1, ChatMessage = 2 };
 
+Reported reportedOf(int scene) {
+    if (scene == 1 || scene == 4) return Reported::Reply;
+    if (scene == 2) return Reported::ChatMessage;
+    return Reported::Topic;
+}
+
+/// The writer of what is reported, once the reporter can see it standing: a post on any board, or a message of the
+/// reporter's own couple.
+std::optional<UserId> reportedWriter(Call& call, Reported kind, int idx) {
+    Json row;
+    if (kind == Reported::ChatMessage) {
+        const auto couple = coupleOf(call, call.user);
+        if (!couple) return std::nullopt;
+        row = call.db.row("SELECT user AS writer, status FROM couple_chat WHERE couple = ? AND idx = ?",
+                          {couple->id, idx});
+    } else {
+        row = kind == Reported::Reply ? findReply(call, idx) : findTopic(call, idx);
+    }
+    if (row.is_null() || !standing(row)) return std::nullopt;
+    return row.at("writer").get<UserId>();
+}
+
+/// A report counts once for each reporter and target: another is taken, as the screen expects, but not kept.
 void report(Call& call) {
-    enum { kNoSuchPost = 1, kOwnPost, kBadReason };
-    const int scene = call.form.integer("scene", 0, 6);
+    enum { kNothingToReport = 1, kOwnPost, kBadReason };
+    const Reported kind = reportedOf(call.form.integer("scene", 0, 6));
     const int idx = call.form.integer("idx");
-    const std::string reason(trim(call.form.text("reason_text")));
-    require(!reason.empty() && utf16Length(reason) <= kLongestReason, kBadReason);
-    if (scene != kCoupleChat) {
-        const Json post = reportsReply(scene) ? findReply(call, idx) : findTopic(call, idx);
-        require(!post.is_null(), kNoSuchPost);
-        require(post.at("writer").get<UserId>() != call.user, kOwnPost);
+    const std::string& reason = call.form.text("reason_text");
+    require(!looksBlank(reason) && utf16Length(reason) <= kLongestReason, kBadReason);
+    const auto writer = reportedWriter(call, kind, idx);
+    require(writer.has_value(), kNothingToReport);
+    require(*writer != call.user, kOwnPost);
+    if (call.db.number("SELECT COUNT(*) FROM board_reports WHERE user = ? AND scene = ? AND idx = ?",
+                       {call.user, kind, idx}) > 0) {
+        return;
     }
     call.db.run("INSERT INTO board_reports (user, scene, idx, reason, reported) VALUES (?, ?, ?, ?, ?)",
-                {call.user, scene, idx, validUtf8(reason), call.now});
+                {call.user, kind, idx, validUtf8(std::string(trim(reason))), call.now});
 }
 
 void setComment(Call& call) {
@@ -568,24 +706,44 @@ constexpr UserId kTalkers[] = {42, 43, 44, 77, 41, 45, 46, 47, 48, 50, 55, 58};
 /// A board with a few pages of topics and a thread long enough to page.
 constexpr UserId kBusyBoard = 42;
 
-int addTopic(Call& call, UserId owner, UserId writer, const std::string& text, Time posted, int genre = 0) {
-    return call.db.insert(
-        "INSERT INTO board_topics (owner, writer, text, posted, genre, status) VALUES (?, ?, ?, ?, ?, 0)",
-        {owner, writer, text, posted, genre});
-}
-
-void addReply(Call& call, int topic, UserId writer, const std::string& text, Time posted) {
-    call.db.run("INSERT INTO board_replies (topic, writer, text, posted, status) VALUES (?, ?, ?, ?, 0)",
-                {topic, writer, text, posted});
-}
-
 /// `count` replies to a topic, one every `gap` before `end`, by the talkers in turn.
 void addReplies(Call& call, int topic, int count, Time end, Time gap, UserId except = 0) {
+    const Json row = findTopic(call, topic);
     for (int i = 0; i < count; ++i) {
         UserId writer = kTalkers[(topic + i) % std::size(kTalkers)];
         if (writer == except) writer = kTalkers[(topic + i + 1) % std::size(kTalkers)];
-        addReply(call, topic, writer, kReplies[(topic * 3 + i) % std::size(kReplies)], end - (count - i) * gap);
+        addReply(call, row, writer, kReplies[(topic * 3 + i) % std::size(kReplies)], end - (count - i) * gap);
     }
+}
+
+/// Works out once, for a world saved before they were kept, the counts that posts and reads now keep.
+void keepCounts(Call& call) {
+    call.db.script(R"(
+        UPDATE board_topics SET seq = n.seq FROM
+            (SELECT id, ROW_NUMBER() OVER (PARTITION BY owner ORDER BY posted, id) AS seq FROM board_topics) AS n
+            WHERE board_topics.id = n.id;
+        UPDATE board_topics SET replies = (SELECT COUNT(*) FROM board_replies r WHERE r.topic = board_topics.id);
+        DELETE FROM board_unread;
+        INSERT INTO board_unread
+            SELECT c.user, c.topic, COUNT(*) FROM
+                (SELECT writer AS user, id AS topic FROM board_topics
+                 UNION SELECT owner, id FROM board_topics WHERE owner != 0
+                 UNION SELECT user, topic FROM board_watches) AS c
+            JOIN board_replies r ON r.topic = c.topic AND r.writer != c.user AND r.id >
+                IFNULL((SELECT last_reply FROM board_reads d WHERE d.user = c.user AND d.topic = c.topic), 0)
+            GROUP BY c.user, c.topic;
+        DELETE FROM board_news;
+        INSERT INTO board_news
+            SELECT u.user, IIF(t.owner = 0, 1, 0), SUM(u.count) FROM board_unread u JOIN board_topics t ON t.id = u.topic
+            WHERE t.owner = u.user OR t.owner = 0 GROUP BY u.user, t.owner = 0;
+        INSERT INTO board_news
+            SELECT t.owner, 2, COUNT(*) FROM board_topics t WHERE t.owner != 0 AND t.writer != t.owner AND t.id >
+                IFNULL((SELECT topic FROM board_seen s WHERE s.user = t.owner), 0) GROUP BY t.owner;
+        DELETE FROM board_pending;)");
+    call.db.run(
+        "INSERT INTO board_pending SELECT id, writer FROM board_topics "
+        "WHERE writer >= ? AND status = 0 AND id NOT IN (SELECT topic FROM board_answered)",
+        {kFirstPlayerId});
 }
 
 void seedBoards(Call& call) {
@@ -643,14 +801,9 @@ void prepareBoards(Call& call, Preset preset) {
     }
     const int common = addTopic(call, kCommonBoard, player, "大家都種什麼作物呢？", call.now - 5 * kHour, 4);
     addReplies(call, common, 3, call.now - 2 * kHour, 10 * kMinute, player);
-    // What is there when the player arrives has been read and answered.
-    call.db.run("INSERT OR IGNORE INTO board_answered (topic) SELECT id FROM board_topics WHERE writer = ?", {player});
-    call.db.run(
-        "INSERT OR REPLACE INTO board_reads SELECT ?, t.id, (SELECT IFNULL(MAX(r.id), 0) FROM board_replies r "
-        "WHERE r.topic = t.id) FROM board_topics t",
-        {player});
-    call.db.run("INSERT OR REPLACE INTO board_seen VALUES (?, (SELECT IFNULL(MAX(id), 0) FROM board_topics))",
-                {player});
+    // What is there when the player arrives has been read, and needs no answer.
+    call.db.run("DELETE FROM board_unread WHERE user = ?", {player});
+    call.db.run("DELETE FROM board_news WHERE user = ?", {player});
 }
 
 /// A neighbour who answers on that board: its owner when a neighbour owns it, else one of the player's friends.
@@ -670,29 +823,21 @@ UserId answerer(Call& call, const Json& topic) {
 void neighboursAnswer(Call& call) {
     if (call.user == 0) return;
     const Json due = call.db.rows(
-        "SELECT * FROM board_topics WHERE writer = ? AND status = 0 AND posted <= ? AND id NOT IN "
-        "(SELECT topic FROM board_answered)",
+        "SELECT t.* FROM board_pending p JOIN board_topics t ON t.id = p.topic WHERE p.writer = ? AND t.posted <= ?",
         {call.user, call.now - kNeighbourAnswer});
-    const int today = dayOf(call.now);
-    std::int64_t answeredToday = call.db.number(
-        "SELECT COUNT(*) FROM board_answered a JOIN board_topics t ON t.id = a.topic "
-        "WHERE t.writer = ? AND a.day = ? AND a.replied = 1",
-        {call.user, today});
     for (const Json& topic : due) {
         const int id = topic.at("id");
-        const bool answers = answeredToday < kDailyNeighbourAnswers;
-        call.db.run("INSERT INTO board_answered (topic, day, replied) VALUES (?, ?, ?)", {id, today, answers ? 1 : 0});
-        if (!answers) continue;
-        ++answeredToday;
+        call.db.run("DELETE FROM board_pending WHERE topic = ?", {id});
+        if (!standing(topic) || !takeToday(call, Tally::Answers, kCommonBoard, kDailyNeighbourAnswers)) continue;
         const UserId neighbour = answerer(call, topic);
-        addReply(call, id, neighbour, kAnswers[id % std::size(kAnswers)], call.now);
+        addReply(call, topic, neighbour, kAnswers[id % std::size(kAnswers)], call.now);
         if (id % 2 == 0)
             call.db.run("INSERT OR IGNORE INTO board_goods VALUES (0, ?, ?, ?)", {id, neighbour, call.now});
     }
     const std::int64_t latest = call.db.number(
         "SELECT IFNULL(MAX(posted), 0) FROM board_topics WHERE owner = 0 AND writer < ?", {kFirstPlayerId});
     if (latest != 0 && call.now - latest >= kNeighbourTopicGap) {
-        const int count = static_cast<int>(call.db.number("SELECT COUNT(*) FROM board_topics WHERE owner = 0"));
+        const int count = static_cast<int>(boardTopics(call, kCommonBoard));
         const int genres = std::max<int>(1, static_cast<int>(call.content.rows("board_genre").size()));
         addTopic(call, kCommonBoard, kTalkers[count % std::size(kTalkers)],
                  kCommonTopics[count % std::size(kCommonTopics)], call.now, 1 + count % genres);
@@ -704,8 +849,7 @@ void setUpTopic(Call& call) {
     const UserId owner = call.form.integer("owner");
     const UserId writer = call.form.integer("writer");
     require(userExists(call, owner) && userExists(call, writer), 1);
-    const int topic = addTopic(call, owner, writer, call.form.text("text"), call.now);
-    call.db.run("INSERT OR IGNORE INTO board_answered (topic) VALUES (?)", {topic});
+    addTopic(call, owner, writer, call.form.text("text"), call.now);
 }
 
 /// In a journey: server set board_goods 7 gives the player's newest topic that many good marks.
@@ -716,6 +860,18 @@ void setUpGoods(Call& call) {
     call.db.run("DELETE FROM board_goods WHERE kind = 0 AND post = ?", {topic});
     for (int i = 0; i < count; ++i) {
         call.db.run("INSERT INTO board_goods VALUES (0, ?, ?, ?)", {topic, kTalkers[i], call.now - i * kMinute});
+    }
+}
+
+/// In a test: server set board_flood 40000 puts that many topics by the neighbours on the player's board, each with
+/// a reply that the player has not read, as many players would over many days.
+void setUpFlood(Call& call) {
+    const int count = call.form.integer("count", 0, 100000);
+    for (int i = 0; i < count; ++i) {
+        const UserId writer = kTalkers[i % std::size(kTalkers)];
+        const int topic = addTopic(call, call.user, writer, kBoardTopics[i % std::size(kBoardTopics)], call.now);
+        addReply(call, findTopic(call, topic), kTalkers[(i + 1) % std::size(kTalkers)],
+                 kReplies[i % std::size(kReplies)], call.now);
     }
 }
 
@@ -731,6 +887,12 @@ void addBoardModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS board_goods (
             kind INTEGER, post INTEGER, user INTEGER, given INTEGER, PRIMARY KEY (kind, post, user));
         CREATE TABLE IF NOT EXISTS board_watches (user INTEGER, topic INTEGER, PRIMARY KEY (user, topic));
+        CREATE TABLE IF NOT EXISTS board_unread (user INTEGER, topic INTEGER, count INTEGER, PRIMARY KEY (user, topic));
+        CREATE TABLE IF NOT EXISTS board_news (user INTEGER, kind INTEGER, count INTEGER, PRIMARY KEY (user, kind));
+        CREATE TABLE IF NOT EXISTS board_pending (topic INTEGER PRIMARY KEY, writer INTEGER);
+        CREATE TABLE IF NOT EXISTS board_tally (
+            user INTEGER, day INTEGER, board INTEGER, kind INTEGER, count INTEGER, PRIMARY KEY (user, day, board, kind));
+        -- What worlds saved before the kept counts knew instead; read once, by keepCounts.
         CREATE TABLE IF NOT EXISTS board_reads (user INTEGER, topic INTEGER, last_reply INTEGER,
             PRIMARY KEY (user, topic));
         CREATE TABLE IF NOT EXISTS board_seen (user INTEGER PRIMARY KEY, topic INTEGER);
@@ -741,14 +903,21 @@ void addBoardModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS board_reports (
             id INTEGER PRIMARY KEY, user INTEGER, scene INTEGER, idx INTEGER, reason TEXT, reported INTEGER))");
     registry.index("board_topics", "owner, posted DESC, id DESC");
+    registry.index("board_topics", "owner, seq");
+    registry.index("board_pending", "writer");
     registry.index("board_topics", "writer");
     registry.index("board_replies", "topic");
     registry.index("board_watches", "topic");
+    registry.index("board_reports", "user, scene, idx");
+    registry.index("board_goods", "kind, post, given, user");
     registry.column("board_topics", "genre", "INTEGER DEFAULT 0");
     registry.column("board_topics", "status", "INTEGER DEFAULT 0");
     registry.column("board_answered", "day", "INTEGER DEFAULT 0");
     registry.column("board_answered", "replied", "INTEGER DEFAULT 0");
+    registry.column("board_topics", "seq", "INTEGER DEFAULT 0");
+    registry.column("board_topics", "replies", "INTEGER DEFAULT 0");
     registry.seed("boards", seedBoards);
+    registry.seed("board counts", keepCounts);
     registry.prepare(prepareBoards);
     registry.guard(neighboursAnswer);
     registry.command("board.topic_list", topicList);
@@ -767,6 +936,7 @@ void addBoardModule(Registry& registry) {
     registry.command("user.set_comment", setComment);
     registry.setUp("board_topic", "owner writer text...", setUpTopic);
     registry.setUp("board_goods", "count", setUpGoods);
+    registry.setUp("board_flood", "count", setUpFlood);
 }
 
 } // namespace grelo::server

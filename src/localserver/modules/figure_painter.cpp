@@ -65,7 +65,8 @@ Image straightened(cairo_surface_t* surface) {
 
 } // namespace
 
-const std::string& FigurePainter::paint(const std::filesystem::path& content, const wear::Look& look, Framing framing) {
+std::string FigurePainter::paint(const std::filesystem::path& content, const wear::Look& look, Framing framing) {
+    const std::scoped_lock lock(mutex_);
     std::string key = framing == Framing::Portrait ? "portrait" : "whole";
     for (const wear::PartPicture& part : look.parts) key += ' ' + part.picture;
     if (const auto known = painted_.find(key); known != painted_.end()) return known->second;

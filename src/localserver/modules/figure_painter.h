@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -16,12 +17,14 @@ enum class Framing { WholeFigure, Portrait };
 /// client's avatar animation, so a picture matches the live avatar at rest.
 class FigurePainter {
 public:
-    /// A PNG file; recent ones are remembered. A part without a picture stays blank, as it does in the client.
-    const std::string& paint(const std::filesystem::path& content, const wear::Look& look, Framing framing);
+    /// A PNG file; recent ones are remembered. A part without a picture stays blank, as it does in the client. Safe
+    /// from several threads, since pictures are painted outside the world's lock.
+    std::string paint(const std::filesystem::path& content, const wear::Look& look, Framing framing);
 
 private:
     std::string compose(const std::filesystem::path& content, const wear::Look& look, Framing framing);
 
+    std::mutex mutex_;
     std::optional<anim::AnimationData> figure_;
     std::map<std::string, std::string> painted_;
 };

@@ -255,6 +255,7 @@ void addFriendRequestModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS friend_requests (
             sender INTEGER, receiver INTEGER, sent INTEGER, PRIMARY KEY (sender, receiver));
         CREATE TABLE IF NOT EXISTS greetings (user INTEGER PRIMARY KEY, comment TEXT, colour INTEGER, stance INTEGER))");
+    // Every friend row counts the requests a player has had.
     registry.index("friend_requests", "receiver");
     registry.seed("greetings", seedGreetings);
     registry.guard(neighboursAnswer);

@@ -25,21 +25,29 @@ int conditionNumber(const Form& form, const char* key) {
     return number;
 }
 
-bool matches(Call& call, UserId id, const Form& form) {
-    const User user = loadUser(call, id);
-    const auto couple = coupleOf(call, id);
-    const Greeting greeting = greetingOf(call, id);
-    const auto atLeast = [&](const char* key, int value) {
-        return !form.has(key) || value >= conditionNumber(form, key);
-    };
-    const auto contains = [&](const char* key, const std::string& text) {
-        return !form.has(key) || text.find(form.text(key)) != std::string::npos;
-    };
-    if (form.has("sex") && static_cast<int>(user.sex) != form.integer("sex", 0, 1)) return false;
-    if (form.has("married") && couple.has_value() != (form.integer("married", 0, 1) == 1)) return false;
-    if (form.has("kstate") && greeting.stance != conditionNumber(form, "kstate")) return false;
-    return atLeast("level", user.level) && atLeast("klevel", user.marriageLevel) && contains("name", user.name) &&
-           contains("comment", greeting.comment);
+/// The players seen last who are neither the caller nor friends and who meet the form's conditions, in one
+/// statement, so that each of the players looked at costs a few indexed lookups.
+std::vector<UserId> matching(Call& call, const Form& form) {
+    const auto given = [&](const char* key) { return form.has(key) ? 1 : 0; };
+    const auto number = [&](const char* key) { return form.has(key) ? conditionNumber(form, key) : 0; };
+    const auto text = [&](const char* key) { return form.has(key) ? form.text(key) : std::string(); };
+    const int sex = form.has("sex") ? form.integer("sex", 0, 1) : 0;
+    const int married = form.has("married") ? form.integer("married", 0, 1) : 0;
+    const std::string name = text("name"), comment = text("comment");
+    return call.db.numbers(
+        "SELECT u.id FROM (SELECT id, name, sex, level, marriage_level, last_login FROM users WHERE id != ?1 "
+        "ORDER BY last_login DESC, id LIMIT ?2) AS u LEFT JOIN greetings AS g ON g.user = u.id "
+        "WHERE NOT EXISTS (SELECT 1 FROM friendships WHERE user = ?1 AND friend = u.id) "
+        "AND (?3 = 0 OR u.sex = ?4) "
+        "AND (?5 = 0 OR (EXISTS (SELECT 1 FROM couples WHERE husband = u.id) "
+        "OR EXISTS (SELECT 1 FROM couples WHERE wife = u.id)) = ?6) "
+        "AND (?7 = 0 OR IFNULL(g.stance, ?8) = ?9) "
+        "AND (?10 = 0 OR u.level >= ?11) AND (?12 = 0 OR u.marriage_level >= ?13) "
+        "AND (?14 = 0 OR instr(u.name, ?15) > 0) AND (?16 = 0 OR instr(IFNULL(g.comment, ''), ?17) > 0) "
+        "ORDER BY u.last_login DESC, u.id LIMIT ?18",
+        {call.user, kMostLookedAt, given("sex"), sex, given("married"), married, given("kstate"), Greeting{}.stance,
+         number("kstate"), given("level"), number("level"), given("klevel"), number("klevel"), given("name"), name,
+         given("comment"), comment, kMostFound});
 }
 
 /// By id alone, or by conditions among those who are not friends yet; the most recently seen first.
@@ -54,12 +62,7 @@ void search(Call& call) {
         const bool isId = error == std::errc() && end == code.data() + code.size();
         if (isId && id != call.user && userExists(call, id)) found.push_back(id);
     } else {
-        const std::vector<int> latest = call.db.numbers(
-            "SELECT id FROM users WHERE id != ? ORDER BY last_login DESC, id LIMIT ?", {call.user, kMostLookedAt});
-        for (const UserId id : latest) {
-            if (std::ssize(found) == kMostFound) break;
-            if (!areFriends(call, call.user, id) && matches(call, id, call.form)) found.push_back(id);
-        }
+        found = matching(call, call.form);
     }
     require(!found.empty(), kNobody);
     call.reply["result"] = Json::array();

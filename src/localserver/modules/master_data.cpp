@@ -109,10 +109,9 @@ void setUpNewVersion(Call& call) {
     const std::string& category = call.form.text("category");
     if (versionOf(call, category.c_str()) == 0) refuseMalformed("category");
     if (call.form.has("id")) {
-        const std::string& text = call.form.text("value");
-        const Json number = Json::parse(text, nullptr, false);
+        const Json number = call.form.jsonOr("value", Json());
         call.content.change(category, call.form.integer("id"), call.form.text("key"),
-                            number.is_number() ? number : Json(text));
+                            number.is_number() ? number : Json(call.form.text("value")));
     }
     raiseVersion(call, category);
 }
@@ -129,7 +128,7 @@ void addMasterDataModule(Registry& registry) {
     registry.extendAll(addVersions);
     registry.setUp("master", "category [id] [key] [value...]", setUpNewVersion);
     registry.setUp("constant", "name value", [](Call& call) {
-        const Json value = Json::parse(call.form.text("value"), nullptr, false);
+        const Json value = call.form.jsonOr("value", Json());
         if (!value.is_number()) refuseMalformed("value");
         call.content.changeConstant(call.form.text("name"), value);
         raiseVersion(call, kConstants);

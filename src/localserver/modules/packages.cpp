@@ -106,10 +106,10 @@ void getDataList(Call& call) {
     }
 }
 
-std::optional<Resource> packageFile(Call& call, const std::string& path) {
-    auto bytes = readBelow(call.content.folder() / "packages", path);
-    if (!bytes || !path.ends_with(".zip")) return std::nullopt;
-    return Resource{"application/zip", std::move(*bytes)};
+std::optional<Resource> packageFile(const std::filesystem::path& content, const std::string& path) {
+    auto file = fileBelow(content / "packages", path);
+    if (!file || !path.ends_with(".zip")) return std::nullopt;
+    return Resource{"application/zip", {}, std::move(*file)};
 }
 
 void addRevision(Call& call) {
@@ -129,7 +129,7 @@ void addPackageModule(Registry& registry) {
     registry.onStart(trackPackages);
     registry.command("data.get_dl_list", getDownloadList, Access::Anyone);
     registry.command("data.get_data_list", getDataList, Access::Anyone);
-    registry.route("/vexo/resource/", packageFile);
+    registry.files("/vexo/resource/", packageFile);
     registry.extendAll(addRevision);
     registry.setUp("new_package", "", setUpNewPackage);
 }

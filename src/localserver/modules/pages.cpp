@@ -11,18 +11,18 @@ const char* typeOf(const std::string& path) {
     return "application/octet-stream";
 }
 
-std::optional<Resource> servedFile(Call& call, const char* folder, const std::string& path) {
-    auto bytes = readBelow(call.content.folder() / "server" / folder, path);
-    if (!bytes) return std::nullopt;
-    return Resource{typeOf(path), std::move(*bytes)};
+std::optional<Resource> servedFile(const std::filesystem::path& content, const char* folder, const std::string& path) {
+    auto file = fileBelow(content / "server" / folder, path);
+    if (!file) return std::nullopt;
+    return Resource{typeOf(path), {}, std::move(*file)};
 }
 
-std::optional<Resource> picture(Call& call, const std::string& path) {
-    return servedFile(call, "image", path);
+std::optional<Resource> picture(const std::filesystem::path& content, const std::string& path) {
+    return servedFile(content, "image", path);
 }
 
-std::optional<Resource> document(Call& call, const std::string& path) {
-    return servedFile(call, "html", path);
+std::optional<Resource> document(const std::filesystem::path& content, const std::string& path) {
+    return servedFile(content, "html", path);
 }
 
 /// The pages behind banners are for logged-in devices only.
@@ -30,14 +30,15 @@ std::optional<Resource> memberPage(Call& call, const std::string& path) {
     if (!path.empty() || call.device.empty()) return std::nullopt;
     const std::string& name = call.form.text("api");
     if (const Registry::Page* page = call.registry.findPage(name)) return Resource{typeOf(".html"), (*page)(call)};
-    return servedFile(call, "pages", name + ".html");
+    // What it needs of the world is the device, read under the lock; the file is sent outside it.
+    return servedFile(call.content.folder(), "pages", name + ".html");
 }
 
 } // namespace
 
 void addPageModule(Registry& registry) {
-    registry.route("/vexo/image/", picture);
-    registry.route("/vexo/html/", document);
+    registry.files("/vexo/image/", picture);
+    registry.files("/vexo/html/", document);
     registry.route("/vexo/", memberPage);
 }
 

@@ -40,7 +40,11 @@ Registry::Route pictures(std::shared_ptr<FigurePainter> painter, std::optional<O
         const auto number = pictureNumber(path);
         const auto outfit = number ? findOutfit(call, *number) : std::nullopt;
         if (!outfit) return std::nullopt;
-        return Resource{"image/png", painter->paint(call.content.folder(), lookOf(call, *outfit), framing)};
+        // The look is all that the picture needs of the world; it is painted once the world is let go.
+        return Resource{.type = "image/png",
+                        .later = [painter, content = call.content.folder(), look = lookOf(call, *outfit), framing] {
+                            return painter->paint(content, look, framing);
+                        }};
     };
 }
 

@@ -111,9 +111,8 @@ Json results(Call& call, UserId user, bool special) {
         if (isSpecial(ranking) != special || ranking.status == RankingStatus::Published) continue;
         const auto entrant = standingEntrant(call, ranking, user);
         if (!entrant) continue;
-        const auto all = standingsNow(call, ranking);
-        const auto own = std::ranges::find(all, *entrant, &Standing::entrant);
-        if (own == all.end()) continue;
+        const auto own = Standings(call, ranking).of(*entrant);
+        if (!own) continue;
         rows.insert(rows.begin(), Json{{"id", ranking.id},
                                        {"status", static_cast<int>(ranking.status)},
                                        {"rank", own->rank},
@@ -165,7 +164,8 @@ void publishEndedRankings(Call& call) {
                               "AND ed = ?",
                               {ranking.id, special, period->second}) > 0;
         if (done) continue;
-        const auto all = standingsOf(call, ranking, period->first, period->second, period->second);
+        // Written once, when the period's results come out, and read by each player after.
+        const auto all = Standings(call, ranking, period->first, period->second, period->second).all();
         call.db.run("INSERT INTO ranking_published VALUES (?, ?, ?, ?)",
                     {ranking.id, special, period->second, all.empty() ? 0 : all.front().score});
         for (const Standing& standing : all) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,10 +21,48 @@ struct Standing {
     std::int64_t score = 0;
 };
 
-/// Every entrant with a score in the period [start, end] as of `at`, best first; equal scores share a place.
-std::vector<Standing> standingsOf(Call& call, const Ranking& ranking, Time start, Time end, Time at);
-/// The present period's standings as of now.
-std::vector<Standing> standingsNow(Call& call, const Ranking& ranking);
+/// A ranking's standings in one period: the players' scores kept in order as they change (`standings`, with counts
+/// that tell a place without reading the places above it), and the neighbours' steady play added as of `at`. What
+/// each question costs depends on the rows it answers, not on how many entrants there are.
+class Standings {
+public:
+    Standings(Call& call, const Ranking& ranking, Time start, Time end, Time at);
+    /// The present period's, as of now.
+    Standings(Call& call, const Ranking& ranking);
+
+    /// The best `count`.
+    std::vector<Standing> top(int count);
+    /// The entrant's place, if the entrant has a score.
+    std::optional<Standing> of(int entrant);
+    /// The entrant's place with up to `span` places above and below it; empty without a score.
+    std::vector<Standing> around(int entrant, int span);
+    /// The best `count` of those entrants, at their places among everyone.
+    std::vector<Standing> among(const std::vector<int>& entrants, int count);
+    /// Every entrant, best first, for the results of a period that has ended.
+    std::vector<Standing> all();
+
+private:
+    struct Neighbour {
+        int entrant;
+        /// What is kept for them, as for anyone, and that with their steady play added.
+        std::int64_t kept;
+        std::int64_t score;
+    };
+
+    /// 1 and the number of entrants with a better score; equal scores share a place.
+    int placeOf(std::int64_t score);
+    std::int64_t keptScore(int entrant);
+    std::int64_t scoreOf(int entrant);
+    /// Kept rows, less the neighbours, who are added with their play where `wanted` lets them in.
+    std::vector<Standing> withNeighbours(const Json& kept, const std::function<bool(const Standing&)>& wanted);
+    /// Sets each row's place, counting the better scores.
+    void place(std::vector<Standing>& rows);
+
+    Call& call_;
+    Ranking ranking_;
+    std::string board_;
+    std::vector<Neighbour> neighbours_;
+};
 
 /// The entrant that stands for the user: the user, or the user's couple; none for a single user in a couple ranking.
 std::optional<int> standingEntrant(Call& call, const Ranking& ranking, UserId user);

@@ -1,5 +1,9 @@
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <set>
 
 #include "localserver/core/registry.h"
 #include "localserver/modules/neighbours.h"
@@ -19,6 +23,8 @@ enum class Source { Contest, Harvest, Visits, Level, Closeness };
 constexpr int kHighRows = 50;
 /// Places shown above and below the player's own on the own tab.
 constexpr int kOwnSpan = 10;
+/// The tallies count twelve hexadecimal digits; no score comes near.
+constexpr std::int64_t kMostTallied = (std::int64_t{1} << 48) - 1;
 
 Source sourceOf(Call& call, const Ranking& ranking) {
     if (ranking.contestId >= 0) return Source::Contest;
@@ -47,46 +53,47 @@ std::int64_t neighbourScore(const Ranking& ranking, int entrant, Time start, Tim
     return elapsed * perDay / kDay + (elapsed > 0 ? (entrant * 53 + ranking.id) % 23 : 0);
 }
 
+/// The neighbours whose play adds to a harvest or visits ranking: the world's own, never a player's acquaintances.
 std::vector<int> neighbourEntrants(Call& call, const Ranking& ranking) {
+    if (ranking.unit == 1)
+        return call.db.numbers(
+            "SELECT c.id FROM users AS u CROSS JOIN couples AS c ON c.husband = u.id "
+            "WHERE u.id < ?1 AND c.wife < ?1 ORDER BY c.id",
+            {kFirstPlayerId});
     std::vector<int> entrants;
-    if (ranking.unit == 1) {
-        for (const int couple : call.db.numbers("SELECT id FROM couples ORDER BY id")) {
-            const auto found = findCouple(call, couple);
-            if (found && isNeighbour(call, found->husband) && isNeighbour(call, found->wife))
-                entrants.push_back(couple);
-        }
-    } else {
-        for (const int user : call.db.numbers("SELECT id FROM users ORDER BY id"))
-            if (isNeighbour(call, user)) entrants.push_back(user);
-    }
+    for (const int user : call.db.numbers("SELECT id FROM users WHERE id < ? ORDER BY id", {kFirstPlayerId}))
+        if (isNeighbour(call, user)) entrants.push_back(user);
     return entrants;
 }
 
-/// Each neighbour drops in on the farms of the players whom they have befriended once a day.
-void addNeighbourVisits(Call& call, std::vector<Standing>& scores, Time start, Time at) {
-    const Time days = at > start ? (at - start) / kDay + 1 : 0;
-    for (const UserId player : call.db.numbers("SELECT id FROM users WHERE id >= ?", {kFirstPlayerId})) {
-        if (isNeighbour(call, player)) continue;
-        const auto friends = friendsOf(call, player);
-        const auto visitors = std::ranges::count_if(friends, [&](UserId user) { return isNeighbour(call, user); });
-        if (visitors == 0) continue;
-        scores.push_back({0, player, visitors * days});
-    }
+bool inOrder(const Standing& a, const Standing& b) {
+    return a.score != b.score ? a.score > b.score : a.entrant < b.entrant;
 }
 
-/// What an entrant did and what the neighbours' play adds come as separate rows; each entrant gets their sum.
-std::vector<Standing> ranked(const std::vector<Standing>& rows) {
-    std::map<int, std::int64_t> sums;
-    for (const Standing& row : rows) sums[row.entrant] += row.score;
-    std::vector<Standing> scores;
-    for (const auto& [entrant, score] : sums) scores.push_back({0, entrant, score});
-    std::erase_if(scores, [](const Standing& row) { return row.score <= 0; });
-    std::ranges::sort(scores, [](const Standing& a, const Standing& b) {
-        return a.score != b.score ? a.score > b.score : a.entrant < b.entrant;
-    });
-    for (std::size_t i = 0; i < scores.size(); ++i)
-        scores[i].rank = i > 0 && scores[i].score == scores[i - 1].score ? scores[i - 1].rank : static_cast<int>(i) + 1;
-    return scores;
+std::vector<Standing> standingRows(const Json& rows) {
+    std::vector<Standing> standings;
+    for (const Json& row : rows)
+        standings.push_back({0, row.at("entrant").get<int>(), row.at("score").get<std::int64_t>()});
+    return standings;
+}
+
+/// Places from the first, as equal scores share one.
+void placeFromTheTop(std::vector<Standing>& rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i].rank = i > 0 && rows[i].score == rows[i - 1].score ? rows[i - 1].rank : static_cast<int>(i) + 1;
+}
+
+/// Where a ranking's scores are kept: the same names as the triggers below give.
+std::string boardOf(Call& call, const Ranking& ranking, Time start) {
+    const char* side = ranking.unit == 1 ? "couple:" : "player:";
+    switch (sourceOf(call, ranking)) {
+    case Source::Contest: return fmt::format("{}contest {}", side, ranking.contestId);
+    case Source::Level: return "player:level";
+    case Source::Closeness: return "couple:closeness";
+    case Source::Harvest:
+    case Source::Visits: break;
+    }
+    return fmt::format("{}ranking {} {}", side, ranking.id, start);
 }
 
 void addScore(Call& call, const Ranking& ranking, UserId user, int points) {
@@ -106,6 +113,32 @@ void countDeed(Call& call, const Deed& deed) {
             (ranking.crops.empty() || std::ranges::find(ranking.crops, deed.subject) != ranking.crops.end()))
             addScore(call, ranking, deed.user, deed.count);
         if (deed.kind == Deed::Kind::VisitFarm && source == Source::Visits) addScore(call, ranking, deed.subject, 1);
+    }
+}
+
+/// Each neighbour drops in once a day on the farms of the players whom they have befriended. A player's visits are
+/// counted when the player is about, for the days since last time, so that no command goes over every player.
+void countNeighbourVisits(Call& call) {
+    if (call.user < kFirstPlayerId) return;
+    const int today = dayOf(call.now);
+    if (call.db.number("SELECT COUNT(*) FROM visits_counted WHERE user = ? AND day = ?", {call.user, today}) > 0)
+        return;
+    call.db.run("INSERT OR REPLACE INTO visits_counted VALUES (?, ?)", {call.user, today});
+    if (isNeighbour(call, call.user)) return;
+    const std::int64_t visitors = call.db.number(
+        "SELECT COUNT(*) FROM friendships AS f WHERE f.user = ? AND NOT EXISTS (SELECT 1 FROM devices WHERE user = "
+        "f.friend)",
+        {call.user});
+    for (const Ranking& ranking : rankings(call)) {
+        if (ranking.unit != 0 || !isRunning(ranking, call.now) || sourceOf(call, ranking) != Source::Visits) continue;
+        const Time days = call.now > ranking.start ? (call.now - ranking.start) / kDay + 1 : 0;
+        const std::int64_t counted = call.db.number(
+            "SELECT IFNULL(MAX(days), 0) FROM neighbour_visits WHERE ranking = ? AND period = ? AND user = ?",
+            {ranking.id, ranking.start, call.user});
+        if (days <= counted) continue;
+        call.db.run("INSERT OR REPLACE INTO neighbour_visits VALUES (?, ?, ?, ?)",
+                    {ranking.id, ranking.start, call.user, days});
+        if (visitors > 0) addScore(call, ranking, call.user, static_cast<int>(visitors * (days - counted)));
     }
 }
 
@@ -137,27 +170,17 @@ Json standingRow(Call& call, const Ranking& ranking, const Standing& standing, J
     return row;
 }
 
-std::vector<Standing> shownRows(Call& call, const Ranking& ranking, const std::vector<Standing>& all, Tab tab,
-                                std::optional<int> own) {
-    if (tab == Tab::High) return {all.begin(), all.begin() + std::min<std::ptrdiff_t>(all.size(), kHighRows)};
-    if (tab == Tab::Own) {
-        const auto at = std::ranges::find_if(all, [&](const Standing& row) { return own == row.entrant; });
-        if (at == all.end()) return {};
-        const auto index = at - all.begin();
-        const auto first = std::max<std::ptrdiff_t>(0, index - kOwnSpan);
-        const auto last = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(all.size()), index + kOwnSpan + 1);
-        return {all.begin() + first, all.begin() + last};
-    }
+std::vector<Standing> shownRows(Call& call, const Ranking& ranking, Tab tab, std::optional<int> own) {
+    Standings standings(call, ranking);
+    if (tab == Tab::High) return standings.top(kHighRows);
+    if (tab == Tab::Own) return standings.around(*own, kOwnSpan);
     // The circle: the player and the player's friends, at their places among everyone.
-    std::vector<Standing> circle;
-    for (const Standing& row : all) {
-        const std::vector<UserId> members = standingMembers(call, ranking, row.entrant);
-        const bool near = std::ranges::any_of(
-            members, [&](UserId member) { return member == call.user || areFriends(call, call.user, member); });
-        if (near) circle.push_back(row);
-        if (circle.size() >= kHighRows) break;
+    std::vector<int> near;
+    for (const UserId user : friendsOf(call, call.user)) {
+        if (const auto entrant = standingEntrant(call, ranking, user)) near.push_back(*entrant);
     }
-    return circle;
+    if (own) near.push_back(*own);
+    return standings.among(near, kHighRows);
 }
 
 void standings(Call& call) {
@@ -176,7 +199,7 @@ void standings(Call& call) {
     } else if (tab == Tab::Own && !own) {
         error = kNotMarried;
     } else {
-        const auto shown = shownRows(call, ranking, standingsNow(call, ranking), tab, own);
+        const auto shown = shownRows(call, ranking, tab, own);
         if (tab == Tab::Own && shown.empty()) error = kNotRanked;
         for (const Standing& row : shown) rows.push_back(standingRow(call, ranking, row, users));
     }
@@ -217,33 +240,129 @@ std::vector<UserId> standingMembers(Call& call, const Ranking& ranking, int entr
     return couple ? std::vector{couple->husband, couple->wife} : std::vector<UserId>{};
 }
 
-std::vector<Standing> standingsOf(Call& call, const Ranking& ranking, Time start, Time end, Time at) {
-    std::vector<Standing> scores;
-    const auto add = [&](const Json& rows) {
-        for (const Json& row : rows)
-            scores.push_back({0, row.at("entrant").get<int>(), row.at("score").get<std::int64_t>()});
-    };
-    switch (sourceOf(call, ranking)) {
-    case Source::Contest:
-        add(call.db.rows("SELECT entrant, score FROM contest_scores WHERE contest = ?", {ranking.contestId}));
-        break;
-    case Source::Level: add(call.db.rows("SELECT id AS entrant, level AS score FROM users")); break;
-    case Source::Closeness: add(call.db.rows("SELECT id AS entrant, level * 1000 + exp AS score FROM couples")); break;
-    case Source::Harvest:
-    case Source::Visits:
-        add(call.db.rows("SELECT entrant, score FROM ranking_scores WHERE ranking = ? AND period = ?",
-                         {ranking.id, start}));
-        for (const int entrant : neighbourEntrants(call, ranking))
-            scores.push_back({0, entrant, neighbourScore(ranking, entrant, start, end, at)});
-        if (sourceOf(call, ranking) == Source::Visits && ranking.unit == 0) addNeighbourVisits(call, scores, start, at);
-        break;
+Standings::Standings(Call& call, const Ranking& ranking, Time start, Time end, Time at)
+    : call_(call), ranking_(ranking), board_(boardOf(call, ranking, start)) {
+    const Source source = sourceOf(call, ranking);
+    if (source != Source::Harvest && source != Source::Visits) return;
+    for (const int entrant : neighbourEntrants(call, ranking)) {
+        const std::int64_t kept = keptScore(entrant);
+        neighbours_.push_back({entrant, kept, kept + neighbourScore(ranking, entrant, start, end, at)});
     }
-    std::erase_if(scores, [&](const Standing& row) { return standingMembers(call, ranking, row.entrant).empty(); });
-    return ranked(scores);
 }
 
-std::vector<Standing> standingsNow(Call& call, const Ranking& ranking) {
-    return standingsOf(call, ranking, ranking.start, ranking.end, call.now);
+Standings::Standings(Call& call, const Ranking& ranking)
+    : Standings(call, ranking, ranking.start, ranking.end, call.now) {}
+
+std::int64_t Standings::keptScore(int entrant) {
+    return call_.db.number("SELECT IFNULL(MAX(score), 0) FROM standings WHERE board = ? AND entrant = ?",
+                           {board_, entrant});
+}
+
+std::int64_t Standings::scoreOf(int entrant) {
+    const auto neighbour = std::ranges::find(neighbours_, entrant, &Neighbour::entrant);
+    return neighbour != neighbours_.end() ? neighbour->score : keptScore(entrant);
+}
+
+int Standings::placeOf(std::int64_t score) {
+    // The kept scores are tallied by their hexadecimal digits: those above `score` are, for each digit, the ones
+    // that agree on the digits before it and have a greater one there.
+    auto better = call_.db.number(
+        "SELECT IFNULL(SUM(t.count), 0) FROM tally_digits AS d CROSS JOIN standing_tallies AS t "
+        "ON t.board = ?1 AND t.digit = d.digit AND t.prefix > (?2 >> d.shift) AND t.prefix <= ((?2 >> d.shift) | 15)",
+        {board_, std::min(score, kMostTallied)});
+    for (const Neighbour& neighbour : neighbours_)
+        better += static_cast<int>(neighbour.score > score) - static_cast<int>(neighbour.kept > score);
+    return static_cast<int>(better) + 1;
+}
+
+std::vector<Standing> Standings::withNeighbours(const Json& kept, const std::function<bool(const Standing&)>& wanted) {
+    std::vector<Standing> rows = standingRows(kept);
+    std::erase_if(rows, [&](const Standing& row) {
+        return std::ranges::find(neighbours_, row.entrant, &Neighbour::entrant) != neighbours_.end();
+    });
+    for (const Neighbour& neighbour : neighbours_) {
+        const Standing row{0, neighbour.entrant, neighbour.score};
+        if (row.score > 0 && wanted(row)) rows.push_back(row);
+    }
+    std::ranges::sort(rows, inOrder);
+    return rows;
+}
+
+void Standings::place(std::vector<Standing>& rows) {
+    std::map<std::int64_t, int> places;
+    for (Standing& row : rows) {
+        const auto [at, added] = places.try_emplace(row.score, 0);
+        if (added) at->second = placeOf(row.score);
+        row.rank = at->second;
+    }
+}
+
+std::vector<Standing> Standings::top(int count) {
+    const Json kept = call_.db.rows(
+        "SELECT entrant, score FROM standings WHERE board = ? AND score > 0 ORDER BY score DESC, entrant LIMIT ?",
+        {board_, count + std::ssize(neighbours_)});
+    std::vector<Standing> rows = withNeighbours(kept, [](const Standing&) { return true; });
+    if (std::ssize(rows) > count) rows.resize(count);
+    placeFromTheTop(rows);
+    return rows;
+}
+
+std::optional<Standing> Standings::of(int entrant) {
+    const std::int64_t score = scoreOf(entrant);
+    if (score <= 0) return std::nullopt;
+    return Standing{placeOf(score), entrant, score};
+}
+
+std::vector<Standing> Standings::around(int entrant, int span) {
+    const std::int64_t score = scoreOf(entrant);
+    if (score <= 0) return {};
+    const Standing self{0, entrant, score};
+    const auto limit = span + std::ssize(neighbours_) + 1;
+    // The nearest first: those of the same score, then the next scores.
+    Json above = call_.db.rows(
+        "SELECT entrant, score FROM standings WHERE board = ? AND score = ? AND entrant < ? ORDER BY entrant DESC "
+        "LIMIT ?",
+        {board_, score, entrant, limit});
+    for (Json& row : call_.db.rows(
+             "SELECT entrant, score FROM standings WHERE board = ? AND score > ? ORDER BY score, entrant DESC LIMIT ?",
+             {board_, score, limit}))
+        above.push_back(std::move(row));
+    Json below = call_.db.rows(
+        "SELECT entrant, score FROM standings WHERE board = ? AND score = ? AND entrant > ? ORDER BY entrant LIMIT ?",
+        {board_, score, entrant, limit});
+    for (Json& row : call_.db.rows("SELECT entrant, score FROM standings WHERE board = ? AND score < ? AND score > 0 "
+                                   "ORDER BY score DESC, entrant LIMIT ?",
+                                   {board_, score, limit}))
+        below.push_back(std::move(row));
+    const auto other = [&](const Standing& row) { return row.entrant != entrant; };
+    std::vector<Standing> before = withNeighbours(above, [&](const Standing& row) { return inOrder(row, self); });
+    std::vector<Standing> after = withNeighbours(below, [&](const Standing& row) { return inOrder(self, row); });
+    std::erase_if(before, std::not_fn(other));
+    std::erase_if(after, std::not_fn(other));
+    std::vector<Standing> rows(before.end() - std::min<std::ptrdiff_t>(span, std::ssize(before)), before.end());
+    rows.push_back(self);
+    rows.insert(rows.end(), after.begin(), after.begin() + std::min<std::ptrdiff_t>(span, std::ssize(after)));
+    place(rows);
+    return rows;
+}
+
+std::vector<Standing> Standings::among(const std::vector<int>& entrants, int count) {
+    std::vector<Standing> rows;
+    for (const int entrant : std::set(entrants.begin(), entrants.end())) {
+        if (const std::int64_t score = scoreOf(entrant); score > 0) rows.push_back({0, entrant, score});
+    }
+    std::ranges::sort(rows, inOrder);
+    if (std::ssize(rows) > count) rows.resize(count);
+    place(rows);
+    return rows;
+}
+
+std::vector<Standing> Standings::all() {
+    const Json kept = call_.db.rows(
+        "SELECT entrant, score FROM standings WHERE board = ? AND score > 0 ORDER BY score DESC, entrant", {board_});
+    std::vector<Standing> rows = withNeighbours(kept, [](const Standing&) { return true; });
+    placeFromTheTop(rows);
+    return rows;
 }
 
 std::vector<Item> prizesFor(const Ranking& ranking, int rank) {
@@ -258,9 +377,123 @@ std::vector<Item> prizesFor(const Ranking& ranking, int rank) {
     return {};
 }
 
+namespace {
+
+/// Which kept rankings and contests rank couples, for the triggers that name their boards.
+void nameCoupleBoards(Call& call) {
+    std::set<std::pair<std::string, int>> wanted;
+    for (const Ranking& ranking : rankings(call)) {
+        if (ranking.unit != 1) continue;
+        wanted.emplace("ranking", ranking.id);
+        if (ranking.contestId >= 0) wanted.emplace("contest", ranking.contestId);
+    }
+    std::set<std::pair<std::string, int>> named;
+    for (const Json& row : call.db.rows("SELECT kind, id FROM couple_boards"))
+        named.emplace(row.at("kind").get<std::string>(), row.at("id").get<int>());
+    if (named == wanted && call.db.number("SELECT COUNT(*) FROM seeds WHERE name = 'standings'") > 0) return;
+    // A new world, an older one or a changed catalogue: the boards are made again from the scores.
+    call.db.run("DELETE FROM couple_boards");
+    for (const auto& [kind, id] : wanted) call.db.run("INSERT INTO couple_boards VALUES (?, ?)", {kind, id});
+    call.db.script(R"(
+        DELETE FROM standings;
+        DELETE FROM standing_tallies;
+        INSERT INTO standings SELECT IFNULL((SELECT 'couple:' FROM couple_boards WHERE kind = 'ranking' AND id = ranking),
+            'player:') || 'ranking ' || ranking || ' ' || period, entrant, score FROM ranking_scores WHERE true
+            ON CONFLICT DO NOTHING;
+        INSERT INTO standings SELECT IFNULL((SELECT 'couple:' FROM couple_boards WHERE kind = 'contest' AND id = contest),
+            'player:') || 'contest ' || contest, entrant, score FROM contest_scores WHERE true ON CONFLICT DO NOTHING;
+        INSERT INTO standings SELECT 'player:level', id, level FROM users WHERE true ON CONFLICT DO NOTHING;
+        INSERT INTO standings SELECT 'couple:closeness', id, level * 1000 + exp FROM couples WHERE true
+            ON CONFLICT DO NOTHING;
+        DELETE FROM standings WHERE board >= 'couple:' AND board < 'couple;' AND entrant NOT IN (SELECT id FROM couples);
+        INSERT OR IGNORE INTO seeds VALUES ('standings'))");
+}
+
+} // namespace
+
 void addRankingStandingsModule(Registry& registry) {
     registry.tables(R"(CREATE TABLE IF NOT EXISTS ranking_scores (
         ranking INTEGER, period INTEGER, entrant INTEGER, score INTEGER, PRIMARY KEY (ranking, period, entrant)))");
+    // Every ranking's scores, kept in order as they change, each with the tallies that tell a place.
+    registry.tables(R"(
+        CREATE TABLE IF NOT EXISTS standings (
+            board TEXT, entrant INTEGER, score INTEGER, PRIMARY KEY (board, entrant)) WITHOUT ROWID;
+        CREATE TABLE IF NOT EXISTS standing_tallies (
+            board TEXT, digit INTEGER, prefix INTEGER, count INTEGER, PRIMARY KEY (board, digit, prefix)) WITHOUT ROWID;
+        CREATE TABLE IF NOT EXISTS tally_digits (digit INTEGER PRIMARY KEY, shift INTEGER);
+        INSERT OR IGNORE INTO tally_digits VALUES
+            (0, 0), (1, 4), (2, 8), (3, 12), (4, 16), (5, 20), (6, 24), (7, 28), (8, 32), (9, 36), (10, 40), (11, 44);
+        CREATE TABLE IF NOT EXISTS couple_boards (kind TEXT, id INTEGER, PRIMARY KEY (kind, id));
+        CREATE TABLE IF NOT EXISTS neighbour_visits (
+            ranking INTEGER, period INTEGER, user INTEGER, days INTEGER, PRIMARY KEY (ranking, period, user));
+        CREATE TABLE IF NOT EXISTS visits_counted (user INTEGER PRIMARY KEY, day INTEGER);
+
+        CREATE TRIGGER IF NOT EXISTS standings_added AFTER INSERT ON standings WHEN new.score > 0 BEGIN
+            INSERT INTO standing_tallies SELECT new.board, digit, min(new.score, 281474976710655) >> shift, 1
+                FROM tally_digits WHERE true ON CONFLICT DO UPDATE SET count = count + 1;
+        END;
+        CREATE TRIGGER IF NOT EXISTS standings_removed AFTER DELETE ON standings WHEN old.score > 0 BEGIN
+            UPDATE standing_tallies SET count = count - 1 WHERE board = old.board AND (digit, prefix) IN
+                (SELECT digit, min(old.score, 281474976710655) >> shift FROM tally_digits);
+        END;
+        CREATE TRIGGER IF NOT EXISTS standings_changed AFTER UPDATE OF score ON standings BEGIN
+            UPDATE standing_tallies SET count = count - 1 WHERE old.score > 0 AND board = old.board AND
+                (digit, prefix) IN (SELECT digit, min(old.score, 281474976710655) >> shift FROM tally_digits);
+            INSERT INTO standing_tallies SELECT new.board, digit, min(new.score, 281474976710655) >> shift, 1
+                FROM tally_digits WHERE new.score > 0 ON CONFLICT DO UPDATE SET count = count + 1;
+        END;
+
+        CREATE TRIGGER IF NOT EXISTS ranking_scores_kept AFTER INSERT ON ranking_scores BEGIN
+            INSERT INTO standings VALUES (IFNULL((SELECT 'couple:' FROM couple_boards WHERE kind = 'ranking'
+                AND id = new.ranking), 'player:') || 'ranking ' || new.ranking || ' ' || new.period, new.entrant,
+                new.score) ON CONFLICT DO UPDATE SET score = excluded.score;
+        END;
+        CREATE TRIGGER IF NOT EXISTS ranking_scores_changed AFTER UPDATE OF score ON ranking_scores BEGIN
+            INSERT INTO standings VALUES (IFNULL((SELECT 'couple:' FROM couple_boards WHERE kind = 'ranking'
+                AND id = new.ranking), 'player:') || 'ranking ' || new.ranking || ' ' || new.period, new.entrant,
+                new.score) ON CONFLICT DO UPDATE SET score = excluded.score;
+        END;
+        CREATE TRIGGER IF NOT EXISTS ranking_scores_removed AFTER DELETE ON ranking_scores BEGIN
+            DELETE FROM standings WHERE entrant = old.entrant AND board = IFNULL((SELECT 'couple:' FROM couple_boards
+                WHERE kind = 'ranking' AND id = old.ranking), 'player:') || 'ranking ' || old.ranking || ' ' || old.period;
+        END;
+        CREATE TRIGGER IF NOT EXISTS contest_scores_kept AFTER INSERT ON contest_scores BEGIN
+            INSERT INTO standings VALUES (IFNULL((SELECT 'couple:' FROM couple_boards WHERE kind = 'contest'
+                AND id = new.contest), 'player:') || 'contest ' || new.contest, new.entrant, new.score)
+                ON CONFLICT DO UPDATE SET score = excluded.score;
+        END;
+        CREATE TRIGGER IF NOT EXISTS contest_scores_changed AFTER UPDATE OF score ON contest_scores BEGIN
+            INSERT INTO standings VALUES (IFNULL((SELECT 'couple:' FROM couple_boards WHERE kind = 'contest'
+                AND id = new.contest), 'player:') || 'contest ' || new.contest, new.entrant, new.score)
+                ON CONFLICT DO UPDATE SET score = excluded.score;
+        END;
+        CREATE TRIGGER IF NOT EXISTS contest_scores_removed AFTER DELETE ON contest_scores BEGIN
+            DELETE FROM standings WHERE entrant = old.entrant AND board = IFNULL((SELECT 'couple:' FROM couple_boards
+                WHERE kind = 'contest' AND id = old.contest), 'player:') || 'contest ' || old.contest;
+        END;
+        CREATE TRIGGER IF NOT EXISTS levels_kept AFTER INSERT ON users BEGIN
+            INSERT INTO standings VALUES ('player:level', new.id, new.level)
+                ON CONFLICT DO UPDATE SET score = excluded.score;
+        END;
+        CREATE TRIGGER IF NOT EXISTS levels_changed AFTER UPDATE OF level ON users BEGIN
+            INSERT INTO standings VALUES ('player:level', new.id, new.level)
+                ON CONFLICT DO UPDATE SET score = excluded.score;
+        END;
+        CREATE TRIGGER IF NOT EXISTS closeness_kept AFTER INSERT ON couples BEGIN
+            INSERT INTO standings VALUES ('couple:closeness', new.id, new.level * 1000 + new.exp)
+                ON CONFLICT DO UPDATE SET score = excluded.score;
+        END;
+        CREATE TRIGGER IF NOT EXISTS closeness_changed AFTER UPDATE OF level, exp ON couples BEGIN
+            INSERT INTO standings VALUES ('couple:closeness', new.id, new.level * 1000 + new.exp)
+                ON CONFLICT DO UPDATE SET score = excluded.score;
+        END;
+        CREATE TRIGGER IF NOT EXISTS couples_parted AFTER DELETE ON couples BEGIN
+            DELETE FROM standings WHERE entrant = old.id AND board >= 'couple:' AND board < 'couple;';
+        END)");
+    registry.index("standings", "board, score DESC, entrant");
+    registry.index("standings", "entrant, board");
+    registry.onStart(nameCoupleBoards);
+    registry.guard(countNeighbourVisits);
     registry.command("ranking.ranking", standings);
     registry.listen(countDeed);
     registry.prepare(preparePlayer);

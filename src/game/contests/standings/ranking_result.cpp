@@ -97,19 +97,18 @@ void RankingResult::setList() {
     Scroller& column = list();
     column.clear();
     const float width = 0.924f * column.content().width();
-    // Each heading or value takes the height that it is drawn at, so the column grows with wrapped names and prizes.
+    // Each heading or value stands right under the one before, by the height that it is drawn at, so the column grows
+    // with wrapped names and prizes.
     int line = 0;
     auto value = [&](std::string text, int size = valueSize) -> GUI3DTextBase& {
         const View measure = column.content().group("measure");
-        const float lines = measure.text("probe", text, size).wrapped(width).height();
+        const float height = measure.text("probe", text, size).wrapped(width).height();
         measure.node().destroy();
-        const float height = std::max(0.8f * static_cast<float>(size), lines) + 12;
         const View row = column.append(fmt::format("value{}", line++), height);
         return row.text("text", std::move(text), size).at(0.5f, 0.5f).wrapped(width);
     };
     auto heading = [&](const char* picture, bool shown = true) {
-        const float height = pictures().get(picture).height();
-        column.append(fmt::format("heading{}", line++), height + 8)
+        column.append(fmt::format("heading{}", line++), pictures().get(picture).height())
             .picture("heading", picture)
             .at(0.5f, 0.5f)
             .shown(shown);
@@ -125,16 +124,17 @@ void RankingResult::setList() {
     value(T::_("RankingResult#883", st.year, st.month, st.day, st.hour, st.minute, ed.year, ed.month, ed.day, ed.hour,
                ed.minute));
     heading("parts_105_0");
+    // The rank takes the medal's place, whether the medal or the words stand there, and the score follows it.
+    const View place = column.append("myRank", pictures().get("parts_153_0").height());
     if (rank >= 1 && rank <= 3) {
-        const float height = pictures().get("parts_153_0").height();
-        column.append("myRank", height + 8)
-            .faces("myRankImg", {"parts_153_0", "parts_153_1", "parts_153_2"})
-            .at(0.5f, 0.5f)
-            .ChangeTexture(rank - 1);
+        place.faces("myRankImg", {"parts_153_0", "parts_153_1", "parts_153_2"}).at(0.5f, 0.5f).ChangeTexture(rank - 1);
     } else {
-        const std::string text = rank == -1 ? T::_("RankingResult#914") : T::_("RankingResult#915", rank);
         const bool nearTop = rank >= 4 && rank <= 20;
-        auto& myRank = value(text, nearTop ? 70 : valueSize);
+        auto& myRank = place
+                           .text("myRankText", rank == -1 ? T::_("RankingResult#914") : T::_("RankingResult#915", rank),
+                                 nearTop ? 70 : valueSize)
+                           .at(0.5f, 0.5f)
+                           .wrapped(width);
         if (nearTop) myRank.colored(nearTopColor);
     }
     heading("parts_105_1");

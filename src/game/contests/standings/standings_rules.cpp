@@ -17,7 +17,7 @@ void StandingsReply::read(const Json& reply, RankingRSKind family_, RankingRankT
     users = std::move(standings.users);
     couples = std::move(standings.couples);
     errorCode = reply["error"].asInt(errorCode);
-    rewardFlag = readFlag(reply["reward"], rewardFlag);
+    rewardFlag = reply["reward"].asBool(rewardFlag);
 }
 
 int StandingsReply::rowUnit() const {

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <array>
-
-#include "game/core/anim_control.h"
+#include "game/couple/interior/room_places.h"
 #include "game/data/furnishing.h"
 #include "game/ui/kit/view.h"
 
@@ -27,12 +25,9 @@ public:
     Rect roomRect() const { return room_; }
 
 private:
-    Handle<AnimControl>& place(InteriorCategory kind, int fieldId);
-
     Rect room_;
     Handle<GUI3DTextureBase> interiorTopListBase;
-    Handle<AnimControl> interiorFrameObj, interiorWallPatternObj, interiorFloorPatternObj;
-    std::array<Handle<AnimControl>, 8> interiorCeilingObjs, interiorFloorObjs, interiorWallObjs;
+    RoomPlaces places_;
 };
 
 } // namespace grelo

@@ -75,6 +75,20 @@ std::string getItemOtherTexturePath(int id, ItemKind kind, TextureSizeKind size,
     return picturePath(ITEM_FOLDER_NAME, size, otherPictureName(id, kind, size), ext_flg);
 }
 
+std::string getDlTexturePath(int id, BuildItemKind item, TextureSizeKind size, CropRankEnum rank) {
+    using enum BuildItemKind;
+    const std::string cache = getInternalFilesPath() + TEXTURE_PATH;
+    switch (item) {
+    case OBJECT: return cache + picturePath(FARM_OBJ_FOLDER_NAME, size, fmt::format("object_{:07}", id), true);
+    case AVATAR: return cache + picturePath(AVATAR_FOLDER_NAME, size, fmt::format("avatar_{:08}", id), true);
+    case ITEM: return cache + picturePath(ITEM_FOLDER_NAME, size, fmt::format("item_{:06}", id), true);
+    case INTERIOR: return cache + picturePath(INTERIOR_FOLDER_NAME, size, fmt::format("interior_{:07}", id), true);
+    case CROP: return cache + getCropTexturePath(id, size, rank);
+    // The ground, the sky and the weather have no ranks.
+    default: return cache + picturePath(CROP_FOLDER_NAME, size, fmt::format("crop_{:07}", id), true);
+    }
+}
+
 std::string getServerItemResourceName(ItemKind kind, int id, int sub_id, int version, bool ext_flg) {
     const std::string name = "item/" + serverPictureName(kind, id, sub_id);
     return ext_flg ? fmt::format("{}.png?v={}", name, version) : name;

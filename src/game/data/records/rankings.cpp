@@ -5,29 +5,19 @@
 namespace grelo {
 
 void RankingRegularInfo::describe(Fields& f) {
-    f("id", id)("name", name)("image_path", imagePath)("img_ver", imageVersion)("st_dttm", stDttm);
-    f("ed_dttm", edDttm)("interval", interval);
-}
-
-// The server writes these flags as 1 or as true.
-void RankingRegularInfo::afterRead(const Json& row) {
-    reward = readFlag(row["reward"], false);
-    entried = readFlag(row["entried"], entried);
+    f("id", id)("name", name)("image_path", imagePath)("img_ver", imageVersion)("interval", interval);
+    f("reward", reward)("st_dttm", stDttm)("ed_dttm", edDttm)("entried", entried);
 }
 
 void RankingSpecialInfo::describe(Fields& f) {
-    f("id", id)("kind", kind)("name", name)("image_path", imagePath)("img_ver", imageVersion)("st_dttm", stDttm);
-    f("ed_dttm", edDttm)("result_dttm", resDttm)("status", status)("zazazo_id", zazazoId);
-}
-
-void RankingSpecialInfo::afterRead(const Json& row) {
-    reward = readFlag(row["reward"], false);
-    entried = readFlag(row["entried"], false);
+    f("id", id)("kind", kind)("name", name)("image_path", imagePath)("img_ver", imageVersion)("status", status);
+    f("reward", reward)("zazazo_id", zazazoId)("st_dttm", stDttm)("ed_dttm", edDttm)("result_dttm", resDttm);
+    f("entried", entried);
 }
 
 void RankingMascotInfo::describe(Fields& f) {
-    f("id", id)("name", name)("image_path", imagePath)("img_ver", imageVersion)("st_dttm", stDttm);
-    f("ed_dttm", edDttm)("result_dttm", resDttm)("status", status)("zazazo_id", zazazoId);
+    f("id", id)("name", name)("image_path", imagePath)("img_ver", imageVersion)("status", status);
+    f("zazazo_id", zazazoId)("st_dttm", stDttm)("ed_dttm", edDttm)("result_dttm", resDttm);
 }
 
 void setRankingRegularInfo(std::vector<RankingRegularInfo>& list, const Json& rows) {
@@ -131,12 +121,8 @@ void RankingRegularResultItemInfo::describe(Fields& f) {
     f("id", id)("status", status)("rank", rank)("score", score)("name", name);
 }
 
-void RankingSpecialResultItemInfo::afterRead(const Json& row) {
-    end = readFlag(row["end"], false);
-}
-
 void RankingSpecialResultItemInfo::describe(Fields& f) {
-    f("id", id)("status", status)("rank", rank)("score", score)("name", name);
+    f("id", id)("status", status)("rank", rank)("score", score)("end", end)("name", name);
 }
 
 void setRankingRegularResultItemInfo(std::vector<RankingRegularResultItemInfo>& list, const Json& rows) {

@@ -26,7 +26,6 @@ struct RankingRegularInfo {
     bool entried = false;
 
     void describe(Fields& f);
-    void afterRead(const Json& row);
 };
 
 /// An event ranking or a contest.
@@ -45,7 +44,6 @@ struct RankingSpecialInfo {
     bool entried = false;
 
     void describe(Fields& f);
-    void afterRead(const Json& row);
 };
 
 using RankingSuperInfo = RankingSpecialInfo;
@@ -186,7 +184,6 @@ struct RankingSpecialResultItemInfo {
     std::string name;
 
     void describe(Fields& f);
-    void afterRead(const Json& row);
 };
 
 void setRankingRegularResultItemInfo(std::vector<RankingRegularResultItemInfo>& list, const Json& rows);

@@ -40,9 +40,10 @@ void PresentReceivePopup::setItem(int index, int ouid) {
 }
 
 void PresentReceivePopup::InitView(const View& view) {
-    addReceivedItem(view, userGift_.kind, userGift_.itemId, userGift_.num,
-                    orPlaceholder(nameWithRankWord(userGift_.kind, userGift_.itemId), "myHomeWarehouseMove#226"),
-                    orPlaceholder(userGift_.explain, "myHomeWarehouseMove#283"), T::_("myHomeWarehouseMove#254"));
+    addReceivedItem(
+        view, userGift_.kind, userGift_.itemId, userGift_.num, nameWithRankWord(userGift_.kind, userGift_.itemId),
+        userGift_.explain,
+        {.name = "myHomeWarehouseMove#226", .count = "myHomeWarehouseMove#254", .words = "myHomeWarehouseMove#283"});
     view.text("explainObj", T::_("myHomeWarehouseMove#296"), 44).at(0.5f, 0.35f, Anchor::UpperCenter);
     const bool waits =
         userData_ && !AppFunc::getGameData().m_constData.PRESENT_TICKET_SPEC_ENABLE && userData_->presentStatus == 0;

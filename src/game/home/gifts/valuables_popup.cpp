@@ -51,9 +51,11 @@ void ValuablesPopup::InitView(const View& view) {
         view.yesNo(0.25f, bind(&ValuablesPopup::OnYes), bind(&Popup::Hide));
         return;
     }
-    addReceivedItem(view, entry_.kind, entry_.itemId, entry_.num,
-                    orPlaceholder(nameWithRankWord(entry_.kind, entry_.itemId), "myHomeWarehouseValuables#223"),
-                    orPlaceholder(entry_.text, "myHomeWarehouseValuables#280"), T::_("myHomeWarehouseValuables#267"));
+    addReceivedItem(view, entry_.kind, entry_.itemId, entry_.num, nameWithRankWord(entry_.kind, entry_.itemId),
+                    entry_.text,
+                    {.name = "myHomeWarehouseValuables#223",
+                     .count = "myHomeWarehouseValuables#267",
+                     .words = "myHomeWarehouseValuables#280"});
     view.text("explainObj", T::_("myHomeWarehouseValuables#293"), 46).at(0.5f, 0.35f, Anchor::UpperCenter);
     view.yesNo(0.15f, bind(&ValuablesPopup::OnYes), bind(&Popup::Hide));
 }

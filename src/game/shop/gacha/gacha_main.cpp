@@ -30,6 +30,7 @@
 #include "game/ui/messages.h"
 #include "game/ui/scene_switch.h"
 #include "game/ui/sound_player.h"
+#include "game/ui/web_analytics.h"
 #include "game/ui/widgets/number_font_texture.h"
 
 namespace grelo {
@@ -119,9 +120,19 @@ void GachaMain::InitView(const View& view) {
     buttons_ = view.group("Buttons", areaFrom(view, {0.2417f, 0.2979f - 0.21666f}, {0.59272f, 0.21666f}));
 
     // The counter and the ways out on the right.
-    view.button("backBtn", "button_096", [] { goToOwnFarm(FarmType::Single); }).at(0.9322f, 0.9343f).sound("tap");
+    view.button("backBtn", "button_096",
+                [] {
+                    CommonFunc::trackTap("Gacha", "Gacha_farm");
+                    goToOwnFarm(FarmType::Single);
+                })
+        .at(0.9322f, 0.9343f)
+        .sound("tap");
     // The shop opens on whatever kind was stored last, and the friend scene on its own choice.
-    view.button("shopBtn", "button_gacha_shop", [] { CommonFunc::changeScene("Shop"); })
+    view.button("shopBtn", "button_gacha_shop",
+                [] {
+                    CommonFunc::trackTap("Gacha", "Gacha_todia");
+                    CommonFunc::changeScene("Shop");
+                })
         .at(0.9225f, 0.2545f)
         .sound("tap");
     view.button("marriageBtn", "button_295", [] { CommonFunc::changeScene("Friend"); })
@@ -225,9 +236,11 @@ void GachaMain::setSelectTab() {
     if (SupportItemPopup::getFromWareHouseItem()) {
         SupportItemPopup::setFromWareHouseItem(false);
         selection().m_gachaSex = playerSex();
+        trackSexTap(playerSex());
         const int kind = SupportItemPopup::getTicketId();
         if (kind == 0 || kind == 1) {
             const auto special = static_cast<GachaSpecialKind>(kind);
+            if (special != selection().m_gachaSpecial) trackSpecialTap(special);
             if (!GachaRules::viewList(gachaInfoList, playerSex(), special).empty()) {
                 selection().m_gachaSpecial = special;
                 selection().m_gachaKind = -1;
@@ -319,6 +332,7 @@ void GachaMain::OnSelectSex(AvatarSexEnum sex) {
     SelectionState& chosen = selection();
     if (sex == chosen.m_gachaSex) return;
     playSE("tap");
+    trackSexTap(sex);
     // A choice that would show no tab changes nothing; gachas for both sexes count, as the tabs list them.
     if (GachaRules::viewList(gachaInfoList, sex, chosen.m_gachaSpecial).empty()) return;
     chosen.m_gachaSex = sex;
@@ -335,6 +349,8 @@ void GachaMain::OnSelectSex(AvatarSexEnum sex) {
 void GachaMain::OnSelectSpecial(GachaSpecialKind special) {
     SelectionState& chosen = selection();
     if (special == chosen.m_gachaSpecial) return;
+    // The choice is reported even when no gacha answers it.
+    trackSpecialTap(special);
     if (GachaRules::viewList(gachaInfoList, chosen.m_gachaSex, special).empty()) return;
     playSE("tap");
     chosen.m_gachaSpecial = special;
@@ -344,6 +360,14 @@ void GachaMain::OnSelectSpecial(GachaSpecialKind special) {
     paintSelectTabs();
     setTab();
     refreshDetail();
+}
+
+void GachaMain::trackSexTap(AvatarSexEnum sex) {
+    CommonFunc::trackTap("Gacha", sex == AvatarSexEnum::Woman ? "Gacha_women" : "Gacha_man");
+}
+
+void GachaMain::trackSpecialTap(GachaSpecialKind special) {
+    CommonFunc::trackTap("Gacha", special == GachaSpecialKind::Special ? "Gacha_limited" : "Gacha_popularity");
 }
 
 void GachaMain::OnTabTap(int gachaId) {
@@ -400,13 +424,10 @@ void GachaMain::addTop(const View& area) {
     }
 
     if (gacha.interiorSampleId >= 0) {
-        std::vector<GachaInteriorSampleInfo> rows;
-        for (const auto& row : gachaInteriorSampleList) {
-            if (row.id == gacha.interiorSampleId) rows.push_back(row);
-        }
         // The room keeps its own height, flush with the top; a sheet covers the band under it.
         const float roomHeight = kSampleHeight / kDetailHeight * top.height;
-        area.add<GachaSampleRoom>("SampleRoom", Rect{top.x, top.yMax() - roomHeight, top.width, roomHeight}, rows);
+        area.add<GachaSampleRoom>("SampleRoom", Rect{top.x, top.yMax() - roomHeight, top.width, roomHeight})
+            .setInteriorSampleView(gacha.interiorSampleId, gachaInteriorSampleList, InteriorCategory::None);
     } else if (!gacha.outfit.itemIds.empty() && gacha.outfit_id >= 0) {
         // The whole figure stands at the right, a touch taller than the picture, between its back and front
         // animations; the touch area under it is not drawn.
@@ -582,6 +603,7 @@ void GachaMain::OnGacha(GachaBtnKind kind) {
 void GachaMain::OnDetailPrizeTap() {
     if (detail_ && detail_->isDraged()) return;
     playSE("tap");
+    CommonFunc::trackUITap("Gacha", "Gacha_contents");
     command("gacha.prize_list", {{"id", selection().m_gachaKind}})
         .otherwise(T::_("GachaMain#5624"), restartScene)
         .send(bind(&GachaMain::getRequestGachaPrizeList));

@@ -61,6 +61,8 @@ private:
     void setTab();
     void OnSelectSex(AvatarSexEnum sex);
     void OnSelectSpecial(GachaSpecialKind special);
+    static void trackSexTap(AvatarSexEnum sex);
+    static void trackSpecialTap(GachaSpecialKind special);
     void OnTabTap(int gachaId);
     void select(int gachaId);
     void SearchPartnerGacha();
