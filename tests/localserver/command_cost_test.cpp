@@ -208,9 +208,20 @@ void give(World& world, const std::string& what) {
     world.set(what);
 }
 
-std::string topicOf(World& world) {
-    return std::to_string(
-        world.caller.send("board.post_topic", {{"ouid", world.callerId()}, {"text", "話題"}}).at("idx").get<int>());
+/// The id of what a post made, or a failure that says why there is none.
+std::string idOf(const Json& posted) {
+    if (!posted.contains("idx")) ADD_FAILURE() << posted.dump().substr(0, 300);
+    return posted.value("idx", Json(0)).dump();
+}
+
+/// A topic on the caller's own board.
+std::string ownTopic(World& world) {
+    return idOf(world.caller.send("board.post_topic", {{"ouid", world.callerId()}, {"text", "話題"}}));
+}
+
+/// A common topic by a new player each time, since a player may write only so many a day.
+std::string commonTopic(World& world) {
+    return idOf(world.newPlayer().send("board.post_topic", {{"genre", "1"}, {"text", "大家好"}}));
 }
 
 /// Stands the player's fountain on the own farm and gives the owner's id.
@@ -417,7 +428,7 @@ std::vector<Row> rows() {
         {"ranking.reward", {{"rid", "11"}}},
         {"ranking.ranking", {{"rid", "11"}, {"disp", "0"}}},
         {"ranking.result", {{"rid", "11"}, {"invit", "126"}}},
-        {"ranking.result_list", {{"ouid", "41"}}, {}, 0, "ranks every player for each past contest"},
+        {"ranking.result_list", {{"ouid", "41"}}},
         // Ticker and sale.
         {"telop.list"},
         {"billing.get_sale_info"},
@@ -555,7 +566,7 @@ std::vector<Row> rows() {
              asker.send("friend.request", {{"tuid", world.callerId()}});
          }},
         {"friend.request_list", {{"type", "0"}, {"p", "0"}}},
-        {"friend.search", {{"name", "沒有這個人"}}, {}, 1, "reads the players seen last"},
+        {"friend.search", {{"name", "沒有這個人"}}, {}, 1},
         {"friend.search", {{"code", "42"}}},
         {"friend.check_advice", {{"tuid", "41"}}},
         {"friend.proposal_list", {{"p", "0"}}},
@@ -669,62 +680,57 @@ std::vector<Row> rows() {
          {},
          0,
          "reads the latest thousand topics"},
-        {"board.topic", {}, [](World& world, Fields& fields, Device*&) { fields["topic"] = topicOf(world); }},
+        {"board.topic", {}, [](World& world, Fields& fields, Device*&) { fields["topic"] = commonTopic(world); }},
         {"board.post_topic",
          {{"text", "話題"}},
          [](World& world, Fields& fields, Device*&) { fields["ouid"] = world.callerId(); }},
         {"board.post_topic", {{"genre", "1"}, {"text", "大家好"}}},
         {"board.post_reply",
          {{"text", "回覆"}},
-         [](World& world, Fields& fields, Device*&) { fields["topic"] = topicOf(world); }},
+         [](World& world, Fields& fields, Device*&) { fields["topic"] = commonTopic(world); }},
         {"board.topic_good",
          {},
          [](World& world, Fields& fields, Device*&) {
-             fields["topic"] =
-                 world.players[0]->send("board.post_topic", {{"genre", "1"}, {"text", "好"}}).at("idx").dump();
+             fields["topic"] = idOf(world.newPlayer().send("board.post_topic", {{"genre", "1"}, {"text", "好"}}));
          }},
         {"board.reply_good",
          {},
          [](World& world, Fields& fields, Device*&) {
-             const std::string topic =
-                 world.players[0]->send("board.post_topic", {{"genre", "1"}, {"text", "好"}}).at("idx").dump();
-             fields["reply"] =
-                 world.players[0]->send("board.post_reply", {{"topic", topic}, {"text", "好"}}).at("idx").dump();
+             Device& writer = world.newPlayer();
+             const std::string topic = idOf(writer.send("board.post_topic", {{"genre", "1"}, {"text", "好"}}));
+             fields["reply"] = idOf(writer.send("board.post_reply", {{"topic", topic}, {"text", "好"}}));
          }},
         {"board.add_watch",
          {},
          [](World& world, Fields& fields, Device*&) {
-             fields["topic"] =
-                 world.players[0]->send("board.post_topic", {{"genre", "1"}, {"text", "看"}}).at("idx").dump();
+             fields["topic"] = idOf(world.newPlayer().send("board.post_topic", {{"genre", "1"}, {"text", "看"}}));
          }},
         {"board.remove_watch",
          {},
          [](World& world, Fields& fields, Device*&) {
-             fields["topic"] =
-                 world.players[0]->send("board.post_topic", {{"genre", "1"}, {"text", "看"}}).at("idx").dump();
+             fields["topic"] = idOf(world.newPlayer().send("board.post_topic", {{"genre", "1"}, {"text", "看"}}));
              world.caller.send("board.add_watch", {{"topic", fields["topic"]}});
          }},
-        {"board.delete_topic", {}, [](World& world, Fields& fields, Device*&) { fields["topic"] = topicOf(world); }},
+        {"board.delete_topic", {}, [](World& world, Fields& fields, Device*&) { fields["topic"] = ownTopic(world); }},
         {"board.delete_reply",
          {},
          [](World& world, Fields& fields, Device*&) {
              fields["reply"] =
-                 world.caller.send("board.post_reply", {{"topic", topicOf(world)}, {"text", "回"}}).at("idx").dump();
+                 idOf(world.caller.send("board.post_reply", {{"topic", commonTopic(world)}, {"text", "回"}}));
          }},
         {"board.topic_good_list",
          {{"p", "0"}},
-         [](World& world, Fields& fields, Device*&) { fields["topic"] = topicOf(world); }},
+         [](World& world, Fields& fields, Device*&) { fields["topic"] = commonTopic(world); }},
         {"board.reply_good_list",
          {{"p", "0"}},
          [](World& world, Fields& fields, Device*&) {
              fields["reply"] =
-                 world.caller.send("board.post_reply", {{"topic", topicOf(world)}, {"text", "回"}}).at("idx").dump();
+                 idOf(world.caller.send("board.post_reply", {{"topic", commonTopic(world)}, {"text", "回"}}));
          }},
         {"help.report",
          {{"scene", "5"}, {"reason_text", "spam"}},
          [](World& world, Fields& fields, Device*&) {
-             fields["idx"] =
-                 world.players[0]->send("board.post_topic", {{"genre", "1"}, {"text", "壞"}}).at("idx").dump();
+             fields["idx"] = idOf(world.newPlayer().send("board.post_topic", {{"genre", "1"}, {"text", "壞"}}));
          }},
         {"user.set_comment", {{"comment", "你好"}, {"color", "1"}}},
         // Rooms.
