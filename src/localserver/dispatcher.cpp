@@ -70,12 +70,13 @@ void Dispatcher::startWorld() {
         // The names are the modules' own constants, never input.
         db_.script(fmt::format("ALTER TABLE {} ADD COLUMN {} {}", table, name, definition).c_str());
     }
-    for (const auto& [table, columns] : registry_.indexes_) {
-        // "owner, posted DESC" is named owner_posted_DESC.
-        std::string name = fmt::format("{}_by_{}", table, columns);
+    for (const auto& [table, columns, where] : registry_.indexes_) {
+        // "owner, posted DESC" is named owner_posted_DESC; a partial index has "_where" after it.
+        std::string name = fmt::format("{}_by_{}{}", table, columns, where ? "_where" : "");
         std::ranges::replace(name, ' ', '_');
         std::erase(name, ',');
-        db_.script(fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} ({})", name, table, columns).c_str());
+        const std::string condition = where ? fmt::format(" WHERE {}", where) : "";
+        db_.script(fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} ({}){}", name, table, columns, condition).c_str());
     }
     Call call = begin();
     for (const auto& [name, seed] : registry_.seeds_) {

@@ -34,6 +34,38 @@ TEST_F(AvatarContestTest, AYellRaisesTheScoreThatTheListShowsAndSpendsATicket) {
     EXPECT_EQ(rowWith(entrants("201", "1").at("users"), "user_id", 41).at("user_id"), 41);
 }
 
+TEST_F(AvatarContestTest, TheFriendsTabListsTheEntrantsWithAFriendAmongThemInTheWholeListsOrder) {
+    play("married");
+    const Json list = ok("friend.list");
+    const Json& friends = list.at("friends");
+    const auto isFriend = [&](const Json& user) {
+        return user.at("user_id") != friends.at(0).at("user_id") &&
+               !rowWith(friends, "user_id", user.at("user_id")).is_null();
+    };
+    // A couple's members stand side by side in the users, in the order of the couples.
+    const auto entrantsOf = [](const Json& reply, const std::function<bool(const Json&)>& wanted, bool couples) {
+        std::vector<int> found;
+        const Json& users = reply.at("users");
+        for (std::size_t i = 0; i < users.size(); ++i) {
+            const int entrant = couples ? reply.at("couples").at(i / 2).at("couple_idx").get<int>()
+                                        : users.at(i).at("user_id").get<int>();
+            if (wanted(users.at(i)) && std::ranges::find(found, entrant) == found.end()) found.push_back(entrant);
+        }
+        return found;
+    };
+    for (const char* contest : {"201", "202"}) {
+        const bool couples = std::string(contest) == "202";
+        const Json all = entrants(contest);
+        const Json ofFriends = entrants(contest, "3");
+        const std::vector<int> expected = entrantsOf(all, isFriend, couples);
+        EXPECT_FALSE(expected.empty()) << contest;
+        EXPECT_EQ(entrantsOf(
+                      ofFriends, [](const Json&) { return true; }, couples),
+                  expected)
+            << contest;
+    }
+}
+
 TEST_F(AvatarContestTest, Refusals) {
     play("farmer");
     EXPECT_EQ(code("contest.get_entrant", {{"id", "999"}, {"disp", "0"}}), 1);

@@ -49,6 +49,20 @@ TEST_F(FriendListTest, TheListHoldsThePlayerThenEveryFriendWithTheRelation) {
     EXPECT_GE(std::stoll(reply.at("all_couples").get<std::string>()), 7);
 }
 
+TEST_F(FriendListTest, TheWorldsCountsFollowEveryFriendshipAndMarriageThatEnds) {
+    const auto counts = [this] {
+        const Json reply = ok("friend.list");
+        return std::pair{std::stoll(reply.at("all_couples").get<std::string>()),
+                         std::stoll(reply.at("all_friends").get<std::string>())};
+    };
+    const auto [couples, friends] = counts();
+    ok("friend.leave", {{"tuid", "41"}});
+    set("divorce enacted");
+    EXPECT_EQ(counts(), std::pair(couples - 1, friends - 1));
+    set("friend 41");
+    EXPECT_EQ(counts(), std::pair(couples - 1, friends));
+}
+
 TEST_F(FriendListTest, AGoodAndALeavingShowOnTheNextList) {
     ok("user.good", {{"tuid", "41"}});
     const Json reply = ok("friend.list");

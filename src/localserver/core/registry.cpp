@@ -19,6 +19,12 @@ const Registry::Page* Registry::findPage(const std::string& name) const {
     return found == pages_.end() ? nullptr : &found->second;
 }
 
+std::vector<std::string> Registry::commandNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, command] : commands_) names.push_back(name);
+    return names;
+}
+
 void Registry::announce(Call& call, const Deed& deed) const {
     for (const Listener& listener : listeners_) listener(call, deed);
 }

@@ -82,8 +82,11 @@ public:
         columns_.push_back({table, name, definition});
     }
     /// An index on `columns` ("owner, scene"), made at every start once the columns above exist, so that a lookup by
-    /// them costs the same however many rows the players have added.
-    void index(const char* table, const char* columns) { indexes_.push_back({table, columns}); }
+    /// them costs the same however many rows the players have added. With `where`, only the rows that meet it are
+    /// indexed, for a query that names the same condition in its own text (SQLite cannot use it for a bound value).
+    void index(const char* table, const char* columns, const char* where = nullptr) {
+        indexes_.push_back({table, columns, where});
+    }
     /// Runs once in the life of a world, after all tables exist.
     void seed(std::string name, Handler handler) { seeds_.emplace_back(std::move(name), std::move(handler)); }
     /// Runs at every start, after the seeds.
@@ -116,6 +119,8 @@ public:
     void announce(Call& call, const Deed& deed) const;
     /// Null when no module writes it.
     const Page* findPage(const std::string& name) const;
+    /// Every command's name, in order.
+    std::vector<std::string> commandNames() const;
     void completeFarmBlock(Call& call, const Farm& farm, Json& block) const;
 
 private:
@@ -139,6 +144,7 @@ private:
     struct Index {
         const char* table;
         const char* columns;
+        const char* where;
     };
 
     /// One of the two is set.

@@ -31,10 +31,28 @@ void myPage(Call& call) {
     call.reply["new_chat"] = false;
 }
 
-/// Someone other than the caller, the caller's spouse, and the owners of the farm just `seen`.
+/// Tries ids drawn between the least and the greatest, each as likely as any other, so that a draw costs the same
+/// however many there are; only where ids are sparse, as in a world of few players, are they all read.
 UserId randomHost(Call& call, FarmKind kind, UserId seen) {
+    constexpr int kDraws = 32;
+    const bool couples = kind == FarmKind::Couple;
+    const Json range = call.db.row(couples ? "SELECT MIN(id) AS least, MAX(id) AS most FROM couples"
+                                           : "SELECT MIN(id) AS least, MAX(id) AS most FROM users");
+    if (!range.at("least").is_null()) {
+        const int least = range.at("least");
+        const int span = range.at("most").get<int>() - least + 1;
+        for (int i = 0; i < kDraws; ++i) {
+            const int id = least + call.dice.below(span);
+            const Json host =
+                call.db.row(couples ? "SELECT husband AS host FROM couples WHERE id = ?1 AND ?2 NOT IN (husband, wife) "
+                                      "AND ?3 NOT IN (husband, wife)"
+                                    : "SELECT id AS host FROM users WHERE id = ?1 AND id NOT IN (?2, ?3)",
+                            {id, call.user, seen});
+            if (!host.is_null()) return host.at("host");
+        }
+    }
     const std::vector<UserId> hosts =
-        kind == FarmKind::Couple
+        couples
             ? call.db.numbers("SELECT husband FROM couples WHERE ? NOT IN (husband, wife) AND ? NOT IN (husband, wife)",
                               {call.user, seen})
             : call.db.numbers("SELECT id FROM users WHERE id NOT IN (?, ?)", {call.user, seen});

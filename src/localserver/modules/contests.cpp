@@ -177,18 +177,35 @@ void describeSeriousYell(Call& call) {
     call.reply["serious_yell_info"] = {{"score", costs[0].value("score", 0)}, {"price", costs[0].value("cost", 0)}};
 }
 
+/// The entrants among the caller's friends, found from the friends, who are few, and listed as the whole list is.
+std::vector<int> friendEntrants(Call& call, int contest) {
+    std::vector<std::pair<Time, int>> found;
+    for (const UserId member : friendsOf(call, call.user)) {
+        const auto entrant = entrantOf(call, contest, member);
+        if (!entrant || std::ranges::find(found, *entrant, &std::pair<Time, int>::second) != found.end()) continue;
+        const Json entry =
+            call.db.row("SELECT since FROM contest_entries WHERE contest = ? AND entrant = ?", {contest, *entrant});
+        if (!entry.is_null()) found.emplace_back(entry.at("since").get<Time>(), *entrant);
+    }
+    std::ranges::sort(found);
+    std::vector<int> entrants;
+    for (const auto& [since, entrant] : found) entrants.push_back(entrant);
+    return entrants;
+}
+
 std::vector<int> searchEntrants(Call& call, int contest) {
     std::vector<int> found;
     if (call.form.has("name")) {
-        const std::string& name = call.form.text("name");
-        for (const int entrant : entrantsBy(call, contest, Disp::All)) {
-            for (const UserId member : membersOfEntrant(call, contest, entrant)) {
-                if (call.db.number("SELECT count(*) FROM users WHERE id = ? AND instr(name, ?) > 0", {member, name})) {
-                    found.push_back(entrant);
-                    break;
-                }
-            }
-        }
+        // A part of a name has no index: the entrants are read in one statement rather than looked up one by one.
+        const AvatarContest* avatar = findAvatarContest(contest);
+        found = call.db.numbers(
+            avatar && avatar->unit == ContestUnit::Couple
+                ? "SELECT e.entrant FROM contest_entries e JOIN couples c ON c.id = e.entrant JOIN users u "
+                  "ON u.id IN (c.husband, c.wife) WHERE e.contest = ?1 AND instr(u.name, ?2) > 0 "
+                  "GROUP BY e.entrant ORDER BY e.since, e.entrant"
+                : "SELECT e.entrant FROM contest_entries e JOIN users u ON u.id = e.entrant "
+                  "WHERE e.contest = ?1 AND instr(u.name, ?2) > 0 ORDER BY e.since, e.entrant",
+            {contest, call.form.text("name")});
     } else if (call.form.has("code")) {
         const std::string& code = call.form.text("code");
         UserId id = 0;
@@ -215,11 +232,7 @@ void getEntrant(Call& call) {
             if (const auto own = entrantOf(call, shown.id, call.user); own && hasEntered(call, shown.id, *own))
                 entrants.push_back(*own);
         } else if (disp == Disp::Friend) {
-            for (const int entrant : entrantsBy(call, shown.id, Disp::All)) {
-                const auto members = membersOfEntrant(call, shown.id, entrant);
-                if (std::ranges::any_of(members, [&](UserId member) { return areFriends(call, call.user, member); }))
-                    entrants.push_back(entrant);
-            }
+            entrants = friendEntrants(call, shown.id);
         } else {
             entrants = entrantsBy(call, shown.id, disp);
         }

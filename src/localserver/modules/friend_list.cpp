@@ -76,8 +76,8 @@ void friendList(Call& call) {
     call.reply["self_board_new_topic"] = ownBoardNewTopics(call, call.user);
     // Nobody writes in the couple chat yet.
     call.reply["new_chat"] = "false";
-    call.reply["all_couples"] = std::to_string(call.db.number("SELECT COUNT(*) FROM couples"));
-    call.reply["all_friends"] = std::to_string(call.db.number("SELECT COUNT(*) FROM friendships") / 2);
+    call.reply["all_couples"] = std::to_string(countOf(call, Relation::Couples));
+    call.reply["all_friends"] = std::to_string(countOf(call, Relation::Friendships) / 2);
 }
 
 } // namespace

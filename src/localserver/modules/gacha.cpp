@@ -15,6 +15,9 @@ namespace {
 /// All-gacha tickets are held as this kind, id 0.
 constexpr ItemKind kAllGachaTicket = static_cast<ItemKind>(13);
 constexpr int kHighRarity = 3;
+/// The prizes of `kHighRarity` and above, written out: SQLite uses a partial index only for a query that names its
+/// condition in its own text.
+constexpr const char* kWinners = "rarity >= 3";
 constexpr int kListedWinners = 10;
 
 enum ExecCode {
@@ -182,11 +185,11 @@ void getGacha(Call& call) {
         listed.push_back(gacha.at("id"));
     }
     call.reply["interior_samples"] = catalogue(call).at("interior_samples");
-    Json logs = call.db.rows(
+    static const std::string latestWinners = fmt::format(
         "SELECT user AS user_id, gacha AS gacha_id, rarity, kind AS item_kind, item AS item_id, "
-        "num AS item_num, dttm(drawn) AS create_dttm FROM gacha_logs WHERE rarity >= ? "
-        "ORDER BY drawn DESC, id DESC LIMIT ?",
-        {kHighRarity, kListedWinners});
+        "num AS item_num, dttm(drawn) AS create_dttm FROM gacha_logs WHERE {} ORDER BY drawn DESC, id DESC LIMIT ?",
+        kWinners);
+    Json logs = call.db.rows(latestWinners.c_str(), {kListedWinners});
     std::vector<UserId> winners;
     Json users = Json::array();
     for (const Json& log : logs) {
@@ -543,6 +546,8 @@ void addGachaModule(Registry& registry) {
             num INTEGER, drawn INTEGER))");
     registry.index("gacha_draws", "user");
     registry.index("gacha_logs", "user");
+    // The latest winners are read newest first from the few of them, not found among every prize ever drawn.
+    registry.index("gacha_logs", "drawn DESC, id DESC", kWinners);
     registry.seed("gacha winners", seedWinners);
     registry.command("gacha.get_gacha", getGacha);
     registry.command("gacha.prize_list", prizeList);

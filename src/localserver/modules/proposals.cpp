@@ -116,7 +116,7 @@ void cancelProposal(Call& call) {
 int wed(Call& call, UserId proposer, UserId answerer) {
     const bool proposerIsWife = loadUser(call, proposer).sex == Sex::Woman && loadUser(call, answerer).sex == Sex::Man;
     const int couple = proposerIsWife ? marry(call, answerer, proposer) : marry(call, proposer, answerer);
-    call.db.run("DELETE FROM proposals WHERE ? IN (sender, receiver) OR ? IN (sender, receiver)", {proposer, answerer});
+    call.db.run("DELETE FROM proposals WHERE sender IN (?1, ?2) OR receiver IN (?1, ?2)", {proposer, answerer});
     announceWedding(call, couple);
     return couple;
 }
@@ -182,9 +182,12 @@ Json proposalRow(Call& call, UserId id) {
 }
 
 /// A proposal whose time has run out has its answer.
+/// Only the caller's, which are all that its lists show, so that the cost does not grow with the world's.
 void expire(Call& call) {
-    call.db.run("UPDATE proposals SET status = ? WHERE status = ? AND expiry <= ?",
-                {ProposalState::Lapsed, ProposalState::Pending, call.now});
+    for (const char* sql : {"UPDATE proposals SET status = ? WHERE sender = ? AND status = ? AND expiry <= ?",
+                            "UPDATE proposals SET status = ? WHERE receiver = ? AND status = ? AND expiry <= ?"}) {
+        call.db.run(sql, {ProposalState::Lapsed, call.user, ProposalState::Pending, call.now});
+    }
 }
 
 void proposalList(Call& call) {

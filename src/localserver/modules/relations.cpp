@@ -53,6 +53,11 @@ void befriend(Call& call, UserId one, UserId other, std::int64_t points) {
         {one, other, points, call.now});
 }
 
+std::int64_t countOf(Call& call, Relation relation) {
+    return call.db.number("SELECT count FROM relation_counts WHERE name = ?",
+                          {relation == Relation::Couples ? "couples" : "friendships"});
+}
+
 void addRelationModule(Registry& registry) {
     // A couple's id is never used again, so that no new marriage inherits the farm of one that has ended.
     registry.tables(R"(
@@ -62,6 +67,23 @@ void addRelationModule(Registry& registry) {
             id INTEGER PRIMARY KEY AUTOINCREMENT, husband INTEGER UNIQUE, wife INTEGER UNIQUE, level INTEGER,
             exp INTEGER DEFAULT 0, married INTEGER, divorce_asked_by INTEGER DEFAULT 0, divorce_asked INTEGER DEFAULT 0))");
     registry.column("friendships", "since", "INTEGER DEFAULT 0");
+    // Kept as rows come and go, since counting them would read every one; counted afresh at each start, for the
+    // worlds saved before.
+    registry.tables(R"(
+        CREATE TABLE IF NOT EXISTS relation_counts (name TEXT PRIMARY KEY, count INTEGER);
+        CREATE TRIGGER IF NOT EXISTS couple_added AFTER INSERT ON couples
+            BEGIN UPDATE relation_counts SET count = count + 1 WHERE name = 'couples'; END;
+        CREATE TRIGGER IF NOT EXISTS couple_removed AFTER DELETE ON couples
+            BEGIN UPDATE relation_counts SET count = count - 1 WHERE name = 'couples'; END;
+        CREATE TRIGGER IF NOT EXISTS friendship_added AFTER INSERT ON friendships
+            BEGIN UPDATE relation_counts SET count = count + 1 WHERE name = 'friendships'; END;
+        CREATE TRIGGER IF NOT EXISTS friendship_removed AFTER DELETE ON friendships
+            BEGIN UPDATE relation_counts SET count = count - 1 WHERE name = 'friendships'; END)");
+    registry.onStart([](Call& call) {
+        call.db.run(
+            "INSERT OR REPLACE INTO relation_counts VALUES ('couples', (SELECT COUNT(*) FROM couples)), "
+            "('friendships', (SELECT COUNT(*) FROM friendships))");
+    });
     registry.setUp("friend", "user [points]", [](Call& call) {
         befriend(call, call.user, call.form.integer("user"), call.form.integerOr("points", 0));
     });

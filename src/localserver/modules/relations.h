@@ -39,4 +39,8 @@ Time friendsSince(Call& call, UserId one, UserId other);
 /// Adds friendship points on both sides, making friends of strangers.
 void befriend(Call& call, UserId one, UserId other, std::int64_t points = 0);
 
+enum class Relation { Couples, Friendships };
+/// How many the world holds (a friendship counts once for each friend), kept rather than counted.
+std::int64_t countOf(Call& call, Relation relation);
+
 } // namespace grelo::server

@@ -1,0 +1,791 @@
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+
+#include "localserver/core/registry.h"
+#include "localserver/modules.h"
+#include "localserver/server_fixture.h"
+
+namespace grelo::server {
+namespace {
+
+// GRELO_COSTS=1 prints each command's times in the two worlds; GRELO_COST_PLAYERS, GRELO_COST_TRIES and
+// GRELO_COST_ONLY (a command's name) change the larger world, the tries and the rows.
+
+using Clock = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
+
+constexpr int kFewPlayers = 40;
+constexpr int kManyPlayers = 2000;
+/// Tries of each command; the fastest is kept, which a busy machine slows least.
+const int kTries = std::getenv("GRELO_COST_TRIES") ? std::atoi(std::getenv("GRELO_COST_TRIES")) : 3;
+/// How many times a command may cost more among many players than among few.
+constexpr double kMostRatio = 3;
+/// Below this, a difference is the noise of a loaded machine, not a scan.
+constexpr Seconds kNoise{0.004};
+
+/// Sends from several threads at once, since most of a command's time in a test is its round trip.
+template <typename Work>
+void inParallel(int count, Work work) {
+    constexpr int kThreads = 4;
+    std::vector<std::jthread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = t; i < count; i += kThreads) work(i);
+        });
+    }
+}
+
+/// The ids of the outfit a newcomer may register in, with commas.
+std::string initialOutfit(Device& device, int sex) {
+    const Json reply = device.send("get_initial_avatar");
+    std::string ids;
+    for (const Json& id : reply.at("equip").at(sex)) {
+        ids += (ids.empty() ? "" : ",") + std::to_string(id.get<int>());
+    }
+    return ids;
+}
+
+/// What a newcomer on `device` sends to register as the `number`th player.
+Fields registration(Device& device, int number) {
+    const int sex = number % 2;
+    return {{"name", fmt::format("p{}", number)},       {"sex", std::to_string(sex)},
+            {"by", std::to_string(1950 + number % 50)}, {"bm", std::to_string(1 + number % 12)},
+            {"bd", std::to_string(1 + number % 28)},    {"bp", std::to_string(number % 2)},
+            {"avatar", initialOutfit(device, sex)}};
+}
+
+void expectOk(const Json& reply, const std::string& api) {
+    EXPECT_EQ(reply.at("res_code"), 0) << api << " " << reply.dump();
+}
+
+/// A world of `players` registered players with friends, couples, topics, replies, presents, gacha prizes and good
+/// marks, all made through the commands, and a prepared married player who sends the commands that are timed.
+class World {
+public:
+    explicit World(int players) : server_(optionsFor()) {
+        caller = Device(port());
+        caller.uuid = server_.control().preparePlayer("married");
+        caller.login();
+        addPlayers(players);
+        hear(caller);
+    }
+
+    int port() const { return server_.port(); }
+    /// Runs a set-up, for the player last heard from.
+    void set(const std::string& words) {
+        const std::vector<std::string> all = split(words, ' ');
+        server_.control().set(all.front(), {all.begin() + 1, all.end()});
+    }
+    /// Makes `device`'s player the one whom the set-ups are for.
+    void hear(Device& device) { expectOk(device.send("user.return"), "user.return"); }
+    std::string callerId() {
+        return std::to_string(caller.send("user.return").at("user_param").at("user_id").get<int>());
+    }
+
+    /// A device that has logged in but has no player.
+    Device& newcomer() {
+        auto& device = spare_.emplace_back(std::make_unique<Device>(port()));
+        device->login();
+        return *device;
+    }
+    /// A device with a prepared player of its own, whom the set-ups are then for.
+    Device& prepared(const std::string& preset) {
+        auto& device = spare_.emplace_back(std::make_unique<Device>(port()));
+        device->uuid = server_.control().preparePlayer(preset);
+        device->login();
+        return *device;
+    }
+    /// A device with a new player of its own.
+    Device& newPlayer() {
+        Device& device = newcomer();
+        expectOk(device.send("register", registration(device, nextNumber++)), "register");
+        return device;
+    }
+
+    Device caller{0};
+    std::vector<std::unique_ptr<Device>> players;
+    std::vector<int> ids;
+    /// For the names of players added after the world is built.
+    int nextNumber = 100000;
+
+private:
+    static ServerOptions optionsFor() {
+        ServerOptions options = ServerTest::options();
+        options.registrationsPerAddress = 1'000'000;
+        return options;
+    }
+
+    void addPlayers(int count);
+
+    LocalServer server_;
+    std::vector<std::unique_ptr<Device>> spare_;
+};
+
+void World::addPlayers(int count) {
+    for (int i = 0; i < count; ++i) players.push_back(std::make_unique<Device>(port()));
+    ids.resize(count);
+    inParallel(count, [&](int i) {
+        Device& device = *players[i];
+        device.login();
+        const Json reply = device.send("register", registration(device, i));
+        expectOk(reply, "register");
+        ids[i] = reply.at("user_id");
+    });
+    const auto id = [&](int i) { return std::to_string(ids[(i + count) % count]); };
+    // Each asks the next three, who take them on.
+    inParallel(count, [&](int i) {
+        expectOk(players[i]->send("friend.request_multiple",
+                                  {{"applicationList", fmt::format("{},{},{}", id(i + 1), id(i + 2), id(i + 3))}}),
+                 "friend.request_multiple");
+    });
+    std::atomic<int> refused = 0;
+    inParallel(count, [&](int i) {
+        refused +=
+            players[i]
+                ->send("friend.reply_request_multiple",
+                       {{"approvalList", fmt::format("{},{},{}", id(i - 1), id(i - 2), id(i - 3))}, {"reply", "1"}})
+                .at("res_code") != 0;
+    });
+    // A topic each, and one other deed.
+    inParallel(count, [&](int i) {
+        Device& device = *players[i];
+        const auto tally = [&](const Json& reply) { refused += reply.at("res_code") != 0; };
+        const Json topic = device.send("board.post_topic", i % 2 == 0 ? Fields{{"ouid", id(i)}, {"text", "今天收成"}}
+                                                                      : Fields{{"genre", "1"}, {"text", "問題"}});
+        tally(topic);
+        switch (i % 4) {
+        case 0: tally(device.send("present.send", {{"tuid", id(i + 1)}, {"id", "1"}, {"kind", "0"}})); break;
+        case 1:
+            tally(device.send("gacha.exec", {{"pid", "102"}, {"sub", "1"}, {"qty", "1"}}));
+            tally(device.send("gacha.commit"));
+            break;
+        case 2: tally(device.send("user.good", {{"tuid", id(i + 1)}})); break;
+        default: tally(device.send("board.post_reply", {{"topic", topic.at("idx").dump()}, {"text", "好"}})); break;
+        }
+    });
+    // One in three pairs marries; the set-ups act on the player last heard from, so this runs in one thread.
+    for (int i = 0; i + 1 < count; i += 6) {
+        hear(*players[i]);
+        set("klevel 10");
+        set("friend " + id(i + 1) + " 1000");
+        const Json proposed = players[i]->send("friend.propose", {{"tuid", id(i + 1)}});
+        refused += proposed.at("res_code") != 0;
+        if (proposed.at("res_code") != 0 || proposed.value("auto", false)) continue;
+        refused += players[i + 1]->send("friend.reply_proposal", {{"tuid", id(i)}, {"reply", "1"}}).at("res_code") != 0;
+    }
+    EXPECT_LT(refused, count / 20) << "deeds were refused";
+}
+
+/// A command as a player would send it, and what each timed try needs first.
+struct Row {
+    std::string api;
+    Fields fields = {};
+    /// Untimed, before each try: gives what the try uses up, or a fresh target; may change the fields or the sender.
+    std::function<void(World&, Fields&, Device*&)> before = {};
+    int code = 0;
+    /// Why it still costs more in a larger world, for a command whose mend is under way.
+    const char* slow = nullptr;
+};
+
+/// The fastest of a few tries.
+Seconds timed(World& world, const Row& row) {
+    Seconds best = Seconds::max();
+    for (int i = 0; i < kTries; ++i) {
+        Fields fields = row.fields;
+        Device* sender = &world.caller;
+        if (row.before) row.before(world, fields, sender);
+        const auto start = Clock::now();
+        const Json reply = sender->send(row.api, fields);
+        best = std::min<Seconds>(best, Clock::now() - start);
+        EXPECT_EQ(reply.at("res_code"), row.code) << row.api << " " << reply.dump().substr(0, 300);
+    }
+    return best;
+}
+
+void give(World& world, const std::string& what) {
+    world.hear(world.caller);
+    world.set(what);
+}
+
+/// The id of what a post made, or a failure that says why there is none.
+std::string idOf(const Json& posted) {
+    if (!posted.contains("idx")) ADD_FAILURE() << posted.dump().substr(0, 300);
+    return posted.value("idx", Json(0)).dump();
+}
+
+/// A topic on the caller's own board.
+std::string ownTopic(World& world) {
+    return idOf(world.caller.send("board.post_topic", {{"ouid", world.callerId()}, {"text", "話題"}}));
+}
+
+/// A common topic by a new player each time, since a player may write only so many a day.
+std::string commonTopic(World& world) {
+    return idOf(world.newPlayer().send("board.post_topic", {{"genre", "1"}, {"text", "大家好"}}));
+}
+
+/// Stands the player's fountain on the own farm and gives the owner's id.
+std::string ownFountain(Device& owner) {
+    const std::string id = std::to_string(owner.send("user.return").at("user_param").at("user_id").get<int>());
+    owner.send("fountain.install", {{"farm", "Single"}, {"farm_owner_user_id", id}, {"object_id", "101"}});
+    return id;
+}
+
+std::vector<Row> rows() {
+    return {
+        // Service and master data.
+        {"data.get_split"},
+        {"data.get_version"},
+        {"data.get_data", {{"id", "33554431"}}},
+        {"data.get_const"},
+        {"data.get_dl_list", {{"all", "1"}, {"req_revision", "0"}, {"sum_revision", "0"}}},
+        {"data.get_data_list", {{"item", R"({"1":{"1":{"k":1,"i":1,"t":0}}})"}}},
+        // Accounts.
+        {"issue_uuid"},
+        {"login", {}, [](World& world, Fields& fields, Device*&) { fields["uuid"] = world.caller.uuid; }},
+        {"get_initial_avatar"},
+        {"check_name", {{"name", "新芽"}}},
+        {"register",
+         {},
+         [](World& world, Fields& fields, Device*& sender) {
+             sender = &world.newcomer();
+             fields = registration(*sender, world.nextNumber++);
+         }},
+        {"user.change_name",
+         {},
+         [](World& world, Fields& fields, Device*&) {
+             give(world, "give gold 100");
+             static int next = 0;
+             fields["name"] = fmt::format("改{}", next++);
+         }},
+        {"user.issue_transfer_code"},
+        {"user.get_transfer_code",
+         {},
+         [](World& world, Fields&, Device*&) { world.caller.send("user.issue_transfer_code"); }},
+        {"transfer",
+         {},
+         [](World& world, Fields& fields, Device*& sender) {
+             Device& mover = world.newPlayer();
+             const Json issued = mover.send("user.issue_transfer_code");
+             fields["id"] = std::to_string(issued.at("id").get<int>());
+             fields["code"] = issued.at("code").get<std::string>();
+             sender = &world.newcomer();
+         }},
+        {"billing.get_item"},
+        {"billing.verify",
+         {{"id", "1"}, {"signature", "sandbox"}},
+         [](World&, Fields& fields, Device*&) {
+             static int next = 0;
+             fields["data"] = fmt::format(R"({{"orderId":"cost{}","productId":"gold_30"}})", next++);
+         }},
+        // Shop and sweepstakes.
+        {"shop.get_product"},
+        {"shop.buy", {{"id", "20"}, {"qty", "1"}}},
+        {"sweep.list"},
+        {"sweep.apply", {{"id", "1"}, {"num", "1"}}},
+        // Users and inventory.
+        {"user.myroom", {{"invit", "126"}}},
+        {"user.return"},
+        {"user.up_status",
+         {{"str", "1"}, {"int", "0"}},
+         [](World& world, Fields&, Device*&) { give(world, "status_points 5"); }},
+        {"user.get_item", {{"id", "31"}}},
+        {"user.lock_item", {{"kind", "1"}, {"ids[]", "3"}}},
+        {"item_dictionary.get_item_data", {{"item_kind", "2"}, {"item_id", "601,602,1"}}},
+        {"user.sell_crop",
+         {{"crop", "[[1,1,1]]"}},
+         [](World& world, Fields&, Device*&) { give(world, "give crop_b 1 1"); }},
+        {"user.recover_ap", {}, [](World& world, Fields&, Device*&) { give(world, "ap 1"); }},
+        {"user.use_item",
+         {{"item", "1"}, {"num", "1"}},
+         [](World& world, Fields&, Device*&) {
+             give(world, "ap 1");
+             world.set("give item 1 1");
+         }},
+        {"couple.photo"},
+        {"avatar.get_status", {{"partner", "1"}}},
+        {"avatar.change",
+         {},
+         [](World& world, Fields& fields, Device*&) {
+             const Json status = world.caller.send("avatar.get_status");
+             std::string items;
+             for (const Json& id : status.at("avatar").at("items")) items += (items.empty() ? "" : ",") + id.dump();
+             std::string patterns;
+             for (const Json& id : status.at("pattern")) patterns += (patterns.empty() ? "" : ",") + id.dump();
+             fields["items"] = items;
+             fields["patterns"] = patterns;
+         }},
+        // Events and weather.
+        {"data.get_event"},
+        {"data.get_rotation_banner"},
+        {"return_time.get_info"},
+        {"farm.get_info"},
+        {"weather.forecast"},
+        // Farms.
+        {"user.mypage2"},
+        {"farm.get_status2", {{"farm", "0"}}},
+        {"farm.get_status2", {{"farm", "1"}}},
+        {"farm.get_status2", {{"farm", "0"}, {"random_farm", "1"}}},
+        {"user.get_common_data"},
+        {"farm.levelup", {{"farm", "0"}}, [](World& world, Fields&, Device*&) { give(world, "farm_point"); }},
+        {"farm.friend_list", {{"disp", "0"}}},
+        {"farm.friend_list", {{"disp", "2"}}},
+        {"farm.friend_list", {{"disp", "3"}}},
+        {"farm.register",
+         {{"ouid", "46"}, {"couple", "1"}},
+         [](World& world, Fields&, Device*&) {
+             world.caller.send("farm.unregister", {{"ouid", "46"}, {"couple", "1"}});
+         }},
+        {"farm.unregister",
+         {{"ouid", "46"}, {"couple", "1"}},
+         [](World& world, Fields&, Device*&) {
+             world.caller.send("farm.register", {{"ouid", "46"}, {"couple", "1"}});
+         }},
+        {"farm.unregister_multiple",
+         {{"singleFarmList", "42"}, {"coupleFarmList", ""}},
+         [](World& world, Fields&, Device*&) {
+             world.caller.send("farm.register", {{"ouid", "42"}, {"couple", "0"}});
+         }},
+        {"farm.plow_field",
+         {{"farm", "0"}, {"field", "14"}},
+         [](World& world, Fields&, Device*&) {
+             give(world, "ap 100");
+             world.set("cell 14 flat");
+         }},
+        {"farm.restore_field",
+         {{"farm", "0"}, {"field", "14"}},
+         [](World& world, Fields&, Device*&) {
+             give(world, "ap 100");
+             world.set("cell 14 plowed");
+         }},
+        {"farm.seed",
+         {{"farm", "0"}, {"field", "14"}, {"crop", "1"}},
+         [](World& world, Fields&, Device*&) {
+             give(world, "ap 100");
+             world.set("cell 14 plowed");
+         }},
+        {"farm.water",
+         {{"farm", "0"}, {"field", "3"}},
+         [](World& world, Fields&, Device*&) {
+             give(world, "ap 100");
+             world.set("cell 3 dry 1");
+         }},
+        {"farm.rid_worm",
+         {{"farm", "0"}, {"field", "2"}},
+         [](World& world, Fields&, Device*&) {
+             give(world, "ap 100");
+             world.set("cell 2 wormy 1");
+         }},
+        {"farm.harvest",
+         {{"farm", "0"}, {"field", "5"}},
+         [](World& world, Fields&, Device*&) {
+             give(world, "ap 100");
+             world.set("cell 5 ripe 1");
+         }},
+        {"farm.remove_crop",
+         {{"farm", "0"}, {"field", "0"}},
+         [](World& world, Fields&, Device*&) {
+             give(world, "ap 100");
+             world.set("cell 0 growing 1");
+         }},
+        {"farm.repel_bird",
+         {{"farm", "0"}, {"field", "13"}},
+         [](World& world, Fields&, Device*&) {
+             give(world, "ap 100");
+             world.set("cell 13 birds 1");
+         }},
+        {"farm.use_item",
+         {{"farm", "0"}, {"field", "0"}, {"item", "6"}},
+         [](World& world, Fields&, Device*&) {
+             give(world, "ap 100");
+             world.set("cell 0 growing 1");
+             world.set("give item 1 6");
+         }},
+        {"farm.set_object",
+         {{"farm", "0"}, {"add", "[[15,1,0]]"}},
+         [](World& world, Fields&, Device*&) {
+             give(world, "ap 100");
+             world.set("cell 15 flat");
+             world.set("give object 1 1");
+         }},
+        // Contests.
+        {"contest.vote",
+         {{"id", "1"}, {"tid", "42"}},
+         [](World& world, Fields&, Device*&) { give(world, "vote_tickets 10"); }},
+        {"contest.buy_ticket", {{"id", "1"}}, [](World& world, Fields&, Device*&) { give(world, "vote_tickets 0"); }},
+        {"contest.get_entrant", {{"id", "201"}, {"disp", "0"}}},
+        {"contest.get_entrant", {{"id", "201"}, {"disp", "2"}}},
+        {"contest.get_entrant", {{"id", "201"}, {"disp", "3"}}},
+        {"contest.get_entrant", {{"id", "202"}, {"name", "小"}}},
+        {"contest.get_entrant", {{"id", "201"}, {"name", "小"}}},
+        {"contest.get_voter", {{"id", "201"}, {"p", "0"}, {"sort_kind", "0"}}},
+        {"contest.entry",
+         {{"id", "201"}},
+         [](World& world, Fields&, Device*& sender) { sender = &world.prepared("farmer"); }},
+        // Rankings.
+        {"ranking.list"},
+        {"ranking.rule", {{"sid", "111"}}},
+        {"ranking.reward", {{"rid", "11"}}},
+        {"ranking.ranking", {{"rid", "11"}, {"disp", "0"}}},
+        {"ranking.result", {{"rid", "11"}, {"invit", "126"}}},
+        {"ranking.result_list", {{"ouid", "41"}}},
+        // Ticker and sale.
+        {"telop.list"},
+        {"billing.get_sale_info"},
+        // House, fountain and co-op bonus.
+        {"house.extend_item_capacity",
+         {},
+         [](World& world, Fields&, Device*& sender) {
+             sender = &world.prepared("farmer");
+             world.set("give gold 1000");
+         }},
+        {"house.extend_farm_field",
+         {},
+         [](World& world, Fields&, Device*& sender) {
+             sender = &world.prepared("farmer");
+             world.set("give gold 1000");
+         }},
+        {"fountain.install",
+         {{"farm", "Single"}, {"object_id", "101"}},
+         [](World& world, Fields& fields, Device*&) {
+             world.caller.send("fountain.remove", {{"farm_owner_user_id", world.callerId()}});
+             fields["farm_owner_user_id"] = world.callerId();
+         }},
+        {"fountain.remove",
+         {},
+         [](World& world, Fields& fields, Device*&) {
+             fields["farm_owner_user_id"] = world.callerId();
+             world.caller.send("fountain.install",
+                               {{"farm", "Single"}, {"farm_owner_user_id", world.callerId()}, {"object_id", "101"}});
+         }},
+        {"fountain.toss_money",
+         {},
+         [](World& world, Fields& fields, Device*& sender) {
+             sender = &world.prepared("farmer");
+             fields["fountain_owner_user_id"] = ownFountain(*sender);
+         }},
+        {"fountain.generate",
+         {},
+         [](World& world, Fields& fields, Device*& sender) {
+             sender = &world.prepared("farmer");
+             fields["owner_user_id"] = ownFountain(*sender);
+             for (int toss = 0; toss < 20; ++toss) {
+                 const Json tossed =
+                     sender->send("fountain.toss_money", {{"fountain_owner_user_id", fields["owner_user_id"]}});
+                 if (tossed.value("is_coin_generated", false)) break;
+             }
+         }},
+        {"coop.coop_bonus_confirm",
+         {},
+         [](World& world, Fields& fields, Device*&) { fields["uid"] = world.callerId(); }},
+        // Quests and lessons.
+        {"quest.list"},
+        {"quest.start",
+         {{"qid", "4"}, {"list", "1"}},
+         [](World& world, Fields&, Device*& sender) { sender = &world.prepared("farmer"); }},
+        {"quest.finish",
+         {{"qid", "4"}, {"list", "1"}},
+         [](World& world, Fields&, Device*& sender) {
+             sender = &world.prepared("farmer");
+             world.set("quest 4 cleared");
+         }},
+        {"quest.report", {{"id", "0"}}, [](World& world, Fields&, Device*&) { give(world, "tutorial_tasks 0"); }},
+        // Notices.
+        {"notice.list"},
+        {"notice.text", {{"id", "2"}}},
+        {"notice.check_all"},
+        {"notice.check_already_read", {{"id", "2"}}},
+        {"private_notice.check",
+         {{"id", "4"}},
+         [](World& world, Fields&, Device*&) { give(world, "private_notice 4"); }},
+        {"winning_review.setting", {}, [](World& world, Fields&, Device*&) { give(world, "review_guide"); }},
+        {"user.get_notification"},
+        {"user.set_notification", {{"ids", "1,2"}}},
+        // Divorce, each by a married player of its own.
+        {"couple.apply_divorce",
+         {},
+         [](World& world, Fields&, Device*& sender) { sender = &world.prepared("married"); }},
+        {"couple.cancel_divorce",
+         {},
+         [](World& world, Fields&, Device*& sender) {
+             sender = &world.prepared("married");
+             world.set("divorce asked");
+         }},
+        {"couple.accept_divorce",
+         {},
+         [](World& world, Fields&, Device*& sender) {
+             sender = &world.prepared("married");
+             world.set("divorce received");
+         }},
+        {"couple.confirm_divorce",
+         {},
+         [](World& world, Fields& fields, Device*& sender) {
+             sender = &world.prepared("married");
+             world.set("divorce enacted");
+             fields["couple"] = sender->send("user.mypage2").at("divorce").at("couple_idx").dump();
+         }},
+        {"user.dec_divorce",
+         {},
+         [](World& world, Fields&, Device*&) {
+             give(world, "divorces 2");
+             world.set("give gold 1000");
+         }},
+        // Friends.
+        {"friend.list"},
+        {"friend.request",
+         {},
+         [](World& world, Fields& fields, Device*&) {
+             fields["tuid"] = std::to_string(world.ids[world.ids.size() / 2]);
+             world.caller.send("friend.cancel_request", {{"tuid", fields["tuid"]}});
+         }},
+        {"friend.request_multiple",
+         {},
+         [](World& world, Fields& fields, Device*&) {
+             fields["applicationList"] = std::to_string(world.ids[world.ids.size() / 2]);
+             world.caller.send("friend.cancel_request", {{"tuid", fields["applicationList"]}});
+         }},
+        {"friend.cancel_request",
+         {},
+         [](World& world, Fields& fields, Device*&) {
+             fields["tuid"] = std::to_string(world.ids[world.ids.size() / 2]);
+             world.caller.send("friend.request", {{"tuid", fields["tuid"]}});
+         }},
+        {"friend.reply_request",
+         {{"reply", "0"}},
+         [](World& world, Fields& fields, Device*&) {
+             Device& asker = world.newPlayer();
+             fields["tuid"] = std::to_string(asker.send("user.return").at("user_param").at("user_id").get<int>());
+             asker.send("friend.request", {{"tuid", world.callerId()}});
+         }},
+        {"friend.reply_request_multiple",
+         {{"reply", "1"}},
+         [](World& world, Fields& fields, Device*&) {
+             Device& asker = world.newPlayer();
+             fields["approvalList"] =
+                 std::to_string(asker.send("user.return").at("user_param").at("user_id").get<int>());
+             asker.send("friend.request", {{"tuid", world.callerId()}});
+         }},
+        {"friend.request_list", {{"type", "0"}, {"p", "0"}}},
+        {"friend.search", {{"name", "沒有這個人"}}, {}, 1},
+        {"friend.search", {{"code", "42"}}},
+        {"friend.check_advice", {{"tuid", "41"}}},
+        {"friend.proposal_list", {{"p", "0"}}},
+        {"friend.propose", {{"tuid", "41"}}, {}, 5},
+        {"friend.cancel_proposal", {{"tuid", "41"}}, {}, 1},
+        {"friend.reply_proposal", {{"tuid", "47"}, {"reply", "1"}}, {}, 1},
+        {"friend.close_proposal", {{"tuid", "77"}}, {}, 1},
+        // The user card.
+        {"user.get_contact", {{"tuid", "55"}}},
+        {"user.good",
+         {{"tuid", "41"}},
+         [](World& world, Fields&, Device*& sender) { sender = &world.prepared("farmer"); }},
+        {"user.set_warehouse_release", {{"tuid", "41"}, {"status", "1"}}},
+        {"user.get_warehouse_release_status", {{"tuid", "42"}}},
+        {"friend.leave",
+         {},
+         [](World& world, Fields& fields, Device*&) {
+             fields["tuid"] = std::to_string(world.ids[0]);
+             give(world, "friend " + fields["tuid"]);
+         }},
+        {"friend.upgrade_space",
+         {},
+         [](World& world, Fields&, Device*&) {
+             give(world, "friend_space 0");
+             world.set("give gold 1000");
+         }},
+        {"friend.attend_wedding", {{"couple", "1"}, {"bless", "1"}}, {}, 1},
+        // Profiles and the black list.
+        {"user.get_profile", {{"tuid", "42"}}},
+        {"user.set_birth", {{"bp", "0"}}},
+        {"user.set_kstate", {{"kstate", "11"}}},
+        {"blacklist.get", {{"p", "0"}}},
+        {"blacklist.register",
+         {},
+         [](World& world, Fields& fields, Device*&) {
+             fields["ouid"] = std::to_string(world.ids[1]);
+             world.caller.send("blacklist.unregister", {{"ouid", fields["ouid"]}});
+         }},
+        {"blacklist.unregister",
+         {},
+         [](World& world, Fields& fields, Device*&) {
+             fields["ouid"] = std::to_string(world.ids[1]);
+             world.caller.send("blacklist.register", {{"ouid", fields["ouid"]}});
+         }},
+        // Gacha.
+        {"gacha.get_gacha"},
+        {"gacha.prize_list", {{"id", "2"}}},
+        {"gacha.exec",
+         {{"pid", "102"}, {"sub", "1"}, {"qty", "1"}},
+         [](World& world, Fields&, Device*&) {
+             world.caller.send("gacha.commit");
+             give(world, "give money 10000");
+         }},
+        {"gacha.commit",
+         {},
+         [](World& world, Fields&, Device*&) {
+             give(world, "give money 10000");
+             world.caller.send("gacha.exec", {{"pid", "102"}, {"sub", "1"}, {"qty", "1"}});
+         }},
+        // Login bonuses.
+        {"user.get_login_bonus", {{"type", "1"}}},
+        {"user.get_consume_log"},
+        // Gift box and sales.
+        {"present.list", {{"gift", "1"}}},
+        {"present.received_list"},
+        {"present.sent_list"},
+        {"present.receive",
+         {},
+         [](World& world, Fields& fields, Device*&) {
+             give(world, "present 42 money 10");
+             fields["idx"] = world.caller.send("present.list").at("list").at(0).at("idx").dump();
+         }},
+        {"present.send",
+         {{"tuid", "41"}, {"id", "1"}, {"kind", "0"}},
+         [](World& world, Fields&, Device*& sender) { sender = &world.prepared("farmer"); }},
+        {"present.send_multiple_repair",
+         {{"tuid", "41"}, {"kind", "0"}, {"present", "[[1,1,0]]"}},
+         [](World& world, Fields&, Device*& sender) { sender = &world.prepared("farmer"); }},
+        {"saved_item.list"},
+        {"saved_item.receive",
+         {},
+         [](World& world, Fields& fields, Device*&) {
+             give(world, "saved money 10");
+             fields["idx"] = world.caller.send("saved_item.list").at("list").at(0).at("idx").dump();
+         }},
+        {"user.sell_object",
+         {{"item", "[[1,1]]"}},
+         [](World& world, Fields&, Device*&) { give(world, "give object 1 1"); }},
+        {"user.sell_avatar_item",
+         {{"item", "[[611,1]]"}},
+         [](World& world, Fields&, Device*&) { give(world, "give avatar 1 611"); }},
+        {"user.sell_interior_item",
+         {{"item", "[[1,1]]"}},
+         [](World& world, Fields&, Device*&) { give(world, "give interior 1 1"); }},
+        {"user.sell_support_item",
+         {{"item", "[[1,1]]"}},
+         [](World& world, Fields&, Device*&) { give(world, "give item 1 1"); }},
+        // Campaign codes.
+        {"serial.list"},
+        {"serial.input",
+         {{"id", "2"}, {"code", "FRIENDS7"}},
+         [](World& world, Fields&, Device*& sender) { sender = &world.prepared("farmer"); }},
+        // Boards.
+        {"board.topic_list", {{"p", "0"}}},
+        {"board.topic_list", {{"ouid", "42"}, {"p", "0"}}},
+        {"board.topic_list", {{"mode", "2"}}},
+        {"board.topic_list", {{"mode", "1"}, {"p", "0"}, {"watch", "0"}}},
+        {"board.topic_list", {{"related", "0"}, {"genre", "1"}, {"p", "0"}}},
+        {"board.topic_list",
+         {{"related", "0"}, {"text", "沒有這些字"}, {"p", "0"}},
+         {},
+         0,
+         "reads the latest thousand topics"},
+        {"board.topic", {}, [](World& world, Fields& fields, Device*&) { fields["topic"] = commonTopic(world); }},
+        {"board.post_topic",
+         {{"text", "話題"}},
+         [](World& world, Fields& fields, Device*&) { fields["ouid"] = world.callerId(); }},
+        {"board.post_topic", {{"genre", "1"}, {"text", "大家好"}}},
+        {"board.post_reply",
+         {{"text", "回覆"}},
+         [](World& world, Fields& fields, Device*&) { fields["topic"] = commonTopic(world); }},
+        {"board.topic_good",
+         {},
+         [](World& world, Fields& fields, Device*&) {
+             fields["topic"] = idOf(world.newPlayer().send("board.post_topic", {{"genre", "1"}, {"text", "好"}}));
+         }},
+        {"board.reply_good",
+         {},
+         [](World& world, Fields& fields, Device*&) {
+             Device& writer = world.newPlayer();
+             const std::string topic = idOf(writer.send("board.post_topic", {{"genre", "1"}, {"text", "好"}}));
+             fields["reply"] = idOf(writer.send("board.post_reply", {{"topic", topic}, {"text", "好"}}));
+         }},
+        {"board.add_watch",
+         {},
+         [](World& world, Fields& fields, Device*&) {
+             fields["topic"] = idOf(world.newPlayer().send("board.post_topic", {{"genre", "1"}, {"text", "看"}}));
+         }},
+        {"board.remove_watch",
+         {},
+         [](World& world, Fields& fields, Device*&) {
+             fields["topic"] = idOf(world.newPlayer().send("board.post_topic", {{"genre", "1"}, {"text", "看"}}));
+             world.caller.send("board.add_watch", {{"topic", fields["topic"]}});
+         }},
+        {"board.delete_topic", {}, [](World& world, Fields& fields, Device*&) { fields["topic"] = ownTopic(world); }},
+        {"board.delete_reply",
+         {},
+         [](World& world, Fields& fields, Device*&) {
+             fields["reply"] =
+                 idOf(world.caller.send("board.post_reply", {{"topic", commonTopic(world)}, {"text", "回"}}));
+         }},
+        {"board.topic_good_list",
+         {{"p", "0"}},
+         [](World& world, Fields& fields, Device*&) { fields["topic"] = commonTopic(world); }},
+        {"board.reply_good_list",
+         {{"p", "0"}},
+         [](World& world, Fields& fields, Device*&) {
+             fields["reply"] =
+                 idOf(world.caller.send("board.post_reply", {{"topic", commonTopic(world)}, {"text", "回"}}));
+         }},
+        {"help.report",
+         {{"scene", "5"}, {"reason_text", "spam"}},
+         [](World& world, Fields& fields, Device*&) {
+             fields["idx"] = idOf(world.newPlayer().send("board.post_topic", {{"genre", "1"}, {"text", "壞"}}));
+         }},
+        {"user.set_comment", {{"comment", "你好"}, {"color", "1"}}},
+        // Rooms.
+        {"interior.get_status", {{"scene", "0"}, {"ouid", "42"}}},
+        {"interior.get_status",
+         {{"scene", "1"}},
+         [](World& world, Fields& fields, Device*&) { fields["ouid"] = world.callerId(); }},
+        {"interior.change", {{"scene", "0"}}},
+        // The couple room.
+        {"couple.chat", {{"log", "1"}}},
+        {"couple.chat",
+         {{"log", "1"}},
+         [](World&, Fields& fields, Device*&) {
+             static int next = 0;
+             fields["message"] = fmt::format("早安{}", next++);
+         }},
+        {"couple.anniversary_present", {}, {}, 1},
+        {"couple.history", {{"p", "0"}}},
+        // The developers' page.
+        {"debug.get_status"},
+    };
+}
+
+TEST(CommandCostTest, TheTableHasEveryCommand) {
+    Registry registry;
+    addModules(registry);
+    const std::vector<Row> table = rows();
+    for (const std::string& name : registry.commandNames()) {
+        EXPECT_TRUE(std::ranges::any_of(table, [&](const Row& row) { return row.api == name; }))
+            << name << " has no row";
+    }
+}
+
+TEST(CommandCostTest, NoCommandCostsMoreAmongThousandsOfPlayers) {
+    const bool print = std::getenv("GRELO_COSTS") != nullptr;
+    const auto built = Clock::now();
+    World few(kFewPlayers);
+    const char* players = std::getenv("GRELO_COST_PLAYERS");
+    World many(players ? std::atoi(players) : kManyPlayers);
+    if (print) fmt::print("built the worlds in {:.1f} s\n", Seconds(Clock::now() - built).count());
+    const char* only = std::getenv("GRELO_COST_ONLY");
+    for (const Row& row : rows()) {
+        if (only && row.api != only) continue;
+        const Seconds small = timed(few, row);
+        const Seconds large = timed(many, row);
+        std::string shown = row.api;
+        for (const auto& [key, value] : row.fields) shown += fmt::format(" {}={}", key, value.substr(0, 12));
+        if (print)
+            fmt::print("{:<60} {:8.2f} {:8.2f} {:6.1f}{}\n", shown, small.count() * 1e3, large.count() * 1e3,
+                       large / small, row.slow ? " (slow)" : "");
+        if (row.slow) continue;
+        EXPECT_LT(large, kMostRatio * small + kNoise)
+            << shown << ": " << large.count() * 1e3 << " ms against " << small.count() * 1e3;
+    }
+}
+
+} // namespace
+} // namespace grelo::server
