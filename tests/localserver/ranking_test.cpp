@@ -106,9 +106,11 @@ TEST_F(RankingTest, ResultsArePublishedWhenAPeriodEnds) {
     EXPECT_EQ(rowWith(after, "id", 11).at("score"), score);
     EXPECT_EQ(rowWith(before, "id", 11).at("status"), 0) << "the running period, before it ended";
     // Flags go out as the client reads them: true or false, never 1 or 0.
-    for (const Json& row : ok("ranking.result_list").at("special")) EXPECT_TRUE(row.at("end").is_boolean()) << row;
+    const Json results = ok("ranking.result_list");
+    for (const Json& row : results.at("special")) EXPECT_TRUE(row.at("end").is_boolean()) << row;
+    const Json list = ok("ranking.list");
     for (const char* family : {"regular", "special", "super"}) {
-        for (const Json& row : ok("ranking.list").at(family)) {
+        for (const Json& row : list.at(family)) {
             EXPECT_TRUE(row.at("reward").is_boolean() && row.at("entried").is_boolean()) << row;
         }
     }

@@ -19,6 +19,10 @@ namespace {
 
 /// The common board is the board of nobody.
 constexpr UserId kCommonBoard = 0;
+/// The neighbours' topics on the common board, with an index of their own: every command asks when the latest was
+/// posted, which must not read the players' topics.
+constexpr const char* kNeighbourTopics = "owner = 0 AND writer < 1001";
+static_assert(kCommonBoard == 0 && kFirstPlayerId == 1001, "kNeighbourTopics names both");
 
 constexpr int kTopicsPerPage = 10;
 constexpr int kFirstViewTopics = 20;
@@ -355,18 +359,20 @@ void search(Call& call) {
     const int genre = call.form.integerOr("genre", -1);
     const std::string words = call.form.has("text") ? std::string(trim(call.form.text("text"))) : "";
     const std::string code = call.form.has("code") ? std::string(trim(call.form.text("code"))) : "";
-    Json kept = Json::array();
-    for (Json& row : call.db.rows("SELECT * FROM board_topics WHERE owner = 0 ORDER BY posted DESC, id DESC LIMIT ?",
-                                  {kMostSearchedTopics})) {
-        if (own && row.at("writer").get<UserId>() != call.user) continue;
-        if (genre != -1 && row.at("genre").get<int>() != genre) continue;
-        if (!code.empty() && std::to_string(row.at("id").get<int>()) != code) continue;
-        if (!words.empty() && (!standing(row) || row.at("text").get<std::string>().find(words) == std::string::npos)) {
-            continue;
-        }
-        kept.push_back(std::move(row));
+    // Filtered by the statement, so that only the page shown is read whole.
+    const std::vector<int> found = call.db.numbers(
+        "SELECT id FROM (SELECT id, writer, genre, status, text, posted FROM board_topics WHERE owner = 0 "
+        "ORDER BY posted DESC, id DESC LIMIT ?1) WHERE (?2 = 0 OR writer = ?3) AND (?4 = -1 OR genre = ?4) "
+        "AND (?5 = '' OR CAST(id AS TEXT) = ?5) AND (?6 = '' OR (status = ?7 AND instr(text, ?6) > 0)) "
+        "ORDER BY posted DESC, id DESC",
+        {kMostSearchedTopics, own ? 1 : 0, call.user, genre, code, words, static_cast<int>(Status::Standing)});
+    const int pages = pagesOf(static_cast<std::int64_t>(found.size()));
+    const int page = pageAsked(call, pages);
+    Json shown = Json::array();
+    for (std::size_t i = std::size_t(page) * kTopicsPerPage; i < found.size() && shown.size() < kTopicsPerPage; ++i) {
+        shown.push_back(findTopic(call, found[i]));
     }
-    replyPage(call, kept);
+    replyTopics(call, shown, page, pages, found.size());
     call.reply["is_friend"] = false;
 }
 
@@ -835,7 +841,7 @@ void neighboursAnswer(Call& call) {
             call.db.run("INSERT OR IGNORE INTO board_goods VALUES (0, ?, ?, ?)", {id, neighbour, call.now});
     }
     const std::int64_t latest = call.db.number(
-        "SELECT IFNULL(MAX(posted), 0) FROM board_topics WHERE owner = 0 AND writer < ?", {kFirstPlayerId});
+        fmt::format("SELECT IFNULL(MAX(posted), 0) FROM board_topics WHERE {}", kNeighbourTopics).c_str());
     if (latest != 0 && call.now - latest >= kNeighbourTopicGap) {
         const int count = static_cast<int>(boardTopics(call, kCommonBoard));
         const int genres = std::max<int>(1, static_cast<int>(call.content.rows("board_genre").size()));
@@ -906,6 +912,7 @@ void addBoardModule(Registry& registry) {
     registry.index("board_topics", "owner, seq");
     registry.index("board_pending", "writer");
     registry.index("board_topics", "writer");
+    registry.index("board_topics", "posted", kNeighbourTopics);
     registry.index("board_replies", "topic");
     registry.index("board_watches", "topic");
     registry.index("board_reports", "user, scene, idx");
