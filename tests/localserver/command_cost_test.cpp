@@ -184,8 +184,6 @@ struct Row {
     /// Untimed, before each try: gives what the try uses up, or a fresh target; may change the fields or the sender.
     std::function<void(World&, Fields&, Device*&)> before = {};
     int code = 0;
-    /// Why it still costs more in a larger world, for a command whose mend is under way.
-    const char* slow = nullptr;
 };
 
 /// The fastest of a few tries.
@@ -775,9 +773,8 @@ TEST(CommandCostTest, NoCommandCostsMoreAmongThousandsOfPlayers) {
         std::string shown = row.api;
         for (const auto& [key, value] : row.fields) shown += fmt::format(" {}={}", key, value.substr(0, 12));
         if (print)
-            fmt::print("{:<60} {:8.2f} {:8.2f} {:6.1f}{}\n", shown, small.count() * 1e3, large.count() * 1e3,
-                       large / small, row.slow ? " (slow)" : "");
-        if (row.slow) continue;
+            fmt::print("{:<60} {:8.2f} {:8.2f} {:6.1f}\n", shown, small.count() * 1e3, large.count() * 1e3,
+                       large / small);
         EXPECT_LT(large, kMostRatio * small + kNoise)
             << shown << ": " << large.count() * 1e3 << " ms against " << small.count() * 1e3;
     }

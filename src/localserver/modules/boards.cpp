@@ -912,7 +912,7 @@ void addBoardModule(Registry& registry) {
     registry.index("board_topics", "owner, seq");
     registry.index("board_pending", "writer");
     registry.index("board_topics", "writer");
-    registry.index("board_topics", "posted", kNeighbourTopics);
+    registry.index("board_topics", "owner, posted", kNeighbourTopics);
     registry.index("board_replies", "topic");
     registry.index("board_watches", "topic");
     registry.index("board_reports", "user, scene, idx");
