@@ -355,10 +355,8 @@ TEST_F(Boards, AGoodMarkOnADeletedPostIsRefusedOnEitherBoardAsItsScreenTellsIt) 
 
 TEST(BoardReports, AReportNeedsAStandingTargetThatTheReporterSeesAndCountsOncePerReporterAndTarget) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / fmt::format("grelo-reports-{}", getpid());
-    fs::remove_all(folder);
-    ServerOptions options = ServerTest::options();
-    options.dataDir = folder;
+    SavedWorld saved("reports");
+    auto& [folder, file, options, uuid] = saved;
     int repeated = 0;
     {
         LocalServer server(options);
@@ -466,26 +464,18 @@ TEST(BoardReports, AReportNeedsAStandingTargetThatTheReporterSeesAndCountsOncePe
         }
         repeated = std::stoi(commonTopic);
     }
-    Database db(folder / "world.sqlite");
+    Database db(file);
     EXPECT_EQ(db.number("SELECT COUNT(*) FROM board_reports WHERE idx = ? AND scene = 0", {repeated}), 1);
     EXPECT_EQ(db.number("SELECT COUNT(*) FROM board_reports"), 3) << "one for each target taken";
-    fs::remove_all(folder);
 }
 
 TEST(OlderBoards, AWorldSavedBeforeTheBoardsKeptTheirCountsShowsTheSameBoardsAndNews) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / fmt::format("grelo-older-boards-{}", getpid());
-    fs::remove_all(folder);
-    ServerOptions options = ServerTest::options();
-    options.dataDir = folder;
-    std::string uuid;
-    {
-        LocalServer server(options);
-        uuid = server.control().preparePlayer("farmer");
-    }
+    SavedWorld saved("older-boards", "farmer");
+    auto& [folder, file, options, uuid] = saved;
     {
         // As such a world was: what the player had read and seen by ids, then a reply and a topic since.
-        Database db(folder / "world.sqlite");
+        Database db(file);
         db.script(R"(
             UPDATE board_topics SET seq = 0, replies = 0;
             DELETE FROM board_unread;
@@ -516,7 +506,6 @@ TEST(OlderBoards, AWorldSavedBeforeTheBoardsKeptTheirCountsShowsTheSameBoardsAnd
     EXPECT_EQ(board["topics"][1]["new_reply"], 1);
     EXPECT_EQ(device.send("board.topic_list", {{"p", "2"}})["topics"].size(), 4u);
     EXPECT_EQ(device.send("board.topic_list")["new_topic"], 0) << "seen";
-    fs::remove_all(folder);
 }
 
 TEST_F(Boards, ABoardItsCountsAndItsOwnersFriendListCostTheSameWithFortyThousandTopicsAsWithForty) {

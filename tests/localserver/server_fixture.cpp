@@ -1,6 +1,7 @@
 #include "localserver/server_fixture.h"
 
 #include <httplib.h>
+#include <unistd.h>
 
 namespace grelo::server {
 namespace {
@@ -77,6 +78,22 @@ std::chrono::duration<double> fastest(Device& device, const std::string& api, co
         best = std::min<std::chrono::duration<double>>(best, std::chrono::steady_clock::now() - start);
     }
     return best;
+}
+
+SavedWorld::SavedWorld(const std::string& name, const std::string& preset)
+    : folder(std::filesystem::temp_directory_path() / fmt::format("grelo-{}-{}", name, getpid())),
+      file(folder / "world.sqlite"),
+      options(ServerTest::options()) {
+    std::filesystem::remove_all(folder);
+    options.dataDir = folder;
+    if (preset.empty()) return;
+    LocalServer server(options);
+    uuid = server.control().preparePlayer(preset);
+}
+
+SavedWorld::~SavedWorld() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 } // namespace grelo::server

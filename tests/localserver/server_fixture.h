@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "localserver/core/form.h"
 #include "localserver/local_server.h"
@@ -64,6 +65,20 @@ private:
 
 /// The first row whose `key` is `value`, or null.
 Json rowWith(const Json& rows, const std::string& key, const Json& value);
+
+/// A world saved in a folder of its own, for tests that open it again or edit its file; the folder goes with it.
+struct SavedWorld {
+    /// With `preset`, a prepared player is registered first, and `uuid` is that player's device.
+    explicit SavedWorld(const std::string& name, const std::string& preset = "");
+    ~SavedWorld();
+    SavedWorld(const SavedWorld&) = delete;
+    SavedWorld& operator=(const SavedWorld&) = delete;
+
+    std::filesystem::path folder;
+    std::filesystem::path file;
+    ServerOptions options;
+    std::string uuid;
+};
 
 /// The fastest of a few tries of a command that answers `code`, which a busy machine slows least.
 std::chrono::duration<double> fastest(Device& device, const std::string& api, const Fields& fields, int code,

@@ -27,16 +27,9 @@ void addPlayers(const fs::path& world, int last) {
 }
 
 TEST(WorldGrowthTest, NoRequestGrowsTheSavedWorldByMoreThanAFewKilobytes) {
-    const fs::path folder = fs::temp_directory_path() / fmt::format("grelo-growth-{}", getpid());
-    fs::remove_all(folder);
-    ServerOptions options = ServerTest::options();
-    options.dataDir = folder;
-    std::string uuid;
-    {
-        LocalServer server(options);
-        uuid = server.control().preparePlayer("farmer");
-    }
-    const auto before = fs::file_size(folder / "world.sqlite");
+    SavedWorld saved("growth", "farmer");
+    auto& [folder, file, options, uuid] = saved;
+    const auto before = fs::file_size(file);
 
     const std::string huge(1'000'000, 'a');
     const std::vector<std::pair<std::string, Fields>> requests = {
@@ -64,21 +57,13 @@ TEST(WorldGrowthTest, NoRequestGrowsTheSavedWorldByMoreThanAFewKilobytes) {
             }
         }
     }
-    const auto grown = fs::file_size(folder / "world.sqlite") - before;
+    const auto grown = fs::file_size(file) - before;
     EXPECT_LT(grown / (kRounds * requests.size()), 4096U) << grown << " bytes";
-    fs::remove_all(folder);
 }
 
 TEST(WorldGrowthTest, ANameCheckOrASearchCostsTheSameAmongTwentyThousandPlayersAsAmongTwoThousand) {
-    const fs::path folder = fs::temp_directory_path() / fmt::format("grelo-many-{}", getpid());
-    fs::remove_all(folder);
-    ServerOptions options = ServerTest::options();
-    options.dataDir = folder;
-    std::string uuid;
-    {
-        LocalServer server(options);
-        uuid = server.control().preparePlayer("farmer");
-    }
+    SavedWorld saved("many", "farmer");
+    auto& [folder, file, options, uuid] = saved;
     struct Request {
         std::string api;
         Fields fields;
@@ -91,7 +76,7 @@ TEST(WorldGrowthTest, ANameCheckOrASearchCostsTheSameAmongTwentyThousandPlayersA
         {"friend.search", {{"name", "沒有這個人"}}, 1, 5},
     };
     const auto timed = [&](int players) {
-        addPlayers(folder / "world.sqlite", 100000 + players);
+        addPlayers(file, 100000 + players);
         LocalServer server(options);
         Device device(server.port());
         device.uuid = uuid;
@@ -107,7 +92,6 @@ TEST(WorldGrowthTest, ANameCheckOrASearchCostsTheSameAmongTwentyThousandPlayersA
     for (std::size_t i = 0; i < std::size(requests); ++i) {
         EXPECT_LT(many[i] / few[i], 3) << requests[i].api << ": " << many[i].count() << " s against " << few[i].count();
     }
-    fs::remove_all(folder);
 }
 
 /// Scores for every added player in the running harvest ranking and in a contest's, so that each ranking has as
@@ -122,15 +106,8 @@ void addPlay(const fs::path& world) {
 }
 
 TEST(WorldGrowthTest, TheFriendSearchAndEveryRankingCostTheSameAmongTenThousandPlayersAsAmongAFewHundred) {
-    const fs::path folder = fs::temp_directory_path() / fmt::format("grelo-rankings-{}", getpid());
-    fs::remove_all(folder);
-    ServerOptions options = ServerTest::options();
-    options.dataDir = folder;
-    std::string uuid;
-    {
-        LocalServer server(options);
-        uuid = server.control().preparePlayer("farmer");
-    }
+    SavedWorld saved("rankings", "farmer");
+    auto& [folder, file, options, uuid] = saved;
     struct Request {
         std::string api;
         Fields fields;
@@ -154,8 +131,8 @@ TEST(WorldGrowthTest, TheFriendSearchAndEveryRankingCostTheSameAmongTenThousandP
         {"ranking.ranking", {{"sid", "111"}, {"disp", "1"}}, 0},
     };
     const auto timed = [&](int players) {
-        addPlayers(folder / "world.sqlite", 100000 + players);
-        addPlay(folder / "world.sqlite");
+        addPlayers(file, 100000 + players);
+        addPlay(file);
         LocalServer server(options);
         Device device(server.port());
         device.uuid = uuid;
@@ -173,20 +150,12 @@ TEST(WorldGrowthTest, TheFriendSearchAndEveryRankingCostTheSameAmongTenThousandP
         for (const auto& [key, value] : fields) what += fmt::format(" {}={}", key, value);
         EXPECT_LT(many[i] / few[i], 3) << what << ": " << many[i].count() << " s against " << few[i].count();
     }
-    fs::remove_all(folder);
 }
 
 TEST(WorldGrowthTest, KeptPlacesAgreeWithCountingEveryBetterScore) {
-    const fs::path folder = fs::temp_directory_path() / fmt::format("grelo-places-{}", getpid());
-    fs::remove_all(folder);
-    ServerOptions options = ServerTest::options();
-    options.dataDir = folder;
-    std::string uuid;
-    {
-        LocalServer server(options);
-        uuid = server.control().preparePlayer("farmer");
-    }
-    const fs::path world = folder / "world.sqlite";
+    SavedWorld saved("places", "farmer");
+    auto& [folder, file, options, uuid] = saved;
+    const fs::path world = file;
     addPlayers(world, 102000);
     addPlay(world);
     std::map<int, std::pair<int, std::int64_t>> levels, contest;
@@ -246,7 +215,6 @@ TEST(WorldGrowthTest, KeptPlacesAgreeWithCountingEveryBetterScore) {
         EXPECT_GE(own[i - 1].at("score"), own[i].at("score"));
         EXPECT_LE(own[i - 1].at("rank"), own[i].at("rank"));
     }
-    fs::remove_all(folder);
 }
 
 TEST(WorldGrowthTest, DevicesWithNoPlayerAreKeptOnlyUpToABound) {
