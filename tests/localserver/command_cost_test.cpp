@@ -18,7 +18,7 @@ using Seconds = std::chrono::duration<double>;
 constexpr int kFewPlayers = 40;
 constexpr int kManyPlayers = 2000;
 /// Tries of each command; the fastest is kept, which a busy machine slows least.
-const int kTries = std::getenv("GRELO_COST_TRIES") ? std::atoi(std::getenv("GRELO_COST_TRIES")) : 3;
+const int kTries = std::getenv("GRELO_COST_TRIES") ? std::atoi(std::getenv("GRELO_COST_TRIES")) : 5;
 /// How many times a command may cost more among many players than among few.
 constexpr double kMostRatio = 3;
 /// Below this, a difference is the noise of a loaded machine, not a scan.
@@ -186,19 +186,16 @@ struct Row {
     int code = 0;
 };
 
-/// The fastest of a few tries.
-Seconds timed(World& world, const Row& row) {
-    Seconds best = Seconds::max();
-    for (int i = 0; i < kTries; ++i) {
-        Fields fields = row.fields;
-        Device* sender = &world.caller;
-        if (row.before) row.before(world, fields, sender);
-        const auto start = Clock::now();
-        const Json reply = sender->send(row.api, fields);
-        best = std::min<Seconds>(best, Clock::now() - start);
-        EXPECT_EQ(reply.at("res_code"), row.code) << row.api << " " << reply.dump().substr(0, 300);
-    }
-    return best;
+/// One try, with what it needs given first.
+Seconds once(World& world, const Row& row) {
+    Fields fields = row.fields;
+    Device* sender = &world.caller;
+    if (row.before) row.before(world, fields, sender);
+    const auto start = Clock::now();
+    const Json reply = sender->send(row.api, fields);
+    const Seconds taken = Clock::now() - start;
+    EXPECT_EQ(reply.at("res_code"), row.code) << row.api << " " << reply.dump().substr(0, 300);
+    return taken;
 }
 
 void give(World& world, const std::string& what) {
@@ -768,8 +765,12 @@ TEST(CommandCostTest, NoCommandCostsMoreAmongThousandsOfPlayers) {
     const char* only = std::getenv("GRELO_COST_ONLY");
     for (const Row& row : rows()) {
         if (only && row.api != only) continue;
-        const Seconds small = timed(few, row);
-        const Seconds large = timed(many, row);
+        // The fastest of a few tries in each, taken in turn, so that a load that comes and goes slows both alike.
+        Seconds small = Seconds::max(), large = Seconds::max();
+        for (int i = 0; i < kTries; ++i) {
+            small = std::min(small, once(few, row));
+            large = std::min(large, once(many, row));
+        }
         std::string shown = row.api;
         for (const auto& [key, value] : row.fields) shown += fmt::format(" {}={}", key, value.substr(0, 12));
         if (print)

@@ -37,39 +37,51 @@ std::vector<Shape> megabyteShapes() {
 
 class LargeFormTest : public ServerTest {
 protected:
-    /// The fastest of a few tries, which a busy machine slows least.
-    std::chrono::duration<double> fastest(const std::string& body, Json* reply = nullptr) {
-        auto best = std::chrono::duration<double>::max();
+    using Seconds = std::chrono::duration<double>;
+
+    /// How many times as long `body` takes as `plain`, each the fastest of a few tries, which a busy machine slows
+    /// least. The tries are taken in turn, so that a load that comes and goes slows both alike.
+    double timesAsLong(const std::string& plain, const std::string& body, Json& reply, std::string& said) {
+        Seconds fastestPlain = Seconds::max(), fastestBody = Seconds::max();
         for (int i = 0; i < 3; ++i) {
-            httplib::Client client("127.0.0.1", server.port());
-            client.set_read_timeout(std::chrono::seconds(60));
-            const auto start = Clock::now();
-            const auto result = client.Post("/vexo/", body, "application/x-www-form-urlencoded");
-            best = std::min<std::chrono::duration<double>>(best, Clock::now() - start);
-            if (reply) *reply = result ? Json::parse(result->body, nullptr, false) : Json();
+            fastestPlain = std::min(fastestPlain, once(plain, nullptr));
+            fastestBody = std::min(fastestBody, once(body, &reply));
         }
-        return best;
+        said = fmt::format("{} s against {}", fastestBody.count(), fastestPlain.count());
+        return fastestBody / fastestPlain;
+    }
+
+private:
+    Seconds once(const std::string& body, Json* reply) {
+        httplib::Client client("127.0.0.1", server.port());
+        client.set_read_timeout(std::chrono::seconds(60));
+        const auto start = Clock::now();
+        const auto result = client.Post("/vexo/", body, "application/x-www-form-urlencoded");
+        const Seconds taken = Clock::now() - start;
+        if (reply) *reply = result ? Json::parse(result->body, nullptr, false) : Json();
+        return taken;
     }
 };
 
 TEST_F(LargeFormTest, AFieldOfAMegabyteOfAnyShapeCostsNoMoreThanAPlainCommandOfItsSize) {
     // The same command with a field of that size that it does not read: sending and reading the body are alike.
-    const auto plain = fastest("api=data.get_data_list&item={}&pad=" + std::string(kFieldSize, 'a'));
+    const std::string plain = "api=data.get_data_list&item={}&pad=" + std::string(kFieldSize, 'a');
     std::vector<Shape> shapes = megabyteShapes();
     // Just inside the bounds, which is answered: items of a kind no package holds, so that the parse is most of it.
     shapes.push_back({"a long list", "{\"1\":[" + repeated("{\"k\":99,\"i\":1},", 18'000) + "{\"k\":99,\"i\":1}]}"});
     for (const Shape& shape : shapes) {
         Json reply;
-        const auto large = fastest("api=data.get_data_list&item=" + shape.field, &reply);
+        std::string said;
+        const double times = timesAsLong(plain, "api=data.get_data_list&item=" + shape.field, reply, said);
         const bool inside = &shape == &shapes.back();
         EXPECT_EQ(reply.value("res_code", 1), inside ? 0 : kBadRequest) << shape.name;
         EXPECT_EQ(reply.value("error", "").starts_with("item "), !inside) << shape.name;
-        EXPECT_LT(large / plain, 4) << shape.name << ": " << large.count() << " s against " << plain.count();
+        EXPECT_LT(times, 4) << shape.name << ": " << said;
     }
 }
 
 TEST_F(LargeFormTest, TheBoundsHoldForWhatTheParserReadsWhateverComesFirst) {
-    const auto plain = fastest("api=data.get_data_list&item={}&pad=" + std::string(kFieldSize, 'a'));
+    const std::string plain = "api=data.get_data_list&item={}&pad=" + std::string(kFieldSize, 'a');
     const std::string objects = megabyteShapes().front().field;
     const std::string mark = "\xEF\xBB\xBF";
     struct Case {
@@ -91,10 +103,11 @@ TEST_F(LargeFormTest, TheBoundsHoldForWhatTheParserReadsWhateverComesFirst) {
     };
     for (const Case& shape : cases) {
         Json reply;
-        const auto large = fastest("api=data.get_data_list&" + shape.fields, &reply);
+        std::string said;
+        const double times = timesAsLong(plain, "api=data.get_data_list&" + shape.fields, reply, said);
         EXPECT_EQ(reply.value("res_code", 1), shape.answered ? 0 : kBadRequest) << shape.name;
         EXPECT_EQ(reply.value("error", "").find("item") != std::string::npos, !shape.answered) << shape.name;
-        EXPECT_LT(large / plain, 4) << shape.name << ": " << large.count() << " s against " << plain.count();
+        EXPECT_LT(times, 4) << shape.name << ": " << said;
     }
 }
 

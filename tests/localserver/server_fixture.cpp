@@ -80,6 +80,30 @@ std::chrono::duration<double> fastest(Device& device, const std::string& api, co
     return best;
 }
 
+OpenWorld::OpenWorld(const SavedWorld& world) : server(world.options), device(server.port()) {
+    device.uuid = world.uuid;
+    device.login();
+}
+
+void expectFewTimes(Device& a, Device& b, const std::vector<TimedRequest>& requests, double most) {
+    using Seconds = std::chrono::duration<double>;
+    const auto once = [](Device& device, const TimedRequest& request) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(device.send(request.api, request.fields).at("res_code"), request.code) << request.api;
+        return Seconds(std::chrono::steady_clock::now() - start);
+    };
+    for (const TimedRequest& request : requests) {
+        Seconds fastestA = Seconds::max(), fastestB = Seconds::max();
+        for (int i = 0; i < request.tries; ++i) {
+            fastestA = std::min(fastestA, once(a, request));
+            fastestB = std::min(fastestB, once(b, request));
+        }
+        std::string what = request.api;
+        for (const auto& [key, value] : request.fields) what += fmt::format(" {}={}", key, value);
+        EXPECT_LT(fastestB / fastestA, most) << what << ": " << fastestB.count() << " s against " << fastestA.count();
+    }
+}
+
 SavedWorld::SavedWorld(const std::string& name, const std::string& preset)
     : folder(std::filesystem::temp_directory_path() / fmt::format("grelo-{}-{}", name, getpid())),
       file(folder / "world.sqlite"),

@@ -84,4 +84,25 @@ struct SavedWorld {
 std::chrono::duration<double> fastest(Device& device, const std::string& api, const Fields& fields, int code,
                                       int tries);
 
+/// A server on a saved world, with the world's prepared player logged in.
+struct OpenWorld {
+    explicit OpenWorld(const SavedWorld& world);
+
+    LocalServer server;
+    Device device;
+};
+
+/// A command timed in two worlds.
+struct TimedRequest {
+    std::string api;
+    Fields fields = {};
+    int code = 0;
+    int tries = 5;
+};
+
+/// How many times as long each request takes in world `b` as in world `a`, each the fastest of its tries. The tries
+/// are taken in turn, so that a machine whose load comes and goes slows both worlds alike. Says which grew past
+/// `most` times.
+void expectFewTimes(Device& a, Device& b, const std::vector<TimedRequest>& requests, double most);
+
 } // namespace grelo::server

@@ -62,36 +62,17 @@ TEST(WorldGrowthTest, NoRequestGrowsTheSavedWorldByMoreThanAFewKilobytes) {
 }
 
 TEST(WorldGrowthTest, ANameCheckOrASearchCostsTheSameAmongTwentyThousandPlayersAsAmongTwoThousand) {
-    SavedWorld saved("many", "farmer");
-    auto& [folder, file, options, uuid] = saved;
-    struct Request {
-        std::string api;
-        Fields fields;
-        int code;
-        int tries;
-    };
-    const Request requests[] = {
-        {"check_name", {{"name", "新芽"}}, 0, 20},
-        // Nobody is found, so that a search that read every player would.
-        {"friend.search", {{"name", "沒有這個人"}}, 1, 5},
-    };
-    const auto timed = [&](int players) {
-        addPlayers(file, 100000 + players);
-        LocalServer server(options);
-        Device device(server.port());
-        device.uuid = uuid;
-        device.login();
-        std::vector<std::chrono::duration<double>> times;
-        for (const Request& request : requests) {
-            times.push_back(fastest(device, request.api, request.fields, request.code, request.tries));
-        }
-        return times;
-    };
-    const auto few = timed(2000);
-    const auto many = timed(20000);
-    for (std::size_t i = 0; i < std::size(requests); ++i) {
-        EXPECT_LT(many[i] / few[i], 3) << requests[i].api << ": " << many[i].count() << " s against " << few[i].count();
-    }
+    SavedWorld few("names-few", "farmer"), many("names-many", "farmer");
+    addPlayers(few.file, 102000);
+    addPlayers(many.file, 120000);
+    OpenWorld fewOpen(few), manyOpen(many);
+    expectFewTimes(fewOpen.device, manyOpen.device,
+                   {
+                       {"check_name", {{"name", "新芽"}}, 0, 20},
+                       // Nobody is found, so that a search that read every player would.
+                       {"friend.search", {{"name", "沒有這個人"}}, 1},
+                   },
+                   3);
 }
 
 /// Scores for every added player in the running harvest ranking and in a contest's, so that each ranking has as
@@ -106,50 +87,31 @@ void addPlay(const fs::path& world) {
 }
 
 TEST(WorldGrowthTest, TheFriendSearchAndEveryRankingCostTheSameAmongTenThousandPlayersAsAmongAFewHundred) {
-    SavedWorld saved("rankings", "farmer");
-    auto& [folder, file, options, uuid] = saved;
-    struct Request {
-        std::string api;
-        Fields fields;
-        int code;
-    };
-    const Request requests[] = {
-        {"friend.search", {{"name", "沒有這個人"}}, 1},
-        {"friend.search", {{"sex", "1"}}, 0},
-        {"ranking.list", {}, 0},
-        {"ranking.result_list", {}, 0},
-        {"ranking.result_list", {{"ouid", "100002"}}, 0},
-        {"ranking.result", {{"rid", "11"}, {"invit", "126"}}, 0},
-        {"ranking.ranking", {{"rid", "11"}, {"disp", "0"}}, 0},
-        {"ranking.ranking", {{"rid", "11"}, {"disp", "1"}}, 0},
-        {"ranking.ranking", {{"rid", "11"}, {"disp", "2"}}, 0},
-        {"ranking.ranking", {{"rid", "12"}, {"disp", "0"}}, 0},
-        {"ranking.ranking", {{"rid", "13"}, {"disp", "1"}}, 0},
-        {"ranking.ranking", {{"rid", "14"}, {"disp", "0"}}, 0},
-        {"ranking.ranking", {{"rid", "14"}, {"disp", "2"}}, 0},
-        {"ranking.ranking", {{"sid", "111"}, {"disp", "0"}}, 0},
-        {"ranking.ranking", {{"sid", "111"}, {"disp", "1"}}, 0},
-    };
-    const auto timed = [&](int players) {
-        addPlayers(file, 100000 + players);
-        addPlay(file);
-        LocalServer server(options);
-        Device device(server.port());
-        device.uuid = uuid;
-        device.login();
-        std::vector<std::chrono::duration<double>> times;
-        for (const Request& request : requests)
-            times.push_back(fastest(device, request.api, request.fields, request.code, 5));
-        return times;
-    };
-    const auto few = timed(300);
-    const auto many = timed(10000);
-    for (std::size_t i = 0; i < std::size(requests); ++i) {
-        const auto& [api, fields, code] = requests[i];
-        std::string what = api;
-        for (const auto& [key, value] : fields) what += fmt::format(" {}={}", key, value);
-        EXPECT_LT(many[i] / few[i], 3) << what << ": " << many[i].count() << " s against " << few[i].count();
+    SavedWorld few("rankings-few", "farmer"), many("rankings-many", "farmer");
+    for (const auto& [world, players] : {std::pair{&few, 300}, std::pair{&many, 10000}}) {
+        addPlayers(world->file, 100000 + players);
+        addPlay(world->file);
     }
+    OpenWorld fewOpen(few), manyOpen(many);
+    expectFewTimes(fewOpen.device, manyOpen.device,
+                   {
+                       {"friend.search", {{"name", "沒有這個人"}}, 1},
+                       {"friend.search", {{"sex", "1"}}},
+                       {"ranking.list"},
+                       {"ranking.result_list"},
+                       {"ranking.result_list", {{"ouid", "100002"}}},
+                       {"ranking.result", {{"rid", "11"}, {"invit", "126"}}},
+                       {"ranking.ranking", {{"rid", "11"}, {"disp", "0"}}},
+                       {"ranking.ranking", {{"rid", "11"}, {"disp", "1"}}},
+                       {"ranking.ranking", {{"rid", "11"}, {"disp", "2"}}},
+                       {"ranking.ranking", {{"rid", "12"}, {"disp", "0"}}},
+                       {"ranking.ranking", {{"rid", "13"}, {"disp", "1"}}},
+                       {"ranking.ranking", {{"rid", "14"}, {"disp", "0"}}},
+                       {"ranking.ranking", {{"rid", "14"}, {"disp", "2"}}},
+                       {"ranking.ranking", {{"sid", "111"}, {"disp", "0"}}},
+                       {"ranking.ranking", {{"sid", "111"}, {"disp", "1"}}},
+                   },
+                   3);
 }
 
 TEST(WorldGrowthTest, KeptPlacesAgreeWithCountingEveryBetterScore) {
