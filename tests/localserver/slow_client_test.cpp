@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <random>
 #include <string_view>
 #include <thread>
 
@@ -55,6 +56,11 @@ public:
         return std::nullopt;
     }
     bool closedWithin(std::chrono::milliseconds wait) const { return readToEnd(wait).has_value(); }
+    /// Whether the server has closed it, or said something, without waiting.
+    bool answered() const {
+        pollfd polled{.fd = fd_, .events = POLLIN};
+        return poll(&polled, 1, 0) != 0;
+    }
 
 private:
     int fd_;
@@ -498,6 +504,52 @@ TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideBusyHostileOrUnreadClientsWaits
             downloads.back()->send(request);
         }
         expectFewTimes("four hundred unread downloads", quiet, device, memory);
+    }
+}
+
+TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideClientsThatSayWhoTheyAreWaitsAFewTimesItsQuietTime) {
+    play("farmer");
+    const double quiet = fastest(device);
+    const std::size_t memory = residentMegabytes();
+    const auto randomSession = [] {
+        thread_local std::mt19937_64 dice(std::random_device{}());
+        return fmt::format("{:016x}{:016x}", dice(), dice());
+    };
+    {
+        // Two dozen clients that make up a new session for every request, and one that hides a made-up session
+        // before a real one: a session the server did not issue stands as its address.
+        Device cheat(server.port());
+        cheat.login();
+        Crowd forgers;
+        forgers.add(24, [&](int i, const std::atomic<bool>&) {
+            const std::string own = i == 0 ? "; " + cheat.cookie() : "";
+            Device(server.port(), "a=b;\tsession=" + randomSession() + own).post("data.get_data");
+        });
+        expectFewTimes("made-up sessions", quiet, device, memory);
+    }
+    {
+        // Long cookies, each new, are refused at the gate and kept nowhere.
+        Crowd longCookies;
+        longCookies.add(16, [&](int, const std::atomic<bool>&) {
+            Device(server.port(), "session=" + randomSession() + std::string(60'000, 'c')).post("data.get_data");
+        });
+        expectFewTimes("long cookies", quiet, device, memory);
+    }
+    {
+        // One address that keeps as many connections open as it can, and opens another for each one closed.
+        Crowd holders;
+        holders.add(4, [&](int, const std::atomic<bool>& stopping) {
+            std::vector<std::unique_ptr<Socket>> held;
+            while (!stopping) {
+                std::erase_if(held, [](const auto& socket) { return socket->answered(); });
+                while (held.size() < 525 && !stopping) {
+                    held.push_back(std::make_unique<Socket>(server.port()));
+                    held.back()->send("POST /vexo/ HTTP/1.1\r\n");
+                }
+                std::this_thread::sleep_for(20ms);
+            }
+        });
+        expectFewTimes("one address holding every connection", quiet, device, memory);
     }
 }
 
