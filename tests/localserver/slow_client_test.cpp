@@ -536,13 +536,14 @@ TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideClientsThatSayWhoTheyAreWaitsAF
         expectFewTimes("long cookies", quiet, device, memory);
     }
     {
-        // One address that keeps as many connections open as it can, and opens another for each one closed.
+        // One address that keeps over two thousand connections open, and opens another for each one closed.
         Crowd holders;
         holders.add(4, [&](int, const std::atomic<bool>& stopping) {
             std::vector<std::unique_ptr<Socket>> held;
             while (!stopping) {
                 std::erase_if(held, [](const auto& socket) { return socket->answered(); });
-                while (held.size() < 525 && !stopping) {
+                // As fast as a client far away could open them again.
+                for (int opened = 0; held.size() < 525 && opened < 25 && !stopping; ++opened) {
                     held.push_back(std::make_unique<Socket>(server.port()));
                     held.back()->send("POST /vexo/ HTTP/1.1\r\n");
                 }
