@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "localserver/dispatcher.h"
 #include "localserver/request_gate.h"
 #include "localserver/server_fixture.h"
@@ -74,6 +76,22 @@ TEST(PlaceInLineTest, TheClientsHeardOfLongestAgoAreForgottenPastTheBound) {
     for (std::size_t i = 1; i <= Turns::kRemembered; ++i) turns.charge(fmt::format("player {}", i), "", 1s);
     EXPECT_EQ(turns.standing("player 0"), 0);
     EXPECT_GT(turns.standing("player 1"), 0.9);
+}
+
+TEST(PlaceInLineTest, AWaitForTheWorldIsToldApartFromTheWorkDone) {
+    Turns turns;
+    WorldLock world(turns);
+    std::atomic<bool> holding = false;
+    std::jthread holder([&] {
+        const WorldLock::Turn turn(world, "player 1");
+        holding = true;
+        std::this_thread::sleep_for(200ms);
+    });
+    while (!holding) std::this_thread::yield();
+    WorldLock::takeWaited();
+    { const WorldLock::Turn turn(world, "player 2"); }
+    EXPECT_GT(WorldLock::takeWaited(), 150ms);
+    EXPECT_EQ(WorldLock::takeWaited(), Turns::Clock::duration::zero());
 }
 
 } // namespace
