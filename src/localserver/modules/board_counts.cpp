@@ -28,7 +28,7 @@ int newsOf(Call& call, UserId user, News kind) {
         call.db.number("SELECT count FROM board_news WHERE user = ? AND kind = ?", {user, static_cast<int>(kind)}));
 }
 
-/// Which of the user's counts a topic's replies go to, if any.
+/// Which of the user's kept counts a topic's replies go to, if any.
 std::optional<News> replyNews(const Json& topic, UserId user) {
     const UserId owner = topic.at("owner");
     if (owner == user) return News::OwnReplies;
@@ -36,17 +36,27 @@ std::optional<News> replyNews(const Json& topic, UserId user) {
     return std::nullopt;
 }
 
-/// The writer, the board's owner and the watchers.
-std::vector<UserId> concerned(Call& call, const Json& topic) {
-    std::vector<UserId> users{topic.at("writer").get<UserId>()};
-    if (const UserId owner = topic.at("owner"); owner != kCommonBoard) users.push_back(owner);
-    for (const int watcher :
-         call.db.numbers("SELECT user FROM board_watches WHERE topic = ?", {topic.at("id").get<int>()})) {
-        users.push_back(watcher);
-    }
-    std::ranges::sort(users);
-    users.erase(std::ranges::unique(users).begin(), users.end());
-    return users;
+/// The writer and the board's owner, whose counts of the topic are kept.
+bool keeps(const Json& topic, UserId user) {
+    return topic.at("writer") == user || (topic.at("owner") != kCommonBoard && topic.at("owner") == user);
+}
+
+int keptReplies(Call& call, UserId user, int topic) {
+    return static_cast<int>(
+        call.db.number("SELECT count FROM board_unread WHERE user = ? AND topic = ?", {user, topic}));
+}
+
+/// The replies that a watcher of the topic has not read: the watcher's own were read as they were written.
+constexpr const char* kWatchedUnread = "MAX(t.replies - w.seen, 0)";
+
+/// The unread replies of the common topics that the user watches and did not write.
+int watchedCommonReplies(Call& call, UserId user) {
+    return static_cast<int>(call.db.number(
+        fmt::format("SELECT IFNULL(SUM({}), 0) FROM board_watches w JOIN board_topics t ON t.id = w.topic "
+                    "WHERE w.user = ? AND t.owner = 0 AND t.status = 0 AND t.writer != w.user",
+                    kWatchedUnread)
+            .c_str(),
+        {user}));
 }
 
 } // namespace
@@ -57,8 +67,10 @@ void countTopic(Call& call, UserId owner, UserId writer) {
 
 void countReply(Call& call, const Json& topic, UserId writer) {
     const int id = topic.at("id");
-    for (const UserId user : concerned(call, topic)) {
-        if (user == writer) continue;
+    const UserId topicWriter = topic.at("writer");
+    const UserId owner = topic.at("owner");
+    for (const UserId user : {topicWriter, owner == topicWriter ? kCommonBoard : owner}) {
+        if (user == writer || user == kCommonBoard) continue;
         call.db.run(
             "INSERT INTO board_unread VALUES (?, ?, 1) ON CONFLICT (user, topic) DO UPDATE SET count = count + 1",
             {user, id});
@@ -67,20 +79,58 @@ void countReply(Call& call, const Json& topic, UserId writer) {
 }
 
 int newReplies(Call& call, const Json& topic, UserId viewer) {
-    return static_cast<int>(call.db.number("SELECT count FROM board_unread WHERE user = ? AND topic = ?",
-                                           {viewer, topic.at("id").get<int>()}));
+    const int id = topic.at("id");
+    if (keeps(topic, viewer)) return keptReplies(call, viewer, id);
+    return static_cast<int>(
+        call.db.number(fmt::format("SELECT {} FROM board_watches w JOIN board_topics t ON t.id = w.topic "
+                                   "WHERE w.user = ? AND w.topic = ? AND t.status = 0",
+                                   kWatchedUnread)
+                           .c_str(),
+                       {viewer, id}));
 }
 
-/// The user has read every reply of the topic so far.
 void markRead(Call& call, const Json& topic, UserId user) {
-    const int unread = newReplies(call, topic, user);
+    const int id = topic.at("id");
+    call.db.run(
+        "UPDATE board_watches SET seen = (SELECT replies FROM board_topics WHERE id = ?2) "
+        "WHERE user = ?1 AND topic = ?2",
+        {user, id});
+    if (!keeps(topic, user)) return;
+    const int unread = keptReplies(call, user, id);
     if (unread == 0) return;
-    call.db.run("DELETE FROM board_unread WHERE user = ? AND topic = ?", {user, topic.at("id").get<int>()});
+    call.db.run("DELETE FROM board_unread WHERE user = ? AND topic = ?", {user, id});
     if (const auto kind = replyNews(topic, user)) addNews(call, user, *kind, -unread);
 }
 
-void forgetWatcher(Call& call, const Json& topic, UserId watcher) {
-    if (topic.at("writer") != watcher && topic.at("owner") != watcher) markRead(call, topic, watcher);
+bool watches(Call& call, UserId user, int topic) {
+    return call.db.number(
+               "SELECT COUNT(*) FROM board_watches w JOIN board_topics t ON t.id = w.topic "
+               "WHERE w.user = ? AND w.topic = ? AND t.status = 0",
+               {user, topic}) > 0;
+}
+
+int watchCount(Call& call, UserId user) {
+    return static_cast<int>(
+        call.db.number("SELECT COUNT(*) FROM board_watches w JOIN board_topics t ON t.id = w.topic "
+                       "WHERE w.user = ? AND t.status = 0",
+                       {user}));
+}
+
+void watch(Call& call, UserId user, const Json& topic) {
+    call.db.run(
+        "DELETE FROM board_watches WHERE user = ?1 AND topic IN (SELECT w.topic FROM board_watches w "
+        "JOIN board_topics t ON t.id = w.topic WHERE w.user = ?1 AND t.status != 0)",
+        {user});
+    call.db.run("INSERT INTO board_watches (user, topic, seen) SELECT ?, id, replies FROM board_topics WHERE id = ?",
+                {user, topic.at("id").get<int>()});
+    markRead(call, topic, user);
+}
+
+bool unwatch(Call& call, UserId user, const Json& topic) {
+    const int id = topic.at("id");
+    if (!watches(call, user, id)) return false;
+    call.db.run("DELETE FROM board_watches WHERE user = ? AND topic = ?", {user, id});
+    return true;
 }
 
 void keepCounts(Call& call) {
@@ -112,6 +162,20 @@ void keepCounts(Call& call) {
         {kFirstPlayerId});
 }
 
+void keepWatchedCounts(Call& call) {
+    call.db.script(R"(
+        UPDATE board_watches SET seen =
+            IFNULL((SELECT t.replies FROM board_topics t WHERE t.id = board_watches.topic), 0) -
+            IFNULL((SELECT u.count FROM board_unread u
+                    WHERE u.user = board_watches.user AND u.topic = board_watches.topic), 0);
+        DELETE FROM board_unread WHERE NOT EXISTS (SELECT 1 FROM board_topics t WHERE t.id = board_unread.topic
+            AND (t.writer = board_unread.user OR (t.owner != 0 AND t.owner = board_unread.user)));
+        DELETE FROM board_news WHERE kind IN (0, 1);
+        INSERT INTO board_news
+            SELECT u.user, IIF(t.owner = 0, 1, 0), SUM(u.count) FROM board_unread u JOIN board_topics t ON t.id = u.topic
+            WHERE t.owner = u.user OR t.owner = 0 GROUP BY u.user, t.owner = 0;)");
+}
+
 void sawNewTopics(Call& call, UserId user) {
     call.db.run("DELETE FROM board_news WHERE user = ? AND kind = ?", {user, News::OwnTopics});
 }
@@ -121,7 +185,7 @@ void sawNewTopics(Call& call, UserId user) {
 using namespace boards;
 
 int commonBoardNewReplies(Call& call, UserId viewer) {
-    return newsOf(call, viewer, News::CommonReplies);
+    return newsOf(call, viewer, News::CommonReplies) + watchedCommonReplies(call, viewer);
 }
 
 int ownBoardNewReplies(Call& call, UserId user) {

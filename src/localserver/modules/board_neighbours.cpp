@@ -18,6 +18,10 @@ static_assert(kCommonBoard == 0 && kFirstPlayerId == 1001, "kNeighbourTopics nam
 /// How many of a player's topics the neighbours answer in a day; later ones stay unanswered.
 constexpr int kDailyNeighbourAnswers = 3;
 
+/// How many of the player's waiting topics one command looks at, so that a burst of posts on many boards is worked
+/// off over the next commands rather than in one.
+constexpr int kMostDueAtOnce = 30;
+
 /// How long a neighbour takes to answer the player's topic.
 constexpr Time kNeighbourAnswer = 10 * kMinute;
 /// How often a neighbour opens a new topic on the common board.
@@ -146,8 +150,9 @@ UserId answerer(Call& call, const Json& topic) {
 void neighboursAnswer(Call& call) {
     if (call.user == 0) return;
     const Json due = call.db.rows(
-        "SELECT t.* FROM board_pending p JOIN board_topics t ON t.id = p.topic WHERE p.writer = ? AND t.posted <= ?",
-        {call.user, call.now - kNeighbourAnswer});
+        "SELECT t.* FROM board_pending p JOIN board_topics t ON t.id = p.topic WHERE p.writer = ? AND t.posted <= ? "
+        "ORDER BY p.topic LIMIT ?",
+        {call.user, call.now - kNeighbourAnswer, kMostDueAtOnce});
     for (const Json& topic : due) {
         const int id = topic.at("id");
         call.db.run("DELETE FROM board_pending WHERE topic = ?", {id});

@@ -44,8 +44,9 @@ constexpr std::int64_t kDailyPostFriendship = 12;
 /// and few enough that nobody can fill another's board.
 constexpr int kDailyTopicsPerBoard = 30;
 constexpr int kDailyRepliesPerBoard = 100;
-/// So that the watch list, which reads every watched topic, stays short.
-constexpr int kMostWatches = 100;
+/// What all others together may write on one player's board in a day, topics and replies alike: many times what a
+/// popular player is sent, and few enough that a crowd cannot bury a board that its owner clears by hand.
+constexpr int kDailyPostsByOthersPerBoard = 1000;
 
 enum Watch { kWatchNewOnly = 1, kWatchReversed = 2 };
 
@@ -117,6 +118,20 @@ bool takeToday(Call& call, Tally kind, UserId board, int most) {
 
 namespace {
 
+/// Counts one more post by another than its owner on a player's board today, unless the day's are written.
+bool takeBoardsDay(Call& call, UserId board) {
+    if (board == kCommonBoard || board == call.user) return true;
+    const int day = dayOf(call.now);
+    if (call.db.number("SELECT count FROM board_days WHERE board = ? AND day = ?", {board, day}) >=
+        kDailyPostsByOthersPerBoard)
+        return false;
+    call.db.run(
+        "INSERT INTO board_days VALUES (?, ?, 1) ON CONFLICT (board) DO UPDATE SET "
+        "count = IIF(day = excluded.day, count + 1, 1), day = excluded.day",
+        {board, day});
+    return true;
+}
+
 int goodCount(Call& call, Post kind, int post) {
     return static_cast<int>(
         call.db.number("SELECT COUNT(*) FROM board_goods WHERE kind = ? AND post = ?", {static_cast<int>(kind), post}));
@@ -145,9 +160,7 @@ Json topicBlock(Call& call, const Json& topic) {
         {"new_reply", newReplies(call, topic, call.user)},
         {"good_num", goodCount(call, Post::Topic, id)},
         {"good", gaveGood(call, Post::Topic, id, call.user) ? 1 : 0},
-        {"watch", call.db.number("SELECT COUNT(*) FROM board_watches WHERE user = ? AND topic = ?", {call.user, id}) > 0
-                      ? 1
-                      : 0},
+        {"watch", watches(call, call.user, id) ? 1 : 0},
         {"create_dttm", formatTime(topic.at("posted"))},
     };
 }
@@ -248,7 +261,8 @@ void firstView(Call& call) {
 void watchList(Call& call) {
     const int bits = call.form.integerOr("watch", 0);
     Json rows = call.db.rows(
-        "SELECT t.* FROM board_topics t JOIN board_watches w ON w.topic = t.id WHERE w.user = ? ORDER BY "
+        "SELECT t.* FROM board_topics t JOIN board_watches w ON w.topic = t.id WHERE w.user = ? AND t.status = 0 "
+        "ORDER BY "
         "(SELECT IFNULL(MAX(r.id), 0) FROM board_replies r WHERE r.topic = t.id) DESC, t.id DESC",
         {call.user});
     Json kept = Json::array();
@@ -356,7 +370,7 @@ void reward(Call& call, std::int64_t exp, UserId other, std::int64_t points) {
 /// On a player's board with `ouid`, on the common board with `genre`. The common board's screen tells its refusals
 /// by codes of its own.
 void postTopic(Call& call) {
-    enum { kNoSuchBoard = 1, kTooManyToday = 4, kBadText = 5 };
+    enum { kNoSuchBoard = 1, kShutOut = 3, kTooManyToday = 4, kBadText = 5 };
     constexpr int kTooManyCommonToday = 3;
     constexpr int kNoSuchGenre = 4;
     UserId owner = kCommonBoard;
@@ -370,8 +384,9 @@ void postTopic(Call& call) {
         owner = call.form.integer("ouid");
         require(owner != kCommonBoard && userExists(call, owner), kNoSuchBoard);
     }
+    require(owner == kCommonBoard || !hasBlocked(call, owner, call.user), kShutOut);
     const std::string text = postText(call, kBadText);
-    require(takeToday(call, Tally::Topics, owner, kDailyTopicsPerBoard),
+    require(takeToday(call, Tally::Topics, owner, kDailyTopicsPerBoard) && takeBoardsDay(call, owner),
             owner == kCommonBoard ? kTooManyCommonToday : int{kTooManyToday});
     const int id = addTopic(call, owner, call.user, text, call.now, genre);
     call.db.run("INSERT INTO board_pending VALUES (?, ?)", {id, call.user});
@@ -387,15 +402,16 @@ void postTopic(Call& call) {
 
 /// On a player's board only its owner and the owner's friends reply; on the common board anyone.
 void postReply(Call& call) {
-    enum { kNoSuchTopic = 1, kDeleted, kNotAllowed, kTooManyToday, kBadText = 7 };
+    enum { kNoSuchTopic = 1, kDeleted, kNotAllowed, kTooManyToday, kShutOut = 6, kBadText = 7 };
     const int id = call.form.integer("topic");
     const Json topic = findTopic(call, id);
     require(!topic.is_null(), kNoSuchTopic);
     require(standing(topic), kDeleted);
     const UserId owner = topic.at("owner");
+    require(owner == kCommonBoard || !hasBlocked(call, owner, call.user), kShutOut);
     require(owner == kCommonBoard || owner == call.user || areFriends(call, call.user, owner), kNotAllowed);
     const std::string text = postText(call, kBadText);
-    require(takeToday(call, Tally::Replies, owner, kDailyRepliesPerBoard), kTooManyToday);
+    require(takeToday(call, Tally::Replies, owner, kDailyRepliesPerBoard) && takeBoardsDay(call, owner), kTooManyToday);
     call.reply["idx"] = addReply(call, topic, call.user, text, call.now);
     const UserId writer = topic.at("writer");
     if (writer == call.user) {
@@ -450,12 +466,9 @@ void addWatch(Call& call) {
     require(!topic.is_null(), kNoSuchTopic);
     require(standing(topic), kDeleted);
     const WatchCodes codes = topic.at("owner") == kCommonBoard ? kCommonWatchCodes : kPersonalWatchCodes;
-    require(call.db.number("SELECT COUNT(*) FROM board_watches WHERE user = ? AND topic = ?", {call.user, id}) == 0,
-            codes.already);
-    require(call.db.number("SELECT COUNT(*) FROM board_watches WHERE user = ?", {call.user}) < kMostWatches,
-            codes.full);
-    call.db.run("INSERT INTO board_watches VALUES (?, ?)", {call.user, id});
-    markRead(call, topic, call.user);
+    require(!watches(call, call.user, id), codes.already);
+    require(watchCount(call, call.user) < kMostWatches, codes.full);
+    watch(call, call.user, topic);
 }
 
 void removeWatch(Call& call) {
@@ -463,8 +476,7 @@ void removeWatch(Call& call) {
     const int id = call.form.integer("topic");
     const Json topic = findTopic(call, id);
     require(!topic.is_null(), kNoSuchTopic);
-    require(call.db.run("DELETE FROM board_watches WHERE user = ? AND topic = ?", {call.user, id}) == 1, kNotWatching);
-    forgetWatcher(call, topic, call.user);
+    require(unwatch(call, call.user, topic), kNotWatching);
 }
 
 enum DeleteCode { kNothingToDelete = 1, kNotYours, kDeletedAlready };
@@ -482,11 +494,9 @@ void deleteTopic(Call& call) {
     require(!topic.is_null(), kNothingToDelete);
     const Status status = deleter(call, topic.at("writer"), topic.at("owner"));
     require(standing(topic), kDeletedAlready);
+    // Its watchers stop counting it as they read their watches, so that a deletion costs the same however many
+    // watch it.
     call.db.run("UPDATE board_topics SET status = ? WHERE id = ?", {static_cast<int>(status), id});
-    for (const int watcher : call.db.numbers("SELECT user FROM board_watches WHERE topic = ?", {id})) {
-        forgetWatcher(call, topic, watcher);
-    }
-    call.db.run("DELETE FROM board_watches WHERE topic = ?", {id});
 }
 
 void deleteReply(Call& call) {
@@ -550,12 +560,14 @@ void addBoardModule(Registry& registry) {
             id INTEGER PRIMARY KEY, topic INTEGER, writer INTEGER, text TEXT, posted INTEGER, status INTEGER DEFAULT 0);
         CREATE TABLE IF NOT EXISTS board_goods (
             kind INTEGER, post INTEGER, user INTEGER, given INTEGER, PRIMARY KEY (kind, post, user));
-        CREATE TABLE IF NOT EXISTS board_watches (user INTEGER, topic INTEGER, PRIMARY KEY (user, topic));
+        CREATE TABLE IF NOT EXISTS board_watches (
+            user INTEGER, topic INTEGER, seen INTEGER DEFAULT 0, PRIMARY KEY (user, topic));
         CREATE TABLE IF NOT EXISTS board_unread (user INTEGER, topic INTEGER, count INTEGER, PRIMARY KEY (user, topic));
         CREATE TABLE IF NOT EXISTS board_news (user INTEGER, kind INTEGER, count INTEGER, PRIMARY KEY (user, kind));
         CREATE TABLE IF NOT EXISTS board_pending (topic INTEGER PRIMARY KEY, writer INTEGER);
         CREATE TABLE IF NOT EXISTS board_tally (
             user INTEGER, day INTEGER, board INTEGER, kind INTEGER, count INTEGER, PRIMARY KEY (user, day, board, kind));
+        CREATE TABLE IF NOT EXISTS board_days (board INTEGER PRIMARY KEY, day INTEGER, count INTEGER);
         -- What worlds saved before the kept counts knew instead; read once, by keepCounts.
         CREATE TABLE IF NOT EXISTS board_reads (user INTEGER, topic INTEGER, last_reply INTEGER,
             PRIMARY KEY (user, topic));
@@ -569,7 +581,6 @@ void addBoardModule(Registry& registry) {
     registry.index("board_pending", "writer");
     registry.index("board_topics", "writer");
     registry.index("board_replies", "topic");
-    registry.index("board_watches", "topic");
     registry.index("board_goods", "kind, post, given, user");
     registry.column("board_topics", "genre", "INTEGER DEFAULT 0");
     registry.column("board_topics", "status", "INTEGER DEFAULT 0");
@@ -577,8 +588,10 @@ void addBoardModule(Registry& registry) {
     registry.column("board_answered", "replied", "INTEGER DEFAULT 0");
     registry.column("board_topics", "seq", "INTEGER DEFAULT 0");
     registry.column("board_topics", "replies", "INTEGER DEFAULT 0");
+    registry.column("board_watches", "seen", "INTEGER DEFAULT 0");
     addBoardNeighbours(registry);
     registry.seed("board counts", keepCounts);
+    registry.seed("board watches", keepWatchedCounts);
     registry.command("board.topic_list", topicList);
     registry.command("board.topic", showTopic);
     registry.command("board.post_topic", postTopic);
