@@ -139,17 +139,22 @@ TEST_F(Boards, ABurstOfPostsPaysADaysWorthAtMostAndTheNeighboursAnswerOnlyAFew) 
 TEST_F(Boards, AGoodMarkIsGivenOncePerUserAndPostAndNeverToOnesOwn) {
     const int own = post("42");
     EXPECT_EQ(code("board.topic_good", {{"topic", std::to_string(own)}}), 2);
-    const int friends = board({{"ouid", "42"}})["topics"][1]["idx"];
-    const Json good = ok("board.topic_good", {{"topic", std::to_string(friends)}});
+    const Json friends = board({{"ouid", "42"}})["topics"][1];
+    const std::string id = std::to_string(friends["idx"].get<int>());
+    const Json good = ok("board.topic_good", {{"topic", id}});
     EXPECT_EQ(good["kexp"], 2);
-    EXPECT_EQ(code("board.topic_good", {{"topic", std::to_string(friends)}}), 3);
-    const Json marked = thread(friends)["topic"];
+    EXPECT_EQ(code("board.topic_good", {{"topic", id}}), 3);
+    const Json marked = thread(friends["idx"])["topic"];
     EXPECT_EQ(marked["good"], 1);
+    EXPECT_EQ(marked["good_num"], friends["good_num"].get<int>() + 1) << "once";
+    EXPECT_EQ(ok("board.topic_good_list", {{"topic", id}})["total_results"], marked["good_num"]);
 
-    const int replyId = thread(ownTopicWith("reply_num", 24)["idx"])["replies"][0]["idx"];
+    const int long24 = ownTopicWith("reply_num", 24)["idx"];
+    const int replyId = thread(long24)["replies"][0]["idx"];
     ok("board.reply_good", {{"reply", std::to_string(replyId)}});
     EXPECT_EQ(code("board.reply_good", {{"reply", std::to_string(replyId)}}), 3);
-    EXPECT_EQ(code("board.reply_good", {{"reply", std::to_string(reply(friends))}}), 2);
+    EXPECT_EQ(thread(long24)["replies"][0]["good_num"], 1);
+    EXPECT_EQ(code("board.reply_good", {{"reply", std::to_string(reply(friends["idx"]))}}), 2);
     EXPECT_EQ(code("board.reply_good", {{"reply", "99999"}}), 1);
 }
 
@@ -508,11 +513,12 @@ TEST(OlderBoards, AWorldSavedBeforeTheBoardsKeptTheirCountsShowsTheSameBoardsAnd
     EXPECT_EQ(device.send("board.topic_list")["new_topic"], 0) << "seen";
 }
 
-TEST(OlderBoards, AWorldThatKeptEveryWatchersCountsShowsTheSameNewsOnceItCountsThemWhenAsked) {
+TEST(OlderBoards, AWorldThatKeptEveryWatchersCountsAndCountedGoodMarksWhenAskedShowsTheSame) {
     SavedWorld saved("older-watches", "farmer");
     int topic = 0;
     {
-        // As such a world was: the player watches a common topic with two unread replies, kept as rows of the player.
+        // As such a world was: the player watches a common topic with two unread replies, kept as rows of the player,
+        // and no post knows its good marks.
         Database db(saved.file);
         topic = static_cast<int>(
             db.number("SELECT MAX(id) FROM board_topics WHERE owner = 0 AND writer < 1001 AND replies >= 2"));
@@ -520,7 +526,9 @@ TEST(OlderBoards, AWorldThatKeptEveryWatchersCountsShowsTheSameNewsOnceItCountsT
         db.run("INSERT INTO board_unread VALUES (1001, ?, 2)", {topic});
         db.script(R"(
             INSERT INTO board_news VALUES (1001, 1, 2) ON CONFLICT DO UPDATE SET count = count + 2;
-            DELETE FROM seeds WHERE name = 'board watches';)");
+            UPDATE board_topics SET goods = 0;
+            UPDATE board_replies SET goods = 0;
+            DELETE FROM seeds WHERE name IN ('board watches', 'board goods');)");
     }
     OpenWorld world(saved);
     const auto news = [&] {
@@ -531,6 +539,12 @@ TEST(OlderBoards, AWorldThatKeptEveryWatchersCountsShowsTheSameNewsOnceItCountsT
     EXPECT_EQ(news(), std::pair(2, 2));
     world.device.send("board.topic", {{"topic", std::to_string(topic)}});
     EXPECT_EQ(news(), std::pair(0, 0));
+    std::multiset<int> goods;
+    for (int page = 0; page < 3; ++page) {
+        const Json shown = world.device.send("board.topic_list", {{"p", std::to_string(page)}});
+        for (const Json& each : shown["topics"]) goods.insert(each["good_num"].get<int>());
+    }
+    EXPECT_EQ(goods.count(7), 1u) << "the prepared topic with seven";
 }
 
 TEST_F(Boards, ABoardItsCountsAndItsOwnersFriendListCostTheSameWithFortyThousandTopicsAsWithForty) {

@@ -81,8 +81,7 @@ void seedBoards(Call& call) {
         const Time posted = call.now - (topics - i) * 2 * kHour;
         const int topic = addTopic(call, kCommonBoard, writer, kCommonTopics[i], posted, 1 + i % std::max(genres, 1));
         addReplies(call, topic, i % 5 * 3, call.now - kMinute, 7 * kMinute, writer);
-        if (i % 3 == 0)
-            call.db.run("INSERT INTO board_goods VALUES (0, ?, ?, ?)", {topic, kTalkers[(i + 2) % 12], posted});
+        if (i % 3 == 0) addGood(call, Post::Topic, topic, kTalkers[(i + 2) % 12], posted);
     }
     // The neighbours write on each other's boards, and one board is busy.
     for (int i = 0; i < 24; ++i) {
@@ -124,7 +123,7 @@ void prepareBoards(Call& call, Preset preset) {
                 {player, "今天收成了好多南瓜，謝謝大家來幫忙！", liked});
     constexpr UserId likers[] = {42, 43, 44, 77, 41, 45, 46};
     for (std::size_t i = 0; i < std::size(likers); ++i) {
-        call.db.run("INSERT INTO board_goods VALUES (0, ?, ?, ?)", {liked, likers[i], call.now - Time(i + 1) * kHour});
+        addGood(call, Post::Topic, liked, likers[i], call.now - Time(i + 1) * kHour);
     }
     const int common = addTopic(call, kCommonBoard, player, "大家都種什麼作物呢？", call.now - 5 * kHour, 4);
     addReplies(call, common, 3, call.now - 2 * kHour, 10 * kMinute, player);
@@ -159,8 +158,7 @@ void neighboursAnswer(Call& call) {
         if (!standing(topic) || !takeToday(call, Tally::Answers, kCommonBoard, kDailyNeighbourAnswers)) continue;
         const UserId neighbour = answerer(call, topic);
         addReply(call, topic, neighbour, kAnswers[id % std::size(kAnswers)], call.now);
-        if (id % 2 == 0)
-            call.db.run("INSERT OR IGNORE INTO board_goods VALUES (0, ?, ?, ?)", {id, neighbour, call.now});
+        if (id % 2 == 0) addGood(call, Post::Topic, id, neighbour, call.now);
     }
     const std::int64_t latest = call.db.number(
         fmt::format("SELECT IFNULL(MAX(posted), 0) FROM board_topics WHERE {}", kNeighbourTopics).c_str());
@@ -186,8 +184,9 @@ void setUpGoods(Call& call) {
     const std::int64_t topic = call.db.number("SELECT MAX(id) FROM board_topics WHERE writer = ?", {call.user});
     require(topic != 0, 1);
     call.db.run("DELETE FROM board_goods WHERE kind = 0 AND post = ?", {topic});
+    call.db.run("UPDATE board_topics SET goods = 0 WHERE id = ?", {topic});
     for (int i = 0; i < count; ++i) {
-        call.db.run("INSERT INTO board_goods VALUES (0, ?, ?, ?)", {topic, kTalkers[i], call.now - i * kMinute});
+        addGood(call, Post::Topic, static_cast<int>(topic), kTalkers[i], call.now - i * kMinute);
     }
 }
 

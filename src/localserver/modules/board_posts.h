@@ -21,6 +21,9 @@ enum class Status { Standing = 0, Manager, Owner, Author };
 /// What a player's day counts: topics and replies on each board, and the neighbours' answers to the player's topics.
 enum class Tally { Topics = 0, Replies, Answers };
 
+/// A good mark, once for each user and post; the post keeps its count.
+void addGood(Call& call, Post kind, int post, UserId user, Time given);
+
 Json findTopic(Call& call, int topic);
 Json findReply(Call& call, int reply);
 bool standing(const Json& post);

@@ -66,6 +66,13 @@ std::string postText(Call& call, int code) {
 
 } // namespace
 
+void addGood(Call& call, Post kind, int post, UserId user, Time given) {
+    if (call.db.run("INSERT OR IGNORE INTO board_goods VALUES (?, ?, ?, ?)", {kind, post, user, given}) == 0) return;
+    call.db.run(kind == Post::Topic ? "UPDATE board_topics SET goods = goods + 1 WHERE id = ?"
+                                    : "UPDATE board_replies SET goods = goods + 1 WHERE id = ?",
+                {post});
+}
+
 Json findTopic(Call& call, int topic) {
     return call.db.row("SELECT * FROM board_topics WHERE id = ?", {topic});
 }
@@ -132,11 +139,6 @@ bool takeBoardsDay(Call& call, UserId board) {
     return true;
 }
 
-int goodCount(Call& call, Post kind, int post) {
-    return static_cast<int>(
-        call.db.number("SELECT COUNT(*) FROM board_goods WHERE kind = ? AND post = ?", {static_cast<int>(kind), post}));
-}
-
 bool gaveGood(Call& call, Post kind, int post, UserId user) {
     return call.db.number("SELECT COUNT(*) FROM board_goods WHERE kind = ? AND post = ? AND user = ?",
                           {static_cast<int>(kind), post, user}) > 0;
@@ -158,7 +160,7 @@ Json topicBlock(Call& call, const Json& topic) {
         {"genre", topic.at("genre")},
         {"reply_num", topic.at("replies")},
         {"new_reply", newReplies(call, topic, call.user)},
-        {"good_num", goodCount(call, Post::Topic, id)},
+        {"good_num", topic.at("goods")},
         {"good", gaveGood(call, Post::Topic, id, call.user) ? 1 : 0},
         {"watch", watches(call, call.user, id) ? 1 : 0},
         {"create_dttm", formatTime(topic.at("posted"))},
@@ -173,7 +175,7 @@ Json replyBlock(Call& call, const Json& reply) {
         {"writer_user_id", reply.at("writer")},
         {"status", reply.at("status")},
         {"text", shownText(reply)},
-        {"good_num", goodCount(call, Post::Reply, id)},
+        {"good_num", reply.at("goods")},
         {"good", gaveGood(call, Post::Reply, id, call.user) ? 1 : 0},
         {"create_dttm", formatTime(reply.at("posted"))},
     };
@@ -440,7 +442,7 @@ void markGood(Call& call, Post kind, const Json& post) {
     require(writer != call.user, codes.own);
     require(!gaveGood(call, kind, id, call.user), kMarkedAlready);
     require(standing(post), codes.deleted);
-    call.db.run("INSERT INTO board_goods VALUES (?, ?, ?, ?)", {static_cast<int>(kind), id, call.user, call.now});
+    addGood(call, kind, id, call.user, call.now);
     reward(call, kGoodMarriageExp, writer, kGoodFriendship);
 }
 
@@ -513,8 +515,9 @@ void deleteReply(Call& call) {
 void goodList(Call& call, Post kind, const char* field) {
     enum { kNoSuchPost = 1 };
     const int id = call.form.integer(field);
-    require(!(kind == Post::Topic ? findTopic(call, id) : findReply(call, id)).is_null(), kNoSuchPost);
-    const int total = goodCount(call, kind, id);
+    const Json post = kind == Post::Topic ? findTopic(call, id) : findReply(call, id);
+    require(!post.is_null(), kNoSuchPost);
+    const int total = post.at("goods");
     const int pages = (total + kGoodUsersPerPage - 1) / kGoodUsersPerPage;
     const int page = std::clamp(call.form.integerOr("p", 0), 0, std::max(pages - 1, 0));
     Json users = Json::array();
@@ -544,6 +547,14 @@ void setComment(Call& call) {
     call.reply["color"] = colour;
 }
 
+/// Works out once, for a world that counted them when asked, each post's good marks.
+void countGoods(Call& call) {
+    call.db.script(R"(
+        UPDATE board_topics SET goods = (SELECT COUNT(*) FROM board_goods g WHERE g.kind = 0 AND g.post = board_topics.id);
+        UPDATE board_replies SET goods =
+            (SELECT COUNT(*) FROM board_goods g WHERE g.kind = 1 AND g.post = board_replies.id);)");
+}
+
 } // namespace
 } // namespace grelo::server::boards
 
@@ -555,9 +566,10 @@ void addBoardModule(Registry& registry) {
     registry.tables(R"(
         CREATE TABLE IF NOT EXISTS board_topics (
             id INTEGER PRIMARY KEY, owner INTEGER, writer INTEGER, text TEXT, posted INTEGER,
-            genre INTEGER DEFAULT 0, status INTEGER DEFAULT 0);
+            genre INTEGER DEFAULT 0, status INTEGER DEFAULT 0, goods INTEGER DEFAULT 0);
         CREATE TABLE IF NOT EXISTS board_replies (
-            id INTEGER PRIMARY KEY, topic INTEGER, writer INTEGER, text TEXT, posted INTEGER, status INTEGER DEFAULT 0);
+            id INTEGER PRIMARY KEY, topic INTEGER, writer INTEGER, text TEXT, posted INTEGER, status INTEGER DEFAULT 0,
+            goods INTEGER DEFAULT 0);
         CREATE TABLE IF NOT EXISTS board_goods (
             kind INTEGER, post INTEGER, user INTEGER, given INTEGER, PRIMARY KEY (kind, post, user));
         CREATE TABLE IF NOT EXISTS board_watches (
@@ -589,9 +601,12 @@ void addBoardModule(Registry& registry) {
     registry.column("board_topics", "seq", "INTEGER DEFAULT 0");
     registry.column("board_topics", "replies", "INTEGER DEFAULT 0");
     registry.column("board_watches", "seen", "INTEGER DEFAULT 0");
+    registry.column("board_topics", "goods", "INTEGER DEFAULT 0");
+    registry.column("board_replies", "goods", "INTEGER DEFAULT 0");
     addBoardNeighbours(registry);
     registry.seed("board counts", keepCounts);
     registry.seed("board watches", keepWatchedCounts);
+    registry.seed("board goods", countGoods);
     registry.command("board.topic_list", topicList);
     registry.command("board.topic", showTopic);
     registry.command("board.post_topic", postTopic);
