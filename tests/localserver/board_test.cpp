@@ -678,7 +678,7 @@ TEST_F(Boards, OthersWriteAThousandPostsOnOnePlayersBoardADayInAllAndAListedPlay
     EXPECT_EQ(other.send("blacklist.unregister", {{"ouid", "1001"}})["res_code"], 0);
     EXPECT_EQ(topicBy(device, "1002"), 0);
 
-    // Topics and replies by others on the own board: the thousandth is taken, the next refused, the owner's own not.
+    // Posts by others on the own board: the thousandth is taken, the next refused, the owner's own not counted.
     const int ownTopic = ownTopicWith("writer_user_id", 1001)["idx"];
     std::vector<std::unique_ptr<Device>> crowd;
     int written = 1; // the other's topic above
@@ -726,13 +726,13 @@ TEST(WatchedTopics, AReplyOrADeletionWritesAsManyRowsForATopicWithThousandsOfWat
     int quiet = 0, watched = 0, ownQuiet = 0, ownWatched = 0;
     {
         Database db(file);
-        // And two of the player's own, one on the common board watched by as many.
-        ownQuiet =
-            static_cast<int>(db.number("SELECT MAX(id) FROM board_topics WHERE owner = 1001 AND writer != 1001"));
-        ownWatched = static_cast<int>(db.number("SELECT MAX(id) FROM board_topics WHERE owner = 0 AND writer = 1001"));
         // Two common topics of a neighbour's, one watched by thousands; the watchers' rows are enough for the count.
         quiet = static_cast<int>(db.number("SELECT MIN(id) FROM board_topics WHERE owner = 0 AND writer < 1001"));
         watched = static_cast<int>(db.number("SELECT MAX(id) FROM board_topics WHERE owner = 0 AND writer < 1001"));
+        // And two that the player may delete, one of them the player's common topic, watched by as many.
+        ownQuiet =
+            static_cast<int>(db.number("SELECT MAX(id) FROM board_topics WHERE owner = 1001 AND writer != 1001"));
+        ownWatched = static_cast<int>(db.number("SELECT MAX(id) FROM board_topics WHERE owner = 0 AND writer = 1001"));
         db.run(
             "WITH RECURSIVE n(user) AS (SELECT 5000 UNION ALL SELECT user + 1 FROM n WHERE user < 10999) "
             "INSERT INTO board_watches (user, topic) SELECT user, topic FROM n, (SELECT ? AS topic UNION SELECT ?)",

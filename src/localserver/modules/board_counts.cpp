@@ -1,9 +1,7 @@
 #include "localserver/modules/board_counts.h"
 
-#include <algorithm>
 #include <optional>
 
-#include "localserver/core/registry.h"
 #include "localserver/modules/board_posts.h"
 #include "localserver/modules/boards.h"
 #include "localserver/modules/users.h"
@@ -13,7 +11,7 @@ namespace boards {
 namespace {
 
 /// What a user has not seen yet, kept as counts so that no list asks the boards for it: replies by others on the own
-/// board's topics and on the common topics that the user wrote or watches, and topics by others on the own board.
+/// board's topics and on the common topics that the user wrote, and topics by others on the own board.
 enum class News { OwnReplies = 0, CommonReplies, OwnTopics };
 
 void addNews(Call& call, UserId user, News kind, std::int64_t count) {
@@ -67,15 +65,17 @@ void countTopic(Call& call, UserId owner, UserId writer) {
 
 void countReply(Call& call, const Json& topic, UserId writer) {
     const int id = topic.at("id");
-    const UserId topicWriter = topic.at("writer");
-    const UserId owner = topic.at("owner");
-    for (const UserId user : {topicWriter, owner == topicWriter ? kCommonBoard : owner}) {
-        if (user == writer || user == kCommonBoard) continue;
+    const auto count = [&](UserId user) {
+        if (user == writer) return;
         call.db.run(
             "INSERT INTO board_unread VALUES (?, ?, 1) ON CONFLICT (user, topic) DO UPDATE SET count = count + 1",
             {user, id});
         if (const auto kind = replyNews(topic, user)) addNews(call, user, *kind, 1);
-    }
+    };
+    const UserId topicWriter = topic.at("writer");
+    const UserId owner = topic.at("owner");
+    count(topicWriter);
+    if (owner != kCommonBoard && owner != topicWriter) count(owner);
 }
 
 int newReplies(Call& call, const Json& topic, UserId viewer) {
