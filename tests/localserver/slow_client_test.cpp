@@ -10,6 +10,7 @@
 #include <string_view>
 #include <thread>
 
+#include "localserver/core/database.h"
 #include "localserver/request_gate.h"
 #include "localserver/server_fixture.h"
 
@@ -552,6 +553,34 @@ TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideClientsThatSayWhoTheyAreWaitsAF
         });
         expectFewTimes("one address holding every connection", quiet, device, memory);
     }
+}
+
+TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideRepliesToATopicWithThousandsOfWatchersWaitsAFewTimesItsQuietTime) {
+    SavedWorld saved("crowded-topic", "farmer");
+    int topic = 0;
+    {
+        Database db(saved.file);
+        topic = static_cast<int>(db.number("SELECT MAX(id) FROM board_topics WHERE owner = 0"));
+        db.run(
+            "WITH RECURSIVE n(user) AS (SELECT 5000 UNION ALL SELECT user + 1 FROM n WHERE user < 10999) "
+            "INSERT INTO board_watches (user, topic) SELECT user, ? FROM n",
+            {topic});
+    }
+    OpenWorld world(saved);
+    std::vector<std::unique_ptr<Device>> repliers;
+    for (int i = 0; i < 64; ++i) {
+        repliers.push_back(std::make_unique<Device>(world.server.port()));
+        repliers.back()->uuid = world.server.control().preparePlayer("farmer");
+        repliers.back()->login();
+    }
+    const double quiet = fastest(world.device);
+    const std::size_t memory = residentMegabytes();
+    // Sixty-four players replying, each within its hundred a day, to a topic that six thousand watch.
+    Crowd replying;
+    replying.add(64, [&](int i, const std::atomic<bool>&) {
+        repliers[i]->post("board.post_reply", {{"topic", std::to_string(topic)}, {"text", "我也是"}});
+    });
+    expectFewTimes("repliers to a watched topic", quiet, world.device, memory);
 }
 
 TEST_F(CrowdedServerTest, FilesAndPaintedPicturesComeWholeAndAHeadAsksForNoBody) {
