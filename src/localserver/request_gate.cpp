@@ -687,7 +687,7 @@ void RequestGate::work() {
             WorldLock::takeWaited();
             const auto start = Clock::now();
             serve_(arrival);
-            turns_.charge(arrival.client, "address " + arrival.address, Clock::now() - start - WorldLock::takeWaited());
+            turns_.charge(arrival.client, Clock::now() - start - WorldLock::takeWaited());
         }
         held_ -= arrival.received.size();
         // The watcher closes it, so that a socket's number is never taken again while it still knows of it; once a

@@ -45,16 +45,13 @@ double Turns::standing(const std::string& client) const {
     return found == uses_.end() ? 0 : decayed(found->second, Clock::now());
 }
 
-void Turns::charge(const std::string& client, const std::string& address, Clock::duration cost) {
+void Turns::charge(const std::string& client, Clock::duration cost) {
     const auto now = Clock::now();
     const double seconds = std::chrono::duration<double>(std::max(cost, Clock::duration::zero())).count();
     const std::scoped_lock lock(mutex_);
-    for (const std::string* charged : {&client, &address}) {
-        if (charged->empty() || (charged == &address && address == client)) continue;
-        Use& use = touch(*charged, now, 0);
-        use.seconds = decayed(use, now) + seconds;
-        use.at = now;
-    }
+    Use& use = touch(client, now, 0);
+    use.seconds = decayed(use, now) + seconds;
+    use.at = now;
 }
 
 Turns::Clock::duration WorldLock::takeWaited() {

@@ -16,8 +16,8 @@ namespace grelo::server {
 /// newcomer behind a hundred commands, however cheap each one is.
 ///
 /// A client is named by the server, never by itself: a player or device whose session the server issued and still
-/// holds, else the address it comes from. A client first heard of starts where its address stands, and what it asks
-/// is charged to its address too, so that neither a forged cookie nor a fresh login earns a better place.
+/// holds, else the address it comes from. A client first heard of starts where its address stands, so that neither a
+/// forged cookie nor a fresh device earns a better place than none; a player is one client whichever session it uses.
 class Turns {
 public:
     using Clock = std::chrono::steady_clock;
@@ -31,7 +31,7 @@ public:
     void enter(const std::string& client, const std::string& address);
     /// Seconds of work asked lately; lower goes first, and a client unheard of stands at 0.
     double standing(const std::string& client) const;
-    void charge(const std::string& client, const std::string& address, Clock::duration cost);
+    void charge(const std::string& client, Clock::duration cost);
 
 private:
     struct Use {

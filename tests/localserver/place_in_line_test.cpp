@@ -55,25 +55,25 @@ TEST(PlaceInLineTest, TheSessionIsTheFirstCookieOfItsNameWhateverSurroundsIt) {
     for (const auto& [cookies, session] : cases) EXPECT_EQ(sessionIn(cookies), session) << cookies;
 }
 
-TEST(PlaceInLineTest, AClientFirstHeardOfStartsWhereItsAddressStandsAndIsChargedToItToo) {
+TEST(PlaceInLineTest, AClientFirstHeardOfStartsWhereItsAddressStands) {
     Turns turns;
-    turns.charge(kAddress, kAddress, 1s);
-    turns.enter("player 1", kAddress);
-    EXPECT_NEAR(turns.standing("player 1"), turns.standing(kAddress), 0.01);
-    EXPECT_GT(turns.standing("player 1"), 0.9);
+    turns.charge(kAddress, 1s);
+    turns.enter("device 1", kAddress);
+    EXPECT_NEAR(turns.standing("device 1"), turns.standing(kAddress), 0.01);
+    EXPECT_GT(turns.standing("device 1"), 0.9);
 
-    // A client already heard of keeps its own standing, and what it asks weighs on its address as well.
-    turns.charge("player 1", kAddress, 1s);
-    turns.enter("player 1", "address 10.0.0.1");
-    EXPECT_GT(turns.standing("player 1"), 1.9);
-    EXPECT_GT(turns.standing(kAddress), 1.9);
+    // A client already heard of keeps its own standing, which its address does not share.
+    turns.charge("device 1", 1s);
+    turns.enter("device 1", "address 10.0.0.1");
+    EXPECT_GT(turns.standing("device 1"), 1.9);
+    EXPECT_LT(turns.standing(kAddress), 1.1);
     EXPECT_EQ(turns.standing("address 10.0.0.1"), 0);
 }
 
 TEST(PlaceInLineTest, TheClientsHeardOfLongestAgoAreForgottenPastTheBound) {
     Turns turns;
-    turns.charge("player 0", "", 1s);
-    for (std::size_t i = 1; i <= Turns::kRemembered; ++i) turns.charge(fmt::format("player {}", i), "", 1s);
+    turns.charge("player 0", 1s);
+    for (std::size_t i = 1; i <= Turns::kRemembered; ++i) turns.charge(fmt::format("player {}", i), 1s);
     EXPECT_EQ(turns.standing("player 0"), 0);
     EXPECT_GT(turns.standing("player 1"), 0.9);
 }

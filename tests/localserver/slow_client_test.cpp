@@ -432,9 +432,11 @@ private:
 class CrowdedServerTest : public ServerTest {
 protected:
     /// The fastest of a few tries of an ordinary player's command, which a busy machine slows least.
+    /// A player who plays sends a command every fifth of a second or so, not nonstop as the crowds do.
     double fastest(Device& player) {
         auto best = Clock::duration::max();
         for (int i = 0; i < 5; ++i) {
+            if (i > 0) std::this_thread::sleep_for(200ms);
             const auto start = Clock::now();
             EXPECT_EQ(player.post("data.get_dl_list", {{"req_revision", "0"}}).status, 200);
             best = std::min(best, Clock::now() - start);
