@@ -9,7 +9,7 @@
 namespace grelo::server {
 namespace {
 
-// GRELO_COSTS=1 prints each command's times in the three worlds; GRELO_COST_PLAYERS, GRELO_COST_HOT,
+// GRELO_COSTS=1 prints each command's times in the small world and the other; GRELO_COST_PLAYERS, GRELO_COST_HOT,
 // GRELO_COST_TRIES and GRELO_COST_ONLY (a command's name) change the larger world, the crowd of the hot one, the tries
 // and the rows.
 
@@ -649,7 +649,7 @@ std::vector<Row> rows() {
          }},
         {"quest.report", {{"id", "0"}}, [](World& world, Fields&, Device*&) { give(world, "tutorial_tasks 0"); }},
         // Notices.
-        {"notice.list"},
+        {"notice.list", {}, {}, 0, "user_history"},
         {"notice.text", {{"id", "2"}}},
         {"notice.check_all"},
         {"notice.check_already_read", {{"id", "2"}}},
@@ -943,45 +943,53 @@ TEST(CommandCostTest, TheTableHasEveryCommand) {
     }
 }
 
-TEST(CommandCostTest, NoCommandCostsMoreAmongThousandsOfPlayersOrAroundOnePopularOne) {
+/// Times every row in the small world and in `other` in turn, so that a load that comes and goes slows both alike,
+/// and holds each within a few times its small cost; around a popular player a list that shows more may cost more.
+void expectNoGrowth(World& few, World& other, const char* where, bool popular) {
     const bool print = std::getenv("GRELO_COSTS") != nullptr;
-    auto built = Clock::now();
-    World few(kFewPlayers);
-    const char* players = std::getenv("GRELO_COST_PLAYERS");
-    World many(players ? std::atoi(players) : kManyPlayers);
-    if (print) fmt::print("built the small and large worlds in {:.1f} s\n", Seconds(Clock::now() - built).count());
-    built = Clock::now();
-    World hot(kFewPlayers);
-    const char* crowd = std::getenv("GRELO_COST_HOT");
-    hot.heat(crowd ? std::atoi(crowd) : kHotPlayers);
-    if (print) fmt::print("built the hot world in {:.1f} s\n", Seconds(Clock::now() - built).count());
     const char* only = std::getenv("GRELO_COST_ONLY");
     for (const Row& row : rows()) {
         if (only && row.api != only) continue;
-        // The fastest of a few tries in each, taken in turn, so that a load that comes and goes slows all alike.
-        Seconds small = Seconds::max(), large = Seconds::max(), crowded = Seconds::max();
-        std::size_t fewListed = 1, hotListed = 1;
+        Seconds small = Seconds::max(), large = Seconds::max();
+        std::size_t fewListed = 1, otherListed = 1;
         for (int i = 0; i < kTries; ++i) {
             const Try inFew = once(few, row);
+            const Try inOther = once(other, row);
             small = std::min(small, inFew.taken);
-            large = std::min(large, once(many, row).taken);
-            const Try inHot = once(hot, row);
-            crowded = std::min(crowded, inHot.taken);
+            large = std::min(large, inOther.taken);
             fewListed = std::max<std::size_t>(1, inFew.listed);
-            hotListed = std::max<std::size_t>(1, inHot.listed);
+            otherListed = std::max<std::size_t>(1, inOther.listed);
         }
-        const double longer = std::max(1.0, double(hotListed) / double(fewListed));
+        const double longer = popular ? std::max(1.0, double(otherListed) / double(fewListed)) : 1.0;
         std::string shown = row.api;
         for (const auto& [key, value] : row.fields) shown += fmt::format(" {}={}", key, value.substr(0, 12));
-        if (print)
-            fmt::print("{:<60} {:8.2f} {:8.2f} {:6.1f} {:8.2f} {:6.1f} {:6.1f}\n", shown, small.count() * 1e3,
-                       large.count() * 1e3, large / small, crowded.count() * 1e3, crowded / small, longer);
-        EXPECT_LT(large, kMostRatio * small + kNoise)
-            << shown << " among many: " << large.count() * 1e3 << " ms against " << small.count() * 1e3;
-        if (row.watchersPending) continue;
-        EXPECT_LT(crowded, kMostRatio * longer * small + kNoise)
-            << shown << " around a popular player: " << crowded.count() * 1e3 << " ms against " << small.count() * 1e3;
+        if (print) {
+            fmt::print("{:<60} {:8.2f} {:8.2f} {:6.1f} {:6.1f}\n", shown, small.count() * 1e3, large.count() * 1e3,
+                       large / small, longer);
+        }
+        if (popular && row.watchersPending) continue;
+        EXPECT_LT(large, kMostRatio * longer * small + kNoise)
+            << shown << " " << where << ": " << large.count() * 1e3 << " ms against " << small.count() * 1e3;
     }
+}
+
+TEST(CommandCostTest, NoCommandCostsMoreAmongThousandsOfPlayers) {
+    const auto built = Clock::now();
+    World few(kFewPlayers);
+    const char* players = std::getenv("GRELO_COST_PLAYERS");
+    World many(players ? std::atoi(players) : kManyPlayers);
+    if (std::getenv("GRELO_COSTS")) fmt::print("built the worlds in {:.1f} s\n", Seconds(Clock::now() - built).count());
+    expectNoGrowth(few, many, "among many", false);
+}
+
+TEST(CommandCostTest, NoCommandCostsMoreAroundOnePopularPlayer) {
+    const auto built = Clock::now();
+    World few(kFewPlayers);
+    World hot(kFewPlayers);
+    const char* crowd = std::getenv("GRELO_COST_HOT");
+    hot.heat(crowd ? std::atoi(crowd) : kHotPlayers);
+    if (std::getenv("GRELO_COSTS")) fmt::print("built the worlds in {:.1f} s\n", Seconds(Clock::now() - built).count());
+    expectNoGrowth(few, hot, "around a popular player", true);
 }
 
 } // namespace
