@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
@@ -111,6 +113,16 @@ TEST_F(FriendRequests, APopularPlayerHasAHundredRequestsWaitingAtMost) {
     EXPECT_EQ(last["request_users"].size(), 20U);
     EXPECT_TRUE(ok("friend.request_list", {{"type", "0"}, {"p", "5"}})["request_users"].empty());
     EXPECT_EQ(code("friend.request_list", {{"type", "0"}, {"p", "100000"}}), -1);
+}
+
+TEST_F(FriendRequests, NoMarriageLevelMakesRoomForMoreThanThreeHundredFriends) {
+    for (const auto& [grade, level, most] :
+         {std::tuple{"0", "12", 75}, {"5", "12", 155}, {"0", "999", 300}, {"5", "999", 300}}) {
+        set(std::string("friend_space ") + grade);
+        set(std::string("klevel ") + level);
+        const Json friends = ok("friend.request_list", {{"type", "0"}, {"p", "0"}})["status"];
+        EXPECT_EQ(friends["friend_cap"].get<int>() + friends["friend_pow"].get<int>(), most) << grade << " " << level;
+    }
 }
 
 TEST_F(FriendRequests, SearchByConditionsNameCommentOrCode) {
