@@ -225,7 +225,9 @@ void World::makeRoom() {
 
 void World::heat(int count) {
     const std::string me = callerId();
-    // The most friend space there is.
+    // The most friends there may be: the top marriage level and every grade of friend space.
+    hear(caller);
+    set("klevel 999");
     for (int grade = 0; grade < 20; ++grade) {
         hear(caller);
         set("give gold 1000");
