@@ -253,7 +253,7 @@ void World::heat(int count) {
     });
     EXPECT_EQ(refused, 0) << "the crowd was refused";
     // The crowd asks the caller in turn, as far as the caller's waiting requests may go, and the caller takes them
-    // on until its list is full; the last requests wait.
+    // on until its list is full; the rest wait.
     int next = 0;
     std::vector<int> friendsAt;
     for (;;) {
@@ -264,7 +264,8 @@ void World::heat(int count) {
         const int room = status.at("friend_cap").get<int>() + status.at("friend_pow").get<int>() -
                          status.at("friend_num").get<int>();
         if (room <= 0 || waiting.empty()) break;
-        const int taking = std::min<int>(room, std::ssize(waiting));
+        // The last one alone, so that the waiting requests stay near their bound once the list is full.
+        const int taking = room > 1 ? std::min<int>(room - 1, std::ssize(waiting)) : 1;
         for (int i = 0; i < taking; i += 20) {
             std::string batch;
             for (int j = i; j < std::min(taking, i + 20); ++j) batch += (batch.empty() ? "" : ",") + waiting[j];
