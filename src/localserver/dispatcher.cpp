@@ -83,6 +83,7 @@ void Dispatcher::startWorld() {
         if (db_.run("INSERT OR IGNORE INTO seeds VALUES (?)", {name}) > 0) seed(call);
     }
     for (const auto& starter : registry_.starters_) starter(call);
+    sessions_.load(db_);
     transaction.commit();
 }
 
@@ -128,7 +129,7 @@ Dispatcher::Answer Dispatcher::transact(const Form& form, const std::string& ses
     call.reply["res_code"] = 0;
     work(call);
     for (const auto& finisher : registry_.finishers_) finisher(call);
-    transaction.commit();
+    commit(transaction);
     if (call.user != 0) latestPlayer_ = call.user;
     return {std::move(call.reply), std::move(call.issuedSession)};
 }
@@ -146,6 +147,12 @@ void Dispatcher::runCommand(Call& call) const {
     for (auto [extension, end] = registry_.extensions_.equal_range(name); extension != end; ++extension) {
         extension->second(call);
     }
+}
+
+void Dispatcher::commit(Transaction& transaction) {
+    const auto changes = sessions_.changes(db_);
+    transaction.commit();
+    sessions_.apply(changes);
 }
 
 std::optional<Resource> Dispatcher::fetch(const std::string& path, const Fields& query, const std::string& session,
@@ -171,7 +178,7 @@ std::optional<Resource> Dispatcher::fetchFromWorld(const Registry::Route& route,
         Call call = begin(form);
         identifyCaller(call, session);
         auto resource = route(call, path);
-        transaction.commit();
+        commit(transaction);
         return resource;
     } catch (const Refusal&) {
         return std::nullopt;
@@ -185,7 +192,7 @@ std::string Dispatcher::preparePlayer(const std::string& preset) {
     Call call = begin();
     const std::string deviceId = registerPreparedPlayer(call);
     for (const auto& preparer : registry_.preparers_) preparer(call, chosen);
-    transaction.commit();
+    commit(transaction);
     latestPlayer_ = call.user;
     return deviceId;
 }
@@ -201,7 +208,7 @@ void Dispatcher::setUp(const std::string& key, const std::vector<std::string>& a
         call.form = nameArguments(usage, args);
         call.user = latestPlayer_;
         handler(call);
-        transaction.commit();
+        commit(transaction);
     } catch (const Refusal& refusal) {
         const std::string reason = refusal.details.value("error", fmt::format("code {}", refusal.code));
         throw std::runtime_error(fmt::format("The set-up '{} {}' was refused: {}.", key, usage, reason));

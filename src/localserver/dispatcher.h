@@ -4,12 +4,13 @@
 
 #include "localserver/core/registry.h"
 #include "localserver/local_server.h"
+#include "localserver/modules/sessions.h"
 #include "localserver/turns.h"
 
 namespace grelo::server {
 
 /// The game world behind the sockets. It runs commands, GETs and set-ups one at a time, each in a transaction, taking
-/// turns by `turns()`: `client` names whose request it is (a session, else an address).
+/// turns by `turns()`: `client` names whose request it is, as the gate placed it in line.
 class Dispatcher {
 public:
     struct Answer {
@@ -33,6 +34,8 @@ public:
     void setTime(Time time) { fixedTime_ = time; }
     /// What each client has asked lately, which the gate charges and orders its queue by.
     Turns& turns() { return turns_; }
+    /// Who holds each session, read without the world's lock.
+    const Sessions& sessions() const { return sessions_; }
 
 private:
     Call begin(const Form& form = {});
@@ -42,10 +45,13 @@ private:
     Answer transact(const Form& form, const std::string& session, const Registry::Handler& work,
                     const std::string& address);
     void runCommand(Call& call) const;
+    /// Commits, and then lets the gate know of the sessions the transaction issued or took back.
+    void commit(Transaction& transaction);
     std::optional<Resource> fetchFromWorld(const Registry::Route& route, const std::string& path, const Fields& query,
                                            const std::string& session, const std::string& client);
 
     Turns turns_;
+    Sessions sessions_;
     WorldLock world_{turns_};
     /// 0 follows the system's clock.
     std::atomic<Time> fixedTime_;

@@ -23,20 +23,12 @@ constexpr std::size_t kWorkerThreads = 8;
 /// Files kept open besides the connections: the world, the content, the listener, the game's own in-process.
 constexpr rlim_t kOtherFiles = 256;
 constexpr std::chrono::seconds kWriteIdle{5};
+/// How long a stop waits for the replies of the commands under way to be taken.
+constexpr std::chrono::seconds kDrain{5};
 constexpr int kOk = 200;
 constexpr int kNotFound = 404;
 constexpr int kTooLarge = 413;
 constexpr int kServerError = 500;
-
-std::string sessionOf(const httplib::Request& request) {
-    for (const std::string& cookie : split(request.get_header_value("Cookie"), ';')) {
-        const std::size_t start = cookie.find_first_not_of(' ');
-        if (start != cookie.npos && cookie.substr(start).starts_with(kSessionCookie)) {
-            return cookie.substr(start + kSessionCookie.size());
-        }
-    }
-    return {};
-}
 
 Fields parseForm(const std::string& body) {
     httplib::Params params;
@@ -72,6 +64,12 @@ std::size_t connectionsKept(std::size_t wanted) {
 /// The arrival that this worker serves. The library's handlers are given only the request; the gate needs back the
 /// file to send, and the dispatcher whose turn it is.
 thread_local Arrival* serving = nullptr;
+
+/// The session that the gate read, so that the queue and the command never read the cookies apart.
+const std::string& servedSession() {
+    static const std::string none;
+    return serving == nullptr ? none : serving->session;
+}
 
 /// Sends a file as it lies: the library writes the headers, and the gate the file, in pieces.
 void sendFile(httplib::Response& response, const Resource& resource, bool garbled, bool bodyless) {
@@ -129,10 +127,9 @@ public:
         arrival_.reply.append(ptr, size);
         return static_cast<ssize_t>(size);
     }
-    /// The peer's own address, for what is bounded per address.
+    /// The peer's address as the gate read it, for what is bounded per address.
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        ip = peerAddress(arrival_.socket), port = 0;
-        if (ip.empty()) ip = kHost;
+        ip = arrival_.address.empty() ? kHost : arrival_.address, port = 0;
     }
     void get_local_ip_and_port(std::string& ip, int& port) const override { ip = kHost, port = 0; }
     socket_t socket() const override { return arrival_.socket; }
@@ -152,15 +149,19 @@ public:
 /// The library's server, fed by the gate rather than reading on its workers.
 class GatedServer final : public httplib::Server {
 public:
-    GatedServer(const ServerOptions& options, Turns& turns)
+    GatedServer(const ServerOptions& options, Dispatcher& dispatcher)
         : gate_(
               {.deadline = options.requestDeadline,
                .largestBody = kLargestForm,
                .writeIdle = kWriteIdle,
                .workers = kWorkerThreads,
                .connections = connectionsKept(options.connections),
+               .connectionsPerAddress = options.connectionsPerAddress,
+               .drain = kDrain,
                .heldBytes = options.requestMemory},
-              [this](Arrival& arrival) { serve(arrival); }, turns) {
+              [this](Arrival& arrival) { serve(arrival); },
+              [&sessions = dispatcher.sessions()](std::string_view session) { return sessions.holder(session); },
+              dispatcher.turns()) {
         new_task_queue = [] { return new HandOver; };
     }
 
@@ -189,7 +190,7 @@ private:
 
 struct LocalServer::Parts {
     explicit Parts(const ServerOptions& options)
-        : dispatcher(options), bench(dispatcher, options.time.has_value()), http(options, dispatcher.turns()) {}
+        : dispatcher(options), bench(dispatcher, options.time.has_value()), http(options, dispatcher) {}
 
     void listen(int wantedPort);
     void post(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& read);
@@ -240,7 +241,7 @@ void LocalServer::Parts::post(const httplib::Request& request, httplib::Response
     const auto mishap = bench.receive({name, true, fields});
     if (breakOff(response, mishap)) return;
 
-    const std::string session = sessionOf(request);
+    const std::string& session = servedSession();
     const std::string& client = serving != nullptr ? serving->client : session;
     auto [reply, issuedSession] = is(mishap, Mishap::Kind::Refuse)
                                       ? dispatcher.refuse({mishap->code}, session, client)
@@ -264,7 +265,7 @@ void LocalServer::Parts::get(const httplib::Request& request, httplib::Response&
         return;
     }
     try {
-        const std::string session = sessionOf(request);
+        const std::string& session = servedSession();
         const std::string& client = serving != nullptr ? serving->client : session;
         if (auto resource = dispatcher.fetch(request.path, query, session, client)) {
             send(response, std::move(*resource), mishap, request.method == "HEAD");
@@ -292,9 +293,11 @@ LocalServer::LocalServer(const ServerOptions& options) : parts_(std::make_unique
 
 LocalServer::~LocalServer() {
     parts_->stopping = true;
+    // The gate first: the library would cut short the replies still being written once it has stopped, and the
+    // gate turns away what the listener still accepts meanwhile.
+    parts_->http.stopGate();
     parts_->http.stop();
     parts_->listener.join();
-    parts_->http.stopGate();
 }
 
 int LocalServer::port() const {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/sendfile.h>
@@ -17,6 +18,7 @@
 #include <charconv>
 #include <optional>
 #include <queue>
+#include <set>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -25,7 +27,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kLargestHeaders = 64 * 1024;
+/// The header section and each of its lines, as servers that face the open network bound them: no client of the
+/// game sends more than a few hundred bytes of either.
+constexpr std::size_t kLargestHeaders = 32 * 1024;
+constexpr std::size_t kLongestHeaderLine = 8 * 1024;
 constexpr std::size_t kReadChunk = 16 * 1024;
 /// A file is sent no faster than this at a time, so that one download does not keep the others waiting.
 constexpr std::size_t kFilePiece = 256 * 1024;
@@ -68,6 +73,17 @@ void dropExpect(std::string& received, std::size_t headerLength) {
     }
 }
 
+/// Whether the peer has closed the connection, or ended its sending: either way nobody waits for the reply.
+bool hungUp(int socket) {
+    pollfd polled{.fd = socket, .events = POLLIN | POLLRDHUP};
+    if (poll(&polled, 1, 0) <= 0) return false;
+    if ((polled.revents & (POLLHUP | POLLERR | POLLRDHUP)) != 0) return true;
+    char peeked = 0;
+    return recv(socket, &peeked, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+} // namespace
+
 std::string sessionIn(std::string_view cookies) {
     for (std::size_t start = 0; start < cookies.size();) {
         const std::size_t end = std::min(cookies.find(';', start), cookies.size());
@@ -78,15 +94,17 @@ std::string sessionIn(std::string_view cookies) {
     return {};
 }
 
-} // namespace
-
 std::string peerAddress(int socket) {
     sockaddr_storage peer{};
     socklen_t length = sizeof peer;
     if (getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) != 0) return {};
     std::array<char, INET6_ADDRSTRLEN> text{};
     const void* address = nullptr;
-    if (peer.ss_family == AF_INET) address = &reinterpret_cast<const sockaddr_in&>(peer).sin_addr;
+    if (peer.ss_family == AF_INET) {
+        const in_addr& ip = reinterpret_cast<const sockaddr_in&>(peer).sin_addr;
+        if ((ntohl(ip.s_addr) >> 24) == IN_LOOPBACKNET) return "127.0.0.1";
+        address = &ip;
+    }
     if (peer.ss_family == AF_INET6) address = &reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr;
     if (address == nullptr || inet_ntop(peer.ss_family, address, text.data(), text.size()) == nullptr) return {};
     return text.data();
@@ -130,8 +148,20 @@ RequestFraming::State RequestFraming::refuse(int status) {
     return State::Refused;
 }
 
+bool RequestFraming::linesFit(std::string_view received) {
+    for (std::size_t at = received.find('\n', measured_); at != received.npos; at = received.find('\n', at + 1)) {
+        if (at - lineStart_ > kLongestHeaderLine) return false;
+        lineStart_ = at + 1;
+    }
+    measured_ = received.size();
+    return received.size() - lineStart_ <= kLongestHeaderLine;
+}
+
 RequestFraming::State RequestFraming::readHeaders(std::string_view received) {
     const std::size_t end = received.find(kHeadersEnd, searched_);
+    if (!linesFit(received.substr(0, end == received.npos ? received.size() : end + 2))) {
+        return refuse(kHeadersTooLarge);
+    }
     if (end == received.npos) {
         // The end may begin in the last bytes that have come.
         searched_ = std::max(searched_, received.size() - std::min(received.size(), kHeadersEnd.size() - 1));
@@ -236,9 +266,12 @@ struct RequestGate::Connection {
     enum class Phase { Reading, Serving, Sending };
 
     int socket = -1;
+    std::string address;
     Phase phase = Phase::Reading;
     /// When it is given up: its request's deadline, and then a while after the client last took some of its reply.
     Clock::time_point due;
+    /// Since when it has waited on its client: to send its request whole, or to take more of its reply.
+    Clock::time_point waiting;
     RequestFraming framing;
     std::string received;
     bool continued = false;
@@ -249,8 +282,8 @@ struct RequestGate::Connection {
     SentFile file = {};
 };
 
-RequestGate::RequestGate(const Limits& limits, Serve serve, Turns& turns)
-    : limits_(limits), serve_(std::move(serve)), turns_(turns) {
+RequestGate::RequestGate(const Limits& limits, Serve serve, Holder holder, Turns& turns)
+    : limits_(limits), serve_(std::move(serve)), holder_(std::move(holder)), turns_(turns) {
     wakeUp_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeUp_ < 0) throw std::runtime_error("Cannot make the server's wake-up event.");
     watcher_ = std::thread([this] { watch(); });
@@ -266,8 +299,9 @@ void RequestGate::admit(int socket) {
     fcntl(socket, F_SETFL, fcntl(socket, F_GETFL) | O_NONBLOCK);
     const int yes = 1;
     setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    // Each connection kept costs memory and a file, a download two; past the bound the client is told to come back.
-    if (open_ >= limits_.connections) {
+    // The watcher makes room for a newcomer by closing another; only a burst faster than it can do so is turned
+    // away here, so that the files kept stay within the bound the server was given.
+    if (open_ >= limits_.connections + limits_.connections / 8) {
         const std::string busy = refusalReply(kUnavailable);
         [[maybe_unused]] const auto sent = send(socket, busy.data(), busy.size(), MSG_NOSIGNAL);
         close(socket);
@@ -300,17 +334,21 @@ void RequestGate::stop() {
         const std::scoped_lock lock(mutex_);
         if (stopping_) return;
         stopping_ = true;
+        // What no worker has begun is dropped; its client may ask again of the next server.
+        for (auto& [client, arrivals] : arrived_) {
+            for (Arrival& arrival : arrivals) answered_.push_back(std::move(arrival));
+        }
+        arrived_.clear();
+    }
+    ready_.notify_all();
+    wake();
+    for (std::thread& worker : workers_) worker.join();
+    {
+        const std::scoped_lock lock(mutex_);
+        workersDone_ = true;
     }
     wake();
-    ready_.notify_all();
     watcher_.join();
-    for (std::thread& worker : workers_) worker.join();
-    for (const auto& [client, arrivals] : arrived_) {
-        for (const Arrival& arrival : arrivals) release(arrival.socket);
-    }
-    for (const Arrival& arrival : answered_) release(arrival.socket);
-    arrived_.clear();
-    answered_.clear();
 }
 
 bool RequestGate::readFrom(Connection& connection) {
@@ -347,9 +385,46 @@ bool RequestGate::sendTo(Connection& sending) const {
     return false;
 }
 
+void RequestGate::placeInLine(Arrival& arrival) const {
+    // Only the server's own word places a request: a session it issued and still holds stands as its player,
+    // anything else as the address it comes from.
+    const std::string holder = holder_(arrival.session);
+    arrival.client = holder.empty() ? "address " + arrival.address : holder;
+    turns_.enter(arrival.client, "address " + arrival.address);
+}
+
+/// The connections that wait on their clients, those that have waited longest first, so that a newcomer past the
+/// bounds makes room by closing one of them.
+class RequestGate::Waiting {
+public:
+    using Entry = std::pair<Clock::time_point, int>;
+
+    void add(const std::string& address, const Entry& entry) {
+        all_.insert(entry);
+        byAddress_[address].insert(entry);
+    }
+    void remove(const std::string& address, const Entry& entry) {
+        all_.erase(entry);
+        const auto found = byAddress_.find(address);
+        if (found == byAddress_.end()) return;
+        found->second.erase(entry);
+        if (found->second.empty()) byAddress_.erase(found);
+    }
+    /// The socket that has waited longest, of all or of one address; -1 when none waits.
+    int longest() const { return all_.empty() ? -1 : all_.begin()->second; }
+    int longestOf(const std::string& address) const {
+        const auto found = byAddress_.find(address);
+        return found == byAddress_.end() ? -1 : found->second.begin()->second;
+    }
+
+private:
+    std::set<Entry> all_;
+    std::unordered_map<std::string, std::set<Entry>> byAddress_;
+};
+
 void RequestGate::watch() {
     // Each wake costs what has happened, never what is kept: the system tells which connections have something,
-    // and the deadlines are kept in order.
+    // and the deadlines and the waits are kept in order.
     const int events = epoll_create1(EPOLL_CLOEXEC);
     if (events < 0) throw std::runtime_error("Cannot make the server's list of connections.");
     const auto watchFor = [events](int op, int socket, std::uint32_t wanted) {
@@ -358,9 +433,24 @@ void RequestGate::watch() {
     };
     watchFor(EPOLL_CTL_ADD, wakeUp_, EPOLLIN);
     std::unordered_map<int, Connection> connections;
+    std::unordered_map<std::string, std::size_t> fromAddress;
+    Waiting waiting;
     using Deadline = std::pair<Clock::time_point, int>;
     std::priority_queue<Deadline, std::vector<Deadline>, std::greater<>> deadlines;
 
+    const auto stopWaiting = [&](Connection& connection) {
+        if (connection.phase != Connection::Phase::Serving) {
+            waiting.remove(connection.address, {connection.waiting, connection.socket});
+        }
+    };
+    /// The client has done something, or the connection has moved on to another phase.
+    const auto waitAgain = [&](Connection& connection, Connection::Phase phase) {
+        stopWaiting(connection);
+        connection.phase = phase;
+        connection.waiting = Clock::now();
+        if (phase != Connection::Phase::Serving)
+            waiting.add(connection.address, {connection.waiting, connection.socket});
+    };
     /// What a request being read holds no longer counts once it is let go.
     const auto forget = [&](Connection& connection) {
         if (connection.phase == Connection::Phase::Reading) held_ -= connection.received.size();
@@ -368,6 +458,8 @@ void RequestGate::watch() {
     };
     const auto drop = [&](Connection& connection) {
         forget(connection);
+        stopWaiting(connection);
+        if (--fromAddress[connection.address] == 0) fromAddress.erase(connection.address);
         release(connection.socket);
         connections.erase(connection.socket);
     };
@@ -375,13 +467,60 @@ void RequestGate::watch() {
     const auto sendOn = [&](Connection& connection, std::string reply, SentFile file) {
         const bool listening = connection.phase == Connection::Phase::Reading;
         forget(connection);
-        connection.phase = Connection::Phase::Sending;
+        waitAgain(connection, Connection::Phase::Sending);
         connection.reply = std::move(reply);
         connection.file = std::move(file);
         connection.due = Clock::now() + limits_.writeIdle;
         if (!sendTo(connection)) return drop(connection);
         watchFor(listening ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, connection.socket, EPOLLOUT);
         deadlines.emplace(connection.due, connection.socket);
+    };
+    const auto sendMore = [&](Connection& connection) {
+        const std::size_t before = connection.sent;
+        const std::size_t fileBefore = connection.file.left();
+        if (!sendTo(connection)) return drop(connection);
+        if (connection.sent != before || connection.file.left() != fileBefore) {
+            waitAgain(connection, Connection::Phase::Sending);
+        }
+    };
+    /// Closes the connection that has waited longest on its client, of one address or of all, to make room; false
+    /// when every one is being served.
+    const auto makeRoom = [&](int socket) {
+        if (socket < 0) return false;
+        Connection& oldest = connections.at(socket);
+        if (oldest.phase == Connection::Phase::Reading) {
+            const std::string busy = refusalReply(kUnavailable);
+            [[maybe_unused]] const auto sent = send(socket, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+        drop(oldest);
+        return true;
+    };
+    const auto keptFrom = [&](const std::string& address) {
+        const auto found = fromAddress.find(address);
+        return found == fromAddress.end() ? 0 : found->second;
+    };
+    const auto takeIn = [&](int socket) {
+        const std::string address = peerAddress(socket);
+        while (keptFrom(address) >= limits_.connectionsPerAddress && makeRoom(waiting.longestOf(address))) {
+        }
+        while (connections.size() >= limits_.connections && makeRoom(waiting.longest())) {
+        }
+        if (keptFrom(address) >= limits_.connectionsPerAddress || connections.size() >= limits_.connections) {
+            const std::string busy = refusalReply(kUnavailable);
+            [[maybe_unused]] const auto sent = send(socket, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            return release(socket);
+        }
+        ++fromAddress[address];
+        const auto due = Clock::now() + limits_.deadline;
+        Connection& connection = connections
+                                     .try_emplace(socket, Connection{.socket = socket,
+                                                                     .address = address,
+                                                                     .due = due,
+                                                                     .framing = RequestFraming(limits_.largestBody)})
+                                     .first->second;
+        waitAgain(connection, Connection::Phase::Reading);
+        watchFor(EPOLL_CTL_ADD, socket, EPOLLIN);
+        deadlines.emplace(due, socket);
     };
     const auto readOn = [&](Connection& connection) {
         const std::size_t before = connection.received.size();
@@ -391,8 +530,8 @@ void RequestGate::watch() {
         if (keep && state == RequestFraming::State::Refused) {
             return sendOn(connection, refusalReply(connection.framing.status()), {});
         }
-        // What has come whole is served, even if this thread itself was late to read it.
-        if (keep && state == RequestFraming::State::Partial && (connection.ended || Clock::now() >= connection.due)) {
+        // A client that has gone, or ended its sending, waits for no reply: what it asked is not carried out.
+        if (keep && (connection.ended || (state == RequestFraming::State::Partial && Clock::now() >= connection.due))) {
             keep = false;
         }
         if (!keep) return drop(connection);
@@ -402,12 +541,15 @@ void RequestGate::watch() {
             if (connection.continued) dropExpect(connection.received, connection.framing.headerLength());
             held_ -= whole - connection.received.size();
             watchFor(EPOLL_CTL_DEL, connection.socket, 0);
-            connection.phase = Connection::Phase::Serving;
-            const std::string& session = connection.framing.session();
-            std::string client = session.empty() ? peerAddress(connection.socket) : session;
+            waitAgain(connection, Connection::Phase::Serving);
+            Arrival arrival{.socket = connection.socket,
+                            .received = std::move(connection.received),
+                            .session = connection.framing.session(),
+                            .address = connection.address};
+            placeInLine(arrival);
             const std::scoped_lock lock(mutex_);
-            arrived_[client].push_back(
-                {.socket = connection.socket, .received = std::move(connection.received), .number = arrivals_++});
+            arrival.number = arrivals_++;
+            arrived_[arrival.client].push_back(std::move(arrival));
             ready_.notify_one();
             return;
         }
@@ -420,9 +562,12 @@ void RequestGate::watch() {
     std::vector<epoll_event> ready(256);
     std::vector<int> admitted;
     std::vector<Arrival> answered;
+    bool draining = false;
+    Clock::time_point drained;
     for (;;) {
         int timeout = -1;
         if (!deadlines.empty()) timeout = millisecondsUntil(deadlines.top().first);
+        if (draining) timeout = std::min(timeout < 0 ? 10 : timeout, 10);
         const int count = epoll_wait(events, ready.data(), static_cast<int>(ready.size()), timeout);
         for (int i = 0; i < count; ++i) {
             const int socket = ready[i].data.fd;
@@ -436,8 +581,8 @@ void RequestGate::watch() {
             Connection& connection = found->second;
             if (connection.phase == Connection::Phase::Reading) {
                 readOn(connection);
-            } else if (connection.phase == Connection::Phase::Sending && !sendTo(connection)) {
-                drop(connection);
+            } else if (connection.phase == Connection::Phase::Sending) {
+                sendMore(connection);
             }
         }
         // Past the bound of what requests may hold, the one being read that holds most is told to come back: a
@@ -453,19 +598,18 @@ void RequestGate::watch() {
             if (largest == nullptr || largest->received.empty()) break;
             sendOn(*largest, refusalReply(kUnavailable), {});
         }
+        bool workersDone = false;
         {
             const std::scoped_lock lock(mutex_);
-            if (stopping_) break;
+            if (stopping_ && !draining) {
+                draining = true;
+                drained = Clock::now() + limits_.drain;
+            }
+            workersDone = workersDone_;
             admitted.swap(admitted_);
             answered.swap(answered_);
         }
-        for (const int socket : admitted) {
-            const auto due = Clock::now() + limits_.deadline;
-            connections.try_emplace(
-                socket, Connection{.socket = socket, .due = due, .framing = RequestFraming(limits_.largestBody)});
-            watchFor(EPOLL_CTL_ADD, socket, EPOLLIN);
-            deadlines.emplace(due, socket);
-        }
+        for (const int socket : admitted) takeIn(socket);
         admitted.clear();
         for (Arrival& arrival : answered) {
             Connection& connection = connections.at(arrival.socket);
@@ -476,6 +620,17 @@ void RequestGate::watch() {
             }
         }
         answered.clear();
+        if (draining) {
+            // Stopping takes no more requests, and waits only for the replies of the commands under way.
+            std::vector<int> unread;
+            for (const auto& [socket, connection] : connections) {
+                if (connection.phase == Connection::Phase::Reading) unread.push_back(socket);
+            }
+            for (const int socket : unread) drop(connections.at(socket));
+            const bool serving = std::ranges::any_of(
+                connections, [](const auto& entry) { return entry.second.phase == Connection::Phase::Serving; });
+            if ((workersDone && !serving && connections.empty()) || Clock::now() >= drained) break;
+        }
         // A deadline that has moved on since it was noted is noted again at its new time.
         const auto now = Clock::now();
         while (!deadlines.empty() && deadlines.top().first <= now) {
@@ -494,9 +649,16 @@ void RequestGate::watch() {
             }
         }
     }
+    // What a worker still holds past the drain is closed by the worker.
     for (const auto& [socket, connection] : connections) {
         if (connection.phase != Connection::Phase::Serving) release(socket);
     }
+    {
+        const std::scoped_lock lock(mutex_);
+        watching_ = false;
+        answered.swap(answered_);
+    }
+    for (const Arrival& arrival : answered) release(arrival.socket);
     close(events);
 }
 
@@ -506,7 +668,6 @@ Arrival RequestGate::takeNext() {
         return std::pair(turns_.standing(entry.first), entry.second.front().number);
     });
     Arrival arrival = std::move(next->second.front());
-    arrival.client = next->first;
     next->second.pop_front();
     if (next->second.empty()) arrived_.erase(next);
     return arrival;
@@ -518,22 +679,31 @@ void RequestGate::work() {
         {
             std::unique_lock lock(mutex_);
             ready_.wait(lock, [this] { return stopping_ || !arrived_.empty(); });
-            if (arrived_.empty()) return;
+            if (stopping_) return;
             arrival = takeNext();
         }
-        const auto start = Clock::now();
-        serve_(arrival);
-        turns_.charge(arrival.client, Clock::now() - start);
+        // A client that has given up is not served: a purchase it no longer waits for is not made.
+        if (!hungUp(arrival.socket)) {
+            WorldLock::takeWaited();
+            const auto start = Clock::now();
+            serve_(arrival);
+            turns_.charge(arrival.client, "address " + arrival.address, Clock::now() - start - WorldLock::takeWaited());
+        }
         held_ -= arrival.received.size();
-        // The watcher closes it, so that a socket's number is never taken again while it still knows of it.
+        // The watcher closes it, so that a socket's number is never taken again while it still knows of it; once a
+        // stop's drain is over, the worker does.
+        bool handedOver = false;
         {
             const std::scoped_lock lock(mutex_);
-            if (!stopping_) answered_.push_back(std::exchange(arrival, {}));
+            if (watching_) {
+                answered_.push_back(std::exchange(arrival, {}));
+                handedOver = true;
+            }
         }
-        if (arrival.socket >= 0) {
-            release(arrival.socket);
-        } else {
+        if (handedOver) {
             wake();
+        } else {
+            release(arrival.socket);
         }
     }
 }

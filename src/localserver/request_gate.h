@@ -20,8 +20,14 @@ namespace grelo::server {
 /// The cookie that names a player's session.
 constexpr std::string_view kSessionCookie = "session=";
 
-/// The address of a connection's peer, as text ("127.0.0.1"); empty when it cannot be told.
+/// The address of a connection's peer, as text ("127.0.0.1"); empty when it cannot be told. Every loopback address
+/// is one machine, and reads as 127.0.0.1, so that a client cannot pass for many by binding to 127.0.0.2 and on.
 std::string peerAddress(int socket);
+
+/// The session cookie's value in a Cookie header's text, the first if there are several; empty without one. The gate
+/// and the commands both read it here, so that no crafted header is read one way for the queue and another for the
+/// command.
+std::string sessionIn(std::string_view cookies);
 
 /// An open file that is sent as it lies, a piece at a time, so that a client that does not read holds only the
 /// file's place and never a copy. It is closed with its last owner.
@@ -48,8 +54,11 @@ struct Arrival {
     int socket = -1;
     /// The whole request: its headers and its body.
     std::string received;
-    /// Whose request it is: its session, else its address.
+    /// The session cookie's value, as the gate read it; empty without one.
+    std::string session;
+    /// Whose request it is, as the queue knows it (`Turns`), and where it comes from.
     std::string client;
+    std::string address;
     /// In order of arrival, for clients who stand level.
     std::uint64_t number = 0;
     /// What the worker wrote, which the gate sends on as fast as the client takes it.
@@ -61,10 +70,12 @@ struct Arrival {
 /// Reads each connection's request on one thread of its own, and hands it to a worker only once its headers and body
 /// are all there; the same thread sends the worker's reply on. A client that sends or reads slowly thus holds no
 /// worker, and loses its connection when its deadline passes or it stops taking its reply. Workers take the request
-/// of the client that has asked least of the server lately (`Turns`), and each is charged the time its requests took.
+/// of the client that has asked least of the server lately (`Turns`), and each is charged the work its requests did.
 class RequestGate {
 public:
     using Serve = std::function<void(Arrival&)>;
+    /// Who holds a session, as `Sessions::holder` tells; empty for a session the server did not issue or took back.
+    using Holder = std::function<std::string(std::string_view session)>;
 
     struct Limits {
         /// From the connection's arrival to its request's last byte.
@@ -74,29 +85,38 @@ public:
         /// How long a client may take none of its reply.
         std::chrono::milliseconds writeIdle;
         std::size_t workers;
-        /// The connections kept at once, waiting, served or sending; the rest are turned away with 503.
+        /// The connections kept at once, waiting, served or sending. A newcomer past them closes the one that has
+        /// waited longest on its client, to read its request or to take its reply.
         std::size_t connections;
+        /// The same, of the connections from one address.
+        std::size_t connectionsPerAddress;
+        /// How long a stop waits for the replies of the commands under way to be taken.
+        std::chrono::milliseconds drain;
         /// The bytes that requests may hold together, from their first byte until a worker is done with them.
         std::size_t heldBytes;
     };
 
-    RequestGate(const Limits& limits, Serve serve, Turns& turns);
+    RequestGate(const Limits& limits, Serve serve, Holder holder, Turns& turns);
     ~RequestGate();
     RequestGate(const RequestGate&) = delete;
     RequestGate& operator=(const RequestGate&) = delete;
 
     /// Takes over an accepted socket; it is closed once served or given up.
     void admit(int socket);
-    /// Closes every connection that waits and joins the threads. A worker still serving finishes first.
+    /// Takes no more requests and drops those not begun, sends the replies of those under way within the limit's
+    /// drain, and joins the threads.
     void stop();
 
 private:
     struct Connection;
+    class Waiting;
 
     void watch();
     void work();
     /// Reads what has come; false when the connection is to be dropped as broken or too large.
     bool readFrom(Connection& connection);
+    /// Where a whole request stands in line.
+    void placeInLine(Arrival& arrival) const;
     /// Sends what the client takes; false when the connection is done with.
     bool sendTo(Connection& connection) const;
     void wake();
@@ -107,6 +127,7 @@ private:
 
     Limits limits_;
     Serve serve_;
+    Holder holder_;
     Turns& turns_;
     int wakeUp_ = -1;
     std::atomic<std::size_t> open_ = 0;
@@ -120,6 +141,10 @@ private:
     std::uint64_t arrivals_ = 0;
     std::vector<Arrival> answered_;
     bool stopping_ = false;
+    /// The workers have ended, so that no reply is still to come.
+    bool workersDone_ = false;
+    /// The watcher still takes the workers' replies.
+    bool watching_ = true;
 
     std::thread watcher_;
     std::vector<std::thread> workers_;
@@ -150,6 +175,8 @@ private:
     State refuse(int status);
     State readHeaders(std::string_view received);
     State readChunks(std::string_view received);
+    /// Refuses a header line that is too long, as far as it has come.
+    bool linesFit(std::string_view received);
 
     std::size_t largestBody_;
     State state_ = State::Partial;
@@ -157,6 +184,9 @@ private:
     std::size_t headerLength_ = 0;
     /// Where the search for the headers' end goes on, so that what has come is searched once however it is cut.
     std::size_t searched_ = 0;
+    /// Where the header line being read starts, and how far lines have been measured.
+    std::size_t lineStart_ = 0;
+    std::size_t measured_ = 0;
     std::string session_;
     std::size_t bodyLength_ = 0;
     bool chunked_ = false;

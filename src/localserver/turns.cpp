@@ -4,10 +4,39 @@
 #include <cmath>
 
 namespace grelo::server {
+namespace {
+
+thread_local Turns::Clock::duration waited{};
+
+} // namespace
 
 double Turns::decayed(const Use& use, Clock::time_point now) {
     const std::chrono::duration<double> since = now - use.at;
     return use.seconds * std::exp2(-since.count() / std::chrono::duration<double>(kHalfLife).count());
+}
+
+Turns::Use& Turns::touch(const std::string& client, Clock::time_point now, double startingAt) {
+    const auto [found, added] = uses_.try_emplace(client);
+    Use& use = found->second;
+    if (added) {
+        recent_.push_front(client);
+        use = {startingAt, now, recent_.begin()};
+        if (uses_.size() > kRemembered) {
+            uses_.erase(recent_.back());
+            recent_.pop_back();
+        }
+    } else {
+        recent_.splice(recent_.begin(), recent_, use.heard);
+    }
+    return use;
+}
+
+void Turns::enter(const std::string& client, const std::string& address) {
+    const auto now = Clock::now();
+    const std::scoped_lock lock(mutex_);
+    if (uses_.contains(client)) return;
+    const auto from = uses_.find(address);
+    touch(client, now, from == uses_.end() ? 0 : decayed(from->second, now));
 }
 
 double Turns::standing(const std::string& client) const {
@@ -16,18 +45,24 @@ double Turns::standing(const std::string& client) const {
     return found == uses_.end() ? 0 : decayed(found->second, Clock::now());
 }
 
-void Turns::charge(const std::string& client, Clock::duration cost) {
+void Turns::charge(const std::string& client, const std::string& address, Clock::duration cost) {
     const auto now = Clock::now();
+    const double seconds = std::chrono::duration<double>(std::max(cost, Clock::duration::zero())).count();
     const std::scoped_lock lock(mutex_);
-    Use& use = uses_[client];
-    use = {decayed(use, now) + std::chrono::duration<double>(cost).count(), now};
-    if (uses_.size() < sweepAt_) return;
-    // A use worn down to a microsecond is as good as none, and the table must not grow with every client ever seen.
-    std::erase_if(uses_, [now](const auto& entry) { return decayed(entry.second, now) < 1e-6; });
-    sweepAt_ = std::max<std::size_t>(1024, uses_.size() * 2);
+    for (const std::string* charged : {&client, &address}) {
+        if (charged->empty() || (charged == &address && address == client)) continue;
+        Use& use = touch(*charged, now, 0);
+        use.seconds = decayed(use, now) + seconds;
+        use.at = now;
+    }
+}
+
+Turns::Clock::duration WorldLock::takeWaited() {
+    return std::exchange(waited, {});
 }
 
 void WorldLock::take(const std::string& client) {
+    const auto start = Turns::Clock::now();
     std::unique_lock lock(mutex_);
     if (!held_) {
         held_ = true;
@@ -36,6 +71,7 @@ void WorldLock::take(const std::string& client) {
     Waiter waiter{client};
     waiting_.push_back(&waiter);
     handedOn_.wait(lock, [&waiter] { return waiter.granted; });
+    waited += Turns::Clock::now() - start;
 }
 
 void WorldLock::giveBack() {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <list>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -10,31 +11,43 @@
 
 namespace grelo::server {
 
-/// How much each client (a session, else an address) has asked of the server lately. Whoever has asked least goes
-/// first, wherever requests wait: with one world and a queue in order of arrival, a hundred clients that each keep a
-/// command under way would put a newcomer behind a hundred commands, however cheap each one is.
+/// How much each client has asked of the server lately. Whoever has asked least goes first, wherever requests wait:
+/// with one world and a queue in order of arrival, a hundred clients that each keep a command under way would put a
+/// newcomer behind a hundred commands, however cheap each one is.
+///
+/// A client is named by the server, never by itself: a player or device whose session the server issued and still
+/// holds, else the address it comes from. A client first heard of starts where its address stands, and what it asks
+/// is charged to its address too, so that neither a forged cookie nor a fresh login earns a better place.
 class Turns {
 public:
     using Clock = std::chrono::steady_clock;
 
     /// What a client has asked weighs half as much after this long.
     static constexpr std::chrono::seconds kHalfLife{2};
+    /// The clients remembered at once; the one heard of longest ago is forgotten first.
+    static constexpr std::size_t kRemembered = 8192;
 
+    /// Notes a client as its request comes in, where its address stands if it is new.
+    void enter(const std::string& client, const std::string& address);
     /// Seconds of work asked lately; lower goes first, and a client unheard of stands at 0.
     double standing(const std::string& client) const;
-    void charge(const std::string& client, Clock::duration cost);
+    void charge(const std::string& client, const std::string& address, Clock::duration cost);
 
 private:
     struct Use {
         double seconds = 0;
         Clock::time_point at;
+        /// Its place in `recent_`.
+        std::list<std::string>::iterator heard;
     };
     static double decayed(const Use& use, Clock::time_point now);
+    /// The client's use, made and moved to the front of `recent_`; the mutex is held.
+    Use& touch(const std::string& client, Clock::time_point now, double startingAt);
 
     mutable std::mutex mutex_;
     std::unordered_map<std::string, Use> uses_;
-    /// When to forget the clients whose use has worn off.
-    std::size_t sweepAt_ = 1024;
+    /// Most recently heard of first.
+    std::list<std::string> recent_;
 };
 
 /// The world's lock, handed on to the waiting client with the lowest standing rather than to whichever thread the
@@ -54,6 +67,10 @@ public:
     private:
         WorldLock& lock_;
     };
+
+    /// How long this thread has waited for the world since it last asked, so that a request is charged for the
+    /// work it did and never for its wait.
+    static Turns::Clock::duration takeWaited();
 
 private:
     struct Waiter {

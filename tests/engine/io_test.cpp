@@ -74,6 +74,18 @@ TEST(Strings, TellsTextsThatShowNothingOrHideACharacter) {
         {"\u05B7\u05BC", true, false},
         {"\u094D\u20DD", true, false},
         {"\u0E01\u0E49", false, false},
+        // Selectors of every range after a character that has no such form.
+        {"官\uFE00方", false, true},
+        {"小\uFE0F滿", false, true},
+        {"官\U000E0100方", false, true},
+        {"官\u180B方", false, true},
+        {"\u2764\uFE0E", false, true},
+        {"\u2764\uFE0F\uFE0F", false, true},
+        {"\U0001F469\u200D\U0001F33E\u200D", false, true},
+        // One accent twice, drawn over itself.
+        {"e\u0301\u0301", false, true},
+        {"1\uFE0F\u20E3", false, false},
+        {"\U0001F3F3\uFE0F\u200D\U0001F308", false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(looksBlank(c.text), c.blank) << c.text;
@@ -99,6 +111,30 @@ TEST(Strings, FoldsCompatibilityCharactersAndTellsTheUndrawable) {
         {"\U0001F3F4", false},
     };
     for (const auto& [text, undrawable] : texts) EXPECT_EQ(hasUndrawableCharacter(text), undrawable) << text;
+}
+
+TEST(Strings, CountsTheMarksOnOneCharacter) {
+    const std::pair<std::string, int> texts[] = {
+        {"小滿", 0},
+        {"\u1EC7", 2}, // two accents in one precomposed letter
+        {"a\u0301\u0302\u0303\u0304b\u0301", 4},
+        {"1\uFE0F\u20E3", 1},
+        {"\u0E01\u0E31\u0E48", 2},
+    };
+    for (const auto& [text, marks] : texts) EXPECT_EQ(mostStackedMarks(text), marks) << text;
+}
+
+TEST(Strings, TextsThatLookAlikeShareAKey) {
+    const std::pair<std::string, std::string> alike[] = {
+        {"官\uFE00方", "官方"}, {"小\U000E0100滿", "小滿"}, {"Ｆａｒｍ１", "Farml"}, {"ロロ", "口口"},
+        {"\u2F29滿", "小滿"},   {"\u2764\uFE0F", "\u2764"}, {"博士", "博土"},
+    };
+    for (const auto& [one, other] : alike) EXPECT_EQ(lookAlikeKey(one), lookAlikeKey(other)) << one;
+    // Traditional and simplified forms, and characters told apart by one stroke, are other names.
+    const std::pair<std::string, std::string> apart[] = {
+        {"小滿", "小满"}, {"千", "干"}, {"己", "已"}, {"Farm", "farm"}, {"王小明", "王小朋"},
+    };
+    for (const auto& [one, other] : apart) EXPECT_NE(lookAlikeKey(one), lookAlikeKey(other)) << one;
 }
 
 TEST(Strings, SearchIgnoresCaseKanaTypeAndWidth) {

@@ -95,6 +95,27 @@ TEST_F(Batch, TheCropsPlatesShowWholeUnderTheBarAndClearOfTheScreensEdge) {
     }
 }
 
+// Nothing holds the side buttons off the screen's edges: they stand on them, at their slots' heights.
+TEST_F(Batch, TheSideButtonsStandOnTheScreensEdges) {
+    enterFarm();
+    tap(dry);
+    play("wait idle");
+    ASSERT_TRUE(batch().running());
+    const Vec2 screen = screenGeometry().screenSize();
+    const auto boundsOf = [](const char* name) {
+        const Node* button = farm().farmActionView->node().FindDeep(name);
+        EXPECT_NE(button, nullptr) << name;
+        return button ? button->get<Widget>()->bounds() : Rect{};
+    };
+    const float lowestSlot = 0.16f * screen.y - screen.y / 2;
+    const Rect remove = boundsOf("removeBtn");
+    EXPECT_FLOAT_EQ(remove.x, -screen.x / 2);
+    EXPECT_NEAR(remove.centre().y, lowestSlot, 0.01f);
+    const Rect item = boundsOf("itemBtn");
+    EXPECT_FLOAT_EQ(item.xMax(), screen.x / 2);
+    EXPECT_NEAR(item.centre().y, lowestSlot, 0.01f);
+}
+
 TEST_F(Batch, ARefusedCellIsNeitherMarkedNorCharged) {
     using enum FarmObjClass;
     struct Case {

@@ -139,17 +139,22 @@ TEST_F(Boards, ABurstOfPostsPaysADaysWorthAtMostAndTheNeighboursAnswerOnlyAFew) 
 TEST_F(Boards, AGoodMarkIsGivenOncePerUserAndPostAndNeverToOnesOwn) {
     const int own = post("42");
     EXPECT_EQ(code("board.topic_good", {{"topic", std::to_string(own)}}), 2);
-    const int friends = board({{"ouid", "42"}})["topics"][1]["idx"];
-    const Json good = ok("board.topic_good", {{"topic", std::to_string(friends)}});
+    const Json friends = board({{"ouid", "42"}})["topics"][1];
+    const std::string id = std::to_string(friends["idx"].get<int>());
+    const Json good = ok("board.topic_good", {{"topic", id}});
     EXPECT_EQ(good["kexp"], 2);
-    EXPECT_EQ(code("board.topic_good", {{"topic", std::to_string(friends)}}), 3);
-    const Json marked = thread(friends)["topic"];
+    EXPECT_EQ(code("board.topic_good", {{"topic", id}}), 3);
+    const Json marked = thread(friends["idx"])["topic"];
     EXPECT_EQ(marked["good"], 1);
+    EXPECT_EQ(marked["good_num"], friends["good_num"].get<int>() + 1) << "once";
+    EXPECT_EQ(ok("board.topic_good_list", {{"topic", id}})["total_results"], marked["good_num"]);
 
-    const int replyId = thread(ownTopicWith("reply_num", 24)["idx"])["replies"][0]["idx"];
+    const int long24 = ownTopicWith("reply_num", 24)["idx"];
+    const int replyId = thread(long24)["replies"][0]["idx"];
     ok("board.reply_good", {{"reply", std::to_string(replyId)}});
     EXPECT_EQ(code("board.reply_good", {{"reply", std::to_string(replyId)}}), 3);
-    EXPECT_EQ(code("board.reply_good", {{"reply", std::to_string(reply(friends))}}), 2);
+    EXPECT_EQ(thread(long24)["replies"][0]["good_num"], 1);
+    EXPECT_EQ(code("board.reply_good", {{"reply", std::to_string(reply(friends["idx"]))}}), 2);
     EXPECT_EQ(code("board.reply_good", {{"reply", "99999"}}), 1);
 }
 
@@ -508,6 +513,40 @@ TEST(OlderBoards, AWorldSavedBeforeTheBoardsKeptTheirCountsShowsTheSameBoardsAnd
     EXPECT_EQ(device.send("board.topic_list")["new_topic"], 0) << "seen";
 }
 
+TEST(OlderBoards, AWorldThatKeptEveryWatchersCountsAndCountedGoodMarksWhenAskedShowsTheSame) {
+    SavedWorld saved("older-watches", "farmer");
+    int topic = 0;
+    {
+        // As such a world was: the player watches a common topic with two unread replies, kept as rows of the player,
+        // and no post knows its good marks.
+        Database db(saved.file);
+        topic = static_cast<int>(
+            db.number("SELECT MAX(id) FROM board_topics WHERE owner = 0 AND writer < 1001 AND replies >= 2"));
+        db.run("INSERT INTO board_watches (user, topic) VALUES (1001, ?)", {topic});
+        db.run("INSERT INTO board_unread VALUES (1001, ?, 2)", {topic});
+        db.script(R"(
+            INSERT INTO board_news VALUES (1001, 1, 2) ON CONFLICT DO UPDATE SET count = count + 2;
+            UPDATE board_topics SET goods = 0;
+            UPDATE board_replies SET goods = 0;
+            DELETE FROM seeds WHERE name IN ('board watches', 'board goods');)");
+    }
+    OpenWorld world(saved);
+    const auto news = [&] {
+        const Json first = world.device.send("board.topic_list", {{"mode", "2"}});
+        return std::pair{rowWith(first["topics"], "idx", topic)["new_reply"].get<int>(),
+                         world.device.send("friend.list")["common_board_new_reply"].get<int>()};
+    };
+    EXPECT_EQ(news(), std::pair(2, 2));
+    world.device.send("board.topic", {{"topic", std::to_string(topic)}});
+    EXPECT_EQ(news(), std::pair(0, 0));
+    std::multiset<int> goods;
+    for (int page = 0; page < 3; ++page) {
+        const Json shown = world.device.send("board.topic_list", {{"p", std::to_string(page)}});
+        for (const Json& each : shown["topics"]) goods.insert(each["good_num"].get<int>());
+    }
+    EXPECT_EQ(goods.count(7), 1u) << "the prepared topic with seven";
+}
+
 TEST_F(Boards, ABoardItsCountsAndItsOwnersFriendListCostTheSameWithFortyThousandTopicsAsWithForty) {
     struct Request {
         std::string api;
@@ -537,6 +576,194 @@ TEST_F(Boards, ABoardItsCountsAndItsOwnersFriendListCostTheSameWithFortyThousand
         EXPECT_LT(busy[i] / quiet[i], 3) << requests[i].api << " " << i << ": " << busy[i].count() << " s against "
                                          << quiet[i].count();
     }
+}
+
+TEST_F(Boards, WritersOwnersAndWatchersCountWhatTheyHaveNotReadThroughReadsWatchesAndDeletes) {
+    const auto another = [&] {
+        auto other = std::make_unique<Device>(server.port());
+        other->uuid = server.control().preparePlayer("farmer");
+        other->login();
+        return other;
+    };
+    const auto writer = another();
+    const auto watcher = another();
+    const auto send = [](Device& who, const std::string& api, Fields fields) {
+        const Json reply = who.send(api, std::move(fields));
+        EXPECT_EQ(reply.at("res_code"), 0) << api;
+        return reply;
+    };
+    const auto id = [](int topic) { return std::to_string(topic); };
+    // What one player sees of a common topic: its new replies, and the common board's in all.
+    const auto news = [&](Device& who, int topic) {
+        const Json row = rowWith(send(who, "board.topic_list", {{"mode", "2"}})["topics"], "idx", topic);
+        return std::pair{row.is_null() ? -1 : row["new_reply"].get<int>(),
+                         send(who, "friend.list", {})["common_board_new_reply"].get<int>()};
+    };
+    using Seen = std::pair<int, int>;
+    const Seen writersBefore = news(*writer, 0), watchersBefore = news(*watcher, 0);
+    const auto seen = [](Seen before, int unread) { return Seen{unread, before.second + unread}; };
+
+    const int topic = send(*writer, "board.post_topic", {{"genre", "1"}, {"text", "大家好"}})["tid"];
+    send(*watcher, "board.add_watch", {{"topic", id(topic)}});
+    reply(topic);
+    reply(topic);
+    EXPECT_EQ(news(*writer, topic), seen(writersBefore, 2));
+    EXPECT_EQ(news(*watcher, topic), seen(watchersBefore, 2));
+    send(*watcher, "board.topic", {{"topic", id(topic)}});
+    EXPECT_EQ(news(*watcher, topic), seen(watchersBefore, 0)) << "read";
+    EXPECT_EQ(news(*writer, topic), seen(writersBefore, 2)) << "by the watcher only";
+    send(*watcher, "board.post_reply", {{"topic", id(topic)}, {"text", "我也來"}});
+    reply(topic);
+    EXPECT_EQ(news(*watcher, topic), seen(watchersBefore, 1)) << "the own reply is read";
+    EXPECT_EQ(news(*writer, topic), seen(writersBefore, 4));
+
+    send(*watcher, "board.remove_watch", {{"topic", id(topic)}});
+    EXPECT_EQ(news(*watcher, topic), seen(watchersBefore, 0)) << "no longer watched";
+    reply(topic);
+    send(*watcher, "board.add_watch", {{"topic", id(topic)}});
+    EXPECT_EQ(news(*watcher, topic), seen(watchersBefore, 0)) << "watched from now on";
+    reply(topic);
+    EXPECT_EQ(news(*watcher, topic), seen(watchersBefore, 1));
+    EXPECT_EQ(rowWith(send(*watcher, "board.topic_list", {{"mode", "1"}, {"watch", "1"}})["topics"], "idx",
+                      topic)["new_reply"],
+              1);
+
+    send(*writer, "board.delete_topic", {{"topic", id(topic)}});
+    EXPECT_EQ(news(*watcher, topic).second, watchersBefore.second) << "a deleted topic brings its watchers nothing";
+    EXPECT_TRUE(rowWith(send(*watcher, "board.topic_list", {{"mode", "1"}})["topics"], "idx", topic).is_null());
+    EXPECT_EQ(watcher->send("board.remove_watch", {{"topic", id(topic)}})["res_code"], 2) << "not watched";
+    EXPECT_EQ(watcher->send("board.add_watch", {{"topic", id(topic)}})["res_code"], 2) << "deleted";
+    EXPECT_EQ(news(*writer, topic).second, writersBefore.second + 6) << "its writer still has it to read";
+    send(*writer, "board.topic", {{"topic", id(topic)}});
+    EXPECT_EQ(news(*writer, topic).second, writersBefore.second);
+
+    // On the player's own board the owner hears of replies by others, and a watcher of the topic too.
+    const int own = send(*writer, "board.post_topic", {{"ouid", "1001"}, {"text", "來坐坐"}})["idx"];
+    send(*watcher, "board.add_watch", {{"topic", id(own)}});
+    const int ownersBefore = ok("friend.list")["self_board_new_reply"];
+    EXPECT_EQ(ok("friend.list")["self_board_new_topic"], 1);
+    reply(own);
+    EXPECT_EQ(ok("friend.list")["self_board_new_reply"], ownersBefore) << "the owner's own reply";
+    const auto onOwnBoard = [&](Device& who) {
+        return rowWith(send(who, "board.topic_list", {{"ouid", "1001"}})["topics"], "idx", own)["new_reply"];
+    };
+    EXPECT_EQ(onOwnBoard(*writer), 1);
+    EXPECT_EQ(onOwnBoard(*watcher), 1);
+    EXPECT_EQ(news(*watcher, 0).second, watchersBefore.second) << "a player's board is not the common board";
+    ok("board.delete_topic", {{"topic", id(own)}});
+    EXPECT_EQ(onOwnBoard(*watcher), 0);
+    EXPECT_EQ(send(*watcher, "board.topic_list", {{"mode", "1"}})["total_results"], 0);
+}
+
+TEST_F(Boards, OthersWriteAThousandPostsOnOnePlayersBoardADayInAllAndAListedPlayerNone) {
+    Device other(server.port());
+    other.uuid = server.control().preparePlayer("farmer");
+    other.login();
+    const auto topicBy = [](Device& who, const std::string& owner) {
+        return who.send("board.post_topic", {{"ouid", owner}, {"text", "嗨"}})["res_code"].get<int>();
+    };
+    const auto replyBy = [](Device& who, int topic) {
+        return who.send("board.post_reply", {{"topic", std::to_string(topic)}, {"text", "嗨"}})["res_code"].get<int>();
+    };
+    // The other player lists this one, who may then write nothing on the other's board, with the codes whose texts
+    // say so on the board's screens; elsewhere all goes on.
+    const int othersTopic = other.send("board.post_topic", {{"ouid", "1002"}, {"text", "我的"}})["idx"];
+    EXPECT_EQ(replyBy(device, othersTopic), 3) << "no friend";
+    EXPECT_EQ(other.send("blacklist.register", {{"ouid", "1001"}})["res_code"], 0);
+    EXPECT_EQ(topicBy(device, "1002"), 3);
+    EXPECT_EQ(replyBy(device, othersTopic), 6);
+    const int common = board({{"mode", "2"}})["topics"][0]["idx"];
+    EXPECT_EQ(replyBy(device, common), 0);
+    EXPECT_EQ(topicBy(other, "1001"), 0) << "the list keeps only the listed off";
+    EXPECT_EQ(other.send("blacklist.unregister", {{"ouid", "1001"}})["res_code"], 0);
+    EXPECT_EQ(topicBy(device, "1002"), 0);
+
+    // Posts by others on the own board: the thousandth is taken, the next refused, the owner's own not counted.
+    const int ownTopic = ownTopicWith("writer_user_id", 1001)["idx"];
+    std::vector<std::unique_ptr<Device>> crowd;
+    int written = 1; // the other's topic above
+    while (written < 1000) {
+        auto& one = crowd.emplace_back(std::make_unique<Device>(server.port()));
+        one->uuid = server.control().preparePlayer("new");
+        one->login();
+        for (int i = 0; i < 30 && written < 1000; ++i, ++written) ASSERT_EQ(topicBy(*one, "1001"), 0) << written;
+    }
+    EXPECT_EQ(topicBy(*crowd.back(), "1001"), 4) << "the day's limit, as the board's screen tells it";
+    EXPECT_EQ(topicBy(*crowd.back(), "42"), 0) << "another board";
+    EXPECT_EQ(topicBy(device, "1001"), 0);
+    reply(ownTopic); // the owner's, which must succeed
+    wait(24 * 60 * 60);
+    EXPECT_EQ(topicBy(*crowd.back(), "1001"), 0) << "a new day";
+}
+
+/// Counts every row that the server inserts, updates or deletes in a saved world, by triggers in its file.
+class RowWrites {
+public:
+    explicit RowWrites(const std::filesystem::path& file) : file_(file) {
+        Database db(file);
+        db.script("CREATE TABLE row_writes (n INTEGER); INSERT INTO row_writes VALUES (0);");
+        const Json tables = db.rows(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT IN ('row_writes', 'sqlite_sequence')");
+        for (const Json& table : tables) {
+            const std::string name = table.at("name");
+            for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
+                db.script(fmt::format("CREATE TRIGGER count_{0}_{1} AFTER {1} ON {0} BEGIN "
+                                      "UPDATE row_writes SET n = n + 1; END",
+                                      name, event)
+                              .c_str());
+            }
+        }
+    }
+    std::int64_t count() const { return Database(file_).number("SELECT n FROM row_writes"); }
+
+private:
+    std::filesystem::path file_;
+};
+
+TEST(WatchedTopics, AReplyOrADeletionWritesAsManyRowsForATopicWithThousandsOfWatchersAsForOneWithNone) {
+    SavedWorld saved("watched-topics", "farmer");
+    auto& [folder, file, options, uuid] = saved;
+    int quiet = 0, watched = 0, ownQuiet = 0, ownWatched = 0;
+    {
+        Database db(file);
+        // Two common topics of a neighbour's, one watched by thousands; the watchers' rows are enough for the count.
+        quiet = static_cast<int>(db.number("SELECT MIN(id) FROM board_topics WHERE owner = 0 AND writer < 1001"));
+        watched = static_cast<int>(db.number("SELECT MAX(id) FROM board_topics WHERE owner = 0 AND writer < 1001"));
+        // And two that the player may delete, one of them the player's common topic, watched by as many.
+        ownQuiet =
+            static_cast<int>(db.number("SELECT MAX(id) FROM board_topics WHERE owner = 1001 AND writer != 1001"));
+        ownWatched = static_cast<int>(db.number("SELECT MAX(id) FROM board_topics WHERE owner = 0 AND writer = 1001"));
+        db.run(
+            "WITH RECURSIVE n(user) AS (SELECT 5000 UNION ALL SELECT user + 1 FROM n WHERE user < 10999) "
+            "INSERT INTO board_watches (user, topic) SELECT user, topic FROM n, (SELECT ? AS topic UNION SELECT ?)",
+            {watched, ownWatched});
+    }
+    RowWrites writes(file);
+    OpenWorld world(saved);
+    const auto rowsOf = [&](const std::string& api, Fields fields) {
+        const std::int64_t before = writes.count();
+        EXPECT_EQ(world.device.send(api, std::move(fields))["res_code"], 0) << api;
+        return writes.count() - before;
+    };
+    const auto rowsOfReply = [&](int topic) {
+        return rowsOf("board.post_reply", {{"topic", std::to_string(topic)}, {"text", "嗨"}});
+    };
+    // GRELO_COSTS=1 prints the times too.
+    rowsOfReply(quiet); // the day's first post pays, and starts the day's rows
+    rowsOfReply(watched);
+    const std::int64_t none = rowsOfReply(quiet);
+    const std::int64_t many = rowsOfReply(watched);
+    EXPECT_LE(many, none + 2) << "6,000 watchers";
+    const std::int64_t deleted = rowsOf("board.delete_topic", {{"topic", std::to_string(ownQuiet)}});
+    EXPECT_LE(rowsOf("board.delete_topic", {{"topic", std::to_string(ownWatched)}}), deleted + 2);
+
+    if (std::getenv("GRELO_COSTS") == nullptr) return;
+    const Fields toQuiet{{"topic", std::to_string(quiet)}, {"text", "嗨"}};
+    const Fields toWatched{{"topic", std::to_string(watched)}, {"text", "嗨"}};
+    const auto a = fastest(world.device, "board.post_reply", toQuiet, 0, 5);
+    const auto b = fastest(world.device, "board.post_reply", toWatched, 0, 5);
+    std::printf("board.post_reply: %.3f ms with 6,000 watchers, %.3f ms with none (%.2f times)\n", b.count() * 1e3,
+                a.count() * 1e3, b / a);
 }
 
 } // namespace

@@ -148,7 +148,19 @@ TEST_F(PlayerTexts, TextsOfOnlyHiddenCharactersOrBlanksAreEmpty) {
     }
 }
 
-TEST_F(PlayerTexts, NamesThatHideACharacterAreRefusedAndTheLimitIsInUtf16Units) {
+/// A newcomer's registration under `name`.
+Json registerAs(Device& newcomer, const std::string& name) {
+    const std::vector<int> outfit = newcomer.send("get_initial_avatar").at("equip").at(0);
+    return newcomer.send("register", {{"name", name},
+                                      {"sex", "0"},
+                                      {"by", "2000"},
+                                      {"bm", "1"},
+                                      {"bd", "1"},
+                                      {"bp", "0"},
+                                      {"avatar", fmt::format("{}", fmt::join(outfit, ","))}});
+}
+
+TEST_F(PlayerTexts, NamesThatHideACharacterAreRefusedByRegistrationTheCheckAndTheChange) {
     enum { kLength = 1, kCharacters = 2, kReserved = 3 };
     const std::pair<std::string, int> names[] = {
         {"\u200B\u200B", kCharacters},
@@ -164,39 +176,67 @@ TEST_F(PlayerTexts, NamesThatHideACharacterAreRefusedAndTheLimitIsInUtf16Units) 
         {"農\uE000", kCharacters},
         {"農\uFDD0", kCharacters},
         {"農\U000E0041", kCharacters},
+        // Variation selectors of each range, on characters that have no such variant, and where an emoji has none.
+        {"官\uFE00方", kCharacters},
+        {"小\uFE0F滿", kCharacters},
+        {"管理\U000E0100員", kCharacters},
+        {"客\U000E01EF服", kCharacters},
+        {"小\u180B滿", kCharacters},
+        {"小\u180F滿", kCharacters},
+        {"\U0001F33D\uFE0E農", kCharacters},
+        {"\u2764\uFE0F\uFE0F", kCharacters},
+        {"小\u034F滿", kCharacters},
+        {"\U0001F3F4\U000E0074\U000E0077\U000E007F", kCharacters},
+        // More marks on one letter than are drawn, and one accent twice.
+        {"a\u0301\u0302\u0303\u0304", kCharacters},
+        {"e\u0301\u0301", kCharacters},
         {"官方", kReserved},
         {"官\u2F45", kReserved},
         {"管\uF9E4員", kReserved},
+        {"我是客服", kReserved},
         {"🌽🌽🌽🌽農", kLength},
         {"農農農農農農農農農", kLength},
         {"　", kLength},
     };
+    const Json gold = status().at("gold");
+    Device newcomer(server.port());
+    newcomer.login();
     for (const auto& [name, reason] : names) {
-        const Json reply = send("check_name", {{"name", name}});
-        EXPECT_EQ(reply.at("res_code"), 2) << name;
-        EXPECT_EQ(reply.value("name_error", 0), reason) << name;
+        for (const Json& reply : {send("check_name", {{"name", name}}), registerAs(newcomer, name),
+                                  send("user.change_name", {{"name", name}})}) {
+            EXPECT_EQ(reply.at("res_code"), 2) << name;
+            EXPECT_EQ(reply.value("name_error", 0), reason) << name;
+        }
     }
-    // A neighbour is called 小滿; a hidden character inside or a look-alike does not make the name another.
+    // Nothing refused was paid for or kept.
+    EXPECT_EQ(status().at("gold"), gold);
+    EXPECT_EQ(registerAs(newcomer, "新芽").at("res_code"), 0);
+}
+
+TEST_F(PlayerTexts, ANameThatLooksLikeOneInUseIsTakenForItByRegistrationTheCheckAndTheChange) {
+    // Each pair: a name in use, and one that a reader takes for it.
+    const std::pair<std::string, std::string> names[] = {
+        {"口口", "ロロ"}, {"博士", "博土"}, {"Farm0", "FarmO"}, {"Bill", "BiII"}, {"\u2764小芽", "\u2764\uFE0F小芽"},
+    };
+    for (const auto& [taken, alike] : names) {
+        Device owner(server.port()), newcomer(server.port());
+        owner.login();
+        newcomer.login();
+        ASSERT_EQ(registerAs(owner, taken).at("res_code"), 0) << taken;
+        for (const Json& reply : {send("check_name", {{"name", alike}}), registerAs(newcomer, alike),
+                                  send("user.change_name", {{"name", alike}})}) {
+            EXPECT_EQ(reply.at("res_code"), 3) << alike;
+        }
+    }
+    // A neighbour is called 小滿; a hidden character inside is refused, a look-alike is taken for it, and the
+    // simplified form is another name.
     ASSERT_EQ(send("check_name", {{"name", "小滿"}}).at("res_code"), 3);
-    EXPECT_EQ(send("check_name", {{"name", "小\u200B滿"}}).at("res_code"), 2);
     EXPECT_EQ(send("user.change_name", {{"name", "小\uFEFF滿"}}).at("res_code"), 2);
-    EXPECT_EQ(send("check_name", {{"name", "\u2F29滿"}}).at("res_code"), 3);
     EXPECT_EQ(send("user.change_name", {{"name", "\u2F29滿"}}).at("res_code"), 3);
+    EXPECT_EQ(send("check_name", {{"name", "小满"}}).at("res_code"), 0);
     for (const std::string name : {"🌽🌽🌽🌽", "農農農農農農農農", "小 禾", "❤️👍🏽", "小e\u0301"}) {
         EXPECT_EQ(send("check_name", {{"name", name}}).at("res_code"), 0) << name;
     }
-}
-
-/// A newcomer's registration under `name`.
-Json registerAs(Device& newcomer, const std::string& name) {
-    const std::vector<int> outfit = newcomer.send("get_initial_avatar").at("equip").at(0);
-    return newcomer.send("register", {{"name", name},
-                                      {"sex", "0"},
-                                      {"by", "2000"},
-                                      {"bm", "1"},
-                                      {"bd", "1"},
-                                      {"bp", "0"},
-                                      {"avatar", fmt::format("{}", fmt::join(outfit, ","))}});
 }
 
 TEST_F(PlayerTexts, ANameInFullwidthFormsCannotStandBesideItsPlainForm) {
@@ -230,6 +270,11 @@ TEST_F(PlayerTexts, ANameThatTheGamesFontsCannotDrawIsRefusedByRegistrationTheCh
         {"農夫2026", true},
         {"👩‍🌾禾苗", true},
         {"🇹🇼1️⃣農", true},
+        // Emoji sequences keep their selectors and joiners; three accents on a letter are still drawn.
+        {"❤️👍🏽☺️", true},
+        {"🏳️‍🌈農", true},
+        {"Vi\u1EC7t", true},
+        {"a\u0301\u0302\u0303", true},
     };
     for (const auto& [name, drawn] : names) {
         Device newcomer(server.port());

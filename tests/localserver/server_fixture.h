@@ -20,7 +20,8 @@ public:
         std::string body;
     };
 
-    explicit Device(int port) : port_(port) {}
+    /// `cookie` is sent as it stands, until the server sets another.
+    explicit Device(int port, std::string cookie = {}) : port_(port), cookie_(std::move(cookie)) {}
 
     Response post(const std::string& api, Fields fields = {});
     Response get(const std::string& path) const;
@@ -28,6 +29,8 @@ public:
     Json send(const std::string& api, Fields fields = {}) { return Json::parse(post(api, std::move(fields)).body); }
     /// Logs in, as a new device unless `uuid` is set.
     Json login();
+
+    const std::string& cookie() const { return cookie_; }
 
     std::string uuid;
     /// How long a command waits for its reply.

@@ -277,6 +277,36 @@ TEST_F(ServiceTest, AWorldSavedBeforeColumnsWereAddedGetsThemAtItsNextStart) {
     EXPECT_EQ(phone.send("present.list", {{"gift", "0"}}).at("res_code"), 0);
 }
 
+TEST_F(ServiceTest, AWorldWhoseNamesWereFoldedOnlyByCompatibilityIsFoldedByLookAtItsNextStart) {
+    const ScratchFolder folder;
+    ServerOptions saved = options();
+    saved.dataDir = folder.path;
+    {
+        LocalServer first(saved);
+        for (const char* name : {"Ann", "Bo"}) {
+            Device phone(first.port());
+            phone.login();
+            phone.send("register", registration(phone, name));
+        }
+    }
+    {
+        // As the names that an older check let through were kept: a selector hidden inside, folded as written.
+        Database older(folder.path / "world.sqlite");
+        older.script(
+            "UPDATE users SET name = '小' || char(65024) || '芽', folded_name = '小' || char(65024) || '芽' "
+            "WHERE name = 'Ann';"
+            "UPDATE users SET name = 'Farm1', folded_name = 'Farm1' WHERE name = 'Bo';"
+            "DELETE FROM seeds WHERE name = 'names by look'");
+    }
+    LocalServer second(saved);
+    Device phone(second.port());
+    phone.login();
+    for (const char* alike : {"小芽", "Farml", "FarmI"}) {
+        EXPECT_EQ(phone.send("check_name", {{"name", alike}}).at("res_code"), 3) << alike;
+    }
+    EXPECT_EQ(phone.send("check_name", {{"name", "Farm2"}}).at("res_code"), 0);
+}
+
 TEST_F(ServiceTest, TheWorldSurvivesARestartAndHoldsNoDeviceId) {
     const ScratchFolder folder;
     ServerOptions saved = options();

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <random>
 #include <string_view>
 #include <thread>
 
+#include "localserver/core/database.h"
 #include "localserver/request_gate.h"
 #include "localserver/server_fixture.h"
 
@@ -55,6 +57,11 @@ public:
         return std::nullopt;
     }
     bool closedWithin(std::chrono::milliseconds wait) const { return readToEnd(wait).has_value(); }
+    /// Whether the server has closed it, or said something, without waiting.
+    bool answered() const {
+        pollfd polled{.fd = fd_, .events = POLLIN};
+        return poll(&polled, 1, 0) != 0;
+    }
 
 private:
     int fd_;
@@ -173,7 +180,6 @@ TEST(SlowClientTest, AWholeRequestIsReadHoweverItIsCut) {
     struct Case {
         const char* name;
         std::vector<std::string> pieces;
-        bool ends = false;
     };
     const std::string body = "api=issue_uuid";
     const std::string headers = std::string(kHeaders) + "Content-Length: " + std::to_string(body.size()) + "\r\n";
@@ -182,7 +188,6 @@ TEST(SlowClientTest, AWholeRequestIsReadHoweverItIsCut) {
         {"headers apart from the body", {headers + "\r\n", body}},
         {"cut inside the blank line", {headers + "\r", "\n" + body.substr(0, 3), body.substr(3)}},
         {"asking to continue", {headers + "Expect: 100-continue\r\n\r\n", body}},
-        {"ending its sending", {headers + "\r\n", body}, true},
     };
     LocalServer server(withDeadline(10s));
     for (const Case& c : cases) {
@@ -191,7 +196,6 @@ TEST(SlowClientTest, AWholeRequestIsReadHoweverItIsCut) {
             ASSERT_TRUE(socket.send(piece)) << c.name;
             std::this_thread::sleep_for(5ms);
         }
-        if (c.ends) socket.endSending();
         const std::string reply = socket.readToEnd(10s).value_or("");
         EXPECT_TRUE(reply.find("HTTP/1.1 200") != reply.npos && reply.find("\"uuid\"") != reply.npos)
             << c.name << reply;
@@ -278,26 +282,105 @@ TEST(SlowClientTest, AHeaderThatComesAByteAtATimeIsSearchedOnce) {
     EXPECT_LT(large / small, 10) << large << " s against " << small;
 }
 
-TEST(SlowClientTest, ConnectionsPastTheBoundAreToldToComeBackAndTheNextAreServed) {
-    ServerOptions options = withDeadline(60s);
-    options.connections = 16;
-    LocalServer server(options);
-    std::vector<std::unique_ptr<Socket>> kept;
-    for (std::size_t i = 0; i < options.connections; ++i) kept.push_back(std::make_unique<Socket>(server.port()));
-    // The bound is counted as the gate admits each one, in order.
-    const Socket turnedAway(server.port());
-    const std::string reply = turnedAway.readToEnd(10s).value_or("");
-    EXPECT_TRUE(reply.starts_with("HTTP/1.1 503 ")) << reply;
-    EXPECT_NE(reply.find("Retry-After:"), reply.npos) << reply;
-    for (const auto& socket : kept) EXPECT_FALSE(socket->closedWithin(0ms));
+TEST(SlowClientTest, ANewcomerPastTheBoundsClosesTheConnectionThatHasWaitedLongest) {
+    struct Case {
+        const char* name;
+        std::size_t connections;
+        std::size_t perAddress;
+    };
+    for (const Case& c : {Case{"of all", 16, 64}, Case{"of one address", 64, 16}}) {
+        ServerOptions options = withDeadline(60s);
+        options.connections = c.connections;
+        options.connectionsPerAddress = c.perAddress;
+        LocalServer server(options);
+        std::vector<std::unique_ptr<Socket>> kept;
+        for (int i = 0; i < 16; ++i) {
+            kept.push_back(std::make_unique<Socket>(server.port()));
+            kept.back()->send("POST /vexo/ HTTP/1.1\r\n");
+            std::this_thread::sleep_for(2ms);
+        }
+        // The newcomer is served, and the idle one that came first makes room for it.
+        EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200) << c.name;
+        const std::string reply = kept.front()->readToEnd(10s).value_or("");
+        EXPECT_TRUE(reply.starts_with("HTTP/1.1 503 ")) << c.name << reply;
+        EXPECT_NE(reply.find("Retry-After:"), reply.npos) << c.name << reply;
+        for (std::size_t i = 1; i < kept.size(); ++i) EXPECT_FALSE(kept[i]->closedWithin(0ms)) << c.name << i;
+    }
+}
 
-    kept.clear();
-    // Each closed one is let go once the gate hears of it.
-    Device device(server.port());
-    int status = 0;
-    for (const auto due = Clock::now() + 10s; status != 200 && Clock::now() < due;)
-        status = device.post("issue_uuid").status;
-    EXPECT_EQ(status, 200);
+TEST(SlowClientTest, HeadersPastTheirBoundsAreRefused) {
+    LocalServer server(withDeadline(10s));
+    const std::string body = "api=issue_uuid";
+    const std::string start = std::string(kHeaders) + "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    const std::string end = "\r\n" + body;
+    const std::string line(7000, 'a');
+    struct Case {
+        const char* name;
+        std::string sent;
+        int status;
+    };
+    const Case cases[] = {
+        {"a long cookie", start + "Cookie: session=" + std::string(9000, 'c') + "\r\n" + end, 431},
+        {"a long line still coming", start + "X-Long: " + std::string(9000, 'x'), 431},
+        {"many lines that each fit",
+         start + "A: " + line + "\r\nB: " + line + "\r\nC: " + line + "\r\nD: " + line + "\r\nE: " + line + "\r\n" +
+             end,
+         431},
+        {"lines within the bounds", start + "A: " + line + "\r\nB: " + line + "\r\n" + end, 200},
+    };
+    for (const Case& c : cases) {
+        const Socket socket(server.port());
+        socket.send(c.sent);
+        const std::string reply = socket.readToEnd(10s).value_or("");
+        EXPECT_TRUE(reply.starts_with(fmt::format("HTTP/1.1 {} ", c.status))) << c.name << reply.substr(0, 80);
+    }
+}
+
+TEST(SlowClientTest, ACommandWhoseClientHasGoneIsNotCarriedOut) {
+    LocalServer server(ServerTest::options());
+    const std::string request = std::string(kHeaders) + "Content-Length: 14\r\n\r\napi=issue_uuid";
+    // Every worker is held by a request that has no answer until its client hangs up.
+    server.control().inject("*", {.kind = Mishap::Kind::Stall, .times = 8});
+    std::vector<std::unique_ptr<Socket>> stalled;
+    for (int i = 0; i < 8; ++i) {
+        stalled.push_back(std::make_unique<Socket>(server.port()));
+        stalled.back()->send(request);
+    }
+    for (const auto due = Clock::now() + 10s; server.control().stalledRequests() < 8 && Clock::now() < due;) {
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_EQ(server.control().stalledRequests(), 8);
+    server.control().takeReceived();
+    // One client closes its connection, another ends its sending, while their commands wait in line.
+    const std::string gone = std::string(kHeaders) + "Content-Length: 21\r\n\r\napi=issue_uuid&x=gone";
+    {
+        const Socket closed(server.port());
+        closed.send(gone);
+        const Socket ended(server.port());
+        ended.send(gone);
+        ended.endSending();
+        std::this_thread::sleep_for(100ms);
+    }
+    server.control().heal();
+    EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200);
+    for (const Received& received : server.control().takeReceived()) {
+        EXPECT_FALSE(received.fields.contains("x")) << received.target;
+    }
+}
+
+TEST(SlowClientTest, AStopSendsTheRepliesOfCommandsUnderWay) {
+    auto server = std::make_unique<LocalServer>(ServerTest::options());
+    std::atomic<bool> begun = false;
+    server->control().inject("issue_uuid", {.kind = Mishap::Kind::Patch, .edit = [&](const auto&, auto&) {
+                                                begun = true;
+                                                std::this_thread::sleep_for(300ms);
+                                            }});
+    const Socket underWay(server->port());
+    underWay.send(std::string(kHeaders) + "Content-Length: 14\r\n\r\napi=issue_uuid");
+    while (!begun) std::this_thread::sleep_for(1ms);
+    std::jthread stopping([&] { server.reset(); });
+    const std::string reply = underWay.readToEnd(10s).value_or("");
+    EXPECT_TRUE(reply.starts_with("HTTP/1.1 200 ") && reply.find("\"uuid\"") != reply.npos) << reply;
 }
 
 TEST(SlowClientTest, RequestsPastTheBoundOfMemoryCostTheOneThatHoldsMost) {
@@ -423,6 +506,81 @@ TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideBusyHostileOrUnreadClientsWaits
         }
         expectFewTimes("four hundred unread downloads", quiet, device, memory);
     }
+}
+
+TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideClientsThatSayWhoTheyAreWaitsAFewTimesItsQuietTime) {
+    play("farmer");
+    const double quiet = fastest(device);
+    const std::size_t memory = residentMegabytes();
+    const auto randomSession = [] {
+        thread_local std::mt19937_64 dice(std::random_device{}());
+        return fmt::format("{:016x}{:016x}", dice(), dice());
+    };
+    {
+        // Two dozen clients that make up a new session for every request, and one that hides a made-up session
+        // before a real one: a session the server did not issue stands as its address.
+        Device cheat(server.port());
+        cheat.login();
+        Crowd forgers;
+        forgers.add(24, [&](int i, const std::atomic<bool>&) {
+            const std::string own = i == 0 ? "; " + cheat.cookie() : "";
+            Device(server.port(), "a=b;\tsession=" + randomSession() + own).post("data.get_data");
+        });
+        expectFewTimes("made-up sessions", quiet, device, memory);
+    }
+    {
+        // Long cookies, each new, are refused at the gate and kept nowhere.
+        Crowd longCookies;
+        longCookies.add(16, [&](int, const std::atomic<bool>&) {
+            Device(server.port(), "session=" + randomSession() + std::string(60'000, 'c')).post("data.get_data");
+        });
+        expectFewTimes("long cookies", quiet, device, memory);
+    }
+    {
+        // One address that keeps over two thousand connections open, and opens another for each one closed.
+        Crowd holders;
+        holders.add(4, [&](int, const std::atomic<bool>& stopping) {
+            std::vector<std::unique_ptr<Socket>> held;
+            while (!stopping) {
+                std::erase_if(held, [](const auto& socket) { return socket->answered(); });
+                // As fast as a client far away could open them again.
+                for (int opened = 0; held.size() < 525 && opened < 25 && !stopping; ++opened) {
+                    held.push_back(std::make_unique<Socket>(server.port()));
+                    held.back()->send("POST /vexo/ HTTP/1.1\r\n");
+                }
+                std::this_thread::sleep_for(20ms);
+            }
+        });
+        expectFewTimes("one address holding every connection", quiet, device, memory);
+    }
+}
+
+TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideRepliesToATopicWithThousandsOfWatchersWaitsAFewTimesItsQuietTime) {
+    SavedWorld saved("crowded-topic", "farmer");
+    int topic = 0;
+    {
+        Database db(saved.file);
+        topic = static_cast<int>(db.number("SELECT MAX(id) FROM board_topics WHERE owner = 0"));
+        db.run(
+            "WITH RECURSIVE n(user) AS (SELECT 5000 UNION ALL SELECT user + 1 FROM n WHERE user < 10999) "
+            "INSERT INTO board_watches (user, topic) SELECT user, ? FROM n",
+            {topic});
+    }
+    OpenWorld world(saved);
+    std::vector<std::unique_ptr<Device>> repliers;
+    for (int i = 0; i < 64; ++i) {
+        repliers.push_back(std::make_unique<Device>(world.server.port()));
+        repliers.back()->uuid = world.server.control().preparePlayer("farmer");
+        repliers.back()->login();
+    }
+    const double quiet = fastest(world.device);
+    const std::size_t memory = residentMegabytes();
+    // Sixty-four players replying, each within its hundred a day, to a topic that six thousand watch.
+    Crowd replying;
+    replying.add(64, [&](int i, const std::atomic<bool>&) {
+        repliers[i]->post("board.post_reply", {{"topic", std::to_string(topic)}, {"text", "我也是"}});
+    });
+    expectFewTimes("repliers to a watched topic", quiet, world.device, memory);
 }
 
 TEST_F(CrowdedServerTest, FilesAndPaintedPicturesComeWholeAndAHeadAsksForNoBody) {

@@ -99,6 +99,21 @@ TEST_F(WebPages, PagesStandOnTheirRectanglesOfTheDesign) {
     EXPECT_EQ(areaOf(*bannerPage.node().FindDeep("WebViewBase")), margins(236, 6, 234, 117));
 }
 
+// The page is drawn above every picture, so the enlarged close button must stay wholly below it.
+TEST_F(WebPages, TheLegalDocumentsCloseButtonStandsEnlargedBelowItsPage) {
+    auto& agreement = world().scene().spawn<Agreement>("Agreement");
+    agreement.open();
+    const Node& endBtn = *agreement.node().FindDeep("endBtn");
+    const Rect button = endBtn.parent()->worldTransform().apply(endBtn.get<Widget>()->bounds());
+    const Rect page = agreement.node().FindDeep("WebViewBase")->get<platform::WebView>()->area();
+    // The scene's origin is the screen's centre; the page's is its lower left corner.
+    const Vec2 fromLowerLeft = button.centre() + Vec2(568, 320);
+    EXPECT_NEAR(fromLowerLeft.x, 568, 0.01f);
+    EXPECT_NEAR(fromLowerLeft.y, 0.14f * 640, 0.01f);
+    EXPECT_NEAR(button.width, 1.3f * 170, 0.01f);
+    EXPECT_LE(button.yMax() + 320, page.y);
+}
+
 TEST_F(WebPages, SharingComesBackToThePageWithoutFetchingItAgain) {
     int closed = 0;
     appManager().snsInfo = {.description = "tell them", .postText = "look"};

@@ -8,6 +8,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/uspoof.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
@@ -23,6 +24,46 @@ constexpr char16_t firstHiragana = u'ぁ';
 /// Drawn on the character before it.
 bool isMark(char32_t character) {
     return (U_GET_GC_MASK(static_cast<UChar32>(character)) & U_GC_M_MASK) != 0;
+}
+
+/// ICU's checker of look-alikes, one for each thread, so that none waits on another.
+const USpoofChecker& spoofChecker() {
+    thread_local const icu::LocalUSpoofCheckerPointer shared([] {
+        UErrorCode status = U_ZERO_ERROR;
+        USpoofChecker* checker = uspoof_open(&status);
+        uspoof_setChecks(checker, USPOOF_INVISIBLE, &status);
+        if (U_FAILURE(status)) throw Fault(fmt::format("cannot check look-alikes: {}", u_errorName(status)));
+        return checker;
+    }());
+    return *shared.getAlias();
+}
+
+bool isDefaultIgnorable(char32_t character) {
+    return u_hasBinaryProperty(static_cast<UChar32>(character), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
+
+/// An emoji sequence that the emoji font draws as one picture: a flag, a keycap, a skin tone, a family.
+bool isDrawnEmoji(std::string_view character) {
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(character);
+    return u_stringHasBinaryProperty(text.getBuffer(), text.length(), UCHAR_RGI_EMOJI);
+}
+
+bool holdsHidden(std::string_view text) {
+    for (std::size_t offset = 0; offset < text.size();) {
+        if (isHidden(nextCharacter(text, offset))) return true;
+    }
+    return false;
+}
+
+/// The text split into the characters as the player sees them.
+std::vector<std::string_view> shownCharacters(std::string_view text) {
+    std::vector<std::string_view> result;
+    std::size_t start = 0;
+    for (const std::size_t end : characterEnds(text)) {
+        result.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return result;
 }
 
 /// The offset after the last whole character within the first `units` UTF-16 units.
@@ -133,39 +174,34 @@ bool looksBlank(std::string_view text) {
 }
 
 bool hasHiddenCharacter(std::string_view text) {
-    constexpr char32_t joiner = U'\u200D';
-    constexpr char32_t blackFlag = U'\U0001F3F4';
-    const auto isEmoji = [](char32_t character) {
-        return u_hasBinaryProperty(static_cast<UChar32>(character), UCHAR_EXTENDED_PICTOGRAPHIC);
-    };
-    const auto isSelector = [](char32_t character) {
-        return u_hasBinaryProperty(static_cast<UChar32>(character), UCHAR_VARIATION_SELECTOR);
-    };
-    const auto isTag = [](char32_t character) { return character >= U'\U000E0020' && character <= U'\U000E007F'; };
-    std::vector<char32_t> all;
-    for (std::size_t offset = 0; offset < text.size();) all.push_back(nextCharacter(text, offset));
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const char32_t character = all[i];
-        if (!isHidden(character)) continue;
-        // What the mark belongs to: the character before it, past any selectors and skin tones.
-        std::size_t base = i;
-        while (base > 0 && (isSelector(all[base - 1]) ||
-                            u_hasBinaryProperty(static_cast<UChar32>(all[base - 1]), UCHAR_EMOJI_MODIFIER))) {
-            --base;
-        }
-        const bool hasBase =
-            base > 0 && !isHidden(all[base - 1]) && !u_isUWhiteSpace(static_cast<UChar32>(all[base - 1]));
-        if (isSelector(character) && i > 0 && !isHidden(all[i - 1]) &&
-            !u_isUWhiteSpace(static_cast<UChar32>(all[i - 1]))) {
-            continue;
-        }
-        if (character == joiner && hasBase && isEmoji(all[base - 1]) && i + 1 < all.size() && isEmoji(all[i + 1])) {
-            continue;
-        }
-        if (isTag(character) && i > 0 && (all[i - 1] == blackFlag || isTag(all[i - 1]))) continue;
-        return true;
+    for (const std::string_view character : shownCharacters(text)) {
+        // Selectors, joiners and tags belong to an emoji only where the font has a picture for the whole; anywhere
+        // else they draw nothing.
+        if (holdsHidden(character) && !isDrawnEmoji(character)) return true;
     }
-    return false;
+    UErrorCode status = U_ZERO_ERROR;
+    const std::int32_t found =
+        uspoof_check2UTF8(&spoofChecker(), text.data(), static_cast<std::int32_t>(text.size()), nullptr, &status);
+    return U_FAILURE(status) || (found & USPOOF_INVISIBLE) != 0;
+}
+
+int mostStackedMarks(std::string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* decomposer = icu::Normalizer2::getNFDInstance(status);
+    if (U_FAILURE(status)) throw Fault(fmt::format("cannot decompose text: {}", u_errorName(status)));
+    int most = 0;
+    for (const std::string_view character : shownCharacters(text)) {
+        // Decomposed, so that an accented letter counts its own accents.
+        const icu::UnicodeString parts = decomposer->normalize(icu::UnicodeString::fromUTF8(character), status);
+        int marks = 0;
+        for (std::int32_t i = 0; i < parts.length(); i = parts.moveIndex32(i, 1)) {
+            const UChar32 part = parts.char32At(i);
+            const bool stacked = (U_GET_GC_MASK(part) & (U_GC_MN_MASK | U_GC_ME_MASK)) != 0;
+            if (stacked && !isDefaultIgnorable(static_cast<char32_t>(part))) ++marks;
+        }
+        most = std::max(most, marks);
+    }
+    return most;
 }
 
 int utf16Length(std::string_view text) {
@@ -234,6 +270,22 @@ std::string foldCompatibility(std::string_view text) {
     if (U_FAILURE(status)) throw Fault(fmt::format("cannot fold text: {}", u_errorName(status)));
     std::string result;
     return folder->normalize(icu::UnicodeString::fromUTF8(text), status).toUTF8String(result);
+}
+
+std::string lookAlikeKey(std::string_view text) {
+    std::string shown;
+    for (std::size_t offset = 0; offset < text.size();) {
+        const std::size_t start = offset;
+        if (!isDefaultIgnorable(nextCharacter(text, offset))) shown.append(text.substr(start, offset - start));
+    }
+    // The skeleton leaves fullwidth letters and digits as they are; folding first maps them.
+    const icu::UnicodeString folded = icu::UnicodeString::fromUTF8(foldCompatibility(shown));
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString skeleton;
+    uspoof_getSkeletonUnicodeString(&spoofChecker(), 0, folded, skeleton, &status);
+    if (U_FAILURE(status)) throw Fault(fmt::format("cannot compare look-alikes: {}", u_errorName(status)));
+    std::string result;
+    return skeleton.toUTF8String(result);
 }
 
 std::string foldForSearch(std::string_view text) {

@@ -14,8 +14,8 @@ void Agreement::InitView(const View& view) {
     title_ = view.add<TitlePlate>("title", T::_("Agreement#227"), 52);
     view.frame("parentScrollBG", "parts_052", view.part({0.5f, 0.5468f}, {0.9619f, 0.69258f}));
     webViewHtmlText_ = WebViewBase::Instantiate(view.node(), page);
-    // Below the page, which lies above the game's pictures: at the larger size the page would cover its top.
-    view.button("endBtn", "button_118", bind(&Popup::Hide)).at(0.5f, 0.15f).sound("back");
+    // Enlarged in the gap between the page, which lies above every picture, and the status panel.
+    view.button("endBtn", "button_document_close", bind(&Popup::Hide)).at(0.5f, 0.14f).scaled(1.3f).sound("back");
 }
 
 void Agreement::setInfo(std::string title, std::string_view page) {

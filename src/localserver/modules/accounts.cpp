@@ -15,6 +15,8 @@ enum RegisterCode { kAlreadyRegistered = 1, kBadName = 2, kNameTaken = 3, kBadOu
 enum NameError { kNameLength = 1, kNameCharacters = 2, kNameReserved = 3 };
 
 constexpr int kLongestName = 8;
+/// More than the game's fonts stack on one character; past it they spill onto the neighbours.
+constexpr int kMostMarks = 3;
 constexpr std::string_view kReservedWords[] = {"官方", "管理員", "客服"};
 constexpr std::string_view kBlanks[] = {" ", "\u3000"};
 constexpr int kFirstBirthYear = 1900;
@@ -152,18 +154,18 @@ std::string checkedName(Call& call, const std::string& wanted) {
     const int length = utf16Length(name);
     if (length == 0 || length > kLongestName) refuseName(kNameLength);
     // A hidden or undrawable character would let a name pass for another, and marks alone show nothing; one that the
-    // game's fonts lack shows as a box, so that two such names look alike.
+    // game's fonts lack shows as a box, so that two such names look alike, and so do marks piled past what is drawn.
     if (hasHiddenCharacter(name) || hasUndrawableCharacter(name) ||
         hasUncoveredCharacter(name, [&](char32_t c) { return inRanges(call.content.drawnCharacters(), c); }) ||
-        looksBlank(name)) {
+        looksBlank(name) || mostStackedMarks(name) > kMostMarks) {
         refuseName(kNameCharacters);
     }
-    // Names are compared as they look, so that a compatibility character cannot stand in for the one it resembles.
-    const std::string folded = foldCompatibility(name);
+    // Names are compared as they look, so that a character cannot stand in for another that it resembles.
+    const std::string key = lookAlikeKey(name);
     for (const std::string_view word : kReservedWords) {
-        if (folded.find(word) != folded.npos) refuseName(kNameReserved);
+        if (key.find(lookAlikeKey(word)) != key.npos) refuseName(kNameReserved);
     }
-    require(call.db.number("SELECT 1 FROM users WHERE folded_name = ? AND id != ? LIMIT 1", {folded, call.user}) == 0,
+    require(call.db.number("SELECT 1 FROM users WHERE folded_name = ? AND id != ? LIMIT 1", {key, call.user}) == 0,
             kNameTaken);
     return name;
 }

@@ -7,22 +7,16 @@
 #include "engine/io/strings.h"
 #include "localserver/core/registry.h"
 #include "localserver/modules/blacklists.h"
+#include "localserver/modules/board_counts.h"
+#include "localserver/modules/board_posts.h"
 #include "localserver/modules/friend_requests.h"
 #include "localserver/modules/interior.h"
-#include "localserver/modules/neighbours.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/user_rows.h"
 #include "localserver/modules/users.h"
 
-namespace grelo::server {
+namespace grelo::server::boards {
 namespace {
-
-/// The common board is the board of nobody.
-constexpr UserId kCommonBoard = 0;
-/// The neighbours' topics on the common board, with an index of their own: every command asks when the latest was
-/// posted, which must not read the players' topics.
-constexpr const char* kNeighbourTopics = "owner = 0 AND writer < 1001";
-static_assert(kCommonBoard == 0 && kFirstPlayerId == 1001, "kNeighbourTopics names both");
 
 constexpr int kTopicsPerPage = 10;
 constexpr int kFirstViewTopics = 20;
@@ -34,7 +28,6 @@ constexpr int kGoodUsersPerPage = 5;
 /// In UTF-16 units, as the client counts.
 constexpr int kLongestPost = 200;
 constexpr int kLongestGreeting = 150;
-constexpr int kLongestReason = 32;
 constexpr int kGreetingColours = 10;
 
 constexpr std::int64_t kPostMarriageExp = 10;
@@ -47,33 +40,17 @@ constexpr std::int64_t kGoodFriendship = 1;
 /// most friendship with any one friend.
 constexpr std::int64_t kDailyPostMarriageExp = 60;
 constexpr std::int64_t kDailyPostFriendship = 12;
-/// How many of a player's topics the neighbours answer in a day; later ones stay unanswered.
-constexpr int kDailyNeighbourAnswers = 3;
 /// The most topics and replies a player may write on any one board in a day: far more than anyone writes by hand,
 /// and few enough that nobody can fill another's board.
 constexpr int kDailyTopicsPerBoard = 30;
 constexpr int kDailyRepliesPerBoard = 100;
-/// So that the watch list, which reads every watched topic, stays short.
-constexpr int kMostWatches = 100;
+/// What all others together may write on one player's board in a day, topics and replies alike: many times what a
+/// popular player is sent, and few enough that a crowd cannot bury a board that its owner clears by hand.
+constexpr int kDailyPostsByOthersPerBoard = 1000;
 
-/// How long a neighbour takes to answer the player's topic.
-constexpr Time kNeighbourAnswer = 10 * kMinute;
-/// How often a neighbour opens a new topic on the common board.
-constexpr Time kNeighbourTopicGap = 3 * kHour;
-
-enum class Post { Topic, Reply };
-/// Who deleted a post.
-enum class Status { Standing = 0, Manager, Owner, Author };
 enum Watch { kWatchNewOnly = 1, kWatchReversed = 2 };
 
 enum TextError { kEmpty = 1, kTooLong = 2 };
-
-/// What a user has not seen yet, kept as counts so that no list asks the boards for it: replies by others on the own
-/// board's topics and on the common topics that the user wrote or watches, and topics by others on the own board.
-enum class News { OwnReplies = 0, CommonReplies, OwnTopics };
-
-/// What a player's day counts: topics and replies on each board, and the neighbours' answers to the player's topics.
-enum class Tally { Topics = 0, Replies, Answers };
 
 [[noreturn]] void refuseText(int code, int error) {
     throw Refusal{code, {{"text_error", error}, {"comment_error", error}}};
@@ -85,6 +62,15 @@ std::string postText(Call& call, int code) {
     if (looksBlank(text)) refuseText(code, kEmpty);
     if (utf16Length(text) > kLongestPost) refuseText(code, kTooLong);
     return validUtf8(text);
+}
+
+} // namespace
+
+void addGood(Call& call, Post kind, int post, UserId user, Time given) {
+    if (call.db.run("INSERT OR IGNORE INTO board_goods VALUES (?, ?, ?, ?)", {kind, post, user, given}) == 0) return;
+    call.db.run(kind == Post::Topic ? "UPDATE board_topics SET goods = goods + 1 WHERE id = ?"
+                                    : "UPDATE board_replies SET goods = goods + 1 WHERE id = ?",
+                {post});
 }
 
 Json findTopic(Call& call, int topic) {
@@ -99,65 +85,16 @@ bool standing(const Json& post) {
     return post.at("status").get<int>() == static_cast<int>(Status::Standing);
 }
 
-void addNews(Call& call, UserId user, News kind, std::int64_t count) {
-    if (count == 0) return;
-    call.db.run(
-        "INSERT INTO board_news VALUES (?, ?, ?) ON CONFLICT (user, kind) DO UPDATE SET count = count + excluded.count",
-        {user, static_cast<int>(kind), count});
-}
-
-int newsOf(Call& call, UserId user, News kind) {
-    return static_cast<int>(
-        call.db.number("SELECT count FROM board_news WHERE user = ? AND kind = ?", {user, static_cast<int>(kind)}));
-}
-
-/// Which of the user's counts a topic's replies go to, if any.
-std::optional<News> replyNews(const Json& topic, UserId user) {
-    const UserId owner = topic.at("owner");
-    if (owner == user) return News::OwnReplies;
-    if (owner == kCommonBoard) return News::CommonReplies;
-    return std::nullopt;
-}
-
-/// The replies of others that the viewer has not read, for a topic that concerns the viewer: written or watched by
-/// them, or on their own board.
-int newReplies(Call& call, const Json& topic, UserId viewer) {
-    return static_cast<int>(call.db.number("SELECT count FROM board_unread WHERE user = ? AND topic = ?",
-                                           {viewer, topic.at("id").get<int>()}));
-}
-
-/// The user has read every reply of the topic so far.
-void markRead(Call& call, const Json& topic, UserId user) {
-    const int unread = newReplies(call, topic, user);
-    if (unread == 0) return;
-    call.db.run("DELETE FROM board_unread WHERE user = ? AND topic = ?", {user, topic.at("id").get<int>()});
-    if (const auto kind = replyNews(topic, user)) addNews(call, user, *kind, -unread);
-}
-
-/// The writer, the board's owner and the watchers.
-std::vector<UserId> concerned(Call& call, const Json& topic) {
-    std::vector<UserId> users{topic.at("writer").get<UserId>()};
-    if (const UserId owner = topic.at("owner"); owner != kCommonBoard) users.push_back(owner);
-    for (const int watcher :
-         call.db.numbers("SELECT user FROM board_watches WHERE topic = ?", {topic.at("id").get<int>()})) {
-        users.push_back(watcher);
-    }
-    std::ranges::sort(users);
-    users.erase(std::ranges::unique(users).begin(), users.end());
-    return users;
-}
-
-/// The board's topics are numbered from 1, the oldest, so that a page is found by its numbers at once.
 std::int64_t boardTopics(Call& call, UserId owner) {
     return call.db.number("SELECT IFNULL(MAX(seq), 0) FROM board_topics WHERE owner = ?", {owner});
 }
 
-int addTopic(Call& call, UserId owner, UserId writer, const std::string& text, Time posted, int genre = 0) {
+int addTopic(Call& call, UserId owner, UserId writer, const std::string& text, Time posted, int genre) {
     const int id = call.db.insert(
         "INSERT INTO board_topics (owner, writer, text, posted, genre, status, seq, replies) VALUES (?, ?, ?, ?, ?, 0, "
         "?, 0)",
         {owner, writer, text, posted, genre, boardTopics(call, owner) + 1});
-    if (owner != kCommonBoard && writer != owner) addNews(call, owner, News::OwnTopics, 1);
+    countTopic(call, owner, writer);
     return id;
 }
 
@@ -167,13 +104,7 @@ int addReply(Call& call, const Json& topic, UserId writer, const std::string& te
         call.db.insert("INSERT INTO board_replies (topic, writer, text, posted, status) VALUES (?, ?, ?, ?, 0)",
                        {id, writer, text, posted});
     call.db.run("UPDATE board_topics SET replies = replies + 1 WHERE id = ?", {id});
-    for (const UserId user : concerned(call, topic)) {
-        if (user == writer) continue;
-        call.db.run(
-            "INSERT INTO board_unread VALUES (?, ?, 1) ON CONFLICT (user, topic) DO UPDATE SET count = count + 1",
-            {user, id});
-        if (const auto kind = replyNews(topic, user)) addNews(call, user, *kind, 1);
-    }
+    countReply(call, topic, writer);
     return reply;
 }
 
@@ -192,9 +123,20 @@ bool takeToday(Call& call, Tally kind, UserId board, int most) {
     return true;
 }
 
-int goodCount(Call& call, Post kind, int post) {
-    return static_cast<int>(
-        call.db.number("SELECT COUNT(*) FROM board_goods WHERE kind = ? AND post = ?", {static_cast<int>(kind), post}));
+namespace {
+
+/// Counts one more post by another than its owner on a player's board today, unless the day's are written.
+bool takeBoardsDay(Call& call, UserId board) {
+    if (board == kCommonBoard || board == call.user) return true;
+    const int day = dayOf(call.now);
+    if (call.db.number("SELECT count FROM board_days WHERE board = ? AND day = ?", {board, day}) >=
+        kDailyPostsByOthersPerBoard)
+        return false;
+    call.db.run(
+        "INSERT INTO board_days VALUES (?, ?, 1) ON CONFLICT (board) DO UPDATE SET "
+        "count = IIF(day = excluded.day, count + 1, 1), day = excluded.day",
+        {board, day});
+    return true;
 }
 
 bool gaveGood(Call& call, Post kind, int post, UserId user) {
@@ -218,11 +160,9 @@ Json topicBlock(Call& call, const Json& topic) {
         {"genre", topic.at("genre")},
         {"reply_num", topic.at("replies")},
         {"new_reply", newReplies(call, topic, call.user)},
-        {"good_num", goodCount(call, Post::Topic, id)},
+        {"good_num", topic.at("goods")},
         {"good", gaveGood(call, Post::Topic, id, call.user) ? 1 : 0},
-        {"watch", call.db.number("SELECT COUNT(*) FROM board_watches WHERE user = ? AND topic = ?", {call.user, id}) > 0
-                      ? 1
-                      : 0},
+        {"watch", watches(call, call.user, id) ? 1 : 0},
         {"create_dttm", formatTime(topic.at("posted"))},
     };
 }
@@ -235,7 +175,7 @@ Json replyBlock(Call& call, const Json& reply) {
         {"writer_user_id", reply.at("writer")},
         {"status", reply.at("status")},
         {"text", shownText(reply)},
-        {"good_num", goodCount(call, Post::Reply, id)},
+        {"good_num", reply.at("goods")},
         {"good", gaveGood(call, Post::Reply, id, call.user) ? 1 : 0},
         {"create_dttm", formatTime(reply.at("posted"))},
     };
@@ -291,22 +231,6 @@ void replyPage(Call& call, const Json& rows) {
     replyTopics(call, shown, page, pages, rows.size());
 }
 
-} // namespace
-
-int commonBoardNewReplies(Call& call, UserId viewer) {
-    return newsOf(call, viewer, News::CommonReplies);
-}
-
-int ownBoardNewReplies(Call& call, UserId user) {
-    return newsOf(call, user, News::OwnReplies);
-}
-
-int ownBoardNewTopics(Call& call, UserId user) {
-    return newsOf(call, user, News::OwnTopics);
-}
-
-namespace {
-
 void personalBoard(Call& call) {
     enum { kNoSuchBoard = 1 };
     const UserId owner = call.form.has("ouid") ? call.form.integer("ouid") : call.user;
@@ -323,8 +247,7 @@ void personalBoard(Call& call) {
                                    {owner, total - std::int64_t(page) * kTopicsPerPage, kTopicsPerPage});
     replyTopics(call, rows, page, pages, static_cast<std::size_t>(total));
     call.reply["new_topic"] = ownBoardNewTopics(call, call.user);
-    if (owner == call.user)
-        call.db.run("DELETE FROM board_news WHERE user = ? AND kind = ?", {call.user, News::OwnTopics});
+    if (owner == call.user) sawNewTopics(call, call.user);
     call.reply["common_board_new_reply"] = commonBoardNewReplies(call, call.user);
 }
 
@@ -340,7 +263,8 @@ void firstView(Call& call) {
 void watchList(Call& call) {
     const int bits = call.form.integerOr("watch", 0);
     Json rows = call.db.rows(
-        "SELECT t.* FROM board_topics t JOIN board_watches w ON w.topic = t.id WHERE w.user = ? ORDER BY "
+        "SELECT t.* FROM board_topics t JOIN board_watches w ON w.topic = t.id WHERE w.user = ? AND t.status = 0 "
+        "ORDER BY "
         "(SELECT IFNULL(MAX(r.id), 0) FROM board_replies r WHERE r.topic = t.id) DESC, t.id DESC",
         {call.user});
     Json kept = Json::array();
@@ -448,7 +372,7 @@ void reward(Call& call, std::int64_t exp, UserId other, std::int64_t points) {
 /// On a player's board with `ouid`, on the common board with `genre`. The common board's screen tells its refusals
 /// by codes of its own.
 void postTopic(Call& call) {
-    enum { kNoSuchBoard = 1, kTooManyToday = 4, kBadText = 5 };
+    enum { kNoSuchBoard = 1, kShutOut = 3, kTooManyToday = 4, kBadText = 5 };
     constexpr int kTooManyCommonToday = 3;
     constexpr int kNoSuchGenre = 4;
     UserId owner = kCommonBoard;
@@ -462,8 +386,9 @@ void postTopic(Call& call) {
         owner = call.form.integer("ouid");
         require(owner != kCommonBoard && userExists(call, owner), kNoSuchBoard);
     }
+    require(owner == kCommonBoard || !hasBlocked(call, owner, call.user), kShutOut);
     const std::string text = postText(call, kBadText);
-    require(takeToday(call, Tally::Topics, owner, kDailyTopicsPerBoard),
+    require(takeToday(call, Tally::Topics, owner, kDailyTopicsPerBoard) && takeBoardsDay(call, owner),
             owner == kCommonBoard ? kTooManyCommonToday : int{kTooManyToday});
     const int id = addTopic(call, owner, call.user, text, call.now, genre);
     call.db.run("INSERT INTO board_pending VALUES (?, ?)", {id, call.user});
@@ -479,15 +404,16 @@ void postTopic(Call& call) {
 
 /// On a player's board only its owner and the owner's friends reply; on the common board anyone.
 void postReply(Call& call) {
-    enum { kNoSuchTopic = 1, kDeleted, kNotAllowed, kTooManyToday, kBadText = 7 };
+    enum { kNoSuchTopic = 1, kDeleted, kNotAllowed, kTooManyToday, kShutOut = 6, kBadText = 7 };
     const int id = call.form.integer("topic");
     const Json topic = findTopic(call, id);
     require(!topic.is_null(), kNoSuchTopic);
     require(standing(topic), kDeleted);
     const UserId owner = topic.at("owner");
+    require(owner == kCommonBoard || !hasBlocked(call, owner, call.user), kShutOut);
     require(owner == kCommonBoard || owner == call.user || areFriends(call, call.user, owner), kNotAllowed);
     const std::string text = postText(call, kBadText);
-    require(takeToday(call, Tally::Replies, owner, kDailyRepliesPerBoard), kTooManyToday);
+    require(takeToday(call, Tally::Replies, owner, kDailyRepliesPerBoard) && takeBoardsDay(call, owner), kTooManyToday);
     call.reply["idx"] = addReply(call, topic, call.user, text, call.now);
     const UserId writer = topic.at("writer");
     if (writer == call.user) {
@@ -516,7 +442,7 @@ void markGood(Call& call, Post kind, const Json& post) {
     require(writer != call.user, codes.own);
     require(!gaveGood(call, kind, id, call.user), kMarkedAlready);
     require(standing(post), codes.deleted);
-    call.db.run("INSERT INTO board_goods VALUES (?, ?, ?, ?)", {static_cast<int>(kind), id, call.user, call.now});
+    addGood(call, kind, id, call.user, call.now);
     reward(call, kGoodMarriageExp, writer, kGoodFriendship);
 }
 
@@ -542,17 +468,9 @@ void addWatch(Call& call) {
     require(!topic.is_null(), kNoSuchTopic);
     require(standing(topic), kDeleted);
     const WatchCodes codes = topic.at("owner") == kCommonBoard ? kCommonWatchCodes : kPersonalWatchCodes;
-    require(call.db.number("SELECT COUNT(*) FROM board_watches WHERE user = ? AND topic = ?", {call.user, id}) == 0,
-            codes.already);
-    require(call.db.number("SELECT COUNT(*) FROM board_watches WHERE user = ?", {call.user}) < kMostWatches,
-            codes.full);
-    call.db.run("INSERT INTO board_watches VALUES (?, ?)", {call.user, id});
-    markRead(call, topic, call.user);
-}
-
-/// A topic that no longer concerns a watcher brings the watcher no news.
-void forgetWatcher(Call& call, const Json& topic, UserId watcher) {
-    if (topic.at("writer") != watcher && topic.at("owner") != watcher) markRead(call, topic, watcher);
+    require(!watches(call, call.user, id), codes.already);
+    require(watchCount(call, call.user) < kMostWatches, codes.full);
+    watch(call, call.user, topic);
 }
 
 void removeWatch(Call& call) {
@@ -560,8 +478,7 @@ void removeWatch(Call& call) {
     const int id = call.form.integer("topic");
     const Json topic = findTopic(call, id);
     require(!topic.is_null(), kNoSuchTopic);
-    require(call.db.run("DELETE FROM board_watches WHERE user = ? AND topic = ?", {call.user, id}) == 1, kNotWatching);
-    forgetWatcher(call, topic, call.user);
+    require(unwatch(call, call.user, topic), kNotWatching);
 }
 
 enum DeleteCode { kNothingToDelete = 1, kNotYours, kDeletedAlready };
@@ -579,11 +496,9 @@ void deleteTopic(Call& call) {
     require(!topic.is_null(), kNothingToDelete);
     const Status status = deleter(call, topic.at("writer"), topic.at("owner"));
     require(standing(topic), kDeletedAlready);
+    // Its watchers stop counting it as they read their watches, so that a deletion costs the same however many
+    // watch it.
     call.db.run("UPDATE board_topics SET status = ? WHERE id = ?", {static_cast<int>(status), id});
-    for (const int watcher : call.db.numbers("SELECT user FROM board_watches WHERE topic = ?", {id})) {
-        forgetWatcher(call, topic, watcher);
-    }
-    call.db.run("DELETE FROM board_watches WHERE topic = ?", {id});
 }
 
 void deleteReply(Call& call) {
@@ -600,8 +515,9 @@ void deleteReply(Call& call) {
 void goodList(Call& call, Post kind, const char* field) {
     enum { kNoSuchPost = 1 };
     const int id = call.form.integer(field);
-    require(!(kind == Post::Topic ? findTopic(call, id) : findReply(call, id)).is_null(), kNoSuchPost);
-    const int total = goodCount(call, kind, id);
+    const Json post = kind == Post::Topic ? findTopic(call, id) : findReply(call, id);
+    require(!post.is_null(), kNoSuchPost);
+    const int total = post.at("goods");
     const int pages = (total + kGoodUsersPerPage - 1) / kGoodUsersPerPage;
     const int page = std::clamp(call.form.integerOr("p", 0), 0, std::max(pages - 1, 0));
     Json users = Json::array();
@@ -614,49 +530,6 @@ void goodList(Call& call, Post kind, const char* field) {
     call.reply["page"] = page;
     call.reply["total_pages"] = pages;
     call.reply["total_results"] = total;
-}
-
-/// What a report is of. The screens that report a reply send 1 or 4, the couple chat 2, every other screen a topic.
-enum class Reported { Topic = 0, Reply = 1, ChatMessage = 2 };
-
-Reported reportedOf(int scene) {
-    if (scene == 1 || scene == 4) return Reported::Reply;
-    if (scene == 2) return Reported::ChatMessage;
-    return Reported::Topic;
-}
-
-/// The writer of what is reported, once the reporter can see it standing: a post on any board, or a message of the
-/// reporter's own couple.
-std::optional<UserId> reportedWriter(Call& call, Reported kind, int idx) {
-    Json row;
-    if (kind == Reported::ChatMessage) {
-        const auto couple = coupleOf(call, call.user);
-        if (!couple) return std::nullopt;
-        row = call.db.row("SELECT user AS writer, status FROM couple_chat WHERE couple = ? AND idx = ?",
-                          {couple->id, idx});
-    } else {
-        row = kind == Reported::Reply ? findReply(call, idx) : findTopic(call, idx);
-    }
-    if (row.is_null() || !standing(row)) return std::nullopt;
-    return row.at("writer").get<UserId>();
-}
-
-/// A report counts once for each reporter and target: another is taken, as the screen expects, but not kept.
-void report(Call& call) {
-    enum { kNothingToReport = 1, kOwnPost, kBadReason };
-    const Reported kind = reportedOf(call.form.integer("scene", 0, 6));
-    const int idx = call.form.integer("idx");
-    const std::string& reason = call.form.text("reason_text");
-    require(!looksBlank(reason) && utf16Length(reason) <= kLongestReason, kBadReason);
-    const auto writer = reportedWriter(call, kind, idx);
-    require(writer.has_value(), kNothingToReport);
-    require(*writer != call.user, kOwnPost);
-    if (call.db.number("SELECT COUNT(*) FROM board_reports WHERE user = ? AND scene = ? AND idx = ?",
-                       {call.user, kind, idx}) > 0) {
-        return;
-    }
-    call.db.run("INSERT INTO board_reports (user, scene, idx, reason, reported) VALUES (?, ?, ?, ?, ?)",
-                {call.user, kind, idx, validUtf8(std::string(trim(reason))), call.now});
 }
 
 void setComment(Call& call) {
@@ -674,230 +547,39 @@ void setComment(Call& call) {
     call.reply["color"] = colour;
 }
 
-// The neighbours
-
-struct Line {
-    UserId writer;
-    const char* text;
-};
-
-constexpr const char* kCommonTopics[] = {
-    "今天的番茄大豐收！",         "有人想一起交換種子嗎？", "徵求每天都會上線的好友～", "想找一起經營夫妻農場的人",
-    "新手請問：蟲要怎麼除最快？", "分享我的春季穿搭",       "下雨天是不是不用澆水啊？", "求推薦好看的帽子",
-    "大家的噴泉都放在哪裡？",     "第一次結婚，好緊張！",   "週末一起來拜訪農場吧",     "南瓜跟玉米哪個比較賺？",
-    "找人互相澆水，每天回訪",     "新手報到，請多指教",     "今天的天氣好適合種花",     "我的房間佈置完成了！",
-    "有沒有人也在收集家具？",     "晚上一起來聊天吧",
-};
-
-constexpr const char* kReplies[] = {
-    "我也是耶！",     "好羨慕喔～", "加我好友吧！", "真的很可愛", "謝謝分享！",
-    "我明天也來試試", "推一個",     "好主意！",     "哈哈，同感", "晚點去你的農場看看",
-    "加油！",         "太厲害了吧", "我也想要",     "原來如此～", "下次一起！",
-};
-
-/// Answers to the player's topics, which come from friends or the board's owner: none asks to be a friend.
-constexpr const char* kAnswers[] = {
-    "我也是耶！", "謝謝分享！", "我明天也來試試", "好主意！",   "晚點去你的農場看看",
-    "加油！",     "下次一起！", "原來如此～",     "太厲害了吧", "哈哈，同感",
-};
-
-constexpr const char* kBoardTopics[] = {
-    "來坐坐～",     "謝謝你幫我澆水！", "你的農場好漂亮！", "今天也辛苦了", "禮物收到了，好開心！",
-    "早安！",       "晚安，明天見！",   "一起加油吧",       "好久不見～",   "你的衣服好好看",
-    "下次一起去玩", "生日快樂！",       "謝謝你的禮物",     "大豐收恭喜！", "初次見面，請多指教！",
-};
-
-/// Who writes to whom: friends and strangers among the neighbours.
-constexpr UserId kTalkers[] = {42, 43, 44, 77, 41, 45, 46, 47, 48, 50, 55, 58};
-/// A board with a few pages of topics and a thread long enough to page.
-constexpr UserId kBusyBoard = 42;
-
-/// `count` replies to a topic, one every `gap` before `end`, by the talkers in turn.
-void addReplies(Call& call, int topic, int count, Time end, Time gap, UserId except = 0) {
-    const Json row = findTopic(call, topic);
-    for (int i = 0; i < count; ++i) {
-        UserId writer = kTalkers[(topic + i) % std::size(kTalkers)];
-        if (writer == except) writer = kTalkers[(topic + i + 1) % std::size(kTalkers)];
-        addReply(call, row, writer, kReplies[(topic * 3 + i) % std::size(kReplies)], end - (count - i) * gap);
-    }
-}
-
-/// Works out once, for a world saved before they were kept, the counts that posts and reads now keep.
-void keepCounts(Call& call) {
+/// Works out once, for a world that counted them when asked, each post's good marks.
+void countGoods(Call& call) {
     call.db.script(R"(
-        UPDATE board_topics SET seq = n.seq FROM
-            (SELECT id, ROW_NUMBER() OVER (PARTITION BY owner ORDER BY posted, id) AS seq FROM board_topics) AS n
-            WHERE board_topics.id = n.id;
-        UPDATE board_topics SET replies = (SELECT COUNT(*) FROM board_replies r WHERE r.topic = board_topics.id);
-        DELETE FROM board_unread;
-        INSERT INTO board_unread
-            SELECT c.user, c.topic, COUNT(*) FROM
-                (SELECT writer AS user, id AS topic FROM board_topics
-                 UNION SELECT owner, id FROM board_topics WHERE owner != 0
-                 UNION SELECT user, topic FROM board_watches) AS c
-            JOIN board_replies r ON r.topic = c.topic AND r.writer != c.user AND r.id >
-                IFNULL((SELECT last_reply FROM board_reads d WHERE d.user = c.user AND d.topic = c.topic), 0)
-            GROUP BY c.user, c.topic;
-        DELETE FROM board_news;
-        INSERT INTO board_news
-            SELECT u.user, IIF(t.owner = 0, 1, 0), SUM(u.count) FROM board_unread u JOIN board_topics t ON t.id = u.topic
-            WHERE t.owner = u.user OR t.owner = 0 GROUP BY u.user, t.owner = 0;
-        INSERT INTO board_news
-            SELECT t.owner, 2, COUNT(*) FROM board_topics t WHERE t.owner != 0 AND t.writer != t.owner AND t.id >
-                IFNULL((SELECT topic FROM board_seen s WHERE s.user = t.owner), 0) GROUP BY t.owner;
-        DELETE FROM board_pending;)");
-    call.db.run(
-        "INSERT INTO board_pending SELECT id, writer FROM board_topics "
-        "WHERE writer >= ? AND status = 0 AND id NOT IN (SELECT topic FROM board_answered)",
-        {kFirstPlayerId});
-}
-
-void seedBoards(Call& call) {
-    const int genres = static_cast<int>(call.content.rows("board_genre").size());
-    const int topics = static_cast<int>(std::size(kCommonTopics));
-    for (int i = 0; i < topics; ++i) {
-        const UserId writer = kTalkers[i % std::size(kTalkers)];
-        const Time posted = call.now - (topics - i) * 2 * kHour;
-        const int topic = addTopic(call, kCommonBoard, writer, kCommonTopics[i], posted, 1 + i % std::max(genres, 1));
-        addReplies(call, topic, i % 5 * 3, call.now - kMinute, 7 * kMinute, writer);
-        if (i % 3 == 0)
-            call.db.run("INSERT INTO board_goods VALUES (0, ?, ?, ?)", {topic, kTalkers[(i + 2) % 12], posted});
-    }
-    // The neighbours write on each other's boards, and one board is busy.
-    for (int i = 0; i < 24; ++i) {
-        const UserId writer = kTalkers[(i + 1) % std::size(kTalkers)];
-        const int topic = addTopic(call, kBusyBoard, writer == kBusyBoard ? 43 : writer,
-                                   kBoardTopics[i % std::size(kBoardTopics)], call.now - (24 - i) * 3 * kHour);
-        if (i == 20)
-            addReplies(call, topic, 26, call.now - kHour, 5 * kMinute, 0);
-        else if (i % 4 == 0)
-            addReplies(call, topic, 2, call.now - 2 * kHour, kMinute, 0);
-    }
-    for (const UserId owner : {43, 44, 50, 77}) {
-        for (int i = 0; i < 4; ++i) {
-            addTopic(call, owner, kTalkers[(owner + i) % std::size(kTalkers)], kBoardTopics[(owner + i) % 15],
-                     call.now - (5 - i) * 5 * kHour);
-        }
-    }
-}
-
-/// The player's own board: three pages by friends, strangers and the player, one of the player's topics with seven
-/// good marks, one long thread (a hundred replies for a veteran), and a topic of the player's on the common board.
-void prepareBoards(Call& call, Preset preset) {
-    const UserId player = call.user;
-    constexpr UserId writers[] = {42, 43, 44, 77, 50, 42, 43, 55};
-    int liked = 0;
-    for (int i = 0; i < 23; ++i) {
-        const bool own = i % 6 == 2;
-        const UserId writer = own ? player : writers[i % std::size(writers)];
-        const int topic =
-            addTopic(call, player, writer, kBoardTopics[i % std::size(kBoardTopics)], call.now - (23 - i) * 2 * kHour);
-        if (i == 20) liked = topic;
-        if (i == 21)
-            addReplies(call, topic, preset == Preset::Veteran ? 100 : 24, call.now - 30 * kMinute,
-                       preset == Preset::Veteran ? kMinute : 3 * kMinute, player);
-        else if (i % 5 == 1)
-            addReplies(call, topic, 2, call.now - kHour, kMinute, player);
-    }
-    call.db.run("UPDATE board_topics SET writer = ?, text = ? WHERE id = ?",
-                {player, "今天收成了好多南瓜，謝謝大家來幫忙！", liked});
-    constexpr UserId likers[] = {42, 43, 44, 77, 41, 45, 46};
-    for (std::size_t i = 0; i < std::size(likers); ++i) {
-        call.db.run("INSERT INTO board_goods VALUES (0, ?, ?, ?)", {liked, likers[i], call.now - Time(i + 1) * kHour});
-    }
-    const int common = addTopic(call, kCommonBoard, player, "大家都種什麼作物呢？", call.now - 5 * kHour, 4);
-    addReplies(call, common, 3, call.now - 2 * kHour, 10 * kMinute, player);
-    // What is there when the player arrives has been read, and needs no answer.
-    call.db.run("DELETE FROM board_unread WHERE user = ?", {player});
-    call.db.run("DELETE FROM board_news WHERE user = ?", {player});
-}
-
-/// A neighbour who answers on that board: its owner when a neighbour owns it, else one of the player's friends.
-UserId answerer(Call& call, const Json& topic) {
-    const UserId owner = topic.at("owner");
-    if (owner != kCommonBoard && owner != call.user && isNeighbour(call, owner)) return owner;
-    std::vector<UserId> friends;
-    for (const UserId id : friendsOf(call, call.user)) {
-        if (isNeighbour(call, id)) friends.push_back(id);
-    }
-    if (friends.empty()) return kBusyBoard;
-    return friends[topic.at("id").get<int>() % friends.size()];
-}
-
-/// The neighbours answer the player's topics a while after they were written, and like every other one; now and
-/// then one of them opens a topic on the common board.
-void neighboursAnswer(Call& call) {
-    if (call.user == 0) return;
-    const Json due = call.db.rows(
-        "SELECT t.* FROM board_pending p JOIN board_topics t ON t.id = p.topic WHERE p.writer = ? AND t.posted <= ?",
-        {call.user, call.now - kNeighbourAnswer});
-    for (const Json& topic : due) {
-        const int id = topic.at("id");
-        call.db.run("DELETE FROM board_pending WHERE topic = ?", {id});
-        if (!standing(topic) || !takeToday(call, Tally::Answers, kCommonBoard, kDailyNeighbourAnswers)) continue;
-        const UserId neighbour = answerer(call, topic);
-        addReply(call, topic, neighbour, kAnswers[id % std::size(kAnswers)], call.now);
-        if (id % 2 == 0)
-            call.db.run("INSERT OR IGNORE INTO board_goods VALUES (0, ?, ?, ?)", {id, neighbour, call.now});
-    }
-    const std::int64_t latest = call.db.number(
-        fmt::format("SELECT IFNULL(MAX(posted), 0) FROM board_topics WHERE {}", kNeighbourTopics).c_str());
-    if (latest != 0 && call.now - latest >= kNeighbourTopicGap) {
-        const int count = static_cast<int>(boardTopics(call, kCommonBoard));
-        const int genres = std::max<int>(1, static_cast<int>(call.content.rows("board_genre").size()));
-        addTopic(call, kCommonBoard, kTalkers[count % std::size(kTalkers)],
-                 kCommonTopics[count % std::size(kCommonTopics)], call.now, 1 + count % genres);
-    }
-}
-
-/// In a journey: server set board_topic 1001 50 text... puts a topic on the first user's board, by the second.
-void setUpTopic(Call& call) {
-    const UserId owner = call.form.integer("owner");
-    const UserId writer = call.form.integer("writer");
-    require(userExists(call, owner) && userExists(call, writer), 1);
-    addTopic(call, owner, writer, call.form.text("text"), call.now);
-}
-
-/// In a journey: server set board_goods 7 gives the player's newest topic that many good marks.
-void setUpGoods(Call& call) {
-    const int count = call.form.integer("count", 0, static_cast<int>(std::size(kTalkers)));
-    const std::int64_t topic = call.db.number("SELECT MAX(id) FROM board_topics WHERE writer = ?", {call.user});
-    require(topic != 0, 1);
-    call.db.run("DELETE FROM board_goods WHERE kind = 0 AND post = ?", {topic});
-    for (int i = 0; i < count; ++i) {
-        call.db.run("INSERT INTO board_goods VALUES (0, ?, ?, ?)", {topic, kTalkers[i], call.now - i * kMinute});
-    }
-}
-
-/// In a test: server set board_flood 40000 puts that many topics by the neighbours on the player's board, each with
-/// a reply that the player has not read, as many players would over many days.
-void setUpFlood(Call& call) {
-    const int count = call.form.integer("count", 0, 100000);
-    for (int i = 0; i < count; ++i) {
-        const UserId writer = kTalkers[i % std::size(kTalkers)];
-        const int topic = addTopic(call, call.user, writer, kBoardTopics[i % std::size(kBoardTopics)], call.now);
-        addReply(call, findTopic(call, topic), kTalkers[(i + 1) % std::size(kTalkers)],
-                 kReplies[i % std::size(kReplies)], call.now);
-    }
+        UPDATE board_topics SET goods = (SELECT COUNT(*) FROM board_goods g WHERE g.kind = 0 AND g.post = board_topics.id);
+        UPDATE board_replies SET goods =
+            (SELECT COUNT(*) FROM board_goods g WHERE g.kind = 1 AND g.post = board_replies.id);)");
 }
 
 } // namespace
+} // namespace grelo::server::boards
+
+namespace grelo::server {
+
+using namespace boards;
 
 void addBoardModule(Registry& registry) {
     registry.tables(R"(
         CREATE TABLE IF NOT EXISTS board_topics (
             id INTEGER PRIMARY KEY, owner INTEGER, writer INTEGER, text TEXT, posted INTEGER,
-            genre INTEGER DEFAULT 0, status INTEGER DEFAULT 0);
+            genre INTEGER DEFAULT 0, status INTEGER DEFAULT 0, goods INTEGER DEFAULT 0);
         CREATE TABLE IF NOT EXISTS board_replies (
-            id INTEGER PRIMARY KEY, topic INTEGER, writer INTEGER, text TEXT, posted INTEGER, status INTEGER DEFAULT 0);
+            id INTEGER PRIMARY KEY, topic INTEGER, writer INTEGER, text TEXT, posted INTEGER, status INTEGER DEFAULT 0,
+            goods INTEGER DEFAULT 0);
         CREATE TABLE IF NOT EXISTS board_goods (
             kind INTEGER, post INTEGER, user INTEGER, given INTEGER, PRIMARY KEY (kind, post, user));
-        CREATE TABLE IF NOT EXISTS board_watches (user INTEGER, topic INTEGER, PRIMARY KEY (user, topic));
+        CREATE TABLE IF NOT EXISTS board_watches (
+            user INTEGER, topic INTEGER, seen INTEGER DEFAULT 0, PRIMARY KEY (user, topic));
         CREATE TABLE IF NOT EXISTS board_unread (user INTEGER, topic INTEGER, count INTEGER, PRIMARY KEY (user, topic));
         CREATE TABLE IF NOT EXISTS board_news (user INTEGER, kind INTEGER, count INTEGER, PRIMARY KEY (user, kind));
         CREATE TABLE IF NOT EXISTS board_pending (topic INTEGER PRIMARY KEY, writer INTEGER);
         CREATE TABLE IF NOT EXISTS board_tally (
             user INTEGER, day INTEGER, board INTEGER, kind INTEGER, count INTEGER, PRIMARY KEY (user, day, board, kind));
+        CREATE TABLE IF NOT EXISTS board_days (board INTEGER PRIMARY KEY, day INTEGER, count INTEGER);
         -- What worlds saved before the kept counts knew instead; read once, by keepCounts.
         CREATE TABLE IF NOT EXISTS board_reads (user INTEGER, topic INTEGER, last_reply INTEGER,
             PRIMARY KEY (user, topic));
@@ -905,17 +587,12 @@ void addBoardModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS board_answered (
             topic INTEGER PRIMARY KEY, day INTEGER DEFAULT 0, replied INTEGER DEFAULT 0);
         CREATE TABLE IF NOT EXISTS board_pay (
-            user INTEGER, day INTEGER, other INTEGER, amount INTEGER, PRIMARY KEY (user, day, other));
-        CREATE TABLE IF NOT EXISTS board_reports (
-            id INTEGER PRIMARY KEY, user INTEGER, scene INTEGER, idx INTEGER, reason TEXT, reported INTEGER))");
+            user INTEGER, day INTEGER, other INTEGER, amount INTEGER, PRIMARY KEY (user, day, other)))");
     registry.index("board_topics", "owner, posted DESC, id DESC");
     registry.index("board_topics", "owner, seq");
     registry.index("board_pending", "writer");
     registry.index("board_topics", "writer");
-    registry.index("board_topics", "owner, posted", kNeighbourTopics);
     registry.index("board_replies", "topic");
-    registry.index("board_watches", "topic");
-    registry.index("board_reports", "user, scene, idx");
     registry.index("board_goods", "kind, post, given, user");
     registry.column("board_topics", "genre", "INTEGER DEFAULT 0");
     registry.column("board_topics", "status", "INTEGER DEFAULT 0");
@@ -923,10 +600,13 @@ void addBoardModule(Registry& registry) {
     registry.column("board_answered", "replied", "INTEGER DEFAULT 0");
     registry.column("board_topics", "seq", "INTEGER DEFAULT 0");
     registry.column("board_topics", "replies", "INTEGER DEFAULT 0");
-    registry.seed("boards", seedBoards);
+    registry.column("board_watches", "seen", "INTEGER DEFAULT 0");
+    registry.column("board_topics", "goods", "INTEGER DEFAULT 0");
+    registry.column("board_replies", "goods", "INTEGER DEFAULT 0");
+    addBoardNeighbours(registry);
     registry.seed("board counts", keepCounts);
-    registry.prepare(prepareBoards);
-    registry.guard(neighboursAnswer);
+    registry.seed("board watches", keepWatchedCounts);
+    registry.seed("board goods", countGoods);
     registry.command("board.topic_list", topicList);
     registry.command("board.topic", showTopic);
     registry.command("board.post_topic", postTopic);
@@ -939,11 +619,8 @@ void addBoardModule(Registry& registry) {
     registry.command("board.delete_reply", deleteReply);
     registry.command("board.topic_good_list", [](Call& call) { goodList(call, Post::Topic, "topic"); });
     registry.command("board.reply_good_list", [](Call& call) { goodList(call, Post::Reply, "reply"); });
-    registry.command("help.report", report);
+    addBoardReports(registry);
     registry.command("user.set_comment", setComment);
-    registry.setUp("board_topic", "owner writer text...", setUpTopic);
-    registry.setUp("board_goods", "count", setUpGoods);
-    registry.setUp("board_flood", "count", setUpFlood);
 }
 
 } // namespace grelo::server

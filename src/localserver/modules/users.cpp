@@ -136,11 +136,18 @@ void setUpMarriageExpToGo(Call& call) {
                 {next - call.form.integer("amount", 1, next), call.user});
 }
 
+void foldNames(Call& call, const char* select) {
+    for (const Json& user : call.db.rows(select)) renameUser(call, user.at("id"), user.at("name").get<std::string>());
+}
+
 /// Worlds saved before names were kept folded get them at their next start; later starts find nothing to fill.
-void foldStoredNames(Call& call) {
-    for (const Json& user : call.db.rows("SELECT id, name FROM users WHERE folded_name IS NULL")) {
-        renameUser(call, user.at("id"), user.at("name").get<std::string>());
-    }
+void foldUnfoldedNames(Call& call) {
+    foldNames(call, "SELECT id, name FROM users WHERE folded_name IS NULL");
+}
+
+/// Names were once folded only by their compatibility characters; a world saved then is folded again once.
+void foldNamesByLook(Call& call) {
+    foldNames(call, "SELECT id, name FROM users");
 }
 
 void setUpStatusPoints(Call& call) {
@@ -155,12 +162,12 @@ UserId createUser(Call& call, const Profile& profile, UserId id) {
     return call.db.insert(
         "INSERT INTO users (id, name, folded_name, sex, birthday, shows_birth_year, ap, strength, intelligence, "
         "ap_time, registered, last_login) VALUES (?, ?, ?, ?, ?, ?, ?, ?8, ?8, ?9, ?9, ?9)",
-        {id, profile.name, foldCompatibility(profile.name), profile.sex, profile.birthday, profile.showsBirthYear,
-         kFirstAp, kFirstStatus, call.now});
+        {id, profile.name, lookAlikeKey(profile.name), profile.sex, profile.birthday, profile.showsBirthYear, kFirstAp,
+         kFirstStatus, call.now});
 }
 
 void renameUser(Call& call, UserId id, const std::string& name) {
-    call.db.run("UPDATE users SET name = ?, folded_name = ? WHERE id = ?", {name, foldCompatibility(name), id});
+    call.db.run("UPDATE users SET name = ?, folded_name = ? WHERE id = ?", {name, lookAlikeKey(name), id});
 }
 
 bool userExists(Call& call, UserId id) {
@@ -283,7 +290,8 @@ void addUserModule(Registry& registry) {
     registry.column("users", "folded_name", "TEXT");
     registry.index("users", "folded_name");
     registry.index("users", "last_login DESC, id");
-    registry.onStart(foldStoredNames);
+    registry.seed("names by look", foldNamesByLook);
+    registry.onStart(foldUnfoldedNames);
     registry.command("user.myroom", myRoom);
     registry.command(
         "user.return", [](Call&) {}, Access::Session);

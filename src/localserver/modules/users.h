@@ -50,7 +50,7 @@ inline constexpr UserId kFirstPlayerId = 1001;
 inline constexpr int kFriendPowerPerLevel = 5;
 
 /// `id` 0 takes the next player id. Beside the name as given, the table keeps it as it looks (`folded_name`, its
-/// compatibility characters folded), indexed, so that a name in use is found by one lookup.
+/// `lookAlikeKey`), indexed, so that a name in use or one like it is found by one lookup.
 UserId createUser(Call& call, const Profile& profile, UserId id = 0);
 /// Keeps `folded_name` in step: names are only ever changed through here.
 void renameUser(Call& call, UserId id, const std::string& name);

@@ -78,11 +78,10 @@ void ActionMenuCrop::onDeclined() {
 void ActionMenuCrop::OnListTap(int cropId) {
     if (tutoCursor) tutoCursor->setActive(false);
     const AppCrop& crop = AppFunc::getGameData().getCropData(cropId);
-    // A crop that asks for no strength says nothing of one.
-    std::string question = crop.needStr > 0 ? T::_("ActionMenuCrop#1129", AppDefine::ITEM_KIND_CROP_NAME(),
-                                                   AppDefine::STR_NAME(), crop.needStr)
-                                            : T::_("ActionMenuCrop#1", AppDefine::ITEM_KIND_CROP_NAME());
-    offer({ItemKind::Crop, cropId, crop.explanation, std::move(question), cautionFor(crop, parentBase.kind())});
+    // The requirement is told even when it is 0, as the shop tells it.
+    offer({ItemKind::Crop, cropId, crop.explanation,
+           T::_("ActionMenuCrop#1129", AppDefine::ITEM_KIND_CROP_NAME(), AppDefine::STR_NAME(), crop.needStr),
+           cautionFor(crop, parentBase.kind())});
 }
 
 } // namespace grelo

@@ -135,11 +135,10 @@ void ActionMenuObj::onTabSelected() {
 void ActionMenuObj::OnListTap(int objectId) {
     const AppObject& object = AppFunc::getGameData().getObjectData(objectId);
     parentBase.batch.selectActionObjectId = objectId;
-    // A decoration that asks for no intelligence says nothing of one.
-    std::string question = object.needInte > 0 ? T::_("ActionMenuObj#1722", AppDefine::ITEM_KIND_OBJECT_NAME(),
-                                                      AppDefine::INTE_NAME(), object.needInte)
-                                               : T::_("ActionMenuObj#1", AppDefine::ITEM_KIND_OBJECT_NAME());
-    offer({ItemKind::Object, objectId, object.explanation, std::move(question), cautionFor(object, parentBase.kind())});
+    // The requirement is told even when it is 0, as the shop tells it.
+    offer({ItemKind::Object, objectId, object.explanation,
+           T::_("ActionMenuObj#1722", AppDefine::ITEM_KIND_OBJECT_NAME(), AppDefine::INTE_NAME(), object.needInte),
+           cautionFor(object, parentBase.kind())});
 }
 
 void ActionMenuObj::OnSort() {

@@ -18,27 +18,24 @@ namespace {
 
 using TypeLR = FarmActionView::TypeLR;
 
-/// The slots stand this much above their fractions, clear of the status panel along the foot of the screen.
-constexpr float slotLift = 16;
 constexpr float loweredPlateY = 0.79f;
 
 struct Slot {
     Vec2 place;
     Anchor anchor;
-    Vec2 inset;
 };
 
 Slot slotOf(TypeLR side, int slot) {
     constexpr std::array rightY{0.70f, 0.52f, 0.34f, 0.16f};
     constexpr std::array<Vec2, 5> centre{{{0.8f, 0.45f}, {0.2f, 0.45f}, {0.5f, 0.35f}, {0.5f, 0.55f}, {0.8f, 0.9f}}};
-    constexpr float margin = PanelStyle::margin;
+    // The side buttons touch the screen's edges; where one meets the status panel, the layers decide.
     switch (side) {
-    case TypeLR::Right: return {{1, at(rightY, slot)}, Anchor::MiddleRight, {-margin, slotLift}};
-    case TypeLR::Left: return {{0, slot == 1 ? 0.34f : 0.16f}, Anchor::MiddleLeft, {margin, slotLift}};
-    case TypeLR::Back: return {{1, 1}, Anchor::UpperRight, {-margin, -margin}};
+    case TypeLR::Right: return {{1, at(rightY, slot)}, Anchor::MiddleRight};
+    case TypeLR::Left: return {{0, slot == 1 ? 0.34f : 0.16f}, Anchor::MiddleLeft};
+    case TypeLR::Back: return {{1, 1}, Anchor::UpperRight};
     case TypeLR::Center: break;
     }
-    return {at(centre, slot), Anchor::MiddleCenter, {0, 0}};
+    return {at(centre, slot), Anchor::MiddleCenter};
 }
 
 } // namespace
@@ -54,9 +51,8 @@ void FarmActionView::close() {
 
 GUI3DTextureBase& FarmActionView::createBtn(std::string name, std::string_view picture, TypeLR side, int slot,
                                             Action action) {
-    const auto [place, anchor, inset] = slotOf(side, slot);
-    auto& button = view().button(std::move(name), picture, std::move(action));
-    return button.at(place.x, place.y, anchor).moved(inset.x, inset.y);
+    const auto [place, anchor] = slotOf(side, slot);
+    return view().button(std::move(name), picture, std::move(action)).at(place.x, place.y, anchor);
 }
 
 void FarmActionView::createBackBtn(Action action) {

@@ -4,8 +4,6 @@
 namespace grelo::PanelStyle {
 
 inline constexpr float depth = -3;
-/// From the edges of the screen.
-inline constexpr float margin = 10;
 inline constexpr int fontSize = 40;
 /// The height of a plate's line of text, as a fraction of the plate.
 inline constexpr float lineY = 0.55f;

@@ -86,7 +86,7 @@ void TutoFriendList::InitView(const View& view) {
         view.text("userNumText", "", 46)
             .atPoint(title.bounds().centre() + Vec2(0.1f * title.width(), -0.05f * title.height()), Anchor::MiddleLeft);
     maxaddBtn = view.button("maxaddBtn", "button_402").hidden();
-    auto& pageNumFrame = view.picture("pageNumFrame", "parts_127_0").at(0.8545f, beltY);
+    auto& pageNumFrame = view.picture("pageNumFrame", "parts_127_0").at(0.8545f, beltY).scaled(0.7f, 0.8f);
     pageNumText = view.text("pageNumText", "", 48).on(pageNumFrame, 0.5f, 0.48f);
     explainListText = view.text("explainListText", "", 56).atPoint(listArea.centre() - Vec2(0, 0.14f * view.height()));
     // The boards' buttons, the slots' and the board order are as dead as the rest, and look it.

@@ -1,0 +1,98 @@
+#include <thread>
+
+#include "localserver/dispatcher.h"
+#include "localserver/request_gate.h"
+#include "localserver/server_fixture.h"
+#include "localserver/turns.h"
+
+namespace grelo::server {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kAddress = "address 127.0.0.1";
+
+std::string loginOf(Dispatcher& world, const std::string& uuid) {
+    return world.answer({{"api", "login"}, {"uuid", uuid}}, "").issuedSession;
+}
+
+TEST(PlaceInLineTest, OnlyASessionTheServerIssuedAndStillHoldsNamesItsHolder) {
+    const SavedWorld saved("place-in-line", "farmer");
+    std::string session;
+    {
+        Dispatcher world(saved.options);
+        const Sessions& sessions = world.sessions();
+        const std::string newcomer = world.answer({{"api", "issue_uuid"}}, "").reply.at("uuid");
+        EXPECT_TRUE(sessions.holder(loginOf(world, newcomer)).starts_with("device "));
+
+        // A player is one client whichever session it uses, and a new login takes the old session back.
+        const std::string first = loginOf(world, saved.uuid);
+        const std::string holder = sessions.holder(first);
+        EXPECT_TRUE(holder.starts_with("player ")) << holder;
+        session = loginOf(world, saved.uuid);
+        EXPECT_EQ(sessions.holder(session), holder);
+        EXPECT_EQ(sessions.holder(first), "");
+
+        for (const std::string& made : std::vector<std::string>{"", "made-up", std::string(64, 'f'), first + " "}) {
+            EXPECT_EQ(sessions.holder(made), "") << made;
+        }
+        // A refused command issues nothing.
+        EXPECT_EQ(world.answer({{"api", "login"}, {"uuid", "no such device"}}, "").issuedSession, "");
+    }
+    // The sessions held are read again at the next start, and a set-up that takes them all back is heard of.
+    Dispatcher again(saved.options);
+    EXPECT_TRUE(again.sessions().holder(session).starts_with("player "));
+    again.setUp("logout", {});
+    EXPECT_EQ(again.sessions().holder(session), "");
+}
+
+TEST(PlaceInLineTest, TheSessionIsTheFirstCookieOfItsNameWhateverSurroundsIt) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"session=abc", "abc"},          {"a=b; session=abc", "abc"},
+        {"a=b;\tsession=abc \t", "abc"}, {"a=b;\tsession=x; session=y", "x"},
+        {"xsession=abc; a=b", ""},       {"", ""},
+    };
+    for (const auto& [cookies, session] : cases) EXPECT_EQ(sessionIn(cookies), session) << cookies;
+}
+
+TEST(PlaceInLineTest, AClientFirstHeardOfStartsWhereItsAddressStandsAndIsChargedToItToo) {
+    Turns turns;
+    turns.charge(kAddress, kAddress, 1s);
+    turns.enter("player 1", kAddress);
+    EXPECT_NEAR(turns.standing("player 1"), turns.standing(kAddress), 0.01);
+    EXPECT_GT(turns.standing("player 1"), 0.9);
+
+    // A client already heard of keeps its own standing, and what it asks weighs on its address as well.
+    turns.charge("player 1", kAddress, 1s);
+    turns.enter("player 1", "address 10.0.0.1");
+    EXPECT_GT(turns.standing("player 1"), 1.9);
+    EXPECT_GT(turns.standing(kAddress), 1.9);
+    EXPECT_EQ(turns.standing("address 10.0.0.1"), 0);
+}
+
+TEST(PlaceInLineTest, TheClientsHeardOfLongestAgoAreForgottenPastTheBound) {
+    Turns turns;
+    turns.charge("player 0", "", 1s);
+    for (std::size_t i = 1; i <= Turns::kRemembered; ++i) turns.charge(fmt::format("player {}", i), "", 1s);
+    EXPECT_EQ(turns.standing("player 0"), 0);
+    EXPECT_GT(turns.standing("player 1"), 0.9);
+}
+
+TEST(PlaceInLineTest, AWaitForTheWorldIsToldApartFromTheWorkDone) {
+    Turns turns;
+    WorldLock world(turns);
+    std::atomic<bool> holding = false;
+    std::jthread holder([&] {
+        const WorldLock::Turn turn(world, "player 1");
+        holding = true;
+        std::this_thread::sleep_for(200ms);
+    });
+    while (!holding) std::this_thread::yield();
+    WorldLock::takeWaited();
+    { const WorldLock::Turn turn(world, "player 2"); }
+    EXPECT_GT(WorldLock::takeWaited(), 150ms);
+    EXPECT_EQ(WorldLock::takeWaited(), Turns::Clock::duration::zero());
+}
+
+} // namespace
+} // namespace grelo::server
