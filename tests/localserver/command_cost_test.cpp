@@ -20,7 +20,6 @@ constexpr int kFewPlayers = 40;
 constexpr int kManyPlayers = 2000;
 /// The players added to the small world who crowd around its caller.
 constexpr int kHotPlayers = 2000;
-constexpr int kMostHotTopics = 10000;
 /// Tries of each command; the fastest is kept, which a busy machine slows least.
 const int kTries = std::getenv("GRELO_COST_TRIES") ? std::atoi(std::getenv("GRELO_COST_TRIES")) : 5;
 /// How many times a command may cost more among many players than among few.
@@ -305,15 +304,11 @@ void World::heat(int count) {
         }
     }
     EXPECT_TRUE(boxFull) << "the gift box took every present";
-    // Everyone writes on the caller's board until the server refuses, by the writer's bound or the board's; past
-    // kMostHotTopics the board holds more than any list reads, and the world would take minutes to build.
-    std::atomic<int> topics = 0;
+    // Everyone writes on the caller's board until the server refuses, by the writer's bound or the board's.
     inParallel(
         count,
         [&](int i) {
-            while (topics < kMostHotTopics &&
-                   code(crowd[i]->send("board.post_topic", {{"ouid", me}, {"text", "留言"}})) == 0) {
-                ++topics;
+            while (code(crowd[i]->send("board.post_topic", {{"ouid", me}, {"text", "留言"}})) == 0) {
             }
         },
         8);
@@ -330,8 +325,6 @@ struct Row {
     /// The reply's list that shows every friend, or as many things as its bound allows: where more are there to
     /// show, the command may cost as many times more.
     const char* listed = nullptr;
-    /// Timed around a popular player but not yet held there: a reply still writes a row for each watcher.
-    bool watchersPending = false;
 };
 
 struct Try {
@@ -850,16 +843,10 @@ std::vector<Row> rows() {
          [](World& world, Fields& fields, Device*&) { fields["ouid"] = world.callerId(); }},
         {"board.post_reply",
          {{"text", "回覆"}},
-         [](World& world, Fields& fields, Device*&) { fields["topic"] = commonWatched(world); },
-         0,
-         nullptr,
-         true},
+         [](World& world, Fields& fields, Device*&) { fields["topic"] = commonWatched(world); }},
         {"board.post_reply",
          {{"text", "回覆"}},
-         [](World& world, Fields& fields, Device*&) { fields["topic"] = ownWatched(world); },
-         0,
-         nullptr,
-         true},
+         [](World& world, Fields& fields, Device*&) { fields["topic"] = ownWatched(world); }},
         {"board.topic_good_list",
          {{"p", "0"}},
          [](World& world, Fields& fields, Device*&) { fields["topic"] = ownWatched(world); }},
@@ -970,7 +957,6 @@ void expectNoGrowth(World& few, World& other, const char* where, bool popular) {
             fmt::print("{:<60} {:8.2f} {:8.2f} {:6.1f} {:6.1f}\n", shown, small.count() * 1e3, large.count() * 1e3,
                        large / small, longer);
         }
-        if (popular && row.watchersPending) continue;
         EXPECT_LT(large, kMostRatio * longer * small + kNoise)
             << shown << " " << where << ": " << large.count() * 1e3 << " ms against " << small.count() * 1e3;
     }
