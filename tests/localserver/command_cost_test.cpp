@@ -9,14 +9,17 @@
 namespace grelo::server {
 namespace {
 
-// GRELO_COSTS=1 prints each command's times in the two worlds; GRELO_COST_PLAYERS, GRELO_COST_TRIES and
-// GRELO_COST_ONLY (a command's name) change the larger world, the tries and the rows.
+// GRELO_COSTS=1 prints each command's times in the small world and the other; GRELO_COST_PLAYERS, GRELO_COST_HOT,
+// GRELO_COST_TRIES and GRELO_COST_ONLY (a command's name) change the larger world, the crowd of the hot one, the tries
+// and the rows.
 
 using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
 
 constexpr int kFewPlayers = 40;
 constexpr int kManyPlayers = 2000;
+/// The players added to the small world who crowd around its caller.
+constexpr int kHotPlayers = 2000;
 /// Tries of each command; the fastest is kept, which a busy machine slows least.
 const int kTries = std::getenv("GRELO_COST_TRIES") ? std::atoi(std::getenv("GRELO_COST_TRIES")) : 5;
 /// How many times a command may cost more among many players than among few.
@@ -26,12 +29,11 @@ constexpr Seconds kNoise{0.004};
 
 /// Sends from several threads at once, since most of a command's time in a test is its round trip.
 template <typename Work>
-void inParallel(int count, Work work) {
-    constexpr int kThreads = 4;
+void inParallel(int count, Work work, int threadCount = 4) {
     std::vector<std::jthread> threads;
-    for (int t = 0; t < kThreads; ++t) {
+    for (int t = 0; t < threadCount; ++t) {
         threads.emplace_back([&, t] {
-            for (int i = t; i < count; i += kThreads) work(i);
+            for (int i = t; i < count; i += threadCount) work(i);
         });
     }
 }
@@ -103,9 +105,21 @@ public:
         return device;
     }
 
+    /// Gathers `count` new players around the caller, each through the commands and as far as the server lets
+    /// them: watchers of one of its topics and of a common one, writers on its board, friends up to its bound,
+    /// requests beyond it, presents up to the box's bound, good marks.
+    void heat(int count);
+
+    /// In a hot world, lets a friend go when the caller's list is full, so that a command that needs room has it.
+    void makeRoom();
+
     Device caller{0};
     std::vector<std::unique_ptr<Device>> players;
     std::vector<int> ids;
+    /// A topic on the caller's board and one on the common board, which the crowd of a hot world watches.
+    std::string ownWatched, commonWatched;
+    /// Friends whom the caller may let go, and those whose requests wait, whom it may turn down.
+    std::vector<std::string> crowdFriends, waiting;
     /// For the names of players added after the world is built.
     int nextNumber = 100000;
 
@@ -117,6 +131,7 @@ private:
     }
 
     void addPlayers(int count);
+    std::vector<Device*> newPlayers(int count);
 
     LocalServer server_;
     std::vector<std::unique_ptr<Device>> spare_;
@@ -177,6 +192,129 @@ void World::addPlayers(int count) {
     EXPECT_LT(refused, count / 20) << "deeds were refused";
 }
 
+std::vector<Device*> World::newPlayers(int count) {
+    std::vector<Device*> made;
+    for (int i = 0; i < count; ++i) made.push_back(spare_.emplace_back(std::make_unique<Device>(port())).get());
+    const int first = nextNumber;
+    nextNumber += count;
+    // Logged in one by one as they register, since the server keeps only so many newcomers.
+    inParallel(count, [&](int i) {
+        made[i]->login();
+        expectOk(made[i]->send("register", registration(*made[i], first + i)), "register");
+    });
+    return made;
+}
+
+int code(const Json& reply) {
+    return reply.at("res_code").get<int>();
+}
+
+void World::makeRoom() {
+    if (!waiting.empty()) {
+        expectOk(caller.send("friend.reply_request", {{"tuid", waiting.back()}, {"reply", "0"}}),
+                 "friend.reply_request");
+        waiting.pop_back();
+    }
+    if (crowdFriends.empty()) return;
+    const Json status = caller.send("friend.request_list", {{"type", "1"}, {"p", "0"}}).at("status");
+    if (status.at("friend_num") < status.at("friend_cap").get<int>() + status.at("friend_pow").get<int>()) return;
+    expectOk(caller.send("friend.leave", {{"tuid", crowdFriends.back()}}), "friend.leave");
+    crowdFriends.pop_back();
+}
+
+void World::heat(int count) {
+    const std::string me = callerId();
+    // The most friends there may be: the top marriage level and every grade of friend space.
+    hear(caller);
+    set("klevel 999");
+    for (int grade = 0; grade < 20; ++grade) {
+        hear(caller);
+        set("give gold 1000");
+        if (code(caller.send("friend.upgrade_space")) != 0) break;
+    }
+    const std::string own =
+        std::to_string(caller.send("board.post_topic", {{"ouid", me}, {"text", "大家來"}}).at("idx").get<int>());
+    const std::string common =
+        std::to_string(caller.send("board.post_topic", {{"genre", "1"}, {"text", "大家來"}}).at("idx").get<int>());
+    ownWatched = own;
+    commonWatched = common;
+    const std::vector<Device*> crowd = newPlayers(count);
+    std::vector<std::string> crowdIds(count);
+    std::atomic<int> refused = 0;
+    inParallel(count, [&](int i) {
+        Device& device = *crowd[i];
+        crowdIds[i] = std::to_string(device.send("user.return").at("user_param").at("user_id").get<int>());
+        for (const Fields& deed : {Fields{{"topic", own}}, Fields{{"topic", common}}}) {
+            refused += code(device.send("board.add_watch", deed)) != 0;
+        }
+        refused += code(device.send("board.post_reply", {{"topic", common}, {"text", "來了"}})) != 0;
+        refused += code(device.send("board.topic_good", {{"topic", own}})) != 0;
+    });
+    EXPECT_EQ(refused, 0) << "the crowd was refused";
+    // The crowd asks the caller in turn, as far as the caller's waiting requests may go, and the caller takes them
+    // on until its list is full; the rest wait.
+    int next = 0;
+    std::vector<int> friendsAt;
+    for (;;) {
+        while (next < count && code(crowd[next]->send("friend.request", {{"tuid", me}})) == 0) {
+            waiting.push_back(crowdIds[next++]);
+        }
+        const Json status = caller.send("friend.request_list", {{"type", "1"}, {"p", "0"}}).at("status");
+        const int room = status.at("friend_cap").get<int>() + status.at("friend_pow").get<int>() -
+                         status.at("friend_num").get<int>();
+        if (room <= 0 || waiting.empty()) break;
+        // The last one alone, so that the waiting requests stay near their bound once the list is full.
+        const int taking = room > 1 ? std::min<int>(room - 1, std::ssize(waiting)) : 1;
+        for (int i = 0; i < taking; i += 20) {
+            std::string batch;
+            for (int j = i; j < std::min(taking, i + 20); ++j) batch += (batch.empty() ? "" : ",") + waiting[j];
+            expectOk(caller.send("friend.reply_request_multiple", {{"approvalList", batch}, {"reply", "1"}}),
+                     "friend.reply_request_multiple");
+        }
+        crowdFriends.insert(crowdFriends.end(), waiting.begin(), waiting.begin() + taking);
+        waiting.erase(waiting.begin(), waiting.begin() + taking);
+    }
+    for (const std::string& id : crowdFriends) {
+        friendsAt.push_back(static_cast<int>(std::ranges::find(crowdIds, id) - crowdIds.begin()));
+    }
+    const Json status = caller.send("friend.request_list", {{"type", "0"}, {"p", "0"}}).at("status");
+    EXPECT_EQ(status.at("friend_num"), status.at("friend_cap").get<int>() + status.at("friend_pow").get<int>());
+    EXPECT_GT(status.at("recv_friend_request").get<int>(), 0);
+    const int friends = static_cast<int>(friendsAt.size());
+    // Each friend replies on the caller's topic, gives a good mark and sends presents until the box is full.
+    std::atomic<bool> boxFull = false;
+    inParallel(friends, [&](int i) {
+        Device& device = *crowd[friendsAt[i]];
+        device.send("user.good", {{"tuid", me}});
+        device.send("board.post_reply", {{"topic", own}, {"text", "好友"}});
+        device.send("present.send", {{"tuid", me}, {"id", "1"}, {"kind", "0"}});
+    });
+    for (int i = 0; i < friends && !boxFull; ++i) {
+        Device& device = *crowd[friendsAt[i]];
+        hear(device);
+        set("give seed 50 1");
+        set("ap 999");
+        for (int sent = 0; sent < 4 && !boxFull; ++sent) {
+            const int answer =
+                code(device.send("present.send", {{"tuid", me}, {"id", "1"}, {"kind", "0"}, {"f", "1"}}));
+            if (answer == 8)
+                boxFull = true;
+            else if (answer != 0)
+                break;
+        }
+    }
+    EXPECT_TRUE(boxFull) << "the gift box took every present";
+    // Everyone writes on the caller's board until the server refuses, by the writer's bound or the board's.
+    inParallel(
+        count,
+        [&](int i) {
+            while (code(crowd[i]->send("board.post_topic", {{"ouid", me}, {"text", "留言"}})) == 0) {
+            }
+        },
+        8);
+    hear(caller);
+}
+
 /// A command as a player would send it, and what each timed try needs first.
 struct Row {
     std::string api;
@@ -184,10 +322,18 @@ struct Row {
     /// Untimed, before each try: gives what the try uses up, or a fresh target; may change the fields or the sender.
     std::function<void(World&, Fields&, Device*&)> before = {};
     int code = 0;
+    /// The reply's list that shows every friend, or as many things as its bound allows: where more are there to
+    /// show, the command may cost as many times more.
+    const char* listed = nullptr;
+};
+
+struct Try {
+    Seconds taken;
+    std::size_t listed = 0;
 };
 
 /// One try, with what it needs given first.
-Seconds once(World& world, const Row& row) {
+Try once(World& world, const Row& row) {
     Fields fields = row.fields;
     Device* sender = &world.caller;
     if (row.before) row.before(world, fields, sender);
@@ -195,7 +341,7 @@ Seconds once(World& world, const Row& row) {
     const Json reply = sender->send(row.api, fields);
     const Seconds taken = Clock::now() - start;
     EXPECT_EQ(reply.at("res_code"), row.code) << row.api << " " << reply.dump().substr(0, 300);
-    return taken;
+    return {taken, row.listed && reply.contains(row.listed) ? reply.at(row.listed).size() : 0};
 }
 
 void give(World& world, const std::string& what) {
@@ -217,6 +363,19 @@ std::string ownTopic(World& world) {
 /// A common topic by a new player each time, since a player may write only so many a day.
 std::string commonTopic(World& world) {
     return idOf(world.newPlayer().send("board.post_topic", {{"genre", "1"}, {"text", "大家好"}}));
+}
+
+/// The caller's topic that the crowd watches, or in a world with no crowd one like it.
+std::string ownWatched(World& world) {
+    if (world.ownWatched.empty()) world.ownWatched = ownTopic(world);
+    return world.ownWatched;
+}
+
+std::string commonWatched(World& world) {
+    if (world.commonWatched.empty()) {
+        world.commonWatched = idOf(world.caller.send("board.post_topic", {{"genre", "1"}, {"text", "大家來"}}));
+    }
+    return world.commonWatched;
 }
 
 /// Stands the player's fountain on the own farm and gives the owner's id.
@@ -323,7 +482,7 @@ std::vector<Row> rows() {
         {"farm.get_status2", {{"farm", "0"}, {"random_farm", "1"}}},
         {"user.get_common_data"},
         {"farm.levelup", {{"farm", "0"}}, [](World& world, Fields&, Device*&) { give(world, "farm_point"); }},
-        {"farm.friend_list", {{"disp", "0"}}},
+        {"farm.friend_list", {{"disp", "0"}}, {}, 0, "users"},
         {"farm.friend_list", {{"disp", "2"}}},
         {"farm.friend_list", {{"disp", "3"}}},
         {"farm.register",
@@ -486,7 +645,7 @@ std::vector<Row> rows() {
          }},
         {"quest.report", {{"id", "0"}}, [](World& world, Fields&, Device*&) { give(world, "tutorial_tasks 0"); }},
         // Notices.
-        {"notice.list"},
+        {"notice.list", {}, {}, 0, "user_history"},
         {"notice.text", {{"id", "2"}}},
         {"notice.check_all"},
         {"notice.check_already_read", {{"id", "2"}}},
@@ -526,23 +685,26 @@ std::vector<Row> rows() {
              world.set("give gold 1000");
          }},
         // Friends.
-        {"friend.list"},
+        {"friend.list", {}, {}, 0, "friends"},
         {"friend.request",
          {},
          [](World& world, Fields& fields, Device*&) {
              fields["tuid"] = std::to_string(world.ids[world.ids.size() / 2]);
              world.caller.send("friend.cancel_request", {{"tuid", fields["tuid"]}});
+             world.makeRoom();
          }},
         {"friend.request_multiple",
          {},
          [](World& world, Fields& fields, Device*&) {
              fields["applicationList"] = std::to_string(world.ids[world.ids.size() / 2]);
              world.caller.send("friend.cancel_request", {{"tuid", fields["applicationList"]}});
+             world.makeRoom();
          }},
         {"friend.cancel_request",
          {},
          [](World& world, Fields& fields, Device*&) {
              fields["tuid"] = std::to_string(world.ids[world.ids.size() / 2]);
+             world.makeRoom();
              world.caller.send("friend.request", {{"tuid", fields["tuid"]}});
          }},
         {"friend.reply_request",
@@ -550,6 +712,7 @@ std::vector<Row> rows() {
          [](World& world, Fields& fields, Device*&) {
              Device& asker = world.newPlayer();
              fields["tuid"] = std::to_string(asker.send("user.return").at("user_param").at("user_id").get<int>());
+             world.makeRoom();
              asker.send("friend.request", {{"tuid", world.callerId()}});
          }},
         {"friend.reply_request_multiple",
@@ -558,9 +721,10 @@ std::vector<Row> rows() {
              Device& asker = world.newPlayer();
              fields["approvalList"] =
                  std::to_string(asker.send("user.return").at("user_param").at("user_id").get<int>());
+             world.makeRoom();
              asker.send("friend.request", {{"tuid", world.callerId()}});
          }},
-        {"friend.request_list", {{"type", "0"}, {"p", "0"}}},
+        {"friend.request_list", {{"type", "0"}, {"p", "0"}}, {}, 0, "request_users"},
         {"friend.search", {{"name", "沒有這個人"}}, {}, 1},
         {"friend.search", {{"code", "42"}}},
         {"friend.check_advice", {{"tuid", "41"}}},
@@ -625,8 +789,8 @@ std::vector<Row> rows() {
         {"user.get_login_bonus", {{"type", "1"}}},
         {"user.get_consume_log"},
         // Gift box and sales.
-        {"present.list", {{"gift", "1"}}},
-        {"present.received_list"},
+        {"present.list", {{"gift", "1"}}, {}, 0, "list"},
+        {"present.received_list", {}, {}, 0, "list"},
         {"present.sent_list"},
         {"present.receive",
          {},
@@ -672,6 +836,20 @@ std::vector<Row> rows() {
         {"board.topic_list", {{"related", "0"}, {"genre", "1"}, {"p", "0"}}},
         {"board.topic_list", {{"related", "0"}, {"text", "沒有這些字"}, {"p", "0"}}},
         {"board.topic", {}, [](World& world, Fields& fields, Device*&) { fields["topic"] = commonTopic(world); }},
+        {"board.topic", {}, [](World& world, Fields& fields, Device*&) { fields["topic"] = commonWatched(world); }},
+        {"board.topic", {}, [](World& world, Fields& fields, Device*&) { fields["topic"] = ownWatched(world); }},
+        {"board.topic_list",
+         {{"p", "0"}},
+         [](World& world, Fields& fields, Device*&) { fields["ouid"] = world.callerId(); }},
+        {"board.post_reply",
+         {{"text", "回覆"}},
+         [](World& world, Fields& fields, Device*&) { fields["topic"] = commonWatched(world); }},
+        {"board.post_reply",
+         {{"text", "回覆"}},
+         [](World& world, Fields& fields, Device*&) { fields["topic"] = ownWatched(world); }},
+        {"board.topic_good_list",
+         {{"p", "0"}},
+         [](World& world, Fields& fields, Device*&) { fields["topic"] = ownWatched(world); }},
         {"board.post_topic",
          {{"text", "話題"}},
          [](World& world, Fields& fields, Device*&) { fields["ouid"] = world.callerId(); }},
@@ -755,30 +933,52 @@ TEST(CommandCostTest, TheTableHasEveryCommand) {
     }
 }
 
-TEST(CommandCostTest, NoCommandCostsMoreAmongThousandsOfPlayers) {
+/// Times every row in the small world and in `other` in turn, so that a load that comes and goes slows both alike,
+/// and holds each within a few times its small cost; around a popular player a list that shows more may cost more.
+void expectNoGrowth(World& few, World& other, const char* where, bool popular) {
     const bool print = std::getenv("GRELO_COSTS") != nullptr;
+    const char* only = std::getenv("GRELO_COST_ONLY");
+    for (const Row& row : rows()) {
+        if (only && row.api != only) continue;
+        Seconds small = Seconds::max(), large = Seconds::max();
+        std::size_t fewListed = 1, otherListed = 1;
+        for (int i = 0; i < kTries; ++i) {
+            const Try inFew = once(few, row);
+            const Try inOther = once(other, row);
+            small = std::min(small, inFew.taken);
+            large = std::min(large, inOther.taken);
+            fewListed = std::max<std::size_t>(1, inFew.listed);
+            otherListed = std::max<std::size_t>(1, inOther.listed);
+        }
+        const double longer = popular ? std::max(1.0, double(otherListed) / double(fewListed)) : 1.0;
+        std::string shown = row.api;
+        for (const auto& [key, value] : row.fields) shown += fmt::format(" {}={}", key, value.substr(0, 12));
+        if (print) {
+            fmt::print("{:<60} {:8.2f} {:8.2f} {:6.1f} {:6.1f}\n", shown, small.count() * 1e3, large.count() * 1e3,
+                       large / small, longer);
+        }
+        EXPECT_LT(large, kMostRatio * longer * small + kNoise)
+            << shown << " " << where << ": " << large.count() * 1e3 << " ms against " << small.count() * 1e3;
+    }
+}
+
+TEST(CommandCostTest, NoCommandCostsMoreAmongThousandsOfPlayers) {
     const auto built = Clock::now();
     World few(kFewPlayers);
     const char* players = std::getenv("GRELO_COST_PLAYERS");
     World many(players ? std::atoi(players) : kManyPlayers);
-    if (print) fmt::print("built the worlds in {:.1f} s\n", Seconds(Clock::now() - built).count());
-    const char* only = std::getenv("GRELO_COST_ONLY");
-    for (const Row& row : rows()) {
-        if (only && row.api != only) continue;
-        // The fastest of a few tries in each, taken in turn, so that a load that comes and goes slows both alike.
-        Seconds small = Seconds::max(), large = Seconds::max();
-        for (int i = 0; i < kTries; ++i) {
-            small = std::min(small, once(few, row));
-            large = std::min(large, once(many, row));
-        }
-        std::string shown = row.api;
-        for (const auto& [key, value] : row.fields) shown += fmt::format(" {}={}", key, value.substr(0, 12));
-        if (print)
-            fmt::print("{:<60} {:8.2f} {:8.2f} {:6.1f}\n", shown, small.count() * 1e3, large.count() * 1e3,
-                       large / small);
-        EXPECT_LT(large, kMostRatio * small + kNoise)
-            << shown << ": " << large.count() * 1e3 << " ms against " << small.count() * 1e3;
-    }
+    if (std::getenv("GRELO_COSTS")) fmt::print("built the worlds in {:.1f} s\n", Seconds(Clock::now() - built).count());
+    expectNoGrowth(few, many, "among many", false);
+}
+
+TEST(CommandCostTest, NoCommandCostsMoreAroundOnePopularPlayer) {
+    const auto built = Clock::now();
+    World few(kFewPlayers);
+    World hot(kFewPlayers);
+    const char* crowd = std::getenv("GRELO_COST_HOT");
+    hot.heat(crowd ? std::atoi(crowd) : kHotPlayers);
+    if (std::getenv("GRELO_COSTS")) fmt::print("built the worlds in {:.1f} s\n", Seconds(Clock::now() - built).count());
+    expectNoGrowth(few, hot, "around a popular player", true);
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
@@ -90,6 +92,37 @@ TEST_F(FriendRequests, RequestListsComeInPagesOfTwenty) {
     EXPECT_EQ(second["total_results"], first["total_results"]);
     EXPECT_EQ(second["request_users"].size() + 20, first["total_results"].get<std::size_t>());
     EXPECT_EQ(first["request_users"][0].count("friend_num"), 1U);
+}
+
+TEST_F(FriendRequests, APopularPlayerHasAHundredRequestsWaitingAtMost) {
+    const std::string own = std::to_string(status().at("user_id").get<int>());
+    auto waiting = static_cast<int>(listed("0").size());
+    int refusal = 0;
+    while (refusal == 0 && waiting <= 100) {
+        Device other{server.port()};
+        other.uuid = server.control().preparePlayer("new");
+        other.login();
+        refusal = other.send("friend.request", {{"tuid", own}}).at("res_code");
+        if (refusal == 0) ++waiting;
+    }
+    EXPECT_EQ(waiting, 100);
+    EXPECT_EQ(refusal, 7); // as when the list is full
+    const Json last = ok("friend.request_list", {{"type", "0"}, {"p", "4"}});
+    EXPECT_EQ(last["total_results"], 100);
+    EXPECT_EQ(last["total_pages"], 5);
+    EXPECT_EQ(last["request_users"].size(), 20U);
+    EXPECT_TRUE(ok("friend.request_list", {{"type", "0"}, {"p", "5"}})["request_users"].empty());
+    EXPECT_EQ(code("friend.request_list", {{"type", "0"}, {"p", "100000"}}), -1);
+}
+
+TEST_F(FriendRequests, NoMarriageLevelMakesRoomForMoreThanThreeHundredFriends) {
+    for (const auto& [grade, level, most] :
+         {std::tuple{"0", "12", 75}, {"5", "12", 155}, {"0", "999", 300}, {"5", "999", 300}}) {
+        set(std::string("friend_space ") + grade);
+        set(std::string("klevel ") + level);
+        const Json friends = ok("friend.request_list", {{"type", "0"}, {"p", "0"}})["status"];
+        EXPECT_EQ(friends["friend_cap"].get<int>() + friends["friend_pow"].get<int>(), most) << grade << " " << level;
+    }
 }
 
 TEST_F(FriendRequests, SearchByConditionsNameCommentOrCode) {

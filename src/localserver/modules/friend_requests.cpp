@@ -12,6 +12,8 @@ namespace grelo::server {
 namespace {
 
 constexpr int kMostOpenRequests = 20;
+/// Requests waiting for one player, so that a popular player's lists and counts stay short.
+constexpr int kMostWaitingRequests = 100;
 constexpr int kRowsPerPage = 20;
 /// How long a neighbour takes to answer a request.
 constexpr Time kNeighbourPatience = 30 * kMinute;
@@ -59,6 +61,10 @@ Code ask(Call& call, UserId target) {
     if (isFull(call, target)) return kTheirListFull;
     if (call.db.number("SELECT COUNT(*) FROM friend_requests WHERE sender = ?", {call.user}) >= kMostOpenRequests) {
         return kTooManyOpen;
+    }
+    if (call.db.number("SELECT COUNT(*) FROM (SELECT 1 FROM friend_requests WHERE receiver = ? LIMIT ?)",
+                       {target, kMostWaitingRequests}) >= kMostWaitingRequests) {
+        return kTheirListFull;
     }
     call.db.run("INSERT INTO friend_requests VALUES (?, ?, ?)", {call.user, target, call.now});
     return kAllowed;
@@ -132,17 +138,21 @@ void replySeveral(Call& call) {
 
 void requestList(Call& call) {
     const bool sent = call.form.integer("type", 0, 1) == 1;
-    const int page = call.form.integer("p", 0);
-    const char* sql = sent ? "SELECT receiver FROM friend_requests WHERE sender = ? ORDER BY sent DESC, receiver"
-                           : "SELECT sender FROM friend_requests WHERE receiver = ? ORDER BY sent DESC, sender";
-    const std::vector<int> users = call.db.numbers(sql, {call.user});
-    const int pages = static_cast<int>((users.size() + kRowsPerPage - 1) / kRowsPerPage);
+    // Past the last page there is nothing to read, whatever page is asked for.
+    const int page = call.form.integer("p", 0, kMostWaitingRequests / kRowsPerPage + 1);
+    const char* sql = sent ? "SELECT receiver FROM friend_requests WHERE sender = ? ORDER BY sent DESC, receiver "
+                             "LIMIT ? OFFSET ?"
+                           : "SELECT sender FROM friend_requests WHERE receiver = ? ORDER BY sent DESC, sender "
+                             "LIMIT ? OFFSET ?";
+    const std::int64_t total = call.db.number(sent ? "SELECT COUNT(*) FROM friend_requests WHERE sender = ?"
+                                                   : "SELECT COUNT(*) FROM friend_requests WHERE receiver = ?",
+                                              {call.user});
+    const int pages = static_cast<int>((total + kRowsPerPage - 1) / kRowsPerPage);
     call.reply["request_users"] = Json::array();
-    for (std::size_t i = std::size_t(page) * kRowsPerPage; i < users.size() && i < std::size_t(page + 1) * kRowsPerPage;
-         ++i) {
-        call.reply["request_users"].push_back(friendRow(call, users[i]));
+    for (const int user : call.db.numbers(sql, {call.user, kRowsPerPage, page * kRowsPerPage})) {
+        call.reply["request_users"].push_back(friendRow(call, user));
     }
-    call.reply["total_results"] = users.size();
+    call.reply["total_results"] = total;
     call.reply["total_pages"] = pages;
     call.reply["page"] = page;
     call.reply["status"] = friendStatusBlock(call, call.user);
@@ -255,8 +265,8 @@ void addFriendRequestModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS friend_requests (
             sender INTEGER, receiver INTEGER, sent INTEGER, PRIMARY KEY (sender, receiver));
         CREATE TABLE IF NOT EXISTS greetings (user INTEGER PRIMARY KEY, comment TEXT, colour INTEGER, stance INTEGER))");
-    // Every friend row counts the requests a player has had.
-    registry.index("friend_requests", "receiver");
+    // Every friend row counts the requests a player has had, and the list reads them newest first.
+    registry.index("friend_requests", "receiver, sent DESC, sender");
     registry.seed("greetings", seedGreetings);
     registry.guard(neighboursAnswer);
     registry.listen(askNewcomer);

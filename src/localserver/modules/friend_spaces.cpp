@@ -1,5 +1,7 @@
 #include "localserver/modules/friend_spaces.h"
 
+#include <algorithm>
+
 #include "localserver/core/registry.h"
 #include "localserver/modules/consumption.h"
 #include "localserver/modules/inventory.h"
@@ -17,6 +19,8 @@ struct Step {
 /// Grade 0 is what everyone starts with; each later one is bought in turn.
 constexpr Step kLadder[] = {{20, 0}, {30, 100}, {40, 200}, {50, 300}, {70, 500}, {100, 800}};
 constexpr int kTopGrade = static_cast<int>(std::size(kLadder)) - 1;
+/// Whatever the marriage level, so that the lists that show every friend stay short.
+constexpr int kMostFriends = 300;
 
 int gradeOf(Call& call, UserId user) {
     return static_cast<int>(call.db.number("SELECT IFNULL(MAX(grade), 0) FROM friend_spaces WHERE user = ?", {user}));
@@ -40,9 +44,9 @@ void setUpGrade(Call& call) {
 
 FriendSlots friendSlots(Call& call, UserId user) {
     const int grade = gradeOf(call, user);
-    FriendSlots capacity{.cap = kLadder[grade].cap,
-                         .pow = (loadUser(call, user).marriageLevel - 1) * kFriendPowerPerLevel,
-                         .grade = grade};
+    const int pow = (loadUser(call, user).marriageLevel - 1) * kFriendPowerPerLevel;
+    FriendSlots capacity{
+        .cap = kLadder[grade].cap, .pow = std::min(pow, kMostFriends - kLadder[grade].cap), .grade = grade};
     if (grade < kTopGrade) {
         const Step next = kLadder[grade + 1];
         capacity.next = FriendSpaceOffer{.grade = grade + 1, .cap = next.cap, .price = next.price};

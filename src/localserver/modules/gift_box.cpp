@@ -207,8 +207,9 @@ void addGiftBoxModule(Registry& registry) {
             sent INTEGER))");
     registry.index("saved_items", "user");
     registry.index("present_log", "sender");
-    registry.index("present_history", "receiver");
-    registry.index("present_history", "sender");
+    // The lists read the newest presents first, which a player given thousands must not sort.
+    registry.index("present_history", "receiver, sent DESC, id DESC");
+    registry.index("present_history", "sender, sent DESC, id DESC");
     registry.command("present.received_list", receivedList);
     registry.command("present.sent_list", sentList);
     registry.command("present.list", listPresents);

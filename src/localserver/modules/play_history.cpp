@@ -31,7 +31,8 @@ void addPlayHistoryModule(Registry& registry) {
     registry.tables(R"(
         CREATE TABLE IF NOT EXISTS play_history (
             id INTEGER PRIMARY KEY, user INTEGER, about INTEGER, text TEXT, at INTEGER))");
-    registry.index("play_history", "user");
+    // Read newest first, so that a player with years of history is not sorted whole.
+    registry.index("play_history", "user, at DESC, id DESC");
     registry.setUp("history", "about text", [](Call& call) {
         appendHistory(call, call.user, call.form.integer("about"), call.form.text("text"));
     });
