@@ -2,6 +2,7 @@
 
 #include "engine/io/strings.h"
 #include "localserver/core/registry.h"
+#include "localserver/modules/friend_spaces.h"
 #include "localserver/modules/inventory.h"
 #include "localserver/modules/outfits.h"
 #include "localserver/modules/proposals.h"
@@ -243,11 +244,15 @@ Json gainMarriageExp(Call& call, UserId id, std::int64_t exp) {
     const User before = loadUser(call, id);
     exp += before.marriageExp;
     const int level = climbLevels(call, before.marriageLevel, exp);
+    if (level == before.marriageLevel) {
+        call.db.run("UPDATE users SET marriage_exp = ? WHERE id = ?", {exp, id});
+        return nullptr;
+    }
+    // What the level adds as the player's friend slots have it, which stop at their ceiling.
+    const int powBefore = friendSlots(call, id).pow;
     call.db.run("UPDATE users SET marriage_level = ?, marriage_exp = ? WHERE id = ?", {level, exp, id});
-    if (level == before.marriageLevel) return nullptr;
-    return {{"klevel", level},
-            {"blevel", before.marriageLevel},
-            {"add_friend_pow", (level - before.marriageLevel) * kFriendPowerPerLevel}};
+    return {
+        {"klevel", level}, {"blevel", before.marriageLevel}, {"add_friend_pow", friendSlots(call, id).pow - powBefore}};
 }
 
 void setLevel(Call& call, UserId id, int level) {
