@@ -103,6 +103,15 @@ constexpr std::size_t kMoreMemory = 300;
 constexpr double kFewTimes = 6;
 #endif
 
+/// A player who plays sends a command every fifth of a second or so. Unoptimised, every command costs several times
+/// more, and a player that quick would ask as much of the server as each of the sixty-four repliers below is given,
+/// so the player is given more time between commands there, as a fair share is a share.
+#ifdef NDEBUG
+constexpr auto kPlayerGap = 200ms;
+#else
+constexpr auto kPlayerGap = 500ms;
+#endif
+
 /// This process's resident memory, the server's included.
 std::size_t residentMegabytes() {
     std::ifstream status("/proc/self/status");
@@ -432,11 +441,11 @@ private:
 class CrowdedServerTest : public ServerTest {
 protected:
     /// The fastest of a few tries of an ordinary player's command, which a busy machine slows least.
-    /// A player who plays sends a command every fifth of a second or so, not nonstop as the crowds do.
+    /// Spaced as a player spaces commands, not nonstop as the crowds send them.
     double fastest(Device& player) {
         auto best = Clock::duration::max();
         for (int i = 0; i < 5; ++i) {
-            if (i > 0) std::this_thread::sleep_for(200ms);
+            if (i > 0) std::this_thread::sleep_for(kPlayerGap);
             const auto start = Clock::now();
             EXPECT_EQ(player.post("data.get_dl_list", {{"req_revision", "0"}}).status, 200);
             best = std::min(best, Clock::now() - start);
