@@ -9,8 +9,8 @@ namespace {
 
 using GainWording = GameTest;
 
-// Yells, votes, good marks, posts, chat, presents and farm work each put their gains of marriage experience and friendship
-// together from their own four texts; a player should read them all one way.
+// Yells, votes, good marks, posts, chat, presents and farm work each put their gains of marriage experience and
+// friendship together from their own four texts; a player should read them all one way.
 TEST_F(GainWording, EveryRewardOfExperienceAndFriendshipReadsOneWay) {
     launchEmpty();
     // The experience, the joiner, the friendship and the close.
