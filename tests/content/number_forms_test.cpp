@@ -23,7 +23,8 @@ const std::vector<Form>& forms() {
     static const std::string blank = "(?: |\u3000)";
     static const std::vector<Form> all = {
         {"a unit stands against its number",
-         std::regex(number + blank + "+(?:分鐘|小時|天|次|個|件|名|位|顆|枚|格|級|鑽|金幣|分|秒|張|人|字|倍|點|週)")},
+         std::regex(number + blank +
+                    "+(?:分鐘|小時|天|次|個|件|名|位|顆|枚|格|級|鑽|金幣|分|秒|張|人|字|倍|點|週|對)")},
         {"diamonds follow their amount", std::regex("鑽" + blank + R"(*(?:\d|\{))")},
         {"a name and its count are parted by a half-width space", std::regex("\\}\u3000\\{")},
         {"a count of a total has no spaces around its slash",

@@ -44,11 +44,8 @@ TEST_F(RankingScreens, PeriodsAndTiersAreWordedByTheirFamily) {
     const struct {
         int index, rank, previous;
         const char* text;
-    } tiers[] = {{0, 1, 0, "第1名"},
-                 {1, 2, 1, "第2名"},
-                 {1, 3, 1, "第2～3名"},
-                 {2, 10, 3, "第4～10名"},
-                 {0, 5, 0, "第1～5名"}};
+    } tiers[] = {
+        {0, 1, 0, "第1名"}, {1, 2, 1, "第2名"}, {1, 3, 1, "第2～3名"}, {2, 10, 3, "第4～10名"}, {0, 5, 0, "第1～5名"}};
     for (const auto& tier : tiers) EXPECT_EQ(prizeTierText(tier.index, tier.rank, tier.previous), tier.text);
 }
 
