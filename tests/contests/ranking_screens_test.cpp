@@ -44,11 +44,8 @@ TEST_F(RankingScreens, PeriodsAndTiersAreWordedByTheirFamily) {
     const struct {
         int index, rank, previous;
         const char* text;
-    } tiers[] = {{0, 1, 0, "第 1 名"},
-                 {1, 2, 1, "第 2 名"},
-                 {1, 3, 1, "第 2～3 名"},
-                 {2, 10, 3, "第 4～10 名"},
-                 {0, 5, 0, "第 1～5 名"}};
+    } tiers[] = {
+        {0, 1, 0, "第1名"}, {1, 2, 1, "第2名"}, {1, 3, 1, "第2～3名"}, {2, 10, 3, "第4～10名"}, {0, 5, 0, "第1～5名"}};
     for (const auto& tier : tiers) EXPECT_EQ(prizeTierText(tier.index, tier.rank, tier.previous), tier.text);
 }
 
@@ -96,8 +93,8 @@ TEST_F(RankingScreens, ThePrizeTiersStandBesideTheirItems) {
             wait sent ranking.reward rid=11
             wait idle
             expect text 獎品一覽
-            expect text 第 1 名
-            expect text 第 2～3 名
+            expect text 第1名
+            expect text 第2～3名
             expect no node RankingList/cell0
             wait seconds 1
             shot ranking-prizes)");

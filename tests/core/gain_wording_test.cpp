@@ -9,8 +9,8 @@ namespace {
 
 using GainWording = GameTest;
 
-// Yells, good marks, posts, presents and farm work each put their gains of marriage experience and friendship
-// together from their own four texts; a player should read them all one way.
+// Yells, votes, good marks, posts, chat, presents and farm work each put their gains of marriage experience and
+// friendship together from their own four texts; a player should read them all one way.
 TEST_F(GainWording, EveryRewardOfExperienceAndFriendshipReadsOneWay) {
     launchEmpty();
     // The experience, the joiner, the friendship and the close.
@@ -34,6 +34,9 @@ TEST_F(GainWording, EveryRewardOfExperienceAndFriendshipReadsOneWay) {
         {"FriendPresentConfirm#1358", "FriendPresentConfirm#1360", "FriendPresentConfirm#1362",
          "FriendPresentConfirm#1364"},
         {"CheckFarmShow#652", "CheckFarmShow#654", "CheckFarmShow#656", "CheckFarmShow#658"},
+        {"LivingChat#3341", "LivingChat#3343", "LivingChat#3345", "LivingChat#3347"},
+        {"LivingChatListPop#765", "LivingChatListPop#767", "LivingChatListPop#769", "LivingChatListPop#771"},
+        {"RankingVote#4108", "RankingVote#4110", "RankingVote#4112", "RankingVote#4114"},
     };
     const std::string experience = AppDefine::EXP_MARRIAGE_NAME();
     const std::string friendship = AppDefine::FRIENDSHIP_NAME();

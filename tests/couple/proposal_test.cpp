@@ -30,14 +30,14 @@ TEST_F(ProposalTest, TheCoolDownShowsOnlyTheLargestUnitsLeft) {
         Seconds player, user;
         const char* shown;
     } cases[] = {
-        {2 * day + 59 * minute, {}, "你：還有 2 天"},
-        {2 * day + 5 * hour, {}, "你：還有 2 天 5 小時"},
-        {3 * hour, {}, "你：還有 3 小時"},
-        {3 * hour + 7 * minute, {}, "你：還有 3 小時 7 分"},
-        {45 * minute, {}, "你：還有 45 分 0 秒"},
-        {30, {}, "你：還有 30 秒"},
-        {{}, hour, "對方：還有 1 小時"},
-        {hour, 30, "你：還有 1 小時\n對方：還有 30 秒"},
+        {2 * day + 59 * minute, {}, "你：還有2天"},
+        {2 * day + 5 * hour, {}, "你：還有2天5小時"},
+        {3 * hour, {}, "你：還有3小時"},
+        {3 * hour + 7 * minute, {}, "你：還有3小時7分"},
+        {45 * minute, {}, "你：還有45分0秒"},
+        {30, {}, "你：還有30秒"},
+        {{}, hour, "對方：還有1小時"},
+        {hour, 30, "你：還有1小時\n對方：還有30秒"},
         {0, {}, "現在可以求婚了！"},
         {-1, {}, "現在可以求婚了！"},
     };

@@ -114,10 +114,8 @@ TEST_F(FriendListTest, TwentyRowsMakeAPageAndTheArrowsGoRound) {
     const Node& bar = *drive::findNodes("FriendList/scrollBarList").at(0);
     EXPECT_FLOAT_EQ(bar.position.x, area.xMax());
     EXPECT_FLOAT_EQ(bar.position.y, area.yMax());
-    play("expect text \"1 / 2\"\nexpect node FriendList/base19\ntap FriendList/leftBtn\nexpect text \"2 / 2\"");
-    play(
-        "expect node FriendList/base0\nexpect no node FriendList/base1\ntap FriendList/rightBtn\nexpect text \"1 / "
-        "2\"");
+    play("expect text \"1/2\"\nexpect node FriendList/base19\ntap FriendList/leftBtn\nexpect text \"2/2\"");
+    play("expect node FriendList/base0\nexpect no node FriendList/base1\ntap FriendList/rightBtn\nexpect text \"1/2\"");
 }
 
 // The row's lower line and the friendship above it: the friend-days pill, the present box, the birthday and the

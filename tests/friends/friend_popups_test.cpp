@@ -81,11 +81,11 @@ TEST_F(FriendPopupsTest, SlotsAreBoughtWithGoldOrTheShopIsOffered) {
     AppFunc::getUserData().m_user.gold = 100;
     slots.offer(FriendSpace{.grade = 1, .cap = 30, .price = 100});
     play(R"(wait tappable FriendNumAddPopup/yesBtn
-            expect text "好友上限 +10：100 鑽石"
+            expect text "好友上限 +10：100顆鑽石"
             shot friend-slots
             tap FriendNumAddPopup/yesBtn
             expect sent friend.upgrade_space
-            expect text 好友上限增加了 10 位)");
+            expect text 好友上限增加了10位)");
 }
 
 TEST_F(FriendPopupsTest, AFriendIsRemovedFromTheProfile) {

@@ -27,9 +27,9 @@ TEST_F(QuestRulesTest, TheStatusHoldsTheStateAndAnUnreadDigitForEachSpouse) {
 
 TEST_F(QuestRulesTest, ARowSumsUpTasksAndRewards) {
     QuestInfo quest{.itemText = "one\ntwo", .questTaskList = {{}, {.reqNum = 1000, .progress = 1234, .text = "Sow"}}};
-    EXPECT_EQ(questConditionText(quest), "Sow　1,000 / 1,000");
+    EXPECT_EQ(questConditionText(quest), "Sow 1,000/1,000");
     quest.questTaskList[1].progress = -1;
-    EXPECT_EQ(questConditionText(quest), "Sow　- / 1,000");
+    EXPECT_EQ(questConditionText(quest), "Sow -/1,000");
     EXPECT_EQ(questRewardText(quest), "one 等");
 }
 
@@ -58,10 +58,10 @@ TEST_F(QuestRulesTest, UnknownTutorialTasksAreDropped) {
 
 TEST_F(QuestRulesTest, TheTimeLeftToAnswerCountsFromTheLastReplyAndIsNoneOncePast) {
     serverClock().setServerRequestDttm("2027-01-02 09:05:07");
-    EXPECT_EQ(TutorialBase::GetRequestTime("2027-01-03 09:05:06"), "剩餘 23 小時 59 分");
-    EXPECT_EQ(TutorialBase::GetRequestTime("2027-01-02 09:35:07"), "剩餘 0 小時 30 分");
-    EXPECT_EQ(TutorialBase::GetRequestTime("2027-01-02 09:05:06"), "剩餘 0 小時 0 分");
-    EXPECT_EQ(TutorialBase::GetRequestTime(""), "剩餘 0 小時 0 分");
+    EXPECT_EQ(TutorialBase::GetRequestTime("2027-01-03 09:05:06"), "剩餘23小時59分");
+    EXPECT_EQ(TutorialBase::GetRequestTime("2027-01-02 09:35:07"), "剩餘0小時30分");
+    EXPECT_EQ(TutorialBase::GetRequestTime("2027-01-02 09:05:06"), "剩餘0小時0分");
+    EXPECT_EQ(TutorialBase::GetRequestTime(""), "剩餘0小時0分");
 }
 
 } // namespace

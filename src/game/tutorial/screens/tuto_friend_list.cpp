@@ -156,7 +156,7 @@ void TutoFriendList::setList() {
     const std::vector<FriendUser>& rows = *userList;
     list_->clear();
     listBase.clear();
-    pageNumText->ChangeText(rows.size() > 1 ? "1 / 1" : "0 / 0");
+    pageNumText->ChangeText(rows.size() > 1 ? "1/1" : "0/0");
     sortText->ChangeText(sortCaption());
     userNumText->ChangeText(T::_("TutoFriendList#881", std::max<int>(0, std::ssize(rows) - 1)));
     const Rect count = userNumText->bounds();

@@ -73,7 +73,7 @@ void TutoFriendProposeList::setList() {
     list_->clear();
     listBase.clear();
     const int count = userList ? static_cast<int>(userList->size()) : 0;
-    pageNumText->ChangeText(fmt::format("{} / {}", count == 0 ? 0 : 1, count));
+    pageNumText->ChangeText(fmt::format("{}/{}", count == 0 ? 0 : 1, count));
     totalResultText->ChangeText(T::_("TutoFriendProposeList#618", count));
     for (int i = 0; i < count; ++i) buildRow(i);
     explainListText->ChangeText(count == 0 ? T::_("TutoFriendProposeList#938") : "");
