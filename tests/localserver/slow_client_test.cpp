@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string_view>
@@ -457,6 +458,8 @@ protected:
     void expectFewTimes(const char* crowd, double quiet, Device& player, std::size_t memoryBefore) {
         std::this_thread::sleep_for(500ms);
         const double crowded = fastest(player);
+        // GRELO_COSTS=1 prints each crowd's ratio.
+        if (std::getenv("GRELO_COSTS") != nullptr) std::printf("%s: %.1f times\n", crowd, crowded / quiet);
         EXPECT_LT(crowded / quiet, kFewTimes) << crowd << ": " << crowded << " s against " << quiet;
         EXPECT_LT(residentMegabytes(), memoryBefore + kMoreMemory) << crowd;
     }
