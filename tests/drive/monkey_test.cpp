@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "drive/failure.h"
@@ -25,6 +26,25 @@ TEST_F(MonkeyTest, NoticesAWindowWithoutAWayOut) {
     window.isVisible = true;
     window.Rise(true);
     EXPECT_THAT([&] { play("monkey 1 600"); }, ThrowsMessage<drive::Failure>(HasSubstr("stuck")));
+}
+
+// The zoomed preview takes no taps until it is zoomed out. Without a zoom out, these seeds found it stuck; the second
+// zooms in again after one.
+TEST_F(MonkeyTest, LeavesAZoomedViewByZoomingOut) {
+    for (const int seed : {2, 8}) {
+        launch();
+        play(
+            "player married\n"
+            "include common/farm.steps\n"
+            "tap userFaceBG0\n"
+            "wait scene myHome\n"
+            "wait idle\n"
+            "tap avatarBG\n"
+            "wait idle\n"
+            "pinch AvaPrevPopupProf 60 500 20\n"
+            "wait idle");
+        EXPECT_NO_THROW(play(fmt::format("monkey {} 300", seed))) << seed;
+    }
 }
 
 } // namespace

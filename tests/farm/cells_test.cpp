@@ -168,6 +168,22 @@ TEST_F(Cells, TheMasterDataHasAllItsPictures) {
     }
 }
 
+TEST_F(Cells, InTheTutorialOnlyCropsAreBuiltInAndADecorationShowsOnceItsDownloadCame) {
+    FarmCells& cells = open();
+    farm->user.m_user.restriction = 0;
+    const std::filesystem::path cache = folders().data() / "CACHE", away = folders().data() / "away";
+    std::filesystem::rename(cache, away);
+    farm->sow(0, 1, 100);
+    farm->user.m_putObject = {{3, scarecrow}};
+    cells.setData();
+    EXPECT_EQ(pictureOn(0), "crop_0000001_3");
+    EXPECT_EQ(pictureOn(3), "");
+
+    std::filesystem::rename(away, cache);
+    cells.showMissingPictures();
+    EXPECT_EQ(pictureOn(3), "object_0000007");
+}
+
 TEST_F(Cells, AStillHouseShowsItsGradeOrElseTheFirst) {
     FarmCells& cells = open(FarmType::Couple, false);
     cells.farmOwnerList[0].houseGrade = 3;

@@ -117,10 +117,24 @@ private:
             world().time() < changedAt_) {
             tries_ = std::move(fresh);
             changedAt_ = world().time();
+            zoomedOut_ = false;
         }
         const bool triedAll =
             std::ranges::all_of(tries_, [](const auto& tried) { return tried.second >= enoughTries; });
-        if (triedAll && world().time() > changedAt_ + longWait) fail("the screen is stuck: no tap changes it");
+        if (!triedAll || world().time() <= changedAt_ + longWait) return;
+        // A zoomed view takes no taps until it is zoomed out again, as a player would do first.
+        if (zoomedOut_) fail("the screen is stuck: no tap changes it, even once zoomed out");
+        zoomOut();
+        for (auto& tried : tries_) tried.second = 0;
+        zoomedOut_ = true;
+    }
+
+    void zoomOut() {
+        constexpr int pinches = 3, frames = 30;
+        constexpr float wide = 600, narrow = 20;
+        note("zoom out");
+        const Vec2 centre = screen().size / 2.0f;
+        for (int i = 0; i < pinches; ++i) pinch(session_, centre, wide, narrow, frames);
     }
 
     /// Of a few controls it takes the least used, so that a farm full of cells does not hide the way to other screens.
@@ -189,6 +203,8 @@ private:
     void pinchSomewhere() {
         constexpr int widest = 500;
         note("pinch");
+        // It may have zoomed in again.
+        zoomedOut_ = false;
         const Vec2 centre = anywhere();
         const auto from = static_cast<float>(below(widest)), to = static_cast<float>(below(widest));
         pinch(session_, centre, from, to, 1 + below(10));
@@ -248,6 +264,8 @@ private:
     /// The taps on each control since the screen last offered others.
     std::map<std::string, int> tries_;
     double changedAt_ = 0;
+    /// Whether the screen has been zoomed out since it last changed or was pinched.
+    bool zoomedOut_ = false;
     std::deque<std::string> trail_;
     std::set<std::string> scenes_;
     std::set<std::string> commands_;

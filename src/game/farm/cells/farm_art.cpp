@@ -19,7 +19,8 @@ const char* folderOf(FarmArt::Kind kind) {
 }
 
 bool isBuiltIn(FarmArt::Kind kind) {
-    return kind == FarmArt::Kind::House || AppFunc::getUserData().m_user.getTutorialFlg();
+    using enum FarmArt::Kind;
+    return kind == House || (kind == Crop && AppFunc::getUserData().m_user.getTutorialFlg());
 }
 
 std::filesystem::path downloads(FarmArt::Kind kind) {

@@ -12,7 +12,8 @@
 namespace grelo {
 
 /// Finds the pictures and animations of crops, decorations and houses, and reads each downloaded file once.
-/// They come from the download cache, except for houses and while the tutorial runs. A missing file gives nothing.
+/// They come from the download cache, except for houses, and for crops while the tutorial runs. A missing file gives
+/// nothing.
 class FarmArt {
 public:
     enum class Kind { Crop, Object, House };

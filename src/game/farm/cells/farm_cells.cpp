@@ -136,6 +136,12 @@ FarmObjectImage& FarmCells::showObject(const UserPutObject& object) {
     return image;
 }
 
+void FarmCells::showMissingPictures() {
+    for (FarmCell& cell : cells_) {
+        if (cell.objImage) cell.objImage->showMissing();
+    }
+}
+
 void FarmCells::clearCrop(int fieldId) {
     FarmCell& cell = (*this)[fieldId];
     destroy(cell.objImage);

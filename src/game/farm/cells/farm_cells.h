@@ -86,6 +86,8 @@ public:
     /// Also gives the field below it the soil of the crop's category.
     FarmObjectImage& showCrop(int fieldId, int cropId, int stage);
     FarmObjectImage& showObject(const UserPutObject& object);
+    /// Shows the crops, decorations and houses whose pictures had not been downloaded when they were asked for.
+    void showMissingPictures();
     /// Removes the crop's picture and leaves its field plain and dry.
     void clearCrop(int fieldId);
     /// `water` is in seconds.

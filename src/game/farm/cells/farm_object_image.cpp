@@ -115,7 +115,13 @@ void FarmObjectImage::setTint(Color tint) {
     if (sprite_) sprite_->color = tint;
 }
 
+void FarmObjectImage::showMissing() {
+    if (name_.empty() && !artName_.empty()) showArt(artKind_, artName_);
+}
+
 void FarmObjectImage::showArt(FarmArt::Kind kind, std::string name) {
+    artKind_ = kind;
+    artName_ = name;
     if (name == name_) return;
     if (animated_) return replace(name, farmArt().animation(kind, name));
     const float drop = kind == FarmArt::Kind::Crop ? cellHeight / 6 : cellHeight / 2;

@@ -30,6 +30,8 @@ public:
     /// `stage` runs from 0 (sown) to 3 (ripe).
     void setImage(int cropId, int stage);
     void showObject(int objectId, bool reversed);
+    /// Asks again for a crop's, decoration's or house's picture that was missing, as one that a download has brought.
+    void showMissing();
     /// A grade without a picture shows grade 0.
     void showHouse(bool womans, int grade);
     /// Ploughed soil, dry at first. Special crops have their own.
@@ -55,6 +57,9 @@ private:
 
     bool animated_;
     std::string name_;
+    /// The crop, decoration or house asked for last, shown or not.
+    FarmArt::Kind artKind_ = FarmArt::Kind::Object;
+    std::string artName_;
     int cropId_ = 0;
     int stage_ = 0;
     Handle<AnimationPlayer> player_;

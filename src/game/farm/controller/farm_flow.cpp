@@ -107,16 +107,32 @@ Task FarmFlow::load() {
 }
 
 Task FarmFlow::downloadObjects() {
-    DownloadController& download = downloads();
-    if (download.isDownload()) co_return;
+    lateObjects_.stop();
+    if (!downloads().isDownload()) {
+        noteObjects();
+        // Objects are drawn from the cache even in the tutorial, whose own pictures hold only crops and houses.
+        co_await downloads().fetchNoted();
+    } else if (AppFunc::getUserData().m_user.getTutorialFlg()) {
+        // The tutorial goes on while its download runs, which brings them.
+        lateObjects_ = start(showObjectsOnceDownloaded());
+    }
+}
 
+void FarmFlow::noteObjects() const {
+    DownloadController& download = downloads();
     const AppUserData& user = AppFunc::getUserData();
     const FileCategory files = farm_.cells.animated() ? FileCategory::Animation : FileCategory::Middle;
     download.clearCheckResouceId();
     for (const auto& object : user.m_putObject) download.setCheckResouceData(ItemKind::Object, object.objectId, files);
     for (const auto& fixed : user.m_putFixedObject)
         download.setCheckResouceData(ItemKind::Object, fixed.objectId, files);
-    co_await download.getDLData();
+}
+
+Task FarmFlow::showObjectsOnceDownloaded() {
+    co_await until([] { return !downloads().isDownload(); });
+    noteObjects();
+    co_await downloads().fetchNoted();
+    farm_.cells.showMissingPictures();
 }
 
 /// A player who has just finished the tutorial still has only its master data.

@@ -25,6 +25,8 @@ private:
 
     Task load();
     Task downloadObjects();
+    void noteObjects() const;
+    Task showObjectsOnceDownloaded();
     Task checkResourceData();
     Task showThenReload();
     Task keepTime();
@@ -36,6 +38,7 @@ private:
     MainFarmBase& farm_;
     Scene scene_ = Scene::FarmDataWait;
     TaskHandle course_;
+    TaskHandle lateObjects_;
 };
 
 } // namespace grelo

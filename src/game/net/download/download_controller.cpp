@@ -123,7 +123,11 @@ void DownloadController::setCheckAvatarItems(const std::vector<int>& itemIds) {
 }
 
 Task DownloadController::getDLData() {
-    if (m_check_resource_data.empty() || AppFunc::getUserData().m_user.getTutorialFlg()) co_return;
+    if (!AppFunc::getUserData().m_user.getTutorialFlg()) co_await fetchNoted();
+}
+
+Task DownloadController::fetchNoted() {
+    if (m_check_resource_data.empty()) co_return;
     const Command request = command("data.get_data_list", {{"item", m_check_resource_data.toJson()}});
 
     const CommandOverlay::Hold waiting;

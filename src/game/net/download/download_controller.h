@@ -53,6 +53,8 @@ public:
     /// Fetches what has been noted, under the wait overlay. It ends at once when nothing
     /// is missing, and during the tutorial, whose resources are built in.
     Task getDLData();
+    /// The same in the tutorial too, for what is drawn from the cache even then.
+    Task fetchNoted();
 
     MissingResources m_check_resource_data;
 

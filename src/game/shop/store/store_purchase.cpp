@@ -107,6 +107,8 @@ bool StorePurchase::handle(const Verification& result, const UnfinishedPurchase&
         running_.stop();
         running_ = start(verifyReceipt(purchase.receipt(), purchase.billingId, started));
     });
+    // Besides another try, a way back to the shop: a server that keeps asking for one would otherwise hold the player
+    // here for good. The purchase's files stay, so the next start verifies it again.
     retry_->ask({text, T::_("ShopGoldBuyConfirm#retry")}, again, goTo("Shop"));
     return false;
 }
