@@ -1,3 +1,4 @@
+#include "localserver/core/database.h"
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
@@ -40,6 +41,25 @@ TEST_F(FriendCardTest, AGoodIsGivenToAFriendOnceADay) {
     EXPECT_EQ(code("user.good", {{"tuid", "60"}}), 2);
     wait(24 * 3600);
     EXPECT_EQ(contact("41").at("avatar_good_status"), 1);
+}
+
+TEST(FriendCards, AWorldSavedBeforeGoodMarksWereCountedCountsThemOnceAtItsNextStart) {
+    const SavedWorld saved("good-counts", "farmer");
+    {
+        Database db(saved.file);
+        db.script(
+            "DROP TRIGGER goods_counted; DROP TRIGGER goods_uncounted; DROP TABLE good_counts;"
+            "DELETE FROM seeds WHERE name = 'good_counts';"
+            "INSERT INTO goods VALUES (50, 41, 0, 0), (51, 41, 0, 0), (52, 41, 1, 0), (50, 42, 0, 0);");
+    }
+    OpenWorld world(saved);
+    const auto goodsOf = [&](const char* user) {
+        return world.device.send("user.get_contact", {{"tuid", user}}).at("user").at("good_num");
+    };
+    EXPECT_EQ(goodsOf("41"), 3);
+    EXPECT_EQ(goodsOf("42"), 1);
+    EXPECT_EQ(world.device.send("user.good", {{"tuid", "41"}}).at("res_code"), 0);
+    EXPECT_EQ(goodsOf("41"), 4);
 }
 
 TEST_F(FriendCardTest, TheWarehouseIsReleasedAndWithdrawn) {

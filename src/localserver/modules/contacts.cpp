@@ -1,3 +1,5 @@
+#include "localserver/modules/contacts.h"
+
 #include "localserver/core/registry.h"
 #include "localserver/modules/blacklists.h"
 #include "localserver/modules/friend_requests.h"
@@ -106,7 +108,7 @@ void getContact(Call& call) {
     row.update({
         {"friendship", points < 0 ? 0 : points},
         {"friend", relation},
-        {"good_num", call.db.number("SELECT COUNT(*) FROM goods WHERE target = ?", {id})},
+        {"good_num", goodsReceived(call, id)},
         {"avatar_good_dttm", good.at("last").is_null() ? "" : formatTime(good.at("last").get<Time>())},
         {"avatar_good_status", relation == kFriends && !gaveGoodToday(call, id) ? 1 : 0},
         {"warehouse_release", releasesWarehouse(call, call.user, id) ? 1 : 0},
@@ -191,12 +193,33 @@ bool releasesWarehouse(Call& call, UserId owner, UserId viewer) {
            0;
 }
 
+std::int64_t goodsReceived(Call& call, UserId user) {
+    return call.db.number("SELECT count FROM good_counts WHERE target = ?", {user});
+}
+
+namespace {
+
+/// A world saved before the counts were kept counts its marks once.
+void countGoods(Call& call) {
+    call.db.run("INSERT OR REPLACE INTO good_counts SELECT target, COUNT(*) FROM goods GROUP BY target");
+}
+
+} // namespace
+
 void addContactModule(Registry& registry) {
     registry.tables(R"(
         CREATE TABLE IF NOT EXISTS goods (giver INTEGER, target INTEGER, day INTEGER, given INTEGER);
+        CREATE TABLE IF NOT EXISTS good_counts (target INTEGER PRIMARY KEY, count INTEGER NOT NULL);
+        CREATE TRIGGER IF NOT EXISTS goods_counted AFTER INSERT ON goods BEGIN
+            INSERT INTO good_counts VALUES (new.target, 1) ON CONFLICT (target) DO UPDATE SET count = count + 1;
+        END;
+        CREATE TRIGGER IF NOT EXISTS goods_uncounted AFTER DELETE ON goods BEGIN
+            UPDATE good_counts SET count = count - 1 WHERE target = old.target;
+        END;
         CREATE TABLE IF NOT EXISTS warehouse_releases (owner INTEGER, viewer INTEGER, PRIMARY KEY (owner, viewer)))");
     registry.index("goods", "target");
     registry.seed("neighbour_warehouses", stockNeighbourWarehouses);
+    registry.seed("good_counts", countGoods);
     registry.prepare(prepareSpouseWarehouse);
     registry.command("user.get_contact", getContact);
     registry.command("user.good", giveGood);

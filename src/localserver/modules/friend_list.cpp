@@ -1,5 +1,6 @@
 #include "localserver/core/registry.h"
 #include "localserver/modules/boards.h"
+#include "localserver/modules/contacts.h"
 #include "localserver/modules/friend_requests.h"
 #include "localserver/modules/friend_spaces.h"
 #include "localserver/modules/gift_box.h"
@@ -10,10 +11,6 @@
 
 namespace grelo::server {
 namespace {
-
-std::int64_t goodsOf(Call& call, UserId user) {
-    return call.db.number("SELECT COUNT(*) FROM goods WHERE target = ?", {user});
-}
 
 bool mayGiveGood(Call& call, UserId target) {
     return target != call.user &&
@@ -45,7 +42,7 @@ Json listRow(Call& call, UserId id) {
         {"new_idx", 0},
         {"birth_public", user.showsBirthYear ? 1 : 0},
         {"birth_dt", birthdayShown(user)},
-        {"good_num", goodsOf(call, id)},
+        {"good_num", goodsReceived(call, id)},
         {"avatar_can_good", mayGiveGood(call, id) ? 1 : 0},
         {"fstate", fountain != 0 ? 0 : -1},
         {"fountain_object_id", fountain},
@@ -56,7 +53,7 @@ Json listRow(Call& call, UserId id) {
 
 void friendList(Call& call) {
     Json status = friendStatusBlock(call, call.user);
-    status["good_num"] = goodsOf(call, call.user);
+    status["good_num"] = goodsReceived(call, call.user);
     call.reply["status"] = status;
 
     call.reply["friends"] = Json::array({listRow(call, call.user)});

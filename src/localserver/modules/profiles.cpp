@@ -1,6 +1,7 @@
 #include "localserver/core/registry.h"
 #include "localserver/modules/blacklists.h"
 #include "localserver/modules/consumption.h"
+#include "localserver/modules/contacts.h"
 #include "localserver/modules/events.h"
 #include "localserver/modules/friend_requests.h"
 #include "localserver/modules/inventory.h"
@@ -66,7 +67,7 @@ Json profileBlock(Call& call, UserId viewer, UserId shown) {
         {"kstate", greeting.stance},
         {"comment", greeting.comment},
         {"color_id", greeting.colour},
-        {"good_num", call.db.number("SELECT COUNT(*) FROM goods WHERE target = ?", {shown})},
+        {"good_num", goodsReceived(call, shown)},
         {"proposal_cnt", pendingProposalsTo(call, shown).size()},
         {"last_login_dttm", formatTime(user.lastLogin)},
         {"status", 0},

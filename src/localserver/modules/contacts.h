@@ -1,0 +1,11 @@
+#pragma once
+
+#include "localserver/core/call.h"
+
+namespace grelo::server {
+
+/// The good marks a player's look has been given in all, kept as they are given, so that a popular player's count
+/// costs one lookup.
+std::int64_t goodsReceived(Call& call, UserId user);
+
+} // namespace grelo::server
