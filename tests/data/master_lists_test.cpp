@@ -55,6 +55,76 @@ TEST_F(MasterListsTest, AnAvatarLookUpFollowsAReplacedList) {
     EXPECT_EQ(game().getAvatarData(12).id, -1);
 }
 
+TEST_F(MasterListsTest, ACarriedFileReplacesItsListOrLeavesItAsItWas) {
+    const MasterList& avatars = *findMasterCategory(MDATA_ADD_AVA)->lists.front();
+    const auto file = [](const char* records) {
+        return fmt::format("<ArrayOfAppAvatar>{}</ArrayOfAppAvatar>", records);
+    };
+    const std::vector<int> before{1, 2, 3};
+    const struct {
+        std::string document;
+        std::vector<int> ids;
+    } cases[] = {
+        {file("<AppAvatar><id>3</id></AppAvatar><AppAvatar><id>8</id></AppAvatar>"), {3, 8}},
+        {file(""), {}},
+        {"<ArrayOfAppItem><AppItem><id>4</id></AppItem></ArrayOfAppItem>", before},
+        {file("<AppAvatar><id>4</id></AppAvatar><AppAvatar><id>x</id></AppAvatar>"), before},
+        {file("<AppAvatar><id>4</id></AppAvatar>").substr(0, 30), before},
+        {"", before},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.document);
+        read(MDATA_ADD_AVA, R"([{"id":1},{"id":2},{"id":3}])"_json);
+        EXPECT_EQ(game().getAvatarData(3).id, 3);
+        const bool reads = each.ids != before;
+        try {
+            avatars.replaceXml(game(), each.document);
+            EXPECT_TRUE(reads);
+        } catch (const Fault&) {
+            EXPECT_FALSE(reads);
+        }
+        EXPECT_EQ(column(game().m_appAvatar, &AppAvatar::id), each.ids);
+        // Found at its new place, though it stood elsewhere when last looked up.
+        EXPECT_EQ(game().getAvatarData(3).id, std::ranges::find(each.ids, 3) != each.ids.end() ? 3 : -1);
+    }
+}
+
+TEST(TutorialLists, TheHelpComesFirstAndTheOthersInTheOrderOfTheVersionFile) {
+    const auto files = [](bool helpOnly) {
+        std::vector<std::string> names;
+        for (const MasterList* list : tutorialLists(helpOnly)) names.push_back(list->file);
+        return names;
+    };
+    EXPECT_THAT(files(true), ElementsAre("help", "help_chapter"));
+    EXPECT_THAT(files(false), testing::ElementsAreArray({"help",
+                                                         "help_chapter",
+                                                         "myfield",
+                                                         "coufield",
+                                                         "resfield",
+                                                         "crop",
+                                                         "object",
+                                                         "avatar_item",
+                                                         "item",
+                                                         "farm_house",
+                                                         "house",
+                                                         "gacha_ticket",
+                                                         "fixed_phrase_category",
+                                                         "fixed_phrase_subcategory",
+                                                         "fixed_phrase",
+                                                         "avatar_series",
+                                                         "farm_bg",
+                                                         "board_genre",
+                                                         "tips",
+                                                         "interior_item",
+                                                         "transition_image",
+                                                         "myfixed",
+                                                         "coufixed",
+                                                         "resfixed",
+                                                         "rankingCost",
+                                                         "avatar_item_play_group",
+                                                         "fountain_object_data"}));
+}
+
 TEST_F(MasterListsTest, AListSurvivesItsFile) {
     read(MDATA_ADD_AVA, R"([{"id":1,"name":"<帽> & 1","layer":120,"category":99,"friendship":5000000000}])"_json);
     const MasterList& list = *findMasterCategory(MDATA_ADD_AVA)->lists.front();

@@ -3,6 +3,7 @@
 #include "data/store_test.h"
 #include "game/core/define_names.h"
 #include "game/data/furnishing.h"
+#include "game/data/records/friends.h"
 
 namespace grelo {
 namespace {
@@ -263,13 +264,39 @@ TEST_F(UserData, ABadPlacementFailsTheWholeRoom) {
     EXPECT_EQ(user().m_putInterior, room);
     EXPECT_EQ(user().m_interiorVersion, 12);
 
-    UserStatus owner;
-    EXPECT_THROW(setBoardOwner(owner, R"({"interior":{"items":{"a":4}}})"_json), Fault);
-    EXPECT_FALSE(owner.interior);
-
     user().setPutInterior(R"({"version":14,"items":[]})"_json);
     EXPECT_TRUE(user().m_putInterior.empty());
     EXPECT_EQ(user().m_interiorVersion, 14);
+}
+
+TEST_F(UserData, AnotherUsersRoomKeepsTheItemsBeforeABadOne) {
+    const UserPutInterior a{1, 500, 7, "a"}, b{2, 0, 0, "b"};
+    const struct {
+        const char* items;
+        std::vector<UserPutInterior> room;
+    } cases[] = {
+        {R"({"a":{"px":1,"item_id":500,"owner":7},"b":{"px":2}})", {a, b}},
+        {R"({"a":{"px":1,"item_id":500,"owner":7},"c":{"px":"x"},"b":{"px":2}})", {a}},
+        {R"({"a":{"px":1,"item_id":500,"owner":7},"c":4,"b":{"px":2}})", {a}},
+        {R"({"c":{"item_id":"5.5"},"a":{"px":1}})", {}},
+        {R"([{"px":1}])", {}},
+        {R"("room")", {}},
+        {"null", {}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.items);
+        UserStatus owner;
+        owner.interior = {b, b};
+        setBoardOwner(owner, Json::parse(fmt::format(R"({{"name":"小滿","interior":{{"items":{}}}}})", each.items)));
+        EXPECT_EQ(owner.name, "小滿") << "the rest of the board is filled";
+        ASSERT_TRUE(owner.interior);
+        EXPECT_EQ(*owner.interior, each.room);
+
+        FriendUser card;
+        setContactUser(card, Json::parse(fmt::format(R"({{"interior":{{"items":{}}}}})", each.items)));
+        ASSERT_TRUE(card.interior);
+        EXPECT_EQ(*card.interior, each.room);
+    }
 }
 
 TEST_F(UserData, EachInteriorCategoryHasItsOwnSlots) {

@@ -1,6 +1,8 @@
 #include "engine/io/files.h"
+#include "engine/io/resources.h"
 #include "game/core/tunables.h"
 #include "game/data/master/master_cache.h"
+#include "game/data/master/master_categories.h"
 #include "net/net_test.h"
 
 namespace grelo {
@@ -155,6 +157,39 @@ TEST_F(MasterDataTest, TheTutorialCarriesTheSameDataAsTheServer) {
     EXPECT_EQ(builtIn.size(), 27u);
     fetchesOfStartUp();
     EXPECT_TRUE(contents() == builtIn);
+}
+
+TEST_F(MasterDataTest, TheTutorialPutsEachFileInPlaceOfItsListAsItIsRead) {
+    // Each list starts with one blank record, which its file replaces.
+    const std::vector<const MasterList*> lists = tutorialLists(false);
+    for (const MasterList* list : lists) {
+        const std::string file = resources().read("Data/" + list->file + ".xml");
+        const std::size_t start = file.find("<ArrayOf") + 8;
+        const std::string record = file.substr(start, file.find_first_of(" >", start) - start);
+        list->replaceXml(game(), fmt::format("<ArrayOf{0}><{0}/></ArrayOf{0}>", record));
+    }
+    std::map<const MasterList*, std::string> unread;
+    for (const MasterList* list : lists) unread[list] = list->toXml(game());
+
+    begin(master().setTutorialMasterData(false));
+    std::vector<std::string> readInTurn;
+    for (int frame = 0; frame < 40 && !completed; ++frame) {
+        EXPECT_EQ(master().loadDataType, MasterData::LoadDataType::Tutorial);
+        EXPECT_FALSE(master().loadMDataEnd);
+        session().step();
+        std::string read;
+        for (const MasterList* list : lists) {
+            if (!unread.contains(list) || list->toXml(game()) == unread.at(list)) continue;
+            read += (read.empty() ? "" : " ") + list->file;
+            unread.erase(list);
+        }
+        if (!read.empty()) readInTurn.push_back(read);
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_TRUE(master().loadMDataEnd);
+    std::vector<std::string> inOrder;
+    for (const MasterList* list : lists) inOrder.push_back(list->file);
+    EXPECT_EQ(readInTurn, inOrder) << "one file a frame, in the order of tutorialLists";
 }
 
 TEST_F(MasterDataTest, TheDriverUpdatesWhatItsCheckFound) {

@@ -182,7 +182,7 @@ void setUserCircleData(UserStatus& user, const Json& block) {
 void setBoardOwner(UserStatus& user, const Json& block) {
     merge(user, block, [](Fields& f, UserStatus& u) {
         for (const auto group : {identity, greeting}) group(f, u);
-        if (const Json room = f.source()["interior"]) setPutInterior(u.interior.emplace(), room);
+        if (const Json room = f.source()["interior"]) setShownInterior(u.interior.emplace(), room);
     });
 }
 

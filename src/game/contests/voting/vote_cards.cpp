@@ -339,7 +339,7 @@ void RankingVote::OnAvatarPreview(int userId) {
     if (user == lists_.users.end()) return;
     if (singlePreview_) singlePreview_->Destroy();
     singlePreview_ =
-        node().spawn<AvatarPreview::PopupProfile>("AvaPrevPopup", bind(&RankingVote::AvatarPopupCloseAction));
+        node().spawn<AvatarPreview::PopupContestSingle>("AvaPopGUI", bind(&RankingVote::AvatarPopupCloseAction));
     scalingDisp_->SetPopupSelf(singlePreview_);
     scalingDisp_->SetIsMatching(false);
     UserStatus status;
@@ -371,7 +371,7 @@ void RankingVote::OnCoupleAvatarPreview(int coupleIdx) {
     if (!husband || !wife) return;
     if (couplePreview_) couplePreview_->Destroy();
     couplePreview_ =
-        node().spawn<AvatarPreview::PopupContestCouple>("CoupleAvaPreview", bind(&RankingVote::AvatarPopupCloseAction));
+        node().spawn<AvatarPreview::PopupContestCouple>("AvaPopGUI", bind(&RankingVote::AvatarPopupCloseAction));
     scalingDisp_->SetPopupSelf(couplePreview_);
     scalingDisp_->SetIsMatching(true);
     const auto status = [](const ZazazoEntryUserInfo& user) {

@@ -126,7 +126,7 @@ void LivingBase::openCouplePreview(const std::vector<CoupleChatUserData>& users)
     const auto husband = std::ranges::find(users, PartEnum::Husband, &CoupleChatUserData::part);
     const auto wife = std::ranges::find_if(users, [](const auto& user) { return user.part != PartEnum::Husband; });
     if (husband == users.end() || wife == users.end()) return;
-    if (!coupleAvaPreview_) coupleAvaPreview_ = node().spawn<AvatarPreview::PopupContestCouple>("CoupleAvaPreview");
+    if (!coupleAvaPreview_) coupleAvaPreview_ = node().spawn<AvatarPreview::PopupContestCouple>("AvaPopGUI");
     const auto status = [](const CoupleChatUserData& user) {
         UserStatus made;
         made.id = user.userId;

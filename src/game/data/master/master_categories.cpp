@@ -27,6 +27,9 @@ public:
     void appendXml(MasterLists& lists, std::string_view document) const override {
         std::ranges::move(fromXml<std::vector<Record>>(document), std::back_inserter(lists.*member_));
     }
+    void replaceXml(MasterLists& lists, std::string_view document) const override {
+        lists.*member_ = fromXml<std::vector<Record>>(document);
+    }
 
     std::string toXml(const MasterLists& lists, std::size_t first, std::size_t count) const override {
         const std::vector<Record>& records = lists.*member_;
@@ -133,6 +136,16 @@ const std::vector<MasterCategory>& masterCategories() {
 const MasterCategory* findMasterCategory(int bit) {
     const auto found = std::ranges::find(masterCategories(), bit, &MasterCategory::bit);
     return found == masterCategories().end() ? nullptr : &*found;
+}
+
+std::vector<const MasterList*> tutorialLists(bool helpOnly) {
+    std::vector<const MasterList*> help, rest;
+    for (const MasterCategory& category : masterCategories()) {
+        const bool isHelp = category.bit == MDATA_ADD_HELP || category.bit == MDATA_ADD_HELP_CHAPTER;
+        for (const auto& list : category.lists) (isHelp ? help : rest).push_back(list.get());
+    }
+    if (!helpOnly) help.insert(help.end(), rest.begin(), rest.end());
+    return help;
 }
 
 } // namespace grelo

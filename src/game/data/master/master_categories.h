@@ -54,6 +54,8 @@ public:
     /// Appends those rows of a reply that belong in this list.
     virtual void appendRows(MasterLists& lists, const Json& rows) const = 0;
     virtual void appendXml(MasterLists& lists, std::string_view document) const = 0;
+    /// Makes the records of a document the list; one that does not read leaves the list as it was.
+    virtual void replaceXml(MasterLists& lists, std::string_view document) const = 0;
     /// At most `count` records, from `first` on.
     virtual std::string toXml(const MasterLists& lists, std::size_t first = 0, std::size_t count = all) const = 0;
     /// Replaces the list in `to` by the one in `from`, which is left empty.
@@ -83,5 +85,9 @@ struct MasterCategory {
 const std::vector<MasterCategory>& masterCategories();
 /// Null for a retired or unknown category.
 const MasterCategory* findMasterCategory(int bit);
+
+/// The lists that the game carries for its tutorial, in the order in which they are read: the help first, since the
+/// settings list needs nothing else.
+std::vector<const MasterList*> tutorialLists(bool helpOnly);
 
 } // namespace grelo

@@ -110,7 +110,7 @@ void setContactUser(FriendUser& user, const Json& block) {
     });
     user.blackListFlag = block["black"].asInt(0) != 0;
     user.interior.reset();
-    if (const Json room = block["interior"]) setPutInterior(user.interior.emplace(), room);
+    if (const Json room = block["interior"]) setShownInterior(user.interior.emplace(), room);
 }
 
 } // namespace grelo

@@ -1,5 +1,6 @@
 #include "game/data/records/interior.h"
 
+#include "engine/base/log.h"
 #include "game/data/reading.h"
 
 namespace grelo {
@@ -18,23 +19,38 @@ std::vector<UserPutInterior> readRows(const Json& rows) {
     return room;
 }
 
-std::vector<UserPutInterior> readKeyed(const Json& items) {
+/// Appends the items of an "interior" block one by one, so that those before a bad one are kept.
+void appendKeyed(std::vector<UserPutInterior>& room, const Json& items) {
     require(items.isObject() || items.empty(), "the items of a room are not an object");
-    std::vector<UserPutInterior> room;
     for (const Json& entry : items) {
-        UserPutInterior& placed = room.emplace_back();
-        placed.key = entry.key();
+        UserPutInterior placed{.key = entry.key()};
         readFields(entry, [&](Fields& f) {
             f("px", placed.fieldId)("item_id", placed.interiorId, 0)("owner", placed.ownerId, 0);
         });
+        room.push_back(std::move(placed));
     }
-    return room;
 }
 
 } // namespace
 
 void setPutInterior(std::vector<UserPutInterior>& room, const Json& block) {
-    room = block.isArray() ? readRows(block) : readKeyed(block["items"]);
+    if (block.isArray()) {
+        room = readRows(block);
+        return;
+    }
+    std::vector<UserPutInterior> read;
+    appendKeyed(read, block["items"]);
+    room = std::move(read);
+}
+
+void setShownInterior(std::vector<UserPutInterior>& room, const Json& block) {
+    room.clear();
+    try {
+        appendKeyed(room, block["items"]);
+    } catch (const Fault& fault) {
+        log::warn("item {} of a room does not read, and it and those after it are left out: {}", room.size() + 1,
+                  fault.what());
+    }
 }
 
 } // namespace grelo

@@ -250,7 +250,7 @@ void UserCard::InitView(const View& view) {
     interiorFullview_->node().setActive(false);
 
     yells_ = centred.add<CardYells>("yells", seriousYell_);
-    avaPrevPopup_ = screenView().node().spawn<AvatarPreview::PopupProfile>("AvaPrevPopup");
+    avaPrevPopup_ = screenView().node().spawn<AvatarPreview::PopupContestSingle>("AvaPopGUI");
     fill();
 }
 

@@ -244,14 +244,17 @@ Task MasterData::setTutorialMasterData(bool isSettingFlag) {
     const CommandOverlay::Hold waiting;
     loadDataType = LoadDataType::Tutorial;
     loadMDataEnd = false;
-    const std::vector<const MasterCategory*> categories = categoriesToLoad(isSettingFlag);
-    MasterLists loaded;
-    for (const MasterCategory* category : categories) {
-        co_await nextReadingFrame();
-        for (const auto& list : category->lists)
-            list->appendXml(loaded, resources().read("Data/" + list->file + ".xml"));
+    // One file a frame, each in place of its list as soon as it is read. A damaged one leaves its list as it was,
+    // and the others are still read: the game carries these files, so there is nothing to fetch again.
+    for (const MasterList* list : tutorialLists(isSettingFlag)) {
+        co_await nextFrame();
+        const std::string name = "Data/" + list->file + ".xml";
+        try {
+            list->replaceXml(AppFunc::getGameData(), resources().tryRead(name).value_or(""));
+        } catch (const Fault& fault) {
+            log::warn("{} does not read: {}", name, fault.what());
+        }
     }
-    moveToStore(categories, loaded);
     loadMDataEnd = true;
 }
 

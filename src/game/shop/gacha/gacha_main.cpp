@@ -663,7 +663,7 @@ void GachaMain::OnAvatarTap() {
     // A gacha for both sexes is its own partner, so a couple shows its outfit.
     if (partnerGachaInfo.id == -1) {
         if (AvaPrevPopupOutfit) AvaPrevPopupOutfit->Destroy();
-        AvaPrevPopupOutfit = parent.spawn<AvatarPreview::PopupOutfit>("AvaPrevPopupOutfit", restore);
+        AvaPrevPopupOutfit = parent.spawn<AvatarPreview::PopupOutfit>("PopupOutfit", restore);
         UserStatus user;
         user.sex = slctGachaInfo.sex == AvatarSexEnum::Man     ? SexEnum::Man
                    : slctGachaInfo.sex == AvatarSexEnum::Woman ? SexEnum::Woman
@@ -673,7 +673,7 @@ void GachaMain::OnAvatarTap() {
         return;
     }
     if (AvaPrevPopupOutfitMaching) AvaPrevPopupOutfitMaching->Destroy();
-    AvaPrevPopupOutfitMaching = parent.spawn<AvatarPreview::PopupOutfitMaching>("AvaPrevPopupOutfitMaching", restore);
+    AvaPrevPopupOutfitMaching = parent.spawn<AvatarPreview::PopupOutfitMaching>("PopupOutfit", restore);
     UserStatus husband, wife;
     husband.sex = SexEnum::Man;
     wife.sex = SexEnum::Woman;
