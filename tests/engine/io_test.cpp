@@ -51,13 +51,19 @@ TEST(Strings, TellsTextsThatShowNothingOrHideACharacter) {
     };
     const Case cases[] = {
         {"", true, false},
-        {" \u3000\n", true, false},
+        {" \u3000", true, false},
+        // Line breaks of every kind and format characters, which lift a text onto a line of its own or steer it.
+        {"\n", true, true},
+        {"攻一\u2028", false, true},
+        {"\u2029攻一", false, true},
+        {"攻\u0085一", false, true},
+        {"攻\uFFF9一", false, true},
+        {"\u0600攻", false, true},
         {"\u200B\u200B", true, true},
         {"\u202E\u2066", true, true},
         {"\u3164", true, true},
         {"\u00A0\u2800", true, true},
         {"\uFEFF\u2028", true, true},
-        {"\u2029", true, false},
         {"小\u200B禾", false, true},
         {"小\u00A0禾", false, true},
         {"官\u200D方", false, true},
@@ -82,8 +88,12 @@ TEST(Strings, TellsTextsThatShowNothingOrHideACharacter) {
         {"\u2764\uFE0E", false, true},
         {"\u2764\uFE0F\uFE0F", false, true},
         {"\U0001F469\u200D\U0001F33E\u200D", false, true},
-        // One accent twice, drawn over itself.
+        // One mark twice on a character, drawn over itself; two marks, or one on each character, are drawn.
         {"e\u0301\u0301", false, true},
+        {"攻\u20DD\u20DD", false, true},
+        {"攻\u20DD\u0301\u20DD", false, true},
+        {"攻\u20DD\u20DE", false, false},
+        {"攻\u20DD一\u20DD", false, false},
         {"1\uFE0F\u20E3", false, false},
         {"\U0001F3F3\uFE0F\u200D\U0001F308", false, false},
     };
@@ -120,19 +130,36 @@ TEST(Strings, CountsTheMarksOnOneCharacter) {
         {"a\u0301\u0302\u0303\u0304b\u0301", 4},
         {"1\uFE0F\u20E3", 1},
         {"\u0E01\u0E31\u0E48", 2},
+        {"攻\u20DD\u20DE\u0301\u20DF", 4}, // enclosing marks are marks
     };
     for (const auto& [text, marks] : texts) EXPECT_EQ(mostStackedMarks(text), marks) << text;
 }
 
 TEST(Strings, TextsThatLookAlikeShareAKey) {
     const std::pair<std::string, std::string> alike[] = {
-        {"官\uFE00方", "官方"}, {"小\U000E0100滿", "小滿"}, {"Ｆａｒｍ１", "Farml"}, {"ロロ", "口口"},
-        {"\u2F29滿", "小滿"},   {"\u2764\uFE0F", "\u2764"}, {"博士", "博土"},
+        {"官\uFE00方", "官方"},
+        {"小\U000E0100滿", "小滿"},
+        {"Ｆａｒｍ１", "Farml"},
+        {"ロロ", "口口"},
+        {"\u2F29滿", "小滿"},
+        {"\u2764\uFE0F", "\u2764"},
+        {"博士", "博土"},
+        // Marks typed twice, and breaks and format characters, change nothing of the look.
+        {"攻\u20DD\u20DD", "攻\u20DD"},
+        {"e\u0301\u0301", "\u00E9"},
+        {"攻一\u2028", "攻一"},
+        {"攻\uFFF9一", "攻一"},
     };
     for (const auto& [one, other] : alike) EXPECT_EQ(lookAlikeKey(one), lookAlikeKey(other)) << one;
     // Traditional and simplified forms, and characters told apart by one stroke, are other names.
     const std::pair<std::string, std::string> apart[] = {
-        {"小滿", "小满"}, {"千", "干"}, {"己", "已"}, {"Farm", "farm"}, {"王小明", "王小朋"},
+        {"小滿", "小满"},
+        {"千", "干"},
+        {"己", "已"},
+        {"Farm", "farm"},
+        {"王小明", "王小朋"},
+        {"攻\u20DD", "攻"},
+        {"攻\u20DD一\u20DD", "攻\u20DD一"},
     };
     for (const auto& [one, other] : apart) EXPECT_NE(lookAlikeKey(one), lookAlikeKey(other)) << one;
 }

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <functional>
 #include <set>
 
 #include "localserver/core/database.h"
@@ -678,22 +679,91 @@ TEST_F(Boards, OthersWriteAThousandPostsOnOnePlayersBoardADayInAllAndAListedPlay
     EXPECT_EQ(other.send("blacklist.unregister", {{"ouid", "1001"}})["res_code"], 0);
     EXPECT_EQ(topicBy(device, "1002"), 0);
 
-    // Posts by others on the own board: the thousandth is taken, the next refused, the owner's own not counted.
+    // Posts by others on the own board. Strangers write their share of the day's thousand, and the owner's friends
+    // the rest; the owner's own are not counted.
     const int ownTopic = ownTopicWith("writer_user_id", 1001)["idx"];
-    std::vector<std::unique_ptr<Device>> crowd;
-    int written = 1; // the other's topic above
-    while (written < 1000) {
-        auto& one = crowd.emplace_back(std::make_unique<Device>(server.port()));
+    const auto newcomer = [&](bool befriended) {
+        auto one = std::make_unique<Device>(server.port());
         one->uuid = server.control().preparePlayer("new");
+        if (befriended) set("friend 1001");
         one->login();
-        for (int i = 0; i < 30 && written < 1000; ++i, ++written) ASSERT_EQ(topicBy(*one, "1001"), 0) << written;
+        return one;
+    };
+    std::vector<std::unique_ptr<Device>> strangers;
+    int written = 1; // the other's topic above
+    while (written < 300) {
+        auto& one = strangers.emplace_back(newcomer(false));
+        for (int i = 0; i < 30 && written < 300; ++i, ++written) ASSERT_EQ(topicBy(*one, "1001"), 0) << written;
     }
-    EXPECT_EQ(topicBy(*crowd.back(), "1001"), 4) << "the day's limit, as the board's screen tells it";
-    EXPECT_EQ(topicBy(*crowd.back(), "42"), 0) << "another board";
-    EXPECT_EQ(topicBy(device, "1001"), 0);
+    std::vector<std::unique_ptr<Device>> friends;
+    for (int i = 0; i < 8; ++i) friends.push_back(newcomer(true));
+    Device& stranger = *strangers.back();
+    Device& friendly = *friends.back();
+    EXPECT_EQ(topicBy(stranger, "1001"), 4) << "strangers' share, as the board's screen tells it";
+    EXPECT_EQ(topicBy(stranger, "1002"), 0) << "another board";
+    EXPECT_EQ(topicBy(friendly, "1001"), 0) << "a friend";
+    ++written;
+    for (std::size_t f = 0; f < friends.size() && written < 1000; ++f) {
+        for (int i = 0; i < 100 && written < 1000; ++i, ++written) ASSERT_EQ(replyBy(*friends[f], ownTopic), 0);
+    }
+    // Each writer once the day's posts by others are written.
+    const std::pair<Device*, int> full[] = {{&friendly, 4}, {friends.front().get(), 4}, {&stranger, 4}, {&device, 0}};
+    for (const auto& [who, refused] : full) EXPECT_EQ(topicBy(*who, "1001"), refused);
+    EXPECT_EQ(replyBy(friendly, ownTopic), 4);
     reply(ownTopic); // the owner's, which must succeed
     wait(24 * 60 * 60);
-    EXPECT_EQ(topicBy(*crowd.back(), "1001"), 0) << "a new day";
+    EXPECT_EQ(topicBy(stranger, "1001"), 0) << "a new day";
+    EXPECT_EQ(replyBy(friendly, ownTopic), 0);
+}
+
+TEST_F(Boards, APlayerWritesThreeHundredPostsADayOnTheBoardsOfOthersInAllAndAnyNumberOnTheOwn) {
+    std::vector<std::string> others;
+    for (int i = 0; i < 9; ++i) {
+        server.control().preparePlayer("new");
+        others.push_back(std::to_string(1002 + i));
+    }
+    const auto topic = [&](Fields board) {
+        board["text"] = "嗨";
+        return code("board.post_topic", std::move(board));
+    };
+    const auto replyTo = [&](int topic) {
+        return code("board.post_reply", {{"topic", std::to_string(topic)}, {"text", "嗨"}});
+    };
+    const int friendsTopic = board({{"ouid", "42"}})["topics"][1]["idx"];
+    const int commonTopic = board({{"mode", "2"}})["topics"][0]["idx"];
+    const int ownTopic = post("1001");
+    // 240 topics on eight boards, 30 on the common one and 30 replies: the day's 300.
+    for (int b = 0; b < 8; ++b) {
+        for (int i = 0; i < 30; ++i) ASSERT_EQ(topic({{"ouid", others[b]}}), 0) << b << " " << i;
+    }
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(topic({{"genre", "1"}}), 0) << i;
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(replyTo(friendsTopic), 0) << i;
+    // Refused everywhere but on the own board, each by its screen's code for too many today.
+    const std::pair<std::function<int()>, int> after[] = {
+        {[&] {
+             return topic({{"ouid", others[8]}});
+         },
+         4},
+        {[&] {
+             return topic({{"ouid", "43"}});
+         },
+         4},
+        {[&] {
+             return topic({{"genre", "2"}});
+         },
+         3},
+        {[&] { return replyTo(commonTopic); }, 4},
+        {[&] { return replyTo(friendsTopic); }, 4},
+        {[&] {
+             return topic({{"ouid", "1001"}});
+         },
+         0},
+        {[&] { return replyTo(ownTopic); }, 0},
+    };
+    for (std::size_t i = 0; i < std::size(after); ++i) EXPECT_EQ(after[i].first(), after[i].second) << i;
+    wait(24 * 60 * 60);
+    EXPECT_EQ(topic({{"ouid", others[8]}}), 0) << "a new day";
+    EXPECT_EQ(replyTo(commonTopic), 0);
 }
 
 /// Counts every row that the server inserts, updates or deletes in a saved world, by triggers in its file.

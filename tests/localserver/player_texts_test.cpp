@@ -190,6 +190,12 @@ TEST_F(PlayerTexts, NamesThatHideACharacterAreRefusedByRegistrationTheCheckAndTh
         // More marks on one letter than are drawn, and one accent twice.
         {"a\u0301\u0302\u0303\u0304", kCharacters},
         {"e\u0301\u0301", kCharacters},
+        {"攻\u20DD\u20DD", kCharacters},
+        // A line or paragraph separator lifts the name onto a line of its own; a format character steers it.
+        {"攻一\u2028", kCharacters},
+        {"\u2029攻一", kCharacters},
+        {"攻\uFFF9一", kCharacters},
+        {"攻\u202F一", kCharacters},
         {"官方", kReserved},
         {"官\u2F45", kReserved},
         {"管\uF9E4員", kReserved},
@@ -234,7 +240,7 @@ TEST_F(PlayerTexts, ANameThatLooksLikeOneInUseIsTakenForItByRegistrationTheCheck
     EXPECT_EQ(send("user.change_name", {{"name", "小\uFEFF滿"}}).at("res_code"), 2);
     EXPECT_EQ(send("user.change_name", {{"name", "\u2F29滿"}}).at("res_code"), 3);
     EXPECT_EQ(send("check_name", {{"name", "小满"}}).at("res_code"), 0);
-    for (const std::string name : {"🌽🌽🌽🌽", "農農農農農農農農", "小 禾", "❤️👍🏽", "小e\u0301"}) {
+    for (const std::string name : {"🌽🌽🌽🌽", "農農農農農農農農", "小 禾", "❤️👍🏽", "小e\u0301", "攻\u20DD一"}) {
         EXPECT_EQ(send("check_name", {{"name", name}}).at("res_code"), 0) << name;
     }
 }

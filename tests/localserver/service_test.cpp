@@ -307,6 +307,36 @@ TEST_F(ServiceTest, AWorldWhoseNamesWereFoldedOnlyByCompatibilityIsFoldedByLookA
     EXPECT_EQ(phone.send("check_name", {{"name", "Farm2"}}).at("res_code"), 0);
 }
 
+TEST_F(ServiceTest, AWorldWhoseNamesKeptLineBreaksAndDoubledMarksIsFoldedWithoutThemAtItsNextStart) {
+    const ScratchFolder folder;
+    ServerOptions saved = options();
+    saved.dataDir = folder.path;
+    {
+        LocalServer first(saved);
+        for (const char* name : {"Ann", "Bo"}) {
+            Device phone(first.port());
+            phone.login();
+            phone.send("register", registration(phone, name));
+        }
+    }
+    {
+        // As an older check let them through, each folded as written.
+        Database older(folder.path / "world.sqlite");
+        older.script(
+            "UPDATE users SET name = '攻一' || char(8232), folded_name = '攻一' || char(8232) WHERE name = 'Ann';"
+            "UPDATE users SET name = '攻' || char(8413, 8413), folded_name = '攻' || char(8413, 8413) "
+            "WHERE name = 'Bo';"
+            "DELETE FROM seeds WHERE name = 'names without breaks or repeated marks'");
+    }
+    LocalServer second(saved);
+    Device phone(second.port());
+    phone.login();
+    for (const char* alike : {"攻一", "攻\u20DD"}) {
+        EXPECT_EQ(phone.send("check_name", {{"name", alike}}).at("res_code"), 3) << alike;
+    }
+    EXPECT_EQ(phone.send("check_name", {{"name", "攻二"}}).at("res_code"), 0);
+}
+
 TEST_F(ServiceTest, TheWorldSurvivesARestartAndHoldsNoDeviceId) {
     const ScratchFolder folder;
     ServerOptions saved = options();

@@ -48,11 +48,49 @@ bool isDrawnEmoji(std::string_view character) {
     return u_stringHasBinaryProperty(text.getBuffer(), text.length(), UCHAR_RGI_EMOJI);
 }
 
-bool holdsHidden(std::string_view text) {
+/// Breaks the line or steers the text rather than being drawn: a line or paragraph separator, a control, a format
+/// control.
+bool breaksOrSteers(char32_t character) {
+    constexpr std::uint32_t kinds = U_GC_ZL_MASK | U_GC_ZP_MASK | U_GC_CC_MASK | U_GC_CF_MASK;
+    return (U_GET_GC_MASK(static_cast<UChar32>(character)) & kinds) != 0;
+}
+
+bool holdsHiddenOrBreak(std::string_view text) {
     for (std::size_t offset = 0; offset < text.size();) {
-        if (isHidden(nextCharacter(text, offset))) return true;
+        const char32_t character = nextCharacter(text, offset);
+        if (isHidden(character) || breaksOrSteers(character)) return true;
     }
     return false;
+}
+
+/// Drawn on the character before it, over any other such mark: an accent, a vowel sign, an enclosing circle.
+bool isStackedMark(UChar32 character) {
+    return (U_GET_GC_MASK(character) & (U_GC_MN_MASK | U_GC_ME_MASK)) != 0;
+}
+
+const icu::Normalizer2& decomposer() {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    if (U_FAILURE(status)) throw Fault(fmt::format("cannot decompose text: {}", u_errorName(status)));
+    return *nfd;
+}
+
+/// A decomposed text without the marks typed again on the same character, which are drawn over themselves.
+icu::UnicodeString withoutRepeatedMarks(const icu::UnicodeString& decomposed) {
+    icu::UnicodeString kept;
+    icu::UnicodeString onCharacter;
+    for (std::int32_t i = 0; i < decomposed.length(); i = decomposed.moveIndex32(i, 1)) {
+        const UChar32 part = decomposed.char32At(i);
+        if (!isStackedMark(part)) {
+            onCharacter.remove();
+        } else if (onCharacter.indexOf(part) >= 0) {
+            continue;
+        } else {
+            onCharacter.append(part);
+        }
+        kept.append(part);
+    }
+    return kept;
 }
 
 /// The text split into the characters as the player sees them.
@@ -177,27 +215,23 @@ bool hasHiddenCharacter(std::string_view text) {
     for (const std::string_view character : shownCharacters(text)) {
         // Selectors, joiners and tags belong to an emoji only where the font has a picture for the whole; anywhere
         // else they draw nothing.
-        if (holdsHidden(character) && !isDrawnEmoji(character)) return true;
+        if (holdsHiddenOrBreak(character) && !isDrawnEmoji(character)) return true;
     }
     UErrorCode status = U_ZERO_ERROR;
-    const std::int32_t found =
-        uspoof_check2UTF8(&spoofChecker(), text.data(), static_cast<std::int32_t>(text.size()), nullptr, &status);
-    return U_FAILURE(status) || (found & USPOOF_INVISIBLE) != 0;
+    const icu::UnicodeString decomposed = decomposer().normalize(icu::UnicodeString::fromUTF8(text), status);
+    return U_FAILURE(status) || withoutRepeatedMarks(decomposed).length() != decomposed.length();
 }
 
 int mostStackedMarks(std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* decomposer = icu::Normalizer2::getNFDInstance(status);
-    if (U_FAILURE(status)) throw Fault(fmt::format("cannot decompose text: {}", u_errorName(status)));
     int most = 0;
     for (const std::string_view character : shownCharacters(text)) {
         // Decomposed, so that an accented letter counts its own accents.
-        const icu::UnicodeString parts = decomposer->normalize(icu::UnicodeString::fromUTF8(character), status);
+        const icu::UnicodeString parts = decomposer().normalize(icu::UnicodeString::fromUTF8(character), status);
         int marks = 0;
         for (std::int32_t i = 0; i < parts.length(); i = parts.moveIndex32(i, 1)) {
             const UChar32 part = parts.char32At(i);
-            const bool stacked = (U_GET_GC_MASK(part) & (U_GC_MN_MASK | U_GC_ME_MASK)) != 0;
-            if (stacked && !isDefaultIgnorable(static_cast<char32_t>(part))) ++marks;
+            if (isStackedMark(part) && !isDefaultIgnorable(static_cast<char32_t>(part))) ++marks;
         }
         most = std::max(most, marks);
     }
@@ -276,7 +310,10 @@ std::string lookAlikeKey(std::string_view text) {
     std::string shown;
     for (std::size_t offset = 0; offset < text.size();) {
         const std::size_t start = offset;
-        if (!isDefaultIgnorable(nextCharacter(text, offset))) shown.append(text.substr(start, offset - start));
+        const char32_t character = nextCharacter(text, offset);
+        if (!isDefaultIgnorable(character) && !breaksOrSteers(character)) {
+            shown.append(text.substr(start, offset - start));
+        }
     }
     // The skeleton leaves fullwidth letters and digits as they are; folding first maps them.
     const icu::UnicodeString folded = icu::UnicodeString::fromUTF8(foldCompatibility(shown));
@@ -284,8 +321,9 @@ std::string lookAlikeKey(std::string_view text) {
     icu::UnicodeString skeleton;
     uspoof_getSkeletonUnicodeString(&spoofChecker(), 0, folded, skeleton, &status);
     if (U_FAILURE(status)) throw Fault(fmt::format("cannot compare look-alikes: {}", u_errorName(status)));
+    // The skeleton is decomposed, and a mark typed twice looks as if typed once.
     std::string result;
-    return skeleton.toUTF8String(result);
+    return withoutRepeatedMarks(skeleton).toUTF8String(result);
 }
 
 std::string foldForSearch(std::string_view text) {

@@ -36,9 +36,10 @@ bool isHidden(char32_t character);
 /// Shows as nothing: only blanks, line breaks, hidden characters and marks (accents, vowel signs and points, viramas,
 /// enclosing circles), which are drawn on a character before them and have nothing of their own, or no characters.
 bool looksBlank(std::string_view text);
-/// Holds a hidden character that is not part of an emoji sequence that the emoji font draws (the joiner between two
-/// emoji, the selector of an emoji's colour form, a flag's tags), or a mark repeated on one character, drawn over
-/// itself; so that the text could pass for another that lacks it.
+/// Holds a hidden character, a line or paragraph separator or a control or format character that is not part of an
+/// emoji sequence that the emoji font draws (the joiner between two emoji, the selector of an emoji's colour form, a
+/// flag's tags), or a mark repeated on one character (an accent, an enclosing circle), drawn over itself; so that the
+/// text could pass for another that lacks it, or shows on a line of its own. Ordinary and ideographic spaces pass.
 bool hasHiddenCharacter(std::string_view text);
 /// The most nonspacing or enclosing marks stacked on one character, its own accents counted.
 int mostStackedMarks(std::string_view text);
@@ -62,8 +63,9 @@ bool hasUncoveredCharacter(std::string_view text, const std::function<bool(char3
 /// The text with every compatibility character folded into the one it stands for (a Kangxi radical, a compatibility
 /// ideograph, a fullwidth letter), so that two texts that look alike compare equal.
 std::string foldCompatibility(std::string_view text);
-/// A key under which texts that look alike are equal: compatibility characters folded, hidden characters dropped and
-/// each character mapped to the one it can be taken for (ロ and 口, 0 and O). For comparing only, never for showing.
+/// A key under which texts that look alike are equal: compatibility characters folded, hidden characters, line
+/// breaks and format characters dropped, each character mapped to the one it can be taken for (ロ and 口, 0 and O),
+/// and a mark typed twice on one character kept once. For comparing only, never for showing.
 std::string lookAlikeKey(std::string_view text);
 /// A form of the text in which letter case, kana type and character width make no difference.
 std::string foldForSearch(std::string_view text);

@@ -18,8 +18,9 @@ enum class Post { Topic, Reply };
 /// Who deleted a post.
 enum class Status { Standing = 0, Manager, Owner, Author };
 
-/// What a player's day counts: topics and replies on each board, and the neighbours' answers to the player's topics.
-enum class Tally { Topics = 0, Replies, Answers };
+/// What a player's day counts: topics and replies on each board, the neighbours' answers to the player's topics, and
+/// the posts on every board but the player's own, together.
+enum class Tally { Topics = 0, Replies, Answers, OnOthersBoards };
 
 /// A good mark, once for each user and post; the post keeps its count.
 void addGood(Call& call, Post kind, int post, UserId user, Time given);

@@ -47,6 +47,14 @@ constexpr int kDailyRepliesPerBoard = 100;
 /// What all others together may write on one player's board in a day, topics and replies alike: many times what a
 /// popular player is sent, and few enough that a crowd cannot bury a board that its owner clears by hand.
 constexpr int kDailyPostsByOthersPerBoard = 1000;
+/// What all who are not the owner's friends may write of those together. They write topics only, so this is dozens
+/// of times what a popular player is sent by strangers, and a crowd of them who use it up leave the rest of the day's
+/// posts to the owner's friends.
+constexpr int kDailyPostsByStrangersPerBoard = 300;
+/// What one player may write in a day on all boards but the own, the common one among them, topics and replies
+/// alike: a post a minute for five hours, which nobody types by hand, and few enough that in a world of thousands
+/// nobody writes on every board.
+constexpr int kDailyPostsOnOthersBoards = 300;
 
 enum Watch { kWatchNewOnly = 1, kWatchReversed = 2 };
 
@@ -125,17 +133,25 @@ bool takeToday(Call& call, Tally kind, UserId board, int most) {
 
 namespace {
 
-/// Counts one more post by another than its owner on a player's board today, unless the day's are written.
+/// Counts one more post on another's board today: in the writer's posts on all such boards, and on a player's board
+/// in the day's posts by others than its owner and, for one who is not the owner's friend, by strangers. Unless one
+/// of them is full.
 bool takeBoardsDay(Call& call, UserId board) {
-    if (board == kCommonBoard || board == call.user) return true;
+    if (board == call.user) return true;
+    if (!takeToday(call, Tally::OnOthersBoards, kCommonBoard, kDailyPostsOnOthersBoards)) return false;
+    if (board == kCommonBoard) return true;
     const int day = dayOf(call.now);
-    if (call.db.number("SELECT count FROM board_days WHERE board = ? AND day = ?", {board, day}) >=
-        kDailyPostsByOthersPerBoard)
+    const int stranger = areFriends(call, call.user, board) ? 0 : 1;
+    const Json today = call.db.row("SELECT count, strangers FROM board_days WHERE board = ? AND day = ?", {board, day});
+    if (!today.is_null() && (today.at("count") >= kDailyPostsByOthersPerBoard ||
+                             (stranger == 1 && today.at("strangers") >= kDailyPostsByStrangersPerBoard))) {
         return false;
+    }
     call.db.run(
-        "INSERT INTO board_days VALUES (?, ?, 1) ON CONFLICT (board) DO UPDATE SET "
-        "count = IIF(day = excluded.day, count + 1, 1), day = excluded.day",
-        {board, day});
+        "INSERT INTO board_days VALUES (?, ?, 1, ?) ON CONFLICT (board) DO UPDATE SET "
+        "count = IIF(day = excluded.day, count + 1, 1), "
+        "strangers = IIF(day = excluded.day, strangers, 0) + excluded.strangers, day = excluded.day",
+        {board, day, stranger});
     return true;
 }
 
@@ -579,7 +595,8 @@ void addBoardModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS board_pending (topic INTEGER PRIMARY KEY, writer INTEGER);
         CREATE TABLE IF NOT EXISTS board_tally (
             user INTEGER, day INTEGER, board INTEGER, kind INTEGER, count INTEGER, PRIMARY KEY (user, day, board, kind));
-        CREATE TABLE IF NOT EXISTS board_days (board INTEGER PRIMARY KEY, day INTEGER, count INTEGER);
+        CREATE TABLE IF NOT EXISTS board_days (
+            board INTEGER PRIMARY KEY, day INTEGER, count INTEGER, strangers INTEGER DEFAULT 0);
         -- What worlds saved before the kept counts knew instead; read once, by keepCounts.
         CREATE TABLE IF NOT EXISTS board_reads (user INTEGER, topic INTEGER, last_reply INTEGER,
             PRIMARY KEY (user, topic));
@@ -603,6 +620,7 @@ void addBoardModule(Registry& registry) {
     registry.column("board_watches", "seen", "INTEGER DEFAULT 0");
     registry.column("board_topics", "goods", "INTEGER DEFAULT 0");
     registry.column("board_replies", "goods", "INTEGER DEFAULT 0");
+    registry.column("board_days", "strangers", "INTEGER DEFAULT 0");
     addBoardNeighbours(registry);
     registry.seed("board counts", keepCounts);
     registry.seed("board watches", keepWatchedCounts);

@@ -146,7 +146,8 @@ void foldUnfoldedNames(Call& call) {
     foldNames(call, "SELECT id, name FROM users WHERE folded_name IS NULL");
 }
 
-/// Names were once folded only by their compatibility characters; a world saved then is folded again once.
+/// Names were once folded only by their compatibility characters, and later kept their line breaks and marks typed
+/// twice; a world saved then is folded again once for each.
 void foldNamesByLook(Call& call) {
     foldNames(call, "SELECT id, name FROM users");
 }
@@ -296,6 +297,7 @@ void addUserModule(Registry& registry) {
     registry.index("users", "folded_name");
     registry.index("users", "last_login DESC, id");
     registry.seed("names by look", foldNamesByLook);
+    registry.seed("names without breaks or repeated marks", foldNamesByLook);
     registry.onStart(foldUnfoldedNames);
     registry.command("user.myroom", myRoom);
     registry.command(
