@@ -119,6 +119,25 @@ TEST_F(MenuTest, TheGridStandsInSixthsAcrossAndQuartersDownItsWindow) {
     }
 }
 
+// However many digits an amount has, it shows whole in its field and leaves the "+" beside it free.
+TEST_F(MenuTest, TheStatusAmountsKeepToTheirFieldsAtAnySize) {
+    const auto bounds = [](const char* path) { return drive::findNodes(path).at(0)->get<Widget>()->bounds(); };
+    const std::int64_t amounts[] = {0, 1000, 99'999, 999'999'999, INT64_MAX};
+    for (const std::int64_t amount : amounts) {
+        user().money = amount;
+        user().gold = amount;
+        step(1);
+        const Rect money = bounds("moneyNoChargeText");
+        const Rect gold = bounds("moneyChargeText");
+        const Rect plus = bounds("moneyShopBtn");
+        EXPECT_GT(money.height, 0) << amount;
+        EXPECT_LE(money.width, 110) << amount;
+        EXPECT_LT(money.xMax(), gold.x) << amount;
+        EXPECT_LT(gold.xMax(), plus.x) << amount;
+        EXPECT_GT(gold.height, 0) << amount;
+    }
+}
+
 TEST_F(MenuTest, ATimeButtonWithoutAManagerLeavesTheSceneTouchable) {
     destroy(appManager().returnTimeManager);
     enter("Gacha");
