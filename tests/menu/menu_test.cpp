@@ -138,6 +138,17 @@ TEST_F(MenuTest, TheStatusAmountsKeepToTheirFieldsAtAnySize) {
     }
 }
 
+// A legal document's window reaches the bottom of the screen, where the status panel would lie over it.
+TEST_F(MenuTest, TheStatusPanelMakesWayForALegalDocument) {
+    play(R"(tap menuBtn
+            tap settingBtn
+            tap userAgreementBtn
+            expect no node moneyChargeText
+            tap Agreement/endBtn
+            expect node moneyChargeText
+            expect tappable ShortMenuSetting/endBtn)");
+}
+
 TEST_F(MenuTest, ATimeButtonWithoutAManagerLeavesTheSceneTouchable) {
     destroy(appManager().returnTimeManager);
     enter("Gacha");
