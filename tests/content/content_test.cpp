@@ -180,6 +180,32 @@ TEST_F(Content, DefinesEachTextOnce) {
     expectNone(problems);
 }
 
+// The public code and the account's own number are two numbers; a player who mixes them up cannot move the account.
+TEST_F(Content, NamesEachOfThePlayersTwoNumbersOneWay) {
+    struct Number {
+        const char* name;
+        const char* other;
+        std::vector<const char*> keys;
+    };
+    const Number numbers[] = {
+        {"ID",
+         "編號",
+         {"myHomeProfile#L1", "FriendSearchEntry#1197", "RankingVoteSearchUser#67", "RankingVoteSearchUser#323",
+          "RankingVoteSearchUser#453"}},
+        {"帳號編號",
+         "ID",
+         {"TakeOverIssueConfirm#222", "TakeOverConfirm#240", "TakeOverInput#80", "TakeOverInput#266",
+          "TakeOverInput#485", "TakeOverInput#502", "TakeOverInput#741"}},
+    };
+    for (const Number& number : numbers) {
+        for (const char* key : number.keys) {
+            const std::string text = catalogue().text(key);
+            EXPECT_THAT(text, testing::HasSubstr(number.name)) << key;
+            EXPECT_THAT(text, testing::Not(testing::HasSubstr(number.other))) << key;
+        }
+    }
+}
+
 TEST_F(Content, SharedFramesAreCutIntoTheirCornersEdgesAndMiddles) {
     struct Cut {
         std::vector<const char*> names;

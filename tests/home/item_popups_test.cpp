@@ -14,6 +14,7 @@
 #include "game/home/home_screen.h"
 #include "game/home/items/item_popups.h"
 #include "game/ui/kit/ui_hooks.h"
+#include "game/ui/windows/mini_message_window.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -170,6 +171,9 @@ TEST_F(ItemPopupsTest, TheReturnGiftCountsTheMinuteUnderWayEvenAtTheIntervalsSta
     const auto* shown = drive::findNodes("explain0").at(0)->get<GUI3DTextBase>();
     EXPECT_EQ(shown->text(), T::_("myHomeWarehouseReturnGift#406", AppDefine::PRESENT_NAME(),
                                   CommonFunc::changeSecondToHMSTime(interval), interval / 60 + 1));
+    // White, as every screen that says the interval still runs.
+    const auto* plate = drive::findNodes("MiniMessageWindow/parentPopBG").at(0)->get<GUI3DTextureBase>();
+    EXPECT_EQ(plate->sprite().color, MiniMessageWindow::whitePlate);
 }
 
 TEST_F(ItemPopupsTest, ASelectionIsSoldInOneCommandAfterOneWarning) {

@@ -119,6 +119,36 @@ TEST_F(MenuTest, TheGridStandsInSixthsAcrossAndQuartersDownItsWindow) {
     }
 }
 
+// However many digits an amount has, it shows whole in its field and leaves the "+" beside it free.
+TEST_F(MenuTest, TheStatusAmountsKeepToTheirFieldsAtAnySize) {
+    const auto bounds = [](const char* path) { return drive::findNodes(path).at(0)->get<Widget>()->bounds(); };
+    const std::int64_t amounts[] = {0, 1000, 99'999, 999'999'999, INT64_MAX};
+    for (const std::int64_t amount : amounts) {
+        user().money = amount;
+        user().gold = amount;
+        step(1);
+        const Rect money = bounds("moneyNoChargeText");
+        const Rect gold = bounds("moneyChargeText");
+        const Rect plus = bounds("moneyShopBtn");
+        EXPECT_GT(money.height, 0) << amount;
+        EXPECT_LE(money.width, 110) << amount;
+        EXPECT_LT(money.xMax(), gold.x) << amount;
+        EXPECT_LT(gold.xMax(), plus.x) << amount;
+        EXPECT_GT(gold.height, 0) << amount;
+    }
+}
+
+// A legal document's window reaches the bottom of the screen, where the status panel would lie over it.
+TEST_F(MenuTest, TheStatusPanelMakesWayForALegalDocument) {
+    play(R"(tap menuBtn
+            tap settingBtn
+            tap userAgreementBtn
+            expect no node moneyChargeText
+            tap Agreement/endBtn
+            expect node moneyChargeText
+            expect tappable ShortMenuSetting/endBtn)");
+}
+
 TEST_F(MenuTest, ATimeButtonWithoutAManagerLeavesTheSceneTouchable) {
     destroy(appManager().returnTimeManager);
     enter("Gacha");

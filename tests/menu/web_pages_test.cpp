@@ -4,6 +4,7 @@
 #include "engine/io/folders.h"
 #include "engine/net/http_client.h"
 #include "game/core/app_settings.h"
+#include "game/core/text.h"
 #include "game/menu/agreement.h"
 #include "game/menu/sns_pop.h"
 #include "game/menu/web_view_base.h"
@@ -12,6 +13,7 @@
 #include "game/ui/kit/ui_hooks.h"
 #include "platform/recording.h"
 #include "platform/web_view.h"
+#include "support/folders.h"
 #include "support/root_test.h"
 
 namespace grelo {
@@ -77,6 +79,19 @@ TEST_F(WebPages, ALegalDocumentIsFetchedWithTheStartStampAndNoSession) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_THAT(calls[0].url, testing::EndsWith("/vexo/html/userAgreement.html?tm=202415937"));
     EXPECT_TRUE(calls[0].headers.empty());
+}
+
+// The window heads a legal document with its title, so the page does not say it again.
+TEST_F(WebPages, ALegalDocumentLeavesItsTitleToTheWindow) {
+    const std::pair<const char*, const char*> documents[] = {
+        {"userAgreement.html", "ShortMenuSetting#1989"},
+        {"actOnSettlementOfFunds.html", "ShopGold#810"},
+        {"actOnSpecifiedCommercialTransactions.html", "ShopGold#811"},
+    };
+    for (const auto& [page, title] : documents) {
+        const std::string html = readFile(projectFolder() / "assets/server/html" / page);
+        EXPECT_THAT(html.substr(html.find("<body>")), testing::Not(HasSubstr(T::_(title)))) << page;
+    }
 }
 
 TEST_F(WebPages, PagesStandOnTheirRectanglesOfTheDesign) {

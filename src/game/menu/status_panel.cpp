@@ -13,6 +13,11 @@ namespace {
 constexpr int fontSize = 50;
 /// The middle of the fields, as a fraction of the plate's height.
 constexpr float fieldY = 0.45f;
+/// The "+" buttons stand at two thirds of their picture's size.
+constexpr float plusScale = 1 / 1.5f;
+/// The diamonds' "+" begins here, and their figure stays this far clear of it.
+constexpr float goldPlusLeft = 0.951f;
+constexpr float plusGap = 3;
 
 } // namespace
 
@@ -28,13 +33,19 @@ StatusPanel::StatusPanel(const View& screen, Action onAp, Action onMoneyShop) {
     marriageLvText_ = field("marriageLvText", 0.2339f, 56);
     farmLvText_ = field("farmLvText", 0.3537f, 56);
     apText_ = field("apText", 0.5164f, 96);
-    moneyNoChargeText_ = field("moneyNoChargeText", 0.7305f, 122);
-    moneyChargeText_ = field("moneyChargeText", 0.9215f, 68);
+    // The amounts stand between an icon and the end of their well, or their "+", and shrink as far as they must:
+    // any amount a player holds shows whole.
+    const auto amount = [&](const char* name, float x, float room) -> GUI3DTextBase& {
+        return plate.text(name, "", fontSize).bold().fittedWhole(room).at(x, fieldY);
+    };
+    moneyNoChargeText_ = amount("moneyNoChargeText", 0.7305f, 110);
+    constexpr float goldX = 0.9215f;
+    moneyChargeText_ = amount("moneyChargeText", goldX, 2 * ((goldPlusLeft - goldX) * plate.width() - plusGap));
 
     buttons_ = plate.group("buttons");
     // On the end of the AP field, as the diamonds' is on theirs, so that the figures have the field to the icon.
-    addButton("apBtn", "apRecoveryBtn", 0.385f, 0.595f, onAp);
-    addButton("moneyChargeBtn", "moneyShopBtn", 0.818f, 0.967f, onMoneyShop);
+    addButton("apBtn", "apRecoveryBtn", 0.385f, 0.595f, 0.581f, onAp);
+    addButton("moneyChargeBtn", "moneyShopBtn", 0.8231f, 0.9785f, goldPlusLeft, onMoneyShop);
 
     Node& coins = plate.adopt(AnimControl::InstantiateAnimation(PathDefine::ANIM_COIN, plate.node()).node(), 0.6333f);
     coins.name = "coinEffectControl";
@@ -44,10 +55,11 @@ StatusPanel::StatusPanel(const View& screen, Action onAp, Action onMoneyShop) {
     refresh();
 }
 
-void StatusPanel::addButton(const char* areaName, const char* buttonName, float left, float right,
+void StatusPanel::addButton(const char* areaName, const char* buttonName, float left, float right, float plusLeft,
                             const Action& action) {
     auto& area = buttons_.touchArea(areaName, Rect::between(buttons_.at(left, 0), buttons_.at(right, 1)));
-    auto& plus = buttons_.button(buttonName, "button_402", action).at(right, fieldY);
+    auto& plus =
+        buttons_.button(buttonName, "button_402", action).scaled(plusScale).at(plusLeft, fieldY, Anchor::MiddleLeft);
     area.onMouse.onDown = bindTo(plus, [&plus] { plus.ChangeTexture(1); });
     area.onMouse.onUp = area.onMouse.onExit = bindTo(plus, [&plus] { plus.ChangeTexture(0); });
     // The action hides the field, which then hears of no release.

@@ -16,7 +16,9 @@ public:
     void playCoinEffect();
 
 private:
-    void addButton(const char* areaName, const char* buttonName, float left, float right, const Action& action);
+    /// The area spans `left` to `right` of the plate, and its "+" begins at `plusLeft`.
+    void addButton(const char* areaName, const char* buttonName, float left, float right, float plusLeft,
+                   const Action& action);
     void onStep() override { refresh(); }
     void refresh();
 

@@ -12,6 +12,7 @@
 #include "game/ui/loading.h"
 #include "game/ui/messages.h"
 #include "game/ui/object_effect_icon.h"
+#include "game/ui/sound_player.h"
 
 namespace grelo {
 namespace {
@@ -78,10 +79,12 @@ void ReturnGiftPopup::OnYes() {
     next.m_presentInterValTime = friendUser_.present_dttm;
     if (friendUser_.presentStatus != 0) return handOver();
 
+    // On white, as every screen says that the present interval still runs.
     using namespace AppDefine;
-    refuse(T::_("myHomeWarehouseReturnGift#406", PRESENT_NAME(),
-                CommonFunc::changeSecondToHMSTime(tunables().PRESENT_INTERVAL_TIME),
-                minutesLeft(friendUser_.present_dttm)));
+    playSE("error");
+    showMessage(T::_("myHomeWarehouseReturnGift#406", PRESENT_NAME(),
+                     CommonFunc::changeSecondToHMSTime(tunables().PRESENT_INTERVAL_TIME),
+                     minutesLeft(friendUser_.present_dttm)));
     popups_.presentIntervalSend->offer(bind(&ReturnGiftPopup::handOver));
 }
 

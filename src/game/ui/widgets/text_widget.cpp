@@ -11,7 +11,11 @@ constexpr float outlinePerFontSize = 0.055f;
 } // namespace
 
 GUI3DTextBase::GUI3DTextBase(Rect box, std::string text, int fontSize)
-    : WidgetOf(box), label_(node().add<Label>()), text_(std::move(text)), fontSize_(fontSize) {
+    : WidgetOf(box),
+      label_(node().add<Label>()),
+      text_(std::move(text)),
+      fontSize_(fontSize),
+      smallest_(smallestFontSize) {
     label_.color = Palette::ink;
     at(0.5f, 0.5f);
     layOut();
@@ -70,6 +74,11 @@ GUI3DTextBase& GUI3DTextBase::fitted(float width, float height) {
     return layOut();
 }
 
+GUI3DTextBase& GUI3DTextBase::fittedWhole(float width) {
+    smallest_ = 2;
+    return fitted(width);
+}
+
 void GUI3DTextBase::setAnchor(Anchor anchor) {
     label_.anchor = anchor;
     if (!ownAlignment_) label_.style.alignment = static_cast<TextAlignment>(static_cast<int>(anchor) % 3);
@@ -78,7 +87,7 @@ void GUI3DTextBase::setAnchor(Anchor anchor) {
 GUI3DTextBase& GUI3DTextBase::layOut() {
     for (label_.style.fontSize = fontSize_;; label_.style.fontSize -= 2) {
         label_.text = wrapWidth_ > 0 ? breakLines(text_, label_.style, wrapWidth_) : text_;
-        if (label_.style.fontSize <= smallestFontSize || !overflows()) return *this;
+        if (label_.style.fontSize <= smallest_ || !overflows()) return *this;
     }
 }
 

@@ -34,6 +34,9 @@ public:
     GUI3DTextBase& wrapped(float width);
     /// Shrinks the font of this and every later text as far as needed. A height of 0 sets no limit.
     GUI3DTextBase& fitted(float width, float height = 0);
+    /// As `fitted`, but below the size that is still easy to read too: for an amount that must show whole however
+    /// many digits it has.
+    GUI3DTextBase& fittedWhole(float width);
 
 private:
     Rect localBounds() const override { return label_.localBounds(); }
@@ -46,6 +49,7 @@ private:
     int fontSize_;
     float wrapWidth_ = 0;
     Vec2 room_{};
+    int smallest_;
     bool ownAlignment_ = false;
 };
 
