@@ -764,5 +764,49 @@ TEST_F(CrowdedServerTest, ASlowDownloadBesideAnAddressThatTricklesPastItsBoundsC
     for (const std::size_t body : bodies) EXPECT_EQ(body, size) << "of " << size;
 }
 
+TEST(SlowClientTest, ANewcomerPastTheBoundsClosesOneStillSendingItsRequestBeforeOneTakingItsReply) {
+    struct Case {
+        const char* name;
+        std::size_t connections;
+        std::size_t perAddress;
+        /// Of the sixteen kept, the first is a download; these many after it trickle a request.
+        std::size_t tricklers;
+    };
+    const Case cases[] = {{"of all", 16, 64, 15},
+                          {"of one address", 64, 16, 15},
+                          {"of all, only downloads", 16, 64, 0},
+                          {"of one address, only downloads", 64, 16, 0}};
+    for (const Case& c : cases) {
+        ServerOptions options = withDeadline(60s);
+        options.connections = c.connections;
+        options.connectionsPerAddress = c.perAddress;
+        std::uintmax_t size = 0;
+        const std::string download = "GET " + largestPackage(options, &size) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        LocalServer server(options);
+        // Each has waited on its client longer than the next.
+        std::vector<std::unique_ptr<Socket>> kept;
+        for (std::size_t i = 0; i < 16; ++i) {
+            kept.push_back(std::make_unique<Socket>(server.port(), 4096));
+            kept.back()->send(i == 0 || i > c.tricklers ? download : "POST /vexo/ HTTP/1.1\r\n");
+            std::this_thread::sleep_for(i == 0 || i > c.tricklers ? 30ms : 2ms);
+        }
+        EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200) << c.name;
+        // The first trickler is told to come back while the download goes on; among downloads alone, the first
+        // is closed.
+        const std::size_t closed = c.tricklers > 0 ? 1 : 0;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            if (i != closed && i != 0) EXPECT_FALSE(kept[i]->closedWithin(0ms)) << c.name << i;
+        }
+        const std::string reply = kept[closed]->readToEnd(10s).value_or("");
+        if (c.tricklers > 0) {
+            EXPECT_TRUE(reply.starts_with("HTTP/1.1 503 ")) << c.name << reply.substr(0, 80);
+            const std::string whole = kept.front()->readToEnd(30s).value_or("");
+            EXPECT_EQ(whole.size() - whole.find("\r\n\r\n") - 4, size) << c.name;
+        } else {
+            EXPECT_LT(reply.size(), size) << c.name;
+        }
+    }
+}
+
 } // namespace
 } // namespace grelo::server
