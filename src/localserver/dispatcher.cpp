@@ -168,6 +168,14 @@ std::optional<Resource> Dispatcher::fetch(const std::string& path, const Fields&
     return std::nullopt;
 }
 
+bool Dispatcher::paints(std::string_view path) const {
+    // The routes are made with the server and never change.
+    for (const auto& [prefix, route] : registry_.routes_) {
+        if (path.starts_with(prefix)) return route.painted;
+    }
+    return false;
+}
+
 std::optional<Resource> Dispatcher::fetchFromWorld(const Registry::Route& route, const std::string& path,
                                                    const Fields& query, const std::string& session,
                                                    const std::string& client) {

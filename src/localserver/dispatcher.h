@@ -28,6 +28,8 @@ public:
     /// A file route answers without waiting for the world.
     std::optional<Resource> fetch(const std::string& path, const Fields& query, const std::string& session,
                                   const std::string& client = {});
+    /// Whether a GET of `path` is a painted picture (`Registry::paintedRoute`); read without the world's lock.
+    bool paints(std::string_view path) const;
 
     std::string preparePlayer(const std::string& preset);
     void setUp(const std::string& key, const std::vector<std::string>& args);

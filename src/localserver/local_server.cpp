@@ -20,6 +20,9 @@ namespace {
 constexpr const char* kHost = "127.0.0.1";
 constexpr std::size_t kLargestForm = 1 << 20;
 constexpr std::size_t kWorkerThreads = 8;
+/// Painting a figure takes a core for tens of milliseconds; two keep a few players' pictures coming and leave the
+/// other cores to the commands.
+constexpr std::size_t kPainterThreads = 2;
 /// Files kept open besides the connections: the world, the content, the listener, the game's own in-process.
 constexpr rlim_t kOtherFiles = 256;
 constexpr std::chrono::seconds kWriteIdle{5};
@@ -155,13 +158,14 @@ public:
                .largestBody = kLargestForm,
                .writeIdle = kWriteIdle,
                .workers = kWorkerThreads,
+               .painters = kPainterThreads,
                .connections = connectionsKept(options.connections),
                .connectionsPerAddress = options.connectionsPerAddress,
                .drain = kDrain,
                .heldBytes = options.requestMemory},
               [this](Arrival& arrival) { serve(arrival); },
               [&sessions = dispatcher.sessions()](std::string_view session) { return sessions.holder(session); },
-              dispatcher.turns()) {
+              [&dispatcher](std::string_view target) { return dispatcher.paints(target); }, dispatcher.turns()) {
         new_task_queue = [] { return new HandOver; };
     }
 

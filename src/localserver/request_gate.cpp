@@ -282,12 +282,17 @@ struct RequestGate::Connection {
     SentFile file = {};
 };
 
-RequestGate::RequestGate(const Limits& limits, Serve serve, Holder holder, Turns& turns)
-    : limits_(limits), serve_(std::move(serve)), holder_(std::move(holder)), turns_(turns) {
+RequestGate::RequestGate(const Limits& limits, Serve serve, Holder holder, Painted painted, Turns& turns)
+    : limits_(limits),
+      serve_(std::move(serve)),
+      holder_(std::move(holder)),
+      painted_(std::move(painted)),
+      turns_(turns) {
     wakeUp_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeUp_ < 0) throw std::runtime_error("Cannot make the server's wake-up event.");
     watcher_ = std::thread([this] { watch(); });
-    for (std::size_t i = 0; i < limits_.workers; ++i) workers_.emplace_back([this] { work(); });
+    for (std::size_t i = 0; i < limits_.workers; ++i) workers_.emplace_back([this] { work(kCommands); });
+    for (std::size_t i = 0; i < limits_.painters; ++i) workers_.emplace_back([this] { work(kPainting); });
 }
 
 RequestGate::~RequestGate() {
@@ -335,12 +340,14 @@ void RequestGate::stop() {
         if (stopping_) return;
         stopping_ = true;
         // What no worker has begun is dropped; its client may ask again of the next server.
-        for (auto& [client, arrivals] : arrived_) {
-            for (Arrival& arrival : arrivals) answered_.push_back(std::move(arrival));
+        for (auto& lane : arrived_) {
+            for (auto& [client, arrivals] : lane) {
+                for (Arrival& arrival : arrivals) answered_.push_back(std::move(arrival));
+            }
+            lane.clear();
         }
-        arrived_.clear();
     }
-    ready_.notify_all();
+    for (std::condition_variable& ready : ready_) ready.notify_all();
     wake();
     for (std::thread& worker : workers_) worker.join();
     {
@@ -351,7 +358,252 @@ void RequestGate::stop() {
     watcher_.join();
 }
 
-bool RequestGate::readFrom(Connection& connection) {
+void RequestGate::placeInLine(Arrival& arrival) const {
+    // Only the server's own word places a request: a session it issued and still holds stands as its player,
+    // anything else as the address it comes from.
+    const std::string holder = holder_(arrival.session);
+    arrival.client = holder.empty() ? "address " + arrival.address : holder;
+    turns_.enter(arrival.client, "address " + arrival.address);
+}
+
+/// The connections that wait on their clients, so that a newcomer past the bounds makes room by closing one of
+/// them. Those still sending their requests go first, so that a client taking its reply is not cut off while others
+/// of its address only trickle theirs.
+class RequestGate::Waiting {
+public:
+    using Entry = std::pair<Clock::time_point, int>;
+
+    void add(const std::string& address, const Entry& entry, bool reading) {
+        all_.insert(entry);
+        Of& of = byAddress_[address];
+        of.all.insert(entry);
+        if (!reading) return;
+        if (!of.reading.empty()) mostReading_.erase({of.reading.size(), address});
+        of.reading.insert(entry);
+        mostReading_.emplace(of.reading.size(), address);
+    }
+    void remove(const std::string& address, const Entry& entry, bool reading) {
+        all_.erase(entry);
+        const auto found = byAddress_.find(address);
+        if (found == byAddress_.end()) return;
+        Of& of = found->second;
+        of.all.erase(entry);
+        if (reading && of.reading.contains(entry)) {
+            mostReading_.erase({of.reading.size(), address});
+            of.reading.erase(entry);
+            if (!of.reading.empty()) mostReading_.emplace(of.reading.size(), address);
+        }
+        if (of.all.empty()) byAddress_.erase(found);
+    }
+    /// For a newcomer past its address's bound: of that address's connections, the one that has waited longest to
+    /// send its request, else the one that has waited longest on its client; -1 when every one is being served.
+    int toCloseOf(const std::string& address) const {
+        const auto found = byAddress_.find(address);
+        if (found == byAddress_.end()) return -1;
+        const Of& of = found->second;
+        return (of.reading.empty() ? of.all : of.reading).begin()->second;
+    }
+    /// For a newcomer past the bound of all: the same of the address that holds the most connections still sending
+    /// their requests, else the connection that has waited longest of all.
+    int toClose() const {
+        if (!mostReading_.empty()) return byAddress_.at(mostReading_.rbegin()->second).reading.begin()->second;
+        return all_.empty() ? -1 : all_.begin()->second;
+    }
+
+private:
+    struct Of {
+        std::set<Entry> all;
+        std::set<Entry> reading;
+    };
+
+    std::set<Entry> all_;
+    std::unordered_map<std::string, Of> byAddress_;
+    /// The addresses by how many of their connections still send their requests.
+    std::set<std::pair<std::size_t, std::string>> mostReading_;
+};
+
+/// The one thread that takes every connection from its arrival to its reply's last byte, through its phases: accept,
+/// read, make room (for a newcomer past the bounds), hand to a worker, send. Each wake costs what has happened, never
+/// what is kept: the system tells which connections have something, and the deadlines and the waits are kept in order.
+class RequestGate::Watcher {
+public:
+    explicit Watcher(RequestGate& gate) : gate_(gate), limits_(gate.limits_), events_(epoll_create1(EPOLL_CLOEXEC)) {
+        if (events_ < 0) throw std::runtime_error("Cannot make the server's list of connections.");
+        watchFor(EPOLL_CTL_ADD, gate_.wakeUp_, EPOLLIN);
+    }
+    ~Watcher() { close(events_); }
+    Watcher(const Watcher&) = delete;
+    Watcher& operator=(const Watcher&) = delete;
+
+    void run();
+
+private:
+    using Phase = Connection::Phase;
+    using Deadline = std::pair<Clock::time_point, int>;
+
+    /// What the workers and `admit` have left for the watcher since it last looked.
+    struct Handed {
+        std::vector<int> admitted;
+        std::vector<Arrival> answered;
+        bool workersDone = false;
+    };
+
+    int timeout() const;
+    void onReady(int socket);
+    Handed takeHanded();
+
+    void accept(int socket);
+    void read(Connection& connection);
+    /// Reads what has come; false when the connection is to be dropped as broken or too large.
+    bool readFrom(Connection& connection);
+    /// Closes connections until a newcomer of `address` fits within the bounds; false when it cannot.
+    bool makeRoom(const std::string& address);
+    /// Tells the connection to come back and closes it; false for none.
+    bool closeForRoom(int socket);
+    /// Past the bound of what requests may hold, the one being read that holds most is told to come back.
+    void keepWithinHeldBytes();
+    void handToWorker(Connection& connection);
+    void answer(Arrival& arrival);
+    /// Sends what the client takes now, and waits for it to take more.
+    void send(Connection& connection, std::string reply, SentFile file);
+    void sendMore(Connection& connection);
+    /// Sends what the client takes; false when the connection is done with.
+    bool sendTo(Connection& connection) const;
+    void passDeadlines();
+    /// Stopping takes no more requests, and waits only for the replies of the commands under way; true once done.
+    bool drained(bool workersDone);
+    void finish();
+
+    /// The client has done something, or the connection has moved on to another phase.
+    void waitAgain(Connection& connection, Phase phase);
+    void stopWaiting(Connection& connection);
+    /// What a request being read holds no longer counts once it is let go.
+    void forget(Connection& connection);
+    void drop(Connection& connection);
+    void watchFor(int op, int socket, std::uint32_t wanted) const;
+    std::size_t keptFrom(const std::string& address) const;
+
+    RequestGate& gate_;
+    const Limits& limits_;
+    const int events_;
+    std::unordered_map<int, Connection> connections_;
+    std::unordered_map<std::string, std::size_t> fromAddress_;
+    Waiting waiting_;
+    std::priority_queue<Deadline, std::vector<Deadline>, std::greater<>> deadlines_;
+    bool draining_ = false;
+    Clock::time_point drainEnds_;
+};
+
+void RequestGate::Watcher::run() {
+    std::vector<epoll_event> ready(256);
+    for (;;) {
+        const int count = epoll_wait(events_, ready.data(), static_cast<int>(ready.size()), timeout());
+        for (int i = 0; i < count; ++i) onReady(ready[i].data.fd);
+        keepWithinHeldBytes();
+        Handed handed = takeHanded();
+        for (const int socket : handed.admitted) accept(socket);
+        for (Arrival& arrival : handed.answered) answer(arrival);
+        if (draining_ && drained(handed.workersDone)) break;
+        passDeadlines();
+    }
+    finish();
+}
+
+int RequestGate::Watcher::timeout() const {
+    int timeout = deadlines_.empty() ? -1 : millisecondsUntil(deadlines_.top().first);
+    if (draining_) timeout = std::min(timeout < 0 ? 10 : timeout, 10);
+    return timeout;
+}
+
+void RequestGate::Watcher::onReady(int socket) {
+    if (socket == gate_.wakeUp_) {
+        std::uint64_t wakes = 0;
+        [[maybe_unused]] const auto got = ::read(gate_.wakeUp_, &wakes, sizeof wakes);
+        return;
+    }
+    const auto found = connections_.find(socket);
+    if (found == connections_.end()) return;
+    Connection& connection = found->second;
+    if (connection.phase == Phase::Reading) {
+        read(connection);
+    } else if (connection.phase == Phase::Sending) {
+        sendMore(connection);
+    }
+}
+
+RequestGate::Watcher::Handed RequestGate::Watcher::takeHanded() {
+    Handed handed;
+    const std::scoped_lock lock(gate_.mutex_);
+    if (gate_.stopping_ && !draining_) {
+        draining_ = true;
+        drainEnds_ = Clock::now() + limits_.drain;
+    }
+    handed.workersDone = gate_.workersDone_;
+    handed.admitted.swap(gate_.admitted_);
+    handed.answered.swap(gate_.answered_);
+    return handed;
+}
+
+void RequestGate::Watcher::accept(int socket) {
+    const std::string address = peerAddress(socket);
+    if (!makeRoom(address)) {
+        const std::string busy = refusalReply(kUnavailable);
+        [[maybe_unused]] const auto sent = ::send(socket, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        return gate_.release(socket);
+    }
+    ++fromAddress_[address];
+    const auto due = Clock::now() + limits_.deadline;
+    Connection& connection = connections_
+                                 .try_emplace(socket, Connection{.socket = socket,
+                                                                 .address = address,
+                                                                 .due = due,
+                                                                 .framing = RequestFraming(limits_.largestBody)})
+                                 .first->second;
+    waitAgain(connection, Phase::Reading);
+    watchFor(EPOLL_CTL_ADD, socket, EPOLLIN);
+    deadlines_.emplace(due, socket);
+}
+
+bool RequestGate::Watcher::makeRoom(const std::string& address) {
+    while (keptFrom(address) >= limits_.connectionsPerAddress && closeForRoom(waiting_.toCloseOf(address))) {
+    }
+    while (connections_.size() >= limits_.connections && closeForRoom(waiting_.toClose())) {
+    }
+    return keptFrom(address) < limits_.connectionsPerAddress && connections_.size() < limits_.connections;
+}
+
+bool RequestGate::Watcher::closeForRoom(int socket) {
+    if (socket < 0) return false;
+    Connection& closed = connections_.at(socket);
+    if (closed.phase == Phase::Reading) {
+        const std::string busy = refusalReply(kUnavailable);
+        [[maybe_unused]] const auto sent = ::send(socket, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+    drop(closed);
+    return true;
+}
+
+void RequestGate::Watcher::read(Connection& connection) {
+    const std::size_t before = connection.received.size();
+    bool keep = readFrom(connection);
+    gate_.held_ += connection.received.size() - before;
+    const RequestFraming::State state = connection.framing.follow(connection.received);
+    if (keep && state == RequestFraming::State::Refused) {
+        return send(connection, refusalReply(connection.framing.status()), {});
+    }
+    // A client that has gone, or ended its sending, waits for no reply: what it asked is not carried out.
+    if (keep && (connection.ended || (state == RequestFraming::State::Partial && Clock::now() >= connection.due))) {
+        keep = false;
+    }
+    if (!keep) return drop(connection);
+    if (state == RequestFraming::State::Whole) return handToWorker(connection);
+    if (connection.framing.expectsContinue() && !connection.continued) {
+        connection.continued = true;
+        ::send(connection.socket, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
+    }
+}
+
+bool RequestGate::Watcher::readFrom(Connection& connection) {
     std::array<char, kReadChunk> chunk{};
     for (;;) {
         const ssize_t got = recv(connection.socket, chunk.data(), chunk.size(), 0);
@@ -365,10 +617,69 @@ bool RequestGate::readFrom(Connection& connection) {
     }
 }
 
-bool RequestGate::sendTo(Connection& sending) const {
+void RequestGate::Watcher::keepWithinHeldBytes() {
+    // A crowd of large or slow requests costs them, and never a small one.
+    while (gate_.held_ > limits_.heldBytes) {
+        Connection* largest = nullptr;
+        for (auto& [socket, connection] : connections_) {
+            const bool reading = connection.phase == Phase::Reading;
+            if (reading && (largest == nullptr || connection.received.size() > largest->received.size())) {
+                largest = &connection;
+            }
+        }
+        if (largest == nullptr || largest->received.empty()) break;
+        send(*largest, refusalReply(kUnavailable), {});
+    }
+}
+
+void RequestGate::Watcher::handToWorker(Connection& connection) {
+    // It counts until its worker is done with it.
+    const std::size_t whole = connection.received.size();
+    if (connection.continued) dropExpect(connection.received, connection.framing.headerLength());
+    gate_.held_ -= whole - connection.received.size();
+    watchFor(EPOLL_CTL_DEL, connection.socket, 0);
+    waitAgain(connection, Phase::Serving);
+    Arrival arrival{.socket = connection.socket,
+                    .received = std::move(connection.received),
+                    .session = connection.framing.session(),
+                    .address = connection.address};
+    gate_.placeInLine(arrival);
+    const Lane lane = gate_.laneOf(arrival.received);
+    const std::scoped_lock lock(gate_.mutex_);
+    arrival.number = gate_.arrivals_++;
+    gate_.arrived_[lane][arrival.client].push_back(std::move(arrival));
+    gate_.ready_[lane].notify_one();
+}
+
+void RequestGate::Watcher::answer(Arrival& arrival) {
+    Connection& connection = connections_.at(arrival.socket);
+    if (arrival.reply.empty()) return drop(connection);
+    send(connection, std::move(arrival.reply), std::move(arrival.file));
+}
+
+void RequestGate::Watcher::send(Connection& connection, std::string reply, SentFile file) {
+    const bool listening = connection.phase == Phase::Reading;
+    forget(connection);
+    waitAgain(connection, Phase::Sending);
+    connection.reply = std::move(reply);
+    connection.file = std::move(file);
+    connection.due = Clock::now() + limits_.writeIdle;
+    if (!sendTo(connection)) return drop(connection);
+    watchFor(listening ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, connection.socket, EPOLLOUT);
+    deadlines_.emplace(connection.due, connection.socket);
+}
+
+void RequestGate::Watcher::sendMore(Connection& connection) {
+    const std::size_t before = connection.sent;
+    const std::size_t fileBefore = connection.file.left();
+    if (!sendTo(connection)) return drop(connection);
+    if (connection.sent != before || connection.file.left() != fileBefore) waitAgain(connection, Phase::Sending);
+}
+
+bool RequestGate::Watcher::sendTo(Connection& sending) const {
     while (sending.sent < sending.reply.size()) {
-        const ssize_t put = send(sending.socket, sending.reply.data() + sending.sent,
-                                 sending.reply.size() - sending.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t put = ::send(sending.socket, sending.reply.data() + sending.sent,
+                                   sending.reply.size() - sending.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (put < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
         sending.sent += static_cast<std::size_t>(put);
         sending.due = Clock::now() + limits_.writeIdle;
@@ -385,308 +696,129 @@ bool RequestGate::sendTo(Connection& sending) const {
     return false;
 }
 
-void RequestGate::placeInLine(Arrival& arrival) const {
-    // Only the server's own word places a request: a session it issued and still holds stands as its player,
-    // anything else as the address it comes from.
-    const std::string holder = holder_(arrival.session);
-    arrival.client = holder.empty() ? "address " + arrival.address : holder;
-    turns_.enter(arrival.client, "address " + arrival.address);
+void RequestGate::Watcher::passDeadlines() {
+    // A deadline that has moved on since it was noted is noted again at its new time.
+    const auto now = Clock::now();
+    while (!deadlines_.empty() && deadlines_.top().first <= now) {
+        const int socket = deadlines_.top().second;
+        deadlines_.pop();
+        const auto found = connections_.find(socket);
+        if (found == connections_.end() || found->second.phase == Phase::Serving) continue;
+        Connection& connection = found->second;
+        if (connection.due > now) {
+            deadlines_.emplace(connection.due, socket);
+        } else if (connection.phase == Phase::Reading) {
+            // The last of what came may hold the request's end; otherwise it is given up.
+            read(connection);
+        } else {
+            drop(connection);
+        }
+    }
 }
 
-/// The connections that wait on their clients, those that have waited longest first, so that a newcomer past the
-/// bounds makes room by closing one of them.
-class RequestGate::Waiting {
-public:
-    using Entry = std::pair<Clock::time_point, int>;
+bool RequestGate::Watcher::drained(bool workersDone) {
+    std::vector<int> unread;
+    for (const auto& [socket, connection] : connections_) {
+        if (connection.phase == Phase::Reading) unread.push_back(socket);
+    }
+    for (const int socket : unread) drop(connections_.at(socket));
+    const bool serving =
+        std::ranges::any_of(connections_, [](const auto& entry) { return entry.second.phase == Phase::Serving; });
+    return (workersDone && !serving && connections_.empty()) || Clock::now() >= drainEnds_;
+}
 
-    void add(const std::string& address, const Entry& entry) {
-        all_.insert(entry);
-        byAddress_[address].insert(entry);
+void RequestGate::Watcher::finish() {
+    // What a worker still holds past the drain is closed by the worker.
+    for (const auto& [socket, connection] : connections_) {
+        if (connection.phase != Phase::Serving) gate_.release(socket);
     }
-    void remove(const std::string& address, const Entry& entry) {
-        all_.erase(entry);
-        const auto found = byAddress_.find(address);
-        if (found == byAddress_.end()) return;
-        found->second.erase(entry);
-        if (found->second.empty()) byAddress_.erase(found);
+    std::vector<Arrival> answered;
+    {
+        const std::scoped_lock lock(gate_.mutex_);
+        gate_.watching_ = false;
+        answered.swap(gate_.answered_);
     }
-    /// The socket that has waited longest, of all or of one address; -1 when none waits.
-    int longest() const { return all_.empty() ? -1 : all_.begin()->second; }
-    int longestOf(const std::string& address) const {
-        const auto found = byAddress_.find(address);
-        return found == byAddress_.end() ? -1 : found->second.begin()->second;
-    }
+    for (const Arrival& arrival : answered) gate_.release(arrival.socket);
+}
 
-private:
-    std::set<Entry> all_;
-    std::unordered_map<std::string, std::set<Entry>> byAddress_;
-};
+void RequestGate::Watcher::waitAgain(Connection& connection, Phase phase) {
+    stopWaiting(connection);
+    connection.phase = phase;
+    connection.waiting = Clock::now();
+    if (phase != Phase::Serving) {
+        waiting_.add(connection.address, {connection.waiting, connection.socket}, phase == Phase::Reading);
+    }
+}
+
+void RequestGate::Watcher::stopWaiting(Connection& connection) {
+    if (connection.phase != Phase::Serving) {
+        waiting_.remove(connection.address, {connection.waiting, connection.socket},
+                        connection.phase == Phase::Reading);
+    }
+}
+
+void RequestGate::Watcher::forget(Connection& connection) {
+    if (connection.phase == Phase::Reading) gate_.held_ -= connection.received.size();
+    connection.received = {};
+}
+
+void RequestGate::Watcher::drop(Connection& connection) {
+    forget(connection);
+    stopWaiting(connection);
+    if (--fromAddress_[connection.address] == 0) fromAddress_.erase(connection.address);
+    gate_.release(connection.socket);
+    connections_.erase(connection.socket);
+}
+
+void RequestGate::Watcher::watchFor(int op, int socket, std::uint32_t wanted) const {
+    epoll_event event{.events = wanted, .data = {.fd = socket}};
+    epoll_ctl(events_, op, socket, &event);
+}
+
+std::size_t RequestGate::Watcher::keptFrom(const std::string& address) const {
+    const auto found = fromAddress_.find(address);
+    return found == fromAddress_.end() ? 0 : found->second;
+}
 
 void RequestGate::watch() {
-    // Each wake costs what has happened, never what is kept: the system tells which connections have something,
-    // and the deadlines and the waits are kept in order.
-    const int events = epoll_create1(EPOLL_CLOEXEC);
-    if (events < 0) throw std::runtime_error("Cannot make the server's list of connections.");
-    const auto watchFor = [events](int op, int socket, std::uint32_t wanted) {
-        epoll_event event{.events = wanted, .data = {.fd = socket}};
-        epoll_ctl(events, op, socket, &event);
-    };
-    watchFor(EPOLL_CTL_ADD, wakeUp_, EPOLLIN);
-    std::unordered_map<int, Connection> connections;
-    std::unordered_map<std::string, std::size_t> fromAddress;
-    Waiting waiting;
-    using Deadline = std::pair<Clock::time_point, int>;
-    std::priority_queue<Deadline, std::vector<Deadline>, std::greater<>> deadlines;
-
-    const auto stopWaiting = [&](Connection& connection) {
-        if (connection.phase != Connection::Phase::Serving) {
-            waiting.remove(connection.address, {connection.waiting, connection.socket});
-        }
-    };
-    /// The client has done something, or the connection has moved on to another phase.
-    const auto waitAgain = [&](Connection& connection, Connection::Phase phase) {
-        stopWaiting(connection);
-        connection.phase = phase;
-        connection.waiting = Clock::now();
-        if (phase != Connection::Phase::Serving)
-            waiting.add(connection.address, {connection.waiting, connection.socket});
-    };
-    /// What a request being read holds no longer counts once it is let go.
-    const auto forget = [&](Connection& connection) {
-        if (connection.phase == Connection::Phase::Reading) held_ -= connection.received.size();
-        connection.received = {};
-    };
-    const auto drop = [&](Connection& connection) {
-        forget(connection);
-        stopWaiting(connection);
-        if (--fromAddress[connection.address] == 0) fromAddress.erase(connection.address);
-        release(connection.socket);
-        connections.erase(connection.socket);
-    };
-    /// Sends what the client takes now, and waits for it to take more.
-    const auto sendOn = [&](Connection& connection, std::string reply, SentFile file) {
-        const bool listening = connection.phase == Connection::Phase::Reading;
-        forget(connection);
-        waitAgain(connection, Connection::Phase::Sending);
-        connection.reply = std::move(reply);
-        connection.file = std::move(file);
-        connection.due = Clock::now() + limits_.writeIdle;
-        if (!sendTo(connection)) return drop(connection);
-        watchFor(listening ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, connection.socket, EPOLLOUT);
-        deadlines.emplace(connection.due, connection.socket);
-    };
-    const auto sendMore = [&](Connection& connection) {
-        const std::size_t before = connection.sent;
-        const std::size_t fileBefore = connection.file.left();
-        if (!sendTo(connection)) return drop(connection);
-        if (connection.sent != before || connection.file.left() != fileBefore) {
-            waitAgain(connection, Connection::Phase::Sending);
-        }
-    };
-    /// Closes the connection that has waited longest on its client, of one address or of all, to make room; false
-    /// when every one is being served.
-    const auto makeRoom = [&](int socket) {
-        if (socket < 0) return false;
-        Connection& oldest = connections.at(socket);
-        if (oldest.phase == Connection::Phase::Reading) {
-            const std::string busy = refusalReply(kUnavailable);
-            [[maybe_unused]] const auto sent = send(socket, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        }
-        drop(oldest);
-        return true;
-    };
-    const auto keptFrom = [&](const std::string& address) {
-        const auto found = fromAddress.find(address);
-        return found == fromAddress.end() ? 0 : found->second;
-    };
-    const auto takeIn = [&](int socket) {
-        const std::string address = peerAddress(socket);
-        while (keptFrom(address) >= limits_.connectionsPerAddress && makeRoom(waiting.longestOf(address))) {
-        }
-        while (connections.size() >= limits_.connections && makeRoom(waiting.longest())) {
-        }
-        if (keptFrom(address) >= limits_.connectionsPerAddress || connections.size() >= limits_.connections) {
-            const std::string busy = refusalReply(kUnavailable);
-            [[maybe_unused]] const auto sent = send(socket, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-            return release(socket);
-        }
-        ++fromAddress[address];
-        const auto due = Clock::now() + limits_.deadline;
-        Connection& connection = connections
-                                     .try_emplace(socket, Connection{.socket = socket,
-                                                                     .address = address,
-                                                                     .due = due,
-                                                                     .framing = RequestFraming(limits_.largestBody)})
-                                     .first->second;
-        waitAgain(connection, Connection::Phase::Reading);
-        watchFor(EPOLL_CTL_ADD, socket, EPOLLIN);
-        deadlines.emplace(due, socket);
-    };
-    const auto readOn = [&](Connection& connection) {
-        const std::size_t before = connection.received.size();
-        bool keep = readFrom(connection);
-        held_ += connection.received.size() - before;
-        const RequestFraming::State state = connection.framing.follow(connection.received);
-        if (keep && state == RequestFraming::State::Refused) {
-            return sendOn(connection, refusalReply(connection.framing.status()), {});
-        }
-        // A client that has gone, or ended its sending, waits for no reply: what it asked is not carried out.
-        if (keep && (connection.ended || (state == RequestFraming::State::Partial && Clock::now() >= connection.due))) {
-            keep = false;
-        }
-        if (!keep) return drop(connection);
-        if (state == RequestFraming::State::Whole) {
-            // It counts until its worker is done with it.
-            const std::size_t whole = connection.received.size();
-            if (connection.continued) dropExpect(connection.received, connection.framing.headerLength());
-            held_ -= whole - connection.received.size();
-            watchFor(EPOLL_CTL_DEL, connection.socket, 0);
-            waitAgain(connection, Connection::Phase::Serving);
-            Arrival arrival{.socket = connection.socket,
-                            .received = std::move(connection.received),
-                            .session = connection.framing.session(),
-                            .address = connection.address};
-            placeInLine(arrival);
-            const std::scoped_lock lock(mutex_);
-            arrival.number = arrivals_++;
-            arrived_[arrival.client].push_back(std::move(arrival));
-            ready_.notify_one();
-            return;
-        }
-        if (connection.framing.expectsContinue() && !connection.continued) {
-            connection.continued = true;
-            send(connection.socket, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
-        }
-    };
-
-    std::vector<epoll_event> ready(256);
-    std::vector<int> admitted;
-    std::vector<Arrival> answered;
-    bool draining = false;
-    Clock::time_point drained;
-    for (;;) {
-        int timeout = -1;
-        if (!deadlines.empty()) timeout = millisecondsUntil(deadlines.top().first);
-        if (draining) timeout = std::min(timeout < 0 ? 10 : timeout, 10);
-        const int count = epoll_wait(events, ready.data(), static_cast<int>(ready.size()), timeout);
-        for (int i = 0; i < count; ++i) {
-            const int socket = ready[i].data.fd;
-            if (socket == wakeUp_) {
-                std::uint64_t wakes = 0;
-                [[maybe_unused]] const auto got = read(wakeUp_, &wakes, sizeof wakes);
-                continue;
-            }
-            const auto found = connections.find(socket);
-            if (found == connections.end()) continue;
-            Connection& connection = found->second;
-            if (connection.phase == Connection::Phase::Reading) {
-                readOn(connection);
-            } else if (connection.phase == Connection::Phase::Sending) {
-                sendMore(connection);
-            }
-        }
-        // Past the bound of what requests may hold, the one being read that holds most is told to come back: a
-        // crowd of large or slow requests costs them, and never a small one.
-        while (held_ > limits_.heldBytes) {
-            Connection* largest = nullptr;
-            for (auto& [socket, connection] : connections) {
-                const bool reading = connection.phase == Connection::Phase::Reading;
-                if (reading && (largest == nullptr || connection.received.size() > largest->received.size())) {
-                    largest = &connection;
-                }
-            }
-            if (largest == nullptr || largest->received.empty()) break;
-            sendOn(*largest, refusalReply(kUnavailable), {});
-        }
-        bool workersDone = false;
-        {
-            const std::scoped_lock lock(mutex_);
-            if (stopping_ && !draining) {
-                draining = true;
-                drained = Clock::now() + limits_.drain;
-            }
-            workersDone = workersDone_;
-            admitted.swap(admitted_);
-            answered.swap(answered_);
-        }
-        for (const int socket : admitted) takeIn(socket);
-        admitted.clear();
-        for (Arrival& arrival : answered) {
-            Connection& connection = connections.at(arrival.socket);
-            if (arrival.reply.empty()) {
-                drop(connection);
-            } else {
-                sendOn(connection, std::move(arrival.reply), std::move(arrival.file));
-            }
-        }
-        answered.clear();
-        if (draining) {
-            // Stopping takes no more requests, and waits only for the replies of the commands under way.
-            std::vector<int> unread;
-            for (const auto& [socket, connection] : connections) {
-                if (connection.phase == Connection::Phase::Reading) unread.push_back(socket);
-            }
-            for (const int socket : unread) drop(connections.at(socket));
-            const bool serving = std::ranges::any_of(
-                connections, [](const auto& entry) { return entry.second.phase == Connection::Phase::Serving; });
-            if ((workersDone && !serving && connections.empty()) || Clock::now() >= drained) break;
-        }
-        // A deadline that has moved on since it was noted is noted again at its new time.
-        const auto now = Clock::now();
-        while (!deadlines.empty() && deadlines.top().first <= now) {
-            const int socket = deadlines.top().second;
-            deadlines.pop();
-            const auto found = connections.find(socket);
-            if (found == connections.end() || found->second.phase == Connection::Phase::Serving) continue;
-            Connection& connection = found->second;
-            if (connection.due > now) {
-                deadlines.emplace(connection.due, socket);
-            } else if (connection.phase == Connection::Phase::Reading) {
-                // The last of what came may hold the request's end; otherwise it is given up.
-                readOn(connection);
-            } else {
-                drop(connection);
-            }
-        }
-    }
-    // What a worker still holds past the drain is closed by the worker.
-    for (const auto& [socket, connection] : connections) {
-        if (connection.phase != Connection::Phase::Serving) release(socket);
-    }
-    {
-        const std::scoped_lock lock(mutex_);
-        watching_ = false;
-        answered.swap(answered_);
-    }
-    for (const Arrival& arrival : answered) release(arrival.socket);
-    close(events);
+    Watcher(*this).run();
 }
 
-Arrival RequestGate::takeNext() {
+RequestGate::Lane RequestGate::laneOf(std::string_view request) const {
+    // The request line: a method, a target and a version, each ended by one space or the line's end.
+    const std::size_t start = request.find(' ') + 1;
+    const std::size_t end = request.find_first_of(" ?\r", start);
+    if (start == 0 || end == request.npos || !painted_) return kCommands;
+    return painted_(request.substr(start, end - start)) ? kPainting : kCommands;
+}
+
+Arrival RequestGate::takeNext(Lane lane) {
     // A handful of clients wait at most times; each is looked at once, and its earliest request taken.
-    const auto next = std::ranges::min_element(arrived_, {}, [this](const auto& entry) {
+    auto& arrived = arrived_[lane];
+    const auto next = std::ranges::min_element(arrived, {}, [this](const auto& entry) {
         return std::pair(turns_.standing(entry.first), entry.second.front().number);
     });
     Arrival arrival = std::move(next->second.front());
     next->second.pop_front();
-    if (next->second.empty()) arrived_.erase(next);
+    if (next->second.empty()) arrived.erase(next);
     return arrival;
 }
 
-void RequestGate::work() {
+void RequestGate::work(Lane lane) {
     for (;;) {
         Arrival arrival;
         {
             std::unique_lock lock(mutex_);
-            ready_.wait(lock, [this] { return stopping_ || !arrived_.empty(); });
+            ready_[lane].wait(lock, [this, lane] { return stopping_ || !arrived_[lane].empty(); });
             if (stopping_) return;
-            arrival = takeNext();
+            arrival = takeNext(lane);
         }
         // A client that has given up is not served: a purchase it no longer waits for is not made.
         if (!hungUp(arrival.socket)) {
             WorldLock::takeWaited();
             const auto start = Clock::now();
             serve_(arrival);
+            // A painter's wait for another painting the same look is this client's own, and is charged.
             turns_.charge(arrival.client, Clock::now() - start - WorldLock::takeWaited());
         }
         held_ -= arrival.received.size();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -71,11 +72,14 @@ struct Arrival {
 /// are all there; the same thread sends the worker's reply on. A client that sends or reads slowly thus holds no
 /// worker, and loses its connection when its deadline passes or it stops taking its reply. Workers take the request
 /// of the client that has asked least of the server lately (`Turns`), and each is charged the work its requests did.
+/// Painted pictures have workers of their own, so that however many are asked for, no command waits for a painter.
 class RequestGate {
 public:
     using Serve = std::function<void(Arrival&)>;
     /// Who holds a session, as `Sessions::holder` tells; empty for a session the server did not issue or took back.
     using Holder = std::function<std::string(std::string_view session)>;
+    /// Whether a request for `target` (its path, without the query) paints a picture outside the world.
+    using Painted = std::function<bool(std::string_view target)>;
 
     struct Limits {
         /// From the connection's arrival to its request's last byte.
@@ -85,10 +89,13 @@ public:
         /// How long a client may take none of its reply.
         std::chrono::milliseconds writeIdle;
         std::size_t workers;
-        /// The connections kept at once, waiting, served or sending. A newcomer past them closes the one that has
-        /// waited longest on its client, to read its request or to take its reply.
+        /// Those that take only the painted requests, in their own line.
+        std::size_t painters;
+        /// The connections kept at once, waiting, served or sending. A newcomer past them closes a connection that
+        /// waits on its client: one still sending its request, of the address that holds the most of those, else the
+        /// one that has waited longest, to send its request or to take its reply.
         std::size_t connections;
-        /// The same, of the connections from one address.
+        /// The same, of the connections from one address; a newcomer past them closes one of its own address's.
         std::size_t connectionsPerAddress;
         /// How long a stop waits for the replies of the commands under way to be taken.
         std::chrono::milliseconds drain;
@@ -96,7 +103,7 @@ public:
         std::size_t heldBytes;
     };
 
-    RequestGate(const Limits& limits, Serve serve, Holder holder, Turns& turns);
+    RequestGate(const Limits& limits, Serve serve, Holder holder, Painted painted, Turns& turns);
     ~RequestGate();
     RequestGate(const RequestGate&) = delete;
     RequestGate& operator=(const RequestGate&) = delete;
@@ -110,34 +117,36 @@ public:
 private:
     struct Connection;
     class Waiting;
+    class Watcher;
+    /// Each line of requests has workers of its own.
+    enum Lane : std::size_t { kCommands, kPainting, kLanes };
 
+    /// The watcher's thread: the phases of every connection but its serving.
     void watch();
-    void work();
-    /// Reads what has come; false when the connection is to be dropped as broken or too large.
-    bool readFrom(Connection& connection);
+    void work(Lane lane);
     /// Where a whole request stands in line.
     void placeInLine(Arrival& arrival) const;
-    /// Sends what the client takes; false when the connection is done with.
-    bool sendTo(Connection& connection) const;
+    Lane laneOf(std::string_view request) const;
     void wake();
     /// Closes a connection that was admitted.
     void release(int socket);
-    /// The next request for a worker; the mutex is held.
-    Arrival takeNext();
+    /// The next request for a worker of `lane`; the mutex is held.
+    Arrival takeNext(Lane lane);
 
     Limits limits_;
     Serve serve_;
     Holder holder_;
+    Painted painted_;
     Turns& turns_;
     int wakeUp_ = -1;
     std::atomic<std::size_t> open_ = 0;
     std::atomic<std::size_t> held_ = 0;
 
     std::mutex mutex_;
-    std::condition_variable ready_;
+    std::array<std::condition_variable, kLanes> ready_;
     std::vector<int> admitted_;
-    /// By client, each in order of arrival.
-    std::map<std::string, std::deque<Arrival>> arrived_;
+    /// Of each lane, by client, each in order of arrival.
+    std::array<std::map<std::string, std::deque<Arrival>>, kLanes> arrived_;
     std::uint64_t arrivals_ = 0;
     std::vector<Arrival> answered_;
     bool stopping_ = false;

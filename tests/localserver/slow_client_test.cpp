@@ -58,6 +58,22 @@ public:
         return std::nullopt;
     }
     bool closedWithin(std::chrono::milliseconds wait) const { return readToEnd(wait).has_value(); }
+    /// All that the server sent, taken as a game on a slow line takes a download: `piece` bytes at most, then a
+    /// pause, until the server closes the connection or `wait` has passed.
+    std::string readSlowly(std::size_t piece, std::chrono::milliseconds pause, std::chrono::milliseconds wait) const {
+        const auto due = std::chrono::steady_clock::now() + wait;
+        std::string received;
+        std::vector<char> data(piece);
+        while (std::chrono::steady_clock::now() < due) {
+            pollfd polled{.fd = fd_, .events = POLLIN};
+            if (poll(&polled, 1, 10) == 0) continue;
+            const ssize_t got = recv(fd_, data.data(), data.size(), 0);
+            if (got <= 0) break;
+            received.append(data.data(), static_cast<std::size_t>(got));
+            std::this_thread::sleep_for(pause);
+        }
+        return received;
+    }
     /// Whether the server has closed it, or said something, without waiting.
     bool answered() const {
         pollfd polled{.fd = fd_, .events = POLLIN};
@@ -622,6 +638,174 @@ TEST_F(CrowdedServerTest, FilesAndPaintedPicturesComeWholeAndAHeadAsksForNoBody)
     const std::string reply = head.readToEnd(10s).value_or("");
     EXPECT_NE(reply.find(fmt::format("Content-Length: {}\r\n", size)), reply.npos) << reply;
     EXPECT_TRUE(reply.ends_with("\r\n\r\n")) << reply.size();
+}
+
+TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideAccountsRepaintingTheirFiguresWaitsAFewTimesItsQuietTime) {
+    play("farmer");
+    // Each change of patterns is a look not yet painted: every pattern of each item worn, in turn.
+    std::ifstream itemFile(options().contentDir / "master/avatar_item.json");
+    const Json items = Json::parse(itemFile);
+    const auto painterOf = [&] {
+        Device painter(server.port());
+        painter.uuid = server.control().preparePlayer("farmer");
+        painter.login();
+        return painter;
+    };
+    std::vector<Device> painters = {painterOf()};
+    const Json outfit = painters.front().send("avatar.get_status").at("avatar");
+    const Json& worn = outfit.at("items");
+    const std::size_t categories = outfit.at("pattern").size();
+    std::string wornIds;
+    std::vector<std::pair<int, int>> patternsOfCategories;
+    for (const Json& id : worn) {
+        wornIds += (wornIds.empty() ? "" : ",") + std::to_string(id.get<int>());
+        const Json& item = rowWith(items, "id", id);
+        if (item.value("pattern", 1) > 1) patternsOfCategories.emplace_back(item.at("category"), item.at("pattern"));
+    }
+    ASSERT_GE(patternsOfCategories.size(), 2U);
+    // A painter that holds a worker keeps a command waiting for one picture at most, which the fastest of a few
+    // tries may slip past: the middle of seven is held too.
+    const auto middle = [&] {
+        std::vector<double> times;
+        for (int i = 0; i < 7; ++i) {
+            std::this_thread::sleep_for(kPlayerGap);
+            const auto start = Clock::now();
+            EXPECT_EQ(device.post("data.get_dl_list", {{"req_revision", "0"}}).status, 200);
+            times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        }
+        std::ranges::nth_element(times, times.begin() + 3);
+        return times[3];
+    };
+    const double quiet = fastest(device);
+    const double quietMiddle = middle();
+    const auto expectMiddleFewTimes = [&](const char* crowd) {
+        const double crowded = middle();
+        if (std::getenv("GRELO_COSTS") != nullptr)
+            std::printf("%s, in the middle: %.1f times\n", crowd, crowded / quietMiddle);
+        EXPECT_LT(crowded / quietMiddle, kFewTimes) << crowd << ": " << crowded << " s against " << quietMiddle;
+    };
+    const std::size_t memory = residentMegabytes();
+    std::atomic<int> looks = 0;
+    std::atomic<int> painted = 0;
+    const auto repaint = [&](const Device& painter, int id) {
+        int look = looks++;
+        std::vector<int> patterns(categories, 0);
+        for (const auto& [category, count] : patternsOfCategories) {
+            patterns.at(category) = look % count;
+            look /= count;
+        }
+        std::string patternText;
+        for (const int pattern : patterns) patternText += (patternText.empty() ? "" : ",") + std::to_string(pattern);
+        Device own(server.port(), painter.cookie());
+        own.post("avatar.change", {{"items", wornIds}, {"patterns", patternText}});
+        const Device::Response picture = own.get(fmt::format("/vexo/avatar/l/{}.png", id));
+        if (picture.status == 200 && picture.body.starts_with("\x89PNG")) ++painted;
+    };
+    const auto idOf = [](Device& painter) { return painter.send("user.return").at("user_param").at("user_id"); };
+    {
+        // One account changing its outfit and asking for its figure from sixteen threads, twice the workers.
+        const int id = idOf(painters.front());
+        Crowd repainting;
+        repainting.add(16, [&](int, const std::atomic<bool>&) { repaint(painters.front(), id); });
+        expectFewTimes("one account repainting its figure", quiet, device, memory);
+        expectMiddleFewTimes("one account repainting its figure");
+    }
+    EXPECT_GT(painted, 8) << "the figures were painted";
+    {
+        // Six accounts, from four threads each.
+        while (painters.size() < 6) painters.push_back(painterOf());
+        std::vector<int> ids;
+        for (Device& painter : painters) ids.push_back(idOf(painter));
+        Crowd repainting;
+        repainting.add(24, [&](int i, const std::atomic<bool>&) { repaint(painters[i % 6], ids[i % 6]); });
+        expectFewTimes("six accounts repainting their figures", quiet, device, memory);
+        expectMiddleFewTimes("six accounts repainting their figures");
+    }
+}
+
+TEST_F(CrowdedServerTest, ASlowDownloadBesideAnAddressThatTricklesPastItsBoundsComesWhole) {
+    play("farmer");
+    const double quiet = fastest(device);
+    const std::size_t memory = residentMegabytes();
+    // One address keeping more than its connections, and all the server keeps, with requests that come a byte at a
+    // time, opening another for each one closed.
+    Crowd tricklers;
+    tricklers.add(4, [&](int, const std::atomic<bool>& stopping) {
+        std::vector<std::unique_ptr<Socket>> held;
+        while (!stopping) {
+            std::erase_if(held, [](const auto& socket) { return socket->answered(); });
+            for (int opened = 0; held.size() < 525 && opened < 25 && !stopping; ++opened) {
+                held.push_back(std::make_unique<Socket>(server.port()));
+                held.back()->send("POST /vexo/ HTTP/1.1\r\n");
+            }
+            for (std::size_t i = 0; i < held.size(); i += 8) held[i]->send("X");
+            std::this_thread::sleep_for(20ms);
+        }
+    });
+    std::this_thread::sleep_for(300ms);
+    // Beside them, downloads of the largest package that the game takes a piece at a time, for some seconds.
+    std::uintmax_t size = 0;
+    const std::string request = "GET " + largestPackage(options(), &size) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    std::vector<std::size_t> bodies(3, 0);
+    {
+        std::vector<std::jthread> downloads;
+        for (std::size_t& body : bodies) {
+            downloads.emplace_back([&] {
+                const Socket socket(server.port(), 64 << 10);
+                socket.send(request);
+                const std::string reply = socket.readSlowly(64 << 10, 60ms, 60s);
+                const std::size_t start = reply.find("\r\n\r\n");
+                if (reply.starts_with("HTTP/1.1 200 ") && start != reply.npos) body = reply.size() - start - 4;
+            });
+        }
+        // Every command of the ordinary player is answered, none told to come back.
+        expectFewTimes("slow downloads beside tricklers", quiet, device, memory);
+    }
+    for (const std::size_t body : bodies) EXPECT_EQ(body, size) << "of " << size;
+}
+
+TEST(SlowClientTest, ANewcomerPastTheBoundsClosesOneStillSendingItsRequestBeforeOneTakingItsReply) {
+    struct Case {
+        const char* name;
+        std::size_t connections;
+        std::size_t perAddress;
+        /// Of the sixteen kept, the first is a download; these many after it trickle a request.
+        std::size_t tricklers;
+    };
+    const Case cases[] = {{"of all", 16, 64, 15},
+                          {"of one address", 64, 16, 15},
+                          {"of all, only downloads", 16, 64, 0},
+                          {"of one address, only downloads", 64, 16, 0}};
+    for (const Case& c : cases) {
+        ServerOptions options = withDeadline(60s);
+        options.connections = c.connections;
+        options.connectionsPerAddress = c.perAddress;
+        std::uintmax_t size = 0;
+        const std::string download = "GET " + largestPackage(options, &size) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        LocalServer server(options);
+        // Each has waited on its client longer than the next.
+        std::vector<std::unique_ptr<Socket>> kept;
+        for (std::size_t i = 0; i < 16; ++i) {
+            kept.push_back(std::make_unique<Socket>(server.port(), 4096));
+            kept.back()->send(i == 0 || i > c.tricklers ? download : "POST /vexo/ HTTP/1.1\r\n");
+            std::this_thread::sleep_for(i == 0 || i > c.tricklers ? 30ms : 2ms);
+        }
+        EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200) << c.name;
+        // The first trickler is told to come back while the download goes on; among downloads alone, the first
+        // is closed.
+        const std::size_t closed = c.tricklers > 0 ? 1 : 0;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            if (i != closed && i != 0) EXPECT_FALSE(kept[i]->closedWithin(0ms)) << c.name << i;
+        }
+        const std::string reply = kept[closed]->readToEnd(10s).value_or("");
+        if (c.tricklers > 0) {
+            EXPECT_TRUE(reply.starts_with("HTTP/1.1 503 ")) << c.name << reply.substr(0, 80);
+            const std::string whole = kept.front()->readToEnd(30s).value_or("");
+            EXPECT_EQ(whole.size() - whole.find("\r\n\r\n") - 4, size) << c.name;
+        } else {
+            EXPECT_LT(reply.size(), size) << c.name;
+        }
+    }
 }
 
 } // namespace

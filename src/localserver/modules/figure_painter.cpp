@@ -66,23 +66,57 @@ Image straightened(cairo_surface_t* surface) {
 } // namespace
 
 std::string FigurePainter::paint(const std::filesystem::path& content, const wear::Look& look, Framing framing) {
-    const std::scoped_lock lock(mutex_);
     std::string key = framing == Framing::Portrait ? "portrait" : "whole";
     for (const wear::PartPicture& part : look.parts) key += ' ' + part.picture;
-    if (const auto known = painted_.find(key); known != painted_.end()) return known->second;
-    if (painted_.size() >= kRememberedPictures) painted_.clear();
-    return painted_.emplace(key, compose(content, look, framing)).first->second;
+    std::promise<std::string> promise;
+    std::shared_future<std::string> underWay;
+    {
+        const std::scoped_lock lock(mutex_);
+        if (const auto known = painted_.find(key); known != painted_.end()) return known->second;
+        if (const auto under = painting_.find(key); under != painting_.end()) {
+            underWay = under->second;
+        } else {
+            painting_.emplace(key, promise.get_future().share());
+        }
+    }
+    // Whoever asks for a look that is being painted waits for that one, on its own time.
+    if (underWay.valid()) return underWay.get();
+    try {
+        std::string picture = compose(content, look, framing);
+        const std::scoped_lock lock(mutex_);
+        if (painted_.size() >= kRememberedPictures) painted_.clear();
+        painted_.emplace(key, picture);
+        painting_.erase(key);
+        promise.set_value(picture);
+        return picture;
+    } catch (...) {
+        const std::scoped_lock lock(mutex_);
+        painting_.erase(key);
+        promise.set_exception(std::current_exception());
+        throw;
+    }
+}
+
+std::shared_ptr<const anim::AnimationData> FigurePainter::figure(const std::filesystem::path& content) {
+    {
+        const std::scoped_lock lock(mutex_);
+        if (figure_) return figure_;
+    }
+    // Read outside the lock: two painters that come first may both read it, and the first one kept is used.
+    auto decoded = anim::decode(readFile(content / kFigureFile));
+    if (!decoded) throw std::runtime_error("The avatar animation is damaged.");
+    const std::scoped_lock lock(mutex_);
+    if (!figure_) figure_ = std::make_shared<const anim::AnimationData>(std::move(*decoded));
+    return figure_;
 }
 
 std::string FigurePainter::compose(const std::filesystem::path& content, const wear::Look& look, Framing framing) {
-    if (!figure_) figure_ = anim::decode(readFile(content / kFigureFile));
-    if (!figure_) throw std::runtime_error("The avatar animation is damaged.");
-
+    const auto figure = this->figure(content);
     const Shot& shot = framing == Framing::Portrait ? kPortrait : kWholeFigure;
     const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, shot.width, shot.height),
                           cairo_surface_destroy);
     const Context cairo(cairo_create(surface.get()), cairo_destroy);
-    for (const anim::Part& part : figure_->parts) {
+    for (const anim::Part& part : figure->parts) {
         const auto worn = std::ranges::find(look.parts, part.name, &wear::PartPicture::part);
         if (worn == look.parts.end() || worn->picture.empty()) continue;
         drawPart(cairo.get(), shot, part, content / kPartFolder / (worn->picture + ".png"));

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <map>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 
 #include "engine/anim/animation_data.h"
@@ -18,15 +19,20 @@ enum class Framing { WholeFigure, Portrait };
 class FigurePainter {
 public:
     /// A PNG file; recent ones are remembered. A part without a picture stays blank, as it does in the client. Safe
-    /// from several threads, since pictures are painted outside the world's lock.
+    /// from several threads, since pictures are painted outside the world's lock: each look is painted once at a
+    /// time, and different looks side by side, so that no painter waits but for the look it was asked for.
     std::string paint(const std::filesystem::path& content, const wear::Look& look, Framing framing);
 
 private:
     std::string compose(const std::filesystem::path& content, const wear::Look& look, Framing framing);
+    std::shared_ptr<const anim::AnimationData> figure(const std::filesystem::path& content);
 
+    /// Held only to look up or note a picture, never while one is painted.
     std::mutex mutex_;
-    std::optional<anim::AnimationData> figure_;
+    std::shared_ptr<const anim::AnimationData> figure_;
     std::map<std::string, std::string> painted_;
+    /// The looks being painted, for those who ask for the same one meanwhile.
+    std::map<std::string, std::shared_future<std::string>> painting_;
 };
 
 } // namespace grelo::server

@@ -65,9 +65,9 @@ void couplePhoto(Call& call) {
 
 void addPortraitModule(Registry& registry) {
     const auto painter = std::make_shared<FigurePainter>();
-    registry.route("/vexo/avatar/l/", pictures(painter, userOutfit, Framing::WholeFigure));
-    registry.route("/vexo/avatar/s/", pictures(painter, userOutfit, Framing::Portrait));
-    registry.route("/vexo/image/gacha/outfit_", pictures(painter, gachaOutfit, Framing::WholeFigure));
+    registry.paintedRoute("/vexo/avatar/l/", pictures(painter, userOutfit, Framing::WholeFigure));
+    registry.paintedRoute("/vexo/avatar/s/", pictures(painter, userOutfit, Framing::Portrait));
+    registry.paintedRoute("/vexo/image/gacha/outfit_", pictures(painter, gachaOutfit, Framing::WholeFigure));
     registry.command("couple.photo", couplePhoto);
 }
 
