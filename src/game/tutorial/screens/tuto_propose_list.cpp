@@ -46,9 +46,9 @@ void TutoFriendProposeList::InitView(const View& view) {
     view.frame("pinkFrame", "parts_136_2", Rect::around(view.at(0.5f, 0.438f), area.size() + Vec2(12, 12)));
     // The proposal list's controls, where it has them; only an armed one acts.
     backBtn = view.button("backBtn", "button_295").at(1, 1, Anchor::UpperRight);
-    auto& requestTab = view.faces("requestTab", {"tab_067_1", "tab_067_0"}).at(0.3118f, 0.815f);
+    auto& requestTab = view.faces("requestTab", {"tab_067_0", "tab_067_1"}).at(0.3118f, 0.815f);
     requestTab.ChangeTexture(0);
-    auto& applyTab = view.faces("applyTab", {"tab_068_1", "tab_068_0"}).rightOf(requestTab);
+    auto& applyTab = view.faces("applyTab", {"tab_068_0", "tab_068_1"}).rightOf(requestTab);
     applyTab.ChangeTexture(1);
     for (GUI3DTextureBase* control : {&*backBtn, &requestTab, &applyTab}) parentBase.arming().curtain(*control);
     // On the end of the received tab, which keeps that end free of its label; in front of the tab's curtain, since
