@@ -39,6 +39,25 @@ protected:
     }
 };
 
+// The top row runs left from the farm button, each button touching the one on its right with its top edge in line,
+// whatever their heights: the couple preview's button is lower than the room's.
+TEST_F(LivingChatTest, TheTopRowTouchesWithTopEdgesInLine) {
+    enterOwnRoom();
+    const char* const row[] = {"farmBtn",    "updateBtn",   "writeBtn",   "defineTextBtn",
+                               "presentBtn", "interiorBtn", "matchingBtn"};
+    Node& screen = chat().node();
+    for (std::size_t i = 1; i < std::size(row); ++i) {
+        SCOPED_TRACE(row[i]);
+        const Node* left = screen.FindDeep(row[i]);
+        const Node* right = screen.FindDeep(row[i - 1]);
+        ASSERT_NE(left, nullptr);
+        ASSERT_NE(right, nullptr);
+        const Rect a = left->get<Widget>()->bounds(), b = right->get<Widget>()->bounds();
+        EXPECT_NEAR(a.xMax(), b.x, 0.01f);
+        EXPECT_NEAR(a.yMax(), b.yMax(), 0.01f);
+    }
+}
+
 // Another couple's room may be read, but only its farm and the reload are offered.
 // What a visitor would see of another couple's room, had the server let them in.
 TEST_F(LivingChatTest, AVisitorSeesOnlyTheFarmAndTheUpdate) {

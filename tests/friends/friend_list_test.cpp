@@ -82,6 +82,22 @@ TEST(FriendRows, ACommentIsNeverCutInsideACharacter) {
     EXPECT_EQ(cutComment("一二三四五六七八九十🌱", 12), "一二三四五六七八九十🌱");
 }
 
+// The name stands at one place of the cell in both layouts, at its own size; a short name is not shrunk.
+TEST_F(FriendOrder, ARowsNameStandsAtItsPlaceInBothLayouts) {
+    const View view(world().scene().addChild("Base"));
+    const Rect cell{-200, -50, 520, 100};
+    for (const ListRow::Layout layout : {ListRow::Layout::Older, ListRow::Layout::Newer}) {
+        SCOPED_TRACE(layout == ListRow::Layout::Older ? "older" : "newer");
+        const ListRow row(view.group("cell", cell), 0, layout);
+        const GUI3DTextBase& name = row.name("小滿");
+        const Rect box = name.bounds();
+        EXPECT_EQ(name.fontSize(), 48);
+        EXPECT_NEAR(box.x, cell.x + 0.102f * cell.width, 0.01f);
+        EXPECT_NEAR(box.centre().y, cell.y + 0.825f * cell.height, 0.01f);
+        EXPECT_FLOAT_EQ(name.node().scale.x, 1);
+    }
+}
+
 class FriendListTest : public GameTest {
 protected:
     void SetUp() override { launch(); }
@@ -114,8 +130,10 @@ TEST_F(FriendListTest, TwentyRowsMakeAPageAndTheArrowsGoRound) {
     const Node& bar = *drive::findNodes("FriendList/scrollBarList").at(0);
     EXPECT_FLOAT_EQ(bar.position.x, area.xMax());
     EXPECT_FLOAT_EQ(bar.position.y, area.yMax());
-    play("expect text \"1/2\"\nexpect node FriendList/base19\ntap FriendList/leftBtn\nexpect text \"2/2\"");
-    play("expect node FriendList/base0\nexpect no node FriendList/base1\ntap FriendList/rightBtn\nexpect text \"1/2\"");
+    play("expect text \"1 / 2\"\nexpect node FriendList/base19\ntap FriendList/leftBtn\nexpect text \"2 / 2\"");
+    play(
+        "expect node FriendList/base0\nexpect no node FriendList/base1\ntap FriendList/rightBtn\nexpect text \"1 / "
+        "2\"");
 }
 
 // The row's lower line and the friendship above it: the friend-days pill, the present box, the birthday and the

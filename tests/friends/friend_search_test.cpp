@@ -125,7 +125,7 @@ TEST_F(FriendSearchTest, ASearchThatFindsNobodyKeepsItsConditionsAndOnlyARefusal
     };
     search(1);
     // Its counter counts from 1 although there is no page.
-    play("wait text FriendSearch#887\nexpect no text FriendSearch#1597\nexpect text \"1/0\"");
+    play("wait text FriendSearch#887\nexpect no text FriendSearch#1597\nexpect text \"1 / 0\"");
     EXPECT_EQ(game.m_friendSearchCateBKind.at(0), "10");
     play("tap FriendSearch/backBtn\nwait idle");
     search(5);

@@ -1,7 +1,11 @@
+#include "engine/gfx/pictures.h"
 #include "engine/scene/world.h"
 #include "game/core/screen_geometry.h"
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
+#include "game/home/warehouse/my_home_warehouse.h"
+#include "game/home/warehouse/warehouse_layout.h"
+#include "game/ui/widgets/texture_widget.h"
 #include "game/ui/widgets/widget.h"
 #include "support/game_test.h"
 
@@ -87,6 +91,43 @@ TEST_F(WarehouseLayout, TheRightHandButtonsStayApartAndOnTheScreenInEveryMode) {
         play(lines);
         expectApart(where);
     }
+}
+
+// The top tabs stand in a row from their corner, each a seventh of the pane as wide as it was when the screen was
+// last laid out, and the current one shows its first face.
+TEST_F(WarehouseLayout, TheTopTabsShareThePanesWidthAndTheCurrentOneShowsItsFirstFace) {
+    launch();
+    play(
+        "player farmer\ninclude common/start.steps\nwait idle\ntap menuBtn\ntap MENU/giftBtn\nwait scene myHome\n"
+        "wait idle");
+    const Rect screen = screenGeometry().designRect();
+    const auto expectRow = [&](float paneWidth, const char* current, const std::string& where) {
+        SCOPED_TRACE(where);
+        Node& warehouse = *world().find("myHomeWarehouse");
+        const float width = paneWidth * screen.width / 7;
+        int slot = 0;
+        for (const warehouse_layout::TopTab& each : warehouse_layout::topTabs) {
+            const std::string name = "tab" + std::to_string(static_cast<int>(each.kind));
+            const Node* node = warehouse.FindDeep(name);
+            ASSERT_NE(node, nullptr) << name;
+            const auto& tab = *node->get<GUI3DTextureBase>();
+            const Rect box = tab.bounds();
+            EXPECT_NEAR(box.width, width, 0.01f) << name;
+            EXPECT_NEAR(box.x, screen.x + 0.0316f * screen.width + static_cast<float>(slot) * width, 0.01f) << name;
+            EXPECT_NEAR(box.y, screen.y + 0.8875f * screen.height, 0.01f) << name;
+            const std::string face = std::string(each.picture) + (name == current ? "_0" : "_1");
+            EXPECT_TRUE(tab.sprite().picture == pictures().get(face)) << name << " should show " << face;
+            ++slot;
+        }
+    };
+    expectRow(warehouse_layout::fullPaneWidth, "tab4", "the gift box, opened first");
+    play("tap tab2\nwait sent user.get_item id=4\nwait idle");
+    expectRow(warehouse_layout::fullPaneWidth, "tab2", "the avatar items, chosen in the same opening");
+    auto& warehouse = *world().find("myHomeWarehouse")->get<myHomeWarehouse>();
+    warehouse.setActive(false);
+    warehouse.showTab(WarehouseKind::Crop);
+    play("wait idle");
+    expectRow(warehouse_layout::itemPaneWidth, "tab0", "the crops, opened again after the avatar items");
 }
 
 } // namespace

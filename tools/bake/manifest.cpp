@@ -94,7 +94,6 @@ void Manifest::addStates(const Picture& picture) {
         Picture variant = picture;
         variant.target.path += '_' + suffixAndLook[0];
         variant.look = suffixAndLook.size() > 1 ? lookNamed(suffixAndLook[1]) : usualLook(state);
-        if (state == "1" && layer.style->name == "tab") variant.look = Look::Selected;
         pictures.push_back(std::move(variant));
     }
 }

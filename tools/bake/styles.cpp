@@ -10,7 +10,7 @@ const Style& Style::named(std::string_view name) {
         {"round", styles::round, "", "0,1"},
         {"tile", styles::tile, "radius", "0,1"},
         {"sticker", styles::sticker, "", "0,1"},
-        {"tab", styles::tab, "radius aside", "0,1:selected"},
+        {"tab", styles::tab, "radius aside", "0:selected,1:normal"},
         {"plate", styles::plate, "radius stitch line"},
         {"well", styles::well, "radius"},
         {"wood", styles::wood, "radius"},

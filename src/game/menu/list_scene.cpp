@@ -25,8 +25,11 @@ Scroller& ListScene::openScene(std::string_view titlePicture, ListWindow window,
     GUI.frame("background", window.backdrop);
     title = GUI.picture("title", titlePicture).at(0.5f, 0.9458f);
     const Rect area = GUI.part(window.centre, window.size);
-    return GUI.add<Scroller>(
-        "List", ScrollerStyle{.area = area, .background = "parts_056", .markSlack = markSlack, .tapReach = tapReach});
+    return GUI.add<Scroller>("List", ScrollerStyle{.area = area,
+                                                   .background = "parts_056",
+                                                   .markSlack = markSlack,
+                                                   .tapReach = tapReach,
+                                                   .barOnCorners = true});
 }
 
 } // namespace grelo

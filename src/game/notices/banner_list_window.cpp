@@ -40,7 +40,8 @@ void BannerListWindow::InitView(const View& view) {
     view.picture("titleBG", "parts_096_6").at(0.5f, 0.9431f);
     // The list's window is given in fractions of the screen, and the window spans the screen's height.
     const Rect area = view.part({0.5f, 0.5468f}, {0.57576f / 0.59859f, 0.69258f});
-    auto& list = view.add<Scroller>("List", ScrollerStyle{.area = area, .background = "parts_052"});
+    auto& list =
+        view.add<Scroller>("List", ScrollerStyle{.area = area, .background = "parts_052", .barOnCorners = true});
     const Vec2 placeholder = pictures().get("banner_null").size();
     for (const BannerInfo& banner : bannerInfoList) {
         const View row = list.append("row", area.width * placeholder.y / placeholder.x);

@@ -30,8 +30,9 @@ void HelpMainPopup::InitView(const View& view) {
     AppFunc::getGameData().m_helpSelectId = -1;
 
     view.add<TitlePlate>("title", T::_("HelpMainPopup#297"), 62);
-    addHelpRows(view.add<Scroller>("List", ScrollerStyle{.area = area, .background = "parts_052"}),
-                bindTo(*helpDetail, &HelpDetail::show));
+    addHelpRows(
+        view.add<Scroller>("List", ScrollerStyle{.area = area, .background = "parts_052", .barOnCorners = true}),
+        bindTo(*helpDetail, &HelpDetail::show));
     view.button("endBtn", "button_193_slim", bind(&HelpMainPopup::leave, onEnd_))
         .scaled(1.15f)
         .at(0.5f, 0.14f)

@@ -66,8 +66,9 @@ void PushNotificationPopup::InitView(const View& view) {
     view.add<TitlePlate>("title", T::_("PushNotificationPopup#322"), 62);
     // The list's window is given in fractions of the screen, and the page spans the screen's height.
     const Rect area = view.part({0.5f, 0.5468f}, {0.57576f / 0.59859f, 0.69258f});
-    SettingRows rows(view.add<Scroller>("List", ScrollerStyle{.area = area, .background = "parts_052"}),
-                     {.title = 0.04f, .control = 0.9f});
+    SettingRows rows(
+        view.add<Scroller>("List", ScrollerStyle{.area = area, .background = "parts_052", .barOnCorners = true}),
+        {.title = 0.04f, .control = 0.9f});
     for (const auto& [kind, text] : pushKindList()) {
         const int id = static_cast<int>(kind);
         rows.toggle(fmt::format("kind{}", id), text, !notificationSettingList.contains(id),

@@ -116,7 +116,8 @@ void LivingChat::buildLandscape(const View& view) {
     const auto top = [&view](std::string name, std::string_view picture, Action action, const Kind* right) {
         Kind& button = view.button(std::move(name), picture, std::move(action));
         if (right) {
-            button.leftOf(*right);
+            // Touching, with the top edges in line: the buttons of the row are not all of one height.
+            button.on(*right, 0, 1, Anchor::UpperRight);
         } else {
             button.at(1, 1, Anchor::UpperRight);
         }

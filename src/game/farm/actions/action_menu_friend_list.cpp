@@ -154,7 +154,7 @@ void ActionMenuFriendList::afterListError() {
     m_selectTab = Friend;
     // The first tab looks selected, but has no list yet: a tap on it must still ask for one.
     tabs_->select(-1);
-    tabs_->tab(0).ChangeTexture(1);
+    tabs_->tab(0).ChangeTexture(0);
 }
 
 void ActionMenuFriendList::setTab() {

@@ -385,7 +385,7 @@ void FriendList::setList() {
 
     leftBtn->show(m_total_pages >= 2);
     rightBtn->show(m_total_pages >= 2);
-    pageNumText->ChangeText(fmt::format("{}/{}", m_pageNow + 1, m_total_pages));
+    pageNumText->ChangeText(fmt::format("{} / {}", m_pageNow + 1, m_total_pages));
     sortText->ChangeText(sortDescription(game.m_friendSortCateAKind, game.m_friendSortCateBKind));
     userNumText->ChangeText(T::_("FriendList#1058", status.friend_num, status.friend_pow + status.friend_cap));
     // Its centre 0.7 of its width past the count's end.

@@ -51,10 +51,11 @@ GUI3DTextureBase& ListRow::picture(std::string_view kind, std::string_view path,
 }
 
 GUI3DTextBase& ListRow::name(std::string text) const {
-    const float x = layout_ == Layout::Newer ? 0.2f : 0.102f;
-    return this->text("name", std::move(text), 44, place(x, 0.83f), Anchor::MiddleLeft)
+    // One place in both layouts; a long name is drawn smaller rather than run into the levels.
+    constexpr float x = 0.102f;
+    return this->text("name", std::move(text), 48, place(x, 0.825f), Anchor::MiddleLeft)
         .verbatim()
-        .fitted((0.6f - x) * cell_.width());
+        .fitted((0.58f - x) * cell_.width());
 }
 
 GUI3DTextBase& ListRow::userLevel(int level, int marriageLevel) const {

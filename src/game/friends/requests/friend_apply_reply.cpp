@@ -49,11 +49,11 @@ void FriendApplyReply::InitView(const View& view) {
     auto& back =
         headerButton(view, "backBtn", "button_295", bind(&FriendApplyReply::leave, FriendKind::FriendList), nullptr);
     headerButton(view, "searchBtn", "button_258", bind(&FriendApplyReply::leave, FriendKind::Search), &back);
-    tabs_[0] = view.faces("requestBtn", {"tab_065_1", "tab_065_0"})
+    tabs_[0] = view.faces("requestBtn", {"tab_065_0", "tab_065_1"})
                    .at(0.3118f, 0.815f)
                    .onTap(bind(&FriendApplyReply::OnTab, 0));
     tabs_[1] =
-        view.faces("applyBtn", {"tab_066_1", "tab_066_0"}).rightOf(*tabs_[0]).onTap(bind(&FriendApplyReply::OnTab, 1));
+        view.faces("applyBtn", {"tab_066_0", "tab_066_1"}).rightOf(*tabs_[0]).onTap(bind(&FriendApplyReply::OnTab, 1));
     countText_ = view.text("countText", "", 40).at(0.73f, 0.815f).outlined(Palette::outline).colored(Palette::white);
     buildList(view, isReceived() ? "FriendApplyReply#859" : "FriendApplyReply#865", 56);
     bulkSelectBtn_ = view.button("bulkSelectBtn", "btn_bulkselect", bind(&FriendApplyReply::OnBulkSelect))

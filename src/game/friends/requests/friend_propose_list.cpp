@@ -52,11 +52,11 @@ void FriendProposeList::InitView(const View& view) {
                      parentBase.showPage(FriendKind::FriendList);
                  }),
                  nullptr);
-    tabs_[0] = view.faces("requestTab", {"tab_067_1", "tab_067_0"})
+    tabs_[0] = view.faces("requestTab", {"tab_067_0", "tab_067_1"})
                    .at(0.3118f, 0.815f)
                    .onTap(bind(&FriendProposeList::OnTab, 0));
     tabs_[1] =
-        view.faces("applyTab", {"tab_068_1", "tab_068_0"}).rightOf(*tabs_[0]).onTap(bind(&FriendProposeList::OnTab, 1));
+        view.faces("applyTab", {"tab_068_0", "tab_068_1"}).rightOf(*tabs_[0]).onTap(bind(&FriendProposeList::OnTab, 1));
     countText_ = view.text("countText", "", 40).at(0.73f, 0.815f).outlined(Palette::outline).colored(Palette::white);
     buildList(view, "FriendProposeList#868");
     // A rim round the band, a little wider than it; its paper is clear, so the rows show through.

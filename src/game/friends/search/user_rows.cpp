@@ -64,7 +64,7 @@ void UserListPage::buildList(const View& view, const char* emptyKey, int emptySi
 }
 
 void UserListPage::setPageText(int page, int pages, bool fromOne) {
-    pageNumText_->ChangeText(fmt::format("{}/{}", pages < 1 && !fromOne ? 0 : page + 1, pages));
+    pageNumText_->ChangeText(fmt::format("{} / {}", pages < 1 && !fromOne ? 0 : page + 1, pages));
 }
 
 void UserListPage::showPageButtons(bool shown) {

@@ -43,7 +43,8 @@ myHomeWarehouse::myHomeWarehouse(HomeScreen& home)
     : Popup(
           {.frame = "", .layer = LayerName::GUI, .depth = 10, .curtain = Curtain::None, .entrance = Entrance::InPlace}),
       home_(home),
-      tools_(listLocalDataFileName, std::nullopt) {}
+      tools_(listLocalDataFileName, std::nullopt),
+      paneWidth_(fullPaneWidth) {}
 
 void myHomeWarehouse::showTab(WarehouseKind tab) {
     AppGameData& game = AppFunc::getGameData();
@@ -226,7 +227,9 @@ void myHomeWarehouse::InitView(const View& view) {
         if (each.kind == tab()) selected = static_cast<int>(tabs.size());
         tabs.push_back({fmt::format("tab{}", static_cast<int>(each.kind)), each.picture});
     }
-    tabs_ = view.add<TabStrip>("tabItem", tabs, view.at(0.0316f, 0.8875f), bind(&myHomeWarehouse::OnTab));
+    // A seventh of the pane each, however wide the pane was when the screen was last laid out.
+    tabs_ = view.add<TabStrip>("tabItem", tabs, view.at(0.0316f, 0.8875f), bind(&myHomeWarehouse::OnTab),
+                               TabFlow::Right, paneWidth_ * screen_.width / static_cast<float>(std::size(topTabs)));
     tabs_->select(selected);
     if (user.m_user.getTutorialFlg()) {
         for (std::size_t i = 0; i < std::size(topTabs); ++i) {

@@ -160,6 +160,9 @@ private:
     GridTools tools_;
 
     ViewScene viewScene_ = ViewScene::None;
+    /// The pane's width as a fraction of the screen's, as the tab last laid out left it. The top tabs share it when
+    /// the screen opens again.
+    float paneWidth_;
     int pendingPage_ = 0;
     bool giftSortCheck_ = false;
     bool m_moreFlag = false;

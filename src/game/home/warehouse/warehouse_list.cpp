@@ -171,6 +171,7 @@ void myHomeWarehouse::setItemList(bool isListRecreate) {
     const WarehouseKind kind = tab();
     const bool fullWidth = kind == WarehouseKind::Item;
     const float width = fullWidth ? fullPaneWidth : itemPaneWidth;
+    paneWidth_ = width;
     grid_->reshape(pane(width), fullWidth ? 5 : 4, 3, false);
     explainListText_->atPoint(pane(width).centre());
 
@@ -249,6 +250,7 @@ void myHomeWarehouse::fillCell(GUI3DTextureBase& cell, int position) {
 
 void myHomeWarehouse::setPresentList() {
     const AppUserData& user = AppFunc::getUserData();
+    paneWidth_ = fullPaneWidth;
     grid_->reshape(pane(fullPaneWidth), 1, presentsPerPage, true);
     explainListText_->atPoint(pane(fullPaneWidth).centre());
     itemGiftInfos_.clear();
@@ -272,6 +274,7 @@ void myHomeWarehouse::setPresentList() {
 }
 
 void myHomeWarehouse::setSavedItemList() {
+    paneWidth_ = fullPaneWidth;
     grid_->reshape(pane(fullPaneWidth), 1, presentsPerPage, true);
     explainListText_->atPoint(pane(fullPaneWidth).centre());
     grid_->show(AppFunc::getUserData().m_savedItem.size(), pendingPage_);

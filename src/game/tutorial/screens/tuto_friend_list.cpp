@@ -60,7 +60,8 @@ TutoFriendList::TutoFriendList(TutorialBase& base) : parentBase(base) {
 void TutoFriendList::InitView(const View& view) {
     const Rect listArea = view.part(listCentre, listSize);
     view.frame("parentScrollBG", "friend_list_band", view.part(listCentre, listSize + Vec2(0.012f, 0.02f)));
-    list_ = view.add<Scroller>("List", ScrollerStyle{.area = listArea, .markSlack = 0.3f * rowHeight});
+    list_ = view.add<Scroller>("List",
+                               ScrollerStyle{.area = listArea, .markSlack = 0.3f * rowHeight, .barOnCorners = true});
 
     // The friend list's buttons, where the friend list has them; only an armed one acts.
     backBtn_ = view.button("backBtn", "button_096").at(1, 1, Anchor::UpperRight).moved(-4, -4).hidden();
@@ -156,7 +157,7 @@ void TutoFriendList::setList() {
     const std::vector<FriendUser>& rows = *userList;
     list_->clear();
     listBase.clear();
-    pageNumText->ChangeText(rows.size() > 1 ? "1/1" : "0/0");
+    pageNumText->ChangeText(rows.size() > 1 ? "1 / 1" : "0 / 0");
     sortText->ChangeText(sortCaption());
     userNumText->ChangeText(T::_("TutoFriendList#881", std::max<int>(0, std::ssize(rows) - 1)));
     const Rect count = userNumText->bounds();

@@ -40,14 +40,15 @@ void TutoFriendProposeList::InitView(const View& view) {
     list_ = view.add<Scroller>("List", ScrollerStyle{.area = area,
                                                      .background = "parts_009_0",
                                                      .markSlack = 0.3f * rowHeight,
-                                                     .tapReach = 0.1f * view.height()});
+                                                     .tapReach = 0.1f * view.height(),
+                                                     .barOnCorners = true});
     explainListText = view.text("explainListText", "", 52).atPoint(area.centre());
     view.frame("pinkFrame", "parts_136_2", Rect::around(view.at(0.5f, 0.438f), area.size() + Vec2(12, 12)));
     // The proposal list's controls, where it has them; only an armed one acts.
     backBtn = view.button("backBtn", "button_295").at(1, 1, Anchor::UpperRight);
-    auto& requestTab = view.faces("requestTab", {"tab_067_1", "tab_067_0"}).at(0.3118f, 0.815f);
+    auto& requestTab = view.faces("requestTab", {"tab_067_0", "tab_067_1"}).at(0.3118f, 0.815f);
     requestTab.ChangeTexture(0);
-    auto& applyTab = view.faces("applyTab", {"tab_068_1", "tab_068_0"}).rightOf(requestTab);
+    auto& applyTab = view.faces("applyTab", {"tab_068_0", "tab_068_1"}).rightOf(requestTab);
     applyTab.ChangeTexture(1);
     for (GUI3DTextureBase* control : {&*backBtn, &requestTab, &applyTab}) parentBase.arming().curtain(*control);
     // On the end of the received tab, which keeps that end free of its label; in front of the tab's curtain, since
@@ -73,7 +74,7 @@ void TutoFriendProposeList::setList() {
     list_->clear();
     listBase.clear();
     const int count = userList ? static_cast<int>(userList->size()) : 0;
-    pageNumText->ChangeText(fmt::format("{}/{}", count == 0 ? 0 : 1, count));
+    pageNumText->ChangeText(fmt::format("{} / {}", count == 0 ? 0 : 1, count));
     totalResultText->ChangeText(T::_("TutoFriendProposeList#618", count));
     for (int i = 0; i < count; ++i) buildRow(i);
     explainListText->ChangeText(count == 0 ? T::_("TutoFriendProposeList#938") : "");

@@ -106,8 +106,8 @@ void TutoFriendApplyReply::InitView(const View& view) {
     AppFunc::getGameData().m_friendApplyKind = FriendApplyKind::Reply;
     backBtn = headerButton(view, "backBtn", "button_295", {}, nullptr);
     auto& search = headerButton(view, "searchBtn", "button_258", {}, backBtn.get());
-    auto& received = view.faces("requestBtn", {"tab_065_1", "tab_065_0"}).at(0.3118f, 0.815f);
-    auto& sent = view.faces("applyBtn", {"tab_066_1", "tab_066_0"}).rightOf(received);
+    auto& received = view.faces("requestBtn", {"tab_065_0", "tab_065_1"}).at(0.3118f, 0.815f);
+    auto& sent = view.faces("applyBtn", {"tab_066_0", "tab_066_1"}).rightOf(received);
     sent.ChangeTexture(1);
     for (GUI3DTextureBase* button : {&*backBtn, &search, &received, &sent}) parentBase.arming().curtain(*button);
     // On the end of the received tab, which keeps that end free of its label; in front of the tab's curtain, since

@@ -10,7 +10,7 @@ namespace grelo {
 struct Tab {
     /// The name of its node.
     std::string name;
-    /// "tab_000" for tab_000_0 at rest and tab_000_1 when selected.
+    /// "tab_000" for tab_000_0 when selected and tab_000_1 at rest.
     std::string picture;
 };
 
@@ -20,9 +20,9 @@ enum class TabFlow { Right, Down };
 class TabStrip final : public Component {
 public:
     /// A row stands on `corner`, its lower left one; a column hangs from its upper right one.
-    /// `onTab` gets the index of a newly tapped tab.
+    /// `onTab` gets the index of a newly tapped tab. Above 0, each tab is scaled evenly to `width`.
     TabStrip(const View& view, const std::vector<Tab>& tabs, Vec2 corner, Callback<int> onTab,
-             TabFlow flow = TabFlow::Right);
+             TabFlow flow = TabFlow::Right, float width = 0);
 
     int selected() const { return selected_; }
     /// Without calling back. -1 selects none.

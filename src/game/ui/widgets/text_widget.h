@@ -16,6 +16,7 @@ public:
     /// As it was given, before any wrapping.
     const std::string& text() const { return text_; }
     Label& label() const { return label_; }
+    int fontSize() const { return fontSize_; }
 
     void ChangeText(std::string text);
     void ChangeColor(Color color) { label_.color = color; }
