@@ -626,20 +626,22 @@ TEST_F(CrowdedServerTest, FilesAndPaintedPicturesComeWholeAndAHeadAsksForNoBody)
 
 TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideACrowdOfDevicesWithoutAPlayerWaitsAFewTimesItsQuietTime) {
     ServerOptions crowdedOptions = options();
-    crowdedOptions.devicesPerAddress = 1000;
+    crowdedOptions.devicesPerAddress = 2000;
     LocalServer crowded(crowdedOptions);
     Device player(crowded.port());
     player.uuid = crowded.control().preparePlayer("farmer");
     player.login();
-    const double quiet = fastest(player);
-    const std::size_t memory = residentMegabytes();
-    // Three hundred devices of one address, each with a session of its own, sent in turn from two dozen
-    // connections: devices are free to make, so they stand as the one address however many there are.
+    // A thousand devices of one address, each with a session of its own, sent in turn from two dozen connections,
+    // once what making them cost their address has worn off: devices are free to make, so they stand as the one
+    // address however many there are, and none of them stands where a player who asks little does.
     std::vector<std::unique_ptr<Device>> devices;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         devices.push_back(std::make_unique<Device>(crowded.port()));
         EXPECT_EQ(devices.back()->login().at("res_code"), 0);
     }
+    const double quiet = fastest(player);
+    const std::size_t memory = residentMegabytes();
+    std::this_thread::sleep_for(8s);
     std::atomic<std::size_t> next = 0;
     Crowd crowd;
     crowd.add(24, [&](int, const std::atomic<bool>&) { devices[next++ % devices.size()]->post("data.get_data"); });
