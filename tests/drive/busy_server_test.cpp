@@ -35,7 +35,7 @@ TEST_F(BusyServer, ANewDevicePastTheBoundIsToldToTryLaterAndStartsOnceAPlaceIsFr
     play(first, "include common/newcomer.steps\n");
     // Told to try again later, back at a title that works, with no device id kept.
     play(second,
-         "tap logoMask\ntap startRange\nwait text TitleBase#1504\nshot busy-server\ntap ErrorWnd/btn\n"
+         "tap logoMask\ntap startRange\nwait text TitleBase#1504\nwait idle\nshot busy-server\ntap ErrorWnd/btn\n"
          "wait scene Title\nwait tappable startRange\nexpect no file uuid\n");
     // The first registers, which frees its place.
     play(first,
