@@ -20,11 +20,11 @@ constexpr int kMostMarks = 3;
 constexpr std::string_view kReservedWords[] = {"官方", "管理員", "客服"};
 constexpr std::string_view kBlanks[] = {" ", "\u3000"};
 constexpr int kFirstBirthYear = 1900;
+constexpr int kLastBirthYear = 2100;
 /// How long a device without a player is kept at least: time to type a name, or to move an account.
 constexpr Time kDeviceLife = kHour;
 /// Old devices forgotten by each new one, more than one so that a backlog shrinks.
 constexpr int kForgottenAtOnce = 8;
-constexpr int kLastBirthYear = 2100;
 
 [[noreturn]] void refuseName(NameError error) {
     throw Refusal{kBadName, {{"name_error", error}}};
@@ -122,7 +122,8 @@ std::string birthdayOf(const Form& form) {
 /// So that one client cannot fill the world with players: an address may register so many in a while. Set-ups and
 /// prepared players have no address and are not counted.
 void countRegistration(Call& call) {
-    const auto [most, window] = std::pair(call.bounds.registrationsPerAddress, call.bounds.registrationWindow);
+    const int most = call.bounds.registrationsPerAddress;
+    const Time window = call.bounds.registrationWindow;
     if (most <= 0 || call.address.empty()) return;
     call.db.run("DELETE FROM registrations WHERE address = ? AND at <= ?", {call.address, call.now - window});
     const auto recent = call.db.number("SELECT COUNT(*) FROM registrations WHERE address = ?", {call.address});
