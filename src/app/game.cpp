@@ -110,6 +110,7 @@ void Game::startLocalServer() {
     server::ServerOptions options{.contentDir = home_ / "content"};
     // One game's own server: a player may start afresh on a new device as often as they like, as the monkey does.
     options.registrationsPerAddress = 0;
+    options.devicesPerAddress = 0;
     if (options_.keepServerData) options.dataDir = folders().data() / "server";
     if (options_.headlessFrom) {
         options.time = std::chrono::floor<std::chrono::seconds>(*options_.headlessFrom).time_since_epoch().count();

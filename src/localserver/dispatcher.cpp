@@ -56,7 +56,7 @@ Dispatcher::Dispatcher(const ServerOptions& options)
       content_(options.contentDir),
       db_(databaseFile(options.dataDir)),
       dice_(options.seed ? *options.seed : std::random_device()()),
-      bounds_{options.registrationsPerAddress, options.registrationWindow.count()} {
+      bounds_{options.registrationsPerAddress, options.registrationWindow.count(), options.devicesPerAddress} {
     addModules(registry_);
     startWorld();
 }

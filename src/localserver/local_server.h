@@ -38,6 +38,10 @@ struct ServerOptions {
     /// a use, so this is generous; tests that build large worlds raise it, and 0 bounds nothing.
     int registrationsPerAddress = 20;
     std::chrono::seconds registrationWindow = std::chrono::hours(1);
+    /// How many devices without a player one address may hold, made or left by a move within the hour that each
+    /// is kept at least; past them it is told to try later. Every game on one machine shares the address and a new
+    /// device takes one, so this is generous; tests that make more raise it, and 0 bounds nothing.
+    int devicesPerAddress = 100;
 };
 
 /// The stand-in game server. It answers on 127.0.0.1, from threads of its own, for as long as it lives.

@@ -2,7 +2,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "localserver/core/database.h"
 #include "localserver/core/registry.h"
+#include "localserver/core/secrets.h"
 #include "localserver/modules.h"
 #include "localserver/server_fixture.h"
 
@@ -979,6 +981,46 @@ TEST(CommandCostTest, NoCommandCostsMoreAroundOnePopularPlayer) {
     hot.heat(crowd ? std::atoi(crowd) : kHotPlayers);
     if (std::getenv("GRELO_COSTS")) fmt::print("built the worlds in {:.1f} s\n", Seconds(Clock::now() - built).count());
     expectNoGrowth(few, hot, "around a popular player", true);
+}
+
+/// A known player's device in `world`, so that one login is timed alike in two worlds.
+constexpr const char* kKnownDevice = "known-device";
+
+/// Devices without a player, as many as a crowd of addresses may hold: each of `addresses` has its bound of them,
+/// half of them left by an account's moves, the caller's own address nearly its bound, and as many more are past
+/// their age and still to be forgotten.
+void addDevices(const std::filesystem::path& world, std::int64_t now, int addresses) {
+    const int bound = ServerOptions{}.devicesPerAddress;
+    Database db(world);
+    db.run("INSERT INTO devices (id, user) VALUES (?, 1001)", {digest(kKnownDevice)});
+    if (addresses == 0) return;
+    db.run(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "INSERT INTO devices (id, session, moved, address, made) SELECT 'living' || i, 'session' || i, i % 2, "
+        "'10.1.' || (i % ?), ? - i % 3000 FROM n",
+        {addresses * bound, addresses, now});
+    db.run(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "INSERT INTO devices (id, moved, address, made) SELECT 'old' || i, i % 2, '10.1.' || (i % ?), ? - 3601 - i "
+        "FROM n",
+        {addresses * bound, addresses, now});
+    db.run(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "INSERT INTO devices (id, moved, address, made) SELECT 'own' || i, i % 2, '127.0.0.1', ? FROM n",
+        {bound - 20, now});
+}
+
+TEST(CommandCostTest, ADeviceCostsTheSameAmongTensOfThousandsOfDevicesWithoutAPlayerAsAmongNone) {
+    SavedWorld few("devices-few", "married"), many("devices-many", "married");
+    addDevices(few.file, *few.options.time, 0);
+    addDevices(many.file, *many.options.time, 200);
+    OpenWorld fewOpen(few), manyOpen(many);
+    expectFewTimes(fewOpen.device, manyOpen.device,
+                   {
+                       {"issue_uuid", {}, 0, 10},
+                       {"login", {{"uuid", kKnownDevice}}, 0, 10},
+                   },
+                   kMostRatio);
 }
 
 } // namespace

@@ -22,8 +22,12 @@ TEST(PlaceInLineTest, OnlyASessionTheServerIssuedAndStillHoldsNamesItsHolder) {
     {
         Dispatcher world(saved.options);
         const Sessions& sessions = world.sessions();
-        const std::string newcomer = world.answer({{"api", "issue_uuid"}}, "").reply.at("uuid");
-        EXPECT_TRUE(sessions.holder(loginOf(world, newcomer)).starts_with("device "));
+        // A device without a player stands as the address that made it, wherever its sessions come from; one that
+        // no address made stands as the request's own.
+        for (const std::string address : {"10.0.0.7", ""}) {
+            const std::string newcomer = world.answer({{"api", "issue_uuid"}}, "", address).reply.at("uuid");
+            EXPECT_EQ(sessions.holder(loginOf(world, newcomer)), address.empty() ? "" : "address " + address);
+        }
 
         // A player is one client whichever session it uses, and a new login takes the old session back.
         const std::string first = loginOf(world, saved.uuid);

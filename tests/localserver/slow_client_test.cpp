@@ -808,5 +808,61 @@ TEST(SlowClientTest, ANewcomerPastTheBoundsClosesOneStillSendingItsRequestBefore
     }
 }
 
+TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideACrowdOfDevicesWithoutAPlayerWaitsAFewTimesItsQuietTime) {
+    ServerOptions crowdedOptions = options();
+    crowdedOptions.devicesPerAddress = 2000;
+    LocalServer crowded(crowdedOptions);
+    Device player(crowded.port());
+    player.uuid = crowded.control().preparePlayer("farmer");
+    player.login();
+    // A thousand devices of one address, each with a session of its own, sent in turn from two dozen connections,
+    // once what making them cost their address has worn off: devices are free to make, so they stand as the one
+    // address however many there are, and none of them stands where a player who asks little does.
+    std::vector<std::unique_ptr<Device>> devices;
+    for (int i = 0; i < 1000; ++i) {
+        devices.push_back(std::make_unique<Device>(crowded.port()));
+        EXPECT_EQ(devices.back()->login().at("res_code"), 0);
+    }
+    const double quiet = fastest(player);
+    const std::size_t memory = residentMegabytes();
+    std::this_thread::sleep_for(8s);
+    std::atomic<std::size_t> next = 0;
+    Crowd crowd;
+    crowd.add(24, [&](int, const std::atomic<bool>&) { devices[next++ % devices.size()]->post("data.get_data"); });
+    expectFewTimes("a crowd of devices", quiet, player, memory);
+}
+
+TEST_F(CrowdedServerTest, BesideAFloodOfNewDevicesANewcomerWhoTakesAMinuteRegistersAndAPlayerWaitsAFewTimes) {
+    play("farmer");
+    const double quiet = fastest(device);
+    const std::size_t memory = residentMegabytes();
+    Device newcomer(server.port());
+    ASSERT_EQ(newcomer.login().at("res_code"), 0);
+    std::atomic<int> issued = 0, refused = 0;
+    {
+        Crowd flood;
+        flood.add(8, [&](int, const std::atomic<bool>&) {
+            const Device::Response made = Device(server.port()).post("issue_uuid");
+            ++(made.body.find("\"uuid\"") != std::string::npos ? issued : refused);
+        });
+        expectFewTimes("a flood of new devices", quiet, device, memory);
+        wait(60);
+    }
+    // The address is told to try later once it holds its bound, and the newcomer's device is not among the few.
+    EXPECT_LT(issued, ServerOptions{}.devicesPerAddress);
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(newcomer.send("check_name", {{"name", "新芽"}}).at("res_code"), 0);
+    const std::vector<int> outfit = newcomer.send("get_initial_avatar").at("equip").at(1);
+    const Json registered = newcomer.send("register", {{"name", "新芽"},
+                                                       {"sex", "1"},
+                                                       {"by", "1998"},
+                                                       {"bm", "3"},
+                                                       {"bd", "21"},
+                                                       {"bp", "0"},
+                                                       {"avatar", fmt::format("{}", fmt::join(outfit, ","))}});
+    EXPECT_EQ(registered.at("res_code"), 0) << registered.dump();
+    EXPECT_EQ(newcomer.login().at("registered"), true);
+}
+
 } // namespace
 } // namespace grelo::server

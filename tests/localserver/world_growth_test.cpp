@@ -179,19 +179,105 @@ TEST(WorldGrowthTest, KeptPlacesAgreeWithCountingEveryBetterScore) {
     }
 }
 
-TEST(WorldGrowthTest, DevicesWithNoPlayerAreKeptOnlyUpToABound) {
-    LocalServer server(ServerTest::options());
+/// Registers the newcomer on `device` as the game does, and gives the result code.
+int registerNewcomer(Device& device, const std::string& name) {
+    const std::vector<int> outfit = device.send("get_initial_avatar").at("equip").at(1);
+    const Fields fields = {{"name", name},
+                           {"sex", "1"},
+                           {"by", "1998"},
+                           {"bm", "3"},
+                           {"bd", "21"},
+                           {"bp", "0"},
+                           {"avatar", fmt::format("{}", fmt::join(outfit, ","))}};
+    return device.send("register", fields).at("res_code");
+}
+
+TEST(WorldGrowthTest, DevicesWithoutAPlayerAreBoundedPerAddressAndLiveAnHourWhateverOthersMake) {
+    ServerOptions options = ServerTest::options();
+    options.devicesPerAddress = 4;
+    LocalServer server(options);
+    auto now = *options.time;
     const std::string prepared = server.control().preparePlayer("new");
-    Device first(server.port());
-    first.login();
-    Device last(server.port());
-    for (int i = 0; i < kMostNewcomers; ++i) last.uuid = last.send("issue_uuid").at("uuid");
-    EXPECT_EQ(last.login().at("res_code"), 0);
-    // The oldest is forgotten, and told to start afresh; a player's device is never.
-    EXPECT_EQ(first.login().at("res_code"), kUnknownDevice);
+    Device newcomer(server.port());
+    EXPECT_EQ(newcomer.login().at("res_code"), 0);
+    std::vector<Device> others(3, Device(server.port()));
+    for (Device& other : others) EXPECT_EQ(other.login().at("res_code"), 0);
+
+    // Past the bound the address is told to try later, and nothing is made or forgotten, however long it goes on.
+    server.control().setTime(now += 59 * kMinute);
+    for (int i = 0; i < 20; ++i) {
+        const Json refused = Device(server.port()).send("issue_uuid");
+        EXPECT_EQ(refused.at("res_code"), 1);
+        EXPECT_FALSE(refused.contains("uuid"));
+    }
+    // The newcomer who was typing a name all the while registers, which frees its place.
+    EXPECT_EQ(newcomer.send("check_name", {{"name", "新芽"}}).at("res_code"), 0);
+    EXPECT_EQ(registerNewcomer(newcomer, "新芽"), 0);
+    EXPECT_EQ(newcomer.login().at("registered"), true);
+    Device late(server.port());
+    EXPECT_EQ(late.login().at("res_code"), 0);
+
+    // Once an hour old the others are forgotten and told to start afresh; the later one and the players are kept.
+    server.control().setTime(now += 2 * kMinute);
+    Device next(server.port());
+    EXPECT_EQ(next.login().at("res_code"), 0);
+    for (Device& other : others) EXPECT_EQ(other.login().at("res_code"), kUnknownDevice);
+    EXPECT_EQ(late.login().at("res_code"), 0);
     Device player(server.port());
     player.uuid = prepared;
     EXPECT_EQ(player.login().at("registered"), true);
+    EXPECT_EQ(newcomer.login().at("registered"), true);
+}
+
+TEST(WorldGrowthTest, TheDeviceAMoveLeavesCountsAgainstTheMoversAddressAndLivesAsANewcomersDoes) {
+    ServerOptions options = ServerTest::options();
+    options.devicesPerAddress = 3;
+    LocalServer server(options);
+    Device first(server.port());
+    first.uuid = server.control().preparePlayer("farmer");
+    first.login();
+    const auto moveFrom = [&](Device& from) {
+        const std::string code = from.send("user.issue_transfer_code").at("code");
+        Device to(server.port());
+        EXPECT_EQ(to.login().at("res_code"), 0);
+        EXPECT_EQ(to.send("transfer", {{"id", "1001"}, {"code", code}}).at("res_code"), 0);
+        return to;
+    };
+    Device second = moveFrom(first);
+    Device third = moveFrom(second);
+    Device fourth = moveFrom(third);
+    // Three devices left behind fill the bound, so that moving an account back and forth grows nothing.
+    EXPECT_EQ(Device(server.port()).send("issue_uuid").at("res_code"), 1);
+    // Each hears of the move once, and is a newcomer's device after.
+    EXPECT_EQ(first.login().at("res_code"), kAccountMoved);
+    EXPECT_EQ(first.login().at("res_code"), 0);
+    EXPECT_EQ(first.login().at("registered"), false);
+
+    server.control().setTime(*options.time + kHour + 1);
+    EXPECT_EQ(Device(server.port()).send("issue_uuid").at("res_code"), 0);
+    for (Device* left : {&first, &second, &third}) EXPECT_EQ(left->login().at("res_code"), kUnknownDevice);
+    EXPECT_EQ(fourth.login().at("registered"), true);
+}
+
+TEST(WorldGrowthTest, AWorldSavedBeforeDevicesHadAnAgeKeepsItsNewcomersForAnHour) {
+    SavedWorld saved("device-ages");
+    std::string uuid;
+    {
+        LocalServer server(saved.options);
+        Device newcomer(server.port());
+        newcomer.login();
+        uuid = newcomer.uuid;
+    }
+    {
+        Database db(saved.file);
+        db.run("UPDATE devices SET made = 0, address = ''");
+        db.run("DELETE FROM seeds WHERE name = 'device_ages'");
+    }
+    LocalServer server(saved.options);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Device(server.port()).send("issue_uuid").at("res_code"), 0);
+    Device again(server.port());
+    again.uuid = uuid;
+    EXPECT_EQ(again.login().at("res_code"), 0);
 }
 
 } // namespace

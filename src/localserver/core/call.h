@@ -33,6 +33,8 @@ struct Bounds {
     /// Players that one address may register within `registrationWindow`; 0 bounds nothing.
     int registrationsPerAddress = 0;
     Time registrationWindow = 0;
+    /// Devices without a player that one address may hold at once; 0 bounds nothing.
+    int devicesPerAddress = 0;
 };
 
 /// One command, GET or set-up in progress, inside one transaction.

@@ -21,6 +21,10 @@ constexpr std::string_view kReservedWords[] = {"官方", "管理員", "客服"};
 constexpr std::string_view kBlanks[] = {" ", "\u3000"};
 constexpr int kFirstBirthYear = 1900;
 constexpr int kLastBirthYear = 2100;
+/// How long a device without a player is kept at least: time to type a name, or to move an account.
+constexpr Time kDeviceLife = kHour;
+/// Old devices forgotten by each new one, more than one so that a backlog shrinks.
+constexpr int kForgottenAtOnce = 8;
 
 [[noreturn]] void refuseName(NameError error) {
     throw Refusal{kBadName, {{"name_error", error}}};
@@ -50,7 +54,7 @@ bool isForbidden(unsigned char byte) {
 
 std::string addDevice(Call& call) {
     const std::string deviceId = newSecret();
-    call.db.run("INSERT INTO devices (id) VALUES (?)", {digest(deviceId)});
+    call.db.run("INSERT INTO devices (id, address, made) VALUES (?, ?, ?)", {digest(deviceId), call.address, call.now});
     return deviceId;
 }
 
@@ -61,14 +65,24 @@ void registerCaller(Call& call, const Profile& profile) {
     announce(call, Deed::Kind::Register);
 }
 
+/// So that a client with no account cannot grow the world without bound, an address holds only so many devices
+/// without a player, each kept for as long as a person takes to register or to move an account. Every game on one
+/// machine shares its address; a device left by a move counts against the address that moved it.
 void issueUuid(Call& call) {
-    call.reply["uuid"] = addDevice(call);
-    // So that a client with no account cannot grow the world without bound. The forgotten device's next login is
-    // told to start afresh; a moved account's is kept, to be told of the move.
+    enum { kTooManyDevices = 1 };
+    const Time lifeBegan = call.now - kDeviceLife;
+    if (const int most = call.bounds.devicesPerAddress; most > 0 && !call.address.empty()) {
+        const auto held = call.db.number("SELECT COUNT(*) FROM devices WHERE user = 0 AND address = ? AND made > ?",
+                                         {call.address, lifeBegan});
+        require(held < most, kTooManyDevices);
+    }
+    // By age, a few at a time, so that the cost is the same however many devices the world has. The forgotten
+    // device's next login is told to start afresh.
     call.db.run(
-        "DELETE FROM devices WHERE rowid IN (SELECT rowid FROM devices WHERE user = 0 AND moved = 0 "
-        "ORDER BY rowid DESC LIMIT -1 OFFSET ?)",
-        {kMostNewcomers});
+        "DELETE FROM devices WHERE rowid IN (SELECT rowid FROM devices WHERE user = 0 AND made <= ? ORDER BY made "
+        "LIMIT ?)",
+        {lifeBegan, kForgottenAtOnce});
+    call.reply["uuid"] = addDevice(call);
 }
 
 void login(Call& call) {
@@ -108,7 +122,8 @@ std::string birthdayOf(const Form& form) {
 /// So that one client cannot fill the world with players: an address may register so many in a while. Set-ups and
 /// prepared players have no address and are not counted.
 void countRegistration(Call& call) {
-    const auto [most, window] = call.bounds;
+    const int most = call.bounds.registrationsPerAddress;
+    const Time window = call.bounds.registrationWindow;
     if (most <= 0 || call.address.empty()) return;
     call.db.run("DELETE FROM registrations WHERE address = ? AND at <= ?", {call.address, call.now - window});
     const auto recent = call.db.number("SELECT COUNT(*) FROM registrations WHERE address = ?", {call.address});
@@ -171,8 +186,11 @@ std::string checkedName(Call& call, const std::string& wanted) {
 }
 
 void moveAccountToCaller(Call& call, UserId user) {
-    call.db.run("UPDATE devices SET user = 0, moved = 1, session = NULL WHERE user = ? AND id != ?",
-                {user, call.device});
+    // The device left behind lives as a newcomer's does, from now, so that moving an account back and forth grows
+    // nothing: it hears of the move if it comes back within that time, and is forgotten like any other after.
+    call.db.run(
+        "UPDATE devices SET user = 0, moved = 1, session = NULL, address = ?, made = ? WHERE user = ? AND id != ?",
+        {call.address, call.now, user, call.device});
     call.db.run("UPDATE devices SET user = ? WHERE id = ?", {user, call.device});
     call.user = user;
 }
@@ -186,9 +204,18 @@ std::string registerPreparedPlayer(Call& call) {
 
 void addAccountModule(Registry& registry) {
     registry.tables(R"(CREATE TABLE IF NOT EXISTS devices (
-        id TEXT PRIMARY KEY, session TEXT UNIQUE, user INTEGER DEFAULT 0, moved INTEGER DEFAULT 0))");
+        id TEXT PRIMARY KEY, session TEXT UNIQUE, user INTEGER DEFAULT 0, moved INTEGER DEFAULT 0,
+        address TEXT DEFAULT '', made INTEGER DEFAULT 0))");
     registry.tables("CREATE TABLE IF NOT EXISTS registrations (address TEXT, at INTEGER)");
-    registry.index("devices", "user");
+    // The address that made a device, or moved an account off it; empty for set-ups.
+    registry.column("devices", "address", "TEXT DEFAULT ''");
+    registry.column("devices", "made", "INTEGER DEFAULT 0");
+    // Whole rather than partial, so that the planner takes them for a player's devices and for the newcomers' by age.
+    registry.index("devices", "user, made");
+    registry.index("devices", "user, address, made");
+    // A world saved before devices had an age gives those without a player a full life from its next start.
+    registry.seed("device_ages",
+                  [](Call& call) { call.db.run("UPDATE devices SET made = ? WHERE user = 0", {call.now}); });
     registry.index("registrations", "address, at");
     // Content baked without the fonts' coverage fails the start, not the first name.
     registry.onStart([](Call& call) { call.content.drawnCharacters(); });

@@ -4,9 +4,6 @@
 
 namespace grelo::server {
 
-/// Devices that have no player yet, all callers together; past it the oldest is forgotten.
-inline constexpr int kMostNewcomers = 1000;
-
 /// Fills in `call.device` and `call.user` from the session cookie's value.
 void identifyCaller(Call& call, const std::string& session);
 /// Refuses a caller who lacks `access`, with the global code that sends the client to the right screen.
@@ -17,7 +14,8 @@ void requireAccess(const Call& call, Access access);
 /// all ask this.
 std::string checkedName(Call& call, const std::string& wanted);
 
-/// Binds `user` to the caller's device. The device that had the account is told so at its next login.
+/// Binds `user` to the caller's device. The device that had the account is told so at its next login, if it comes
+/// within a newcomer's life; it counts as a device without a player of the caller's address until then.
 void moveAccountToCaller(Call& call, UserId user);
 
 /// Registers a player on a new device, as `call.user`, and returns the device id.

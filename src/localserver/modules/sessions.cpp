@@ -9,8 +9,12 @@
 namespace grelo::server {
 namespace {
 
-/// A player is one client whichever device or session it uses.
-constexpr const char* kHolder = "CASE WHEN {0}.user != 0 THEN 'player ' || {0}.user ELSE 'device ' || {0}.id END";
+/// A player is one client whichever device or session it uses. Devices are free to make and an account is not, so a
+/// device without a player stands as the address that made it, however many sessions it holds; one that a set-up
+/// made stands as whatever address its request comes from.
+constexpr const char* kHolder =
+    "CASE WHEN {0}.user != 0 THEN 'player ' || {0}.user WHEN {0}.address != '' THEN 'address ' || {0}.address "
+    "ELSE '' END";
 
 } // namespace
 
@@ -21,7 +25,7 @@ void Sessions::load(Database& db) {
     db.script(fmt::format(R"(
         CREATE TEMP TRIGGER IF NOT EXISTS session_added AFTER INSERT ON main.devices WHEN NEW.session IS NOT NULL
         BEGIN INSERT INTO session_changes VALUES (NULL, NEW.session, {0}); END;
-        CREATE TEMP TRIGGER IF NOT EXISTS session_changed AFTER UPDATE OF session, user ON main.devices
+        CREATE TEMP TRIGGER IF NOT EXISTS session_changed AFTER UPDATE OF session, user, address ON main.devices
         BEGIN INSERT INTO session_changes VALUES (OLD.session, NEW.session, {0}); END;
         CREATE TEMP TRIGGER IF NOT EXISTS session_removed AFTER DELETE ON main.devices WHEN OLD.session IS NOT NULL
         BEGIN INSERT INTO session_changes VALUES (OLD.session, NULL, ''); END;)",

@@ -29,7 +29,8 @@ public:
     std::vector<Change> changes(Database& db) const;
     void apply(const std::vector<Change>& changes);
 
-    /// "player N" for a registered player's session, "device D" for a newcomer's; empty for any other text.
+    /// "player N" for a registered player's session, "address A" for a newcomer's, A being the address that made
+    /// its device; empty for any other text, and for a device that a set-up made.
     std::string holder(std::string_view session) const;
 
 private:
