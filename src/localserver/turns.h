@@ -15,9 +15,11 @@ namespace grelo::server {
 /// with one world and a queue in order of arrival, a hundred clients that each keep a command under way would put a
 /// newcomer behind a hundred commands, however cheap each one is.
 ///
-/// A client is named by the server, never by itself: a player or device whose session the server issued and still
-/// holds, else the address it comes from. A client first heard of starts where its address stands, so that neither a
-/// forged cookie nor a fresh device earns a better place than none; a player is one client whichever session it uses.
+/// A client is named by the server, never by itself: a player whose session the server issued and still holds, else
+/// an address: the one that made the device of a session without a player, or the one a request comes from. Only an
+/// account earns a standing of its own, so a crowd of devices is one client. A client first heard of starts where
+/// its address stands, so that a forged cookie earns no better place than none; a player is one client whichever
+/// session it uses.
 class Turns {
 public:
     using Clock = std::chrono::steady_clock;
