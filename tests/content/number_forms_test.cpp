@@ -105,17 +105,38 @@ TEST(NumberForms, TellTheSettledFormsFromTheirVariants) {
     for (const auto& [text, settled] : cases) EXPECT_EQ(breaches(text).empty(), settled) << text;
 }
 
+/// Each breach in the lines of a file that `counts` picks, as "name:line: rule: text".
+template <class Counts>
+void collectBreaches(const fs::path& file, Counts counts, std::vector<std::string>& problems) {
+    std::ifstream in(file);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!counts(line)) continue;
+        for (const std::string& says : breaches(line))
+            problems.push_back(fmt::format("{}:{}: {}: {}", file.filename().string(), number, says, line));
+    }
+}
+
 TEST(NumberForms, EveryCatalogueFollowsThem) {
     std::vector<std::string> problems;
     for (const auto& entry : fs::directory_iterator(projectFolder() / "assets/texts")) {
         if (entry.path().extension() != ".po") continue;
-        std::ifstream in(entry.path());
-        int number = 0;
-        for (std::string line; std::getline(in, line);) {
-            ++number;
-            if (!line.starts_with("msgstr ")) continue;
-            for (const std::string& says : breaches(line))
-                problems.push_back(fmt::format("{}:{}: {}: {}", entry.path().filename().string(), number, says, line));
+        collectBreaches(
+            entry.path(), [](const std::string& line) { return line.starts_with("msgstr "); }, problems);
+    }
+    EXPECT_THAT(problems, testing::IsEmpty()) << fmt::format("{}", fmt::join(problems, "\n"));
+}
+
+// What the server sends (notices, quests, help, master records, its pages) is read in the same voice.
+TEST(NumberForms, TheServersTextsFollowThemToo) {
+    std::vector<std::string> problems;
+    for (const char* folder : {"assets/server", "assets/master"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(projectFolder() / folder)) {
+            const fs::path extension = entry.path().extension();
+            if (extension != ".json" && extension != ".html") continue;
+            collectBreaches(
+                entry.path(), [](const std::string&) { return true; }, problems);
         }
     }
     EXPECT_THAT(problems, testing::IsEmpty()) << fmt::format("{}", fmt::join(problems, "\n"));
