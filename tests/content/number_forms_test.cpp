@@ -1,4 +1,4 @@
-// Holds the catalogues to the forms of numbers that docs/glossary.md settles.
+// Holds the catalogues to the forms of numbers and the words that docs/glossary.md settles.
 
 #include <gmock/gmock.h>
 
@@ -20,15 +20,32 @@ struct Form {
 // A number is a digit or a placeholder; a unit is one of the words the catalogues count with.
 const std::vector<Form>& forms() {
     static const std::string number = R"((?:\d|\}))";
+    static const std::string amount = R"((?:\d+|\{[^}]*\}))";
     static const std::string blank = "(?: |\u3000)";
+    // A Chinese character, as its UTF-8 bytes: the regex sees bytes.
+    static const std::string han = "[\xE4-\xE9][\x80-\xBF][\x80-\xBF]";
     static const std::vector<Form> all = {
         {"a unit stands against its number",
          std::regex(number + blank +
-                    "+(?:分鐘|小時|天|次|個|件|名|位|顆|枚|格|級|鑽|金幣|分|秒|張|人|字|倍|點|週|對)")},
+                    "+(?:分鐘|小時|天|次|個|件|名|位|顆|枚|格|級|鑽|金幣|分|秒|張|人|字|倍|點|週|對|%)")},
+        {"a number in a sentence stands against the words around it",
+         std::regex(number + " +" + han + "|" + han + " +" + amount + " *(?:以上|之後|以後|為止|截止|倍|%|級|次)")},
+        {"diamonds after their amount are 鑽石", std::regex(number + "鑽(?!石)|" + number + R"(顆(?:\{|鑽))")},
         {"diamonds follow their amount", std::regex("鑽" + blank + R"(*(?:\d|\{))")},
+        {"an amount of four digits is grouped", std::regex(R"((?:^|[^\d,])\d{4,}(?:金幣|鑽石))")},
         {"a name and its count are parted by a half-width space", std::regex("\\}\u3000\\{")},
+        {"a multiplication has a space on each side of ×", std::regex(R"([^\s"]×|×[^\s{])")},
         {"a count of a total has no spaces around its slash",
          std::regex(number + blank + "+/|/" + blank + R"(+(?:\d|\{))")},
+        {"minutes are 分鐘", std::regex("小時" + amount + "分(?!鐘)|(?:^|\")" + amount + "分(?:\"|$)")},
+        {"a date range has no spaces around ～", std::regex(" ～|～ ")},
+        {"the game's name stands apart from Chinese", std::regex(han + "Grelo")},
+        {"not enough is 不夠", std::regex("不足")},
+        {"try again later is 請稍後再試", std::regex("請稍候再試|請稍後再試一次")},
+        {"after a condition is 之後", std::regex("以後")},
+        {"what is left is 剩下", std::regex("剩餘|還剩")},
+        {"each term has one word",
+         std::regex("置頂|話題|追蹤|投稿者|持有數|已選擇|天花板飾品|牆面飾品|地板家具|房間外框|要前往商店")},
     };
     return all;
 }
@@ -48,31 +65,78 @@ TEST(NumberForms, TellTheSettledFormsFromTheirVariants) {
         {"稻草人 1個", true},
         {"稻草人　{1}", true},
         {"{0}　{1}", false},
-        {"5鑽", true},
-        {"{3} 鑽", false},
+        {"10鑽石", true},
+        {"{3}鑽", false},
+        {"{3} 鑽石", false},
         {"恢復體力：鑽 5", false},
-        {"{0}顆{1}", true},
-        {"鑽石不夠", true},
+        {"{0}顆{1}", false},
+        {"鑽石不夠，無法購買。", true},
+        {"{0}不足，休息一下再來吧！", false},
         {"戀愛經驗值 +5、親密度 +2！", true},
         {"農地等級 {0}/{1}", true},
         {"{0}　{1} / {2}", false},
         {"第{0}名", true},
-        {"{0} 向你送了禮物", true},
+        {"{0}向你送了禮物", true},
+        {"{0} 向你送了禮物", false},
+        {"你婉拒了 {0} 的求婚。", false},
+        {"{0}達到 {1} 之後就能加油喔！", false},
+        {"（{1} {2} 以上就能種）", false},
+        {"（{1}{2}以上就能種）", true},
+        {"增加 {0}%", false},
+        {"到{0}/{1:00}/{2:00} {3:00}:{4:00}為止", true},
+        {"{0} ～ {1}", false},
+        {"需要{0:#,0}{1}", true},
+        {"每天領1000鑽石", false},
+        {"每天領1,000鑽石", true},
+        {"{0}{1} × {2}", true},
+        {"{0}{1}×{2}", false},
+        {"活力牛奶 ×2", false},
+        {"剩下{0}小時{1}分鐘", true},
+        {"剩下{0}小時{1}分", false},
+        {"還剩{0}小時", false},
+        {"{0}分", false},
+        {"送出{2}分的全力加油嗎？", true},
+        {"歡迎來到 Grelo！", true},
+        {"歡迎來到Grelo！", false},
+        {"請稍後再試。", true},
+        {"請稍後再試一次。", false},
+        {"還沒有置頂的任務", false},
     };
     for (const auto& [text, settled] : cases) EXPECT_EQ(breaches(text).empty(), settled) << text;
+}
+
+/// Each breach in the lines of a file that `counts` picks, as "name:line: rule: text".
+template <class Counts>
+void collectBreaches(const fs::path& file, Counts counts, std::vector<std::string>& problems) {
+    std::ifstream in(file);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!counts(line)) continue;
+        for (const std::string& says : breaches(line))
+            problems.push_back(fmt::format("{}:{}: {}: {}", file.filename().string(), number, says, line));
+    }
 }
 
 TEST(NumberForms, EveryCatalogueFollowsThem) {
     std::vector<std::string> problems;
     for (const auto& entry : fs::directory_iterator(projectFolder() / "assets/texts")) {
         if (entry.path().extension() != ".po") continue;
-        std::ifstream in(entry.path());
-        int number = 0;
-        for (std::string line; std::getline(in, line);) {
-            ++number;
-            if (!line.starts_with("msgstr ")) continue;
-            for (const std::string& says : breaches(line))
-                problems.push_back(fmt::format("{}:{}: {}: {}", entry.path().filename().string(), number, says, line));
+        collectBreaches(
+            entry.path(), [](const std::string& line) { return line.starts_with("msgstr "); }, problems);
+    }
+    EXPECT_THAT(problems, testing::IsEmpty()) << fmt::format("{}", fmt::join(problems, "\n"));
+}
+
+// What the server sends (notices, quests, help, master records, its pages) is read in the same voice.
+TEST(NumberForms, TheServersTextsFollowThemToo) {
+    std::vector<std::string> problems;
+    for (const char* folder : {"assets/server", "assets/master"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(projectFolder() / folder)) {
+            const fs::path extension = entry.path().extension();
+            if (extension != ".json" && extension != ".html") continue;
+            collectBreaches(
+                entry.path(), [](const std::string&) { return true; }, problems);
         }
     }
     EXPECT_THAT(problems, testing::IsEmpty()) << fmt::format("{}", fmt::join(problems, "\n"));

@@ -32,7 +32,7 @@ TEST_F(ContestEntryTest, TheConditionLineShowsOnlyWithAnEntryItem) {
     open({.contestId = 201, .title = "夏日浴衣穿搭賽", .neededSense = 4});
     play("expect no node RankingVoteEntry/explain2");
     open({.contestId = 201, .title = "夏日浴衣穿搭賽", .neededSense = 4, .itemName = "花冠"});
-    play("expect node RankingVoteEntry/explain2\nexpect text 品味 4 以上\nexpect text 花冠");
+    play("expect node RankingVoteEntry/explain2\nexpect text 品味4以上\nexpect text 花冠");
     open({.contestId = 201, .title = "夏日浴衣穿搭賽", .itemName = "花冠"});
     play("expect text 花冠\nexpect no text 以上");
 }

@@ -34,10 +34,10 @@ TEST_F(RankingScreens, PeriodsAndTiersAreWordedByTheirFamily) {
     // Without an end the ranking is long over.
     EXPECT_TRUE(hasEnded(""));
     EXPECT_FALSE(hasEnded("2025-05-14 12:30:00"));
-    EXPECT_EQ(periodText(RankingRSKind::Special, "2025-05-20 23:59:59", "", 0, -1), "至 05/20 23:59 截止");
+    EXPECT_EQ(periodText(RankingRSKind::Special, "2025-05-20 23:59:59", "", 0, -1), "至05/20 23:59截止");
     EXPECT_EQ(periodText(RankingRSKind::Regular, "2025-05-20 23:59:59", "", 0, 0), "");
     EXPECT_EQ(periodText(RankingRSKind::Regular, "2025-05-01 23:59:59", "", 2, 7), "");
-    EXPECT_EQ(periodText(RankingRSKind::Super, "", "2025-05-03 09:05:00", 2, -1), "05/03 09:05 公布結果");
+    EXPECT_EQ(periodText(RankingRSKind::Super, "", "2025-05-03 09:05:00", 2, -1), "05/03 09:05公布結果");
     EXPECT_EQ(periodText(RankingRSKind::Super, "", "", 1, -1), "已截止，結果統計中");
     EXPECT_EQ(periodText(RankingRSKind::Mascot, "", "", 1, -1), "選拔已截止，結果統計中");
 
@@ -105,7 +105,7 @@ TEST_F(RankingScreens, TheRulesGiveNamePeriodAndText) {
     play(R"(wait sent ranking.rule sid=111
             wait idle
             expect text 【夏日浴衣穿搭賽】
-            expect text 2025/05/11 00:00 ～ 2025/05/28 23:59
+            expect text 2025/05/11 00:00～2025/05/28 23:59
             expect node RankingRule/limitTime
             expect text 夏日浴衣
             wait seconds 1

@@ -135,7 +135,7 @@ TEST_F(StandingsTest, TheResultsLineFollowsThePrizesAndWhetherThereIsAPlace) {
         EXPECT_LT(CommonFunc::getFontBoundSize(text, 46).x, 0.95f * box) << c.key;
     }
     // A currency's amount names it already.
-    EXPECT_EQ(RankingResult::prizeText({.kind = ItemKind::Gold, .id = 0, .num = 500}), "500鑽");
+    EXPECT_EQ(RankingResult::prizeText({.kind = ItemKind::Gold, .id = 0, .num = 500}), "500鑽石");
     EXPECT_EQ(RankingResult::prizeText({.kind = ItemKind::Money, .id = 0, .num = 3000}), "3000金幣");
 }
 

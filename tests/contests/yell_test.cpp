@@ -76,7 +76,7 @@ TEST_F(YellTest, AConfirmedYellShowsItsResultAndThenReloads) {
         play(formatText(R"(wait seconds 1
                            shot yell-confirm
                            tap FarmYellConfirm/yesBtn
-                           expect text 剩餘投票券：9張
+                           expect text 剩下的投票券：9張
                            expect text 有空再來
                            wait seconds 3
                            shot {0})",

@@ -54,10 +54,10 @@ TEST_F(ServerTime, TellsAgesAndTimeLeft) {
     EXPECT_EQ(getLastLoginTimeText("2024-03-04 11:00:00"), T::_("CommonFunc#1833", 1));
     EXPECT_EQ(getLastLoginTimeText("-7"), "");
 
-    EXPECT_EQ(getRequestTime("2024-03-05 15:05:00"), "03小時05分");
+    EXPECT_EQ(getRequestTime("2024-03-05 15:05:00"), "03小時05分鐘");
     EXPECT_EQ(getRequestTime("2024-03-05 11:59:59"), T::_("CommonFunc#1856"));
     EXPECT_EQ(getRequestTime(""), T::_("CommonFunc#1858"));
-    EXPECT_EQ(getRequestTime("2044-03-05 12:00:00"), "175320小時00分");
+    EXPECT_EQ(getRequestTime("2044-03-05 12:00:00"), "175320小時00分鐘");
     EXPECT_GT(getUnixTime(2044, 3, 5, 0, 0, 0), INT32_MAX);
 
     EXPECT_EQ(changeSecondToHMSTime(3661), "1小時1分鐘1秒");

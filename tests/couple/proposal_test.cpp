@@ -30,14 +30,14 @@ TEST_F(ProposalTest, TheCoolDownShowsOnlyTheLargestUnitsLeft) {
         Seconds player, user;
         const char* shown;
     } cases[] = {
-        {2 * day + 59 * minute, {}, "你：還有2天"},
-        {2 * day + 5 * hour, {}, "你：還有2天5小時"},
-        {3 * hour, {}, "你：還有3小時"},
-        {3 * hour + 7 * minute, {}, "你：還有3小時7分"},
-        {45 * minute, {}, "你：還有45分0秒"},
-        {30, {}, "你：還有30秒"},
-        {{}, hour, "對方：還有1小時"},
-        {hour, 30, "你：還有1小時\n對方：還有30秒"},
+        {2 * day + 59 * minute, {}, "你：剩下2天"},
+        {2 * day + 5 * hour, {}, "你：剩下2天5小時"},
+        {3 * hour, {}, "你：剩下3小時"},
+        {3 * hour + 7 * minute, {}, "你：剩下3小時7分鐘"},
+        {45 * minute, {}, "你：剩下45分鐘0秒"},
+        {30, {}, "你：剩下30秒"},
+        {{}, hour, "對方：剩下1小時"},
+        {hour, 30, "你：剩下1小時\n對方：剩下30秒"},
         {0, {}, "現在可以求婚了！"},
         {-1, {}, "現在可以求婚了！"},
     };
@@ -97,7 +97,7 @@ TEST_F(ProposalTest, TheGiftLineNamesTheFirstGiftOnly) {
     const ItemInfo money{.kind = ItemKind::Money, .num = 3000};
     EXPECT_EQ(ProposeResult::giftLine({}), "");
     EXPECT_EQ(ProposeResult::giftLine({money}), "結婚賀禮：3000金幣");
-    EXPECT_EQ(ProposeResult::giftLine({money, {.kind = ItemKind::Gold, .num = 5}}), "結婚賀禮：3000金幣 等");
+    EXPECT_EQ(ProposeResult::giftLine({money, {.kind = ItemKind::Gold, .num = 5}}), "結婚賀禮：3000金幣等");
 }
 
 } // namespace

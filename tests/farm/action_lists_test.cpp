@@ -12,8 +12,8 @@ using ActionLists = GameTest;
 TEST_F(ActionLists, TimeLeftRoundsTheLastSecondsUpAndIsNeverNegative) {
     launchEmpty();
     const std::pair<int, const char*> cases[] = {
-        {-7200, "0小時0分"}, {0, "0小時0分"},      {59, "0小時1分"},
-        {3720, "1小時2分"},  {86400, "24小時0分"}, {86401, "1天0小時"},
+        {-7200, "0小時0分鐘"}, {0, "0小時0分鐘"},      {59, "0小時1分鐘"},
+        {3720, "1小時2分鐘"},  {86400, "24小時0分鐘"}, {86401, "1天0小時"},
     };
     for (const auto& [seconds, text] : cases) EXPECT_EQ(timeLeftText(seconds), text) << seconds;
 }

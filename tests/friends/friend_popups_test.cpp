@@ -74,14 +74,14 @@ TEST_F(FriendPopupsTest, SlotsAreBoughtWithGoldOrTheShopIsOffered) {
     AppFunc::getUserData().m_user.gold = 99;
     slots.offer(FriendSpace{.grade = 1, .cap = 30, .price = 100});
     play(R"(wait tappable FriendNumAddPopup/yesBtn
-            expect text 鑽石不夠了
+            expect text 鑽石不夠，要去商店看看嗎？
             tap FriendNumAddPopup/endBtn
             wait no node FriendNumAddPopup/GUI)");
 
     AppFunc::getUserData().m_user.gold = 100;
     slots.offer(FriendSpace{.grade = 1, .cap = 30, .price = 100});
     play(R"(wait tappable FriendNumAddPopup/yesBtn
-            expect text "好友上限 +10：100顆鑽石"
+            expect text "好友上限 +10：100鑽石"
             shot friend-slots
             tap FriendNumAddPopup/yesBtn
             expect sent friend.upgrade_space

@@ -69,13 +69,13 @@ TEST_F(FriendPresentTest, TheMultipleFormListsTwoEntriesALineAndAddsTheirFriends
     const std::string list = multiplePresentList(WarehouseKind::Crop, {3, 7, 4}, {2, 1, 1},
                                                  {CropRankEnum::B, CropRankEnum::B, CropRankEnum::S}, &raw);
     // Each entry, the last one too, is followed by its separator or, second on its line, by the line's end.
-    EXPECT_EQ(list, "高麗菜B×2　南瓜B×1\n番茄S×1　");
+    EXPECT_EQ(list, "高麗菜B 2個　南瓜B 1個\n番茄S 1個　");
     // A crop worth one point brings it whatever its rank; the others by the rank's rate.
     EXPECT_EQ(raw, 2 + static_cast<std::int64_t>(rates.CROP_RANK_B * 13.0f) +
                        static_cast<std::int64_t>(rates.CROP_RANK_S * 3.0f));
-    EXPECT_EQ(multiplePresentList(WarehouseKind::Object, {2}, {3}, {}, &raw), "白色柵欄×3　");
+    EXPECT_EQ(multiplePresentList(WarehouseKind::Object, {2}, {3}, {}, &raw), "白色柵欄 3個　");
     EXPECT_EQ(raw, 6);
-    EXPECT_EQ(multiplePresentList(WarehouseKind::Object, {2, 2}, {1, 1}, {}, &raw), "白色柵欄×1　白色柵欄×1\n");
+    EXPECT_EQ(multiplePresentList(WarehouseKind::Object, {2, 2}, {1, 1}, {}, &raw), "白色柵欄 1個　白色柵欄 1個\n");
 }
 
 TEST_F(FriendPresentTest, OnlyASpecialCropAboveSeedsOpensTheSpecialCrops) {

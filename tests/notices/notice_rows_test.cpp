@@ -42,7 +42,7 @@ TEST_F(NoticeRowsTest, PresentRowsNameTheOtherPlayerOnlyWhenKnownAndCountOnlyPil
 
     const auto presented = noticeRows(NoticeKind::Presented, lists);
     EXPECT_NE(presented[0].title.find("給某位玩家的"), std::string::npos);
-    EXPECT_NE(presented[0].title.find("×3"), std::string::npos);
+    EXPECT_NE(presented[0].title.find(" 3個"), std::string::npos);
 }
 
 TEST_F(NoticeRowsTest, OnlyRowsOfAnotherPlayerLeadToACard) {

@@ -308,7 +308,7 @@ TEST_F(GachaShowTest, ThePriceBoxNamesTheLastStepAndTheCyclesEndAndHidesForTicke
     one.price = 5;
     one.step = 1;
     steps.stepDataList = {one};
-    EXPECT_EQ(GachaRules::priceText(steps), T::_("GachaMain#2109", "1次", "5", "鑽"));
+    EXPECT_EQ(GachaRules::priceText(steps), T::_("GachaMain#2109", "1次", "5", "鑽石"));
     steps.stepDataList[0].step = 3;
     GachaStepData two = one;
     two.paymentType = 0;
@@ -316,7 +316,7 @@ TEST_F(GachaShowTest, ThePriceBoxNamesTheLastStepAndTheCyclesEndAndHidesForTicke
     two.name = "2次";
     steps.stepDataList.push_back(two);
     EXPECT_EQ(GachaRules::priceText(steps),
-              T::_("GachaMain#2113", "1次", "5", "鑽") + "\n" + T::_("GachaMain#2126", "2次", "1,200", "金幣"));
+              T::_("GachaMain#2113", "1次", "5", "鑽石") + "\n" + T::_("GachaMain#2126", "2次", "1,200", "金幣"));
     steps.loopCnt = 2;
     steps.stepDataList[1].price = 0;
     steps.stepDataList[1].algt = 1;
@@ -334,7 +334,7 @@ TEST_F(GachaShowTest, ThePriceBoxNamesTheLastStepAndTheCyclesEndAndHidesForTicke
     gold.paymentType = 1;
     gold.price = 90;
     products.productList = {money, gold, ticketsOnly};
-    EXPECT_EQ(GachaRules::priceText(products), "1次12,345金幣\n10次90鑽") << "joined with nothing; two lines at most";
+    EXPECT_EQ(GachaRules::priceText(products), "1次12,345金幣\n10次90鑽石") << "joined with nothing; two lines at most";
     products.productList = {money, ticketsOnly};
     EXPECT_TRUE(GachaRules::priceText(products).empty());
 }

@@ -115,7 +115,7 @@ TEST_F(ShopGoodsScreens, ASingleStepArrowMovesTheCountWithinItsBoundsAndSaysSoIn
         int count;
         const char* sum;
     };
-    for (const Step& step : {Step{0, 1, "1500"}, Step{1, 2, "3000"}, Step{1, 2, "3000"}, Step{0, 1, "1500"}}) {
+    for (const Step& step : {Step{0, 1, "1,500"}, Step{1, 2, "3,000"}, Step{1, 2, "3,000"}, Step{0, 1, "1,500"}}) {
         confirm.OnArrow(step.arrow);
         play(fmt::format("expect text \"{}\"\nexpect text \"{}\"", T::_("ShopGoodsBuyConfirm#885", step.count),
                          T::_("ShopGoodsBuyConfirm#888", step.sum, money)));

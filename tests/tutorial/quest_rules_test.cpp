@@ -30,7 +30,7 @@ TEST_F(QuestRulesTest, ARowSumsUpTasksAndRewards) {
     EXPECT_EQ(questConditionText(quest), "Sow 1,000/1,000");
     quest.questTaskList[1].progress = -1;
     EXPECT_EQ(questConditionText(quest), "Sow -/1,000");
-    EXPECT_EQ(questRewardText(quest), "one 等");
+    EXPECT_EQ(questRewardText(quest), "one等");
 }
 
 TEST_F(QuestRulesTest, TheHistoryLeavesOutWhatWasNotEarned) {
@@ -58,10 +58,10 @@ TEST_F(QuestRulesTest, UnknownTutorialTasksAreDropped) {
 
 TEST_F(QuestRulesTest, TheTimeLeftToAnswerCountsFromTheLastReplyAndIsNoneOncePast) {
     serverClock().setServerRequestDttm("2027-01-02 09:05:07");
-    EXPECT_EQ(TutorialBase::GetRequestTime("2027-01-03 09:05:06"), "剩餘23小時59分");
-    EXPECT_EQ(TutorialBase::GetRequestTime("2027-01-02 09:35:07"), "剩餘0小時30分");
-    EXPECT_EQ(TutorialBase::GetRequestTime("2027-01-02 09:05:06"), "剩餘0小時0分");
-    EXPECT_EQ(TutorialBase::GetRequestTime(""), "剩餘0小時0分");
+    EXPECT_EQ(TutorialBase::GetRequestTime("2027-01-03 09:05:06"), "剩下23小時59分鐘");
+    EXPECT_EQ(TutorialBase::GetRequestTime("2027-01-02 09:35:07"), "剩下0小時30分鐘");
+    EXPECT_EQ(TutorialBase::GetRequestTime("2027-01-02 09:05:06"), "剩下0小時0分鐘");
+    EXPECT_EQ(TutorialBase::GetRequestTime(""), "剩下0小時0分鐘");
 }
 
 } // namespace

@@ -35,7 +35,7 @@ const std::vector<Campaign>& campaigns() {
     static const std::vector<Campaign> list{
         {1,
          "春耕祭序號",
-         "輸入活動序號，領取春耕好禮！\n每位玩家可兌換三次。",
+         "輸入活動序號，領取春耕好禮！\n每位玩家可兌換3次。",
          -7,
          40,
          3,

@@ -213,9 +213,9 @@ void anniversaryPresent(Call& call) {
     require(block.at("present_flag").get<bool>(), kTakenAlready);
     const int years = block.at("anniversary_year");
     call.db.run("INSERT INTO couple_presents VALUES (?, ?, ?)", {couple->id, call.user, years});
-    award(call, call.user, {ItemKind::Money, 0, kAnniversaryMoney}, fmt::format("結婚 {} 週年快樂！", years));
+    award(call, call.user, {ItemKind::Money, 0, kAnniversaryMoney}, fmt::format("結婚{}週年快樂！", years));
     call.db.run("INSERT INTO couple_history (couple, user, text, time) VALUES (?, ?, ?, ?)",
-                {couple->id, call.user, fmt::format("收下了結婚 {} 週年的紀念禮物。", years), call.now});
+                {couple->id, call.user, fmt::format("收下了結婚{}週年的紀念禮物。", years), call.now});
     call.reply["anniversary"] = anniversaryBlock(call, *couple);
 }
 
@@ -274,7 +274,7 @@ void prepareCoupleRoom(Call& call, Preset preset) {
     const UserId spouse = couple->spouseOf(call.user);
     for (int level = 2; level <= couple->level; ++level) {
         call.db.run("INSERT INTO couple_history (couple, user, text, time) VALUES (?, ?, ?, ?)",
-                    {couple->id, level % 2 ? spouse : call.user, fmt::format("夫妻等級升到 {} 級了！", level),
+                    {couple->id, level % 2 ? spouse : call.user, fmt::format("夫妻等級升到{}級了！", level),
                      married + Time(level) * 9 * kDay + 5 * kHour});
     }
     constexpr std::array kLines = {

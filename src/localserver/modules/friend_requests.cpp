@@ -105,7 +105,7 @@ ReplyCode answer(Call& call, UserId sender, bool approves) {
         if (isFull(call, call.user)) return kReplyOwnListFull;
         if (isFull(call, sender)) return kReplyTheirListFull;
         befriend(call, sender, call.user);
-        appendHistory(call, sender, call.user, loadUser(call, call.user).name + " 接受了你的好友申請。");
+        appendHistory(call, sender, call.user, loadUser(call, call.user).name + "接受了你的好友申請。");
     }
     forget(call, sender, call.user);
     return kReplied;

@@ -186,7 +186,7 @@ void sendPresent(Call& call, UserId user, UserId from, const Item& item, const s
     // Kept after the present has been received, for both lists of presents.
     call.db.run("INSERT INTO present_history (sender, receiver, kind, item, num, sent) VALUES (?, ?, ?, ?, ?, ?)",
                 {from, user, item.kind, item.id, item.count, call.now});
-    if (userExists(call, from)) appendHistory(call, user, from, loadUser(call, from).name + " 送了一份禮物給你。");
+    if (userExists(call, from)) appendHistory(call, user, from, loadUser(call, from).name + "送了一份禮物給你。");
 }
 
 void notePresentSent(Call& call, UserId from, UserId to) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/io/text_format.h"
 #include "localserver/modules/inventory.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/users.h"
@@ -132,7 +133,11 @@ bool countDeed(Call& call, const Quest& quest, const Deed& deed) {
 std::vector<std::string> rewardLines(Call& call, const Quest& quest) {
     std::vector<std::string> lines;
     for (const Item& item : quest.row.at("rewards").get<std::vector<Item>>()) {
-        lines.push_back(fmt::format("{} ×{}", nameOf(call, item), item.count));
+        // Money counts in its own unit; anything else is named, then counted.
+        const bool money = item.kind == ItemKind::Money || item.kind == ItemKind::Gold;
+        lines.push_back(money ? withThousands(item.count) + nameOf(call, item)
+                              : fmt::format("{} {}{}", nameOf(call, item), item.count,
+                                            item.kind == ItemKind::GachaTicket ? "張" : "個"));
     }
     lines.push_back(fmt::format("經驗值 {}", quest.row.at("exp").get<int>()));
     return lines;

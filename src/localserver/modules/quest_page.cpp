@@ -11,7 +11,7 @@ std::string taskRows(const Quest& quest) {
         const int required = task.at("count");
         const int done = quest.progress[index++];
         rows += fmt::format(R"(<tr><td>{}</td><td class="gauge"><div class="well"><div class="fill" )"
-                            R"(style="width:{}%"></div></div></td><td class="count">{} / {}</td></tr>)",
+                            R"(style="width:{}%"></div></div></td><td class="count">{}/{}</td></tr>)",
                             task.at("text").get<std::string>(), 100 * done / required, done, required);
     }
     return rows;

@@ -84,13 +84,13 @@ void result(Call& call) {
         call.reply["result"] = {{"rank", rank}, {"score", score}};
         const std::vector<Item> prizes = prizesFor(ranking, rank);
         call.reply["reward"] = prizeList(prizes);
-        share = fmt::format("我在 Grelo 的「{}」拿到第 {} 名，分數 {}！", ranking.name, rank, score);
+        share = fmt::format("我在 Grelo 的「{}」拿到第{}名，分數{}！", ranking.name, rank, score);
         if (!prizes.empty()) {
             // The prizes come once: the first look at the result hands them over.
             const bool received = own.at("received").get<int>() != 0;
             if (!received) {
                 for (const Item& prize : prizes)
-                    award(call, call.user, prize, fmt::format("「{}」第 {} 名的獎勵", ranking.name, rank));
+                    award(call, call.user, prize, fmt::format("「{}」第{}名的獎勵", ranking.name, rank));
                 call.db.run("UPDATE ranking_results SET received = 1 WHERE user = ? AND contest = ? AND special = ?",
                             {call.user, ranking.id, special});
             }

@@ -7,7 +7,7 @@ namespace {
 
 constexpr int kAppVersion = 137;
 constexpr const char* kNextVersionName = "3.1.0";
-constexpr const char* kMaintenanceText = "伺服器維護中，農場馬上就回來，請稍候再試。";
+constexpr const char* kMaintenanceText = "伺服器維護中，農場馬上就回來，請稍後再試。";
 
 void refuseDuringMaintenance(Call& call) {
     const Time end = setting(call, "maintenance_end");

@@ -58,7 +58,7 @@ void attendWedding(Call& call) {
     if (couple->includes(call.user)) {
         call.reply["items"] = giveWeddingGifts(call, call.user);
         call.reply["users"] = {userRow(call, couple->husband), userRow(call, couple->wife)};
-        call.reply["sns_text"] = loadUser(call, couple->husband).name + " ♥ " + loadUser(call, couple->wife).name;
+        call.reply["sns_text"] = loadUser(call, couple->husband).name + "&" + loadUser(call, couple->wife).name;
         return;
     }
     if (call.form.integer("bless", 0, 1) == 0) return;

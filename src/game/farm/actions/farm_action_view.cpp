@@ -78,7 +78,7 @@ void FarmActionView::initFieldMenuUp(Field& field, int action) {
     auto& plantBtn = createBtn("plantBtn", "button_001", TypeLR::Right, 3, field.bind(&Field::OnPlantBtn));
     const int cost = parentFarm.batch.apCost(AppDefine::tunables().FARM_SOW_THE_SEED_AP);
     const View costBG = view().picture("costBG", "parts_001").above(plantBtn).inside();
-    costBG.text("costObj", fmt::format("{} -{}", AppDefine::AP_NAME(), cost), PanelStyle::fontSize)
+    costBG.text("costObj", fmt::format("{} - {}", AppDefine::AP_NAME(), cost), PanelStyle::fontSize)
         .at(0.6f, 0.5f)
         .fitted(0.68f * costBG.width());
 

@@ -30,8 +30,8 @@ std::string rewardText(const CoopBonusConfirmResultInfo::RankInfo& rank) {
     const std::string name = CommonFunc::getItemName(rank.reward_item_kind, rank.reward_item_id);
     if (rank.reward_item_kind == ItemKind::Gold) return T::_("CoopPopUp#618", name, rank.reward_item_num);
     const std::string amount = CommonFunc::getItemNum(rank.reward_item_kind, rank.reward_item_num, rank.reward_item_id);
-    // An amount of money names its unit already; a named count is parted from its name as in every other list.
-    return rank.reward_item_kind == ItemKind::Money ? amount : name + " " + amount;
+    // An amount of money names its unit already; any other count follows its name directly, as this board writes it.
+    return rank.reward_item_kind == ItemKind::Money ? amount : name + amount;
 }
 
 std::string twoDigits(int number) {
