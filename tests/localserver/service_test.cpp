@@ -277,64 +277,50 @@ TEST_F(ServiceTest, AWorldSavedBeforeColumnsWereAddedGetsThemAtItsNextStart) {
     EXPECT_EQ(phone.send("present.list", {{"gift", "0"}}).at("res_code"), 0);
 }
 
-TEST_F(ServiceTest, AWorldWhoseNamesWereFoldedOnlyByCompatibilityIsFoldedByLookAtItsNextStart) {
-    const ScratchFolder folder;
-    ServerOptions saved = options();
-    saved.dataDir = folder.path;
-    {
-        LocalServer first(saved);
-        for (const char* name : {"Ann", "Bo"}) {
-            Device phone(first.port());
-            phone.login();
-            phone.send("register", registration(phone, name));
+TEST_F(ServiceTest, AWorldWhoseNamesWereFoldedByAnOlderRuleIsFoldedAgainAtItsNextStart) {
+    struct Case {
+        /// Turns Ann's and Bo's names into what an older check let through, each folded as written.
+        const char* older;
+        std::vector<std::string> alikes;
+        const char* free;
+    };
+    const Case cases[] = {
+        {// A selector hidden inside, and letters that look like others, before names were folded by look.
+         "UPDATE users SET name = '小' || char(65024) || '芽', folded_name = '小' || char(65024) || '芽' "
+         "WHERE name = 'Ann';"
+         "UPDATE users SET name = 'Farm1', folded_name = 'Farm1' WHERE name = 'Bo';"
+         "DELETE FROM seeds WHERE name = 'names by look'",
+         {"小芽", "Farml", "FarmI"},
+         "Farm2"},
+        {// A line separator and a doubled enclosing mark, before either was dropped from the key.
+         "UPDATE users SET name = '攻一' || char(8232), folded_name = '攻一' || char(8232) WHERE name = 'Ann';"
+         "UPDATE users SET name = '攻' || char(8413, 8413), folded_name = '攻' || char(8413, 8413) "
+         "WHERE name = 'Bo';"
+         "DELETE FROM seeds WHERE name = 'names without breaks or repeated marks'",
+         {"攻一", "攻\u20DD"},
+         "攻二"},
+    };
+    for (const Case& c : cases) {
+        const ScratchFolder folder;
+        ServerOptions saved = options();
+        saved.dataDir = folder.path;
+        {
+            LocalServer first(saved);
+            for (const char* name : {"Ann", "Bo"}) {
+                Device phone(first.port());
+                phone.login();
+                phone.send("register", registration(phone, name));
+            }
         }
-    }
-    {
-        // As the names that an older check let through were kept: a selector hidden inside, folded as written.
-        Database older(folder.path / "world.sqlite");
-        older.script(
-            "UPDATE users SET name = '小' || char(65024) || '芽', folded_name = '小' || char(65024) || '芽' "
-            "WHERE name = 'Ann';"
-            "UPDATE users SET name = 'Farm1', folded_name = 'Farm1' WHERE name = 'Bo';"
-            "DELETE FROM seeds WHERE name = 'names by look'");
-    }
-    LocalServer second(saved);
-    Device phone(second.port());
-    phone.login();
-    for (const char* alike : {"小芽", "Farml", "FarmI"}) {
-        EXPECT_EQ(phone.send("check_name", {{"name", alike}}).at("res_code"), 3) << alike;
-    }
-    EXPECT_EQ(phone.send("check_name", {{"name", "Farm2"}}).at("res_code"), 0);
-}
-
-TEST_F(ServiceTest, AWorldWhoseNamesKeptLineBreaksAndDoubledMarksIsFoldedWithoutThemAtItsNextStart) {
-    const ScratchFolder folder;
-    ServerOptions saved = options();
-    saved.dataDir = folder.path;
-    {
-        LocalServer first(saved);
-        for (const char* name : {"Ann", "Bo"}) {
-            Device phone(first.port());
-            phone.login();
-            phone.send("register", registration(phone, name));
+        Database(folder.path / "world.sqlite").script(c.older);
+        LocalServer second(saved);
+        Device phone(second.port());
+        phone.login();
+        for (const std::string& alike : c.alikes) {
+            EXPECT_EQ(phone.send("check_name", {{"name", alike}}).at("res_code"), 3) << alike;
         }
+        EXPECT_EQ(phone.send("check_name", {{"name", c.free}}).at("res_code"), 0) << c.free;
     }
-    {
-        // As an older check let them through, each folded as written.
-        Database older(folder.path / "world.sqlite");
-        older.script(
-            "UPDATE users SET name = '攻一' || char(8232), folded_name = '攻一' || char(8232) WHERE name = 'Ann';"
-            "UPDATE users SET name = '攻' || char(8413, 8413), folded_name = '攻' || char(8413, 8413) "
-            "WHERE name = 'Bo';"
-            "DELETE FROM seeds WHERE name = 'names without breaks or repeated marks'");
-    }
-    LocalServer second(saved);
-    Device phone(second.port());
-    phone.login();
-    for (const char* alike : {"攻一", "攻\u20DD"}) {
-        EXPECT_EQ(phone.send("check_name", {{"name", alike}}).at("res_code"), 3) << alike;
-    }
-    EXPECT_EQ(phone.send("check_name", {{"name", "攻二"}}).at("res_code"), 0);
 }
 
 TEST_F(ServiceTest, TheWorldSurvivesARestartAndHoldsNoDeviceId) {
