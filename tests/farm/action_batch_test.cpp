@@ -6,6 +6,7 @@
 #include "engine/io/image.h"
 #include "engine/scene/world.h"
 #include "farm/farm_screen.h"
+#include "game/core/define_names.h"
 #include "game/core/screen_geometry.h"
 #include "game/core/tunables.h"
 #include "game/farm/actions/farm_action_view.h"
@@ -114,6 +115,41 @@ TEST_F(Batch, TheSideButtonsStandOnTheScreensEdges) {
     const Rect item = boundsOf("itemBtn");
     EXPECT_FLOAT_EQ(item.xMax(), screen.x / 2);
     EXPECT_NEAR(item.centre().y, lowestSlot, 0.01f);
+}
+
+// Before its batch starts, a tapped cell is explained on the plate at the top, with the cost of its main action and
+// its land level.
+TEST_F(Batch, ATappedCellIsExplainedAtTheTop) {
+    enterFarm();
+    FarmActionView& panel = *farm().farmActionView;
+    const std::string fields =
+        fmt::format("{} {}/{}", AppDefine::FIELD_NAME(), user().getFarmFieldNum(), user().m_user.farmMax);
+    struct Case {
+        const char* cell;
+        std::function<void()> tap;
+        const char* line;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"growing", [&] { EXPECT_TRUE(panel.cropMenuUp(cell<Crop>(growing))); }, "explainObj2", "剩下"},
+        {"plowed", [&] { panel.fieldMenuUp(cell<Field>(plowed)); }, "explainObj0", fields},
+    };
+    const float top = screenGeometry().screenSize().y / 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        panel.close();
+        c.tap();
+        const auto text = [&](const char* name) {
+            const Node* line = panel.node().FindDeep(name);
+            return line ? line->get<GUI3DTextBase>()->text() : std::string("(none)");
+        };
+        EXPECT_TRUE(text(c.line).starts_with(c.text)) << text(c.line);
+        EXPECT_TRUE(text("costObj").starts_with(AppDefine::AP_NAME() + " - ")) << text("costObj");
+        const Node* plate = panel.node().FindDeep("explainBG");
+        ASSERT_NE(plate, nullptr);
+        EXPECT_FLOAT_EQ(plate->get<Widget>()->bounds().yMax(), top);
+        EXPECT_NE(panel.node().FindDeep("baseBG"), nullptr);
+    }
 }
 
 TEST_F(Batch, ARefusedCellIsNeitherMarkedNorCharged) {

@@ -58,14 +58,30 @@ Crop::ActionNo mainActionOf(const MainFarmBase& farm, const Crop& crop) {
     return Crop::WATERING;
 }
 
+struct ExplainKeys {
+    const char* days;
+    const char* hours;
+    const char* timeLeft;
+    const char* guard;
+};
+
+const ExplainKeys& keysOf(CropExplainForm form) {
+    static constexpr ExplainKeys tap{"FarmActionView#713", "FarmActionView#723", "FarmActionView#725",
+                                     "FarmActionView#762"};
+    static constexpr ExplainKeys batch{"FarmActionView#1121", "FarmActionView#1131", "FarmActionView#1133",
+                                       "FarmActionView#1174"};
+    return form == CropExplainForm::Tap ? tap : batch;
+}
+
 } // namespace
 
-std::string timeLeftText(int seconds) {
+std::string timeLeftText(int seconds, CropExplainForm form) {
     constexpr int minute = 60, hour = 60 * minute, day = 24 * hour;
+    const ExplainKeys& keys = keysOf(form);
     // The last seconds still count as a minute.
     const int left = seconds > 0 ? std::max(seconds, minute) : 0;
-    if (left > day) return T::_("FarmActionView#1121", left / day, left % day / hour);
-    return T::_("FarmActionView#1131", left / hour, left % hour / minute);
+    if (left > day) return T::_(keys.days, left / day, left % day / hour);
+    return T::_(keys.hours, left / hour, left % hour / minute);
 }
 
 bool FarmActionView::cropMenuUp(Crop& crop) {
@@ -74,6 +90,9 @@ bool FarmActionView::cropMenuUp(Crop& crop) {
     const MainAction& main = describe(cropActionNo0);
     actExplTxt = explain(parentFarm, main, main.tapKey);
     playSE("tap");
+    createCropExplain(crop, CropExplainForm::Tap);
+    const Widget& button = createMainBtn(crop, cropActionNo0, main.tapKey);
+    createCostBG(button, parentFarm.batch.apCost(AppDefine::tunables().*main.baseCost));
     return true;
 }
 
@@ -81,7 +100,9 @@ void FarmActionView::initCropMenuUp(Crop& crop, int action) {
     close();
     const bool owns = parentFarm.isOwnFarm();
     const Crop::ActionNo mainAction = mainActionOf(parentFarm, crop);
-    if (mainAction != Crop::NONE && mainAction != action) createMainBtn(crop, mainAction);
+    if (mainAction != Crop::NONE && mainAction != action) {
+        createMainBtn(crop, mainAction, describe(mainAction).buttonKey);
+    }
 
     if (owns && !crop.isRipe()) {
         if (action != Crop::REMOVE) {
@@ -90,14 +111,14 @@ void FarmActionView::initCropMenuUp(Crop& crop, int action) {
         }
         if (action != Crop::ITEM) createBtn("itemBtn", "button_155", TypeLR::Right, 3, crop.bind(&Crop::OnItemBtn));
     }
-    if (action != Crop::REMOVE && (owns || mainAction != Crop::NONE)) createCropExplain(crop);
+    if (action != Crop::REMOVE && (owns || mainAction != Crop::NONE)) createCropExplain(crop, CropExplainForm::Batch);
 }
 
-void FarmActionView::createMainBtn(Crop& crop, int action) {
+GUI3DTextureBase& FarmActionView::createMainBtn(Crop& crop, int action, const char* key) {
     const MainAction& main = describe(action);
     // The lowest slot is the item button's while the crop grows.
-    createBtn(main.name, main.picture, TypeLR::Right, crop.isRipe() ? 3 : 2,
-              switchTo(crop, action, explain(parentFarm, main, main.buttonKey)));
+    return createBtn(main.name, main.picture, TypeLR::Right, crop.isRipe() ? 3 : 2,
+                     switchTo(crop, action, explain(parentFarm, main, key)));
 }
 
 Action FarmActionView::switchTo(Crop& crop, int action, std::string explanation) {
@@ -107,26 +128,37 @@ Action FarmActionView::switchTo(Crop& crop, int action, std::string explanation)
     });
 }
 
-void FarmActionView::createCropExplain(const Crop& crop) {
+void FarmActionView::createCropExplain(const Crop& crop, CropExplainForm form) {
     using namespace PanelStyle;
+    const bool tapped = form == CropExplainForm::Tap;
+    const ExplainKeys& keys = keysOf(form);
     const UserPutCrop& record = crop.status();
     const auto elapsed = static_cast<float>(crop.elapsedTime());
     const auto left = static_cast<int>(record.maxGrowth - (record.growth + elapsed));
 
-    auto& explainBG = createExplainBG(true);
+    // The batch's plate stands lower, clear of the information bar.
+    auto& explainBG = createExplainBG(!tapped);
     const View plate = explainBG.inside();
     plate.text("explainObj0", crop.mDataCrop().name, fontSize)
         .at(0.05f, lineY, Anchor::MiddleLeft)
         .fitted(0.48f * plate.width());
-    plate.text("explainObj2", T::_("FarmActionView#1133", timeLeftText(left)), fontSize)
+    plate.text("explainObj2", T::_(keys.timeLeft, timeLeftText(left, form)), fontSize)
         .at(0.55f, lineY, Anchor::MiddleLeft)
         .fitted(0.43f * plate.width());
-    const Rect gauge = createTroutGauge(explainBG, crop.fieldId);
 
-    if (record.careTime <= elapsed) return;
-    const View guard = view().picture("explainSubBG", "window_001").atPoint(gauge.min(), Anchor::UpperLeft).inside();
-    guard.text("explainSubObj0", AppDefine::FARM_CROP_GUARD_ITEM_NAME(), fontSize).at(0.5f, 0.72f);
-    guard.text("explainSubObj1", T::_("FarmActionView#1174", ""), fontSize).at(0.5f, 0.28f);
+    const bool guarded = record.careTime > elapsed;
+    const auto createGuard = [&](Vec2 corner) {
+        const View guard = view().picture("explainSubBG", "window_001").atPoint(corner, Anchor::UpperLeft).inside();
+        guard.text("explainSubObj0", AppDefine::FARM_CROP_GUARD_ITEM_NAME(), fontSize).at(0.5f, 0.72f);
+        guard.text("explainSubObj1", T::_(keys.guard, ""), fontSize).at(0.5f, 0.28f);
+    };
+    if (tapped) {
+        if (guarded) createGuard(explainBG.bounds().min());
+        createTroutGauge(explainBG, crop.fieldId);
+        return;
+    }
+    const Rect gauge = createTroutGauge(explainBG, crop.fieldId);
+    if (guarded) createGuard(gauge.min());
 }
 
 } // namespace grelo

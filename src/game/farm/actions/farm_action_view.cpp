@@ -69,23 +69,43 @@ Rect FarmActionView::createTroutGauge(const Widget& plate, int fieldId) {
     return Rect::around(Vec2(gauge.node().position), gauge.getScale());
 }
 
+void FarmActionView::createCostBG(const Widget& button, int cost) {
+    const View costBG = view().picture("costBG", "parts_001").above(button).inside();
+    costBG.text("costObj", fmt::format("{} - {}", AppDefine::AP_NAME(), cost), PanelStyle::fontSize)
+        .at(0.6f, 0.5f)
+        .fitted(0.68f * costBG.width());
+}
+
+GUI3DTextureBase& FarmActionView::createPlantBtn(Field& field) {
+    return createBtn("plantBtn", "button_001", TypeLR::Right, 3, field.bind(&Field::OnPlantBtn));
+}
+
+GUI3DTextureBase& FarmActionView::createFieldCount(const char* key, bool lowered) {
+    const AppUserData& user = AppFunc::getUserData();
+    const std::string count = T::_(key, AppDefine::FIELD_NAME(), user.getFarmFieldNum(), user.m_user.farmMax);
+    auto& explainBG = createExplainBG(lowered);
+    explainBG.inside().text("explainObj0", count, PanelStyle::fontSize).at(0.5f, PanelStyle::lineY);
+    return explainBG;
+}
+
+void FarmActionView::fieldMenuUp(Field& field) {
+    close();
+    createBackBtn(field.bind(&Field::OnBackBtn));
+    auto& plantBtn = createPlantBtn(field);
+    createBtn("treadBtn", "button_005", TypeLR::Left, 0, field.bind(&Field::OnTreadBtn));
+    const auto& explainBG = createFieldCount("FarmActionView#258", false);
+    createCostBG(plantBtn, parentFarm.batch.apCost(AppDefine::tunables().FARM_SOW_THE_SEED_AP));
+    createTroutGauge(explainBG, field.fieldId);
+}
+
 void FarmActionView::initFieldMenuUp(Field& field, int action) {
     close();
     if (action == Field::PLANT) {
         createBtn("treadBtn", "button_005", TypeLR::Left, 0, field.bind(&Field::OnTreadBtn));
         return;
     }
-    auto& plantBtn = createBtn("plantBtn", "button_001", TypeLR::Right, 3, field.bind(&Field::OnPlantBtn));
-    const int cost = parentFarm.batch.apCost(AppDefine::tunables().FARM_SOW_THE_SEED_AP);
-    const View costBG = view().picture("costBG", "parts_001").above(plantBtn).inside();
-    costBG.text("costObj", fmt::format("{} - {}", AppDefine::AP_NAME(), cost), PanelStyle::fontSize)
-        .at(0.6f, 0.5f)
-        .fitted(0.68f * costBG.width());
-
-    const AppUserData& user = AppFunc::getUserData();
-    const std::string count =
-        T::_("FarmActionView#367", AppDefine::FIELD_NAME(), user.getFarmFieldNum(), user.m_user.farmMax);
-    createExplainBG(true).inside().text("explainObj0", count, PanelStyle::fontSize).at(0.5f, PanelStyle::lineY);
+    createCostBG(createPlantBtn(field), parentFarm.batch.apCost(AppDefine::tunables().FARM_SOW_THE_SEED_AP));
+    createFieldCount("FarmActionView#367", true);
 }
 
 void FarmActionView::initSoilMenuUp(Soil& soil) {

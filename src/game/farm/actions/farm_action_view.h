@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/farm/actions/crop_menu.h"
 #include "game/farm/controller/action_batch.h"
 #include "game/ui/kit/view.h"
 
@@ -32,11 +33,13 @@ public:
 
     // Crops, fields and soil
 
-    /// Chooses the main action of a tapped crop, into `cropActionNo0` and `actExplTxt`. False when the player can do
-    /// nothing with it.
+    /// Chooses the main action of a tapped crop, into `cropActionNo0` and `actExplTxt`, and shows it with its cost and
+    /// the crop's explanation. False when the player can do nothing with it.
     bool cropMenuUp(Crop& crop);
     /// The panel of a running batch: it offers the actions other than `action`.
     void initCropMenuUp(Crop& crop, int action);
+    /// What a tapped field offers, before its seed list covers it.
+    void fieldMenuUp(Field& field);
     void initFieldMenuUp(Field& field, int action);
     void initSoilMenuUp(Soil& soil);
 
@@ -64,10 +67,14 @@ private:
     View view() const { return View(node()); }
     GUI3DTextureBase& createExplainBG(bool lowered);
     Rect createTroutGauge(const Widget& plate, int fieldId);
+    /// The AP that one cell costs, over the right edge of its button.
+    void createCostBG(const Widget& button, int cost);
+    GUI3DTextureBase& createPlantBtn(Field& field);
+    GUI3DTextureBase& createFieldCount(const char* key, bool lowered);
 
-    void createMainBtn(Crop& crop, int action);
+    GUI3DTextureBase& createMainBtn(Crop& crop, int action, const char* key);
     Action switchTo(Crop& crop, int action, std::string explanation);
-    void createCropExplain(const Crop& crop);
+    void createCropExplain(const Crop& crop, CropExplainForm form);
 
     /// False when the warehouse turned it down, which ends the run.
     bool removeDecoration(const UserPutObject& object);

@@ -15,6 +15,7 @@ void Field::OnTapped() {
     takeGesture();
     if (parentFarm.batch.running()) return addAction();
     if (!parentFarm.isOwnFarm()) return;
+    parentFarm.farmActionView->fieldMenuUp(*this);
     openBatch();
     parentFarm.CurtainDefault3D.setActive(true);
     OnPlantBtn();
