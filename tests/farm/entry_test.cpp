@@ -60,6 +60,20 @@ TEST_F(EntryTest, NothingToShowDoesNotHoldTheQueue) {
         "expect sent user.mypage2\nexpect not sent user.mypage2");
 }
 
+TEST_F(EntryTest, EachUnannouncedAchievementIsAnnouncedOnceInListOrder) {
+    play("wait idle");
+    farm().machicomList = {{MachicomKind::CircleJoin, 2}, {MachicomKind::LevelJoin, 1}, {MachicomKind::CircleJoin, 1}};
+    farm().checkPopup->start(farm().checkPopup->checkMyPagePopup());
+    play(
+        "expect not sent machicom.achieve no=0\nexpect sent machicom.achieve no=1\n"
+        "expect sent machicom.achieve no=0\nwait idle\nexpect not sent machicom.achieve");
+    for (const MachicomInfo& achievement : farm().machicomList) EXPECT_EQ(achievement.status, 2);
+
+    farm().reload();
+    play("wait sent user.mypage2\nwait idle");
+    EXPECT_TRUE(farm().machicomList.empty());
+}
+
 TEST_F(EntryTest, AFriendRequestIsSentOnceAndGivesTheFarmBack) {
     const auto ask = [this](auto target) {
         farm().cover();

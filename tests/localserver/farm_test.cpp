@@ -64,6 +64,15 @@ TEST_F(FarmTest, FromPlowingToTheSale) {
     EXPECT_EQ(sale["user_param"]["money"], 530);
 }
 
+TEST_F(FarmTest, EachMatchmakingAchievementIsAnnouncedOnce) {
+    play("farmer");
+    ok("machicom.achieve", {{"no", "1"}});
+    EXPECT_EQ(code("machicom.achieve", {{"no", "1"}}), 1);
+    ok("machicom.achieve", {{"no", "0"}});
+    EXPECT_EQ(code("machicom.achieve", {{"no", "2"}}), -1);
+    EXPECT_EQ(code("machicom.achieve", {}), -1);
+}
+
 TEST_F(FarmTest, ARefusedBatchChangesNothing) {
     play("farmer");
     set("decoration 17 1");

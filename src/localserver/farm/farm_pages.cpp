@@ -10,6 +10,11 @@ namespace {
 
 enum StatusCode { kNoSuchUser = 1, kNotMarried = 2, kNoRandomFarm = 4 };
 
+enum AchieveCode { kAnnouncedAlready = 1 };
+
+/// Circle join and level join.
+constexpr int kMatchmakingKinds = 2;
+
 constexpr std::size_t kYearLength = std::string_view("yyyy-").size();
 
 void myPage(Call& call) {
@@ -125,12 +130,23 @@ void commonData(Call& call) {
     call.reply["new_chat"] = false;
 }
 
+/// Each match-making achievement is announced once.
+void announceAchievement(Call& call) {
+    const int kind = call.form.integer("no", 0, kMatchmakingKinds - 1);
+    require(call.db.row("SELECT 1 FROM machicom_announced WHERE user = ? AND kind = ?", {call.user, kind}).is_null(),
+            kAnnouncedAlready);
+    call.db.run("INSERT INTO machicom_announced VALUES (?, ?)", {call.user, kind});
+}
+
 } // namespace
 
 void addFarmPageModule(Registry& registry) {
+    registry.tables(
+        "CREATE TABLE IF NOT EXISTS machicom_announced (user INTEGER, kind INTEGER, PRIMARY KEY (user, kind))");
     registry.command("user.mypage2", myPage);
     registry.command("farm.get_status2", farmStatus);
     registry.command("user.get_common_data", commonData);
+    registry.command("machicom.achieve", announceAchievement);
 }
 
 } // namespace grelo::server

@@ -172,6 +172,7 @@ void FarmLoader::readEntryItems(const Json& reply) {
     farm_.noticeYet = reply["notice_yet"].asInt(-1);
     farm_.privateNoticeId = reply["private_notice"].asInt(-1);
     farm_.isDispReviewGuide = reply["is_review_need"].asBool(false);
+    farm_.machicomList.clear();
     if (const Json block = reply["typhoon"]) setTyphoonInfo(farm_.typhoonInfo, block);
 }
 

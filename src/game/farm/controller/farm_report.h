@@ -60,6 +60,8 @@ struct FarmReport {
     int privateNoticeId = -1;
     bool isDispReviewGuide = false;
     TyphoonInfo typhoonInfo;
+    /// No reply fills it yet.
+    std::vector<MachicomInfo> machicomList;
 
     // What the last action brought
     std::int64_t rewardExperience = 0;

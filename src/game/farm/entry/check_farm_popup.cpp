@@ -17,22 +17,23 @@ using namespace EntryItems;
 using Order = std::span<const EntryItem* const>;
 
 constexpr const EntryItem* singleFarmOrder[] = {
-    &comebackBonus,     //
-    &loginBonus,        //
-    &dailyPack,         //
-    &sweepstakesResult, //
-    &reviewGuide,       //
-    &privateNotice,     //
-    &quest,             //
-    &newNotices,        //
-    &keptNotices,       //
-    &readReport,        //
-    &divorceApproval,   //
-    &typhoon,           //
-    &stagings,          //
-    &farmPoint,         //
-    &levelUpElsewhere,  //
-    &newPresent,        //
+    &comebackBonus,          //
+    &loginBonus,             //
+    &dailyPack,              //
+    &sweepstakesResult,      //
+    &reviewGuide,            //
+    &privateNotice,          //
+    &quest,                  //
+    &newNotices,             //
+    &keptNotices,            //
+    &readReport,             //
+    &divorceApproval,        //
+    &typhoon,                //
+    &stagings,               //
+    &farmPoint,              //
+    &levelUpElsewhere,       //
+    &newPresent,             //
+    &matchmakingAchievement, //
 };
 
 constexpr const EntryItem* coupleFarmOrder[] = {

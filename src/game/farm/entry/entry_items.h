@@ -30,6 +30,7 @@ extern const EntryItem sweepstakesResult;
 extern const EntryItem typhoon;
 extern const EntryItem spouseHarvest;
 extern const EntryItem newPresent;
+extern const EntryItem matchmakingAchievement;
 
 // notice_items.cpp
 extern const EntryItem comebackBonus;

@@ -1,5 +1,7 @@
 // The entry items that only tell the player something.
 
+#include <algorithm>
+
 #include "game/core/dates.h"
 #include "game/core/define_names.h"
 #include "game/couple/spouse_harvest_result.h"
@@ -9,6 +11,7 @@
 #include "game/farm/entry/entry_items.h"
 #include "game/farm/entry/farm_pop_up.h"
 #include "game/farm/entry/typhoon_popup.h"
+#include "game/net/command.h"
 #include "game/shop/farm_sweepstakes_result.h"
 #include "game/ui/config_file_setting.h"
 #include "game/ui/sound_player.h"
@@ -32,6 +35,18 @@ bool hasTyphoon(const EntryHost& farm) {
 Task setTyphoonData(EntryHost& farm) {
     farm.windows().typhoonPopup->show(std::exchange(farm.report().typhoonInfo, {}));
     co_await presentPopup(farm, *farm.windows().typhoonPopup);
+}
+
+bool hasAchievement(const EntryHost& farm) {
+    return std::ranges::find(farm.report().machicomList, 1, &MachicomInfo::status) != farm.report().machicomList.end();
+}
+
+/// The server's "already announced" leaves it as announced as a success does.
+Task announceAchievement(EntryHost& farm) {
+    std::vector<MachicomInfo>& list = farm.report().machicomList;
+    const auto index = std::ranges::find(list, 1, &MachicomInfo::status) - list.begin();
+    co_await itemCommand(matchmakingAchievement, "machicom.achieve").with("no", list[index].kind).accept(1);
+    list[index].status = 2;
 }
 
 bool hasSavings(const EntryHost&) {
@@ -82,5 +97,6 @@ const EntryItem sweepstakesResult{hasSweepstakesResult, setSweepstakesResult};
 const EntryItem typhoon{hasTyphoon, setTyphoonData};
 const EntryItem spouseHarvest{hasSavings, setSpouseHarvestResult};
 const EntryItem newPresent{hasNewPresent, setPopUpData};
+const EntryItem matchmakingAchievement{hasAchievement, announceAchievement};
 
 } // namespace grelo::EntryItems
