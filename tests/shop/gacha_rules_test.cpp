@@ -251,7 +251,7 @@ TEST_F(GachaShowTest, APrizesLinesFollowItsKind) {
     const auto object = [](int id, int harvestUp) {
         AppObject row;
         row.id = id;
-        row.name = "擺飾" + std::to_string(id);
+        row.name = "裝飾" + std::to_string(id);
         row.harvestUp = harvestUp;
         return row;
     };
@@ -286,7 +286,7 @@ TEST_F(GachaShowTest, APrizesLinesFollowItsKind) {
     EXPECT_EQ(GachaPrize::cellTexts(tickets).held, "7") << "the player's own all-gacha tickets";
     GachaPrizeInfo many{.kind = ItemKind::Object, .id = 1, .haveNum = 2000000000};
     EXPECT_EQ(GachaPrize::cellTexts(many).held, std::to_string(AppDefine::tunables().WAREHOUSE_ITEM_COUNT_MAX));
-    EXPECT_EQ(GachaPrize::cellTexts(many).name, "擺飾1");
+    EXPECT_EQ(GachaPrize::cellTexts(many).name, "裝飾1");
 }
 
 } // namespace
