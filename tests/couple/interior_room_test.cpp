@@ -2,6 +2,7 @@
 
 #include "drive/inspect.h"
 #include "engine/scene/world.h"
+#include "game/core/screen_geometry.h"
 #include "game/couple/interior/interior_gui.h"
 #include "game/couple/interior/interior_item_select.h"
 #include "game/couple/interior/interior_manager.h"
@@ -235,6 +236,55 @@ TEST_F(InteriorSceneTest, TheSelectionFrameCoversTheItemsSlotsAndSnapsByHalfASlo
         }
         room.clearEditObjectData();
     }
+}
+
+// A long press shows the item on the dimmed screen itself, with no window of its own: the name high above the centre,
+// the picture below it, and nothing of the picker reachable until a tap closes it. The hold chooses nothing.
+TEST_F(InteriorSceneTest, ALongPressShowsTheItemOverTheDimmedPicker) {
+    play(R"(player farmer
+            include common/farm.steps
+            scene Interior
+            wait scene Interior
+            wait idle
+            tap makeoverBtn
+            tap itemBtn
+            wait node InteriorItemSelect/endBtn
+            wait idle
+            tap tab_tab_099
+            wait idle
+            hold cell_0 30
+            wait node detailItemName
+            wait idle)");
+    const auto areaOf = [](const char* path) {
+        const std::vector<Node*> nodes = drive::findNodes(path);
+        return nodes.size() == 1 ? drive::touchAreaOf(*nodes.front()) : std::nullopt;
+    };
+    const std::optional<Rect> name = areaOf("detail/detailItemFrame");
+    const std::optional<Rect> picture = areaOf("detail/detailBase/detailImg");
+    ASSERT_TRUE(name && picture);
+    const Vec2 screen = screenGeometry().screenSize();
+    const Vec2 plate = GUI3DTextureBase::facesOf("parts_178").front().size();
+    const Vec2 cell = GUI3DTextureBase::facesOf("item_s").front().size();
+    EXPECT_NEAR(name->centre().x, screen.x / 2, 0.5f);
+    EXPECT_NEAR(name->centre().y, screen.y / 2 + 1.15f * screen.y / 3.25f, 0.5f);
+    EXPECT_NEAR(name->width, 0.9f * plate.x, 0.5f);
+    EXPECT_NEAR(name->height, plate.y, 0.5f);
+    EXPECT_NEAR(picture->centre().x, screen.x / 2, 0.5f);
+    EXPECT_NEAR(picture->centre().y, screen.y / 2 - 1.25f * plate.y, 0.5f);
+    EXPECT_NEAR(picture->width, 2.5f * cell.x, 0.5f);
+
+    for (const char* covered : {"tab_tab_097", "InteriorItemSelect/endBtn", "cell_1"}) {
+        EXPECT_FALSE(drive::aimAt(drive::findNodes(covered)).point) << covered;
+    }
+    InteriorManager& room =
+        *world().scene().child("Base")->child("GUI")->child("InteriorManager")->get<InteriorManager>();
+    EXPECT_EQ(room.edit.m_selectItemId, -1);
+
+    play(R"(tap detailTouchObj
+            wait no node detailItemName)");
+    EXPECT_TRUE(drive::findNodes("detailBase").empty());
+    EXPECT_FALSE(drive::findNodes("InteriorItemSelect/endBtn").empty());
+    EXPECT_EQ(room.edit.m_selectItemId, -1);
 }
 
 } // namespace

@@ -254,16 +254,13 @@ void InteriorItemSelect::InitView(const View& view) {
     // The detail view lies over everything, and a tap anywhere closes it.
     detail_ = view.group("detail");
     detail_.curtain("detailTouchObj").onTap(bind(&InteriorItemSelect::OnDetailTap)).sound("tap");
-    // The name stands above the centre by a 3.25th of the catcher (1.15 of the screen), the picture below it.
-    auto& frame = detail_.picture("detailItemFrame", "parts_178").scaled(0.9f).at(0.5f, 0.5f + 1.15f / 3.25f);
+    // No frame, title or close button: the dimmed screen is the window. The name stands above the centre by a 3.25th
+    // of the catcher (1.15 of the screen), narrowed to 0.9 of its width.
+    auto& frame = detail_.picture("detailItemFrame", "parts_178").scaled(0.9f, 1).at(0.5f, 0.5f + 1.15f / 3.25f);
+    detailItemFrame = frame;
     frame.whileHeld(bind(&InteriorItemSelect::OnNameCopy));
     detailItemName =
         detail_.text("detailItemName", "", 50).on(frame).colored(Palette::ink).fitted(0.9f * frame.width());
-    detailImg = detail_.button("detailImg", "item_s", bind(&InteriorItemSelect::OnDetailTap))
-                    .scaled(2.5f)
-                    .at(0.5f, 0.5f)
-                    .sound("tap");
-    detailImg->moved(0, -1.25f * frame.height());
     detail_.show(false);
     setList();
 }
@@ -276,12 +273,21 @@ void InteriorItemSelect::openDetail(int index) {
     const AppInterior& master = AppFunc::getGameData().getInteriorData(id);
     clipText = master.name;
     detailItemName->ChangeText(clipText);
-    detailImg->setItemImageTexture("", ItemKind::Interior, id, TextureSizeKind::S);
+    // The picture is made for each item, 2.5 times a cell's small size, its centre 1.25 name plates below the screen's.
+    const View base = detail_.group("detailBase");
+    auto& picture = base.button("detailImg", "item_s", bind(&InteriorItemSelect::OnDetailTap))
+                        .scaled(2.5f)
+                        .at(0.5f, 0.5f)
+                        .sound("tap");
+    picture.moved(0, -1.25f * detailItemFrame->height());
+    picture.setItemImageTexture("", ItemKind::Interior, id, TextureSizeKind::S);
+    detailBase_ = base;
     detail_.show(true);
 }
 
 void InteriorItemSelect::OnDetailTap() {
     detail_.show(false);
+    if (detailBase_) detailBase_.node().destroy();
     isLongHold = false;
     isLongHoldNameCopy = false;
 }

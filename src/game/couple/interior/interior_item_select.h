@@ -66,8 +66,10 @@ private:
     Handle<GUI3DTextureBase> scrollBG_;
     Handle<KeyboardInput> keyboard_;
     View detail_;
+    /// Holds the picture of the item on view; it goes with each closing.
+    View detailBase_;
+    Handle<GUI3DTextureBase> detailItemFrame;
     Handle<GUI3DTextBase> detailItemName;
-    Handle<GUI3DTextureBase> detailImg;
     std::string clipText;
     bool isLongHold = false;
     bool isLongHoldNameCopy = false;

@@ -15,6 +15,8 @@ void Field::OnTapped() {
     takeGesture();
     if (parentFarm.batch.running()) return addAction();
     if (!parentFarm.isOwnFarm()) return;
+    // The seed list closes this panel in the same step and covers the field; a player sees its plate, plant button
+    // and cost again only once a tread batch starts from that list.
     parentFarm.farmActionView->fieldMenuUp(*this);
     openBatch();
     parentFarm.CurtainDefault3D.setActive(true);
