@@ -39,13 +39,15 @@ const std::vector<Form>& forms() {
          std::regex(number + blank + "+/|/" + blank + R"(+(?:\d|\{))")},
         {"minutes are 分鐘", std::regex("小時" + amount + "分(?!鐘)|(?:^|\")" + amount + "分(?:\"|$)")},
         {"a date range has no spaces around ～", std::regex(" ～|～ ")},
-        {"the game's name stands apart from Chinese", std::regex(han + "Grelo")},
+        {"the game's name and Wi-Fi stand apart from Chinese", std::regex(han + "(?:Grelo|Wi-Fi)|Wi-Fi" + han)},
+        {"a name's count or rank is not bracketed", std::regex(R"(\}（\{[^}]*\}）|（\d+(?:個|張|件)）)")},
         {"not enough is 不夠", std::regex("不足")},
         {"try again later is 請稍後再試", std::regex("請稍候再試|請稍後再試一次")},
         {"after a condition is 之後", std::regex("以後")},
         {"what is left is 剩下", std::regex("剩餘|還剩")},
         {"each term has one word",
-         std::regex("置頂|話題|追蹤|投稿者|持有數|已選擇|天花板飾品|牆面飾品|地板家具|房間外框|要前往商店")},
+         std::regex("置頂|話題|追蹤|投稿者|持有數|已選擇|天花板飾品|牆面飾品|地板家具|房間外框|要前往商店|"
+                    "(?:到|去)商店購買")},
     };
     return all;
 }
@@ -101,6 +103,17 @@ TEST(NumberForms, TellTheSettledFormsFromTheirVariants) {
         {"請稍後再試。", true},
         {"請稍後再試一次。", false},
         {"還沒有置頂的任務", false},
+        {"※建議在 Wi-Fi 環境下載。", true},
+        {"※建議在Wi-Fi環境下載。", false},
+        {"使用了{1}{0}！", true},
+        {"使用了{0}（{1}）！", false},
+        {"{0}（{1}）", false},
+        {"鮮榨果汁（2個）", false},
+        {"無法取得加油名單（{0}）。", true},
+        {"{0}不夠，\n要去商店看看嗎？", true},
+        {"{0}不夠。\n到商店購買{1}吧。", false},
+        {"要去商店購買{0}嗎？", false},
+        {"可以在商店購買{0}。", true},
     };
     for (const auto& [text, settled] : cases) EXPECT_EQ(breaches(text).empty(), settled) << text;
 }
