@@ -1051,6 +1051,8 @@ TEST(CommandCostTest, APlayersCommandsCostTheSameAfterALongHistoryAsAFreshPlayer
                        {"gacha.get_gacha"},
                        {"gacha.exec", draw},
                        {"shop.get_product"},
+                       {"user.return"},
+                       {"present.list"},
                    },
                    kMostRatio);
     EXPECT_EQ(longOpen.device.send("billing.get_item").at("monthly_amount"), 150'000 * 790)

@@ -107,11 +107,12 @@ void addLongHistory(const std::filesystem::path& world, int user, std::int64_t n
           "INSERT INTO consume_log (user, kind, item, type, amount, spent, info) SELECT ?1, 5, 0, 7, 50, "
           "?3 - i, '' FROM n");
     times(5'000, "INSERT INTO shop_purchases SELECT ?1, 3 + i % 20, 1, ?3 - i FROM n");
+    times(20'000, "INSERT INTO present_log SELECT ?1, 41 + i % 5, ?3 - 100000 - i FROM n");
     db.run(
         "INSERT OR REPLACE INTO holdings (user, kind, item, num, updated) VALUES (?1, 4, 0, 100000000, ?2), "
         "(?1, 5, 0, 100000000, ?2)",
         {user, now});
-    db.run("DELETE FROM seeds WHERE name IN ('monthly_spend', 'gacha draw counts')");
+    db.run("DELETE FROM seeds WHERE name IN ('monthly_spend', 'gacha draw counts', 'present_last')");
 }
 
 OpenWorld::OpenWorld(const SavedWorld& world) : server(world.options), device(server.port()) {

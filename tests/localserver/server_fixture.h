@@ -89,7 +89,8 @@ struct SavedWorld {
 };
 
 /// Writes into a saved world what one account did before the server bounded it: 150,000 receipts of the last week,
-/// 50,000 prizes of 5,000 draws, 5,000 spendings and shop purchases, and the gold and money to draw on. The running
+/// 50,000 prizes of 5,000 draws, 5,000 spendings and shop purchases, 20,000 presents to five neighbours, and the gold
+/// and money to draw on. The running
 /// figures are then counted again at the next start, as for a world saved before they were kept.
 void addLongHistory(const std::filesystem::path& world, int user, std::int64_t now);
 

@@ -151,7 +151,7 @@ TEST_F(Billing, OneDailyPackRunsAtATimeAndTheMonthsSpendStartsAgain) {
     EXPECT_EQ(ok("billing.get_item").at("monthly_amount"), 30);
 }
 
-TEST(BillingOfAnOlderWorld, TheMonthsSpendAndTheDrawsAreCountedOnceFromWhatIsStored) {
+TEST(RunningFiguresOfAnOlderWorld, TheMonthsSpendTheDrawsAndTheLastPresentsAreCountedOnceFromWhatIsStored) {
     SavedWorld saved("billing-older", "farmer");
     const std::int64_t now = *saved.options.time;
     {
@@ -163,7 +163,9 @@ TEST(BillingOfAnOlderWorld, TheMonthsSpendAndTheDrawsAreCountedOnceFromWhatIsSto
         db.run(
             "INSERT INTO gacha_draws (user, gacha, product, sub, count, kind, price) VALUES (1001, 2, 102, 2, 1, 5, "
             "500), (1001, 2, 102, 2, 1, 5, 500)");
-        db.run("DELETE FROM seeds WHERE name IN ('monthly_spend', 'gacha draw counts')");
+        db.run("INSERT INTO present_log VALUES (1001, 41, ?)", {now - 60});
+        db.run("DELETE FROM present_last");
+        db.run("DELETE FROM seeds WHERE name IN ('monthly_spend', 'gacha draw counts', 'present_last')");
     }
     OpenWorld world(saved);
     EXPECT_EQ(world.device.send("billing.get_item").at("monthly_amount"), 90 + 790);
@@ -173,6 +175,8 @@ TEST(BillingOfAnOlderWorld, TheMonthsSpendAndTheDrawsAreCountedOnceFromWhatIsSto
     const Json again = world.device.send(
         "billing.verify", {{"id", "2"}, {"data", sandboxReceipt("old1", "gold_100", now)}, {"signature", "sandbox"}});
     EXPECT_EQ(again.at("res_code"), 4);
+    EXPECT_EQ(world.device.send("present.send", {{"tuid", "41"}, {"id", "1"}, {"kind", "0"}}).at("res_code"), 3)
+        << "the interval after the present of a minute ago runs";
 }
 
 } // namespace
