@@ -432,7 +432,7 @@ std::vector<Row> rows() {
          {{"id", "1"}, {"signature", "sandbox"}},
          [](World&, Fields& fields, Device*&) {
              static int next = 0;
-             fields["data"] = fmt::format(R"({{"orderId":"cost{}","productId":"gold_30"}})", next++);
+             fields["data"] = sandboxReceipt(fmt::format("cost{}", next++), "gold_30", *ServerTest::options().time);
          }},
         // Shop and sweepstakes.
         {"shop.get_product"},
@@ -1025,6 +1025,38 @@ TEST(CommandCostTest, ADeviceCostsTheSameAmongTensOfThousandsOfDevicesWithoutAPl
                        {"login", {{"uuid", kKnownDevice}}, 0, 10},
                    },
                    kMostRatio);
+}
+
+TEST(CommandCostTest, APlayersCommandsCostTheSameAfterALongHistoryAsAFreshPlayers) {
+    SavedWorld fresh("history-fresh", "married"), long_("history-long", "married");
+    addLongHistory(long_.file, 1001, *long_.options.time);
+    {
+        // The fresh player has as many spendings to list, and the gold to draw.
+        Database db(fresh.file);
+        db.run(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) INSERT INTO consume_log "
+            "(user, kind, item, type, amount, spent, info) SELECT 1001, 5, 0, 7, 50, ? - i, '' FROM n",
+            {*fresh.options.time});
+        db.run("UPDATE holdings SET num = 100000000 WHERE user = 1001 AND kind IN (4, 5)");
+    }
+    OpenWorld freshOpen(fresh), longOpen(long_);
+    const std::string seen = sandboxReceipt("long1", "gold_1000", *fresh.options.time);
+    freshOpen.device.send("billing.verify", {{"id", "4"}, {"data", seen}, {"signature", "sandbox"}});
+    const Fields draw = {{"pid", "102"}, {"sub", "2"}, {"qty", "1"}};
+    expectFewTimes(freshOpen.device, longOpen.device,
+                   {
+                       {"billing.get_item"},
+                       {"billing.verify", {{"id", "4"}, {"data", seen}, {"signature", "sandbox"}}, 4},
+                       {"user.get_consume_log"},
+                       {"gacha.get_gacha"},
+                       {"gacha.exec", draw},
+                       {"shop.get_product"},
+                       {"user.return"},
+                       {"present.list"},
+                   },
+                   kMostRatio);
+    EXPECT_EQ(longOpen.device.send("billing.get_item").at("monthly_amount"), 150'000 * 790)
+        << "counted once from what was stored";
 }
 
 } // namespace

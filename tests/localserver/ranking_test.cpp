@@ -38,15 +38,20 @@ TEST_F(RankingTest, AHarvestRaisesThePlayersRegularScore) {
     EXPECT_EQ(ownRow(standings("0").at("result"), 1001).at("score"), before + 3);
 }
 
-TEST_F(RankingTest, NeighboursVisitTheirFriendsAndEveryVisitCounts) {
+TEST_F(RankingTest, NeighboursVisitTheirFriendsAndAVisitorCountsOnceADay) {
     play("farmer");
     const Json before = ownRow(standings("0", "rid", "12").at("result"), 1001);
     ASSERT_FALSE(before.is_null()) << "the neighbour friends have dropped in";
     wait(24 * 3600);
     EXPECT_GT(ownRow(standings("0", "rid", "12").at("result"), 1001).at("score"), before.at("score"));
     const std::int64_t host = ownRow(standings("1", "rid", "12").at("result"), 77).value("score", 0);
-    ok("farm.get_status2", {{"farm", "0"}, {"ouid", "77"}});
+    for (int i = 0; i < 20; ++i) ok("farm.get_status2", {{"farm", "0"}, {"ouid", "77"}});
     EXPECT_EQ(ownRow(standings("1", "rid", "12").at("result"), 77).value("score", 0), host + 1);
+    wait(24 * 3600);
+    const std::int64_t nextDay = ownRow(standings("1", "rid", "12").at("result"), 77).value("score", 0);
+    ok("farm.get_status2", {{"farm", "0"}, {"ouid", "77"}});
+    ok("farm.get_status2", {{"farm", "0"}, {"ouid", "77"}});
+    EXPECT_EQ(ownRow(standings("1", "rid", "12").at("result"), 77).value("score", 0), nextDay + 1);
 }
 
 TEST_F(RankingTest, CoupleRankingsRankCouplesAndRefuseTheSingleOwnTab) {

@@ -3,6 +3,8 @@
 #include <httplib.h>
 #include <unistd.h>
 
+#include "localserver/core/database.h"
+
 namespace grelo::server {
 namespace {
 
@@ -78,6 +80,39 @@ std::chrono::duration<double> fastest(Device& device, const std::string& api, co
         best = std::min<std::chrono::duration<double>>(best, std::chrono::steady_clock::now() - start);
     }
     return best;
+}
+
+std::string sandboxReceipt(const std::string& order, const std::string& product, std::int64_t bought) {
+    return Json{{"orderId", order}, {"productId", product}, {"purchaseTime", bought * 1000}}.dump();
+}
+
+void addLongHistory(const std::filesystem::path& world, int user, std::int64_t now) {
+    Database db(world);
+    const auto times = [&](int count, const std::string& insert) {
+        const std::string sql =
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?2) " + insert;
+        if (insert.find("?3") == std::string::npos) return db.run(sql.c_str(), {user, count});
+        return db.run(sql.c_str(), {user, count, now});
+    };
+    times(150'000,
+          "INSERT INTO receipts (id, user, price, at, bought) SELECT 'long' || i, ?1, 790, ?3 - i * 4, "
+          "?3 - i * 4 FROM n");
+    times(5'000,
+          "INSERT INTO gacha_draws (user, gacha, product, sub, count, kind, price) SELECT ?1, 2, 102, 2, 1, 5, "
+          "50 FROM n");
+    times(50'000,
+          "INSERT INTO gacha_logs (user, gacha, rarity, kind, item, num, drawn) SELECT ?1, 2, 1 + i % 4, 2, "
+          "600 + i % 50, 1, ?3 - i FROM n");
+    times(5'000,
+          "INSERT INTO consume_log (user, kind, item, type, amount, spent, info) SELECT ?1, 5, 0, 7, 50, "
+          "?3 - i, '' FROM n");
+    times(5'000, "INSERT INTO shop_purchases SELECT ?1, 3 + i % 20, 1, ?3 - i FROM n");
+    times(20'000, "INSERT INTO present_log SELECT ?1, 41 + i % 5, ?3 - 100000 - i FROM n");
+    db.run(
+        "INSERT OR REPLACE INTO holdings (user, kind, item, num, updated) VALUES (?1, 4, 0, 100000000, ?2), "
+        "(?1, 5, 0, 100000000, ?2)",
+        {user, now});
+    db.run("DELETE FROM seeds WHERE name IN ('monthly_spend', 'gacha draw counts', 'present_last')");
 }
 
 OpenWorld::OpenWorld(const SavedWorld& world) : server(world.options), device(server.port()) {

@@ -58,6 +58,8 @@ protected:
     int code(const std::string& api, Fields fields = {}) { return device.send(api, std::move(fields)).at("res_code"); }
     /// The player's current "user_param".
     Json status() { return ok("user.return").at("user_param"); }
+    /// The server's clock, in Unix seconds.
+    std::int64_t now() const { return now_; }
 
     LocalServer server{options()};
     Device device{server.port()};
@@ -65,6 +67,9 @@ protected:
 private:
     std::int64_t now_ = *options().time;
 };
+
+/// The sandbox store's receipt data of a purchase made at `bought` (Unix seconds), to be signed "sandbox".
+std::string sandboxReceipt(const std::string& order, const std::string& product, std::int64_t bought);
 
 /// The first row whose `key` is `value`, or null.
 Json rowWith(const Json& rows, const std::string& key, const Json& value);
@@ -82,6 +87,12 @@ struct SavedWorld {
     ServerOptions options;
     std::string uuid;
 };
+
+/// Writes into a saved world what one account did before the server bounded it: 150,000 receipts of the last week,
+/// 50,000 prizes of 5,000 draws, 5,000 spendings and shop purchases, 20,000 presents to five neighbours, and the gold
+/// and money to draw on. The running
+/// figures are then counted again at the next start, as for a world saved before they were kept.
+void addLongHistory(const std::filesystem::path& world, int user, std::int64_t now);
 
 /// The fastest of a few tries of a command that answers `code`, which a busy machine slows least.
 std::chrono::duration<double> fastest(Device& device, const std::string& api, const Fields& fields, int code,

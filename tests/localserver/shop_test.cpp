@@ -1,3 +1,4 @@
+#include "localserver/core/database.h"
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
@@ -77,9 +78,11 @@ namespace {
 class Billing : public ServerTest {
 protected:
     void SetUp() override { play("farmer"); }
-    int verify(int id, const std::string& product, const std::string& order) {
-        const std::string receipt = R"({"orderId":")" + order + R"(","productId":")" + product + R"("})";
-        return code("billing.verify", {{"id", std::to_string(id)}, {"data", receipt}, {"signature", "sandbox"}});
+    int verify(int id, const std::string& product, const std::string& order, std::int64_t ago = 0) {
+        return verifyData(id, sandboxReceipt(order, product, now() - ago));
+    }
+    int verifyData(int id, const std::string& data) {
+        return code("billing.verify", {{"id", std::to_string(id)}, {"data", data}, {"signature", "sandbox"}});
     }
 };
 
@@ -103,6 +106,77 @@ TEST_F(Billing, OneListSellsGoldTicketsAndDailyPacksAndCountsTheMonth) {
     ASSERT_EQ(running.size(), 1u);
     EXPECT_EQ(running.front().at("id"), 21);
     EXPECT_EQ(running.front().at("cnt"), 1);
+}
+
+TEST_F(Billing, AReceiptCarriesItsTimeAndIsRefusedOnceItsOrderIdIsForgotten) {
+    constexpr std::int64_t day = 24 * 3600;
+    const struct {
+        const char* what;
+        std::string data;
+        int code;
+    } cases[] = {
+        {"no time", R"({"orderId":"t1","productId":"gold_30"})", 2},
+        {"a time that is no number", R"({"orderId":"t2","productId":"gold_30","purchaseTime":"now"})", 2},
+        {"older than its order id is kept", sandboxReceipt("t3", "gold_30", now() - 8 * day), 2},
+        {"from days ahead", sandboxReceipt("t4", "gold_30", now() + 2 * day), 2},
+        {"six days old", sandboxReceipt("t5", "gold_30", now() - 6 * day), 0},
+        {"a few hours ahead", sandboxReceipt("t6", "gold_30", now() + 3 * 3600), 0},
+    };
+    for (const auto& [what, data, expected] : cases) EXPECT_EQ(verifyData(1, data), expected) << what;
+    // Once its order id is forgotten, the same receipt is too old to be taken again.
+    wait(2 * day);
+    EXPECT_EQ(verifyData(1, sandboxReceipt("t5", "gold_30", now() - 8 * day)), 2);
+}
+
+TEST_F(Billing, AnAccountHasAFewDozenReceiptsVerifiedAnHour) {
+    const std::int64_t gold = status().at("gold");
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(verify(1, "gold_30", "h" + std::to_string(i)), 0) << i;
+    EXPECT_EQ(verify(1, "gold_30", "over"), 3) << "kept by the game, to be sent again later";
+    EXPECT_EQ(verify(1, "gold_30", "h0"), 4) << "one already taken is still told so";
+    EXPECT_EQ(status().at("gold"), gold + 30 * 30);
+    wait(3601);
+    EXPECT_EQ(verify(1, "gold_30", "over", 3601), 0);
+    EXPECT_EQ(ok("billing.get_item").at("monthly_amount"), 31 * 30);
+}
+
+TEST_F(Billing, OneDailyPackRunsAtATimeAndTheMonthsSpendStartsAgain) {
+    ASSERT_EQ(verify(21, "daily_7", "p1"), 0);
+    EXPECT_EQ(verify(21, "daily_7", "p2"), 12);
+    EXPECT_EQ(verify(21, "daily_7", "p1"), 4);
+    EXPECT_EQ(ok("billing.get_item").at("valid_daily_pack").size(), 1u);
+    EXPECT_EQ(ok("billing.get_item").at("monthly_amount"), 150);
+    wait(16 * 24 * 3600); // into May
+    EXPECT_EQ(ok("billing.get_item").at("monthly_amount"), 0);
+    ASSERT_EQ(verify(1, "gold_30", "may"), 0);
+    EXPECT_EQ(ok("billing.get_item").at("monthly_amount"), 30);
+}
+
+TEST(RunningFiguresOfAnOlderWorld, TheMonthsSpendTheDrawsAndTheLastPresentsAreCountedOnceFromWhatIsStored) {
+    SavedWorld saved("billing-older", "farmer");
+    const std::int64_t now = *saved.options.time;
+    {
+        Database db(saved.file);
+        db.run(
+            "INSERT INTO receipts (id, user, price, at) VALUES ('old1', 1001, 90, ?), ('old2', 1001, 790, ?), "
+            "('march', 1001, 30, ?)",
+            {now - 3600, now - 7200, now - 40 * 24 * 3600});
+        db.run(
+            "INSERT INTO gacha_draws (user, gacha, product, sub, count, kind, price) VALUES (1001, 2, 102, 2, 1, 5, "
+            "500), (1001, 2, 102, 2, 1, 5, 500)");
+        db.run("INSERT INTO present_log VALUES (1001, 41, ?)", {now - 60});
+        db.run("DELETE FROM present_last");
+        db.run("DELETE FROM seeds WHERE name IN ('monthly_spend', 'gacha draw counts', 'present_last')");
+    }
+    OpenWorld world(saved);
+    EXPECT_EQ(world.device.send("billing.get_item").at("monthly_amount"), 90 + 790);
+    const Json counts = world.device.send("gacha.get_gacha").at("count_data");
+    EXPECT_EQ(counts.at("DIA_500"), 2);
+    // The older world's receipts are still known by their order ids.
+    const Json again = world.device.send(
+        "billing.verify", {{"id", "2"}, {"data", sandboxReceipt("old1", "gold_100", now)}, {"signature", "sandbox"}});
+    EXPECT_EQ(again.at("res_code"), 4);
+    EXPECT_EQ(world.device.send("present.send", {{"tuid", "41"}, {"id", "1"}, {"kind", "0"}}).at("res_code"), 3)
+        << "the interval after the present of a minute ago runs";
 }
 
 } // namespace

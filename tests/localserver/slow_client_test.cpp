@@ -832,6 +832,38 @@ TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideACrowdOfDevicesWithoutAPlayerWa
     expectFewTimes("a crowd of devices", quiet, player, memory);
 }
 
+TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideAnAccountWithALongHistoryThatDrawsMintsAndVisitsWaitsAFewTimes) {
+    SavedWorld saved("crowd-history", "married");
+    addLongHistory(saved.file, 1001, *saved.options.time);
+    OpenWorld world(saved);
+    Device player(world.server.port());
+    player.uuid = world.server.control().preparePlayer("farmer");
+    player.login();
+    const double quiet = fastest(player);
+    const std::size_t memory = residentMegabytes();
+    // One connection of the account draws nonstop, one sends made-up receipts, one opens the player's farm.
+    Device drawer(world.server.port()), minter(world.server.port()), visitor(world.server.port());
+    for (Device* device : {&drawer, &minter, &visitor}) {
+        device->uuid = saved.uuid;
+        device->login();
+    }
+    const std::string host = std::to_string(player.send("user.return").at("user_param").at("user_id").get<int>());
+    std::atomic<int> next = 0;
+    Crowd crowd;
+    crowd.add(1, [&](int, const std::atomic<bool>&) {
+        drawer.post("gacha.commit");
+        drawer.post("gacha.exec", {{"pid", "102"}, {"sub", "2"}, {"qty", "1"}});
+    });
+    crowd.add(1, [&](int, const std::atomic<bool>&) {
+        const std::string receipt = sandboxReceipt(fmt::format("mint{}", next++), "gold_1000", *saved.options.time);
+        minter.post("billing.verify", {{"id", "4"}, {"data", receipt}, {"signature", "sandbox"}});
+    });
+    crowd.add(1, [&](int, const std::atomic<bool>&) {
+        visitor.post("farm.get_status2", {{"farm", "0"}, {"ouid", host}});
+    });
+    expectFewTimes("an account with a long history", quiet, player, memory);
+}
+
 TEST_F(CrowdedServerTest, BesideAFloodOfNewDevicesANewcomerWhoTakesAMinuteRegistersAndAPlayerWaitsAFewTimes) {
     play("farmer");
     const double quiet = fastest(device);

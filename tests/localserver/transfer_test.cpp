@@ -39,7 +39,7 @@ TEST_F(TransferTest, ACodeExpires) {
 
 TEST_F(TransferTest, AReceiptMustBeSignedAndForThatProduct) {
     play("farmer");
-    const std::string receipt = R"({"orderId":"a1","productId":"gold_30"})";
+    const std::string receipt = sandboxReceipt("a1", "gold_30", now());
     EXPECT_EQ(code("billing.verify", {{"id", "1"}, {"data", receipt}, {"signature", "forged"}}), 2);
     EXPECT_EQ(code("billing.verify", {{"id", "1"}, {"data", "[1"}, {"signature", "sandbox"}}), 2);
     EXPECT_EQ(code("billing.verify", {{"id", "3"}, {"data", receipt}, {"signature", "sandbox"}}), 6);

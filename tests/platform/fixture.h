@@ -10,6 +10,7 @@
 #include "engine/io/folders.h"
 #include "engine/io/image.h"
 #include "engine/net/http_client.h"
+#include "engine/scene/clock.h"
 #include "engine/scene/screen.h"
 #include "platform/recording.h"
 #include "platform/services.h"
@@ -23,6 +24,7 @@ class PlatformTest : public testing::Test {
 protected:
     PlatformTest() {
         world_.provide<Folders>(temporary_.path());
+        world_.provide<Clock, SteppedClock>(Clock::Time{std::chrono::milliseconds{1'747'224'000'000}});
         world_.provide<HttpClient>();
         world_.provide<Touches>();
         provideRecordingServices(server.url());

@@ -38,13 +38,17 @@ TEST_F(PlatformTest, TheSandboxStoreLeavesANewReceiptForEachPurchase) {
     };
     store().startBuy("too early");
     store().connect();
+    const Clock::Time bought = deviceClock().now();
     store().startBuy("gold_1");
     store().startBuy("gold_1");
     EXPECT_TRUE(receipts.empty());
     runFrames(1);
     ASSERT_EQ(receipts.size(), 2u);
     EXPECT_NE(receipts[0], receipts[1]);
-    EXPECT_EQ(Json::parse(split(receipts[1], ';').at(0))["productId"].asText(), "gold_1");
+    const Json data = Json::parse(split(receipts[1], ';').at(0));
+    EXPECT_EQ(data["productId"].asText(), "gold_1");
+    // The server forgets an order id by the receipt's age.
+    EXPECT_EQ(data["purchaseTime"].asInt64(), bought.time_since_epoch().count());
     EXPECT_EQ(readFile(folders().data() / Store::receiptFile), receipts[1]);
     // The notice ends above the rim of a pop-up that leaves only a sixteenth of the screen free above it.
     const Node* toast = world().find("Toast");

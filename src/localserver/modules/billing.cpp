@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "localserver/core/calendar.h"
 #include "localserver/core/registry.h"
@@ -35,8 +36,16 @@ constexpr StoreProduct kProducts[] = {
 
 /// The sandbox store signs every receipt so, and charges nothing.
 constexpr std::string_view kSandboxSignature = "sandbox";
-/// Every order id is kept for good, so one far longer than a store's is turned down.
+/// Every order id is kept while its receipt may still be sent, so one far longer than a store's is turned down.
 constexpr std::size_t kLongestOrderId = 64;
+/// How long an order id is remembered. A receipt is refused once it is older than that, so it cannot be sent twice.
+constexpr Time kOrderKept = 7 * Time{kDay};
+/// A device's clock may run ahead of the server's by this much.
+constexpr Time kClockAhead = kDay;
+/// Receipts that one account may have verified within an hour; a store lets nobody buy faster.
+constexpr int kReceiptsPerHour = 30;
+/// Forgotten order ids cleared by each verification, so that none of them clears many at once.
+constexpr int kForgottenAtOnce = 50;
 
 const StoreProduct* findProduct(int id) {
     const StoreProduct* found = std::ranges::find(kProducts, id, &StoreProduct::id);
@@ -55,9 +64,24 @@ Time startOfMonth(Time time) {
     return start;
 }
 
+/// Kept as a running figure, so that the store page costs the same however much was bought.
 std::int64_t monthlySpend(Call& call) {
-    return call.db.number("SELECT COALESCE(SUM(price), 0) FROM receipts WHERE user = ? AND at >= ?",
+    return call.db.number("SELECT amount FROM monthly_spend WHERE user = ? AND month = ?",
                           {call.user, startOfMonth(call.now)});
+}
+
+void addToMonthlySpend(Call& call, int price) {
+    call.db.run(
+        "INSERT INTO monthly_spend VALUES (?1, ?2, ?3) ON CONFLICT (user) DO UPDATE SET "
+        "amount = CASE WHEN month = ?2 THEN amount + ?3 ELSE ?3 END, month = ?2",
+        {call.user, startOfMonth(call.now), price});
+}
+
+/// When the store charged, in the server's seconds; none when the receipt does not say.
+std::optional<Time> boughtAt(const Json& receipt) {
+    const auto found = receipt.find("purchaseTime");
+    if (found == receipt.end() || !found->is_number_integer()) return std::nullopt;
+    return found->get<std::int64_t>() / 1000;
 }
 
 void listItems(Call& call) {
@@ -103,19 +127,33 @@ void listItems(Call& call) {
 }
 
 void verifyPurchase(Call& call) {
-    enum { kBadReceipt = 2, kAlreadyUsed = 4, kWrongProduct = 6 };
+    enum { kBadReceipt = 2, kTryLater = 3, kAlreadyUsed = 4, kWrongProduct = 6, kLimitReached = 12 };
     // A store that signs inside its receipt sends it whole, with the signature as one of its fields.
     const bool whole = call.form.has("receipt");
     const Json receipt = call.form.jsonOr(whole ? "receipt" : "data", Json());
     const std::string order = textOf(receipt, "orderId");
     const std::string signature = whole ? textOf(receipt, "signature") : call.form.text("signature");
     require(!order.empty() && order.size() <= kLongestOrderId && signature == kSandboxSignature, kBadReceipt);
+    const std::optional<Time> bought = boughtAt(receipt);
+    require(bought && *bought >= call.now - kOrderKept && *bought <= call.now + kClockAhead, kBadReceipt);
 
     const StoreProduct* product = findProduct(call.form.integer("id"));
     require(product != nullptr && product->productId == textOf(receipt, "productId"), kWrongProduct);
-    require(call.db.run("INSERT OR IGNORE INTO receipts VALUES (?, ?, ?, ?)",
-                        {order, call.user, product->price, call.now}) == 1,
-            kAlreadyUsed);
+    require(call.db.number("SELECT COUNT(*) FROM receipts WHERE id = ?", {order}) == 0, kAlreadyUsed);
+    // The receipt is kept by the game and sent again later, as after a lost connection.
+    require(call.db.number("SELECT COUNT(*) FROM receipts WHERE user = ? AND at > ?",
+                           {call.user, call.now - Time{kHour}}) < kReceiptsPerHour,
+            kTryLater);
+    // One pack runs at a time, as the store page tells the game; each would otherwise be listed and paid out daily.
+    require(product->days == 0 ||
+                call.db.number("SELECT COUNT(*) FROM daily_packs WHERE user = ? AND name = ? AND cnt < num",
+                               {call.user, std::string(product->name)}) == 0,
+            kLimitReached);
+    call.db.run("DELETE FROM receipts WHERE rowid IN (SELECT rowid FROM receipts WHERE bought < ? LIMIT ?)",
+                {call.now - kOrderKept, kForgottenAtOnce});
+    call.db.run("INSERT INTO receipts (id, user, price, at, bought) VALUES (?, ?, ?, ?, ?)",
+                {order, call.user, product->price, call.now, *bought});
+    addToMonthlySpend(call, product->price);
 
     if (product->days > 0) {
         // The first day's share comes at once; the login bonuses hand out the others, a day at a time.
@@ -130,12 +168,30 @@ void verifyPurchase(Call& call) {
     call.reply["items"] = Json::array({{{"price", product->price}, {"product_id", product->productId}}});
 }
 
+/// A world saved before the month's spend was kept counts it once, and keeps its order ids by when they came.
+void countMonthlySpend(Call& call) {
+    call.db.run("UPDATE receipts SET bought = at WHERE bought = 0");
+    call.db.run(
+        "INSERT OR REPLACE INTO monthly_spend SELECT user, ?1, SUM(price) FROM receipts WHERE at >= ?1 "
+        "GROUP BY user",
+        {startOfMonth(call.now)});
+}
+
+void forgetOldOrders(Call& call) {
+    call.db.run("DELETE FROM receipts WHERE bought < ?", {call.now - kOrderKept});
+}
+
 } // namespace
 
 void addBillingModule(Registry& registry) {
     registry.tables(R"(
-        CREATE TABLE IF NOT EXISTS receipts (id TEXT PRIMARY KEY, user INTEGER, price INTEGER, at INTEGER))");
-    registry.index("receipts", "user");
+        CREATE TABLE IF NOT EXISTS receipts (id TEXT PRIMARY KEY, user INTEGER, price INTEGER, at INTEGER);
+        CREATE TABLE IF NOT EXISTS monthly_spend (user INTEGER PRIMARY KEY, month INTEGER, amount INTEGER))");
+    registry.column("receipts", "bought", "INTEGER DEFAULT 0");
+    registry.index("receipts", "user, at");
+    registry.index("receipts", "bought");
+    registry.seed("monthly_spend", countMonthlySpend);
+    registry.onStart(forgetOldOrders);
     registry.command("billing.get_item", listItems);
     registry.command("billing.verify", verifyPurchase);
 }

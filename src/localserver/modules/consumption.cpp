@@ -58,6 +58,8 @@ void addConsumptionModule(Registry& registry) {
             id INTEGER PRIMARY KEY, user INTEGER, kind INTEGER, item INTEGER, type INTEGER, amount INTEGER,
             spent INTEGER))");
     registry.index("consume_log", "user");
+    // The newest are read straight off the index, not sorted out of everything the player ever spent.
+    registry.index("consume_log", "user, spent DESC, id DESC");
     registry.column("consume_log", "info", "TEXT DEFAULT ''");
     registry.command("user.get_consume_log", consumeLog);
     registry.prepare(prepareLog);

@@ -100,8 +100,8 @@ void getContact(Call& call) {
         call.db.row("SELECT MAX(given) AS last FROM goods WHERE giver = ? AND target = ?", {call.user, id});
     const Relation relation = id == call.user ? kStrangers : relationOf(call, id);
     const std::int64_t points = friendship(call, call.user, id);
-    const Time lastPresent = call.db.number(
-        "SELECT IFNULL(MAX(sent), 0) FROM present_log WHERE sender = ? AND receiver = ?", {call.user, id});
+    const Time lastPresent =
+        call.db.number("SELECT sent FROM present_last WHERE sender = ? AND receiver = ?", {call.user, id});
     const bool presentWaits = lastPresent > 0 && call.now - lastPresent < call.content.constant("PRESENT_INTERVAL");
 
     Json& row = call.reply["user"] = userRow(call, id);

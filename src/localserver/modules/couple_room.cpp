@@ -143,8 +143,8 @@ void replyChat(Call& call, const Couple& couple) {
     call.reply["anniversary"] = anniversaryBlock(call, couple);
     call.reply["interior_updated"] = coupleRoomUpdated(call, couple.id);
     const UserId spouse = couple.spouseOf(call.user);
-    const Time lastPresent = call.db.number(
-        "SELECT IFNULL(MAX(sent), 0) FROM present_log WHERE sender = ? AND receiver = ?", {call.user, spouse});
+    const Time lastPresent =
+        call.db.number("SELECT sent FROM present_last WHERE sender = ? AND receiver = ?", {call.user, spouse});
     const bool waiting = lastPresent > 0 && call.now - lastPresent < call.content.constant("PRESENT_INTERVAL");
     call.reply["present_dttm"] = formatTime(lastPresent);
     call.reply["present_status"] = waiting ? 0 : 1;

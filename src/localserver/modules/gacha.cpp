@@ -78,8 +78,8 @@ Steps stepsOf(Call& call, int gacha) {
 
 std::int64_t drawsOf(Call& call, int gacha, int product, int sub) {
     return call.db.number(
-        "SELECT COALESCE(SUM(count), 0) FROM gacha_draws WHERE user = ? AND gacha = ? AND "
-        "product = ? AND sub = ?",
+        "SELECT COALESCE(SUM(count), 0) FROM gacha_draw_counts WHERE user = ? AND gacha = ? AND product = ? AND sub = "
+        "?",
         {call.user, gacha, product, sub});
 }
 
@@ -203,12 +203,11 @@ void getGacha(Call& call) {
     call.reply["algt"] = held(call, call.user, kAllGachaTicket);
     const auto count = [&](const char* where) {
         return call.db.number(
-            fmt::format("SELECT COALESCE(SUM(count), 0) FROM gacha_draws WHERE user = ? AND {}", where).c_str(),
+            fmt::format("SELECT COALESCE(SUM(count), 0) FROM gacha_draw_counts WHERE user = ? AND {}", where).c_str(),
             {call.user});
     };
     call.reply["count_data"] = {
-        {"SSR",
-         call.db.number("SELECT COUNT(*) FROM gacha_logs WHERE user = ? AND rarity >= ?", {call.user, kHighRarity})},
+        {"SSR", call.db.number("SELECT count FROM gacha_rare_counts WHERE user = ?", {call.user})},
         {"Return_SP", count("kind = 7")},
         {"DIA_500", count("kind = 5 AND price >= 500")},
         {"DIA_100", count("kind = 5 AND price >= 100 AND price < 500")},
@@ -439,8 +438,10 @@ void exec(Call& call) {
     int idx = 0;
     for (const Drawn& d : drawn) {
         const bool fresh = held(call, call.user, d.item.kind, d.item.id) == 0 &&
-                           call.db.number("SELECT COUNT(*) FROM gacha_logs WHERE user = ? AND kind = ? AND item = ?",
-                                          {call.user, d.item.kind, d.item.id}) == 0;
+                           call.db.number(
+                               "SELECT EXISTS (SELECT 1 FROM gacha_logs WHERE user = ? AND kind = ? AND "
+                               "item = ?)",
+                               {call.user, d.item.kind, d.item.id}) == 0;
         call.db.run("INSERT INTO gacha_pending (user, idx, kind, item, num, rarity) VALUES (?, ?, ?, ?, ?, ?)",
                     {call.user, idx, d.item.kind, d.item.id, d.item.count, d.rarity});
         call.db.run("INSERT INTO gacha_logs (user, gacha, rarity, kind, item, num, drawn) VALUES (?, ?, ?, ?, ?, ?, ?)",
@@ -530,6 +531,18 @@ void prepareDraw(Call& call, Preset preset) {
     }
 }
 
+/// A world saved before the draws were counted as they came counts them once.
+void countDraws(Call& call) {
+    call.db.run("DELETE FROM gacha_draw_counts");
+    call.db.run(
+        "INSERT INTO gacha_draw_counts SELECT user, gacha, product, sub, kind, price, SUM(count) FROM "
+        "gacha_draws GROUP BY user, gacha, product, sub, kind, price");
+    call.db.run(fmt::format("INSERT OR REPLACE INTO gacha_rare_counts SELECT user, COUNT(*) FROM gacha_logs WHERE {} "
+                            "GROUP BY user",
+                            kWinners)
+                    .c_str());
+}
+
 } // namespace
 
 void addGachaModule(Registry& registry) {
@@ -543,12 +556,26 @@ void addGachaModule(Registry& registry) {
             user INTEGER, gacha INTEGER, step INTEGER, loops INTEGER, PRIMARY KEY (user, gacha));
         CREATE TABLE IF NOT EXISTS gacha_logs (
             id INTEGER PRIMARY KEY, user INTEGER, gacha INTEGER, rarity INTEGER, kind INTEGER, item INTEGER,
-            num INTEGER, drawn INTEGER))");
+            num INTEGER, drawn INTEGER);
+        -- What a player has drawn, kept as it grows: a page or a draw reads these, never the whole history.
+        CREATE TABLE IF NOT EXISTS gacha_draw_counts (
+            user INTEGER, gacha INTEGER, product INTEGER, sub INTEGER, kind INTEGER, price INTEGER, count INTEGER,
+            PRIMARY KEY (user, gacha, product, sub, kind, price)) WITHOUT ROWID;
+        CREATE TABLE IF NOT EXISTS gacha_rare_counts (user INTEGER PRIMARY KEY, count INTEGER);
+        CREATE TRIGGER IF NOT EXISTS gacha_draws_counted AFTER INSERT ON gacha_draws BEGIN
+            INSERT INTO gacha_draw_counts VALUES (new.user, new.gacha, new.product, new.sub, new.kind, new.price,
+                new.count) ON CONFLICT DO UPDATE SET count = count + excluded.count;
+        END;
+        CREATE TRIGGER IF NOT EXISTS gacha_rare_counted AFTER INSERT ON gacha_logs WHEN new.rarity >= 3 BEGIN
+            INSERT INTO gacha_rare_counts VALUES (new.user, 1) ON CONFLICT DO UPDATE SET count = count + 1;
+        END)");
     registry.index("gacha_draws", "user");
     registry.index("gacha_logs", "user");
     // The latest winners are read newest first from the few of them, not found among every prize ever drawn.
     registry.index("gacha_logs", "drawn DESC, id DESC", kWinners);
+    registry.index("gacha_logs", "user, kind, item");
     registry.seed("gacha winners", seedWinners);
+    registry.seed("gacha draw counts", countDraws);
     registry.command("gacha.get_gacha", getGacha);
     registry.command("gacha.prize_list", prizeList);
     registry.command("gacha.exec", exec);

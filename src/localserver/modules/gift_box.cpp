@@ -79,8 +79,8 @@ void receiveFrom(Call& call, const char* select, const char* remove) {
 
 /// 0 while the interval after the player's last present to that user runs.
 int presentStatus(Call& call, UserId to) {
-    const Time last = call.db.number("SELECT IFNULL(MAX(sent), 0) FROM present_log WHERE sender = ? AND receiver = ?",
-                                     {call.user, to});
+    const Time last =
+        call.db.number("SELECT sent FROM present_last WHERE sender = ? AND receiver = ?", {call.user, to});
     return last > 0 && call.now - last < call.content.constant("PRESENT_INTERVAL") ? 0 : 1;
 }
 
@@ -102,8 +102,8 @@ void listPresents(Call& call) {
                                 {call.user});
     for (Json& sender : friends) {
         const UserId id = sender.at("user_id");
-        const Time last = call.db.number(
-            "SELECT IFNULL(MAX(sent), 0) FROM present_log WHERE sender = ? AND receiver = ?", {call.user, id});
+        const Time last =
+            call.db.number("SELECT sent FROM present_last WHERE sender = ? AND receiver = ?", {call.user, id});
         sender["present_dttm"] = call.db.row("SELECT dttm(?) AS t", {last}).at("t");
         sender["present_status"] = presentStatus(call, id);
     }
@@ -194,14 +194,33 @@ void notePresentSent(Call& call, UserId from, UserId to) {
 }
 
 Time lastPresentSent(Call& call, UserId from, UserId to) {
-    return call.db.number("SELECT IFNULL(MAX(sent), 0) FROM present_log WHERE sender = ? AND receiver = ?", {from, to});
+    return call.db.number("SELECT sent FROM present_last WHERE sender = ? AND receiver = ?", {from, to});
 }
+
+namespace {
+
+/// A world saved before the last presents were kept finds them once.
+void findLastPresents(Call& call) {
+    call.db.run(
+        "INSERT OR REPLACE INTO present_last SELECT sender, receiver, MAX(sent) FROM present_log "
+        "GROUP BY sender, receiver");
+}
+
+} // namespace
 
 void addGiftBoxModule(Registry& registry) {
     registry.tables(R"(
         CREATE TABLE IF NOT EXISTS saved_items (
             id INTEGER PRIMARY KEY AUTOINCREMENT, user INTEGER, kind INTEGER, item INTEGER, num INTEGER, text TEXT);
         CREATE TABLE IF NOT EXISTS present_log (sender INTEGER, receiver INTEGER, sent INTEGER);
+        -- The last present to each receiver, which is all that is asked of the log: a player's every command looks
+        -- at it, so it must not grow with how many were ever sent.
+        CREATE TABLE IF NOT EXISTS present_last (
+            sender INTEGER, receiver INTEGER, sent INTEGER, PRIMARY KEY (sender, receiver)) WITHOUT ROWID;
+        CREATE TRIGGER IF NOT EXISTS present_log_last AFTER INSERT ON present_log BEGIN
+            INSERT INTO present_last VALUES (new.sender, new.receiver, new.sent)
+                ON CONFLICT DO UPDATE SET sent = max(sent, excluded.sent);
+        END;
         CREATE TABLE IF NOT EXISTS present_history (
             id INTEGER PRIMARY KEY, sender INTEGER, receiver INTEGER, kind INTEGER, item INTEGER, num INTEGER,
             sent INTEGER))");
@@ -210,6 +229,7 @@ void addGiftBoxModule(Registry& registry) {
     // The lists read the newest presents first, which a player given thousands must not sort.
     registry.index("present_history", "receiver, sent DESC, id DESC");
     registry.index("present_history", "sender, sent DESC, id DESC");
+    registry.seed("present_last", findLastPresents);
     registry.command("present.received_list", receivedList);
     registry.command("present.sent_list", sentList);
     registry.command("present.list", listPresents);

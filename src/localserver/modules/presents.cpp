@@ -50,8 +50,8 @@ const KindRule& ruleOf(int kind) {
 }
 
 bool intervalRuns(Call& call, UserId to) {
-    const Time last = call.db.number("SELECT IFNULL(MAX(sent), 0) FROM present_log WHERE sender = ? AND receiver = ?",
-                                     {call.user, to});
+    const Time last =
+        call.db.number("SELECT sent FROM present_last WHERE sender = ? AND receiver = ?", {call.user, to});
     return last > 0 && call.now - last < call.content.constant("PRESENT_INTERVAL");
 }
 
@@ -191,10 +191,10 @@ Item thanksOf(UserId neighbour) {
 void answerPresents(Call& call) {
     if (call.user == 0) return;
     const Json owed = call.db.rows(R"(
-        SELECT receiver AS neighbour, MAX(sent) AS sent FROM present_log
+        SELECT receiver AS neighbour, sent FROM present_last
         WHERE sender = ? AND sent > IFNULL((SELECT answered FROM present_answers a
                                             WHERE a.neighbour = receiver AND a.user = sender), 0)
-        GROUP BY receiver ORDER BY receiver)",
+        ORDER BY receiver)",
                                    {call.user});
     for (const Json& row : owed) {
         const UserId neighbour = row.at("neighbour");
@@ -203,8 +203,8 @@ void answerPresents(Call& call) {
         if (!areFriends(call, neighbour, call.user)) continue;
         call.db.run("INSERT OR REPLACE INTO present_answers VALUES (?, ?, ?)", {neighbour, call.user, sent});
         // Its own interval towards the player holds as the player's does.
-        const Time last = call.db.number(
-            "SELECT IFNULL(MAX(sent), 0) FROM present_log WHERE sender = ? AND receiver = ?", {neighbour, call.user});
+        const Time last =
+            call.db.number("SELECT sent FROM present_last WHERE sender = ? AND receiver = ?", {neighbour, call.user});
         if (last > 0 && call.now - last < call.content.constant("PRESENT_INTERVAL")) continue;
         sendPresent(call, call.user, neighbour, thanksOf(neighbour), "謝謝你的禮物，這是我的一點心意！");
         notePresentSent(call, neighbour, call.user);

@@ -40,8 +40,8 @@ Json profileBlock(Call& call, UserId viewer, UserId shown) {
     const bool own = viewer == shown;
     const bool friends = !own && areFriends(call, viewer, shown);
     const bool hidesYear = !own && !user.showsBirthYear && user.birthday.size() > 5;
-    const Time lastPresent = call.db.number(
-        "SELECT IFNULL(MAX(sent), 0) FROM present_log WHERE sender = ? AND receiver = ?", {viewer, shown});
+    const Time lastPresent =
+        call.db.number("SELECT sent FROM present_last WHERE sender = ? AND receiver = ?", {viewer, shown});
     const bool presentWaits = lastPresent > 0 && call.now - lastPresent < call.content.constant("PRESENT_INTERVAL");
     const Time lastGood =
         call.db.number("SELECT IFNULL(MAX(given), 0) FROM goods WHERE giver = ? AND target = ?", {viewer, shown});

@@ -103,9 +103,22 @@ void addScore(Call& call, const Ranking& ranking, UserId user, int points) {
                 {ranking.id, ranking.start, *entrant, points});
 }
 
+/// Forgotten visits cleared by each one counted, so that none of them clears many at once.
+constexpr int kForgottenVisitsAtOnce = 20;
+
+/// A visitor counts once a day for each farm: opening it again the same day moves no ranking.
+bool firstVisitToday(Call& call, UserId visitor, int host) {
+    const int today = dayOf(call.now);
+    call.db.run("DELETE FROM visits_seen WHERE rowid IN (SELECT rowid FROM visits_seen WHERE day < ? LIMIT ?)",
+                {today, kForgottenVisitsAtOnce});
+    return call.db.run("INSERT INTO visits_seen VALUES (?1, ?2, ?3) ON CONFLICT DO UPDATE SET day = ?3 WHERE day < ?3",
+                       {visitor, host, today}) > 0;
+}
+
 /// Harvested cells count for the harvester, a visit for the farm's owner, in every running ranking that counts them.
 void countDeed(Call& call, const Deed& deed) {
     if (deed.kind != Deed::Kind::Harvest && deed.kind != Deed::Kind::VisitFarm) return;
+    if (deed.kind == Deed::Kind::VisitFarm && !firstVisitToday(call, deed.user, deed.subject)) return;
     for (const Ranking& ranking : rankings(call)) {
         if (!isRunning(ranking, call.now)) continue;
         const Source source = sourceOf(call, ranking);
@@ -427,6 +440,7 @@ void addRankingStandingsModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS neighbour_visits (
             ranking INTEGER, period INTEGER, user INTEGER, days INTEGER, PRIMARY KEY (ranking, period, user));
         CREATE TABLE IF NOT EXISTS visits_counted (user INTEGER PRIMARY KEY, day INTEGER);
+        CREATE TABLE IF NOT EXISTS visits_seen (visitor INTEGER, host INTEGER, day INTEGER, PRIMARY KEY (visitor, host));
 
         CREATE TRIGGER IF NOT EXISTS standings_added AFTER INSERT ON standings WHEN new.score > 0 BEGIN
             INSERT INTO standing_tallies SELECT new.board, digit, min(new.score, 281474976710655) >> shift, 1
@@ -492,6 +506,7 @@ void addRankingStandingsModule(Registry& registry) {
         END)");
     registry.index("standings", "board, score DESC, entrant");
     registry.index("standings", "entrant, board");
+    registry.index("visits_seen", "day");
     registry.onStart(nameCoupleBoards);
     registry.guard(countNeighbourVisits);
     registry.command("ranking.ranking", standings);

@@ -152,6 +152,8 @@ void addShopModule(Registry& registry) {
     registry.tables(R"(
         CREATE TABLE IF NOT EXISTS shop_purchases (user INTEGER, product INTEGER, num INTEGER, at INTEGER))");
     registry.index("shop_purchases", "user");
+    // A limit sums the few purchases of one product, not everything the player ever bought.
+    registry.index("shop_purchases", "user, product, at");
     registry.command("shop.get_product", listProducts);
     registry.command("shop.buy", buy);
     registry.setUp("full_warehouse", "kind", setUpFullWarehouse);

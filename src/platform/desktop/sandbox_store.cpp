@@ -7,17 +7,20 @@
 #include "engine/io/folders.h"
 #include "engine/io/json_writer.h"
 #include "engine/io/strings.h"
+#include "engine/scene/clock.h"
 #include "platform/overlay/toast.h"
 #include "platform/texts.h"
 
 namespace grelo::platform {
 namespace {
 
-/// "data;sandbox", or with `whole` the data alone with the signature among its fields.
+/// "data;sandbox", or with `whole` the data alone with the signature among its fields. The time of the purchase, in
+/// milliseconds, lets the server forget an order id once the receipt is too old to be sent.
 std::string makeReceipt(const std::string& productId, bool whole) {
     const std::unique_ptr<char, decltype(&g_free)> orderId(g_uuid_string_random(), g_free);
     JsonWriter data;
     data.beginObject().key("orderId").value(orderId.get()).key("productId").value(productId);
+    data.key("purchaseTime").value(static_cast<std::int64_t>(deviceClock().now().time_since_epoch().count()));
     if (whole) data.key("signature").value("sandbox");
     data.endObject();
     return whole ? data.text() : data.text() + ";sandbox";

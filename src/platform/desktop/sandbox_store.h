@@ -9,13 +9,15 @@
 namespace grelo::platform {
 
 /// A store that sells whatever it is asked about and charges nothing. Its receipts are
-/// {"orderId":"...","productId":"..."} with the signature "sandbox", which only the local server accepts.
+/// {"orderId":"...","productId":"...","purchaseTime":MILLISECONDS} with the signature "sandbox", which only the local
+/// server accepts.
 ///
 /// A purchase is consumed as soon as it is made, and the order history consumes what is left unconsumed; a consumed
 /// purchase is never reported again. Each call is answered with success unless the file `answersFile` in the data
 /// folder says otherwise: a line "products|buy|consume|history success|cancel|failure|silence" answers the next such
 /// call and is then crossed out. Silence answers nothing. "buy receipt" succeeds as a store does that signs inside its
-/// receipt: {"orderId":"...","productId":"...","signature":"sandbox"}, with no ";" and nothing beside it.
+/// receipt: {"orderId":"...","productId":"...","purchaseTime":...,"signature":"sandbox"}, with no ";" and nothing
+/// beside it.
 class SandboxStore : public Store {
 public:
     static constexpr const char* answersFile = "_sandboxStoreAnswers";
