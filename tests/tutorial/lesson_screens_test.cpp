@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "drive/inspect.h"
 #include "engine/scene/world.h"
 #include "game/core/date_time.h"
@@ -223,6 +225,25 @@ TEST_F(LessonScreensTest, TheSearchsFlippedBackArrowShowsFromTheSecondFrameOn) {
     EXPECT_FALSE(cursor->activeSelf()) << "still hidden after the first frame";
     world().runFrame();
     EXPECT_TRUE(cursor->activeSelf());
+}
+
+// Over the chooser the menu's button and the skip button share the lower right corner, and neither may hide the other.
+TEST_F(LessonScreensTest, OverThePresentChooserTheSkipButtonStandsClearOfTheMenusButton) {
+    play(
+        "player farmer\nserver set tutorial_tasks 2 3\ninclude common/farm.steps\ntap menuBtn\ntap MENU/marriageBtn\n"
+        "wait scene Tutorial\ntap TutoCommonPopup/yesBtn\nwait tappable TutoFriendList/base1\ntap "
+        "TutoFriendList/base1\n"
+        "wait tappable TutoFriendListPopup/fourthBtn\ntap TutoFriendListPopup/fourthBtn\n"
+        "wait tappable TutoCommonPopup/yesBtn\ntap TutoCommonPopup/yesBtn\nwait tappable TutoFriendPresent/cell0\n"
+        "wait idle");
+    const auto areaOf = [](const char* path) {
+        const std::vector<Node*> found = drive::findNodes(path);
+        return found.empty() ? std::nullopt : drive::touchAreaOf(*found.front());
+    };
+    const std::optional<Rect> menu = areaOf("ShortMenuMain/GUI/BTN/menuBtn");
+    const std::optional<Rect> skip = areaOf("skipBtn");
+    ASSERT_TRUE(menu && skip);
+    EXPECT_FALSE(menu->overlaps(*skip));
 }
 
 } // namespace

@@ -138,6 +138,33 @@ TEST_F(KitTest, TheMenuWaitsForTheLastPopupThatHidesIt) {
     EXPECT_EQ(menu.back(), true);
 }
 
+/// A screen under which the menu's buttons stand.
+class MenuScreen final : public Popup {
+public:
+    MenuScreen() : Popup({.curtain = Curtain::None, .entrance = Entrance::InPlace, .showsMenu = true}) {}
+
+private:
+    void InitView(const View&) override {}
+};
+
+TEST_F(KitTest, AScreenThatShowsTheMenuLeavesItHiddenUnderAPopupThatHidesIt) {
+    std::vector<bool> menu;
+    uiHooks().showMenuButtons = [&menu](bool shown) { menu.push_back(shown); };
+    auto& screen = view.node().spawn<MenuScreen>("Screen");
+    auto& popup = view.node().spawn<HandOverPopup>("Over");
+    popup.dismissed = true;
+    screen.open();
+    EXPECT_THAT(menu, ElementsAre(true));
+    // The pop-up that opened the screen is still on its way out.
+    popup.open();
+    screen.setActive(false);
+    screen.open();
+    EXPECT_THAT(menu, ElementsAre(true, false));
+    popup.Hide();
+    screen.setActive(false);
+    EXPECT_THAT(menu, ElementsAre(true, false, true, true));
+}
+
 TEST_F(KitTest, AnAnswerMayAskTheNextQuestionAndTheCurtainShieldsTheScreen) {
     std::vector<std::string> heard;
     view.button("behind", "button_193", [&] { heard.push_back("behind"); }).at(0.1f, 0.1f);

@@ -113,7 +113,8 @@ FriendPresent::FriendPresent(Host host)
              .depth = 10,
              .curtain = Curtain::None,
              .entrance = Entrance::InPlace,
-             .hidesMenu = false}),
+             .hidesMenu = false,
+             .showsMenu = host.showsMenu}),
       host_(std::move(host)) {}
 
 void FriendPresent::onStart() {

@@ -72,6 +72,8 @@ public:
         std::optional<std::vector<UserHaveCrop>> sample = {};
         /// The title above the present controls, with the user's name as {0}.
         const char* subjectKey = "FriendPresent#161";
+        /// The global menu's buttons stand over the chooser, for a scene that otherwise keeps them hidden.
+        bool showsMenu = false;
     };
 
     explicit FriendPresent(Host host);

@@ -123,7 +123,8 @@ void TutorialBase::onStart() {
     tutorialPresent = gui.spawn<TutorialPresent>("TutorialPresent", *this);
     tutorialPropose = gui.spawn<TutorialPropose>("TutorialPropose", *this);
     tutoFriendPresent = gui.spawn<FriendPresent>(
-        "TutoFriendPresent", FriendPresent::Host{.sample = sampleCrops(), .subjectKey = "TutoFriendPresent#76"});
+        "TutoFriendPresent",
+        FriendPresent::Host{.sample = sampleCrops(), .subjectKey = "TutoFriendPresent#76", .showsMenu = true});
     tutoFriendPresentConfirm = gui.spawn<TutoFriendPresentConfirm>("TutoFriendPresentConfirm");
     tutoPresentConfirm = gui.spawn<TutoPresentConfirm>("TutoPresentConfirm", *this);
     boardScreen_ = std::make_unique<TutoBoardScreen>(gui);
@@ -138,9 +139,8 @@ void TutorialBase::onStart() {
 
     shortMenu = ShortMenuMain::Instantiate();
     shortMenu->setActive(true);
-    // The lesson is the only way out: no pop-up that closes brings the menu's buttons back.
     shortMenu->shortMenuActive(false, false);
-    uiHooks().showMenuButtons = bind([this](bool /*shown*/) { shortMenu->shortMenuActive(false, false); });
+    uiHooks().showMenuButtons = bind(&TutorialBase::showMenuButtons);
     CommonFunc::destroyLoadingView();
 }
 
@@ -157,6 +157,14 @@ void TutorialBase::onStep() {
     TutorialScript& lesson = script(tutoKind);
     lesson.setActive(true);
     lesson.scene = 0;
+}
+
+void TutorialBase::showMenuButtons(bool shown) {
+    // The lessons are the way out: only over the present chooser do the menu's buttons come back.
+    const bool bar = shown && tutoFriendPresent && tutoFriendPresent->isOpen();
+    shortMenu->shortMenuActive(bar);
+    // Both stand in the lower right corner; the skip button steps up so that neither hides the other.
+    if (tutoKind != TutorialKind::Tuto_None) script(tutoKind).liftSkip(bar ? shortMenu->menuBtn->height() : 0);
 }
 
 void TutorialBase::gerServerTutoEnd() {

@@ -92,6 +92,7 @@ public:
 private:
     void onStart() override;
     void onStep() override;
+    void showMenuButtons(bool shown);
     void getRequestTutoEnd(const Json& reply);
 
     Handle<Node> gui_;

@@ -33,6 +33,7 @@ void TutorialScript::setActive(bool isActive) {
                   .depth(-4)
                   .sound("tap");
     parentBase.arming().setFree(skipBtn->node());
+    skipY_ = skipBtn->node().position.y;
     table_ = steps();
     table_.push_back({end, bind([this] {
                           showSkip(false);
@@ -49,6 +50,10 @@ void TutorialScript::OnSkip() {
     question.setActive(true);
     question.setInfo(kind);
     question.Rise();
+}
+
+void TutorialScript::liftSkip(float by) {
+    if (skipBtn) skipBtn->node().position.y = skipY_ + by;
 }
 
 void TutorialScript::onStep() {

@@ -34,6 +34,8 @@ public:
     /// True builds the skip button and the first screen; false throws them away.
     void setActive(bool isActive);
     void OnSkip();
+    /// Raises the skip button by that much above its corner, for a button that comes to share the corner.
+    void liftSkip(float by);
 
 protected:
     TutorialScript(TutorialBase& base, TutorialKind kind, int end, int wait);
@@ -71,6 +73,7 @@ private:
 
     View GUI;
     Handle<Widget> skipBtn;
+    float skipY_ = 0;
     std::vector<TutorialStep> table_;
 };
 

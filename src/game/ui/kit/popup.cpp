@@ -54,6 +54,10 @@ void Popup::releaseMenu() {
     if (menuHiders().empty() && menuReturns()) uiHooks().showMenuButtons(true);
 }
 
+void Popup::offerMenu() {
+    if (menuHiders().empty()) uiHooks().showMenuButtons(true);
+}
+
 void Popup::setActive(bool isActive) {
     if (!isActive || leaving_) tearDown();
     if (isActive) build();
@@ -107,6 +111,7 @@ void Popup::build() {
     if (!style.frame.empty()) view_.frame("parentPopBG", style.frame).blocking();
 
     if (style.hidesMenu) hideMenu();
+    if (style.showsMenu) offerMenu();
     if (style.hidesMenuView) uiHooks().showMenuView(false);
     // Half a window has no way out, and whoever opened it is ended by the same Fault.
     ScopeExit giveUp([this] {
@@ -128,6 +133,7 @@ void Popup::tearDown() {
     std::exchange(view_, {}).node().destroy();
     destroy(curtain_);
     releaseMenu();
+    if (style.showsMenu) offerMenu();
     if (style.hidesMenuView && menuReturns()) uiHooks().showMenuView(true);
     // Taken first: `onClosed` may open the pop-up again, with a new one.
     const Action after = std::exchange(afterClose, {});

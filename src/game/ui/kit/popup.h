@@ -34,6 +34,8 @@ struct PopupStyle {
     bool hidesMenu = false;
     /// The whole menu, status panel included, is hidden while it is open, for a window that reaches the bottom.
     bool hidesMenuView = false;
+    /// The global menu's buttons are shown as it opens and as it closes, unless a pop-up keeps them hidden.
+    bool showsMenu = false;
     /// In fractions of the design rectangle.
     Vec2 centre{0.5f, 0.5f};
     /// Takes the place of `size` on a turned screen.
@@ -104,6 +106,7 @@ private:
     float offscreenY() const;
     void hideMenu();
     void releaseMenu();
+    static void offerMenu();
     Task slideIn();
     Task popIn();
     Task slideOut();
