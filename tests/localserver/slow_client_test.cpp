@@ -414,8 +414,8 @@ TEST(SlowClientTest, ANewcomerPastTheBoundsTellsTheClientWithMostWaitingToComeBa
         const Device crowd = playerOf(), neighbour = playerOf();
         const std::string body = "api=data.get_dl_list&req_revision=0";
         const auto requestOf = [&](const Device& player) {
-            return fmt::format("{}Cookie: {}\r\nContent-Length: {}\r\n\r\n{}", kHeaders, player.cookie(),
-                               body.size(), body);
+            return fmt::format("{}Cookie: {}\r\nContent-Length: {}\r\n\r\n{}", kHeaders, player.cookie(), body.size(),
+                               body);
         };
         // Every worker is held, so that what comes next waits in line, whole: five of one player, one of another.
         server.control().inject("*", {.kind = Mishap::Kind::Stall, .times = 8});
@@ -805,18 +805,20 @@ TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideAccountsRepaintingTheirFiguresW
 TEST_F(CrowdedServerTest, AFigureAlreadyPaintedBesideAnAccountAskingForNewLooksWaitsAFewTimesItsQuietTime) {
     play("farmer");
     const std::string portrait = fmt::format("/vexo/avatar/s/{}.png", status().at("user_id").get<int>());
-    const auto fastestPortrait = [&] {
-        auto best = Clock::duration::max();
-        for (int i = 0; i < 5; ++i) {
+    // A wait for a painter may slip past the fastest of a few tries: the middle of seven is held.
+    const auto middlePortrait = [&] {
+        std::vector<double> times;
+        for (int i = 0; i < 7; ++i) {
             std::this_thread::sleep_for(kPlayerGap);
             const auto start = Clock::now();
             EXPECT_EQ(device.get(portrait).status, 200);
-            best = std::min(best, Clock::now() - start);
+            times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         }
-        return std::chrono::duration<double>(best).count();
+        std::ranges::nth_element(times, times.begin() + 3);
+        return times[3];
     };
     ASSERT_EQ(device.get(portrait).status, 200);
-    const double quiet = fastestPortrait();
+    const double quiet = middlePortrait();
     // Eight threads of one account keep both painters busy, and bring far more new looks than are remembered.
     NewLooks looks(server);
     const Device painter = looks.painter();
@@ -825,8 +827,9 @@ TEST_F(CrowdedServerTest, AFigureAlreadyPaintedBesideAnAccountAskingForNewLooksW
     Crowd repainting;
     repainting.add(8, [&](int, const std::atomic<bool>&) { looks.repaint(painter, id); });
     std::this_thread::sleep_for(500ms);
-    const double crowded = fastestPortrait();
-    if (std::getenv("GRELO_COSTS") != nullptr) std::printf("a painted figure: %.1f times\n", crowded / quiet);
+    const double crowded = middlePortrait();
+    if (std::getenv("GRELO_COSTS") != nullptr)
+        std::printf("a painted figure, in the middle: %.1f times\n", crowded / quiet);
     EXPECT_LT(crowded / quiet, kFewTimes) << crowded << " s against " << quiet;
     EXPECT_GT(looks.painted, 8) << "the figures were painted";
 }
