@@ -821,9 +821,8 @@ TEST_F(CrowdedServerTest, AFigureAlreadyPaintedBesideAnAccountAskingForNewLooksW
     const double quiet = middlePortrait();
     // Eight threads of one account keep both painters busy, and bring far more new looks than are remembered.
     NewLooks looks(server);
-    const Device painter = looks.painter();
-    Device reader = painter;
-    const int id = NewLooks::idOf(reader);
+    Device painter = looks.painter();
+    const int id = NewLooks::idOf(painter);
     Crowd repainting;
     repainting.add(8, [&](int, const std::atomic<bool>&) { looks.repaint(painter, id); });
     std::this_thread::sleep_for(500ms);
