@@ -161,19 +161,9 @@ std::optional<Resource> Dispatcher::fetch(const std::string& path, const Fields&
         if (!path.starts_with(prefix)) continue;
         // The content's folder never changes, so a file needs neither the world nor its lock.
         if (route.files) return route.files(content_.folder(), path.substr(prefix.size()));
-        auto resource = fetchFromWorld(route.world, path.substr(prefix.size()), query, session, client);
-        if (resource && resource->later) resource->body = std::exchange(resource->later, {})();
-        return resource;
+        return fetchFromWorld(route.world, path.substr(prefix.size()), query, session, client);
     }
     return std::nullopt;
-}
-
-bool Dispatcher::paints(std::string_view path) const {
-    // The routes are made with the server and never change.
-    for (const auto& [prefix, route] : registry_.routes_) {
-        if (path.starts_with(prefix)) return route.painted;
-    }
-    return false;
 }
 
 std::optional<Resource> Dispatcher::fetchFromWorld(const Registry::Route& route, const std::string& path,

@@ -25,11 +25,10 @@ public:
                   const std::string& client = {});
     /// The reply of a command that is turned down before it starts.
     Answer refuse(const Refusal& refusal, const std::string& session, const std::string& client = {});
-    /// A file route answers without waiting for the world.
+    /// A file route answers without waiting for the world. A picture still to be painted comes with its
+    /// `Resource::later`, for the caller to run where painting keeps no command waiting.
     std::optional<Resource> fetch(const std::string& path, const Fields& query, const std::string& session,
                                   const std::string& client = {});
-    /// Whether a GET of `path` is a painted picture (`Registry::paintedRoute`); read without the world's lock.
-    bool paints(std::string_view path) const;
 
     std::string preparePlayer(const std::string& preset);
     void setUp(const std::string& key, const std::vector<std::string>& args);

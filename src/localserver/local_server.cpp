@@ -7,7 +7,9 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 
+#include <any>
 #include <thread>
+#include <utility>
 
 #include "engine/base/log.h"
 #include "localserver/dispatcher.h"
@@ -73,6 +75,12 @@ const std::string& servedSession() {
     static const std::string none;
     return serving == nullptr ? none : serving->session;
 }
+
+/// A picture still to be painted, as a worker of the commands' line leaves it for a painter.
+struct ToPaint {
+    Resource resource;
+    std::optional<Mishap> mishap;
+};
 
 /// Sends a file as it lies: the library writes the headers, and the gate the file, in pieces.
 void sendFile(httplib::Response& response, const Resource& resource, bool garbled, bool bodyless) {
@@ -165,7 +173,7 @@ public:
                .heldBytes = options.requestMemory},
               [this](Arrival& arrival) { serve(arrival); },
               [&sessions = dispatcher.sessions()](std::string_view session) { return sessions.holder(session); },
-              [&dispatcher](std::string_view target) { return dispatcher.paints(target); }, dispatcher.turns()) {
+              dispatcher.turns()) {
         new_task_queue = [] { return new HandOver; };
     }
 
@@ -260,6 +268,18 @@ void LocalServer::Parts::post(const httplib::Request& request, httplib::Response
 }
 
 void LocalServer::Parts::get(const httplib::Request& request, httplib::Response& response) {
+    const bool bodyless = request.method == "HEAD";
+    if (serving != nullptr && serving->forPainter.has_value()) {
+        auto [resource, mishap] = std::any_cast<ToPaint>(std::exchange(serving->forPainter, {}));
+        try {
+            resource.body = std::exchange(resource.later, {})();
+            send(response, std::move(resource), mishap, bodyless);
+        } catch (const std::exception& error) {
+            log::error("The local server failed: {}", error.what());
+            response.status = kServerError;
+        }
+        return;
+    }
     const Fields query(request.params.begin(), request.params.end());
     const auto mishap = bench.receive({request.target, false, query});
     if (breakOff(response, mishap)) return;
@@ -271,9 +291,16 @@ void LocalServer::Parts::get(const httplib::Request& request, httplib::Response&
     try {
         const std::string& session = servedSession();
         const std::string& client = serving != nullptr ? serving->client : session;
-        if (auto resource = dispatcher.fetch(request.path, query, session, client)) {
-            send(response, std::move(*resource), mishap, request.method == "HEAD");
+        auto resource = dispatcher.fetch(request.path, query, session, client);
+        if (resource && resource->later) {
+            // The world has been read; the painting waits for a painter, so that no command waits for it.
+            if (serving != nullptr) {
+                serving->forPainter = ToPaint{std::move(*resource), mishap};
+                return;
+            }
+            resource->body = std::exchange(resource->later, {})();
         }
+        if (resource) send(response, std::move(*resource), mishap, bodyless);
     } catch (const std::exception& error) {
         log::error("The local server failed: {}", error.what());
         response.status = kServerError;

@@ -282,12 +282,8 @@ struct RequestGate::Connection {
     SentFile file = {};
 };
 
-RequestGate::RequestGate(const Limits& limits, Serve serve, Holder holder, Painted painted, Turns& turns)
-    : limits_(limits),
-      serve_(std::move(serve)),
-      holder_(std::move(holder)),
-      painted_(std::move(painted)),
-      turns_(turns) {
+RequestGate::RequestGate(const Limits& limits, Serve serve, Holder holder, Turns& turns)
+    : limits_(limits), serve_(std::move(serve)), holder_(std::move(holder)), turns_(turns) {
     wakeUp_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeUp_ < 0) throw std::runtime_error("Cannot make the server's wake-up event.");
     watcher_ = std::thread([this] { watch(); });
@@ -395,6 +391,15 @@ public:
         }
         if (of.all.empty()) byAddress_.erase(found);
     }
+    /// Of the address's connections, the one that has waited longest to send its request; -1 for none.
+    int readingOf(const std::string& address) const {
+        const auto found = byAddress_.find(address);
+        return found == byAddress_.end() || found->second.reading.empty() ? -1 : found->second.reading.begin()->second;
+    }
+    /// The same, of the address that holds the most connections still sending their requests.
+    int mostReading() const {
+        return mostReading_.empty() ? -1 : byAddress_.at(mostReading_.rbegin()->second).reading.begin()->second;
+    }
     /// For a newcomer past its address's bound: of that address's connections, the one that has waited longest to
     /// send its request, else the one that has waited longest on its client; -1 when every one is being served.
     int toCloseOf(const std::string& address) const {
@@ -460,6 +465,9 @@ private:
     bool makeRoom(const std::string& address);
     /// Tells the connection to come back and closes it; false for none.
     bool closeForRoom(int socket);
+    /// The same, of a whole request that no worker has taken yet (of `address`, or of any when it is null), of a
+    /// client that has at least `fewest` waiting, so that nothing it asks is done; false for none.
+    bool closeAwaitingWorker(const std::string* address, std::ptrdiff_t fewest);
     /// Past the bound of what requests may hold, the one being read that holds most is told to come back.
     void keepWithinHeldBytes();
     void handToWorker(Connection& connection);
@@ -565,17 +573,60 @@ void RequestGate::Watcher::accept(int socket) {
 }
 
 bool RequestGate::Watcher::makeRoom(const std::string& address) {
-    while (keptFrom(address) >= limits_.connectionsPerAddress && closeForRoom(waiting_.toCloseOf(address))) {
+    // A client with many requests waiting is the crowd, and pays first; a connection still sending its request may
+    // be anyone's, and one waiting for its reply has had its work done.
+    while (keptFrom(address) >= limits_.connectionsPerAddress &&
+           (closeAwaitingWorker(&address, 2) || closeForRoom(waiting_.readingOf(address)) ||
+            closeAwaitingWorker(&address, 1) || closeForRoom(waiting_.toCloseOf(address)))) {
     }
-    while (connections_.size() >= limits_.connections && closeForRoom(waiting_.toClose())) {
+    while (connections_.size() >= limits_.connections &&
+           (closeAwaitingWorker(nullptr, 2) || closeForRoom(waiting_.mostReading()) ||
+            closeAwaitingWorker(nullptr, 1) || closeForRoom(waiting_.toClose()))) {
     }
     return keptFrom(address) < limits_.connectionsPerAddress && connections_.size() < limits_.connections;
+}
+
+bool RequestGate::Watcher::closeAwaitingWorker(const std::string* address, std::ptrdiff_t fewest) {
+    Arrival refused;
+    {
+        const std::scoped_lock lock(gate_.mutex_);
+        const auto ofAddress = [address](const Arrival& arrival) {
+            return address == nullptr || arrival.address == *address;
+        };
+        // The crowd pays for its own crowding: whoever has most waiting, in either line, loses the one it would have
+        // waited longest for.
+        std::map<std::string_view, std::ptrdiff_t> waiting;
+        for (const auto& line : gate_.arrived_) {
+            for (const auto& [client, arrivals] : line) waiting[client] += std::ranges::count_if(arrivals, ofAddress);
+        }
+        const auto most = std::ranges::max_element(waiting, {}, &decltype(waiting)::value_type::second);
+        if (most == waiting.end() || most->second < fewest) return false;
+        const std::string client(most->first);
+        std::deque<Arrival>* from = nullptr;
+        std::deque<Arrival>::reverse_iterator newest;
+        for (auto& line : gate_.arrived_) {
+            const auto found = line.find(client);
+            if (found == line.end()) continue;
+            const auto last = std::find_if(found->second.rbegin(), found->second.rend(), ofAddress);
+            if (last != found->second.rend() && (from == nullptr || last->number > newest->number)) {
+                from = &found->second;
+                newest = last;
+            }
+        }
+        refused = std::move(*newest);
+        from->erase(std::next(newest).base());
+        for (auto& line : gate_.arrived_) {
+            if (const auto found = line.find(client); found != line.end() && found->second.empty()) line.erase(found);
+        }
+    }
+    gate_.held_ -= refused.received.size();
+    return closeForRoom(refused.socket);
 }
 
 bool RequestGate::Watcher::closeForRoom(int socket) {
     if (socket < 0) return false;
     Connection& closed = connections_.at(socket);
-    if (closed.phase == Phase::Reading) {
+    if (closed.phase != Phase::Sending) {
         const std::string busy = refusalReply(kUnavailable);
         [[maybe_unused]] const auto sent = ::send(socket, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     }
@@ -644,11 +695,10 @@ void RequestGate::Watcher::handToWorker(Connection& connection) {
                     .session = connection.framing.session(),
                     .address = connection.address};
     gate_.placeInLine(arrival);
-    const Lane lane = gate_.laneOf(arrival.received);
     const std::scoped_lock lock(gate_.mutex_);
     arrival.number = gate_.arrivals_++;
-    gate_.arrived_[lane][arrival.client].push_back(std::move(arrival));
-    gate_.ready_[lane].notify_one();
+    gate_.arrived_[kCommands][arrival.client].push_back(std::move(arrival));
+    gate_.ready_[kCommands].notify_one();
 }
 
 void RequestGate::Watcher::answer(Arrival& arrival) {
@@ -784,14 +834,6 @@ void RequestGate::watch() {
     Watcher(*this).run();
 }
 
-RequestGate::Lane RequestGate::laneOf(std::string_view request) const {
-    // The request line: a method, a target and a version, each ended by one space or the line's end.
-    const std::size_t start = request.find(' ') + 1;
-    const std::size_t end = request.find_first_of(" ?\r", start);
-    if (start == 0 || end == request.npos || !painted_) return kCommands;
-    return painted_(request.substr(start, end - start)) ? kPainting : kCommands;
-}
-
 Arrival RequestGate::takeNext(Lane lane) {
     // A handful of clients wait at most times; each is looked at once, and its earliest request taken.
     auto& arrived = arrived_[lane];
@@ -820,6 +862,17 @@ void RequestGate::work(Lane lane) {
             serve_(arrival);
             // A painter's wait for another painting the same look is this client's own, and is charged.
             turns_.charge(arrival.client, Clock::now() - start - WorldLock::takeWaited());
+        }
+        if (lane == kCommands && arrival.forPainter.has_value()) {
+            arrival.reply.clear();
+            arrival.file = {};
+            const std::scoped_lock lock(mutex_);
+            // Once stopping, it is dropped as any other not begun.
+            if (!stopping_) {
+                arrived_[kPainting][arrival.client].push_back(std::move(arrival));
+                ready_[kPainting].notify_one();
+                continue;
+            }
         }
         held_ -= arrival.received.size();
         // The watcher closes it, so that a socket's number is never taken again while it still knows of it; once a

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -66,20 +67,22 @@ struct Arrival {
     std::string reply;
     /// Sent after `reply`.
     SentFile file;
+    /// Left by a worker of the commands' line for a request that needs a painter: the gate hands it on to the
+    /// painters' line, and the painter that serves it again finds here what the first worker read.
+    std::any forPainter;
 };
 
 /// Reads each connection's request on one thread of its own, and hands it to a worker only once its headers and body
 /// are all there; the same thread sends the worker's reply on. A client that sends or reads slowly thus holds no
 /// worker, and loses its connection when its deadline passes or it stops taking its reply. Workers take the request
 /// of the client that has asked least of the server lately (`Turns`), and each is charged the work its requests did.
-/// Painted pictures have workers of their own, so that however many are asked for, no command waits for a painter.
+/// A picture still to be painted is handed on to workers of its own (`Arrival::forPainter`), so that however many
+/// are asked for, no command waits for a painter, and one already painted waits for none.
 class RequestGate {
 public:
     using Serve = std::function<void(Arrival&)>;
     /// Who holds a session, as `Sessions::holder` tells; empty for a session the server did not issue or took back.
     using Holder = std::function<std::string(std::string_view session)>;
-    /// Whether a request for `target` (its path, without the query) paints a picture outside the world.
-    using Painted = std::function<bool(std::string_view target)>;
 
     struct Limits {
         /// From the connection's arrival to its request's last byte.
@@ -89,11 +92,12 @@ public:
         /// How long a client may take none of its reply.
         std::chrono::milliseconds writeIdle;
         std::size_t workers;
-        /// Those that take only the painted requests, in their own line.
+        /// Those that take only the requests handed on to be painted, in their own line.
         std::size_t painters;
         /// The connections kept at once, waiting, served or sending. A newcomer past them closes a connection that
-        /// waits on its client: one still sending its request, of the address that holds the most of those, else the
-        /// one that has waited longest, to send its request or to take its reply.
+        /// waits: one still sending its request, of the address that holds the most of those, else the newest whole
+        /// request that no worker has taken, of the client that has most of those, else the one that has waited
+        /// longest to take its reply.
         std::size_t connections;
         /// The same, of the connections from one address; a newcomer past them closes one of its own address's.
         std::size_t connectionsPerAddress;
@@ -103,7 +107,7 @@ public:
         std::size_t heldBytes;
     };
 
-    RequestGate(const Limits& limits, Serve serve, Holder holder, Painted painted, Turns& turns);
+    RequestGate(const Limits& limits, Serve serve, Holder holder, Turns& turns);
     ~RequestGate();
     RequestGate(const RequestGate&) = delete;
     RequestGate& operator=(const RequestGate&) = delete;
@@ -126,7 +130,6 @@ private:
     void work(Lane lane);
     /// Where a whole request stands in line.
     void placeInLine(Arrival& arrival) const;
-    Lane laneOf(std::string_view request) const;
     void wake();
     /// Closes a connection that was admitted.
     void release(int socket);
@@ -136,7 +139,6 @@ private:
     Limits limits_;
     Serve serve_;
     Holder holder_;
-    Painted painted_;
     Turns& turns_;
     int wakeUp_ = -1;
     std::atomic<std::size_t> open_ = 0;

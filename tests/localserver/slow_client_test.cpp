@@ -394,6 +394,64 @@ TEST(SlowClientTest, ACommandWhoseClientHasGoneIsNotCarriedOut) {
     }
 }
 
+TEST(SlowClientTest, ANewcomerPastTheBoundsTellsTheClientWithMostWaitingToComeBack) {
+    struct Case {
+        const char* name;
+        std::size_t connections;
+        std::size_t perAddress;
+    };
+    for (const Case& c : {Case{"of all", 14, 64}, Case{"of one address", 64, 14}}) {
+        ServerOptions options = withDeadline(60s);
+        options.connections = c.connections;
+        options.connectionsPerAddress = c.perAddress;
+        LocalServer server(options);
+        const auto playerOf = [&] {
+            Device player(server.port());
+            player.uuid = server.control().preparePlayer("farmer");
+            player.login();
+            return player;
+        };
+        const Device crowd = playerOf(), neighbour = playerOf();
+        const std::string body = "api=data.get_dl_list&req_revision=0";
+        const auto requestOf = [&](const Device& player) {
+            return fmt::format("{}Cookie: {}\r\nContent-Length: {}\r\n\r\n{}", kHeaders, player.cookie(), body.size(),
+                               body);
+        };
+        // Every worker is held, so that what comes next waits in line, whole: five of one player, one of another.
+        server.control().inject("*", {.kind = Mishap::Kind::Stall, .times = 8});
+        std::vector<std::unique_ptr<Socket>> stalled;
+        for (int i = 0; i < 8; ++i) {
+            stalled.push_back(std::make_unique<Socket>(server.port()));
+            stalled.back()->send(std::string(kHeaders) + "Content-Length: 14\r\n\r\napi=issue_uuid");
+        }
+        for (const auto due = Clock::now() + 10s; server.control().stalledRequests() < 8 && Clock::now() < due;) {
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_EQ(server.control().stalledRequests(), 8) << c.name;
+        std::vector<std::unique_ptr<Socket>> crowded;
+        for (int i = 0; i < 5; ++i) {
+            crowded.push_back(std::make_unique<Socket>(server.port()));
+            crowded.back()->send(requestOf(crowd));
+            std::this_thread::sleep_for(5ms);
+        }
+        const Socket alone(server.port());
+        alone.send(requestOf(neighbour));
+        std::this_thread::sleep_for(100ms);
+        // The newcomer past the bound takes the place of the crowd's newest, and nothing else is closed.
+        const Socket newcomer(server.port());
+        newcomer.send(std::string(kHeaders) + "Content-Length: 14\r\n\r\napi=issue_uuid");
+        const std::string told = crowded.back()->readToEnd(10s).value_or("");
+        EXPECT_TRUE(told.starts_with("HTTP/1.1 503 ")) << c.name << told.substr(0, 80);
+        for (std::size_t i = 0; i + 1 < crowded.size(); ++i) EXPECT_FALSE(crowded[i]->closedWithin(0ms)) << c.name << i;
+        EXPECT_FALSE(alone.closedWithin(0ms)) << c.name;
+        server.control().heal();
+        for (const Socket* served : std::initializer_list<const Socket*>{&alone, &newcomer, crowded.front().get()}) {
+            const std::string reply = served->readToEnd(10s).value_or("");
+            EXPECT_TRUE(reply.starts_with("HTTP/1.1 200 ")) << c.name << reply.substr(0, 80);
+        }
+    }
+}
+
 TEST(SlowClientTest, AStopSendsTheRepliesOfCommandsUnderWay) {
     auto server = std::make_unique<LocalServer>(ServerTest::options());
     std::atomic<bool> begun = false;
@@ -640,29 +698,67 @@ TEST_F(CrowdedServerTest, FilesAndPaintedPicturesComeWholeAndAHeadAsksForNoBody)
     EXPECT_TRUE(reply.ends_with("\r\n\r\n")) << reply.size();
 }
 
-TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideAccountsRepaintingTheirFiguresWaitsAFewTimesItsQuietTime) {
-    play("farmer");
-    // Each change of patterns is a look not yet painted: every pattern of each item worn, in turn.
-    std::ifstream itemFile(options().contentDir / "master/avatar_item.json");
-    const Json items = Json::parse(itemFile);
-    const auto painterOf = [&] {
-        Device painter(server.port());
-        painter.uuid = server.control().preparePlayer("farmer");
+/// Dresses prepared players in looks not yet painted and asks for their figures: each change of patterns is a new
+/// look, every pattern of each item worn in turn.
+class NewLooks {
+public:
+    explicit NewLooks(LocalServer& server) : server_(server) {
+        std::ifstream itemFile(ServerTest::options().contentDir / "master/avatar_item.json");
+        const Json items = Json::parse(itemFile);
+        Device reader = painter();
+        const Json outfit = reader.send("avatar.get_status").at("avatar");
+        categories_ = outfit.at("pattern").size();
+        for (const Json& id : outfit.at("items")) {
+            worn_ += (worn_.empty() ? "" : ",") + std::to_string(id.get<int>());
+            const Json& item = rowWith(items, "id", id);
+            if (item.value("pattern", 1) > 1) patterns_.emplace_back(item.at("category"), item.at("pattern"));
+        }
+        EXPECT_GE(patterns_.size(), 2U);
+    }
+
+    /// A prepared player, logged in, who wears what the others wear.
+    Device painter() const {
+        Device painter(server_.port());
+        painter.uuid = server_.control().preparePlayer("farmer");
         painter.login();
         return painter;
-    };
-    std::vector<Device> painters = {painterOf()};
-    const Json outfit = painters.front().send("avatar.get_status").at("avatar");
-    const Json& worn = outfit.at("items");
-    const std::size_t categories = outfit.at("pattern").size();
-    std::string wornIds;
-    std::vector<std::pair<int, int>> patternsOfCategories;
-    for (const Json& id : worn) {
-        wornIds += (wornIds.empty() ? "" : ",") + std::to_string(id.get<int>());
-        const Json& item = rowWith(items, "id", id);
-        if (item.value("pattern", 1) > 1) patternsOfCategories.emplace_back(item.at("category"), item.at("pattern"));
     }
-    ASSERT_GE(patternsOfCategories.size(), 2U);
+    static int idOf(Device& painter) { return painter.send("user.return").at("user_param").at("user_id"); }
+    static std::string figureOf(int id) { return fmt::format("/vexo/avatar/l/{}.png", id); }
+
+    /// Puts the next new look on the painter, from a connection of its own.
+    void dress(const Device& painter) {
+        int look = looks_++;
+        std::vector<int> patterns(categories_, 0);
+        for (const auto& [category, count] : patterns_) {
+            patterns.at(category) = look % count;
+            look /= count;
+        }
+        Device(server_.port(), painter.cookie())
+            .post("avatar.change", {{"items", worn_}, {"patterns", fmt::format("{}", fmt::join(patterns, ","))}});
+    }
+    /// Dresses the painter in a new look and asks for its figure.
+    void repaint(const Device& painter, int id) {
+        dress(painter);
+        const Device::Response picture = Device(server_.port(), painter.cookie()).get(figureOf(id));
+        if (picture.status == 200 && picture.body.starts_with("\x89PNG")) ++painted;
+    }
+
+    std::atomic<int> painted = 0;
+
+private:
+    LocalServer& server_;
+    std::string worn_;
+    std::size_t categories_ = 0;
+    /// Of each category whose item worn has several, how many.
+    std::vector<std::pair<int, int>> patterns_;
+    std::atomic<int> looks_ = 0;
+};
+
+TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideAccountsRepaintingTheirFiguresWaitsAFewTimesItsQuietTime) {
+    play("farmer");
+    NewLooks looks(server);
+    std::vector<Device> painters = {looks.painter()};
     // A painter that holds a worker keeps a command waiting for one picture at most, which the fastest of a few
     // tries may slip past: the middle of seven is held too.
     const auto middle = [&] {
@@ -685,42 +781,95 @@ TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideAccountsRepaintingTheirFiguresW
         EXPECT_LT(crowded / quietMiddle, kFewTimes) << crowd << ": " << crowded << " s against " << quietMiddle;
     };
     const std::size_t memory = residentMegabytes();
-    std::atomic<int> looks = 0;
-    std::atomic<int> painted = 0;
-    const auto repaint = [&](const Device& painter, int id) {
-        int look = looks++;
-        std::vector<int> patterns(categories, 0);
-        for (const auto& [category, count] : patternsOfCategories) {
-            patterns.at(category) = look % count;
-            look /= count;
-        }
-        std::string patternText;
-        for (const int pattern : patterns) patternText += (patternText.empty() ? "" : ",") + std::to_string(pattern);
-        Device own(server.port(), painter.cookie());
-        own.post("avatar.change", {{"items", wornIds}, {"patterns", patternText}});
-        const Device::Response picture = own.get(fmt::format("/vexo/avatar/l/{}.png", id));
-        if (picture.status == 200 && picture.body.starts_with("\x89PNG")) ++painted;
-    };
-    const auto idOf = [](Device& painter) { return painter.send("user.return").at("user_param").at("user_id"); };
     {
         // One account changing its outfit and asking for its figure from sixteen threads, twice the workers.
-        const int id = idOf(painters.front());
+        const int id = NewLooks::idOf(painters.front());
         Crowd repainting;
-        repainting.add(16, [&](int, const std::atomic<bool>&) { repaint(painters.front(), id); });
+        repainting.add(16, [&](int, const std::atomic<bool>&) { looks.repaint(painters.front(), id); });
         expectFewTimes("one account repainting its figure", quiet, device, memory);
         expectMiddleFewTimes("one account repainting its figure");
     }
-    EXPECT_GT(painted, 8) << "the figures were painted";
+    EXPECT_GT(looks.painted, 8) << "the figures were painted";
     {
         // Six accounts, from four threads each.
-        while (painters.size() < 6) painters.push_back(painterOf());
+        while (painters.size() < 6) painters.push_back(looks.painter());
         std::vector<int> ids;
-        for (Device& painter : painters) ids.push_back(idOf(painter));
+        for (Device& painter : painters) ids.push_back(NewLooks::idOf(painter));
         Crowd repainting;
-        repainting.add(24, [&](int i, const std::atomic<bool>&) { repaint(painters[i % 6], ids[i % 6]); });
+        repainting.add(24, [&](int i, const std::atomic<bool>&) { looks.repaint(painters[i % 6], ids[i % 6]); });
         expectFewTimes("six accounts repainting their figures", quiet, device, memory);
         expectMiddleFewTimes("six accounts repainting their figures");
     }
+}
+
+TEST_F(CrowdedServerTest, AFigureAlreadyPaintedBesideAnAccountAskingForNewLooksWaitsAFewTimesItsQuietTime) {
+    play("farmer");
+    const std::string portrait = fmt::format("/vexo/avatar/s/{}.png", status().at("user_id").get<int>());
+    // A wait for a painter may slip past the fastest of a few tries: the middle of seven is held.
+    const auto middlePortrait = [&] {
+        std::vector<double> times;
+        for (int i = 0; i < 7; ++i) {
+            std::this_thread::sleep_for(kPlayerGap);
+            const auto start = Clock::now();
+            EXPECT_EQ(device.get(portrait).status, 200);
+            times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        }
+        std::ranges::nth_element(times, times.begin() + 3);
+        return times[3];
+    };
+    ASSERT_EQ(device.get(portrait).status, 200);
+    const double quiet = middlePortrait();
+    // Eight threads of one account keep both painters busy, and bring far more new looks than are remembered.
+    NewLooks looks(server);
+    Device painter = looks.painter();
+    const int id = NewLooks::idOf(painter);
+    Crowd repainting;
+    repainting.add(8, [&](int, const std::atomic<bool>&) { looks.repaint(painter, id); });
+    std::this_thread::sleep_for(500ms);
+    const double crowded = middlePortrait();
+    if (std::getenv("GRELO_COSTS") != nullptr)
+        std::printf("a painted figure, in the middle: %.1f times\n", crowded / quiet);
+    EXPECT_LT(crowded / quiet, kFewTimes) << crowded << " s against " << quiet;
+    EXPECT_GT(looks.painted, 8) << "the figures were painted";
+}
+
+TEST_F(CrowdedServerTest, BesideOneAccountCrowdingThePaintersLineItsAddressIsNotToldToComeBack) {
+    // A small bound of the address, so that a few dozen requests for new looks hold all of it.
+    ServerOptions crowdedOptions = options();
+    crowdedOptions.connectionsPerAddress = 48;
+    LocalServer crowded(crowdedOptions);
+    Device player(crowded.port());
+    player.uuid = crowded.control().preparePlayer("farmer");
+    player.login();
+    const std::string figure = NewLooks::figureOf(NewLooks::idOf(player));
+    NewLooks looks(crowded);
+    Device painter = looks.painter();
+    const std::string request = fmt::format("GET {} HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: {}\r\n\r\n",
+                                            NewLooks::figureOf(NewLooks::idOf(painter)), painter.cookie());
+    std::atomic<int> painted = 0, refused = 0;
+    Crowd flood;
+    flood.add(4, [&](int, const std::atomic<bool>&) {
+        looks.dress(painter);
+        std::vector<std::unique_ptr<Socket>> asked;
+        for (int i = 0; i < 20; ++i) {
+            asked.push_back(std::make_unique<Socket>(crowded.port()));
+            asked.back()->send(request);
+        }
+        for (const auto& socket : asked) {
+            const std::string reply = socket->readToEnd(20s).value_or("");
+            if (reply.starts_with("HTTP/1.1 200 ")) ++painted;
+            if (reply.starts_with("HTTP/1.1 503 ")) ++refused;
+        }
+    });
+    std::this_thread::sleep_for(500ms);
+    // Every command and picture of another player of the address is answered; the crowd is told to come back.
+    for (int i = 0; i < 20; ++i) {
+        std::this_thread::sleep_for(kPlayerGap / 2);
+        EXPECT_EQ(player.post("data.get_dl_list", {{"req_revision", "0"}}).status, 200) << i;
+        if (i % 4 == 0) EXPECT_EQ(player.get(figure).status, 200) << i;
+    }
+    EXPECT_GT(painted, 0);
+    EXPECT_GT(refused, 0);
 }
 
 TEST_F(CrowdedServerTest, ASlowDownloadBesideAnAddressThatTricklesPastItsBoundsComesWhole) {

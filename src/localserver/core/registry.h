@@ -101,11 +101,10 @@ public:
     void extendAll(Handler handler) { finishers_.push_back(std::move(handler)); }
     /// Adds to the "farm" block wherever one is sent.
     void extendFarm(FarmExtension extension) { farmExtensions_.push_back(std::move(extension)); }
-    /// Answers the GETs below `prefix` ("/vexo/image/"). The longest matching prefix wins.
+    /// Answers the GETs below `prefix` ("/vexo/image/"). The longest matching prefix wins. A picture painted once
+    /// the world is let go (`Resource::later`) is painted by workers of its own, so that however many are asked
+    /// for, no command waits for a painter.
     void route(const std::string& prefix, Route route) { routes_[prefix] = {std::move(route), {}}; }
-    /// The same, for pictures painted once the world is let go (`Resource::later`): their GETs have workers of
-    /// their own, so that however many are asked for, no command waits for a painter.
-    void paintedRoute(const std::string& prefix, Route route) { routes_[prefix] = {std::move(route), {}, true}; }
     /// Answers the GETs below `prefix` with files that need nothing of the world, so that a download never waits
     /// for a command nor a command for it. The longest matching prefix of either kind wins.
     void files(const std::string& prefix, FileRoute route) { routes_[prefix] = {{}, std::move(route)}; }
@@ -154,7 +153,6 @@ private:
     struct Routing {
         Route world;
         FileRoute files;
-        bool painted = false;
     };
 
     std::vector<const char*> schema_;

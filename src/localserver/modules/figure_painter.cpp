@@ -63,16 +63,44 @@ Image straightened(cairo_surface_t* surface) {
     return image;
 }
 
-} // namespace
-
-std::string FigurePainter::paint(const std::filesystem::path& content, const wear::Look& look, Framing framing) {
+std::string keyOf(const wear::Look& look, Framing framing) {
     std::string key = framing == Framing::Portrait ? "portrait" : "whole";
     for (const wear::PartPicture& part : look.parts) key += ' ' + part.picture;
+    return key;
+}
+
+} // namespace
+
+const std::string* FigurePainter::Remembered::find(const std::string& key) {
+    const auto found = byKey_.find(key);
+    if (found == byKey_.end()) return nullptr;
+    used_.splice(used_.begin(), used_, found->second);
+    return &found->second->second;
+}
+
+void FigurePainter::Remembered::add(const std::string& key, std::string picture) {
+    if (find(key) != nullptr) return;
+    if (used_.size() >= kRememberedPictures) {
+        byKey_.erase(used_.back().first);
+        used_.pop_back();
+    }
+    used_.emplace_front(key, std::move(picture));
+    byKey_.emplace(key, used_.begin());
+}
+
+std::optional<std::string> FigurePainter::painted(const wear::Look& look, Framing framing) {
+    const std::scoped_lock lock(mutex_);
+    if (const std::string* known = painted_.find(keyOf(look, framing))) return *known;
+    return std::nullopt;
+}
+
+std::string FigurePainter::paint(const std::filesystem::path& content, const wear::Look& look, Framing framing) {
+    const std::string key = keyOf(look, framing);
     std::promise<std::string> promise;
     std::shared_future<std::string> underWay;
     {
         const std::scoped_lock lock(mutex_);
-        if (const auto known = painted_.find(key); known != painted_.end()) return known->second;
+        if (const std::string* known = painted_.find(key)) return *known;
         if (const auto under = painting_.find(key); under != painting_.end()) {
             underWay = under->second;
         } else {
@@ -84,8 +112,7 @@ std::string FigurePainter::paint(const std::filesystem::path& content, const wea
     try {
         std::string picture = compose(content, look, framing);
         const std::scoped_lock lock(mutex_);
-        if (painted_.size() >= kRememberedPictures) painted_.clear();
-        painted_.emplace(key, picture);
+        painted_.add(key, picture);
         painting_.erase(key);
         promise.set_value(picture);
         return picture;

@@ -40,9 +40,11 @@ Registry::Route pictures(std::shared_ptr<FigurePainter> painter, std::optional<O
         const auto number = pictureNumber(path);
         const auto outfit = number ? findOutfit(call, *number) : std::nullopt;
         if (!outfit) return std::nullopt;
+        wear::Look look = lookOf(call, *outfit);
+        if (auto picture = painter->painted(look, framing)) return Resource{.type = "image/png", .body = *picture};
         // The look is all that the picture needs of the world; it is painted once the world is let go.
         return Resource{.type = "image/png",
-                        .later = [painter, content = call.content.folder(), look = lookOf(call, *outfit), framing] {
+                        .later = [painter, content = call.content.folder(), look = std::move(look), framing] {
                             return painter->paint(content, look, framing);
                         }};
     };
@@ -65,9 +67,9 @@ void couplePhoto(Call& call) {
 
 void addPortraitModule(Registry& registry) {
     const auto painter = std::make_shared<FigurePainter>();
-    registry.paintedRoute("/vexo/avatar/l/", pictures(painter, userOutfit, Framing::WholeFigure));
-    registry.paintedRoute("/vexo/avatar/s/", pictures(painter, userOutfit, Framing::Portrait));
-    registry.paintedRoute("/vexo/image/gacha/outfit_", pictures(painter, gachaOutfit, Framing::WholeFigure));
+    registry.route("/vexo/avatar/l/", pictures(painter, userOutfit, Framing::WholeFigure));
+    registry.route("/vexo/avatar/s/", pictures(painter, userOutfit, Framing::Portrait));
+    registry.route("/vexo/image/gacha/outfit_", pictures(painter, gachaOutfit, Framing::WholeFigure));
     registry.command("couple.photo", couplePhoto);
 }
 
