@@ -1,6 +1,8 @@
 #include "localserver/modules/interior.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <span>
 
 #include "localserver/core/registry.h"
@@ -117,25 +119,48 @@ const Json& masterOf(Call& call, int item) {
     return call.content.find("interior_item", item);
 }
 
+/// How many slots a piece covers in its category's row; none for what no room holds.
+int widthOf(const Json& master) {
+    const int slots = slotsOf(master.at("category"));
+    return slots <= 1 ? slots : std::max(1, master.at("size_x").get<int>());
+}
+
+/// Whether a piece at `px` lies inside its category's row; compared so that no sum can overflow.
+bool insideRoom(const Json& master, std::int64_t px) {
+    const int width = widthOf(master);
+    return width > 0 && px >= 0 && px <= slotsOf(master.at("category")) - width;
+}
+
 /// Every slot of the room covered once, and inside its category.
 bool fits(Call& call, RoomScene scene, int owner) {
     std::map<int, std::vector<bool>> covered;
     for (const Json& row :
          call.db.rows("SELECT px, item FROM placements WHERE scene = ? AND owner = ?", {scene, owner})) {
         const Json& master = masterOf(call, row.at("item"));
-        if (master.is_null()) return false;
+        if (master.is_null() || !insideRoom(master, row.at("px").get<std::int64_t>())) return false;
         const int category = master.at("category");
-        const int slots = slotsOf(category);
-        const int width = slots == 1 ? 1 : std::max(1, master.at("size_x").get<int>());
         const int px = row.at("px");
-        if (slots == 0 || px < 0 || px + width > slots) return false;
-        std::vector<bool>& row_ = covered.try_emplace(category, slots, false).first->second;
-        for (int slot = px; slot < px + width; ++slot) {
+        std::vector<bool>& row_ = covered.try_emplace(category, slotsOf(category), false).first->second;
+        for (int slot = px; slot < px + widthOf(master); ++slot) {
             if (row_[slot]) return false;
             row_[slot] = true;
         }
     }
     return true;
+}
+
+/// Pieces that an earlier server let lie outside their rooms go back to whoever placed them, so that the room shows
+/// them missing rather than bare walls and nobody loses the piece.
+void returnStrayPieces(Call& call) {
+    std::set<std::pair<int, int>> rooms;
+    for (const Json& row : call.db.rows("SELECT id, scene, owner, px, item, placer FROM placements")) {
+        const Json& master = masterOf(call, row.at("item"));
+        if (master.is_null() || insideRoom(master, row.at("px").get<std::int64_t>())) continue;
+        call.db.run("DELETE FROM placements WHERE id = ?", {row.at("id").get<int>()});
+        give(call, row.at("placer"), {ItemKind::Interior, row.at("item"), 1});
+        rooms.emplace(row.at("scene"), row.at("owner"));
+    }
+    for (const auto& [scene, owner] : rooms) touch(call, static_cast<RoomScene>(scene), owner);
 }
 
 bool usableIn(const Json& master, RoomScene scene) {
@@ -168,11 +193,9 @@ void change(Call& call) {
         ++back[{placer, item}];
     }
     for (const Json& entry : adds) {
-        if (!entry.is_array() || entry.size() != 2 || !entry[0].is_number_integer() || !entry[1].is_number_integer()) {
-            refuseMalformed("add");
-        }
-        const int px = entry[0];
-        const int item = entry[1];
+        if (!entry.is_array() || entry.size() != 2) refuseMalformed("add");
+        const int px = Form::number(entry[0], "add");
+        const int item = Form::number(entry[1], "add");
         const Json& master = masterOf(call, item);
         require(!master.is_null(), kNoFit);
         require(usableIn(master, scene), kNotForThisRoom);
@@ -256,6 +279,7 @@ void addInteriorModule(Registry& registry) {
     registry.command("interior.get_status", getStatus);
     registry.command("interior.change", change);
     registry.prepare(prepareRooms);
+    registry.onStart(returnStrayPieces);
 }
 
 } // namespace grelo::server

@@ -1,0 +1,154 @@
+#include <map>
+#include <memory>
+
+#include "localserver/core/database.h"
+#include "localserver/core/registry.h"
+#include "localserver/modules.h"
+#include "localserver/server_fixture.h"
+
+namespace grelo::server {
+namespace {
+
+/// Numbers at and past the edges of the widths that rules add and multiply in.
+constexpr const char* kExtremes[] = {"2147483647", "2147483648",          "-2147483648",
+                                     "4294967298", "9223372036854775807", "-1"};
+
+/// Every field that some command reads as a number.
+const std::vector<std::string> kNumberFields = split(
+    "about algt amount bd bm bp by color cost_id count couple day days disp exp f farm_owner_user_id "
+    "field first genre gold good grade hours husband id idx item_kind kind kstate level limit list loops "
+    "money no num object object_id offset ouid owner p partner pid points purchase qid qty random_farm "
+    "reply scene seconds sex sort sort_kind ssub stance status sub ticket tid topic tuid type uid user "
+    "watch wife writer delete from int str effect bless farm married notice value",
+    ' ');
+/// Fields of comma-separated ids.
+constexpr const char* kIdFields[] = {"applicationList", "approvalList",   "avatar",        "ids",
+                                     "ids[]",           "item_id",        "sell",          "types",
+                                     "users",           "coupleFarmList", "singleFarmList"};
+/// Fields of JSON rows of numbers, whatever their width, or of one number.
+constexpr const char* kRowFields[] = {"add", "crop", "item", "present", "remove"};
+
+bool isRows(const std::string& field) {
+    return std::ranges::find(kRowFields, field) != std::end(kRowFields);
+}
+
+/// What a command needs, past numbers of 1, to reach the rules that its numbers meet.
+const std::map<std::string, Fields> kReaching = {
+    {"interior.change", {{"add", "[[3,9]]"}, {"remove", "[]"}}},
+};
+
+/// A form whose every number is 1, with the texts that commands need to get as far as their numbers.
+Fields plainForm(const std::string& api) {
+    Fields form{{"text", "看"}, {"comment", "你好"}, {"message", "早安"}, {"scene", "0"}};
+    for (const std::string& field : kNumberFields) form[field] = "1";
+    for (const char* field : kIdFields) form[field] = "1";
+    for (const char* field : kRowFields) form[field] = "[[1,1]]";
+    if (const auto reaching = kReaching.find(api); reaching != kReaching.end()) {
+        for (const auto& [field, value] : reaching->second) form[field] = value;
+    }
+    return form;
+}
+
+/// The forms that put `value` in `field` wherever a number may stand there: in place of each number of the
+/// command's own row, or of rows of 1 of any width.
+std::vector<std::string> placings(const std::string& api, const std::string& field, const std::string& value) {
+    if (!isRows(field)) return {value};
+    std::vector<std::vector<std::string>> shapes = {{"1"}, {"1", "1"}, {"1", "1", "1"}};
+    const std::string own = plainForm(api).at(field);
+    if (own != "[[1,1]]") shapes.push_back(split(own.substr(2, own.size() - 4), ','));
+    std::vector<std::string> rows = {value};
+    for (const auto& shape : shapes) {
+        for (std::size_t at = 0; at < shape.size(); ++at) {
+            std::vector<std::string> row = shape;
+            row[at] = value;
+            rows.push_back(fmt::format("[[{}]]", fmt::join(row, ",")));
+        }
+    }
+    rows.push_back(fmt::format(R"({{"1":[{{"k":{0},"i":{0}}}]}})", value));
+    return rows;
+}
+
+/// Says whether a refusal names `field` as what it could not read.
+bool refusedFor(const Json& reply, const std::string& field) {
+    const std::string error = reply.value("error", "");
+    return error == "bad " + field || error.starts_with(field + " ");
+}
+
+/// The number fields that `api` reads, in the order it reads them: each in turn is sent as no number until the
+/// command is refused for some other reason or done.
+std::vector<std::string> fieldsRead(Device& device, const std::string& api) {
+    Fields form = plainForm(api);
+    std::vector<std::string> unread;
+    for (const std::string& field : kNumberFields) unread.emplace_back(field);
+    for (const char* field : kIdFields) unread.emplace_back(field);
+    for (const char* field : kRowFields) unread.emplace_back(field);
+    std::vector<std::string> read;
+    for (;;) {
+        Fields probe = form;
+        for (const std::string& field : unread) probe[field] = isRows(field) ? "[x" : "x";
+        const Json reply = device.send(api, probe);
+        const auto named =
+            std::ranges::find_if(unread, [&](const std::string& field) { return refusedFor(reply, field); });
+        if (named == unread.end()) return read;
+        read.push_back(*named);
+        unread.erase(named);
+    }
+}
+
+class Numbers : public testing::Test {
+protected:
+    Numbers() : world("numbers", "married"), open(std::make_unique<OpenWorld>(world)) {}
+
+    /// Every stored integer that lies past what a 32-bit rule could have made of a number.
+    std::vector<std::string> storedPastTheEdges() {
+        open.reset();
+        Database db(world.file);
+        std::vector<std::string> found;
+        for (const Json& table : db.rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                         "'sqlite_%'")) {
+            const std::string name = table.at("name");
+            for (const Json& column : db.rows(("SELECT name FROM pragma_table_info('" + name + "')").c_str())) {
+                const std::string col = column.at("name");
+                const std::string sql = fmt::format(
+                    "SELECT COUNT(*) FROM \"{0}\" WHERE typeof(\"{1}\") = 'integer' "
+                    "AND (\"{1}\" >= 2147483647 OR \"{1}\" <= -2147483648)",
+                    name, col);
+                if (db.number(sql.c_str()) > 0) found.push_back(name + "." + col);
+            }
+        }
+        return found;
+    }
+
+    SavedWorld world;
+    std::unique_ptr<OpenWorld> open;
+};
+
+TEST_F(Numbers, NoCommandStoresANumberPastItsRulesWhateverWidthItIsSentIn) {
+    Registry registry;
+    addModules(registry);
+    Device& device = open->device;
+    int sent = 0;
+    for (const std::string& api : registry.commandNames()) {
+        // Some commands end the caller's session or account, which leaves nothing to try the rest with.
+        if (api == "transfer" || api == "user.issue_transfer_code" || api == "logout") continue;
+        const std::vector<std::string> read = fieldsRead(device, api);
+        for (const std::string& field : read) {
+            for (const char* value : kExtremes) {
+                for (const std::string& placed : placings(api, field, value)) {
+                    Fields form = plainForm(api);
+                    form[field] = placed;
+                    const Device::Response response = device.post(api, form);
+                    ++sent;
+                    ASSERT_EQ(response.status, 200) << api << " " << field << "=" << placed;
+                    const Json reply = Json::parse(response.body, nullptr, false);
+                    ASSERT_TRUE(reply.contains("res_code")) << api << " " << field << "=" << placed;
+                }
+            }
+        }
+    }
+    EXPECT_GT(sent, 1000);
+    EXPECT_EQ(storedPastTheEdges(), std::vector<std::string>{});
+}
+
+} // namespace
+} // namespace grelo::server
