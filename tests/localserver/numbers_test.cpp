@@ -150,5 +150,40 @@ TEST_F(Numbers, NoCommandStoresANumberPastItsRulesWhateverWidthItIsSentIn) {
     EXPECT_EQ(storedPastTheEdges(), std::vector<std::string>{});
 }
 
+/// The columns of `file` that hold `value` somewhere, as "table.column".
+std::vector<std::string> columnsHolding(const std::filesystem::path& file, std::int64_t value) {
+    Database db(file);
+    std::vector<std::string> found;
+    for (const Json& table : db.rows("SELECT name FROM sqlite_master WHERE type = 'table'")) {
+        const std::string name = table.at("name");
+        for (const Json& column : db.rows(("SELECT name FROM pragma_table_info('" + name + "')").c_str())) {
+            const std::string col = column.at("name");
+            const std::string sql = fmt::format("SELECT COUNT(*) FROM \"{}\" WHERE \"{}\" = ?", name, col);
+            if (db.number(sql.c_str(), {value}) > 0) found.push_back(name + "." + col);
+        }
+    }
+    return found;
+}
+
+TEST_F(Numbers, NoCommandWritesAnythingForAPlayerWhoDoesNotExist) {
+    Registry registry;
+    addModules(registry);
+    // One past every player, and one among the neighbours' ids that none of them has.
+    for (const int nobody : {987654, 973}) {
+        Fields form = plainForm("");
+        form["scene"] = "0";
+        for (const char* field :
+             {"tuid", "ouid", "owner", "user", "uid", "farm_owner_user_id", "writer", "tid", "husband", "wife"}) {
+            form[field] = std::to_string(nobody);
+        }
+        const std::vector<std::string> before = columnsHolding(world.file, nobody);
+        for (const std::string& api : registry.commandNames()) {
+            if (api == "transfer" || api == "user.issue_transfer_code" || api == "logout") continue;
+            open->device.send(api, form);
+            ASSERT_EQ(columnsHolding(world.file, nobody), before) << api << " for " << nobody;
+        }
+    }
+}
+
 } // namespace
 } // namespace grelo::server

@@ -66,7 +66,7 @@ void touch(Call& call, RoomScene scene, int owner) {
 
 /// Neighbours furnish their rooms by their ids, once.
 void furnishNeighbour(Call& call, UserId id) {
-    if (id >= kFirstPlayerId || id <= 0) return;
+    if (id >= kFirstPlayerId || id <= 0 || !userExists(call, id)) return;
     if (call.db.number("SELECT COUNT(*) FROM room_versions WHERE scene = 0 AND owner = ?", {id}) > 0) return;
     constexpr int floorItems[] = {9, 12, 13, 14, 16, 17};
     constexpr int ceilingItems[] = {4, 5, 6};
@@ -87,7 +87,7 @@ void furnish(Call& call, RoomScene scene, int owner, std::span<const Placement> 
 void furnishBare(Call& call, RoomScene scene, UserId user) {
     const auto couple = scene == RoomScene::Couple ? coupleOf(call, user) : std::nullopt;
     const int owner = scene == RoomScene::Single ? user : couple ? couple->id : 0;
-    if (owner <= 0 || (scene == RoomScene::Single && user < kFirstPlayerId)) return;
+    if (owner <= 0 || (scene == RoomScene::Single && (user < kFirstPlayerId || !userExists(call, user)))) return;
     if (call.db.number("SELECT COUNT(*) FROM room_versions WHERE scene = ? AND owner = ?", {scene, owner}) > 0) return;
     if (scene == RoomScene::Single) return furnish(call, scene, owner, kBareRoom, user, user);
     furnish(call, scene, owner, kBareCoupleRoom, couple->husband, couple->wife);
@@ -109,6 +109,11 @@ Json roomBlock(Call& call, RoomScene scene, int owner) {
 void getStatus(Call& call) {
     const auto scene = static_cast<RoomScene>(call.form.choice("scene", {"0", "1"}));
     const UserId ouid = call.form.integer("ouid");
+    // A look at nobody shows an empty room and makes none.
+    if (scene == RoomScene::Single && !userExists(call, ouid)) {
+        call.reply["interior"] = nullptr;
+        return;
+    }
     furnishNeighbour(call, ouid);
     furnishBare(call, scene, scene == RoomScene::Couple ? call.user : ouid);
     const int owner = roomOwner(call, scene, scene == RoomScene::Couple ? call.user : ouid);
