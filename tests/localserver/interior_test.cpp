@@ -99,6 +99,10 @@ TEST_F(Interior, ANewPlayersRoomStartsWithWallsAndFloorAndMayBeEmptied) {
     EXPECT_EQ(held(28), 1);
 }
 
+TEST_F(Interior, ALookAtAPlayerWhoDoesNotExistShowsAnEmptyRoom) {
+    for (const int nobody : {987654, 973, 0, -1}) EXPECT_TRUE(room("0", nobody).is_null()) << nobody;
+}
+
 TEST_F(Interior, NeighboursHaveFurnishedRoomsOnTheirCards) {
     EXPECT_GE(room("0", 41).at("items").size(), 5u);
     const Json card = ok("user.get_contact", {{"tuid", "41"}}).at("user").at("interior");
