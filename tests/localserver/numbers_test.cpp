@@ -1,5 +1,6 @@
 #include <map>
 #include <memory>
+#include <set>
 
 #include "localserver/core/database.h"
 #include "localserver/core/registry.h"
@@ -35,6 +36,15 @@ bool isRows(const std::string& field) {
 /// What a command needs, past numbers of 1, to reach the rules that its numbers meet.
 const std::map<std::string, Fields> kReaching = {
     {"interior.change", {{"add", "[[3,9]]"}, {"remove", "[]"}}},
+    {"shop.buy", {{"id", "20"}}},
+    {"present.send", {{"tuid", "41"}, {"kind", "0"}, {"f", "0"}}},
+    {"present.send_multiple_repair", {{"tuid", "41"}, {"kind", "0"}, {"present", "[[1,1,0]]"}, {"f", "0"}}},
+    {"user.sell_crop", {{"crop", "[[1,0,1]]"}}},
+    {"user.up_status", {{"int", "0"}}},
+    {"farm.set_object", {{"farm", "0"}, {"ouid", "1001"}, {"add", "[[15,1,0]]"}, {"remove", "[]"}}},
+    {"farm.seed", {{"farm", "0"}, {"ouid", "1001"}, {"field", "14"}}},
+    {"gacha.exec", {{"pid", "102"}}},
+    {"item_dictionary.get_item_data", {{"item_kind", "2"}}},
 };
 
 /// A form whose every number is 1, with the texts that commands need to get as far as their numbers.
@@ -99,21 +109,27 @@ class Numbers : public testing::Test {
 protected:
     Numbers() : world("numbers", "married"), open(std::make_unique<OpenWorld>(world)) {}
 
-    /// Every stored integer that lies past what a 32-bit rule could have made of a number.
-    std::vector<std::string> storedPastTheEdges() {
-        open.reset();
+    /// The columns of the saved world that hold an integer past what a 32-bit rule could make of a number, or below
+    /// 0 (as "table.column-").
+    std::set<std::string> columnsPastTheEdges() {
         Database db(world.file);
-        std::vector<std::string> found;
-        for (const Json& table : db.rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                         "'sqlite_%'")) {
+        std::set<std::string> found;
+        for (const Json& table : db.rows("SELECT name FROM sqlite_master WHERE type = 'table'")) {
             const std::string name = table.at("name");
+            // One pass over each table: for each column, whether it holds a number past 32 bits, and one below 0.
+            std::vector<std::string> columns, tests;
             for (const Json& column : db.rows(("SELECT name FROM pragma_table_info('" + name + "')").c_str())) {
-                const std::string col = column.at("name");
-                const std::string sql = fmt::format(
-                    "SELECT COUNT(*) FROM \"{0}\" WHERE typeof(\"{1}\") = 'integer' "
-                    "AND (\"{1}\" >= 2147483647 OR \"{1}\" <= -2147483648)",
-                    name, col);
-                if (db.number(sql.c_str()) > 0) found.push_back(name + "." + col);
+                const std::string& col = columns.emplace_back(column.at("name"));
+                const std::string integer = fmt::format("typeof(\"{0}\") = 'integer' AND \"{0}\"", col);
+                // Named so that the row's keys come in the columns' order.
+                tests.push_back(fmt::format("IFNULL(MAX({} NOT BETWEEN -2147483647 AND 2147483646), 0) AS c{:03}",
+                                            integer, tests.size()));
+                tests.push_back(fmt::format("IFNULL(MAX({} < 0), 0) AS c{:03}", integer, tests.size()));
+            }
+            const Json row = db.row(fmt::format("SELECT {} FROM \"{}\"", fmt::join(tests, ", "), name).c_str());
+            for (std::size_t at = 0; at < tests.size(); ++at) {
+                if (row.at(fmt::format("c{:03}", at)) != 0)
+                    found.insert(name + "." + columns[at / 2] + (at % 2 ? "-" : ""));
             }
         }
         return found;
@@ -127,13 +143,17 @@ TEST_F(Numbers, NoCommandStoresANumberPastItsRulesWhateverWidthItIsSentIn) {
     Registry registry;
     addModules(registry);
     Device& device = open->device;
+    const std::set<std::string> before = columnsPastTheEdges();
     int sent = 0;
     for (const std::string& api : registry.commandNames()) {
         // Some commands end the caller's session or account, which leaves nothing to try the rest with.
         if (api == "transfer" || api == "user.issue_transfer_code" || api == "logout") continue;
         const std::vector<std::string> read = fieldsRead(device, api);
-        for (const std::string& field : read) {
-            for (const char* value : kExtremes) {
+        if (read.empty()) continue;
+        // Each value in turn, looked for before the next can overwrite it; a refused command changes nothing.
+        for (const char* value : kExtremes) {
+            bool taken = false;
+            for (const std::string& field : read) {
                 for (const std::string& placed : placings(api, field, value)) {
                     Fields form = plainForm(api);
                     form[field] = placed;
@@ -142,12 +162,13 @@ TEST_F(Numbers, NoCommandStoresANumberPastItsRulesWhateverWidthItIsSentIn) {
                     ASSERT_EQ(response.status, 200) << api << " " << field << "=" << placed;
                     const Json reply = Json::parse(response.body, nullptr, false);
                     ASSERT_TRUE(reply.contains("res_code")) << api << " " << field << "=" << placed;
+                    taken = taken || reply.at("res_code") == 0;
                 }
             }
+            if (taken) EXPECT_EQ(columnsPastTheEdges(), before) << api << " " << value;
         }
     }
     EXPECT_GT(sent, 1000);
-    EXPECT_EQ(storedPastTheEdges(), std::vector<std::string>{});
 }
 
 /// The columns of `file` that hold `value` somewhere, as "table.column".
@@ -179,7 +200,7 @@ TEST_F(Numbers, NoCommandWritesAnythingForAPlayerWhoDoesNotExist) {
         const std::vector<std::string> before = columnsHolding(world.file, nobody);
         for (const std::string& api : registry.commandNames()) {
             if (api == "transfer" || api == "user.issue_transfer_code" || api == "logout") continue;
-            open->device.send(api, form);
+            if (open->device.send(api, form).at("res_code") != 0) continue;
             ASSERT_EQ(columnsHolding(world.file, nobody), before) << api << " for " << nobody;
         }
     }

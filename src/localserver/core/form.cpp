@@ -119,11 +119,11 @@ std::vector<std::string> Form::list(const std::string& key) const {
     return split(listed, ',');
 }
 
-std::vector<int> Form::ids(const std::string& key) const {
+std::vector<int> Form::ids(const std::string& key, int min, int max) const {
     std::vector<int> ids;
     std::set<int> seen;
     for (const std::string& piece : list(key)) {
-        ids.push_back(parseInteger(piece, key));
+        ids.push_back(parseInteger(piece, key, min, max));
         if (!seen.insert(ids.back()).second) refuseMalformed(key);
     }
     return ids;

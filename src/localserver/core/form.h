@@ -39,8 +39,8 @@ public:
     int choice(const std::string& key, std::initializer_list<std::string_view> options) const;
     /// The pieces of a text between commas, at most `kMostValues`; an empty text is an empty list.
     std::vector<std::string> list(const std::string& key) const;
-    /// "3,4,10", each id at most once; an empty text is an empty list.
-    std::vector<int> ids(const std::string& key) const;
+    /// "3,4,10", each id at most once and from `min` to `max`; an empty text is an empty list.
+    std::vector<int> ids(const std::string& key, int min = INT_MIN, int max = INT_MAX) const;
     /// "[[15,7,0],[16,7,1]]" with `width` integers a row; an absent field is an empty table.
     std::vector<std::vector<int>> table(const std::string& key, std::size_t width) const;
     Json json(const std::string& key) const;
