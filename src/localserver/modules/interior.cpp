@@ -32,11 +32,14 @@ constexpr Placement kCoupleRoom[] = {{0, 2, 1}, {0, 30, 0}, {0, 26, 1}, {2, 11, 
 constexpr Placement kBareRoom[] = {{0, 1, 0}, {0, 28, 0}, {0, 25, 0}};
 constexpr Placement kBareCoupleRoom[] = {{0, 2, 1}, {0, 30, 0}, {0, 26, 1}};
 
+/// The slots of a row of the ceiling, the floor or the wall, the widest that a room has.
+constexpr int kRowSlots = 8;
+
 int slotsOf(int category) {
     switch (category) {
     case kCeiling:
     case kFloor:
-    case kWall: return 8;
+    case kWall: return kRowSlots;
     case kFrame:
     case kFloorPattern:
     case kWallPattern: return 1;
@@ -158,7 +161,9 @@ bool fits(Call& call, RoomScene scene, int owner) {
 /// them missing rather than bare walls and nobody loses the piece.
 void returnStrayPieces(Call& call) {
     std::set<std::pair<int, int>> rooms;
-    for (const Json& row : call.db.rows("SELECT id, scene, owner, px, item, placer FROM placements")) {
+    // Only a slot outside every row could have been let through; the rest were checked against their width.
+    for (const Json& row : call.db.rows(
+             "SELECT id, scene, owner, px, item, placer FROM placements WHERE px < 0 OR px >= ?", {kRowSlots})) {
         const Json& master = masterOf(call, row.at("item"));
         if (master.is_null() || insideRoom(master, row.at("px").get<std::int64_t>())) continue;
         call.db.run("DELETE FROM placements WHERE id = ?", {row.at("id").get<int>()});
