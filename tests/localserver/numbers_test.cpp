@@ -189,19 +189,23 @@ std::vector<std::string> columnsHolding(const std::filesystem::path& file, std::
 TEST_F(Numbers, NoCommandWritesAnythingForAPlayerWhoDoesNotExist) {
     Registry registry;
     addModules(registry);
-    // One past every player, and one among the neighbours' ids that none of them has.
+    // One past every player, and one among the neighbours' ids that none of them has; beside them every other number
+    // 0 and then 1, which opens a command's other forms (the couple farm, a random farm, a page).
     for (const int nobody : {987654, 973}) {
-        Fields form = plainForm("");
-        form["scene"] = "0";
-        for (const char* field :
-             {"tuid", "ouid", "owner", "user", "uid", "farm_owner_user_id", "writer", "tid", "husband", "wife"}) {
-            form[field] = std::to_string(nobody);
-        }
-        const std::vector<std::string> before = columnsHolding(world.file, nobody);
-        for (const std::string& api : registry.commandNames()) {
-            if (api == "transfer" || api == "user.issue_transfer_code" || api == "logout") continue;
-            if (open->device.send(api, form).at("res_code") != 0) continue;
-            ASSERT_EQ(columnsHolding(world.file, nobody), before) << api << " for " << nobody;
+        for (const char* others : {"0", "1"}) {
+            Fields form = plainForm("");
+            for (const std::string& field : kNumberFields) form[field] = others;
+            form["scene"] = "0";
+            for (const char* field :
+                 {"tuid", "ouid", "owner", "user", "uid", "farm_owner_user_id", "writer", "tid", "husband", "wife"}) {
+                form[field] = std::to_string(nobody);
+            }
+            const std::vector<std::string> before = columnsHolding(world.file, nobody);
+            for (const std::string& api : registry.commandNames()) {
+                if (api == "transfer" || api == "user.issue_transfer_code" || api == "logout") continue;
+                if (open->device.send(api, form).at("res_code") != 0) continue;
+                ASSERT_EQ(columnsHolding(world.file, nobody), before) << api << " for " << nobody;
+            }
         }
     }
 }
