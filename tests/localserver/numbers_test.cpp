@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kExtremes[] = {"2147483647", "2147483648",          "-2147483648",
                                      "4294967298", "9223372036854775807", "-1"};
 
-/// Every field that some command reads as a number.
+/// Every field that some command reads as a number (`Form::integer` and its kin), whatever it names.
 const std::vector<std::string> kNumberFields = split(
     "about algt amount bd bm bp by color cost_id count couple day days disp exp f farm_owner_user_id "
     "field first genre gold good grade hours husband id idx item_kind kind kstate level limit list loops "
@@ -49,7 +49,7 @@ const std::map<std::string, Fields> kReaching = {
 
 /// A form whose every number is 1, with the texts that commands need to get as far as their numbers.
 Fields plainForm(const std::string& api) {
-    Fields form{{"text", "看"}, {"comment", "你好"}, {"message", "早安"}, {"scene", "0"}};
+    Fields form{{"text", "看"}, {"comment", "你好"}, {"message", "早安"}};
     for (const std::string& field : kNumberFields) form[field] = "1";
     for (const char* field : kIdFields) form[field] = "1";
     for (const char* field : kRowFields) form[field] = "[[1,1]]";
