@@ -88,11 +88,15 @@ TEST(Strings, TellsTextsThatShowNothingOrHideACharacter) {
         {"\u2764\uFE0E", false, true},
         {"\u2764\uFE0F\uFE0F", false, true},
         {"\U0001F469\u200D\U0001F33E\u200D", false, true},
-        // One mark twice on a character, drawn over itself; two marks, or one on each character, are drawn.
+        // One mark twice on a character, drawn over itself, or two enclosures of it, in an order nobody sees; an
+        // accent and an enclosure, or one enclosure on each character, are drawn.
         {"e\u0301\u0301", false, true},
         {"攻\u20DD\u20DD", false, true},
         {"攻\u20DD\u0301\u20DD", false, true},
-        {"攻\u20DD\u20DE", false, false},
+        {"攻\u20DD\u20DE", false, true},
+        {"攻\u20DE\u20DD", false, true},
+        {"攻\u20DD\u0301\u20E4", false, true},
+        {"攻\u0301\u20DD", false, false},
         {"攻\u20DD一\u20DD", false, false},
         {"1\uFE0F\u20E3", false, false},
         {"\U0001F3F3\uFE0F\u200D\U0001F308", false, false},

@@ -1,5 +1,6 @@
 #include <set>
 
+#include "localserver/core/database.h"
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
@@ -54,6 +55,14 @@ TEST_F(Interior, ARefusedChangeChangesNothing) {
         {{{"scene", "0"}, {"add", "[[7,15]]"}}, 5}, // past the wall
         {{{"scene", "0"}, {"add", "[[3,20]]"}}, 6}, // the couple's cake in a single's room
         {{{"scene", "0"}, {"add", "[3,9]"}}, -1},
+        // Past the wall however far: no sum of a slot and a width wraps round into the room.
+        {{{"scene", "0"}, {"add", "[[2147483647,9]]"}}, 5},
+        {{{"scene", "0"}, {"add", "[[2147483647,15]]"}}, 5},
+        {{{"scene", "0"}, {"add", "[[-2147483648,9]]"}}, 5},
+        // Wider than any slot or item, which would otherwise be cut down to its low bits: 2 and 9.
+        {{{"scene", "0"}, {"add", "[[4294967298,9]]"}}, -1},
+        {{{"scene", "0"}, {"add", "[[3,4294967305]]"}}, -1},
+        {{{"scene", "0"}, {"add", "[[9223372036854775807,9]]"}}, -1},
     };
     for (const auto& each : cases) EXPECT_EQ(code("interior.change", each.fields), each.code);
     EXPECT_EQ(room("0"), before);
@@ -90,11 +99,42 @@ TEST_F(Interior, ANewPlayersRoomStartsWithWallsAndFloorAndMayBeEmptied) {
     EXPECT_EQ(held(28), 1);
 }
 
+TEST_F(Interior, ALookAtAPlayerWhoDoesNotExistShowsAnEmptyRoom) {
+    for (const int nobody : {987654, 973, 0, -1}) EXPECT_TRUE(room("0", nobody).is_null()) << nobody;
+}
+
 TEST_F(Interior, NeighboursHaveFurnishedRoomsOnTheirCards) {
     EXPECT_GE(room("0", 41).at("items").size(), 5u);
     const Json card = ok("user.get_contact", {{"tuid", "41"}}).at("user").at("interior");
     EXPECT_EQ(card.size(), room("0", 41).at("items").size());
     EXPECT_TRUE(card[0].contains("field_id"));
+}
+
+TEST(InteriorRepair, PiecesStoredOutsideTheRoomGoBackToTheirOwnersAtTheNextStart) {
+    SavedWorld world("stray-pieces", "married");
+    {
+        // As an earlier server let a wrapped-round slot through.
+        Database db(world.file);
+        db.run("UPDATE placements SET px = 2147483647 WHERE scene = 0 AND owner = 1001 AND item IN (12, 21)");
+        db.run("UPDATE placements SET px = -5 WHERE scene = 1 AND item = 20");
+    }
+    OpenWorld open(world);
+    const auto send = [&](const Fields& fields) {
+        const Json reply = open.device.send("interior.get_status", fields);
+        EXPECT_EQ(reply.at("res_code"), 0);
+        return reply.at("interior");
+    };
+    const Json own = send({{"scene", "0"}, {"ouid", "1001"}});
+    std::multiset<int> items;
+    for (const auto& [key, placed] : own.at("items").items()) items.insert(placed.at("item_id").get<int>());
+    EXPECT_EQ(items, (std::multiset<int>{1, 28, 25, 4, 10})) << "the rest stay where they were";
+    EXPECT_GT(own.at("version").get<int>(), 1) << "clients that kept the room load it again";
+    const Json stock = open.device.send("user.get_item", {{"id", "16"}}).at("interior_item");
+    for (const int item : {12, 21}) EXPECT_EQ(rowWith(stock, "interior_item_id", item).at("num"), 1) << item;
+    // The wife placed the cake in the couple's room.
+    const Json couple = send({{"scene", "1"}, {"ouid", "1001"}});
+    for (const auto& [key, placed] : couple.at("items").items()) EXPECT_NE(placed.at("item_id"), 20);
+    EXPECT_EQ(rowWith(stock, "interior_item_id", 20).at("num"), 1);
 }
 
 } // namespace

@@ -191,6 +191,8 @@ TEST_F(PlayerTexts, NamesThatHideACharacterAreRefusedByRegistrationTheCheckAndTh
         {"a\u0301\u0302\u0303\u0304", kCharacters},
         {"e\u0301\u0301", kCharacters},
         {"攻\u20DD\u20DD", kCharacters},
+        {"敵\u20DD\u20DE", kCharacters},
+        {"敵\u20DE\u20DD", kCharacters},
         // A line or paragraph separator lifts the name onto a line of its own; a format character steers it.
         {"攻一\u2028", kCharacters},
         {"\u2029攻一", kCharacters},
@@ -298,6 +300,17 @@ TEST_F(PlayerTexts, ANameThatTheGamesFontsCannotDrawIsRefusedByRegistrationTheCh
         // Past the characters: taken now.
         EXPECT_EQ(send("user.change_name", {{"name", name}}).at("res_code"), 3) << name;
     }
+}
+
+TEST_F(PlayerTexts, AChangeToTheNameAlreadyHeldIsRefusedBeforeTheCharge) {
+    set("give gold 100");
+    ASSERT_EQ(send("user.change_name", {{"name", "禾苗香"}}).at("res_code"), 0);
+    const Json gold = status().at("gold");
+    for (const std::string name : {"禾苗香", " 禾苗香　"}) {
+        EXPECT_EQ(send("user.change_name", {{"name", name}}).at("res_code"), 3) << name;
+    }
+    EXPECT_EQ(status().at("gold"), gold);
+    EXPECT_EQ(status().at("name"), "禾苗香");
 }
 
 TEST_F(PlayerTexts, NamesRefuseMarkupAndControlsButTakeEmojiAndSearchesAnswerAnything) {

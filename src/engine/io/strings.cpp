@@ -93,6 +93,21 @@ icu::UnicodeString withoutRepeatedMarks(const icu::UnicodeString& decomposed) {
     return kept;
 }
 
+/// Two enclosing marks on one character: each is drawn round all before it, so that which came first cannot be seen
+/// and the two orders would pass for two texts.
+bool hasTwoEnclosures(const icu::UnicodeString& decomposed) {
+    int enclosures = 0;
+    for (std::int32_t i = 0; i < decomposed.length(); i = decomposed.moveIndex32(i, 1)) {
+        const UChar32 part = decomposed.char32At(i);
+        if (!isMark(static_cast<char32_t>(part))) {
+            enclosures = 0;
+        } else if ((U_GET_GC_MASK(part) & U_GC_ME_MASK) != 0 && ++enclosures > 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
 /// The text split into the characters as the player sees them.
 std::vector<std::string_view> shownCharacters(std::string_view text) {
     std::vector<std::string_view> result;
@@ -219,7 +234,8 @@ bool hasHiddenCharacter(std::string_view text) {
     }
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString decomposed = decomposer().normalize(icu::UnicodeString::fromUTF8(text), status);
-    return U_FAILURE(status) || withoutRepeatedMarks(decomposed).length() != decomposed.length();
+    return U_FAILURE(status) || withoutRepeatedMarks(decomposed).length() != decomposed.length() ||
+           hasTwoEnclosures(decomposed);
 }
 
 int mostStackedMarks(std::string_view text) {

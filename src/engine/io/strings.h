@@ -38,8 +38,9 @@ bool isHidden(char32_t character);
 bool looksBlank(std::string_view text);
 /// Holds a hidden character, a line or paragraph separator or a control or format character that is not part of an
 /// emoji sequence that the emoji font draws (the joiner between two emoji, the selector of an emoji's colour form, a
-/// flag's tags), or a mark repeated on one character (an accent, an enclosing circle), drawn over itself; so that the
-/// text could pass for another that lacks it, or shows on a line of its own. Ordinary and ideographic spaces pass.
+/// flag's tags), a mark repeated on one character (an accent, an enclosing circle), drawn over itself, or a second
+/// enclosing mark on one character, whose order cannot be seen; so that the text could pass for another that lacks
+/// it or has them the other way round, or shows on a line of its own. Ordinary and ideographic spaces pass.
 bool hasHiddenCharacter(std::string_view text);
 /// The most nonspacing or enclosing marks stacked on one character, its own accents counted.
 int mostStackedMarks(std::string_view text);

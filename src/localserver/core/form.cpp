@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <set>
 
 #include "localserver/core/refusal.h"
@@ -11,12 +12,13 @@ namespace {
 
 constexpr int kDeepestJson = 8;
 
-int parseInteger(std::string_view text, const std::string& key) {
-    int number = 0;
+/// Read wider than any rule's numbers, so that no text of digits wraps round to one that passes the bounds.
+int parseInteger(std::string_view text, const std::string& key, int min = INT_MIN, int max = INT_MAX) {
+    std::int64_t number = 0;
     const char* last = text.data() + text.size();
     const auto [end, error] = std::from_chars(text.data(), last, number);
-    if (error != std::errc() || end != last) refuseMalformed(key);
-    return number;
+    if (error != std::errc() || end != last || number < min || number > max) refuseMalformed(key);
+    return static_cast<int>(number);
 }
 
 /// Why the text cannot be taken as JSON of the form's bounds, found in one pass over every byte the parser would read,
@@ -84,8 +86,18 @@ const std::string& Form::text(const std::string& key) const {
 }
 
 int Form::integer(const std::string& key, int min, int max) const {
-    const int number = parseInteger(text(key), key);
-    if (number < min || number > max) refuseMalformed(key);
+    return parseInteger(text(key), key, min, max);
+}
+
+int Form::number(const Json& value, const std::string& key, int min, int max) {
+    // The parser's own conversion to int would cut a wider number down to its low bits.
+    if (!value.is_number_integer()) refuseMalformed(key);
+    if (value.is_number_unsigned() ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::max(max, 0))
+                                   : value.get<std::int64_t>() < min || value.get<std::int64_t>() > max) {
+        refuseMalformed(key);
+    }
+    const auto number = static_cast<int>(value.get<std::int64_t>());
+    if (number < min) refuseMalformed(key);
     return number;
 }
 
@@ -107,11 +119,11 @@ std::vector<std::string> Form::list(const std::string& key) const {
     return split(listed, ',');
 }
 
-std::vector<int> Form::ids(const std::string& key) const {
+std::vector<int> Form::ids(const std::string& key, int min, int max) const {
     std::vector<int> ids;
     std::set<int> seen;
     for (const std::string& piece : list(key)) {
-        ids.push_back(parseInteger(piece, key));
+        ids.push_back(parseInteger(piece, key, min, max));
         if (!seen.insert(ids.back()).second) refuseMalformed(key);
     }
     return ids;
@@ -125,7 +137,7 @@ std::vector<std::vector<int>> Form::table(const std::string& key, std::size_t wi
     for (const Json& row : rows) {
         if (!row.is_array() || row.size() != width) refuseMalformed(key);
         auto& numbers = table.emplace_back();
-        for (const Json& value : row) numbers.push_back(parseInteger(value.dump(), key));
+        for (const Json& value : row) numbers.push_back(number(value, key));
     }
     return table;
 }

@@ -31,6 +31,7 @@ public:
 
     bool has(const std::string& key) const { return parts_->fields.contains(key); }
     const std::string& text(const std::string& key) const;
+    /// Read in a width that cannot overflow, and refused outside `min` and `max`.
     int integer(const std::string& key, int min = INT_MIN, int max = INT_MAX) const;
     /// `fallback` when the field is absent.
     int integerOr(const std::string& key, int fallback) const;
@@ -38,11 +39,13 @@ public:
     int choice(const std::string& key, std::initializer_list<std::string_view> options) const;
     /// The pieces of a text between commas, at most `kMostValues`; an empty text is an empty list.
     std::vector<std::string> list(const std::string& key) const;
-    /// "3,4,10", each id at most once; an empty text is an empty list.
-    std::vector<int> ids(const std::string& key) const;
+    /// "3,4,10", each id at most once and from `min` to `max`; an empty text is an empty list.
+    std::vector<int> ids(const std::string& key, int min = INT_MIN, int max = INT_MAX) const;
     /// "[[15,7,0],[16,7,1]]" with `width` integers a row; an absent field is an empty table.
     std::vector<std::vector<int>> table(const std::string& key, std::size_t width) const;
     Json json(const std::string& key) const;
+    /// A number inside a JSON field, refused as `key` when it is not an integer from `min` to `max`.
+    static int number(const Json& value, const std::string& key, int min = INT_MIN, int max = INT_MAX);
     /// `fallback` when the field is absent or no JSON that `json` would take.
     Json jsonOr(const std::string& key, Json fallback) const;
 

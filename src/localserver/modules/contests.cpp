@@ -269,7 +269,7 @@ void getVoter(Call& call) {
     Json users = Json::array();
     Json friendships = Json::array();
     for (std::size_t i = static_cast<std::size_t>(page) * kVotersPerPage;
-         i < voters.size() && i < static_cast<std::size_t>(page + 1) * kVotersPerPage; ++i) {
+         i < voters.size() && i < (static_cast<std::size_t>(page) + 1) * kVotersPerPage; ++i) {
         const UserId voter = voters[i];
         const std::optional<int> theirs = entrantOf(call, shown.id, voter);
         Json row = entrantUser(call, shown.id, voter, theirs.value_or(-1), 0);

@@ -229,8 +229,8 @@ void coupleHistory(Call& call) {
         "UNION ALL SELECT user, text, time, id FROM couple_history WHERE couple = ?) ORDER BY time DESC, id DESC",
         {couple->married, couple->id});
     Json history = Json::array();
-    for (std::size_t i = std::size_t(page) * kHistoryPage; i < rows.size() && i < std::size_t(page + 1) * kHistoryPage;
-         ++i) {
+    for (std::size_t i = std::size_t(page) * kHistoryPage;
+         i < rows.size() && i < (std::size_t(page) + 1) * kHistoryPage; ++i) {
         const Json& row = rows[i];
         history.push_back(
             {{"user_id", row.at("user")}, {"text", row.at("text")}, {"dttm", formatTime(row.at("time"))}});

@@ -1,6 +1,8 @@
 #include "localserver/modules/interior.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <span>
 
 #include "localserver/core/registry.h"
@@ -30,11 +32,14 @@ constexpr Placement kCoupleRoom[] = {{0, 2, 1}, {0, 30, 0}, {0, 26, 1}, {2, 11, 
 constexpr Placement kBareRoom[] = {{0, 1, 0}, {0, 28, 0}, {0, 25, 0}};
 constexpr Placement kBareCoupleRoom[] = {{0, 2, 1}, {0, 30, 0}, {0, 26, 1}};
 
+/// The slots of a row of the ceiling, the floor or the wall, the widest that a room has.
+constexpr int kRowSlots = 8;
+
 int slotsOf(int category) {
     switch (category) {
     case kCeiling:
     case kFloor:
-    case kWall: return 8;
+    case kWall: return kRowSlots;
     case kFrame:
     case kFloorPattern:
     case kWallPattern: return 1;
@@ -64,7 +69,7 @@ void touch(Call& call, RoomScene scene, int owner) {
 
 /// Neighbours furnish their rooms by their ids, once.
 void furnishNeighbour(Call& call, UserId id) {
-    if (id >= kFirstPlayerId || id <= 0) return;
+    if (id >= kFirstPlayerId || id <= 0 || !userExists(call, id)) return;
     if (call.db.number("SELECT COUNT(*) FROM room_versions WHERE scene = 0 AND owner = ?", {id}) > 0) return;
     constexpr int floorItems[] = {9, 12, 13, 14, 16, 17};
     constexpr int ceilingItems[] = {4, 5, 6};
@@ -85,7 +90,7 @@ void furnish(Call& call, RoomScene scene, int owner, std::span<const Placement> 
 void furnishBare(Call& call, RoomScene scene, UserId user) {
     const auto couple = scene == RoomScene::Couple ? coupleOf(call, user) : std::nullopt;
     const int owner = scene == RoomScene::Single ? user : couple ? couple->id : 0;
-    if (owner <= 0 || (scene == RoomScene::Single && user < kFirstPlayerId)) return;
+    if (owner <= 0 || (scene == RoomScene::Single && (user < kFirstPlayerId || !userExists(call, user)))) return;
     if (call.db.number("SELECT COUNT(*) FROM room_versions WHERE scene = ? AND owner = ?", {scene, owner}) > 0) return;
     if (scene == RoomScene::Single) return furnish(call, scene, owner, kBareRoom, user, user);
     furnish(call, scene, owner, kBareCoupleRoom, couple->husband, couple->wife);
@@ -107,6 +112,11 @@ Json roomBlock(Call& call, RoomScene scene, int owner) {
 void getStatus(Call& call) {
     const auto scene = static_cast<RoomScene>(call.form.choice("scene", {"0", "1"}));
     const UserId ouid = call.form.integer("ouid");
+    // A look at nobody shows an empty room and makes none.
+    if (scene == RoomScene::Single && !userExists(call, ouid)) {
+        call.reply["interior"] = nullptr;
+        return;
+    }
     furnishNeighbour(call, ouid);
     furnishBare(call, scene, scene == RoomScene::Couple ? call.user : ouid);
     const int owner = roomOwner(call, scene, scene == RoomScene::Couple ? call.user : ouid);
@@ -117,25 +127,50 @@ const Json& masterOf(Call& call, int item) {
     return call.content.find("interior_item", item);
 }
 
+/// How many slots a piece covers in its category's row; none for what no room holds.
+int widthOf(const Json& master) {
+    const int slots = slotsOf(master.at("category"));
+    return slots <= 1 ? slots : std::max(1, master.at("size_x").get<int>());
+}
+
+/// Whether a piece at `px` lies inside its category's row; compared so that no sum can overflow.
+bool insideRoom(const Json& master, std::int64_t px) {
+    const int width = widthOf(master);
+    return width > 0 && px >= 0 && px <= slotsOf(master.at("category")) - width;
+}
+
 /// Every slot of the room covered once, and inside its category.
 bool fits(Call& call, RoomScene scene, int owner) {
     std::map<int, std::vector<bool>> covered;
     for (const Json& row :
          call.db.rows("SELECT px, item FROM placements WHERE scene = ? AND owner = ?", {scene, owner})) {
         const Json& master = masterOf(call, row.at("item"));
-        if (master.is_null()) return false;
+        if (master.is_null() || !insideRoom(master, row.at("px").get<std::int64_t>())) return false;
         const int category = master.at("category");
-        const int slots = slotsOf(category);
-        const int width = slots == 1 ? 1 : std::max(1, master.at("size_x").get<int>());
         const int px = row.at("px");
-        if (slots == 0 || px < 0 || px + width > slots) return false;
-        std::vector<bool>& row_ = covered.try_emplace(category, slots, false).first->second;
-        for (int slot = px; slot < px + width; ++slot) {
+        std::vector<bool>& row_ = covered.try_emplace(category, slotsOf(category), false).first->second;
+        for (int slot = px; slot < px + widthOf(master); ++slot) {
             if (row_[slot]) return false;
             row_[slot] = true;
         }
     }
     return true;
+}
+
+/// Pieces that an earlier server let lie outside their rooms go back to whoever placed them, so that the room shows
+/// them missing rather than bare walls and nobody loses the piece.
+void returnStrayPieces(Call& call) {
+    std::set<std::pair<int, int>> rooms;
+    // Only a slot outside every row could have been let through; the rest were checked against their width.
+    for (const Json& row : call.db.rows(
+             "SELECT id, scene, owner, px, item, placer FROM placements WHERE px < 0 OR px >= ?", {kRowSlots})) {
+        const Json& master = masterOf(call, row.at("item"));
+        if (master.is_null() || insideRoom(master, row.at("px").get<std::int64_t>())) continue;
+        call.db.run("DELETE FROM placements WHERE id = ?", {row.at("id").get<int>()});
+        give(call, row.at("placer"), {ItemKind::Interior, row.at("item"), 1});
+        rooms.emplace(row.at("scene"), row.at("owner"));
+    }
+    for (const auto& [scene, owner] : rooms) touch(call, static_cast<RoomScene>(scene), owner);
 }
 
 bool usableIn(const Json& master, RoomScene scene) {
@@ -168,11 +203,9 @@ void change(Call& call) {
         ++back[{placer, item}];
     }
     for (const Json& entry : adds) {
-        if (!entry.is_array() || entry.size() != 2 || !entry[0].is_number_integer() || !entry[1].is_number_integer()) {
-            refuseMalformed("add");
-        }
-        const int px = entry[0];
-        const int item = entry[1];
+        if (!entry.is_array() || entry.size() != 2) refuseMalformed("add");
+        const int px = Form::number(entry[0], "add");
+        const int item = Form::number(entry[1], "add");
         const Json& master = masterOf(call, item);
         require(!master.is_null(), kNoFit);
         require(usableIn(master, scene), kNotForThisRoom);
@@ -256,6 +289,7 @@ void addInteriorModule(Registry& registry) {
     registry.command("interior.get_status", getStatus);
     registry.command("interior.change", change);
     registry.prepare(prepareRooms);
+    registry.onStart(returnStrayPieces);
 }
 
 } // namespace grelo::server

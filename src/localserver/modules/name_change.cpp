@@ -9,8 +9,10 @@ namespace grelo::server {
 namespace {
 
 void changeName(Call& call) {
-    enum { kGoldShort = 4 };
+    enum { kNameInUse = 3, kGoldShort = 4 };
     const std::string name = checkedName(call, call.form.text("name"));
+    // The name in use is the player's own: nothing changes, so nothing is charged.
+    require(name != loadUser(call, call.user).name, kNameInUse);
     const int price = call.content.constant("CHANGE_NAME_GOLD");
     require(pay(call, call.user, {ItemKind::Gold, 0, price}, ConsumeType::ChangeName), kGoldShort);
     renameUser(call, call.user, name);

@@ -112,7 +112,9 @@ void getNotification(Call& call) {
 
 void setNotification(Call& call) {
     call.db.run("DELETE FROM muted_notifications WHERE user = ?", {call.user});
-    for (const int kind : call.form.ids("ids")) {
+    // The kinds of push message run from presents (0) to the fountains' (203); the game keeps its own kinds itself.
+    constexpr int kLastKind = 203;
+    for (const int kind : call.form.ids("ids", 0, kLastKind)) {
         call.db.run("INSERT INTO muted_notifications VALUES (?, ?)", {call.user, kind});
     }
 }

@@ -93,9 +93,8 @@ void getDataList(Call& call) {
     std::vector<Item> wanted;
     for (const Json& items : call.form.json("item")) {
         for (const Json& item : items) {
-            const auto isNumber = [&](const char* key) { return item.contains(key) && item[key].is_number_integer(); };
-            if (!isNumber("k") || !isNumber("i")) refuseMalformed("item");
-            wanted.push_back({item["k"], item["i"]});
+            if (!item.is_object() || !item.contains("k") || !item.contains("i")) refuseMalformed("item");
+            wanted.push_back({ItemKind(Form::number(item["k"], "item")), Form::number(item["i"], "item")});
         }
     }
     call.reply["target"] = Json::array();

@@ -192,13 +192,13 @@ void expire(Call& call) {
 
 void proposalList(Call& call) {
     expire(call);
-    const int page = call.form.integerOr("p", 0);
+    const int page = call.form.has("p") ? call.form.integer("p", 0) : 0;
     const Json received =
         call.db.rows("SELECT * FROM proposals WHERE receiver = ? AND status = ? ORDER BY expiry, sender",
                      {call.user, ProposalState::Pending});
     call.reply["recv"] = Json::array();
     for (std::size_t i = std::size_t(page) * kRowsPerPage;
-         i < received.size() && i < std::size_t(page + 1) * kRowsPerPage; ++i) {
+         i < received.size() && i < (std::size_t(page) + 1) * kRowsPerPage; ++i) {
         call.reply["recv"].push_back(proposalRow(call, received[i].at("sender")));
     }
     const Json sent = call.db.row("SELECT * FROM proposals WHERE sender = ?", {call.user});
