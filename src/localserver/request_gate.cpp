@@ -34,6 +34,8 @@ constexpr std::size_t kLongestHeaderLine = 8 * 1024;
 constexpr std::size_t kReadChunk = 16 * 1024;
 /// A file is sent no faster than this at a time, so that one download does not keep the others waiting.
 constexpr std::size_t kFilePiece = 256 * 1024;
+// A client with this many whole requests waiting for a worker is a crowd; fewer may be a game's few downloads at once.
+constexpr std::ptrdiff_t kCrowd = 4;
 constexpr std::string_view kHeadersEnd = "\r\n\r\n";
 /// A chunk's size with its extensions.
 constexpr std::size_t kLongestChunkLine = 1024;
@@ -576,11 +578,11 @@ bool RequestGate::Watcher::makeRoom(const std::string& address) {
     // A client with many requests waiting is the crowd, and pays first; a connection still sending its request may
     // be anyone's, and one waiting for its reply has had its work done.
     while (keptFrom(address) >= limits_.connectionsPerAddress &&
-           (closeAwaitingWorker(&address, 2) || closeForRoom(waiting_.readingOf(address)) ||
+           (closeAwaitingWorker(&address, kCrowd) || closeForRoom(waiting_.readingOf(address)) ||
             closeAwaitingWorker(&address, 1) || closeForRoom(waiting_.toCloseOf(address)))) {
     }
     while (connections_.size() >= limits_.connections &&
-           (closeAwaitingWorker(nullptr, 2) || closeForRoom(waiting_.mostReading()) ||
+           (closeAwaitingWorker(nullptr, kCrowd) || closeForRoom(waiting_.mostReading()) ||
             closeAwaitingWorker(nullptr, 1) || closeForRoom(waiting_.toClose()))) {
     }
     return keptFrom(address) < limits_.connectionsPerAddress && connections_.size() < limits_.connections;
