@@ -100,7 +100,11 @@ TEST_F(Interior, ANewPlayersRoomStartsWithWallsAndFloorAndMayBeEmptied) {
 }
 
 TEST_F(Interior, ALookAtAPlayerWhoDoesNotExistShowsAnEmptyRoom) {
-    for (const int nobody : {987654, 973, 0, -1}) EXPECT_TRUE(room("0", nobody).is_null()) << nobody;
+    for (const int nobody : {987654, 973, 0, -1}) {
+        const Json shown = room("0", nobody);
+        EXPECT_EQ(shown.at("version"), 0) << nobody;
+        EXPECT_TRUE(shown.at("items").empty()) << nobody;
+    }
 }
 
 TEST_F(Interior, NeighboursHaveFurnishedRoomsOnTheirCards) {

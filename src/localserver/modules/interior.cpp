@@ -114,7 +114,7 @@ void getStatus(Call& call) {
     const UserId ouid = call.form.integer("ouid");
     // A look at nobody shows an empty room and makes none.
     if (scene == RoomScene::Single && !userExists(call, ouid)) {
-        call.reply["interior"] = nullptr;
+        call.reply["interior"] = {{"version", 0}, {"items", Json::object()}};
         return;
     }
     furnishNeighbour(call, ouid);
