@@ -77,10 +77,10 @@ TEST_F(CommandKeys, AnotherCallersKeyNeverMatches) {
     EXPECT_EQ(other.send("user.return").at("user_param").at("money"), before - kCabbagePrice);
 }
 
-TEST_F(CommandKeys, KeysAreKeptForTheNewestSixtyFourCommandsOfACallerAndForADay) {
+TEST_F(CommandKeys, KeysAreKeptForTheNewestSixteenCommandsOfACallerAndForADay) {
     ASSERT_EQ(buy("oldest").at("res_code"), 0);
     ASSERT_EQ(buy("second").at("res_code"), 0);
-    for (int i = 0; i < 63; ++i) ASSERT_EQ(buy(fmt::format("k{}", i)).at("res_code"), 0);
+    for (int i = 0; i < 15; ++i) ASSERT_EQ(buy(fmt::format("k{}", i)).at("res_code"), 0);
     std::int64_t before = money();
     ASSERT_EQ(buy("second").at("res_code"), 0);
     EXPECT_EQ(money(), before);
@@ -89,7 +89,7 @@ TEST_F(CommandKeys, KeysAreKeptForTheNewestSixtyFourCommandsOfACallerAndForADay)
 
     wait(24 * 3600);
     before = money();
-    ASSERT_EQ(buy("k62").at("res_code"), 0);
+    ASSERT_EQ(buy("k14").at("res_code"), 0);
     EXPECT_EQ(money(), before - kCabbagePrice);
 }
 

@@ -7,8 +7,9 @@ namespace {
 
 /// A retry comes within minutes; a day covers a phone left with the question on its screen overnight.
 constexpr Time kKeptFor = kDay;
-/// Replies kept per caller. A client retries only its latest command, so this is generous.
-constexpr int kKeptPerCaller = 64;
+/// Replies kept per caller. The game has one command on the wire at a time and retries only those whose exchange
+/// failed, so this is generous; it bounds what a day of any client's commands keeps.
+constexpr int kKeptPerCaller = 16;
 /// Old keys forgotten by each new one, more than one so that a backlog shrinks.
 constexpr int kForgottenAtOnce = 8;
 constexpr std::size_t kLongestKey = 128;
