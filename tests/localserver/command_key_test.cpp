@@ -134,6 +134,8 @@ TEST(KilledServer, APurchaseWhoseServerWasKilledBeforeItsReplyIsDoneOnceWhenRetr
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // Gone in any case, should the purchase never come.
+        alarm(60);
         close(pipe[0]);
         try {
             LocalServer server(saved.options);

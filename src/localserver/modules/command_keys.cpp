@@ -23,12 +23,14 @@ bool isKey(const std::string& key) {
 } // namespace
 
 std::string formDigest(const Fields& fields) {
-    Json form = Json::object();
+    // Each part led by its length, so that no two forms read alike, whatever bytes their fields hold.
+    std::string form;
     for (const auto& [name, value] : fields) {
         // A retry builds these again, with the versions in force then.
-        if (name != "app_ver" && name != "dat_ver" && name != "pf") form[name] = value;
+        if (name == "app_ver" || name == "dat_ver" || name == "pf") continue;
+        form += fmt::format("{}:{}{}:{}", name.size(), name, value.size(), value);
     }
-    return digest(form.dump(-1, ' ', false, Json::error_handler_t::replace));
+    return digest(form);
 }
 
 std::optional<Json> keptReply(Call& call, const CommandKey& key) {
