@@ -93,11 +93,13 @@ Call Dispatcher::begin(const Form& form) {
 }
 
 Dispatcher::Answer Dispatcher::answer(const Fields& fields, const std::string& session, const std::string& address,
-                                      const std::string& client) {
+                                      const std::string& client, const std::string& key) {
     // Parsed here, so that a large form keeps no other command waiting.
+    const std::optional<CommandKey> keyed =
+        key.empty() ? std::nullopt : std::optional<CommandKey>({key, formDigest(fields)});
     const Form form(fields);
     return respond(
-        form, session, [this](Call& call) { runCommand(call); }, address, client);
+        form, session, [this](Call& call) { runCommand(call); }, address, client, keyed ? &*keyed : nullptr);
 }
 
 Dispatcher::Answer Dispatcher::refuse(const Refusal& refusal, const std::string& session, const std::string& client) {
@@ -105,13 +107,14 @@ Dispatcher::Answer Dispatcher::refuse(const Refusal& refusal, const std::string&
 }
 
 Dispatcher::Answer Dispatcher::respond(const Form& form, const std::string& session, const Registry::Handler& work,
-                                       const std::string& address, const std::string& client) {
+                                       const std::string& address, const std::string& client, const CommandKey* key) {
+    // A repeat that comes while its command is under way waits here, and then finds its reply kept.
     const WorldLock::Turn turn(world_, client);
     try {
         try {
-            return transact(form, session, work, address);
+            return transact(form, session, work, address, key);
         } catch (const Refusal& refusal) {
-            return transact(form, session, refusing(refusal), address);
+            return transact(form, session, refusing(refusal), address, key);
         }
     } catch (const std::exception& error) {
         log::error("The local server failed: {}", error.what());
@@ -120,15 +123,20 @@ Dispatcher::Answer Dispatcher::respond(const Form& form, const std::string& sess
 }
 
 Dispatcher::Answer Dispatcher::transact(const Form& form, const std::string& session, const Registry::Handler& work,
-                                        const std::string& address) {
+                                        const std::string& address, const CommandKey* key) {
     Transaction transaction(db_);
     Call call = begin(form);
     call.address = address;
     call.bounds = bounds_;
     identifyCaller(call, session);
+    if (key != nullptr) {
+        if (std::optional<Json> kept = keptReply(call, *key)) return {std::move(*kept), {}};
+    }
     call.reply["res_code"] = 0;
     work(call);
     for (const auto& finisher : registry_.finishers_) finisher(call);
+    // In the same transaction as what the command did, so that a reply is kept exactly when its work is.
+    if (key != nullptr) keepReply(call, *key);
     commit(transaction);
     if (call.user != 0) latestPlayer_ = call.user;
     return {std::move(call.reply), std::move(call.issuedSession)};

@@ -4,6 +4,7 @@
 
 #include "localserver/core/registry.h"
 #include "localserver/local_server.h"
+#include "localserver/modules/command_keys.h"
 #include "localserver/modules/sessions.h"
 #include "localserver/turns.h"
 
@@ -20,9 +21,10 @@ public:
 
     explicit Dispatcher(const ServerOptions& options);
 
-    /// `address` is the peer's, for what is bounded per address.
+    /// `address` is the peer's, for what is bounded per address. A command given a `key` is done once for its
+    /// caller: a repeat of the key gets the reply kept for it.
     Answer answer(const Fields& fields, const std::string& session, const std::string& address = {},
-                  const std::string& client = {});
+                  const std::string& client = {}, const std::string& key = {});
     /// The reply of a command that is turned down before it starts.
     Answer refuse(const Refusal& refusal, const std::string& session, const std::string& client = {});
     /// A file route answers without waiting for the world. A picture still to be painted comes with its
@@ -42,9 +44,9 @@ private:
     Call begin(const Form& form = {});
     void startWorld();
     Answer respond(const Form& form, const std::string& session, const Registry::Handler& work,
-                   const std::string& address, const std::string& client);
+                   const std::string& address, const std::string& client, const CommandKey* key = nullptr);
     Answer transact(const Form& form, const std::string& session, const Registry::Handler& work,
-                    const std::string& address);
+                    const std::string& address, const CommandKey* key);
     void runCommand(Call& call) const;
     /// Commits, and then lets the gate know of the sessions the transaction issued or took back.
     void commit(Transaction& transaction);

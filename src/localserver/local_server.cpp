@@ -6,6 +6,9 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <any>
 #include <thread>
@@ -20,6 +23,8 @@ namespace grelo::server {
 namespace {
 
 constexpr const char* kHost = "127.0.0.1";
+/// Names a command, so that its retries are answered and not done again.
+constexpr const char* kKeyHeader = "Idempotency-Key";
 constexpr std::size_t kLargestForm = 1 << 20;
 constexpr std::size_t kWorkerThreads = 8;
 /// Painting a figure takes a core for tens of milliseconds; two keep a few players' pictures coming and leave the
@@ -255,9 +260,15 @@ void LocalServer::Parts::post(const httplib::Request& request, httplib::Response
 
     const std::string& session = servedSession();
     const std::string& client = serving != nullptr ? serving->client : session;
-    auto [reply, issuedSession] = is(mishap, Mishap::Kind::Refuse)
-                                      ? dispatcher.refuse({mishap->code}, session, client)
-                                      : dispatcher.answer(fields, session, request.remote_addr, client);
+    auto [reply, issuedSession] =
+        is(mishap, Mishap::Kind::Refuse)
+            ? dispatcher.refuse({mishap->code}, session, client)
+            : dispatcher.answer(fields, session, request.remote_addr, client, request.get_header_value(kKeyHeader));
+    if (is(mishap, Mishap::Kind::Kill)) ::kill(::getpid(), SIGKILL);
+    if (is(mishap, Mishap::Kind::Lose)) {
+        breakOff(response, Mishap{.kind = Mishap::Kind::Drop});
+        return;
+    }
     if (mishap && !mishap->patch.empty()) reply.merge_patch(Json::parse(mishap->patch));
     if (!issuedSession.empty()) {
         response.set_header("Set-Cookie", fmt::format("{}{}; path=/", kSessionCookie, issuedSession));

@@ -16,6 +16,8 @@ struct Mishap {
         Stall,  ///< no answer comes until the client hangs up; nothing is done
         Garble, ///< the request is carried out, but the body arrives cut in half
         Patch,  ///< the command is carried out; only `patch` and `edit` spoil its reply
+        Lose,   ///< the command is carried out, but the connection breaks before its reply
+        Kill,   ///< the command is carried out, and the server's process is killed before it replies
     };
     static constexpr int always = -1;
 

@@ -16,11 +16,13 @@ Device::Response responseOf(const httplib::Result& result) {
 
 } // namespace
 
-Device::Response Device::post(const std::string& api, Fields fields) {
+Device::Response Device::post(const std::string& api, Fields fields, const std::string& key) {
     fields["api"] = api;
     httplib::Client client(kHost, port_);
     client.set_read_timeout(patience);
-    const auto result = client.Post("/vexo/", {{"Cookie", cookie_}}, httplib::Params(fields.begin(), fields.end()));
+    httplib::Headers headers{{"Cookie", cookie_}};
+    if (!key.empty()) headers.emplace("Idempotency-Key", key);
+    const auto result = client.Post("/vexo/", headers, httplib::Params(fields.begin(), fields.end()));
     if (result && result->has_header("Set-Cookie")) cookie_ = result->get_header_value("Set-Cookie");
     return responseOf(result);
 }

@@ -23,10 +23,13 @@ public:
     /// `cookie` is sent as it stands, until the server sets another.
     explicit Device(int port, std::string cookie = {}) : port_(port), cookie_(std::move(cookie)) {}
 
-    Response post(const std::string& api, Fields fields = {});
+    /// With a `key`, as its `Idempotency-Key`.
+    Response post(const std::string& api, Fields fields = {}, const std::string& key = {});
     Response get(const std::string& path) const;
     /// The parsed reply of a command.
-    Json send(const std::string& api, Fields fields = {}) { return Json::parse(post(api, std::move(fields)).body); }
+    Json send(const std::string& api, Fields fields = {}, const std::string& key = {}) {
+        return Json::parse(post(api, std::move(fields), key).body);
+    }
     /// Logs in, as a new device unless `uuid` is set.
     Json login();
 

@@ -242,6 +242,13 @@ TEST_F(CommandTest, AFaultInATapOrInATaskAfterItsReplyLeadsToTheTitle) {
 }
 
 TEST_F(CommandTest, RetrySendsEveryFailedCommandAgainUnchanged) {
+    // A retry repeats its command's key, by which the server knows it; a new command has a new one.
+    std::vector<std::string> keys;
+    http().observe([&keys](const HttpCall& call) {
+        for (const auto& [name, value] : call.headers) {
+            if (name == "Idempotency-Key") keys.push_back(value);
+        }
+    });
     play("server drop * times 2");
     command("user.get_item", {{"id", 2}}).send(counted());
     command("user.myroom").send(counted());
@@ -253,6 +260,15 @@ TEST_F(CommandTest, RetrySendsEveryFailedCommandAgainUnchanged) {
     play("tap NetworkErrorWnd/yesBtn\nwait idle");
     EXPECT_EQ(session().sent(), failed);
     EXPECT_EQ(successes, 2);
+
+    command("user.get_item", {{"id", 2}}).send(counted());
+    play("wait idle");
+    ASSERT_EQ(keys.size(), 5);
+    EXPECT_THAT(keys[0], testing::MatchesRegex("[0-9a-f]{32}"));
+    EXPECT_EQ(keys[2], keys[0]);
+    EXPECT_EQ(keys[3], keys[1]);
+    EXPECT_NE(keys[1], keys[0]);
+    EXPECT_NE(keys[4], keys[0]);
 }
 
 TEST_F(CommandTest, GivingUpAfterATimeOutEndsATaskThatOutlivesTheScene) {

@@ -71,6 +71,7 @@ constexpr Command commands[] = {
     {"dump", [](Session&, Words&) { fmt::print("{}", describeScreen()); }},
     {"server refuse", inject<Mishap::Kind::Refuse>},
     {"server drop", inject<Mishap::Kind::Drop>},
+    {"server lose", inject<Mishap::Kind::Lose>},
     {"server stall", inject<Mishap::Kind::Stall>},
     {"server garble", inject<Mishap::Kind::Garble>},
     {"server patch", inject<Mishap::Kind::Patch>},

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <random>
+
 #include "engine/base/fault.h"
 #include "engine/base/log.h"
 #include "engine/scene/worker.h"
@@ -51,7 +53,12 @@ std::string failureText(HttpFailure failure) {
 
 void ApiRequest::Request(std::string api, HttpFields ht, Handler callback, bool sslflag, bool parallel) {
     const bool secure = sslflag || carriesTakeOverCode(api);
-    send({std::move(api), std::move(ht), std::move(callback), secure, parallel});
+    send({std::move(api), std::move(ht), std::move(callback), secure, parallel, newKey()});
+}
+
+std::string ApiRequest::newKey() {
+    std::random_device bits;
+    return fmt::format("{:08x}{:08x}{:08x}{:08x}", bits(), bits(), bits(), bits());
 }
 
 void ApiRequest::send(const Call& call) {
@@ -62,7 +69,7 @@ void ApiRequest::send(const Call& call) {
     if (call.parallel) countParallel(+1);
     ++apiStack[call.api];
     transport_.Request(
-        formOf(call), [this, call](const HttpTransfer& transfer) { receive(call, transfer); }, call.secure);
+        formOf(call), [this, call](const HttpTransfer& transfer) { receive(call, transfer); }, call.secure, call.key);
 }
 
 HttpFields ApiRequest::formOf(const Call& call) const {

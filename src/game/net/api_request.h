@@ -69,6 +69,8 @@ private:
         Handler callback;
         bool secure = false;
         bool parallel = false;
+        /// Made once for each command and sent again with its retries, so that the server does it only once.
+        std::string key;
     };
 
     void beginFrame() override { transport_.step(); }
@@ -79,6 +81,10 @@ private:
     void answer(const Call& call, const std::optional<std::string>& cookie, const Result& result);
     void countParallel(int change);
     void offerRetry(const Call& call, const std::string& message);
+
+    /// 128 random bits. Not of the game's dice, which repeat from a seed: a game started again must not make a key
+    /// that the server still keeps for its device.
+    static std::string newKey();
 
     HttpRequest transport_{sessionId};
     int parallelCommands_ = 0;

@@ -21,8 +21,8 @@ std::string encodePath(std::string_view path) {
 
 } // namespace
 
-void HttpRequest::Request(HttpFields form, Callback<const HttpTransfer&> callback, bool sslFlag) {
-    waiting_.push_back({std::move(form), std::move(callback), sslFlag});
+void HttpRequest::Request(HttpFields form, Callback<const HttpTransfer&> callback, bool sslFlag, std::string key) {
+    waiting_.push_back({std::move(form), std::move(callback), sslFlag, std::move(key)});
     sendNext();
 }
 
@@ -42,6 +42,7 @@ void HttpRequest::sendNext() {
 
     HttpCall call{.url = appSettings().serverRoot(post.secure), .form = std::move(post.form)};
     if (!cookie_.empty()) call.headers.emplace_back("Cookie", cookie_);
+    if (!post.key.empty()) call.headers.emplace_back("Idempotency-Key", std::move(post.key));
     onWire_ = Exchange{http().send(call), std::move(post.callback), world().time() + AppDefine::SERVER_TIMEOUT_TIME};
 }
 

@@ -27,7 +27,8 @@ public:
     explicit HttpRequest(const std::string& cookie) : cookie_(cookie) {}
 
     /// Posts a command once those before it have ended. After a time-out `callback` gets a transfer that is not done.
-    void Request(HttpFields form, Callback<const HttpTransfer&> callback, bool sslFlag);
+    /// `key` goes as its `Idempotency-Key`, by which the server tells a retry from a new command.
+    void Request(HttpFields form, Callback<const HttpTransfer&> callback, bool sslFlag, std::string key = {});
     /// Fetches a file of the resource server, beside any command. `onProgress` hears the percentage every frame.
     static TaskOf<Download> Request(std::string path, int data_ver, Callback<int> onProgress);
 
@@ -43,6 +44,7 @@ private:
         HttpFields form;
         Callback<const HttpTransfer&> callback;
         bool secure = false;
+        std::string key;
     };
     struct Exchange {
         HttpTransfer transfer;
