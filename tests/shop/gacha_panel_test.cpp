@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "drive/inspect.h"
 #include "engine/base/fault.h"
 #include "engine/scene/world.h"
 #include "game/core/anim_control.h"
 #include "game/core/define_names.h"
+#include "game/core/screen_geometry.h"
 #include "game/core/text.h"
 #include "game/ui/widgets/text_widget.h"
 #include "game/ui/widgets/texture_widget.h"
@@ -117,6 +119,39 @@ TEST_F(GachaPanelTest, TheSampleRoomFillsItsPlacesBySlot) {
     EXPECT_LT(offset("ceilingObjs_0").z, offset("ceilingObjs_3").z);
     EXPECT_LT(offset("ceilingObjs_3").z, offset("floorObjs_3").z);
     EXPECT_LT(offset("floorObjs_3").z, offset("wallObjs_0").z);
+}
+
+// The enlarged item is one pop-up opened from two screens, and each has its own place for the name plate: high over
+// the prize window's title above a prize, just over the pictures above a winner of the list.
+TEST_F(GachaPanelTest, TheEnlargedItemsNamePlateStandsWhereItsScreenPutsIt) {
+    launch();
+    play("player farmer\ninclude common/farm.steps\ntap menuBtn\ntap MENU/gachaBtn\nwait scene Gacha\nwait idle");
+    const Vec2 screen = screenGeometry().screenSize();
+    const Vec2 plate = GUI3DTextureBase::facesOf("parts_178").front().size();
+    const struct {
+        const char* open;
+        const char* close;
+        float rise;
+    } cases[] = {
+        {"tap btn_look\nwait node GachaPrize/rateBtn\nwait idle\ntap GachaPrize/listBase0",
+         "tap GachaItemDetail/detailImg0\nwait no node GachaItemDetail/detailImg0\ntap GachaPrize/endBtn\n"
+         "wait no node GachaPrize/endBtn",
+         1 / 2.65f},
+        {"drag GachaMain/Detail by 0 -250\nwait idle\ntap gachaLog0/item_s",
+         "tap GachaItemDetail/detailImg0\nwait no node GachaItemDetail/detailImg0", 1.05f / 4.35f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.open);
+        play(std::string(c.open) + "\nwait node GachaItemDetail/detailImg0\nwait idle");
+        const std::vector<Node*> frames = drive::findNodes("GachaItemDetail/detailItemFrame");
+        ASSERT_EQ(frames.size(), 1u);
+        const std::optional<Rect> name = drive::touchAreaOf(*frames.front());
+        ASSERT_TRUE(name);
+        EXPECT_NEAR(name->centre().x, screen.x / 2, 0.5f);
+        EXPECT_NEAR(name->centre().y, screen.y / 2 + c.rise * screen.y, 0.5f);
+        EXPECT_NEAR(name->width, 0.9f * plate.x, 0.5f);
+        play(c.close);
+    }
 }
 
 } // namespace

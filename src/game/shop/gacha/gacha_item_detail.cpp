@@ -31,21 +31,27 @@ void GachaItemDetail::InitView(const View& view) {
     screen.touchArea("detailTouchObj", screen.box(), bind(&GachaItemDetail::OnDetailTap)).silent();
     const Rect pictures = view.part({0.5f, 0.5f}, {1, 0.62f});
     view.picture("detailPlate", "gacha_detail_plate").sized(pictures.size()).atPoint(pictures.centre());
-    auto& frame = screen.picture("detailItemFrame", "parts_178").at(0.5f, 0.5f + 1 / 4.35f);
+    auto& frame = screen.picture("detailItemFrame", "parts_178");
     frame.sized(0.9f * frame.width(), frame.height());
     frame.whileHeld(bind(&GachaItemDetail::OnNameHeld));
-    detailItemName = screen.text("detailItemName", "", 50).on(frame).verbatim().fitted(0.9f * frame.width());
+    frame_ = frame;
+    detailItemName = screen.text("detailItemName", "", 50).verbatim().fitted(0.9f * frame.width());
     strip_ = view.add<Scroller>("detailBase", ScrollerStyle{.area = pictures, .axis = Axis::Horizontal});
-    explain = screen.text("explain", "", 50)
-                  .colored(Palette::white)
-                  .wrapped(0.9f * view.width())
-                  .at(0.5f, 0.5f - 1 / 4.65f, Anchor::UpperCenter);
+    explain = screen.text("explain", "", 50).colored(Palette::white).wrapped(0.9f * view.width());
+    place(kOverList);
 }
 
-void GachaItemDetail::show(ItemKind kind, int id, Raritykind rarity, std::string urKey, bool menuBack,
+void GachaItemDetail::place(Layout layout) {
+    frame_->at(0.5f, 0.5f + layout.nameRise);
+    detailItemName->on(*frame_);
+    explain->at(0.5f, 0.5f - layout.noteDrop, Anchor::UpperCenter);
+}
+
+void GachaItemDetail::show(ItemKind kind, int id, Raritykind rarity, std::string urKey, bool menuBack, Layout layout,
                            std::string name) {
     menuBack_ = menuBack;
     open();
+    place(layout);
     clipText = std::move(name);
     if (clipText.empty()) {
         clipText = CommonFunc::getItemName(kind, id);

@@ -625,7 +625,8 @@ void GachaMain::OnDetailImage(int row) {
     if (row < 0 || row >= static_cast<int>(gachaLogInfoList.size())) return;
     playSE("tap");
     const GachaLogInfo& log = gachaLogInfoList[static_cast<std::size_t>(row)];
-    parentBase.itemDetail->show(log.itemKind, log.itemId, log.rarity, "GachaMain#4209", true);
+    parentBase.itemDetail->show(log.itemKind, log.itemId, log.rarity, "GachaMain#4209", true,
+                                GachaItemDetail::kOverList);
 }
 
 void GachaMain::OnShareBtnTap() {

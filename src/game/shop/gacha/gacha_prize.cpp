@@ -164,7 +164,8 @@ void GachaPrize::OnListTap(std::size_t index) {
     playSE("tap");
     const GachaPrizeInfo& prize = gachaPrizeInfo[index];
     // The plate names the prize as its cell does.
-    parentBase.itemDetail->show(prize.kind, prize.id, prize.rarity, "GachaPrize#1122", false, cellTexts(prize).name);
+    parentBase.itemDetail->show(prize.kind, prize.id, prize.rarity, "GachaPrize#1122", false,
+                                GachaItemDetail::kOverPrizes, cellTexts(prize).name);
 }
 
 void GachaPrize::OnListHeld(std::size_t index, int frames) {
