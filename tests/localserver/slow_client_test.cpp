@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -88,6 +89,25 @@ ServerOptions withDeadline(std::chrono::milliseconds deadline) {
     ServerOptions options = ServerTest::options();
     options.requestDeadline = deadline;
     return options;
+}
+
+/// A server filled to its bound of all connections, or to that of one address.
+struct FullServer {
+    const char* name;
+    std::size_t connections;
+    std::size_t perAddress;
+
+    ServerOptions options() const {
+        ServerOptions options = withDeadline(60s);
+        options.connections = connections;
+        options.connectionsPerAddress = perAddress;
+        return options;
+    }
+};
+
+/// Both bounds at `kept` connections, the other left wide.
+std::array<FullServer, 2> fullAt(std::size_t kept) {
+    return {{{"of all", kept, 64}, {"of one address", 64, kept}}};
 }
 
 /// The largest package, which is more than the sockets hold, as its GET asks for it.
@@ -309,16 +329,8 @@ TEST(SlowClientTest, AHeaderThatComesAByteAtATimeIsSearchedOnce) {
 }
 
 TEST(SlowClientTest, ANewcomerPastTheBoundsClosesTheConnectionThatHasWaitedLongest) {
-    struct Case {
-        const char* name;
-        std::size_t connections;
-        std::size_t perAddress;
-    };
-    for (const Case& c : {Case{"of all", 16, 64}, Case{"of one address", 64, 16}}) {
-        ServerOptions options = withDeadline(60s);
-        options.connections = c.connections;
-        options.connectionsPerAddress = c.perAddress;
-        LocalServer server(options);
+    for (const FullServer& c : fullAt(16)) {
+        LocalServer server(c.options());
         std::vector<std::unique_ptr<Socket>> kept;
         for (int i = 0; i < 16; ++i) {
             kept.push_back(std::make_unique<Socket>(server.port()));
@@ -395,16 +407,8 @@ TEST(SlowClientTest, ACommandWhoseClientHasGoneIsNotCarriedOut) {
 }
 
 TEST(SlowClientTest, ANewcomerPastTheBoundsTellsTheClientWithMostWaitingToComeBack) {
-    struct Case {
-        const char* name;
-        std::size_t connections;
-        std::size_t perAddress;
-    };
-    for (const Case& c : {Case{"of all", 14, 64}, Case{"of one address", 64, 14}}) {
-        ServerOptions options = withDeadline(60s);
-        options.connections = c.connections;
-        options.connectionsPerAddress = c.perAddress;
-        LocalServer server(options);
+    for (const FullServer& c : fullAt(14)) {
+        LocalServer server(c.options());
         const auto playerOf = [&] {
             Device player(server.port());
             player.uuid = server.control().preparePlayer("farmer");
