@@ -227,27 +227,39 @@ TEST_F(PersonalBoardTest, AThreadWithoutYellTicketsShowsOnlyTheRecovery) {
     EXPECT_TRUE(thread.FindDeep("yellCountNum")->activeInTree());
 }
 
-// The room behind the thread loads again only for a stamp that differs from the one before; a missing stamp counts as
-// empty, and the first one after the opening only tells what the room already shows.
-TEST_F(PersonalBoardTest, TheThreadsRoomLoadsAgainOnlyForANewStamp) {
+// The room behind the thread loads again for a stamp that differs from the one before; a missing stamp counts as
+// empty, and the opening empties it, so the first stamp loads the owner's room once more.
+TEST_F(PersonalBoardTest, TheThreadsRoomLoadsAgainForEachNewStamp) {
     openBoard(boardReply(1, "true"));
     const auto withStamp = [](const char* stamp) {
         std::string reply = threadReply(0, 1, false);
         if (stamp) reply.insert(reply.size() - 1, fmt::format(R"(,"interior_updated":"{}")", stamp));
         return reply;
     };
-    play("server patch board.topic " + withStamp("A") + R"(
+    play("forget sent\nserver patch board.topic " + withStamp("A") + R"(
           tap BBSMain/listBase0
           tap BBSMainListPop/replyListBtn
           wait sent board.topic topic=500
+          wait sent interior.get_status ouid=41
+          wait sent interior.get_status ouid=41
           wait idle)");
     const std::pair<const char*, bool> refreshes[] = {
         {"A", false}, {nullptr, false}, {"A", true}, {"B", true}, {"B", false}};
     for (const auto& [stamp, reloads] : refreshes) {
         SCOPED_TRACE(stamp ? stamp : "none");
         play("forget sent\nserver patch board.topic " + withStamp(stamp) + "\ntap BBSReply/updateBtn\nwait idle");
-        play(reloads ? "expect sent interior.get_status" : "expect not sent interior.get_status");
+        play(reloads ? "expect sent interior.get_status ouid=41" : "expect not sent interior.get_status");
     }
+
+    // Without a stamp the room stays as the opening loaded it.
+    play("server patch board.topic_list " + boardReply(1, "true") + "\ntap BBSReply/bbsBtn\nwait idle\nforget sent\n" +
+         "server patch board.topic " + withStamp(nullptr) + R"(
+          tap BBSMain/listBase0
+          tap BBSMainListPop/replyListBtn
+          wait sent board.topic topic=500
+          wait sent interior.get_status ouid=41
+          wait idle
+          expect not sent interior.get_status)");
 }
 
 // The first list of a showing and a refreshed one fade in; a reload after a post appears at once.

@@ -195,6 +195,17 @@ TEST_F(ItemPopupsTest, ASelectionIsSoldInOneCommandAfterOneWarning) {
         "expect sent user.sell_crop crop=[[1,1,1],[25,3,2]]\nwait node endBtn");
 }
 
+// Thousands are not grouped, in the question nor in what the server paid.
+TEST_F(ItemPopupsTest, ASaleOfThousandsWritesItsMoneyInPlainDigits) {
+    play("server set hold object 30 10");
+    items.myWareSelectSalePopup->setItem(WarehouseKind::Object, {{.id = 10, .num = 30}});
+    const auto shown = [](const char* path) { return drive::findNodes(path).at(0)->get<GUI3DTextBase>()->text(); };
+    play("wait idle");
+    EXPECT_THAT(shown("explainText_0"), testing::HasSubstr("4500" + AppDefine::MONEY_UNIT()));
+    play("tap myHomeWarehouseSelectSalePopup/yesBtn\nwait sent user.sell_object\nwait node endBtn\nwait idle");
+    EXPECT_EQ(shown("explainText_1"), "賣出了30個物品，\n獲得4500" + AppDefine::MONEY_UNIT() + "！");
+}
+
 TEST_F(ItemPopupsTest, TickedPresentsThatDoNotAllFitLeaveTheRestInTheBox) {
     auto& box = AppFunc::getUserData().m_gift;
     box = {{.idx = 1, .kind = ItemKind::CropA, .itemId = 3, .num = 4},

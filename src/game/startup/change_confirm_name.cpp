@@ -26,10 +26,11 @@ void ChangeConfirmName::InitView(const View& view) {
     nameTextNow_ = view.text("nameTextNow", "", 50).on(frame).verbatim().fitted(0.9f * frame.width());
     view.text("explain", T::_("ChangeConfirmName#293"), 46).at(0.5f, 0.72f, Anchor::UpperCenter);
     view.text("nameTitleNew", T::_("ChangeConfirmName#306"), 56).at(0.5f, 0.47f);
+    // The server judges the new name, so the field keeps the whole entry: a refusal leaves what was typed to mend.
     nameNew_ = view.add<KeyboardField>("nameTextBGNew",
                                        KeyboardFieldStyle{.area = Rect::around(view.at(0.5f, 0.4f), frame.size()),
                                                           .hint = T::_("ChangeConfirmName#67"),
-                                                          .rules = {.maxLength = longestName, .keepsCancelled = true},
+                                                          .rules = {.keepsCancelled = true},
                                                           .fontSize = 50});
     view.button("yesBtn", "button_rename_002", bind(&ChangeConfirmName::OnYes)).at(0.5f, 0.27f).sound("tap");
     view.button("noBtn", "button_193", bind(&ChangeConfirmName::Hide)).at(0.5f, 0.12f).sound("back");
@@ -43,7 +44,6 @@ void ChangeConfirmName::setInfo() {
 
 void ChangeConfirmName::OnYes() {
     if (nameNew_->text().empty()) return showWarning(T::_("ChangeConfirmName#521"));
-    if (refuseHiddenName(nameNew_->text(), T::_("ChangeConfirmName#752"))) return;
     changeNamePopup_->open();
 }
 

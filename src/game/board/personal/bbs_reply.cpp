@@ -59,7 +59,6 @@ BBSReply::BBSReply(BBSScreen& base) : parentBase(base) {}
 void BBSReply::openThread(ThreadOpening opening) {
     info = std::move(opening);
     m_interior_dttm.clear();
-    roomAsOpened_ = true;
     BBSInfoList.clear();
     bbListUser.clear();
     BBSInfo = {};
@@ -188,11 +187,10 @@ void BBSReply::getRequestReplyList(const Json& reply, bool older) {
     player.newReply = reply["new_reply"].asInt(0);
     player.newTopic = reply["new_topic"].asInt(0);
     if (!older) {
-        // The room was loaded for this owner as the thread opened, so the first stamp only tells what it shows; after
-        // that a stamp that is new to the one before (a missing one counts as empty) loads the room again.
+        // A stamp that is new to the one before (a missing one counts as empty) loads the room again. The opening
+        // empties the stamp, so the first load that carries one loads the room of this thread's owner.
         const std::string stamp = reply["interior_updated"].asText("");
-        const bool changed = !stamp.empty() && stamp != m_interior_dttm && !roomAsOpened_;
-        if (!stamp.empty()) roomAsOpened_ = false;
+        const bool changed = !stamp.empty() && stamp != m_interior_dttm;
         m_interior_dttm = stamp;
         if (changed && parentBase.interiorManager) parentBase.interiorManager->setInteriorUpdate();
     }

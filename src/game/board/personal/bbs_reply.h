@@ -98,8 +98,6 @@ private:
     /// Typed before the keyboard was cancelled, offered at the next write.
     std::string keptText_;
     std::string m_interior_dttm;
-    /// No stamp has come since the thread opened, with the room loaded for its owner.
-    bool roomAsOpened_ = true;
     /// The next fresh list fades in: the first of a showing and one asked for by the refresh button.
     bool fadeFlg = false;
     FadeMaterial fader_;
