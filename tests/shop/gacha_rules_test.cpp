@@ -145,11 +145,11 @@ TEST(GachaRules, TheSecondOfferCountsTicketsPerDrawAndTheSecondOptionsOwnCurrenc
     gold.paymentType = 1;
     gold.price = 50;
     gold.name = "10連轉";
-    // Plenty of coins do not pay for a second option priced in diamonds.
-    EXPECT_EQ(GachaRules::secondOffer(money, &gold, false, false, 0, {.money = 99999, .gold = 49}), -1);
-    EXPECT_EQ(GachaRules::secondOffer(money, &gold, false, false, 0, {.money = 0, .gold = 50}), 10);
+    // The second option's price is held against the first option's currency, whatever the second is paid with.
+    EXPECT_EQ(GachaRules::secondOffer(money, &gold, false, false, 0, {.money = 50, .gold = 0}), 10);
+    EXPECT_EQ(GachaRules::secondOffer(money, &gold, false, false, 0, {.money = 49, .gold = 99999}), -1);
     gold.name = "連轉";
-    EXPECT_EQ(GachaRules::secondOffer(money, &gold, false, false, 0, {.money = 0, .gold = 50}), -1);
+    EXPECT_EQ(GachaRules::secondOffer(money, &gold, false, false, 0, {.money = 50, .gold = 50}), -1);
 }
 
 TEST(GachaRules, PrizesListNewOnesFirstThenByRarityAndPriority) {

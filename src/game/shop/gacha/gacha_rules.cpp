@@ -143,9 +143,9 @@ int secondOffer(const GachaDrawOption& first, const GachaDrawOption* second, boo
         return n >= 2 ? n : -1;
     }
     if (!second) return -1;
-    // Held in the second option's own currency: the server refuses a draw that it does not cover, and nothing on the
-    // way leads to the shop, so an offer measured in the first option's currency would only end in that refusal.
-    const std::int64_t held = second->paymentType == 0 ? means.money : means.gold;
+    // Measured in the first option's currency, as the payment and holdings lines are; should the second be paid
+    // otherwise, the server refuses a draw that the player cannot cover.
+    const std::int64_t held = first.paymentType == 0 ? means.money : means.gold;
     if (held < second->price) return -1;
     const int count = countInName(second->name);
     return count > 0 ? count : -1;
