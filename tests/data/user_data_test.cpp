@@ -254,6 +254,73 @@ TEST_F(UserData, AFullWarehouseTakesBackOnlyKindsItHolds) {
     EXPECT_EQ(user().getObjectNum(), 1);
 }
 
+TEST_F(UserData, AChangeReachesEveryRecordOfTheItem) {
+    game().m_appObject = {{.id = 7}, {.id = 8}};
+    game().m_appInterior = {{.id = 7}, {.id = 8}};
+    enum Op { Add, Take, Room };
+    // Item 7's records stand around one record of item 8, which no change may reach.
+    const struct {
+        Op op;
+        std::vector<int> before;
+        int amount;
+        bool result;
+        std::vector<int> after;
+    } cases[] = {
+        {Add, {1, 0}, 2, true, {3, 2}},  {Add, {}, 2, true, {2}},          {Take, {3, 5}, 2, true, {1, 3}},
+        {Take, {3, 1}, 2, true, {1, 1}}, {Take, {1, 5}, 2, false, {1, 5}}, {Take, {0, 5}, 1, false, {0, 5}},
+        {Room, {0, 2}, 3, true, {0, 2}}, {Room, {0, 0}, 3, false, {0, 0}}, {Room, {0, 0}, 4, true, {0, 0}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(::testing::Message() << "op " << each.op << " on " << ::testing::PrintToString(each.before));
+        const auto counts = [](const auto& list, auto id, auto stock) {
+            std::vector<int> held;
+            for (const auto& record : list) {
+                if (record.*id == 7) held.push_back(record.*stock);
+            }
+            return held;
+        };
+        const auto fill = [&](auto& list, auto id, auto stock) {
+            const auto push = [&](int item, int count) {
+                list.emplace_back().*id = item;
+                list.back().*stock = count;
+            };
+            list.clear();
+            for (std::size_t i = 0; i < each.before.size(); ++i) {
+                if (i == 1) push(8, 5);
+                push(7, each.before[i]);
+            }
+        };
+
+        fill(user().m_haveObject, &UserHaveObject::objectId, &UserHaveObject::num);
+        HeldInteriors interiors;
+        fill(interiors, &UserHaveInterior::interiorId, &UserHaveInterior::num);
+        switch (each.op) {
+        case Add:
+            EXPECT_EQ(user().setAddObject(7, each.amount), each.result);
+            EXPECT_EQ(setAddInterior(7, each.amount, interiors), each.result);
+            break;
+        case Take:
+            EXPECT_EQ(user().setSubObject(7, each.amount), each.result);
+            EXPECT_EQ(setSubInterior(7, each.amount, interiors), each.result);
+            fill(user().m_haveCrop, &UserHaveCrop::cropId, &UserHaveCrop::seedNum);
+            fill(user().m_item, &UserItem::itemId, &UserItem::num);
+            EXPECT_EQ(user().setSubCropSeed(7, each.amount), each.result);
+            EXPECT_EQ(user().setSubItem(7, each.amount), each.result);
+            EXPECT_EQ(counts(user().m_haveCrop, &UserHaveCrop::cropId, &UserHaveCrop::seedNum), each.after);
+            EXPECT_EQ(counts(user().m_item, &UserItem::itemId, &UserItem::num), each.after);
+            break;
+        case Room:
+            // Here the amount is the warehouse's capacity in kinds; three records fill three.
+            EXPECT_EQ(user().checkRemoveObject(7, each.amount), each.result);
+            EXPECT_EQ(checkRemoveInterior(7, each.amount, interiors), each.result);
+            break;
+        }
+        EXPECT_EQ(counts(user().m_haveObject, &UserHaveObject::objectId, &UserHaveObject::num), each.after);
+        EXPECT_EQ(counts(interiors, &UserHaveInterior::interiorId, &UserHaveInterior::num), each.after);
+        EXPECT_EQ(user().getHaveObject(8).num, each.before.size() > 1 ? 5 : 0);
+    }
+}
+
 TEST_F(UserData, ABadPlacementFailsTheWholeRoom) {
     const std::vector<UserPutInterior> room{{3, 500, 7, "b"}, {0, 0, 0, "a"}};
     user().setPutInterior(R"({"version":12,"items":{"b":{"px":3,"item_id":500,"owner":7},"a":{}}})"_json);

@@ -11,6 +11,7 @@ using Objects = Stock<UserHaveObject, &UserHaveObject::objectId>;
 using Avatars = Stock<UserHaveAvatar, &UserHaveAvatar::avatarId>;
 using Items = Stock<UserItem, &UserItem::itemId>;
 using Interiors = Stock<UserHaveInterior, &UserHaveInterior::interiorId>;
+using Seeds = Stock<UserHaveCrop, &UserHaveCrop::cropId, &UserHaveCrop::seedNum>;
 
 constexpr int placeholderItemCount = 20;
 
@@ -95,10 +96,7 @@ std::array<int, 4> Warehouse::getCropNum(int cropId) const {
 }
 
 bool Warehouse::setSubCropSeed(int cropId, int subNum) {
-    UserHaveCrop* held = findBy(m_haveCrop, &UserHaveCrop::cropId, cropId);
-    if (!held || held->seedNum <= 0 || held->seedNum < subNum) return false;
-    held->seedNum -= subNum;
-    return true;
+    return Seeds::take(m_haveCrop, cropId, subNum);
 }
 
 const UserHaveObject& Warehouse::getHaveObject(int objectId) const {

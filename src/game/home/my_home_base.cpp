@@ -83,20 +83,23 @@ void myHomeBase::createScreens() {
     warehouseLink.connect(windows.items, windows.gifts);
 
     const Action reloadProfile = bindTo(*windows.profile, &myHomeProfile::reload);
-    windows.friendApply = root.spawn<FriendApply>("FriendApply", FriendApply::Host{.afterRequest = reloadProfile});
+    // After a refused friend request the whole scene starts again, so that nothing on show outlives the refusal.
+    const Action restart = goTo("myHome");
+    windows.friendApply = root.spawn<FriendApply>(
+        "FriendApply", FriendApply::Host{.afterRequest = reloadProfile, .afterRefusal = restart});
     windows.profileBlackListPopup = root.spawn<ProfileBlackListPopup>("ProfileBlackListPopup", reloadProfile);
     windows.profileBlackListAdd = root.spawn<ProfileBlackListChange>("ProfileBlackListPopupAdd",
                                                                      ProfileBlackListChange::Kind::Add, reloadProfile);
     windows.profileBlackListSub = root.spawn<ProfileBlackListChange>("ProfileBlackListPopupSub",
                                                                      ProfileBlackListChange::Kind::Sub, reloadProfile);
     windows.friendRemove = root.spawn<FriendRemove>(
-        "FriendRemove", FriendRemove::Host{.afterRemoval = reloadProfile, .afterRefusal = goTo("myHome")});
+        "FriendRemove", FriendRemove::Host{.afterRemoval = reloadProfile, .afterRefusal = restart});
     windows.friendBonusAggregateResultPopup =
         root.spawn<FriendBonusAggregateResultPopup>("FriendBonusAggregateResultPopup");
     windows.friendApplyRequest = root.spawn<FriendApplyRequest>(
-        "FriendApplyRequest", FriendApplyRequest::Host{.afterReply = reloadProfile, .afterRefusal = reloadProfile});
+        "FriendApplyRequest", FriendApplyRequest::Host{.afterReply = reloadProfile, .afterRefusal = restart});
     windows.friendApplyConfirm = root.spawn<FriendApplyConfirm>(
-        "FriendApplyConfirm", FriendApplyConfirm::Host{.afterCancel = reloadProfile, .afterRefusal = reloadProfile});
+        "FriendApplyConfirm", FriendApplyConfirm::Host{.afterCancel = reloadProfile, .afterRefusal = restart});
     windows.stancePicker = root.spawn<MarriageStatusPopup>("MarriageStatusPopup");
     windows.profileRankingPopup = root.spawn<ProfileRankingPopup>("ProfileRankingPopup");
 

@@ -12,9 +12,9 @@ SelectionState& selection() {
     return AppFunc::getGameData();
 }
 
-void goToHome(HomeKind kind) {
+void goToHome(HomeKind kind, ProfileKind from = ProfileKind::None) {
     selection().m_homeKind = kind;
-    selection().m_profileKind = ProfileKind::None;
+    selection().m_profileKind = from;
     CommonFunc::changeScene("myHome");
 }
 
@@ -92,9 +92,19 @@ void goToBoard(BBSKind kind, int user) {
     CommonFunc::changeScene("BBS");
 }
 
-void goToProfile(int user) {
+void goToProfile(int user, ProfileKind from) {
     if (user != 0) selection().m_selectUserId = user;
-    goToHome(HomeKind::Profile);
+    goToHome(HomeKind::Profile, from);
+}
+
+ProfileKind profileKindOf(FriendKind tab) {
+    switch (tab) {
+    case FriendKind::FriendList: return ProfileKind::Friend;
+    case FriendKind::Search: return ProfileKind::Search;
+    case FriendKind::ApplyConfirm: return ProfileKind::ApplyReply;
+    case FriendKind::ProposeList: return ProfileKind::Propose;
+    default: return ProfileKind::None;
+    }
 }
 
 void goToFarm(FarmType kind, int user) {

@@ -21,8 +21,11 @@ void goToFriendList();
 void goToNotices();
 void goToCoupleRoom(LivingKind tab);
 void goToBoard(BBSKind kind, int user);
-/// With 0 it is the profile of the user who is selected already.
-void goToProfile(int user);
+/// With 0 it is the profile of the user who is selected already. `from` is the list that its way-back button
+/// leads to.
+void goToProfile(int user, ProfileKind from = ProfileKind::None);
+/// Where a profile opened from that tab of the friend scene leads back to.
+ProfileKind profileKindOf(FriendKind tab);
 
 /// `user` is the owner, or either one of a couple.
 void goToFarm(FarmType kind, int user);

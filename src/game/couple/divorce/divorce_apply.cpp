@@ -8,6 +8,7 @@
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/net/command.h"
+#include "game/ui/destinations.h"
 #include "game/ui/messages.h"
 #include "game/ui/scene_switch.h"
 #include "game/ui/sound_player.h"
@@ -68,16 +69,7 @@ void DivorceConfirm::toFriendList() {
 }
 
 void DivorceConfirm::toHomeProfile() {
-    SelectionState& game = AppFunc::getGameData();
-    game.m_homeKind = HomeKind::Profile;
-    switch (game.m_friendKind) {
-    case FriendKind::FriendList: game.m_profileKind = ProfileKind::Friend; break;
-    case FriendKind::Search: game.m_profileKind = ProfileKind::Search; break;
-    case FriendKind::ApplyConfirm: game.m_profileKind = ProfileKind::ApplyReply; break;
-    case FriendKind::ProposeList: game.m_profileKind = ProfileKind::Propose; break;
-    default: game.m_profileKind = ProfileKind::None; break;
-    }
-    CommonFunc::changeScene("myHome");
+    goToProfile(0, profileKindOf(AppFunc::getGameData().m_friendKind));
 }
 
 DivorceApply::DivorceApply(Handle<DivorceConfirm> confirm)

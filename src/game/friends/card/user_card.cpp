@@ -394,16 +394,8 @@ void UserCard::handOverTo(const char* name, CardTarget::Offer offer) {
 }
 
 void UserCard::OnProfile() {
-    auto& selection = AppFunc::getGameData();
-    switch (selection.m_friendKind) {
-    case FriendKind::FriendList: selection.m_profileKind = ProfileKind::Friend; break;
-    case FriendKind::Search: selection.m_profileKind = ProfileKind::Search; break;
-    case FriendKind::ApplyConfirm: selection.m_profileKind = ProfileKind::ApplyReply; break;
-    case FriendKind::ProposeList: selection.m_profileKind = ProfileKind::Propose; break;
-    default: selection.m_profileKind = ProfileKind::None; break;
-    }
     leave(false);
-    goToProfile(userData_.user_id);
+    goToProfile(userData_.user_id, profileKindOf(AppFunc::getGameData().m_friendKind));
 }
 
 void UserCard::OnBBS() {
