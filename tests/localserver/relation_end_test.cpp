@@ -1,5 +1,7 @@
 #include <fmt/format.h>
 
+#include <thread>
+
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
@@ -85,6 +87,40 @@ TEST_F(EndedRelationTest, AnEndingStandsAgainstAnAnswerLoadedBefore) {
             } else {
                 befriend();
             }
+        }
+    }
+}
+
+TEST_F(EndedRelationTest, OfARemovalAndAYesAtOnceOneGoesThroughAndTheOtherAnswersForIt) {
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(fmt::format("round {}", round));
+        // Each round a fresh pair, as a marriage cannot be raced again.
+        Device proposer{server.port()}, answerer{server.port()};
+        proposer.uuid = server.control().preparePlayer("farmer");
+        proposer.login();
+        set("klevel 10");
+        const int proposerId = proposer.send("user.return").at("user_param").at("user_id");
+        answerer.uuid = server.control().preparePlayer("farmer");
+        answerer.login();
+        const int answererId = answerer.send("user.return").at("user_param").at("user_id");
+        set(fmt::format("friend {} 900", proposerId));
+        ASSERT_EQ(codeOf(proposer.send("friend.propose", about(answererId))), 0);
+
+        int left = -1, accepted = -1;
+        std::thread leaving([&] { left = codeOf(proposer.send("friend.leave", about(answererId))); });
+        accepted = codeOf(answerer.send("friend.reply_proposal", answer(proposerId, true)));
+        leaving.join();
+
+        const Json seen = answerer.send("user.get_profile", about(proposerId)).at("profile");
+        const bool married = answerer.send("user.return").at("user_param").at("couple_idx") != -1;
+        if (married) {
+            EXPECT_EQ(accepted, 0);
+            EXPECT_EQ(left, 2) << "a spouse cannot be removed";
+            EXPECT_EQ(seen.at("friend"), 1);
+        } else {
+            EXPECT_EQ(left, 0);
+            EXPECT_EQ(accepted, 1);
+            EXPECT_EQ(seen.at("friend"), 0);
         }
     }
 }
