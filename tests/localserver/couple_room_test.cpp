@@ -121,6 +121,24 @@ TEST_F(CoupleRoomPlayers, TwoGamesChatWithEachOther) {
     const int idx = seen.at("log").at(0).at("idx");
     EXPECT_EQ(husband.send("couple.chat", {{"good", std::to_string(idx)}}).at("res_code"), 0);
     EXPECT_EQ(ok("couple.chat", {{"log", "1"}}).at("log").at(0).at("good"), 1);
+
+    // A line its writer has taken back still takes the mark, and earns nothing.
+    const int taken = ok("couple.chat", {{"log", "1"}, {"message", "算了"}}).at("log").at(0).at("idx");
+    ok("couple.chat", {{"delete", std::to_string(taken)}});
+    const auto standing = [&husband, wifeId] {
+        const Json profile = husband.send("user.get_profile", {{"tuid", std::to_string(wifeId)}}).at("profile");
+        return std::pair{profile.at("friendship").get<int>(),
+                         husband.send("user.get_profile").at("profile").at("kexp_now").get<int>()};
+    };
+    const auto before = standing();
+    const Json marked = husband.send("couple.chat", {{"good", std::to_string(taken)}});
+    EXPECT_EQ(marked.at("res_code"), 0);
+    EXPECT_EQ(marked.at("kexp"), 0);
+    EXPECT_EQ(marked.at("friendship"), 0);
+    EXPECT_FALSE(marked.contains("klevelup"));
+    EXPECT_EQ(standing(), before);
+    EXPECT_EQ(rowWith(ok("couple.chat", {{"log", "1"}}).at("log"), "idx", taken).at("good"), 1);
+    EXPECT_EQ(husband.send("couple.chat", {{"good", std::to_string(taken)}}).at("res_code"), 6);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "localserver/modules/blacklists.h"
 
 #include "localserver/core/registry.h"
+#include "localserver/modules/friend_requests.h"
+#include "localserver/modules/proposals.h"
 #include "localserver/modules/users.h"
 
 namespace grelo::server {
@@ -33,6 +35,9 @@ void registerUser(Call& call) {
     require(!hasBlocked(call, call.user, other), kListedAlready);
     require(call.db.number("SELECT COUNT(*) FROM blacklist WHERE user = ?", {call.user}) < kMostBlocked, kListFull);
     call.db.run("INSERT INTO blacklist VALUES (?, ?, ?)", {call.user, other, call.now});
+    // Nothing that waited between the two can be answered any more.
+    endProposalsBetween(call, call.user, other);
+    forgetRequestsBetween(call, call.user, other);
 }
 
 void unregisterUser(Call& call) {
@@ -54,6 +59,12 @@ void setUpBlocked(Call& call) {
 
 bool hasBlocked(Call& call, UserId user, UserId other) {
     return call.db.number("SELECT COUNT(*) FROM blacklist WHERE user = ? AND blocked = ?", {user, other}) > 0;
+}
+
+bool eitherBlocked(Call& call, UserId one, UserId other) {
+    return call.db.number(
+               "SELECT COUNT(*) FROM blacklist WHERE (user = ?1 AND blocked = ?2) OR (user = ?2 AND blocked = ?1)",
+               {one, other}) > 0;
 }
 
 void addBlacklistModule(Registry& registry) {

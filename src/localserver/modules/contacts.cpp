@@ -7,6 +7,7 @@
 #include "localserver/modules/inventory.h"
 #include "localserver/modules/neighbours.h"
 #include "localserver/modules/outfits.h"
+#include "localserver/modules/proposals.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/user_rows.h"
 #include "localserver/modules/users.h"
@@ -173,24 +174,42 @@ void getWarehouseReleaseStatus(Call& call) {
     }
 }
 
+/// Ends the friendship with what stood on it: the warehouses shown and the proposals either way.
+void endFriendship(Call& call, UserId one, UserId other) {
+    call.db.run("DELETE FROM friendships WHERE (user = ?1 AND friend = ?2) OR (user = ?2 AND friend = ?1)",
+                {one, other});
+    call.db.run("DELETE FROM warehouse_releases WHERE (owner = ?1 AND viewer = ?2) OR (owner = ?2 AND viewer = ?1)",
+                {one, other});
+    endProposalsBetween(call, one, other);
+}
+
 void leave(Call& call) {
     enum { kNotFriends = 1, kSpouse };
     const UserId id = call.form.integer("tuid");
     require(id != call.user && areFriends(call, call.user, id), kNotFriends);
     const auto couple = coupleOf(call, call.user);
     require(!couple || !couple->includes(id), kSpouse);
-    call.db.run("DELETE FROM friendships WHERE (user = ?1 AND friend = ?2) OR (user = ?2 AND friend = ?1)",
-                {call.user, id});
-    call.db.run("DELETE FROM warehouse_releases WHERE (owner = ?1 AND viewer = ?2) OR (owner = ?2 AND viewer = ?1)",
-                {call.user, id});
+    endFriendship(call, call.user, id);
+}
+
+/// In a journey: server set leaves 41. The friend ends the friendship with the player, as "friend.leave" would.
+void setUpLeaving(Call& call) {
+    const UserId other = call.form.integer("user");
+    const auto couple = coupleOf(call, other);
+    if (other == call.user || !areFriends(call, other, call.user) || (couple && couple->includes(call.user))) {
+        refuseMalformed("user");
+    }
+    endFriendship(call, other, call.user);
 }
 
 } // namespace
 
 bool releasesWarehouse(Call& call, UserId owner, UserId viewer) {
     if (owner < kFirstPlayerId) return showsWarehouse(owner) && areFriends(call, owner, viewer);
-    return call.db.number("SELECT COUNT(*) FROM warehouse_releases WHERE owner = ? AND viewer = ?", {owner, viewer}) >
-           0;
+    // A release stands only between friends.
+    return areFriends(call, owner, viewer) &&
+           call.db.number("SELECT COUNT(*) FROM warehouse_releases WHERE owner = ? AND viewer = ?", {owner, viewer}) >
+               0;
 }
 
 std::int64_t goodsReceived(Call& call, UserId user) {
@@ -226,6 +245,7 @@ void addContactModule(Registry& registry) {
     registry.command("user.set_warehouse_release", setWarehouseRelease);
     registry.command("user.get_warehouse_release_status", getWarehouseReleaseStatus);
     registry.command("friend.leave", leave);
+    registry.setUp("leaves", "user", setUpLeaving);
 }
 
 } // namespace grelo::server

@@ -185,6 +185,12 @@ void markGood(Call& call, const Couple& couple) {
     const Json row = ownedMessage(call, couple, idx);
     require(row.at("user") != call.user && row.at("good") == 0, kGoodRefused);
     call.db.run("UPDATE couple_chat SET good = 1 WHERE idx = ?", {idx});
+    // The screen still offers the mark on a deleted line; it is kept, but a line its writer took back earns nothing.
+    if (row.at("status") != 0) {
+        call.reply["kexp"] = 0;
+        call.reply["friendship"] = 0;
+        return;
+    }
     if (Json levelUp = gains(call, couple, kExpPerGood); !levelUp.is_null()) call.reply["klevelup"] = levelUp;
 }
 

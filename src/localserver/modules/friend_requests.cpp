@@ -99,7 +99,8 @@ void cancelRequest(Call& call) {
 
 ReplyCode answer(Call& call, UserId sender, bool approves) {
     if (!userExists(call, sender)) return kReplyNoSuchUser;
-    if (!hasAsked(call, sender, call.user)) return kNotAsked;
+    // A listing forgets the request; a request from before one is no request either.
+    if (!hasAsked(call, sender, call.user) || eitherBlocked(call, sender, call.user)) return kNotAsked;
     if (approves) {
         if (areFriends(call, sender, call.user)) return kReplyFriendsAlready;
         if (isFull(call, call.user)) return kReplyOwnListFull;
@@ -211,6 +212,11 @@ int friendCapacity(Call& call, UserId user) {
 bool hasAsked(Call& call, UserId sender, UserId receiver) {
     return call.db.number("SELECT COUNT(*) FROM friend_requests WHERE sender = ? AND receiver = ?",
                           {sender, receiver}) > 0;
+}
+
+void forgetRequestsBetween(Call& call, UserId one, UserId other) {
+    call.db.run("DELETE FROM friend_requests WHERE (sender = ?1 AND receiver = ?2) OR (sender = ?2 AND receiver = ?1)",
+                {one, other});
 }
 
 Json friendStatusBlock(Call& call, UserId user) {

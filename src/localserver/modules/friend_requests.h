@@ -7,6 +7,8 @@ namespace grelo::server {
 /// How many friends a user may have.
 int friendCapacity(Call& call, UserId user);
 bool hasAsked(Call& call, UserId sender, UserId receiver);
+/// Forgets a request between the two, either way.
+void forgetRequestsBetween(Call& call, UserId one, UserId other);
 
 /// The "status" block of the friend screens: counts of friends, requests and proposals, and the couple.
 Json friendStatusBlock(Call& call, UserId user);

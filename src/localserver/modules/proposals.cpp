@@ -1,6 +1,7 @@
 #include "localserver/modules/proposals.h"
 
 #include "localserver/core/registry.h"
+#include "localserver/modules/blacklists.h"
 #include "localserver/modules/friend_requests.h"
 #include "localserver/modules/inventory.h"
 #include "localserver/modules/neighbours.h"
@@ -70,7 +71,7 @@ ProposeCode mayPropose(Call& call, UserId target) {
     if (target == call.user) return kSelf;
     if (coupleOf(call, call.user)) return kMarriedAlready;
     if (coupleOf(call, target)) return kTargetMarried;
-    if (!areFriends(call, call.user, target)) return kNotFriends;
+    if (!areFriends(call, call.user, target) || eitherBlocked(call, call.user, target)) return kNotFriends;
     if (loadUser(call, call.user).marriageLevel < call.content.constant("PROPOSAL_REQUIRED_KONKATSU_LEVEL")) {
         return kMarriageLevelLow;
     }
@@ -126,6 +127,9 @@ void replyProposal(Call& call) {
     const bool accepts = call.form.choice("reply", {"0", "1"}) == 1;
     const auto proposal = findProposal(call, proposer, call.user);
     require(proposal.has_value() && proposal->state != ProposalState::Declined, kNoProposal);
+    // Ending the friendship or a listing forgets the proposal; checked here as well, in the answer's own transaction,
+    // so that nothing older than the answer can marry the two.
+    require(areFriends(call, proposer, call.user) && !eitherBlocked(call, proposer, call.user), kNoProposal);
     require(proposal->state == ProposalState::Pending, kLapsed);
     if (!accepts) {
         call.db.run("UPDATE proposals SET status = ? WHERE sender = ? AND receiver = ?",
@@ -165,6 +169,7 @@ void playNeighbours(Call& call) {
     }
     for (const UserId suitor : friendsOf(call, call.user)) {
         if (!isNeighbour(call, suitor) || coupleOf(call, suitor) || findProposal(call, suitor, call.user)) continue;
+        if (eitherBlocked(call, suitor, call.user)) continue;
         if (friendship(call, suitor, call.user) < 2 * call.content.constant("PROPOSAL_REQUIRED_FRIENDSHIP")) continue;
         call.db.run("INSERT INTO proposals VALUES (?, ?, ?, 1, ?)",
                     {suitor, call.user, call.now + kAnswerWindow, call.now});
@@ -257,6 +262,11 @@ std::vector<Proposal> pendingProposalsTo(Call& call, UserId receiver) {
         call.db.rows("SELECT * FROM proposals WHERE receiver = ? AND status = 1 ORDER BY expiry DESC", {receiver}));
     std::erase_if(waiting, [](const Proposal& proposal) { return proposal.state != ProposalState::Pending; });
     return waiting;
+}
+
+void endProposalsBetween(Call& call, UserId one, UserId other) {
+    call.db.run("DELETE FROM proposals WHERE (sender = ?1 AND receiver = ?2) OR (sender = ?2 AND receiver = ?1)",
+                {one, other});
 }
 
 Time lastDivorce(Call& call, UserId user) {

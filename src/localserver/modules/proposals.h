@@ -28,6 +28,10 @@ std::optional<Proposal> latestProposalFrom(Call& call, UserId sender);
 /// Those waiting for the receiver's answer, newest first.
 std::vector<Proposal> pendingProposalsTo(Call& call, UserId receiver);
 
+/// Forgets every proposal between the two, either way and in any state: a proposal stands only while they are friends
+/// and neither has listed the other.
+void endProposalsBetween(Call& call, UserId one, UserId other);
+
 /// When the user's last marriage ended; 0 for never.
 Time lastDivorce(Call& call, UserId user);
 void recordDivorce(Call& call, UserId user);

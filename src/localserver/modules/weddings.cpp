@@ -34,11 +34,13 @@ void marryNeighbours(Call& call) {
     announceWedding(call, marry(call, kGroom, kBride, kNeighbourCoupleLevel));
 }
 
-/// The oldest wedding that the caller has not answered, while the couple lasts.
+/// The oldest wedding that the caller has not answered, while the couple lasts. A guest's notice stands while the
+/// guest is still a friend of either spouse, as "friend.attend_wedding" asks.
 void addWeddingNotice(Call& call) {
     const auto couples = call.db.numbers(
-        "SELECT couple FROM wedding_notices WHERE user = ? AND NOT answered AND couple IN (SELECT id FROM couples) "
-        "ORDER BY couple LIMIT 1",
+        "SELECT n.couple FROM wedding_notices n JOIN couples c ON c.id = n.couple WHERE n.user = ?1 AND NOT n.answered "
+        "AND (?1 IN (c.husband, c.wife) OR EXISTS (SELECT 1 FROM friendships f WHERE f.user = ?1 AND f.friend IN "
+        "(c.husband, c.wife))) ORDER BY n.couple LIMIT 1",
         {call.user});
     if (couples.empty()) return;
     call.reply["wedding"] = noticeOf(call, *findCouple(call, couples.front()));
@@ -53,6 +55,10 @@ void attendWedding(Call& call) {
     require(notice.at("answered") == 0, kAnsweredAlready);
     const auto couple = findCouple(call, coupleId);
     require(couple.has_value(), kMarriageOver);
+    // Ending the friendship since takes the invitation back.
+    require(couple->includes(call.user) || areFriends(call, call.user, couple->husband) ||
+                areFriends(call, call.user, couple->wife),
+            kNoSuchWedding);
     call.db.run("UPDATE wedding_notices SET answered = 1 WHERE couple = ? AND user = ?", {coupleId, call.user});
 
     if (couple->includes(call.user)) {
