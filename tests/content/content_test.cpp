@@ -206,6 +206,19 @@ TEST_F(Content, NamesEachOfThePlayersTwoNumbersOneWay) {
     }
 }
 
+// A name is turned down in the same words when it is first given and when it is changed.
+TEST_F(Content, RefusesANameAlikeAtRegistrationAndInTheNameChange) {
+    const std::vector<std::vector<const char*>> alike = {
+        {"UserEntryInputName#454", "UserEntryConfirm#412", "ChangeConfirmName#749"},
+        {"UserEntryInputName#457", "UserEntryConfirm#415", "ChangeConfirmName#752"},
+        {"UserEntryInputName#460", "UserEntryConfirm#418", "ChangeConfirmName#755"},
+        {"UserEntryInputName#466", "ChangeConfirmName#761"},
+    };
+    for (const auto& keys : alike) {
+        for (const char* key : keys) EXPECT_EQ(catalogue().text(key), catalogue().text(keys.front())) << key;
+    }
+}
+
 TEST_F(Content, SharedFramesAreCutIntoTheirCornersEdgesAndMiddles) {
     struct Cut {
         std::vector<const char*> names;

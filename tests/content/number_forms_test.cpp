@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <regex>
+#include <set>
 
 #include "support/folders.h"
 
@@ -45,9 +46,14 @@ const std::vector<Form>& forms() {
         {"try again later is 請稍後再試", std::regex("請稍候再試|請稍後再試一次")},
         {"after a condition is 之後", std::regex("以後")},
         {"what is left is 剩下", std::regex("剩餘|還剩")},
+        {"a deadline is 到 and the time and 為止", std::regex(number + "截止|至(?:\\d|\\{)")},
+        {"a day is month/day", std::regex(R"re(日～|"\{\d\}(?:月|日)")re")},
+        {"the welcome ends in ！", std::regex("歡迎來到 Grelo(?!！)")},
+        {"the shop is offered in the sentence of the lack", std::regex(R"(不夠。(?:\\n)?要去商店)")},
+        {"things chosen are counted in 個", std::regex("已選" + amount + "件")},
         {"each term has one word",
          std::regex("置頂|話題|追蹤|投稿者|持有數|已選擇|天花板飾品|牆面飾品|地板家具|房間外框|要前往商店|"
-                    "(?:到|去)商店購買")},
+                    "(?:到|去)商店購買|出售|沒辦法|收下|每塊")},
     };
     return all;
 }
@@ -114,6 +120,21 @@ TEST(NumberForms, TellTheSettledFormsFromTheirVariants) {
         {"{0}不夠。\n到商店購買{1}吧。", false},
         {"要去商店購買{0}嗎？", false},
         {"可以在商店購買{0}。", true},
+        {"到{0:00}/{1:00} {2:00}:{3:00}為止", true},
+        {"至{0:00}/{1:00} {2:00}:{3:00}截止", false},
+        {"{0:00}/{1:00} {2:00}:{3:00}截止", false},
+        {"已截止，結果統計中", true},
+        {"{0}{1}～{0}{2}", true},
+        {"5月14日～17日", false},
+        {"msgstr \"{0}月\"", false},
+        {"歡迎來到 Grelo", false},
+        {"{0}不夠。\\n要去商店看看嗎？", false},
+        {"已選{0}個要領取", true},
+        {"已選{0}件要收下", false},
+        {"收到的申請：{0}件", true},
+        {"鎖定中的物品不能出售。", false},
+        {"{0}不夠，沒辦法轉蛋。", false},
+        {"　每塊{0}消耗{2}點{1}", false},
     };
     for (const auto& [text, settled] : cases) EXPECT_EQ(breaches(text).empty(), settled) << text;
 }
@@ -150,6 +171,26 @@ TEST(NumberForms, TheServersTextsFollowThemToo) {
             if (extension != ".json" && extension != ".html") continue;
             collectBreaches(
                 entry.path(), [](const std::string&) { return true; }, problems);
+        }
+    }
+    EXPECT_THAT(problems, testing::IsEmpty()) << fmt::format("{}", fmt::join(problems, "\n"));
+}
+
+// The captions drawn into pictures use the same words; their manifests lay numbers out as columns, so only the
+// words are held to.
+TEST(NumberForms, TheDrawnCaptionsUseTheSameWords) {
+    const std::set<std::string_view> wordRules = {"each term has one word", "the welcome ends in ！"};
+    std::vector<std::string> problems;
+    for (const auto& entry : fs::directory_iterator(projectFolder() / "assets/pictures")) {
+        if (entry.path().extension() != ".pictures") continue;
+        std::ifstream in(entry.path());
+        int number = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++number;
+            for (const Form& form : forms()) {
+                if (wordRules.contains(form.says) && std::regex_search(line, form.wrong))
+                    problems.push_back(fmt::format("{}:{}: {}", entry.path().filename().string(), number, line));
+            }
         }
     }
     EXPECT_THAT(problems, testing::IsEmpty()) << fmt::format("{}", fmt::join(problems, "\n"));

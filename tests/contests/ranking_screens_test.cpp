@@ -34,7 +34,7 @@ TEST_F(RankingScreens, PeriodsAndTiersAreWordedByTheirFamily) {
     // Without an end the ranking is long over.
     EXPECT_TRUE(hasEnded(""));
     EXPECT_FALSE(hasEnded("2025-05-14 12:30:00"));
-    EXPECT_EQ(periodText(RankingRSKind::Special, "2025-05-20 23:59:59", "", 0, -1), "至05/20 23:59截止");
+    EXPECT_EQ(periodText(RankingRSKind::Special, "2025-05-20 23:59:59", "", 0, -1), "到05/20 23:59為止");
     EXPECT_EQ(periodText(RankingRSKind::Regular, "2025-05-20 23:59:59", "", 0, 0), "");
     EXPECT_EQ(periodText(RankingRSKind::Regular, "2025-05-01 23:59:59", "", 2, 7), "");
     EXPECT_EQ(periodText(RankingRSKind::Super, "", "2025-05-03 09:05:00", 2, -1), "05/03 09:05公布結果");

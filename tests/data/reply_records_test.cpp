@@ -254,9 +254,9 @@ TEST_F(ReplyRecords, OnlyAWholeSaleIsTakenAndItsPeriodIsAsShortAsItCanBe) {
     setShopSaleInfo(sale, R"({"group_id":1,"st_dttm":"2024-03-05 00:00:00","ed_dttm":"2024-04-01 00:00:00"})"_json);
     for (SaleInfo info : {sale.value(), SaleInfo{.wording = &userSaleWording}}) {
         info.setDttm("2024-03-05 00:00:00", true);
-        for (const auto& [end, period] : {std::pair{"2024-04-01 00:00:00", "3月5日～4月1日"},
-                                          {"2024-03-09 00:00:00", "3月5日～9日"},
-                                          {"2025-03-05 23:00:00", "3月5日限定"}}) {
+        for (const auto& [end, period] : {std::pair{"2024-04-01 00:00:00", "3/5～4/1"},
+                                          {"2024-03-09 00:00:00", "3/5～3/9"},
+                                          {"2025-03-05 23:00:00", "3/5限定"}}) {
             info.setDttm(end, false);
             EXPECT_EQ(info.getPeriod(), period);
         }

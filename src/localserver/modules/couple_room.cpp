@@ -221,7 +221,7 @@ void anniversaryPresent(Call& call) {
     call.db.run("INSERT INTO couple_presents VALUES (?, ?, ?)", {couple->id, call.user, years});
     award(call, call.user, {ItemKind::Money, 0, kAnniversaryMoney}, fmt::format("結婚{}週年快樂！", years));
     call.db.run("INSERT INTO couple_history (couple, user, text, time) VALUES (?, ?, ?, ?)",
-                {couple->id, call.user, fmt::format("收下了結婚{}週年的紀念禮物。", years), call.now});
+                {couple->id, call.user, fmt::format("領取了結婚{}週年的紀念禮物。", years), call.now});
     call.reply["anniversary"] = anniversaryBlock(call, *couple);
 }
 
