@@ -41,8 +41,8 @@ constexpr std::size_t kLongestOrderId = 64;
 /// How long an order id of a dated receipt is remembered. A receipt is refused once it is older than that, so it
 /// cannot be sent twice. An undated one, of the release before receipts were dated, is remembered for good.
 constexpr Time kOrderKept = 7 * Time{kDay};
-/// Undated receipts that one account may have taken. That release left at most one waiting on a device; the rest
-/// allow for a player who kept a data folder of another device, and nobody mints receipts kept for good.
+/// Undated receipts that one account may have taken, since their order ids are never forgotten. That release left at
+/// most one waiting on a device; the rest allow for a player who kept a data folder of another device.
 constexpr int kUndatedPerAccount = 5;
 /// A device's clock may run ahead of the server's by this much.
 constexpr Time kClockAhead = kDay;
