@@ -115,7 +115,6 @@ TEST_F(Billing, AReceiptCarriesItsTimeAndIsRefusedOnceItsOrderIdIsForgotten) {
         std::string data;
         int code;
     } cases[] = {
-        {"no time", R"({"orderId":"t1","productId":"gold_30"})", 2},
         {"a time that is no number", R"({"orderId":"t2","productId":"gold_30","purchaseTime":"now"})", 2},
         {"older than its order id is kept", sandboxReceipt("t3", "gold_30", now() - 8 * day), 2},
         {"from days ahead", sandboxReceipt("t4", "gold_30", now() + 2 * day), 2},
@@ -137,6 +136,48 @@ TEST_F(Billing, AnAccountHasAFewDozenReceiptsVerifiedAnHour) {
     wait(3601);
     EXPECT_EQ(verify(1, "gold_30", "over", 3601), 0);
     EXPECT_EQ(ok("billing.get_item").at("monthly_amount"), 31 * 30);
+}
+
+TEST_F(Billing, AnUndatedReceiptOfTheEarlierReleaseIsTakenOnceAndItsOrderIdKeptForGood) {
+    constexpr std::int64_t day = 24 * 3600;
+    const std::int64_t gold = status().at("gold");
+    const std::string undated = R"({"orderId":"u1","productId":"gold_350"})";
+    EXPECT_EQ(verifyData(3, undated), 0);
+    EXPECT_EQ(status().at("gold"), gold + 350);
+    EXPECT_EQ(verifyData(3, undated), 4);
+    // Dated receipts are forgotten around it by each verification and at every start; it is not.
+    wait(8 * day);
+    EXPECT_EQ(verify(1, "gold_30", "later"), 0);
+    wait(8 * day);
+    EXPECT_EQ(verify(1, "gold_30", "later still"), 0);
+    EXPECT_EQ(verifyData(3, undated), 4);
+    EXPECT_EQ(code("billing.verify",
+                   {{"id", "3"}, {"receipt", R"({"orderId":"u2","productId":"gold_350","signature":"sandbox"})"}}),
+              0)
+        << "whole, as a store that signs inside its receipt";
+    EXPECT_EQ(status().at("gold"), gold + 350 + 30 + 30 + 350);
+
+    // Kept for good, so an account takes only the few that devices of that release can hold.
+    for (int i = 3; i <= 5; ++i)
+        EXPECT_EQ(verifyData(1, fmt::format(R"({{"orderId":"u{}","productId":"gold_30"}})", i)), 0) << i;
+    EXPECT_EQ(verifyData(1, R"({"orderId":"u6","productId":"gold_30"})"), 2);
+    EXPECT_EQ(verify(1, "gold_30", "dated"), 0) << "dated receipts are not bounded so";
+}
+
+TEST_F(Billing, ReceiptsDatedJustInsideTheirWeekStillCountInTheHour) {
+    constexpr std::int64_t week = 7 * 24 * 3600;
+    const std::int64_t gold = status().at("gold");
+    // Each is forgotten by the verification after it, by its time of purchase.
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_EQ(verifyData(1, sandboxReceipt("b" + std::to_string(i), "gold_30", now() - week + 1)), 0) << i;
+        wait(2);
+    }
+    EXPECT_EQ(verifyData(1, sandboxReceipt("over", "gold_30", now() - week + 1)), 3);
+    EXPECT_EQ(verifyData(1, R"({"orderId":"undated","productId":"gold_30"})"), 3);
+    EXPECT_EQ(status().at("gold"), gold + 30 * 30);
+    // The hour runs from the first arrival.
+    wait(3600 - 60 + 1);
+    EXPECT_EQ(verify(1, "gold_30", "next hour"), 0);
 }
 
 TEST_F(Billing, OneDailyPackRunsAtATimeAndTheMonthsSpendStartsAgain) {
@@ -171,10 +212,15 @@ TEST(RunningFiguresOfAnOlderWorld, TheMonthsSpendTheDrawsAndTheLastPresentsAreCo
     EXPECT_EQ(world.device.send("billing.get_item").at("monthly_amount"), 90 + 790);
     const Json counts = world.device.send("gacha.get_gacha").at("count_data");
     EXPECT_EQ(counts.at("DIA_500"), 2);
-    // The older world's receipts are still known by their order ids.
-    const Json again = world.device.send(
-        "billing.verify", {{"id", "2"}, {"data", sandboxReceipt("old1", "gold_100", now)}, {"signature", "sandbox"}});
-    EXPECT_EQ(again.at("res_code"), 4);
+    // The older world's receipts were undated, and are known by their order ids for good, as the same receipts may
+    // still come from a device of that release.
+    const auto undated = [&](const char* id, const char* order, const char* product) {
+        const std::string data = fmt::format(R"({{"orderId":"{}","productId":"{}"}})", order, product);
+        return world.device.send("billing.verify", {{"id", id}, {"data", data}, {"signature", "sandbox"}})
+            .at("res_code");
+    };
+    EXPECT_EQ(undated("2", "old1", "gold_100"), 4);
+    EXPECT_EQ(undated("1", "march", "gold_30"), 4) << "bought forty days ago";
     EXPECT_EQ(world.device.send("present.send", {{"tuid", "41"}, {"id", "1"}, {"kind", "0"}}).at("res_code"), 3)
         << "the interval after the present of a minute ago runs";
 }

@@ -1,11 +1,15 @@
 #include "game/startup/purchase_recovery.h"
 
 #include "game/core/text.h"
+#include "game/shop/store/purchase_refusals.h"
 #include "game/shop/store/unfinished_purchase.h"
 #include "game/ui/messages.h"
 
 namespace grelo {
 namespace {
+
+/// The receipt was taken before, by a run that ended before it could forget it: the purchase has arrived.
+constexpr int kAlreadyTaken = 4;
 
 std::string refusalText(int code) {
     switch (code) {
@@ -23,6 +27,11 @@ Task showErrorAndWait(std::string text) {
     co_await until([&closed] { return closed; });
 }
 
+/// A receipt refused for good is gone from the device by now. Unless it had been granted, the player hears of it.
+bool lostForGood(const Verification& result) {
+    return result.settled && !result.accepted() && result.code != kAlreadyTaken;
+}
+
 } // namespace
 
 Task recoverUnfinishedPurchase() {
@@ -32,10 +41,14 @@ Task recoverUnfinishedPurchase() {
     if (!purchase) co_return UnfinishedPurchase::forget();
 
     const Verification first = co_await verifyPurchase(*purchase);
-    if (first.settled) co_return;
-    co_await showErrorAndWait(refusalText(first.code));
-    // A second refusal must not keep the player from the farm; the next start tries again.
-    co_await verifyPurchase(*purchase);
+    if (!first.settled) {
+        co_await showErrorAndWait(refusalText(first.code));
+        // A second refusal must not keep the player from the farm; the next start tries again.
+        const Verification second = co_await verifyPurchase(*purchase);
+        if (lostForGood(second)) co_await showErrorAndWait(purchaseRefusalText(second.code, purchase->wholeReceipt));
+    } else if (lostForGood(first)) {
+        co_await showErrorAndWait(purchaseRefusalText(first.code, purchase->wholeReceipt));
+    }
 }
 
 } // namespace grelo

@@ -38,8 +38,12 @@ constexpr StoreProduct kProducts[] = {
 constexpr std::string_view kSandboxSignature = "sandbox";
 /// Every order id is kept while its receipt may still be sent, so one far longer than a store's is turned down.
 constexpr std::size_t kLongestOrderId = 64;
-/// How long an order id is remembered. A receipt is refused once it is older than that, so it cannot be sent twice.
+/// How long an order id of a dated receipt is remembered. A receipt is refused once it is older than that, so it
+/// cannot be sent twice. An undated one, of the release before receipts were dated, is remembered for good.
 constexpr Time kOrderKept = 7 * Time{kDay};
+/// Undated receipts that one account may have taken, since their order ids are never forgotten. That release left at
+/// most one waiting on a device; the rest allow for a player who kept a data folder of another device.
+constexpr int kUndatedPerAccount = 5;
 /// A device's clock may run ahead of the server's by this much.
 constexpr Time kClockAhead = kDay;
 /// Receipts that one account may have verified within an hour; a store lets nobody buy faster.
@@ -77,11 +81,19 @@ void addToMonthlySpend(Call& call, int price) {
         {call.user, startOfMonth(call.now), price});
 }
 
-/// When the store charged, in the server's seconds; none when the receipt does not say.
-std::optional<Time> boughtAt(const Json& receipt) {
+/// When the store charged, in the server's seconds.
+struct PurchaseTime {
+    bool dated = false;
+    std::optional<Time> at;
+};
+
+/// A receipt without the field is of the release before receipts were dated; one with a field that is no number
+/// has no time.
+PurchaseTime boughtAt(const Json& receipt) {
     const auto found = receipt.find("purchaseTime");
-    if (found == receipt.end() || !found->is_number_integer()) return std::nullopt;
-    return found->get<std::int64_t>() / 1000;
+    if (found == receipt.end()) return {};
+    if (!found->is_number_integer()) return {.dated = true};
+    return {.dated = true, .at = found->get<std::int64_t>() / 1000};
 }
 
 void listItems(Call& call) {
@@ -134,16 +146,21 @@ void verifyPurchase(Call& call) {
     const std::string order = textOf(receipt, "orderId");
     const std::string signature = whole ? textOf(receipt, "signature") : call.form.text("signature");
     require(!order.empty() && order.size() <= kLongestOrderId && signature == kSandboxSignature, kBadReceipt);
-    const std::optional<Time> bought = boughtAt(receipt);
-    require(bought && *bought >= call.now - kOrderKept && *bought <= call.now + kClockAhead, kBadReceipt);
+    const PurchaseTime bought = boughtAt(receipt);
+    require(!bought.dated || (bought.at && *bought.at >= call.now - kOrderKept && *bought.at <= call.now + kClockAhead),
+            kBadReceipt);
 
     const StoreProduct* product = findProduct(call.form.integer("id"));
     require(product != nullptr && product->productId == textOf(receipt, "productId"), kWrongProduct);
     require(call.db.number("SELECT COUNT(*) FROM receipts WHERE id = ?", {order}) == 0, kAlreadyUsed);
-    // The receipt is kept by the game and sent again later, as after a lost connection.
-    require(call.db.number("SELECT COUNT(*) FROM receipts WHERE user = ? AND at > ?",
+    // Counted by arrival, apart from the order ids, which go by the receipt's own time and may go at once. The receipt
+    // is kept by the game and sent again later, as after a lost connection.
+    require(call.db.number("SELECT COUNT(*) FROM receipt_arrivals WHERE user = ? AND at > ?",
                            {call.user, call.now - Time{kHour}}) < kReceiptsPerHour,
             kTryLater);
+    require(bought.dated || call.db.number("SELECT COALESCE(MAX(num), 0) FROM undated_receipts WHERE user = ?",
+                                           {call.user}) < kUndatedPerAccount,
+            kBadReceipt);
     // One pack runs at a time, as the store page tells the game; each would otherwise be listed and paid out daily.
     require(product->days == 0 ||
                 call.db.number("SELECT COUNT(*) FROM daily_packs WHERE user = ? AND name = ? AND cnt < num",
@@ -151,8 +168,18 @@ void verifyPurchase(Call& call) {
             kLimitReached);
     call.db.run("DELETE FROM receipts WHERE rowid IN (SELECT rowid FROM receipts WHERE bought < ? LIMIT ?)",
                 {call.now - kOrderKept, kForgottenAtOnce});
-    call.db.run("INSERT INTO receipts (id, user, price, at, bought) VALUES (?, ?, ?, ?, ?)",
-                {order, call.user, product->price, call.now, *bought});
+    if (bought.dated) {
+        call.db.run("INSERT INTO receipts (id, user, price, at, bought) VALUES (?, ?, ?, ?, ?)",
+                    {order, call.user, product->price, call.now, *bought.at});
+    } else {
+        // Without a time, no forgetting reaches its order id.
+        call.db.run("INSERT INTO receipts (id, user, price, at, bought) VALUES (?, ?, ?, ?, NULL)",
+                    {order, call.user, product->price, call.now});
+        call.db.run("INSERT INTO undated_receipts VALUES (?, 1) ON CONFLICT (user) DO UPDATE SET num = num + 1",
+                    {call.user});
+    }
+    call.db.run("DELETE FROM receipt_arrivals WHERE user = ? AND at <= ?", {call.user, call.now - Time{kHour}});
+    call.db.run("INSERT INTO receipt_arrivals VALUES (?, ?)", {call.user, call.now});
     addToMonthlySpend(call, product->price);
 
     if (product->days > 0) {
@@ -168,17 +195,24 @@ void verifyPurchase(Call& call) {
     call.reply["items"] = Json::array({{{"price", product->price}, {"product_id", product->productId}}});
 }
 
-/// A world saved before the month's spend was kept counts it once, and keeps its order ids by when they came.
+/// A world saved before the month's spend was kept counts it once. Its receipts were undated, and so are kept for good:
+/// the same receipt may still come from a device of that release.
 void countMonthlySpend(Call& call) {
-    call.db.run("UPDATE receipts SET bought = at WHERE bought = 0");
+    call.db.run("UPDATE receipts SET bought = NULL WHERE bought = 0");
     call.db.run(
         "INSERT OR REPLACE INTO monthly_spend SELECT user, ?1, SUM(price) FROM receipts WHERE at >= ?1 "
         "GROUP BY user",
         {startOfMonth(call.now)});
 }
 
+/// A world saved before arrivals were kept counts the last hour's from its receipts.
+void countArrivals(Call& call) {
+    call.db.run("INSERT INTO receipt_arrivals SELECT user, at FROM receipts WHERE at > ?", {call.now - Time{kHour}});
+}
+
 void forgetOldOrders(Call& call) {
     call.db.run("DELETE FROM receipts WHERE bought < ?", {call.now - kOrderKept});
+    call.db.run("DELETE FROM receipt_arrivals WHERE at <= ?", {call.now - Time{kHour}});
 }
 
 } // namespace
@@ -186,11 +220,15 @@ void forgetOldOrders(Call& call) {
 void addBillingModule(Registry& registry) {
     registry.tables(R"(
         CREATE TABLE IF NOT EXISTS receipts (id TEXT PRIMARY KEY, user INTEGER, price INTEGER, at INTEGER);
-        CREATE TABLE IF NOT EXISTS monthly_spend (user INTEGER PRIMARY KEY, month INTEGER, amount INTEGER))");
+        CREATE TABLE IF NOT EXISTS monthly_spend (user INTEGER PRIMARY KEY, month INTEGER, amount INTEGER);
+        CREATE TABLE IF NOT EXISTS receipt_arrivals (user INTEGER, at INTEGER);
+        CREATE TABLE IF NOT EXISTS undated_receipts (user INTEGER PRIMARY KEY, num INTEGER))");
     registry.column("receipts", "bought", "INTEGER DEFAULT 0");
     registry.index("receipts", "user, at");
     registry.index("receipts", "bought");
+    registry.index("receipt_arrivals", "user, at");
     registry.seed("monthly_spend", countMonthlySpend);
+    registry.seed("receipt_arrivals", countArrivals);
     registry.onStart(forgetOldOrders);
     registry.command("billing.get_item", listItems);
     registry.command("billing.verify", verifyPurchase);

@@ -8,6 +8,7 @@
 #include "game/data/app_user_data.h"
 #include "game/net/command.h"
 #include "game/shop/shop_screen.h"
+#include "game/shop/store/purchase_refusals.h"
 #include "game/shop/store/shop_gold.h"
 #include "game/shop/store/store_purchase.h"
 #include "game/shop/store/store_session.h"
@@ -23,28 +24,6 @@ namespace grelo {
 namespace {
 
 using AppDefine::GOLD_NAME;
-
-/// The signed receipt's message and the whole receipt's, by the server's code.
-struct RefusalKeys {
-    int code;
-    const char* signedKey;
-    const char* wholeKey;
-};
-
-constexpr RefusalKeys kRefusals[] = {
-    {1, "ShopGoldBuyConfirm#790", "ShopGoldBuyConfirm#657"},  {2, "ShopGoldBuyConfirm#794", "ShopGoldBuyConfirm#661"},
-    {3, "ShopGoldBuyConfirm#798", "ShopGoldBuyConfirm#665"},  {4, "ShopGoldBuyConfirm#802", "ShopGoldBuyConfirm#669"},
-    {5, "ShopGoldBuyConfirm#806", "ShopGoldBuyConfirm#673"},  {6, "ShopGoldBuyConfirm#810", "ShopGoldBuyConfirm#677"},
-    {10, "ShopGoldBuyConfirm#814", "ShopGoldBuyConfirm#681"}, {11, "ShopGoldBuyConfirm#818", "ShopGoldBuyConfirm#685"},
-    {12, "ShopGoldBuyConfirm#822", "ShopGoldBuyConfirm#689"},
-};
-
-std::string refusalText(int code, bool wholeReceipt) {
-    for (const RefusalKeys& keys : kRefusals) {
-        if (keys.code == code) return T::_(wholeReceipt ? keys.wholeKey : keys.signedKey);
-    }
-    return "";
-}
 
 std::string otherText(bool wholeReceipt) {
     return T::_(wholeReceipt ? "ShopGoldBuyConfirm#693" : "ShopGoldBuyConfirm#826", GOLD_NAME());
@@ -64,7 +43,7 @@ void ShopGoldBuyConfirm::onStart() {
     purchase_ = node().add<StorePurchase>(StorePurchase::Host{
         .buy = bind([this](const std::string& productId) { shop_.shopGold->session().buy(productId); }),
         .succeeded = bind(&ShopGoldBuyConfirm::showSuccess),
-        .refusalText = refusalText,
+        .refusalText = purchaseRefusalText,
         .otherText = otherText,
         .arrivedText = balanceNow,
     });
