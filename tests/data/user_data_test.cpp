@@ -3,6 +3,7 @@
 #include "data/store_test.h"
 #include "game/core/define_names.h"
 #include "game/data/furnishing.h"
+#include "game/data/reading.h"
 #include "game/data/records/friends.h"
 
 namespace grelo {
@@ -341,14 +342,15 @@ TEST_F(UserData, AnotherUsersRoomKeepsTheItemsBeforeABadOne) {
     const struct {
         const char* items;
         std::vector<UserPutInterior> room;
+        bool warns = true;
     } cases[] = {
-        {R"({"a":{"px":1,"item_id":500,"owner":7},"b":{"px":2}})", {a, b}},
+        {R"({"a":{"px":1,"item_id":500,"owner":7},"b":{"px":2}})", {a, b}, false},
         {R"({"a":{"px":1,"item_id":500,"owner":7},"c":{"px":"x"},"b":{"px":2}})", {a}},
         {R"({"a":{"px":1,"item_id":500,"owner":7},"c":4,"b":{"px":2}})", {a}},
         {R"({"c":{"item_id":"5.5"},"a":{"px":1}})", {}},
         {R"([{"px":1}])", {}},
         {R"("room")", {}},
-        {"null", {}},
+        {"null", {}, false},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.items);
@@ -363,6 +365,8 @@ TEST_F(UserData, AnotherUsersRoomKeepsTheItemsBeforeABadOne) {
         setContactUser(card, Json::parse(fmt::format(R"({{"interior":{{"items":{}}}}})", each.items)));
         ASSERT_TRUE(card.interior);
         EXPECT_EQ(*card.interior, each.room);
+        // Kept for the journeys, which fail on a reply that does not read.
+        EXPECT_EQ(takeUnreadReplies().size(), each.warns ? 2u : 0u);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/net/http_client.h"
 #include "engine/text/label.h"
 #include "game/core/app_settings.h"
+#include "game/data/reading.h"
 #include "platform/keyboard.h"
 #include "support/game_test.h"
 
@@ -101,6 +102,35 @@ TEST_F(Script, RepliesTakeNoGameTimeUnlessStalled) {
     EXPECT_THAT(failureOf("expect sent login crop=1"), HasSubstr("login crop=[1,2]"));
     EXPECT_THAT(failureOf("expect not sent login"), HasSubstr("was sent"));
     play("expect sent login crop~1,2\n expect not sent login\n expect sent issue_uuid");
+}
+
+// A reader that keeps what it could read tells no one but the log, so the run must.
+TEST_F(Script, AReplyThatDoesNotReadFailsTheRunUnlessSpoiltOrExpected) {
+    const auto misread = [](const char* api) {
+        const ReadingReply reading(api);
+        warnUnread("item 1 of a room does not read");
+    };
+    misread("user.get_contact");
+    EXPECT_THAT(failureOf("wait frames 1"), HasSubstr("a reply of user.get_contact does not read: item 1 of a room"));
+
+    // Expected once: the second is a failure again.
+    play("expect unread user.get_contact");
+    misread("user.get_contact");
+    play("wait frames 1");
+    misread("user.get_contact");
+    EXPECT_THAT(failureOf("wait frames 1"), HasSubstr("does not read"));
+
+    // Spoilt on purpose: that command's replies may not read, and only that command's.
+    play(R"(server patch board.topic_list {"owner":{"interior":[]}} always)");
+    misread("board.topic_list");
+    misread("board.topic_list");
+    play("wait frames 1");
+    misread("user.get_contact");
+    EXPECT_THAT(failureOf("wait frames 1"), HasSubstr("user.get_contact"));
+
+    play("expect unread user.get_contact");
+    EXPECT_THAT([&] { session().checkExpectedUnread(); },
+                testing::ThrowsMessage<drive::Failure>(HasSubstr("user.get_contact read after all")));
 }
 
 TEST_F(Script, TypingReplacesTheKeyboardsText) {

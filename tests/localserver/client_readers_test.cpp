@@ -2,8 +2,11 @@
 #include "engine/io/resources.h"
 #include "engine/scene/clock.h"
 #include "game/data/app_user_data.h"
+#include "game/data/reading.h"
 #include "game/data/records/contests.h"
+#include "game/data/records/friends.h"
 #include "game/data/records/history.h"
+#include "game/data/user_status.h"
 #include "localserver/server_fixture.h"
 
 namespace grelo {
@@ -67,6 +70,25 @@ TEST_F(ClientReadersTest, ReadOwnersHarvestsAndLists) {
     setZazazoEntryUserFriendshipInfo(friends, list["friendships"]);
     EXPECT_GT(friends.at(0).friendship, 0);
     EXPECT_FALSE(friends.at(0).wearAvatar.itemIds.empty());
+}
+
+// The card and the board show another player's room as the room view itself reads it.
+TEST_F(ClientReadersTest, AFriendsRoomReadsOnTheCardAndTheBoard) {
+    world.provide<Resources>(std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "content");
+    play("farmer");
+    store.setPutInterior(reply("interior.get_status", {{"scene", "0"}, {"ouid", "41"}})["interior"]);
+    const std::vector<UserPutInterior>& room = store.m_putInterior;
+    ASSERT_GE(room.size(), 5u);
+
+    FriendUser contact;
+    setContactUser(contact, reply("user.get_contact", {{"tuid", "41"}})["user"]);
+    UserStatus owner;
+    setBoardOwner(owner, reply("board.topic_list", {{"ouid", "41"}, {"p", "0"}})["owner"]);
+    EXPECT_TRUE(takeUnreadReplies().empty());
+    EXPECT_EQ(contact.interior, room);
+    EXPECT_EQ(owner.interior, room);
+    EXPECT_EQ(room.at(0).ownerId, 41);
+    EXPECT_GT(room.at(0).interiorId, 0);
 }
 
 TEST_F(ClientReadersTest, TheSpendingListNamesWhatWasBought) {

@@ -92,7 +92,7 @@ TEST_F(Interior, ANewPlayersRoomStartsWithWallsAndFloorAndMayBeEmptied) {
         keys.push_back(Json::array({key}));
     }
     EXPECT_EQ(items, (std::set<int>{1, 25, 28}));
-    EXPECT_EQ(ok("user.get_contact", {{"tuid", std::to_string(me)}}).at("user").at("interior").size(), 3u);
+    EXPECT_EQ(ok("user.get_contact", {{"tuid", std::to_string(me)}}).at("user").at("interior").at("items").size(), 3u);
 
     ok("interior.change", {{"scene", "0"}, {"remove", keys.dump()}});
     EXPECT_TRUE(room("0", me).at("items").empty()) << "an emptied room is not furnished again";
@@ -109,9 +109,8 @@ TEST_F(Interior, ALookAtAPlayerWhoDoesNotExistShowsAnEmptyRoom) {
 
 TEST_F(Interior, NeighboursHaveFurnishedRoomsOnTheirCards) {
     EXPECT_GE(room("0", 41).at("items").size(), 5u);
-    const Json card = ok("user.get_contact", {{"tuid", "41"}}).at("user").at("interior");
-    EXPECT_EQ(card.size(), room("0", 41).at("items").size());
-    EXPECT_TRUE(card[0].contains("field_id"));
+    EXPECT_EQ(ok("user.get_contact", {{"tuid", "41"}}).at("user").at("interior"), room("0", 41));
+    EXPECT_EQ(ok("board.topic_list", {{"ouid", "41"}, {"p", "0"}}).at("owner").at("interior"), room("0", 41));
 }
 
 TEST(InteriorRepair, PiecesStoredOutsideTheRoomGoBackToTheirOwnersAtTheNextStart) {

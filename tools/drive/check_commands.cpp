@@ -195,6 +195,7 @@ constexpr Command commands[] = {
     {"expect sent", [](Session& session, Words& words) { takeSent(session, words, shortWait); }},
     {"expect not sent", expectNotSent},
     {"forget sent", [](Session& session, Words&) { session.sent().clear(); }},
+    {"expect unread", [](Session& session, Words& words) { session.expectUnread(words.word()); }},
 };
 
 } // namespace

@@ -21,6 +21,7 @@ bool play(CommandLine line) {
         } else {
             player.playFile(line.script);
         }
+        session.checkExpectedUnread();
         return true;
     } catch (const Failure& failure) {
         std::fflush(stdout);

@@ -53,6 +53,7 @@ void ScriptPlayer::playLine(Words& words, const std::filesystem::path& folder) {
     }
     words.expectEnd();
     session_.checkFaults();
+    session_.checkUnread();
 }
 
 } // namespace grelo::drive

@@ -12,6 +12,7 @@
 #include "engine/io/strings.h"
 #include "engine/net/http_client.h"
 #include "engine/scene/worker.h"
+#include "game/data/reading.h"
 #include "localserver/local_server.h"
 #include "localserver/test_control.h"
 
@@ -31,7 +32,10 @@ Clock::Time usualStart() {
 
 } // namespace
 
-Session::Session(GameOptions options) : game_(prepare(std::move(options))) {}
+Session::Session(GameOptions options) : game_(prepare(std::move(options))) {
+    // What an earlier test of the same program read is not this run's.
+    takeUnreadReplies();
+}
 
 GameOptions Session::prepare(GameOptions options) {
     // Time must not run backwards for a saved world or another server.
@@ -88,6 +92,30 @@ void Session::awaitReplies() {
 void Session::checkFaults() {
     const std::vector<std::string> faults = takeFaults();
     if (!faults.empty()) fail("the game logged a fault: {}", join(faults, "; "));
+}
+
+void Session::excuseUnread(const std::string& api) {
+    spoilt_.insert(api);
+}
+
+void Session::expectUnread(const std::string& api) {
+    expectedUnread_.insert(api);
+}
+
+void Session::checkUnread() {
+    for (const UnreadReply& reply : takeUnreadReplies()) {
+        if (spoilt_.contains("*") || spoilt_.contains(reply.api)) continue;
+        if (const auto expected = expectedUnread_.find(reply.api); expected != expectedUnread_.end()) {
+            expectedUnread_.erase(expected);
+            continue;
+        }
+        fail("a reply of {} does not read: {}", reply.api.empty() ? "the server" : reply.api, reply.message);
+    }
+}
+
+void Session::checkExpectedUnread() {
+    checkUnread();
+    if (!expectedUnread_.empty()) fail("a reply of {} read after all", *expectedUnread_.begin());
 }
 
 void Session::restart() {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,15 @@ public:
     void saveScreenshot(const std::filesystem::path& file);
     void checkFaults();
 
+    /// The replies of this command, or of every command for "*", may not read from now on: they are spoilt on purpose.
+    void excuseUnread(const std::string& api);
+    /// The next reply of this command that does not read is no failure; one that never comes is.
+    void expectUnread(const std::string& api);
+    /// Fails on a reply that did not read and was neither spoilt on purpose nor expected.
+    void checkUnread();
+    /// Fails on an expected reply that did not come.
+    void checkExpectedUnread();
+
     /// Runs each frame in place of `World::runFrame`, for a benchmark that draws or times it.
     std::function<void()> runFrame;
     /// The least real time that a frame takes, so that something outside can strike between any two frames.
@@ -56,6 +66,8 @@ private:
 
     std::optional<TemporaryFolder> scratch_;
     std::vector<HttpFields> sent_;
+    std::set<std::string> spoilt_;
+    std::multiset<std::string> expectedUnread_;
     bool paused_ = false;
     Game game_;
 };

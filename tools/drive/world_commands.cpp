@@ -28,6 +28,9 @@ void inject(Session& session, Words& words) {
         }
     }
     session.server().inject(target, mishap);
+    if (kind == Mishap::Kind::Patch || kind == Mishap::Kind::Garble || !mishap.patch.empty()) {
+        session.excuseUnread(target);
+    }
 }
 
 void setUp(Session& session, Words& words) {

@@ -50,4 +50,30 @@ void readLinkParam(const Json& row, int& number, std::string& text);
 /// "birth_dt", or the fallback date, at midnight.
 std::string birthdayAt(const Json& row, std::string_view fallback);
 
+/// A reply, or a part of one, that did not read and was left out.
+struct UnreadReply {
+    /// The command whose reply was being read, or else the one answered last: a task that awaits a reply reads it
+    /// after its handler has ended.
+    std::string api;
+    std::string message;
+};
+
+/// Logs a reply that does not read and keeps it. It is a warning to the player's game, but the server and the
+/// client disagree on a form, so the driver fails a journey on any that it did not ask for.
+void warnUnread(std::string message);
+/// Those kept since the last call, oldest first.
+std::vector<UnreadReply> takeUnreadReplies();
+
+/// While one lives, `warnUnread` names its command.
+class ReadingReply {
+public:
+    explicit ReadingReply(std::string api);
+    ~ReadingReply();
+    ReadingReply(const ReadingReply&) = delete;
+    ReadingReply& operator=(const ReadingReply&) = delete;
+
+private:
+    std::string outer_;
+};
+
 } // namespace grelo

@@ -9,6 +9,7 @@
 #include "engine/scene/worker.h"
 #include "engine/scene/world.h"
 #include "game/core/text.h"
+#include "game/data/reading.h"
 #include "game/net/command_overlay.h"
 #include "game/net/failure_popups.h"
 #include "game/net/reply_check.h"
@@ -111,6 +112,7 @@ void ApiRequest::settle(const Call& call) {
 
 void ApiRequest::answer(const Call& call, const std::optional<std::string>& cookie, const Result& result) {
     if (cookie) sessionId = *cookie;
+    const ReadingReply reading(call.api);
     if (!guarded([&] { call.callback(result); })) showUnreadableReply();
 }
 

@@ -1,8 +1,10 @@
 #include "game/shop/shop_sale.h"
 
+#include <fmt/format.h>
+
 #include "engine/base/fault.h"
-#include "engine/base/log.h"
 #include "game/core/text.h"
+#include "game/data/reading.h"
 #include "game/net/command.h"
 #include "game/ui/scene_switch.h"
 
@@ -16,7 +18,7 @@ void ShopSale::setData(const Json& reply) {
         setShopSaleInfo(saleInfo, block);
     } catch (const Fault& fault) {
         // It is only a badge: no reason to keep the player from the farm.
-        log::warn("unreadable sale period: {}", fault.what());
+        warnUnread(fmt::format("unreadable sale period: {}", fault.what()));
     }
 }
 

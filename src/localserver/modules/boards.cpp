@@ -253,7 +253,7 @@ void personalBoard(Call& call) {
     require(owner != kCommonBoard && userExists(call, owner), kNoSuchBoard);
     const Json block = userRow(call, owner);
     call.reply["owner"] = block;
-    call.reply["owner"]["interior"] = roomRows(call, owner);
+    call.reply["owner"]["interior"] = userRoom(call, owner);
     call.reply["owner_avatar"] = block.at("avatar");
     call.reply["is_friend"] = owner != call.user && areFriends(call, call.user, owner);
     const std::int64_t total = boardTopics(call, owner);

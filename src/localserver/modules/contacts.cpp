@@ -120,7 +120,7 @@ void getContact(Call& call) {
         {"black", hasBlocked(call, call.user, id) ? 1 : 0},
         {"new_topic", 0},
     });
-    call.reply["user"]["interior"] = roomRows(call, id);
+    call.reply["user"]["interior"] = userRoom(call, id);
 }
 
 void giveGood(Call& call) {

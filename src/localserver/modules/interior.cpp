@@ -117,9 +117,13 @@ void getStatus(Call& call) {
         call.reply["interior"] = {{"version", 0}, {"items", Json::object()}};
         return;
     }
+    if (scene == RoomScene::Single) {
+        call.reply["interior"] = userRoom(call, ouid);
+        return;
+    }
     furnishNeighbour(call, ouid);
-    furnishBare(call, scene, scene == RoomScene::Couple ? call.user : ouid);
-    const int owner = roomOwner(call, scene, scene == RoomScene::Couple ? call.user : ouid);
+    furnishBare(call, scene, call.user);
+    const int owner = roomOwner(call, scene, call.user);
     call.reply["interior"] = owner == 0 ? Json(nullptr) : roomBlock(call, scene, owner);
 }
 
@@ -247,18 +251,10 @@ void prepareRooms(Call& call, Preset preset) {
 
 } // namespace
 
-Json roomRows(Call& call, UserId user) {
+Json userRoom(Call& call, UserId user) {
     furnishNeighbour(call, user);
     furnishBare(call, RoomScene::Single, user);
-    Json rows = Json::array();
-    for (const Json& row : call.db.rows(
-             "SELECT key, px, item, placer FROM placements WHERE scene = 0 AND owner = ? ORDER BY id", {user})) {
-        rows.push_back({{"field_id", row.at("px")},
-                        {"interior_id", row.at("item")},
-                        {"owner", row.at("placer")},
-                        {"key", row.at("key")}});
-    }
-    return rows;
+    return roomBlock(call, RoomScene::Single, user);
 }
 
 namespace {

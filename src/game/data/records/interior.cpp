@@ -1,6 +1,7 @@
 #include "game/data/records/interior.h"
 
-#include "engine/base/log.h"
+#include <fmt/format.h>
+
 #include "game/data/reading.h"
 
 namespace grelo {
@@ -48,8 +49,8 @@ void setShownInterior(std::vector<UserPutInterior>& room, const Json& block) {
     try {
         appendKeyed(room, block["items"]);
     } catch (const Fault& fault) {
-        log::warn("item {} of a room does not read, and it and those after it are left out: {}", room.size() + 1,
-                  fault.what());
+        warnUnread(fmt::format("item {} of a room does not read, and it and those after it are left out: {}",
+                               room.size() + 1, fault.what()));
     }
 }
 

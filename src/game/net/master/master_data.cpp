@@ -15,6 +15,7 @@
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/data/master/master_cache.h"
+#include "game/data/reading.h"
 #include "game/net/api_request.h"
 #include "game/net/command.h"
 #include "game/net/command_overlay.h"
@@ -67,7 +68,7 @@ void readPart(const Json& reply, const std::vector<SplitData>& splits, MasterLis
             if (category) category->readRows(fetched, reply[category->replyKey], false);
         }
     } catch (const Fault& fault) {
-        log::warn("a part of the master data does not read: {}", fault.what());
+        warnUnread(fmt::format("a part of the master data does not read: {}", fault.what()));
     }
 }
 
