@@ -128,13 +128,19 @@ TEST(CoupleRows, AnEndedCoupleLeavesNothingButTheRecordOfItsDivorce) {
     }
     LocalServer server(world.options);
     // A veteran couple has a furnished room, a chat and its history, a farm and an entry in the couples' contest.
-    Device husband(server.port());
-    husband.uuid = server.control().preparePlayer("veteran");
-    husband.login();
-    const int couple = okOn(husband, "user.return").at("user_param").at("couple_idx");
+    Device player(server.port());
+    player.uuid = server.control().preparePlayer("veteran");
+    player.login();
+    const int couple = okOn(player, "user.return").at("user_param").at("couple_idx");
     ASSERT_GT(couple, kFarCouples);
-    okOn(husband, "couple.chat", {{"message", "早安"}});
-    okOn(husband, "farm.get_status2", {{"farm", "1"}, {"ouid", "1001"}});
+    okOn(player, "couple.chat", {{"message", "早安"}});
+    okOn(player, "farm.get_status2", {{"farm", "1"}, {"ouid", "1001"}});
+    {
+        // An anniversary's present taken, and the wedding announced to a friend, as on those days.
+        Database db(world.file);
+        db.run("INSERT INTO couple_presents VALUES (?, 1001, 1)", {couple});
+        db.run("INSERT INTO wedding_notices VALUES (?, 41, 0)", {couple});
+    }
     // A friend cheers the couple's farm and keeps it among the favourites.
     Device friendly(server.port());
     friendly.uuid = server.control().preparePlayer("farmer");
@@ -144,13 +150,14 @@ TEST(CoupleRows, AnEndedCoupleLeavesNothingButTheRecordOfItsDivorce) {
     okOn(friendly, "farm.register", {{"couple", "1"}, {"ouid", "1001"}});
 
     const std::set<std::string> married = columnsHolding(world.file, couple);
-    for (const char* kept : {"placements.owner", "couple_chat.couple", "couple_history.couple",
-                             "contest_scores.entrant", "contest_entries.entrant", "contest_yells.entrant",
-                             "standings.entrant", "farms.owner", "decorations.owner", "favourites.target"}) {
+    for (const char* kept :
+         {"placements.owner", "couple_chat.couple", "couple_history.couple", "contest_scores.entrant",
+          "contest_entries.entrant", "contest_yells.entrant", "standings.entrant", "farms.owner", "decorations.owner",
+          "favourites.target", "couple_presents.couple", "wedding_notices.couple"}) {
         EXPECT_TRUE(married.contains(kept)) << kept << " has no row of the couple to end";
     }
 
-    husband.login();
+    player.login();
     server.control().set("divorce", {"enacted"});
     EXPECT_EQ(columnsHolding(world.file, couple), (std::set<std::string>{"divorces.couple"}));
 }
