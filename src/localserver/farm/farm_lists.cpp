@@ -125,7 +125,7 @@ void listCouple(Call& call, int coupleId) {
 void addFarmListModule(Registry& registry) {
     registry.tables(R"(CREATE TABLE IF NOT EXISTS favourites (
         user INTEGER, is_couple INTEGER, target INTEGER, UNIQUE (user, is_couple, target)))");
-    // For the couple that ends, whoever kept its farm.
+    // Who kept a couple's farm, for when the couple ends.
     registry.index("favourites", "target", "is_couple = 1");
     registry.listen([](Call& call, const Deed& deed) {
         if (deed.kind == Deed::Kind::EndMarriage)
