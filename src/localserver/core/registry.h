@@ -39,6 +39,9 @@ struct Deed {
         AddFavourite,
         ViewForecast,
         KeepGachaPrize,
+        /// A couple has ended; `subject` is its id, which no longer names a couple. Each module that keeps rows of
+        /// the couple gives back or ends its own.
+        EndMarriage,
     };
 
     Kind kind;

@@ -143,6 +143,13 @@ void seedScores(Call& call) {
     call.db.run("INSERT INTO contest_scores SELECT ?, id, level * 11 + id * 17 % 40 FROM couples", {kCoupleFarms});
 }
 
+/// An ended couple's farm leaves the contest, so that no list of leaders keeps a place for it.
+void leaveContest(Call& call, const Deed& deed) {
+    if (deed.kind != Deed::Kind::EndMarriage) return;
+    call.db.run("DELETE FROM contest_scores WHERE contest = ? AND entrant = ?", {kCoupleFarms, deed.subject});
+    call.db.run("DELETE FROM contest_yells WHERE contest = ? AND entrant = ?", {kCoupleFarms, deed.subject});
+}
+
 void setUpContest(Call& call) {
     const bool runs = call.form.choice("state", {"off", "on"}) == 1;
     call.db.run("DELETE FROM contest_breaks");
@@ -167,6 +174,7 @@ void addContestModule(Registry& registry) {
     registry.index("contest_yells", "user, contest");
     registry.index("contest_yells", "contest, entrant");
     registry.seed("contest_scores", seedScores);
+    registry.listen(leaveContest);
     registry.command("contest.vote", vote);
     registry.command("contest.buy_ticket", buyTicket);
     registry.extend("farm.get_status2", describeContest);

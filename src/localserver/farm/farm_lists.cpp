@@ -125,6 +125,12 @@ void listCouple(Call& call, int coupleId) {
 void addFarmListModule(Registry& registry) {
     registry.tables(R"(CREATE TABLE IF NOT EXISTS favourites (
         user INTEGER, is_couple INTEGER, target INTEGER, UNIQUE (user, is_couple, target)))");
+    // Who kept a couple's farm, for when the couple ends.
+    registry.index("favourites", "target", "is_couple = 1");
+    registry.listen([](Call& call, const Deed& deed) {
+        if (deed.kind == Deed::Kind::EndMarriage)
+            call.db.run("DELETE FROM favourites WHERE is_couple = 1 AND target = ?", {deed.subject});
+    });
     registry.command("farm.friend_list", friendList);
     registry.command("farm.register", registerFavourite);
     registry.command("farm.unregister", unregisterFavourite);

@@ -100,6 +100,20 @@ void saveFarm(Call& call, const Farm& farm) {
     }
 }
 
+namespace {
+
+/// An ended couple's farm is closed for good: its decorations were given back with the divorce.
+void closeCoupleFarm(Call& call, const Deed& deed) {
+    if (deed.kind != Deed::Kind::EndMarriage) return;
+    for (const char* sql :
+         {"DELETE FROM farms WHERE kind = ? AND owner = ?", "DELETE FROM lands WHERE kind = ? AND owner = ?",
+          "DELETE FROM plants WHERE kind = ? AND owner = ?", "DELETE FROM decorations WHERE kind = ? AND owner = ?"}) {
+        call.db.run(sql, {FarmKind::Couple, deed.subject});
+    }
+}
+
+} // namespace
+
 void addFarmStoreModule(Registry& registry) {
     registry.tables(R"(
         CREATE TABLE IF NOT EXISTS farms (
@@ -114,6 +128,7 @@ void addFarmStoreModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS decorations (
             kind INTEGER, owner INTEGER, cell INTEGER, object INTEGER, reversed INTEGER, placed_by INTEGER,
             PRIMARY KEY (kind, owner, cell)))");
+    registry.listen(closeCoupleFarm);
 }
 
 } // namespace grelo::server

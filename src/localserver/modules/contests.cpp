@@ -454,6 +454,16 @@ void preparePlayer(Call& call, Preset preset) {
     }
 }
 
+/// An ended couple's entry is withdrawn with its score and yells.
+void withdrawCouple(Call& call, const Deed& deed) {
+    if (deed.kind != Deed::Kind::EndMarriage) return;
+    for (const char* sql : {"DELETE FROM contest_entries WHERE contest = ? AND entrant = ?",
+                            "DELETE FROM contest_scores WHERE contest = ? AND entrant = ?",
+                            "DELETE FROM contest_yells WHERE contest = ? AND entrant = ?"}) {
+        call.db.run(sql, {kCoupleAvatarContest, deed.subject});
+    }
+}
+
 void setUpPeriod(Call& call) {
     const int contest = call.form.integer("id");
     if (!isOwnedContest(contest)) refuseMalformed("id");
@@ -583,6 +593,7 @@ void addAvatarContestModule(Registry& registry) {
     registry.prepare(preparePlayer);
     registry.guard(renewContests);
     registry.guard(playNeighbours);
+    registry.listen(withdrawCouple);
     registry.command("contest.get_entrant", getEntrant);
     registry.command("contest.get_voter", getVoter);
     registry.setUp("avatar_contest", "id state", setUpPeriod);

@@ -300,6 +300,16 @@ void prepareCoupleRoom(Call& call, Preset preset) {
                 {Status::Author, couple->id});
 }
 
+/// What the two wrote and kept together is theirs alone, and goes with the couple.
+void forgetCouple(Call& call, const Deed& deed) {
+    if (deed.kind != Deed::Kind::EndMarriage) return;
+    for (const char* sql :
+         {"DELETE FROM couple_chat WHERE couple = ?", "DELETE FROM couple_stays WHERE couple = ?",
+          "DELETE FROM couple_presents WHERE couple = ?", "DELETE FROM couple_history WHERE couple = ?"}) {
+        call.db.run(sql, {deed.subject});
+    }
+}
+
 } // namespace
 
 void addCoupleRoomModule(Registry& registry) {
@@ -315,6 +325,7 @@ void addCoupleRoomModule(Registry& registry) {
     registry.index("couple_chat", "couple");
     registry.index("couple_history", "couple");
     registry.guard(answerAsSpouse);
+    registry.listen(forgetCouple);
     registry.command("couple.chat", coupleChat);
     registry.command("couple.anniversary_present", anniversaryPresent);
     registry.command("couple.history", coupleHistory);

@@ -1,5 +1,7 @@
 #include "localserver/modules/divorces.h"
 
+#include <map>
+
 #include "localserver/core/registry.h"
 #include "localserver/farm/farm.h"
 #include "localserver/modules/inventory.h"
@@ -18,7 +20,13 @@ constexpr int kCompensationPerLevel = 500;
 
 enum { kNotMarried = 1, kNoRequest, kAskedAlready };
 
-/// The farm ends with the marriage, and its decorations go back to those who placed them.
+/// `user` is one of the two, who ended it.
+void endMarriage(Call& call, int coupleId, UserId user) {
+    call.registry.announce(call, {Deed::Kind::EndMarriage, user, 1, coupleId});
+}
+
+/// The farm ends with the marriage, and its decorations go back to those who placed them; the modules that keep more
+/// of the couple hear of it and give back or end theirs. Only this table keeps the couple, as the divorce's record.
 void dissolve(Call& call, const Couple& couple) {
     for (const Decoration& decoration : loadFarm(call, FarmKind::Couple, couple.id).decorations) {
         award(call, decoration.owner, {ItemKind::Object, decoration.objectId}, "夫妻農場的裝飾");
@@ -30,6 +38,20 @@ void dissolve(Call& call, const Couple& couple) {
                     {couple.id, user, couple.spouseOf(user), compensation});
     }
     call.db.run("DELETE FROM couples WHERE id = ?", {couple.id});
+    endMarriage(call, couple.id, call.user);
+}
+
+/// Divorces of an earlier server gave back only the farm's decorations and left the rest under the ended couple,
+/// where nobody could reach it: the room's pieces, the scores and the farm. Their decorations are not given again.
+void endEarlierMarriages(Call& call) {
+    std::map<int, UserId> ended;
+    for (const Json& row :
+         call.db.rows("SELECT couple, MIN(user) AS user FROM divorces WHERE couple NOT IN (SELECT id FROM couples) "
+                      "GROUP BY couple UNION ALL SELECT owner, MIN(placer) FROM placements WHERE scene = 1 "
+                      "AND owner NOT IN (SELECT id FROM couples) GROUP BY owner")) {
+        ended.emplace(row.at("couple").get<int>(), row.at("user").get<UserId>());
+    }
+    for (const auto& [coupleId, user] : ended) endMarriage(call, coupleId, user);
 }
 
 /// A request lapses into a divorce at its deadline; a spouse whom the server plays agrees sooner.
@@ -105,6 +127,7 @@ void addDivorceModule(Registry& registry) {
         couple INTEGER, user INTEGER, spouse INTEGER, compensation INTEGER, confirmed INTEGER,
         PRIMARY KEY (couple, user)))");
     registry.index("divorces", "user");
+    registry.seed("ended_marriages", endEarlierMarriages);
     registry.guard(enactOverdue);
     registry.command("couple.apply_divorce", apply);
     registry.command("couple.cancel_divorce", cancel);

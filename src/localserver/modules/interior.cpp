@@ -171,10 +171,22 @@ void returnStrayPieces(Call& call) {
         const Json& master = masterOf(call, row.at("item"));
         if (master.is_null() || insideRoom(master, row.at("px").get<std::int64_t>())) continue;
         call.db.run("DELETE FROM placements WHERE id = ?", {row.at("id").get<int>()});
-        give(call, row.at("placer"), {ItemKind::Interior, row.at("item"), 1});
+        award(call, row.at("placer"), {ItemKind::Interior, row.at("item"), 1}, "房間的家具");
         rooms.emplace(row.at("scene"), row.at("owner"));
     }
     for (const auto& [scene, owner] : rooms) touch(call, static_cast<RoomScene>(scene), owner);
+}
+
+/// The couple's room ends with the marriage: each piece goes back to whoever placed it, the frame, wallpaper and floor
+/// included, into the gift box where the warehouse has no room for it.
+void returnCoupleRoom(Call& call, const Deed& deed) {
+    if (deed.kind != Deed::Kind::EndMarriage) return;
+    for (const Json& row : call.db.rows("SELECT item, placer FROM placements WHERE scene = ? AND owner = ? ORDER BY id",
+                                        {RoomScene::Couple, deed.subject})) {
+        award(call, row.at("placer"), {ItemKind::Interior, row.at("item"), 1}, "夫妻房間的家具");
+    }
+    call.db.run("DELETE FROM placements WHERE scene = ? AND owner = ?", {RoomScene::Couple, deed.subject});
+    call.db.run("DELETE FROM room_versions WHERE scene = ? AND owner = ?", {RoomScene::Couple, deed.subject});
 }
 
 bool usableIn(const Json& master, RoomScene scene) {
@@ -286,6 +298,7 @@ void addInteriorModule(Registry& registry) {
     registry.command("interior.change", change);
     registry.prepare(prepareRooms);
     registry.onStart(returnStrayPieces);
+    registry.listen(returnCoupleRoom);
 }
 
 } // namespace grelo::server

@@ -422,6 +422,15 @@ void nameCoupleBoards(Call& call) {
         INSERT OR IGNORE INTO seeds VALUES ('standings'))");
 }
 
+/// An ended couple's scores leave every couple ranking, past periods included: nobody stands behind them any more.
+void dropCouple(Call& call, const Deed& deed) {
+    if (deed.kind != Deed::Kind::EndMarriage) return;
+    for (const Ranking& ranking : rankings(call)) {
+        if (ranking.unit != 1) continue;
+        call.db.run("DELETE FROM ranking_scores WHERE ranking = ? AND entrant = ?", {ranking.id, deed.subject});
+    }
+}
+
 } // namespace
 
 void addRankingStandingsModule(Registry& registry) {
@@ -508,6 +517,7 @@ void addRankingStandingsModule(Registry& registry) {
     registry.index("standings", "entrant, board");
     registry.index("visits_seen", "day");
     registry.onStart(nameCoupleBoards);
+    registry.listen(dropCouple);
     registry.guard(countNeighbourVisits);
     registry.command("ranking.ranking", standings);
     registry.listen(countDeed);

@@ -116,6 +116,10 @@ void addWeddingModule(Registry& registry) {
     registry.tables(R"(CREATE TABLE IF NOT EXISTS wedding_notices (
         couple INTEGER, user INTEGER, answered INTEGER, PRIMARY KEY (couple, user)))");
     registry.guard(marryNeighbours);
+    registry.listen([](Call& call, const Deed& deed) {
+        if (deed.kind == Deed::Kind::EndMarriage)
+            call.db.run("DELETE FROM wedding_notices WHERE couple = ?", {deed.subject});
+    });
     registry.command("friend.attend_wedding", attendWedding);
     registry.extend("friend.list", addWeddingNotice);
     registry.setUp("wedding", "husband wife", setUpWedding);
