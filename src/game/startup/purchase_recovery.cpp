@@ -10,6 +10,8 @@ namespace {
 
 /// The receipt was taken before, by a run that ended before it could forget it: the purchase has arrived.
 constexpr int kAlreadyTaken = 4;
+/// The server's answer to a receipt that does not read, which tells the player that its data is not right.
+constexpr int kUnreadable = 2;
 
 std::string refusalText(int code) {
     switch (code) {
@@ -37,8 +39,13 @@ bool lostForGood(const Verification& result) {
 Task recoverUnfinishedPurchase() {
     if (!UnfinishedPurchase::hasReceipt()) co_return;
     const std::optional<UnfinishedPurchase> purchase = UnfinishedPurchase::load();
-    // Without the billing item's id the server cannot tell what was bought.
-    if (!purchase) co_return UnfinishedPurchase::forget();
+    // Without the billing item's id the server cannot tell what was bought, so the receipt cannot be sent: the
+    // player is told before it goes.
+    if (!purchase) {
+        UnfinishedPurchase::forget();
+        co_await showErrorAndWait(purchaseRefusalText(kUnreadable, false));
+        co_return;
+    }
 
     const Verification first = co_await verifyPurchase(*purchase);
     if (!first.settled) {
