@@ -11,6 +11,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// In pages of 4 KB.
+constexpr int kSpareFreePages = 256;
+constexpr int kFreePagesGivenBackAtOnce = 256;
+
 fs::path databaseFile(const fs::path& dataDir) {
     if (dataDir.empty()) return {};
     std::error_code error;
@@ -85,6 +89,8 @@ void Dispatcher::startWorld() {
     for (const auto& starter : registry_.starters_) starter(call);
     sessions_.load(db_);
     transaction.commit();
+    // What a world saved before, or its seeds, left free.
+    db_.compact();
 }
 
 Call Dispatcher::begin(const Form& form) {
@@ -132,6 +138,7 @@ Dispatcher::Answer Dispatcher::transact(const Form& form, const std::string& ses
     if (key != nullptr) {
         if (std::optional<Json> kept = keptReply(call, *key)) return {std::move(*kept), {}};
     }
+    call.rowsBefore = db_.rowsWritten();
     call.reply["res_code"] = 0;
     work(call);
     for (const auto& finisher : registry_.finishers_) finisher(call);
@@ -150,6 +157,8 @@ void Dispatcher::runCommand(Call& call) const {
         refuseMalformed("api");
     }
     for (const auto& guard : registry_.guards_) guard(call);
+    // What the upkeep wrote is done once whichever command comes, so that a repeat does it no more than another.
+    call.rowsBefore = call.db.rowsWritten();
     requireAccess(call, command->second.access);
     command->second.handler(call);
     for (auto [extension, end] = registry_.extensions_.equal_range(name); extension != end; ++extension) {
@@ -161,6 +170,8 @@ void Dispatcher::commit(Transaction& transaction) {
     const auto changes = sessions_.changes(db_);
     transaction.commit();
     sessions_.apply(changes);
+    // A few pages at a time, so that no one command pays for a large deletion, with some spare for the next rows.
+    db_.giveBackFreePages(kSpareFreePages, kFreePagesGivenBackAtOnce);
 }
 
 std::optional<Resource> Dispatcher::fetch(const std::string& path, const Fields& query, const std::string& session,

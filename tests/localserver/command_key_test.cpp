@@ -4,6 +4,8 @@
 #include <csignal>
 #include <thread>
 
+#include "localserver/core/database.h"
+#include "localserver/core/secrets.h"
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
@@ -33,13 +35,34 @@ TEST_F(CommandKeys, ARepeatGetsTheKeptReplyAndIsNotDoneAgain) {
     ASSERT_EQ(buy("").at("res_code"), 0);
     ASSERT_EQ(buy("").at("res_code"), 0);
     EXPECT_EQ(money(), 100000 - 4 * kCabbagePrice);
+}
 
-    // A refusal is kept as well: the repeat of a purchase that was short of money does not buy once there is enough.
+TEST_F(CommandKeys, ACommandThatWroteNothingKeepsNoReplyAndIsDoneAgain) {
+    // A refusal did nothing, so its repeat once there is money enough buys, as a new tap would.
     set("hold money 10");
-    ASSERT_EQ(buy("k3").at("res_code"), 2);
+    ASSERT_EQ(buy("short").at("res_code"), 2);
     set("hold money 1000");
-    EXPECT_EQ(buy("k3").at("res_code"), 2);
-    EXPECT_EQ(money(), 1000);
+    EXPECT_EQ(buy("short").at("res_code"), 0);
+    EXPECT_EQ(money(), 1000 - kCabbagePrice);
+
+    // Reads, the page that reports what happened since it was last seen among them, once that has been seen.
+    const struct {
+        const char* api;
+        Fields fields;
+    } reads[] = {
+        {"shop.get_product", {}},
+        {"user.mypage2", {}},
+        {"farm.get_status2", {{"farm", "0"}}},
+        {"friend.list", {}},
+        {"data.get_data", {{"id", "8"}}},
+    };
+    for (const auto& [api, fields] : reads) {
+        ASSERT_EQ(device.send(api, fields).at("res_code"), 0) << api;
+        const Json first = device.send(api, fields, api);
+        wait(1);
+        // Answered afresh, as of now.
+        EXPECT_NE(device.send(api, fields, api).at("request_dttm"), first.at("request_dttm")) << api;
+    }
 }
 
 TEST_F(CommandKeys, AKeyGivenWithAnotherFormOrMalformedIsRefusedAndDoesNothing) {
@@ -93,6 +116,29 @@ TEST_F(CommandKeys, KeysAreKeptForTheNewestSixteenCommandsOfACallerAndForADay) {
     EXPECT_EQ(money(), before - kCabbagePrice);
 }
 
+TEST_F(CommandKeys, ADevicesRepliesAreBoundedInBytesTooAndTheNewestIsKept) {
+    play("veteran");
+    // A typhoon to hear of makes the page write, and its reply is the largest of a player.
+    std::vector<Json> replies;
+    for (int i = 0; i < 6; ++i) {
+        set("typhoon");
+        replies.push_back(device.send("user.mypage2", {}, fmt::format("page{}", i)));
+        ASSERT_EQ(replies.back().at("res_code"), 0);
+        wait(1);
+    }
+    std::size_t kept = 0, bytes = 0;
+    for (auto reply = replies.rbegin(); reply != replies.rend(); ++reply, ++kept) {
+        bytes += reply->dump(-1, ' ', false, Json::error_handler_t::replace).size();
+        if (kept > 0 && bytes > 320 << 10) break;
+    }
+    ASSERT_GT(kept, 1U);
+    ASSERT_LT(kept, replies.size());
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        const Json again = device.send("user.mypage2", {}, fmt::format("page{}", i));
+        EXPECT_EQ(again == replies[i], i >= replies.size() - kept) << i;
+    }
+}
+
 TEST_F(CommandKeys, RepeatsThatComeTogetherAreDoneOnceAndAllGetItsReply) {
     std::vector<Json> replies(4);
     std::vector<std::thread> senders;
@@ -124,6 +170,118 @@ TEST_F(CommandKeys, ARegistrationIsRepeatedForTheDeviceItMadeAPlayerAndALoginAsA
     const Json registered = newcomer.send("register", registration, "register");
     ASSERT_EQ(registered.at("res_code"), 0);
     EXPECT_EQ(newcomer.send("register", registration, "register"), registered);
+}
+
+/// What the world keeps for retries, read from its file.
+std::int64_t keptReplies(const SavedWorld& world, const std::string& uuid = {}) {
+    Database db(world.file);
+    if (uuid.empty()) return db.number("SELECT COUNT(*) FROM command_keys");
+    return db.number("SELECT COUNT(*) FROM command_keys WHERE device = ?", {digest(uuid)});
+}
+
+TEST(KeptReplies, ACrowdOfDevicesWithoutAPlayerGrowsTheWorldByNothingThatItReads) {
+    const SavedWorld saved("read-crowd");
+    { const LocalServer started(saved.options); }
+    const auto before = std::filesystem::file_size(saved.file);
+    {
+        const LocalServer server(saved.options);
+        for (int d = 0; d < 6; ++d) {
+            Device newcomer(server.port());
+            ASSERT_EQ(newcomer.login().at("res_code"), 0);
+            // The whole master list, some 100 KB.
+            for (int i = 0; i < 16; ++i) {
+                ASSERT_EQ(newcomer.send("data.get_data", {{"id", "33554431"}}, fmt::format("k{}", i)).at("res_code"),
+                          0);
+            }
+        }
+        EXPECT_EQ(keptReplies(saved), 0);
+    }
+    EXPECT_LT(std::filesystem::file_size(saved.file) - before, 64U << 10);
+}
+
+TEST(KeptReplies, ADevicesRepliesGoWithThePlayerItHadWhenTheAccountMoves) {
+    const SavedWorld saved("moved-keys", "farmer");
+    const LocalServer server(saved.options);
+    Device from(server.port());
+    from.uuid = saved.uuid;
+    from.login();
+    ASSERT_EQ(from.send("shop.buy", kCabbage, "buy").at("res_code"), 0);
+    const std::string code = from.send("user.issue_transfer_code", {}, "code").at("code");
+    ASSERT_EQ(keptReplies(saved, from.uuid), 2);
+
+    Device to(server.port());
+    ASSERT_EQ(to.login().at("res_code"), 0);
+    ASSERT_EQ(to.send("transfer", {{"id", "1001"}, {"code", code}}, "move").at("res_code"), 0);
+    EXPECT_EQ(keptReplies(saved, from.uuid), 0);
+    EXPECT_EQ(keptReplies(saved, to.uuid), 1);
+    // The device moved to holds the account's replies from now on: a purchase there is kept as before.
+    ASSERT_EQ(to.send("shop.buy", kCabbage, "buy").at("res_code"), 0);
+    EXPECT_EQ(keptReplies(saved, to.uuid), 2);
+}
+
+TEST(KeptReplies, AWorldSavedBeforeKeepsItsPlayersRepliesAndGivesBackThePagesOfTheRest) {
+    const SavedWorld saved("old-keys", "farmer");
+    Json bought;
+    std::string cookie;
+    {
+        OpenWorld world(saved);
+        bought = world.device.send("shop.buy", kCabbage, "buy");
+        ASSERT_EQ(bought.at("res_code"), 0);
+        cookie = world.device.cookie();
+    }
+    const auto small = std::filesystem::file_size(saved.file);
+    {
+        // As a world saved before kept them: a crowd's replies of reads, on devices since forgotten, without their
+        // sizes, and with pages that were never given back.
+        Database db(saved.file);
+        db.script(
+            "DROP INDEX command_keys_by_device_made_size; ALTER TABLE command_keys DROP COLUMN size; "
+            "CREATE INDEX command_keys_by_device_made ON command_keys (device, made); "
+            "DELETE FROM seeds WHERE name = 'command_key_sizes'");
+        db.run(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 320) INSERT INTO command_keys "
+            "SELECT 'gone' || (i / 16), 'k' || i, 0, 'form', printf('%.*c', 90000, 'x'), ? FROM n",
+            {*saved.options.time});
+        db.script("PRAGMA auto_vacuum = NONE; VACUUM");
+    }
+    ASSERT_GT(std::filesystem::file_size(saved.file), small + (20U << 20));
+
+    {
+        const LocalServer server(saved.options);
+        Device device(server.port(), cookie);
+        EXPECT_EQ(device.send("shop.buy", kCabbage, "buy"), bought);
+        EXPECT_EQ(keptReplies(saved), 1);
+    }
+    EXPECT_LT(std::filesystem::file_size(saved.file), small + (256U << 10));
+}
+
+TEST(KeptReplies, PagesThatForgottenRepliesLeaveGoBackToTheFileSystem) {
+    const SavedWorld saved("forgotten-keys", "farmer");
+    const auto small = [&] {
+        const OpenWorld world(saved);
+        return std::filesystem::file_size(saved.file);
+    }();
+    {
+        Database db(saved.file);
+        // Large replies of a day ago, forgotten a few at a time by the commands of the next day.
+        db.run(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) INSERT INTO command_keys "
+            "SELECT 'device' || (i / 4), 'k' || i, 1001, 'form', printf('%.*c', 90000, 'x'), ?, 90000 FROM n",
+            {*saved.options.time});
+    }
+    ServerOptions options = saved.options;
+    options.time = *options.time + 24 * 3600;
+    {
+        const LocalServer server(options);
+        Device device(server.port());
+        device.uuid = saved.uuid;
+        device.login();
+        ASSERT_GT(std::filesystem::file_size(saved.file), small + (15U << 20));
+        for (int i = 0; i < 40; ++i) {
+            ASSERT_EQ(device.send("shop.buy", kCabbage, fmt::format("k{}", i)).at("res_code"), 0);
+        }
+    }
+    EXPECT_LT(std::filesystem::file_size(saved.file), small + (2U << 20));
 }
 
 /// The server runs in a process of its own, which kills itself once the purchase has been committed.

@@ -54,6 +54,9 @@ struct Call {
     /// The caller; 0 until the device has registered.
     UserId user = 0;
 
+    /// `Database::rowsWritten` as the command itself began, after the world's upkeep that any command does first.
+    std::int64_t rowsBefore = 0;
+
     Json reply = Json::object();
     /// A new session, for the reply's cookie.
     std::string issuedSession = {};

@@ -9,6 +9,9 @@ namespace grelo::server {
 namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
+constexpr int kIncrementalVacuum = 2;
+/// What the log is cut back to once its pages are in the world: a burst of writes, or a rewrite, leaves it no larger.
+constexpr int kLargestLogKept = 4 << 20;
 
 void dttm(sqlite3_context* context, int /*count*/, sqlite3_value** arguments) {
     try {
@@ -43,6 +46,16 @@ Database::Database(const std::filesystem::path& file) {
     check(status);
     check(sqlite3_busy_timeout(connection, kBusyTimeoutMs));
     check(sqlite3_create_function(connection, "dttm", 1, SQLITE_UTF8, nullptr, dttm, nullptr, nullptr));
+    script(fmt::format("PRAGMA journal_size_limit = {}", kLargestLogKept).c_str());
+    // So that the pages of deleted rows can go back to the file system (giveBackFreePages) instead of keeping the file
+    // at its largest; a world saved before is rewritten once to allow it, and one that cannot be still opens.
+    if (number("PRAGMA auto_vacuum") != kIncrementalVacuum) {
+        try {
+            script("PRAGMA auto_vacuum = INCREMENTAL; VACUUM; PRAGMA wal_checkpoint(TRUNCATE)");
+        } catch (const std::exception& error) {
+            log::warn("{}", error.what());
+        }
+    }
     script("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
 }
 
@@ -93,6 +106,24 @@ std::vector<int> Database::numbers(const char* sql, Values values) {
     sqlite3_stmt* statement = start(sql, values);
     while (step(statement)) numbers.push_back(sqlite3_column_int(statement, 0));
     return numbers;
+}
+
+std::int64_t Database::rowsWritten() const {
+    return sqlite3_total_changes64(connection_.get());
+}
+
+void Database::giveBackFreePages(int spare, int most) {
+    // After a commit: a failure here loses nothing, and must not be taken for the command's.
+    try {
+        if (number("PRAGMA freelist_count") <= spare) return;
+        script(fmt::format("PRAGMA incremental_vacuum({})", most).c_str());
+    } catch (const std::exception& error) {
+        log::warn("{}", error.what());
+    }
+}
+
+void Database::compact() {
+    script("PRAGMA incremental_vacuum; PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 sqlite3_stmt* Database::start(const char* sql, Values values) {

@@ -53,6 +53,13 @@ public:
     std::int64_t number(const char* sql, Values values = {});
     /// The first column of every row.
     std::vector<int> numbers(const char* sql, Values values = {});
+    /// Rows written since the connection opened, by triggers too; compared to tell whether a command wrote anything.
+    std::int64_t rowsWritten() const;
+    /// Returns pages that deleted rows left free to the file system, at most `most` at once, once more than `spare`
+    /// are free; outside a transaction.
+    void giveBackFreePages(int spare, int most);
+    /// Gives back every free page and empties the log, for a start, which may take its time.
+    void compact();
 
 private:
     struct Close {

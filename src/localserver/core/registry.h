@@ -96,7 +96,8 @@ public:
     void onStart(Handler handler) { starters_.push_back(std::move(handler)); }
 
     void command(const std::string& name, Handler handler, Access access = Access::Player);
-    /// Runs before every command, and may refuse it.
+    /// Runs before every command, and may refuse it. What it writes is the world's upkeep, the same whichever command
+    /// comes, and is not taken for the command's own doing.
     void guard(Handler handler) { guards_.push_back(std::move(handler)); }
     /// Adds to the reply of another module's command, once that has succeeded.
     void extend(const std::string& name, Handler handler) { extensions_.emplace(name, std::move(handler)); }

@@ -16,7 +16,10 @@ constexpr int kLongestMemory = 14;
 int unreportedTyphoons(Call& call) {
     const int today = dayOf(call.now);
     const Json watch = call.db.row("SELECT day, staged FROM typhoon_watch WHERE user = ?", {call.user});
-    call.db.run("REPLACE INTO typhoon_watch VALUES (?, ?, 0)", {call.user, today});
+    // Written only when it changes, so that a look at the page that reports nothing writes nothing.
+    if (watch.is_null() || watch.at("day") != today || watch.at("staged") != 0) {
+        call.db.run("REPLACE INTO typhoon_watch VALUES (?, ?, 0)", {call.user, today});
+    }
     if (watch.is_null()) return 0;
     int count = watch.at("staged");
     for (int day = std::max(watch.at("day").get<int>(), today - kLongestMemory); day < today; ++day) {

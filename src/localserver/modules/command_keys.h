@@ -20,7 +20,7 @@ std::string formDigest(const Fields& fields);
 /// The reply kept for this key of the caller, or a refusal when the key was given with another form; nothing when it
 /// is new, or the caller has no device.
 std::optional<Json> keptReply(Call& call, const CommandKey& key);
-/// Keeps the reply of the command just done, in its transaction.
+/// Keeps the reply of the command just done, in its transaction, when the command wrote anything.
 void keepReply(Call& call, const CommandKey& key);
 
 } // namespace grelo::server
