@@ -99,6 +99,71 @@ TEST_F(Divorce, APieceThatWouldOverfillItsPileWaitsInTheGiftBox) {
     EXPECT_EQ(piecesInGiftBox(device), (std::multiset<std::string>{fmt::format("{} x1", kChair)}));
 }
 
+constexpr int kFence = 1;
+constexpr std::int64_t kGiftMoney = 3000;
+
+std::int64_t moneyOn(Device& device) {
+    return okOn(device, "user.return").at("user_param").at("money");
+}
+
+std::int64_t fencesOn(Device& device) {
+    const Json row = rowWith(okOn(device, "user.get_item", {{"id", "2"}}).at("object"), "object_id", kFence);
+    return row.is_null() ? 0 : row.at("num").get<std::int64_t>();
+}
+
+/// The wedding gifts in the gift box, as "kind:item x count".
+std::multiset<std::string> giftsInBox(Device& device) {
+    std::multiset<std::string> gifts;
+    const Json box = okOn(device, "present.list", {{"gift", "0"}});
+    for (const Json& row : box.at("list")) {
+        if (row.at("text") != "結婚禮物") continue;
+        gifts.insert(fmt::format("{}:{} x{}", row.at("item_kind").get<int>(), row.at("item_id").get<int>(),
+                                 row.at("item_num").get<int>()));
+    }
+    return gifts;
+}
+
+// A spouse's wedding gifts wait in the wedding notice until it is opened; a divorce that comes first pays them. One
+// spouse opened the notice and has had them; the other had not, and holds so many fences that the fence must wait
+// in the gift box.
+TEST_F(Divorce, PaysTheWeddingGiftsOfANoticeNotYetOpened) {
+    const int couple = okOn(device, "friend.list").at("wedding").at("couple_idx");
+    EXPECT_EQ(okOn(wife, "friend.list").at("wedding").at("couple_idx"), couple);
+    okOn(device, "friend.attend_wedding", {{"couple", std::to_string(couple)}});
+    wife.login();
+    set(fmt::format("hold object 9999 {}", kFence));
+
+    const std::int64_t husbandMoney = moneyOn(device), husbandFences = fencesOn(device);
+    const std::int64_t wifeMoney = moneyOn(wife);
+    divorce();
+
+    EXPECT_EQ(moneyOn(device), husbandMoney);
+    EXPECT_EQ(fencesOn(device), husbandFences);
+    EXPECT_TRUE(giftsInBox(device).empty());
+    EXPECT_EQ(moneyOn(wife), wifeMoney + kGiftMoney);
+    EXPECT_EQ(fencesOn(wife), 9999);
+    EXPECT_EQ(giftsInBox(wife), (std::multiset<std::string>{fmt::format("1:{} x1", kFence)}));
+    // Paid once: the notice is gone with the couple.
+    for (Device* spouse : {&device, &wife}) {
+        EXPECT_FALSE(okOn(*spouse, "friend.list").contains("wedding"));
+        EXPECT_EQ(spouse->send("friend.attend_wedding", {{"couple", std::to_string(couple)}}).at("res_code"), 1);
+    }
+}
+
+TEST_F(Divorce, ADivorceByTheDeadlinePaysBothSpousesTheirWeddingGifts) {
+    const std::int64_t money[] = {moneyOn(device), moneyOn(wife)};
+    const std::int64_t fences[] = {fencesOn(device), fencesOn(wife)};
+    ok("couple.apply_divorce");
+    wait(3 * 24 * 3600);
+    EXPECT_EQ(wife.send("couple.cancel_divorce").at("res_code"), 1); // not married any more
+    Device* spouses[] = {&device, &wife};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(moneyOn(*spouses[i]), money[i] + kGiftMoney) << i;
+        EXPECT_EQ(fencesOn(*spouses[i]), fences[i] + 1) << i;
+        EXPECT_TRUE(giftsInBox(*spouses[i]).empty()) << i;
+    }
+}
+
 /// The columns of the world's own tables in `file` that hold `value` somewhere, as "table.column".
 std::set<std::string> columnsHolding(const std::filesystem::path& file, std::int64_t value) {
     Database db(file);
