@@ -27,7 +27,7 @@
 #include "game/farm/bars/weather_forecast.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "game/farm/entry/check_farm_popup.h"
-#include "game/farm/entry/check_farm_show.h"
+#include "game/levels/check_farm_show.h"
 #include "game/farm/entry/farm_pop_up.h"
 #include "game/farm/entry/field_level_show.h"
 #include "game/farm/entry/typhoon_popup.h"
