@@ -28,8 +28,8 @@ struct MarriageGains {
 };
 
 /// The level-up shows that replies have made pending, played one at a time over the screen that hosts the queue: the
-/// farm, or a scene such as the quest list, which has no field levels to show. Arm one, then play them. Marriage-hunting
-/// gains need no arming: they are pending while the game data or the host holds any.
+/// farm, or a scene such as the quest list, which has no field levels to show. Arm one, then play them.
+/// Marriage-hunting gains need no arming: they are pending while the game data or the host holds any.
 class CheckFarmShow final : public Component {
 public:
     /// What the queue asks of the screen under the shows.

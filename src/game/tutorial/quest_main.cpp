@@ -161,12 +161,10 @@ void QuestMain::getRequestQuestFinish(const Json& reply) {
 
 void QuestMain::setQuestDetailPopup(QuestReward reward) {
     using enum QuestDetail::Opener;
-    appManager().questDetail->openFor(
-        m_selectQuest, showsHistory() ? History : List,
-        bind([this, reward] {
-            if (reward.levelUp || reward.coupleLevelUp) onLevelUp_(reward);
-        }),
-        helpPage_);
+    appManager().questDetail->openFor(m_selectQuest, showsHistory() ? History : List, bind([this, reward] {
+                                          if (reward.levelUp || reward.coupleLevelUp) onLevelUp_(reward);
+                                      }),
+                                      helpPage_);
 }
 
 } // namespace grelo

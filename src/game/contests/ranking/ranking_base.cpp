@@ -95,9 +95,9 @@ void RankingBase::createScreens() {
     rankVoteConfirm = node().spawn<RankingVoteConfirm>("RankingVoteConfirm", Single, vote.voteHandler());
     rankingVoteYellRecover = YellTicketRecover::spawnRanking(
         node(), {.afterPurchase = bind([this](std::optional<int> ticket) {
-                    const auto* vote = dynamic_cast<RankingVote*>(page(RankingKind::Vote));
-                    afterPurchase_(ticket.value_or(vote ? vote->lists().ticketNum : 0));
-                })});
+                     const auto* vote = dynamic_cast<RankingVote*>(page(RankingKind::Vote));
+                     afterPurchase_(ticket.value_or(vote ? vote->lists().ticketNum : 0));
+                 })});
     seriousYellSelection = SeriousYellSelection::spawn(node());
     rankVoteConfirmCouple = node().spawn<RankingVoteConfirm>("RankingVoteConfirmCouple", Couple, vote.voteHandler());
 }
@@ -170,11 +170,11 @@ void RankingBase::createCardPopups() {
                                                  .back = again,
                                                  .failed = again,
                                                  .openPresent = bind(&RankingBase::openPresent)});
-    friendUserPopup = node().spawn<UserCard>("FriendUserPopup",
-                                             UserCard::Host{.popups = node(),
-                                                            .openPresent = bind(&RankingBase::openPresent),
-                                                            .openWarehouse = bind(&RankingBase::openWarehouse),
-                                                            .hideScreen = bind(&RankingBase::stepAside)});
+    friendUserPopup =
+        node().spawn<UserCard>("FriendUserPopup", UserCard::Host{.popups = node(),
+                                                                 .openPresent = bind(&RankingBase::openPresent),
+                                                                 .openWarehouse = bind(&RankingBase::openWarehouse),
+                                                                 .hideScreen = bind(&RankingBase::stepAside)});
     CardPopups::spawn(node(), friendUserPopup,
                       {.afterRefusal = reload,
                        .proposals = {.refresh = voteAgain,
