@@ -207,8 +207,8 @@ TEST(NumberForms, TheServersTextsFollowThemToo) {
 // The captions drawn into pictures use the same words; their manifests lay numbers out as columns, so only the
 // words are held to.
 TEST(NumberForms, TheDrawnCaptionsUseTheSameWords) {
-    const std::set<std::string_view> wordRules = {"each term has one word",   "the welcome ends in ！",
-                                                  "ten spins are 次連轉",     "a record is 紀錄",
+    const std::set<std::string_view> wordRules = {"each term has one word",    "the welcome ends in ！",
+                                                  "ten spins are 次連轉",      "a record is 紀錄",
                                                   "a contest's entry is 報名", "the profile is 個人檔案"};
     std::vector<std::string> problems;
     for (const auto& entry : fs::directory_iterator(projectFolder() / "assets/pictures")) {

@@ -416,11 +416,13 @@ TEST_F(KitTest, LinesBreakBeforeTheCharacterThatDoesNotFit) {
         {"蛙👩‍🌾👩‍🌾", 45, "蛙👩‍🌾\n👩‍🌾"},
         {"蛙🇹🇼🇹🇼", 45, "蛙🇹🇼\n🇹🇼"},
         {"蛙蝶e\u0301", 45, "蛙蝶\ne\u0301"},
-        // A closing mark takes the character before it to the next line, unless that one starts its line.
+        // A closing mark takes the character before it to the next line, unless that one starts its line; an opening
+        // mark goes with the character after it.
         {"蛙蝶。", 45, "蛙\n蝶。"},
         {"蛙蝶，鴨", 45, "蛙\n蝶，\n鴨"},
         {"蛙。", 25, "蛙\n。"},
         {"兔鼠%", 45, "兔\n鼠%"},
+        {"蛙蝶「鴨」", 65, "蛙蝶\n「鴨」"},
         // A number stays whole, with its separators, its percent sign and the unit after it; so does a Latin word.
         {"蛙蝶50%", 60, "蛙蝶\n50%"},
         {"蛙1,000個", 80, "蛙\n1,000個"},

@@ -216,8 +216,7 @@ std::vector<std::size_t> wordBoundaries(std::string_view text) {
     if (!breaks.usable()) return characterEnds(text);
     std::vector<std::size_t> boundaries;
     breaks.iterator().first();
-    for (std::int32_t end = breaks.iterator().next(); end != icu::BreakIterator::DONE;
-         end = breaks.iterator().next()) {
+    for (std::int32_t end = breaks.iterator().next(); end != icu::BreakIterator::DONE; end = breaks.iterator().next()) {
         boundaries.push_back(static_cast<std::size_t>(end));
     }
     return boundaries;

@@ -34,6 +34,12 @@ bool closesPhrase(std::string_view character) {
     return std::ranges::find(marks, character) != marks.end();
 }
 
+/// Marks that open a phrase never end a line.
+bool opensPhrase(std::string_view character) {
+    constexpr std::array<std::string_view, 10> marks{"「", "『", "（", "《", "〈", "【", "〔", "(", "“", "‘"};
+    return std::ranges::find(marks, character) != marks.end();
+}
+
 bool isDigit(std::string_view character) {
     return character.size() == 1 ? character[0] >= '0' && character[0] <= '9'
                                  : character >= "０" && character <= "９" && character.size() == 3;
@@ -43,10 +49,10 @@ bool isLatin(std::string_view character) {
     return character.size() == 1 && std::isalnum(static_cast<unsigned char>(character[0]));
 }
 
-/// No line may start with `character` after `previous`: a closing mark stays with what it closes, a number with its
+/// No line may start with `character` after `previous`: a mark stays with what it opens or closes, a number with its
 /// digits, separators, percent sign and the unit after it, and a Latin word stays whole.
 bool staysWith(std::string_view previous, std::string_view character) {
-    if (closesPhrase(character)) return true;
+    if (closesPhrase(character) || opensPhrase(previous)) return true;
     if (isDigit(previous)) return character != " " && character != "\t";
     if (isDigit(character)) {
         constexpr std::array<std::string_view, 7> leads{".", ",", "+", "-", "×", "＋", "－"};
