@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "localserver/core/database.h"
 #include "localserver/server_fixture.h"
 
@@ -168,6 +170,42 @@ TEST_F(RankingTest, EveryPeriodsPrizeIsPaidOnceOldestFirstHoweverLateItIsOpened)
     }
 }
 
+/// A player who stays away does not pile up prizes without end: past eight waiting periods of one ranking, the oldest
+/// goes to the gift box, named by its period.
+TEST_F(RankingTest, AtMostEightPeriodsWaitAndAnOlderOneGoesToTheGiftBoxNamed) {
+    play("farmer");
+    const auto weekStart = [&] {
+        const std::string start = rowWith(ok("ranking.list").at("regular"), "id", 11).at("st_dttm");
+        return start.substr(5, 2) + "/" + start.substr(8, 2);
+    };
+    std::vector<std::string> weeks;
+    for (int week = 0; week < 9; ++week) {
+        weeks.push_back(weekStart());
+        set("cell 5 ripe 1");
+        ok("farm.harvest", {{"farm", "0"}, {"field", "5"}});
+        wait(7 * 24 * 3600);
+    }
+    ok("ranking.list");
+    std::vector<std::string> sent;
+    const Json box = ok("present.list", {{"gift", "0"}});
+    for (const Json& gift : box.at("list")) {
+        const std::string text = gift.at("text");
+        if (text.starts_with("「每週收成王」")) sent.push_back(text.substr(std::string("「每週收成王」").size(), 5));
+    }
+    // The prepared week before the first, and the first.
+    std::ranges::sort(sent);
+    sent.erase(std::ranges::unique(sent).begin(), sent.end());
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_LT(sent[0], weeks[0]);
+    EXPECT_EQ(sent[1], weeks[0]);
+    for (std::size_t week = 1; week < weeks.size(); ++week) {
+        const Json paid = ok("ranking.result", {{"rid", "11"}, {"invit", "126"}});
+        EXPECT_EQ(paid.at("receive"), 1);
+        EXPECT_EQ(paid.at("ranking").at("st_dttm").get<std::string>().substr(5, 5), weeks[week].replace(2, 1, "-"));
+    }
+    EXPECT_EQ(rowWith(ok("ranking.list").at("regular"), "id", 11).at("reward"), false);
+}
+
 /// A world saved before each period's prize was a row of its own kept one unpaid result of each ranking: the first
 /// start makes it owed, and no later start pays it again.
 TEST(OlderRankingResults, AnUnpaidResultOfAWorldSavedBeforeIsPaidOnceAfterAnyNumberOfStarts) {
@@ -178,13 +216,22 @@ TEST(OlderRankingResults, AnUnpaidResultOfAWorldSavedBeforeIsPaidOnceAfterAnyNum
         week = world.device.send("ranking.result", {{"rid", "11"}, {"invit", "126"}}).at("ranking").at("st_dttm");
     }
     {
-        // As such a world was: the week before written into `ranking_results`, and not received.
+        // As such a world was: the week before written into `ranking_results`, and not received; and the first place
+        // of a contest whose results are no longer out, which the game cannot open.
         Database db(saved.file);
         db.script(R"(
             DROP TABLE ranking_prizes;
             DELETE FROM seeds WHERE name = 'ranking_prizes';
             UPDATE ranking_results SET received = 0 WHERE user = 1001 AND contest = 11;)");
+        db.run("INSERT OR REPLACE INTO ranking_results VALUES (1001, 111, 1, 1, 500, '夏日浴衣穿搭賽', 0, 1, ?)",
+               {*saved.options.time - 30 * 24 * 3600});
     }
+    const auto contestGifts = [](Device& device) {
+        const Json box = device.send("present.list", {{"gift", "0"}});
+        return std::ranges::count_if(box.at("list"), [](const Json& gift) {
+            return gift.at("text").get<std::string>().starts_with("「夏日浴衣穿搭賽」");
+        });
+    };
     std::int64_t paidMoney = 0;
     for (int start = 0; start < 3; ++start) {
         SCOPED_TRACE(start);
@@ -195,7 +242,10 @@ TEST(OlderRankingResults, AnUnpaidResultOfAWorldSavedBeforeIsPaidOnceAfterAnyNum
         EXPECT_EQ(result.at("receive"), start == 0 ? 1 : 2);
         const std::int64_t after = world.device.send("user.return").at("user_param").at("money");
         paidMoney += after - money;
-        EXPECT_EQ(rowWith(world.device.send("ranking.list").at("regular"), "id", 11).at("reward"), false);
+        const Json list = world.device.send("ranking.list");
+        EXPECT_EQ(rowWith(list.at("regular"), "id", 11).at("reward"), false);
+        EXPECT_EQ(rowWith(list.at("special"), "id", 111).at("reward"), false);
+        EXPECT_EQ(contestGifts(world.device), 2) << "50 diamonds and the outfit, in the gift box once";
     }
     EXPECT_GT(paidMoney, 0);
 }

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "localserver/core/registry.h"
 #include "localserver/modules/gift_box.h"
@@ -292,9 +293,29 @@ bool rewardWaiting(Call& call, const Ranking& ranking, UserId user) {
                           {user, isSpecial(ranking), ranking.id}) > 0;
 }
 
+/// The game opens a standing ranking's result at any time, an event's only while its period's results are out, and a
+/// mascot ranking's never: a prize owed where it cannot be opened goes to the gift box, named by its period.
+void sendUnreachablePrizes(Call& call, const Ranking& ranking) {
+    if (ranking.family == RankingFamily::Regular) return;
+    const Time reachable = ranking.family != RankingFamily::Mascot && ranking.status == RankingStatus::Published
+                               ? ranking.end
+                               : std::numeric_limits<Time>::max();
+    const Json rows = call.db.rows(
+        "SELECT user, st, ed, rank, name, items FROM ranking_prizes WHERE ranking = ? AND special = 1 AND ed < ?",
+        {ranking.id, reachable});
+    for (const Json& row : rows) {
+        const UserId user = row.at("user");
+        const std::string message = prizeMessage(row.at("name"), row.at("st"), row.at("ed"), row.at("rank").get<int>());
+        for (const Item prize : Json::parse(row.at("items").get<std::string>())) sendGift(call, user, prize, message);
+        call.db.run("DELETE FROM ranking_prizes WHERE user = ? AND special = 1 AND ranking = ? AND ed = ?",
+                    {user, ranking.id, row.at("ed").get<Time>()});
+    }
+}
+
 void publishEndedRankings(Call& call) {
     for (const Ranking& ranking : rankings(call)) {
         for (const auto& [start, end] : unwrittenPeriods(call, ranking)) publish(call, ranking, start, end);
+        sendUnreachablePrizes(call, ranking);
     }
 }
 
@@ -313,6 +334,7 @@ void addRankingResultModule(Registry& registry) {
     registry.column("ranking_results", "has_prize", "INTEGER DEFAULT 0");
     registry.column("ranking_results", "ed", "INTEGER DEFAULT 0");
     registry.seed("ranking_results", seedResults);
+    registry.index("ranking_prizes", "ranking, special, ed");
     registry.seed("ranking_prizes", keepOwedPrizes);
     registry.prepare(preparePlayer);
     registry.command("ranking.result", result);
