@@ -213,8 +213,8 @@ TEST(CoupleRows, SavingsThatOutlivedAnEarlierDivorceArePaidOnce) {
         Database db(world.file);
         // As an earlier server divorced: the wife's savings stayed, out of reach.
         const int couple = static_cast<int>(db.number("SELECT id FROM couples WHERE husband = 1001 OR wife = 1001"));
-        const int spouse =
-            static_cast<int>(db.number("SELECT IIF(husband = 1001, wife, husband) FROM couples WHERE id = ?", {couple}));
+        const int spouse = static_cast<int>(
+            db.number("SELECT IIF(husband = 1001, wife, husband) FROM couples WHERE id = ?", {couple}));
         db.run("DELETE FROM couples WHERE id = ?", {couple});
         db.run("INSERT OR REPLACE INTO savings VALUES (1001, 12, 180)");
         db.run("INSERT OR REPLACE INTO savings VALUES (?, 5, 70)", {spouse});
@@ -241,6 +241,7 @@ int editByHand(const std::filesystem::path& file) {
                {couple, fmt::format("edited{}", placer), placer});
     }
     db.run("INSERT INTO divorces VALUES (987001, 8888, 8889, 0, 1), (987001, 8889, 8888, 0, 1)");
+    db.run("INSERT INTO divorces VALUES (987002, 1001, 9998, 500, 0)");
     db.run("INSERT INTO savings VALUES (8888, 5, 50)");
     // A stray piece of the player's own room, placed by nobody.
     db.run("INSERT INTO placements (scene, owner, key, px, item, placer) VALUES (0, 1001, 'stray', -3, 9, 7777)");
@@ -254,9 +255,13 @@ TEST(CoupleRows, AWorldEditedByHandStartsServesAndLogsWhatItLeavesOut) {
     testing::internal::CaptureStderr();
     {
         OpenWorld open(world);
-        okOn(open.device, "user.return");
         // The player's own pieces of the ended room came back.
         for (const int item : {30, 20, 7}) EXPECT_EQ(heldOn(open.device, item), 1) << item;
+        // A divorce from someone who is gone is still reported, and confirmed.
+        const Json page = okOn(open.device, "user.mypage2");
+        EXPECT_EQ(page.at("divorce").at("couple_idx"), 987002);
+        EXPECT_EQ(page.at("divorce").at("ex_spouce_name"), "");
+        okOn(open.device, "couple.confirm_divorce", {{"couple", "987002"}});
     }
     const std::string log = testing::internal::GetCapturedStderr();
     for (const char* user : {"user 9999,", "user 0,", "user -5,", "user 8888,", "user 7777,"}) {

@@ -108,9 +108,11 @@ void confirm(Call& call) {
 void reportDivorce(Call& call) {
     const Json divorce = call.db.row("SELECT * FROM divorces WHERE user = ? AND NOT confirmed", {call.user});
     if (divorce.is_null()) return;
+    // A world edited by hand may name an ex-spouse who is gone; the divorce is still confirmed and paid.
+    const UserId spouse = divorce.at("spouse");
     call.reply["divorce"] = {{"couple_idx", divorce.at("couple")},
                              {"compensation", divorce.at("compensation")},
-                             {"ex_spouce_name", loadUser(call, divorce.at("spouse")).name}};
+                             {"ex_spouce_name", userExists(call, spouse) ? loadUser(call, spouse).name : ""}};
 }
 
 void setUpDivorce(Call& call) {

@@ -258,9 +258,9 @@ bool take(Call& call, UserId user, const Item& item) {
 }
 
 void sendGift(Call& call, UserId user, const Item& item, const std::string& message, GiftLife life) {
-    call.db.run("INSERT INTO gifts (user, kind, item, num, message, sent, expiry, kept) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                {user, item.kind, item.id, item.count, message, call.now, call.now + kGiftLife,
-                 life == GiftLife::Kept});
+    call.db.run(
+        "INSERT INTO gifts (user, kind, item, num, message, sent, expiry, kept) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        {user, item.kind, item.id, item.count, message, call.now, call.now + kGiftLife, life == GiftLife::Kept});
 }
 
 void award(Call& call, UserId user, const Item& item, const std::string& message) {

@@ -60,8 +60,7 @@ inline constexpr int kGiftLife = 30 * kDay;
 enum class GiftLife { Lapses, Kept };
 
 /// Puts the item in the gift box, which the farm announces at the next entry.
-void sendGift(Call& call, UserId user, const Item& item, const std::string& message,
-              GiftLife life = GiftLife::Lapses);
+void sendGift(Call& call, UserId user, const Item& item, const std::string& message, GiftLife life = GiftLife::Lapses);
 /// Gives a reward, or sends it as a kept gift when the warehouse is full: it is the player's either way.
 void award(Call& call, UserId user, const Item& item, const std::string& message);
 /// The "present" block.
