@@ -1,5 +1,6 @@
 #include <set>
 
+#include "localserver/core/calendar.h"
 #include "localserver/core/database.h"
 #include "localserver/server_fixture.h"
 
@@ -89,7 +90,7 @@ TEST_F(Divorce, EachSpouseGetsBackThePiecesTheyPlacedInTheRoom) {
     EXPECT_EQ(room.size(), 3u);
 }
 
-TEST_F(Divorce, APieceThatWouldOverfillItsPileWaitsInTheGiftBox) {
+TEST_F(Divorce, APieceThatWouldOverfillItsPileWaitsInTheGiftBoxAndNeverLapses) {
     furnish(device, 0);
     device.login();
     set(fmt::format("hold interior 9999 {}", kChair));
@@ -97,6 +98,45 @@ TEST_F(Divorce, APieceThatWouldOverfillItsPileWaitsInTheGiftBox) {
     EXPECT_EQ(heldOn(device, kChair), 9999);
     EXPECT_EQ(heldOn(device, kSofa), 3);
     EXPECT_EQ(piecesInGiftBox(device), (std::multiset<std::string>{fmt::format("{} x1", kChair)}));
+
+    // Past a present's days in the box, the player's own piece is among the saved valuables.
+    wait(31 * kDay);
+    EXPECT_TRUE(piecesInGiftBox(device).empty());
+    const Json saved = okOn(device, "saved_item.list").at("list");
+    ASSERT_EQ(saved.size(), 5u) << "four prepared valuables and the piece";
+    const Json& piece = saved.back();
+    EXPECT_EQ(piece.at("item_kind"), 22);
+    EXPECT_EQ(piece.at("item_id"), kChair);
+    EXPECT_EQ(piece.at("text"), "夫妻房間的家具");
+}
+
+/// Money, experience and level, as the player's status has them.
+struct Purse {
+    std::int64_t money = 0;
+    std::int64_t exp = 0;
+    int level = 0;
+};
+
+Purse purseOf(Device& device) {
+    const Json status = okOn(device, "user.return").at("user_param");
+    return {status.at("money"), status.at("exp_now"), status.at("level")};
+}
+
+TEST_F(Divorce, TheSpousesSavingsArePaidToTheirOwnerAndNotIntoTheNextMarriage) {
+    // The husband's harvests on the couple farm have saved 180 coins and 12 experience for the wife.
+    wife.send("user.return");
+    set("spouse_harvest 12 180");
+    const Purse before = purseOf(wife);
+    divorce();
+    const Purse after = purseOf(wife);
+    EXPECT_EQ(after.money, before.money + 180);
+    EXPECT_TRUE(after.level > before.level || after.exp == before.exp + 12) << after.exp << " " << before.exp;
+
+    // A new marriage finds nothing saved.
+    set("wedding 1001 1002");
+    const Json farm = okOn(wife, "farm.get_status2", {{"farm", "1"}});
+    EXPECT_FALSE(farm.at("couple").contains("savings_money"));
+    EXPECT_EQ(purseOf(wife).money, after.money);
 }
 
 constexpr int kFence = 1;
@@ -225,6 +265,81 @@ TEST(CoupleRows, AnEndedCoupleLeavesNothingButTheRecordOfItsDivorce) {
     player.login();
     server.control().set("divorce", {"enacted"});
     EXPECT_EQ(columnsHolding(world.file, couple), (std::set<std::string>{"divorces.couple"}));
+}
+
+std::int64_t moneyIn(const std::filesystem::path& file, int user) {
+    return Database(file).number("SELECT num FROM holdings WHERE user = ? AND kind = 4", {user});
+}
+
+TEST(CoupleRows, SavingsThatOutlivedAnEarlierDivorceArePaidOnce) {
+    SavedWorld world("stranded-savings", "married");
+    std::int64_t money = 0;
+    {
+        Database db(world.file);
+        // As an earlier server divorced: the wife's savings stayed, out of reach.
+        const int couple = static_cast<int>(db.number("SELECT id FROM couples WHERE husband = 1001 OR wife = 1001"));
+        const int spouse = static_cast<int>(
+            db.number("SELECT IIF(husband = 1001, wife, husband) FROM couples WHERE id = ?", {couple}));
+        db.run("DELETE FROM couples WHERE id = ?", {couple});
+        db.run("INSERT OR REPLACE INTO savings VALUES (1001, 12, 180)");
+        db.run("INSERT OR REPLACE INTO savings VALUES (?, 5, 70)", {spouse});
+        db.run("DELETE FROM seeds WHERE name = 'stranded_savings'");
+        money = db.number("SELECT num FROM holdings WHERE user = 1001 AND kind = 4");
+    }
+    for (int start = 0; start < 2; ++start) {
+        { OpenWorld open(world); }
+        EXPECT_EQ(moneyIn(world.file, 1001), money + 180) << "start " << start;
+        EXPECT_EQ(Database(world.file).number("SELECT COUNT(*) FROM savings"), 0);
+    }
+}
+
+/// Writes into the married player's world an ended couple of its own, whose room holds pieces of placers that the
+/// world never had, and an ended couple of two users who are gone; the step that ends earlier couples is due again.
+int editByHand(const std::filesystem::path& file) {
+    Database db(file);
+    const int couple = static_cast<int>(db.number("SELECT id FROM couples WHERE husband = 1001 OR wife = 1001"));
+    db.run("INSERT INTO divorces SELECT id, husband, wife, 0, 1 FROM couples WHERE id = ?", {couple});
+    db.run("INSERT INTO divorces SELECT id, wife, husband, 0, 1 FROM couples WHERE id = ?", {couple});
+    db.run("DELETE FROM couples WHERE id = ?", {couple});
+    for (const int placer : {9999, 0, -5}) {
+        db.run("INSERT INTO placements (scene, owner, key, px, item, placer) VALUES (1, ?, ?, 0, 9, ?)",
+               {couple, fmt::format("edited{}", placer), placer});
+    }
+    db.run("INSERT INTO divorces VALUES (987001, 8888, 8889, 0, 1), (987001, 8889, 8888, 0, 1)");
+    db.run("INSERT INTO divorces VALUES (987002, 1001, 9998, 500, 0)");
+    db.run("INSERT INTO savings VALUES (8888, 5, 50)");
+    // A stray piece of the player's own room, placed by nobody.
+    db.run("INSERT INTO placements (scene, owner, key, px, item, placer) VALUES (0, 1001, 'stray', -3, 9, 7777)");
+    db.run("DELETE FROM seeds WHERE name = 'ended_marriages'");
+    return couple;
+}
+
+TEST(CoupleRows, AWorldEditedByHandStartsServesAndLogsWhatItLeavesOut) {
+    SavedWorld world("edited-world", "married");
+    const int couple = editByHand(world.file);
+    testing::internal::CaptureStderr();
+    {
+        OpenWorld open(world);
+        // The player's own pieces of the ended room came back.
+        for (const int item : {30, 20, 7}) EXPECT_EQ(heldOn(open.device, item), 1) << item;
+        // A divorce from someone who is gone is still reported, and confirmed.
+        const Json page = okOn(open.device, "user.mypage2");
+        EXPECT_EQ(page.at("divorce").at("couple_idx"), 987002);
+        EXPECT_EQ(page.at("divorce").at("ex_spouce_name"), "");
+        okOn(open.device, "couple.confirm_divorce", {{"couple", "987002"}});
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    for (const char* user : {"user 9999,", "user 0,", "user -5,", "user 8888,", "user 7777,"}) {
+        EXPECT_NE(log.find(user), std::string::npos) << user << " is not named in:\n" << log;
+    }
+    Database db(world.file);
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM placements WHERE scene = 1 AND owner = ?", {couple}), 0);
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM placements WHERE key = 'stray'"), 0);
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM savings"), 0);
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM holdings WHERE user NOT IN (SELECT id FROM users)"), 0);
+    // And it starts again as well.
+    OpenWorld again(world);
+    okOn(again.device, "user.return");
 }
 
 TEST(CoupleRows, AWorldThatKeptAnEndedCouplesRoomGivesItBackOnce) {
