@@ -55,7 +55,7 @@ std::string payPastPeriods(Call& call, UserId user) {
         for (int index = from; index < to; ++index) {
             const Json& rank = ranks.at(index);
             sendGift(call, user, {rank.at("reward_item_kind"), rank.at("reward_item_id"), rank.at("reward_item_num")},
-                     fmt::format("合作獎勵（{}）", days));
+                     fmt::format("合作獎勵（{}）", days), GiftLife::Kept);
         }
         if (to > from) {
             if (!paid.empty()) paid += '\n';
@@ -93,7 +93,7 @@ void confirm(Call& call) {
     for (int index = rankAt(ranks, seen); index < rankAt(ranks, score); ++index) {
         const Json& rank = ranks.at(index);
         sendGift(call, call.user, {rank.at("reward_item_kind"), rank.at("reward_item_id"), rank.at("reward_item_num")},
-                 "合作獎勵");
+                 "合作獎勵", GiftLife::Kept);
     }
     call.db.run("UPDATE coop_scores SET seen = score WHERE user = ? AND period = ?", {call.user, period});
 

@@ -104,7 +104,8 @@ void owe(Call& call, const Ranking& ranking, UserId user, const Standing& standi
         {user, special, ranking.id, kOwedPeriods});
     for (const Json& row : overflow) {
         const std::string message = prizeMessage(row.at("name"), row.at("st"), row.at("ed"), row.at("rank").get<int>());
-        for (const Item prize : Json::parse(row.at("items").get<std::string>())) sendGift(call, user, prize, message);
+        for (const Item prize : Json::parse(row.at("items").get<std::string>()))
+            sendGift(call, user, prize, message, GiftLife::Kept);
         call.db.run("DELETE FROM ranking_prizes WHERE user = ? AND special = ? AND ranking = ? AND ed = ?",
                     {user, special, ranking.id, row.at("ed").get<Time>()});
     }
@@ -306,7 +307,8 @@ void sendUnreachablePrizes(Call& call, const Ranking& ranking) {
     for (const Json& row : rows) {
         const UserId user = row.at("user");
         const std::string message = prizeMessage(row.at("name"), row.at("st"), row.at("ed"), row.at("rank").get<int>());
-        for (const Item prize : Json::parse(row.at("items").get<std::string>())) sendGift(call, user, prize, message);
+        for (const Item prize : Json::parse(row.at("items").get<std::string>()))
+            sendGift(call, user, prize, message, GiftLife::Kept);
         call.db.run("DELETE FROM ranking_prizes WHERE user = ? AND special = 1 AND ranking = ? AND ed = ?",
                     {user, ranking.id, row.at("ed").get<Time>()});
     }
