@@ -126,6 +126,9 @@ TEST_F(Divorce, TheSpousesSavingsArePaidToTheirOwnerAndNotIntoTheNextMarriage) {
     // The husband's harvests on the couple farm have saved 180 coins and 12 experience for the wife.
     wife.send("user.return");
     set("spouse_harvest 12 180");
+    // Her wedding gifts are had first, so that the divorce pays only the savings.
+    const int couple = okOn(wife, "friend.list").at("wedding").at("couple_idx");
+    okOn(wife, "friend.attend_wedding", {{"couple", std::to_string(couple)}});
     const Purse before = purseOf(wife);
     divorce();
     const Purse after = purseOf(wife);

@@ -78,12 +78,19 @@ TEST_F(GiftBox, WhatWasBoughtOutlivesItsDaysInTheBoxAmongTheValuablesWhereAPrese
     ok("gacha.commit");
     set("sweepstakes won item 2 1");
     ASSERT_EQ(presents().size(), 5u);
+    // What the rankings' past periods pay meanwhile comes later and is not among these.
+    const std::int64_t last = presents().at(0).at("idx");
+    const auto ours = [&] {
+        std::size_t count = 0;
+        for (const Json& row : presents()) count += row.at("idx").get<std::int64_t>() <= last;
+        return count;
+    };
 
     wait(30 * kDay - 60);
-    EXPECT_EQ(presents().size(), 5u) << "nothing goes before its expiry";
+    EXPECT_EQ(ours(), 5u) << "nothing goes before its expiry";
     EXPECT_TRUE(ok("saved_item.list").at("list").empty());
     wait(kDay);
-    EXPECT_TRUE(presents().empty());
+    EXPECT_EQ(ours(), 0u);
     const Json saved = ok("saved_item.list").at("list");
     std::multiset<std::string> texts;
     for (const Json& row : saved) texts.insert(row.at("text"));
