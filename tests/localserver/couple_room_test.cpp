@@ -340,5 +340,55 @@ TEST(CoupleChatCost, ALongChatCostsWhatAThousandLinesCostAndItsDivorceHoldsNobod
     EXPECT_EQ(few.endedLines(), 0);
 }
 
+/// Writes `lines` lines into the chat of the saved world's prepared player, two a second, an hour ago and before.
+void addLines(const SavedWorld& world, int lines) {
+    Database db(world.file);
+    db.run(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+        "INSERT INTO couple_chat (couple, user, text, created, read) SELECT c.id, c.wife, '早安', ?2 - 3600 - ?1 + i, "
+        "1 "
+        "FROM n, couples c WHERE c.wife = 1001",
+        {lines, *world.options.time});
+}
+
+std::int64_t chatRows(const SavedWorld& world, const char* table) {
+    Database db(world.file);
+    return db.number(fmt::format("SELECT COUNT(*) FROM {}", table).c_str());
+}
+
+TEST(CoupleChatEnd, ALongChatGoesAThousandLinesACommandAfterItsDivorce) {
+    SavedWorld world("chat-end", "married");
+    addLines(world, 2'500);
+    OpenWorld open(world);
+    ASSERT_EQ(chatRows(world, "couple_chat"), 2'536);
+    open.server.control().set("divorce", {"enacted"});
+    // The neighbour's own couple has no chat yet.
+    EXPECT_EQ(chatRows(world, "couple_chat"), 1'536);
+    EXPECT_EQ(chatRows(world, "couple_chat_ending"), 1);
+    EXPECT_EQ(chatRows(world, "couple_chat_counts"), 0);
+    for (const std::int64_t left : {536, 0}) {
+        EXPECT_EQ(open.device.send("data.get_version").at("res_code"), 0);
+        EXPECT_EQ(chatRows(world, "couple_chat"), left);
+    }
+    EXPECT_EQ(chatRows(world, "couple_chat_ending"), 0);
+}
+
+TEST(CoupleChatEnd, AWorldSavedBeforeCountsItsLinesOnceAtItsNextStart) {
+    SavedWorld world("chat-count", "married");
+    {
+        // As a world of the release before kept them: no count, and the lines written without one.
+        Database db(world.file);
+        db.script("DROP TRIGGER couple_chat_counted; DELETE FROM couple_chat_counts");
+        db.run("DELETE FROM seeds WHERE name = 'couple_chat_counts'");
+    }
+    addLines(world, 1'000);
+    for (const int lines : {1'036, 1'037}) {
+        OpenWorld open(world);
+        EXPECT_EQ(open.device.send("couple.chat", {{"log", "1"}}).at("log_sum"), lines);
+        if (lines == 1'036)
+            EXPECT_EQ(open.device.send("couple.chat", {{"log", "1"}, {"message", "晚安"}}).at("log_sum"), 1'037);
+    }
+}
+
 } // namespace
 } // namespace grelo::server
