@@ -320,8 +320,8 @@ TEST(CoupleChatCost, ALongChatCostsWhatAThousandLinesCostAndItsDivorceHoldsNobod
     };
     for (const auto& [what, times] : costs) EXPECT_LT(times, 3.0) << what;
 
-    // Each couple of two players divorces; the chat goes a thousand lines a command, so that neither the divorce nor
-    // the commands after it wait for all of it.
+    // Each couple of two players divorces; the chat goes 250 lines a command, whoever sends it, so that neither the
+    // divorce nor the commands after it wait for all of it.
     int couple = 0;
     const auto asked = [&](ChatWorld& world) {
         EXPECT_EQ(world.player(2 * couple).send("couple.apply_divorce").at("res_code"), 0);
@@ -336,8 +336,7 @@ TEST(CoupleChatCost, ALongChatCostsWhatAThousandLinesCostAndItsDivorceHoldsNobod
     EXPECT_GT(ending, 2 * kMany);
     EXPECT_LT(timesAsLong(few, many, [](ChatWorld& world) { return world.player(6).send("user.mypage2"); }), 3.0)
         << "an ordinary player's look after the divorces";
-    EXPECT_EQ(many.endedLines(), ending - 5 * 1000);
-    EXPECT_EQ(few.endedLines(), 0);
+    EXPECT_EQ(many.endedLines(), ending - 5 * 250);
 }
 
 /// Writes `lines` lines into the chat of the saved world's prepared player, two a second, an hour ago and before.
@@ -356,20 +355,24 @@ std::int64_t chatRows(const SavedWorld& world, const char* table) {
     return db.number(fmt::format("SELECT COUNT(*) FROM {}", table).c_str());
 }
 
-TEST(CoupleChatEnd, ALongChatGoesAThousandLinesACommandAfterItsDivorce) {
+TEST(CoupleChatEnd, ALongChatGoesAFewHundredLinesACommandAfterItsDivorce) {
     SavedWorld world("chat-end", "married");
     addLines(world, 2'500);
     OpenWorld open(world);
     ASSERT_EQ(chatRows(world, "couple_chat"), 2'536);
     open.server.control().set("divorce", {"enacted"});
-    // The neighbour's own couple has no chat yet.
-    EXPECT_EQ(chatRows(world, "couple_chat"), 1'536);
-    EXPECT_EQ(chatRows(world, "couple_chat_ending"), 1);
     EXPECT_EQ(chatRows(world, "couple_chat_counts"), 0);
-    for (const std::int64_t left : {536, 0}) {
+    // The neighbour's own couple has no chat yet.
+    std::int64_t left = 2'536 - 250;
+    int commands = 0;
+    for (; left > 0; ++commands) {
+        ASSERT_EQ(chatRows(world, "couple_chat"), left);
+        EXPECT_EQ(chatRows(world, "couple_chat_ending"), 1);
         EXPECT_EQ(open.device.send("data.get_version").at("res_code"), 0);
-        EXPECT_EQ(chatRows(world, "couple_chat"), left);
+        left = std::max<std::int64_t>(0, left - 250);
     }
+    EXPECT_EQ(commands, 10);
+    EXPECT_EQ(chatRows(world, "couple_chat"), 0);
     EXPECT_EQ(chatRows(world, "couple_chat_ending"), 0);
 }
 

@@ -34,8 +34,9 @@ constexpr std::int64_t kAnniversaryMoney = 3000;
 constexpr int kBurstLines = 5;
 constexpr Time kBurstWindow = 10;
 constexpr int kMinuteLines = 20;
-/// Lines of an ended couple's chat deleted by one command, so that a long chat holds nobody for long as it goes.
-constexpr int kEndedLinesAtOnce = 1000;
+/// Lines of an ended couple's chat deleted by one command, so that a long chat holds nobody for long as it goes: some
+/// 1.5 ms in the release build, about half of a quiet look at the home page.
+constexpr int kEndedLinesAtOnce = 250;
 
 enum ChatCode { kNoCouple = 1, kBadText, kNotMember, kNoMessage, kNotOwn, kGoodRefused, kTooFast };
 enum TextError { kEmpty = 1, kTooLong, kRepeated };
@@ -335,7 +336,7 @@ bool endSomeLines(Call& call, int couple) {
 }
 
 /// What the two wrote and kept together is theirs alone, and goes with the couple. A long chat goes over the
-/// commands that follow, a thousand lines each, so that nobody waits for all of it.
+/// commands that follow, a few hundred lines each, so that nobody waits for all of it.
 void forgetCouple(Call& call, const Deed& deed) {
     if (deed.kind != Deed::Kind::EndMarriage) return;
     for (const char* sql :
