@@ -327,6 +327,13 @@ void prepareCoupleRoom(Call& call, Preset preset) {
                 {Status::Author, couple->id});
 }
 
+/// The player's lines, written at this second, as a player who has just written them.
+void setUpChatLines(Call& call) {
+    const Couple couple = ownCouple(call);
+    const int count = call.form.integer("count", 1, kMinuteLines);
+    for (int i = 0; i < count; ++i) writeMessage(call, couple, call.user, fmt::format("第{}句", i + 1), call.now);
+}
+
 /// Deletes some of an ended couple's lines; true once none is left.
 bool endSomeLines(Call& call, int couple) {
     const int deleted =
@@ -389,6 +396,7 @@ void addCoupleRoomModule(Registry& registry) {
     registry.command("couple.anniversary_present", anniversaryPresent);
     registry.command("couple.history", coupleHistory);
     registry.prepare(prepareCoupleRoom);
+    registry.setUp("chat_lines", "count", setUpChatLines);
 }
 
 } // namespace grelo::server
