@@ -1,5 +1,8 @@
 #include <fmt/format.h>
 
+#include <optional>
+
+#include "localserver/core/database.h"
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
@@ -139,6 +142,255 @@ TEST_F(CoupleRoomPlayers, TwoGamesChatWithEachOther) {
     EXPECT_EQ(standing(), before);
     EXPECT_EQ(rowWith(ok("couple.chat", {{"log", "1"}}).at("log"), "idx", taken).at("good"), 1);
     EXPECT_EQ(husband.send("couple.chat", {{"good", std::to_string(taken)}}).at("res_code"), 6);
+}
+
+TEST_F(CoupleRoomPlayers, SpousesWritingAsFastAsTheyCanAreHeldToAPersonsPaceAndADaysPay) {
+    play("farmer");
+    Device husband{server.port()};
+    husband.uuid = server.control().preparePlayer("farmer");
+    husband.login();
+    const int wifeId = status().at("user_id");
+    const int husbandId = husband.send("user.return").at("user_param").at("user_id");
+    set(fmt::format("wedding {} {}", husbandId, wifeId));
+    const auto friendship = [&] {
+        return husband.send("user.get_profile", {{"tuid", std::to_string(wifeId)}}).at("profile").at("friendship");
+    };
+    const int friendshipBefore = friendship();
+
+    // Two minutes of each spouse sending three lines a second: five at once, then five every ten seconds, twenty a
+    // minute; the others are refused with the chat's "busy" and change nothing.
+    struct Writer {
+        Device* device;
+        int written = 0;
+        std::int64_t exp = 0, friendship = 0;
+    } writers[] = {{&device}, {&husband}};
+    for (int second = 0; second < 120; ++second) {
+        for (Writer& writer : writers) {
+            for (int i = 0; i < 3; ++i) {
+                const std::string text = fmt::format("{}-{}-{}", writer.written, second, i);
+                const Json reply = writer.device->send("couple.chat", {{"log", "1"}, {"message", text}});
+                if (reply.at("res_code") == 7) continue;
+                ASSERT_EQ(reply.at("res_code"), 0) << reply;
+                ++writer.written;
+                writer.exp += reply.at("kexp").get<std::int64_t>();
+                writer.friendship += reply.at("friendship").get<std::int64_t>();
+            }
+        }
+        wait(1);
+    }
+    for (const Writer& writer : writers) {
+        EXPECT_EQ(writer.written, 40);
+        // Twelve lines pay the day's marriage experience and friendship; the rest pay nothing.
+        EXPECT_EQ(writer.exp, 60);
+        EXPECT_EQ(writer.friendship, 12);
+    }
+    EXPECT_EQ(ok("couple.chat", {{"log", "1"}}).at("log_sum"), 80);
+    EXPECT_EQ(friendship(), friendshipBefore + 24);
+
+    // Good marks share the day's bound, and a new day pays again.
+    const auto markNewest = [&] {
+        const Json log = husband.send("couple.chat", {{"log", "1"}}).at("log");
+        for (const Json& line : log) {
+            if (line.at("user_id") != wifeId || line.at("good") != 0) continue;
+            return husband.send("couple.chat", {{"good", std::to_string(line.at("idx").get<int>())}});
+        }
+        return Json{{"res_code", "no line of the wife's to mark"}};
+    };
+    const Json unpaid = markNewest();
+    EXPECT_EQ(unpaid.at("res_code"), 0);
+    EXPECT_EQ(unpaid.at("kexp"), 0);
+    EXPECT_EQ(unpaid.at("friendship"), 0);
+    wait(24 * 3600);
+    const Json next = ok("couple.chat", {{"log", "1"}, {"message", "早安"}});
+    EXPECT_EQ(next.at("kexp"), 5);
+    EXPECT_EQ(next.at("friendship"), 1);
+    const Json paid = markNewest();
+    EXPECT_EQ(paid.at("kexp"), 3);
+    EXPECT_EQ(paid.at("friendship"), 1);
+}
+
+/// A world of the married player, whose husband is a neighbour, three couples of two players (players 0 and 1, 2 and 3,
+/// 4 and 5), each chat `lines` long, written straight into the world an hour ago and before, and a single player, 6.
+struct ChatWorld {
+    ChatWorld(const std::string& name, int lines) : saved(name, "married") {
+        std::vector<std::string> uuids;
+        std::vector<std::string> ids;
+        {
+            LocalServer made(saved.options);
+            for (int i = 0; i < 7; ++i) {
+                Device device(made.port());
+                device.uuid = uuids.emplace_back(made.control().preparePlayer("farmer"));
+                device.login();
+                ids.push_back(device.send("user.return").at("user_param").at("user_id").dump());
+            }
+            for (std::size_t i = 0; i < 6; i += 2) made.control().set("wedding", {ids[i], ids[i + 1]});
+        }
+        {
+            Database db(saved.file);
+            const int wife = static_cast<int>(db.number("SELECT user FROM devices WHERE user > 0 ORDER BY user"));
+            for (const Json& couple :
+                 db.rows("SELECT id, husband, wife FROM couples WHERE husband >= ?1 OR wife >= ?1", {wife})) {
+                // The neighbour's spouse has read every line, as it does with the lines that have waited.
+                db.run(
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+                    "INSERT INTO couple_chat (couple, user, text, created, read) SELECT ?2, IIF(i % 2, ?3, ?4), "
+                    "'今天也辛苦了', ?5 - 3600 - 2 * (?1 - i), ?6 FROM n",
+                    {lines, couple.at("id").get<int>(), couple.at("husband").get<int>(), couple.at("wife").get<int>(),
+                     now, couple.at("wife") == wife ? 1 : 0});
+            }
+            middle =
+                static_cast<int>(db.number("SELECT idx FROM couple_chat WHERE user = ? ORDER BY idx LIMIT 1 OFFSET ?",
+                                           {std::stoi(ids[0]), lines / 4}));
+        }
+        server.emplace(saved.options);
+        married = Device(server->port());
+        married.uuid = saved.uuid;
+        married.login();
+        for (const std::string& uuid : uuids) {
+            players.push_back(std::make_unique<Device>(server->port()));
+            players.back()->uuid = uuid;
+            players.back()->login();
+        }
+    }
+
+    Device& player(int i) { return *players.at(static_cast<std::size_t>(i)); }
+    void pass(int seconds) { server->control().setTime(now += seconds); }
+    /// The lines of couples that have ended.
+    std::int64_t endedLines() {
+        Database db(saved.file);
+        return db.number("SELECT COUNT(*) FROM couple_chat WHERE couple NOT IN (SELECT id FROM couples)");
+    }
+
+    std::int64_t now = *ServerTest::options().time;
+    SavedWorld saved;
+    std::optional<LocalServer> server;
+    Device married{0};
+    std::vector<std::unique_ptr<Device>> players;
+    /// A line a quarter of the way through the first couple's chat.
+    int middle = 0;
+};
+
+using Seconds = std::chrono::duration<double>;
+
+/// How many times as long `act` takes in `many` as in `few`, each the fastest of `tries` taken in turn, with
+/// `before` untimed ahead of each.
+double timesAsLong(ChatWorld& few, ChatWorld& many, const std::function<Json(ChatWorld&)>& act,
+                   const std::function<void(ChatWorld&)>& before = {}, int tries = 5) {
+    Seconds fastest[2] = {Seconds::max(), Seconds::max()};
+    for (int i = 0; i < tries; ++i) {
+        for (ChatWorld* world : {&few, &many}) {
+            if (before) before(*world);
+            const auto start = std::chrono::steady_clock::now();
+            const Json reply = act(*world);
+            Seconds& best = fastest[world == &many];
+            best = std::min<Seconds>(best, std::chrono::steady_clock::now() - start);
+            EXPECT_EQ(reply.at("res_code"), 0) << reply.dump().substr(0, 200);
+        }
+    }
+    return fastest[1] / fastest[0];
+}
+
+TEST(CoupleChatCost, ALongChatCostsWhatAThousandLinesCostAndItsDivorceHoldsNobody) {
+    constexpr int kFew = 1000, kMany = 300'000;
+    ChatWorld few("chat-few", kFew), many("chat-many", kMany);
+    const auto chat = [](Fields fields) {
+        return [fields](ChatWorld& world) mutable {
+            fields["log"] = "1";
+            return world.player(0).send("couple.chat", fields);
+        };
+    };
+    EXPECT_EQ(chat({})(many).at("log_sum"), kMany);
+    int written = 0;
+    const auto write = [&](ChatWorld& world) { return chat({{"message", fmt::format("晚安{}", written++)}})(world); };
+    // At a person's pace.
+    const auto later = [](ChatWorld& world) { world.pass(15); };
+    const struct {
+        const char* what;
+        double times;
+    } costs[] = {
+        {"a look", timesAsLong(few, many, chat({}))},
+        {"an older page", timesAsLong(few, many,
+                                      [&](ChatWorld& world) {
+                                          return chat({{"first", std::to_string(world.middle)}})(world);
+                                      })},
+        {"a line", timesAsLong(few, many, write, later)},
+        {"a command of the neighbour's spouse",
+         timesAsLong(
+             few, many, [](ChatWorld& world) { return world.married.send("data.get_version"); }, later)},
+    };
+    for (const auto& [what, times] : costs) EXPECT_LT(times, 3.0) << what;
+
+    // Each couple of two players divorces; the chat goes 250 lines a command, whoever sends it, so that neither the
+    // divorce nor the commands after it wait for all of it.
+    int couple = 0;
+    const auto asked = [&](ChatWorld& world) {
+        EXPECT_EQ(world.player(2 * couple).send("couple.apply_divorce").at("res_code"), 0);
+    };
+    const auto accepted = [&](ChatWorld& world) {
+        const Json reply = world.player(2 * couple + 1).send("couple.accept_divorce");
+        if (&world == &many) ++couple;
+        return reply;
+    };
+    EXPECT_LT(timesAsLong(few, many, accepted, asked, 3), 3.0) << "a divorce";
+    const std::int64_t ending = many.endedLines();
+    EXPECT_GT(ending, 2 * kMany);
+    EXPECT_LT(timesAsLong(few, many, [](ChatWorld& world) { return world.player(6).send("user.mypage2"); }), 3.0)
+        << "an ordinary player's look after the divorces";
+    EXPECT_EQ(many.endedLines(), ending - 5 * 250);
+}
+
+/// Writes `lines` lines into the chat of the saved world's prepared player, two a second, an hour ago and before.
+void addLines(const SavedWorld& world, int lines) {
+    Database db(world.file);
+    db.run(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+        "INSERT INTO couple_chat (couple, user, text, created, read) SELECT c.id, c.wife, '早安', ?2 - 3600 - ?1 + i, "
+        "1 "
+        "FROM n, couples c WHERE c.wife = 1001",
+        {lines, *world.options.time});
+}
+
+std::int64_t chatRows(const SavedWorld& world, const char* table) {
+    Database db(world.file);
+    return db.number(fmt::format("SELECT COUNT(*) FROM {}", table).c_str());
+}
+
+TEST(CoupleChatEnd, ALongChatGoesAFewHundredLinesACommandAfterItsDivorce) {
+    SavedWorld world("chat-end", "married");
+    addLines(world, 2'500);
+    OpenWorld open(world);
+    ASSERT_EQ(chatRows(world, "couple_chat"), 2'536);
+    open.server.control().set("divorce", {"enacted"});
+    EXPECT_EQ(chatRows(world, "couple_chat_counts"), 0);
+    // The neighbour's own couple has no chat yet.
+    std::int64_t left = 2'536 - 250;
+    int commands = 0;
+    for (; left > 0; ++commands) {
+        ASSERT_EQ(chatRows(world, "couple_chat"), left);
+        EXPECT_EQ(chatRows(world, "couple_chat_ending"), 1);
+        EXPECT_EQ(open.device.send("data.get_version").at("res_code"), 0);
+        left = std::max<std::int64_t>(0, left - 250);
+    }
+    EXPECT_EQ(commands, 10);
+    EXPECT_EQ(chatRows(world, "couple_chat"), 0);
+    EXPECT_EQ(chatRows(world, "couple_chat_ending"), 0);
+}
+
+TEST(CoupleChatEnd, AWorldSavedBeforeCountsItsLinesOnceAtItsNextStart) {
+    SavedWorld world("chat-count", "married");
+    {
+        // As a world of the release before kept them: no count, and the lines written without one.
+        Database db(world.file);
+        db.script("DROP TRIGGER couple_chat_counted; DELETE FROM couple_chat_counts");
+        db.run("DELETE FROM seeds WHERE name = 'couple_chat_counts'");
+    }
+    addLines(world, 1'000);
+    for (const int lines : {1'036, 1'037}) {
+        OpenWorld open(world);
+        EXPECT_EQ(open.device.send("couple.chat", {{"log", "1"}}).at("log_sum"), lines);
+        if (lines == 1'036)
+            EXPECT_EQ(open.device.send("couple.chat", {{"log", "1"}, {"message", "晚安"}}).at("log_sum"), 1'037);
+    }
 }
 
 } // namespace

@@ -27,6 +27,24 @@ TEST_F(LoginBonuses, ArePaidOnceADayAndAGapEndsTheSeries) {
     EXPECT_EQ(rowWith(back.at("login_bonus"), "type", 3).at("step"), 1);
 }
 
+TEST_F(LoginBonuses, TheDaysLaterLooksAtTheHomePageWriteNothingAndKeepNoReplyForARetry) {
+    play("farmer");
+    set("login_bonus 3 1");
+    for (int day = 0; day < 2; ++day) {
+        // The first look of the day pays, and its retry is answered with its reply.
+        const std::string first = fmt::format("first{}", day), later = fmt::format("later{}", day);
+        const Json paid = device.send("user.mypage2", {}, first);
+        ASSERT_TRUE(paid.contains("login_bonus")) << day;
+        wait(1);
+        EXPECT_EQ(device.send("user.mypage2", {}, first), paid);
+        // A later look is answered afresh each time.
+        const Json looked = device.send("user.mypage2", {}, later);
+        wait(1);
+        EXPECT_NE(device.send("user.mypage2", {}, later).at("request_dttm"), looked.at("request_dttm"));
+        wait(kDay);
+    }
+}
+
 TEST_F(LoginBonuses, ADailyPackDeliversOnceADayUntilItIsUsedUp) {
     play("farmer");
     set("daily_pack pack 5 2");

@@ -77,7 +77,10 @@ protected:
              150, 1, nullptr},
             {"a chat message",
              [](ServerTest& test, const std::string& text) {
-                 return static_cast<PlayerTexts&>(test).send("couple.chat", {{"log", "1"}, {"message", text}});
+                 // At a person's pace, which the chat holds its writers to.
+                 auto& self = static_cast<PlayerTexts&>(test);
+                 self.wait(3);
+                 return self.send("couple.chat", {{"log", "1"}, {"message", text}});
              },
              [](ServerTest& test) {
                  return static_cast<PlayerTexts&>(test)

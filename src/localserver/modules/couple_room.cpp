@@ -24,9 +24,21 @@ constexpr Time kNeighbourThought = 90;
 constexpr int kMemorialStep = 100;
 constexpr std::int64_t kExpPerMessage = 5;
 constexpr std::int64_t kExpPerGood = 3;
+/// The most that lines and good marks pay a player in a day, as posts and good marks on the boards have theirs, so that
+/// a burst of them buys no marriage level.
+constexpr std::int64_t kDailyExp = 60;
+constexpr std::int64_t kDailyFriendship = 12;
 constexpr std::int64_t kAnniversaryMoney = 3000;
+/// A person's pace: a few lines at once, and no more than one every three seconds for a minute. Each bound is read
+/// off the writer's newest lines, so it costs the same however long the chat is.
+constexpr int kBurstLines = 5;
+constexpr Time kBurstWindow = 10;
+constexpr int kMinuteLines = 20;
+/// Lines of an ended couple's chat deleted by one command, so that a long chat holds nobody for long as it goes: some
+/// 1.5 ms in the release build, about half of a quiet look at the home page.
+constexpr int kEndedLinesAtOnce = 250;
 
-enum ChatCode { kNoCouple = 1, kBadText, kNotMember, kNoMessage, kNotOwn, kGoodRefused };
+enum ChatCode { kNoCouple = 1, kBadText, kNotMember, kNoMessage, kNotOwn, kGoodRefused, kTooFast };
 enum TextError { kEmpty = 1, kTooLong, kRepeated };
 enum PresentCode { kNotTheDay = 1, kTakenAlready };
 
@@ -138,7 +150,7 @@ void replyChat(Call& call, const Couple& couple) {
     for (std::size_t i = 0; i < rows.size() && i < std::size_t(kChatPage); ++i) log.push_back(messageRow(rows[i]));
     call.reply["log"] = log;
     call.reply["more"] = rows.size() > std::size_t(kChatPage);
-    call.reply["log_sum"] = call.db.number("SELECT COUNT(*) FROM couple_chat WHERE couple = ?", {couple.id});
+    call.reply["log_sum"] = call.db.number("SELECT lines FROM couple_chat_counts WHERE couple = ?", {couple.id});
     call.reply["users"] = membersOf(call, couple);
     call.reply["anniversary"] = anniversaryBlock(call, couple);
     call.reply["interior_updated"] = coupleRoomUpdated(call, couple.id);
@@ -150,11 +162,23 @@ void replyChat(Call& call, const Couple& couple) {
     call.reply["present_status"] = waiting ? 0 : 1;
 }
 
-Json gains(Call& call, const Couple& couple, std::int64_t exp) {
+/// What a line or a mark pays the caller, within what is left of the day's bounds, and the level-up it brings.
+void pay(Call& call, const Couple& couple, std::int64_t exp) {
+    const int today = dayOf(call.now);
+    const Json paid =
+        call.db.row("SELECT exp, friendship FROM couple_pay WHERE user = ? AND day = ?", {call.user, today});
+    const std::int64_t expPaid = paid.is_null() ? 0 : paid.at("exp").get<std::int64_t>();
+    const std::int64_t friendshipPaid = paid.is_null() ? 0 : paid.at("friendship").get<std::int64_t>();
+    exp = std::clamp<std::int64_t>(kDailyExp - expPaid, 0, exp);
+    const std::int64_t points = friendshipPaid < kDailyFriendship ? 1 : 0;
     call.reply["kexp"] = exp;
-    call.reply["friendship"] = 1;
-    befriend(call, call.user, couple.spouseOf(call.user), 1);
-    return gainMarriageExp(call, call.user, exp);
+    call.reply["friendship"] = points;
+    if (exp == 0 && points == 0) return;
+    call.db.run("REPLACE INTO couple_pay VALUES (?, ?, ?, ?)",
+                {call.user, today, expPaid + exp, friendshipPaid + points});
+    if (points > 0) befriend(call, call.user, couple.spouseOf(call.user), points);
+    if (exp == 0) return;
+    if (Json levelUp = gainMarriageExp(call, call.user, exp); !levelUp.is_null()) call.reply["klevelup"] = levelUp;
 }
 
 void post(Call& call, const Couple& couple) {
@@ -163,15 +187,16 @@ void post(Call& call, const Couple& couple) {
     const auto textError = [](int error) { return Refusal{kBadText, {{"text_error", error}}}; };
     if (looksBlank(text)) throw textError(kEmpty);
     if (utf16Length(text) > kLongestMessage) throw textError(kTooLong);
-    const Json last = call.db.row(
-        "SELECT text, created FROM couple_chat WHERE couple = ? AND user = ? "
-        "ORDER BY idx DESC LIMIT 1",
-        {couple.id, call.user});
-    if (!last.is_null() && last.at("text") == text && call.now - last.at("created").get<Time>() < kMinute) {
-        throw textError(kRepeated);
-    }
+    const Json newest =
+        call.db.rows("SELECT text, created FROM couple_chat WHERE couple = ? AND user = ? ORDER BY idx DESC LIMIT ?",
+                     {couple.id, call.user, kMinuteLines});
+    const auto writtenSince = [&](std::size_t nth, Time window) {
+        return newest.size() > nth && call.now - newest[nth].at("created").get<Time>() < window;
+    };
+    if (writtenSince(0, kMinute) && newest[0].at("text") == text) throw textError(kRepeated);
+    require(!writtenSince(kBurstLines - 1, kBurstWindow) && !writtenSince(kMinuteLines - 1, kMinute), kTooFast);
     writeMessage(call, couple, call.user, text, call.now);
-    if (Json levelUp = gains(call, couple, kExpPerMessage); !levelUp.is_null()) call.reply["klevelup"] = levelUp;
+    pay(call, couple, kExpPerMessage);
 }
 
 Json ownedMessage(Call& call, const Couple& couple, int idx) {
@@ -191,7 +216,7 @@ void markGood(Call& call, const Couple& couple) {
         call.reply["friendship"] = 0;
         return;
     }
-    if (Json levelUp = gains(call, couple, kExpPerGood); !levelUp.is_null()) call.reply["klevelup"] = levelUp;
+    pay(call, couple, kExpPerGood);
 }
 
 void deleteMessage(Call& call, const Couple& couple) {
@@ -254,9 +279,11 @@ void answerAsSpouse(Call& call) {
     if (call.user == 0) return;
     const auto couple = coupleOf(call, call.user);
     if (!couple || !isNeighbour(call, couple->spouseOf(call.user))) return;
+    // In the order of the partial index of unread lines, which holds only these and the lines of couples of two
+    // players.
     const Json unread = call.db.rows(
         "SELECT idx, created FROM couple_chat WHERE couple = ? AND user = ? AND read = 0 "
-        "AND created <= ? ORDER BY idx",
+        "AND created <= ? ORDER BY created, idx",
         {couple->id, call.user, call.now - kNeighbourThought});
     if (unread.empty()) return;
     for (const Json& row : unread) {
@@ -300,13 +327,38 @@ void prepareCoupleRoom(Call& call, Preset preset) {
                 {Status::Author, couple->id});
 }
 
-/// What the two wrote and kept together is theirs alone, and goes with the couple.
+/// The player's lines, written at this second, as a player who has just written them.
+void setUpChatLines(Call& call) {
+    const Couple couple = ownCouple(call);
+    const int count = call.form.integer("count", 1, kMinuteLines);
+    for (int i = 0; i < count; ++i) writeMessage(call, couple, call.user, fmt::format("第{}句", i + 1), call.now);
+}
+
+/// Deletes some of an ended couple's lines; true once none is left.
+bool endSomeLines(Call& call, int couple) {
+    const int deleted =
+        call.db.run("DELETE FROM couple_chat WHERE idx IN (SELECT idx FROM couple_chat WHERE couple = ? LIMIT ?)",
+                    {couple, kEndedLinesAtOnce});
+    return deleted < kEndedLinesAtOnce;
+}
+
+/// What the two wrote and kept together is theirs alone, and goes with the couple. A long chat goes over the
+/// commands that follow, a few hundred lines each, so that nobody waits for all of it.
 void forgetCouple(Call& call, const Deed& deed) {
     if (deed.kind != Deed::Kind::EndMarriage) return;
     for (const char* sql :
-         {"DELETE FROM couple_chat WHERE couple = ?", "DELETE FROM couple_stays WHERE couple = ?",
+         {"DELETE FROM couple_chat_counts WHERE couple = ?", "DELETE FROM couple_stays WHERE couple = ?",
           "DELETE FROM couple_presents WHERE couple = ?", "DELETE FROM couple_history WHERE couple = ?"}) {
         call.db.run(sql, {deed.subject});
+    }
+    if (!endSomeLines(call, deed.subject))
+        call.db.run("INSERT OR IGNORE INTO couple_chat_ending VALUES (?)", {deed.subject});
+}
+
+void endEndedChats(Call& call) {
+    const int couple = static_cast<int>(call.db.number("SELECT couple FROM couple_chat_ending LIMIT 1"));
+    if (couple != 0 && endSomeLines(call, couple)) {
+        call.db.run("DELETE FROM couple_chat_ending WHERE couple = ?", {couple});
     }
 }
 
@@ -321,15 +373,30 @@ void addCoupleRoomModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS couple_presents (couple INTEGER, user INTEGER, year INTEGER,
             PRIMARY KEY (couple, user, year));
         CREATE TABLE IF NOT EXISTS couple_history (
-            id INTEGER PRIMARY KEY AUTOINCREMENT, couple INTEGER, user INTEGER, text TEXT, time INTEGER))");
+            id INTEGER PRIMARY KEY AUTOINCREMENT, couple INTEGER, user INTEGER, text TEXT, time INTEGER);
+        CREATE TABLE IF NOT EXISTS couple_chat_counts (couple INTEGER PRIMARY KEY, lines INTEGER);
+        CREATE TRIGGER IF NOT EXISTS couple_chat_counted AFTER INSERT ON couple_chat BEGIN
+            INSERT INTO couple_chat_counts VALUES (NEW.couple, 1) ON CONFLICT DO UPDATE SET lines = lines + 1;
+        END;
+        CREATE TABLE IF NOT EXISTS couple_chat_ending (couple INTEGER PRIMARY KEY);
+        CREATE TABLE IF NOT EXISTS couple_pay (user INTEGER PRIMARY KEY, day INTEGER, exp INTEGER, friendship INTEGER))");
     registry.index("couple_chat", "couple");
+    // A writer's newest lines, for the pace and the repeated text.
+    registry.index("couple_chat", "couple, user");
+    registry.index("couple_chat", "couple, user, created", "read = 0");
     registry.index("couple_history", "couple");
+    // A world saved before counted its lines at every look.
+    registry.seed("couple_chat_counts", [](Call& call) {
+        call.db.run("REPLACE INTO couple_chat_counts SELECT couple, COUNT(*) FROM couple_chat GROUP BY couple");
+    });
+    registry.guard(endEndedChats);
     registry.guard(answerAsSpouse);
     registry.listen(forgetCouple);
     registry.command("couple.chat", coupleChat);
     registry.command("couple.anniversary_present", anniversaryPresent);
     registry.command("couple.history", coupleHistory);
     registry.prepare(prepareCoupleRoom);
+    registry.setUp("chat_lines", "count", setUpChatLines);
 }
 
 } // namespace grelo::server

@@ -97,6 +97,8 @@ void countToday(Call& call, Attendance& days) {
 void payLoginBonuses(Call& call) {
     std::optional<Attendance> days = attendanceOf(call);
     if (!days) return;
+    // Later looks of the day change nothing, and write nothing, so that they keep no reply for a retry.
+    if (dayOf(call.now) <= dayOf(days->last) && days->due == 0) return;
     countToday(call, *days);
     for (const int type : {kCalendar, kSeries, kTotal}) {
         if ((days->due & bitOf(type)) == 0) continue;
