@@ -156,6 +156,10 @@ Dispatcher::Answer Dispatcher::respond(const Form& form, const std::string& sess
     } catch (const StorageFailure& error) {
         log::warn("The local server could not write: {}", error.what());
         return {{{"res_code", kStorageFull}}, {}};
+    } catch (const Refusal& refusal) {
+        // From what every reply is given after its command; the whole transaction is undone.
+        log::warn("The local server refused a reply: code {}", refusal.code);
+        return {{{"res_code", refusal.code}}, {}};
     } catch (const std::exception& error) {
         log::error("The local server failed: {}", error.what());
         return {{{"res_code", kBadRequest}}, {}};
@@ -175,6 +179,7 @@ Dispatcher::Answer Dispatcher::transact(const Form& form, const std::string& ses
     call.rowsBefore = db_.rowsWritten();
     call.reply["res_code"] = 0;
     {
+        // A refusal before the command's own part (maintenance, the upkeep) undoes the whole of it.
         Savepoint judged(db_);
         const Caller caller{call.user, call.device};
         try {
