@@ -116,10 +116,16 @@ void Dispatcher::startWorld() {
         db_.script(fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} ({}){}", name, table, columns, condition).c_str());
     }
     Call call = begin();
+    // A step that fails on what a world holds is left out, and a seed then runs again at the next start: no row that
+    // a world got wrong keeps it from opening.
     for (const auto& [name, seed] : registry_.seeds_) {
-        if (db_.run("INSERT OR IGNORE INTO seeds VALUES (?)", {name}) > 0) seed(call);
+        runApart(call, fmt::format("The start's one-time step {:?}", name), [&] {
+            if (db_.run("INSERT OR IGNORE INTO seeds VALUES (?)", {name}) > 0) seed(call);
+        });
     }
-    for (const auto& starter : registry_.starters_) starter(call);
+    for (std::size_t step = 0; step < registry_.starters_.size(); ++step) {
+        runApart(call, fmt::format("The start's step {}", step), [&] { registry_.starters_[step](call); });
+    }
     sessions_.load(db_);
     transaction.commit();
     started_ = true;

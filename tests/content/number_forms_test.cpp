@@ -53,7 +53,17 @@ const std::vector<Form>& forms() {
         {"things chosen are counted in 個", std::regex("已選" + amount + "件")},
         {"each term has one word",
          std::regex("置頂|話題|追蹤|投稿者|持有數|已選擇|天花板飾品|牆面飾品|地板家具|房間外框|要前往商店|"
-                    "(?:到|去)商店購買|出售|沒辦法|收下|每塊")},
+                    "(?:到|去)商店購買|可以在商店購買|出售|沒辦法|收下|每塊")},
+        {"ten spins are 次連轉", std::regex(number + "連轉")},
+        {"a record is 紀錄", std::regex("記錄")},
+        // A sweepstakes is entered with 參加; a contest's entry button is button_214.
+        {"a contest's entry is 報名", std::regex(R"((?:^|\s|")(?:已|未)參加(?:\s|"|$)|button_214\s+參加)")},
+        {"the profile is 個人檔案", std::regex(R"((?:^|\s|")檔案(?:\s|"|$))")},
+        {"a purchase is the player's, not a receipt", std::regex("這張收據|收據確認|確認收據|收據上的")},
+        {"a refused purchase says what follows", std::regex(R"(不正確，無法送出。(?:"|$))")},
+        {"a refused answer says what happened", std::regex("這個好友申請已經不在了")},
+        {"a proposal's deadline is 回覆期限：", std::regex("需在.*前回覆")},
+        {"a sale tells its gain with ！", std::regex("賣出了！獲得[^\"]*。")},
     };
     return all;
 }
@@ -119,7 +129,25 @@ TEST(NumberForms, TellTheSettledFormsFromTheirVariants) {
         {"{0}不夠，\n要去商店看看嗎？", true},
         {"{0}不夠。\n到商店購買{1}吧。", false},
         {"要去商店購買{0}嗎？", false},
-        {"可以在商店購買{0}。", true},
+        {"可以在商店購買{0}。", false},
+        {"{0}次連轉保證{1}個{2}以上！", true},
+        {"{0}連轉保證{1}個{2}以上！", false},
+        {"無法完成教學的記錄。", false},
+        {"msgstr \"已參加\"", false},
+        {"  button_214  參加    🙋  leaf", false},
+        {"已參加{0}次", true},
+        {"這位玩家沒有參加比賽。", true},
+        {"button_417  190x64  button  \"參加\"", true},
+        {"button_091  140x64  button  \"檔案\"", false},
+        {"這次要下載的檔案比較多", true},
+        {"伺服器忙碌中，還沒確認這張收據。", false},
+        {"收據確認完成！現在的{0}：{1}", false},
+        {"這筆購買的資料不正確，無法送出。", false},
+        {"這筆購買的資料不正確，無法送出，鑽石沒有送達。\n請到「設定」裡的「客服」詢問。", true},
+        {"對方需在{0}/{1:00}/{2:00} {3:00}:{4:00}前回覆", false},
+        {"回覆期限：{0}/{1:00}/{2:00} {3:00}:{4:00}", true},
+        {"賣出了！獲得{0:#,0}{1}。", false},
+        {"賣出了！獲得{0:#,0}{1}！", true},
         {"到{0:00}/{1:00} {2:00}:{3:00}為止", true},
         {"至{0:00}/{1:00} {2:00}:{3:00}截止", false},
         {"{0:00}/{1:00} {2:00}:{3:00}截止", false},
@@ -179,7 +207,9 @@ TEST(NumberForms, TheServersTextsFollowThemToo) {
 // The captions drawn into pictures use the same words; their manifests lay numbers out as columns, so only the
 // words are held to.
 TEST(NumberForms, TheDrawnCaptionsUseTheSameWords) {
-    const std::set<std::string_view> wordRules = {"each term has one word", "the welcome ends in ！"};
+    const std::set<std::string_view> wordRules = {"each term has one word",    "the welcome ends in ！",
+                                                  "ten spins are 次連轉",      "a record is 紀錄",
+                                                  "a contest's entry is 報名", "the profile is 個人檔案"};
     std::vector<std::string> problems;
     for (const auto& entry : fs::directory_iterator(projectFolder() / "assets/pictures")) {
         if (entry.path().extension() != ".pictures") continue;

@@ -175,6 +175,41 @@ TEST_F(InteriorSceneTest, MakeoverWaitsForTheRoomAndAReloadKeepsTheEdit) {
         calcPutInteriorChangeBaseEdit(AppFunc::getUserData().m_putInterior, room.edit.m_editPutInteriorList).empty());
 }
 
+// A reload asked for while the held items are on the wire lets their reply be handled: a success loads the room once
+// more, and a refusal shows its error and stops the room, which then asks nothing more, whatever the host asks.
+TEST_F(InteriorSceneTest, AReloadHearsOutTheReplyOnTheWire) {
+    play(R"(player farmer
+            include common/farm.steps)");
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "answered");
+        play(R"(scene Interior
+                wait scene Interior
+                wait sent interior.get_status)");
+        if (refused) play("server refuse user.get_item 1");
+        play("forget sent\nwait sent user.get_item");
+        InteriorManager& room =
+            *world().scene().child("Base")->child("GUI")->child("InteriorManager")->get<InteriorManager>();
+        room.setInteriorUpdate();
+        if (!refused) {
+            play(R"(wait sent interior.get_status
+                    wait sent user.get_item
+                    wait idle
+                    expect no text InteriorServer#111)");
+            EXPECT_TRUE(room.isReady());
+            continue;
+        }
+        play(R"(wait text InteriorServer#111
+                wait idle
+                expect not sent interior.get_status
+                expect not sent user.get_item)");
+        EXPECT_FALSE(room.isReady());
+        room.setInteriorUpdate();
+        play(R"(wait idle
+                expect not sent interior.get_status)");
+        play("tap ErrorWnd/btn\nwait idle");
+    }
+}
+
 // The selection frame is its category's share of the room, a row's slot as many times as the item is wide, its left
 // edge on the item's start; a release snaps that edge to the slot it covers by half or more. Editing a row darkens the
 // band across from it, and a frame or pattern darkens nothing.

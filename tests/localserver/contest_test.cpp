@@ -53,6 +53,15 @@ TEST_F(ContestTest, Refusals) {
     EXPECT_EQ(ok("farm.friend_list", {{"disp", "2"}}).at("contest_user"), false);
 }
 
+// The purchase screen tells the player so before the gold is paid.
+TEST_F(ContestTest, ABoughtTicketIsForItsDayAlone) {
+    set("vote_tickets 0");
+    set("hold gold 2");
+    EXPECT_EQ(ok("contest.buy_ticket", {{"id", "1"}}).at("ticket"), 1);
+    wait(24 * 3600);
+    EXPECT_EQ(contestOf("77").at("ticket"), 10);
+}
+
 TEST_F(ContestTest, TheVisitListNamesTheLeadersFirst) {
     const Json users = ok("farm.friend_list", {{"disp", "2"}}).at("users");
     ASSERT_EQ(users.size(), 12u);

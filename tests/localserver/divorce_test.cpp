@@ -1,5 +1,6 @@
 #include <set>
 
+#include "localserver/core/calendar.h"
 #include "localserver/core/database.h"
 #include "localserver/server_fixture.h"
 
@@ -89,7 +90,7 @@ TEST_F(Divorce, EachSpouseGetsBackThePiecesTheyPlacedInTheRoom) {
     EXPECT_EQ(room.size(), 3u);
 }
 
-TEST_F(Divorce, APieceThatWouldOverfillItsPileWaitsInTheGiftBox) {
+TEST_F(Divorce, APieceThatWouldOverfillItsPileWaitsInTheGiftBoxAndNeverLapses) {
     furnish(device, 0);
     device.login();
     set(fmt::format("hold interior 9999 {}", kChair));
@@ -97,6 +98,113 @@ TEST_F(Divorce, APieceThatWouldOverfillItsPileWaitsInTheGiftBox) {
     EXPECT_EQ(heldOn(device, kChair), 9999);
     EXPECT_EQ(heldOn(device, kSofa), 3);
     EXPECT_EQ(piecesInGiftBox(device), (std::multiset<std::string>{fmt::format("{} x1", kChair)}));
+
+    // Past a present's days in the box, the player's own piece is among the saved valuables.
+    wait(31 * kDay);
+    EXPECT_TRUE(piecesInGiftBox(device).empty());
+    const Json saved = okOn(device, "saved_item.list").at("list");
+    ASSERT_EQ(saved.size(), 5u) << "four prepared valuables and the piece";
+    const Json& piece = saved.back();
+    EXPECT_EQ(piece.at("item_kind"), 22);
+    EXPECT_EQ(piece.at("item_id"), kChair);
+    EXPECT_EQ(piece.at("text"), "夫妻房間的家具");
+}
+
+/// Money, experience and level, as the player's status has them.
+struct Purse {
+    std::int64_t money = 0;
+    std::int64_t exp = 0;
+    int level = 0;
+};
+
+Purse purseOf(Device& device) {
+    const Json status = okOn(device, "user.return").at("user_param");
+    return {status.at("money"), status.at("exp_now"), status.at("level")};
+}
+
+TEST_F(Divorce, TheSpousesSavingsArePaidToTheirOwnerAndNotIntoTheNextMarriage) {
+    // The husband's harvests on the couple farm have saved 180 coins and 12 experience for the wife.
+    wife.send("user.return");
+    set("spouse_harvest 12 180");
+    // Her wedding gifts are had first, so that the divorce pays only the savings.
+    const int couple = okOn(wife, "friend.list").at("wedding").at("couple_idx");
+    okOn(wife, "friend.attend_wedding", {{"couple", std::to_string(couple)}});
+    const Purse before = purseOf(wife);
+    divorce();
+    const Purse after = purseOf(wife);
+    EXPECT_EQ(after.money, before.money + 180);
+    EXPECT_TRUE(after.level > before.level || after.exp == before.exp + 12) << after.exp << " " << before.exp;
+
+    // A new marriage finds nothing saved.
+    set("wedding 1001 1002");
+    const Json farm = okOn(wife, "farm.get_status2", {{"farm", "1"}});
+    EXPECT_FALSE(farm.at("couple").contains("savings_money"));
+    EXPECT_EQ(purseOf(wife).money, after.money);
+}
+
+constexpr int kFence = 1;
+constexpr std::int64_t kGiftMoney = 3000;
+
+std::int64_t moneyOn(Device& device) {
+    return okOn(device, "user.return").at("user_param").at("money");
+}
+
+std::int64_t fencesOn(Device& device) {
+    const Json row = rowWith(okOn(device, "user.get_item", {{"id", "2"}}).at("object"), "object_id", kFence);
+    return row.is_null() ? 0 : row.at("num").get<std::int64_t>();
+}
+
+/// The wedding gifts in the gift box, as "kind:item x count".
+std::multiset<std::string> giftsInBox(Device& device) {
+    std::multiset<std::string> gifts;
+    const Json box = okOn(device, "present.list", {{"gift", "0"}});
+    for (const Json& row : box.at("list")) {
+        if (row.at("text") != "結婚禮物") continue;
+        gifts.insert(fmt::format("{}:{} x{}", row.at("item_kind").get<int>(), row.at("item_id").get<int>(),
+                                 row.at("item_num").get<int>()));
+    }
+    return gifts;
+}
+
+// A spouse's wedding gifts wait in the wedding notice until it is opened; a divorce that comes first pays them. One
+// spouse opened the notice and has had them; the other had not, and holds so many fences that the fence must wait
+// in the gift box.
+TEST_F(Divorce, PaysTheWeddingGiftsOfANoticeNotYetOpened) {
+    const int couple = okOn(device, "friend.list").at("wedding").at("couple_idx");
+    EXPECT_EQ(okOn(wife, "friend.list").at("wedding").at("couple_idx"), couple);
+    okOn(device, "friend.attend_wedding", {{"couple", std::to_string(couple)}});
+    wife.login();
+    set(fmt::format("hold object 9999 {}", kFence));
+
+    const std::int64_t husbandMoney = moneyOn(device), husbandFences = fencesOn(device);
+    const std::int64_t wifeMoney = moneyOn(wife);
+    divorce();
+
+    EXPECT_EQ(moneyOn(device), husbandMoney);
+    EXPECT_EQ(fencesOn(device), husbandFences);
+    EXPECT_TRUE(giftsInBox(device).empty());
+    EXPECT_EQ(moneyOn(wife), wifeMoney + kGiftMoney);
+    EXPECT_EQ(fencesOn(wife), 9999);
+    EXPECT_EQ(giftsInBox(wife), (std::multiset<std::string>{fmt::format("1:{} x1", kFence)}));
+    // Paid once: the notice is gone with the couple.
+    for (Device* spouse : {&device, &wife}) {
+        EXPECT_FALSE(okOn(*spouse, "friend.list").contains("wedding"));
+        EXPECT_EQ(spouse->send("friend.attend_wedding", {{"couple", std::to_string(couple)}}).at("res_code"), 1);
+    }
+}
+
+TEST_F(Divorce, ADivorceByTheDeadlinePaysBothSpousesTheirWeddingGifts) {
+    const std::int64_t money[] = {moneyOn(device), moneyOn(wife)};
+    const std::int64_t fences[] = {fencesOn(device), fencesOn(wife)};
+    ok("couple.apply_divorce");
+    wait(3 * 24 * 3600);
+    EXPECT_EQ(wife.send("couple.cancel_divorce").at("res_code"), 1); // not married any more
+    Device* spouses[] = {&device, &wife};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(moneyOn(*spouses[i]), money[i] + kGiftMoney) << i;
+        EXPECT_EQ(fencesOn(*spouses[i]), fences[i] + 1) << i;
+        EXPECT_TRUE(giftsInBox(*spouses[i]).empty()) << i;
+    }
 }
 
 /// The columns of the world's own tables in `file` that hold `value` somewhere, as "table.column".
@@ -160,6 +268,81 @@ TEST(CoupleRows, AnEndedCoupleLeavesNothingButTheRecordOfItsDivorce) {
     player.login();
     server.control().set("divorce", {"enacted"});
     EXPECT_EQ(columnsHolding(world.file, couple), (std::set<std::string>{"divorces.couple"}));
+}
+
+std::int64_t moneyIn(const std::filesystem::path& file, int user) {
+    return Database(file).number("SELECT num FROM holdings WHERE user = ? AND kind = 4", {user});
+}
+
+TEST(CoupleRows, SavingsThatOutlivedAnEarlierDivorceArePaidOnce) {
+    SavedWorld world("stranded-savings", "married");
+    std::int64_t money = 0;
+    {
+        Database db(world.file);
+        // As an earlier server divorced: the wife's savings stayed, out of reach.
+        const int couple = static_cast<int>(db.number("SELECT id FROM couples WHERE husband = 1001 OR wife = 1001"));
+        const int spouse = static_cast<int>(
+            db.number("SELECT IIF(husband = 1001, wife, husband) FROM couples WHERE id = ?", {couple}));
+        db.run("DELETE FROM couples WHERE id = ?", {couple});
+        db.run("INSERT OR REPLACE INTO savings VALUES (1001, 12, 180)");
+        db.run("INSERT OR REPLACE INTO savings VALUES (?, 5, 70)", {spouse});
+        db.run("DELETE FROM seeds WHERE name = 'stranded_savings'");
+        money = db.number("SELECT num FROM holdings WHERE user = 1001 AND kind = 4");
+    }
+    for (int start = 0; start < 2; ++start) {
+        { OpenWorld open(world); }
+        EXPECT_EQ(moneyIn(world.file, 1001), money + 180) << "start " << start;
+        EXPECT_EQ(Database(world.file).number("SELECT COUNT(*) FROM savings"), 0);
+    }
+}
+
+/// Writes into the married player's world an ended couple of its own, whose room holds pieces of placers that the
+/// world never had, and an ended couple of two users who are gone; the step that ends earlier couples is due again.
+int editByHand(const std::filesystem::path& file) {
+    Database db(file);
+    const int couple = static_cast<int>(db.number("SELECT id FROM couples WHERE husband = 1001 OR wife = 1001"));
+    db.run("INSERT INTO divorces SELECT id, husband, wife, 0, 1 FROM couples WHERE id = ?", {couple});
+    db.run("INSERT INTO divorces SELECT id, wife, husband, 0, 1 FROM couples WHERE id = ?", {couple});
+    db.run("DELETE FROM couples WHERE id = ?", {couple});
+    for (const int placer : {9999, 0, -5}) {
+        db.run("INSERT INTO placements (scene, owner, key, px, item, placer) VALUES (1, ?, ?, 0, 9, ?)",
+               {couple, fmt::format("edited{}", placer), placer});
+    }
+    db.run("INSERT INTO divorces VALUES (987001, 8888, 8889, 0, 1), (987001, 8889, 8888, 0, 1)");
+    db.run("INSERT INTO divorces VALUES (987002, 1001, 9998, 500, 0)");
+    db.run("INSERT INTO savings VALUES (8888, 5, 50)");
+    // A stray piece of the player's own room, placed by nobody.
+    db.run("INSERT INTO placements (scene, owner, key, px, item, placer) VALUES (0, 1001, 'stray', -3, 9, 7777)");
+    db.run("DELETE FROM seeds WHERE name = 'ended_marriages'");
+    return couple;
+}
+
+TEST(CoupleRows, AWorldEditedByHandStartsServesAndLogsWhatItLeavesOut) {
+    SavedWorld world("edited-world", "married");
+    const int couple = editByHand(world.file);
+    testing::internal::CaptureStderr();
+    {
+        OpenWorld open(world);
+        // The player's own pieces of the ended room came back.
+        for (const int item : {30, 20, 7}) EXPECT_EQ(heldOn(open.device, item), 1) << item;
+        // A divorce from someone who is gone is still reported, and confirmed.
+        const Json page = okOn(open.device, "user.mypage2");
+        EXPECT_EQ(page.at("divorce").at("couple_idx"), 987002);
+        EXPECT_EQ(page.at("divorce").at("ex_spouce_name"), "");
+        okOn(open.device, "couple.confirm_divorce", {{"couple", "987002"}});
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    for (const char* user : {"user 9999,", "user 0,", "user -5,", "user 8888,", "user 7777,"}) {
+        EXPECT_NE(log.find(user), std::string::npos) << user << " is not named in:\n" << log;
+    }
+    Database db(world.file);
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM placements WHERE scene = 1 AND owner = ?", {couple}), 0);
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM placements WHERE key = 'stray'"), 0);
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM savings"), 0);
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM holdings WHERE user NOT IN (SELECT id FROM users)"), 0);
+    // And it starts again as well.
+    OpenWorld again(world);
+    okOn(again.device, "user.return");
 }
 
 TEST(CoupleRows, AWorldThatKeptAnEndedCouplesRoomGivesItBackOnce) {

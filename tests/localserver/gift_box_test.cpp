@@ -1,3 +1,6 @@
+#include <set>
+
+#include "localserver/core/calendar.h"
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
@@ -61,6 +64,48 @@ TEST_F(GiftBox, SavedValuablesAreReceivedByTheirIndex) {
     EXPECT_EQ(held("8", "support_item", 2), 3);
     EXPECT_EQ(ok("saved_item.list").at("list").size(), 1);
     EXPECT_EQ(code("saved_item.receive", {{"idx", ""}}), -1);
+}
+
+TEST_F(GiftBox, WhatWasBoughtOutlivesItsDaysInTheBoxAmongTheValuablesWhereAPresentLapses) {
+    // Presents lapse: a friend's and the game's free gift.
+    set("present 42 object 1 5");
+    set("gift money 300");
+    // Bought: a daily pack's share, a gacha prize kept, and what a paid sweepstakes entry won.
+    set("daily_pack seven 10 7");
+    ASSERT_EQ(ok("user.mypage2").at("daily_pack_result").size(), 1u);
+    set("give money 1000");
+    ok("gacha.exec", {{"pid", "102"}, {"sub", "1"}, {"qty", "1"}});
+    ok("gacha.commit");
+    set("sweepstakes won item 2 1");
+    ASSERT_EQ(presents().size(), 5u);
+    // What the rankings' past periods pay meanwhile comes later and is not among these.
+    const std::int64_t last = presents().at(0).at("idx");
+    const auto ours = [&] {
+        std::size_t count = 0;
+        for (const Json& row : presents()) count += row.at("idx").get<std::int64_t>() <= last;
+        return count;
+    };
+
+    wait(30 * kDay - 60);
+    EXPECT_EQ(ours(), 5u) << "nothing goes before its expiry";
+    EXPECT_TRUE(ok("saved_item.list").at("list").empty());
+    wait(kDay);
+    EXPECT_EQ(ours(), 0u);
+    const Json saved = ok("saved_item.list").at("list");
+    std::multiset<std::string> texts;
+    for (const Json& row : saved) texts.insert(row.at("text"));
+    EXPECT_EQ(texts, (std::multiset<std::string>{"seven", "轉蛋獎品", "抽獎獎品"}));
+    ASSERT_EQ(saved.size(), 3u);
+    // Each is still received as a valuable, once.
+    const std::int64_t gold = status().at("gold");
+    std::string idx;
+    for (const Json& row : saved) idx += (idx.empty() ? "" : ",") + idxOf(row);
+    EXPECT_EQ(ok("saved_item.receive", {{"idx", idx}}).at("received").size(), 3u);
+    EXPECT_EQ(status().at("gold"), gold + 10);
+    EXPECT_TRUE(ok("saved_item.list").at("list").empty());
+    // A later look moves nothing twice.
+    wait(kDay);
+    EXPECT_TRUE(ok("saved_item.list").at("list").empty());
 }
 
 TEST_F(GiftBox, APreparedPlayerFindsPresentsAndValuables) {

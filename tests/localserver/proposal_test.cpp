@@ -98,6 +98,28 @@ TEST_F(ProposalTest, AProposalLapsesAfterADay) {
     EXPECT_EQ(code("friend.reply_proposal", {{"tuid", "42"}, {"reply", "1"}, {"invit", "126"}}), 6);
 }
 
+TEST_F(ProposalTest, TheNeighboursOwnWeddingEndsTheirProposalsEitherWay) {
+    // The groom has proposed to the player, and the player to the bride, before the two marry each other.
+    set("proposal_from 77 72");
+    set("proposal_to 42 waiting 72");
+    const Json before = ok("friend.proposal_list", {{"p", "0"}});
+    ASSERT_EQ(before.at("recv").size(), 1u);
+    ASSERT_TRUE(before.contains("send"));
+
+    wait(2 * 24 * 3600); // the two neighbours marry two days after the player came
+    const Json after = ok("friend.proposal_list", {{"p", "0"}});
+    EXPECT_EQ(propose("77"), 6) << "the groom is married";
+    EXPECT_TRUE(after.at("recv").empty());
+    EXPECT_FALSE(after.contains("send"));
+    EXPECT_EQ(code("friend.reply_proposal", {{"tuid", "77"}, {"reply", "1"}, {"invit", "126"}}), 1);
+    const Json card = ok("user.get_profile", {{"tuid", "42"}}).at("profile");
+    EXPECT_EQ(card.at("send_proposal_status"), 0);
+    EXPECT_EQ(card.at("recv_proposal_status"), 0);
+    // Nothing of theirs stands in the way of the player's next proposal.
+    set("friend 41 900");
+    EXPECT_EQ(propose("41"), 0);
+}
+
 TEST_F(ProposalTest, AfterADivorceBothMustWaitBeforeProposingAgain) {
     set("proposal_from 42");
     ok("friend.reply_proposal", {{"tuid", "42"}, {"reply", "1"}, {"invit", "126"}});

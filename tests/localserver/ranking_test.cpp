@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "localserver/core/database.h"
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
@@ -100,6 +103,7 @@ TEST_F(RankingTest, AnEndedRankingsPrizeIsReceivedOnce) {
 
 TEST_F(RankingTest, ResultsArePublishedWhenAPeriodEnds) {
     play("farmer");
+    ok("ranking.result", {{"rid", "11"}, {"invit", "126"}}); // the prepared week before
     const Json before = ok("ranking.result_list").at("regular");
     ok("farm.harvest", {{"farm", "0"}, {"field", "5,6,7"}});
     const std::int64_t score = ownRow(standings("0").at("result"), 1001).at("score");
@@ -120,6 +124,130 @@ TEST_F(RankingTest, ResultsArePublishedWhenAPeriodEnds) {
         }
     }
     EXPECT_TRUE(standings("0").at("reward").is_boolean());
+}
+
+/// A prize is owed from its period's end until its result is opened, however many periods later: each is paid once,
+/// oldest first, under its own period, and the badge shows while one waits.
+TEST_F(RankingTest, EveryPeriodsPrizeIsPaidOnceOldestFirstHoweverLateItIsOpened) {
+    struct Case {
+        const char* name;
+        /// Weeks after the first whose crops the player harvests too.
+        int laterWeeksPlayed;
+    };
+    for (const Case& test : {Case{"ranked in week 1, opened in week 3", 0}, Case{"ranked in weeks 1 and 2", 1}}) {
+        SCOPED_TRACE(test.name);
+        play("farmer");
+        const auto result = [&] { return ok("ranking.result", {{"rid", "11"}, {"invit", "126"}}); };
+        const auto badge = [&] { return rowWith(ok("ranking.list").at("regular"), "id", 11).at("reward"); };
+        result(); // the prepared week before
+        std::vector<std::string> weeks = {rowWith(ok("ranking.list").at("regular"), "id", 11).at("st_dttm")};
+        for (int week = 0; week < test.laterWeeksPlayed; ++week) {
+            wait(7 * 24 * 3600);
+            weeks.push_back(rowWith(ok("ranking.list").at("regular"), "id", 11).at("st_dttm"));
+            set("cell 5 ripe 1");
+            ok("farm.harvest", {{"farm", "0"}, {"field", "5"}});
+        }
+        wait((2 - test.laterWeeksPlayed) * 7 * 24 * 3600 + 3600);
+        for (const std::string& week : weeks) {
+            EXPECT_EQ(badge(), true) << week;
+            const std::int64_t money = status().at("money");
+            const Json paid = result();
+            EXPECT_EQ(paid.at("ranking").at("st_dttm"), week);
+            EXPECT_EQ(paid.at("receive"), 1);
+            const int rank = paid.at("result").at("rank");
+            // The weekly tiers: 1,000 coins for places 11 to 50.
+            ASSERT_GT(rank, 10);
+            ASSERT_LE(rank, 50);
+            EXPECT_EQ(paid.at("reward"), Json::parse(R"([{"item_kind": 4, "item_id": 0, "item_num": 1000}])"));
+            EXPECT_EQ(status().at("money").get<std::int64_t>() - money, 1000);
+        }
+        EXPECT_EQ(badge(), false) << "nothing is owed";
+        EXPECT_EQ(standings("0").at("reward"), false);
+        const std::int64_t money = status().at("money");
+        const Json last = result();
+        EXPECT_NE(last.at("receive"), 1);
+        EXPECT_EQ(status().at("money"), money);
+    }
+}
+
+/// A player who stays away does not pile up prizes without end: past eight waiting periods of one ranking, the oldest
+/// goes to the gift box, named by its period.
+TEST_F(RankingTest, AtMostEightPeriodsWaitAndAnOlderOneGoesToTheGiftBoxNamed) {
+    play("farmer");
+    const auto weekStart = [&] {
+        const std::string start = rowWith(ok("ranking.list").at("regular"), "id", 11).at("st_dttm");
+        return start.substr(5, 2) + "/" + start.substr(8, 2);
+    };
+    std::vector<std::string> weeks;
+    for (int week = 0; week < 9; ++week) {
+        weeks.push_back(weekStart());
+        set("cell 5 ripe 1");
+        ok("farm.harvest", {{"farm", "0"}, {"field", "5"}});
+        wait(7 * 24 * 3600);
+    }
+    ok("ranking.list");
+    std::vector<std::string> sent;
+    const Json box = ok("present.list", {{"gift", "0"}});
+    for (const Json& gift : box.at("list")) {
+        const std::string text = gift.at("text");
+        if (text.starts_with("「每週收成王」")) sent.push_back(text.substr(std::string("「每週收成王」").size(), 5));
+    }
+    // The prepared week before the first, and the first.
+    std::ranges::sort(sent);
+    sent.erase(std::ranges::unique(sent).begin(), sent.end());
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_LT(sent[0], weeks[0]);
+    EXPECT_EQ(sent[1], weeks[0]);
+    for (std::size_t week = 1; week < weeks.size(); ++week) {
+        const Json paid = ok("ranking.result", {{"rid", "11"}, {"invit", "126"}});
+        EXPECT_EQ(paid.at("receive"), 1);
+        EXPECT_EQ(paid.at("ranking").at("st_dttm").get<std::string>().substr(5, 5), weeks[week].replace(2, 1, "-"));
+    }
+    EXPECT_EQ(rowWith(ok("ranking.list").at("regular"), "id", 11).at("reward"), false);
+}
+
+/// A world saved before each period's prize was a row of its own kept one unpaid result of each ranking: the first
+/// start makes it owed, and no later start pays it again.
+TEST(OlderRankingResults, AnUnpaidResultOfAWorldSavedBeforeIsPaidOnceAfterAnyNumberOfStarts) {
+    SavedWorld saved("older-ranking-results", "farmer");
+    std::string week;
+    {
+        OpenWorld world(saved);
+        week = world.device.send("ranking.result", {{"rid", "11"}, {"invit", "126"}}).at("ranking").at("st_dttm");
+    }
+    {
+        // As such a world was: the week before written into `ranking_results`, and not received; and the first place
+        // of a contest whose results are no longer out, which the game cannot open.
+        Database db(saved.file);
+        db.script(R"(
+            DROP TABLE ranking_prizes;
+            DELETE FROM seeds WHERE name = 'ranking_prizes';
+            UPDATE ranking_results SET received = 0 WHERE user = 1001 AND contest = 11;)");
+        db.run("INSERT OR REPLACE INTO ranking_results VALUES (1001, 111, 1, 1, 500, '夏日浴衣穿搭賽', 0, 1, ?)",
+               {*saved.options.time - 30 * 24 * 3600});
+    }
+    const auto contestGifts = [](Device& device) {
+        const Json box = device.send("present.list", {{"gift", "0"}});
+        return std::ranges::count_if(box.at("list"), [](const Json& gift) {
+            return gift.at("text").get<std::string>().starts_with("「夏日浴衣穿搭賽」");
+        });
+    };
+    std::int64_t paidMoney = 0;
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        OpenWorld world(saved);
+        const std::int64_t money = world.device.send("user.return").at("user_param").at("money");
+        const Json result = world.device.send("ranking.result", {{"rid", "11"}, {"invit", "126"}});
+        EXPECT_EQ(result.at("ranking").at("st_dttm"), week);
+        EXPECT_EQ(result.at("receive"), start == 0 ? 1 : 2);
+        const std::int64_t after = world.device.send("user.return").at("user_param").at("money");
+        paidMoney += after - money;
+        const Json list = world.device.send("ranking.list");
+        EXPECT_EQ(rowWith(list.at("regular"), "id", 11).at("reward"), false);
+        EXPECT_EQ(rowWith(list.at("special"), "id", 111).at("reward"), false);
+        EXPECT_EQ(contestGifts(world.device), 2) << "50 diamonds and the outfit, in the gift box once";
+    }
+    EXPECT_GT(paidMoney, 0);
 }
 
 TEST_F(RankingTest, AHarvestRankingOfAFewCropsRunsAsAnEventThatNamesThemAndCountsOnlyThem) {

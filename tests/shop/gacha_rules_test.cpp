@@ -144,7 +144,7 @@ TEST(GachaRules, TheSecondOfferCountsTicketsPerDrawAndTheSecondOptionsOwnCurrenc
     money.price = 300;
     gold.paymentType = 1;
     gold.price = 50;
-    gold.name = "10連轉";
+    gold.name = "10次連轉";
     // The second option's price is held against the first option's currency, whatever the second is paid with.
     EXPECT_EQ(GachaRules::secondOffer(money, &gold, false, false, 0, {.money = 50, .gold = 0}), 10);
     EXPECT_EQ(GachaRules::secondOffer(money, &gold, false, false, 0, {.money = 49, .gold = 99999}), -1);

@@ -61,6 +61,8 @@ TEST_F(LessonScreensTest, SampleCropsStandUnfilteredNewestFirstAndTheStoredSetti
     for (const GridCell& cell : present.shownCells()) ids.push_back(cell.itemId);
     EXPECT_EQ(ids, (std::vector<int>{19, 2, 1, 0})) << "by crop id once the times are equal";
     ASSERT_NE(present.cellWidget(0), nullptr);
+    // Even outside a lesson's arming the way back of a sample chooser stands and leads nowhere.
+    play("expect node TutoFriendPresent/friendBtn\nexpect not tappable TutoFriendPresent/friendBtn");
 
     present.setActive(false);
     present.node().destroy();

@@ -404,28 +404,36 @@ TEST_F(KitTest, LinesBreakBeforeTheCharacterThatDoesNotFit) {
         float width; // a Chinese character is 20 wide
         const char* broken;
     };
+    // Each of these characters is a word of its own.
     const Case cases[] = {
-        {"一二三四五", 100, "一二三四五"},
-        {"一二三四五", 45, "一二\n三四\n五"},
-        {"一\n二三四", 45, "一\n二三\n四"},
-        {"一<color=#ff0000>二三</color>", 45, "一<color=#ff0000>二\n三</color>"},
-        {"一二", 5, "一\n二"},
-        {"一\u2028二三四", 45, "一\u2028二三\n四"},
+        {"蛙蝶鴨鵝兔", 100, "蛙蝶鴨鵝兔"},
+        {"蛙蝶鴨鵝兔", 45, "蛙蝶\n鴨鵝\n兔"},
+        {"蛙\n蝶鴨鵝", 45, "蛙\n蝶鴨\n鵝"},
+        {"蛙<color=#ff0000>蝶鴨</color>", 45, "蛙<color=#ff0000>蝶\n鴨</color>"},
+        {"蛙蝶", 5, "蛙\n蝶"},
+        {"蛙\u2028蝶鴨鵝", 45, "蛙\u2028蝶鴨\n鵝"},
         // An emoji sequence, a flag and a letter with its accent are each one character, kept on one line.
-        {"一👩‍🌾👩‍🌾", 45, "一👩‍🌾\n👩‍🌾"},
-        {"一🇹🇼🇹🇼", 45, "一🇹🇼\n🇹🇼"},
-        {"一二e\u0301", 45, "一二\ne\u0301"},
-        // A closing mark takes the character before it to the next line, unless that one starts its line.
-        {"一二。", 45, "一\n二。"},
-        {"一二，三", 45, "一\n二，\n三"},
-        {"一。", 25, "一\n。"},
-        {"五十%", 45, "五\n十%"},
+        {"蛙👩‍🌾👩‍🌾", 45, "蛙👩‍🌾\n👩‍🌾"},
+        {"蛙🇹🇼🇹🇼", 45, "蛙🇹🇼\n🇹🇼"},
+        {"蛙蝶e\u0301", 45, "蛙蝶\ne\u0301"},
+        // A closing mark takes the character before it to the next line, unless that one starts its line; an opening
+        // mark goes with the character after it.
+        {"蛙蝶。", 45, "蛙\n蝶。"},
+        {"蛙蝶，鴨", 45, "蛙\n蝶，\n鴨"},
+        {"蛙。", 25, "蛙\n。"},
+        {"兔鼠%", 45, "兔\n鼠%"},
+        {"蛙蝶「鴨」", 65, "蛙蝶\n「鴨」"},
         // A number stays whole, with its separators, its percent sign and the unit after it; so does a Latin word.
-        {"一二50%", 60, "一二\n50%"},
-        {"一1,000個", 80, "一\n1,000個"},
-        {"一二Lv10", 60, "一二\nLv10"},
-        {"一二 50", 55, "一二 \n50"},
-        {"一<color=#ff0000>二</color>！", 45, "一<color=#ff0000>\n二</color>！"},
+        {"蛙蝶50%", 60, "蛙蝶\n50%"},
+        {"蛙1,000個", 80, "蛙\n1,000個"},
+        {"蛙蝶Lv10", 60, "蛙蝶\nLv10"},
+        {"蛙蝶 50", 55, "蛙蝶 \n50"},
+        {"蛙<color=#ff0000>蝶</color>！", 45, "蛙<color=#ff0000>\n蝶</color>！"},
+        // A word moves to the next line whole; one too long for a line breaks where it must, its closing mark kept.
+        {"好友畫面回覆。", 105, "好友畫面\n回覆。"},
+        {"請到好友畫面回覆。", 150, "請到好友畫面\n回覆。"},
+        {"不正確。", 45, "不正\n確。"},
+        {"無法不正確", 80, "無法\n不正確"},
     };
     for (const Case& each : cases)
         EXPECT_EQ(CommonFunc::setAutomaticCarrierReturn3D(each.text, 40, each.width), each.broken);

@@ -155,6 +155,29 @@ private:
     icu::BreakIterator* breaks_ = nullptr;
 };
 
+/// The words of a text, as the dictionary of the game's language parts them.
+class WordBreaks {
+public:
+    explicit WordBreaks(std::string_view text)
+        : utext_(utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status_)) {
+        thread_local const std::unique_ptr<icu::BreakIterator> shared(
+            icu::BreakIterator::createWordInstance(icu::Locale("zh", "TW"), status_));
+        breaks_ = shared.get();
+        if (breaks_ && U_SUCCESS(status_)) breaks_->setText(utext_, status_);
+    }
+    ~WordBreaks() { utext_close(utext_); }
+    WordBreaks(const WordBreaks&) = delete;
+    WordBreaks& operator=(const WordBreaks&) = delete;
+
+    bool usable() const { return breaks_ && U_SUCCESS(status_); }
+    icu::BreakIterator& iterator() { return *breaks_; }
+
+private:
+    UErrorCode status_ = U_ZERO_ERROR;
+    UText* utext_;
+    icu::BreakIterator* breaks_ = nullptr;
+};
+
 /// The last place at or before `offset` where a character as the player sees it ends, so that an emoji sequence, a
 /// flag or a letter with its accents is never cut apart. `offset` lies between code points.
 std::size_t wholeCharacterEnd(std::string_view text, std::size_t offset) {
@@ -186,6 +209,17 @@ std::vector<std::string_view> characters(std::string_view text) {
 std::string validUtf8(std::string_view text) {
     std::string result;
     return icu::UnicodeString::fromUTF8(text).toUTF8String(result);
+}
+
+std::vector<std::size_t> wordBoundaries(std::string_view text) {
+    WordBreaks breaks(text);
+    if (!breaks.usable()) return characterEnds(text);
+    std::vector<std::size_t> boundaries;
+    breaks.iterator().first();
+    for (std::int32_t end = breaks.iterator().next(); end != icu::BreakIterator::DONE; end = breaks.iterator().next()) {
+        boundaries.push_back(static_cast<std::size_t>(end));
+    }
+    return boundaries;
 }
 
 std::vector<std::size_t> characterEnds(std::string_view text) {

@@ -62,10 +62,11 @@ bool leadsToCoupleFarm(const QuestInfo& quest) {
 
 QuestDetail::QuestDetail() : Popup({.layer = LayerName::GUI, .entrance = Entrance::InPlace, .hidesMenu = true}) {}
 
-void QuestDetail::openFor(const QuestInfo& quest, Opener opener, Action onEnd) {
+void QuestDetail::openFor(const QuestInfo& quest, Opener opener, Action onEnd, Handle<HelpDetail> helpPage) {
     data = quest;
     opener_ = opener;
     onEnd_ = std::move(onEnd);
+    sceneHelp_ = std::move(helpPage);
     style.frame = stateArtOf(quest).window;
     open();
     playOpeningSound(quest);
@@ -105,7 +106,8 @@ void QuestDetail::addButtons(const View& view) {
     if (opener_ == Opener::Pin) {
         addLeft("questBtn", "button_171", &QuestDetail::OnQuest);
     } else if (data.link == LinkKind::Help) {
-        helpDetail_ = view.node().spawn<HelpDetail>("HelpDetail");
+        helpDetail_ = sceneHelp_;
+        if (!helpDetail_) helpDetail_ = view.node().spawn<HelpDetail>("HelpDetail");
         addLeft("helpBtn", link, &QuestDetail::OnHelp);
     } else if (!link.empty()) {
         addLeft("linkBtn", link, &QuestDetail::OnLink);

@@ -20,8 +20,9 @@ public:
 
     QuestDetail();
 
-    /// `onEnd` runs once the end button has closed it. Every other way out leaves the scene.
-    void openFor(const QuestInfo& quest, Opener opener, Action onEnd);
+    /// `onEnd` runs once the end button has closed it. Every other way out leaves the scene. A help link opens
+    /// `helpPage`, the opener scene's own, over this one; without it the pop-up brings a page of its own.
+    void openFor(const QuestInfo& quest, Opener opener, Action onEnd, Handle<HelpDetail> helpPage = {});
 
 private:
     void InitView(const View& view) override;
@@ -43,6 +44,7 @@ private:
     Handle<WebViewBase> webViewHtmlText;
     Handle<Widget> priorityBtn, priorityInvalidBtn;
     Handle<HelpDetail> helpDetail_;
+    Handle<HelpDetail> sceneHelp_;
 };
 
 } // namespace grelo

@@ -35,8 +35,9 @@ std::string emptyListText() {
 
 } // namespace
 
-QuestMain::QuestMain(const View& view, Scroller& list, float sideColumn, Callback<QuestReward> onLevelUp)
-    : list_(list), onLevelUp_(std::move(onLevelUp)) {
+QuestMain::QuestMain(const View& view, Scroller& list, float sideColumn, Callback<QuestReward> onLevelUp,
+                     Handle<HelpDetail> helpPage)
+    : list_(list), onLevelUp_(std::move(onLevelUp)), helpPage_(std::move(helpPage)) {
     if (showsHistory()) selectedTab() = QuestKind::Own;
     setTab(view);
     explainListText = view.text("explainListText", "", 56);
@@ -162,7 +163,8 @@ void QuestMain::setQuestDetailPopup(QuestReward reward) {
     using enum QuestDetail::Opener;
     appManager().questDetail->openFor(m_selectQuest, showsHistory() ? History : List, bind([this, reward] {
                                           if (reward.levelUp || reward.coupleLevelUp) onLevelUp_(reward);
-                                      }));
+                                      }),
+                                      helpPage_);
 }
 
 } // namespace grelo

@@ -9,13 +9,16 @@
 namespace grelo {
 
 class Command;
+class HelpDetail;
 class Scroller;
 
 /// The quests on four tabs. A tap on one starts it, finishes it or shows it.
 class QuestMain final : public Component {
 public:
-    /// `onLevelUp` gets a reward that holds a level-up once its quest has been closed. Call `fetch` afterwards.
-    QuestMain(const View& view, Scroller& list, float sideColumn, Callback<QuestReward> onLevelUp);
+    /// `onLevelUp` gets a reward that holds a level-up once its quest has been closed; a quest's help link opens
+    /// `helpPage`. Call `fetch` afterwards.
+    QuestMain(const View& view, Scroller& list, float sideColumn, Callback<QuestReward> onLevelUp,
+              Handle<HelpDetail> helpPage);
 
     /// Fetches the quests, and then opens the pinned one.
     void fetch();
@@ -38,6 +41,7 @@ private:
 
     Handle<Scroller> list_;
     Callback<QuestReward> onLevelUp_;
+    Handle<HelpDetail> helpPage_;
     Handle<Widget> coupleFarmBtn;
     Handle<GUI3DTextBase> explainListText;
     std::vector<QuestInfo> questList;

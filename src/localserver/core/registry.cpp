@@ -1,5 +1,7 @@
 #include "localserver/core/registry.h"
 
+#include "engine/base/log.h"
+
 namespace grelo::server {
 
 void Registry::command(const std::string& name, Handler handler, Access access) {
@@ -31,6 +33,26 @@ void Registry::announce(Call& call, const Deed& deed) const {
 
 void Registry::completeFarmBlock(Call& call, const Farm& farm, Json& block) const {
     for (const FarmExtension& extension : farmExtensions_) extension(call, farm, block);
+}
+
+bool runApart(Call& call, const std::string& what, const std::function<void()>& work) {
+    call.db.run("SAVEPOINT apart");
+    std::string failure;
+    try {
+        work();
+        call.db.run("RELEASE apart");
+        return true;
+    } catch (const Refusal& refusal) {
+        failure = refusal.details.value("error", fmt::format("refused with code {}", refusal.code));
+    } catch (const Json::exception& error) {
+        // A row whose value is not what the world writes there.
+        failure = error.what();
+    }
+    // Should the failure have ended the whole transaction, this throws, and the caller sees that.
+    call.db.run("ROLLBACK TO apart");
+    call.db.run("RELEASE apart");
+    log::warn("{}: {}; left out.", what, failure);
+    return false;
 }
 
 } // namespace grelo::server

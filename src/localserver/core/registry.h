@@ -42,6 +42,8 @@ struct Deed {
         /// A couple has ended; `subject` is its id, which no longer names a couple. Each module that keeps rows of
         /// the couple gives back or ends its own.
         EndMarriage,
+        /// Two have married; `subject` is the new couple's id. Every wedding passes through `marry`, which tells it.
+        Marry,
     };
 
     Kind kind;
@@ -175,6 +177,12 @@ private:
     std::vector<Preparer> preparers_;
     std::map<std::string, SetUp> setUps_;
 };
+
+/// Runs `work` on its own inside the call's transaction: should it fail on what the world holds (a refusal, such as a
+/// row naming a user who is gone, or a value that cannot be read), what it wrote is undone, the failure is logged under
+/// `what`, and false comes back. For the steps of a start, which must not stop on one row that a world got wrong; any
+/// other failure, such as missing content or a full disk, still goes up.
+bool runApart(Call& call, const std::string& what, const std::function<void()>& work);
 
 /// Tells the listeners what the caller has done.
 inline void announce(Call& call, Deed::Kind kind, int count = 1, int subject = 0) {

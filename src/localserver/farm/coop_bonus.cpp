@@ -1,3 +1,7 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "localserver/core/registry.h"
 #include "localserver/farm/farm.h"
 #include "localserver/modules/inventory.h"
@@ -16,7 +20,55 @@ int periodOf(Time time) {
     return dayOf(time) / kPeriodDays;
 }
 
+/// The end of the running period: the midnight after its last day.
+Time periodEnd(Time now) {
+    return endOfDay(now) + (kPeriodDays - 1 - dayOf(now) % kPeriodDays) * kDay;
+}
+
+int rankAt(const Json& ranks, std::int64_t score) {
+    return static_cast<int>(
+        std::ranges::count_if(ranks, [score](const Json& rank) { return rank.at("score") <= score; }));
+}
+
+std::string dayText(Time time) {
+    std::string date = formatDate(time).substr(5);
+    std::ranges::replace(date, '-', '/');
+    return date;
+}
+
+/// What the periods before the running one reached and nobody confirmed goes to the gift box, each named by its
+/// days, and their rows end. Says what was paid, a line for each period.
+std::string payPastPeriods(Call& call, UserId user) {
+    const int current = periodOf(call.now);
+    const Json past = call.db.rows(
+        "SELECT period, score, seen FROM coop_scores WHERE user = ? AND period < ? ORDER BY period", {user, current});
+    if (past.empty()) return {};
+    const Json& ranks = call.content.file("server/coop_bonus.json").at("ranks");
+    std::string paid;
+    for (const Json& row : past) {
+        const Time end =
+            periodEnd(call.now) - static_cast<Time>(current - row.at("period").get<int>()) * kPeriodDays * kDay;
+        const std::string days = fmt::format("{}～{}", dayText(end - kPeriodDays * kDay), dayText(end - 1));
+        const std::int64_t score = row.at("score");
+        const int from = rankAt(ranks, row.at("seen").get<std::int64_t>());
+        const int to = rankAt(ranks, score);
+        for (int index = from; index < to; ++index) {
+            const Json& rank = ranks.at(index);
+            sendGift(call, user, {rank.at("reward_item_kind"), rank.at("reward_item_id"), rank.at("reward_item_num")},
+                     fmt::format("合作獎勵（{}）", days), GiftLife::Kept);
+        }
+        if (to > from) {
+            if (!paid.empty()) paid += '\n';
+            paid += fmt::format("{}的合作點數{}點，{}個階段的獎勵已送到禮物盒。", days, score, to - from);
+        }
+    }
+    call.db.run("DELETE FROM coop_scores WHERE user = ? AND period < ?", {user, current});
+    return paid;
+}
+
 void addScore(Call& call, UserId user, int points) {
+    // A new period's first points close the one before.
+    payPastPeriods(call, user);
     call.db.run(
         R"(INSERT INTO coop_scores VALUES (?, ?, ?, 0) ON CONFLICT DO UPDATE SET score = score + excluded.score)",
         {user, periodOf(call.now), points});
@@ -26,17 +78,13 @@ void countHelp(Call& call, const Deed& deed) {
     if (deed.kind == Deed::Kind::HelpFriend) addScore(call, deed.user, kPointsPerCell * deed.count);
 }
 
-int rankAt(const Json& ranks, std::int64_t score) {
-    return static_cast<int>(
-        std::ranges::count_if(ranks, [score](const Json& rank) { return rank.at("score") <= score; }));
-}
-
 /// The rewards of the ranks reached since the last look go to the gift box.
 void confirm(Call& call) {
     enum { kNotCaller = 1 };
     require(call.form.integer("uid") == call.user, kNotCaller);
     const Json& bonus = call.content.file("server/coop_bonus.json");
     const Json& ranks = bonus.at("ranks");
+    const std::string pastPaid = payPastPeriods(call, call.user);
     const int period = periodOf(call.now);
     const auto seen = call.db.number("SELECT seen FROM coop_scores WHERE user = ? AND period = ?", {call.user, period});
     const auto score =
@@ -45,11 +93,11 @@ void confirm(Call& call) {
     for (int index = rankAt(ranks, seen); index < rankAt(ranks, score); ++index) {
         const Json& rank = ranks.at(index);
         sendGift(call, call.user, {rank.at("reward_item_kind"), rank.at("reward_item_id"), rank.at("reward_item_num")},
-                 "合作獎勵");
+                 "合作獎勵", GiftLife::Kept);
     }
     call.db.run("UPDATE coop_scores SET seen = score WHERE user = ? AND period = ?", {call.user, period});
 
-    const Time end = endOfDay(call.now) + (kPeriodDays - 1 - dayOf(call.now) % kPeriodDays) * kDay;
+    const Time end = periodEnd(call.now);
     call.reply.update({{"coop_bonus_id", period},
                        {"before_score", seen},
                        {"before_rank", rankAt(ranks, seen)},
@@ -60,7 +108,7 @@ void confirm(Call& call) {
                        {"friend_num", friendsOf(call, call.user).size()},
                        {"friend_pow", 0},
                        {"friend_cap", kFriendLimit},
-                       {"message", bonus.at("message")},
+                       {"message", pastPaid.empty() ? bonus.at("message").get<std::string>() : pastPaid},
                        {"rank_list", ranks}});
 }
 
@@ -74,6 +122,12 @@ void addSignboard(Call&, const Farm& farm, Json& block) {
                                      {"reverse", 0}});
 }
 
+/// A world saved before the past periods were paid kept every period's row: those fully confirmed end here, and the
+/// others are paid at their player's next confirmation or help.
+void dropConfirmedPeriods(Call& call) {
+    call.db.run("DELETE FROM coop_scores WHERE period < ? AND seen >= score", {periodOf(call.now)});
+}
+
 void setUpScore(Call& call) {
     addScore(call, call.user, call.form.integer("points", 0));
 }
@@ -84,6 +138,7 @@ void addCoopBonusModule(Registry& registry) {
     registry.tables(
         R"(CREATE TABLE IF NOT EXISTS coop_scores (user INTEGER, period INTEGER, score INTEGER, seen INTEGER,
         PRIMARY KEY (user, period)))");
+    registry.seed("coop_past_periods", dropConfirmedPeriods);
     registry.listen(countHelp);
     registry.extendFarm(addSignboard);
     registry.command("coop.coop_bonus_confirm", confirm);

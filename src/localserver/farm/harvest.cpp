@@ -1,5 +1,7 @@
+#include "engine/base/log.h"
 #include "localserver/core/registry.h"
 #include "localserver/farm/visit.h"
+#include "localserver/modules/divorces.h"
 #include "localserver/modules/events.h"
 #include "localserver/modules/outfits.h"
 #include "localserver/modules/users.h"
@@ -99,17 +101,44 @@ void harvest(Call& call) {
     for (const auto& [cropId, count] : cellsByCrop) announce(call, Deed::Kind::Harvest, count, cropId);
 }
 
+/// What the savings held, once paid to their owner: "exp", "money" and a "levelup" that they brought. Null when there
+/// were none, or their owner is gone, whose row is dropped.
+Json paySavings(Call& call, UserId user) {
+    Json savings = call.db.row("DELETE FROM savings WHERE user = ? RETURNING exp, money", {user});
+    if (savings.is_null()) return nullptr;
+    if (!userExists(call, user)) {
+        log::warn("The savings of user {}, who does not exist, are dropped.", user);
+        return nullptr;
+    }
+    give(call, user, {ItemKind::Money, 0, savings.at("money")});
+    if (Json levelUp = gainExp(call, user, savings.at("exp")); !levelUp.is_null()) savings["levelup"] = levelUp;
+    return savings;
+}
+
 /// Whoever enters their couple farm collects as much as the spouse's harvests have brought in meanwhile.
 void collectSavings(Call& call) {
     if (!call.reply.contains("couple")) return;
-    const Json savings = call.db.row("DELETE FROM savings WHERE user = ? RETURNING exp, money", {call.user});
+    Json savings = paySavings(call, call.user);
     if (savings.is_null()) return;
     Json& couple = call.reply["couple"];
     couple["savings_exp"] = savings.at("exp");
     couple["savings_money"] = savings.at("money");
-    give(call, call.user, {ItemKind::Money, 0, savings.at("money")});
-    if (Json levelUp = gainExp(call, call.user, savings.at("exp")); !levelUp.is_null())
-        couple["levelup"] = std::move(levelUp);
+    if (savings.contains("levelup")) couple["levelup"] = std::move(savings.at("levelup"));
+}
+
+/// The farm that the savings wait to be entered is gone with the marriage, so the divorce pays them, and no later
+/// marriage finds them.
+void paySavingsAtDivorce(Call& call, const Deed& deed) {
+    if (deed.kind != Deed::Kind::EndMarriage) return;
+    for (const UserId user : exSpousesOf(call, deed.subject)) paySavings(call, user);
+}
+
+/// Savings that an earlier server left to outlive a divorce are paid once to their owners, who are single now.
+void payStrandedSavings(Call& call) {
+    for (const UserId user : call.db.numbers("SELECT user FROM savings WHERE user NOT IN (SELECT husband FROM couples) "
+                                             "AND user NOT IN (SELECT wife FROM couples) ORDER BY user")) {
+        paySavings(call, user);
+    }
 }
 
 void setUpSpouseHarvest(Call& call) {
@@ -120,6 +149,8 @@ void setUpSpouseHarvest(Call& call) {
 
 void addHarvestModule(Registry& registry) {
     registry.tables("CREATE TABLE IF NOT EXISTS savings (user INTEGER PRIMARY KEY, exp INTEGER, money INTEGER)");
+    registry.seed("stranded_savings", payStrandedSavings);
+    registry.listen(paySavingsAtDivorce);
     registry.command("farm.harvest", harvest);
     registry.extend("farm.get_status2", collectSavings);
     registry.setUp("spouse_harvest", "exp money", setUpSpouseHarvest);

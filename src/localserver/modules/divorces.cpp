@@ -43,15 +43,21 @@ void dissolve(Call& call, const Couple& couple) {
 
 /// Divorces of an earlier server gave back only the farm's decorations and left the rest under the ended couple,
 /// where nobody could reach it: the room's pieces, the scores and the farm. Their decorations are not given again.
+/// Each end is told as done by one of the couple who still exists, or by nobody; one that fails is logged and left.
 void endEarlierMarriages(Call& call) {
     std::map<int, UserId> ended;
-    for (const Json& row :
-         call.db.rows("SELECT couple, MIN(user) AS user FROM divorces WHERE couple NOT IN (SELECT id FROM couples) "
-                      "GROUP BY couple UNION ALL SELECT owner, MIN(placer) FROM placements WHERE scene = 1 "
-                      "AND owner NOT IN (SELECT id FROM couples) GROUP BY owner")) {
-        ended.emplace(row.at("couple").get<int>(), row.at("user").get<UserId>());
+    for (const Json& row : call.db.rows(
+             "SELECT couple, IFNULL(MIN(IIF(user IN (SELECT id FROM users), user, NULL)), 0) AS user FROM divorces "
+             "WHERE couple NOT IN (SELECT id FROM couples) GROUP BY couple UNION ALL "
+             "SELECT owner, IFNULL(MIN(IIF(placer IN (SELECT id FROM users), placer, NULL)), 0) FROM placements "
+             "WHERE scene = 1 AND owner NOT IN (SELECT id FROM couples) GROUP BY owner")) {
+        UserId& user = ended[row.at("couple").get<int>()];
+        if (user == 0) user = row.at("user").get<UserId>();
     }
-    for (const auto& [coupleId, user] : ended) endMarriage(call, coupleId, user);
+    for (const auto& [coupleId, user] : ended) {
+        runApart(call, fmt::format("The end of the earlier couple {}", coupleId),
+                 [&] { endMarriage(call, coupleId, user); });
+    }
 }
 
 /// A request lapses into a divorce at its deadline; a spouse whom the server plays agrees sooner.
@@ -102,9 +108,11 @@ void confirm(Call& call) {
 void reportDivorce(Call& call) {
     const Json divorce = call.db.row("SELECT * FROM divorces WHERE user = ? AND NOT confirmed", {call.user});
     if (divorce.is_null()) return;
+    // A world edited by hand may name an ex-spouse who is gone; the divorce is still confirmed and paid.
+    const UserId spouse = divorce.at("spouse");
     call.reply["divorce"] = {{"couple_idx", divorce.at("couple")},
                              {"compensation", divorce.at("compensation")},
-                             {"ex_spouce_name", loadUser(call, divorce.at("spouse")).name}};
+                             {"ex_spouce_name", userExists(call, spouse) ? loadUser(call, spouse).name : ""}};
 }
 
 void setUpDivorce(Call& call) {
@@ -120,6 +128,10 @@ void setUpDivorce(Call& call) {
 
 Time divorceDeadline(const Couple& couple) {
     return couple.divorceAskedBy == 0 ? 0 : couple.divorceAsked + kAnswerWindow;
+}
+
+std::vector<UserId> exSpousesOf(Call& call, int coupleId) {
+    return call.db.numbers("SELECT user FROM divorces WHERE couple = ? ORDER BY user", {coupleId});
 }
 
 void addDivorceModule(Registry& registry) {

@@ -167,7 +167,8 @@ bool keepPending(Call& call) {
         call.db.rows("SELECT kind, item, num FROM gacha_pending WHERE user = ? ORDER BY idx", {call.user});
     for (const Json& row : rows) {
         sendPresent(call, call.user, -1,
-                    {static_cast<ItemKind>(row.at("kind").get<int>()), row.at("item"), row.at("num")}, "轉蛋獎品");
+                    {static_cast<ItemKind>(row.at("kind").get<int>()), row.at("item"), row.at("num")}, "轉蛋獎品",
+                    GiftLife::Kept);
     }
     call.db.run("DELETE FROM gacha_pending WHERE user = ?", {call.user});
     if (!rows.empty()) announce(call, Deed::Kind::KeepGachaPrize);
@@ -488,7 +489,7 @@ void commit(Call& call) {
             sum += prices.at(rarity).get<std::int64_t>() * item.count;
             ++sold;
         } else {
-            sendPresent(call, call.user, -1, item, "轉蛋獎品");
+            sendPresent(call, call.user, -1, item, "轉蛋獎品", GiftLife::Kept);
             ++unsold;
         }
     }

@@ -84,9 +84,19 @@ int presentStatus(Call& call, UserId to) {
     return last > 0 && call.now - last < call.content.constant("PRESENT_INTERVAL") ? 0 : 1;
 }
 
+/// A gift whose time in the box has run lapses, unless it was bought or the player's own: that moves to the saved
+/// valuables, under its message.
+void endLapsedGifts(Call& call) {
+    call.db.run(
+        "INSERT INTO saved_items (user, kind, item, num, text) SELECT user, kind, item, num, message FROM gifts "
+        "WHERE user = ? AND expiry > 0 AND expiry < ? AND kept ORDER BY id",
+        {call.user, call.now});
+    call.db.run("DELETE FROM gifts WHERE user = ? AND expiry > 0 AND expiry < ?", {call.user, call.now});
+}
+
 void listPresents(Call& call) {
     const bool byExpiry = call.form.integerOr("sort", 0) == 1;
-    call.db.run("DELETE FROM gifts WHERE user = ? AND expiry > 0 AND expiry < ?", {call.user, call.now});
+    endLapsedGifts(call);
     const char* sql = byExpiry ? "SELECT id AS idx, sender AS sender_user_id, kind AS item_kind, item AS item_id, "
                                  "num AS item_num, message AS text, dttm(expiry) AS expiry_dttm FROM gifts "
                                  "WHERE user = ? ORDER BY expiry, id LIMIT ?"
@@ -115,6 +125,7 @@ void receivePresents(Call& call) {
 }
 
 void listSavedItems(Call& call) {
+    endLapsedGifts(call);
     call.reply["list"] = call.db.rows(
         "SELECT id AS idx, kind AS item_kind, item AS item_id, num AS item_num, text FROM saved_items "
         "WHERE user = ? ORDER BY id LIMIT ?",
@@ -178,10 +189,11 @@ void sentList(Call& call) {
 
 } // namespace
 
-void sendPresent(Call& call, UserId user, UserId from, const Item& item, const std::string& message) {
+void sendPresent(Call& call, UserId user, UserId from, const Item& item, const std::string& message, GiftLife life) {
     call.db.run(
-        "INSERT INTO gifts (user, kind, item, num, message, sent, sender, expiry) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-        {user, item.kind, item.id, item.count, message, call.now, from, call.now + kGiftLife});
+        "INSERT INTO gifts (user, kind, item, num, message, sent, sender, expiry, kept) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {user, item.kind, item.id, item.count, message, call.now, from, call.now + kGiftLife, life == GiftLife::Kept});
     if (from <= 0) return;
     // Kept after the present has been received, for both lists of presents.
     call.db.run("INSERT INTO present_history (sender, receiver, kind, item, num, sent) VALUES (?, ?, ?, ?, ?, ?)",

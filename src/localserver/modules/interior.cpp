@@ -5,6 +5,7 @@
 #include <set>
 #include <span>
 
+#include "engine/base/log.h"
 #include "localserver/core/registry.h"
 #include "localserver/modules/inventory.h"
 #include "localserver/modules/relations.h"
@@ -161,6 +162,18 @@ bool fits(Call& call, RoomScene scene, int owner) {
     return true;
 }
 
+/// Gives a piece back to whoever placed it. A placer whom the world does not know (a world edited by hand) gets
+/// nothing, and the piece is logged as dropped.
+void giveBack(Call& call, const Json& placement, const std::string& message) {
+    const UserId placer = placement.at("placer");
+    if (!userExists(call, placer)) {
+        log::warn("The piece {} placed by user {}, who does not exist, is dropped.", placement.at("item").dump(),
+                  placer);
+        return;
+    }
+    award(call, placer, {ItemKind::Interior, placement.at("item"), 1}, message);
+}
+
 /// Pieces that an earlier server let lie outside their rooms go back to whoever placed them, so that the room shows
 /// them missing rather than bare walls and nobody loses the piece.
 void returnStrayPieces(Call& call) {
@@ -171,7 +184,7 @@ void returnStrayPieces(Call& call) {
         const Json& master = masterOf(call, row.at("item"));
         if (master.is_null() || insideRoom(master, row.at("px").get<std::int64_t>())) continue;
         call.db.run("DELETE FROM placements WHERE id = ?", {row.at("id").get<int>()});
-        award(call, row.at("placer"), {ItemKind::Interior, row.at("item"), 1}, "房間的家具");
+        giveBack(call, row, "房間的家具");
         rooms.emplace(row.at("scene"), row.at("owner"));
     }
     for (const auto& [scene, owner] : rooms) touch(call, static_cast<RoomScene>(scene), owner);
@@ -183,7 +196,7 @@ void returnCoupleRoom(Call& call, const Deed& deed) {
     if (deed.kind != Deed::Kind::EndMarriage) return;
     for (const Json& row : call.db.rows("SELECT item, placer FROM placements WHERE scene = ? AND owner = ? ORDER BY id",
                                         {RoomScene::Couple, deed.subject})) {
-        award(call, row.at("placer"), {ItemKind::Interior, row.at("item"), 1}, "夫妻房間的家具");
+        giveBack(call, row, "夫妻房間的家具");
     }
     call.db.run("DELETE FROM placements WHERE scene = ? AND owner = ?", {RoomScene::Couple, deed.subject});
     call.db.run("DELETE FROM room_versions WHERE scene = ? AND owner = ?", {RoomScene::Couple, deed.subject});

@@ -257,16 +257,17 @@ bool take(Call& call, UserId user, const Item& item) {
     return true;
 }
 
-void sendGift(Call& call, UserId user, const Item& item, const std::string& message) {
-    call.db.run("INSERT INTO gifts (user, kind, item, num, message, sent, expiry) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                {user, item.kind, item.id, item.count, message, call.now, call.now + kGiftLife});
+void sendGift(Call& call, UserId user, const Item& item, const std::string& message, GiftLife life) {
+    call.db.run(
+        "INSERT INTO gifts (user, kind, item, num, message, sent, expiry, kept) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        {user, item.kind, item.id, item.count, message, call.now, call.now + kGiftLife, life == GiftLife::Kept});
 }
 
 void award(Call& call, UserId user, const Item& item, const std::string& message) {
     if (hasRoom(call, user, item)) {
         give(call, user, item);
     } else {
-        sendGift(call, user, item, message);
+        sendGift(call, user, item, message, GiftLife::Kept);
     }
 }
 
@@ -292,11 +293,12 @@ void addInventoryModule(Registry& registry) {
             user INTEGER, kind INTEGER, item INTEGER, num INTEGER, updated INTEGER, PRIMARY KEY (user, kind, item));
         CREATE TABLE IF NOT EXISTS gifts (
             id INTEGER PRIMARY KEY AUTOINCREMENT, user INTEGER, kind INTEGER, item INTEGER, num INTEGER, message TEXT, sent INTEGER,
-            sender INTEGER DEFAULT -1, expiry INTEGER DEFAULT 0);
+            sender INTEGER DEFAULT -1, expiry INTEGER DEFAULT 0, kept INTEGER DEFAULT 0);
         CREATE TABLE IF NOT EXISTS locks (user INTEGER, kind INTEGER, item INTEGER, PRIMARY KEY (user, kind, item)))");
     registry.index("gifts", "user");
     registry.column("gifts", "sender", "INTEGER DEFAULT -1");
     registry.column("gifts", "expiry", "INTEGER DEFAULT 0");
+    registry.column("gifts", "kept", "INTEGER DEFAULT 0");
     registry.command("user.get_item", getItems);
     registry.command("user.lock_item", lockItems);
     registry.command("item_dictionary.get_item_data", getDictionary);

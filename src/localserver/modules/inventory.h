@@ -55,9 +55,13 @@ bool take(Call& call, UserId user, const Item& item);
 /// How long a gift waits in the box, the game's own as much as a player's present.
 inline constexpr int kGiftLife = 30 * kDay;
 
+/// What becomes of a gift that nobody has received by its expiry. A present or a free gift lapses; what the player
+/// bought or already owns is kept, and moves to the saved valuables, which never lapse.
+enum class GiftLife { Lapses, Kept };
+
 /// Puts the item in the gift box, which the farm announces at the next entry.
-void sendGift(Call& call, UserId user, const Item& item, const std::string& message);
-/// Gives a reward, or sends it as a gift when the warehouse is full.
+void sendGift(Call& call, UserId user, const Item& item, const std::string& message, GiftLife life = GiftLife::Lapses);
+/// Gives a reward, or sends it as a kept gift when the warehouse is full: it is the player's either way.
 void award(Call& call, UserId user, const Item& item, const std::string& message);
 /// The "present" block.
 Json presentBlock(Call& call, UserId user);

@@ -114,7 +114,8 @@ void deliverDailyPacks(Call& call) {
     for (Json pack : call.db.rows("SELECT id, name, gold, num, cnt + 1 AS cnt FROM daily_packs "
                                   "WHERE user = ? AND day < ? AND cnt < num",
                                   {call.user, today})) {
-        sendGift(call, call.user, {ItemKind::Gold, 0, pack.at("gold")}, pack.at("name"));
+        // Bought, so it never lapses.
+        sendGift(call, call.user, {ItemKind::Gold, 0, pack.at("gold")}, pack.at("name"), GiftLife::Kept);
         call.reply["daily_pack_result"].push_back(std::move(pack));
     }
     call.db.run("UPDATE daily_packs SET cnt = cnt + 1, day = ?2 WHERE user = ?1 AND day < ?2 AND cnt < num",

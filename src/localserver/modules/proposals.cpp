@@ -117,7 +117,6 @@ void cancelProposal(Call& call) {
 int wed(Call& call, UserId proposer, UserId answerer) {
     const bool proposerIsWife = loadUser(call, proposer).sex == Sex::Woman && loadUser(call, answerer).sex == Sex::Man;
     const int couple = proposerIsWife ? marry(call, answerer, proposer) : marry(call, proposer, answerer);
-    call.db.run("DELETE FROM proposals WHERE sender IN (?1, ?2) OR receiver IN (?1, ?2)", {proposer, answerer});
     announceWedding(call, couple);
     return couple;
 }
@@ -286,6 +285,20 @@ void addProposalFields(Call& call, UserId viewer, UserId other, Json& row) {
     describe("recv", findProposal(call, other, viewer));
 }
 
+namespace {
+
+/// Whoever marries, by a proposal or otherwise, has no proposal left either way: a yes to one would be refused, and
+/// one waiting would keep everyone else from proposing to them.
+void endProposalsOfNewlyweds(Call& call, const Deed& deed) {
+    if (deed.kind != Deed::Kind::Marry) return;
+    const auto couple = findCouple(call, deed.subject);
+    if (!couple) return;
+    call.db.run("DELETE FROM proposals WHERE sender IN (?1, ?2) OR receiver IN (?1, ?2)",
+                {couple->husband, couple->wife});
+}
+
+} // namespace
+
 void addProposalModule(Registry& registry) {
     registry.tables(R"(
         CREATE TABLE IF NOT EXISTS proposals (
@@ -294,6 +307,7 @@ void addProposalModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS divorce_times (user INTEGER PRIMARY KEY, time INTEGER))");
     registry.index("proposals", "receiver");
     registry.guard(playNeighbours);
+    registry.listen(endProposalsOfNewlyweds);
     registry.command("friend.propose", propose);
     registry.command("friend.cancel_proposal", cancelProposal);
     registry.command("friend.reply_proposal", replyProposal);

@@ -115,6 +115,8 @@ void addUnreadFlag(Call& call) {
 }
 
 void hearOf(Call& call, const Deed& deed) {
+    // A couple's beginning and end count toward no quest; a start may tell of an end whose user is gone.
+    if (deed.kind == Deed::Kind::EndMarriage || deed.kind == Deed::Kind::Marry) return;
     const bool isCaller = deed.user == call.user;
     for (const Quest& quest : questsOf(call, deed.user)) {
         const bool cleared = quest.state == Running && countDeed(call, quest, deed);

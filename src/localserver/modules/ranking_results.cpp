@@ -1,6 +1,10 @@
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "localserver/core/registry.h"
+#include "localserver/modules/gift_box.h"
 #include "localserver/modules/ranking_scores.h"
 #include "localserver/modules/users.h"
 
@@ -41,6 +45,7 @@ void seedResults(Call& call) {
 
 void preparePlayer(Call& call, Preset) {
     call.db.run("DELETE FROM ranking_results WHERE user = ?", {call.user});
+    call.db.run("DELETE FROM ranking_prizes WHERE user = ?", {call.user});
     const auto past = [&](const Contest& contest, int rank, int score) {
         call.db.run(
             "INSERT INTO ranking_results (user, contest, special, rank, score, name, ed) "
@@ -59,43 +64,180 @@ Json prizeList(const std::vector<Item>& prizes) {
     return list;
 }
 
+/// "12/01～12/07", the days of a period as the players read them.
+std::string periodText(Time start, Time end) {
+    const auto day = [](Time time) {
+        std::string date = formatDate(time).substr(5);
+        std::ranges::replace(date, '-', '/');
+        return date;
+    };
+    return fmt::format("{}～{}", day(start), day(end));
+}
+
+std::string prizeMessage(const std::string& name, Time start, Time end, int rank) {
+    return fmt::format("「{}」{}第{}名的獎勵", name, periodText(start, end), rank);
+}
+
+/// The prizes a player is owed in one ranking, oldest first; at most this many wait, and an older one goes to the
+/// gift box when another comes.
+constexpr int kOwedPeriods = 8;
+
+/// The days of the ranking's period that ended at `end`.
+Time periodStart(const Ranking& ranking, Time end) {
+    if (ranking.family == RankingFamily::Regular) return end + 1 - static_cast<Time>(ranking.interval) * kDay;
+    if (end == ranking.end) return ranking.start;
+    if (end == ranking.previousEnd) return ranking.previousStart;
+    return end - (ranking.end - ranking.start);
+}
+
+/// A place with prizes is owed until the player opens its result; what it pays is fixed when it is won.
+void owe(Call& call, const Ranking& ranking, UserId user, const Standing& standing, Time start, Time end,
+         const std::vector<Item>& prizes) {
+    const bool special = isSpecial(ranking);
+    call.db.run(
+        "INSERT OR IGNORE INTO ranking_prizes (user, special, ranking, st, ed, rank, score, name, items) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {user, special, ranking.id, start, end, standing.rank, standing.score, ranking.name, prizeList(prizes).dump()});
+    const Json overflow = call.db.rows(
+        "SELECT ed, st, rank, name, items FROM ranking_prizes WHERE user = ? AND special = ? AND ranking = ? "
+        "ORDER BY ed DESC LIMIT -1 OFFSET ?",
+        {user, special, ranking.id, kOwedPeriods});
+    for (const Json& row : overflow) {
+        const std::string message = prizeMessage(row.at("name"), row.at("st"), row.at("ed"), row.at("rank").get<int>());
+        for (const Item prize : Json::parse(row.at("items").get<std::string>()))
+            sendGift(call, user, prize, message, GiftLife::Kept);
+        call.db.run("DELETE FROM ranking_prizes WHERE user = ? AND special = ? AND ranking = ? AND ed = ?",
+                    {user, special, ranking.id, row.at("ed").get<Time>()});
+    }
+}
+
+/// The periods whose results are out and not written yet, oldest first: each that scores were kept for since the
+/// last one written, and the last to have come out, so that a period that nobody looked at in time is not lost.
+std::vector<std::pair<Time, Time>> unwrittenPeriods(Call& call, const Ranking& ranking) {
+    std::vector<std::pair<Time, Time>> periods;
+    const bool special = isSpecial(ranking);
+    const bool repeats = ranking.contestId < 0 && (ranking.family != RankingFamily::Regular || ranking.interval > 0);
+    if (repeats) {
+        const Time length = ranking.family == RankingFamily::Regular ? static_cast<Time>(ranking.interval) * kDay
+                                                                     : ranking.end - ranking.start + 1;
+        // A standing ranking's results come out as its period ends, an event's a while after.
+        const Time delay = ranking.family == RankingFamily::Regular ? 1 : ranking.result - ranking.end;
+        Time after =
+            call.db.number("SELECT IFNULL(MAX(ed), 0) FROM ranking_published WHERE ranking = ? AND special = ?",
+                           {ranking.id, special});
+        for (;;) {
+            const Json next = call.db.row(
+                "SELECT period FROM ranking_scores WHERE ranking = ? AND period > ? ORDER BY period LIMIT 1",
+                {ranking.id, after});
+            if (next.is_null()) break;
+            const Time start = next.at("period").get<Time>();
+            const Time end = start + length - 1;
+            if (call.now < end + delay) break;
+            periods.emplace_back(start, end);
+            after = start;
+        }
+    }
+    if (const auto latest = publishedPeriod(ranking, call.now);
+        latest && (periods.empty() || periods.back().second < latest->second))
+        periods.push_back(*latest);
+    std::erase_if(periods, [&](const std::pair<Time, Time>& period) {
+        return call.db.number("SELECT count(*) FROM ranking_published WHERE ranking = ? AND special = ? AND ed = ?",
+                              {ranking.id, special, period.second}) > 0;
+    });
+    return periods;
+}
+
+void publish(Call& call, const Ranking& ranking, Time start, Time end) {
+    const bool special = isSpecial(ranking);
+    // Written once, when the period's results come out, and read by each player after.
+    const auto all = Standings(call, ranking, start, end, end).all();
+    call.db.run("INSERT INTO ranking_published VALUES (?, ?, ?, ?)",
+                {ranking.id, special, end, all.empty() ? 0 : all.front().score});
+    for (const Standing& standing : all) {
+        const std::vector<Item> prizes = prizesFor(ranking, standing.rank);
+        for (const UserId member : standingMembers(call, ranking, standing.entrant)) {
+            // The profile shows each ranking's latest result.
+            call.db.run(
+                "INSERT INTO ranking_results (user, contest, special, rank, score, name, received, has_prize, ed) "
+                "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?) ON CONFLICT DO UPDATE SET rank = excluded.rank, "
+                "score = excluded.score, name = excluded.name, received = 0, has_prize = excluded.has_prize, "
+                "ed = excluded.ed WHERE excluded.ed > ranking_results.ed",
+                {member, ranking.id, special, standing.rank, standing.score, ranking.name, !prizes.empty(), end});
+            // The neighbours never come for theirs.
+            if (!prizes.empty() && member >= kFirstPlayerId) owe(call, ranking, member, standing, start, end, prizes);
+        }
+    }
+}
+
+/// A world saved before each period's prize was a row of its own kept the last result of each ranking, and whether
+/// its prizes were received: those not received are owed.
+void keepOwedPrizes(Call& call) {
+    const Json rows = call.db.rows(
+        "SELECT user, contest, special, rank, score, ed FROM ranking_results "
+        "WHERE rank > 0 AND received = 0 AND has_prize = 1 AND ed > 0");
+    for (const Json& row : rows) {
+        const std::optional<Ranking> ranking = findRanking(call, row.at("contest"));
+        if (!ranking || isSpecial(*ranking) != (row.at("special").get<int>() != 0)) continue;
+        const Standing standing{row.at("rank"), 0, row.at("score")};
+        const std::vector<Item> prizes = prizesFor(*ranking, standing.rank);
+        const Time end = row.at("ed");
+        if (!prizes.empty()) owe(call, *ranking, row.at("user"), standing, periodStart(*ranking, end), end, prizes);
+    }
+}
+
 void result(Call& call) {
     enum { kNotOut = 2 };
     const Ranking ranking = namedRanking(call);
     publishEndedRankings(call);
-    const auto period = publishedPeriod(ranking, call.now);
-    require(period.has_value(), kNotOut);
     const bool special = isSpecial(ranking);
+    // The oldest prize owed comes first, under its own period; the badge stays while another waits.
+    const Json owed = call.db.row(
+        "SELECT st, ed, rank, score, items FROM ranking_prizes WHERE user = ? AND special = ? AND ranking = ? "
+        "ORDER BY ed LIMIT 1",
+        {call.user, special, ranking.id});
+    std::optional<std::pair<Time, Time>> period;
+    if (!owed.is_null()) {
+        period = std::pair{owed.at("st").get<Time>(), owed.at("ed").get<Time>()};
+    } else {
+        period = publishedPeriod(ranking, call.now);
+    }
+    require(period.has_value(), kNotOut);
 
     call.reply["ranking"] = {
         {"name", ranking.name}, {"st_dttm", formatTime(period->first)}, {"ed_dttm", formatTime(period->second)}};
     call.reply["top_score"] = call.db.number(
         "SELECT IFNULL(MAX(top_score), 0) FROM ranking_published WHERE ranking = ? AND special = ? AND ed = ?",
         {ranking.id, special, period->second});
-    const Json own = call.db.row(
-        "SELECT rank, score, received FROM ranking_results "
-        "WHERE user = ? AND contest = ? AND special = ? AND ed = ? AND rank > 0",
-        {call.user, ranking.id, special, period->second});
     int receive = 0;
     std::string share = fmt::format("我正在 Grelo 參加「{}」，一起來種田吧！", ranking.name);
-    if (!own.is_null()) {
-        const int rank = own.at("rank").get<int>();
-        const std::int64_t score = own.at("score").get<std::int64_t>();
-        call.reply["result"] = {{"rank", rank}, {"score", score}};
-        const std::vector<Item> prizes = prizesFor(ranking, rank);
-        call.reply["reward"] = prizeList(prizes);
+    const auto shareRank = [&](int rank, std::int64_t score) {
         share = fmt::format("我在 Grelo 的「{}」拿到第{}名，分數{}！", ranking.name, rank, score);
-        if (!prizes.empty()) {
-            // The prizes come once: the first look at the result hands them over.
-            const bool received = own.at("received").get<int>() != 0;
-            if (!received) {
-                for (const Item& prize : prizes)
-                    award(call, call.user, prize, fmt::format("「{}」第{}名的獎勵", ranking.name, rank));
-                call.db.run("UPDATE ranking_results SET received = 1 WHERE user = ? AND contest = ? AND special = ?",
-                            {call.user, ranking.id, special});
-            }
-            receive = received ? 2 : 1;
-        }
+    };
+    if (!owed.is_null()) {
+        const int rank = owed.at("rank");
+        const std::int64_t score = owed.at("score");
+        const Json prizes = Json::parse(owed.at("items").get<std::string>());
+        const std::string message = prizeMessage(ranking.name, period->first, period->second, rank);
+        for (const Item prize : prizes) award(call, call.user, prize, message);
+        call.db.run("DELETE FROM ranking_prizes WHERE user = ? AND special = ? AND ranking = ? AND ed = ?",
+                    {call.user, special, ranking.id, period->second});
+        call.db.run("UPDATE ranking_results SET received = 1 WHERE user = ? AND contest = ? AND special = ? AND ed = ?",
+                    {call.user, ranking.id, special, period->second});
+        call.reply["result"] = {{"rank", rank}, {"score", score}};
+        call.reply["reward"] = prizes;
+        shareRank(rank, score);
+        receive = 1;
+    } else if (const Json own = call.db.row("SELECT rank, score, has_prize FROM ranking_results "
+                                            "WHERE user = ? AND contest = ? AND special = ? AND ed = ? AND rank > 0",
+                                            {call.user, ranking.id, special, period->second});
+               !own.is_null()) {
+        const int rank = own.at("rank");
+        const std::int64_t score = own.at("score");
+        const bool hadPrize = own.at("has_prize").get<int>() != 0;
+        call.reply["result"] = {{"rank", rank}, {"score", score}};
+        call.reply["reward"] = prizeList(hadPrize ? prizesFor(ranking, rank) : std::vector<Item>{});
+        shareRank(rank, score);
+        receive = hadPrize ? 2 : 0;
     }
     call.reply["receive"] = receive;
     call.reply["sns_text"] = share;
@@ -148,35 +290,34 @@ std::optional<std::pair<Time, Time>> publishedPeriod(const Ranking& ranking, Tim
 }
 
 bool rewardWaiting(Call& call, const Ranking& ranking, UserId user) {
-    return call.db.number(
-               "SELECT count(*) FROM ranking_results WHERE user = ? AND contest = ? AND special = ? "
-               "AND rank > 0 AND received = 0 AND has_prize = 1",
-               {user, ranking.id, isSpecial(ranking)}) > 0;
+    return call.db.number("SELECT count(*) FROM ranking_prizes WHERE user = ? AND special = ? AND ranking = ?",
+                          {user, isSpecial(ranking), ranking.id}) > 0;
+}
+
+/// The game opens a standing ranking's result at any time, an event's only while its period's results are out, and a
+/// mascot ranking's never: a prize owed where it cannot be opened goes to the gift box, named by its period.
+void sendUnreachablePrizes(Call& call, const Ranking& ranking) {
+    if (ranking.family == RankingFamily::Regular) return;
+    const Time reachable = ranking.family != RankingFamily::Mascot && ranking.status == RankingStatus::Published
+                               ? ranking.end
+                               : std::numeric_limits<Time>::max();
+    const Json rows = call.db.rows(
+        "SELECT user, st, ed, rank, name, items FROM ranking_prizes WHERE ranking = ? AND special = 1 AND ed < ?",
+        {ranking.id, reachable});
+    for (const Json& row : rows) {
+        const UserId user = row.at("user");
+        const std::string message = prizeMessage(row.at("name"), row.at("st"), row.at("ed"), row.at("rank").get<int>());
+        for (const Item prize : Json::parse(row.at("items").get<std::string>()))
+            sendGift(call, user, prize, message, GiftLife::Kept);
+        call.db.run("DELETE FROM ranking_prizes WHERE user = ? AND special = 1 AND ranking = ? AND ed = ?",
+                    {user, ranking.id, row.at("ed").get<Time>()});
+    }
 }
 
 void publishEndedRankings(Call& call) {
     for (const Ranking& ranking : rankings(call)) {
-        const auto period = publishedPeriod(ranking, call.now);
-        if (!period) continue;
-        const bool special = isSpecial(ranking);
-        const bool done = call.db.number(
-                              "SELECT count(*) FROM ranking_published WHERE ranking = ? AND special = ? "
-                              "AND ed = ?",
-                              {ranking.id, special, period->second}) > 0;
-        if (done) continue;
-        // Written once, when the period's results come out, and read by each player after.
-        const auto all = Standings(call, ranking, period->first, period->second, period->second).all();
-        call.db.run("INSERT INTO ranking_published VALUES (?, ?, ?, ?)",
-                    {ranking.id, special, period->second, all.empty() ? 0 : all.front().score});
-        for (const Standing& standing : all) {
-            const bool hasPrize = !prizesFor(ranking, standing.rank).empty();
-            for (const UserId member : standingMembers(call, ranking, standing.entrant))
-                call.db.run(
-                    "INSERT OR REPLACE INTO ranking_results (user, contest, special, rank, score, name, "
-                    "received, has_prize, ed) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?)",
-                    {member, ranking.id, special, standing.rank, standing.score, ranking.name, hasPrize,
-                     period->second});
-        }
+        for (const auto& [start, end] : unwrittenPeriods(call, ranking)) publish(call, ranking, start, end);
+        sendUnreachablePrizes(call, ranking);
     }
 }
 
@@ -187,11 +328,16 @@ void addRankingResultModule(Registry& registry) {
             received INTEGER DEFAULT 0, has_prize INTEGER DEFAULT 0, ed INTEGER DEFAULT 0,
             PRIMARY KEY (user, special, contest));
         CREATE TABLE IF NOT EXISTS ranking_published (
-            ranking INTEGER, special INTEGER, ed INTEGER, top_score INTEGER, PRIMARY KEY (ranking, special, ed)))");
+            ranking INTEGER, special INTEGER, ed INTEGER, top_score INTEGER, PRIMARY KEY (ranking, special, ed));
+        CREATE TABLE IF NOT EXISTS ranking_prizes (
+            user INTEGER, special INTEGER, ranking INTEGER, st INTEGER, ed INTEGER, rank INTEGER, score INTEGER,
+            name TEXT, items TEXT, PRIMARY KEY (user, special, ranking, ed)))");
     registry.column("ranking_results", "received", "INTEGER DEFAULT 0");
     registry.column("ranking_results", "has_prize", "INTEGER DEFAULT 0");
     registry.column("ranking_results", "ed", "INTEGER DEFAULT 0");
     registry.seed("ranking_results", seedResults);
+    registry.index("ranking_prizes", "ranking, special, ed");
+    registry.seed("ranking_prizes", keepOwedPrizes);
     registry.prepare(preparePlayer);
     registry.command("ranking.result", result);
     registry.command("ranking.result_list", resultList);

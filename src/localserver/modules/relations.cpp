@@ -25,8 +25,10 @@ std::optional<Couple> findCouple(Call& call, int id) {
 
 int marry(Call& call, UserId husband, UserId wife, int level) {
     befriend(call, husband, wife, call.content.constant("PROPOSAL_REQUIRED_FRIENDSHIP"));
-    return call.db.insert("INSERT INTO couples (husband, wife, level, married) VALUES (?, ?, ?, ?)",
-                          {husband, wife, level, call.now});
+    const int couple = call.db.insert("INSERT INTO couples (husband, wife, level, married) VALUES (?, ?, ?, ?)",
+                                      {husband, wife, level, call.now});
+    call.registry.announce(call, {Deed::Kind::Marry, husband, 1, couple});
+    return couple;
 }
 
 bool areFriends(Call& call, UserId one, UserId other) {

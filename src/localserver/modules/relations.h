@@ -27,7 +27,7 @@ struct Couple {
 
 std::optional<Couple> coupleOf(Call& call, UserId user);
 std::optional<Couple> findCouple(Call& call, int id);
-/// Returns the new couple's id.
+/// Every wedding comes here, and is told to the modules as `Deed::Kind::Marry`. Returns the new couple's id.
 int marry(Call& call, UserId husband, UserId wife, int level = 1);
 
 bool areFriends(Call& call, UserId one, UserId other);

@@ -51,13 +51,14 @@ int neighbourTickets(int sweep, int round) {
     return 24 + (sweep * 7 + round * 13) % 17;
 }
 
-/// One result line for each player and outcome; the prizes go to the gift box.
+/// One result line for each player and outcome; the prizes go to the gift box, and since the entries were paid for,
+/// they never lapse.
 void writeResult(Call& call, UserId user, const Json& sweep, bool won, std::int64_t entries) {
     if (entries == 0) return;
     const Item each = itemOf(sweep.at(won ? "win" : "lose"));
     call.db.run("INSERT INTO sweep_results VALUES (NULL, ?, ?, ?, ?, ?, ?)",
                 {user, won, entries, each.kind, each.id, each.count});
-    sendGift(call, user, {each.kind, each.id, each.count * entries}, won ? "抽獎獎品" : "抽獎參加獎");
+    sendGift(call, user, {each.kind, each.id, each.count * entries}, won ? "抽獎獎品" : "抽獎參加獎", GiftLife::Kept);
 }
 
 void draw(Call& call, const Json& sweep, int round) {
@@ -160,7 +161,7 @@ void setUpResult(Call& call) {
     const Item prize = itemArgument(call);
     call.db.run("INSERT INTO sweep_results VALUES (NULL, ?, ?, 1, ?, ?, ?)",
                 {call.user, won, prize.kind, prize.id, prize.count});
-    sendGift(call, call.user, prize, won != 0 ? "抽獎獎品" : "抽獎參加獎");
+    sendGift(call, call.user, prize, won != 0 ? "抽獎獎品" : "抽獎參加獎", GiftLife::Kept);
 }
 
 /// The shop's top page tells how many entries the player can still make in the running rounds.

@@ -76,6 +76,20 @@ void attendWedding(Call& call) {
     }
 }
 
+/// A spouse's wedding gifts wait in the notice until the spouse opens it. A marriage that ends first pays them, as it
+/// gives back the farm's and the room's pieces, into the gift box where the warehouse is full; then its notices go.
+/// The spouses are the couple's rows of `divorces`, written before the end is announced.
+void endNotices(Call& call, const Deed& deed) {
+    if (deed.kind != Deed::Kind::EndMarriage) return;
+    for (const UserId spouse :
+         call.db.numbers("SELECT n.user FROM wedding_notices n JOIN divorces d ON d.couple = n.couple AND d.user = "
+                         "n.user WHERE n.couple = ? AND NOT n.answered ORDER BY n.user",
+                         {deed.subject})) {
+        for (const Item& gift : kWeddingGifts) award(call, spouse, gift, "結婚禮物");
+    }
+    call.db.run("DELETE FROM wedding_notices WHERE couple = ?", {deed.subject});
+}
+
 void setUpWedding(Call& call) {
     const UserId husband = call.form.integer("husband");
     const UserId wife = call.form.integer("wife");
@@ -116,10 +130,7 @@ void addWeddingModule(Registry& registry) {
     registry.tables(R"(CREATE TABLE IF NOT EXISTS wedding_notices (
         couple INTEGER, user INTEGER, answered INTEGER, PRIMARY KEY (couple, user)))");
     registry.guard(marryNeighbours);
-    registry.listen([](Call& call, const Deed& deed) {
-        if (deed.kind == Deed::Kind::EndMarriage)
-            call.db.run("DELETE FROM wedding_notices WHERE couple = ?", {deed.subject});
-    });
+    registry.listen(endNotices);
     registry.command("friend.attend_wedding", attendWedding);
     registry.extend("friend.list", addWeddingNotice);
     registry.setUp("wedding", "husband wife", setUpWedding);

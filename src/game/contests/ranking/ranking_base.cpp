@@ -6,9 +6,11 @@
 #include "game/contests/ranking/ranking_list.h"
 #include "game/contests/ranking/ranking_prize.h"
 #include "game/contests/ranking/ranking_rule.h"
+#include "game/contests/ranking_vote_confirm.h"
 #include "game/contests/standings/ranking_rank.h"
 #include "game/contests/standings/ranking_result.h"
 #include "game/contests/voting/ranking_vote.h"
+#include "game/contests/voting/vote_search.h"
 #include "game/contests/yells/ranking_yell_manager.h"
 #include "game/contests/yells/serious_yell_selection.h"
 #include "game/contests/yells/yell_ticket_recover.h"
@@ -66,11 +68,10 @@ void RankingScene::restart() {
 void RankingBase::onStart() {
     appManager().changeSceneFarmBGIsActive(world().sceneName());
     playBGM("marriage");
-    gui_ = node().addChild("GUI");
+    // The screens hang from a node of the scene's own, beside the root that holds the pop-ups.
+    gui_ = world().scene().addChild("GUI");
     gui_->layer = LayerName::GUI;
     createScreens();
-    popups_ = node().addChild("Popups");
-    popups_->layer = LayerName::GUI;
     createPopups();
     shortMenu = ShortMenuMain::Instantiate();
     shortMenu->setActive(true);
@@ -78,27 +79,33 @@ void RankingBase::onStart() {
     CommonFunc::destroyLoadingView();
 }
 
-/// One line a screen, all hidden.
+/// One line a screen, all hidden, and the voting screen's pop-ups, which stand in front of every screen.
 void RankingBase::createScreens() {
     addPage(RankingKind::List, gui_->spawn<RankingList>("RankingList", *this));
+    addPage(RankingKind::Rank, gui_->spawn<RankingRank>("RankingRank", *this));
     addPage(RankingKind::Rule, gui_->spawn<RankingRule>("RankingRule", *this));
     addPage(RankingKind::Prize, gui_->spawn<RankingPrize>("RankingPrize", *this));
-    addPage(RankingKind::Vote, gui_->spawn<RankingVote>("RankingVote", *this, voteHost()));
-    addPage(RankingKind::Rank, gui_->spawn<RankingRank>("RankingRank", *this));
     addPage(RankingKind::Result, gui_->spawn<RankingResult>("RankingResult", *this));
+    rankingVoteEntry = RankingVoteEntry::spawn(node(), {.entered = bind([this] { afterEntry_(); })});
+    RankingVote& vote = gui_->spawn<RankingVote>("RankingVote", *this, voteHost());
+    addPage(RankingKind::Vote, vote);
+
+    using enum ZazazoEntryUnitKind;
+    rankVoteSearchUser = node().spawn<RankingVoteSearchUser>("RankingVoteSearchUser", vote.searchHandler());
+    rankVoteConfirm = node().spawn<RankingVoteConfirm>("RankingVoteConfirm", Single, vote.voteHandler());
+    rankingVoteYellRecover = YellTicketRecover::spawnRanking(
+        node(), {.afterPurchase = bind([this](std::optional<int> ticket) {
+                     const auto* vote = dynamic_cast<RankingVote*>(page(RankingKind::Vote));
+                     afterPurchase_(ticket.value_or(vote ? vote->lists().ticketNum : 0));
+                 })});
+    seriousYellSelection = SeriousYellSelection::spawn(node());
+    rankVoteConfirmCouple = node().spawn<RankingVoteConfirm>("RankingVoteConfirmCouple", Couple, vote.voteHandler());
 }
 
-/// The contest pop-ups of the scene, in front of every screen.
+/// The scene's shows, in front of everything the root holds.
 void RankingBase::createPopups() {
-    marriageLevelUpPop = node().spawn<MarriageLevelUpPop>("MarriageLevelUpPop");
-    contestVoteEffect = node().spawn<ContestVoteEffect>("ContestVoteEffect");
-    rankingVoteEntry = RankingVoteEntry::spawn(*popups_, {.entered = bind([this] { afterEntry_(); })});
-    rankingVoteYellRecover = YellTicketRecover::spawnRanking(
-        *popups_, {.afterPurchase = bind([this](std::optional<int> ticket) {
-                       const auto* vote = dynamic_cast<RankingVote*>(page(RankingKind::Vote));
-                       afterPurchase_(ticket.value_or(vote ? vote->lists().ticketNum : 0));
-                   })});
-    seriousYellSelection = SeriousYellSelection::spawn(*popups_);
+    marriageLevelUpPop = world().scene().spawn<MarriageLevelUpPop>("MarriageLevelUpPop");
+    contestVoteEffect = world().scene().spawn<ContestVoteEffect>("ContestVoteEffect");
 }
 
 RankingVote::Host RankingBase::voteHost() {
@@ -154,21 +161,21 @@ void RankingBase::createCardPopups() {
         if (vote && vote->isOpen()) return vote->reload();
         RankingScene::restart();
     };
-    friendPresent = popups_->spawn<FriendPresent>(
+    friendPresent = gui_->spawn<FriendPresent>(
         "FriendPresent",
         FriendPresent::Host{
             .wayBack = FriendPresent::always({"contestBtn", "button_335"}), .back = again, .failed = again});
-    friendWarehouse = popups_->spawn<FriendWarehouse>(
+    friendWarehouse = gui_->spawn<FriendWarehouse>(
         "FriendWarehouse", FriendWarehouse::Host{.backPicture = [] { return std::string("button_335"); },
                                                  .back = again,
                                                  .failed = again,
                                                  .openPresent = bind(&RankingBase::openPresent)});
-    friendUserPopup = popups_->spawn<UserCard>("FriendUserPopup",
-                                               UserCard::Host{.popups = popups_,
-                                                              .openPresent = bind(&RankingBase::openPresent),
-                                                              .openWarehouse = bind(&RankingBase::openWarehouse),
-                                                              .hideScreen = bind([this] { gui_->setActive(false); })});
-    CardPopups::spawn(*popups_, friendUserPopup,
+    friendUserPopup =
+        node().spawn<UserCard>("FriendUserPopup", UserCard::Host{.popups = node(),
+                                                                 .openPresent = bind(&RankingBase::openPresent),
+                                                                 .openWarehouse = bind(&RankingBase::openWarehouse),
+                                                                 .hideScreen = bind(&RankingBase::stepAside)});
+    CardPopups::spawn(node(), friendUserPopup,
                       {.afterRefusal = reload,
                        .proposals = {.refresh = voteAgain,
                                      .declined = voteFromStart,
@@ -176,7 +183,7 @@ void RankingBase::createCardPopups() {
                                      .proposedText = T::_("ProposeInvite#680")},
                        .divorces = {.sceneStep = &DivorceConfirm::toFriendList}});
     // The card's room yells leave the menu alone here, and a level-up after one shows in the scene's own pop-up.
-    RankingYellManager::instance().Setup(*popups_, {}, marriageLevelUpPop);
+    RankingYellManager::instance().Setup(node(), {}, marriageLevelUpPop);
 }
 
 void RankingBase::onStep() {
@@ -200,19 +207,29 @@ void RankingBase::openCard(const FriendUser& user) {
 }
 
 void RankingBase::openPresent(const UserStatus& receiver) {
-    gui_->setActive(false);
+    stepAside();
     friendPresent->SetInfo(receiver);
     friendPresent->open();
 }
 
 void RankingBase::openWarehouse(const UserStatus& user, const UserWearAvatar& outfit) {
-    gui_->setActive(false);
+    stepAside();
     friendWarehouse->SetInfo(user, outfit);
     friendWarehouse->open();
 }
 
+void RankingBase::stepAside() {
+    for (const Handle<RankingPage>& shown : pages_) {
+        if (!shown || !shown->isOpen() || !shown->node().activeSelf()) continue;
+        shown->node().setActive(false);
+        steppedOver_.push_back(shown);
+    }
+}
+
 void RankingBase::comeBack() {
-    gui_->setActive(true);
+    for (const Handle<RankingPage>& page : std::exchange(steppedOver_, {})) {
+        if (page) page->node().setActive(true);
+    }
     // What was given or seen there may have changed the counts behind the cards.
     if (auto* vote = dynamic_cast<RankingVote*>(page(RankingKind::Vote)); vote && vote->isOpen()) vote->reload();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/scene/component.h"
 #include "game/contests/ranking/ranking_scene.h"
 #include "game/contests/voting/ranking_vote.h"
@@ -19,34 +21,38 @@ struct UserWearAvatar;
 ///
 /// To plug a screen in: add one line to `createScreens`,
 ///     addPage(RankingKind::Rank, gui_->spawn<RankingRank>("RankingRank", *this));
-/// and a pop-up to `createPopups`, under `popups()`.
+/// and a pop-up under the root's own node, `popups()`.
 class RankingBase final : public Component, public RankingScene {
 public:
     static RankingBase* current();
 
     Node& gui() override { return *gui_; }
-    Node& popups() override { return *popups_; }
+    Node& popups() override { return node(); }
     void openCard(const FriendUser& user) override;
 
 private:
     void onStart() override;
     void onStep() override;
 
+    /// The screens and the contest pop-ups.
     void createScreens();
+    /// The scene's own shows.
     void createPopups();
-    /// The voting screen's entry, tickets and serious yells, which the root makes after the screens.
+    /// The voting screen's entry, tickets and serious yells.
     RankingVote::Host voteHost();
     void createCardPopups();
     void openFirstScreen();
     void openPresent(const UserStatus& receiver);
     void openWarehouse(const UserStatus& user, const UserWearAvatar& outfit);
+    /// Hides the screen on show for the present or the friend's warehouse, which take its place.
+    void stepAside();
     /// Back to the screen that the card or a hosted pop-up stepped over.
     void comeBack();
 
     void addPage(RankingKind kind, RankingPage& made) { pages_[static_cast<int>(kind)] = made; }
 
     Handle<Node> gui_;
-    Handle<Node> popups_;
+    std::vector<Handle<RankingPage>> steppedOver_;
     Handle<FriendPresent> friendPresent;
     Handle<FriendWarehouse> friendWarehouse;
     Handle<RankingVoteEntry> rankingVoteEntry;

@@ -12,6 +12,8 @@ namespace grelo {
 class Node;
 class ContestVoteEffect;
 class MarriageLevelUpPop;
+class RankingVoteConfirm;
+class RankingVoteSearchUser;
 class ShortMenuMain;
 class UserCard;
 struct FriendUser;
@@ -38,7 +40,7 @@ public:
 
     /// The node under which the screens hang.
     virtual Node& gui() = 0;
-    /// The node under which the scene's pop-ups hang, in front of every screen; the user card finds its pop-ups here.
+    /// The root's own node, under which the scene's pop-ups hang; the user card finds its pop-ups here.
     virtual Node& popups() = 0;
 
     /// That screen, or null for the receipt.
@@ -57,6 +59,9 @@ public:
     static void restart();
 
     Handle<ShortMenuMain> shortMenu;
+    /// The voting screen's questions before a yell, and its search.
+    Handle<RankingVoteConfirm> rankVoteConfirm, rankVoteConfirmCouple;
+    Handle<RankingVoteSearchUser> rankVoteSearchUser;
     Handle<MarriageLevelUpPop> marriageLevelUpPop;
     Handle<ContestVoteEffect> contestVoteEffect;
     Handle<UserCard> friendUserPopup;

@@ -79,16 +79,22 @@ std::string countdown(DateTime finish, DateTime now) {
 
 RankingVote::RankingVote(RankingScene& root, Host host) : root_(root), host_(std::move(host)) {}
 
-/// The pop-ups stand in front of every screen of the scene, which is there once the screens are made.
-void RankingVote::onStart() {
-    const Callback<int> vote = bind([this](int target) {
+Callback<int> RankingVote::voteHandler() {
+    return bind([this](int target) {
         voteTargetId = target;
         getServerVoteUser();
     });
-    Node& popups = root_.popups();
-    confirmSingle_ = popups.spawn<RankingVoteConfirm>("RankingVoteConfirm", Single, vote);
-    confirmCouple_ = popups.spawn<RankingVoteConfirm>("RankingVoteConfirmCouple", Couple, vote);
-    search_ = popups.spawn<RankingVoteSearchUser>("RankingVoteSearchUser", bind(&RankingVote::getServerVoteUserSearch));
+}
+
+Callback<const std::string&, const std::string&> RankingVote::searchHandler() {
+    return bind(&RankingVote::getServerVoteUserSearch);
+}
+
+/// The root has made its pop-ups by the time the scene's first frame starts its screens.
+void RankingVote::onStart() {
+    confirmSingle_ = root_.rankVoteConfirm;
+    confirmCouple_ = root_.rankVoteConfirmCouple;
+    search_ = root_.rankVoteSearchUser;
     words_ = node().add<YellWords>();
     touchChecker_ = node().add<TouchChecker>();
     scalingDisp_ = node().add<AvatarScalingDisp>();

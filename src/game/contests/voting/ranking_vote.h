@@ -83,6 +83,11 @@ public:
     /// The friends again, and then the list, after a proposal was sent or answered from a card.
     void requestFriendList();
 
+    /// For the root's yell questions: sends the yell for a user id or a couple's index.
+    Callback<int> voteHandler();
+    /// For the root's search pop-up: looks up an entrant by name or player code.
+    Callback<const std::string&, const std::string&> searchHandler();
+
     VoteFilterKind voteFilterKind = VoteFilterKind::All;
     const VoteLists& lists() const { return lists_; }
 

@@ -292,39 +292,53 @@ void InteriorManager::setGUILivingFunc(Action action) {
 }
 
 void InteriorManager::setInteriorUpdate() {
-    if (view_) restart();
+    // A stopped room waits for its error's button, which leaves the host: a second load would only refuse again.
+    if (!view_ || scene == Scene::Stop) return;
+    // The load under way is not cut short, since the reply on the wire belongs to this room and its refusal must
+    // show; the load starts over once that reply is in.
+    if (scene == Scene::Loading) {
+        reloadAsked_ = true;
+        return;
+    }
+    restart();
 }
 
 void InteriorManager::restart() {
     loading_.stop();
     scene = Scene::Init;
+    reloadAsked_ = false;
     loading_ = start(load());
 }
 
 Task InteriorManager::load() {
     scene = Scene::Loading;
     const std::string interiorName = AppDefine::ITEM_KIND_INTERIOR_NAME();
-    const Json put =
-        co_await command("interior.get_status", {{"scene", static_cast<int>(m_interiorViewScene)}, {"ouid", ownerId()}})
-            .otherwise(T::_("InteriorServer#56", interiorName), bind(&toOwnInterior))
-            .whenRefused(bind([this] { scene = Scene::Stop; }));
     AppUserData& user = AppFunc::getUserData();
-    user.m_putInterior.clear();
-    if (const Json block = put["interior"]) user.setPutInterior(block);
-    co_await fetchPictures();
+    do {
+        reloadAsked_ = false;
+        const Json put = co_await command("interior.get_status",
+                                          {{"scene", static_cast<int>(m_interiorViewScene)}, {"ouid", ownerId()}})
+                             .otherwise(T::_("InteriorServer#56", interiorName), bind(&toOwnInterior))
+                             .whenRefused(bind([this] { scene = Scene::Stop; }));
+        user.m_putInterior.clear();
+        if (const Json block = put["interior"]) user.setPutInterior(block);
+        if (!reloadAsked_) co_await fetchPictures();
+        // What is on screen stays until the room asked for since is drawn.
+        if (reloadAsked_) continue;
 
-    // A reload that a host asks for while the player edits leaves the edit and the item in hand on screen.
-    if (!interiorGUI_->isEditing()) {
-        clearPutView();
-        clearEditObjectData();
-        setPutView(user.m_putInterior, None);
-    }
-    interiorGUI_->setBtn(InteriorGUI::BtnKind::Main);
+        // A reload that a host asks for while the player edits leaves the edit and the item in hand on screen.
+        if (!interiorGUI_->isEditing()) {
+            clearPutView();
+            clearEditObjectData();
+            setPutView(user.m_putInterior, None);
+        }
+        interiorGUI_->setBtn(InteriorGUI::BtnKind::Main);
 
-    const Json held = co_await command("user.get_item", {{"id", 16}})
-                          .otherwise(T::_("InteriorServer#111", interiorName), bind(&toOwnInterior))
-                          .whenRefused(bind([this] { scene = Scene::Stop; }));
-    if (const Json rows = held["interior_item"]) user.setHaveInterior(rows, true);
+        const Json held = co_await command("user.get_item", {{"id", 16}})
+                              .otherwise(T::_("InteriorServer#111", interiorName), bind(&toOwnInterior))
+                              .whenRefused(bind([this] { scene = Scene::Stop; }));
+        if (const Json rows = held["interior_item"]) user.setHaveInterior(rows, true);
+    } while (reloadAsked_);
     // A reload while editing keeps the copies that the editor works on.
     if (!interiorGUI_->isEditing()) setTouchKindActive(None);
     interiorGUI_->setMainBtnSelect();

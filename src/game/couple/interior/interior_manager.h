@@ -40,7 +40,8 @@ public:
     void setActive(bool isActive);
     /// Shows the editor's bars, or hides them behind the host's screen (with the white veil, where the setting allows).
     void setBtn(bool isActive);
-    /// Loads and draws the room again; what is on screen stays until the new room is drawn.
+    /// Loads and draws the room again; what is on screen stays until the new room is drawn. A load under way first
+    /// hears out the reply on the wire, and a room stopped by a refusal stays stopped.
     void setInteriorUpdate();
     void setCurtainWhiteRender(bool isActive);
     /// After the setting has changed: every room view of the scene shows or drops its veil at once.
@@ -115,6 +116,8 @@ private:
     bool userActive_[InteriorRoom::USER_MAX_NUM]{};
     bool m_editFlag = false;
     bool barsShown_ = true;
+    /// A reload asked for while the room loads, which starts once the step under way has ended.
+    bool reloadAsked_ = false;
 
     Handle<InteriorGUI> interiorGUI_;
     Handle<InteriorItemSelect> interiorItemSelect_;

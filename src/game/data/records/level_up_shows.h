@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-// Level-ups that a reply has reported and the farm has yet to show. A record is pending while its
+// Level-ups that a reply has reported and the show queue has yet to play. A record is pending while its
 // level is above 0.
 
 namespace grelo {

@@ -5,9 +5,9 @@
 
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
-#include "game/farm/entry/check_farm_show.h"
 #include "game/farm/entry/entry_host.h"
 #include "game/farm/entry/entry_items.h"
+#include "game/levels/check_farm_show.h"
 #include "game/ui/app_manager.h"
 
 namespace grelo {

@@ -4,12 +4,11 @@
 #include "engine/base/handle.h"
 #include "game/data/kinds.h"
 #include "game/farm/controller/farm_report.h"
+#include "game/levels/check_farm_show.h"
 
 namespace grelo {
 
 class CheckFarmPopup;
-class CheckFarmShow;
-class CoupleLevelUpShow;
 class DivorceEnacted;
 class FarmDailyPackResult;
 class FarmLoginBonusCalendar;
@@ -18,22 +17,15 @@ class FarmLoginBonusTotal;
 class FarmPopUp;
 class FarmSweepstakesResult;
 class FieldLevelShow;
-class LevelUpShow;
-class MarriageLevelUpPop;
 class PendingDivorcePopup;
 class SpouseHarvestResult;
 class TyphoonPopup;
 
 /// The pop-ups and shows that the entry checks present. The farm makes them with its other windows.
-struct EntryWindows {
+struct EntryWindows : LevelShows {
     Handle<CheckFarmPopup> checkPopup;
     Handle<CheckFarmShow> checkShow;
-
-    // Shows
-    Handle<LevelUpShow> levelUpShow;
-    Handle<CoupleLevelUpShow> coupleLevelUpShow;
     Handle<FieldLevelShow> fieldLevelShow;
-    Handle<MarriageLevelUpPop> marriageLevelUpPop;
 
     // Bonuses and reports
     Handle<FarmLoginBonusSeries> farmLoginBonusSeries;
@@ -52,7 +44,7 @@ struct EntryWindows {
 };
 
 /// What the entry checks and the shows ask of the farm under them.
-class EntryHost {
+class EntryHost : public CheckFarmShow::Stage {
 public:
     virtual FarmType kind() const = 0;
     /// The checks use up what waits in it.
@@ -82,6 +74,15 @@ public:
 
     virtual Action reloader() = 0;
     virtual Action tiedToFarm(Action action) = 0;
+
+    // The level-up shows play over the bare farm.
+
+    const LevelShows& levelShows() const final { return windows(); }
+    void clearStage() final;
+    MarriageGains marriageGains() const final;
+    void clearMarriageGains() final;
+    Task playCoupleLevelUp(CoupleLevelUpShow& show) final;
+    Task playFieldLevel(int level) final;
 
 protected:
     ~EntryHost() = default;

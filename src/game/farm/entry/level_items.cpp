@@ -6,9 +6,9 @@
 #include "game/data/app_user_data.h"
 #include "game/farm/controller/farm_loader.h"
 #include "game/farm/entry/check_farm_popup.h"
-#include "game/farm/entry/check_farm_show.h"
 #include "game/farm/entry/entry_host.h"
 #include "game/farm/entry/entry_items.h"
+#include "game/levels/check_farm_show.h"
 #include "game/levels/level_up_show.h"
 #include "game/net/command.h"
 #include "game/ui/app_manager.h"
@@ -56,7 +56,7 @@ Task raiseFieldLevel(EntryHost& farm) {
 
     FarmLoader::applyFarmBlock(farm.kind(), reply);
     if (!couple) farm.windows().checkShow->setClear();
-    farm.windows().checkShow->armFieldLevel();
+    farm.windows().checkShow->armFieldLevel(farm.kind());
     farm.playShows();
 }
 

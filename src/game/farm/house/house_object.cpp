@@ -10,8 +10,8 @@
 #include "game/farm/cells/farm_cells.h"
 #include "game/farm/controller/farm_loader.h"
 #include "game/farm/controller/main_farm_base.h"
-#include "game/farm/entry/check_farm_show.h"
 #include "game/house/upgrade_window.h"
+#include "game/levels/check_farm_show.h"
 #include "game/net/command.h"
 #include "game/ui/messages.h"
 #include "game/ui/return_win.h"
@@ -146,7 +146,7 @@ void HouseObject::getRequestAddFieldLevel(const Json& reply) {
     parentFarm.addFieldLevelWnd->Hide();
     close();
     FarmLoader::applyFarmBlock(parentFarm.kind(), reply);
-    parentFarm.checkShow->armFieldLevel();
+    parentFarm.checkShow->armFieldLevel(parentFarm.kind());
     parentFarm.playShows();
     playReturnWin(reply);
 }

@@ -258,13 +258,13 @@ void FriendPresent::InitView(const View& view) {
     backBtn_ =
         view.button("backBtn", "button_346", bind(&FriendPresent::OnPresentsBack)).at(modeButtonsX, backY).silent();
     backBtn_->hide();
-    if (!host_.sample) {
-        const WayBack back = host_.wayBack();
-        view.button(back.name, back.picture, bind(&FriendPresent::OnReturn))
-            .scaled(back.scale)
-            .at(1, 1, Anchor::UpperRight)
-            .sound("tap");
-    }
+    const WayBack back = host_.wayBack();
+    auto& wayBack = view.button(back.name, back.picture, bind(&FriendPresent::OnReturn))
+                        .scaled(back.scale)
+                        .at(1, 1, Anchor::UpperRight)
+                        .sound("tap");
+    // A lesson's chooser stands as the real one does, but its way back leads nowhere.
+    if (host_.sample) wayBack.setTouchable(false);
     grid_->onPage = bind(&FriendPresent::OnPage);
 
     // The pinned quest. Our pin is drawn at the size that the halved picture has.

@@ -68,7 +68,8 @@ public:
         /// A refused present leaves the player in the chooser instead.
         bool staysAfterRefusal = false;
         /// Crops to show in place of the player's holdings, for a lesson: nothing is fetched, the cells stand with no
-        /// filter and newest first, and the list settings stored on the device are neither read nor written.
+        /// filter and newest first, the list settings stored on the device are neither read nor written, and the way
+        /// back is shown but takes no tap.
         std::optional<std::vector<UserHaveCrop>> sample = {};
         /// The title above the present controls, with the user's name as {0}.
         const char* subjectKey = "FriendPresent#161";

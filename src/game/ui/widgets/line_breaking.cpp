@@ -34,6 +34,12 @@ bool closesPhrase(std::string_view character) {
     return std::ranges::find(marks, character) != marks.end();
 }
 
+/// Marks that open a phrase never end a line.
+bool opensPhrase(std::string_view character) {
+    constexpr std::array<std::string_view, 10> marks{"「", "『", "（", "《", "〈", "【", "〔", "(", "“", "‘"};
+    return std::ranges::find(marks, character) != marks.end();
+}
+
 bool isDigit(std::string_view character) {
     return character.size() == 1 ? character[0] >= '0' && character[0] <= '9'
                                  : character >= "０" && character <= "９" && character.size() == 3;
@@ -43,10 +49,10 @@ bool isLatin(std::string_view character) {
     return character.size() == 1 && std::isalnum(static_cast<unsigned char>(character[0]));
 }
 
-/// No line may start with `character` after `previous`: a closing mark stays with what it closes, a number with its
+/// No line may start with `character` after `previous`: a mark stays with what it opens or closes, a number with its
 /// digits, separators, percent sign and the unit after it, and a Latin word stays whole.
 bool staysWith(std::string_view previous, std::string_view character) {
-    if (closesPhrase(character)) return true;
+    if (closesPhrase(character) || opensPhrase(previous)) return true;
     if (isDigit(previous)) return character != " " && character != "\t";
     if (isDigit(character)) {
         constexpr std::array<std::string_view, 7> leads{".", ",", "+", "-", "×", "＋", "－"};
@@ -55,17 +61,30 @@ bool staysWith(std::string_view previous, std::string_view character) {
     return isLatin(previous) && isLatin(character);
 }
 
+/// A stretch of the text that one rule keeps on one line: where it begins in the result and how wide it is, while
+/// something stands before it on its line.
+struct Run {
+    std::size_t at = std::string::npos;
+    float width = 0;
+
+    void restart(bool joined, float lineWidth, std::size_t here) {
+        if (joined) return;
+        at = lineWidth == 0 ? std::string::npos : here;
+        width = 0;
+    }
+};
+
 } // namespace
 
 std::string breakLines(std::string_view text, const TextStyle& style, float width) {
     std::string result;
     float lineWidth = 0;
     const std::vector<std::size_t> ends = characterEnds(text);
+    const std::vector<std::size_t> boundaries = wordBoundaries(text);
     auto end = ends.begin();
-    // The run that must not be split (a number with its unit, a word, a mark with what it closes): where it begins in
-    // the result and how wide it is, while something stands before it on its line.
-    std::size_t runAt = std::string::npos;
-    float runWidth = 0;
+    auto boundary = boundaries.begin();
+    // A word stays whole; a word too long for a line breaks between its characters, where the character rules allow.
+    Run word, piece;
     std::string_view previous;
     for (std::size_t offset = 0, start = 0; offset < text.size(); start = offset) {
         if (const std::size_t tag = style.richText ? tagLength(text.substr(offset)) : 0) {
@@ -74,30 +93,38 @@ std::string breakLines(std::string_view text, const TextStyle& style, float widt
             // A character never splits across lines, even an emoji sequence.
             while (end != ends.end() && *end <= offset) ++end;
             offset = end == ends.end() ? text.size() : *end;
+            while (boundary != boundaries.end() && *boundary < start) ++boundary;
+            const bool wordStarts = boundary != boundaries.end() && *boundary == start;
             const std::string_view character = text.substr(start, offset - start);
             const bool lineFeed =
                 character.find('\n') != std::string_view::npos || character == "\u2028" || character == "\u2029";
             const float advance = lineFeed ? 0 : advanceOf(character, style);
-            const bool joined = !lineFeed && !previous.empty() && staysWith(previous, character);
-            if (!joined) {
-                runAt = lineWidth == 0 ? std::string::npos : result.size();
-                runWidth = 0;
-            }
+            const bool pieceJoined = !lineFeed && !previous.empty() && staysWith(previous, character);
+            const bool wordJoined = pieceJoined || (!lineFeed && !previous.empty() && !wordStarts);
+            word.restart(wordJoined, lineWidth, result.size());
+            piece.restart(pieceJoined, lineWidth, result.size());
             // A character wider than the whole line stands alone on it rather than after an empty one.
             if (lineWidth > 0 && lineWidth + advance > width) {
-                if (joined && runAt != std::string::npos) {
-                    // The run moves to the next line whole.
-                    result.insert(runAt, 1, '\n');
-                    lineWidth = runWidth;
+                if (wordJoined && word.at != std::string::npos) {
+                    // The word moves to the next line whole.
+                    result.insert(word.at, 1, '\n');
+                    lineWidth = word.width;
+                    piece.at = piece.at != std::string::npos && piece.at > word.at ? piece.at + 1 : std::string::npos;
+                } else if (pieceJoined && piece.at != std::string::npos) {
+                    result.insert(piece.at, 1, '\n');
+                    lineWidth = piece.width;
+                    piece.at = std::string::npos;
                 } else {
                     result += '\n';
                     lineWidth = 0;
-                    runWidth = 0;
+                    word.width = piece.width = 0;
+                    piece.at = std::string::npos;
                 }
-                runAt = std::string::npos;
+                word.at = std::string::npos;
             }
             previous = lineFeed ? std::string_view{} : character;
-            runWidth += advance;
+            word.width += advance;
+            piece.width += advance;
             lineWidth = lineFeed ? 0 : lineWidth + advance;
         }
         result += text.substr(start, offset - start);

@@ -1,12 +1,10 @@
-#include "game/farm/entry/check_farm_show.h"
+#include "game/levels/check_farm_show.h"
 
 #include "game/core/define_names.h"
 #include "game/couple/couple_level_up_show.h"
 #include "game/couple/marriage_level_up_pop.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
-#include "game/farm/entry/entry_host.h"
-#include "game/farm/entry/field_level_show.h"
 #include "game/levels/level_up_show.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/kit/until_closed.h"
@@ -16,15 +14,23 @@
 namespace grelo {
 namespace {
 
-std::string describeGains(std::int64_t experience, std::int64_t friendship) {
+std::string describeGains(MarriageGains gains) {
     std::string text;
-    if (experience > 0) text += T::_("CheckFarmShow#652", AppDefine::EXP_MARRIAGE_NAME(), experience);
-    if (experience > 0 && friendship > 0) text += T::_("CheckFarmShow#654");
-    if (friendship > 0) text += T::_("CheckFarmShow#656", AppDefine::FRIENDSHIP_NAME(), friendship);
+    if (gains.experience > 0) text += T::_("CheckFarmShow#652", AppDefine::EXP_MARRIAGE_NAME(), gains.experience);
+    if (gains.experience > 0 && gains.friendship > 0) text += T::_("CheckFarmShow#654");
+    if (gains.friendship > 0) text += T::_("CheckFarmShow#656", AppDefine::FRIENDSHIP_NAME(), gains.friendship);
     return text + T::_("CheckFarmShow#658");
 }
 
 } // namespace
+
+Task CheckFarmShow::Stage::playCoupleLevelUp(CoupleLevelUpShow& show) {
+    co_await show.StartShow();
+}
+
+Task CheckFarmShow::Stage::playFieldLevel(int) {
+    co_return;
+}
 
 void CheckFarmShow::armLevelUp() {
     farmLevelUpShowInfo.Level = AppFunc::getUserData().m_user.level;
@@ -35,8 +41,8 @@ void CheckFarmShow::armCoupleLevelUp() {
     coupleLevelUpShowInfo.Level = AppFunc::getUserData().m_user.level;
 }
 
-void CheckFarmShow::armFieldLevel() {
-    auto& pending = parentFarm.kind() == FarmType::Couple ? coupleFarmLevelUpShowInfo : ownFarmLevelUpShowInfo;
+void CheckFarmShow::armFieldLevel(FarmType kind) {
+    auto& pending = kind == FarmType::Couple ? coupleFarmLevelUpShowInfo : ownFarmLevelUpShowInfo;
     pending.Level = AppFunc::getUserData().m_farmFieldLevel;
 }
 
@@ -67,59 +73,52 @@ Task CheckFarmShow::checkFarmShow() {
 }
 
 bool CheckFarmShow::hasMarriageGains() const {
-    return AppFunc::getGameData().m_klevelInfo.klevel > 0 || parentFarm.report().m_kExp > 0 ||
-           parentFarm.report().m_friendshipUpNum > 0;
+    const MarriageGains gains = stage_.marriageGains();
+    return AppFunc::getGameData().m_klevelInfo.klevel > 0 || gains.experience > 0 || gains.friendship > 0;
 }
 
 void CheckFarmShow::clearMarriageGains() {
     AppFunc::getGameData().m_klevelInfo.clear();
-    parentFarm.report().m_kExp = parentFarm.report().m_friendshipUpNum = 0;
+    stage_.clearMarriageGains();
 }
 
-/// The animations play over the bare farm, and each window brings its own curtain.
+/// The animations play over the bare screen, and each window brings its own curtain.
 void CheckFarmShow::clearStage() {
     appManager().isActiveFarmMask(false);
     appManager().loadAndServerObjActive(false);
-    parentFarm.SetTouchEnable(false);
-    parentFarm.showBars(false);
-    parentFarm.showCurtain(false);
+    stage_.clearStage();
 }
 
 Task CheckFarmShow::setFarmLevelUpShow() {
     farmLevelUpShowInfo.setClear();
     clearStage();
-    co_await parentFarm.windows().levelUpShow->StartShow();
+    co_await stage_.levelShows().levelUpShow->StartShow();
 }
 
 Task CheckFarmShow::setCoupleLevelUpShow() {
     coupleLevelUpShowInfo.setClear();
     clearStage();
-    const FarmCouple& couple = AppFunc::getUserData().m_farmCouple;
-    parentFarm.windows().coupleLevelUpShow->setInfo(couple.level, couple.nextFarmPtLevel);
-    co_await parentFarm.windows().coupleLevelUpShow->StartShow();
-    playSE("back");
+    co_await stage_.playCoupleLevelUp(*stage_.levelShows().coupleLevelUpShow);
 }
 
 Task CheckFarmShow::setFieldLevelShow(UserOwnFarmLevelUpShowInfo* pending) {
     const int level = pending->Level;
     pending->setClear();
     clearStage();
-    co_await parentFarm.windows().fieldLevelShow->StartShow(level);
-    playSE("back");
-    parentFarm.showMenuView(true);
-    parentFarm.showBars(true);
+    co_await stage_.playFieldLevel(level);
 }
 
 Task CheckFarmShow::setMarriageLevelUpShow() {
     if (AppFunc::getGameData().m_klevelInfo.klevel < 1) {
-        showMessage(describeGains(parentFarm.report().m_kExp, parentFarm.report().m_friendshipUpNum));
+        showMessage(describeGains(stage_.marriageGains()));
         clearMarriageGains();
         co_return;
     }
     clearStage();
-    parentFarm.windows().marriageLevelUpPop->show();
+    MarriageLevelUpPop& pop = *stage_.levelShows().marriageLevelUpPop;
+    pop.show();
     clearMarriageGains();
-    co_await untilClosed(*parentFarm.windows().marriageLevelUpPop);
+    co_await untilClosed(pop);
     playSE("back");
 }
 
