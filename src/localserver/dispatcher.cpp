@@ -46,6 +46,23 @@ Form nameArguments(const std::string& usage, const std::vector<std::string>& arg
     return Form(std::move(fields));
 }
 
+/// Who called, as the command found it.
+struct Caller {
+    UserId user;
+    std::string device;
+};
+
+/// Once what the refused command did is undone.
+void answerRefusal(Call& call, const Refusal& refusal, const Caller& caller) {
+    call.user = caller.user;
+    call.device = caller.device;
+    call.issuedSession.clear();
+    call.reply = refusal.details;
+    call.reply["res_code"] = refusal.code;
+    // Nothing that it wrote is left, so a refusal keeps no reply for its key.
+    call.rowsBefore = call.db.rowsWritten();
+}
+
 Registry::Handler refusing(const Refusal& refusal) {
     return [&refusal](Call& call) {
         call.reply = refusal.details;
@@ -58,11 +75,27 @@ Registry::Handler refusing(const Refusal& refusal) {
 Dispatcher::Dispatcher(const ServerOptions& options)
     : fixedTime_(options.time.value_or(0)),
       content_(options.contentDir),
-      db_(databaseFile(options.dataDir)),
+      db_(databaseFile(options.dataDir), options.syncEveryCommit),
       dice_(options.seed ? *options.seed : std::random_device()()),
       bounds_{options.registrationsPerAddress, options.registrationWindow.count(), options.devicesPerAddress} {
     addModules(registry_);
-    startWorld();
+    // A world that cannot be written to now still opens: each command tries the start again, and tells the game of
+    // the full disk until there is room.
+    started();
+}
+
+bool Dispatcher::started() {
+    if (started_) return true;
+    try {
+        startWorld();
+    } catch (const StorageFailure& error) {
+        log::warn("The world could not start, and stays as it was: {}", error.what());
+    }
+    return started_;
+}
+
+void Dispatcher::requireStarted() {
+    if (!started()) throw std::runtime_error("The world could not start, for want of room on its disk.");
 }
 
 void Dispatcher::startWorld() {
@@ -95,6 +128,7 @@ void Dispatcher::startWorld() {
     }
     sessions_.load(db_);
     transaction.commit();
+    started_ = true;
     // What a world saved before, or its seeds, left free.
     db_.compact();
 }
@@ -123,11 +157,15 @@ Dispatcher::Answer Dispatcher::respond(const Form& form, const std::string& sess
     // A repeat that comes while its command is under way waits here, and then finds its reply kept.
     const WorldLock::Turn turn(world_, client);
     try {
-        try {
-            return transact(form, session, work, address, key);
-        } catch (const Refusal& refusal) {
-            return transact(form, session, refusing(refusal), address, key);
-        }
+        if (!started()) return {{{"res_code", kStorageFull}}, {}};
+        return transact(form, session, work, address, key);
+    } catch (const StorageFailure& error) {
+        log::warn("The local server could not write: {}", error.what());
+        return {{{"res_code", kStorageFull}}, {}};
+    } catch (const Refusal& refusal) {
+        // From what every reply is given after its command; the whole transaction is undone.
+        log::warn("The local server refused a reply: code {}", refusal.code);
+        return {{{"res_code", refusal.code}}, {}};
     } catch (const std::exception& error) {
         log::error("The local server failed: {}", error.what());
         return {{{"res_code", kBadRequest}}, {}};
@@ -146,7 +184,18 @@ Dispatcher::Answer Dispatcher::transact(const Form& form, const std::string& ses
     }
     call.rowsBefore = db_.rowsWritten();
     call.reply["res_code"] = 0;
-    work(call);
+    {
+        // A refusal before the command's own part (maintenance, the upkeep) undoes the whole of it.
+        Savepoint judged(db_);
+        const Caller caller{call.user, call.device};
+        try {
+            work(call);
+            judged.release();
+        } catch (const Refusal& refusal) {
+            judged.rollBack();
+            answerRefusal(call, refusal, caller);
+        }
+    }
     for (const auto& finisher : registry_.finishers_) finisher(call);
     // In the same transaction as what the command did, so that a reply is kept exactly when its work is.
     if (key != nullptr) keepReply(call, *key);
@@ -163,12 +212,21 @@ void Dispatcher::runCommand(Call& call) const {
         refuseMalformed("api");
     }
     for (const auto& guard : registry_.guards_) guard(call);
-    // What the upkeep wrote is done once whichever command comes, so that a repeat does it no more than another.
+    // What the upkeep wrote is done once whichever command comes, so that a repeat does it no more than another; a
+    // refusal keeps it too, and is answered in this transaction, at the moment it was judged.
     call.rowsBefore = call.db.rowsWritten();
-    requireAccess(call, command->second.access);
-    command->second.handler(call);
-    for (auto [extension, end] = registry_.extensions_.equal_range(name); extension != end; ++extension) {
-        extension->second(call);
+    Savepoint judged(call.db);
+    const Caller caller{call.user, call.device};
+    try {
+        requireAccess(call, command->second.access);
+        command->second.handler(call);
+        for (auto [extension, end] = registry_.extensions_.equal_range(name); extension != end; ++extension) {
+            extension->second(call);
+        }
+        judged.release();
+    } catch (const Refusal& refusal) {
+        judged.rollBack();
+        answerRefusal(call, refusal, caller);
     }
 }
 
@@ -196,6 +254,7 @@ std::optional<Resource> Dispatcher::fetchFromWorld(const Registry::Route& route,
                                                    const std::string& client) {
     const Form form(query);
     const WorldLock::Turn turn(world_, client);
+    if (!started()) return std::nullopt;
     try {
         Transaction transaction(db_);
         Call call = begin(form);
@@ -211,6 +270,7 @@ std::optional<Resource> Dispatcher::fetchFromWorld(const Registry::Route& route,
 std::string Dispatcher::preparePlayer(const std::string& preset) {
     const Preset chosen = presetNamed(preset);
     const WorldLock::Turn turn(world_, {});
+    requireStarted();
     Transaction transaction(db_);
     Call call = begin();
     const std::string deviceId = registerPreparedPlayer(call);
@@ -225,6 +285,7 @@ void Dispatcher::setUp(const std::string& key, const std::vector<std::string>& a
     if (found == registry_.setUps_.end()) throw std::runtime_error(fmt::format("The server has no set-up {}.", key));
     const auto& [handler, usage] = found->second;
     const WorldLock::Turn turn(world_, {});
+    requireStarted();
     try {
         Transaction transaction(db_);
         Call call = begin();

@@ -42,6 +42,9 @@ public:
 
 private:
     Call begin(const Form& form = {});
+    /// Starts the world unless it has started; false when it still cannot be written to.
+    bool started();
+    void requireStarted();
     void startWorld();
     Answer respond(const Form& form, const std::string& session, const Registry::Handler& work,
                    const std::string& address, const std::string& client, const CommandKey* key = nullptr);
@@ -63,6 +66,8 @@ private:
     Dice dice_;
     Registry registry_;
     const Bounds bounds_;
+    /// Once the start's steps are done; until then every command tries them first.
+    bool started_ = false;
     /// Whom the set-ups are for.
     UserId latestPlayer_ = 0;
 };

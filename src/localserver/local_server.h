@@ -42,6 +42,10 @@ struct ServerOptions {
     /// is kept at least; past them it is told to try later. Every game on one machine shares the address and a new
     /// device takes one, so this is generous; tests that make more raise it, and 0 bounds nothing.
     int devicesPerAddress = 100;
+    /// A command is answered once the disk has what it wrote, so that no power cut takes back what a reply told (a
+    /// purchase, a prize). Off, the last commands before a power cut may be lost; the server bench turns it off to
+    /// measure what it costs.
+    bool syncEveryCommit = true;
 };
 
 /// The stand-in game server. It answers on 127.0.0.1, from threads of its own, for as long as it lives.

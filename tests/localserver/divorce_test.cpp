@@ -378,3 +378,27 @@ TEST(CoupleRows, AWorldThatKeptAnEndedCouplesRoomGivesItBackOnce) {
 
 } // namespace
 } // namespace grelo::server
+
+namespace grelo::server {
+namespace {
+
+class RefusedCommand : public ServerTest {};
+
+TEST_F(RefusedCommand, IsAnsweredAfterTheUpkeepThatEveryCommandDoesFirst) {
+    play("married");
+    ASSERT_EQ(code("couple.apply_divorce"), 0);
+    const int couple = status().at("couple_idx");
+    ASSERT_GT(couple, 0);
+    // The spouse whom the server plays agrees within half an hour, which the upkeep before the next command enacts.
+    wait(31 * 60);
+    const Json refused = device.send("couple.cancel_divorce");
+    EXPECT_EQ(refused.at("res_code"), 1) << "no longer married";
+    EXPECT_EQ(refused.at("user_param").at("couple_idx"), -1) << "its status is the one it was judged by";
+    EXPECT_EQ(refused.at("user_param").at("divorce_dttm"), refused.at("request_dttm"));
+    const Json after = status();
+    EXPECT_EQ(after.at("couple_idx"), -1);
+    EXPECT_EQ(after.at("divorce_dttm"), refused.at("user_param").at("divorce_dttm")) << "ended once";
+}
+
+} // namespace
+} // namespace grelo::server

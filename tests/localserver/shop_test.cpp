@@ -227,3 +227,77 @@ TEST(RunningFiguresOfAnOlderWorld, TheMonthsSpendTheDrawsAndTheLastPresentsAreCo
 
 } // namespace
 } // namespace grelo::server
+
+namespace grelo::server {
+namespace {
+
+/// The receipt of the release before receipts were dated, as a device of it sends it.
+int sendUndated(Device& device, const std::string& order) {
+    const std::string data = fmt::format(R"({{"orderId":"{}","productId":"gold_30"}})", order);
+    return device.send("billing.verify", {{"id", "1"}, {"data", data}, {"signature", "sandbox"}}).at("res_code");
+}
+
+int goldOf(Device& device) {
+    return device.send("user.return").at("user_param").at("gold");
+}
+
+/// A world of the release whose receipts had no time: 'recent' came two days before, 'old' ten.
+void keepUndatedReceipts(Database& db, std::int64_t now) {
+    db.run("DELETE FROM receipts");
+    db.run(
+        "INSERT INTO receipts (id, user, price, at, bought) VALUES ('recent', 1001, 30, ?1, 0), "
+        "('old', 1001, 30, ?2, 0)",
+        {now - 2 * 24 * 3600, now - 10 * 24 * 3600});
+}
+
+TEST(ReceiptsOfAnUpgradedWorld, AReceiptWithoutATimeIsCreditedOnceWhicheverReleasesOpenedTheWorld) {
+    constexpr std::int64_t day = 24 * 3600;
+    enum class Path { Directly, ThroughDatingByArrival, ThenThroughTheReleaseAfter };
+    const struct {
+        const char* what;
+        Path path;
+        int oldCode;
+        int newCode;
+    } cases[] = {
+        {"opened directly", Path::Directly, 4, 0},
+        // That release dated them by arrival at its first start and forgot 'old' then: it cannot be told from a new
+        // receipt, so none without a time is taken.
+        {"through the release that dated them by arrival", Path::ThroughDatingByArrival, 2, 2},
+        {"and then the release after it", Path::ThenThroughTheReleaseAfter, 2, 2},
+    };
+    for (const auto& [what, path, oldCode, newCode] : cases) {
+        SCOPED_TRACE(what);
+        SavedWorld saved("receipts-upgraded", "farmer");
+        const std::int64_t now = *saved.options.time;
+        {
+            Database db(saved.file);
+            keepUndatedReceipts(db, now);
+            db.run(
+                "DELETE FROM seeds WHERE name IN ('monthly_spend', 'receipt_arrivals', 'receipts dated by arrival')");
+            if (path != Path::Directly) {
+                // What its first start did: the month's spend counted, the receipts dated as they came, those of
+                // more than a week forgotten; later starts ran their own seeds after it.
+                db.run("DELETE FROM seeds WHERE name IN ('present_last', 'gacha draw counts')");
+                db.run("INSERT INTO seeds VALUES ('monthly_spend'), ('present_last'), ('gacha draw counts')");
+                db.run("UPDATE receipts SET bought = at");
+                db.run("DELETE FROM receipts WHERE bought < ?", {now - 7 * day});
+            }
+            if (path == Path::ThenThroughTheReleaseAfter) db.run("INSERT INTO seeds VALUES ('receipt_arrivals')");
+        }
+        OpenWorld world(saved);
+        const int gold = goldOf(world.device);
+        EXPECT_EQ(sendUndated(world.device, "recent"), 4);
+        EXPECT_EQ(sendUndated(world.device, "old"), oldCode);
+        // A week on, the order ids are still known.
+        world.server.control().setTime(now + 8 * day);
+        EXPECT_EQ(sendUndated(world.device, "recent"), 4);
+        EXPECT_EQ(sendUndated(world.device, "new"), newCode);
+        const Fields dated = {
+            {"id", "1"}, {"data", sandboxReceipt("dated", "gold_30", now + 8 * day)}, {"signature", "sandbox"}};
+        EXPECT_EQ(world.device.send("billing.verify", dated).at("res_code"), 0) << "purchases go on";
+        EXPECT_EQ(goldOf(world.device), gold + 30 + (newCode == 0 ? 30 : 0));
+    }
+}
+
+} // namespace
+} // namespace grelo::server

@@ -1,29 +1,8 @@
-#include <sys/resource.h>
-
-#include <csignal>
-
+#include "support/file_size_limit.h"
 #include "support/game_test.h"
 
 namespace grelo {
 namespace {
-
-/// While it lives, no file of this process grows beyond a size: to the game, the disk is full.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : usualHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &usual_);
-        const rlimit lowered{bytes, usual_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &usual_);
-        std::signal(SIGXFSZ, usualHandler_);
-    }
-
-private:
-    rlimit usual_{};
-    void (*usualHandler_)(int);
-};
 
 struct Moment {
     const char* name;
@@ -59,6 +38,13 @@ constexpr Moment moments[] = {
      "tap startRange\ntap DownloadModeConfirm/yesBtn\ntap DownloadStartConfirm/yesBtn\nwait sent data.get_const", "",
      "Storage#full"},
 };
+
+// The game's own server cannot write its world: the words of a full device, and the game goes on once it can.
+TEST_F(GameTest, AServerWhoseWorldCannotBeWrittenHasTheGameSayTheDeviceIsFull) {
+    launch();
+    play("server refuse login -507\ntap startRange\nwait text Storage#full");
+    play("find farm");
+}
 
 INSTANTIATE_TEST_SUITE_P(At, FullDisk, testing::ValuesIn(moments), [](const auto& info) { return info.param.name; });
 

@@ -42,6 +42,8 @@ inline constexpr int SERVER_REQ_SESSION_OVER = -36;
 inline constexpr int SERVER_REQ_ACCOUNT_STOP = -65;
 inline constexpr int SERVER_REQ_APP_UPDATE = -66;
 inline constexpr int SERVER_REQ_APP_DATA = -67;
+/// The game's own server could not save the world: the device is full.
+inline constexpr int SERVER_REQ_STORAGE_FULL = -507;
 inline constexpr int SERVER_REQ_SERVICE_END = -256;
 inline constexpr int SERVER_JSON_ERROR = -512;
 

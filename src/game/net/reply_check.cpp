@@ -123,6 +123,7 @@ bool checkResultCode(int code, const Json& reply) {
         break;
     case SERVER_REQ_APP_DATA: leaveForTitle(T::_("ApiRequest#688")); break;
     case SERVER_REQ_SERVICE_END: leaveForTitle(T::_("ApiRequest#700")); break;
+    case SERVER_REQ_STORAGE_FULL: leaveForTitle(T::_("Storage#full")); break;
     case SERVER_JSON_ERROR: leaveForTitle(T::_("ApiRequest#713")); break;
     default: return true;
     }

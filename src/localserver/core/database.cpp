@@ -39,13 +39,26 @@ void Database::Close::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
 }
 
-Database::Database(const std::filesystem::path& file) {
+Database::Database(const std::filesystem::path& file, bool syncEveryCommit) {
+    try {
+        open(file, syncEveryCommit, false);
+    } catch (const StorageFailure& error) {
+        // Without room even for the log's index beside the world, the index is kept in memory, which shuts other
+        // processes out of the world while this one has it open.
+        log::warn("{}", error.what());
+        open(file, syncEveryCommit, true);
+    }
+}
+
+void Database::open(const std::filesystem::path& file, bool syncEveryCommit, bool alone) {
+    statements_.clear();
     sqlite3* connection = nullptr;
     const int status = sqlite3_open(file.empty() ? ":memory:" : file.c_str(), &connection);
     connection_.reset(connection);
     check(status);
     check(sqlite3_busy_timeout(connection, kBusyTimeoutMs));
     check(sqlite3_create_function(connection, "dttm", 1, SQLITE_UTF8, nullptr, dttm, nullptr, nullptr));
+    if (alone) script("PRAGMA locking_mode = EXCLUSIVE");
     script(fmt::format("PRAGMA journal_size_limit = {}", kLargestLogKept).c_str());
     // So that the pages of deleted rows can go back to the file system (giveBackFreePages) instead of keeping the file
     // at its largest; a world saved before is rewritten once to allow it, and one that cannot be still opens.
@@ -56,7 +69,10 @@ Database::Database(const std::filesystem::path& file) {
             log::warn("{}", error.what());
         }
     }
-    script("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+    script("PRAGMA journal_mode = WAL");
+    // FULL waits at each commit until the log is on the disk, so that what a reply has told survives a power cut;
+    // NORMAL only at each checkpoint, which may lose the last commits.
+    script(syncEveryCommit ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
 }
 
 Database::~Database() = default;
@@ -108,6 +124,10 @@ std::vector<int> Database::numbers(const char* sql, Values values) {
     return numbers;
 }
 
+bool Database::inTransaction() const {
+    return sqlite3_get_autocommit(connection_.get()) == 0;
+}
+
 std::int64_t Database::rowsWritten() const {
     return sqlite3_total_changes64(connection_.get());
 }
@@ -123,7 +143,11 @@ void Database::giveBackFreePages(int spare, int most) {
 }
 
 void Database::compact() {
-    script("PRAGMA incremental_vacuum; PRAGMA wal_checkpoint(TRUNCATE)");
+    try {
+        script("PRAGMA incremental_vacuum; PRAGMA wal_checkpoint(TRUNCATE)");
+    } catch (const std::exception& error) {
+        log::warn("{}", error.what());
+    }
 }
 
 sqlite3_stmt* Database::start(const char* sql, Values values) {
@@ -158,9 +182,35 @@ bool Database::step(sqlite3_stmt* statement) {
 }
 
 void Database::check(int status) const {
-    if (status != SQLITE_OK) {
-        throw std::runtime_error(fmt::format("The server's database failed: {}.", sqlite3_errmsg(connection_.get())));
+    if (status == SQLITE_OK) return;
+    const std::string what = fmt::format("The server's database failed: {}.", sqlite3_errmsg(connection_.get()));
+    // A write that the file system refuses, for want of room (ENOSPC) or past a size it allows (EFBIG), or failing.
+    const int primary = status & 0xff;
+    if (primary == SQLITE_FULL || primary == SQLITE_IOERR) throw StorageFailure(what);
+    throw std::runtime_error(what);
+}
+
+Savepoint::Savepoint(Database& db) : db_(db) {
+    db_.run("SAVEPOINT part");
+}
+
+Savepoint::~Savepoint() {
+    try {
+        if (!done_ && db_.inTransaction()) rollBack();
+    } catch (const std::exception& error) {
+        log::warn("{}", error.what());
     }
+}
+
+void Savepoint::release() {
+    db_.run("RELEASE part");
+    done_ = true;
+}
+
+void Savepoint::rollBack() {
+    done_ = true;
+    db_.run("ROLLBACK TO part");
+    db_.run("RELEASE part");
 }
 
 Transaction::Transaction(Database& db) : db_(db) {
@@ -169,9 +219,9 @@ Transaction::Transaction(Database& db) : db_(db) {
 
 Transaction::~Transaction() {
     try {
-        if (!committed_) db_.run("ROLLBACK");
-    } catch (const std::exception& error) {
         // After some failures, such as a full disk, SQLite has rolled back by itself.
+        if (!committed_ && db_.inTransaction()) db_.run("ROLLBACK");
+    } catch (const std::exception& error) {
         log::warn("{}", error.what());
     }
 }

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -17,6 +18,12 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace grelo::server {
+
+/// The world's file or its log could not be written: the disk is full, or failing. Nothing of the statement's
+/// transaction is kept.
+struct StorageFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 /// The value for one "?" of a statement.
 struct SqlValue {
@@ -35,8 +42,8 @@ class Database {
 public:
     using Values = std::initializer_list<SqlValue>;
 
-    /// An empty path keeps the database in memory.
-    explicit Database(const std::filesystem::path& file);
+    /// An empty path keeps the database in memory. With `syncEveryCommit`, a commit returns once the disk has it.
+    explicit Database(const std::filesystem::path& file, bool syncEveryCommit = true);
     ~Database();
 
     /// Several statements without parameters.
@@ -53,12 +60,14 @@ public:
     std::int64_t number(const char* sql, Values values = {});
     /// The first column of every row.
     std::vector<int> numbers(const char* sql, Values values = {});
+    bool inTransaction() const;
     /// Rows written since the connection opened, by triggers too; compared to tell whether a command wrote anything.
     std::int64_t rowsWritten() const;
     /// Returns pages that deleted rows left free to the file system, at most `most` at once, once more than `spare`
     /// are free; outside a transaction.
     void giveBackFreePages(int spare, int most);
-    /// Gives back every free page and empties the log, for a start, which may take its time.
+    /// Gives back every free page and empties the log, for a start, which may take its time. Loses nothing when it
+    /// fails, as on a full disk.
     void compact();
 
 private:
@@ -67,12 +76,30 @@ private:
         void operator()(sqlite3_stmt* statement) const;
     };
 
+    /// `alone` keeps the log's index in memory, where there is no room for its file.
+    void open(const std::filesystem::path& file, bool syncEveryCommit, bool alone);
     sqlite3_stmt* start(const char* sql, Values values);
     bool step(sqlite3_stmt* statement);
     void check(int status) const;
 
     std::unique_ptr<sqlite3, Close> connection_;
     std::map<std::string, std::unique_ptr<sqlite3_stmt, Close>, std::less<>> statements_;
+};
+
+/// Within a transaction, undoes what was done since it began, unless released.
+class Savepoint {
+public:
+    explicit Savepoint(Database& db);
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+    ~Savepoint();
+
+    void release();
+    void rollBack();
+
+private:
+    Database& db_;
+    bool done_ = false;
 };
 
 /// Undoes everything done since it began, unless committed.

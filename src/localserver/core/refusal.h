@@ -14,6 +14,8 @@ enum GlobalCode {
     kNotRegistered = -34,
     kAccountMoved = -35,
     kNoSession = -36,
+    /// The world could not be written, as its disk is full; nothing was done.
+    kStorageFull = -507,
 };
 
 /// Thrown to end a command with a result code. Whatever the command has done so far is undone.

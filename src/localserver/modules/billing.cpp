@@ -158,8 +158,9 @@ void verifyPurchase(Call& call) {
     require(call.db.number("SELECT COUNT(*) FROM receipt_arrivals WHERE user = ? AND at > ?",
                            {call.user, call.now - Time{kHour}}) < kReceiptsPerHour,
             kTryLater);
-    require(bought.dated || call.db.number("SELECT COALESCE(MAX(num), 0) FROM undated_receipts WHERE user = ?",
-                                           {call.user}) < kUndatedPerAccount,
+    require(bought.dated || (call.db.number("SELECT COALESCE(MAX(num), 0) FROM undated_receipts WHERE user = ?",
+                                            {call.user}) < kUndatedPerAccount &&
+                             call.db.number("SELECT COUNT(*) FROM forgotten_receipts") == 0),
             kBadReceipt);
     // One pack runs at a time, as the store page tells the game; each would otherwise be listed and paid out daily.
     require(product->days == 0 ||
@@ -210,6 +211,24 @@ void countArrivals(Call& call) {
     call.db.run("INSERT INTO receipt_arrivals SELECT user, at FROM receipts WHERE at > ?", {call.now - Time{kHour}});
 }
 
+/// Whether a release that dated undated receipts by their arrival has opened the world: it counted the month's
+/// spend, and a later start kept arrivals. Seeds are written in the order they run, so the two stand side by side
+/// only when one start ran both.
+bool datedByArrival(Call& call) {
+    const auto spend = call.db.number("SELECT rowid FROM seeds WHERE name = 'monthly_spend'");
+    const auto arrivals = call.db.number("SELECT rowid FROM seeds WHERE name = 'receipt_arrivals'");
+    return spend != 0 && arrivals > spend + 1;
+}
+
+/// That release dated the undated receipts of the world by their arrival, and forgot their order ids a week later,
+/// while the same receipts could still be sent again. Those it still holds (dated just so) are kept for good, with a
+/// receipt of a later release whose purchase and arrival fell in one second. Those it forgot are known by nothing
+/// that the world kept, so such a world takes no receipt without a time that it does not know.
+void keepReceiptsDatedByArrival(Call& call) {
+    call.db.run("UPDATE receipts SET bought = NULL WHERE bought = at");
+    if (datedByArrival(call)) call.db.run("INSERT INTO forgotten_receipts VALUES (?)", {call.now});
+}
+
 void forgetOldOrders(Call& call) {
     call.db.run("DELETE FROM receipts WHERE bought < ?", {call.now - kOrderKept});
     call.db.run("DELETE FROM receipt_arrivals WHERE at <= ?", {call.now - Time{kHour}});
@@ -222,13 +241,15 @@ void addBillingModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS receipts (id TEXT PRIMARY KEY, user INTEGER, price INTEGER, at INTEGER);
         CREATE TABLE IF NOT EXISTS monthly_spend (user INTEGER PRIMARY KEY, month INTEGER, amount INTEGER);
         CREATE TABLE IF NOT EXISTS receipt_arrivals (user INTEGER, at INTEGER);
-        CREATE TABLE IF NOT EXISTS undated_receipts (user INTEGER PRIMARY KEY, num INTEGER))");
+        CREATE TABLE IF NOT EXISTS undated_receipts (user INTEGER PRIMARY KEY, num INTEGER);
+        CREATE TABLE IF NOT EXISTS forgotten_receipts (since INTEGER))");
     registry.column("receipts", "bought", "INTEGER DEFAULT 0");
     registry.index("receipts", "user, at");
     registry.index("receipts", "bought");
     registry.index("receipt_arrivals", "user, at");
     registry.seed("monthly_spend", countMonthlySpend);
     registry.seed("receipt_arrivals", countArrivals);
+    registry.seed("receipts dated by arrival", keepReceiptsDatedByArrival);
     registry.onStart(forgetOldOrders);
     registry.command("billing.get_item", listItems);
     registry.command("billing.verify", verifyPurchase);
