@@ -131,52 +131,47 @@ std::size_t offsetOfUnit(std::string_view text, std::int64_t units) {
     return offset;
 }
 
-/// Boundaries between the characters as the player sees them, over a text that must outlive its use.
-class CharacterBreaks {
+enum class BreakKind {
+    /// Characters as the player sees them.
+    Character,
+    /// Words, as the dictionary of the game's language parts them.
+    Word,
+};
+
+/// Boundaries over a text that must outlive its use, by rules made once for each thread.
+template <BreakKind kind>
+class Breaks {
 public:
-    explicit CharacterBreaks(std::string_view text)
+    explicit Breaks(std::string_view text)
         : utext_(utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status_)) {
-        thread_local const std::unique_ptr<icu::BreakIterator> shared(
-            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status_));
+        thread_local const std::unique_ptr<icu::BreakIterator> shared(make(status_));
         breaks_ = shared.get();
         if (breaks_ && U_SUCCESS(status_)) breaks_->setText(utext_, status_);
     }
-    ~CharacterBreaks() { utext_close(utext_); }
-    CharacterBreaks(const CharacterBreaks&) = delete;
-    CharacterBreaks& operator=(const CharacterBreaks&) = delete;
+    ~Breaks() { utext_close(utext_); }
+    Breaks(const Breaks&) = delete;
+    Breaks& operator=(const Breaks&) = delete;
 
     /// Without ICU's rules every code point stands alone.
     bool usable() const { return breaks_ && U_SUCCESS(status_); }
     icu::BreakIterator& iterator() { return *breaks_; }
 
 private:
-    UErrorCode status_ = U_ZERO_ERROR;
-    UText* utext_;
-    icu::BreakIterator* breaks_ = nullptr;
-};
-
-/// The words of a text, as the dictionary of the game's language parts them.
-class WordBreaks {
-public:
-    explicit WordBreaks(std::string_view text)
-        : utext_(utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status_)) {
-        thread_local const std::unique_ptr<icu::BreakIterator> shared(
-            icu::BreakIterator::createWordInstance(icu::Locale("zh", "TW"), status_));
-        breaks_ = shared.get();
-        if (breaks_ && U_SUCCESS(status_)) breaks_->setText(utext_, status_);
+    static icu::BreakIterator* make(UErrorCode& status) {
+        if constexpr (kind == BreakKind::Character) {
+            return icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status);
+        } else {
+            return icu::BreakIterator::createWordInstance(icu::Locale("zh", "TW"), status);
+        }
     }
-    ~WordBreaks() { utext_close(utext_); }
-    WordBreaks(const WordBreaks&) = delete;
-    WordBreaks& operator=(const WordBreaks&) = delete;
 
-    bool usable() const { return breaks_ && U_SUCCESS(status_); }
-    icu::BreakIterator& iterator() { return *breaks_; }
-
-private:
     UErrorCode status_ = U_ZERO_ERROR;
     UText* utext_;
     icu::BreakIterator* breaks_ = nullptr;
 };
+
+using CharacterBreaks = Breaks<BreakKind::Character>;
+using WordBreaks = Breaks<BreakKind::Word>;
 
 /// The last place at or before `offset` where a character as the player sees it ends, so that an emoji sequence, a
 /// flag or a letter with its accents is never cut apart. `offset` lies between code points.
