@@ -488,6 +488,7 @@ TEST(SlowClientTest, RequestsPastTheBoundOfMemoryCostTheOneThatHoldsMost) {
 }
 
 /// Clients that ask all they can of the server, side by side, until they are dropped.
+/// Its end joins the threads, so it is declared after everything its work uses.
 class Crowd {
     static constexpr int kCrowdNiceness = 10;
 
@@ -562,8 +563,8 @@ TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideBusyHostileOrUnreadClientsWaits
     }
     {
         // A dozen hostile clients: megabyte fields, crafty framings and headers that never end, nonstop.
-        Crowd hostile;
         const std::string megabyte = "[" + std::string(1'000'000, '[');
+        Crowd hostile;
         hostile.add(4, [&](int, const std::atomic<bool>&) {
             Device(server.port()).post("data.get_data_list", {{"item", megabyte}});
         });
