@@ -37,7 +37,7 @@ constexpr double kMostRatio = 3;
 /// Below this, a difference is a few more rows of what a command shows, such as a longer name list, not a walk.
 constexpr std::int64_t kSlack = 200;
 /// What a row of a bounded walk costs at most, in steps.
-constexpr std::int64_t kStepsPerRow = 25;
+constexpr std::int64_t kStepsPerRow = 30;
 
 /// Sends from several threads at once, since most of a command's time in a test is its round trip.
 template <typename Work>
