@@ -36,9 +36,11 @@ start_writers() {
     done
 }
 stop_writers() {
-    ((${#writer_pids[@]})) && kill "${writer_pids[@]}" 2>/dev/null && wait "${writer_pids[@]}" 2>/dev/null
+    if ((${#writer_pids[@]})); then
+        kill "${writer_pids[@]}" 2>/dev/null || true
+        wait "${writer_pids[@]}" 2>/dev/null || true
+    fi
     writer_pids=()
-    true
 }
 
 # round PRESET KIND NUMBER: one run of the unit tests or of the journeys; adds its failures to PRESET's list.

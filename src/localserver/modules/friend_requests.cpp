@@ -224,7 +224,7 @@ Json friendStatusBlock(Call& call, UserId user) {
     const FriendSlots slots = friendSlots(call, user);
     const auto count = [&](const char* sql) { return call.db.number(sql, {user}); };
     return {
-        {"friend_num", friendsOf(call, user).size()},
+        {"friend_num", friendCount(call, user)},
         {"friend_pow", slots.pow},
         {"friend_cap", slots.cap},
         {"friend_space_grade", slots.grade},
