@@ -134,7 +134,6 @@ TEST_F(MasterDataTest, ARefusedExchangeRecordsNothing) {
         play(fmt::format("expect text {}\ntap ErrorWnd/btn\nexpect no node DLView\nserver heal", each.message));
         EXPECT_FALSE(exists(dataFile(each.unwritten)));
     }
-
 }
 
 TEST_F(MasterDataTest, ARefusedFetchOfTheConstantsLeavesTheDefaultsThatAskAgain) {

@@ -408,8 +408,10 @@ TEST_F(KitTest, AnAlertHasAWideAndANearCurtainThatStayStillWhileItSlides) {
     };
     for (const char* name : {"ErrorWnd", "NetworkErrorWnd"}) {
         SCOPED_TRACE(name);
-        if (name == std::string_view("ErrorWnd")) showError("伺服器正忙，請稍後再試。");
-        else appManager().networkErrorWnd->Rise();
+        if (name == std::string_view("ErrorWnd"))
+            showError("伺服器正忙，請稍後再試。");
+        else
+            appManager().networkErrorWnd->Rise();
         const Node& popup = *world().find(name);
         EXPECT_EQ(below(popup, "CurtainDefault3D"), nullptr);
         const Node& gui = *below(popup, "GUI");
