@@ -323,6 +323,42 @@ TEST_F(ServiceTest, AWorldWhoseNamesWereFoldedByAnOlderRuleIsFoldedAgainAtItsNex
     }
 }
 
+TEST(StartSteps, OneThatBreaksAConstraintIsUndoneAndLoggedAndRunAgainWhileTheWorldServes) {
+    const SavedWorld world("constraint-start", "farmer");
+    {
+        // A world edited by hand, whose rows refuse what a one-time step and a step of every start write.
+        Database db(world.file);
+        db.run("DELETE FROM seeds WHERE name = 'serial'");
+        db.run("DELETE FROM serial_world");
+        db.script(
+            "CREATE TRIGGER refused_serial BEFORE INSERT ON serial_world BEGIN SELECT RAISE(ABORT, 'by hand'); END;"
+            "CREATE TRIGGER refused_versions BEFORE INSERT ON master_versions "
+            "BEGIN SELECT RAISE(ABORT, 'by hand'); END;");
+    }
+    testing::internal::CaptureStderr();
+    {
+        const OpenWorld open(world);
+        Device device = open.device;
+        EXPECT_EQ(device.send("user.return").at("res_code"), 0);
+        EXPECT_EQ(device.send("data.get_version").at("res_code"), 0);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("one-time step \"serial\": The server's database failed: by hand"), log.npos) << log;
+    const auto everyStart = log.find("The start's step ");
+    EXPECT_NE(everyStart, log.npos) << log;
+    EXPECT_NE(log.find("by hand.; left out.", everyStart), log.npos) << log;
+    {
+        Database db(world.file);
+        EXPECT_EQ(db.number("SELECT COUNT(*) FROM seeds WHERE name = 'serial'"), 0) << "due again";
+        EXPECT_EQ(db.number("SELECT COUNT(*) FROM serial_world"), 0) << "undone";
+        db.script("DROP TRIGGER refused_serial; DROP TRIGGER refused_versions");
+    }
+    { const OpenWorld again(world); }
+    Database db(world.file);
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM seeds WHERE name = 'serial'"), 1);
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM serial_world"), 1);
+}
+
 TEST_F(ServiceTest, TheWorldSurvivesARestartAndHoldsNoDeviceId) {
     const ScratchFolder folder;
     ServerOptions saved = options();
