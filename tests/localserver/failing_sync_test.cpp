@@ -322,5 +322,31 @@ TEST(FailingSyncs, AKeyedRegistrationIsThereAfterTheRestartExactlyWhenItWasAnswe
     }
 }
 
+TEST(FailingSyncs, ACommandWithoutAKeyIsNotAnsweredAndTheServerGoesOnOnceSyncsWork) {
+    const SavedWorld saved("failing-sync-unkeyed", "farmer");
+    failing::syncs = saved.folder / "syncs fail";
+    failing::writes = saved.folder / "writes fail";
+    ServerProcess process(saved);
+    ASSERT_GT(process.port(), 0);
+    Device device(process.port());
+    device.uuid = saved.uuid;
+    ASSERT_EQ(device.login().at("res_code"), 0);
+    const std::int64_t before = device.send("user.return").at("user_param").at("money");
+    touch(failing::syncs);
+    // Whether it was done, only the world's file can say, and nothing names it there.
+    const Device::Response response = device.post("shop.buy", kCabbage);
+    EXPECT_EQ(response.status, 0) << response.body;
+    fs::remove(failing::syncs);
+    const Json next = device.send("shop.buy", kCabbage, "next");
+    EXPECT_EQ(next.at("res_code"), 0);
+    const std::int64_t money = next.at("user_param").at("money");
+    EXPECT_TRUE(process.end(false));
+    // What the server went on from is what its file holds.
+    Database db(saved.file);
+    const std::int64_t bought = db.number("SELECT COUNT(*) FROM shop_purchases WHERE product = 3");
+    EXPECT_GE(bought, 1);
+    EXPECT_EQ(money, before - bought * kCabbagePrice);
+}
+
 } // namespace
 } // namespace grelo::server
