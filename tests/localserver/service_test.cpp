@@ -4,6 +4,7 @@
 #include <fstream>
 #include <future>
 
+#include "localserver/core/content.h"
 #include "localserver/core/database.h"
 #include "localserver/server_fixture.h"
 
@@ -357,6 +358,26 @@ TEST(StartSteps, OneThatBreaksAConstraintIsUndoneAndLoggedAndRunAgainWhileTheWor
     Database db(world.file);
     EXPECT_EQ(db.number("SELECT COUNT(*) FROM seeds WHERE name = 'serial'"), 1);
     EXPECT_EQ(db.number("SELECT COUNT(*) FROM serial_world"), 1);
+}
+
+TEST(StartSteps, MissingContentStillEndsTheStart) {
+    // The content as baked, but for a master file that only a step of every start reads, for its version.
+    const ScratchFolder folder;
+    const fs::path baked = ServerTest::options().contentDir;
+    fs::create_directories(folder.path / "content" / "master");
+    for (const auto& entry : fs::directory_iterator(baked)) {
+        if (entry.path().filename() != "master")
+            fs::create_symlink(entry.path(), folder.path / "content" / entry.path().filename());
+    }
+    for (const auto& entry : fs::directory_iterator(baked / "master")) {
+        if (entry.path().filename() != "tips.json") {
+            fs::create_symlink(entry.path(), folder.path / "content" / "master" / entry.path().filename());
+        }
+    }
+    ServerOptions options = ServerTest::options();
+    options.contentDir = folder.path / "content";
+    options.dataDir = folder.path / "world";
+    EXPECT_THROW(LocalServer{options}, MissingContent);
 }
 
 TEST_F(ServiceTest, TheWorldSurvivesARestartAndHoldsNoDeviceId) {
