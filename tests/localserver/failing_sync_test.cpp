@@ -118,6 +118,7 @@ int open(sqlite3_vfs* /*vfs*/, const char* name, sqlite3_file* file, int flags, 
     wrapped->real = reinterpret_cast<sqlite3_file*>(wrapped + 1);
     wrapped->log = (flags & SQLITE_OPEN_WAL) != 0;
     wrapped->base.pMethods = nullptr;
+    wrapped->real->pMethods = nullptr;
     const int status = system->xOpen(system, name, wrapped->real, flags, outFlags);
     if (wrapped->real->pMethods != nullptr) wrapped->base.pMethods = &kMethods;
     return status;
