@@ -204,7 +204,20 @@ TEST(OlderGiftBox, WhatAnEarlierReleaseBoxedForWhatWasBoughtOrOwedIsStillThePlay
             }
         }
         ServerOptions upgraded = saved.options;
-        upgraded.time = sent + 33 * kDay;
+        {
+            // The upgrade, a day later: the box shows which never lapse.
+            const LocalServer server(upgraded);
+            Device device(server.port());
+            device.uuid = saved.uuid;
+            ASSERT_EQ(device.login().at("res_code"), 0);
+            const Json box = device.send("present.list", {{"gift", "0"}}).at("list");
+            for (const EarlierGift& gift : gifts) {
+                const Json row = rowWith(box, "text", gift.message);
+                ASSERT_FALSE(row.is_null()) << gift.message;
+                EXPECT_EQ(row.at("kept"), gift.owed ? 1 : 0) << gift.message;
+            }
+        }
+        upgraded.time = *upgraded.time + 33 * kDay;
         const LocalServer server(upgraded);
         Device device(server.port());
         device.uuid = saved.uuid;
