@@ -227,14 +227,14 @@ void findLastPresents(Call& call) {
 /// other gift of the game was bought or owed (a daily pack's share under the pack's name, a gacha prize, a reward, a
 /// piece or decoration that found the warehouse full, a co-op reward, a sweepstakes prize), and is kept.
 void keepEarlierOwedGifts(Call& call) {
-    Json free = Json::array(
+    Json freeTexts = Json::array(
         {call.content.file("server/login_bonuses.json").at("comeback").at("name"), kSetUpGiftText, kSetUpPresentText});
     for (const auto& [from, item, message] : kPreparedPresents) {
-        if (from <= 0) free.push_back(message);
+        if (from <= 0) freeTexts.push_back(message);
     }
     call.db.run(
         "UPDATE gifts SET kept = 1 WHERE NOT kept AND sender <= 0 AND message NOT IN (SELECT value FROM json_each(?))",
-        {free.dump()});
+        {freeTexts.dump()});
 }
 
 } // namespace
