@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <string_view>
 #include <thread>
@@ -574,7 +575,7 @@ protected:
         EXPECT_LT(residentMegabytes(), memoryBefore + kMoreMemory) << crowd;
     }
 
-    /// Of the requests noted, the paintings, and those of the requests that were not.
+    /// Of the requests noted: how many were paintings, and the most bytes parsed and steps of any one.
     int paintings = 0;
     std::int64_t mostParsed = 0;
     std::int64_t mostSteps = 0;
