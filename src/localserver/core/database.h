@@ -63,6 +63,10 @@ public:
     bool inTransaction() const;
     /// Rows written since the connection opened, by triggers too; compared to tell whether a command wrote anything.
     std::int64_t rowsWritten() const;
+    /// The text of every statement prepared since the world was opened, for a test that reads their query plans.
+    std::vector<std::string> preparedTexts() const;
+    /// The steps of a statement's query plan, each a row with its `id`, `parent` and `detail`, its values unbound.
+    Json queryPlan(const std::string& sql);
     /// Returns pages that deleted rows left free to the file system, at most `most` at once, once more than `spare`
     /// are free; outside a transaction.
     void giveBackFreePages(int spare, int most);
