@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <regex>
 #include <set>
 #include <thread>
@@ -15,9 +16,10 @@
 namespace grelo::server {
 namespace {
 
-// GRELO_COSTS=1 prints each command's times in the small world and the other; GRELO_COST_PLAYERS, GRELO_COST_HOT,
+// GRELO_COSTS=1 prints each command's steps in the small world and the other; GRELO_COST_PLAYERS, GRELO_COST_HOT,
 // GRELO_COST_TRIES and GRELO_COST_ONLY (a command's name) change the larger world, the crowd of the hot one, the tries
-// and the rows.
+// and the rows. The steps are SQLite's (`Work::steps`), counted rather than timed, so that a busy machine changes no
+// verdict; grelo-server-bench times commands.
 
 using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
@@ -26,12 +28,13 @@ constexpr int kFewPlayers = 40;
 constexpr int kManyPlayers = 2000;
 /// The players added to the small world who crowd around its caller.
 constexpr int kHotPlayers = 2000;
-/// Tries of each command; the fastest is kept, which a busy machine slows least.
-const int kTries = std::getenv("GRELO_COST_TRIES") ? std::atoi(std::getenv("GRELO_COST_TRIES")) : 5;
+/// Tries of each command; the fewest steps are kept, so that work done once, such as a period's scoring in the first
+/// command after it turns, is not taken for the command's own.
+const int kTries = std::getenv("GRELO_COST_TRIES") ? std::atoi(std::getenv("GRELO_COST_TRIES")) : 2;
 /// How many times a command may cost more among many players than among few.
 constexpr double kMostRatio = 3;
-/// Below this, a difference is the noise of a loaded machine, not a scan.
-constexpr Seconds kNoise{0.004};
+/// Below this, a difference is a few more rows of what a command shows, such as a longer name list, not a walk.
+constexpr std::int64_t kSlack = 200;
 
 /// Sends from several threads at once, since most of a command's time in a test is its round trip.
 template <typename Work>
@@ -80,7 +83,7 @@ public:
     }
 
     int port() const { return server_.port(); }
-    TestControl::Statements statements() { return server_.control().statements(); }
+    TestControl& control() { return server_.control(); }
     /// Runs a set-up, for the player last heard from.
     void set(const std::string& words) {
         const std::vector<std::string> all = split(words, ' ');
@@ -335,7 +338,7 @@ struct Row {
 };
 
 struct Try {
-    Seconds taken;
+    std::int64_t steps = 0;
     std::size_t listed = 0;
 };
 
@@ -344,11 +347,18 @@ Try once(World& world, const Row& row) {
     Fields fields = row.fields;
     Device* sender = &world.caller;
     if (row.before) row.before(world, fields, sender);
-    const auto start = Clock::now();
+    world.control().takeWork();
+    const std::string session = sender->session();
     const Json reply = sender->send(row.api, fields);
-    const Seconds taken = Clock::now() - start;
     EXPECT_EQ(reply.at("res_code"), row.code) << row.api << " " << reply.dump().substr(0, 300);
-    return {taken, row.listed && reply.contains(row.listed) ? reply.at(row.listed).size() : 0};
+    const std::vector<Work> work = world.control().takeWork();
+    EXPECT_EQ(work.size(), 1u) << row.api << " came alone";
+    std::int64_t steps = -1;
+    for (const Work& done : work) {
+        if (done.target == row.api && done.session == session) steps = done.steps;
+    }
+    EXPECT_GE(steps, 0) << row.api << " was not counted";
+    return {steps, row.listed && reply.contains(row.listed) ? reply.at(row.listed).size() : 0};
 }
 
 void give(World& world, const std::string& what) {
@@ -944,20 +954,20 @@ TEST(CommandCostTest, TheTableHasEveryCommand) {
     }
 }
 
-/// Times every row in the small world and in `other` in turn, so that a load that comes and goes slows both alike,
-/// and holds each within a few times its small cost; around a popular player a list that shows more may cost more.
+/// Counts every row in the small world and in `other`, and holds each within a few times its small cost; around a
+/// popular player a list that shows more may cost more.
 void expectNoGrowth(World& few, World& other, const char* where, bool popular) {
     const bool print = std::getenv("GRELO_COSTS") != nullptr;
     const char* only = std::getenv("GRELO_COST_ONLY");
     for (const Row& row : rows()) {
         if (only && row.api != only) continue;
-        Seconds small = Seconds::max(), large = Seconds::max();
+        std::int64_t small = std::numeric_limits<std::int64_t>::max(), large = small;
         std::size_t fewListed = 1, otherListed = 1;
         for (int i = 0; i < kTries; ++i) {
             const Try inFew = once(few, row);
             const Try inOther = once(other, row);
-            small = std::min(small, inFew.taken);
-            large = std::min(large, inOther.taken);
+            small = std::min(small, inFew.steps);
+            large = std::min(large, inOther.steps);
             fewListed = std::max<std::size_t>(1, inFew.listed);
             otherListed = std::max<std::size_t>(1, inOther.listed);
         }
@@ -965,11 +975,11 @@ void expectNoGrowth(World& few, World& other, const char* where, bool popular) {
         std::string shown = row.api;
         for (const auto& [key, value] : row.fields) shown += fmt::format(" {}={}", key, value.substr(0, 12));
         if (print) {
-            fmt::print("{:<60} {:8.2f} {:8.2f} {:6.1f} {:6.1f}\n", shown, small.count() * 1e3, large.count() * 1e3,
-                       large / small, longer);
+            fmt::print("{:<60} {:8} {:8} {:6.2f} {:6.1f}\n", shown, small, large,
+                       double(large) / double(std::max<std::int64_t>(small, 1)), longer);
         }
-        EXPECT_LT(large, kMostRatio * longer * small + kNoise)
-            << shown << " " << where << ": " << large.count() * 1e3 << " ms against " << small.count() * 1e3;
+        EXPECT_LE(double(large), kMostRatio * longer * double(small) + double(kSlack))
+            << shown << " " << where << ": " << large << " steps against " << small;
     }
 }
 
@@ -1024,12 +1034,12 @@ TEST(CommandCostTest, ADeviceCostsTheSameAmongTensOfThousandsOfDevicesWithoutAPl
     addDevices(few.file, *few.options.time, 0);
     addDevices(many.file, *many.options.time, 200);
     OpenWorld fewOpen(few), manyOpen(many);
-    expectFewTimes(fewOpen.device, manyOpen.device,
-                   {
-                       {"issue_uuid", {}, 0, 10},
-                       {"login", {{"uuid", kKnownDevice}}, 0, 10},
-                   },
-                   kMostRatio);
+    expectFewTimesTheWork(fewOpen, manyOpen,
+                          {
+                              {"issue_uuid", {}, 0, 10},
+                              {"login", {{"uuid", kKnownDevice}}, 0, 10},
+                          },
+                          kMostRatio);
 }
 
 TEST(CommandCostTest, APlayersCommandsCostTheSameAfterALongHistoryAsAFreshPlayers) {
@@ -1048,18 +1058,18 @@ TEST(CommandCostTest, APlayersCommandsCostTheSameAfterALongHistoryAsAFreshPlayer
     const std::string seen = sandboxReceipt("long1", "gold_1000", *fresh.options.time);
     freshOpen.device.send("billing.verify", {{"id", "4"}, {"data", seen}, {"signature", "sandbox"}});
     const Fields draw = {{"pid", "102"}, {"sub", "2"}, {"qty", "1"}};
-    expectFewTimes(freshOpen.device, longOpen.device,
-                   {
-                       {"billing.get_item"},
-                       {"billing.verify", {{"id", "4"}, {"data", seen}, {"signature", "sandbox"}}, 4},
-                       {"user.get_consume_log"},
-                       {"gacha.get_gacha"},
-                       {"gacha.exec", draw},
-                       {"shop.get_product"},
-                       {"user.return"},
-                       {"present.list"},
-                   },
-                   kMostRatio);
+    expectFewTimesTheWork(freshOpen, longOpen,
+                          {
+                              {"billing.get_item"},
+                              {"billing.verify", {{"id", "4"}, {"data", seen}, {"signature", "sandbox"}}, 4},
+                              {"user.get_consume_log"},
+                              {"gacha.get_gacha"},
+                              {"gacha.exec", draw},
+                              {"shop.get_product"},
+                              {"user.return"},
+                              {"present.list"},
+                          },
+                          kMostRatio);
     EXPECT_EQ(longOpen.device.send("billing.get_item").at("monthly_amount"), 150'000 * 790)
         << "counted once from what was stored";
 }
@@ -1208,7 +1218,7 @@ TEST(QueryPlanTest, NoStatementWalksRowsThatItsEqualitiesCouldFindByAnIndex) {
     }
     World world(kFewPlayers);
     for (const Row& row : rows()) once(world, row);
-    const TestControl::Statements statements = world.statements();
+    const TestControl::Statements statements = world.control().statements();
     Database shadow("");
     for (const std::string& sql : statements.schema) shadow.script(sql.c_str());
     std::map<std::string, std::vector<std::string>> columns;
