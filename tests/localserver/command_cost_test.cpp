@@ -4,6 +4,7 @@
 #include <limits>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "localserver/core/database.h"
@@ -1208,6 +1209,46 @@ std::vector<std::pair<std::string, std::string>> shortenable(
     return walks;
 }
 
+TEST(QueryPlanTest, TheCheckNamesAWalkThatAnIndexWouldShortenAndNoOther) {
+    Database db("");
+    db.script(R"(
+        CREATE TABLE marks (giver INTEGER, target INTEGER, day INTEGER, given INTEGER);
+        CREATE INDEX marks_by_target ON marks (target);
+        CREATE INDEX marks_by_giver_given ON marks (giver, given) WHERE day = 0;
+        CREATE TABLE pairs (one INTEGER, other INTEGER, PRIMARY KEY (one, other)) WITHOUT ROWID;
+        CREATE TABLE people (id INTEGER PRIMARY KEY, name TEXT))");
+    const std::map<std::string, std::vector<std::string>> columns = {
+        {"marks", {"giver", "target", "day", "given"}}, {"pairs", {"one", "other"}}, {"people", {"id", "name"}}};
+    const Partials partials = partialsOf(db);
+    using Walks = std::vector<std::pair<std::string, std::string>>;
+    const std::vector<std::pair<std::string, Walks>> cases = {
+        {"SELECT COUNT(*) FROM marks WHERE giver = ? AND target = ?", {{"marks by target", "giver"}}},
+        {"SELECT * FROM people WHERE name = ?", {{"people whole", "name"}}},
+        // The marks are walked for the people they name, whom the rowid finds.
+        {"SELECT m.given FROM people p JOIN marks m ON m.target = p.id WHERE p.name = ? AND m.day = ?",
+         {{"marks whole", "day"}}},
+        {"DELETE FROM pairs WHERE one = ? AND other = ?", {}},
+        {"SELECT * FROM pairs WHERE one = ? AND other > ?", {}},
+        {"SELECT * FROM marks WHERE given > ?", {}},
+        {"SELECT MAX(given) FROM marks WHERE giver = ? AND day = 0", {}},
+        {"SELECT name FROM people WHERE id IN (SELECT other FROM pairs WHERE one = ?)", {}},
+    };
+    for (const auto& [sql, walks] : cases) EXPECT_EQ(shortenable(db, sql, columns, partials), walks) << sql;
+
+    std::stringstream doc(R"(## What each table keeps
+
+| Walk | Why it is bounded |
+|---|---|
+| `pairs` by `one` | one row a friend, 300 a player |
+| `people` whole, once at a start | a one-time step |
+| `marks` by `target` |  |
+
+## After
+| `marks` whole | not this section |
+)");
+    EXPECT_EQ(boundedWalks(doc), (std::set<std::string>{"pairs by one", "people whole at a start"}));
+}
+
 // So that no statement added later walks rows that grow with what players write where an index could find them.
 TEST(QueryPlanTest, NoStatementWalksRowsThatItsEqualitiesCouldFindByAnIndex) {
     // What a start prepares: its own steps run once a start, not once a command, and may be let read more.
@@ -1236,7 +1277,6 @@ TEST(QueryPlanTest, NoStatementWalksRowsThatItsEqualitiesCouldFindByAnIndex) {
     // Being rewritten beside this: a divorce's deletion of a couple's scores, which is to name the period.
     const std::set<std::string> pending = {"DELETE FROM ranking_scores WHERE ranking = ? AND entrant = ?"};
     ASSERT_GT(statements.prepared.size(), 400U);
-    std::set<std::string> reported;
     for (const std::string& sql : statements.prepared) {
         static const std::regex control(R"(^\s*(PRAGMA|BEGIN|COMMIT|ROLLBACK|SAVEPOINT|RELEASE)\b)", std::regex::icase);
         if (std::regex_search(sql, control) || pending.contains(sql)) continue;
