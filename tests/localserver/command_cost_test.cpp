@@ -32,10 +32,17 @@ constexpr int kHotPlayers = 2000;
 /// Tries of each command; the fewest steps are kept, so that work done once, such as a period's scoring in the first
 /// command after it turns, is not taken for the command's own.
 const int kTries = std::getenv("GRELO_COST_TRIES") ? std::atoi(std::getenv("GRELO_COST_TRIES")) : 2;
+/// The bounds of what some commands walk: the players seen last that the friend search looks at, the latest topics
+/// that the common board's search looks at, a full gift box.
+constexpr int kSearchedPlayers = 1000;
+constexpr int kSearchedTopics = 1000;
+constexpr int kGiftBox = 500;
 /// How many times a command may cost more among many players than among few.
 constexpr double kMostRatio = 3;
 /// Below this, a difference is a few more rows of what a command shows, such as a longer name list, not a walk.
 constexpr std::int64_t kSlack = 200;
+/// What a row of a bounded walk costs at most, in steps.
+constexpr std::int64_t kStepsPerRow = 30;
 
 /// Sends from several threads at once, since most of a command's time in a test is its round trip.
 template <typename Work>
@@ -336,6 +343,9 @@ struct Row {
     /// The reply's list that shows every friend, or as many things as its bound allows: where more are there to
     /// show, the command may cost as many times more.
     const char* listed = nullptr;
+    /// The most rows that the command's bound lets it walk (the players seen last, the latest topics), which the
+    /// larger world fills and the small one does not: it may cost that many rows more, and no more.
+    int walks = 0;
 };
 
 struct Try {
@@ -417,12 +427,16 @@ std::vector<Row> rows() {
         {"login", {}, [](World& world, Fields& fields, Device*&) { fields["uuid"] = world.caller.uuid; }},
         {"get_initial_avatar"},
         {"check_name", {{"name", "新芽"}}},
+        // Counts the address's registrations of the hour, which its bound holds to 20 where this world lifts it.
         {"register",
          {},
          [](World& world, Fields& fields, Device*& sender) {
              sender = &world.newcomer();
              fields = registration(*sender, world.nextNumber++);
-         }},
+         },
+         0,
+         nullptr,
+         kManyPlayers},
         {"user.change_name",
          {},
          [](World& world, Fields& fields, Device*&) {
@@ -747,7 +761,7 @@ std::vector<Row> rows() {
              asker.send("friend.request", {{"tuid", world.callerId()}});
          }},
         {"friend.request_list", {{"type", "0"}, {"p", "0"}}, {}, 0, "request_users"},
-        {"friend.search", {{"name", "沒有這個人"}}, {}, 1},
+        {"friend.search", {{"name", "沒有這個人"}}, {}, 1, nullptr, kSearchedPlayers},
         {"friend.search", {{"code", "42"}}},
         {"friend.check_advice", {{"tuid", "41"}}},
         {"friend.proposal_list", {{"p", "0"}}},
@@ -826,7 +840,7 @@ std::vector<Row> rows() {
         {"present.send_multiple_repair",
          {{"tuid", "41"}, {"kind", "0"}, {"present", "[[1,1,0]]"}},
          [](World& world, Fields&, Device*& sender) { sender = &world.prepared("farmer"); }},
-        {"saved_item.list"},
+        {"saved_item.list", {}, {}, 0, nullptr, kGiftBox},
         {"saved_item.receive",
          {},
          [](World& world, Fields& fields, Device*&) {
@@ -855,8 +869,8 @@ std::vector<Row> rows() {
         {"board.topic_list", {{"ouid", "42"}, {"p", "0"}}},
         {"board.topic_list", {{"mode", "2"}}},
         {"board.topic_list", {{"mode", "1"}, {"p", "0"}, {"watch", "0"}}},
-        {"board.topic_list", {{"related", "0"}, {"genre", "1"}, {"p", "0"}}},
-        {"board.topic_list", {{"related", "0"}, {"text", "沒有這些字"}, {"p", "0"}}},
+        {"board.topic_list", {{"related", "0"}, {"genre", "1"}, {"p", "0"}}, {}, 0, nullptr, kSearchedTopics},
+        {"board.topic_list", {{"related", "0"}, {"text", "沒有這些字"}, {"p", "0"}}, {}, 0, nullptr, kSearchedTopics},
         {"board.topic", {}, [](World& world, Fields& fields, Device*&) { fields["topic"] = commonTopic(world); }},
         {"board.topic", {}, [](World& world, Fields& fields, Device*&) { fields["topic"] = commonWatched(world); }},
         {"board.topic", {}, [](World& world, Fields& fields, Device*&) { fields["topic"] = ownWatched(world); }},
@@ -979,8 +993,9 @@ void expectNoGrowth(World& few, World& other, const char* where, bool popular) {
             fmt::print("{:<60} {:8} {:8} {:6.2f} {:6.1f}\n", shown, small, large,
                        double(large) / double(std::max<std::int64_t>(small, 1)), longer);
         }
-        EXPECT_LE(double(large), kMostRatio * longer * double(small) + double(kSlack))
-            << shown << " " << where << ": " << large << " steps against " << small;
+        const double most = std::max(kMostRatio * longer * double(small) + double(kSlack),
+                                     double(small + kSlack + row.walks * kStepsPerRow));
+        EXPECT_LE(double(large), most) << shown << " " << where << ": " << large << " steps against " << small;
     }
 }
 

@@ -321,7 +321,7 @@ TEST(CoupleChatCost, ALongChatCostsWhatAThousandLinesCostAndItsDivorceHoldsNobod
          timesTheWork(
              few, many, [](ChatWorld& world) { return world.married.send("data.get_version"); }, later)},
     };
-    for (const auto& [what, times] : costs) EXPECT_LT(times, 3.0) << what;
+    for (const auto& [what, times] : costs) EXPECT_LE(times, 2.0) << what;
 
     // Each couple of two players divorces; the chat goes 250 lines a command, whoever sends it, so that neither the
     // divorce nor the commands after it wait for all of it.
@@ -334,12 +334,15 @@ TEST(CoupleChatCost, ALongChatCostsWhatAThousandLinesCostAndItsDivorceHoldsNobod
         if (&world == &many) ++couple;
         return reply;
     };
-    EXPECT_LT(timesTheWork(few, many, accepted, asked, 3), 3.0) << "a divorce";
+    EXPECT_LE(timesTheWork(few, many, accepted, asked, 3), 2.0) << "a divorce";
     const std::int64_t ending = many.endedLines();
     EXPECT_GT(ending, 2 * kMany);
-    EXPECT_LT(timesTheWork(few, many, [](ChatWorld& world) { return world.player(6).send("user.mypage2"); }), 3.0)
+    constexpr int kLooks = 2;
+    EXPECT_LE(timesTheWork(
+                  few, many, [](ChatWorld& world) { return world.player(6).send("user.mypage2"); }, {}, kLooks),
+              2.0)
         << "an ordinary player's look after the divorces";
-    EXPECT_EQ(many.endedLines(), ending - 5 * 250);
+    EXPECT_EQ(many.endedLines(), ending - kLooks * 250);
 }
 
 /// Writes `lines` lines into the chat of the saved world's prepared player, two a second, an hour ago and before.

@@ -1042,26 +1042,34 @@ TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideAnAccountWithALongHistoryThatDr
                       .steps,
                   sent(control, player, "farm.get_status2", {{"farm", "0"}, {"ouid", "1001"}}).steps});
     // One connection of the account draws nonstop, one sends made-up receipts, one opens the player's farm.
-    Device drawer(world.server.port()), minter(world.server.port()), visitor(world.server.port());
-    for (Device* device : {&drawer, &minter, &visitor}) {
-        device->uuid = saved.uuid;
-        device->login();
-    }
+    // Of one login: a second login of the device takes the first one's session back.
+    Device account(world.server.port());
+    account.uuid = saved.uuid;
+    account.login();
+    Device drawer(world.server.port(), account.cookie()), minter(world.server.port(), account.cookie()),
+        visitor(world.server.port(), account.cookie());
     std::atomic<int> next = 0;
     mostSteps = 0;
     Crowd crowd;
+    std::atomic<int> drawn = 0, minted = 0, visited = 0;
+    const auto done = [](const Device::Response& reply, std::atomic<int>& count) {
+        if (reply.body.find("\"res_code\":0") != std::string::npos) ++count;
+    };
     crowd.add(1, [&](int, const std::atomic<bool>&) {
         drawer.post("gacha.commit");
-        drawer.post("gacha.exec", {{"pid", "102"}, {"sub", "2"}, {"qty", "1"}});
+        done(drawer.post("gacha.exec", {{"pid", "102"}, {"sub", "2"}, {"qty", "1"}}), drawn);
     });
     crowd.add(1, [&](int, const std::atomic<bool>&) {
         const std::string receipt = sandboxReceipt(fmt::format("mint{}", next++), "gold_1000", *saved.options.time);
-        minter.post("billing.verify", {{"id", "4"}, {"data", receipt}, {"signature", "sandbox"}});
+        done(minter.post("billing.verify", {{"id", "4"}, {"data", receipt}, {"signature", "sandbox"}}), minted);
     });
     crowd.add(1, [&](int, const std::atomic<bool>&) {
-        visitor.post("farm.get_status2", {{"farm", "0"}, {"ouid", host}});
+        done(visitor.post("farm.get_status2", {{"farm", "0"}, {"ouid", host}}), visited);
     });
     expectWaitsLittle("an account with a long history", quiet, player, memory, fresh, &control);
+    EXPECT_GT(drawn, 0);
+    EXPECT_GT(minted, 0);
+    EXPECT_GT(visited, 0);
     EXPECT_LE(mostSteps, 3 * fresh) << "the account's commands, against a fresh player's";
 }
 
