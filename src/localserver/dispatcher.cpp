@@ -338,6 +338,16 @@ std::optional<Resource> Dispatcher::fetchFromWorld(const Registry::Route& route,
     }
 }
 
+TestControl::Statements Dispatcher::statements() {
+    const WorldLock::Turn turn(world_, {});
+    TestControl::Statements statements{.prepared = db_.preparedTexts()};
+    for (const Json& row : db_.rows("SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
+                                    "UNION ALL SELECT sql FROM sqlite_temp_schema WHERE sql IS NOT NULL")) {
+        statements.schema.push_back(row.at("sql"));
+    }
+    return statements;
+}
+
 Dispatcher::Counted Dispatcher::takeCounted() {
     return std::exchange(counted, {});
 }

@@ -6,6 +6,7 @@
 #include "localserver/local_server.h"
 #include "localserver/modules/command_keys.h"
 #include "localserver/modules/sessions.h"
+#include "localserver/test_control.h"
 #include "localserver/turns.h"
 
 namespace grelo::server {
@@ -38,6 +39,7 @@ public:
     std::string preparePlayer(const std::string& preset);
     void setUp(const std::string& key, const std::vector<std::string>& args);
     void setTime(Time time) { fixedTime_ = time; }
+    TestControl::Statements statements();
     /// What each client has asked lately, which the gate charges and orders its queue by.
     Turns& turns() { return turns_; }
     /// Who holds each session, read without the world's lock.

@@ -91,6 +91,15 @@ public:
     /// The requests since the last call, oldest first, at most the latest few thousand. Kept only when the server was
     /// started with a set time.
     virtual std::vector<Received> takeReceived() = 0;
+
+    struct Statements {
+        /// What makes the world's tables, indexes and triggers, its temporary ones too, in the order they were made.
+        std::vector<std::string> schema;
+        /// The text of every statement that the server has prepared since it opened the world.
+        std::vector<std::string> prepared;
+    };
+    /// For a test that reads the query plans of what the server asks.
+    virtual Statements statements() = 0;
     /// The work of each request answered since the last call, in the order they were answered, at most the latest
     /// few thousand. Kept only when the server was started with a set time.
     virtual std::vector<Work> takeWork() = 0;

@@ -1,6 +1,10 @@
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "localserver/core/database.h"
@@ -8,6 +12,7 @@
 #include "localserver/core/secrets.h"
 #include "localserver/modules.h"
 #include "localserver/server_fixture.h"
+#include "support/folders.h"
 
 namespace grelo::server {
 namespace {
@@ -1083,6 +1088,224 @@ TEST(CommandCostTest, APlayersCommandsCostTheSameAfterALongHistoryAsAFreshPlayer
                           kMostRatio);
     EXPECT_EQ(longOpen.device.send("billing.get_item").at("monthly_amount"), 150'000 * 790)
         << "counted once from what was stored";
+}
+
+/// A table as a step of a query plan reads it: by an index with the columns that it finds by "=", or whole.
+struct Access {
+    /// The name in the plan: the table's, or its alias in the statement.
+    std::string name;
+    std::string index;
+    std::set<std::string> found;
+    /// By the rowid, which finds one row.
+    bool byRowid = false;
+};
+
+/// The columns that a partial index fixes by "=" in its condition, by the index's name.
+using Partials = std::map<std::string, std::set<std::string>>;
+
+Partials partialsOf(Database& db) {
+    static const std::regex fixed(R"((\w+)\s*=)");
+    Partials partials;
+    for (const Json& index :
+         db.rows("SELECT name, sql FROM sqlite_schema WHERE type = 'index' AND sql LIKE '% WHERE %'")) {
+        const std::string sql = index.at("sql");
+        const std::string where = sql.substr(sql.find(" WHERE "));
+        for (auto it = std::sregex_iterator(where.begin(), where.end(), fixed); it != std::sregex_iterator(); ++it)
+            partials[index.at("name")].insert((*it)[1]);
+    }
+    return partials;
+}
+
+std::vector<Access> accessesOf(Database& db, const std::string& sql, const Partials& partials = {}) {
+    static const std::regex step(R"(^(SCAN|SEARCH) (\w+)(?: USING (.*?))?(?: \((.*)\))?$)");
+    static const std::regex equality(R"((\w+)=\?)");
+    std::vector<Access> accesses;
+    for (const Json& row : db.queryPlan(sql)) {
+        const std::string detail = row.at("detail");
+        std::smatch found;
+        if (!std::regex_match(detail, found, step)) continue;
+        Access access{found[2]};
+        // An automatic index is made by reading the whole table, for this statement alone.
+        const bool automatic = found[3].str().find("AUTOMATIC") != std::string::npos;
+        const std::string used = found[4];
+        if (!automatic) {
+            for (auto it = std::sregex_iterator(used.begin(), used.end(), equality); it != std::sregex_iterator();
+                 ++it) {
+                access.found.insert((*it)[1]);
+            }
+        }
+        const std::string using_ = found[3];
+        if (const auto index = using_.find("INDEX "); index != std::string::npos)
+            access.index = using_.substr(index + 6);
+        if (const auto partial = partials.find(access.index); partial != partials.end())
+            access.found.insert(partial->second.begin(), partial->second.end());
+        access.byRowid = access.found.contains("rowid");
+        accesses.push_back(std::move(access));
+    }
+    return accesses;
+}
+
+/// The table that `name` stands for in `sql`: itself, or the table it is an alias of; empty for a common table
+/// expression or a subquery.
+std::string tableNamed(const std::string& sql, const std::string& name, const std::set<std::string>& tables) {
+    if (tables.contains(name)) return name;
+    const std::regex aliased(R"((\w+)\s+(?:AS\s+)?)" + name + R"(\b)", std::regex::icase);
+    for (auto it = std::sregex_iterator(sql.begin(), sql.end(), aliased); it != std::sregex_iterator(); ++it) {
+        if (tables.contains((*it)[1])) return (*it)[1];
+    }
+    return {};
+}
+
+std::size_t foundColumns(const std::vector<Access>& accesses, const std::string& name) {
+    std::size_t count = 0;
+    for (const Access& access : accesses) {
+        if (access.name == name) count += access.byRowid ? 1000 : access.found.size();
+    }
+    return count;
+}
+
+/// The walks that the table of tables says are bounded: "`table` by `columns`" for a lookup that finds those
+/// columns, "`table` whole" for a walk of every row; with ", once at a start", only for a start's own steps.
+std::set<std::string> boundedWalks(std::istream& doc) {
+    static const std::regex row(
+        R"(^\|\s*`(\w+)`\s+(?:by\s+`([\w, ]*)`|(whole))(, once at a start)?\s*\|\s*[^|\s][^|]*\|\s*$)");
+    std::set<std::string> walks;
+    bool inSection = false;
+    for (std::string line; std::getline(doc, line);) {
+        if (line.starts_with("## ")) inSection = line == "## What each table keeps";
+        std::smatch found;
+        if (inSection && std::regex_match(line, found, row)) {
+            std::string walk = found[3].matched ? found[1].str() + " whole" : found[1].str() + " by " + found[2].str();
+            walks.insert(walk + (found[4].matched ? " at a start" : ""));
+        }
+    }
+    return walks;
+}
+
+std::string walkOf(const std::string& table, const std::set<std::string>& found) {
+    return found.empty() ? table + " whole" : fmt::format("{} by {}", table, fmt::join(found, ", "));
+}
+
+/// The walk as its row in the table of tables begins.
+std::string cellOf(const std::string& walk) {
+    const auto space = walk.find(' ');
+    const std::string table = fmt::format("`{}`", walk.substr(0, space));
+    return walk.ends_with(" whole") ? table + " whole" : table + " by `" + walk.substr(space + 4) + "`";
+}
+
+/// The walks in `sql` that an index could shorten: for each table that a step reads whole or by fewer columns than
+/// the statement asks by "=", the walk and the column that it could find too. Told by trying that index on an empty
+/// world of the same schema and reading the plan again.
+std::vector<std::pair<std::string, std::string>> shortenable(
+    Database& db, const std::string& sql, const std::map<std::string, std::vector<std::string>>& columns,
+    const Partials& partials) {
+    std::set<std::string> tables;
+    for (const auto& [table, _] : columns) tables.insert(table);
+    std::vector<std::pair<std::string, std::string>> walks;
+    const std::vector<Access> accesses = accessesOf(db, sql, partials);
+    for (const Access& access : accesses) {
+        if (access.byRowid) continue;
+        const std::string table = tableNamed(sql, access.name, tables);
+        if (table.empty()) continue;
+        for (const std::string& column : columns.at(table)) {
+            if (access.found.contains(column)) continue;
+            std::string indexed = fmt::format("{}", fmt::join(access.found, ", "));
+            indexed += (indexed.empty() ? "" : ", ") + column;
+            db.script(fmt::format("CREATE INDEX whatif ON {} ({})", table, indexed).c_str());
+            const bool shorter =
+                foundColumns(accessesOf(db, sql, partials), access.name) > foundColumns(accesses, access.name);
+            db.script("DROP INDEX whatif");
+            if (shorter) {
+                walks.emplace_back(walkOf(table, access.found), column);
+                break;
+            }
+        }
+    }
+    return walks;
+}
+
+TEST(QueryPlanTest, TheCheckNamesAWalkThatAnIndexWouldShortenAndNoOther) {
+    Database db("");
+    db.script(R"(
+        CREATE TABLE marks (giver INTEGER, target INTEGER, day INTEGER, given INTEGER);
+        CREATE INDEX marks_by_target ON marks (target);
+        CREATE INDEX marks_by_giver_given ON marks (giver, given) WHERE day = 0;
+        CREATE TABLE pairs (one INTEGER, other INTEGER, PRIMARY KEY (one, other)) WITHOUT ROWID;
+        CREATE TABLE people (id INTEGER PRIMARY KEY, name TEXT))");
+    const std::map<std::string, std::vector<std::string>> columns = {
+        {"marks", {"giver", "target", "day", "given"}}, {"pairs", {"one", "other"}}, {"people", {"id", "name"}}};
+    const Partials partials = partialsOf(db);
+    using Walks = std::vector<std::pair<std::string, std::string>>;
+    const std::vector<std::pair<std::string, Walks>> cases = {
+        {"SELECT COUNT(*) FROM marks WHERE giver = ? AND target = ?", {{"marks by target", "giver"}}},
+        {"SELECT * FROM people WHERE name = ?", {{"people whole", "name"}}},
+        // The marks are walked for the people they name, whom the rowid finds.
+        {"SELECT m.given FROM people p JOIN marks m ON m.target = p.id WHERE p.name = ? AND m.day = ?",
+         {{"marks whole", "day"}}},
+        {"DELETE FROM pairs WHERE one = ? AND other = ?", {}},
+        {"SELECT * FROM pairs WHERE one = ? AND other > ?", {}},
+        {"SELECT * FROM marks WHERE given > ?", {}},
+        {"SELECT MAX(given) FROM marks WHERE giver = ? AND day = 0", {}},
+        {"SELECT name FROM people WHERE id IN (SELECT other FROM pairs WHERE one = ?)", {}},
+    };
+    for (const auto& [sql, walks] : cases) EXPECT_EQ(shortenable(db, sql, columns, partials), walks) << sql;
+
+    std::stringstream doc(R"(## What each table keeps
+
+| Walk | Why it is bounded |
+|---|---|
+| `pairs` by `one` | one row a friend, 300 a player |
+| `people` whole, once at a start | a one-time step |
+| `marks` by `target` |  |
+
+## After
+| `marks` whole | not this section |
+)");
+    EXPECT_EQ(boundedWalks(doc), (std::set<std::string>{"pairs by one", "people whole at a start"}));
+}
+
+// So that no statement added later walks rows that grow with what players write where an index could find them.
+TEST(QueryPlanTest, NoStatementWalksRowsThatItsEqualitiesCouldFindByAnIndex) {
+    // What a start prepares: its own steps run once a start, not once a command, and may be let read more.
+    std::set<std::string> ofTheStart;
+    {
+        LocalServer fresh(ServerTest::options());
+        for (std::string& sql : fresh.control().statements().prepared) ofTheStart.insert(std::move(sql));
+    }
+    World world(kFewPlayers);
+    for (const Row& row : rows()) once(world, row);
+    const TestControl::Statements statements = world.control().statements();
+    Database shadow("");
+    for (const std::string& sql : statements.schema) shadow.script(sql.c_str());
+    std::map<std::string, std::vector<std::string>> columns;
+    for (const Json& table : shadow.rows("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE "
+                                         "'sqlite_%' UNION SELECT name FROM sqlite_temp_schema WHERE type = 'table'")) {
+        const std::string name = table.at("name");
+        for (const Json& column : shadow.rows("SELECT name FROM pragma_table_info(?)", {name}))
+            columns[name].push_back(column.at("name"));
+    }
+    ASSERT_GT(columns.size(), 50U);
+    std::ifstream doc(projectFolder() / "docs/robustness.md");
+    ASSERT_TRUE(doc) << "docs/robustness.md";
+    const std::set<std::string> bounded = boundedWalks(doc);
+    const Partials partials = partialsOf(shadow);
+    // Being rewritten beside this: a divorce's deletion of a couple's scores, which is to name the period.
+    const std::set<std::string> pending = {"DELETE FROM ranking_scores WHERE ranking = ? AND entrant = ?"};
+    ASSERT_GT(statements.prepared.size(), 400U);
+    for (const std::string& sql : statements.prepared) {
+        static const std::regex control(R"(^\s*(PRAGMA|BEGIN|COMMIT|ROLLBACK|SAVEPOINT|RELEASE)\b)", std::regex::icase);
+        if (std::regex_search(sql, control) || pending.contains(sql)) continue;
+        for (const auto& [walk, column] : shortenable(shadow, sql, columns, partials)) {
+            if (bounded.contains(walk) || (ofTheStart.contains(sql) && bounded.contains(walk + " at a start")))
+                continue;
+            std::string plan;
+            for (const Json& step : shadow.queryPlan(sql)) plan += "\n  " + step.at("detail").get<std::string>();
+            ADD_FAILURE() << "walks `" << walk << "` where an index could find `" << column << "` too: " << sql << plan
+                          << "\nMend it with an index, or say in docs/robustness.md, \"What each table keeps\", why "
+                             "the walk is bounded: | "
+                          << cellOf(walk) << (ofTheStart.contains(sql) ? "[, once at a start]" : "") << " | why |";
+        }
+    }
 }
 
 } // namespace
