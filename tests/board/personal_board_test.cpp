@@ -131,6 +131,25 @@ TEST_F(PersonalBoardTest, ARowsPartsStandAtTheirPlacesOnThePlate) {
     }
 }
 
+// News on the common board marks the friend button's lower left, half the mark's width left of its centre.
+TEST_F(PersonalBoardTest, NewsOnTheCommonBoardMarksTheFriendButton) {
+    std::string reply = boardReply(1, "true");
+    openBoard(reply);
+    play("expect no node BBSMain/bbsThreadIcon");
+    reply.insert(reply.size() - 1, R"(,"common_board_new_reply":2)");
+    play("server patch board.topic_list " + reply + "\ntap BBSMain/updateBtn\nwait idle\nshot board-common-news");
+    Node& screen = *world().find("BBSMain");
+    const Node& icon = *screen.FindDeep("bbsThreadIcon");
+    ASSERT_TRUE(icon.activeInTree());
+    const auto onScreen = [](const Node& node) {
+        return node.parent()->worldTransform().apply(node.get<Widget>()->bounds());
+    };
+    const Rect mark = onScreen(icon);
+    const Vec2 friendCentre = onScreen(*screen.FindDeep("friendBtn")).centre();
+    EXPECT_NEAR(mark.centre().x, friendCentre.x - mark.width / 2, 0.01f);
+    EXPECT_NEAR(mark.centre().y, friendCentre.y - 0.6f * mark.height, 0.01f);
+}
+
 // A greeting of 45 units is shown whole; a longer one is cut there, and its area opens it whole on any board.
 TEST_F(PersonalBoardTest, ALongGreetingIsCutAndMayBeOpened) {
     const std::string fortyFive =

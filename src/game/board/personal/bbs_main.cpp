@@ -174,7 +174,9 @@ void BBSMain::buildHeader(const View& view) {
                       .on(*friendBtn, 1, 1, Anchor::UpperRight)
                       .sound("tap")
                       .hidden();
-    bbsThreadIcon = view.picture("bbsThreadIcon", "icon_014").on(*friendBtn, 0, 0.2f).hidden();
+    // Where the common board's button would stand, which is the friend button's place.
+    bbsThreadIcon = view.picture("bbsThreadIcon", "icon_014").on(*friendBtn).hidden();
+    bbsThreadIcon->moved(-0.5f * bbsThreadIcon->width(), -0.6f * bbsThreadIcon->height());
 }
 
 void BBSMain::onClosed() {
