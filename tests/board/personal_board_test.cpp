@@ -150,6 +150,33 @@ TEST_F(PersonalBoardTest, NewsOnTheCommonBoardMarksTheFriendButton) {
     EXPECT_NEAR(mark.centre().y, friendCentre.y - 0.6f * mark.height, 0.01f);
 }
 
+// What the owner wears behind and in front of the figure shows at the figure's centre, once both parts have come: the
+// back part drawn before the figure and the front part after it.
+TEST_F(PersonalBoardTest, TheOwnersBackAndFrontPartsFrameTheFigure) {
+    std::string reply = boardReply(1, "true");
+    reply.insert(reply.size() - 1, R"(,"owner_avatar":{"items":[101,1601,1701]})");
+    openBoard(reply);
+    play("wait node BBSMain/avatarObjBG\nwait node BBSMain/avatarObjFT\nwait idle\nshot board-worn-parts");
+    Node& screen = *world().find("BBSMain");
+    const Node& avatar = *screen.FindDeep("avatar");
+    const auto& siblings = avatar.parent()->children();
+    const auto order = [&](const char* name) {
+        return std::ranges::find_if(siblings, [&](const auto& child) { return child->name == name; }) -
+               siblings.begin();
+    };
+    EXPECT_LT(order("avatarObjBG"), order("avatar"));
+    EXPECT_GT(order("avatarObjFT"), order("avatar"));
+    for (const char* part : {"avatarObjBG", "avatarObjFT"}) {
+        const Vec3 at = screen.FindDeep(part)->worldPosition();
+        EXPECT_NEAR(at.x, avatar.worldPosition().x, 0.01f) << part;
+        EXPECT_NEAR(at.y, avatar.worldPosition().y, 0.01f) << part;
+    }
+
+    // A board whose owner wears neither leaves both empty.
+    play("server patch board.topic_list " + boardReply(1, "true") + "\ntap BBSMain/updateBtn\nwait idle");
+    play("expect no node BBSMain/avatarObjBG\nexpect no node BBSMain/avatarObjFT");
+}
+
 // A greeting of 45 units is shown whole; a longer one is cut there, and its area opens it whole on any board.
 TEST_F(PersonalBoardTest, ALongGreetingIsCutAndMayBeOpened) {
     const std::string fortyFive =

@@ -31,6 +31,7 @@
 #include "game/ui/destinations.h"
 #include "game/ui/device_messages.h"
 #include "game/ui/greeting_colors.h"
+#include "game/ui/item_animations.h"
 #include "game/ui/kit/keyboard_field.h"
 #include "game/ui/kit/owner_face.h"
 #include "game/ui/kit/scroller.h"
@@ -126,7 +127,16 @@ void BBSMain::InitView(const View& view) {
     const Vec2 plateSize{plateWidth, plateWidth * 175 / 156};
     avatarBG = view.picture("avatarBG", "parts_014").sized(plateSize).at(0.053f, 0.365f, Anchor::MiddleLeft);
     avatarBG->moved(0, 0.23275f * wb.y);
+    const auto holder = [&view, at = avatarBG->bounds()](const char* name) {
+        AnimControl& made = AnimControl::InstantiateAnimation("", view.node());
+        view.within(at).adopt(made.node()).name = name;
+        made.node().scale = Vec2(0.335f);
+        made.node().setActive(false);
+        return Handle<AnimControl>(made);
+    };
+    avatarObjBG = holder("avatarObjBG");
     avatar = view.picture("avatar", "ava_white").sized(plateSize).on(*avatarBG).onTap(bind(&BBSMain::OnAvatarTap));
+    avatarObjFT = holder("avatarObjFT");
 
     comment = view.text("comment", "", commentFontSize)
                   .at(0.0551f, 0.3325f, Anchor::UpperLeft)
@@ -181,6 +191,7 @@ void BBSMain::buildHeader(const View& view) {
 
 void BBSMain::onClosed() {
     loading_.stop();
+    avatarDLFinish.reset();
     watchList.clear();
     commentText.clear();
 }
@@ -269,6 +280,16 @@ void BBSMain::setList(bool addPage) {
         } else {
             avatar->setUserAvatarTexture(userStatus.id, wearAvatar.hash, TextureSizeKind::M, userStatus.sex);
         }
+        // A watcher of an earlier load no longer shows its parts, and the new ones show together once both are there.
+        if (avatarDLFinish) avatarDLFinish->Invalid();
+        for (const auto* part : {&avatarObjBG, &avatarObjFT}) (*part)->node().setActive(false);
+        avatarDLFinish = std::make_unique<AvatarDLFinish>();
+        avatarDLFinish->AddDLObj(avatarObjBG, wearAvatar, AvatarCategoryEnum::Back);
+        avatarDLFinish->AddDLObj(avatarObjFT, wearAvatar, AvatarCategoryEnum::Front);
+        CommonFunc::setAvatarObject(avatarObjBG, wearAvatar.itemIds, AvatarCategoryEnum::Back, true,
+                                    avatarDLFinish->report());
+        CommonFunc::setAvatarObject(avatarObjFT, wearAvatar.itemIds, AvatarCategoryEnum::Front, true,
+                                    avatarDLFinish->report());
         plateName->ChangeText(T::_("BBSMain#990", userStatus.name));
         showRoom();
     }
