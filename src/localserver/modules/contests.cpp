@@ -454,9 +454,11 @@ void preparePlayer(Call& call, Preset preset) {
     }
 }
 
-/// An ended couple's entry is withdrawn with its score and yells.
+/// An ended couple's entry is withdrawn with its score and yells while the contest runs. Once it has finished, the
+/// couple keeps the place that it stood in at the end, for its two, until the next period clears the contest.
 void withdrawCouple(Call& call, const Deed& deed) {
     if (deed.kind != Deed::Kind::EndMarriage) return;
+    if (call.now >= contestPeriod(call, kCoupleAvatarContest).finish) return;
     for (const char* sql : {"DELETE FROM contest_entries WHERE contest = ? AND entrant = ?",
                             "DELETE FROM contest_scores WHERE contest = ? AND entrant = ?",
                             "DELETE FROM contest_yells WHERE contest = ? AND entrant = ?"}) {
