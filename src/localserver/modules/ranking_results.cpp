@@ -6,6 +6,7 @@
 #include "localserver/core/registry.h"
 #include "localserver/modules/gift_box.h"
 #include "localserver/modules/ranking_scores.h"
+#include "localserver/modules/service.h"
 #include "localserver/modules/users.h"
 
 namespace grelo::server {
@@ -329,6 +330,36 @@ void publishEndedRankings(Call& call) {
     }
 }
 
+namespace {
+
+/// The moment before which no ranking's period ends, comes out or starts, so that a command before it need not look.
+constexpr const char* kRankingsDue = "rankings_due";
+
+/// The next midnight, on which the standing rankings' and the events' periods turn, or sooner a contest's end, its
+/// results or its next period.
+Time nextDue(Call& call) {
+    Time due = endOfDay(call.now);
+    for (const Ranking& ranking : rankings(call)) {
+        if (ranking.family == RankingFamily::Regular) continue;
+        for (const Time moment : {ranking.start, ranking.end + 1, ranking.result}) {
+            if (moment > call.now) due = std::min(due, moment);
+        }
+    }
+    return due;
+}
+
+void publishWhenDue(Call& call) {
+    if (call.now < setting(call, kRankingsDue)) return;
+    publishEndedRankings(call);
+    setSetting(call, kRankingsDue, nextDue(call));
+}
+
+} // namespace
+
+void rankingPeriodsMoved(Call& call) {
+    setSetting(call, kRankingsDue, 0);
+}
+
 void addRankingResultModule(Registry& registry) {
     registry.tables(R"(
         CREATE TABLE IF NOT EXISTS ranking_results (
@@ -348,7 +379,9 @@ void addRankingResultModule(Registry& registry) {
     registry.seed("ranking_prizes", keepOwedPrizes);
     registry.prepare(preparePlayer);
     // Before every command: whatever it is, it comes after the ends it finds, and nothing it does counts in them.
-    registry.clockwork(publishEndedRankings);
+    registry.clockwork(publishWhenDue);
+    // A start may bring another catalogue, or owed prizes of a world saved before.
+    registry.onStart(rankingPeriodsMoved);
     registry.command("ranking.result", result);
     registry.command("ranking.result_list", resultList);
 }
