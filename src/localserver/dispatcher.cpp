@@ -11,6 +11,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+thread_local std::int64_t stepsDone = 0;
+
+/// Adds what the world's statements did while it lives to this thread's count; made once the world is held.
+class CountedSteps {
+public:
+    explicit CountedSteps(const Database& db) : db_(db), from_(db.steps()) {}
+    CountedSteps(const CountedSteps&) = delete;
+    CountedSteps& operator=(const CountedSteps&) = delete;
+    ~CountedSteps() { stepsDone += db_.steps() - from_; }
+
+private:
+    const Database& db_;
+    const std::int64_t from_;
+};
+
 /// In pages of 4 KB.
 constexpr int kSpareFreePages = 256;
 constexpr int kFreePagesGivenBackAtOnce = 256;
@@ -156,6 +171,7 @@ Dispatcher::Answer Dispatcher::respond(const Form& form, const std::string& sess
                                        const std::string& address, const std::string& client, const CommandKey* key) {
     // A repeat that comes while its command is under way waits here, and then finds its reply kept.
     const WorldLock::Turn turn(world_, client);
+    const CountedSteps counted(db_);
     try {
         if (!started()) return {{{"res_code", kStorageFull}}, {}};
         return transact(form, session, work, address, key);
@@ -255,6 +271,7 @@ std::optional<Resource> Dispatcher::fetchFromWorld(const Registry::Route& route,
                                                    const std::string& client) {
     const Form form(query);
     const WorldLock::Turn turn(world_, client);
+    const CountedSteps counted(db_);
     if (!started()) return std::nullopt;
     try {
         Transaction transaction(db_);
@@ -266,6 +283,10 @@ std::optional<Resource> Dispatcher::fetchFromWorld(const Registry::Route& route,
     } catch (const Refusal&) {
         return std::nullopt;
     }
+}
+
+std::int64_t Dispatcher::takeSteps() {
+    return std::exchange(stepsDone, 0);
 }
 
 std::string Dispatcher::preparePlayer(const std::string& preset) {

@@ -39,6 +39,8 @@ public:
     Turns& turns() { return turns_; }
     /// Who holds each session, read without the world's lock.
     const Sessions& sessions() const { return sessions_; }
+    /// The steps of the world's statements (`Database::steps`) done for this thread's requests since it last asked.
+    static std::int64_t takeSteps();
 
 private:
     Call begin(const Form& form = {});

@@ -264,6 +264,7 @@ void LocalServer::Parts::post(const httplib::Request& request, httplib::Response
         is(mishap, Mishap::Kind::Refuse)
             ? dispatcher.refuse({mishap->code}, session, client)
             : dispatcher.answer(fields, session, request.remote_addr, client, request.get_header_value(kKeyHeader));
+    bench.worked({name, true, session, Dispatcher::takeSteps()});
     if (is(mishap, Mishap::Kind::Kill)) ::kill(::getpid(), SIGKILL);
     if (is(mishap, Mishap::Kind::Lose)) {
         breakOff(response, Mishap{.kind = Mishap::Kind::Drop});
@@ -299,10 +300,11 @@ void LocalServer::Parts::get(const httplib::Request& request, httplib::Response&
         response.status = mishap->code;
         return;
     }
+    const std::string& session = servedSession();
     try {
-        const std::string& session = servedSession();
         const std::string& client = serving != nullptr ? serving->client : session;
         auto resource = dispatcher.fetch(request.path, query, session, client);
+        bench.worked({request.target, false, session, Dispatcher::takeSteps()});
         if (resource && resource->later) {
             // The world has been read; the painting waits for a painter, so that no command waits for it.
             if (serving != nullptr) {
@@ -315,6 +317,8 @@ void LocalServer::Parts::get(const httplib::Request& request, httplib::Response&
     } catch (const std::exception& error) {
         log::error("The local server failed: {}", error.what());
         response.status = kServerError;
+        // What a failed fetch did is not another request's.
+        Dispatcher::takeSteps();
     }
 }
 

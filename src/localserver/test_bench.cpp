@@ -60,6 +60,20 @@ std::vector<Received> TestBench::takeReceived() {
     return taken;
 }
 
+std::vector<Work> TestBench::takeWork() {
+    const std::scoped_lock lock(mutex_);
+    std::vector<Work> taken(std::make_move_iterator(worked_.begin()), std::make_move_iterator(worked_.end()));
+    worked_.clear();
+    return taken;
+}
+
+void TestBench::worked(Work work) {
+    if (!keepsLog_) return;
+    const std::scoped_lock lock(mutex_);
+    if (worked_.size() == kMostKeptRequests) worked_.pop_front();
+    worked_.push_back(std::move(work));
+}
+
 std::optional<Mishap> TestBench::receive(const Received& request) {
     const std::scoped_lock lock(mutex_);
     if (keepsLog_) {

@@ -42,6 +42,19 @@ struct Received {
     std::map<std::string, std::string> fields;
 };
 
+/// What the world did for a request, counted rather than timed, so that a busy machine changes nothing.
+struct Work {
+    /// As in `Received`.
+    std::string target;
+    bool isCommand = false;
+    /// The session that its cookie gave, empty without one.
+    std::string session;
+    /// SQLite's virtual-machine steps over every statement that the request ran while it held the world, the upkeep
+    /// before a command and its commit included. They grow with the rows that a statement walks or sorts, and not
+    /// with the depth of an index that finds them.
+    std::int64_t steps = 0;
+};
+
 /// The tests' hold on a running server. It is not reachable over HTTP, and safe to call while requests are served.
 class TestControl {
 public:
@@ -69,6 +82,9 @@ public:
     /// The requests since the last call, oldest first, at most the latest few thousand. Kept only when the server was
     /// started with a set time.
     virtual std::vector<Received> takeReceived() = 0;
+    /// The work of each request answered since the last call, in the order they were answered, at most the latest
+    /// few thousand. Kept only when the server was started with a set time.
+    virtual std::vector<Work> takeWork() = 0;
 };
 
 } // namespace grelo::server

@@ -31,6 +31,14 @@ Device::Response Device::get(const std::string& path) const {
     return responseOf(httplib::Client(kHost, port_).Get(path, httplib::Headers{{"Cookie", cookie_}}));
 }
 
+std::string Device::session() const {
+    constexpr std::string_view kName = "session=";
+    const auto from = cookie_.find(kName);
+    if (from == std::string::npos) return {};
+    const auto begin = from + kName.size();
+    return cookie_.substr(begin, cookie_.find(';', begin) - begin);
+}
+
 Json Device::login() {
     if (uuid.empty()) uuid = send("issue_uuid").at("uuid");
     return send("login", {{"uuid", uuid}});
@@ -82,6 +90,18 @@ std::chrono::duration<double> fastest(Device& device, const std::string& api, co
         best = std::min<std::chrono::duration<double>>(best, std::chrono::steady_clock::now() - start);
     }
     return best;
+}
+
+std::int64_t stepsOf(TestControl& control, Device& device, const std::string& api, const Fields& fields, int code) {
+    control.takeWork();
+    const std::string session = device.session();
+    EXPECT_EQ(device.send(api, fields).at("res_code"), code) << api;
+    std::int64_t steps = -1;
+    for (const Work& work : control.takeWork()) {
+        if (work.isCommand && work.target == api && work.session == session) steps = work.steps;
+    }
+    EXPECT_GE(steps, 0) << api << " was not counted";
+    return steps;
 }
 
 std::string sandboxReceipt(const std::string& order, const std::string& product, std::int64_t bought) {

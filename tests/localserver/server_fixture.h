@@ -34,6 +34,8 @@ public:
     Json login();
 
     const std::string& cookie() const { return cookie_; }
+    /// The session that the cookie holds, as `Work::session` names it; empty before the server set one.
+    std::string session() const;
 
     std::string uuid;
     /// How long a command waits for its reply.
@@ -100,6 +102,11 @@ void addLongHistory(const std::filesystem::path& world, int user, std::int64_t n
 /// The fastest of a few tries of a command that answers `code`, which a busy machine slows least.
 std::chrono::duration<double> fastest(Device& device, const std::string& api, const Fields& fields, int code,
                                       int tries);
+
+/// SQLite's steps (`Work::steps`) for one command of `device` that answers `code`. What was noted before is dropped,
+/// so no other device of the server may send meanwhile.
+std::int64_t stepsOf(TestControl& control, Device& device, const std::string& api, const Fields& fields = {},
+                     int code = 0);
 
 /// A server on a saved world, with the world's prepared player logged in.
 struct OpenWorld {

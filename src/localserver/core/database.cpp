@@ -177,6 +177,7 @@ sqlite3_stmt* Database::start(const char* sql, Values values) {
 
 bool Database::step(sqlite3_stmt* statement) {
     const int status = sqlite3_step(statement);
+    steps_ += sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 1);
     if (status != SQLITE_ROW && status != SQLITE_DONE) check(status);
     return status == SQLITE_ROW;
 }

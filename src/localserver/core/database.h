@@ -63,6 +63,10 @@ public:
     bool inTransaction() const;
     /// Rows written since the connection opened, by triggers too; compared to tell whether a command wrote anything.
     std::int64_t rowsWritten() const;
+    /// The virtual-machine steps of every statement run since the connection opened, `script`'s aside: the work
+    /// SQLite did, which grows with the rows a statement walks or sorts and, unlike a time, is the same on a busy
+    /// machine as on an idle one.
+    std::int64_t steps() const { return steps_; }
     /// Returns pages that deleted rows left free to the file system, at most `most` at once, once more than `spare`
     /// are free; outside a transaction.
     void giveBackFreePages(int spare, int most);
@@ -84,6 +88,7 @@ private:
 
     std::unique_ptr<sqlite3, Close> connection_;
     std::map<std::string, std::unique_ptr<sqlite3_stmt, Close>, std::less<>> statements_;
+    std::int64_t steps_ = 0;
 };
 
 /// Within a transaction, undoes what was done since it began, unless released.
