@@ -259,5 +259,37 @@ TEST(PeriodEnd, AStartStepThatRunsLatePaysNothingTwice) {
     EXPECT_EQ(db.number("SELECT COUNT(*) FROM ranking_prizes WHERE user < 1001"), 0) << "the neighbours'";
 }
 
+/// A divorce finds what it ends in the running periods by their key: its work is the same beside 200,000 scores of the
+/// couples' ranking's past periods as beside none, where it had walked every one of them.
+TEST(PeriodEnd, ADivorceDoesTheSameWorkHoweverManyPastPeriodsAreKept) {
+    const auto divorceSteps = [](int pastScores) {
+        SavedWorld saved(fmt::format("divorce-beside-{}-past-scores", pastScores), "farmer");
+        std::string wife;
+        {
+            OpenWorld world(saved);
+            wife = world.server.control().preparePlayer("farmer");
+            world.server.control().set("wedding", {"1001", "1002"});
+        }
+        {
+            // Past periods long since published, of the couple and of others, written straight into the file.
+            Database db(saved.file);
+            db.script("DROP TRIGGER ranking_scores_kept");
+            db.run(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                "INSERT INTO ranking_scores SELECT 13, i / 100 * 2419200, i % 100 + 1, i FROM n",
+                {pastScores});
+        }
+        OpenWorld world(saved);
+        Device spouse(world.server.port());
+        spouse.uuid = wife;
+        spouse.login();
+        EXPECT_EQ(world.device.send("couple.apply_divorce").at("res_code"), 0);
+        return stepsOf(world.server.control(), spouse, "couple.accept_divorce");
+    };
+    const std::int64_t few = divorceSteps(1);
+    const std::int64_t many = divorceSteps(200'000);
+    EXPECT_LE(many, 2 * few) << many << " steps against " << few;
+}
+
 } // namespace
 } // namespace grelo::server
