@@ -213,6 +213,8 @@ struct LocalServer::Parts {
     void post(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& read);
     void get(const httplib::Request& request, httplib::Response& response);
     bool breakOff(httplib::Response& response, const std::optional<Mishap>& mishap);
+    /// Hands the test bench what the request that this worker serves did.
+    void noteWork(const std::string& target, bool isCommand, const std::string& session);
 
     Dispatcher dispatcher;
     TestBench bench;
@@ -264,7 +266,7 @@ void LocalServer::Parts::post(const httplib::Request& request, httplib::Response
         is(mishap, Mishap::Kind::Refuse)
             ? dispatcher.refuse({mishap->code}, session, client)
             : dispatcher.answer(fields, session, request.remote_addr, client, request.get_header_value(kKeyHeader));
-    bench.worked({name, true, session, Dispatcher::takeSteps()});
+    noteWork(name, true, session);
     if (is(mishap, Mishap::Kind::Kill)) ::kill(::getpid(), SIGKILL);
     if (unanswered || is(mishap, Mishap::Kind::Lose)) {
         breakOff(response, Mishap{.kind = Mishap::Kind::Drop});
@@ -285,6 +287,10 @@ void LocalServer::Parts::get(const httplib::Request& request, httplib::Response&
         auto [resource, mishap] = std::any_cast<ToPaint>(std::exchange(serving->forPainter, {}));
         try {
             resource.body = std::exchange(resource.later, {})();
+            bench.worked({.target = request.target,
+                          .session = servedSession(),
+                          .ahead = static_cast<std::int64_t>(serving->ahead),
+                          .painting = true});
             send(response, std::move(resource), mishap, bodyless);
         } catch (const std::exception& error) {
             log::error("The local server failed: {}", error.what());
@@ -304,7 +310,7 @@ void LocalServer::Parts::get(const httplib::Request& request, httplib::Response&
     try {
         const std::string& client = serving != nullptr ? serving->client : session;
         auto resource = dispatcher.fetch(request.path, query, session, client);
-        bench.worked({request.target, false, session, Dispatcher::takeSteps()});
+        noteWork(request.target, false, session);
         if (resource && resource->later) {
             // The world has been read; the painting waits for a painter, so that no command waits for it.
             if (serving != nullptr) {
@@ -318,8 +324,15 @@ void LocalServer::Parts::get(const httplib::Request& request, httplib::Response&
         log::error("The local server failed: {}", error.what());
         response.status = kServerError;
         // What a failed fetch did is not another request's.
-        Dispatcher::takeSteps();
+        Dispatcher::takeCounted();
+        Form::takeParsedBytes();
     }
+}
+
+void LocalServer::Parts::noteWork(const std::string& target, bool isCommand, const std::string& session) {
+    const auto [steps, waited] = Dispatcher::takeCounted();
+    const auto ahead = serving != nullptr ? static_cast<std::int64_t>(serving->ahead) : 0;
+    bench.worked({target, isCommand, session, steps, waited, ahead, Form::takeParsedBytes()});
 }
 
 /// Drops or stalls the request by promising a body that never comes.

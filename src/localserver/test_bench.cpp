@@ -48,6 +48,10 @@ void TestBench::heal() {
     healed_.notify_all();
 }
 
+TestControl::Statements TestBench::statements() {
+    return dispatcher_.statements();
+}
+
 int TestBench::stalledRequests() const {
     const std::scoped_lock lock(mutex_);
     return stalled_;

@@ -24,6 +24,7 @@ public:
     void heal() override;
     int stalledRequests() const override;
     std::vector<Received> takeReceived() override;
+    Statements statements() override;
     std::vector<Work> takeWork() override;
 
     /// Notes a request, and tells what is to go wrong with it.

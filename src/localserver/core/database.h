@@ -74,6 +74,10 @@ public:
     bool inTransaction() const;
     /// Rows written since the connection opened, by triggers too; compared to tell whether a command wrote anything.
     std::int64_t rowsWritten() const;
+    /// The text of every statement prepared since the world was opened, for a test that reads their query plans.
+    std::vector<std::string> preparedTexts() const;
+    /// The steps of a statement's query plan, each a row with its `id`, `parent` and `detail`, its values unbound.
+    Json queryPlan(const std::string& sql);
     /// The virtual-machine steps of every statement run since the connection opened, `script`'s aside: the work
     /// SQLite did, which grows with the rows a statement walks or sorts and, unlike a time, is the same on a busy
     /// machine as on an idle one.
