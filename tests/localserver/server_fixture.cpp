@@ -96,18 +96,6 @@ std::int64_t stepsOf(TestControl& control, Device& device, const std::string& ap
     return steps;
 }
 
-std::int64_t stepsOf(TestControl& control, Device& device, const std::string& api, const Fields& fields, int code) {
-    control.takeWork();
-    const std::string session = device.session();
-    EXPECT_EQ(device.send(api, fields).at("res_code"), code) << api;
-    std::int64_t steps = -1;
-    for (const Work& work : control.takeWork()) {
-        if (work.isCommand && work.target == api && work.session == session) steps = work.steps;
-    }
-    EXPECT_GE(steps, 0) << api << " was not counted";
-    return steps;
-}
-
 std::string sandboxReceipt(const std::string& order, const std::string& product, std::int64_t bought) {
     return Json{{"orderId", order}, {"productId", product}, {"purchaseTime", bought * 1000}}.dump();
 }

@@ -104,11 +104,6 @@ void addLongHistory(const std::filesystem::path& world, int user, std::int64_t n
 std::int64_t stepsOf(TestControl& control, Device& device, const std::string& api, const Fields& fields = {},
                      int code = 0);
 
-/// SQLite's steps (`Work::steps`) for one command of `device` that answers `code`. What was noted before is dropped,
-/// so no other device of the server may send meanwhile.
-std::int64_t stepsOf(TestControl& control, Device& device, const std::string& api, const Fields& fields = {},
-                     int code = 0);
-
 /// A server on a saved world, with the world's prepared player logged in.
 struct OpenWorld {
     explicit OpenWorld(const SavedWorld& world);
