@@ -222,9 +222,11 @@ TEST(OlderGiftBox, WhatAnEarlierReleaseBoxedForWhatWasBoughtOrOwedIsStillThePlay
         Device device(server.port());
         device.uuid = saved.uuid;
         ASSERT_EQ(device.login().at("res_code"), 0);
+        // Out of the box, each of them, when its 30 days were over; what the month itself paid may be there.
+        const Json box = device.send("present.list", {{"gift", "0"}});
+        for (const EarlierGift& gift : gifts)
+            EXPECT_TRUE(rowWith(box.at("list"), "text", gift.message).is_null()) << gift.message;
         std::multiset<std::string> texts;
-        for (const Json& row : device.send("present.list", {{"gift", "0"}}).at("list")) texts.insert(row.at("text"));
-        EXPECT_TRUE(texts.empty()) << "each had its 30 days";
         const Json valuables = device.send("saved_item.list").at("list");
         for (const Json& row : valuables) texts.insert(row.at("text"));
         for (const EarlierGift& gift : gifts) {

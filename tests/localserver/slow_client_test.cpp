@@ -1051,8 +1051,9 @@ TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideAnAccountWithALongHistoryThatDr
         visitor(world.server.port(), account.cookie());
     std::atomic<int> next = 0;
     mostSteps = 0;
-    Crowd crowd;
+    // Before the crowd, so that they outlive its threads.
     std::atomic<int> drawn = 0, minted = 0, visited = 0;
+    Crowd crowd;
     const auto done = [](const Device::Response& reply, std::atomic<int>& count) {
         if (reply.body.find("\"res_code\":0") != std::string::npos) ++count;
     };
