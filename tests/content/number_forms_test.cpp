@@ -70,7 +70,7 @@ const std::vector<Form>& forms() {
         {"held is labelled 持有：", std::regex(R"(持有(?:\d|\{)|目前持有)")},
         {"a present sent is 已把", std::regex("已經把")},
         {"a gift received before is 領取過", std::regex("領過")},
-        {"a request withdrawn is 收回", std::regex("撤回")},
+        {"a request withdrawn is 收回", std::regex("撤回|取消(?:好友申請|申請|求婚|離婚)|取消(?:這個|送出的)")},
         {"a day of a range has no zero", std::regex(R"((?:^|[^\d/])0\d/\d{1,2}～|～0\d/)")},
     };
     return all;
@@ -186,6 +186,10 @@ TEST(NumberForms, TellTheSettledFormsFromTheirVariants) {
         {"已經把{1}送給{0}了！", false},
         {"這次的獎品已經領過了。", false},
         {"要撤回離婚申請嗎？", false},
+        {"button_294   170x64  button  \"取消求婚\"", false},
+        {"要取消送出的好友申請嗎？", false},
+        {"已收回好友申請。", true},
+        {"已取消{0}。", true},
         {"合作獎勵（05/08～05/21）", false},
         {"合作獎勵（5/8～5/21）", true},
         {"2025/05/01 12:00～2025/05/31 23:59", true},
