@@ -6,7 +6,9 @@
 #include "game/data/app_func.h"
 #include "game/data/app_user_data.h"
 #include "game/farm/controller/main_farm_base.h"
+#include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
+#include "game/ui/windows/mini_message_window.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -61,6 +63,14 @@ TEST_F(YellTest, TheHeartHopsOnlyForAYellOnTheSameFarm) {
     farm.SetGUIActive(true);
     EXPECT_FALSE(heartHops());
     play("expect text 9999999");
+}
+
+TEST_F(YellTest, AYellThatRaisesTheLevelEndsTheMessageOfTheOneBefore) {
+    visit(FarmType::Friend, 77);
+    play("tap yellBtn\nwait text 戀愛經驗值\nwait tappable yellBtn\nserver set kexp_to_go 1\ntap yellBtn");
+    play("wait node MarriageLevelUpPop/endBtn");
+    EXPECT_FALSE(appManager().miniMesWnd->node().activeSelf()) << "it would stand over the level-up";
+    play("tap MarriageLevelUpPop/endBtn\nwait tappable yellLockBtn");
 }
 
 TEST_F(YellTest, AConfirmedYellShowsItsResultAndThenReloads) {

@@ -78,6 +78,12 @@ TEST_F(GiftBox, WhatWasBoughtOutlivesItsDaysInTheBoxAmongTheValuablesWhereAPrese
     ok("gacha.commit");
     set("sweepstakes won item 2 1");
     ASSERT_EQ(presents().size(), 5u);
+    // The box tells which of them are kept, which the game shows without a deadline.
+    std::multiset<std::string> kept;
+    for (const Json& row : presents()) {
+        if (row.at("kept") == 1) kept.insert(row.at("text"));
+    }
+    EXPECT_EQ(kept, (std::multiset<std::string>{"seven", "轉蛋獎品", "抽獎獎品"}));
     // What the rankings' past periods pay meanwhile comes later and is not among these.
     const std::int64_t last = presents().at(0).at("idx");
     const auto ours = [&] {

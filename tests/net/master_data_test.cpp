@@ -1,8 +1,11 @@
+#include "engine/io/fields.h"
 #include "engine/io/files.h"
 #include "engine/io/resources.h"
 #include "game/core/tunables.h"
+#include "game/data/const_data.h"
 #include "game/data/master/master_cache.h"
 #include "game/data/master/master_categories.h"
+#include "game/data/master/versions.h"
 #include "net/net_test.h"
 
 namespace grelo {
@@ -121,7 +124,6 @@ TEST_F(MasterDataTest, ARefusedExchangeRecordsNothing) {
         {"data.get_version 1", "MasterData#622", "MasterVer"},
         {"data.get_data 1", "MasterData#1017", "MasterVer"},
         {"data.get_data 1 skip 1", "MasterData#1022", "MasterVer"},
-        {"data.get_const 1", "MasterData#2583", "ConstData"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.mishap);
@@ -132,11 +134,33 @@ TEST_F(MasterDataTest, ARefusedExchangeRecordsNothing) {
         play(fmt::format("expect text {}\ntap ErrorWnd/btn\nexpect no node DLView\nserver heal", each.message));
         EXPECT_FALSE(exists(dataFile(each.unwritten)));
     }
+}
 
+TEST_F(MasterDataTest, ARefusedFetchOfTheConstantsLeavesTheDefaultsThatAskAgain) {
+    const auto version = [] { return fromXml<ConstVersion>(readFile(dataFile("ConstVer"))).constVer; };
+    const auto cached = [] { return fromXml<ConstData>(readFile(dataFile("ConstData"))); };
+    ASSERT_TRUE(run(master().checkMasterDataUpdate()));
+    ASSERT_TRUE(run(master().updateMasterData(true)));
+    ASSERT_NE(master().newConstVer, -1);
+
+    play("server refuse data.get_const 1");
+    EXPECT_FALSE(run(master().updateConstData()));
+    play("expect text MasterData#2583\ntap ErrorWnd/btn\nserver heal");
+    EXPECT_EQ(version(), -1);
+    EXPECT_EQ(cached().FARM_ACTION_MAX, AppDefine::tunables().FARM_ACTION_MAX);
+    EXPECT_EQ(cached().FARM_FIELD_FROM_FLAT_AP, 0);
+
+    ASSERT_TRUE(run(master().updateConstData()));
+    EXPECT_EQ(version(), master().newConstVer);
+    EXPECT_GT(cached().FARM_FIELD_FROM_FLAT_AP, 0);
+
+    // Another version on the server: the cached constants give way to the defaults until the fetch replaces them.
+    master().newConstVer += 1;
     patch("data.get_const", R"({"const":null})");
     begin(master().updateConstData());
     EXPECT_FALSE(runIntoFault().empty());
-    EXPECT_FALSE(exists(dataFile("ConstVer")));
+    EXPECT_EQ(version(), master().newConstVer - 1) << "a version never vouches for constants that were not stored";
+    EXPECT_EQ(cached().FARM_FIELD_FROM_FLAT_AP, 0);
 }
 
 TEST_F(MasterDataTest, TheTutorialCarriesTheSameDataAsTheServer) {

@@ -395,6 +395,43 @@ TEST_P(GlobalPopups, KeepALongMessageInsideTheirWindow) {
     expectInside("NetworkErrorWnd");
 }
 
+TEST_F(KitTest, AnAlertHasAWideAndANearCurtainThatStayStillWhileItSlides) {
+    const auto onScreen = [](const Node& popup, const char* name) {
+        const Node* node = below(popup, name);
+        return node ? node->parent()->worldTransform().apply(node->get<Widget>()->bounds()) : Rect();
+    };
+    const auto expectCentred = [](Rect rect, Vec2 size) {
+        EXPECT_NEAR(rect.centre().x, 0, 0.01f);
+        EXPECT_NEAR(rect.centre().y, 0, 0.01f);
+        EXPECT_NEAR(rect.width, size.x, 0.01f);
+        EXPECT_NEAR(rect.height, size.y, 0.01f);
+    };
+    for (const char* name : {"ErrorWnd", "NetworkErrorWnd"}) {
+        SCOPED_TRACE(name);
+        if (name == std::string_view("ErrorWnd"))
+            showError("伺服器正忙，請稍後再試。");
+        else
+            appManager().networkErrorWnd->Rise();
+        const Node& popup = *world().find(name);
+        EXPECT_EQ(below(popup, "CurtainDefault3D"), nullptr);
+        const Node& gui = *below(popup, "GUI");
+        const float start = gui.position.y;
+        expectCentred(onScreen(popup, "LoadBG3D"), {2840, 1600});
+        expectCentred(onScreen(popup, "LoadBG3DShort"), {1363.2f, 768});
+        runFrames(2);
+        EXPECT_GT(gui.position.y, start + 300) << "the window slides";
+        expectCentred(onScreen(popup, "LoadBG3D"), {2840, 1600});
+        expectCentred(onScreen(popup, "LoadBG3DShort"), {1363.2f, 768});
+    }
+    // Behind the alerts, a touch reaches nothing; and the curtains leave with their window.
+    View(world().scene()).touchArea("behind", Rect::around({0, 0}, {1136, 640})).layer(LayerName::Error);
+    play("wait idle\nexpect not tappable behind");
+    appManager().networkErrorWnd->Hide();
+    play("tap ErrorWnd/btn\nexpect tappable behind");
+    EXPECT_EQ(world().find("LoadBG3D"), nullptr);
+    EXPECT_EQ(world().find("LoadBG3DShort"), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, GlobalPopups,
                          testing::Values(Vec2(1136, 640), Vec2(1024, 768), Vec2(2400, 1080), Vec2(640, 1136)));
 

@@ -5,6 +5,7 @@
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
 #include "game/menu/short_menu_func.h"
+#include "game/ui/messages.h"
 #include "game/ui/sound_player.h"
 
 namespace grelo {
@@ -24,6 +25,9 @@ MarriageLevelUpPop::MarriageLevelUpPop() : Popup({.size = {0.5535f, 0.60291f}, .
 
 void MarriageLevelUpPop::show(Action then) {
     playSE("present");
+    // The short message lies above every pop-up: one still told of the last gains, such as a yell's a moment ago,
+    // would stand over the level-up that they have led to.
+    hideMessage();
     open();
     afterClose = std::move(then);
     AppFunc::getGameData().m_klevelInfo.klevel = 0;

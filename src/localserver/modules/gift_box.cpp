@@ -98,10 +98,10 @@ void listPresents(Call& call) {
     const bool byExpiry = call.form.integerOr("sort", 0) == 1;
     endLapsedGifts(call);
     const char* sql = byExpiry ? "SELECT id AS idx, sender AS sender_user_id, kind AS item_kind, item AS item_id, "
-                                 "num AS item_num, message AS text, dttm(expiry) AS expiry_dttm FROM gifts "
+                                 "num AS item_num, message AS text, dttm(expiry) AS expiry_dttm, kept FROM gifts "
                                  "WHERE user = ? ORDER BY expiry, id LIMIT ?"
                                : "SELECT id AS idx, sender AS sender_user_id, kind AS item_kind, item AS item_id, "
-                                 "num AS item_num, message AS text, dttm(expiry) AS expiry_dttm FROM gifts "
+                                 "num AS item_num, message AS text, dttm(expiry) AS expiry_dttm, kept FROM gifts "
                                  "WHERE user = ? ORDER BY id DESC LIMIT ?";
     call.reply["list"] = call.db.rows(sql, {call.user, kListed});
     call.reply["more"] = call.db.number("SELECT COUNT(*) FROM gifts WHERE user = ?", {call.user}) > kListed;

@@ -42,7 +42,7 @@ void setCropSellInfo(std::vector<CropSellInfo>& list, const Json& rows) {
 
 void UserGift::describe(Fields& f) {
     f("idx", idx)("sender_user_id", sendUId)("item_kind", kind)("item_id", itemId)("item_num", num);
-    f("text", explain)("expiry_dttm", limitDttm);
+    f("text", explain)("expiry_dttm", limitDttm).positive("kept", kept);
 }
 
 void UserSavedItem::describe(Fields& f) {

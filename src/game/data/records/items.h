@@ -59,6 +59,8 @@ struct UserGift {
     int num = 0;
     std::string explain;
     std::string limitDttm = epochDttm;
+    /// Bought or earned: it never lapses, so its expiry is no deadline for the player.
+    bool kept = false;
 
     void describe(Fields& f);
 };

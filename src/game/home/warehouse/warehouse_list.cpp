@@ -312,10 +312,13 @@ void myHomeWarehouse::fillPresentRow(GUI3DTextureBase& row, int position) {
     const UserGift& gift = grelo::at(user.m_gift, index);
     const View card = row.inside();
     rowTexts(card, gift.kind, gift.itemId, gift.num, gift.explain, true);
-    const DateParts limit = CommonFunc::splitDateTime(gift.limitDttm);
-    card.text("listTime", T::_("myHomeWarehouse#3774", limit.year, limit.month, limit.day, limit.hour, limit.minute),
-              42)
-        .at(0.5f, 0.61875f, Anchor::MiddleLeft);
+    // A kept gift waits among the valuables once its days in the box are over, so it has nothing to claim it before.
+    if (!gift.kept) {
+        const DateParts limit = CommonFunc::splitDateTime(gift.limitDttm);
+        card.text("listTime",
+                  T::_("myHomeWarehouse#3774", limit.year, limit.month, limit.day, limit.hour, limit.minute), 42)
+            .at(0.5f, 0.61875f, Anchor::MiddleLeft);
+    }
     const bool chosen = std::ranges::find(chooseGiftIdxs_, gift.idx) != chooseGiftIdxs_.end();
     card.picture("listCheckBox", chosen ? "parts_156_1" : "parts_156_0")
         .at(1, 1, Anchor::UpperRight)

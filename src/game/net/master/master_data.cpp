@@ -265,10 +265,23 @@ Task MasterData::updateConstData() {
 }
 
 bool MasterData::checkConstDataVersion() const {
+    // Both files are there before the fetch, so that a refused one leaves the device with a version that asks again.
     FileControler<ConstVersion> version;
+    if (!version.load(constVersionFile, true)) {
+        version.container = {};
+        version.save(constVersionFile);
+    }
+    bool current = true;
+    if (version.container.constVer != newConstVer) {
+        CommonFunc::deleteConstFile(false);
+        current = false;
+    }
     FileControler<ConstData> constants;
-    const bool current = version.load(constVersionFile, true) && version.container.constVer == newConstVer &&
-                         constants.load(constDataFile, true);
+    if (!constants.load(constDataFile, true)) {
+        constants.container = {};
+        constants.save(constDataFile);
+        current = false;
+    }
     AppGameData& game = AppFunc::getGameData();
     game.m_constVersion = version.container;
     game.m_constData = constants.container;

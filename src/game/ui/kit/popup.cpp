@@ -94,6 +94,7 @@ void Popup::build() {
     motion_.stop();
     if (view_) view_.node().destroy();
     destroy(curtain_);
+    destroy(nearCurtain_);
 
     // Among pop-ups of one depth, the one opened last is in front.
     if (Node* parent = node().parent()) node().setParent(*parent, Node::Keep::Local);
@@ -102,7 +103,11 @@ void Popup::build() {
     node().setWorldPosition(Vec3(Vec2(node().worldPosition()), style.depth));
 
     const View screen(node());
-    if (style.curtain != Curtain::None) {
+    // Beside the window, not in it, so that they stand still while it slides.
+    if (style.curtain == Curtain::Double) {
+        curtain_ = screen.curtain("LoadBG3D");
+        nearCurtain_ = screen.curtain("LoadBG3DShort", CommonFunc::getScreenCurtain(false));
+    } else if (style.curtain != Curtain::None) {
         curtain_ = screen.curtain();
         curtain_->sprite().visible = style.curtain == Curtain::Dim;
     }
@@ -132,6 +137,7 @@ void Popup::tearDown() {
 
     std::exchange(view_, {}).node().destroy();
     destroy(curtain_);
+    destroy(nearCurtain_);
     releaseMenu();
     if (style.showsMenu) offerMenu();
     if (style.hidesMenuView && menuReturns()) uiHooks().showMenuView(true);

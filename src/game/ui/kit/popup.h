@@ -11,6 +11,9 @@ enum class Curtain {
     Dim,
     Clear, ///< unseen, but it keeps touches from the screen behind
     None,
+    /// The alerts' two: "LoadBG3D" as wide as `Dim`, and "LoadBG3DShort" just past the design rectangle, so that
+    /// what lies behind an alert is darker than behind any other pop-up.
+    Double,
 };
 
 enum class Entrance {
@@ -113,6 +116,7 @@ private:
 
     View view_;
     Handle<GUI3DTextureBase> curtain_;
+    Handle<GUI3DTextureBase> nearCurtain_;
     TaskHandle motion_;
     bool leaving_ = false;
 };

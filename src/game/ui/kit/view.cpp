@@ -47,7 +47,11 @@ GUI3DTextureBase& View::touchArea(std::string name, Rect area, Action action) co
 
 GUI3DTextureBase& View::curtain(std::string name) const {
     // Large enough for the farm's camera, which zooms out, and for a view that is off centre.
-    auto& dimmer = picture(std::move(name), "Image/black_alpha").sized(CommonFunc::getScreenCurtain(true));
+    return curtain(std::move(name), CommonFunc::getScreenCurtain(true));
+}
+
+GUI3DTextureBase& View::curtain(std::string name, Vec2 size) const {
+    auto& dimmer = picture(std::move(name), "Image/black_alpha").sized(size);
     return dimmer.atPoint(node().worldTransform().inverse().apply(Vec2(0, 0))).blocking();
 }
 

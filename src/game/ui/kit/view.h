@@ -52,6 +52,8 @@ public:
     GUI3DTextureBase& touchArea(std::string name, Rect area, Action action = {}) const;
     /// Dims the whole screen and keeps touches from what was made before it.
     GUI3DTextureBase& curtain(std::string name = "CurtainDefault3D") const;
+    /// The same, of its own size, still centred on the screen.
+    GUI3DTextureBase& curtain(std::string name, Vec2 size) const;
     GUI3DTextBase& text(std::string name, std::string text, int fontSize) const;
     /// See `NumberFontTexture` for the prefix.
     NumberFontTexture& number(std::string name, std::string_view prefix) const;

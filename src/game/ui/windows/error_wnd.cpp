@@ -13,6 +13,7 @@ AlertWindow::AlertWindow(Vec2 size)
              .frame = "window_009",
              .layer = LayerName::Error,
              .depth = -20,
+             .curtain = Curtain::Double,
              .portraitSize = {0.9f, 0.5f}}) {}
 
 void AlertWindow::ChangeExplain(std::string text) {
