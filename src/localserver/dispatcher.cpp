@@ -157,9 +157,14 @@ Dispatcher::Answer Dispatcher::respond(const Form& form, const std::string& sess
     // A repeat that comes while its command is under way waits here, and then finds its reply kept.
     const WorldLock::Turn turn(world_, client);
     try {
+        if (unread_ && !reopenWorld()) return {.unanswered = true};
         if (!started()) return {{{"res_code", kStorageFull}}, {}};
         return transact(form, session, work, address, key);
+    } catch (const UnsureCommit& error) {
+        log::warn("The local server could not make sure of a write: {}", error.what());
+        return answerFromFile(session, key);
     } catch (const StorageFailure& error) {
+        // Nothing of the transaction reached the file.
         log::warn("The local server could not write: {}", error.what());
         return {{{"res_code", kStorageFull}}, {}};
     } catch (const Refusal& refusal) {
@@ -170,6 +175,40 @@ Dispatcher::Answer Dispatcher::respond(const Form& form, const std::string& sess
         log::error("The local server failed: {}", error.what());
         return {{{"res_code", kBadRequest}}, {}};
     }
+}
+
+Dispatcher::Answer Dispatcher::answerFromFile(const std::string& session, const CommandKey* key) {
+    // The connection shows the world without the commit; the next start, after a kill or a stop, reads the file,
+    // which may hold it. So the answer is what the file holds, read as a start reads it.
+    if (!reopenWorld()) return {.unanswered = true};
+    // A command that wrote anything of its own kept its reply in the same commit; without one, the command did
+    // nothing, whether or not its upkeep reached the file.
+    if (key == nullptr) return {.unanswered = true};
+    try {
+        Transaction reading(db_);
+        Call call = begin();
+        identifyCaller(call, session);
+        std::optional<Json> kept = keptReply(call, *key);
+        reading.commit();
+        if (kept) return {std::move(*kept), {}};
+    } catch (const std::exception& error) {
+        log::warn("The local server could not read a kept reply: {}", error.what());
+        return {.unanswered = true};
+    }
+    return {{{"res_code", kStorageFull}}, {}};
+}
+
+bool Dispatcher::reopenWorld() {
+    try {
+        db_.reopen();
+        // The sessions that the file holds, and the notes of their changes, which a connection keeps of its own.
+        sessions_.load(db_);
+        unread_ = false;
+    } catch (const std::exception& error) {
+        log::warn("The world could not be read again: {}", error.what());
+        unread_ = true;
+    }
+    return !unread_;
 }
 
 Dispatcher::Answer Dispatcher::transact(const Form& form, const std::string& session, const Registry::Handler& work,
@@ -254,6 +293,7 @@ std::optional<Resource> Dispatcher::fetchFromWorld(const Registry::Route& route,
                                                    const std::string& client) {
     const Form form(query);
     const WorldLock::Turn turn(world_, client);
+    if (unread_ && !reopenWorld()) return std::nullopt;
     if (!started()) return std::nullopt;
     try {
         Transaction transaction(db_);
@@ -263,6 +303,10 @@ std::optional<Resource> Dispatcher::fetchFromWorld(const Registry::Route& route,
         commit(transaction);
         return resource;
     } catch (const Refusal&) {
+        return std::nullopt;
+    } catch (const UnsureCommit& error) {
+        log::warn("The local server could not make sure of a write: {}", error.what());
+        reopenWorld();
         return std::nullopt;
     }
 }

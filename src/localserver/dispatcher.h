@@ -17,6 +17,9 @@ public:
     struct Answer {
         Json reply;
         std::string issuedSession;
+        /// Nothing may be said: whether the command was done is not known. The client's retry under the same key
+        /// is answered from what the world then holds.
+        bool unanswered = false;
     };
 
     explicit Dispatcher(const ServerOptions& options);
@@ -50,6 +53,10 @@ private:
                    const std::string& address, const std::string& client, const CommandKey* key = nullptr);
     Answer transact(const Form& form, const std::string& session, const Registry::Handler& work,
                     const std::string& address, const CommandKey* key);
+    /// After a commit that the disk may or may not hold: answers from what the world's file holds once read again.
+    Answer answerFromFile(const std::string& session, const CommandKey* key);
+    /// Reads the world's file again as a start does; false while it cannot be read.
+    bool reopenWorld();
     void runCommand(Call& call) const;
     /// Commits, and then lets the gate know of the sessions the transaction issued or took back.
     void commit(Transaction& transaction);
@@ -68,6 +75,8 @@ private:
     const Bounds bounds_;
     /// Once the start's steps are done; until then every command tries them first.
     bool started_ = false;
+    /// The world could not be read again after a commit that its file may hold: nothing is answered until it is.
+    bool unread_ = false;
     /// Whom the set-ups are for.
     UserId latestPlayer_ = 0;
 };

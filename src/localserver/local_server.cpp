@@ -260,12 +260,12 @@ void LocalServer::Parts::post(const httplib::Request& request, httplib::Response
 
     const std::string& session = servedSession();
     const std::string& client = serving != nullptr ? serving->client : session;
-    auto [reply, issuedSession] =
+    auto [reply, issuedSession, unanswered] =
         is(mishap, Mishap::Kind::Refuse)
             ? dispatcher.refuse({mishap->code}, session, client)
             : dispatcher.answer(fields, session, request.remote_addr, client, request.get_header_value(kKeyHeader));
     if (is(mishap, Mishap::Kind::Kill)) ::kill(::getpid(), SIGKILL);
-    if (is(mishap, Mishap::Kind::Lose)) {
+    if (unanswered || is(mishap, Mishap::Kind::Lose)) {
         breakOff(response, Mishap{.kind = Mishap::Kind::Drop});
         return;
     }

@@ -10,6 +10,7 @@
 #include "engine/io/strings.h"
 #include "engine/io/text_format.h"
 #include "engine/io/zip_reader.h"
+#include "engine/text/line_breaks.h"
 #include "support/zip_files.h"
 
 namespace grelo {
@@ -41,6 +42,32 @@ TEST(Strings, CountAndCutInUtf16UnitsWithoutHalvingACharacter) {
     EXPECT_EQ(validUtf8("a\xFF"
                         "b\xE8\xBE"),
               "a\uFFFDb\uFFFD");
+}
+
+TEST(Strings, LinesBreakBetweenWordsThatStayWhole) {
+    // "|" where a line may break between words.
+    const auto marked = [](std::string_view text) {
+        std::string result;
+        for (const BreakableCharacter& place : lineBreakPlaces(text)) {
+            if (place.begin > 0 && place.before == LineBreak::BetweenWords) result += "|";
+            result += text.substr(place.begin, place.end - place.begin);
+        }
+        return result;
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        // A 的 of its own goes with the word before it, and the marks with their words.
+        {"農場裡的鄰居都是虛構的角色。", "農場|裡的|鄰居|都是|虛構的|角色。"},
+        {"不能兌換成現金。", "不能|兌換|成|現金。"},
+        // Words of the game that the dictionary parts stay whole.
+        {"投入許願幣，打開禮物盒。", "投入|許願幣，|打開|禮物盒。"},
+        {"通用轉蛋券和戀愛經驗值", "通用|轉蛋券|和|戀愛|經驗值"},
+        // A number in words goes with its unit as digits do.
+        {"一分鐘就能收成，10次連轉", "一分鐘|就|能|收成，|10次|連轉"},
+        {"歡迎來到 Grelo！「好」", "歡迎|來到| |Grelo！|「好」"},
+        {"的確\n的", "的確\n|的"},
+    };
+    for (const auto& [text, broken] : cases) EXPECT_EQ(marked(text), broken) << text;
+    EXPECT_EQ(lettersIn("「過了。」 \n"), 2);
 }
 
 TEST(Strings, TellsTextsThatShowNothingOrHideACharacter) {

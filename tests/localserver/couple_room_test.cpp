@@ -393,5 +393,49 @@ TEST(CoupleChatEnd, AWorldSavedBeforeCountsItsLinesOnceAtItsNextStart) {
     }
 }
 
+TEST(CoupleChatEnd, ACoupleEndedBeforeTheLinesWereCountedKeepsNoCountAfterTheNextStart) {
+    // As the releases before the count left a divorce: the couple gone, and its chat, farm and room still there,
+    // for the start to end; and as the first start with the count then left it, the count of the ended couple kept.
+    for (const bool countedOnce : {false, true}) {
+        SCOPED_TRACE(countedOnce ? "counted once" : "never counted");
+        SavedWorld world("chat-ended-before", "married");
+        addLines(world, 600);
+        int couple = 0;
+        {
+            Database db(world.file);
+            couple = static_cast<int>(db.number("SELECT id FROM couples WHERE wife = 1001"));
+            db.run("INSERT INTO divorces SELECT id, husband, wife, 0, 1 FROM couples WHERE id = ?", {couple});
+            db.run("INSERT INTO divorces SELECT id, wife, husband, 0, 1 FROM couples WHERE id = ?", {couple});
+            db.run("DELETE FROM couples WHERE id = ?", {couple});
+            if (countedOnce) {
+                db.run("DELETE FROM couple_chat WHERE idx IN (SELECT idx FROM couple_chat WHERE couple = ? LIMIT 250)",
+                       {couple});
+                db.run("INSERT INTO couple_chat_ending VALUES (?)", {couple});
+                db.run("REPLACE INTO couple_chat_counts SELECT couple, COUNT(*) FROM couple_chat GROUP BY couple");
+                db.run("DELETE FROM seeds WHERE name = 'ended couples'' chat counts'");
+            } else {
+                db.script("DROP TABLE couple_chat_counts; DROP TABLE couple_chat_ending");
+                db.run(
+                    "DELETE FROM seeds WHERE name IN ('couple_chat_counts', 'ended_marriages', "
+                    "'ended couples'' chat counts')");
+            }
+        }
+        const auto counted = [&] {
+            Database db(world.file);
+            return db.number("SELECT COUNT(*) FROM couple_chat_counts WHERE couple = ?", {couple});
+        };
+        {
+            OpenWorld open(world);
+            EXPECT_EQ(counted(), 0);
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(open.device.send("data.get_version").at("res_code"), 0);
+            EXPECT_EQ(chatRows(world, "couple_chat"), 0) << "the ended chat has gone";
+            EXPECT_EQ(chatRows(world, "couple_chat_ending"), 0);
+        }
+        EXPECT_EQ(counted(), 0);
+        { OpenWorld again(world); }
+        EXPECT_EQ(counted(), 0);
+    }
+}
+
 } // namespace
 } // namespace grelo::server

@@ -1,6 +1,7 @@
 #include <set>
 
 #include "localserver/core/calendar.h"
+#include "localserver/core/database.h"
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
@@ -162,6 +163,83 @@ TEST_F(Sales, AThankYouLandsOnTheSendersBoard) {
     EXPECT_TRUE(ok("board.post_topic", {{"ouid", "42"}, {"text", "謝謝你的禮物！"}}).contains("idx"));
     EXPECT_EQ(code("board.post_topic", {{"ouid", "42"}, {"text", " "}}), 5);
     EXPECT_EQ(code("board.post_topic", {{"ouid", "9"}, {"text", "嗨"}}), 1);
+}
+
+/// A gift as a release before kept gifts wrote it into the box.
+struct EarlierGift {
+    int kind;
+    int item;
+    int num;
+    const char* message;
+    int sender;
+    /// Bought or owed: it never lapses.
+    bool owed;
+};
+
+TEST(OlderGiftBox, WhatAnEarlierReleaseBoxedForWhatWasBoughtOrOwedIsStillThePlayersAMonthAfterTheUpgrade) {
+    // What each release wrote; the later wrote all that the earlier did, and gave the room's pieces back too.
+    const std::vector<EarlierGift> before = {
+        {5, 0, 30, "七日鑽石禮包", -1, true},  // a daily pack's second share
+        {1, 5, 1, "轉蛋獎品", -1, true},       // a gacha prize kept to the box
+        {1, 3, 1, "夫妻農場的裝飾", -1, true}, // a divorce's decoration, the warehouse full
+        {3, 2, 4, "合作獎勵", -1, true},        {3, 1, 2, "「每週人氣王」第3名的獎勵", -1, true},
+        {3, 1, 1, "抽獎獎品", -1, true},        {5, 0, 10, "回歸獎勵", -1, false}, // the come-back bonus, free
+        {4, 0, 300, "送給你的禮物", -1, false}, {1, 2, 1, "", 42, false},          // a neighbour's present
+    };
+    std::vector<EarlierGift> later = before;
+    later.push_back({22, 9, 1, "夫妻房間的家具", -1, true});
+    for (const auto& [release, gifts] : {std::pair{"91749311", before}, std::pair{"ce0f1507", later}}) {
+        SCOPED_TRACE(release);
+        const SavedWorld saved("older-gifts", "farmer");
+        const std::int64_t sent = *saved.options.time - kDay;
+        {
+            Database db(saved.file);
+            db.script("ALTER TABLE gifts DROP COLUMN kept");
+            db.run("DELETE FROM seeds WHERE name = 'kept gifts'");
+            for (const EarlierGift& gift : gifts) {
+                db.run(
+                    "INSERT INTO gifts (user, kind, item, num, message, sent, sender, expiry) "
+                    "VALUES (1001, ?, ?, ?, ?, ?, ?, ?)",
+                    {gift.kind, gift.item, gift.num, gift.message, sent, gift.sender, sent + 30 * kDay});
+            }
+        }
+        ServerOptions upgraded = saved.options;
+        {
+            // The upgrade, a day later: the box shows which never lapse.
+            const LocalServer server(upgraded);
+            Device device(server.port());
+            device.uuid = saved.uuid;
+            ASSERT_EQ(device.login().at("res_code"), 0);
+            const Json box = device.send("present.list", {{"gift", "0"}}).at("list");
+            for (const EarlierGift& gift : gifts) {
+                const Json row = rowWith(box, "text", gift.message);
+                ASSERT_FALSE(row.is_null()) << gift.message;
+                EXPECT_EQ(row.at("kept"), gift.owed ? 1 : 0) << gift.message;
+            }
+        }
+        upgraded.time = *upgraded.time + 33 * kDay;
+        const LocalServer server(upgraded);
+        Device device(server.port());
+        device.uuid = saved.uuid;
+        ASSERT_EQ(device.login().at("res_code"), 0);
+        std::multiset<std::string> texts;
+        for (const Json& row : device.send("present.list", {{"gift", "0"}}).at("list")) texts.insert(row.at("text"));
+        EXPECT_TRUE(texts.empty()) << "each had its 30 days";
+        const Json valuables = device.send("saved_item.list").at("list");
+        for (const Json& row : valuables) texts.insert(row.at("text"));
+        for (const EarlierGift& gift : gifts) {
+            EXPECT_EQ(texts.count(gift.message), gift.owed ? 1U : 0U) << gift.message;
+        }
+        for (const char* free : {"登入獎勵", "活動贈禮", "維護補償"}) EXPECT_EQ(texts.count(free), 0U) << free;
+        // And it is received as any valuable.
+        const Json pack = rowWith(valuables, "text", "七日鑽石禮包");
+        ASSERT_FALSE(pack.is_null());
+        const std::int64_t gold = device.send("user.return").at("user_param").at("gold");
+        EXPECT_EQ(device.send("saved_item.receive", {{"idx", std::to_string(pack.at("idx").get<std::int64_t>())}})
+                      .at("res_code"),
+                  0);
+        EXPECT_EQ(device.send("user.return").at("user_param").at("gold"), gold + 30);
+    }
 }
 
 } // namespace

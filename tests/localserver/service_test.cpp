@@ -4,6 +4,7 @@
 #include <fstream>
 #include <future>
 
+#include "localserver/core/content.h"
 #include "localserver/core/database.h"
 #include "localserver/server_fixture.h"
 
@@ -321,6 +322,62 @@ TEST_F(ServiceTest, AWorldWhoseNamesWereFoldedByAnOlderRuleIsFoldedAgainAtItsNex
         }
         EXPECT_EQ(phone.send("check_name", {{"name", c.free}}).at("res_code"), 0) << c.free;
     }
+}
+
+TEST(StartSteps, OneThatBreaksAConstraintIsUndoneAndLoggedAndRunAgainWhileTheWorldServes) {
+    const SavedWorld world("constraint-start", "farmer");
+    {
+        // A world edited by hand, whose rows refuse what a one-time step and a step of every start write.
+        Database db(world.file);
+        db.run("DELETE FROM seeds WHERE name = 'serial'");
+        db.run("DELETE FROM serial_world");
+        db.script(
+            "CREATE TRIGGER refused_serial BEFORE INSERT ON serial_world BEGIN SELECT RAISE(ABORT, 'by hand'); END;"
+            "CREATE TRIGGER refused_versions BEFORE INSERT ON master_versions "
+            "BEGIN SELECT RAISE(ABORT, 'by hand'); END;");
+    }
+    testing::internal::CaptureStderr();
+    {
+        const OpenWorld open(world);
+        Device device = open.device;
+        EXPECT_EQ(device.send("user.return").at("res_code"), 0);
+        EXPECT_EQ(device.send("data.get_version").at("res_code"), 0);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("one-time step \"serial\": The server's database failed: by hand"), log.npos) << log;
+    const auto everyStart = log.find("The start's step ");
+    EXPECT_NE(everyStart, log.npos) << log;
+    EXPECT_NE(log.find("by hand.; left out.", everyStart), log.npos) << log;
+    {
+        Database db(world.file);
+        EXPECT_EQ(db.number("SELECT COUNT(*) FROM seeds WHERE name = 'serial'"), 0) << "due again";
+        EXPECT_EQ(db.number("SELECT COUNT(*) FROM serial_world"), 0) << "undone";
+        db.script("DROP TRIGGER refused_serial; DROP TRIGGER refused_versions");
+    }
+    { const OpenWorld again(world); }
+    Database db(world.file);
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM seeds WHERE name = 'serial'"), 1);
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM serial_world"), 1);
+}
+
+TEST(StartSteps, MissingContentStillEndsTheStart) {
+    // The content as baked, but for a master file that only a step of every start reads, for its version.
+    const ScratchFolder folder;
+    const fs::path baked = ServerTest::options().contentDir;
+    fs::create_directories(folder.path / "content" / "master");
+    for (const auto& entry : fs::directory_iterator(baked)) {
+        if (entry.path().filename() != "master")
+            fs::create_symlink(entry.path(), folder.path / "content" / entry.path().filename());
+    }
+    for (const auto& entry : fs::directory_iterator(baked / "master")) {
+        if (entry.path().filename() != "tips.json") {
+            fs::create_symlink(entry.path(), folder.path / "content" / "master" / entry.path().filename());
+        }
+    }
+    ServerOptions options = ServerTest::options();
+    options.contentDir = folder.path / "content";
+    options.dataDir = folder.path / "world";
+    EXPECT_THROW(LocalServer{options}, MissingContent);
 }
 
 TEST_F(ServiceTest, TheWorldSurvivesARestartAndHoldsNoDeviceId) {

@@ -2,6 +2,7 @@
 
 #include "platform/fixture.h"
 #include "platform/texts.h"
+#include "platform/web/page_font.h"
 
 namespace grelo::platform {
 namespace {
@@ -166,6 +167,16 @@ TEST_F(WebViewTest, APageThatFailsOrCannotBeLaidOutGivesANotice) {
     view->loadHtml("<html style='display:table-cell !important'>表格");
     settle();
     EXPECT_EQ(view->plainText(), "表格");
+}
+
+TEST(PageText, BreaksBetweenWordsAsTheGamesOwnTextsDo) {
+    // A line of a page may break between any two pieces, and within none.
+    EXPECT_THAT(splitAtLineBreaks("Grelo 的世界在電腦上運作。鄰居都是虛構的角色。"),
+                ElementsAre("Grelo", " ", "的", "世界", "在", "電腦", "上", "運作。", "鄰居", "都是", "虛構的角色。"));
+    EXPECT_THAT(splitAtLineBreaks("不能兌換成現金。 \n"), ElementsAre("不能", "兌換", "成現金。", " ", "\n"));
+    EXPECT_THAT(splitAtLineBreaks("投入「許願幣」，換到100%的好運氣"),
+                ElementsAre("投入", "「許願幣」，", "換", "到", "100%的", "好運氣"));
+    EXPECT_THAT(splitAtLineBreaks("ok"), ElementsAre("ok"));
 }
 
 TEST_F(WebViewTest, GivesTouchesAndTheWheelBackWhenHiddenOrGone) {

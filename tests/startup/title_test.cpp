@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <set>
 
+#include "engine/gfx/renderer.h"
 #include "engine/gfx/sprite.h"
+#include "engine/io/image.h"
 #include "game/core/files.h"
 #include "game/core/screen_geometry.h"
 #include "game/core/staging_player.h"
@@ -13,11 +17,15 @@
 #include "game/startup/title_screen.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
+#include "game/ui/messages.h"
+#include "game/ui/windows/error_wnd.h"
 #include "platform/recording.h"
 #include "support/game_test.h"
 
 namespace grelo {
 namespace {
+
+using testing::ElementsAre;
 
 class TitleTest : public GameTest {
 protected:
@@ -114,6 +122,54 @@ TEST_F(TitleTest, TheBannerOpensItsLinkIfItHasOne) {
             scene Title
             wait idle
             expect no node RotationBanner)");
+}
+
+TEST_F(TitleTest, ACurtainedPopupDimsTheTitleBehindItButNotItsOwnWindow) {
+    // Fractions of the shot: the sun and the grass under the setting button, left of every window.
+    const std::array<Vec2, 2> title{{{0.088f, 0.156f}, {0.018f, 0.97f}}};
+    const auto colourAt = [](const Image& shot, Vec2 at) {
+        const std::uint8_t* p = shot.pixel(int(at.x * float(shot.width)), int(at.y * float(shot.height)));
+        return std::vector<int>(p, p + 3);
+    };
+    // A curtain of opacity a leaves 1 - a of any difference behind it, whatever its colour.
+    const auto contrast = [&](const Image& shot) {
+        const std::vector<int> sun = colourAt(shot, title[0]), grass = colourAt(shot, title[1]);
+        int sum = 0;
+        for (std::size_t i = 0; i < 3; ++i) sum += std::abs(sun[i] - grass[i]);
+        return float(sum);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        float kept;
+        Vec2 inWindow;
+    };
+    const std::vector<Case> cases = {
+        // The alerts have two curtains of 60% each.
+        {"error", [] { showError("伺服器正忙，請稍後再試。"); }, 0.16f, {0.5f, 0.62f}},
+        {"network error", [] { appManager().networkErrorWnd->Rise(); }, 0.16f, {0.5f, 0.53f}},
+        {"settings",
+         [this] { play("tap settingBtn \n tap DownloadModeConfirm/noBtn \n wait tappable ShortMenuSetting/endBtn"); },
+         0.4f,
+         {0.5f, 0.82f}},
+        // It keeps touches from the title but leaves it in view.
+        {"download question",
+         [this] { play("tap startRange \n wait tappable DownloadModeConfirm/yesBtn"); },
+         1,
+         {0.5f, 0.62f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        launch();
+        play("tap logoMask \n wait tappable startRange \n wait idle");
+        const float before = contrast(renderer().screenshot());
+        ASSERT_GT(before, 100) << "the two points must stand on different colours of the title";
+        c.open();
+        play("wait idle");
+        const Image shot = renderer().screenshot();
+        EXPECT_NEAR(contrast(shot) / before, c.kept, 0.03f);
+        EXPECT_THAT(colourAt(shot, c.inWindow), ElementsAre(0xFF, 0xF9, 0xE8)) << "the window's own cream";
+    }
 }
 
 TEST_F(TitleTest, OldFoldersGoBehindANoticeAndOldAnimationsOnlyWhenTheyCanBeFetchedAgain) {

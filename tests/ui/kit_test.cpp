@@ -468,7 +468,6 @@ TEST_F(KitTest, LinesBreakBeforeTheCharacterThatDoesNotFit) {
         {"蛙<color=#ff0000>蝶</color>！", 45, "蛙<color=#ff0000>\n蝶</color>！"},
         // A word moves to the next line whole; one too long for a line breaks where it must, its closing mark kept.
         {"好友畫面回覆。", 105, "好友畫面\n回覆。"},
-        {"請到好友畫面回覆。", 150, "請到好友畫面\n回覆。"},
         {"不正確。", 45, "不正\n確。"},
         {"無法不正確", 80, "無法\n不正確"},
     };
@@ -493,6 +492,55 @@ TEST_F(KitTest, LinesBreakBeforeTheCharacterThatDoesNotFit) {
         }
     }
     EXPECT_LE(view.text("long", "很長很長很長很長的名字", 40).fitted(150).width(), 150);
+}
+
+TEST_F(KitTest, ALastLineOfTwoCharactersTakesTheWordBeforeWhereTheBoxHasRoom) {
+    struct Case {
+        const char* text;
+        float width; // a Chinese character is 20 wide
+        const char* broken;
+    };
+    const Case cases[] = {
+        {"求婚的期限已經過了。", 140, "求婚的期限\n已經過了。"},
+        {"農場主人的正式服裝。", 140, "農場主人的\n正式服裝。"},
+        {"請到好友畫面回覆。\n求婚的期限已經過了。", 140, "請到好友\n畫面回覆。\n求婚的期限\n已經過了。"},
+        {"請到<color=#ff0000>好友畫面</color>回覆。", 130, "請到<color=#ff0000>好友\n畫面</color>回覆。"},
+        // Best from after a mark that ends a phrase, even if more than a word moves.
+        {"少量補充，隨時用得上。", 180, "少量補充，\n隨時用得上。"},
+        {"大份量，多送了一些。", 140, "大份量，\n多送了一些。"},
+        {"輸入錯誤太多次，暫時無法兌換，請稍後再試。", 380, "輸入錯誤太多次，暫時無法兌換，\n請稍後再試。"},
+        // Not where the line before would keep two or fewer, or where the word does not fit beside the short line.
+        {"好友畫面回覆。", 105, "好友畫面\n回覆。"},
+        {"蛙蝶，鴨", 45, "蛙\n蝶，\n鴨"},
+        {"蛙蝶鴨好友回覆。", 90, "蛙蝶鴨\n好友\n回覆。"},
+        // No line starts with a 的 of its own, and a number in words stays with its unit.
+        {"暗暗的服飾是小滿還沒有的喔！", 220, "暗暗的服飾是小滿\n還沒有的喔！"},
+        {"好彩頭。一分鐘就能收成。", 100, "好彩頭。\n一分鐘就\n能收成。"},
+        // A colour tag of eight digits takes no room.
+        {"蛙<color=#ff000080>蝶鴨</color>", 45, "蛙<color=#ff000080>蝶\n鴨</color>"},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(CommonFunc::setAutomaticCarrierReturn3D(each.text, 40, each.width), each.broken) << each.text;
+    }
+
+    // At any width of a few words, each line keeps to it, no line starts with 的 or a closing mark, and the words of
+    // the game that the dictionary parts stay whole.
+    const TextStyle style{.fontSize = 40};
+    for (const char* text :
+         {"安裝在噴泉預定地，投入金幣許願就會產生許願幣。", "讀取轉蛋清單失敗了，獎品會先送到禮物盒。",
+          "閃閃發光的稻穗，連腳下的泥土都變得不一樣。"}) {
+        for (float width = 120; width <= 480; width += 10) {
+            const std::string broken = breakLines(text, style, width);
+            std::string whole = broken;
+            std::erase(whole, '\n');
+            EXPECT_EQ(whole, text);
+            for (const std::string& line : split(broken, '\n')) {
+                EXPECT_LE(measureText(line, style).x, width) << broken;
+                EXPECT_FALSE(line.starts_with("的") || line.starts_with("。") || line.starts_with("，")) << broken;
+                EXPECT_FALSE(line.starts_with("幣") || line.starts_with("願幣") || line.starts_with("盒")) << broken;
+            }
+        }
+    }
 }
 
 TEST_F(KitTest, PictureDigitsStandAtTheZerosPitchAndHangOnTheirAnchor) {

@@ -1,6 +1,7 @@
 #include "engine/io/strings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include <fmt/format.h>
@@ -173,6 +174,13 @@ private:
 using CharacterBreaks = Breaks<BreakKind::Character>;
 using WordBreaks = Breaks<BreakKind::Word>;
 
+/// Words that the dictionary parts, leaving one of their characters alone on a line, many of them the game's own.
+constexpr std::array<std::string_view, 25> wholeWords{
+    "許願幣", "禮物盒", "轉蛋券", "轉蛋",   "投票券", "連轉", "經驗值", "親密度", "稀有度",
+    "紀念日", "移轉碼", "常用語", "留言者", "管理員", "版主", "圖鑑",   "相框",   "髮飾",
+    "贈禮",   "釘選",   "除蟲",   "另一半", "小提示", "採收", "沉穩",
+};
+
 /// The last place at or before `offset` where a character as the player sees it ends, so that an emoji sequence, a
 /// flag or a letter with its accents is never cut apart. `offset` lies between code points.
 std::size_t wholeCharacterEnd(std::string_view text, std::size_t offset) {
@@ -213,6 +221,12 @@ std::vector<std::size_t> wordBoundaries(std::string_view text) {
     breaks.iterator().first();
     for (std::int32_t end = breaks.iterator().next(); end != icu::BreakIterator::DONE; end = breaks.iterator().next()) {
         boundaries.push_back(static_cast<std::size_t>(end));
+    }
+    for (const std::string_view word : wholeWords) {
+        for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+            std::erase_if(boundaries,
+                          [&](std::size_t boundary) { return boundary > at && boundary < at + word.size(); });
+        }
     }
     return boundaries;
 }

@@ -20,8 +20,9 @@ std::string validUtf8(std::string_view text);
 /// Where each character as the player sees it ends, in bytes: an emoji sequence, a flag, a letter with its accents or
 /// a line break of two bytes counts as one.
 std::vector<std::size_t> characterEnds(std::string_view text);
-/// Where one word of the text ends and the next begins, in bytes, by the dictionary of Taiwanese Mandarin: 回覆 is one
-/// word and 好友畫面 two. Without that dictionary, every place between two characters.
+/// Where one word of the text ends and the next begins, in bytes, by the dictionary of Taiwanese Mandarin and the
+/// words that it lacks: 回覆 and 許願幣 are one word each and 好友畫面 two. Without that dictionary, every place
+/// between two characters.
 std::vector<std::size_t> wordBoundaries(std::string_view text);
 
 /// The length in UTF-16 units, which is how the game and the server measure texts.

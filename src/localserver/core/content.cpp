@@ -46,14 +46,14 @@ std::span<const CodeRange> Content::drawnCharacters() {
         const auto code = [&](std::size_t i) -> char32_t {
             const Json& number = pair.is_array() && pair.size() == 2 ? pair[i] : Json();
             if (!number.is_number_unsigned() || number > 0x10FFFF) {
-                throw std::runtime_error(fmt::format("{} is damaged.", (folder_ / kFontCoverage).string()));
+                throw MissingContent(fmt::format("{} is damaged.", (folder_ / kFontCoverage).string()));
             }
             return static_cast<char32_t>(number.get<std::uint32_t>());
         };
         ranges.push_back({code(0), code(1)});
         if (ranges.back().last < ranges.back().first ||
             (ranges.size() > 1 && ranges.back().first <= ranges.end()[-2].last)) {
-            throw std::runtime_error(fmt::format("{} is out of order.", (folder_ / kFontCoverage).string()));
+            throw MissingContent(fmt::format("{} is out of order.", (folder_ / kFontCoverage).string()));
         }
     }
     return *(drawn_ = std::move(ranges));
@@ -63,7 +63,7 @@ Json& Content::load(const std::string& path) {
     if (const auto loaded = files_.find(path); loaded != files_.end()) return loaded->second;
     Json parsed = Json::parse(readBelow(folder_, path).value_or(""), nullptr, false);
     if (parsed.is_discarded()) {
-        throw std::runtime_error(fmt::format("{} is missing or damaged.", (folder_ / path).string()));
+        throw MissingContent(fmt::format("{} is missing or damaged.", (folder_ / path).string()));
     }
     return files_[path] = std::move(parsed);
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,11 @@
 #include "localserver/core/json.h"
 
 namespace grelo::server {
+
+/// A file of the content is missing or damaged: the server is not whole, whatever its world holds.
+struct MissingContent : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 /// The baked content: master data, constants and the other files that the server reads. Files are parsed on first use.
 class Content {

@@ -39,21 +39,27 @@ void Database::Close::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
 }
 
-Database::Database(const std::filesystem::path& file, bool syncEveryCommit) {
+Database::Database(const std::filesystem::path& file, bool syncEveryCommit)
+    : file_(file), syncEveryCommit_(syncEveryCommit) {
+    open();
+}
+
+void Database::open() {
     try {
-        open(file, syncEveryCommit, false);
+        open(false);
     } catch (const StorageFailure& error) {
         // Without room even for the log's index beside the world, the index is kept in memory, which shuts other
         // processes out of the world while this one has it open.
         log::warn("{}", error.what());
-        open(file, syncEveryCommit, true);
+        open(true);
     }
 }
 
-void Database::open(const std::filesystem::path& file, bool syncEveryCommit, bool alone) {
+void Database::open(bool alone) {
     statements_.clear();
+    connection_.reset();
     sqlite3* connection = nullptr;
-    const int status = sqlite3_open(file.empty() ? ":memory:" : file.c_str(), &connection);
+    const int status = sqlite3_open(file_.empty() ? ":memory:" : file_.c_str(), &connection);
     connection_.reset(connection);
     check(status);
     check(sqlite3_busy_timeout(connection, kBusyTimeoutMs));
@@ -72,7 +78,16 @@ void Database::open(const std::filesystem::path& file, bool syncEveryCommit, boo
     script("PRAGMA journal_mode = WAL");
     // FULL waits at each commit until the log is on the disk, so that what a reply has told survives a power cut;
     // NORMAL only at each checkpoint, which may lose the last commits.
-    script(syncEveryCommit ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
+    script(syncEveryCommit_ ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
+}
+
+void Database::reopen() {
+    // A world in memory is only this connection.
+    if (file_.empty()) return;
+    // Closing checkpoints what the connection knows of, and empties the log only where that is on the disk.
+    statements_.clear();
+    connection_.reset();
+    open();
 }
 
 Database::~Database() = default;
@@ -186,8 +201,11 @@ void Database::check(int status) const {
     const std::string what = fmt::format("The server's database failed: {}.", sqlite3_errmsg(connection_.get()));
     // A write that the file system refuses, for want of room (ENOSPC) or past a size it allows (EFBIG), or failing.
     const int primary = status & 0xff;
+    const int extended = connection_ ? sqlite3_extended_errcode(connection_.get()) : status;
+    // The log's frames went out before the sync, whose failure leaves them in the file or not.
+    if (extended == SQLITE_IOERR_FSYNC || extended == SQLITE_IOERR_DIR_FSYNC) throw UnsureCommit(what);
     if (primary == SQLITE_FULL || primary == SQLITE_IOERR) throw StorageFailure(what);
-    throw std::runtime_error(what);
+    throw DatabaseError(what);
 }
 
 Savepoint::Savepoint(Database& db) : db_(db) {

@@ -25,6 +25,17 @@ struct StorageFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// A commit whose log was written but whose sync failed: the world's file may hold it or not, and only a reading of
+/// the file, as a start makes, tells which.
+struct UnsureCommit : StorageFailure {
+    using StorageFailure::StorageFailure;
+};
+
+/// Any other failure of the database, such as a constraint that a statement broke.
+struct DatabaseError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 /// The value for one "?" of a statement.
 struct SqlValue {
     template <class T>
@@ -69,6 +80,9 @@ public:
     /// Gives back every free page and empties the log, for a start, which may take its time. Loses nothing when it
     /// fails, as on a full disk.
     void compact();
+    /// Closes the world and opens it again, reading its log as a start does, so that what it shows is what its file
+    /// holds: after an `UnsureCommit`, the connection shows the world without that commit, which the file may hold.
+    void reopen();
 
 private:
     struct Close {
@@ -76,12 +90,15 @@ private:
         void operator()(sqlite3_stmt* statement) const;
     };
 
+    void open();
     /// `alone` keeps the log's index in memory, where there is no room for its file.
-    void open(const std::filesystem::path& file, bool syncEveryCommit, bool alone);
+    void open(bool alone);
     sqlite3_stmt* start(const char* sql, Values values);
     bool step(sqlite3_stmt* statement);
     void check(int status) const;
 
+    std::filesystem::path file_;
+    bool syncEveryCommit_;
     std::unique_ptr<sqlite3, Close> connection_;
     std::map<std::string, std::unique_ptr<sqlite3_stmt, Close>, std::less<>> statements_;
 };

@@ -47,6 +47,14 @@ bool runApart(Call& call, const std::string& what, const std::function<void()>& 
     } catch (const Json::exception& error) {
         // A row whose value is not what the world writes there.
         failure = error.what();
+    } catch (const StorageFailure&) {
+        // The disk, not the world: the whole start is tried again.
+        throw;
+    } catch (const MissingContent&) {
+        throw;
+    } catch (const std::exception& error) {
+        // Anything else that the world's rows bring about, such as a constraint that they break.
+        failure = error.what();
     }
     // Should the failure have ended the whole transaction, this throws, and the caller sees that.
     call.db.run("ROLLBACK TO apart");

@@ -179,9 +179,9 @@ private:
 };
 
 /// Runs `work` on its own inside the call's transaction: should it fail on what the world holds (a refusal, such as a
-/// row naming a user who is gone, or a value that cannot be read), what it wrote is undone, the failure is logged under
-/// `what`, and false comes back. For the steps of a start, which must not stop on one row that a world got wrong; any
-/// other failure, such as missing content or a full disk, still goes up.
+/// row naming a user who is gone, a value that cannot be read, a constraint that a row breaks), what it wrote is
+/// undone, the failure is logged under `what`, and false comes back. For the steps of a start, which must not stop on
+/// one row that a world got wrong; missing content and a disk that refuses to write still go up.
 bool runApart(Call& call, const std::string& what, const std::function<void()>& work);
 
 /// Tells the listeners what the caller has done.

@@ -385,9 +385,16 @@ void addCoupleRoomModule(Registry& registry) {
     registry.index("couple_chat", "couple, user");
     registry.index("couple_chat", "couple, user, created", "read = 0");
     registry.index("couple_history", "couple");
-    // A world saved before counted its lines at every look.
+    // A world saved before counted its lines at every look. The lines of a couple that has ended, which a step
+    // before may just have queued to go, are counted for nobody.
     registry.seed("couple_chat_counts", [](Call& call) {
-        call.db.run("REPLACE INTO couple_chat_counts SELECT couple, COUNT(*) FROM couple_chat GROUP BY couple");
+        call.db.run(
+            "REPLACE INTO couple_chat_counts SELECT couple, COUNT(*) FROM couple_chat "
+            "WHERE couple IN (SELECT id FROM couples) GROUP BY couple");
+    });
+    // The step above once counted them, so that an ended couple kept its count for good.
+    registry.seed("ended couples' chat counts", [](Call& call) {
+        call.db.run("DELETE FROM couple_chat_counts WHERE couple NOT IN (SELECT id FROM couples)");
     });
     registry.guard(endEndedChats);
     registry.guard(answerAsSpouse);

@@ -10,6 +10,9 @@ namespace {
 
 enum ReceiveCode { kNotInBox = 1 };
 
+/// What the set-up "present" sends, from whoever it names.
+constexpr const char* kSetUpPresentText = "謝謝你！";
+
 /// Longer lists say "more", and the rest waits for the next look.
 constexpr int kListed = 100;
 
@@ -218,6 +221,22 @@ void findLastPresents(Call& call) {
         "GROUP BY sender, receiver");
 }
 
+/// Releases before gifts were kept put what was bought or owed in the box as they put a free gift, and let it lapse
+/// alike. Their rows tell the two apart as today's server does: a present from a user (a sender) lapses, and so does
+/// a free gift of the game, which carries the come-back bonus's name, a set-up's or a prepared player's text; any
+/// other gift of the game was bought or owed (a daily pack's share under the pack's name, a gacha prize, a reward, a
+/// piece or decoration that found the warehouse full, a co-op reward, a sweepstakes prize), and is kept.
+void keepEarlierOwedGifts(Call& call) {
+    Json freeTexts = Json::array(
+        {call.content.file("server/login_bonuses.json").at("comeback").at("name"), kSetUpGiftText, kSetUpPresentText});
+    for (const auto& [from, item, message] : kPreparedPresents) {
+        if (from <= 0) freeTexts.push_back(message);
+    }
+    call.db.run(
+        "UPDATE gifts SET kept = 1 WHERE NOT kept AND sender <= 0 AND message NOT IN (SELECT value FROM json_each(?))",
+        {freeTexts.dump()});
+}
+
 } // namespace
 
 void addGiftBoxModule(Registry& registry) {
@@ -242,6 +261,7 @@ void addGiftBoxModule(Registry& registry) {
     registry.index("present_history", "receiver, sent DESC, id DESC");
     registry.index("present_history", "sender, sent DESC, id DESC");
     registry.seed("present_last", findLastPresents);
+    registry.seed("kept gifts", keepEarlierOwedGifts);
     registry.command("present.received_list", receivedList);
     registry.command("present.sent_list", sentList);
     registry.command("present.list", listPresents);
@@ -251,7 +271,7 @@ void addGiftBoxModule(Registry& registry) {
     registry.prepare(fillBox);
     registry.setUp("present", "from kind amount [id]", [](Call& call) {
         const UserId from = call.form.integer("from");
-        sendPresent(call, call.user, from, itemArgument(call), "謝謝你！");
+        sendPresent(call, call.user, from, itemArgument(call), kSetUpPresentText);
     });
     registry.setUp("saved", "kind amount [id]",
                    [](Call& call) { keep(call, call.user, itemArgument(call), "倉庫已滿時保管的物品"); });

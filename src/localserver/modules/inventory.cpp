@@ -308,7 +308,7 @@ void addInventoryModule(Registry& registry) {
     registry.setUp("give", "kind amount [id]", [](Call& call) { give(call, call.user, itemArgument(call)); });
     registry.setUp("hold", "kind amount [id]", setUpHolding);
     registry.setUp("gift", "kind amount [id]",
-                   [](Call& call) { sendGift(call, call.user, itemArgument(call), "送給你的禮物"); });
+                   [](Call& call) { sendGift(call, call.user, itemArgument(call), kSetUpGiftText); });
 }
 
 } // namespace grelo::server

@@ -58,6 +58,8 @@ inline constexpr int kGiftLife = 30 * kDay;
 /// What becomes of a gift that nobody has received by its expiry. A present or a free gift lapses; what the player
 /// bought or already owns is kept, and moves to the saved valuables, which never lapse.
 enum class GiftLife { Lapses, Kept };
+/// What the set-up "gift" sends: the game's free gift.
+inline constexpr const char* kSetUpGiftText = "送給你的禮物";
 
 /// Puts the item in the gift box, which the farm announces at the next entry.
 void sendGift(Call& call, UserId user, const Item& item, const std::string& message, GiftLife life = GiftLife::Lapses);

@@ -52,7 +52,7 @@ void raiseVersion(Call& call, const std::string& name) {
 void trackFile(Call& call, const char* name) {
     const std::string path = fmt::format("master/{}.json", name);
     const auto bytes = readBelow(call.content.folder(), path);
-    if (!bytes) throw std::runtime_error(fmt::format("{} is missing.", (call.content.folder() / path).string()));
+    if (!bytes) throw MissingContent(fmt::format("{} is missing.", (call.content.folder() / path).string()));
     const std::string hash = digest(*bytes);
     call.db.run("INSERT OR IGNORE INTO master_versions VALUES (?, 1, ?)", {name, hash});
     if (call.db.run("UPDATE master_versions SET hash = ?2 WHERE name = ?1 AND hash != ?2", {name, hash}) > 0) {

@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include "engine/io/strings.h"
+#include "engine/text/line_breaks.h"
 #include "platform/overlay/canvas.h"
 
 namespace grelo::platform {
@@ -88,16 +89,23 @@ PangoLayout* PageFont::shaped(const std::string& word) {
 
 std::vector<std::string> splitAtLineBreaks(std::string_view text) {
     const std::string valid = validUtf8(text);
-    const std::vector<std::string_view> letters = characters(valid);
-    std::vector<PangoLogAttr> attributes(letters.size() + 1);
-    pango_get_log_attrs(valid.c_str(), static_cast<int>(valid.size()), -1, pango_language_from_string(language),
-                        attributes.data(), static_cast<int>(attributes.size()));
-
     std::vector<std::string> pieces;
-    for (std::size_t i = 0; i < letters.size(); ++i) {
-        const bool nearBlank = trim(letters[i]).empty() || (i > 0 && trim(letters[i - 1]).empty());
-        if (i == 0 || nearBlank || attributes[i].is_line_break) pieces.emplace_back();
-        pieces.back() += letters[i];
+    std::string_view previous;
+    for (const BreakableCharacter& place : lineBreakPlaces(valid)) {
+        const std::string_view character = std::string_view(valid).substr(place.begin, place.end - place.begin);
+        const bool nearBlank = trim(character).empty() || trim(previous).empty();
+        if (pieces.empty() || nearBlank || place.before == LineBreak::BetweenWords) pieces.emplace_back();
+        pieces.back() += character;
+        previous = character;
+    }
+    // The page breaks its own lines, so a short last word takes the word before it along wherever it goes: a
+    // paragraph then never ends on 角色。 alone.
+    std::size_t last = pieces.size();
+    while (last > 0 && trim(pieces[last - 1]).empty()) --last;
+    while (last >= 2 && lettersIn(pieces[last - 1]) <= shortLastLine && !trim(pieces[last - 2]).empty()) {
+        pieces[last - 2] += pieces[last - 1];
+        pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(last - 1));
+        --last;
     }
     return pieces;
 }

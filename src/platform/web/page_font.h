@@ -42,7 +42,8 @@ private:
     std::map<std::string, Layout> words_;
 };
 
-/// Cuts a text wherever a line may break, so that no line begins with a full stop. Each blank is a piece of its own.
+/// Cuts a text wherever a line may break between words, by the rules of the game's own texts, so that no line splits a
+/// word or begins with a full stop. Each blank is a piece of its own.
 std::vector<std::string> splitAtLineBreaks(std::string_view text);
 
 } // namespace grelo::platform

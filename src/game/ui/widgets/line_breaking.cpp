@@ -2,20 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "engine/io/strings.h"
+#include "engine/text/line_breaks.h"
+#include "engine/text/markup.h"
 
 namespace grelo {
 namespace {
-
-/// The length of the colour tag that the text starts with, or 0.
-std::size_t tagLength(std::string_view text) {
-    constexpr std::string_view opening = "<color=#rrggbb>";
-    constexpr std::string_view closing = "</color>";
-    if (text.starts_with("<color=#") && text.size() >= opening.size()) return opening.size();
-    return text.starts_with(closing) ? closing.size() : 0;
-}
 
 /// How much a character as the player sees it widens a line; a sequence is shaped whole, as the label draws it.
 float advanceOf(std::string_view character, const TextStyle& style) {
@@ -27,109 +20,148 @@ float advanceOf(std::string_view character, const TextStyle& style) {
     return measureText(character, plain).x;
 }
 
-/// Marks that close a phrase, or a number, never start a line.
-bool closesPhrase(std::string_view character) {
-    constexpr std::array<std::string_view, 22> marks{"。", "，", "、", "！", "？", "：", "；", "」", "』", "）", "》",
-                                                     "〉", "】", "〕", "…",  "％", ".",  ",",  "!",  "?",  ")",  "%"};
+bool isBlank(std::string_view character) {
+    return character == " " || character == "\t" || character == "\u3000";
+}
+
+/// Marks after which a line reads as a whole phrase.
+bool endsPhrase(std::string_view character) {
+    constexpr std::array<std::string_view, 7> marks{"。", "，", "、", "！", "？", "；", "："};
     return std::ranges::find(marks, character) != marks.end();
 }
 
-/// Marks that open a phrase never end a line.
-bool opensPhrase(std::string_view character) {
-    constexpr std::array<std::string_view, 10> marks{"「", "『", "（", "《", "〈", "【", "〔", "(", "“", "‘"};
-    return std::ranges::find(marks, character) != marks.end();
-}
+/// The text that the label draws, colour tags left out, with the place in the whole text of each of its bytes.
+struct Shown {
+    std::string text;
+    std::vector<std::size_t> origin;
 
-bool isDigit(std::string_view character) {
-    return character.size() == 1 ? character[0] >= '0' && character[0] <= '9'
-                                 : character >= "０" && character <= "９" && character.size() == 3;
-}
-
-bool isLatin(std::string_view character) {
-    return character.size() == 1 && std::isalnum(static_cast<unsigned char>(character[0]));
-}
-
-/// No line may start with `character` after `previous`: a mark stays with what it opens or closes, a number with its
-/// digits, separators, percent sign and the unit after it, and a Latin word stays whole.
-bool staysWith(std::string_view previous, std::string_view character) {
-    if (closesPhrase(character) || opensPhrase(previous)) return true;
-    if (isDigit(previous)) return character != " " && character != "\t";
-    if (isDigit(character)) {
-        constexpr std::array<std::string_view, 7> leads{".", ",", "+", "-", "×", "＋", "－"};
-        return isLatin(previous) || std::ranges::find(leads, previous) != leads.end();
+    Shown(std::string_view whole, bool richText) {
+        const auto add = [this, whole](std::string_view part) {
+            const auto at = static_cast<std::size_t>(part.data() - whole.data());
+            text += part;
+            for (std::size_t i = 0; i < part.size(); ++i) origin.push_back(at + i);
+        };
+        if (!richText) {
+            add(whole);
+            return;
+        }
+        for (const TextSpan& span : splitColorTags(whole)) add(span.text);
     }
-    return isLatin(previous) && isLatin(character);
-}
+};
 
-/// A stretch of the text that one rule keeps on one line: where it begins in the result and how wide it is, while
-/// something stands before it on its line.
-struct Run {
-    std::size_t at = std::string::npos;
-    float width = 0;
-
-    void restart(bool joined, float lineWidth, std::size_t here) {
-        if (joined) return;
-        at = lineWidth == 0 ? std::string::npos : here;
-        width = 0;
+/// The characters of a text and where its lines start.
+class Lines {
+public:
+    Lines(std::string_view text, const TextStyle& style, float width)
+        : text_(text), characters_(lineBreakPlaces(text)), width_(width), starts_(characters_.size(), false) {
+        advances_.reserve(characters_.size());
+        texts_.reserve(characters_.size());
+        for (const BreakableCharacter& each : characters_) {
+            texts_.push_back(text.substr(each.begin, each.end - each.begin));
+            advances_.push_back(each.lineFeed ? 0 : advanceOf(texts_.back(), style));
+        }
     }
+
+    /// Each line takes as much as fits. A word that does not fit moves to the next line whole; a word too long for a
+    /// line breaks between its characters where the character rules allow, and a character wider than the whole line
+    /// stands alone on it rather than after an empty one.
+    void fill() {
+        std::size_t lineStart = 0, wordStart = 0, pieceStart = 0;
+        float lineWidth = 0;
+        for (std::size_t i = 0; i < characters_.size(); ++i) {
+            if (characters_[i].lineFeed) {
+                lineStart = wordStart = pieceStart = i + 1;
+                lineWidth = 0;
+                continue;
+            }
+            if (characters_[i].before == LineBreak::BetweenWords) wordStart = i;
+            if (characters_[i].before != LineBreak::Never) pieceStart = i;
+            if (lineWidth > 0 && lineWidth + advances_[i] > width_) {
+                lineStart = wordStart > lineStart ? wordStart : pieceStart > lineStart ? pieceStart : i;
+                starts_[lineStart] = true;
+                lineWidth = widthOf(lineStart, i);
+            }
+            lineWidth += advances_[i];
+        }
+    }
+
+    /// A paragraph whose last line holds two characters or fewer takes words down to it from the line before, where
+    /// that line keeps more than two and the box is wide enough, and best from after a mark that ends a phrase.
+    void mendShortTails() {
+        for (std::size_t begin = 0; begin < characters_.size();) {
+            std::size_t end = begin;
+            while (end < characters_.size() && !characters_[end].lineFeed) ++end;
+            mendShortTail(begin, end);
+            begin = end + 1;
+        }
+    }
+
+    /// The text with a line feed before each character that starts a line; `origin` places the characters in it.
+    std::string joined(std::string_view whole, const std::vector<std::size_t>& origin) const {
+        std::string result;
+        std::size_t copied = 0;
+        for (std::size_t i = 0; i < characters_.size(); ++i) {
+            if (!starts_[i]) continue;
+            const std::size_t at = origin[characters_[i].begin];
+            result.append(whole.substr(copied, at - copied)).push_back('\n');
+            copied = at;
+        }
+        return result.append(whole.substr(copied));
+    }
+
+private:
+    void mendShortTail(std::size_t begin, std::size_t end) {
+        std::size_t last = end, previous = begin;
+        for (std::size_t i = begin + 1; i < end; ++i) {
+            if (!starts_[i]) continue;
+            previous = last == end ? begin : last;
+            last = i;
+        }
+        if (last == end || lettersIn(last, end) > shortLastLine) return;
+        std::size_t chosen = 0;
+        for (std::size_t i = last - 1; i > previous; --i) {
+            if (characters_[i].before != LineBreak::BetweenWords || isBlank(texts_[i])) continue;
+            if (widthOf(i, end) > width_) break;
+            if (lettersIn(i, end) <= shortLastLine) continue;
+            if (lettersIn(previous, i) <= shortLastLine) break;
+            if (chosen == 0) chosen = i;
+            if (endsPhrase(texts_[i - 1])) {
+                chosen = i;
+                break;
+            }
+        }
+        if (chosen == 0) return;
+        starts_[last] = false;
+        starts_[chosen] = true;
+    }
+
+    float widthOf(std::size_t begin, std::size_t end) const {
+        float width = 0;
+        for (std::size_t i = begin; i < end; ++i) width += advances_[i];
+        return width;
+    }
+
+    int lettersIn(std::size_t begin, std::size_t end) const {
+        return grelo::lettersIn(
+            text_.substr(characters_[begin].begin, characters_[end - 1].end - characters_[begin].begin));
+    }
+
+    std::string_view text_;
+    std::vector<BreakableCharacter> characters_;
+    std::vector<std::string_view> texts_;
+    std::vector<float> advances_;
+    float width_;
+    std::vector<bool> starts_;
 };
 
 } // namespace
 
 std::string breakLines(std::string_view text, const TextStyle& style, float width) {
-    std::string result;
-    float lineWidth = 0;
-    const std::vector<std::size_t> ends = characterEnds(text);
-    const std::vector<std::size_t> boundaries = wordBoundaries(text);
-    auto end = ends.begin();
-    auto boundary = boundaries.begin();
-    // A word stays whole; a word too long for a line breaks between its characters, where the character rules allow.
-    Run word, piece;
-    std::string_view previous;
-    for (std::size_t offset = 0, start = 0; offset < text.size(); start = offset) {
-        if (const std::size_t tag = style.richText ? tagLength(text.substr(offset)) : 0) {
-            offset += tag;
-        } else {
-            // A character never splits across lines, even an emoji sequence.
-            while (end != ends.end() && *end <= offset) ++end;
-            offset = end == ends.end() ? text.size() : *end;
-            while (boundary != boundaries.end() && *boundary < start) ++boundary;
-            const bool wordStarts = boundary != boundaries.end() && *boundary == start;
-            const std::string_view character = text.substr(start, offset - start);
-            const bool lineFeed =
-                character.find('\n') != std::string_view::npos || character == "\u2028" || character == "\u2029";
-            const float advance = lineFeed ? 0 : advanceOf(character, style);
-            const bool pieceJoined = !lineFeed && !previous.empty() && staysWith(previous, character);
-            const bool wordJoined = pieceJoined || (!lineFeed && !previous.empty() && !wordStarts);
-            word.restart(wordJoined, lineWidth, result.size());
-            piece.restart(pieceJoined, lineWidth, result.size());
-            // A character wider than the whole line stands alone on it rather than after an empty one.
-            if (lineWidth > 0 && lineWidth + advance > width) {
-                if (wordJoined && word.at != std::string::npos) {
-                    // The word moves to the next line whole.
-                    result.insert(word.at, 1, '\n');
-                    lineWidth = word.width;
-                    piece.at = piece.at != std::string::npos && piece.at > word.at ? piece.at + 1 : std::string::npos;
-                } else if (pieceJoined && piece.at != std::string::npos) {
-                    result.insert(piece.at, 1, '\n');
-                    lineWidth = piece.width;
-                    piece.at = std::string::npos;
-                } else {
-                    result += '\n';
-                    lineWidth = 0;
-                    word.width = piece.width = 0;
-                    piece.at = std::string::npos;
-                }
-                word.at = std::string::npos;
-            }
-            previous = lineFeed ? std::string_view{} : character;
-            word.width += advance;
-            piece.width += advance;
-            lineWidth = lineFeed ? 0 : lineWidth + advance;
-        }
-        result += text.substr(start, offset - start);
-    }
-    return result;
+    const Shown shown(text, style.richText);
+    Lines lines(shown.text, style, width);
+    lines.fill();
+    lines.mendShortTails();
+    return lines.joined(text, shown.origin);
 }
 
 std::string CommonFunc::setStringNumberAddNextLine(std::string_view source, int count) {

@@ -1,0 +1,353 @@
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+
+#include "localserver/core/database.h"
+#include "localserver/server_fixture.h"
+
+namespace grelo::server {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kStorageFull = -507;
+const Fields kCabbage{{"id", "3"}, {"qty", "1"}};
+constexpr int kCabbagePrice = 45;
+
+/// A file layer over the system's for the world, as a failing disk is: while the file `syncs` exists, every sync
+/// fails though what was written is in the file; while `writes` exists, every write to the world's log fails.
+namespace failing {
+
+fs::path syncs;
+fs::path writes;
+sqlite3_vfs* system = nullptr;
+sqlite3_vfs layer{};
+
+struct File {
+    sqlite3_file base;
+    sqlite3_file* real;
+    bool log;
+};
+
+sqlite3_file* real(sqlite3_file* file) {
+    return reinterpret_cast<File*>(file)->real;
+}
+
+int close(sqlite3_file* file) {
+    return real(file)->pMethods->xClose(real(file));
+}
+int read(sqlite3_file* file, void* data, int amount, sqlite3_int64 offset) {
+    return real(file)->pMethods->xRead(real(file), data, amount, offset);
+}
+int write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+    if (reinterpret_cast<File*>(file)->log && fs::exists(writes)) return SQLITE_IOERR_WRITE;
+    return real(file)->pMethods->xWrite(real(file), data, amount, offset);
+}
+int truncate(sqlite3_file* file, sqlite3_int64 size) {
+    return real(file)->pMethods->xTruncate(real(file), size);
+}
+int sync(sqlite3_file* file, int flags) {
+    if (fs::exists(syncs)) return SQLITE_IOERR_FSYNC;
+    return real(file)->pMethods->xSync(real(file), flags);
+}
+int fileSize(sqlite3_file* file, sqlite3_int64* size) {
+    return real(file)->pMethods->xFileSize(real(file), size);
+}
+int lock(sqlite3_file* file, int level) {
+    return real(file)->pMethods->xLock(real(file), level);
+}
+int unlock(sqlite3_file* file, int level) {
+    return real(file)->pMethods->xUnlock(real(file), level);
+}
+int checkReservedLock(sqlite3_file* file, int* held) {
+    return real(file)->pMethods->xCheckReservedLock(real(file), held);
+}
+int fileControl(sqlite3_file* file, int op, void* argument) {
+    return real(file)->pMethods->xFileControl(real(file), op, argument);
+}
+int sectorSize(sqlite3_file* file) {
+    return real(file)->pMethods->xSectorSize(real(file));
+}
+int deviceCharacteristics(sqlite3_file* file) {
+    return real(file)->pMethods->xDeviceCharacteristics(real(file));
+}
+int shmMap(sqlite3_file* file, int region, int size, int extend, void volatile** mapped) {
+    return real(file)->pMethods->xShmMap(real(file), region, size, extend, mapped);
+}
+int shmLock(sqlite3_file* file, int offset, int count, int flags) {
+    return real(file)->pMethods->xShmLock(real(file), offset, count, flags);
+}
+void shmBarrier(sqlite3_file* file) {
+    real(file)->pMethods->xShmBarrier(real(file));
+}
+int shmUnmap(sqlite3_file* file, int remove) {
+    return real(file)->pMethods->xShmUnmap(real(file), remove);
+}
+int fetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** page) {
+    return real(file)->pMethods->xFetch(real(file), offset, amount, page);
+}
+int unfetch(sqlite3_file* file, sqlite3_int64 offset, void* page) {
+    return real(file)->pMethods->xUnfetch(real(file), offset, page);
+}
+
+const sqlite3_io_methods kMethods = {3,
+                                     close,
+                                     read,
+                                     write,
+                                     truncate,
+                                     sync,
+                                     fileSize,
+                                     lock,
+                                     unlock,
+                                     checkReservedLock,
+                                     fileControl,
+                                     sectorSize,
+                                     deviceCharacteristics,
+                                     shmMap,
+                                     shmLock,
+                                     shmBarrier,
+                                     shmUnmap,
+                                     fetch,
+                                     unfetch};
+
+int open(sqlite3_vfs* /*vfs*/, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* wrapped = reinterpret_cast<File*>(file);
+    wrapped->real = reinterpret_cast<sqlite3_file*>(wrapped + 1);
+    wrapped->log = (flags & SQLITE_OPEN_WAL) != 0;
+    wrapped->base.pMethods = nullptr;
+    wrapped->real->pMethods = nullptr;
+    const int status = system->xOpen(system, name, wrapped->real, flags, outFlags);
+    if (wrapped->real->pMethods != nullptr) wrapped->base.pMethods = &kMethods;
+    return status;
+}
+
+/// Becomes the process's default, so that the server's world opens through it; for a process of its own.
+void install(const fs::path& folder) {
+    syncs = folder / "syncs fail";
+    writes = folder / "writes fail";
+    system = sqlite3_vfs_find(nullptr);
+    layer = *system;
+    layer.iVersion = 2;
+    layer.szOsFile = static_cast<int>(sizeof(File)) + system->szOsFile;
+    layer.zName = "failing";
+    layer.xOpen = open;
+    sqlite3_vfs_register(&layer, 1);
+}
+
+} // namespace failing
+
+/// A server on a saved world in a process of its own, with a failing disk under it, which is ended by a kill or by
+/// an orderly stop.
+class ServerProcess {
+public:
+    explicit ServerProcess(const SavedWorld& saved) {
+        int ports[2];
+        if (::pipe(ports) != 0 || ::pipe(stop_) != 0) throw std::runtime_error("no pipe");
+        child_ = fork();
+        if (child_ == 0) {
+            alarm(60);
+            close(ports[0]);
+            close(stop_[1]);
+            try {
+                failing::install(saved.folder);
+                {
+                    LocalServer server(saved.options);
+                    const int port = server.port();
+                    if (::write(ports[1], &port, sizeof port) != sizeof port) _exit(1);
+                    char byte = 0;
+                    while (::read(stop_[0], &byte, 1) < 0) {
+                    }
+                }
+                _exit(0);
+            } catch (...) {
+                _exit(1);
+            }
+        }
+        close(ports[1]);
+        close(stop_[0]);
+        if (::read(ports[0], &port_, sizeof port_) != sizeof port_) port_ = 0;
+        close(ports[0]);
+    }
+    ~ServerProcess() {
+        if (child_ > 0) end(true);
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    int port() const { return port_; }
+    /// True when the process ended as it was told to.
+    bool end(bool kill) {
+        if (kill) ::kill(child_, SIGKILL);
+        close(stop_[1]);
+        int status = 0;
+        const bool waited = waitpid(child_, &status, 0) == child_;
+        child_ = 0;
+        return waited && (kill ? WIFSIGNALED(status) : WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+private:
+    pid_t child_ = -1;
+    int stop_[2] = {-1, -1};
+    int port_ = 0;
+};
+
+void touch(const fs::path& file) {
+    std::ofstream{file};
+}
+
+enum class Failing { Syncs, Writes };
+enum class Ending { KillOnceSyncsWork, StopWhileTheyFail };
+
+struct Case {
+    Failing failing;
+    Ending ending;
+};
+
+std::string nameOf(const Case& given) {
+    return fmt::format("{} {}", given.failing == Failing::Syncs ? "syncs fail," : "writes fail,",
+                       given.ending == Ending::KillOnceSyncsWork ? "then a kill" : "then a stop");
+}
+
+/// What the reply told of a command: done, not done, or nothing.
+enum class Told { Done, NotDone, Nothing };
+
+Told toldBy(const Device::Response& response) {
+    if (response.status != 200 || response.body.empty()) return Told::Nothing;
+    const int code = Json::parse(response.body).at("res_code");
+    EXPECT_TRUE(code == 0 || code == kStorageFull) << response.body;
+    return code == 0 ? Told::Done : Told::NotDone;
+}
+
+constexpr Case kCases[] = {
+    {Failing::Syncs, Ending::KillOnceSyncsWork},
+    {Failing::Syncs, Ending::StopWhileTheyFail},
+    {Failing::Writes, Ending::KillOnceSyncsWork},
+    {Failing::Writes, Ending::StopWhileTheyFail},
+};
+
+/// Sends a keyed command on a failing disk, ends the server as `given` says, and gives what the reply told.
+template <class Before, class Command>
+Told sendOnAFailingDisk(const SavedWorld& saved, const Case& given, Before before, Command command) {
+    ServerProcess process(saved);
+    EXPECT_GT(process.port(), 0);
+    Device device(process.port());
+    before(device);
+    touch(given.failing == Failing::Syncs ? failing::syncs : failing::writes);
+    const Told told = toldBy(command(device));
+    if (given.ending == Ending::KillOnceSyncsWork) {
+        fs::remove(failing::syncs);
+        fs::remove(failing::writes);
+    }
+    EXPECT_TRUE(process.end(given.ending == Ending::KillOnceSyncsWork));
+    fs::remove(failing::syncs);
+    fs::remove(failing::writes);
+    return told;
+}
+
+TEST(FailingSyncs, AKeyedPurchaseIsThereAfterTheRestartExactlyWhenItWasAnsweredAsDone) {
+    for (const Case& given : kCases) {
+        SCOPED_TRACE(nameOf(given));
+        const SavedWorld saved("failing-sync-purchase", "farmer");
+        failing::syncs = saved.folder / "syncs fail";
+        failing::writes = saved.folder / "writes fail";
+        std::int64_t money = 0;
+        std::string cookie;
+        const Told told = sendOnAFailingDisk(
+            saved, given,
+            [&](Device& device) {
+                device.uuid = saved.uuid;
+                ASSERT_EQ(device.login().at("res_code"), 0);
+                money = device.send("user.return").at("user_param").at("money");
+                cookie = device.cookie();
+            },
+            [](Device& device) { return device.post("shop.buy", kCabbage, "cabbage"); });
+        // What a start finds.
+        std::int64_t bought = 0;
+        {
+            Database db(saved.file);
+            bought = db.number("SELECT COUNT(*) FROM shop_purchases WHERE product = 3");
+        }
+        if (told == Told::Done) EXPECT_EQ(bought, 1);
+        if (told == Told::NotDone) EXPECT_EQ(bought, 0) << "told that nothing was done";
+        EXPECT_LE(bought, 1);
+
+        const LocalServer restarted(saved.options);
+        Device again(restarted.port(), cookie);
+        const Json retried = again.send("shop.buy", kCabbage, "cabbage");
+        ASSERT_EQ(retried.at("res_code"), 0);
+        EXPECT_EQ(retried.at("user_param").at("money"), money - kCabbagePrice);
+        EXPECT_EQ(again.send("user.return").at("user_param").at("money"), money - kCabbagePrice) << "paid once";
+        if (given.failing == Failing::Syncs) EXPECT_EQ(told, Told::Done) << "the file holds it, and says so";
+    }
+}
+
+TEST(FailingSyncs, AKeyedRegistrationIsThereAfterTheRestartExactlyWhenItWasAnsweredAsDone) {
+    for (const Case& given : kCases) {
+        SCOPED_TRACE(nameOf(given));
+        const SavedWorld saved("failing-sync-registration");
+        failing::syncs = saved.folder / "syncs fail";
+        failing::writes = saved.folder / "writes fail";
+        std::string cookie;
+        Fields registration{{"name", "阿禾"}, {"sex", "0"}, {"by", "1990"}, {"bm", "1"}, {"bd", "2"}, {"bp", "0"}};
+        const Told told = sendOnAFailingDisk(
+            saved, given,
+            [&](Device& device) {
+                ASSERT_EQ(device.login().at("res_code"), 0);
+                cookie = device.cookie();
+                std::string outfit;
+                const Json avatars = device.send("get_initial_avatar");
+                for (const Json& id : avatars.at("equip").at(0)) {
+                    outfit += (outfit.empty() ? "" : ",") + std::to_string(id.get<int>());
+                }
+                registration["avatar"] = outfit;
+            },
+            [&](Device& device) { return device.post("register", registration, "register"); });
+        const auto players = [&] {
+            Database db(saved.file);
+            return db.number("SELECT COUNT(*) FROM users WHERE name = '阿禾'");
+        };
+        const std::int64_t registered = players();
+        if (told == Told::Done) EXPECT_EQ(registered, 1);
+        if (told == Told::NotDone) EXPECT_EQ(registered, 0) << "told that nothing was done";
+
+        {
+            const LocalServer restarted(saved.options);
+            Device again(restarted.port(), cookie);
+            EXPECT_EQ(again.send("register", registration, "register").at("res_code"), 0);
+        }
+        EXPECT_EQ(players(), 1) << "registered once";
+        if (given.failing == Failing::Syncs) EXPECT_EQ(told, Told::Done);
+    }
+}
+
+TEST(FailingSyncs, ACommandWithoutAKeyIsNotAnsweredAndTheServerGoesOnOnceSyncsWork) {
+    const SavedWorld saved("failing-sync-unkeyed", "farmer");
+    failing::syncs = saved.folder / "syncs fail";
+    failing::writes = saved.folder / "writes fail";
+    ServerProcess process(saved);
+    ASSERT_GT(process.port(), 0);
+    Device device(process.port());
+    device.uuid = saved.uuid;
+    ASSERT_EQ(device.login().at("res_code"), 0);
+    const std::int64_t before = device.send("user.return").at("user_param").at("money");
+    touch(failing::syncs);
+    // Whether it was done, only the world's file can say, and nothing names it there.
+    const Device::Response response = device.post("shop.buy", kCabbage);
+    EXPECT_EQ(response.status, 0) << response.body;
+    fs::remove(failing::syncs);
+    const Json next = device.send("shop.buy", kCabbage, "next");
+    EXPECT_EQ(next.at("res_code"), 0);
+    const std::int64_t money = next.at("user_param").at("money");
+    EXPECT_TRUE(process.end(false));
+    // What the server went on from is what its file holds.
+    Database db(saved.file);
+    const std::int64_t bought = db.number("SELECT COUNT(*) FROM shop_purchases WHERE product = 3");
+    EXPECT_GE(bought, 1);
+    EXPECT_EQ(money, before - bought * kCabbagePrice);
+}
+
+} // namespace
+} // namespace grelo::server
