@@ -11,6 +11,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
+thread_local Dispatcher::Counted counted;
+
+/// Adds what the world's statements did while it lives to this thread's count, and what they did for others since
+/// `waitedFrom` while it waited; made once the world is held.
+class CountedSteps {
+public:
+    CountedSteps(const Database& db, std::atomic<std::int64_t>& published, std::int64_t waitedFrom)
+        : db_(db), published_(published), from_(db.steps()) {
+        counted.waited += from_ - waitedFrom;
+    }
+    CountedSteps(const CountedSteps&) = delete;
+    CountedSteps& operator=(const CountedSteps&) = delete;
+    ~CountedSteps() {
+        counted.steps += db_.steps() - from_;
+        published_ = db_.steps();
+    }
+
+private:
+    const Database& db_;
+    std::atomic<std::int64_t>& published_;
+    const std::int64_t from_;
+};
+
 /// In pages of 4 KB.
 constexpr int kSpareFreePages = 256;
 constexpr int kFreePagesGivenBackAtOnce = 256;
@@ -155,7 +178,9 @@ Dispatcher::Answer Dispatcher::refuse(const Refusal& refusal, const std::string&
 Dispatcher::Answer Dispatcher::respond(const Form& form, const std::string& session, const Registry::Handler& work,
                                        const std::string& address, const std::string& client, const CommandKey* key) {
     // A repeat that comes while its command is under way waits here, and then finds its reply kept.
+    const std::int64_t waitedFrom = worldSteps_;
     const WorldLock::Turn turn(world_, client);
+    const CountedSteps steps(db_, worldSteps_, waitedFrom);
     try {
         if (unread_ && !reopenWorld()) return {.unanswered = true};
         if (!started()) return {{{"res_code", kStorageFull}}, {}};
@@ -292,7 +317,9 @@ std::optional<Resource> Dispatcher::fetchFromWorld(const Registry::Route& route,
                                                    const Fields& query, const std::string& session,
                                                    const std::string& client) {
     const Form form(query);
+    const std::int64_t waitedFrom = worldSteps_;
     const WorldLock::Turn turn(world_, client);
+    const CountedSteps steps(db_, worldSteps_, waitedFrom);
     if (unread_ && !reopenWorld()) return std::nullopt;
     if (!started()) return std::nullopt;
     try {
@@ -309,6 +336,20 @@ std::optional<Resource> Dispatcher::fetchFromWorld(const Registry::Route& route,
         reopenWorld();
         return std::nullopt;
     }
+}
+
+TestControl::Statements Dispatcher::statements() {
+    const WorldLock::Turn turn(world_, {});
+    TestControl::Statements statements{.prepared = db_.preparedTexts()};
+    for (const Json& row : db_.rows("SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
+                                    "UNION ALL SELECT sql FROM sqlite_temp_schema WHERE sql IS NOT NULL")) {
+        statements.schema.push_back(row.at("sql"));
+    }
+    return statements;
+}
+
+Dispatcher::Counted Dispatcher::takeCounted() {
+    return std::exchange(counted, {});
 }
 
 std::string Dispatcher::preparePlayer(const std::string& preset) {

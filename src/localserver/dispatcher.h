@@ -6,6 +6,7 @@
 #include "localserver/local_server.h"
 #include "localserver/modules/command_keys.h"
 #include "localserver/modules/sessions.h"
+#include "localserver/test_control.h"
 #include "localserver/turns.h"
 
 namespace grelo::server {
@@ -38,10 +39,18 @@ public:
     std::string preparePlayer(const std::string& preset);
     void setUp(const std::string& key, const std::vector<std::string>& args);
     void setTime(Time time) { fixedTime_ = time; }
+    TestControl::Statements statements();
     /// What each client has asked lately, which the gate charges and orders its queue by.
     Turns& turns() { return turns_; }
     /// Who holds each session, read without the world's lock.
     const Sessions& sessions() const { return sessions_; }
+    /// What the world's statements (`Database::steps`) did for this thread's requests since it last asked, and for
+    /// others while those waited for the world.
+    struct Counted {
+        std::int64_t steps = 0;
+        std::int64_t waited = 0;
+    };
+    static Counted takeCounted();
 
 private:
     Call begin(const Form& form = {});
@@ -70,6 +79,8 @@ private:
     std::atomic<Time> fixedTime_;
     Content content_;
     Database db_;
+    /// `db_.steps()` as the latest request left it, for those that wait to read without the world.
+    std::atomic<std::int64_t> worldSteps_ = 0;
     Dice dice_;
     Registry registry_;
     const Bounds bounds_;

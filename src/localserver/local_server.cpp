@@ -213,6 +213,8 @@ struct LocalServer::Parts {
     void post(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& read);
     void get(const httplib::Request& request, httplib::Response& response);
     bool breakOff(httplib::Response& response, const std::optional<Mishap>& mishap);
+    /// Hands the test bench what the request that this worker serves did.
+    void noteWork(const std::string& target, bool isCommand, const std::string& session);
 
     Dispatcher dispatcher;
     TestBench bench;
@@ -264,6 +266,7 @@ void LocalServer::Parts::post(const httplib::Request& request, httplib::Response
         is(mishap, Mishap::Kind::Refuse)
             ? dispatcher.refuse({mishap->code}, session, client)
             : dispatcher.answer(fields, session, request.remote_addr, client, request.get_header_value(kKeyHeader));
+    noteWork(name, true, session);
     if (is(mishap, Mishap::Kind::Kill)) ::kill(::getpid(), SIGKILL);
     if (unanswered || is(mishap, Mishap::Kind::Lose)) {
         breakOff(response, Mishap{.kind = Mishap::Kind::Drop});
@@ -284,6 +287,10 @@ void LocalServer::Parts::get(const httplib::Request& request, httplib::Response&
         auto [resource, mishap] = std::any_cast<ToPaint>(std::exchange(serving->forPainter, {}));
         try {
             resource.body = std::exchange(resource.later, {})();
+            bench.worked({.target = request.target,
+                          .session = servedSession(),
+                          .ahead = static_cast<std::int64_t>(serving->ahead),
+                          .painting = true});
             send(response, std::move(resource), mishap, bodyless);
         } catch (const std::exception& error) {
             log::error("The local server failed: {}", error.what());
@@ -299,10 +306,11 @@ void LocalServer::Parts::get(const httplib::Request& request, httplib::Response&
         response.status = mishap->code;
         return;
     }
+    const std::string& session = servedSession();
     try {
-        const std::string& session = servedSession();
         const std::string& client = serving != nullptr ? serving->client : session;
         auto resource = dispatcher.fetch(request.path, query, session, client);
+        noteWork(request.target, false, session);
         if (resource && resource->later) {
             // The world has been read; the painting waits for a painter, so that no command waits for it.
             if (serving != nullptr) {
@@ -315,7 +323,16 @@ void LocalServer::Parts::get(const httplib::Request& request, httplib::Response&
     } catch (const std::exception& error) {
         log::error("The local server failed: {}", error.what());
         response.status = kServerError;
+        // What a failed fetch did is not another request's.
+        Dispatcher::takeCounted();
+        Form::takeParsedBytes();
     }
+}
+
+void LocalServer::Parts::noteWork(const std::string& target, bool isCommand, const std::string& session) {
+    const auto [steps, waited] = Dispatcher::takeCounted();
+    const auto ahead = serving != nullptr ? static_cast<std::int64_t>(serving->ahead) : 0;
+    bench.worked({target, isCommand, session, steps, waited, ahead, Form::takeParsedBytes()});
 }
 
 /// Drops or stalls the request by promising a body that never comes.

@@ -151,6 +151,7 @@ RequestFraming::State RequestFraming::refuse(int status) {
 }
 
 bool RequestFraming::linesFit(std::string_view received) {
+    looked_ += received.size() - std::min(measured_, received.size());
     for (std::size_t at = received.find('\n', measured_); at != received.npos; at = received.find('\n', at + 1)) {
         if (at - lineStart_ > kLongestHeaderLine) return false;
         lineStart_ = at + 1;
@@ -160,6 +161,7 @@ bool RequestFraming::linesFit(std::string_view received) {
 }
 
 RequestFraming::State RequestFraming::readHeaders(std::string_view received) {
+    looked_ += received.size() - std::min(searched_, received.size());
     const std::size_t end = received.find(kHeadersEnd, searched_);
     if (!linesFit(received.substr(0, end == received.npos ? received.size() : end + 2))) {
         return refuse(kHeadersTooLarge);
@@ -699,6 +701,7 @@ void RequestGate::Watcher::handToWorker(Connection& connection) {
     gate_.placeInLine(arrival);
     const std::scoped_lock lock(gate_.mutex_);
     arrival.number = gate_.arrivals_++;
+    arrival.placedAfter = gate_.taken_[kCommands];
     gate_.arrived_[kCommands][arrival.client].push_back(std::move(arrival));
     gate_.ready_[kCommands].notify_one();
 }
@@ -844,6 +847,7 @@ Arrival RequestGate::takeNext(Lane lane) {
     });
     Arrival arrival = std::move(next->second.front());
     next->second.pop_front();
+    arrival.ahead = taken_[lane]++ - arrival.placedAfter;
     if (next->second.empty()) arrived.erase(next);
     return arrival;
 }
@@ -871,6 +875,7 @@ void RequestGate::work(Lane lane) {
             const std::scoped_lock lock(mutex_);
             // Once stopping, it is dropped as any other not begun.
             if (!stopping_) {
+                arrival.placedAfter = taken_[kPainting];
                 arrived_[kPainting][arrival.client].push_back(std::move(arrival));
                 ready_[kPainting].notify_one();
                 continue;

@@ -63,6 +63,9 @@ struct Arrival {
     std::string address;
     /// In order of arrival, for clients who stand level.
     std::uint64_t number = 0;
+    /// How many requests its line's workers had taken when it was placed there, and then took before it.
+    std::uint64_t placedAfter = 0;
+    std::uint64_t ahead = 0;
     /// What the worker wrote, which the gate sends on as fast as the client takes it.
     std::string reply;
     /// Sent after `reply`.
@@ -150,6 +153,8 @@ private:
     /// Of each lane, by client, each in order of arrival.
     std::array<std::map<std::string, std::deque<Arrival>>, kLanes> arrived_;
     std::uint64_t arrivals_ = 0;
+    /// Of each lane, how many requests its workers have taken.
+    std::array<std::uint64_t, kLanes> taken_{};
     std::vector<Arrival> answered_;
     bool stopping_ = false;
     /// The workers have ended, so that no reply is still to come.
@@ -181,6 +186,8 @@ public:
     const std::string& session() const { return session_; }
     /// The HTTP status that turns a refused request down.
     int status() const { return status_; }
+    /// How many bytes the searches of the headers have looked at, counted as they went.
+    std::size_t looked() const { return looked_; }
 
 private:
     State refuse(int status);
@@ -198,6 +205,7 @@ private:
     /// Where the header line being read starts, and how far lines have been measured.
     std::size_t lineStart_ = 0;
     std::size_t measured_ = 0;
+    std::size_t looked_ = 0;
     std::string session_;
     std::size_t bodyLength_ = 0;
     bool chunked_ = false;

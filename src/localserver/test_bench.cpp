@@ -48,6 +48,10 @@ void TestBench::heal() {
     healed_.notify_all();
 }
 
+TestControl::Statements TestBench::statements() {
+    return dispatcher_.statements();
+}
+
 int TestBench::stalledRequests() const {
     const std::scoped_lock lock(mutex_);
     return stalled_;
@@ -58,6 +62,20 @@ std::vector<Received> TestBench::takeReceived() {
     std::vector<Received> taken(std::make_move_iterator(received_.begin()), std::make_move_iterator(received_.end()));
     received_.clear();
     return taken;
+}
+
+std::vector<Work> TestBench::takeWork() {
+    const std::scoped_lock lock(mutex_);
+    std::vector<Work> taken(std::make_move_iterator(worked_.begin()), std::make_move_iterator(worked_.end()));
+    worked_.clear();
+    return taken;
+}
+
+void TestBench::worked(Work work) {
+    if (!keepsLog_) return;
+    const std::scoped_lock lock(mutex_);
+    if (worked_.size() == kMostKeptRequests) worked_.pop_front();
+    worked_.push_back(std::move(work));
 }
 
 std::optional<Mishap> TestBench::receive(const Received& request) {

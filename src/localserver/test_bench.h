@@ -24,9 +24,13 @@ public:
     void heal() override;
     int stalledRequests() const override;
     std::vector<Received> takeReceived() override;
+    Statements statements() override;
+    std::vector<Work> takeWork() override;
 
     /// Notes a request, and tells what is to go wrong with it.
     std::optional<Mishap> receive(const Received& request);
+    /// Notes what a request cost once it is answered.
+    void worked(Work work);
     /// Blocks until the client has hung up, or until `heal`.
     void stall(const std::function<bool()>& isConnected);
 
@@ -42,6 +46,7 @@ private:
     std::condition_variable healed_;
     std::vector<Planned> planned_;
     std::deque<Received> received_;
+    std::deque<Work> worked_;
     int stalled_ = 0;
     int healings_ = 0;
 };

@@ -42,6 +42,28 @@ struct Received {
     std::map<std::string, std::string> fields;
 };
 
+/// What the world did for a request, counted rather than timed, so that a busy machine changes nothing.
+struct Work {
+    /// As in `Received`.
+    std::string target;
+    bool isCommand = false;
+    /// The session that its cookie gave, empty without one.
+    std::string session;
+    /// SQLite's virtual-machine steps over every statement that the request ran while it held the world, the upkeep
+    /// before a command and its commit included. They grow with the rows that a statement walks or sorts, and not
+    /// with the depth of an index that finds them.
+    std::int64_t steps = 0;
+    /// The steps of the requests that held the world while this one waited for it: what it waited for.
+    std::int64_t waited = 0;
+    /// How many requests the workers took from the line, its own client's too, while this one waited there.
+    std::int64_t ahead = 0;
+    /// The bytes of its fields that the JSON parser read.
+    std::int64_t parsed = 0;
+    /// A picture's painting, by a painter, once a worker of the commands' line has read the world for it and been
+    /// noted apart; `ahead` counts the painters' line.
+    bool painting = false;
+};
+
 /// The tests' hold on a running server. It is not reachable over HTTP, and safe to call while requests are served.
 class TestControl {
 public:
@@ -69,6 +91,18 @@ public:
     /// The requests since the last call, oldest first, at most the latest few thousand. Kept only when the server was
     /// started with a set time.
     virtual std::vector<Received> takeReceived() = 0;
+
+    struct Statements {
+        /// What makes the world's tables, indexes and triggers, its temporary ones too, in the order they were made.
+        std::vector<std::string> schema;
+        /// The text of every statement that the server has prepared since it opened the world.
+        std::vector<std::string> prepared;
+    };
+    /// For a test that reads the query plans of what the server asks.
+    virtual Statements statements() = 0;
+    /// The work of each request answered since the last call, in the order they were answered, at most the latest
+    /// few thousand. Kept only when the server was started with a set time.
+    virtual std::vector<Work> takeWork() = 0;
 };
 
 } // namespace grelo::server

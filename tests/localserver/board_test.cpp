@@ -559,23 +559,24 @@ TEST_F(Boards, ABoardItsCountsAndItsOwnersFriendListCostTheSameWithFortyThousand
         {"friend.list", {}},
         {"board.topic_list", {{"mode", "2"}}},
     };
-    const auto timed = [&] {
-        std::vector<std::chrono::duration<double>> times;
-        for (const Request& request : requests) times.push_back(fastest(device, request.api, request.fields, 0, 5));
-        return times;
+    const auto counted = [&] {
+        std::vector<std::int64_t> steps;
+        for (const Request& request : requests)
+            steps.push_back(stepsOf(server.control(), device, request.api, request.fields));
+        return steps;
     };
     const auto newReplies = [&] { return ok("friend.list")["self_board_new_reply"].get<int>(); };
     set("board_flood 17"); // and the 23 prepared
     ASSERT_EQ(board()["total_results"], 40);
     const int few = newReplies();
-    const auto quiet = timed();
+    const auto quiet = counted();
     set("board_flood 39960");
     EXPECT_EQ(board()["total_results"], 40000);
     EXPECT_EQ(newReplies(), few + 39960);
-    const auto busy = timed();
+    const auto busy = counted();
     for (std::size_t i = 0; i < std::size(requests); ++i) {
-        EXPECT_LT(busy[i] / quiet[i], 3) << requests[i].api << " " << i << ": " << busy[i].count() << " s against "
-                                         << quiet[i].count();
+        EXPECT_LE(busy[i], 2 * quiet[i]) << requests[i].api << " " << i << ": " << busy[i] << " steps against "
+                                         << quiet[i];
     }
 }
 
@@ -818,7 +819,6 @@ TEST(WatchedTopics, AReplyOrADeletionWritesAsManyRowsForATopicWithThousandsOfWat
     const auto rowsOfReply = [&](int topic) {
         return rowsOf("board.post_reply", {{"topic", std::to_string(topic)}, {"text", "嗨"}});
     };
-    // GRELO_COSTS=1 prints the times too.
     rowsOfReply(quiet); // the day's first post pays, and starts the day's rows
     rowsOfReply(watched);
     const std::int64_t none = rowsOfReply(quiet);
@@ -827,13 +827,13 @@ TEST(WatchedTopics, AReplyOrADeletionWritesAsManyRowsForATopicWithThousandsOfWat
     const std::int64_t deleted = rowsOf("board.delete_topic", {{"topic", std::to_string(ownQuiet)}});
     EXPECT_LE(rowsOf("board.delete_topic", {{"topic", std::to_string(ownWatched)}}), deleted + 2);
 
-    if (std::getenv("GRELO_COSTS") == nullptr) return;
-    const Fields toQuiet{{"topic", std::to_string(quiet)}, {"text", "嗨"}};
-    const Fields toWatched{{"topic", std::to_string(watched)}, {"text", "嗨"}};
-    const auto a = fastest(world.device, "board.post_reply", toQuiet, 0, 5);
-    const auto b = fastest(world.device, "board.post_reply", toWatched, 0, 5);
-    std::printf("board.post_reply: %.3f ms with 6,000 watchers, %.3f ms with none (%.2f times)\n", b.count() * 1e3,
-                a.count() * 1e3, b / a);
+    // Nor does it read more for them.
+    const auto stepsOfReply = [&](int topic) {
+        return stepsOf(world.server.control(), world.device, "board.post_reply",
+                       {{"topic", std::to_string(topic)}, {"text", "嗨"}});
+    };
+    const std::int64_t toQuiet = stepsOfReply(quiet);
+    EXPECT_LE(stepsOfReply(watched), 2 * toQuiet) << "6,000 watchers";
 }
 
 } // namespace

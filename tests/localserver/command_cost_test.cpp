@@ -1,5 +1,10 @@
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "localserver/core/database.h"
@@ -7,13 +12,15 @@
 #include "localserver/core/secrets.h"
 #include "localserver/modules.h"
 #include "localserver/server_fixture.h"
+#include "support/folders.h"
 
 namespace grelo::server {
 namespace {
 
-// GRELO_COSTS=1 prints each command's times in the small world and the other; GRELO_COST_PLAYERS, GRELO_COST_HOT,
+// GRELO_COSTS=1 prints each command's steps in the small world and the other; GRELO_COST_PLAYERS, GRELO_COST_HOT,
 // GRELO_COST_TRIES and GRELO_COST_ONLY (a command's name) change the larger world, the crowd of the hot one, the tries
-// and the rows.
+// and the rows. The steps are SQLite's (`Work::steps`), counted rather than timed, so that a busy machine changes no
+// verdict; grelo-server-bench times commands.
 
 using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
@@ -22,12 +29,20 @@ constexpr int kFewPlayers = 40;
 constexpr int kManyPlayers = 2000;
 /// The players added to the small world who crowd around its caller.
 constexpr int kHotPlayers = 2000;
-/// Tries of each command; the fastest is kept, which a busy machine slows least.
-const int kTries = std::getenv("GRELO_COST_TRIES") ? std::atoi(std::getenv("GRELO_COST_TRIES")) : 5;
+/// Tries of each command; the fewest steps are kept, so that work done once, such as a period's scoring in the first
+/// command after it turns, is not taken for the command's own.
+const int kTries = std::getenv("GRELO_COST_TRIES") ? std::atoi(std::getenv("GRELO_COST_TRIES")) : 2;
+/// The bounds of what some commands walk: the players seen last that the friend search looks at, the latest topics
+/// that the common board's search looks at, a full gift box.
+constexpr int kSearchedPlayers = 1000;
+constexpr int kSearchedTopics = 1000;
+constexpr int kGiftBox = 500;
 /// How many times a command may cost more among many players than among few.
 constexpr double kMostRatio = 3;
-/// Below this, a difference is the noise of a loaded machine, not a scan.
-constexpr Seconds kNoise{0.004};
+/// Below this, a difference is a few more rows of what a command shows, such as a longer name list, not a walk.
+constexpr std::int64_t kSlack = 200;
+/// What a row of a bounded walk costs at most, in steps.
+constexpr std::int64_t kStepsPerRow = 30;
 
 /// Sends from several threads at once, since most of a command's time in a test is its round trip.
 template <typename Work>
@@ -76,6 +91,7 @@ public:
     }
 
     int port() const { return server_.port(); }
+    TestControl& control() { return server_.control(); }
     /// Runs a set-up, for the player last heard from.
     void set(const std::string& words) {
         const std::vector<std::string> all = split(words, ' ');
@@ -327,10 +343,13 @@ struct Row {
     /// The reply's list that shows every friend, or as many things as its bound allows: where more are there to
     /// show, the command may cost as many times more.
     const char* listed = nullptr;
+    /// The most rows that the command's bound lets it walk (the players seen last, the latest topics), which the
+    /// larger world fills and the small one does not: it may cost that many rows more, and no more.
+    int walks = 0;
 };
 
 struct Try {
-    Seconds taken;
+    std::int64_t steps = 0;
     std::size_t listed = 0;
 };
 
@@ -339,11 +358,18 @@ Try once(World& world, const Row& row) {
     Fields fields = row.fields;
     Device* sender = &world.caller;
     if (row.before) row.before(world, fields, sender);
-    const auto start = Clock::now();
+    world.control().takeWork();
+    const std::string session = sender->session();
     const Json reply = sender->send(row.api, fields);
-    const Seconds taken = Clock::now() - start;
     EXPECT_EQ(reply.at("res_code"), row.code) << row.api << " " << reply.dump().substr(0, 300);
-    return {taken, row.listed && reply.contains(row.listed) ? reply.at(row.listed).size() : 0};
+    const std::vector<Work> work = world.control().takeWork();
+    EXPECT_EQ(work.size(), 1u) << row.api << " came alone";
+    std::int64_t steps = -1;
+    for (const Work& done : work) {
+        if (done.target == row.api && done.session == session) steps = done.steps;
+    }
+    EXPECT_GE(steps, 0) << row.api << " was not counted";
+    return {steps, row.listed && reply.contains(row.listed) ? reply.at(row.listed).size() : 0};
 }
 
 void give(World& world, const std::string& what) {
@@ -401,12 +427,16 @@ std::vector<Row> rows() {
         {"login", {}, [](World& world, Fields& fields, Device*&) { fields["uuid"] = world.caller.uuid; }},
         {"get_initial_avatar"},
         {"check_name", {{"name", "新芽"}}},
+        // Counts the address's registrations of the hour, which its bound holds to 20 where this world lifts it.
         {"register",
          {},
          [](World& world, Fields& fields, Device*& sender) {
              sender = &world.newcomer();
              fields = registration(*sender, world.nextNumber++);
-         }},
+         },
+         0,
+         nullptr,
+         kManyPlayers},
         {"user.change_name",
          {},
          [](World& world, Fields& fields, Device*&) {
@@ -731,7 +761,7 @@ std::vector<Row> rows() {
              asker.send("friend.request", {{"tuid", world.callerId()}});
          }},
         {"friend.request_list", {{"type", "0"}, {"p", "0"}}, {}, 0, "request_users"},
-        {"friend.search", {{"name", "沒有這個人"}}, {}, 1},
+        {"friend.search", {{"name", "沒有這個人"}}, {}, 1, nullptr, kSearchedPlayers},
         {"friend.search", {{"code", "42"}}},
         {"friend.check_advice", {{"tuid", "41"}}},
         {"friend.proposal_list", {{"p", "0"}}},
@@ -810,7 +840,7 @@ std::vector<Row> rows() {
         {"present.send_multiple_repair",
          {{"tuid", "41"}, {"kind", "0"}, {"present", "[[1,1,0]]"}},
          [](World& world, Fields&, Device*& sender) { sender = &world.prepared("farmer"); }},
-        {"saved_item.list"},
+        {"saved_item.list", {}, {}, 0, nullptr, kGiftBox},
         {"saved_item.receive",
          {},
          [](World& world, Fields& fields, Device*&) {
@@ -839,8 +869,8 @@ std::vector<Row> rows() {
         {"board.topic_list", {{"ouid", "42"}, {"p", "0"}}},
         {"board.topic_list", {{"mode", "2"}}},
         {"board.topic_list", {{"mode", "1"}, {"p", "0"}, {"watch", "0"}}},
-        {"board.topic_list", {{"related", "0"}, {"genre", "1"}, {"p", "0"}}},
-        {"board.topic_list", {{"related", "0"}, {"text", "沒有這些字"}, {"p", "0"}}},
+        {"board.topic_list", {{"related", "0"}, {"genre", "1"}, {"p", "0"}}, {}, 0, nullptr, kSearchedTopics},
+        {"board.topic_list", {{"related", "0"}, {"text", "沒有這些字"}, {"p", "0"}}, {}, 0, nullptr, kSearchedTopics},
         {"board.topic", {}, [](World& world, Fields& fields, Device*&) { fields["topic"] = commonTopic(world); }},
         {"board.topic", {}, [](World& world, Fields& fields, Device*&) { fields["topic"] = commonWatched(world); }},
         {"board.topic", {}, [](World& world, Fields& fields, Device*&) { fields["topic"] = ownWatched(world); }},
@@ -939,20 +969,20 @@ TEST(CommandCostTest, TheTableHasEveryCommand) {
     }
 }
 
-/// Times every row in the small world and in `other` in turn, so that a load that comes and goes slows both alike,
-/// and holds each within a few times its small cost; around a popular player a list that shows more may cost more.
+/// Counts every row in the small world and in `other`, and holds each within a few times its small cost; around a
+/// popular player a list that shows more may cost more.
 void expectNoGrowth(World& few, World& other, const char* where, bool popular) {
     const bool print = std::getenv("GRELO_COSTS") != nullptr;
     const char* only = std::getenv("GRELO_COST_ONLY");
     for (const Row& row : rows()) {
         if (only && row.api != only) continue;
-        Seconds small = Seconds::max(), large = Seconds::max();
+        std::int64_t small = std::numeric_limits<std::int64_t>::max(), large = small;
         std::size_t fewListed = 1, otherListed = 1;
         for (int i = 0; i < kTries; ++i) {
             const Try inFew = once(few, row);
             const Try inOther = once(other, row);
-            small = std::min(small, inFew.taken);
-            large = std::min(large, inOther.taken);
+            small = std::min(small, inFew.steps);
+            large = std::min(large, inOther.steps);
             fewListed = std::max<std::size_t>(1, inFew.listed);
             otherListed = std::max<std::size_t>(1, inOther.listed);
         }
@@ -960,11 +990,12 @@ void expectNoGrowth(World& few, World& other, const char* where, bool popular) {
         std::string shown = row.api;
         for (const auto& [key, value] : row.fields) shown += fmt::format(" {}={}", key, value.substr(0, 12));
         if (print) {
-            fmt::print("{:<60} {:8.2f} {:8.2f} {:6.1f} {:6.1f}\n", shown, small.count() * 1e3, large.count() * 1e3,
-                       large / small, longer);
+            fmt::print("{:<60} {:8} {:8} {:6.2f} {:6.1f}\n", shown, small, large,
+                       double(large) / double(std::max<std::int64_t>(small, 1)), longer);
         }
-        EXPECT_LT(large, kMostRatio * longer * small + kNoise)
-            << shown << " " << where << ": " << large.count() * 1e3 << " ms against " << small.count() * 1e3;
+        const double most = std::max(kMostRatio * longer * double(small) + double(kSlack),
+                                     double(small + kSlack + row.walks * kStepsPerRow));
+        EXPECT_LE(double(large), most) << shown << " " << where << ": " << large << " steps against " << small;
     }
 }
 
@@ -1019,12 +1050,12 @@ TEST(CommandCostTest, ADeviceCostsTheSameAmongTensOfThousandsOfDevicesWithoutAPl
     addDevices(few.file, *few.options.time, 0);
     addDevices(many.file, *many.options.time, 200);
     OpenWorld fewOpen(few), manyOpen(many);
-    expectFewTimes(fewOpen.device, manyOpen.device,
-                   {
-                       {"issue_uuid", {}, 0, 10},
-                       {"login", {{"uuid", kKnownDevice}}, 0, 10},
-                   },
-                   kMostRatio);
+    expectFewTimesTheWork(fewOpen, manyOpen,
+                          {
+                              {"issue_uuid", {}, 0, 10},
+                              {"login", {{"uuid", kKnownDevice}}, 0, 10},
+                          },
+                          kMostRatio);
 }
 
 TEST(CommandCostTest, APlayersCommandsCostTheSameAfterALongHistoryAsAFreshPlayers) {
@@ -1043,20 +1074,238 @@ TEST(CommandCostTest, APlayersCommandsCostTheSameAfterALongHistoryAsAFreshPlayer
     const std::string seen = sandboxReceipt("long1", "gold_1000", *fresh.options.time);
     freshOpen.device.send("billing.verify", {{"id", "4"}, {"data", seen}, {"signature", "sandbox"}});
     const Fields draw = {{"pid", "102"}, {"sub", "2"}, {"qty", "1"}};
-    expectFewTimes(freshOpen.device, longOpen.device,
-                   {
-                       {"billing.get_item"},
-                       {"billing.verify", {{"id", "4"}, {"data", seen}, {"signature", "sandbox"}}, 4},
-                       {"user.get_consume_log"},
-                       {"gacha.get_gacha"},
-                       {"gacha.exec", draw},
-                       {"shop.get_product"},
-                       {"user.return"},
-                       {"present.list"},
-                   },
-                   kMostRatio);
+    expectFewTimesTheWork(freshOpen, longOpen,
+                          {
+                              {"billing.get_item"},
+                              {"billing.verify", {{"id", "4"}, {"data", seen}, {"signature", "sandbox"}}, 4},
+                              {"user.get_consume_log"},
+                              {"gacha.get_gacha"},
+                              {"gacha.exec", draw},
+                              {"shop.get_product"},
+                              {"user.return"},
+                              {"present.list"},
+                          },
+                          kMostRatio);
     EXPECT_EQ(longOpen.device.send("billing.get_item").at("monthly_amount"), 150'000 * 790)
         << "counted once from what was stored";
+}
+
+/// A table as a step of a query plan reads it: by an index with the columns that it finds by "=", or whole.
+struct Access {
+    /// The name in the plan: the table's, or its alias in the statement.
+    std::string name;
+    std::string index;
+    std::set<std::string> found;
+    /// By the rowid, which finds one row.
+    bool byRowid = false;
+};
+
+/// The columns that a partial index fixes by "=" in its condition, by the index's name.
+using Partials = std::map<std::string, std::set<std::string>>;
+
+Partials partialsOf(Database& db) {
+    static const std::regex fixed(R"((\w+)\s*=)");
+    Partials partials;
+    for (const Json& index :
+         db.rows("SELECT name, sql FROM sqlite_schema WHERE type = 'index' AND sql LIKE '% WHERE %'")) {
+        const std::string sql = index.at("sql");
+        const std::string where = sql.substr(sql.find(" WHERE "));
+        for (auto it = std::sregex_iterator(where.begin(), where.end(), fixed); it != std::sregex_iterator(); ++it)
+            partials[index.at("name")].insert((*it)[1]);
+    }
+    return partials;
+}
+
+std::vector<Access> accessesOf(Database& db, const std::string& sql, const Partials& partials = {}) {
+    static const std::regex step(R"(^(SCAN|SEARCH) (\w+)(?: USING (.*?))?(?: \((.*)\))?$)");
+    static const std::regex equality(R"((\w+)=\?)");
+    std::vector<Access> accesses;
+    for (const Json& row : db.queryPlan(sql)) {
+        const std::string detail = row.at("detail");
+        std::smatch found;
+        if (!std::regex_match(detail, found, step)) continue;
+        Access access{found[2]};
+        // An automatic index is made by reading the whole table, for this statement alone.
+        const bool automatic = found[3].str().find("AUTOMATIC") != std::string::npos;
+        const std::string used = found[4];
+        if (!automatic) {
+            for (auto it = std::sregex_iterator(used.begin(), used.end(), equality); it != std::sregex_iterator();
+                 ++it) {
+                access.found.insert((*it)[1]);
+            }
+        }
+        const std::string using_ = found[3];
+        if (const auto index = using_.find("INDEX "); index != std::string::npos)
+            access.index = using_.substr(index + 6);
+        if (const auto partial = partials.find(access.index); partial != partials.end())
+            access.found.insert(partial->second.begin(), partial->second.end());
+        access.byRowid = access.found.contains("rowid");
+        accesses.push_back(std::move(access));
+    }
+    return accesses;
+}
+
+/// The table that `name` stands for in `sql`: itself, or the table it is an alias of; empty for a common table
+/// expression or a subquery.
+std::string tableNamed(const std::string& sql, const std::string& name, const std::set<std::string>& tables) {
+    if (tables.contains(name)) return name;
+    const std::regex aliased(R"((\w+)\s+(?:AS\s+)?)" + name + R"(\b)", std::regex::icase);
+    for (auto it = std::sregex_iterator(sql.begin(), sql.end(), aliased); it != std::sregex_iterator(); ++it) {
+        if (tables.contains((*it)[1])) return (*it)[1];
+    }
+    return {};
+}
+
+std::size_t foundColumns(const std::vector<Access>& accesses, const std::string& name) {
+    std::size_t count = 0;
+    for (const Access& access : accesses) {
+        if (access.name == name) count += access.byRowid ? 1000 : access.found.size();
+    }
+    return count;
+}
+
+/// The walks that the table of tables says are bounded: "`table` by `columns`" for a lookup that finds those
+/// columns, "`table` whole" for a walk of every row; with ", once at a start", only for a start's own steps.
+std::set<std::string> boundedWalks(std::istream& doc) {
+    static const std::regex row(
+        R"(^\|\s*`(\w+)`\s+(?:by\s+`([\w, ]*)`|(whole))(, once at a start)?\s*\|\s*[^|\s][^|]*\|\s*$)");
+    std::set<std::string> walks;
+    bool inSection = false;
+    for (std::string line; std::getline(doc, line);) {
+        if (line.starts_with("## ")) inSection = line == "## What each table keeps";
+        std::smatch found;
+        if (inSection && std::regex_match(line, found, row)) {
+            std::string walk = found[3].matched ? found[1].str() + " whole" : found[1].str() + " by " + found[2].str();
+            walks.insert(walk + (found[4].matched ? " at a start" : ""));
+        }
+    }
+    return walks;
+}
+
+std::string walkOf(const std::string& table, const std::set<std::string>& found) {
+    return found.empty() ? table + " whole" : fmt::format("{} by {}", table, fmt::join(found, ", "));
+}
+
+/// The walk as its row in the table of tables begins.
+std::string cellOf(const std::string& walk) {
+    const auto space = walk.find(' ');
+    const std::string table = fmt::format("`{}`", walk.substr(0, space));
+    return walk.ends_with(" whole") ? table + " whole" : table + " by `" + walk.substr(space + 4) + "`";
+}
+
+/// The walks in `sql` that an index could shorten: for each table that a step reads whole or by fewer columns than
+/// the statement asks by "=", the walk and the column that it could find too. Told by trying that index on an empty
+/// world of the same schema and reading the plan again.
+std::vector<std::pair<std::string, std::string>> shortenable(
+    Database& db, const std::string& sql, const std::map<std::string, std::vector<std::string>>& columns,
+    const Partials& partials) {
+    std::set<std::string> tables;
+    for (const auto& [table, _] : columns) tables.insert(table);
+    std::vector<std::pair<std::string, std::string>> walks;
+    const std::vector<Access> accesses = accessesOf(db, sql, partials);
+    for (const Access& access : accesses) {
+        if (access.byRowid) continue;
+        const std::string table = tableNamed(sql, access.name, tables);
+        if (table.empty()) continue;
+        for (const std::string& column : columns.at(table)) {
+            if (access.found.contains(column)) continue;
+            std::string indexed = fmt::format("{}", fmt::join(access.found, ", "));
+            indexed += (indexed.empty() ? "" : ", ") + column;
+            db.script(fmt::format("CREATE INDEX whatif ON {} ({})", table, indexed).c_str());
+            const bool shorter =
+                foundColumns(accessesOf(db, sql, partials), access.name) > foundColumns(accesses, access.name);
+            db.script("DROP INDEX whatif");
+            if (shorter) {
+                walks.emplace_back(walkOf(table, access.found), column);
+                break;
+            }
+        }
+    }
+    return walks;
+}
+
+TEST(QueryPlanTest, TheCheckNamesAWalkThatAnIndexWouldShortenAndNoOther) {
+    Database db("");
+    db.script(R"(
+        CREATE TABLE marks (giver INTEGER, target INTEGER, day INTEGER, given INTEGER);
+        CREATE INDEX marks_by_target ON marks (target);
+        CREATE INDEX marks_by_giver_given ON marks (giver, given) WHERE day = 0;
+        CREATE TABLE pairs (one INTEGER, other INTEGER, PRIMARY KEY (one, other)) WITHOUT ROWID;
+        CREATE TABLE people (id INTEGER PRIMARY KEY, name TEXT))");
+    const std::map<std::string, std::vector<std::string>> columns = {
+        {"marks", {"giver", "target", "day", "given"}}, {"pairs", {"one", "other"}}, {"people", {"id", "name"}}};
+    const Partials partials = partialsOf(db);
+    using Walks = std::vector<std::pair<std::string, std::string>>;
+    const std::vector<std::pair<std::string, Walks>> cases = {
+        {"SELECT COUNT(*) FROM marks WHERE giver = ? AND target = ?", {{"marks by target", "giver"}}},
+        {"SELECT * FROM people WHERE name = ?", {{"people whole", "name"}}},
+        // The marks are walked for the people they name, whom the rowid finds.
+        {"SELECT m.given FROM people p JOIN marks m ON m.target = p.id WHERE p.name = ? AND m.day = ?",
+         {{"marks whole", "day"}}},
+        {"DELETE FROM pairs WHERE one = ? AND other = ?", {}},
+        {"SELECT * FROM pairs WHERE one = ? AND other > ?", {}},
+        {"SELECT * FROM marks WHERE given > ?", {}},
+        {"SELECT MAX(given) FROM marks WHERE giver = ? AND day = 0", {}},
+        {"SELECT name FROM people WHERE id IN (SELECT other FROM pairs WHERE one = ?)", {}},
+    };
+    for (const auto& [sql, walks] : cases) EXPECT_EQ(shortenable(db, sql, columns, partials), walks) << sql;
+
+    std::stringstream doc(R"(## What each table keeps
+
+| Walk | Why it is bounded |
+|---|---|
+| `pairs` by `one` | one row a friend, 300 a player |
+| `people` whole, once at a start | a one-time step |
+| `marks` by `target` |  |
+
+## After
+| `marks` whole | not this section |
+)");
+    EXPECT_EQ(boundedWalks(doc), (std::set<std::string>{"pairs by one", "people whole at a start"}));
+}
+
+// So that no statement added later walks rows that grow with what players write where an index could find them.
+TEST(QueryPlanTest, NoStatementWalksRowsThatItsEqualitiesCouldFindByAnIndex) {
+    // What a start prepares: its own steps run once a start, not once a command, and may be let read more.
+    std::set<std::string> ofTheStart;
+    {
+        LocalServer fresh(ServerTest::options());
+        for (std::string& sql : fresh.control().statements().prepared) ofTheStart.insert(std::move(sql));
+    }
+    World world(kFewPlayers);
+    for (const Row& row : rows()) once(world, row);
+    const TestControl::Statements statements = world.control().statements();
+    Database shadow("");
+    for (const std::string& sql : statements.schema) shadow.script(sql.c_str());
+    std::map<std::string, std::vector<std::string>> columns;
+    for (const Json& table : shadow.rows("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE "
+                                         "'sqlite_%' UNION SELECT name FROM sqlite_temp_schema WHERE type = 'table'")) {
+        const std::string name = table.at("name");
+        for (const Json& column : shadow.rows("SELECT name FROM pragma_table_info(?)", {name}))
+            columns[name].push_back(column.at("name"));
+    }
+    ASSERT_GT(columns.size(), 50U);
+    std::ifstream doc(projectFolder() / "docs/robustness.md");
+    ASSERT_TRUE(doc) << "docs/robustness.md";
+    const std::set<std::string> bounded = boundedWalks(doc);
+    const Partials partials = partialsOf(shadow);
+    // Being rewritten beside this: a divorce's deletion of a couple's scores, which is to name the period.
+    const std::set<std::string> pending = {"DELETE FROM ranking_scores WHERE ranking = ? AND entrant = ?"};
+    ASSERT_GT(statements.prepared.size(), 400U);
+    for (const std::string& sql : statements.prepared) {
+        static const std::regex control(R"(^\s*(PRAGMA|BEGIN|COMMIT|ROLLBACK|SAVEPOINT|RELEASE)\b)", std::regex::icase);
+        if (std::regex_search(sql, control) || pending.contains(sql)) continue;
+        for (const auto& [walk, column] : shortenable(shadow, sql, columns, partials)) {
+            if (bounded.contains(walk) || (ofTheStart.contains(sql) && bounded.contains(walk + " at a start")))
+                continue;
+            std::string plan;
+            for (const Json& step : shadow.queryPlan(sql)) plan += "\n  " + step.at("detail").get<std::string>();
+            ADD_FAILURE() << "walks `" << walk << "` where an index could find `" << column << "` too: " << sql << plan
+                          << "\nMend it with an index, or say in docs/robustness.md, \"What each table keeps\", why "
+                             "the walk is bounded: | "
+                          << cellOf(walk) << (ofTheStart.contains(sql) ? "[, once at a start]" : "") << " | why |";
+        }
+    }
 }
 
 } // namespace

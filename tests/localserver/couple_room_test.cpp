@@ -1,5 +1,7 @@
 #include <fmt/format.h>
 
+#include <cstdlib>
+#include <limits>
 #include <optional>
 
 #include "localserver/core/database.h"
@@ -270,24 +272,25 @@ struct ChatWorld {
     int middle = 0;
 };
 
-using Seconds = std::chrono::duration<double>;
-
-/// How many times as long `act` takes in `many` as in `few`, each the fastest of `tries` taken in turn, with
-/// `before` untimed ahead of each.
-double timesAsLong(ChatWorld& few, ChatWorld& many, const std::function<Json(ChatWorld&)>& act,
-                   const std::function<void(ChatWorld&)>& before = {}, int tries = 5) {
-    Seconds fastest[2] = {Seconds::max(), Seconds::max()};
+/// How many times the steps of `act` in `many` are those in `few`, each the fewest of `tries` taken in turn, with
+/// `before` uncounted ahead of each.
+double timesTheWork(ChatWorld& few, ChatWorld& many, const std::function<Json(ChatWorld&)>& act,
+                    const std::function<void(ChatWorld&)>& before = {}, int tries = 2) {
+    std::int64_t fewest[2] = {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max()};
     for (int i = 0; i < tries; ++i) {
         for (ChatWorld* world : {&few, &many}) {
             if (before) before(*world);
-            const auto start = std::chrono::steady_clock::now();
+            world->server->control().takeWork();
             const Json reply = act(*world);
-            Seconds& best = fastest[world == &many];
-            best = std::min<Seconds>(best, std::chrono::steady_clock::now() - start);
+            std::int64_t steps = 0;
+            for (const Work& work : world->server->control().takeWork()) steps += work.steps;
+            std::int64_t& best = fewest[world == &many];
+            best = std::min(best, steps);
             EXPECT_EQ(reply.at("res_code"), 0) << reply.dump().substr(0, 200);
         }
     }
-    return fastest[1] / fastest[0];
+    if (std::getenv("GRELO_COSTS")) fmt::print("{} steps against {}\n", fewest[1], fewest[0]);
+    return double(fewest[1]) / double(fewest[0]);
 }
 
 TEST(CoupleChatCost, ALongChatCostsWhatAThousandLinesCostAndItsDivorceHoldsNobody) {
@@ -308,17 +311,17 @@ TEST(CoupleChatCost, ALongChatCostsWhatAThousandLinesCostAndItsDivorceHoldsNobod
         const char* what;
         double times;
     } costs[] = {
-        {"a look", timesAsLong(few, many, chat({}))},
-        {"an older page", timesAsLong(few, many,
-                                      [&](ChatWorld& world) {
-                                          return chat({{"first", std::to_string(world.middle)}})(world);
-                                      })},
-        {"a line", timesAsLong(few, many, write, later)},
+        {"a look", timesTheWork(few, many, chat({}))},
+        {"an older page", timesTheWork(few, many,
+                                       [&](ChatWorld& world) {
+                                           return chat({{"first", std::to_string(world.middle)}})(world);
+                                       })},
+        {"a line", timesTheWork(few, many, write, later)},
         {"a command of the neighbour's spouse",
-         timesAsLong(
+         timesTheWork(
              few, many, [](ChatWorld& world) { return world.married.send("data.get_version"); }, later)},
     };
-    for (const auto& [what, times] : costs) EXPECT_LT(times, 3.0) << what;
+    for (const auto& [what, times] : costs) EXPECT_LE(times, 2.0) << what;
 
     // Each couple of two players divorces; the chat goes 250 lines a command, whoever sends it, so that neither the
     // divorce nor the commands after it wait for all of it.
@@ -331,12 +334,15 @@ TEST(CoupleChatCost, ALongChatCostsWhatAThousandLinesCostAndItsDivorceHoldsNobod
         if (&world == &many) ++couple;
         return reply;
     };
-    EXPECT_LT(timesAsLong(few, many, accepted, asked, 3), 3.0) << "a divorce";
+    EXPECT_LE(timesTheWork(few, many, accepted, asked, 3), 2.0) << "a divorce";
     const std::int64_t ending = many.endedLines();
     EXPECT_GT(ending, 2 * kMany);
-    EXPECT_LT(timesAsLong(few, many, [](ChatWorld& world) { return world.player(6).send("user.mypage2"); }), 3.0)
+    constexpr int kLooks = 2;
+    EXPECT_LE(timesTheWork(
+                  few, many, [](ChatWorld& world) { return world.player(6).send("user.mypage2"); }, {}, kLooks),
+              2.0)
         << "an ordinary player's look after the divorces";
-    EXPECT_EQ(many.endedLines(), ending - 5 * 250);
+    EXPECT_EQ(many.endedLines(), ending - kLooks * 250);
 }
 
 /// Writes `lines` lines into the chat of the saved world's prepared player, two a second, an hour ago and before.

@@ -6,8 +6,6 @@
 namespace grelo::server {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 /// Near the largest body the server takes, sent as it stands so that no escaping swells it.
 constexpr std::size_t kFieldSize = 1'000'000;
 
@@ -37,29 +35,25 @@ std::vector<Shape> megabyteShapes() {
 
 class LargeFormTest : public ServerTest {
 protected:
-    using Seconds = std::chrono::duration<double>;
-
-    /// How many times as long `body` takes as `plain`, each the fastest of a few tries, which a busy machine slows
-    /// least. The tries are taken in turn, so that a load that comes and goes slows both alike.
-    double timesAsLong(const std::string& plain, const std::string& body, Json& reply, std::string& said) {
-        Seconds fastestPlain = Seconds::max(), fastestBody = Seconds::max();
-        for (int i = 0; i < 3; ++i) {
-            fastestPlain = std::min(fastestPlain, once(plain, nullptr));
-            fastestBody = std::min(fastestBody, once(body, &reply));
-        }
-        said = fmt::format("{} s against {}", fastestBody.count(), fastestPlain.count());
-        return fastestBody / fastestPlain;
+    /// What `body` did beside `plain`, counted (`Work`): none of a field past the bounds reaches the parser, and the
+    /// world does as much as for the plain command.
+    void expectNoMoreThanPlain(const std::string& plain, const std::string& body, Json& reply, const char* name) {
+        const Work quiet = once(plain, nullptr);
+        const Work large = once(body, &reply);
+        EXPECT_LE(large.parsed, std::int64_t{Form::kLongestJson}) << name << ": bytes parsed";
+        EXPECT_LE(large.steps, 2 * quiet.steps) << name << ": " << large.steps << " steps against " << quiet.steps;
     }
 
 private:
-    Seconds once(const std::string& body, Json* reply) {
+    Work once(const std::string& body, Json* reply) {
+        server.control().takeWork();
         httplib::Client client("127.0.0.1", server.port());
         client.set_read_timeout(std::chrono::seconds(60));
-        const auto start = Clock::now();
         const auto result = client.Post("/vexo/", body, "application/x-www-form-urlencoded");
-        const Seconds taken = Clock::now() - start;
         if (reply) *reply = result ? Json::parse(result->body, nullptr, false) : Json();
-        return taken;
+        const std::vector<Work> work = server.control().takeWork();
+        EXPECT_EQ(work.size(), 1u);
+        return work.empty() ? Work{} : work.front();
     }
 };
 
@@ -71,12 +65,10 @@ TEST_F(LargeFormTest, AFieldOfAMegabyteOfAnyShapeCostsNoMoreThanAPlainCommandOfI
     shapes.push_back({"a long list", "{\"1\":[" + repeated("{\"k\":99,\"i\":1},", 18'000) + "{\"k\":99,\"i\":1}]}"});
     for (const Shape& shape : shapes) {
         Json reply;
-        std::string said;
-        const double times = timesAsLong(plain, "api=data.get_data_list&item=" + shape.field, reply, said);
+        expectNoMoreThanPlain(plain, "api=data.get_data_list&item=" + shape.field, reply, shape.name);
         const bool inside = &shape == &shapes.back();
         EXPECT_EQ(reply.value("res_code", 1), inside ? 0 : kBadRequest) << shape.name;
         EXPECT_EQ(reply.value("error", "").starts_with("item "), !inside) << shape.name;
-        EXPECT_LT(times, 4) << shape.name << ": " << said;
     }
 }
 
@@ -103,11 +95,9 @@ TEST_F(LargeFormTest, TheBoundsHoldForWhatTheParserReadsWhateverComesFirst) {
     };
     for (const Case& shape : cases) {
         Json reply;
-        std::string said;
-        const double times = timesAsLong(plain, "api=data.get_data_list&" + shape.fields, reply, said);
+        expectNoMoreThanPlain(plain, "api=data.get_data_list&" + shape.fields, reply, shape.name);
         EXPECT_EQ(reply.value("res_code", 1), shape.answered ? 0 : kBadRequest) << shape.name;
         EXPECT_EQ(reply.value("error", "").find("item") != std::string::npos, !shape.answered) << shape.name;
-        EXPECT_LT(times, 4) << shape.name << ": " << said;
     }
 }
 

@@ -3,6 +3,9 @@
 #include <httplib.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <limits>
+
 #include "localserver/core/database.h"
 
 namespace grelo::server {
@@ -29,6 +32,14 @@ Device::Response Device::post(const std::string& api, Fields fields, const std::
 
 Device::Response Device::get(const std::string& path) const {
     return responseOf(httplib::Client(kHost, port_).Get(path, httplib::Headers{{"Cookie", cookie_}}));
+}
+
+std::string Device::session() const {
+    constexpr std::string_view kName = "session=";
+    const auto from = cookie_.find(kName);
+    if (from == std::string::npos) return {};
+    const auto begin = from + kName.size();
+    return cookie_.substr(begin, cookie_.find(';', begin) - begin);
 }
 
 Json Device::login() {
@@ -73,15 +84,16 @@ Json rowWith(const Json& rows, const std::string& key, const Json& value) {
 
 namespace grelo::server {
 
-std::chrono::duration<double> fastest(Device& device, const std::string& api, const Fields& fields, int code,
-                                      int tries) {
-    auto best = std::chrono::duration<double>::max();
-    for (int i = 0; i < tries; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(device.send(api, fields).at("res_code"), code) << api;
-        best = std::min<std::chrono::duration<double>>(best, std::chrono::steady_clock::now() - start);
+std::int64_t stepsOf(TestControl& control, Device& device, const std::string& api, const Fields& fields, int code) {
+    control.takeWork();
+    const std::string session = device.session();
+    EXPECT_EQ(device.send(api, fields).at("res_code"), code) << api;
+    std::int64_t steps = -1;
+    for (const Work& work : control.takeWork()) {
+        if (work.isCommand && work.target == api && work.session == session) steps = work.steps;
     }
-    return best;
+    EXPECT_GE(steps, 0) << api << " was not counted";
+    return steps;
 }
 
 std::string sandboxReceipt(const std::string& order, const std::string& product, std::int64_t bought) {
@@ -122,22 +134,21 @@ OpenWorld::OpenWorld(const SavedWorld& world) : server(world.options), device(se
     device.login();
 }
 
-void expectFewTimes(Device& a, Device& b, const std::vector<TimedRequest>& requests, double most) {
-    using Seconds = std::chrono::duration<double>;
-    const auto once = [](Device& device, const TimedRequest& request) {
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(device.send(request.api, request.fields).at("res_code"), request.code) << request.api;
-        return Seconds(std::chrono::steady_clock::now() - start);
-    };
-    for (const TimedRequest& request : requests) {
-        Seconds fastestA = Seconds::max(), fastestB = Seconds::max();
+void expectFewTimesTheWork(OpenWorld& a, OpenWorld& b, const std::vector<CountedRequest>& requests, double most) {
+    const bool print = std::getenv("GRELO_COSTS") != nullptr;
+    for (const CountedRequest& request : requests) {
+        std::int64_t fewestA = std::numeric_limits<std::int64_t>::max(), fewestB = fewestA;
         for (int i = 0; i < request.tries; ++i) {
-            fastestA = std::min(fastestA, once(a, request));
-            fastestB = std::min(fastestB, once(b, request));
+            fewestA =
+                std::min(fewestA, stepsOf(a.server.control(), a.device, request.api, request.fields, request.code));
+            fewestB =
+                std::min(fewestB, stepsOf(b.server.control(), b.device, request.api, request.fields, request.code));
         }
         std::string what = request.api;
-        for (const auto& [key, value] : request.fields) what += fmt::format(" {}={}", key, value);
-        EXPECT_LT(fastestB / fastestA, most) << what << ": " << fastestB.count() << " s against " << fastestA.count();
+        for (const auto& [key, value] : request.fields) what += fmt::format(" {}={}", key, value.substr(0, 12));
+        if (print)
+            fmt::print("{:<50} {:10} {:10} {:6.2f}\n", what, fewestA, fewestB, double(fewestB) / double(fewestA));
+        EXPECT_LE(double(fewestB), most * double(fewestA)) << what << ": " << fewestB << " steps against " << fewestA;
     }
 }
 

@@ -34,6 +34,8 @@ public:
     Json login();
 
     const std::string& cookie() const { return cookie_; }
+    /// The session that the cookie holds, as `Work::session` names it; empty before the server set one.
+    std::string session() const;
 
     std::string uuid;
     /// How long a command waits for its reply.
@@ -97,9 +99,10 @@ struct SavedWorld {
 /// figures are then counted again at the next start, as for a world saved before they were kept.
 void addLongHistory(const std::filesystem::path& world, int user, std::int64_t now);
 
-/// The fastest of a few tries of a command that answers `code`, which a busy machine slows least.
-std::chrono::duration<double> fastest(Device& device, const std::string& api, const Fields& fields, int code,
-                                      int tries);
+/// SQLite's steps (`Work::steps`) for one command of `device` that answers `code`. What was noted before is dropped,
+/// so no other device of the server may send meanwhile.
+std::int64_t stepsOf(TestControl& control, Device& device, const std::string& api, const Fields& fields = {},
+                     int code = 0);
 
 /// A server on a saved world, with the world's prepared player logged in.
 struct OpenWorld {
@@ -109,17 +112,17 @@ struct OpenWorld {
     Device device;
 };
 
-/// A command timed in two worlds.
-struct TimedRequest {
+/// A command counted in two worlds.
+struct CountedRequest {
     std::string api;
     Fields fields = {};
     int code = 0;
-    int tries = 5;
+    /// The fewest steps of these tries are kept, so that work done once is not taken for the command's own.
+    int tries = 2;
 };
 
-/// How many times as long each request takes in world `b` as in world `a`, each the fastest of its tries. The tries
-/// are taken in turn, so that a machine whose load comes and goes slows both worlds alike. Says which grew past
-/// `most` times.
-void expectFewTimes(Device& a, Device& b, const std::vector<TimedRequest>& requests, double most);
+/// Holds each request's steps in world `b` within `most` times those in world `a`, and says which grew past. Sent
+/// in turn in the two worlds; GRELO_COSTS=1 prints the counts.
+void expectFewTimesTheWork(OpenWorld& a, OpenWorld& b, const std::vector<CountedRequest>& requests, double most);
 
 } // namespace grelo::server

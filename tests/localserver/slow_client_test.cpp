@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <string_view>
 #include <thread>
@@ -132,13 +133,15 @@ std::string largestPackage(const ServerOptions& options, std::uintmax_t* size = 
 #ifdef SANITIZED_ADDRESSES
 /// The sanitizer keeps freed memory aside for a while, so megabyte requests leave more of it resident.
 constexpr std::size_t kMoreMemory = 1000;
-/// And it makes the crowd's own hundred clients, which run in this process, several times dearer, so that on a
-/// loaded machine they take cores from the server as no other machine's clients would.
-constexpr double kFewTimes = 12;
 #else
 constexpr std::size_t kMoreMemory = 300;
-constexpr double kFewTimes = 6;
 #endif
+/// A player who asks little is taken before a crowd that asks more, by the first worker that comes free; a few
+/// more may slip in while it is placed, never the crowd's whole line.
+constexpr std::int64_t kMostAhead = 8;
+/// The world is handed on to whoever has asked least, so a player waits for about one command of the crowd's, and
+/// is held to a few.
+constexpr std::int64_t kMostHolders = 4;
 
 /// A player who plays sends a command every fifth of a second or so. Unoptimised, every command costs several times
 /// more, and a player that quick would ask as much of the server as each of the sixty-four repliers below is given,
@@ -307,25 +310,19 @@ TEST(SlowClientTest, CraftyFramingIsTurnedDownAtTheGateAndHoldsNoWorker) {
 
 TEST(SlowClientTest, AHeaderThatComesAByteAtATimeIsSearchedOnce) {
     // Never ending, so that every byte sends the search on.
-    const auto fastest = [](std::size_t size) {
+    const auto looked = [](std::size_t size) {
         std::string header = "GET /vexo/ HTTP/1.1\r\nX: ";
         while (header.size() < size) header += "\r\n\r";
-        auto best = Clock::duration::max();
-        for (int i = 0; i < 7; ++i) {
-            RequestFraming framing(1 << 20);
-            const auto start = Clock::now();
-            for (std::size_t end = 1; end <= header.size(); ++end) {
-                framing.follow(std::string_view(header).substr(0, end));
-            }
-            best = std::min(best, Clock::now() - start);
-            EXPECT_EQ(framing.state(), RequestFraming::State::Partial);
-        }
-        return std::chrono::duration<double>(best).count();
+        RequestFraming framing(1 << 20);
+        for (std::size_t end = 1; end <= header.size(); ++end) framing.follow(std::string_view(header).substr(0, end));
+        EXPECT_EQ(framing.state(), RequestFraming::State::Partial);
+        return framing.looked();
     };
-    // Four times the bytes: four times the time when each is looked at once, sixteen when all are each time.
-    const double small = fastest(8'000);
-    const double large = fastest(32'000);
-    EXPECT_LT(large / small, 10) << large << " s against " << small;
+    // Four times the bytes: four times the looking when each is looked at a few times, sixteen when all are each time.
+    const std::size_t small = looked(8'000);
+    const std::size_t large = looked(32'000);
+    EXPECT_LE(large, 5 * small) << large << " bytes against " << small;
+    EXPECT_LE(large, 8 * 32'000U) << "a few looks at each byte";
 }
 
 TEST(SlowClientTest, ANewcomerPastTheBoundsClosesTheConnectionThatHasWaitedLongest) {
@@ -520,33 +517,82 @@ private:
 
 class CrowdedServerTest : public ServerTest {
 protected:
-    /// The fastest of a few tries of an ordinary player's command, which a busy machine slows least.
-    /// Spaced as a player spaces commands, not nonstop as the crowds send them.
-    double fastest(Device& player) {
-        auto best = Clock::duration::max();
+    /// What an ordinary player's command waited for, counted (`Work`): the requests taken from the line before it,
+    /// and the steps of those that held the world meanwhile.
+    struct Waited {
+        std::int64_t ahead = 0;
+        std::int64_t steps = 0;
+        /// The command's own steps.
+        std::int64_t own = 0;
+    };
+
+    /// The fewest of a few tries of an ordinary player's command, as a busy machine's chance order is least
+    /// against it. Spaced as a player spaces commands, not nonstop as the crowds send them.
+    Waited fewest(Device& player, TestControl* on = nullptr) {
+        TestControl& control = on != nullptr ? *on : server.control();
+        const std::int64_t most = std::numeric_limits<std::int64_t>::max();
+        Waited best{most, most, most};
         for (int i = 0; i < 5; ++i) {
             if (i > 0) std::this_thread::sleep_for(kPlayerGap);
-            const auto start = Clock::now();
-            EXPECT_EQ(player.post("data.get_dl_list", {{"req_revision", "0"}}).status, 200);
-            best = std::min(best, Clock::now() - start);
+            const Work work = sent(control, player, "data.get_dl_list", {{"req_revision", "0"}});
+            best = {std::min(best.ahead, work.ahead), std::min(best.steps, work.waited),
+                    std::min(best.own, work.steps)};
         }
-        return std::chrono::duration<double>(best).count();
+        return best;
     }
 
-    /// How many times its quiet time an ordinary player's command waits beside a crowd, once the crowd is at it.
-    void expectFewTimes(const char* crowd, double quiet, Device& player, std::size_t memoryBefore) {
+    /// Sends a command of `player` and reads what it did among the crowd's requests, which are noted as they go.
+    Work sent(TestControl& control, Device& player, const std::string& api, const Fields& fields) {
+        note(control.takeWork());
+        const std::string session = player.session();
+        EXPECT_EQ(player.post(api, fields).status, 200) << api;
+        Work mine{.steps = -1};
+        const std::vector<Work> done = control.takeWork();
+        for (const Work& work : done) {
+            if (work.isCommand && work.target == api && work.session == session) mine = work;
+        }
+        note(done);
+        EXPECT_GE(mine.steps, 0) << api << " was not counted";
+        return mine;
+    }
+
+    /// How many times an ordinary player's command waits for what it waits for quietly beside a crowd, once the
+    /// crowd is at it: `most` is the steps of one of the crowd's commands, as such a command costs alone.
+    void expectWaitsLittle(const char* crowd, const Waited& quiet, Device& player, std::size_t memoryBefore,
+                           std::int64_t most = 0, TestControl* on = nullptr) {
         std::this_thread::sleep_for(500ms);
-        const double crowded = fastest(player);
-        // GRELO_COSTS=1 prints each crowd's ratio.
-        if (std::getenv("GRELO_COSTS") != nullptr) std::printf("%s: %.1f times\n", crowd, crowded / quiet);
-        EXPECT_LT(crowded / quiet, kFewTimes) << crowd << ": " << crowded << " s against " << quiet;
+        const Waited crowded = fewest(player, on);
+        // GRELO_COSTS=1 prints what each crowd kept the player waiting for.
+        if (std::getenv("GRELO_COSTS") != nullptr) {
+            std::printf("%s: %lld ahead, %lld steps waited for, %lld its own (quiet %lld)\n", crowd,
+                        static_cast<long long>(crowded.ahead), static_cast<long long>(crowded.steps),
+                        static_cast<long long>(crowded.own), static_cast<long long>(quiet.own));
+        }
+        EXPECT_LE(crowded.ahead, kMostAhead) << crowd << ": the requests taken before the player's";
+        EXPECT_LE(crowded.steps, kMostHolders * std::max(most, quiet.own))
+            << crowd << ": the steps of the commands that held the world while the player's waited";
+        EXPECT_LE(crowded.own, 2 * quiet.own) << crowd;
         EXPECT_LT(residentMegabytes(), memoryBefore + kMoreMemory) << crowd;
+    }
+
+    /// Of the requests noted: how many were paintings, and the most bytes parsed and steps of any one.
+    int paintings = 0;
+    std::int64_t mostParsed = 0;
+    std::int64_t mostSteps = 0;
+
+private:
+    void note(const std::vector<Work>& done) {
+        for (const Work& work : done) {
+            paintings += work.painting ? 1 : 0;
+            mostParsed = std::max(mostParsed, work.parsed);
+            mostSteps = std::max(mostSteps, work.steps);
+        }
     }
 };
 
 TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideBusyHostileOrUnreadClientsWaitsAFewTimesItsQuietTime) {
     play("farmer");
-    const double quiet = fastest(device);
+    const Waited quiet = fewest(device);
     const std::size_t memory = residentMegabytes();
     {
         // A hundred sessions that each keep a command under way: the player is not put behind all of them.
@@ -559,7 +605,7 @@ TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideBusyHostileOrUnreadClientsWaits
         busy.add(100, [&](int i, const std::atomic<bool>&) {
             sessions[i]->post("data.get_dl_list", {{"req_revision", "0"}});
         });
-        expectFewTimes("a hundred busy sessions", quiet, device, memory);
+        expectWaitsLittle("a hundred busy sessions", quiet, device, memory);
     }
     {
         // A dozen hostile clients: megabyte fields, crafty framings and headers that never end, nonstop.
@@ -587,7 +633,8 @@ TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideBusyHostileOrUnreadClientsWaits
                 if (sent % 3000 == 0) std::this_thread::sleep_for(1ms);
             }
         });
-        expectFewTimes("a dozen hostile clients", quiet, device, memory);
+        expectWaitsLittle("a dozen hostile clients", quiet, device, memory);
+        EXPECT_LE(mostParsed, std::int64_t{Form::kLongestJson}) << "the parser read no megabyte";
     }
     {
         // Four hundred downloads of the largest package that are never read.
@@ -597,13 +644,13 @@ TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideBusyHostileOrUnreadClientsWaits
             downloads.push_back(std::make_unique<Socket>(server.port(), 4096));
             downloads.back()->send(request);
         }
-        expectFewTimes("four hundred unread downloads", quiet, device, memory);
+        expectWaitsLittle("four hundred unread downloads", quiet, device, memory);
     }
 }
 
 TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideClientsThatSayWhoTheyAreWaitsAFewTimesItsQuietTime) {
     play("farmer");
-    const double quiet = fastest(device);
+    const Waited quiet = fewest(device);
     const std::size_t memory = residentMegabytes();
     const auto randomSession = [] {
         thread_local std::mt19937_64 dice(std::random_device{}());
@@ -619,7 +666,7 @@ TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideClientsThatSayWhoTheyAreWaitsAF
             const std::string own = i == 0 ? "; " + cheat.cookie() : "";
             Device(server.port(), "a=b;\tsession=" + randomSession() + own).post("data.get_data");
         });
-        expectFewTimes("made-up sessions", quiet, device, memory);
+        expectWaitsLittle("made-up sessions", quiet, device, memory);
     }
     {
         // Long cookies, each new, are refused at the gate and kept nowhere.
@@ -627,7 +674,7 @@ TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideClientsThatSayWhoTheyAreWaitsAF
         longCookies.add(16, [&](int, const std::atomic<bool>&) {
             Device(server.port(), "session=" + randomSession() + std::string(60'000, 'c')).post("data.get_data");
         });
-        expectFewTimes("long cookies", quiet, device, memory);
+        expectWaitsLittle("long cookies", quiet, device, memory);
     }
     {
         // One address that keeps over two thousand connections open, and opens another for each one closed.
@@ -644,7 +691,7 @@ TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideClientsThatSayWhoTheyAreWaitsAF
                 std::this_thread::sleep_for(20ms);
             }
         });
-        expectFewTimes("one address holding every connection", quiet, device, memory);
+        expectWaitsLittle("one address holding every connection", quiet, device, memory);
     }
 }
 
@@ -666,14 +713,25 @@ TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideRepliesToATopicWithThousandsOfW
         repliers.back()->uuid = world.server.control().preparePlayer("farmer");
         repliers.back()->login();
     }
-    const double quiet = fastest(world.device);
+    TestControl& control = world.server.control();
+    const Waited quiet = fewest(world.device, &control);
     const std::size_t memory = residentMegabytes();
+    // What a reply costs where nobody watches.
+    const int unwatched = static_cast<int>(
+        Database(saved.file)
+            .number(
+                "SELECT MIN(id) FROM board_topics WHERE owner = 0 AND id NOT IN (SELECT topic FROM board_watches)"));
+    const Fields toUnwatched{{"topic", std::to_string(unwatched)}, {"text", "我也是"}};
+    sent(control, *repliers.front(), "board.post_reply", toUnwatched);
+    const std::int64_t reply = sent(control, *repliers.front(), "board.post_reply", toUnwatched).steps;
     // Sixty-four players replying, each within its hundred a day, to a topic that six thousand watch.
+    mostSteps = 0;
     Crowd replying;
     replying.add(64, [&](int i, const std::atomic<bool>&) {
         repliers[i]->post("board.post_reply", {{"topic", std::to_string(topic)}, {"text", "我也是"}});
     });
-    expectFewTimes("repliers to a watched topic", quiet, world.device, memory);
+    expectWaitsLittle("repliers to a watched topic", quiet, world.device, memory, reply, &control);
+    EXPECT_LE(mostSteps, 2 * reply) << "a reply to the watched topic";
 }
 
 TEST_F(CrowdedServerTest, FilesAndPaintedPicturesComeWholeAndAHeadAsksForNoBody) {
@@ -764,37 +822,17 @@ TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideAccountsRepaintingTheirFiguresW
     play("farmer");
     NewLooks looks(server);
     std::vector<Device> painters = {looks.painter()};
-    // A painter that holds a worker keeps a command waiting for one picture at most, which the fastest of a few
-    // tries may slip past: the middle of seven is held too.
-    const auto middle = [&] {
-        std::vector<double> times;
-        for (int i = 0; i < 7; ++i) {
-            std::this_thread::sleep_for(kPlayerGap);
-            const auto start = Clock::now();
-            EXPECT_EQ(device.post("data.get_dl_list", {{"req_revision", "0"}}).status, 200);
-            times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-        }
-        std::ranges::nth_element(times, times.begin() + 3);
-        return times[3];
-    };
-    const double quiet = fastest(device);
-    const double quietMiddle = middle();
-    const auto expectMiddleFewTimes = [&](const char* crowd) {
-        const double crowded = middle();
-        if (std::getenv("GRELO_COSTS") != nullptr)
-            std::printf("%s, in the middle: %.1f times\n", crowd, crowded / quietMiddle);
-        EXPECT_LT(crowded / quietMiddle, kFewTimes) << crowd << ": " << crowded << " s against " << quietMiddle;
-    };
+    const Waited quiet = fewest(device);
     const std::size_t memory = residentMegabytes();
     {
         // One account changing its outfit and asking for its figure from sixteen threads, twice the workers.
         const int id = NewLooks::idOf(painters.front());
         Crowd repainting;
         repainting.add(16, [&](int, const std::atomic<bool>&) { looks.repaint(painters.front(), id); });
-        expectFewTimes("one account repainting its figure", quiet, device, memory);
-        expectMiddleFewTimes("one account repainting its figure");
+        expectWaitsLittle("one account repainting its figure", quiet, device, memory);
     }
     EXPECT_GT(looks.painted, 8) << "the figures were painted";
+    EXPECT_GT(paintings, 8) << "by the painters, so that no worker of the commands' line paints";
     {
         // Six accounts, from four threads each.
         while (painters.size() < 6) painters.push_back(looks.painter());
@@ -802,28 +840,14 @@ TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideAccountsRepaintingTheirFiguresW
         for (Device& painter : painters) ids.push_back(NewLooks::idOf(painter));
         Crowd repainting;
         repainting.add(24, [&](int i, const std::atomic<bool>&) { looks.repaint(painters[i % 6], ids[i % 6]); });
-        expectFewTimes("six accounts repainting their figures", quiet, device, memory);
-        expectMiddleFewTimes("six accounts repainting their figures");
+        expectWaitsLittle("six accounts repainting their figures", quiet, device, memory);
     }
 }
 
 TEST_F(CrowdedServerTest, AFigureAlreadyPaintedBesideAnAccountAskingForNewLooksWaitsAFewTimesItsQuietTime) {
     play("farmer");
     const std::string portrait = fmt::format("/vexo/avatar/s/{}.png", status().at("user_id").get<int>());
-    // A wait for a painter may slip past the fastest of a few tries: the middle of seven is held.
-    const auto middlePortrait = [&] {
-        std::vector<double> times;
-        for (int i = 0; i < 7; ++i) {
-            std::this_thread::sleep_for(kPlayerGap);
-            const auto start = Clock::now();
-            EXPECT_EQ(device.get(portrait).status, 200);
-            times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-        }
-        std::ranges::nth_element(times, times.begin() + 3);
-        return times[3];
-    };
     ASSERT_EQ(device.get(portrait).status, 200);
-    const double quiet = middlePortrait();
     // Eight threads of one account keep both painters busy, and bring far more new looks than are remembered.
     NewLooks looks(server);
     Device painter = looks.painter();
@@ -831,10 +855,20 @@ TEST_F(CrowdedServerTest, AFigureAlreadyPaintedBesideAnAccountAskingForNewLooksW
     Crowd repainting;
     repainting.add(8, [&](int, const std::atomic<bool>&) { looks.repaint(painter, id); });
     std::this_thread::sleep_for(500ms);
-    const double crowded = middlePortrait();
-    if (std::getenv("GRELO_COSTS") != nullptr)
-        std::printf("a painted figure, in the middle: %.1f times\n", crowded / quiet);
-    EXPECT_LT(crowded / quiet, kFewTimes) << crowded << " s against " << quiet;
+    // The figure painted already waits in no painter's line, nor behind the crowd's requests in the commands'.
+    for (int i = 0; i < 7; ++i) {
+        std::this_thread::sleep_for(kPlayerGap);
+        server.control().takeWork();
+        EXPECT_EQ(device.get(portrait).status, 200);
+        int looked = 0;
+        for (const Work& work : server.control().takeWork()) {
+            if (work.session != device.session() || work.target != portrait) continue;
+            ++looked;
+            EXPECT_FALSE(work.painting) << "painted again";
+            EXPECT_LE(work.ahead, kMostAhead) << "taken behind the crowd";
+        }
+        EXPECT_EQ(looked, 1);
+    }
     EXPECT_GT(looks.painted, 8) << "the figures were painted";
 }
 
@@ -879,7 +913,7 @@ TEST_F(CrowdedServerTest, BesideOneAccountCrowdingThePaintersLineItsAddressIsNot
 
 TEST_F(CrowdedServerTest, ASlowDownloadBesideAnAddressThatTricklesPastItsBoundsComesWhole) {
     play("farmer");
-    const double quiet = fastest(device);
+    const Waited quiet = fewest(device);
     const std::size_t memory = residentMegabytes();
     // One address keeping more than its connections, and all the server keeps, with requests that come a byte at a
     // time, opening another for each one closed.
@@ -913,7 +947,7 @@ TEST_F(CrowdedServerTest, ASlowDownloadBesideAnAddressThatTricklesPastItsBoundsC
             });
         }
         // Every command of the ordinary player is answered, none told to come back.
-        expectFewTimes("slow downloads beside tricklers", quiet, device, memory);
+        expectWaitsLittle("slow downloads beside tricklers", quiet, device, memory);
     }
     for (const std::size_t body : bodies) EXPECT_EQ(body, size) << "of " << size;
 }
@@ -977,13 +1011,13 @@ TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideACrowdOfDevicesWithoutAPlayerWa
         devices.push_back(std::make_unique<Device>(crowded.port()));
         EXPECT_EQ(devices.back()->login().at("res_code"), 0);
     }
-    const double quiet = fastest(player);
+    const Waited quiet = fewest(player, &crowded.control());
     const std::size_t memory = residentMegabytes();
     std::this_thread::sleep_for(8s);
     std::atomic<std::size_t> next = 0;
     Crowd crowd;
     crowd.add(24, [&](int, const std::atomic<bool>&) { devices[next++ % devices.size()]->post("data.get_data"); });
-    expectFewTimes("a crowd of devices", quiet, player, memory);
+    expectWaitsLittle("a crowd of devices", quiet, player, memory, 0, &crowded.control());
 }
 
 TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideAnAccountWithALongHistoryThatDrawsMintsAndVisitsWaitsAFewTimes) {
@@ -993,34 +1027,56 @@ TEST_F(CrowdedServerTest, AnOrdinaryCommandBesideAnAccountWithALongHistoryThatDr
     Device player(world.server.port());
     player.uuid = world.server.control().preparePlayer("farmer");
     player.login();
-    const double quiet = fastest(player);
+    TestControl& control = world.server.control();
+    const Waited quiet = fewest(player, &control);
     const std::size_t memory = residentMegabytes();
-    // One connection of the account draws nonstop, one sends made-up receipts, one opens the player's farm.
-    Device drawer(world.server.port()), minter(world.server.port()), visitor(world.server.port());
-    for (Device* device : {&drawer, &minter, &visitor}) {
-        device->uuid = saved.uuid;
-        device->login();
-    }
+    // What the account's commands would cost without its history: the same sent by a fresh player.
     const std::string host = std::to_string(player.send("user.return").at("user_param").at("user_id").get<int>());
+    control.set("give", {"money", "1000"});
+    const std::int64_t fresh =
+        std::max({sent(control, player, "gacha.exec", {{"pid", "102"}, {"sub", "2"}, {"qty", "1"}}).steps,
+                  sent(control, player, "gacha.commit", {}).steps,
+                  sent(control, player, "billing.verify",
+                       {{"id", "4"},
+                        {"data", sandboxReceipt("fresh", "gold_1000", *saved.options.time)},
+                        {"signature", "sandbox"}})
+                      .steps,
+                  sent(control, player, "farm.get_status2", {{"farm", "0"}, {"ouid", "1001"}}).steps});
+    // One connection of the account draws nonstop, one sends made-up receipts, one opens the player's farm.
+    // Of one login: a second login of the device takes the first one's session back.
+    Device account(world.server.port());
+    account.uuid = saved.uuid;
+    account.login();
+    Device drawer(world.server.port(), account.cookie()), minter(world.server.port(), account.cookie()),
+        visitor(world.server.port(), account.cookie());
     std::atomic<int> next = 0;
+    mostSteps = 0;
     Crowd crowd;
+    std::atomic<int> drawn = 0, minted = 0, visited = 0;
+    const auto done = [](const Device::Response& reply, std::atomic<int>& count) {
+        if (reply.body.find("\"res_code\":0") != std::string::npos) ++count;
+    };
     crowd.add(1, [&](int, const std::atomic<bool>&) {
         drawer.post("gacha.commit");
-        drawer.post("gacha.exec", {{"pid", "102"}, {"sub", "2"}, {"qty", "1"}});
+        done(drawer.post("gacha.exec", {{"pid", "102"}, {"sub", "2"}, {"qty", "1"}}), drawn);
     });
     crowd.add(1, [&](int, const std::atomic<bool>&) {
         const std::string receipt = sandboxReceipt(fmt::format("mint{}", next++), "gold_1000", *saved.options.time);
-        minter.post("billing.verify", {{"id", "4"}, {"data", receipt}, {"signature", "sandbox"}});
+        done(minter.post("billing.verify", {{"id", "4"}, {"data", receipt}, {"signature", "sandbox"}}), minted);
     });
     crowd.add(1, [&](int, const std::atomic<bool>&) {
-        visitor.post("farm.get_status2", {{"farm", "0"}, {"ouid", host}});
+        done(visitor.post("farm.get_status2", {{"farm", "0"}, {"ouid", host}}), visited);
     });
-    expectFewTimes("an account with a long history", quiet, player, memory);
+    expectWaitsLittle("an account with a long history", quiet, player, memory, fresh, &control);
+    EXPECT_GT(drawn, 0);
+    EXPECT_GT(minted, 0);
+    EXPECT_GT(visited, 0);
+    EXPECT_LE(mostSteps, 3 * fresh) << "the account's commands, against a fresh player's";
 }
 
 TEST_F(CrowdedServerTest, BesideAFloodOfNewDevicesANewcomerWhoTakesAMinuteRegistersAndAPlayerWaitsAFewTimes) {
     play("farmer");
-    const double quiet = fastest(device);
+    const Waited quiet = fewest(device);
     const std::size_t memory = residentMegabytes();
     Device newcomer(server.port());
     ASSERT_EQ(newcomer.login().at("res_code"), 0);
@@ -1031,7 +1087,7 @@ TEST_F(CrowdedServerTest, BesideAFloodOfNewDevicesANewcomerWhoTakesAMinuteRegist
             const Device::Response made = Device(server.port()).post("issue_uuid");
             ++(made.body.find("\"uuid\"") != std::string::npos ? issued : refused);
         });
-        expectFewTimes("a flood of new devices", quiet, device, memory);
+        expectWaitsLittle("a flood of new devices", quiet, device, memory);
         wait(60);
     }
     // The address is told to try later once it holds its bound, and the newcomer's device is not among the few.

@@ -66,13 +66,13 @@ TEST(WorldGrowthTest, ANameCheckOrASearchCostsTheSameAmongTwentyThousandPlayersA
     addPlayers(few.file, 102000);
     addPlayers(many.file, 120000);
     OpenWorld fewOpen(few), manyOpen(many);
-    expectFewTimes(fewOpen.device, manyOpen.device,
-                   {
-                       {"check_name", {{"name", "新芽"}}, 0, 20},
-                       // Nobody is found, so that a search that read every player would.
-                       {"friend.search", {{"name", "沒有這個人"}}, 1},
-                   },
-                   3);
+    expectFewTimesTheWork(fewOpen, manyOpen,
+                          {
+                              {"check_name", {{"name", "新芽"}}, 0, 20},
+                              // Nobody is found, so that a search that read every player would.
+                              {"friend.search", {{"name", "沒有這個人"}}, 1},
+                          },
+                          3);
 }
 
 /// Scores for every added player in the running harvest ranking and in a contest's, so that each ranking has as
@@ -93,25 +93,25 @@ TEST(WorldGrowthTest, TheFriendSearchAndEveryRankingCostTheSameAmongTenThousandP
         addPlay(world->file);
     }
     OpenWorld fewOpen(few), manyOpen(many);
-    expectFewTimes(fewOpen.device, manyOpen.device,
-                   {
-                       {"friend.search", {{"name", "沒有這個人"}}, 1},
-                       {"friend.search", {{"sex", "1"}}},
-                       {"ranking.list"},
-                       {"ranking.result_list"},
-                       {"ranking.result_list", {{"ouid", "100002"}}},
-                       {"ranking.result", {{"rid", "11"}, {"invit", "126"}}},
-                       {"ranking.ranking", {{"rid", "11"}, {"disp", "0"}}},
-                       {"ranking.ranking", {{"rid", "11"}, {"disp", "1"}}},
-                       {"ranking.ranking", {{"rid", "11"}, {"disp", "2"}}},
-                       {"ranking.ranking", {{"rid", "12"}, {"disp", "0"}}},
-                       {"ranking.ranking", {{"rid", "13"}, {"disp", "1"}}},
-                       {"ranking.ranking", {{"rid", "14"}, {"disp", "0"}}},
-                       {"ranking.ranking", {{"rid", "14"}, {"disp", "2"}}},
-                       {"ranking.ranking", {{"sid", "111"}, {"disp", "0"}}},
-                       {"ranking.ranking", {{"sid", "111"}, {"disp", "1"}}},
-                   },
-                   3);
+    expectFewTimesTheWork(fewOpen, manyOpen,
+                          {
+                              {"friend.search", {{"name", "沒有這個人"}}, 1},
+                              {"friend.search", {{"sex", "1"}}},
+                              {"ranking.list"},
+                              {"ranking.result_list"},
+                              {"ranking.result_list", {{"ouid", "100002"}}},
+                              {"ranking.result", {{"rid", "11"}, {"invit", "126"}}},
+                              {"ranking.ranking", {{"rid", "11"}, {"disp", "0"}}},
+                              {"ranking.ranking", {{"rid", "11"}, {"disp", "1"}}},
+                              {"ranking.ranking", {{"rid", "11"}, {"disp", "2"}}},
+                              {"ranking.ranking", {{"rid", "12"}, {"disp", "0"}}},
+                              {"ranking.ranking", {{"rid", "13"}, {"disp", "1"}}},
+                              {"ranking.ranking", {{"rid", "14"}, {"disp", "0"}}},
+                              {"ranking.ranking", {{"rid", "14"}, {"disp", "2"}}},
+                              {"ranking.ranking", {{"sid", "111"}, {"disp", "0"}}},
+                              {"ranking.ranking", {{"sid", "111"}, {"disp", "1"}}},
+                          },
+                          3);
 }
 
 TEST(WorldGrowthTest, KeptPlacesAgreeWithCountingEveryBetterScore) {

@@ -147,6 +147,25 @@ std::int64_t Database::rowsWritten() const {
     return sqlite3_total_changes64(connection_.get());
 }
 
+std::vector<std::string> Database::preparedTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& [text, statement] : statements_) texts.push_back(text);
+    return texts;
+}
+
+Json Database::queryPlan(const std::string& sql) {
+    sqlite3_stmt* prepared = nullptr;
+    check(sqlite3_prepare_v2(connection_.get(), ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &prepared, nullptr));
+    const std::unique_ptr<sqlite3_stmt, Close> statement(prepared);
+    Json steps = Json::array();
+    while (step(prepared)) {
+        steps.push_back({{"id", sqlite3_column_int(prepared, 0)},
+                         {"parent", sqlite3_column_int(prepared, 1)},
+                         {"detail", reinterpret_cast<const char*>(sqlite3_column_text(prepared, 3))}});
+    }
+    return steps;
+}
+
 void Database::giveBackFreePages(int spare, int most) {
     // After a commit: a failure here loses nothing, and must not be taken for the command's.
     try {
@@ -192,6 +211,7 @@ sqlite3_stmt* Database::start(const char* sql, Values values) {
 
 bool Database::step(sqlite3_stmt* statement) {
     const int status = sqlite3_step(statement);
+    steps_ += sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 1);
     if (status != SQLITE_ROW && status != SQLITE_DONE) check(status);
     return status == SQLITE_ROW;
 }

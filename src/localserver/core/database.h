@@ -74,6 +74,14 @@ public:
     bool inTransaction() const;
     /// Rows written since the connection opened, by triggers too; compared to tell whether a command wrote anything.
     std::int64_t rowsWritten() const;
+    /// The text of every statement prepared since the world was opened, for a test that reads their query plans.
+    std::vector<std::string> preparedTexts() const;
+    /// The steps of a statement's query plan, each a row with its `id`, `parent` and `detail`, its values unbound.
+    Json queryPlan(const std::string& sql);
+    /// The virtual-machine steps of every statement run since the connection opened, `script`'s aside: the work
+    /// SQLite did, which grows with the rows a statement walks or sorts and, unlike a time, is the same on a busy
+    /// machine as on an idle one.
+    std::int64_t steps() const { return steps_; }
     /// Returns pages that deleted rows left free to the file system, at most `most` at once, once more than `spare`
     /// are free; outside a transaction.
     void giveBackFreePages(int spare, int most);
@@ -101,6 +109,7 @@ private:
     bool syncEveryCommit_;
     std::unique_ptr<sqlite3, Close> connection_;
     std::map<std::string, std::unique_ptr<sqlite3_stmt, Close>, std::less<>> statements_;
+    std::int64_t steps_ = 0;
 };
 
 /// Within a transaction, undoes what was done since it began, unless released.

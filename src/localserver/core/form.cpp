@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <set>
+#include <utility>
 
 #include "localserver/core/refusal.h"
 
@@ -11,6 +12,8 @@ namespace grelo::server {
 namespace {
 
 constexpr int kDeepestJson = 8;
+
+thread_local std::int64_t parsedBytes = 0;
 
 /// Read wider than any rule's numbers, so that no text of digits wraps round to one that passes the bounds.
 int parseInteger(std::string_view text, const std::string& key, int min = INT_MIN, int max = INT_MAX) {
@@ -65,6 +68,7 @@ Form::Form() : parts_(std::make_shared<const Parts>()) {}
 Form::Parsed Form::read(const std::string& text) {
     Parsed parsed{.fault = faultOfShape(text)};
     if (!parsed.fault.empty()) return parsed;
+    parsedBytes += static_cast<std::int64_t>(text.size());
     parsed.value = Json::parse(text, nullptr, false);
     if (parsed.value.is_discarded()) parsed.fault = "not JSON";
     return parsed;
@@ -157,6 +161,10 @@ Json Form::jsonOr(const std::string& key, Json fallback) const {
     if (!has(key)) return fallback;
     Parsed found = parsed(key);
     return found.fault.empty() ? std::move(found.value) : std::move(fallback);
+}
+
+std::int64_t Form::takeParsedBytes() {
+    return std::exchange(parsedBytes, 0);
 }
 
 std::vector<std::string> split(std::string_view text, char separator) {

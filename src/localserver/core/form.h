@@ -1,6 +1,7 @@
 #pragma once
 
 #include <climits>
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -48,6 +49,8 @@ public:
     static int number(const Json& value, const std::string& key, int min = INT_MIN, int max = INT_MAX);
     /// `fallback` when the field is absent or no JSON that `json` would take.
     Json jsonOr(const std::string& key, Json fallback) const;
+    /// The bytes that the JSON parser read for this thread's forms since it last asked.
+    static std::int64_t takeParsedBytes();
 
 private:
     struct Parsed {

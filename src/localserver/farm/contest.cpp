@@ -171,8 +171,15 @@ void addContestModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS contest_tickets (
             user INTEGER, contest INTEGER, day INTEGER, change INTEGER, PRIMARY KEY (user, contest, day));
         CREATE TABLE IF NOT EXISTS contest_yells (user INTEGER, contest INTEGER, entrant INTEGER, day INTEGER))");
-    registry.index("contest_yells", "user, contest");
-    registry.index("contest_yells", "contest, entrant");
+    // A caller's yells of today at an entrant, and an entrant's voters with their yells, are found by these alike
+    // however many yells a farm has had over the years; they stand for the two that a world saved before had.
+    registry.index("contest_yells", "user, contest, day, entrant");
+    registry.index("contest_yells", "contest, entrant, user");
+    registry.seed("contest_yells_indexes", [](Call& call) {
+        call.db.script(
+            "DROP INDEX IF EXISTS contest_yells_by_user_contest; "
+            "DROP INDEX IF EXISTS contest_yells_by_contest_entrant");
+    });
     registry.seed("contest_scores", seedScores);
     registry.listen(leaveContest);
     registry.command("contest.vote", vote);

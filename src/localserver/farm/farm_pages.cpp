@@ -41,8 +41,10 @@ void myPage(Call& call) {
 UserId randomHost(Call& call, FarmKind kind, UserId seen) {
     constexpr int kDraws = 32;
     const bool couples = kind == FarmKind::Couple;
-    const Json range = call.db.row(couples ? "SELECT MIN(id) AS least, MAX(id) AS most FROM couples"
-                                           : "SELECT MIN(id) AS least, MAX(id) AS most FROM users");
+    // Each end by a query of its own: SQLite reads one end off the key, but both ends of one query from every row.
+    const Json range =
+        call.db.row(couples ? "SELECT (SELECT MIN(id) FROM couples) AS least, (SELECT MAX(id) FROM couples) AS most"
+                            : "SELECT (SELECT MIN(id) FROM users) AS least, (SELECT MAX(id) FROM users) AS most");
     if (!range.at("least").is_null()) {
         const int least = range.at("least");
         const int span = range.at("most").get<int>() - least + 1;

@@ -47,10 +47,11 @@ int keptReplies(Call& call, UserId user, int topic) {
 /// The replies that a watcher of the topic has not read: the watcher's own were read as they were written.
 constexpr const char* kWatchedUnread = "MAX(t.replies - w.seen, 0)";
 
-/// The unread replies of the common topics that the user watches and did not write.
+/// The unread replies of the common topics that the user watches and did not write. The watches come first, as
+/// CROSS JOIN tells: a player watches a hundred at most, and the common board's topics grow.
 int watchedCommonReplies(Call& call, UserId user) {
     return static_cast<int>(call.db.number(
-        fmt::format("SELECT IFNULL(SUM({}), 0) FROM board_watches w JOIN board_topics t ON t.id = w.topic "
+        fmt::format("SELECT IFNULL(SUM({}), 0) FROM board_watches w CROSS JOIN board_topics t ON t.id = w.topic "
                     "WHERE w.user = ? AND t.owner = 0 AND t.status = 0 AND t.writer != w.user",
                     kWatchedUnread)
             .c_str(),

@@ -97,8 +97,7 @@ void getContact(Call& call) {
     enum { kNoSuchUser = 1 };
     const UserId id = call.form.integer("tuid");
     require(userExists(call, id), kNoSuchUser);
-    const Json good =
-        call.db.row("SELECT MAX(given) AS last FROM goods WHERE giver = ? AND target = ?", {call.user, id});
+    const Time lastGood = lastGoodGiven(call, call.user, id);
     const Relation relation = id == call.user ? kStrangers : relationOf(call, id);
     const std::int64_t points = friendship(call, call.user, id);
     const Time lastPresent =
@@ -110,7 +109,7 @@ void getContact(Call& call) {
         {"friendship", points < 0 ? 0 : points},
         {"friend", relation},
         {"good_num", goodsReceived(call, id)},
-        {"avatar_good_dttm", good.at("last").is_null() ? "" : formatTime(good.at("last").get<Time>())},
+        {"avatar_good_dttm", lastGood == 0 ? "" : formatTime(lastGood)},
         {"avatar_good_status", relation == kFriends && !gaveGoodToday(call, id) ? 1 : 0},
         {"warehouse_release", releasesWarehouse(call, call.user, id) ? 1 : 0},
         {"warehouse_view", releasesWarehouse(call, id, call.user) ? 1 : 0},
@@ -212,6 +211,13 @@ bool releasesWarehouse(Call& call, UserId owner, UserId viewer) {
                0;
 }
 
+Time lastGoodGiven(Call& call, UserId giver, UserId target) {
+    // The latest day first, by the index, rather than every mark of the pair: there is one a day.
+    return call.db.number(
+        "SELECT given FROM goods WHERE giver = ? AND target = ? ORDER BY day DESC, given DESC LIMIT 1",
+        {giver, target});
+}
+
 std::int64_t goodsReceived(Call& call, UserId user) {
     return call.db.number("SELECT count FROM good_counts WHERE target = ?", {user});
 }
@@ -237,6 +243,9 @@ void addContactModule(Registry& registry) {
         END;
         CREATE TABLE IF NOT EXISTS warehouse_releases (owner INTEGER, viewer INTEGER, PRIMARY KEY (owner, viewer)))");
     registry.index("goods", "target");
+    // What the friend list, the card, the profile and a mark ask of each friend: found alike however many marks the
+    // friend has had from others.
+    registry.index("goods", "giver, target, day, given");
     registry.seed("neighbour_warehouses", stockNeighbourWarehouses);
     registry.seed("good_counts", countGoods);
     registry.prepare(prepareSpouseWarehouse);

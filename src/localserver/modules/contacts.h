@@ -7,5 +7,7 @@ namespace grelo::server {
 /// The good marks a player's look has been given in all, kept as they are given, so that a popular player's count
 /// costs one lookup.
 std::int64_t goodsReceived(Call& call, UserId user);
+/// When `giver` last gave `target`'s look a good mark; 0 for never.
+Time lastGoodGiven(Call& call, UserId giver, UserId target);
 
 } // namespace grelo::server

@@ -224,11 +224,14 @@ Json friendStatusBlock(Call& call, UserId user) {
     const FriendSlots slots = friendSlots(call, user);
     const auto count = [&](const char* sql) { return call.db.number(sql, {user}); };
     return {
-        {"friend_num", friendsOf(call, user).size()},
+        {"friend_num", friendCount(call, user)},
         {"friend_pow", slots.pow},
         {"friend_cap", slots.cap},
         {"friend_space_grade", slots.grade},
-        {"send_friend_request", count("SELECT COUNT(*) FROM friend_requests WHERE sender = ?")},
+        // A player has at most its bound open; a neighbour asks every newcomer, and would have them all counted.
+        {"send_friend_request",
+         call.db.number("SELECT COUNT(*) FROM (SELECT 1 FROM friend_requests WHERE sender = ? LIMIT ?)",
+                        {user, kMostOpenRequests})},
         {"recv_friend_request", count("SELECT COUNT(*) FROM friend_requests WHERE receiver = ?")},
         {"send_proposal", count("SELECT COUNT(*) FROM proposals WHERE sender = ?")},
         {"recv_proposal", count("SELECT COUNT(*) FROM proposals WHERE receiver = ? AND status = 1")},

@@ -173,7 +173,10 @@ void addLoginBonusModule(Registry& registry) {
         user INTEGER PRIMARY KEY, last INTEGER, total INTEGER, series INTEGER, in_month INTEGER, due INTEGER))");
     registry.tables(R"(CREATE TABLE IF NOT EXISTS daily_packs (
         id INTEGER PRIMARY KEY, user INTEGER, name TEXT, gold INTEGER, num INTEGER, cnt INTEGER, day INTEGER))");
-    registry.index("daily_packs", "user");
+    // A pack running is found among every pack the player has bought; it stands for the index by user alone that a
+    // world saved before had.
+    registry.index("daily_packs", "user, name");
+    registry.seed("daily_packs_index", [](Call& call) { call.db.script("DROP INDEX IF EXISTS daily_packs_by_user"); });
     registry.command("user.get_login_bonus", getLoginBonus);
     registry.extend("user.mypage2", addBonuses);
     registry.listen(enrol);

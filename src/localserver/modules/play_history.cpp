@@ -7,12 +7,26 @@
 namespace grelo::server {
 namespace {
 
+/// Also what is kept of a player's history: nothing older is ever shown.
 constexpr int kListed = 50;
+
+/// A world saved before kept every line; it keeps what the list shows.
+void trimHistories(Call& call) {
+    call.db.run(
+        "DELETE FROM play_history WHERE id IN (SELECT id FROM (SELECT id, ROW_NUMBER() OVER (PARTITION BY user "
+        "ORDER BY at DESC, id DESC) AS place FROM play_history) WHERE place > ?)",
+        {kListed});
+}
 
 } // namespace
 
 void appendHistory(Call& call, UserId user, UserId about, const std::string& text) {
     call.db.run("INSERT INTO play_history (user, about, text, at) VALUES (?, ?, ?, ?)", {user, about, text, call.now});
+    // The line that falls off the list, found by the index past the ones it shows.
+    call.db.run(
+        "DELETE FROM play_history WHERE id IN (SELECT id FROM play_history WHERE user = ? "
+        "ORDER BY at DESC, id DESC LIMIT -1 OFFSET ?)",
+        {user, kListed});
 }
 
 Json historyBlock(Call& call, Json& users) {
@@ -33,6 +47,7 @@ void addPlayHistoryModule(Registry& registry) {
             id INTEGER PRIMARY KEY, user INTEGER, about INTEGER, text TEXT, at INTEGER))");
     // Read newest first, so that a player with years of history is not sorted whole.
     registry.index("play_history", "user, at DESC, id DESC");
+    registry.seed("play_history_trimmed", trimHistories);
     registry.setUp("history", "about text", [](Call& call) {
         appendHistory(call, call.user, call.form.integer("about"), call.form.text("text"));
     });

@@ -1,7 +1,6 @@
 #include "localserver/core/calendar.h"
 #include "localserver/core/registry.h"
 #include "localserver/modules/gift_box.h"
-#include "localserver/modules/neighbours.h"
 #include "localserver/modules/outfits.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/users.h"
@@ -187,21 +186,16 @@ Item thanksOf(UserId neighbour) {
 }
 
 /// A neighbour who has had a present from the player sends one back a while later, on the server's clock, once for
-/// each interval.
+/// each interval. One who is no longer a friend answers once a friend again.
 void answerPresents(Call& call) {
     if (call.user == 0) return;
-    const Json owed = call.db.rows(R"(
-        SELECT receiver AS neighbour, sent FROM present_last
-        WHERE sender = ? AND sent > IFNULL((SELECT answered FROM present_answers a
-                                            WHERE a.neighbour = receiver AND a.user = sender), 0)
-        ORDER BY receiver)",
-                                   {call.user});
+    const Json owed =
+        call.db.rows("SELECT neighbour, sent FROM present_unanswered WHERE sender = ? AND sent <= ? ORDER BY neighbour",
+                     {call.user, call.now - kNeighbourThought});
     for (const Json& row : owed) {
         const UserId neighbour = row.at("neighbour");
-        const Time sent = row.at("sent");
-        if (call.now < sent + kNeighbourThought || !isNeighbour(call, neighbour)) continue;
         if (!areFriends(call, neighbour, call.user)) continue;
-        call.db.run("INSERT OR REPLACE INTO present_answers VALUES (?, ?, ?)", {neighbour, call.user, sent});
+        call.db.run("DELETE FROM present_unanswered WHERE sender = ? AND neighbour = ?", {call.user, neighbour});
         // Its own interval towards the player holds as the player's does.
         const Time last =
             call.db.number("SELECT sent FROM present_last WHERE sender = ? AND receiver = ?", {neighbour, call.user});
@@ -212,12 +206,33 @@ void answerPresents(Call& call) {
     }
 }
 
+/// A world saved before finds, once, what its neighbours have still to answer.
+void findUnansweredPresents(Call& call) {
+    call.db.run(R"(
+        INSERT OR REPLACE INTO present_unanswered
+        SELECT l.sender, l.receiver, l.sent FROM present_last l
+        WHERE NOT EXISTS (SELECT 1 FROM devices d WHERE d.user = l.receiver)
+          AND l.sent > IFNULL((SELECT answered FROM present_answers a
+                               WHERE a.neighbour = l.receiver AND a.user = l.sender), 0))");
+}
+
 } // namespace
 
 void addPresentModule(Registry& registry) {
-    registry.tables(
-        "CREATE TABLE IF NOT EXISTS present_answers (neighbour INTEGER, user INTEGER, answered INTEGER, "
-        "PRIMARY KEY (neighbour, user))");
+    registry.tables(R"(
+        -- What the neighbours had answered in a world saved before the unanswered presents were kept.
+        CREATE TABLE IF NOT EXISTS present_answers (
+            neighbour INTEGER, user INTEGER, answered INTEGER, PRIMARY KEY (neighbour, user));
+        -- The presents that neighbours, the users without a device, have still to answer, which the guard before
+        -- every command of the sender reads: what a player sends to other players, who answer none, never comes here.
+        CREATE TABLE IF NOT EXISTS present_unanswered (
+            sender INTEGER, neighbour INTEGER, sent INTEGER, PRIMARY KEY (sender, neighbour)) WITHOUT ROWID;
+        CREATE TRIGGER IF NOT EXISTS present_log_unanswered AFTER INSERT ON present_log
+            WHEN NOT EXISTS (SELECT 1 FROM devices WHERE user = new.receiver) BEGIN
+            INSERT INTO present_unanswered VALUES (new.sender, new.receiver, new.sent)
+                ON CONFLICT DO UPDATE SET sent = max(sent, excluded.sent);
+        END)");
+    registry.seed("present_unanswered", findUnansweredPresents);
     registry.guard(answerPresents);
     registry.command("present.send", sendOne);
     registry.command("present.send_multiple_repair", sendSeveral);

@@ -43,8 +43,7 @@ Json profileBlock(Call& call, UserId viewer, UserId shown) {
     const Time lastPresent =
         call.db.number("SELECT sent FROM present_last WHERE sender = ? AND receiver = ?", {viewer, shown});
     const bool presentWaits = lastPresent > 0 && call.now - lastPresent < call.content.constant("PRESENT_INTERVAL");
-    const Time lastGood =
-        call.db.number("SELECT IFNULL(MAX(given), 0) FROM goods WHERE giver = ? AND target = ?", {viewer, shown});
+    const Time lastGood = lastGoodGiven(call, viewer, shown);
     Json block = {
         {"user_id", user.id},
         {"name", user.name},

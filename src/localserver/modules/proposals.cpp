@@ -305,7 +305,10 @@ void addProposalModule(Registry& registry) {
             sender INTEGER, receiver INTEGER, expiry INTEGER, status INTEGER, sent INTEGER,
             PRIMARY KEY (sender, receiver));
         CREATE TABLE IF NOT EXISTS divorce_times (user INTEGER PRIMARY KEY, time INTEGER))");
-    registry.index("proposals", "receiver");
+    // The proposals waiting for a player, or lapsed, among all that everyone has sent them; it stands for the index
+    // by receiver alone that a world saved before had.
+    registry.index("proposals", "receiver, status");
+    registry.seed("proposals_index", [](Call& call) { call.db.script("DROP INDEX IF EXISTS proposals_by_receiver"); });
     registry.guard(playNeighbours);
     registry.listen(endProposalsOfNewlyweds);
     registry.command("friend.propose", propose);

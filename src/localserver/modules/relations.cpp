@@ -39,6 +39,10 @@ std::vector<UserId> friendsOf(Call& call, UserId user) {
     return call.db.numbers("SELECT friend FROM friendships WHERE user = ? ORDER BY friend", {user});
 }
 
+std::int64_t friendCount(Call& call, UserId user) {
+    return call.db.number("SELECT count FROM friend_counts WHERE user = ?", {user});
+}
+
 std::int64_t friendship(Call& call, UserId one, UserId other) {
     return call.db.number("SELECT IFNULL(MAX(points), -1) FROM friendships WHERE user = ? AND friend = ?",
                           {one, other});
@@ -85,6 +89,16 @@ void addRelationModule(Registry& registry) {
         call.db.run(
             "INSERT OR REPLACE INTO relation_counts VALUES ('couples', (SELECT COUNT(*) FROM couples)), "
             "('friendships', (SELECT COUNT(*) FROM friendships))");
+    });
+    // Each player's, by the same triggers' kind, counted once for a world saved before.
+    registry.tables(R"(
+        CREATE TABLE IF NOT EXISTS friend_counts (user INTEGER PRIMARY KEY, count INTEGER);
+        CREATE TRIGGER IF NOT EXISTS friend_counted AFTER INSERT ON friendships BEGIN
+            INSERT INTO friend_counts VALUES (NEW.user, 1) ON CONFLICT (user) DO UPDATE SET count = count + 1; END;
+        CREATE TRIGGER IF NOT EXISTS friend_uncounted AFTER DELETE ON friendships
+            BEGIN UPDATE friend_counts SET count = count - 1 WHERE user = OLD.user; END)");
+    registry.seed("friend_counts", [](Call& call) {
+        call.db.run("INSERT OR REPLACE INTO friend_counts SELECT user, COUNT(*) FROM friendships GROUP BY user");
     });
     registry.setUp("friend", "user [points]", [](Call& call) {
         befriend(call, call.user, call.form.integer("user"), call.form.integerOr("points", 0));

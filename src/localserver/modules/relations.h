@@ -32,6 +32,8 @@ int marry(Call& call, UserId husband, UserId wife, int level = 1);
 
 bool areFriends(Call& call, UserId one, UserId other);
 std::vector<UserId> friendsOf(Call& call, UserId user);
+/// How many friends the user has, kept as they come and go: a neighbour is every player's friend.
+std::int64_t friendCount(Call& call, UserId user);
 /// -1 between strangers.
 std::int64_t friendship(Call& call, UserId one, UserId other);
 /// When the two became friends; 0 between strangers.

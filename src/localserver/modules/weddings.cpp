@@ -129,6 +129,8 @@ void markWeddingSeen(Call& call, int coupleId, UserId spouse) {
 void addWeddingModule(Registry& registry) {
     registry.tables(R"(CREATE TABLE IF NOT EXISTS wedding_notices (
         couple INTEGER, user INTEGER, answered INTEGER, PRIMARY KEY (couple, user)))");
+    // A friend list asks for the player's first notice, which must not walk every couple's.
+    registry.index("wedding_notices", "user, couple");
     registry.guard(marryNeighbours);
     registry.listen(endNotices);
     registry.command("friend.attend_wedding", attendWedding);

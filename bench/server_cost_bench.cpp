@@ -1,0 +1,268 @@
+// What commands take in a small world and a large one, and beside a crowd, over the real local server: the times that
+// the server's tests no longer judge, since they count each command's work instead. It reports; it judges nothing.
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "localserver/core/database.h"
+#include "localserver/core/json.h"
+#include "localserver/local_server.h"
+#include "localserver/test_control.h"
+
+namespace grelo::server {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A connection of one device, kept open, with the cookie the server set.
+class Client {
+public:
+    explicit Client(int port, std::string cookie = {}) : client_("127.0.0.1", port), cookie_(std::move(cookie)) {
+        client_.set_keep_alive(true);
+        client_.set_read_timeout(std::chrono::seconds(60));
+    }
+
+    Json send(const std::string& api, httplib::Params fields = {}) {
+        fields.emplace("api", api);
+        const auto result = client_.Post("/vexo/", httplib::Headers{{"Cookie", cookie_}}, fields);
+        if (!result) throw std::runtime_error(fmt::format("{} got no answer", api));
+        if (result->has_header("Set-Cookie")) cookie_ = result->get_header_value("Set-Cookie");
+        return Json::parse(result->body, nullptr, false);
+    }
+    /// A body sent as it stands.
+    int post(const std::string& body) {
+        const auto result =
+            client_.Post("/vexo/", httplib::Headers{{"Cookie", cookie_}}, body, "application/x-www-form-urlencoded");
+        return result ? result->status : 0;
+    }
+
+private:
+    httplib::Client client_;
+    std::string cookie_;
+};
+
+/// A server on a world saved in a folder of its own, with a prepared player logged in; `fill` writes into the world
+/// before the server opens it.
+class World {
+public:
+    template <typename Fill>
+    World(const std::string& name, Fill fill)
+        : folder_(fs::temp_directory_path() / fmt::format("grelo-cost-bench-{}-{}", name, getpid())) {
+        fs::remove_all(folder_);
+        std::tm morning{.tm_hour = 10, .tm_mday = 15, .tm_mon = 3, .tm_year = 2025 - 1900, .tm_isdst = -1};
+        options_ = {.contentDir = fs::canonical("/proc/self/exe").parent_path().parent_path() / "content",
+                    .dataDir = folder_,
+                    .time = std::mktime(&morning),
+                    .seed = 1};
+        {
+            LocalServer made(options_);
+            uuid_ = made.control().preparePlayer("farmer");
+        }
+        {
+            Database db(folder_ / "world.sqlite");
+            fill(db);
+        }
+        server_ = std::make_unique<LocalServer>(options_);
+        player_ = std::make_unique<Client>(server_->port());
+        player_->send("login", {{"uuid", uuid_}});
+    }
+    ~World() {
+        player_.reset();
+        server_.reset();
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    Client& player() { return *player_; }
+    LocalServer& server() { return *server_; }
+    /// Another prepared player, logged in.
+    std::unique_ptr<Client> newPlayer() {
+        auto client = std::make_unique<Client>(server_->port());
+        client->send("login", {{"uuid", server_->control().preparePlayer("farmer")}});
+        return client;
+    }
+
+private:
+    fs::path folder_;
+    ServerOptions options_;
+    std::string uuid_;
+    std::unique_ptr<LocalServer> server_;
+    std::unique_ptr<Client> player_;
+};
+
+bool check(benchmark::State& state, const Json& reply, int code = 0) {
+    if (reply.is_object() && reply.value("res_code", -1) == code) return true;
+    state.SkipWithError(reply.dump().substr(0, 200).c_str());
+    return false;
+}
+
+/// Players up to 100,000 + `players`, each seen, a score in the harvest ranking and a contest's, married two by two.
+void addPlayers(Database& db, int players) {
+    db.run(
+        "WITH RECURSIVE n(i) AS (SELECT 100001 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "INSERT OR IGNORE INTO users (id, name, folded_name, sex, birthday, shows_birth_year, ap, strength, "
+        "intelligence, ap_time, registered, last_login) SELECT i, 'Ｆａｒｍ' || i, 'Farm' || i, i % 2, '2000-01-01', "
+        "0, 50, 5, 5, 0, 0, i FROM n",
+        {100000 + players});
+    db.run("INSERT OR IGNORE INTO devices (id, user) SELECT 'device' || id, id FROM users WHERE id > 100000");
+    db.run(
+        "INSERT OR IGNORE INTO couples (husband, wife, level, married) SELECT id, id + 1, 1, 0 FROM users "
+        "WHERE id > 100000 AND id % 2 = 1 AND id % 10 != 9");
+    db.run("INSERT OR IGNORE INTO friend_requests SELECT id, id + 1, 0 FROM users WHERE id > 100000");
+    db.run(
+        "INSERT OR REPLACE INTO ranking_scores SELECT 11, (SELECT MAX(period) FROM ranking_scores WHERE ranking = 11), "
+        "id, 1 + id % 97 FROM users WHERE id > 100000");
+    db.run("INSERT OR REPLACE INTO contest_scores SELECT 201, id, 1 + id % 89 FROM users WHERE id > 100000");
+}
+
+World& playersWorld(int players) {
+    static std::map<int, std::unique_ptr<World>> worlds;
+    auto& world = worlds[players];
+    if (!world) {
+        world = std::make_unique<World>(fmt::format("players-{}", players),
+                                        [players](Database& db) { addPlayers(db, players); });
+    }
+    return *world;
+}
+
+void BM_FriendSearchByName(benchmark::State& state) {
+    World& world = playersWorld(static_cast<int>(state.range(0)));
+    for (auto _ : state) check(state, world.player().send("friend.search", {{"name", "沒有這個人"}}), 1);
+}
+
+void BM_FriendSearchBySex(benchmark::State& state) {
+    World& world = playersWorld(static_cast<int>(state.range(0)));
+    for (auto _ : state) check(state, world.player().send("friend.search", {{"sex", "1"}}));
+}
+
+void BM_Ranking(benchmark::State& state) {
+    World& world = playersWorld(static_cast<int>(state.range(0)));
+    for (auto _ : state) check(state, world.player().send("ranking.ranking", {{"rid", "11"}, {"disp", "1"}}));
+}
+
+/// The player's board, with `topics` topics in all.
+World& boardWorld(int topics) {
+    static std::map<int, std::unique_ptr<World>> worlds;
+    auto& world = worlds[topics];
+    if (!world) {
+        world = std::make_unique<World>(fmt::format("board-{}", topics), [](Database&) {});
+        world->player().send("user.return");
+        // The prepared farmer has 23 of its own.
+        world->server().control().set("board_flood", {std::to_string(topics - 23)});
+    }
+    return *world;
+}
+
+void BM_OwnBoard(benchmark::State& state) {
+    World& world = boardWorld(static_cast<int>(state.range(0)));
+    for (auto _ : state) check(state, world.player().send("board.topic_list", {}));
+}
+
+void BM_OwnBoardsOldestPage(benchmark::State& state) {
+    World& world = boardWorld(static_cast<int>(state.range(0)));
+    for (auto _ : state) check(state, world.player().send("board.topic_list", {{"ouid", "1001"}, {"p", "99999"}}));
+}
+
+void BM_FriendListBesideTheBoard(benchmark::State& state) {
+    World& world = boardWorld(static_cast<int>(state.range(0)));
+    for (auto _ : state) check(state, world.player().send("friend.list"));
+}
+
+/// A megabyte field of each shape, against the same command with a megabyte that it does not read (0).
+void BM_LargeForm(benchmark::State& state) {
+    static World world("forms", [](Database&) {});
+    constexpr std::size_t kSize = 1'000'000;
+    std::string field;
+    switch (state.range(0)) {
+    case 0: field = "{}&pad=" + std::string(kSize, 'a'); break;
+    case 1:
+        field = "%EF%BB%BF{\"1\":[";
+        while (field.size() < kSize) field += "{\"k\":1,\"i\":1},";
+        field += "{}]}";
+        break;
+    case 2: field = std::string(kSize / 2, '[') + std::string(kSize / 2, ']'); break;
+    default: field = "\"" + std::string(kSize, 'a') + "\""; break;
+    }
+    const std::string body = "api=data.get_data_list&item=" + field;
+    for (auto _ : state) world.player().post(body);
+}
+
+/// An ordinary player's command, spaced as a player spaces them, beside `crowd` sessions that each keep a command
+/// under way.
+void BM_BesideBusySessions(benchmark::State& state) {
+    static World world("crowd", [](Database&) {});
+    std::vector<std::unique_ptr<Client>> sessions;
+    for (int i = 0; i < state.range(0); ++i) {
+        sessions.push_back(std::make_unique<Client>(world.server().port()));
+        sessions.back()->send("issue_uuid");
+    }
+    std::atomic<bool> stopping = false;
+    std::vector<std::jthread> busy;
+    for (auto& session : sessions) {
+        busy.emplace_back([&stopping, client = session.get()] {
+            while (!stopping) client->send("data.get_dl_list", {{"req_revision", "0"}});
+        });
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        state.ResumeTiming();
+        check(state, world.player().send("data.get_dl_list", {{"req_revision", "0"}}));
+    }
+    stopping = true;
+}
+
+/// The same beside 64 players replying to a topic that 6,000 watch (0: quiet).
+void BM_BesideRepliesToAWatchedTopic(benchmark::State& state) {
+    static int topic = 0;
+    static World world("watched", [](Database& db) {
+        topic = static_cast<int>(db.number("SELECT MAX(id) FROM board_topics WHERE owner = 0"));
+        db.run(
+            "WITH RECURSIVE n(user) AS (SELECT 5000 UNION ALL SELECT user + 1 FROM n WHERE user < 10999) "
+            "INSERT INTO board_watches (user, topic) SELECT user, ? FROM n",
+            {topic});
+    });
+    std::vector<std::unique_ptr<Client>> repliers;
+    for (int i = 0; i < state.range(0); ++i) repliers.push_back(world.newPlayer());
+    std::atomic<bool> stopping = false;
+    std::vector<std::jthread> replying;
+    for (auto& replier : repliers) {
+        replying.emplace_back([&stopping, client = replier.get()] {
+            while (!stopping) client->send("board.post_reply", {{"topic", std::to_string(topic)}, {"text", "我也是"}});
+        });
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        state.ResumeTiming();
+        check(state, world.player().send("data.get_dl_list", {{"req_revision", "0"}}));
+    }
+    stopping = true;
+}
+
+BENCHMARK(BM_FriendSearchByName)->Arg(300)->Arg(10'000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FriendSearchBySex)->Arg(300)->Arg(10'000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ranking)->Arg(300)->Arg(10'000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OwnBoard)->Arg(40)->Arg(40'000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OwnBoardsOldestPage)->Arg(40)->Arg(40'000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FriendListBesideTheBoard)->Arg(40)->Arg(40'000)->UseRealTime()->Unit(benchmark::kMillisecond);
+// 0 a megabyte that nothing reads, 1 small objects behind a mark, 2 deep nesting, 3 quoted text.
+BENCHMARK(BM_LargeForm)->DenseRange(0, 3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BesideBusySessions)->Arg(0)->Arg(100)->Iterations(30)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BesideRepliesToAWatchedTopic)
+    ->Arg(0)
+    ->Arg(64)
+    ->Iterations(30)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace grelo::server
