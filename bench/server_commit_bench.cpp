@@ -108,11 +108,23 @@ void readWarehouse(benchmark::State& state) {
     for (auto _ : state) check(state, world.send({{"id", "31"}}));
 }
 
+/// The same read a day later each time: the first command of a day looks at every ranking's periods, and publishes a
+/// week's standings every seventh.
+void readWarehouseEachDay(benchmark::State& state) {
+    SavedWorldServer world(true);
+    world.command("user.get_item");
+    for (auto _ : state) {
+        world.later(24 * 3600);
+        check(state, world.send({{"id", "31"}}));
+    }
+}
+
 // 1 syncs every commit (synchronous=FULL), 0 does not (NORMAL).
 BENCHMARK(verifyPurchase)->ArgName("full")->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(buyInTheShop)->ArgName("full")->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(setComment)->ArgName("full")->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(readWarehouse)->ArgName("full")->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(readWarehouseEachDay)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace grelo::server

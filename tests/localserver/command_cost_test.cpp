@@ -1289,12 +1289,10 @@ TEST(QueryPlanTest, NoStatementWalksRowsThatItsEqualitiesCouldFindByAnIndex) {
     ASSERT_TRUE(doc) << "docs/robustness.md";
     const std::set<std::string> bounded = boundedWalks(doc);
     const Partials partials = partialsOf(shadow);
-    // Being rewritten beside this: a divorce's deletion of a couple's scores, which is to name the period.
-    const std::set<std::string> pending = {"DELETE FROM ranking_scores WHERE ranking = ? AND entrant = ?"};
     ASSERT_GT(statements.prepared.size(), 400U);
     for (const std::string& sql : statements.prepared) {
         static const std::regex control(R"(^\s*(PRAGMA|BEGIN|COMMIT|ROLLBACK|SAVEPOINT|RELEASE)\b)", std::regex::icase);
-        if (std::regex_search(sql, control) || pending.contains(sql)) continue;
+        if (std::regex_search(sql, control)) continue;
         for (const auto& [walk, column] : shortenable(shadow, sql, columns, partials)) {
             if (bounded.contains(walk) || (ofTheStart.contains(sql) && bounded.contains(walk + " at a start")))
                 continue;

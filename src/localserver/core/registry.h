@@ -101,6 +101,9 @@ public:
     /// Runs before every command, and may refuse it. What it writes is the world's upkeep, the same whichever command
     /// comes, and is not taken for the command's own doing.
     void guard(Handler handler) { guards_.push_back(std::move(handler)); }
+    /// Runs before every guard, and before a set-up: what falls due by the clock alone, such as the end of a period,
+    /// so that it is worked out from the world as it stood then, before anything done after it.
+    void clockwork(Handler handler) { clockwork_.push_back(std::move(handler)); }
     /// Adds to the reply of another module's command, once that has succeeded.
     void extend(const std::string& name, Handler handler) { extensions_.emplace(name, std::move(handler)); }
     /// Adds to every reply, refusals included, last of all. `call.user` may be 0.
@@ -167,6 +170,7 @@ private:
     std::vector<std::pair<std::string, Handler>> seeds_;
     std::vector<Handler> starters_;
     std::map<std::string, Command> commands_;
+    std::vector<Handler> clockwork_;
     std::vector<Handler> guards_;
     std::multimap<std::string, Handler> extensions_;
     std::vector<Handler> finishers_;

@@ -393,6 +393,7 @@ void seedPeriod(Call& call, int contest) {
     call.db.run(
         "INSERT INTO contest_periods (contest, start, finish, entry_start, entry_finish) VALUES (?, ?, ?, ?, ?)",
         {contest, start, finish, start, contest == kRoomContest ? finish : finish - 2 * kDay});
+    rankingPeriodsMoved(call);
     enterNeighbours(call, contest);
 }
 
@@ -433,6 +434,7 @@ void renewContests(Call& call) {
             "UPDATE contest_periods SET previous_start = start, previous_finish = finish, start = start + ?2, "
             "finish = finish + ?2, entry_start = entry_start + ?2, entry_finish = entry_finish + ?2 WHERE contest = ?1",
             {contest, shift});
+        rankingPeriodsMoved(call);
         for (const char* table : {"contest_entries", "contest_scores", "contest_yells"}) {
             call.db.run(fmt::format("DELETE FROM {} WHERE contest = ?", table).c_str(), {contest});
         }
@@ -454,9 +456,11 @@ void preparePlayer(Call& call, Preset preset) {
     }
 }
 
-/// An ended couple's entry is withdrawn with its score and yells.
+/// An ended couple's entry is withdrawn with its score and yells while the contest runs. Once it has finished, the
+/// couple keeps the place that it stood in at the end, for its two, until the next period clears the contest.
 void withdrawCouple(Call& call, const Deed& deed) {
     if (deed.kind != Deed::Kind::EndMarriage) return;
+    if (call.now >= contestPeriod(call, kCoupleAvatarContest).finish) return;
     for (const char* sql : {"DELETE FROM contest_entries WHERE contest = ? AND entrant = ?",
                             "DELETE FROM contest_scores WHERE contest = ? AND entrant = ?",
                             "DELETE FROM contest_yells WHERE contest = ? AND entrant = ?"}) {
@@ -476,6 +480,7 @@ void setUpPeriod(Call& call) {
         call.db.run("UPDATE contest_periods SET finish = MAX(finish, ?2 + ?3) WHERE contest = ?1",
                     {contest, call.now, kDay});
     }
+    rankingPeriodsMoved(call);
 }
 
 void setUpTickets(Call& call) {

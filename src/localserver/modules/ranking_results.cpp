@@ -6,6 +6,7 @@
 #include "localserver/core/registry.h"
 #include "localserver/modules/gift_box.h"
 #include "localserver/modules/ranking_scores.h"
+#include "localserver/modules/service.h"
 #include "localserver/modules/users.h"
 
 namespace grelo::server {
@@ -85,6 +86,23 @@ Time periodStart(const Ranking& ranking, Time end) {
     return end - (ranking.end - ranking.start);
 }
 
+/// Whichever road a prize is paid by, it is owed no longer, and its result says so, in the same transaction: no later
+/// look, device or start step pays it again.
+void markPaid(Call& call, UserId user, bool special, int ranking, Time end) {
+    call.db.run("DELETE FROM ranking_prizes WHERE user = ? AND special = ? AND ranking = ? AND ed = ?",
+                {user, special, ranking, end});
+    call.db.run("UPDATE ranking_results SET received = 1 WHERE user = ? AND contest = ? AND special = ? AND ed = ?",
+                {user, ranking, special, end});
+}
+
+/// Into the gift box, named by its period, for a prize that the game cannot open where it is.
+void sendToGiftBox(Call& call, UserId user, bool special, int ranking, const Json& row) {
+    const std::string message = prizeMessage(row.at("name"), row.at("st"), row.at("ed"), row.at("rank").get<int>());
+    for (const Item prize : Json::parse(row.at("items").get<std::string>()))
+        sendGift(call, user, prize, message, GiftLife::Kept);
+    markPaid(call, user, special, ranking, row.at("ed").get<Time>());
+}
+
 /// A place with prizes is owed until the player opens its result; what it pays is fixed when it is won.
 void owe(Call& call, const Ranking& ranking, UserId user, const Standing& standing, Time start, Time end,
          const std::vector<Item>& prizes) {
@@ -97,29 +115,25 @@ void owe(Call& call, const Ranking& ranking, UserId user, const Standing& standi
         "SELECT ed, st, rank, name, items FROM ranking_prizes WHERE user = ? AND special = ? AND ranking = ? "
         "ORDER BY ed DESC LIMIT -1 OFFSET ?",
         {user, special, ranking.id, kOwedPeriods});
-    for (const Json& row : overflow) {
-        const std::string message = prizeMessage(row.at("name"), row.at("st"), row.at("ed"), row.at("rank").get<int>());
-        for (const Item prize : Json::parse(row.at("items").get<std::string>()))
-            sendGift(call, user, prize, message, GiftLife::Kept);
-        call.db.run("DELETE FROM ranking_prizes WHERE user = ? AND special = ? AND ranking = ? AND ed = ?",
-                    {user, special, ranking.id, row.at("ed").get<Time>()});
-    }
+    for (const Json& row : overflow) sendToGiftBox(call, user, special, ranking.id, row);
 }
 
 /// The periods whose results are out and not written yet, oldest first: each that scores were kept for since the
-/// last one written, and the last to have come out, so that a period that nobody looked at in time is not lost.
+/// last one written, each of a ranking read as it stands that has ended since, and the last to have come out.
 std::vector<std::pair<Time, Time>> unwrittenPeriods(Call& call, const Ranking& ranking) {
     std::vector<std::pair<Time, Time>> periods;
     const bool special = isSpecial(ranking);
+    const auto latest = publishedPeriod(ranking, call.now);
     const bool repeats = ranking.contestId < 0 && (ranking.family != RankingFamily::Regular || ranking.interval > 0);
     if (repeats) {
         const Time length = ranking.family == RankingFamily::Regular ? static_cast<Time>(ranking.interval) * kDay
                                                                      : ranking.end - ranking.start + 1;
         // A standing ranking's results come out as its period ends, an event's a while after.
         const Time delay = ranking.family == RankingFamily::Regular ? 1 : ranking.result - ranking.end;
-        Time after =
+        const Time written =
             call.db.number("SELECT IFNULL(MAX(ed), 0) FROM ranking_published WHERE ranking = ? AND special = ?",
                            {ranking.id, special});
+        Time after = written;
         for (;;) {
             const Json next = call.db.row(
                 "SELECT period FROM ranking_scores WHERE ranking = ? AND period > ? ORDER BY period LIMIT 1",
@@ -131,10 +145,16 @@ std::vector<std::pair<Time, Time>> unwrittenPeriods(Call& call, const Ranking& r
             periods.emplace_back(start, end);
             after = start;
         }
+        // Nothing was kept of these: every period that has ended since the last written is read from the world as
+        // it stands, which is as it stood at each of those ends, since this runs before anything done after them.
+        if (latest && written > 0 && readAsItStands(call, ranking)) {
+            for (Time end = written + length; end < latest->second; end += length)
+                periods.emplace_back(end + 1 - length, end);
+        }
     }
-    if (const auto latest = publishedPeriod(ranking, call.now);
-        latest && (periods.empty() || periods.back().second < latest->second))
-        periods.push_back(*latest);
+    if (latest) periods.push_back(*latest);
+    std::ranges::sort(periods);
+    periods.erase(std::ranges::unique(periods).begin(), periods.end());
     std::erase_if(periods, [&](const std::pair<Time, Time>& period) {
         return call.db.number("SELECT count(*) FROM ranking_published WHERE ranking = ? AND special = ? AND ed = ?",
                               {ranking.id, special, period.second}) > 0;
@@ -169,7 +189,8 @@ void publish(Call& call, const Ranking& ranking, Time start, Time end) {
 void keepOwedPrizes(Call& call) {
     const Json rows = call.db.rows(
         "SELECT user, contest, special, rank, score, ed FROM ranking_results "
-        "WHERE rank > 0 AND received = 0 AND has_prize = 1 AND ed > 0");
+        "WHERE rank > 0 AND received = 0 AND has_prize = 1 AND ed > 0 AND user >= ?",
+        {kFirstPlayerId});
     for (const Json& row : rows) {
         const std::optional<Ranking> ranking = findRanking(call, row.at("contest"));
         if (!ranking || isSpecial(*ranking) != (row.at("special").get<int>() != 0)) continue;
@@ -183,7 +204,6 @@ void keepOwedPrizes(Call& call) {
 void result(Call& call) {
     enum { kNotOut = 2 };
     const Ranking ranking = namedRanking(call);
-    publishEndedRankings(call);
     const bool special = isSpecial(ranking);
     // The oldest prize owed comes first, under its own period; the badge stays while another waits.
     const Json owed = call.db.row(
@@ -214,10 +234,7 @@ void result(Call& call) {
         const Json prizes = Json::parse(owed.at("items").get<std::string>());
         const std::string message = prizeMessage(ranking.name, period->first, period->second, rank);
         for (const Item prize : prizes) award(call, call.user, prize, message);
-        call.db.run("DELETE FROM ranking_prizes WHERE user = ? AND special = ? AND ranking = ? AND ed = ?",
-                    {call.user, special, ranking.id, period->second});
-        call.db.run("UPDATE ranking_results SET received = 1 WHERE user = ? AND contest = ? AND special = ? AND ed = ?",
-                    {call.user, ranking.id, special, period->second});
+        markPaid(call, call.user, special, ranking.id, period->second);
         call.reply["result"] = {{"rank", rank}, {"score", score}};
         call.reply["reward"] = prizes;
         shareRank(rank, score);
@@ -265,7 +282,6 @@ Json results(Call& call, UserId user, bool special) {
 void resultList(Call& call) {
     const UserId user = call.form.has("ouid") ? call.form.integer("ouid") : call.user;
     if (!userExists(call, user)) refuseMalformed("ouid");
-    publishEndedRankings(call);
     call.reply["regular"] = results(call, user, false);
     call.reply["special"] = results(call, user, true);
 }
@@ -299,14 +315,7 @@ void sendUnreachablePrizes(Call& call, const Ranking& ranking) {
     const Json rows = call.db.rows(
         "SELECT user, st, ed, rank, name, items FROM ranking_prizes WHERE ranking = ? AND special = 1 AND ed < ?",
         {ranking.id, reachable});
-    for (const Json& row : rows) {
-        const UserId user = row.at("user");
-        const std::string message = prizeMessage(row.at("name"), row.at("st"), row.at("ed"), row.at("rank").get<int>());
-        for (const Item prize : Json::parse(row.at("items").get<std::string>()))
-            sendGift(call, user, prize, message, GiftLife::Kept);
-        call.db.run("DELETE FROM ranking_prizes WHERE user = ? AND special = 1 AND ranking = ? AND ed = ?",
-                    {user, ranking.id, row.at("ed").get<Time>()});
-    }
+    for (const Json& row : rows) sendToGiftBox(call, row.at("user"), true, ranking.id, row);
 }
 
 void publishEndedRankings(Call& call) {
@@ -314,6 +323,36 @@ void publishEndedRankings(Call& call) {
         for (const auto& [start, end] : unwrittenPeriods(call, ranking)) publish(call, ranking, start, end);
         sendUnreachablePrizes(call, ranking);
     }
+}
+
+namespace {
+
+/// The moment before which no ranking's period ends, comes out or starts, so that a command before it need not look.
+constexpr const char* kRankingsDue = "rankings_due";
+
+/// The next midnight, on which the standing rankings' and the events' periods turn, or sooner a contest's end, its
+/// results or its next period.
+Time nextDue(Call& call) {
+    Time due = endOfDay(call.now);
+    for (const Ranking& ranking : rankings(call)) {
+        if (ranking.family == RankingFamily::Regular) continue;
+        for (const Time moment : {ranking.start, ranking.end + 1, ranking.result}) {
+            if (moment > call.now) due = std::min(due, moment);
+        }
+    }
+    return due;
+}
+
+void publishWhenDue(Call& call) {
+    if (call.now < setting(call, kRankingsDue)) return;
+    publishEndedRankings(call);
+    setSetting(call, kRankingsDue, nextDue(call));
+}
+
+} // namespace
+
+void rankingPeriodsMoved(Call& call) {
+    setSetting(call, kRankingsDue, 0);
 }
 
 void addRankingResultModule(Registry& registry) {
@@ -334,6 +373,10 @@ void addRankingResultModule(Registry& registry) {
     registry.index("ranking_prizes", "ranking, special, ed");
     registry.seed("ranking_prizes", keepOwedPrizes);
     registry.prepare(preparePlayer);
+    // Before every command: whatever it is, it comes after the ends it finds, and nothing it does counts in them.
+    registry.clockwork(publishWhenDue);
+    // A start may bring another catalogue, or owed prizes of a world saved before.
+    registry.onStart(rankingPeriodsMoved);
     registry.command("ranking.result", result);
     registry.command("ranking.result_list", resultList);
 }

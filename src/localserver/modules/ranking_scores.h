@@ -66,8 +66,11 @@ private:
 
 /// The entrant that stands for the user: the user, or the user's couple; none for a single user in a couple ranking.
 std::optional<int> standingEntrant(Call& call, const Ranking& ranking, UserId user);
-/// The users behind an entrant: a couple's husband first.
+/// The users behind an entrant: a couple's husband first, or the two of a couple that has ended since.
 std::vector<UserId> standingMembers(Call& call, const Ranking& ranking, int entrant);
+
+/// Whether the ranking is read from the world as it stands (levels, closeness), with no scores kept for a period.
+bool readAsItStands(Call& call, const Ranking& ranking);
 
 /// What a place wins: the first tier that reaches down to it.
 std::vector<Item> prizesFor(const Ranking& ranking, int rank);
@@ -76,6 +79,8 @@ std::vector<Item> prizesFor(const Ranking& ranking, int rank);
 std::optional<std::pair<Time, Time>> publishedPeriod(const Ranking& ranking, Time now);
 /// Writes the results of every period that has come out and is not written yet.
 void publishEndedRankings(Call& call);
+/// Has the next command look at every ranking's periods, after a contest's period has been moved or made.
+void rankingPeriodsMoved(Call& call);
 /// A result of that ranking whose prizes the user has not yet received.
 bool rewardWaiting(Call& call, const Ranking& ranking, UserId user);
 

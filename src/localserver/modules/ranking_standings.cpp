@@ -6,6 +6,7 @@
 #include <set>
 
 #include "localserver/core/registry.h"
+#include "localserver/modules/divorces.h"
 #include "localserver/modules/neighbours.h"
 #include "localserver/modules/ranking_scores.h"
 #include "localserver/modules/relations.h"
@@ -199,7 +200,6 @@ std::vector<Standing> shownRows(Call& call, const Ranking& ranking, Tab tab, std
 void standings(Call& call) {
     const Tab tab = Tab(call.form.choice("disp", {"0", "1", "2"}));
     const Ranking ranking = namedRanking(call);
-    publishEndedRankings(call);
 
     call.reply["ranking"] = header(ranking);
     call.reply["reward"] = rewardWaiting(call, ranking, call.user);
@@ -249,8 +249,16 @@ std::optional<int> standingEntrant(Call& call, const Ranking& ranking, UserId us
 
 std::vector<UserId> standingMembers(Call& call, const Ranking& ranking, int entrant) {
     if (ranking.unit != 1) return userExists(call, entrant) ? std::vector{entrant} : std::vector<UserId>{};
-    const auto couple = findCouple(call, entrant);
-    return couple ? std::vector{couple->husband, couple->wife} : std::vector<UserId>{};
+    if (const auto couple = findCouple(call, entrant)) return {couple->husband, couple->wife};
+    // A couple that has ended since keeps its place in the periods that it stood in at their end, for its two.
+    std::vector<UserId> members = exSpousesOf(call, entrant);
+    std::erase_if(members, [&](UserId member) { return !userExists(call, member); });
+    return members;
+}
+
+bool readAsItStands(Call& call, const Ranking& ranking) {
+    const Source source = sourceOf(call, ranking);
+    return source == Source::Level || source == Source::Closeness;
 }
 
 Standings::Standings(Call& call, const Ranking& ranking, Time start, Time end, Time at)
@@ -418,16 +426,19 @@ void nameCoupleBoards(Call& call) {
         INSERT INTO standings SELECT 'player:level', id, level FROM users WHERE true ON CONFLICT DO NOTHING;
         INSERT INTO standings SELECT 'couple:closeness', id, level * 1000 + exp FROM couples WHERE true
             ON CONFLICT DO NOTHING;
-        DELETE FROM standings WHERE board >= 'couple:' AND board < 'couple;' AND entrant NOT IN (SELECT id FROM couples);
+        DELETE FROM standings WHERE board >= 'couple:' AND board < 'couple;' AND entrant NOT IN (SELECT id FROM couples)
+            AND entrant NOT IN (SELECT couple FROM divorces);
         INSERT OR IGNORE INTO seeds VALUES ('standings'))");
 }
 
-/// An ended couple's scores leave every couple ranking, past periods included: nobody stands behind them any more.
+/// An ended couple leaves the couple rankings that are running, since it will not stand in them at their end. The
+/// periods that have ended keep its place for its two, whether or not their results are out yet.
 void dropCouple(Call& call, const Deed& deed) {
     if (deed.kind != Deed::Kind::EndMarriage) return;
     for (const Ranking& ranking : rankings(call)) {
-        if (ranking.unit != 1) continue;
-        call.db.run("DELETE FROM ranking_scores WHERE ranking = ? AND entrant = ?", {ranking.id, deed.subject});
+        if (ranking.unit != 1 || !isRunning(ranking, call.now)) continue;
+        call.db.run("DELETE FROM ranking_scores WHERE ranking = ? AND period = ? AND entrant = ?",
+                    {ranking.id, ranking.start, deed.subject});
     }
 }
 
@@ -510,8 +521,9 @@ void addRankingStandingsModule(Registry& registry) {
             INSERT INTO standings VALUES ('couple:closeness', new.id, new.level * 1000 + new.exp)
                 ON CONFLICT DO UPDATE SET score = excluded.score;
         END;
-        CREATE TRIGGER IF NOT EXISTS couples_parted AFTER DELETE ON couples BEGIN
-            DELETE FROM standings WHERE entrant = old.id AND board >= 'couple:' AND board < 'couple;';
+        DROP TRIGGER IF EXISTS couples_parted;
+        CREATE TRIGGER IF NOT EXISTS closeness_parted AFTER DELETE ON couples BEGIN
+            DELETE FROM standings WHERE board = 'couple:closeness' AND entrant = old.id;
         END)");
     registry.index("standings", "board, score DESC, entrant");
     registry.index("standings", "entrant, board");

@@ -107,8 +107,6 @@ Json describe(Call& call, const Ranking& ranking) {
 }
 
 void list(Call& call) {
-    // The badges tell of the prizes of every period that has ended by now.
-    publishEndedRankings(call);
     Json regular = Json::array(), special = Json::array(), super = Json::array(), mascot = Json::array();
     for (const Ranking& ranking : rankings(call)) {
         Json row = describe(call, ranking);
