@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "engine/gfx/drawable.h"
+#include "engine/gfx/pictures.h"
 #include "engine/scene/world.h"
 #include "game/board/bbs_screen.h"
 #include "game/board/personal/bbs_main.h"
@@ -82,6 +83,98 @@ TEST_F(PersonalBoardTest, RowsTakeTheirKindFromTheOwnerAndTheWriter) {
     const BBSMain& main = *board().bbsMain;
     EXPECT_EQ(main.getTopicKind(main.BBSInfoList.at(2), main.bbListUser.at(2)), 8);
     play("expect no node BBSMain/watchBtn0\nexpect no node BBSMain/watchBtn1\nexpect no node BBSMain/watchBtn2");
+}
+
+// A row's parts stand at their fractions of the plate, and the plates follow one another from the window's top edge
+// without gaps. The time, the watch mark and the name, which share a line, do not run into one another.
+TEST_F(PersonalBoardTest, ARowsPartsStandAtTheirPlacesOnThePlate) {
+    openBoard(boardReply(3, "true"));
+    Node& screen = *world().find("BBSMain");
+    const auto onScreen = [](const Node& node) {
+        return node.parent()->worldTransform().apply(node.get<Widget>()->bounds());
+    };
+    const Rect design = screenGeometry().designRect();
+    float top = design.y + (0.1083f + 0.7363f) * design.height;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        Node& plateNode = *screen.FindDeep(fmt::format("listBase{}", i));
+        const Rect plate = onScreen(plateNode);
+        EXPECT_NEAR(plate.yMax(), top, 0.01f);
+        top = plate.y;
+        const auto part = [&](const std::string& name) { return onScreen(*plateNode.FindDeep(name)); };
+        const auto fraction = [&](Vec2 point) { return (point - plate.min()) / plate.size(); };
+        const Rect face = part("listFaceBG");
+        const struct {
+            const char* name;
+            Vec2 point, expected;
+        } places[] = {
+            {"nameText", part("nameText").at({0, 0.5f}), {0.2883f, 0.7329f}},
+            {"timeText", part("timeText").at({1, 0.5f}), {0.72f, 0.7329f}},
+            {"commentText", part("commentText").at({0, 1}), {0.2583f, 0.56f}},
+            {"loginLamp", part("loginLamp").centre(), {0.26f, 0.735f}},
+            {"watchBtn", part(fmt::format("watchBtn{}", i)).centre(), {0.5264f, 0.7429f}},
+            {"copy", part(fmt::format("copy{}", i)).centre(), {0.565f, 0.36f}},
+            // Grown by 1.15 about the centre of the plate whose lower left corner stood there.
+            {"listFaceBG", face.centre() - face.size() / (2 * 1.15f), {0.136f, 0.11f}},
+        };
+        for (const auto& each : places) {
+            EXPECT_NEAR(fraction(each.point).x, each.expected.x, 0.001f) << each.name;
+            EXPECT_NEAR(fraction(each.point).y, each.expected.y, 0.001f) << each.name;
+        }
+        EXPECT_NEAR(face.width, 1.15f * pictures().get("parts_017").size().x, 0.01f);
+        const Rect copy = part(fmt::format("copy{}", i));
+        EXPECT_NEAR(copy.width / plate.width, 0.62f, 0.001f);
+        EXPECT_NEAR(copy.height / plate.height, 0.458f, 0.001f);
+        const Rect watch = part(fmt::format("watchBtn{}", i));
+        EXPECT_LT(watch.xMax(), part("timeText").x);
+        EXPECT_LE(part("nameText").xMax(), watch.x);
+    }
+}
+
+// News on the common board marks the friend button's lower left, half the mark's width left of its centre.
+TEST_F(PersonalBoardTest, NewsOnTheCommonBoardMarksTheFriendButton) {
+    std::string reply = boardReply(1, "true");
+    openBoard(reply);
+    play("expect no node BBSMain/bbsThreadIcon");
+    reply.insert(reply.size() - 1, R"(,"common_board_new_reply":2)");
+    play("server patch board.topic_list " + reply + "\ntap BBSMain/updateBtn\nwait idle\nshot board-common-news");
+    Node& screen = *world().find("BBSMain");
+    const Node& icon = *screen.FindDeep("bbsThreadIcon");
+    ASSERT_TRUE(icon.activeInTree());
+    const auto onScreen = [](const Node& node) {
+        return node.parent()->worldTransform().apply(node.get<Widget>()->bounds());
+    };
+    const Rect mark = onScreen(icon);
+    const Vec2 friendCentre = onScreen(*screen.FindDeep("friendBtn")).centre();
+    EXPECT_NEAR(mark.centre().x, friendCentre.x - mark.width / 2, 0.01f);
+    EXPECT_NEAR(mark.centre().y, friendCentre.y - 0.6f * mark.height, 0.01f);
+}
+
+// What the owner wears behind and in front of the figure shows at the figure's centre, once both parts have come: the
+// back part drawn before the figure and the front part after it.
+TEST_F(PersonalBoardTest, TheOwnersBackAndFrontPartsFrameTheFigure) {
+    std::string reply = boardReply(1, "true");
+    reply.insert(reply.size() - 1, R"(,"owner_avatar":{"items":[101,1601,1701]})");
+    openBoard(reply);
+    play("wait node BBSMain/avatarObjBG\nwait node BBSMain/avatarObjFT\nwait idle\nshot board-worn-parts");
+    Node& screen = *world().find("BBSMain");
+    const Node& avatar = *screen.FindDeep("avatar");
+    const auto& siblings = avatar.parent()->children();
+    const auto order = [&](const char* name) {
+        return std::ranges::find_if(siblings, [&](const auto& child) { return child->name == name; }) -
+               siblings.begin();
+    };
+    EXPECT_LT(order("avatarObjBG"), order("avatar"));
+    EXPECT_GT(order("avatarObjFT"), order("avatar"));
+    for (const char* part : {"avatarObjBG", "avatarObjFT"}) {
+        const Vec3 at = screen.FindDeep(part)->worldPosition();
+        EXPECT_NEAR(at.x, avatar.worldPosition().x, 0.01f) << part;
+        EXPECT_NEAR(at.y, avatar.worldPosition().y, 0.01f) << part;
+    }
+
+    // A board whose owner wears neither leaves both empty.
+    play("server patch board.topic_list " + boardReply(1, "true") + "\ntap BBSMain/updateBtn\nwait idle");
+    play("expect no node BBSMain/avatarObjBG\nexpect no node BBSMain/avatarObjFT");
 }
 
 // A greeting of 45 units is shown whole; a longer one is cut there, and its area opens it whole on any board.

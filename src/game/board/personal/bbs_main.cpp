@@ -31,6 +31,7 @@
 #include "game/ui/destinations.h"
 #include "game/ui/device_messages.h"
 #include "game/ui/greeting_colors.h"
+#include "game/ui/item_animations.h"
 #include "game/ui/kit/keyboard_field.h"
 #include "game/ui/kit/owner_face.h"
 #include "game/ui/kit/scroller.h"
@@ -46,13 +47,22 @@ namespace {
 // In fractions of the design rectangle; the background leaves the topic window open onto the room behind it.
 constexpr Vec2 scrollBGCorner{0.3133f, 0.1083f};
 constexpr Vec2 scrollBGSize{0.6356f, 0.7363f};
-constexpr float rowHeight = 116;
+/// Where a row's name starts, in fractions of the row plate.
+constexpr Vec2 nameAt{0.2883f, 0.7329f};
 constexpr int greetingUnits = 45;
 /// Frames that a finger rests on a row's text before the text is copied.
 constexpr int copyFrames = 15;
 
 constexpr DeletedKeys deletedKeys{"BBSMain#1069", "BBSMain#1070", "BBSMain#1071"};
 constexpr TextErrorKeys textErrorKeys{"BBSMain#2543", "BBSMain#2546", "BBSMain#2549"};
+
+float rowHeight() {
+    return pictures().get("parts_193").size().y;
+}
+
+const char* watchFace(int watch) {
+    return watch == 1 ? "button_boardicon_on" : "button_boardicon_off";
+}
 
 const OtherUserData* writerOf(const std::vector<OtherUserData>& users, int userId) {
     const auto found = std::ranges::find(users, userId, &OtherUserData::userId);
@@ -108,7 +118,7 @@ void BBSMain::InitView(const View& view) {
     auto& background = view.picture("background", "window_006").at(0.5f, 0.5f);
     const Vec2 wb = background.size();
     list_ = view.add<Scroller>("List3D",
-                               ScrollerStyle{.area = window, .markSlack = 0.3f * rowHeight, .barOnCorners = true});
+                               ScrollerStyle{.area = window, .markSlack = 0.3f * rowHeight(), .barOnCorners = true});
     list_->onReachEnd = bind(&BBSMain::OnReachEnd);
     explainListText = view.text("explainListText", "", 56).atPoint(window.centre() - Vec2(0, 0.1f * wb.y));
 
@@ -117,7 +127,16 @@ void BBSMain::InitView(const View& view) {
     const Vec2 plateSize{plateWidth, plateWidth * 175 / 156};
     avatarBG = view.picture("avatarBG", "parts_014").sized(plateSize).at(0.053f, 0.365f, Anchor::MiddleLeft);
     avatarBG->moved(0, 0.23275f * wb.y);
+    const auto holder = [&view, at = avatarBG->bounds()](const char* name) {
+        AnimControl& made = AnimControl::InstantiateAnimation("", view.node());
+        view.within(at).adopt(made.node()).name = name;
+        made.node().scale = Vec2(0.335f);
+        made.node().setActive(false);
+        return Handle<AnimControl>(made);
+    };
+    avatarObjBG = holder("avatarObjBG");
     avatar = view.picture("avatar", "ava_white").sized(plateSize).on(*avatarBG).onTap(bind(&BBSMain::OnAvatarTap));
+    avatarObjFT = holder("avatarObjFT");
 
     comment = view.text("comment", "", commentFontSize)
                   .at(0.0551f, 0.3325f, Anchor::UpperLeft)
@@ -165,11 +184,14 @@ void BBSMain::buildHeader(const View& view) {
                       .on(*friendBtn, 1, 1, Anchor::UpperRight)
                       .sound("tap")
                       .hidden();
-    bbsThreadIcon = view.picture("bbsThreadIcon", "icon_014").on(*friendBtn, 0, 0.2f).hidden();
+    // Where the common board's button would stand, which is the friend button's place.
+    bbsThreadIcon = view.picture("bbsThreadIcon", "icon_014").on(*friendBtn).hidden();
+    bbsThreadIcon->moved(-0.5f * bbsThreadIcon->width(), -0.6f * bbsThreadIcon->height());
 }
 
 void BBSMain::onClosed() {
     loading_.stop();
+    avatarDLFinish.reset();
     watchList.clear();
     commentText.clear();
 }
@@ -258,6 +280,16 @@ void BBSMain::setList(bool addPage) {
         } else {
             avatar->setUserAvatarTexture(userStatus.id, wearAvatar.hash, TextureSizeKind::M, userStatus.sex);
         }
+        // A watcher of an earlier load no longer shows its parts, and the new ones show together once both are there.
+        if (avatarDLFinish) avatarDLFinish->Invalid();
+        for (const auto* part : {&avatarObjBG, &avatarObjFT}) (*part)->node().setActive(false);
+        avatarDLFinish = std::make_unique<AvatarDLFinish>();
+        avatarDLFinish->AddDLObj(avatarObjBG, wearAvatar, AvatarCategoryEnum::Back);
+        avatarDLFinish->AddDLObj(avatarObjFT, wearAvatar, AvatarCategoryEnum::Front);
+        CommonFunc::setAvatarObject(avatarObjBG, wearAvatar.itemIds, AvatarCategoryEnum::Back, true,
+                                    avatarDLFinish->report());
+        CommonFunc::setAvatarObject(avatarObjFT, wearAvatar.itemIds, AvatarCategoryEnum::Front, true,
+                                    avatarDLFinish->report());
         plateName->ChangeText(T::_("BBSMain#990", userStatus.name));
         showRoom();
     }
@@ -267,26 +299,34 @@ void BBSMain::setList(bool addPage) {
 
 void BBSMain::buildRow(int index) {
     const BoardTopicListInfo& topic = BBSInfoList.at(static_cast<std::size_t>(index));
-    const View row = list_->append(fmt::format("row{}", index), rowHeight);
+    // Rows follow one another without gaps, each as high as its plate.
+    const View row = list_->append(fmt::format("row{}", index), rowHeight());
     auto& base = row.picture(fmt::format("listBase{}", index), "parts_193")
                      .at(0.5f, 0.5f)
                      .tagged(index)
                      .onTap(bind([this, index] { OnListReportTap(index); }));
     const View on = base.inside();
-    on.text("nameText", topic.name, 42).at(0.192f, 0.7329f, Anchor::MiddleLeft).verbatim().fitted(0.22f * on.width());
-    on.text("timeText", topic.time, 36).at(0.72f, 0.7329f, Anchor::MiddleRight);
+    auto& watch = on.button(fmt::format("watchBtn{}", index), watchFace(topic.watch),
+                            bind([this, index] { OnListWatchTap(index); }))
+                      .at(0.5264f, 0.7429f)
+                      .tagged(index, topic.watch);
+    watchList.emplace_back(watch);
+    // A long name stops short of the watch mark.
+    const float nameRoom = watch.bounds().x - on.at(nameAt.x, nameAt.y).x;
+    on.text("nameText", topic.name, 42).at(nameAt.x, nameAt.y, Anchor::MiddleLeft).verbatim().fitted(nameRoom);
+    on.text("timeText", topic.time, 42).at(0.72f, 0.7329f, Anchor::MiddleRight);
     const bool deleted = topic.state != BBSStateKind::None;
     auto& text = on.text("commentText", deleted ? deletedText(topic.state, deletedKeys) : topic.text, 35)
-                     .at(0.185f, 0.56f, Anchor::UpperLeft)
+                     .at(0.2583f, 0.56f, Anchor::UpperLeft)
                      .verbatim()
-                     .wrapped(0.5f * on.width());
+                     .wrapped(0.45f * on.width());
     if (deleted) text.colored(Palette::red);
     commentText.emplace_back(text);
 
     const OtherUserData* writer = writerOf(bbListUser, topic.userId);
     drawWriterMarks(
         on, writer ? *writer : OtherUserData{},
-        {.face = {0.025f, 0.11f}, .faceScale = 1.15f, .lamp = {0.172f, 0.7329f}, .coupleMark = {0.18f, 0.85f}});
+        {.face = {0.136f, 0.11f}, .faceScale = 1.15f, .lamp = {0.26f, 0.735f}, .coupleMark = {0.18f, 0.85f}});
     if (sample_ && !sample_->ownerFace.empty() && writer && writer->userId == userStatus.id) {
         Node* plate = on.node().child("listFaceBG");
         Node* face = on.node().child("listFace");
@@ -305,15 +345,9 @@ void BBSMain::buildRow(int index) {
     }
     if (topic.newReply != 0) on.picture("newReply", "icon_035").at(0.5206f, 0.2646f);
 
-    auto& watch =
-        on.button(fmt::format("watchBtn{}", index), topic.watch == 1 ? "button_boardicon_on" : "button_boardicon_off",
-                  bind([this, index] { OnListWatchTap(index); }))
-            .at(0.5264f, 0.7429f)
-            .tagged(index, topic.watch);
     if (writer && !checkWatchIsActive(topic.state, getTopicKind(topic, *writer))) watch.hide();
-    watchList.emplace_back(watch);
 
-    const Rect copy = Rect::around(on.at(0.43f, 0.36f), {0.5f * on.width(), 0.458f * on.height()});
+    const Rect copy = Rect::around(on.at(0.5f + 0.065f, 0.5f - 0.14f), {0.62f * on.width(), 0.458f * on.height()});
     on.touchArea(fmt::format("copy{}", index), copy, bind([this, index] { OnListReportTap(index); }))
         .whileHeld(bind([this, index](int frames) { OnLongTap(index, frames); }));
 }
@@ -446,7 +480,7 @@ void BBSMain::setWatchUpdate(bool flip) {
     const Handle<GUI3DTextureBase>& watch = watchList[static_cast<std::size_t>(m_watchSelectIdx)];
     if (!watch) return;
     watch->subId = topic.watch;
-    watch->changeFaces(topic.watch == 1 ? "button_boardicon_on" : "button_boardicon_off");
+    watch->changeFaces(watchFace(topic.watch));
 }
 
 void BBSMain::OnLongTap(int index, int frames) {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/scene/task.h"
+#include "game/avatar/avatar_dl_finish.h"
 #include "game/board/bbs_screen.h"
+#include "game/core/anim_control.h"
 #include "game/data/records/boards.h"
 #include "game/data/records/outfit.h"
 #include "game/data/records/users.h"
@@ -126,6 +129,9 @@ private:
     Handle<Scroller> list_;
     Handle<KeyboardInput> keyBoard;
     Handle<GUI3DTextureBase> avatarBG, avatar, plate;
+    /// What the owner wears behind and in front of the figure, shown together once both have loaded.
+    Handle<AnimControl> avatarObjBG, avatarObjFT;
+    std::unique_ptr<AvatarDLFinish> avatarDLFinish;
     Handle<GUI3DTextureBase> updateBtn, writeBtn, fixedPhraseBtn, friendBtn, profileBtn0, greetingBtn, bbsThreadIcon;
     Handle<GUI3DTextBase> plateName, comment, commentContinue, explainListText;
     std::vector<Handle<GUI3DTextureBase>> watchList;
