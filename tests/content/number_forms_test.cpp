@@ -64,6 +64,14 @@ const std::vector<Form>& forms() {
         {"a refused answer says what happened", std::regex("這個好友申請已經不在了")},
         {"a proposal's deadline is 回覆期限：", std::regex("需在.*前回覆")},
         {"a sale tells its gain with ！", std::regex("賣出了！獲得[^\"]*。")},
+        {"a shortage says what it stops", std::regex(R"(不夠。(?:"|$))")},
+        {"could not is 無法", std::regex(R"(讀不到|沒能|讀取(?:(?!，)[^"])*失敗|儲存失敗)")},
+        {"a lock toast ends in 。", std::regex(R"(鎖定「[^」]*」(?:"|$)|的鎖定(?:"|$))")},
+        {"held is labelled 持有：", std::regex(R"(持有(?:\d|\{)|目前持有)")},
+        {"a present sent is 已把", std::regex("已經把")},
+        {"a gift received before is 領取過", std::regex("領過")},
+        {"a request withdrawn is 收回", std::regex("撤回|取消(?:好友申請|申請|求婚|離婚)|取消(?:這個|送出的)")},
+        {"a day of a range has no zero", std::regex(R"((?:^|[^\d/])0\d/\d{1,2}～|～0\d/)")},
     };
     return all;
 }
@@ -163,6 +171,28 @@ TEST(NumberForms, TellTheSettledFormsFromTheirVariants) {
         {"鎖定中的物品不能出售。", false},
         {"{0}不夠，沒辦法轉蛋。", false},
         {"　每塊{0}消耗{2}點{1}", false},
+        {"{0}不夠。", false},
+        {"{0}不夠，無法購買投票券。", true},
+        {"讀不到倉庫的資料，請稍後再試。", false},
+        {"{0}的擺設沒能儲存。", false},
+        {"讀取排行榜失敗了，請稍後再試。", false},
+        {"無法讀取排行榜，請稍後再試。", true},
+        {"已鎖定「{0}」", false},
+        {"已鎖定「{0}」。", true},
+        {"已解除「{0}」的鎖定", false},
+        {"{0}（持有{1}個）", false},
+        {"{0}（持有：{1}個）", true},
+        {"目前持有：{0}{1}", false},
+        {"已經把{1}送給{0}了！", false},
+        {"這次的獎品已經領過了。", false},
+        {"要撤回離婚申請嗎？", false},
+        {"button_294   170x64  button  \"取消求婚\"", false},
+        {"要取消送出的好友申請嗎？", false},
+        {"已收回好友申請。", true},
+        {"已取消{0}。", true},
+        {"合作獎勵（05/08～05/21）", false},
+        {"合作獎勵（5/8～5/21）", true},
+        {"2025/05/01 12:00～2025/05/31 23:59", true},
     };
     for (const auto& [text, settled] : cases) EXPECT_EQ(breaches(text).empty(), settled) << text;
 }

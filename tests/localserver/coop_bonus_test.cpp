@@ -24,7 +24,9 @@ protected:
 /// at the next confirmation, or at the first points of a later period.
 TEST_F(CoopBonus, APeriodThatEndedUnconfirmedIsPaidOnceNamedByItsDays) {
     const std::string end = confirm().at("ed_dttm");
-    const std::string days = end.substr(5, 2) + "/" + end.substr(8, 2);
+    // The last day as the range writes it: 5/21, without zeros.
+    const std::string days =
+        std::to_string(std::stoi(end.substr(5, 2))) + "/" + std::to_string(std::stoi(end.substr(8, 2)));
     set("coop_score 220");
     wait(15 * 24 * 3600);
 

@@ -174,9 +174,14 @@ TEST_F(RankingTest, EveryPeriodsPrizeIsPaidOnceOldestFirstHoweverLateItIsOpened)
 /// goes to the gift box, named by its period.
 TEST_F(RankingTest, AtMostEightPeriodsWaitAndAnOlderOneGoesToTheGiftBoxNamed) {
     play("farmer");
+    // The month and the day of "yyyy-MM-dd", and of "M/D" as a gift's text writes them.
+    using Day = std::pair<int, int>;
     const auto weekStart = [&] {
         const std::string start = rowWith(ok("ranking.list").at("regular"), "id", 11).at("st_dttm");
-        return start.substr(5, 2) + "/" + start.substr(8, 2);
+        return start.substr(5, 5);
+    };
+    const auto dayIn = [](const std::string& stamp) {
+        return Day{std::stoi(stamp.substr(0, 2)), std::stoi(stamp.substr(3, 2))};
     };
     std::vector<std::string> weeks;
     for (int week = 0; week < 9; ++week) {
@@ -186,22 +191,28 @@ TEST_F(RankingTest, AtMostEightPeriodsWaitAndAnOlderOneGoesToTheGiftBoxNamed) {
         wait(7 * 24 * 3600);
     }
     ok("ranking.list");
-    std::vector<std::string> sent;
+    std::vector<Day> sent;
     const Json box = ok("present.list", {{"gift", "0"}});
+    const std::string name = "「每週收成王」";
     for (const Json& gift : box.at("list")) {
         const std::string text = gift.at("text");
-        if (text.starts_with("「每週收成王」")) sent.push_back(text.substr(std::string("「每週收成王」").size(), 5));
+        if (!text.starts_with(name)) continue;
+        // "4/7～4/13第1名的獎勵": the first day, without zeros.
+        const std::string first = text.substr(name.size(), text.find("～") - name.size());
+        const std::size_t slash = first.find('/');
+        EXPECT_NE(first[0], '0') << text;
+        sent.push_back({std::stoi(first.substr(0, slash)), std::stoi(first.substr(slash + 1))});
     }
     // The prepared week before the first, and the first.
     std::ranges::sort(sent);
     sent.erase(std::ranges::unique(sent).begin(), sent.end());
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_LT(sent[0], weeks[0]);
-    EXPECT_EQ(sent[1], weeks[0]);
+    EXPECT_LT(sent[0], dayIn(weeks[0]));
+    EXPECT_EQ(sent[1], dayIn(weeks[0]));
     for (std::size_t week = 1; week < weeks.size(); ++week) {
         const Json paid = ok("ranking.result", {{"rid", "11"}, {"invit", "126"}});
         EXPECT_EQ(paid.at("receive"), 1);
-        EXPECT_EQ(paid.at("ranking").at("st_dttm").get<std::string>().substr(5, 5), weeks[week].replace(2, 1, "-"));
+        EXPECT_EQ(paid.at("ranking").at("st_dttm").get<std::string>().substr(5, 5), weeks[week]);
     }
     EXPECT_EQ(rowWith(ok("ranking.list").at("regular"), "id", 11).at("reward"), false);
 }

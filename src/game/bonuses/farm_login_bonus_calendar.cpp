@@ -91,9 +91,12 @@ void FarmLoginBonusCalendar::addPeriod(const View& view, Vec2 calendarCorner) {
 
     const View period = view.picture("periodBG", "parts_title_flame").at(0.2367f, 0.8234f, Anchor::LowerLeft).inside();
     period.picture("title", "parts_title_chara").at(0.0398f, 0.6274f, Anchor::MiddleLeft);
-    const View label =
-        period.picture("periodExplain", "parts_enddays_char").at(0.5159f, 0.0392f, Anchor::LowerLeft).inside();
     const DateTime end = CommonFunc::setDateTime(login.edDttm);
+    // A month of two digits pushes the words aside: its label is wider, and the digits stand where they always do.
+    const View label =
+        period.picture("periodExplain", end.month() >= 10 ? "parts_enddays_char_wide" : "parts_enddays_char")
+            .at(0.5159f, 0.0392f, Anchor::LowerLeft)
+            .inside();
     label.number("numberMonthPeriod", smallDigits).setInfo(end.month()).at(0.2873f, 0.5f);
     label.number("numberDayPeriod", smallDigits).setInfo(end.day()).at(0.5517f, 0.5f);
 }

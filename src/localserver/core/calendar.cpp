@@ -19,6 +19,14 @@ std::string formatDate(Time time) {
     return fmt::format("{:%Y-%m-%d}", fmt::localtime(time));
 }
 
+std::string formatDayRange(Time first, Time last) {
+    const auto day = [](Time time) {
+        const std::tm local = fmt::localtime(time);
+        return fmt::format("{}/{}", local.tm_mon + 1, local.tm_mday);
+    };
+    return fmt::format("{}～{}", day(first), day(last));
+}
+
 int dayOf(Time time) {
     return static_cast<int>(localSeconds(time) / kDay);
 }

@@ -16,6 +16,8 @@ inline constexpr int kDay = 24 * kHour;
 std::string formatTime(Time time);
 /// "yyyy-MM-dd" in local time.
 std::string formatDate(Time time);
+/// "5/8～5/21": the local days of a range as the players read them, the month before each day and no zeros.
+std::string formatDayRange(Time first, Time last);
 /// The number of the local calendar day.
 int dayOf(Time time);
 /// The next local midnight.

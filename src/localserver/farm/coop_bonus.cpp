@@ -30,12 +30,6 @@ int rankAt(const Json& ranks, std::int64_t score) {
         std::ranges::count_if(ranks, [score](const Json& rank) { return rank.at("score") <= score; }));
 }
 
-std::string dayText(Time time) {
-    std::string date = formatDate(time).substr(5);
-    std::ranges::replace(date, '-', '/');
-    return date;
-}
-
 /// What the periods before the running one reached and nobody confirmed goes to the gift box, each named by its
 /// days, and their rows end. Says what was paid, a line for each period.
 std::string payPastPeriods(Call& call, UserId user) {
@@ -48,7 +42,7 @@ std::string payPastPeriods(Call& call, UserId user) {
     for (const Json& row : past) {
         const Time end =
             periodEnd(call.now) - static_cast<Time>(current - row.at("period").get<int>()) * kPeriodDays * kDay;
-        const std::string days = fmt::format("{}～{}", dayText(end - kPeriodDays * kDay), dayText(end - 1));
+        const std::string days = formatDayRange(end - kPeriodDays * kDay, end - 1);
         const std::int64_t score = row.at("score");
         const int from = rankAt(ranks, row.at("seen").get<std::int64_t>());
         const int to = rankAt(ranks, score);

@@ -65,14 +65,9 @@ Json prizeList(const std::vector<Item>& prizes) {
     return list;
 }
 
-/// "12/01～12/07", the days of a period as the players read them.
+/// "12/1～12/7", the days of a period as the players read them.
 std::string periodText(Time start, Time end) {
-    const auto day = [](Time time) {
-        std::string date = formatDate(time).substr(5);
-        std::ranges::replace(date, '-', '/');
-        return date;
-    };
-    return fmt::format("{}～{}", day(start), day(end));
+    return formatDayRange(start, end);
 }
 
 std::string prizeMessage(const std::string& name, Time start, Time end, int rank) {

@@ -249,12 +249,13 @@ void RankingVote::InitView(const View& view) {
     view.within(strip_).adopt(fireWorks->node()).name = "fireWorks";
     fireWorks->node().setActive(false);
 
-    // The head: the title and tickets, the time left, and the buttons along the top.
-    view.frame("voteNumBG", "parts_069", placed(Rect{12, 518, 330, 116}));
-    voteNumText0 = view.text("voteNumText0", "", 50).atPoint(point(177, 610)).fitted(300).verbatim().bold();
-    voteNumText1 = view.text("voteNumText1", "", 50).atPoint(point(177, 578)).fitted(300);
-    view.frame("voteTimeBG", "parts_087", placed(Rect{24, 526, 306, 36}));
-    voteTimeText = view.text("voteTimeText", "", 50).atPoint(point(177, 544)).fitted(290);
+    // The head: the title and tickets, the time left, and the buttons along the top. It stays above the ticket
+    // offer's window, whose top edge stands 95 units below the screen's.
+    view.frame("voteNumBG", "parts_069", placed(Rect{12, 547, 330, 91}));
+    voteNumText0 = view.text("voteNumText0", "", 50).atPoint(point(177, 621)).fitted(300).verbatim().bold();
+    voteNumText1 = view.text("voteNumText1", "", 50).atPoint(point(177, 596)).fitted(300);
+    view.frame("voteTimeBG", "parts_087", placed(Rect{24, 551, 306, 30}));
+    voteTimeText = view.text("voteTimeText", "", 50).atPoint(point(177, 566)).fitted(290);
 
     backBtn = view.button("backBtn", "button_332", bind(&RankingVote::OnList)).at(1, 1, Anchor::UpperRight);
     backBtn->moved(-8, -6);

@@ -677,9 +677,9 @@ void FriendPresent::changeMultiplePresentStatusString() {
     const bool select = viewScene_ == GridMode::SelectPresents;
     std::string line;
     if (presentIntervalTime_ < 1) {
-        if (select) line = T::_("FriendPresent#1243", AppDefine::ITEM_KIND_ITEM_NAME());
+        if (select) line = T::_("FriendPresent#1243", AppDefine::PRESENT_NAME());
     } else {
-        line = select ? T::_("FriendPresent#1228", presentIntervalTime_, AppDefine::ITEM_KIND_ITEM_NAME(), ap)
+        line = select ? T::_("FriendPresent#1228", presentIntervalTime_, AppDefine::PRESENT_NAME(), ap)
                       : T::_("FriendPresent#1223", presentIntervalTime_, ap);
     }
     const bool wide = !line.empty();

@@ -343,7 +343,7 @@ void FriendPresentConfirm::fillMultiple(const View& view) {
     view.text("multipleName", list, 38)
         .at(0.5f, 0.88f, Anchor::UpperCenter)
         .fitted(0.92f * width, 0.24f * view.height());
-    view.text("totalObj", T::_("FriendPresentConfirm#1090", totalItemNum_, AppDefine::ITEM_KIND_ITEM_NAME()) + "\n", 44)
+    view.text("totalObj", T::_("FriendPresentConfirm#1090", totalItemNum_, AppDefine::PRESENT_NAME()) + "\n", 44)
         .at(0.5f, 0.6f, Anchor::UpperCenter);
     const std::int64_t percent = AppFunc::getGameData().getEventInfoParam0(EventKind::FSPresent, std::int64_t{100});
     addFriendship(view, T::_("FriendPresentConfirm#1094", targetUser_.name),
