@@ -36,6 +36,8 @@ constexpr std::size_t kReadChunk = 16 * 1024;
 constexpr std::size_t kFilePiece = 256 * 1024;
 // A client with this many whole requests waiting for a worker is a crowd; fewer may be a game's few downloads at once.
 constexpr std::ptrdiff_t kCrowd = 4;
+// How long a burst past the bound of connections waits for the watcher to make room before it is turned away.
+constexpr auto kBurstWait = std::chrono::seconds(1);
 constexpr std::string_view kHeadersEnd = "\r\n\r\n";
 /// A chunk's size with its extensions.
 constexpr std::size_t kLongestChunkLine = 1024;
@@ -304,9 +306,17 @@ void RequestGate::admit(int socket) {
     fcntl(socket, F_SETFL, fcntl(socket, F_GETFL) | O_NONBLOCK);
     const int yes = 1;
     setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    // The watcher makes room for a newcomer by closing another; only a burst faster than it can do so is turned
-    // away here, so that the files kept stay within the bound the server was given.
-    if (open_ >= limits_.connections + limits_.connections / 8) {
+    // The watcher makes room for a newcomer by closing another. A burst faster than it can do so waits here, and the
+    // connections behind it in the system's queue, so that a busy machine's slow watcher turns no one away; only one
+    // that it cannot make room for within a second is, so that the files kept stay within the bound given.
+    const std::size_t burst = limits_.connections + limits_.connections / 8;
+    const auto giveUp = std::chrono::steady_clock::now() + kBurstWait;
+    while (open_ >= burst && !stopped() && std::chrono::steady_clock::now() < giveUp) {
+        std::unique_lock lock(mutex_);
+        // Polled as well as woken: `release` lowers the count without the lock, which others hold as they call it.
+        room_.wait_for(lock, std::chrono::milliseconds(5));
+    }
+    if (open_ >= burst) {
         const std::string busy = refusalReply(kUnavailable);
         [[maybe_unused]] const auto sent = send(socket, busy.data(), busy.size(), MSG_NOSIGNAL);
         close(socket);
@@ -332,6 +342,12 @@ void RequestGate::wake() {
 void RequestGate::release(int socket) {
     close(socket);
     --open_;
+    room_.notify_one();
+}
+
+bool RequestGate::stopped() {
+    const std::scoped_lock lock(mutex_);
+    return stopping_;
 }
 
 void RequestGate::stop() {
@@ -348,6 +364,7 @@ void RequestGate::stop() {
         }
     }
     for (std::condition_variable& ready : ready_) ready.notify_all();
+    room_.notify_all();
     wake();
     for (std::thread& worker : workers_) worker.join();
     {
@@ -469,6 +486,9 @@ private:
     bool makeRoom(const std::string& address);
     /// Tells the connection to come back and closes it; false for none.
     bool closeForRoom(int socket);
+    /// The same, of a connection still sending its request, once what has come of it is read; true too where that
+    /// makes it whole or ends it, so that room is sought again.
+    bool closeStillSending(int socket);
     /// The same, of a whole request that no worker has taken yet (of `address`, or of any when it is null), of a
     /// client that has at least `fewest` waiting, so that nothing it asks is done; false for none.
     bool closeAwaitingWorker(const std::string* address, std::ptrdiff_t fewest);
@@ -580,11 +600,11 @@ bool RequestGate::Watcher::makeRoom(const std::string& address) {
     // A client with many requests waiting is the crowd, and pays first; a connection still sending its request may
     // be anyone's, and one waiting for its reply has had its work done.
     while (keptFrom(address) >= limits_.connectionsPerAddress &&
-           (closeAwaitingWorker(&address, kCrowd) || closeForRoom(waiting_.readingOf(address)) ||
+           (closeAwaitingWorker(&address, kCrowd) || closeStillSending(waiting_.readingOf(address)) ||
             closeAwaitingWorker(&address, 1) || closeForRoom(waiting_.toCloseOf(address)))) {
     }
     while (connections_.size() >= limits_.connections &&
-           (closeAwaitingWorker(nullptr, kCrowd) || closeForRoom(waiting_.mostReading()) ||
+           (closeAwaitingWorker(nullptr, kCrowd) || closeStillSending(waiting_.mostReading()) ||
             closeAwaitingWorker(nullptr, 1) || closeForRoom(waiting_.toClose()))) {
     }
     return keptFrom(address) < limits_.connectionsPerAddress && connections_.size() < limits_.connections;
@@ -625,6 +645,16 @@ bool RequestGate::Watcher::closeAwaitingWorker(const std::string* address, std::
     }
     gate_.held_ -= refused.received.size();
     return closeForRoom(refused.socket);
+}
+
+bool RequestGate::Watcher::closeStillSending(int socket) {
+    if (socket < 0) return false;
+    // A busy machine's watcher may not have read a request that has come whole: its client is not the one still
+    // sending, and a crowd of newcomers must not make it wait longest.
+    read(connections_.at(socket));
+    const auto still = connections_.find(socket);
+    if (still == connections_.end() || still->second.phase != Phase::Reading) return true;
+    return closeForRoom(socket);
 }
 
 bool RequestGate::Watcher::closeForRoom(int socket) {

@@ -136,6 +136,7 @@ private:
     void wake();
     /// Closes a connection that was admitted.
     void release(int socket);
+    bool stopped();
     /// The next request for a worker of `lane`; the mutex is held.
     Arrival takeNext(Lane lane);
 
@@ -149,6 +150,8 @@ private:
 
     std::mutex mutex_;
     std::array<std::condition_variable, kLanes> ready_;
+    /// Told when a connection is closed, for a burst that waits for room.
+    std::condition_variable room_;
     std::vector<int> admitted_;
     /// Of each lane, by client, each in order of arrival.
     std::array<std::map<std::string, std::deque<Arrival>>, kLanes> arrived_;
