@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <span>
+
 #include "engine/gfx/pictures.h"
 #include "engine/gfx/sprite.h"
 #include "engine/input/hit_test.h"
@@ -435,14 +437,21 @@ TEST_F(KitTest, AnAlertHasAWideAndANearCurtainThatStayStillWhileItSlides) {
 INSTANTIATE_TEST_SUITE_P(Screens, GlobalPopups,
                          testing::Values(Vec2(1136, 640), Vec2(1024, 768), Vec2(2400, 1080), Vec2(640, 1136)));
 
+struct BreakCase {
+    const char* text;
+    float width; // a Chinese character is 20 wide
+    const char* broken;
+};
+
+void expectBroken(std::span<const BreakCase> cases) {
+    for (const BreakCase& each : cases) {
+        EXPECT_EQ(CommonFunc::setAutomaticCarrierReturn3D(each.text, 40, each.width), each.broken) << each.text;
+    }
+}
+
 TEST_F(KitTest, LinesBreakBeforeTheCharacterThatDoesNotFit) {
-    struct Case {
-        const char* text;
-        float width; // a Chinese character is 20 wide
-        const char* broken;
-    };
     // Each of these characters is a word of its own.
-    const Case cases[] = {
+    const BreakCase cases[] = {
         {"蛙蝶鴨鵝兔", 100, "蛙蝶鴨鵝兔"},
         {"蛙蝶鴨鵝兔", 45, "蛙蝶\n鴨鵝\n兔"},
         {"蛙\n蝶鴨鵝", 45, "蛙\n蝶鴨\n鵝"},
@@ -471,8 +480,7 @@ TEST_F(KitTest, LinesBreakBeforeTheCharacterThatDoesNotFit) {
         {"不正確。", 45, "不正\n確。"},
         {"無法不正確", 80, "無法\n不正確"},
     };
-    for (const Case& each : cases)
-        EXPECT_EQ(CommonFunc::setAutomaticCarrierReturn3D(each.text, 40, each.width), each.broken);
+    expectBroken(cases);
     EXPECT_EQ(CommonFunc::setStringNumberAddNextLine("a\nbcd", 2), "a\nbc\nd");
 
     // However many marks a character carries, each line keeps to the width and the height of one line.
@@ -495,12 +503,7 @@ TEST_F(KitTest, LinesBreakBeforeTheCharacterThatDoesNotFit) {
 }
 
 TEST_F(KitTest, ALastLineOfTwoCharactersTakesTheWordBeforeWhereTheBoxHasRoom) {
-    struct Case {
-        const char* text;
-        float width; // a Chinese character is 20 wide
-        const char* broken;
-    };
-    const Case cases[] = {
+    const BreakCase cases[] = {
         {"求婚的期限已經過了。", 140, "求婚的期限\n已經過了。"},
         {"農場主人的正式服裝。", 140, "農場主人的\n正式服裝。"},
         {"請到好友畫面回覆。\n求婚的期限已經過了。", 140, "請到好友\n畫面回覆。\n求婚的期限\n已經過了。"},
@@ -519,9 +522,7 @@ TEST_F(KitTest, ALastLineOfTwoCharactersTakesTheWordBeforeWhereTheBoxHasRoom) {
         // A colour tag of eight digits takes no room.
         {"蛙<color=#ff000080>蝶鴨</color>", 45, "蛙<color=#ff000080>蝶\n鴨</color>"},
     };
-    for (const Case& each : cases) {
-        EXPECT_EQ(CommonFunc::setAutomaticCarrierReturn3D(each.text, 40, each.width), each.broken) << each.text;
-    }
+    expectBroken(cases);
 
     // At any width of a few words, each line keeps to it, no line starts with 的 or a closing mark, and the words of
     // the game that the dictionary parts stay whole.
