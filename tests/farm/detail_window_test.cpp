@@ -66,7 +66,7 @@ TEST_F(DetailWindowTest, TheLessonArrowStandsOffYesAndGoesAsSoonAsTheWindowLeave
     const Node* arrow = detail.node().FindDeep("tutoCursor");
     ASSERT_NE(arrow, nullptr);
     EXPECT_TRUE(arrow->activeInTree());
-    // In pixels from the screen's upper left corner.
+    // At 1136 x 640, in pixels from the screen's upper left corner.
     const Rect screen = screenGeometry().designRect();
     const Vec3 tip = arrow->worldPosition();
     EXPECT_NEAR(tip.x - screen.x, 774.6f, 0.5f);
