@@ -287,15 +287,16 @@ TEST(LookupCostTest, AWorldSavedBeforeGetsTheIndexesTheTrimmedHistoryAndItsNeigh
         Database db(saved.file);
         db.script(
             "DROP INDEX contest_yells_by_user_contest_day_entrant; DROP INDEX contest_yells_by_contest_entrant_user;"
-            "DROP INDEX goods_by_giver_target_day_given; DROP INDEX proposals_by_receiver_status;"
+            "DROP INDEX goods_by_giver_target_day_given; DROP INDEX proposals_by_receiver_status_expiry;"
             "DROP INDEX daily_packs_by_user_name; DROP INDEX wedding_notices_by_user_couple;"
             "CREATE INDEX contest_yells_by_user_contest ON contest_yells (user, contest);"
             "CREATE INDEX contest_yells_by_contest_entrant ON contest_yells (contest, entrant);"
             "CREATE INDEX proposals_by_receiver ON proposals (receiver);"
+            "CREATE INDEX proposals_by_receiver_status ON proposals (receiver, status);"
             "CREATE INDEX daily_packs_by_user ON daily_packs (user);"
             "DROP TRIGGER present_log_unanswered; DROP TABLE present_unanswered;"
-            "DELETE FROM seeds WHERE name IN ('contest_yells_indexes', 'proposals_index', 'daily_packs_index', "
-            "'play_history_trimmed', 'present_unanswered')");
+            "DELETE FROM seeds WHERE name IN ('contest_yells_indexes', 'proposals_index', 'proposals_by_deadline', "
+            "'daily_packs_index', 'play_history_trimmed', 'present_unanswered')");
         times(db, 1000, now,
               "INSERT INTO play_history (user, about, text, at) SELECT 1001, 42, 'line' || i, ?2 - i FROM n");
         db.run("INSERT INTO present_log VALUES (1001, 43, ?)", {now - kHour});
@@ -312,10 +313,11 @@ TEST(LookupCostTest, AWorldSavedBeforeGetsTheIndexesTheTrimmedHistoryAndItsNeigh
          db.rows("SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name IN ('contest_yells', "
                  "'goods', 'proposals', 'daily_packs', 'wedding_notices') AND sql IS NOT NULL"))
         indexes.push_back(row.at("name"));
-    EXPECT_THAT(indexes, testing::UnorderedElementsAre(
-                             "contest_yells_by_user_contest_day_entrant", "contest_yells_by_contest_entrant_user",
-                             "goods_by_target", "goods_by_giver_target_day_given", "proposals_by_receiver_status",
-                             "daily_packs_by_user_name", "wedding_notices_by_user_couple"));
+    EXPECT_THAT(indexes,
+                testing::UnorderedElementsAre("contest_yells_by_user_contest_day_entrant",
+                                              "contest_yells_by_contest_entrant_user", "goods_by_target",
+                                              "goods_by_giver_target_day_given", "proposals_by_receiver_status_expiry",
+                                              "daily_packs_by_user_name", "wedding_notices_by_user_couple"));
     EXPECT_EQ(db.number("SELECT COUNT(*) FROM play_history WHERE user = 1001"), 50);
     EXPECT_GE(db.number("SELECT MIN(at) FROM play_history WHERE user = 1001"), now - 50) << "the newest are kept";
 }

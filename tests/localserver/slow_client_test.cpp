@@ -1,4 +1,5 @@
 #include <arpa/inet.h>
+#include <linux/tcp.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -82,6 +84,25 @@ public:
     bool answered() const {
         pollfd polled{.fd = fd_, .events = POLLIN};
         return poll(&polled, 1, 0) != 0;
+    }
+    /// The server's end of it, a socket of this process whose peer is this one; -1 before the server has taken it.
+    int serverEnd() const {
+        sockaddr_in own{};
+        socklen_t length = sizeof own;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&own), &length);
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            int fd = -1;
+            const std::string name = entry.path().filename().string();
+            std::from_chars(name.data(), name.data() + name.size(), fd);
+            sockaddr_in peer{};
+            length = sizeof peer;
+            if (fd != fd_ && getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0 &&
+                peer.sin_family == AF_INET && peer.sin_port == own.sin_port &&
+                peer.sin_addr.s_addr == own.sin_addr.s_addr) {
+                return fd;
+            }
+        }
+        return -1;
     }
 
 private:
@@ -985,6 +1006,16 @@ TEST_F(CrowdedServerTest, ASlowDownloadBesideAnAddressThatTricklesPastItsBoundsC
     for (const std::size_t body : bodies) EXPECT_EQ(body, size) << "of " << size;
 }
 
+/// Whether the server's end of a connection takes nothing more until its client reads: it is full, nothing it sent
+/// waits to be acknowledged, and the client's window is shut, so that no acknowledgement can make room.
+bool cannotSendMore(int serverEnd) {
+    pollfd polled{.fd = serverEnd, .events = POLLOUT};
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    return poll(&polled, 1, 0) == 0 && getsockopt(serverEnd, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 &&
+           info.tcpi_unacked == 0 && info.tcpi_snd_wnd == 0 && info.tcpi_notsent_bytes > 0;
+}
+
 TEST(SlowClientTest, ANewcomerPastTheBoundsClosesOneStillSendingItsRequestBeforeOneTakingItsReply) {
     struct Case {
         const char* name;
@@ -1004,12 +1035,19 @@ TEST(SlowClientTest, ANewcomerPastTheBoundsClosesOneStillSendingItsRequestBefore
         std::uintmax_t size = 0;
         const std::string download = "GET " + largestPackage(options, &size) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
         LocalServer server(options);
-        // Each has waited on its client longer than the next.
+        // Each has waited on its client longer than the next: the server has taken it before the next comes, and a
+        // download has had all that the sockets hold, so that the gate sends it no more.
         std::vector<std::unique_ptr<Socket>> kept;
         for (std::size_t i = 0; i < 16; ++i) {
             kept.push_back(std::make_unique<Socket>(server.port(), 4096));
-            kept.back()->send(i == 0 || i > c.tricklers ? download : "POST /vexo/ HTTP/1.1\r\n");
-            std::this_thread::sleep_for(i == 0 || i > c.tricklers ? 30ms : 2ms);
+            const bool downloads = i == 0 || i > c.tricklers;
+            kept.back()->send(downloads ? download : "POST /vexo/ HTTP/1.1\r\n");
+            int end = -1;
+            for (const auto due = Clock::now() + 10s; Clock::now() < due; std::this_thread::sleep_for(1ms)) {
+                if (end < 0) end = kept.back()->serverEnd();
+                if (end >= 0 && (!downloads || (kept.back()->answered() && cannotSendMore(end)))) break;
+            }
+            ASSERT_TRUE(end >= 0 && (!downloads || cannotSendMore(end))) << c.name << i;
         }
         EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200) << c.name;
         // The first trickler is told to come back while the download goes on; among downloads alone, the first

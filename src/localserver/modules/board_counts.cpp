@@ -58,16 +58,21 @@ int watchedCommonReplies(Call& call, UserId user) {
         {user}));
 }
 
+/// A neighbour reads what comes as it comes, so nothing is kept unseen for it.
+bool readsAtOnce(UserId user) {
+    return user < kFirstPlayerId;
+}
+
 } // namespace
 
 void countTopic(Call& call, UserId owner, UserId writer) {
-    if (owner != kCommonBoard && writer != owner) addNews(call, owner, News::OwnTopics, 1);
+    if (!readsAtOnce(owner) && writer != owner) addNews(call, owner, News::OwnTopics, 1);
 }
 
 void countReply(Call& call, const Json& topic, UserId writer) {
     const int id = topic.at("id");
     const auto count = [&](UserId user) {
-        if (user == writer) return;
+        if (user == writer || readsAtOnce(user)) return;
         call.db.run(
             "INSERT INTO board_unread VALUES (?, ?, 1) ON CONFLICT (user, topic) DO UPDATE SET count = count + 1",
             {user, id});

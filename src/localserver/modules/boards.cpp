@@ -625,6 +625,11 @@ void addBoardModule(Registry& registry) {
     registry.seed("board counts", keepCounts);
     registry.seed("board watches", keepWatchedCounts);
     registry.seed("board goods", countGoods);
+    registry.seed("neighbours_board_news", [](Call& call) {
+        for (const char* table : {"board_unread", "board_news"}) {
+            call.db.run(fmt::format("DELETE FROM {} WHERE user < ?", table).c_str(), {kFirstPlayerId});
+        }
+    });
     registry.command("board.topic_list", topicList);
     registry.command("board.topic", showTopic);
     registry.command("board.post_topic", postTopic);

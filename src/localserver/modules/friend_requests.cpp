@@ -45,8 +45,25 @@ enum ReplyCode {
     kReplyTheirListFull = 10,
 };
 
-bool isFull(Call& call, UserId user, int adding = 0) {
-    return std::ssize(friendsOf(call, user)) + adding >= friendCapacity(call, user);
+/// A neighbour is every newcomer's friend, or asks every newcomer to be one, so its list takes everyone: a bound on
+/// it would close it to the players who came later.
+bool isFull(Call& call, UserId user) {
+    return user >= kFirstPlayerId && friendCount(call, user) >= friendCapacity(call, user);
+}
+
+/// The answer of a neighbour asked by `sender`: every fourth says no.
+void neighbourAnswers(Call& call, UserId sender, UserId neighbour) {
+    if (neighbour % 4 != 0 && !isFull(call, sender)) befriend(call, sender, neighbour);
+    call.db.run("DELETE FROM friend_requests WHERE sender = ? AND receiver = ?", {sender, neighbour});
+}
+
+/// A neighbour whose waiting requests have reached their bound reads those it has let wait, as a player who plays
+/// every day would: those of players who never came back to see the answer too.
+void answerWaitingRequests(Call& call, UserId neighbour) {
+    const Json due =
+        call.db.rows("SELECT sender FROM friend_requests WHERE receiver = ? AND sent <= ? ORDER BY sent LIMIT ?",
+                     {neighbour, call.now - kNeighbourPatience, kMostWaitingRequests});
+    for (const Json& row : due) neighbourAnswers(call, row.at("sender"), neighbour);
 }
 
 Code ask(Call& call, UserId target) {
@@ -62,10 +79,12 @@ Code ask(Call& call, UserId target) {
     if (call.db.number("SELECT COUNT(*) FROM friend_requests WHERE sender = ?", {call.user}) >= kMostOpenRequests) {
         return kTooManyOpen;
     }
-    if (call.db.number("SELECT COUNT(*) FROM (SELECT 1 FROM friend_requests WHERE receiver = ? LIMIT ?)",
-                       {target, kMostWaitingRequests}) >= kMostWaitingRequests) {
-        return kTheirListFull;
-    }
+    const auto waitingFull = [&] {
+        return call.db.number("SELECT COUNT(*) FROM (SELECT 1 FROM friend_requests WHERE receiver = ? LIMIT ?)",
+                              {target, kMostWaitingRequests}) >= kMostWaitingRequests;
+    };
+    if (waitingFull() && target < kFirstPlayerId) answerWaitingRequests(call, target);
+    if (waitingFull()) return kTheirListFull;
     call.db.run("INSERT INTO friend_requests VALUES (?, ?, ?)", {call.user, target, call.now});
     return kAllowed;
 }
@@ -165,13 +184,7 @@ void neighboursAnswer(Call& call) {
     const Json due =
         call.db.rows("SELECT receiver FROM friend_requests WHERE sender = ? AND receiver < ? AND sent <= ?",
                      {call.user, kFirstPlayerId, call.now - kNeighbourPatience});
-    for (const Json& row : due) {
-        const UserId neighbour = row.at("receiver");
-        if (neighbour % 4 != 0 && !isFull(call, call.user) && !isFull(call, neighbour)) {
-            befriend(call, call.user, neighbour);
-        }
-        forget(call, call.user, neighbour);
-    }
+    for (const Json& row : due) neighbourAnswers(call, call.user, row.at("receiver"));
 }
 
 void askNewcomer(Call& call, const Deed& deed) {

@@ -255,6 +255,18 @@ void addGiftBoxModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS present_history (
             id INTEGER PRIMARY KEY, sender INTEGER, receiver INTEGER, kind INTEGER, item INTEGER, num INTEGER,
             sent INTEGER))");
+    // A neighbour takes every gift as it comes, as a player who plays every day would, and keeps none of it: it
+    // keeps no warehouse beyond what it wears and farms. Its box then has room for every player's present.
+    static_assert(kFirstPlayerId == 1001, "the trigger names the first player");
+    registry.tables(R"(
+        CREATE TRIGGER IF NOT EXISTS gifts_taken_by_neighbours AFTER INSERT ON gifts WHEN new.user < 1001 BEGIN
+            DELETE FROM gifts WHERE id = new.id;
+        END)");
+    // What their boxes held before they took their gifts, which no one was ever to open.
+    registry.seed("neighbours_gifts", [](Call& call) {
+        call.db.run("DELETE FROM gifts WHERE user < ?", {kFirstPlayerId});
+        call.db.run("DELETE FROM saved_items WHERE user < ?", {kFirstPlayerId});
+    });
     registry.index("saved_items", "user");
     registry.index("present_log", "sender");
     // The lists read the newest presents first, which a player given thousands must not sort.

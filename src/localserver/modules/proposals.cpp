@@ -259,7 +259,8 @@ std::optional<Proposal> latestProposalFrom(Call& call, UserId sender) {
 std::vector<Proposal> pendingProposalsTo(Call& call, UserId receiver) {
     std::vector<Proposal> waiting = proposalsOf(
         call,
-        call.db.rows("SELECT * FROM proposals WHERE receiver = ? AND status = 1 ORDER BY expiry DESC", {receiver}));
+        call.db.rows("SELECT * FROM proposals WHERE receiver = ? AND status = 1 AND expiry >= ? ORDER BY expiry DESC",
+                     {receiver, call.now}));
     std::erase_if(waiting, [](const Proposal& proposal) { return proposal.state != ProposalState::Pending; });
     return waiting;
 }
@@ -306,10 +307,13 @@ void addProposalModule(Registry& registry) {
             sender INTEGER, receiver INTEGER, expiry INTEGER, status INTEGER, sent INTEGER,
             PRIMARY KEY (sender, receiver));
         CREATE TABLE IF NOT EXISTS divorce_times (user INTEGER PRIMARY KEY, time INTEGER))");
-    // The proposals waiting for a player, or lapsed, among all that everyone has sent them; it stands for the index
-    // by receiver alone that a world saved before had.
-    registry.index("proposals", "receiver, status");
+    // The proposals waiting for a player, or lapsed, among all that everyone has sent them, by their deadline, so
+    // that those that lapsed unseen are not read: a neighbour's, which nobody lists, would be every one it was ever
+    // sent. It stands for the indexes by receiver, and by receiver and state, that worlds saved before had.
+    registry.index("proposals", "receiver, status, expiry");
     registry.seed("proposals_index", [](Call& call) { call.db.script("DROP INDEX IF EXISTS proposals_by_receiver"); });
+    registry.seed("proposals_by_deadline",
+                  [](Call& call) { call.db.script("DROP INDEX IF EXISTS proposals_by_receiver_status"); });
     registry.guard(playNeighbours);
     registry.listen(endProposalsOfNewlyweds);
     registry.command("friend.propose", propose);

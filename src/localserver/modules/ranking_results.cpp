@@ -372,6 +372,9 @@ void addRankingResultModule(Registry& registry) {
     registry.seed("ranking_results", seedResults);
     registry.index("ranking_prizes", "ranking, special, ed");
     registry.seed("ranking_prizes", keepOwedPrizes);
+    // An earlier release's step owed the neighbours their places too, which they never come for.
+    registry.seed("neighbours_prizes",
+                  [](Call& call) { call.db.run("DELETE FROM ranking_prizes WHERE user < ?", {kFirstPlayerId}); });
     registry.prepare(preparePlayer);
     // Before every command: whatever it is, it comes after the ends it finds, and nothing it does counts in them.
     registry.clockwork(publishDueRankings);

@@ -15,6 +15,9 @@ constexpr UserId kBride = 42;
 constexpr Time kNeighbourWeddingDelay = 2 * kDay;
 constexpr int kNeighbourCoupleLevel = 1;
 
+/// What the fullest friend list of a player holds.
+constexpr int kMostToldByANeighbour = 300;
+
 constexpr std::int64_t kBlessingFriendship = 10;
 constexpr std::int64_t kBlessingMarriageExp = 20;
 /// Money to start the couple's life with, and a fence for the new farm.
@@ -104,7 +107,14 @@ void announceWedding(Call& call, int coupleId) {
     if (!couple) return;
     std::vector<UserId> told = {couple->husband, couple->wife};
     for (const UserId spouse : {couple->husband, couple->wife}) {
-        for (const UserId user : friendsOf(call, spouse)) told.push_back(user);
+        // A neighbour is a friend of every player: it tells as many as a player's list holds, those who came last,
+        // so that a wedding costs no more in a crowded world.
+        const std::vector<UserId> friends =
+            spouse >= kFirstPlayerId
+                ? friendsOf(call, spouse)
+                : call.db.numbers("SELECT friend FROM friendships WHERE user = ? ORDER BY friend DESC LIMIT ?",
+                                  {spouse, kMostToldByANeighbour});
+        told.insert(told.end(), friends.begin(), friends.end());
     }
     for (const UserId user : told) {
         call.db.run("INSERT OR IGNORE INTO wedding_notices VALUES (?, ?, 0)", {coupleId, user});
