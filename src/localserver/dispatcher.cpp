@@ -166,16 +166,23 @@ void Dispatcher::chooseZone() {
     constexpr const char* kZoneSetting = "time_zone";
     const Json kept = db_.row("SELECT value FROM settings WHERE name = ?", {kZoneSetting});
     const std::string keptName = kept.is_null() || !kept.at("value").is_string() ? "" : kept.at("value");
-    std::optional<Zone> chosen = namedZone_;
-    if (!chosen && !keptName.empty()) {
-        chosen = Zone::named(keptName);
-        if (!chosen) log::warn("The world counted its days in {}, which this machine does not know.", keptName);
+    if (!keptName.empty()) {
+        // The running periods' scores are kept under their starts, which another zone's midnights would move.
+        if (namedZone_ && namedZone_->name() != keptName)
+            throw std::runtime_error(fmt::format(
+                "This world counts its days in {0} and keeps that zone: start it without --time-zone, or with {0}.",
+                keptName));
+        if (const std::optional<Zone> zone = Zone::named(keptName)) {
+            zone_ = *zone;
+            return;
+        }
+        log::warn("The world counts its days in {}, which this machine does not know: it counts in {} until it does.",
+                  keptName, Zone::machines().name());
+        zone_ = Zone::machines();
+        return;
     }
-    // A world made before it kept a zone counted its days in the machine's, as a new world does.
-    zone_ = chosen ? *chosen : Zone::machines();
-    if (zone_.name() == keptName) return;
-    if (!keptName.empty())
-        log::info("The world's days are counted in {} from now on, not in {}.", zone_.name(), keptName);
+    // A new world; or one made before it kept a zone, whose times were counted in the machine's.
+    zone_ = namedZone_ ? *namedZone_ : Zone::machines();
     db_.run("REPLACE INTO settings VALUES (?, ?)", {kZoneSetting, zone_.name()});
 }
 

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <ostream>
 
 #include "localserver/core/calendar.h"
 #include "localserver/core/database.h"
@@ -59,6 +60,9 @@ struct Week {
     std::string start;
     std::string end;
     bool operator==(const Week&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Week& week) {
+        return out << week.start << " to " << week.end;
+    }
 };
 
 /// The running week of the weekly harvest ranking, as the list shows it.
@@ -202,28 +206,39 @@ TEST(WorldZone, AWorldSavedBeforeItKeptAZoneKeepsItsPublishedPeriods) {
               "Europe/Berlin");
 }
 
-/// A world may be told its zone; a name that no zone has is refused at the start.
-TEST(WorldZone, TheOptionsNameTheWorldsZone) {
+/// A new world may be told its zone; one that keeps a zone keeps it, and a name that no zone has is refused.
+TEST(WorldZone, TheOptionsNameTheZoneOfANewWorld) {
     const MachineZone machine("Europe/Berlin");
-    ServerOptions options = ServerTest::options();
-    options.timeZone = "Asia/Taipei";
-    LocalServer server(options);
-    Device device(server.port());
-    device.uuid = server.control().preparePlayer("farmer");
-    device.login();
-    const Week week = harvestWeek(device);
-    const MachineZone taipei("Asia/Taipei");
-    std::tm parts{};
-    strptime(week.start.c_str(), "%Y-%m-%d %H:%M:%S", &parts);
-    parts.tm_isdst = -1;
-    const std::time_t start = std::mktime(&parts);
-    std::tm back{};
-    localtime_r(&start, &back);
-    EXPECT_EQ(back.tm_wday, 1) << week.start << " is a Monday in Taipei";
-    EXPECT_EQ(week.start.substr(11), "00:00:00");
-
-    options.timeZone = "Nowhere/Atlantis";
-    EXPECT_THROW(LocalServer{options}, std::runtime_error);
+    SavedWorld saved("zone-named");
+    saved.options.timeZone = "Asia/Taipei";
+    {
+        LocalServer server(saved.options);
+        saved.uuid = server.control().preparePlayer("farmer");
+    }
+    saved.options.timeZone.clear();
+    Week week;
+    {
+        OpenWorld world(saved);
+        week = harvestWeek(world.device);
+    }
+    {
+        const MachineZone taipei("Asia/Taipei");
+        std::tm parts{};
+        strptime(week.start.c_str(), "%Y-%m-%d %H:%M:%S", &parts);
+        parts.tm_isdst = -1;
+        const std::time_t start = std::mktime(&parts);
+        std::tm back{};
+        localtime_r(&start, &back);
+        EXPECT_EQ(back.tm_wday, 1) << week.start << " is a Monday in Taipei";
+        EXPECT_EQ(back.tm_hour, 0) << week.start;
+    }
+    for (const char* other : {"Europe/Berlin", "Nowhere/Atlantis"}) {
+        saved.options.timeZone = other;
+        EXPECT_THROW(LocalServer{saved.options}, std::runtime_error) << other;
+    }
+    saved.options.timeZone = "Asia/Taipei";
+    OpenWorld same(saved);
+    EXPECT_EQ(harvestWeek(same.device), week);
 }
 
 } // namespace

@@ -136,6 +136,10 @@ Time endOfDay(Time time) {
     return startOfDay(dayOf(time) + 1);
 }
 
+Time daysLater(Time time, int days) {
+    return time + startOfDay(dayOf(time) + days) - midnightOf(time);
+}
+
 int nearestDay(Time time) {
     return dayOf(time + kDay / 2);
 }

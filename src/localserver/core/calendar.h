@@ -76,6 +76,8 @@ Time startOfDay(int day);
 Time midnightOf(Time time);
 /// The next local midnight.
 Time endOfDay(Time time);
+/// The same time of day, `days` calendar days on.
+Time daysLater(Time time, int days);
 /// The day whose start lies nearest: a period's first day from its start as an older world kept it, in whatever
 /// offset it was counted then.
 int nearestDay(Time time);

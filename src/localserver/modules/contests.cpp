@@ -414,11 +414,6 @@ int cycleOf(Call& call, int contest, int length) {
     return std::max(cycle, length + kLeastRestDays);
 }
 
-/// The same time of day, `days` calendar days on: across a change of summer time that is not `days` * `kDay`.
-Time daysLater(Time time, int days) {
-    return time + startOfDay(dayOf(time) + days) - midnightOf(time);
-}
-
 /// A contest whose period and rest are over starts again, with no entrants but the neighbours, after its results
 /// have been published.
 void renewContests(Call& call) {

@@ -56,7 +56,7 @@ Ranking readRanking(Call& call, const Json& row, RankingFamily family) {
         contest.finish > 0) {
         ranking.start = contest.start;
         ranking.end = contest.finish - 1;
-        ranking.result = endOfDay(contest.finish);
+        ranking.result = daysLater(contest.finish, 1);
         if (contest.previousFinish > 0) {
             ranking.previousStart = contest.previousStart;
             ranking.previousEnd = contest.previousFinish - 1;
