@@ -128,6 +128,12 @@ TEST_F(PersonalBoardTest, ARowsPartsStandAtTheirPlacesOnThePlate) {
         const Rect watch = part(fmt::format("watchBtn{}", i));
         EXPECT_LT(watch.xMax(), part("timeText").x);
         EXPECT_LE(part("nameText").xMax(), watch.x);
+        // The plate is as high as sets the lamp on the face's upper right corner, and the text starts clear of the
+        // face.
+        const Vec2 corner = face.at({1, 1}), lamp = part("loginLamp").centre();
+        EXPECT_NEAR(lamp.x, corner.x, 0.25f * part("loginLamp").width);
+        EXPECT_NEAR(lamp.y, corner.y, 0.25f * part("loginLamp").height);
+        EXPECT_LE(face.xMax(), part("commentText").x);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/world.h"
 #include "farm/farm_screen.h"
+#include "game/core/screen_geometry.h"
 #include "game/farm/actions/detail_window.h"
 #include "game/ui/widgets/text_widget.h"
 #include "game/ui/widgets/texture_widget.h"
@@ -52,8 +53,9 @@ TEST_F(DetailWindowTest, ItsPartsNeverRunIntoEachOther) {
     }
 }
 
-// The sowing lesson's arrow on the Yes button goes the moment the window starts to leave, not with the window.
-TEST_F(DetailWindowTest, TheLessonArrowGoesAsSoonAsTheWindowLeaves) {
+// The sowing lesson's arrow stands at 0.95 of the window's width and 0.02 of its height from its lower left corner, at
+// three quarters of its size, and goes the moment the window starts to leave, not with the window.
+TEST_F(DetailWindowTest, TheLessonArrowStandsOffYesAndGoesAsSoonAsTheWindowLeaves) {
     enterFarm();
     game().m_tutorialKindId = TutorialQuestKind::Plant;
     DetailWindow& detail = *farm().detailWnd;
@@ -64,6 +66,13 @@ TEST_F(DetailWindowTest, TheLessonArrowGoesAsSoonAsTheWindowLeaves) {
     const Node* arrow = detail.node().FindDeep("tutoCursor");
     ASSERT_NE(arrow, nullptr);
     EXPECT_TRUE(arrow->activeInTree());
+    // At 1136 x 640, in pixels from the screen's upper left corner.
+    const Rect screen = screenGeometry().designRect();
+    const Vec3 tip = arrow->worldPosition();
+    EXPECT_NEAR(tip.x - screen.x, 774.6f, 0.5f);
+    EXPECT_NEAR(screen.yMax() - tip.y, 588.3f, 0.5f);
+    EXPECT_FLOAT_EQ(arrow->scale.x, 0.75f);
+    EXPECT_FLOAT_EQ(arrow->scale.y, 0.75f);
 
     detail.Hide();
     ASSERT_TRUE(detail.isAnime());

@@ -386,6 +386,7 @@ class RefusedCommand : public ServerTest {};
 
 TEST_F(RefusedCommand, IsAnsweredAfterTheUpkeepThatEveryCommandDoesFirst) {
     play("married");
+    const std::int64_t asked = now();
     ASSERT_EQ(code("couple.apply_divorce"), 0);
     const int couple = status().at("couple_idx");
     ASSERT_GT(couple, 0);
@@ -394,7 +395,8 @@ TEST_F(RefusedCommand, IsAnsweredAfterTheUpkeepThatEveryCommandDoesFirst) {
     const Json refused = device.send("couple.cancel_divorce");
     EXPECT_EQ(refused.at("res_code"), 1) << "no longer married";
     EXPECT_EQ(refused.at("user_param").at("couple_idx"), -1) << "its status is the one it was judged by";
-    EXPECT_EQ(refused.at("user_param").at("divorce_dttm"), refused.at("request_dttm"));
+    EXPECT_EQ(refused.at("user_param").at("divorce_dttm"), formatTime(asked + 30 * kMinute))
+        << "at the half hour, not at the command after it";
     const Json after = status();
     EXPECT_EQ(after.at("couple_idx"), -1);
     EXPECT_EQ(after.at("divorce_dttm"), refused.at("user_param").at("divorce_dttm")) << "ended once";

@@ -353,7 +353,7 @@ void playNeighbours(Call& call) {
     }
 }
 
-/// Most neighbours enter, and have had yells for a while.
+/// Most neighbours enter, and the neighbours' couples, and have had yells for a while.
 void enterNeighbours(Call& call, int contest) {
     for (const int user : call.db.numbers("SELECT id FROM users WHERE id < ? ORDER BY id", {kFirstPlayerId})) {
         switch (contest) {
@@ -380,7 +380,9 @@ void enterNeighbours(Call& call, int contest) {
         }
     }
     if (contest != kCoupleAvatarContest) return;
-    for (const int couple : call.db.numbers("SELECT id FROM couples ORDER BY id")) {
+    // A players' couple stands in it only by its own entry.
+    for (const int couple :
+         call.db.numbers("SELECT id FROM couples WHERE husband < ?1 AND wife < ?1 ORDER BY id", {kFirstPlayerId})) {
         enterContest(call, contest, couple);
         addScore(call, contest, couple, (couple * 41) % 70 + 5);
     }

@@ -1,5 +1,7 @@
 #include "localserver/modules/divorces.h"
 
+#include <algorithm>
+#include <limits>
 #include <map>
 
 #include "localserver/core/registry.h"
@@ -7,6 +9,8 @@
 #include "localserver/modules/inventory.h"
 #include "localserver/modules/neighbours.h"
 #include "localserver/modules/proposals.h"
+#include "localserver/modules/ranking_scores.h"
+#include "localserver/modules/service.h"
 #include "localserver/modules/users.h"
 
 namespace grelo::server {
@@ -20,6 +24,10 @@ constexpr int kCompensationPerLevel = 500;
 
 enum { kNotMarried = 1, kNoRequest, kAskedAlready };
 
+/// The moment before which no request takes effect by itself, so that a command before it need not look.
+constexpr const char* kDivorcesDue = "divorces_due";
+constexpr Time kNever = std::numeric_limits<Time>::max();
+
 /// `user` is one of the two, who ended it.
 void endMarriage(Call& call, int coupleId, UserId user) {
     call.registry.announce(call, {Deed::Kind::EndMarriage, user, 1, coupleId});
@@ -27,7 +35,8 @@ void endMarriage(Call& call, int coupleId, UserId user) {
 
 /// The farm ends with the marriage, and its decorations go back to those who placed them; the modules that keep more
 /// of the couple hear of it and give back or end theirs. Only this table keeps the couple, as the divorce's record.
-void dissolve(Call& call, const Couple& couple) {
+/// `ender` is the spouse who asked or agreed.
+void dissolve(Call& call, const Couple& couple, UserId ender) {
     for (const Decoration& decoration : loadFarm(call, FarmKind::Couple, couple.id).decorations) {
         award(call, decoration.owner, {ItemKind::Object, decoration.objectId}, "夫妻農場的裝飾");
     }
@@ -38,7 +47,7 @@ void dissolve(Call& call, const Couple& couple) {
                     {couple.id, user, couple.spouseOf(user), compensation});
     }
     call.db.run("DELETE FROM couples WHERE id = ?", {couple.id});
-    endMarriage(call, couple.id, call.user);
+    endMarriage(call, couple.id, ender);
 }
 
 /// Divorces of an earlier server gave back only the farm's decorations and left the rest under the ended couple,
@@ -60,13 +69,63 @@ void endEarlierMarriages(Call& call) {
     }
 }
 
-/// A request lapses into a divorce at its deadline; a spouse whom the server plays agrees sooner.
-void enactOverdue(Call& call) {
-    const auto couple = coupleOf(call, call.user);
-    if (!couple || couple->divorceAskedBy == 0) return;
-    const bool agreed = couple->divorceAskedBy == call.user && isNeighbour(call, couple->spouseOf(call.user)) &&
-                        call.now >= couple->divorceAsked + kNeighbourThought;
-    if (agreed || call.now >= divorceDeadline(*couple)) dissolve(call, *couple);
+/// When the couple's request takes effect by itself: at its deadline, or sooner where the server plays the spouse
+/// who was asked, who agrees.
+Time takesEffect(Call& call, const Couple& couple) {
+    if (couple.divorceAskedBy == 0) return kNever;
+    if (isNeighbour(call, couple.spouseOf(couple.divorceAskedBy))) return couple.divorceAsked + kNeighbourThought;
+    return divorceDeadline(couple);
+}
+
+/// After a request: the next command looks no later than when it takes effect.
+void expectDivorce(Call& call, int coupleId) {
+    const Time due = takesEffect(call, *findCouple(call, coupleId));
+    if (due < setting(call, kDivorcesDue)) setSetting(call, kDivorcesDue, due);
+}
+
+/// The call as at an earlier moment, for what took effect then.
+class AsAt {
+public:
+    AsAt(Call& call, Time moment) : call_(call), now_(call.now) { call.now = moment; }
+    ~AsAt() { call_.now = now_; }
+    AsAt(const AsAt&) = delete;
+    AsAt& operator=(const AsAt&) = delete;
+
+private:
+    Call& call_;
+    Time now_;
+};
+
+/// Whoever's command comes next, every request whose time has passed takes effect at that time, oldest first: the
+/// periods that ended before it are published with the couple, and what the divorce ends and records it does as of
+/// then. Neither spouse need play again.
+void enactDue(Call& call) {
+    if (call.now < setting(call, kDivorcesDue)) return;
+    std::vector<std::pair<Time, Couple>> due;
+    // Without a request, the look comes again after one answer window: a time that a number of 32 bits holds.
+    Time next = call.now + kAnswerWindow;
+    for (const int id : call.db.numbers("SELECT id FROM couples WHERE divorce_asked_by != 0 ORDER BY id")) {
+        const Couple couple = *findCouple(call, id);
+        const Time moment = takesEffect(call, couple);
+        if (moment <= call.now) {
+            due.emplace_back(moment, couple);
+        } else {
+            next = std::min(next, moment);
+        }
+    }
+    std::ranges::stable_sort(due, {}, &std::pair<Time, Couple>::first);
+    for (const auto& [moment, couple] : due) {
+        const AsAt then(call, moment);
+        publishDueRankings(call);
+        const UserId asker = couple.divorceAskedBy;
+        dissolve(call, couple, moment < divorceDeadline(couple) ? couple.spouseOf(asker) : asker);
+    }
+    setSetting(call, kDivorcesDue, next);
+}
+
+/// A world may have been saved by a server that kept no such moment, or edited by hand.
+void lookAtStart(Call& call) {
+    setSetting(call, kDivorcesDue, 0);
 }
 
 Couple ownCouple(Call& call) {
@@ -80,6 +139,7 @@ void apply(Call& call) {
     require(couple.divorceAskedBy == 0, kAskedAlready);
     call.db.run("UPDATE couples SET divorce_asked_by = ?, divorce_asked = ? WHERE id = ?",
                 {call.user, call.now, couple.id});
+    expectDivorce(call, couple.id);
     call.reply["divorce_dttm"] = formatTime(call.now + kAnswerWindow);
 }
 
@@ -92,7 +152,7 @@ void cancel(Call& call) {
 void accept(Call& call) {
     const Couple couple = ownCouple(call);
     require(couple.divorceAskedBy == couple.spouseOf(call.user), kNoRequest);
-    dissolve(call, couple);
+    dissolve(call, couple, call.user);
 }
 
 void confirm(Call& call) {
@@ -121,6 +181,7 @@ void setUpDivorce(Call& call) {
     const Couple couple = ownCouple(call);
     call.db.run("UPDATE couples SET divorce_asked_by = ?, divorce_asked = ? WHERE id = ?",
                 {state == kAsked ? call.user : couple.spouseOf(call.user), call.now, couple.id});
+    expectDivorce(call, couple.id);
     if (state == kEnacted) accept(call);
 }
 
@@ -139,8 +200,13 @@ void addDivorceModule(Registry& registry) {
         couple INTEGER, user INTEGER, spouse INTEGER, compensation INTEGER, confirmed INTEGER,
         PRIMARY KEY (couple, user)))");
     registry.index("divorces", "user");
+    // The few couples with a request, for the look when one may take effect.
+    registry.index("couples", "divorce_asked_by", "divorce_asked_by != 0");
     registry.seed("ended_marriages", endEarlierMarriages);
-    registry.guard(enactOverdue);
+    registry.onStart(lookAtStart);
+    // Before the rankings' own clockwork, which comes in a later module: a period that ends after a divorce's time is
+    // published without the couple.
+    registry.clockwork(enactDue);
     registry.command("couple.apply_divorce", apply);
     registry.command("couple.cancel_divorce", cancel);
     registry.command("couple.accept_divorce", accept);

@@ -378,13 +378,13 @@ Time nextDue(Call& call) {
     return due;
 }
 
-void publishWhenDue(Call& call) {
+} // namespace
+
+void publishDueRankings(Call& call) {
     if (call.now < setting(call, kRankingsDue)) return;
     publishEndedRankings(call);
     setSetting(call, kRankingsDue, nextDue(call));
 }
-
-} // namespace
 
 void rankingPeriodsMoved(Call& call) {
     setSetting(call, kRankingsDue, 0);
@@ -413,7 +413,7 @@ void addRankingResultModule(Registry& registry) {
     registry.seed("ranking_prizes", keepOwedPrizes);
     registry.prepare(preparePlayer);
     // Before every command: whatever it is, it comes after the ends it finds, and nothing it does counts in them.
-    registry.clockwork(publishWhenDue);
+    registry.clockwork(publishDueRankings);
     // A start may bring another catalogue, or owed prizes of a world saved before.
     registry.onStart(rankingPeriodsMoved);
     registry.command("ranking.result", result);

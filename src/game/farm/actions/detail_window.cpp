@@ -3,10 +3,13 @@
 #include <cmath>
 
 #include "game/core/define_names.h"
+#include "game/core/layers.h"
+#include "game/core/screen_geometry.h"
 #include "game/data/master/item_texts.h"
 #include "game/data/object_effects.h"
 #include "game/farm/actions/batch_guide.h"
 #include "game/ui/object_effect_icon.h"
+#include "game/ui/pointing_arrow.h"
 
 namespace grelo {
 
@@ -35,7 +38,12 @@ void DetailWindow::InitView(const View& view) {
     noBtn = view.button("noBtn", "button_023").at(0.25f, buttonY);
     endBtn = view.button("endBtn", "button_193").at(0.5f, buttonY).hidden();
     tutoCursor = nullptr;
-    if (isSowingLesson()) tutoCursor = pointAt(view, *yesBtn, {1, 0});
+    if (!isSowingLesson()) return;
+    // Its tip stands just off the lower right corner of Yes, and the menu bar, which covers the window's foot, is not
+    // to hide it.
+    Node& arrow = addPointingArrow(view, view.at(0.95f, 0.02f), 0.75f * screenGeometry().m_ScaleGUI);
+    arrow.SetLayerRecursively(LayerName::ShortMenu);
+    tutoCursor = arrow;
 }
 
 void DetailWindow::onLeaving() {
