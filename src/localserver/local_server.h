@@ -20,8 +20,8 @@ struct ServerOptions {
     int port = 0;
     /// Unix seconds. When set, the clock stands there until `TestControl::setTime`; otherwise it is the system's.
     std::optional<std::int64_t> time;
-    /// The zone that the world counts its days in ("Europe/Berlin"). Empty keeps the one the world holds, or for a new
-    /// world the machine's.
+    /// The zone that a new world counts its days in ("Europe/Berlin"); empty takes the machine's. A world keeps its
+    /// zone for good, and will not start under another one named here.
     std::string timeZone;
     /// When set, the dice (worms, ranks, random visits) repeat from run to run. Secrets never do.
     std::optional<std::uint32_t> seed;

@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--data-dir", options.dataDir, "Where the world is saved")->capture_default_str();
     app.add_option("--time-zone", options.timeZone,
-                   "The zone the world counts its days in, such as Asia/Taipei; by default the one it holds, or for a "
-                   "new world the machine's");
+                   "The zone a new world counts its days in, such as Asia/Taipei; by default the machine's. A world "
+                   "keeps its zone");
     CLI11_PARSE(app, argc, argv);
 
     try {
