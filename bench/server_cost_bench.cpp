@@ -176,6 +176,55 @@ void BM_FriendListBesideTheBoard(benchmark::State& state) {
     for (auto _ : state) check(state, world.player().send("friend.list"));
 }
 
+/// The farm contest's leaders among `farms` players' farms that have a score.
+void BM_FarmContestLeaders(benchmark::State& state) {
+    static std::map<int, std::unique_ptr<World>> worlds;
+    const int farms = static_cast<int>(state.range(0));
+    auto& world = worlds[farms];
+    if (!world) {
+        world = std::make_unique<World>(fmt::format("leaders-{}", farms), [farms](Database& db) {
+            db.run(
+                "WITH RECURSIVE n(i) AS (SELECT 100001 UNION ALL SELECT i + 1 FROM n WHERE i < ?) INSERT INTO users "
+                "(id, name, folded_name, sex, birthday, shows_birth_year, ap, strength, intelligence, ap_time, "
+                "registered, last_login) SELECT i, 'Ｆａｒｍ' || i, 'Farm' || i, i % 2, '2000-01-01', 0, 50, 5, 5, 0, "
+                "0, "
+                "i FROM n",
+                {100000 + farms});
+            db.run("INSERT INTO contest_scores SELECT 1, id, 1 + id % 997 FROM users WHERE id > 100000");
+        });
+    }
+    for (auto _ : state) check(state, world->player().send("farm.friend_list", {{"disp", "2"}}));
+}
+
+/// The player's entrant's voters, sorted by login (0) or friendship (1), yelled for `yells` times by a hundredth as
+/// many players, as a world saved before the voters were tallied keeps them.
+void BM_EntrantsVoters(benchmark::State& state) {
+    static std::map<int, std::unique_ptr<World>> worlds;
+    const int yells = static_cast<int>(state.range(1));
+    auto& world = worlds[yells];
+    if (!world) {
+        world = std::make_unique<World>(fmt::format("voters-{}", yells), [yells](Database& db) {
+            const int voters = std::max(yells / 100, 10);
+            db.run(
+                "WITH RECURSIVE n(i) AS (SELECT 100001 UNION ALL SELECT i + 1 FROM n WHERE i < ?) INSERT INTO users "
+                "(id, name, folded_name, sex, birthday, shows_birth_year, ap, strength, intelligence, ap_time, "
+                "registered, last_login) SELECT i, 'Ｆａｎ' || i, 'Fan' || i, i % 2, '2000-01-01', 0, 50, 5, 5, 0, 0, "
+                "i FROM n",
+                {100000 + voters});
+            db.run("INSERT INTO contest_entries VALUES (201, 1001, 0)");
+            db.run(
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1) INSERT INTO "
+                "contest_yells SELECT 100001 + i % ?, 201, 1001, 0 FROM n",
+                {yells, voters});
+            db.script("DELETE FROM seeds WHERE name = 'contest_voters'");
+        });
+    }
+    const std::string sort = std::to_string(state.range(0));
+    for (auto _ : state) {
+        check(state, world->player().send("contest.get_voter", {{"id", "201"}, {"p", "0"}, {"sort_kind", sort}}));
+    }
+}
+
 /// A megabyte field of each shape, against the same command with a megabyte that it does not read (0).
 void BM_LargeForm(benchmark::State& state) {
     static World world("forms", [](Database&) {});
@@ -254,6 +303,8 @@ BENCHMARK(BM_Ranking)->Arg(300)->Arg(10'000)->UseRealTime()->Unit(benchmark::kMi
 BENCHMARK(BM_OwnBoard)->Arg(40)->Arg(40'000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OwnBoardsOldestPage)->Arg(40)->Arg(40'000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FriendListBesideTheBoard)->Arg(40)->Arg(40'000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FarmContestLeaders)->Arg(20)->Arg(100'000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EntrantsVoters)->ArgsProduct({{0, 1}, {30, 100'000}})->UseRealTime()->Unit(benchmark::kMillisecond);
 // 0 a megabyte that nothing reads, 1 small objects behind a mark, 2 deep nesting, 3 quoted text.
 BENCHMARK(BM_LargeForm)->DenseRange(0, 3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BesideBusySessions)->Arg(0)->Arg(100)->Iterations(30)->UseRealTime()->Unit(benchmark::kMillisecond);

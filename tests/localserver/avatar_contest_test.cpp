@@ -146,6 +146,8 @@ TEST_F(AvatarContestTest, TheHeadlineContestOpensAndEveryContestComesRoundAgain)
                 continue;
             if (renewed.insert(contest).second && std::string(contest) == "201") {
                 EXPECT_TRUE(entrants("201", "4").at("users").empty()) << "the veteran has not entered this one";
+                EXPECT_EQ(ok("contest.get_voter", {{"id", "201"}, {"p", "0"}, {"sort_kind", "0"}}).at("total_pages"), 0)
+                    << "the voters start afresh";
                 EXPECT_EQ(rowWith(ok("ranking.list").at("special"), "id", 111).at("status"), 0);
             }
         }

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <ranges>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -609,6 +610,7 @@ std::vector<Row> rows() {
         {"contest.get_entrant", {{"id", "202"}, {"name", "小"}}},
         {"contest.get_entrant", {{"id", "201"}, {"name", "小"}}},
         {"contest.get_voter", {{"id", "201"}, {"p", "0"}, {"sort_kind", "0"}}},
+        {"contest.get_voter", {{"id", "201"}, {"p", "0"}, {"sort_kind", "1"}}},
         {"contest.entry",
          {{"id", "201"}},
          [](World& world, Fields&, Device*& sender) { sender = &world.prepared("farmer"); }},
@@ -1098,6 +1100,8 @@ struct Access {
     std::set<std::string> found;
     /// By the rowid, which finds one row.
     bool byRowid = false;
+    /// The step of the plan that the table's query hangs under.
+    int parent = 0;
 };
 
 /// The columns that a partial index fixes by "=" in its condition, by the index's name.
@@ -1117,7 +1121,7 @@ Partials partialsOf(Database& db) {
 }
 
 std::vector<Access> accessesOf(Database& db, const std::string& sql, const Partials& partials = {}) {
-    static const std::regex step(R"(^(SCAN|SEARCH) (\w+)(?: USING (.*?))?(?: \((.*)\))?$)");
+    static const std::regex step(R"(^(SCAN|SEARCH) (\w+)(?: USING (.*?))?(?: \((.*)\))?(?: LEFT-JOIN)?$)");
     static const std::regex equality(R"((\w+)=\?)");
     std::vector<Access> accesses;
     for (const Json& row : db.queryPlan(sql)) {
@@ -1125,6 +1129,7 @@ std::vector<Access> accessesOf(Database& db, const std::string& sql, const Parti
         std::smatch found;
         if (!std::regex_match(detail, found, step)) continue;
         Access access{found[2]};
+        access.parent = row.at("parent");
         // An automatic index is made by reading the whole table, for this statement alone.
         const bool automatic = found[3].str().find("AUTOMATIC") != std::string::npos;
         const std::string used = found[4];
@@ -1165,10 +1170,11 @@ std::size_t foundColumns(const std::vector<Access>& accesses, const std::string&
 }
 
 /// The walks that the table of tables says are bounded: "`table` by `columns`" for a lookup that finds those
-/// columns, "`table` whole" for a walk of every row; with ", once at a start", only for a start's own steps.
+/// columns, "`table` whole" for a walk of every row; with ", once at a start", only for a start's own steps; with
+/// ", sorted", for a sort or grouping of what such a walk reads.
 std::set<std::string> boundedWalks(std::istream& doc) {
     static const std::regex row(
-        R"(^\|\s*`(\w+)`\s+(?:by\s+`([\w, ]*)`|(whole))(, once at a start)?\s*\|\s*[^|\s][^|]*\|\s*$)");
+        R"(^\|\s*`(\w+)`\s+(?:by\s+`([\w, ]*)`|(whole))(, once at a start|, sorted)?\s*\|\s*[^|\s][^|]*\|\s*$)");
     std::set<std::string> walks;
     bool inSection = false;
     for (std::string line; std::getline(doc, line);) {
@@ -1176,7 +1182,8 @@ std::set<std::string> boundedWalks(std::istream& doc) {
         std::smatch found;
         if (inSection && std::regex_match(line, found, row)) {
             std::string walk = found[3].matched ? found[1].str() + " whole" : found[1].str() + " by " + found[2].str();
-            walks.insert(walk + (found[4].matched ? " at a start" : ""));
+            const std::string kind = found[4];
+            walks.insert(walk + (kind.empty() ? "" : kind == ", sorted" ? " sorted" : " at a start"));
         }
     }
     return walks;
@@ -1224,6 +1231,107 @@ std::vector<std::pair<std::string, std::string>> shortenable(
     return walks;
 }
 
+/// The sets of columns that find at most one row of each table: its primary key and unique indexes.
+using Keys = std::map<std::string, std::vector<std::set<std::string>>>;
+
+Keys keysOf(Database& db, const std::map<std::string, std::vector<std::string>>& columns) {
+    Keys keys;
+    for (const auto& [table, _] : columns) {
+        for (const Json& index : db.rows("SELECT name FROM pragma_index_list(?) WHERE \"unique\"", {table})) {
+            std::set<std::string> key;
+            for (const Json& column :
+                 db.rows("SELECT name FROM pragma_index_info(?)", {index.at("name").get<std::string>()}))
+                key.insert(column.at("name"));
+            keys[table].push_back(std::move(key));
+        }
+    }
+    return keys;
+}
+
+/// A sort or grouping through a temporary B-tree ("ORDER BY", "RIGHT PART OF ORDER BY", "GROUP BY", "DISTINCT"),
+/// and the walks of its query that may find more than one row each, which are what it sorts.
+struct Sort {
+    std::string what;
+    std::vector<std::string> walks;
+};
+
+/// How many rows `sql` sorts, roughly: a whole sort counts two and one of the right part of an order one.
+int sortWeight(Database& db, const std::string& sql) {
+    int weight = 0;
+    for (const Json& row : db.queryPlan(sql)) {
+        const std::string detail = row.at("detail");
+        if (!detail.starts_with("USE TEMP B-TREE FOR ")) continue;
+        weight += detail.find(" PART ") != std::string::npos || detail.find(" LAST ") != std::string::npos ? 1 : 2;
+    }
+    return weight;
+}
+
+std::vector<Sort> sortsOf(Database& db, const std::string& sql,
+                          const std::map<std::string, std::vector<std::string>>& columns, const Partials& partials,
+                          const Keys& keys) {
+    static const std::regex temp(R"(^USE TEMP B-TREE FOR (.*(ORDER BY|GROUP BY|DISTINCT).*)$)");
+    std::set<std::string> tables;
+    for (const auto& [table, _] : columns) tables.insert(table);
+    const std::vector<Access> accesses = accessesOf(db, sql, partials);
+    std::vector<Sort> sorts;
+    for (const Json& row : db.queryPlan(sql)) {
+        const std::string detail = row.at("detail");
+        std::smatch found;
+        if (!std::regex_match(detail, found, temp)) continue;
+        Sort sort{found[1]};
+        for (const Access& access : accesses) {
+            const std::string table = tableNamed(sql, access.name, tables);
+            if (access.parent != row.at("parent") || table.empty() || access.byRowid) continue;
+            const auto tableKeys = keys.find(table);
+            if (tableKeys != keys.end() && std::ranges::any_of(tableKeys->second, [&](const auto& key) {
+                    return std::ranges::includes(access.found, key);
+                }))
+                continue;
+            sort.walks.push_back(walkOf(table, access.found));
+        }
+        if (!sort.walks.empty()) sorts.push_back(std::move(sort));
+    }
+    return sorts;
+}
+
+/// An index that would spare `sql` some of its sorting without walking more of any table, tried on an empty world
+/// of the same schema as `shortenable` does; empty when there is none.
+std::string sparingIndex(Database& db, const std::string& sql,
+                         const std::map<std::string, std::vector<std::string>>& columns, const Partials& partials,
+                         const std::string& walk) {
+    const std::string table = walk.substr(0, walk.find(' '));
+    std::vector<std::string> found;
+    if (const auto by = walk.find(" by "); by != std::string::npos) found = split(walk.substr(by + 4), ',');
+    std::string leading;
+    for (std::string& column : found) {
+        column.erase(0, column.find_first_not_of(' '));
+        leading += column + ", ";
+    }
+    const std::vector<Access> before = accessesOf(db, sql, partials);
+    const int weight = sortWeight(db, sql);
+    std::vector<std::string> tries;
+    const auto fresh = [&](const std::string& column) { return std::ranges::find(found, column) == found.end(); };
+    for (const std::string& first : columns.at(table) | std::views::filter(fresh)) {
+        for (const char* order : {"", " DESC"}) {
+            tries.push_back(first + order);
+            for (const std::string& second : columns.at(table) | std::views::filter(fresh)) {
+                if (second != first) tries.push_back(first + order + ", " + second);
+            }
+        }
+    }
+    for (const std::string& rest : tries) {
+        const std::string indexed = leading + rest;
+        db.script(fmt::format("CREATE INDEX whatif ON {} ({})", table, indexed).c_str());
+        const std::vector<Access> after = accessesOf(db, sql, partials);
+        const bool spared = sortWeight(db, sql) < weight && std::ranges::all_of(before, [&](const Access& access) {
+                                return foundColumns(after, access.name) >= foundColumns(before, access.name);
+                            });
+        db.script("DROP INDEX whatif");
+        if (spared) return indexed;
+    }
+    return {};
+}
+
 TEST(QueryPlanTest, TheCheckNamesAWalkThatAnIndexWouldShortenAndNoOther) {
     Database db("");
     db.script(R"(
@@ -1264,46 +1372,157 @@ TEST(QueryPlanTest, TheCheckNamesAWalkThatAnIndexWouldShortenAndNoOther) {
     EXPECT_EQ(boundedWalks(doc), (std::set<std::string>{"pairs by one", "people whole at a start"}));
 }
 
+std::string planText(Database& db, const std::string& sql) {
+    std::string plan;
+    for (const Json& step : db.queryPlan(sql)) plan += "\n  " + step.at("detail").get<std::string>();
+    return plan;
+}
+
+TEST(QueryPlanTest, TheCheckNamesASortOfWhatATableGivesAndTheIndexThatWouldSpareIt) {
+    Database db("");
+    db.script(R"(
+        CREATE TABLE marks (giver INTEGER, target INTEGER, day INTEGER, given INTEGER);
+        CREATE INDEX marks_by_target ON marks (target);
+        CREATE INDEX marks_by_giver_given ON marks (giver, given) WHERE day = 0;
+        CREATE TABLE pairs (one INTEGER, other INTEGER, PRIMARY KEY (one, other)) WITHOUT ROWID;
+        CREATE TABLE people (id INTEGER PRIMARY KEY, name TEXT))");
+    const std::map<std::string, std::vector<std::string>> columns = {
+        {"marks", {"giver", "target", "day", "given"}}, {"pairs", {"one", "other"}}, {"people", {"id", "name"}}};
+    const Partials partials = partialsOf(db);
+    const Keys keys = keysOf(db, columns);
+    struct Case {
+        std::string sql;
+        std::vector<std::string> walks;
+        std::string spare;
+    };
+    const std::vector<Case> cases = {
+        {"SELECT * FROM marks WHERE target = ? ORDER BY given DESC LIMIT 5", {"marks by target"}, "target, given"},
+        {"SELECT p.name FROM pairs f JOIN people p ON p.id = f.other WHERE f.one = ? ORDER BY p.name",
+         {"pairs by one"},
+         ""},
+        {"SELECT * FROM marks WHERE giver = ? AND day = 0 ORDER BY given", {}, ""},
+        {"SELECT * FROM pairs WHERE one = ? ORDER BY other", {}, ""},
+        {"SELECT DISTINCT name FROM people WHERE id = ?", {}, ""},
+        // Each part reads in order and stops at the limit; what they gave is sorted, not a table.
+        {"SELECT * FROM (SELECT * FROM (SELECT given FROM marks WHERE giver = ? AND day = 0 ORDER BY given LIMIT 3) "
+         "UNION ALL SELECT other FROM pairs WHERE one = ?) ORDER BY 1 LIMIT 3",
+         {},
+         ""},
+    };
+    for (const Case& test : cases) {
+        std::vector<std::string> walks;
+        for (const Sort& sort : sortsOf(db, test.sql, columns, partials, keys))
+            walks.insert(walks.end(), sort.walks.begin(), sort.walks.end());
+        EXPECT_EQ(walks, test.walks) << test.sql << planText(db, test.sql);
+        if (!walks.empty())
+            EXPECT_EQ(sparingIndex(db, test.sql, columns, partials, walks.front()), test.spare) << test.sql;
+    }
+
+    std::stringstream doc(R"(## What each table keeps
+| `pairs` by `one`, sorted | one row a friend |
+)");
+    EXPECT_EQ(boundedWalks(doc), (std::set<std::string>{"pairs by one sorted"}));
+}
+
+/// What the server prepares as it answers every command of the table in a small world, and what a start prepares
+/// alone, whose steps run once a start, not once a command, and may be let read more.
+struct Planned {
+    std::set<std::string> ofTheStart;
+    TestControl::Statements statements;
+};
+
+const Planned& planned() {
+    static const Planned driven = [] {
+        Planned made;
+        {
+            LocalServer fresh(ServerTest::options());
+            for (std::string& sql : fresh.control().statements().prepared) made.ofTheStart.insert(std::move(sql));
+        }
+        World world(kFewPlayers);
+        for (const Row& row : rows()) once(world, row);
+        made.statements = world.control().statements();
+        return made;
+    }();
+    return driven;
+}
+
+/// An empty world of the same schema, with the columns of each table.
+struct Shadow {
+    Database db{""};
+    std::map<std::string, std::vector<std::string>> columns;
+    Partials partials;
+
+    explicit Shadow(const std::vector<std::string>& schema) {
+        for (const std::string& sql : schema) db.script(sql.c_str());
+        for (const Json& table : db.rows("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE "
+                                         "'sqlite_%' UNION SELECT name FROM sqlite_temp_schema WHERE type = 'table'")) {
+            const std::string name = table.at("name");
+            for (const Json& column : db.rows("SELECT name FROM pragma_table_info(?)", {name}))
+                columns[name].push_back(column.at("name"));
+        }
+        partials = partialsOf(db);
+    }
+};
+
+std::set<std::string> boundedInDoc() {
+    std::ifstream doc(projectFolder() / "docs/robustness.md");
+    EXPECT_TRUE(doc) << "docs/robustness.md";
+    return boundedWalks(doc);
+}
+
+bool isControl(const std::string& sql) {
+    static const std::regex control(R"(^\s*(PRAGMA|BEGIN|COMMIT|ROLLBACK|SAVEPOINT|RELEASE)\b)", std::regex::icase);
+    return std::regex_search(sql, control);
+}
+
 // So that no statement added later walks rows that grow with what players write where an index could find them.
 TEST(QueryPlanTest, NoStatementWalksRowsThatItsEqualitiesCouldFindByAnIndex) {
-    // What a start prepares: its own steps run once a start, not once a command, and may be let read more.
-    std::set<std::string> ofTheStart;
-    {
-        LocalServer fresh(ServerTest::options());
-        for (std::string& sql : fresh.control().statements().prepared) ofTheStart.insert(std::move(sql));
-    }
-    World world(kFewPlayers);
-    for (const Row& row : rows()) once(world, row);
-    const TestControl::Statements statements = world.control().statements();
-    Database shadow("");
-    for (const std::string& sql : statements.schema) shadow.script(sql.c_str());
-    std::map<std::string, std::vector<std::string>> columns;
-    for (const Json& table : shadow.rows("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE "
-                                         "'sqlite_%' UNION SELECT name FROM sqlite_temp_schema WHERE type = 'table'")) {
-        const std::string name = table.at("name");
-        for (const Json& column : shadow.rows("SELECT name FROM pragma_table_info(?)", {name}))
-            columns[name].push_back(column.at("name"));
-    }
-    ASSERT_GT(columns.size(), 50U);
-    std::ifstream doc(projectFolder() / "docs/robustness.md");
-    ASSERT_TRUE(doc) << "docs/robustness.md";
-    const std::set<std::string> bounded = boundedWalks(doc);
-    const Partials partials = partialsOf(shadow);
-    ASSERT_GT(statements.prepared.size(), 400U);
-    for (const std::string& sql : statements.prepared) {
-        static const std::regex control(R"(^\s*(PRAGMA|BEGIN|COMMIT|ROLLBACK|SAVEPOINT|RELEASE)\b)", std::regex::icase);
-        if (std::regex_search(sql, control)) continue;
-        for (const auto& [walk, column] : shortenable(shadow, sql, columns, partials)) {
-            if (bounded.contains(walk) || (ofTheStart.contains(sql) && bounded.contains(walk + " at a start")))
-                continue;
-            std::string plan;
-            for (const Json& step : shadow.queryPlan(sql)) plan += "\n  " + step.at("detail").get<std::string>();
-            ADD_FAILURE() << "walks `" << walk << "` where an index could find `" << column << "` too: " << sql << plan
+    const Planned& driven = planned();
+    Shadow shadow(driven.statements.schema);
+    ASSERT_GT(shadow.columns.size(), 50U);
+    const std::set<std::string> bounded = boundedInDoc();
+    ASSERT_GT(driven.statements.prepared.size(), 400U);
+    for (const std::string& sql : driven.statements.prepared) {
+        if (isControl(sql)) continue;
+        const bool ofTheStart = driven.ofTheStart.contains(sql);
+        for (const auto& [walk, column] : shortenable(shadow.db, sql, shadow.columns, shadow.partials)) {
+            if (bounded.contains(walk) || (ofTheStart && bounded.contains(walk + " at a start"))) continue;
+            ADD_FAILURE() << "walks `" << walk << "` where an index could find `" << column << "` too: " << sql
+                          << planText(shadow.db, sql)
                           << "\nMend it with an index, or say in docs/robustness.md, \"What each table keeps\", why "
                              "the walk is bounded: | "
-                          << cellOf(walk) << (ofTheStart.contains(sql) ? "[, once at a start]" : "") << " | why |";
+                          << cellOf(walk) << (ofTheStart ? "[, once at a start]" : "") << " | why |";
         }
     }
+}
+
+// So that no statement sorts or groups every row that a crowd wrote to show a few of them.
+TEST(QueryPlanTest, NoStatementSortsOrGroupsRowsThatPlayersWriteUnlessTheyAreBounded) {
+    const Planned& driven = planned();
+    Shadow shadow(driven.statements.schema);
+    const Keys keys = keysOf(shadow.db, shadow.columns);
+    const std::set<std::string> bounded = boundedInDoc();
+    int sorting = 0;
+    for (const std::string& sql : driven.statements.prepared) {
+        if (isControl(sql)) continue;
+        const bool ofTheStart = driven.ofTheStart.contains(sql);
+        for (const Sort& sort : sortsOf(shadow.db, sql, shadow.columns, shadow.partials, keys)) {
+            ++sorting;
+            for (const std::string& walk : sort.walks) {
+                if (bounded.contains(walk) || bounded.contains(walk + " sorted") ||
+                    (ofTheStart && bounded.contains(walk + " at a start")))
+                    continue;
+                const std::string index = sparingIndex(shadow.db, sql, shadow.columns, shadow.partials, walk);
+                ADD_FAILURE() << "sorts for " << sort.what << " what it reads of `" << walk << "`"
+                              << (index.empty() ? "" : " where an index on (" + index + ") would spare it") << ": "
+                              << sql << planText(shadow.db, sql)
+                              << "\nMend it with an index or a tally, or say in docs/robustness.md, \"What each table "
+                                 "keeps\", why what it sorts is bounded: | "
+                              << cellOf(walk) << ", sorted | why |";
+            }
+        }
+    }
+    EXPECT_GT(sorting, 10) << "the plans' sorts are read";
 }
 
 } // namespace

@@ -139,6 +139,114 @@ TEST(LookupCostTest, AVisitAndAYellCostTheSameAtAFarmWithThreeHundredThousandYel
     EXPECT_EQ(manyOpen.device.send("farm.get_status2", visit).at("contest").at("limit"), 2) << "today's yells";
 }
 
+/// `entrants` farms of other players in the farm contest, each with a score below the neighbours' leaders.
+void addScoredFarms(const fs::path& world, int entrants) {
+    Database db(world);
+    times(db, entrants, 0, "INSERT INTO contest_scores SELECT 1, 300000 + i, 1 + i % 20 FROM n");
+}
+
+std::vector<int> idsOf(const Json& users) {
+    std::vector<int> ids;
+    for (const Json& user : users) ids.push_back(user.at("user_id"));
+    return ids;
+}
+
+TEST(LookupCostTest, TheFarmContestsLeadersCostTheSameAmongAHundredThousandScoredFarms) {
+    SavedWorld few("leaders-few", "farmer"), many("leaders-many", "farmer");
+    addScoredFarms(few.file, 20);
+    addScoredFarms(many.file, 100'000);
+    OpenWorld fewOpen(few), manyOpen(many);
+    const Fields leaders = {{"disp", "2"}};
+    expectFewTimesTheWork(fewOpen, manyOpen, {{"farm.friend_list", leaders}}, 2);
+    const std::vector<int> shown = idsOf(manyOpen.device.send("farm.friend_list", leaders).at("users"));
+    EXPECT_EQ(shown.size(), 12U);
+    EXPECT_EQ(shown, idsOf(fewOpen.device.send("farm.friend_list", leaders).at("users")));
+}
+
+/// The player's entrant in the avatar contest, yelled for by `voters` players, `yells` times in all, as a world saved
+/// before the voters were tallied holds them: the next start counts them. The voters logged in one after another, and
+/// every third of the first 150 is the player's friend, within the player's bound of friends.
+void addVoters(const fs::path& world, int voters, int yells, std::int64_t now) {
+    Database db(world);
+    times(db, voters, now,
+          "INSERT INTO users (id, name, sex, birthday, shows_birth_year, ap, ap_time, strength, intelligence, "
+          "registered, last_login) SELECT 300000 + i, 'v' || i, i % 2, '1990-01-01', 1, 10, ?2, 1, 1, ?2 - 86400, "
+          "?2 - 60 * (i % 500) FROM n");
+    times(db, voters, now,
+          "INSERT INTO friendships (user, friend, points, since) SELECT 1001, 300000 + i, i % 7 * 10, ?2 - 86400 "
+          "FROM n WHERE i % 3 = 0 AND i <= 150");
+    db.run(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) INSERT INTO contest_yells "
+        "SELECT 300000 + 1 + i % ?2, 201, 1001, ?3 - i % 3 FROM n",
+        {yells, voters, dayOf(now)});
+    db.script(
+        "DROP TABLE IF EXISTS contest_voters; DROP TABLE IF EXISTS contest_voter_counts; "
+        "DELETE FROM seeds WHERE name = 'contest_voters'");
+}
+
+/// Every page of the voters, in turn, with their yells, as the list shows them.
+std::vector<std::pair<int, int>> everyVoter(Device& device, int sortKind, int& pages) {
+    std::vector<std::pair<int, int>> voters;
+    for (int page = 0;; ++page) {
+        const Json reply = device.send(
+            "contest.get_voter", {{"id", "201"}, {"p", std::to_string(page)}, {"sort_kind", std::to_string(sortKind)}});
+        pages = reply.at("total_pages");
+        if (reply.at("users").empty()) return voters;
+        for (const Json& user : reply.at("users")) voters.emplace_back(user.at("user_id"), user.at("score"));
+    }
+}
+
+/// The voters as their yells order them: by last login, or by the player's friendship and then by id.
+std::vector<std::pair<int, int>> votersByYells(const fs::path& world, int sortKind) {
+    Database db(world);
+    std::vector<std::pair<int, int>> voters;
+    for (const Json& row :
+         db.rows(sortKind == 0 ? "SELECT y.user, COUNT(*) AS yells FROM contest_yells y JOIN users u ON u.id = y.user "
+                                 "WHERE y.contest = 201 AND y.entrant = 1001 GROUP BY y.user "
+                                 "ORDER BY u.last_login DESC, y.user"
+                               : "SELECT y.user, COUNT(*) AS yells FROM contest_yells y LEFT JOIN friendships f ON "
+                                 "f.user = 1001 AND f.friend = y.user WHERE y.contest = 201 AND y.entrant = 1001 "
+                                 "GROUP BY y.user ORDER BY IFNULL(MAX(f.points), -1) DESC, y.user"))
+        voters.emplace_back(row.at("user"), row.at("yells"));
+    return voters;
+}
+
+TEST(LookupCostTest, AnEntrantsVotersAreListedAsTheirYellsListThemInAWorldSavedBeforeAndAfterALogin) {
+    SavedWorld saved("voters-order", "veteran");
+    addVoters(saved.file, 60, 400, *saved.options.time);
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::pair<int, int>> listed[2];
+        int pages[2] = {};
+        {
+            OpenWorld open(saved);
+            for (const int kind : {0, 1}) listed[kind] = everyVoter(open.device, kind, pages[kind]);
+        }
+        for (const int kind : {0, 1}) {
+            const auto expected = votersByYells(saved.file, kind);
+            EXPECT_EQ(listed[kind], expected) << "sort " << kind << ", round " << round;
+            EXPECT_EQ(pages[kind], (expected.size() + 7) / 8) << "sort " << kind;
+        }
+        // A voter who logs in comes first among the players.
+        Database(saved.file).run("UPDATE users SET last_login = ? WHERE id = 300030", {*saved.options.time});
+    }
+}
+
+TEST(LookupCostTest, AnEntrantsVotersCostTheSameBesideAHundredThousandYells) {
+    SavedWorld few("voters-few", "veteran"), many("voters-many", "veteran");
+    addVoters(few.file, 10, 30, *few.options.time);
+    addVoters(many.file, 1000, 100'000, *many.options.time);
+    OpenWorld fewOpen(few), manyOpen(many);
+    std::vector<CountedRequest> lookups;
+    for (const char* kind : {"0", "1"}) {
+        for (const char* page : {"0", "1"})
+            lookups.push_back({"contest.get_voter", {{"id", "201"}, {"p", page}, {"sort_kind", kind}}});
+    }
+    expectFewTimesTheWork(fewOpen, manyOpen, lookups, 2);
+    const Json first = manyOpen.device.send("contest.get_voter", {{"id", "201"}, {"p", "0"}, {"sort_kind", "0"}});
+    EXPECT_EQ(first.at("total_pages"), (1000 + 12 + 7) / 8) << "the crowd and the neighbours";
+    EXPECT_EQ(first.at("users").at(0).at("score"), 100);
+}
+
 int userOf(Device& device) {
     return device.send("user.return").at("user_param").at("user_id");
 }

@@ -180,6 +180,8 @@ void addContestModule(Registry& registry) {
             "DROP INDEX IF EXISTS contest_yells_by_user_contest; "
             "DROP INDEX IF EXISTS contest_yells_by_contest_entrant");
     });
+    // The leaders of a contest are read in order from this, not sorted from every entrant's score.
+    registry.index("contest_scores", "contest, score DESC, entrant");
     registry.seed("contest_scores", seedScores);
     registry.listen(leaveContest);
     registry.command("contest.vote", vote);

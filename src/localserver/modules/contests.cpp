@@ -39,6 +39,8 @@ enum VoteCode {
     kTooManyYells = 8,
 };
 
+static_assert(kFirstPlayerId == 1001, "contest_voters_seen names it");
+
 /// Yells a day for one entrant from one player.
 constexpr int kMostYells = 3;
 constexpr int kYellExp = 2;
@@ -82,6 +84,10 @@ std::int64_t yellsToday(Call& call, UserId user, int contest, int entrant) {
 void recordYell(Call& call, UserId user, int contest, int entrant) {
     addScore(call, contest, entrant, 1);
     call.db.run("INSERT INTO contest_yells VALUES (?, ?, ?, ?)", {user, contest, entrant, dayOf(call.now)});
+    call.db.run(
+        "INSERT INTO contest_voters VALUES (?1, ?2, ?3, 1, IFNULL((SELECT last_login FROM users WHERE id = ?3), 0)) "
+        "ON CONFLICT DO UPDATE SET yells = yells + 1",
+        {contest, entrant, user});
 }
 
 int senseOf(Call& call, UserId user) {
@@ -98,11 +104,24 @@ int senseOf(Call& call, UserId user) {
 
 std::vector<int> entrantsBy(Call& call, int contest, Disp disp) {
     switch (disp) {
-    case Disp::Upper:
-        return call.db.numbers(
-            "SELECT e.entrant FROM contest_entries e LEFT JOIN contest_scores s ON s.contest = e.contest AND "
-            "s.entrant = e.entrant WHERE e.contest = ? ORDER BY IFNULL(s.score, 0) DESC, e.entrant LIMIT ?",
+    case Disp::Upper: {
+        // The scores in order, through their index; only when fewer than the list have scored does it go on to the
+        // entrants without a score, who are then fewer than the list to skip.
+        std::vector<int> upper = call.db.numbers(
+            "SELECT s.entrant FROM contest_scores s WHERE s.contest = ?1 AND s.score > 0 AND EXISTS (SELECT 1 FROM "
+            "contest_entries e WHERE e.contest = ?1 AND e.entrant = s.entrant) ORDER BY s.score DESC, s.entrant "
+            "LIMIT ?2",
             {contest, kUpperEntrants});
+        if (std::ssize(upper) < kUpperEntrants) {
+            const std::vector<int> rest = call.db.numbers(
+                "SELECT e.entrant FROM contest_entries e WHERE e.contest = ?1 AND NOT EXISTS (SELECT 1 FROM "
+                "contest_scores s WHERE s.contest = ?1 AND s.entrant = e.entrant AND s.score > 0) ORDER BY e.entrant "
+                "LIMIT ?2",
+                {contest, kUpperEntrants - std::ssize(upper)});
+            upper.insert(upper.end(), rest.begin(), rest.end());
+        }
+        return upper;
+    }
     case Disp::Voted:
         return call.db.numbers(
             "SELECT e.entrant FROM contest_entries e WHERE e.contest = ?1 AND e.entrant IN "
@@ -200,9 +219,9 @@ std::vector<int> searchEntrants(Call& call, int contest) {
         const AvatarContest* avatar = findAvatarContest(contest);
         found = call.db.numbers(
             avatar && avatar->unit == ContestUnit::Couple
-                ? "SELECT e.entrant FROM contest_entries e JOIN couples c ON c.id = e.entrant JOIN users u "
-                  "ON u.id IN (c.husband, c.wife) WHERE e.contest = ?1 AND instr(u.name, ?2) > 0 "
-                  "GROUP BY e.entrant ORDER BY e.since, e.entrant"
+                ? "SELECT e.entrant FROM contest_entries e WHERE e.contest = ?1 AND EXISTS (SELECT 1 FROM couples c "
+                  "JOIN users u ON u.id IN (c.husband, c.wife) WHERE c.id = e.entrant AND instr(u.name, ?2) > 0) "
+                  "ORDER BY e.since, e.entrant"
                 : "SELECT e.entrant FROM contest_entries e JOIN users u ON u.id = e.entrant "
                   "WHERE e.contest = ?1 AND instr(u.name, ?2) > 0 ORDER BY e.since, e.entrant",
             {contest, call.form.text("name")});
@@ -245,37 +264,49 @@ void getEntrant(Call& call) {
     call.reply["user_status"] = loadUser(call, call.user).level >= 20 ? 2 : 1;
 }
 
+/// One page of the entrant's voters, from the tally: the players by their last login through its index, the
+/// neighbours, whose logins the clock moves at every command, by their own rows; or the caller's friends by
+/// friendship, then the others by id. Each part reads no more than the page needs, or the few neighbours or friends.
+std::vector<int> votersOnPage(Call& call, int contest, int entrant, int sortKind, int page) {
+    const int needed = (page + 1) * kVotersPerPage;
+    if (sortKind == 0) {
+        return call.db.numbers(
+            "SELECT voter FROM (SELECT * FROM (SELECT voter, seen FROM contest_voters WHERE contest = ?1 AND "
+            "entrant = ?2 AND voter >= ?3 ORDER BY seen DESC, voter LIMIT ?4) UNION ALL SELECT v.voter, "
+            "u.last_login FROM contest_voters v JOIN users u ON u.id = v.voter WHERE v.contest = ?1 AND "
+            "v.entrant = ?2 AND v.voter < ?3) ORDER BY seen DESC, voter LIMIT ?5 OFFSET ?6",
+            {contest, entrant, kFirstPlayerId, needed, kVotersPerPage, page * kVotersPerPage});
+    }
+    return call.db.numbers(
+        "SELECT voter FROM (SELECT v.voter, f.points FROM friendships f CROSS JOIN contest_voters v ON "
+        "v.contest = ?1 AND v.entrant = ?2 AND v.voter = f.friend WHERE f.user = ?3 UNION ALL SELECT * FROM "
+        "(SELECT voter, -1 FROM contest_voters v WHERE contest = ?1 AND entrant = ?2 AND NOT EXISTS (SELECT 1 "
+        "FROM friendships WHERE user = ?3 AND friend = v.voter) ORDER BY voter LIMIT ?4)) ORDER BY points DESC, "
+        "voter LIMIT ?5 OFFSET ?6",
+        {contest, entrant, call.user, needed, kVotersPerPage, page * kVotersPerPage});
+}
+
 /// Who has yelled for the player's entrant.
 void getVoter(Call& call) {
     const Shown shown = contestAsked(call);
-    const int page = call.form.integer("p", 0);
+    const int page = call.form.integer("p", 0, 1'000'000);
     const int sortKind = call.form.integer("sort_kind", 0, 1);
     const std::optional<int> own = entrantOf(call, shown.id, call.user);
     std::vector<int> voters;
+    std::int64_t count = 0;
     if (own) {
-        voters = sortKind == 0 ? call.db.numbers(
-                                     "SELECT y.user FROM contest_yells y JOIN users u ON u.id = y.user "
-                                     "WHERE y.contest = ? AND y.entrant = ? GROUP BY y.user "
-                                     "ORDER BY u.last_login DESC, y.user",
-                                     {shown.id, *own})
-                               : call.db.numbers(
-                                     "SELECT y.user FROM contest_yells y LEFT JOIN friendships f ON "
-                                     "f.user = ?3 AND f.friend = y.user WHERE y.contest = ?1 AND "
-                                     "y.entrant = ?2 GROUP BY y.user ORDER BY IFNULL(MAX(f.points), -1) "
-                                     "DESC, y.user",
-                                     {shown.id, *own, call.user});
+        voters = votersOnPage(call, shown.id, *own, sortKind, page);
+        count = call.db.number("SELECT voters FROM contest_voter_counts WHERE contest = ? AND entrant = ?",
+                               {shown.id, *own});
     }
-    const int pages = static_cast<int>((voters.size() + kVotersPerPage - 1) / kVotersPerPage);
+    const auto pages = (count + kVotersPerPage - 1) / kVotersPerPage;
     Json users = Json::array();
-    Json friendships = Json::array();
-    for (std::size_t i = static_cast<std::size_t>(page) * kVotersPerPage;
-         i < voters.size() && i < (static_cast<std::size_t>(page) + 1) * kVotersPerPage; ++i) {
-        const UserId voter = voters[i];
+    for (const UserId voter : voters) {
         const std::optional<int> theirs = entrantOf(call, shown.id, voter);
         Json row = entrantUser(call, shown.id, voter, theirs.value_or(-1), 0);
         row["entry"] = theirs && hasEntered(call, shown.id, *theirs) ? 1 : 0;
         row["score"] =
-            call.db.number("SELECT count(*) FROM contest_yells WHERE contest = ? AND entrant = ? AND user = ?",
+            call.db.number("SELECT yells FROM contest_voters WHERE contest = ? AND entrant = ? AND voter = ?",
                            {shown.id, *own, voter});
         row["limit"] = theirs ? yellsToday(call, call.user, shown.id, *theirs) : 0;
         row["friendship"] = std::max<std::int64_t>(friendship(call, call.user, voter), 0);
@@ -440,10 +471,23 @@ void renewContests(Call& call) {
             {contest, daysLater(start, shift), daysLater(row.at("finish"), shift),
              daysLater(row.at("entry_start"), shift), daysLater(row.at("entry_finish"), shift)});
         rankingPeriodsMoved(call);
-        for (const char* table : {"contest_entries", "contest_scores", "contest_yells"}) {
+        for (const char* table :
+             {"contest_entries", "contest_scores", "contest_yells", "contest_voters", "contest_voter_counts"}) {
             call.db.run(fmt::format("DELETE FROM {} WHERE contest = ?", table).c_str(), {contest});
         }
         enterNeighbours(call, contest);
+    }
+}
+
+/// A world saved before the voters were tallied counts them once from the running periods' yells.
+void countVoters(Call& call) {
+    call.db.script("DELETE FROM contest_voters; DELETE FROM contest_voter_counts");
+    for (const int contest : kOwnedContests) {
+        call.db.run(
+            "INSERT INTO contest_voters SELECT y.contest, y.entrant, y.user, COUNT(*), IFNULL(MAX(u.last_login), 0) "
+            "FROM contest_yells y LEFT JOIN users u ON u.id = y.user WHERE y.contest = ? "
+            "GROUP BY y.contest, y.entrant, y.user",
+            {contest});
     }
 }
 
@@ -468,7 +512,9 @@ void withdrawCouple(Call& call, const Deed& deed) {
     if (call.now >= contestPeriod(call, kCoupleAvatarContest).finish) return;
     for (const char* sql : {"DELETE FROM contest_entries WHERE contest = ? AND entrant = ?",
                             "DELETE FROM contest_scores WHERE contest = ? AND entrant = ?",
-                            "DELETE FROM contest_yells WHERE contest = ? AND entrant = ?"}) {
+                            "DELETE FROM contest_yells WHERE contest = ? AND entrant = ?",
+                            "DELETE FROM contest_voters WHERE contest = ? AND entrant = ?",
+                            "DELETE FROM contest_voter_counts WHERE contest = ? AND entrant = ?"}) {
         call.db.run(sql, {kCoupleAvatarContest, deed.subject});
     }
 }
@@ -596,7 +642,28 @@ void addAvatarContestModule(Registry& registry) {
             previous_start INTEGER DEFAULT 0, previous_finish INTEGER DEFAULT 0);
         CREATE TABLE IF NOT EXISTS contest_entries (
             contest INTEGER, entrant INTEGER, since INTEGER, PRIMARY KEY (contest, entrant));
-        CREATE TABLE IF NOT EXISTS contest_clock (last INTEGER))");
+        CREATE TABLE IF NOT EXISTS contest_clock (last INTEGER);
+        CREATE TABLE IF NOT EXISTS contest_voters (
+            contest INTEGER, entrant INTEGER, voter INTEGER, yells INTEGER, seen INTEGER,
+            PRIMARY KEY (contest, entrant, voter)) WITHOUT ROWID;
+        CREATE TABLE IF NOT EXISTS contest_voter_counts (
+            contest INTEGER, entrant INTEGER, voters INTEGER, PRIMARY KEY (contest, entrant)) WITHOUT ROWID;
+        CREATE TRIGGER IF NOT EXISTS contest_voters_added AFTER INSERT ON contest_voters BEGIN
+            INSERT INTO contest_voter_counts VALUES (new.contest, new.entrant, 1)
+                ON CONFLICT DO UPDATE SET voters = voters + 1;
+        END;
+        CREATE TRIGGER IF NOT EXISTS contest_voters_removed AFTER DELETE ON contest_voters BEGIN
+            UPDATE contest_voter_counts SET voters = voters - 1 WHERE contest = old.contest AND entrant = old.entrant;
+        END;
+        CREATE TRIGGER IF NOT EXISTS contest_voters_seen AFTER UPDATE OF last_login ON users
+            WHEN new.id >= 1001 AND new.last_login IS NOT old.last_login BEGIN
+            UPDATE contest_voters SET seen = new.last_login WHERE voter = new.id;
+        END)");
+    // A player's last login orders its voter rows; the neighbours' are read from their own rows instead.
+    registry.index("contest_voters", "contest, entrant, seen DESC, voter");
+    registry.index("contest_voters", "voter");
+    registry.index("contest_entries", "contest, since, entrant");
+    registry.seed("contest_voters", countVoters);
     registry.column("contest_periods", "previous_start", "INTEGER DEFAULT 0");
     registry.column("contest_periods", "previous_finish", "INTEGER DEFAULT 0");
     registry.seed("contest_periods", seedContests);
