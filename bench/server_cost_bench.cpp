@@ -1,12 +1,15 @@
-// What commands take in a small world and a large one, and beside a crowd, over the real local server: the times that
-// the server's tests no longer judge, since they count each command's work instead. It reports; it judges nothing.
+// What commands and pictures take in a small world and a large one, and beside a crowd, over the real local server: the
+// times that the server's tests no longer judge, since they count each command's work instead. It reports; it judges
+// nothing.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <thread>
@@ -37,6 +40,12 @@ public:
         if (result->has_header("Set-Cookie")) cookie_ = result->get_header_value("Set-Cookie");
         return Json::parse(result->body, nullptr, false);
     }
+    /// The status of a GET.
+    int get(const std::string& path) {
+        const auto result = client_.Get(path, httplib::Headers{{"Cookie", cookie_}});
+        return result ? result->status : 0;
+    }
+    const std::string& cookie() const { return cookie_; }
     /// A body sent as it stands.
     int post(const std::string& body) {
         const auto result =
@@ -49,6 +58,10 @@ private:
     std::string cookie_;
 };
 
+fs::path contentDir() {
+    return fs::canonical("/proc/self/exe").parent_path().parent_path() / "content";
+}
+
 /// A server on a world saved in a folder of its own, with a prepared player logged in; `fill` writes into the world
 /// before the server opens it.
 class World {
@@ -58,10 +71,7 @@ public:
         : folder_(fs::temp_directory_path() / fmt::format("grelo-cost-bench-{}-{}", name, getpid())) {
         fs::remove_all(folder_);
         std::tm morning{.tm_hour = 10, .tm_mday = 15, .tm_mon = 3, .tm_year = 2025 - 1900, .tm_isdst = -1};
-        options_ = {.contentDir = fs::canonical("/proc/self/exe").parent_path().parent_path() / "content",
-                    .dataDir = folder_,
-                    .time = std::mktime(&morning),
-                    .seed = 1};
+        options_ = {.contentDir = contentDir(), .dataDir = folder_, .time = std::mktime(&morning), .seed = 1};
         {
             LocalServer made(options_);
             uuid_ = made.control().preparePlayer("farmer");
@@ -297,6 +307,92 @@ void BM_BesideRepliesToAWatchedTopic(benchmark::State& state) {
     stopping = true;
 }
 
+/// Puts on one player a look not yet painted each time: every pattern of each item it wears, in turn, from the
+/// `first`.
+class NewLooks {
+public:
+    NewLooks(Client& player, int first) : looks_(first) {
+        std::ifstream itemFile(contentDir() / "master/avatar_item.json");
+        const Json items = Json::parse(itemFile);
+        const Json outfit = player.send("avatar.get_status").at("avatar");
+        categories_ = outfit.at("pattern").size();
+        for (const Json& id : outfit.at("items")) {
+            worn_ += (worn_.empty() ? "" : ",") + std::to_string(id.get<int>());
+            for (const Json& item : items) {
+                if (item.at("id") == id && item.value("pattern", 1) > 1) {
+                    patterns_.emplace_back(item.at("category"), item.at("pattern"));
+                }
+            }
+        }
+    }
+
+    void dress(Client& player) {
+        int look = looks_++;
+        std::vector<int> patterns(categories_, 0);
+        for (const auto& [category, count] : patterns_) {
+            patterns.at(category) = look % count;
+            look /= count;
+        }
+        player.send("avatar.change", {{"items", worn_}, {"patterns", fmt::format("{}", fmt::join(patterns, ","))}});
+    }
+
+private:
+    std::string worn_;
+    std::size_t categories_ = 0;
+    std::vector<std::pair<int, int>> patterns_;
+    std::atomic<int> looks_ = 0;
+};
+
+int idOf(Client& player) {
+    return player.send("user.return").at("user_param").at("user_id");
+}
+
+/// Others' portraits, each painted once and in a look of its own, asked for in turn as a player looking through a
+/// list asks, one every 0.2 s; beside one account that changes its outfit to a new look and asks for its figure from
+/// `threads` threads (0: quiet). Each portrait is asked for again after 16 s, while the account has many more new
+/// pictures painted than are remembered. `crowd_figures` counts the account's figures sent.
+void BM_PortraitsBesideNewLooks(benchmark::State& state) {
+    static World world("looks", [](Database&) {});
+    static std::vector<std::string> portraits;
+    if (portraits.empty()) {
+        for (int i = 0; i < 80; ++i) {
+            const std::unique_ptr<Client> other = world.newPlayer();
+            NewLooks(*other, 20'000 + i).dress(*other);
+            portraits.push_back(fmt::format("/vexo/avatar/s/{}.png", idOf(*other)));
+            world.player().get(portraits.back());
+        }
+    }
+    const std::unique_ptr<Client> account = world.newPlayer();
+    const std::string figure = fmt::format("/vexo/avatar/l/{}.png", idOf(*account));
+    NewLooks looks(*account, 0);
+    std::atomic<bool> stopping = false;
+    std::atomic<int> sent = 0;
+    std::vector<std::jthread> repainting;
+    for (int i = 0; i < state.range(0); ++i) {
+        repainting.emplace_back([&] {
+            Client own(world.server().port(), account->cookie());
+            while (!stopping) {
+                looks.dress(own);
+                if (own.get(figure) == 200) ++sent;
+            }
+        });
+    }
+    std::vector<double> took;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        if (world.player().get(portraits[took.size() % portraits.size()]) != 200) state.SkipWithError("no portrait");
+        took.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    stopping = true;
+    std::ranges::sort(took);
+    state.counters["median_ms"] = took[took.size() / 2];
+    state.counters["worst_ms"] = took.back();
+    state.counters["crowd_figures"] = sent.load();
+}
+
 BENCHMARK(BM_FriendSearchByName)->Arg(300)->Arg(10'000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FriendSearchBySex)->Arg(300)->Arg(10'000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ranking)->Arg(300)->Arg(10'000)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -308,6 +404,8 @@ BENCHMARK(BM_EntrantsVoters)->ArgsProduct({{0, 1}, {30, 100'000}})->UseRealTime(
 // 0 a megabyte that nothing reads, 1 small objects behind a mark, 2 deep nesting, 3 quoted text.
 BENCHMARK(BM_LargeForm)->DenseRange(0, 3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BesideBusySessions)->Arg(0)->Arg(100)->Iterations(30)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Two rounds of the others' portraits.
+BENCHMARK(BM_PortraitsBesideNewLooks)->Arg(0)->Arg(8)->Iterations(160)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BesideRepliesToAWatchedTopic)
     ->Arg(0)
     ->Arg(64)

@@ -62,9 +62,9 @@ const std::vector<Form>& forms() {
         {"a purchase is the player's, not a receipt", std::regex("這張收據|收據確認|確認收據|收據上的")},
         {"a refused purchase says what follows", std::regex(R"(不正確，無法送出。(?:"|$))")},
         {"a refused answer says what happened", std::regex("這個好友申請已經不在了")},
-        {"a proposal's deadline is 回覆期限：", std::regex("需在.*前回覆")},
+        {"a proposal's deadline is 回覆期限：", std::regex("需在.*前回覆|分鐘可以回覆")},
         {"a sale tells its gain with ！", std::regex("賣出了！獲得[^\"]*。")},
-        {"a shortage says what it stops", std::regex(R"(不夠。(?:"|$))")},
+        {"a shortage is one sentence that says what it stops", std::regex("不夠。")},
         {"could not is 無法", std::regex(R"(讀不到|沒能|讀取(?:(?!，)[^"])*失敗|儲存失敗)")},
         {"a lock toast ends in 。", std::regex(R"(鎖定「[^」]*」(?:"|$)|的鎖定(?:"|$))")},
         {"held is labelled 持有：", std::regex(R"(持有(?:\d|\{)|目前持有)")},
@@ -72,6 +72,12 @@ const std::vector<Form>& forms() {
         {"a gift received before is 領取過", std::regex("領過")},
         {"a request withdrawn is 收回", std::regex("撤回|取消(?:好友申請|申請|求婚|離婚)|取消(?:這個|送出的)")},
         {"a day of a range has no zero", std::regex(R"((?:^|[^\d/])0\d/\d{1,2}～|～0\d/)")},
+        {"a failed download is 下載失敗", std::regex("下載失敗了")},
+        // Preceded by the start, a byte of ASCII or any character but 颱.
+        {"the typhoon charm is 防颱護身符", std::regex("(?:^|[^\x80-\xFF]|(?!颱)[\xE0-\xEF][\x80-\xBF]{2})護身符")},
+        {"a price or a total is labelled with ：",
+         std::regex(R"((?:合計|單價)(?: |\d|\{)|(?:^|")(?:單價|合計|賣出金額)(?:"|$))")},
+        {"no line starts with 的", std::regex(R"(\\n的)")},
     };
     return all;
 }
@@ -193,6 +199,27 @@ TEST(NumberForms, TellTheSettledFormsFromTheirVariants) {
         {"合作獎勵（05/08～05/21）", false},
         {"合作獎勵（5/8～5/21）", true},
         {"2025/05/01 12:00～2025/05/31 23:59", true},
+        {"剩下{0}小時{1}分鐘可以回覆", false},
+        {"回覆期限：剩下{0}小時{1}分鐘", true},
+        {"{0}不夠。\\n請等{0}恢復後再試一次。", false},
+        {"{0}不夠，休息一下再來吧！", true},
+        {"下載失敗了。", false},
+        {"遊戲設定下載失敗。", true},
+        {"msgstr \"用掉的護身符\"", false},
+        {"msgstr \"護身符不夠用\"", false},
+        {"先準備好護身符吧！", false},
+        {"多虧了防颱護身符，", true},
+        {"\"name\": \"防颱護身符\"", true},
+        {"合計 {0:#,0}{1}", false},
+        {"合計{0}", false},
+        {"合計：{0:#,0}{1}", true},
+        {"msgstr \"單價\"", false},
+        {"msgstr \"單價：\"", true},
+        {"單價：{0}", true},
+        {"msgstr \"賣出金額\"", false},
+        {"兩人收到的加油合計就是分數。", true},
+        {"{0}、{1}、{2}、{3}\\n的倉庫空間各增加{4}格", false},
+        {"{0}、{1}、{2}、{3}的倉庫空間各增加{4}格", true},
     };
     for (const auto& [text, settled] : cases) EXPECT_EQ(breaches(text).empty(), settled) << text;
 }
@@ -237,9 +264,9 @@ TEST(NumberForms, TheServersTextsFollowThemToo) {
 // The captions drawn into pictures use the same words; their manifests lay numbers out as columns, so only the
 // words are held to.
 TEST(NumberForms, TheDrawnCaptionsUseTheSameWords) {
-    const std::set<std::string_view> wordRules = {"each term has one word",    "the welcome ends in ！",
-                                                  "ten spins are 次連轉",      "a record is 紀錄",
-                                                  "a contest's entry is 報名", "the profile is 個人檔案"};
+    const std::set<std::string_view> wordRules = {
+        "each term has one word",    "the welcome ends in ！",  "ten spins are 次連轉",           "a record is 紀錄",
+        "a contest's entry is 報名", "the profile is 個人檔案", "the typhoon charm is 防颱護身符"};
     std::vector<std::string> problems;
     for (const auto& entry : fs::directory_iterator(projectFolder() / "assets/pictures")) {
         if (entry.path().extension() != ".pictures") continue;

@@ -83,6 +83,22 @@ TEST_F(ProposalTest, AcceptingMarriesTheTwoAndDecliningLeavesAnOutcome) {
     EXPECT_FALSE(ok("friend.list").contains("wedding"));
 }
 
+// A declined proposal stays until it is closed, and the player may propose to another friend meanwhile.
+TEST_F(ProposalTest, TheListShowsTheWaitingProposalBesideADeclinedOneAndClosingThatKeepsIt) {
+    set("friend 41 900");
+    ASSERT_EQ(propose("41"), 0);
+    set("friend 41 -500");
+    wait(3600); // 41 says no
+    ASSERT_EQ(propose("42"), 0);
+    const Json list = ok("friend.proposal_list", {{"p", "0"}});
+    EXPECT_EQ(list.at("send").at("user_id"), 42);
+    EXPECT_EQ(list.at("send").at("send_proposal_status"), 1);
+    EXPECT_EQ(list.at("status").at("send_proposal"), 1) << "what the sent tab shows";
+    EXPECT_EQ(code("friend.close_proposal", {{"tuid", "41"}}), 0);
+    EXPECT_EQ(code("friend.close_proposal", {{"tuid", "41"}}), 1);
+    EXPECT_EQ(code("friend.cancel_proposal", {{"tuid", "42"}}), 0) << "the waiting one stood";
+}
+
 TEST_F(ProposalTest, AVeryCloseSingleNeighbourProposesOnce) {
     set("friend 42 900");
     status(); // any command lets the neighbours act

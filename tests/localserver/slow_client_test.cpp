@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include "localserver/core/database.h"
+#include "localserver/modules/figure_painter.h"
 #include "localserver/request_gate.h"
 #include "localserver/server_fixture.h"
 
@@ -787,7 +789,8 @@ public:
         return painter;
     }
     static int idOf(Device& painter) { return painter.send("user.return").at("user_param").at("user_id"); }
-    static std::string figureOf(int id) { return fmt::format("/vexo/avatar/l/{}.png", id); }
+    /// Its whole figure, or its portrait (`s`).
+    static std::string figureOf(int id, char size = 'l') { return fmt::format("/vexo/avatar/{}/{}.png", size, id); }
 
     /// Puts the next new look on the painter, from a connection of its own.
     void dress(const Device& painter) {
@@ -870,6 +873,36 @@ TEST_F(CrowdedServerTest, AFigureAlreadyPaintedBesideAnAccountAskingForNewLooksW
         EXPECT_EQ(looked, 1);
     }
     EXPECT_GT(looks.painted, 8) << "the figures were painted";
+}
+
+TEST_F(CrowdedServerTest, OtherPlayersPortraitsAreNotPaintedAgainBesideMoreNewLooksOfOneAccountThanAreRemembered) {
+    NewLooks looks(server);
+    // Ten players' portraits, each painted once in a look of its own.
+    std::vector<std::string> portraits;
+    for (int i = 0; i < 10; ++i) {
+        Device other = looks.painter();
+        looks.dress(other);
+        portraits.push_back(NewLooks::figureOf(NewLooks::idOf(other), 's'));
+        ASSERT_EQ(device.get(portraits.back()).status, 200);
+    }
+    const auto paintings = [&] {
+        return std::ranges::count_if(server.control().takeWork(), [](const Work& work) { return work.painting; });
+    };
+    // One at a time, so that each painting is of a look not painted before.
+    Device painter = looks.painter();
+    const std::string own = NewLooks::figureOf(NewLooks::idOf(painter), 's');
+    paintings();
+    std::ptrdiff_t painted = 0;
+    for (int i = 0; i < 5000 && painted <= static_cast<std::ptrdiff_t>(FigurePainter::kRemembered) + 50; ++i) {
+        looks.dress(painter);
+        ASSERT_EQ(painter.get(own).status, 200);
+        painted += paintings();
+    }
+    EXPECT_GT(painted, static_cast<std::ptrdiff_t>(FigurePainter::kRemembered));
+    for (const std::string& portrait : portraits) {
+        EXPECT_EQ(device.get(portrait).status, 200);
+        EXPECT_EQ(paintings(), 0) << portrait << " painted again";
+    }
 }
 
 TEST_F(CrowdedServerTest, BesideOneAccountCrowdingThePaintersLineItsAddressIsNotToldToComeBack) {

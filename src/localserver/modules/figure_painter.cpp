@@ -15,7 +15,6 @@ using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
 constexpr const char* kFigureFile = "Animation/avatar/PrefabAnimation/avatar.vordex";
 constexpr const char* kPartFolder = "download/AVATAR/M";
-constexpr std::size_t kRememberedPictures = 200;
 
 /// A picture's size, and where in it the figure's feet stand; all in pixels.
 struct Shot {
@@ -72,20 +71,38 @@ std::string keyOf(const wear::Look& look, Framing framing) {
 } // namespace
 
 const std::string* FigurePainter::Remembered::find(const std::string& key) {
-    const auto found = byKey_.find(key);
-    if (found == byKey_.end()) return nullptr;
-    used_.splice(used_.begin(), used_, found->second);
-    return &found->second->second;
+    const auto found = pictures_.find(key);
+    if (found == pictures_.end()) return nullptr;
+    Picture& picture = found->second;
+    picture.asked = ++clock_;
+    std::list<std::string>& keys = byShown_.at(picture.shown);
+    keys.splice(keys.begin(), keys, picture.place);
+    return &picture.png;
 }
 
-void FigurePainter::Remembered::add(const std::string& key, std::string picture) {
+void FigurePainter::Remembered::add(const std::string& key, const std::string& shown, std::string picture) {
     if (find(key) != nullptr) return;
-    if (used_.size() >= kRememberedPictures) {
-        byKey_.erase(used_.back().first);
-        used_.pop_back();
+    if (pictures_.size() >= room_) forgetOne(shown);
+    std::list<std::string>& keys = byShown_[shown];
+    keys.push_front(key);
+    pictures_.emplace(key, Picture{shown, std::move(picture), ++clock_, keys.begin()});
+}
+
+void FigurePainter::Remembered::forgetOne(const std::string& newcomer) {
+    using Shown = decltype(byShown_)::value_type;
+    const auto forgetsBefore = [&](const Shown& one, const Shown& other) {
+        if (one.second.size() != other.second.size()) return one.second.size() > other.second.size();
+        if (one.first == newcomer || other.first == newcomer) return one.first == newcomer;
+        return pictures_.at(one.second.back()).asked < pictures_.at(other.second.back()).asked;
+    };
+    auto most = byShown_.begin();
+    for (auto one = byShown_.begin(); one != byShown_.end(); ++one) {
+        if (forgetsBefore(*one, *most)) most = one;
     }
-    used_.emplace_front(key, std::move(picture));
-    byKey_.emplace(key, used_.begin());
+    if (most == byShown_.end()) return;
+    pictures_.erase(most->second.back());
+    most->second.pop_back();
+    if (most->second.empty()) byShown_.erase(most);
 }
 
 std::optional<std::string> FigurePainter::painted(const wear::Look& look, Framing framing) {
@@ -94,7 +111,8 @@ std::optional<std::string> FigurePainter::painted(const wear::Look& look, Framin
     return std::nullopt;
 }
 
-std::string FigurePainter::paint(const std::filesystem::path& content, const wear::Look& look, Framing framing) {
+std::string FigurePainter::paint(const std::filesystem::path& content, const wear::Look& look, Framing framing,
+                                 const std::string& shown) {
     const std::string key = keyOf(look, framing);
     std::promise<std::string> promise;
     std::shared_future<std::string> underWay;
@@ -112,7 +130,7 @@ std::string FigurePainter::paint(const std::filesystem::path& content, const wea
     try {
         std::string picture = compose(content, look, framing);
         const std::scoped_lock lock(mutex_);
-        painted_.add(key, picture);
+        painted_.add(key, shown, picture);
         painting_.erase(key);
         promise.set_value(picture);
         return picture;

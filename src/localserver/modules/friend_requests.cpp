@@ -233,7 +233,8 @@ Json friendStatusBlock(Call& call, UserId user) {
          call.db.number("SELECT COUNT(*) FROM (SELECT 1 FROM friend_requests WHERE sender = ? LIMIT ?)",
                         {user, kMostOpenRequests})},
         {"recv_friend_request", count("SELECT COUNT(*) FROM friend_requests WHERE receiver = ?")},
-        {"send_proposal", count("SELECT COUNT(*) FROM proposals WHERE sender = ?")},
+        // The answered ones stay until closed, but the sent tab shows and counts only the newest.
+        {"send_proposal", count("SELECT COUNT(*) FROM (SELECT 1 FROM proposals WHERE sender = ? LIMIT 1)")},
         {"recv_proposal", count("SELECT COUNT(*) FROM proposals WHERE receiver = ? AND status = 1")},
         {"couple_idx", couple ? couple->id : -1},
         {"couple_st_dttm", couple ? formatTime(couple->married) : ""},

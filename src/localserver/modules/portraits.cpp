@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <memory>
 
 #include "engine/io/parse.h"
@@ -34,19 +36,20 @@ wear::Look lookOf(Call& call, const Outfit& outfit) {
     return wear::lookOf(worn, outfit.patterns);
 }
 
+/// `kind` names what the number is, so that each player's or outfit's pictures are remembered as its own.
 Registry::Route pictures(std::shared_ptr<FigurePainter> painter, std::optional<Outfit> (*findOutfit)(Call&, int),
-                         Framing framing) {
+                         Framing framing, std::string_view kind) {
     return [=](Call& call, const std::string& path) -> std::optional<Resource> {
         const auto number = pictureNumber(path);
         const auto outfit = number ? findOutfit(call, *number) : std::nullopt;
         if (!outfit) return std::nullopt;
         wear::Look look = lookOf(call, *outfit);
+        std::string shown = fmt::format("{} {}", kind, *number);
         if (auto picture = painter->painted(look, framing)) return Resource{.type = "image/png", .body = *picture};
         // The look is all that the picture needs of the world; it is painted once the world is let go.
         return Resource{.type = "image/png",
-                        .later = [painter, content = call.content.folder(), look = std::move(look), framing] {
-                            return painter->paint(content, look, framing);
-                        }};
+                        .later = [painter, content = call.content.folder(), look = std::move(look), framing,
+                                  shown = std::move(shown)] { return painter->paint(content, look, framing, shown); }};
     };
 }
 
@@ -67,9 +70,9 @@ void couplePhoto(Call& call) {
 
 void addPortraitModule(Registry& registry) {
     const auto painter = std::make_shared<FigurePainter>();
-    registry.route("/vexo/avatar/l/", pictures(painter, userOutfit, Framing::WholeFigure));
-    registry.route("/vexo/avatar/s/", pictures(painter, userOutfit, Framing::Portrait));
-    registry.route("/vexo/image/gacha/outfit_", pictures(painter, gachaOutfit, Framing::WholeFigure));
+    registry.route("/vexo/avatar/l/", pictures(painter, userOutfit, Framing::WholeFigure, "player"));
+    registry.route("/vexo/avatar/s/", pictures(painter, userOutfit, Framing::Portrait, "player"));
+    registry.route("/vexo/image/gacha/outfit_", pictures(painter, gachaOutfit, Framing::WholeFigure, "outfit"));
     registry.command("couple.photo", couplePhoto);
 }
 

@@ -205,8 +205,8 @@ void proposalList(Call& call) {
          i < received.size() && i < (std::size_t(page) + 1) * kRowsPerPage; ++i) {
         call.reply["recv"].push_back(proposalRow(call, received[i].at("sender")));
     }
-    const Json sent = call.db.row("SELECT * FROM proposals WHERE sender = ?", {call.user});
-    if (!sent.is_null()) call.reply["send"] = proposalRow(call, sent.at("receiver"));
+    // The caller's answered proposals stay until closed, so the list shows the newest, which is any that waits.
+    if (const auto sent = latestProposalFrom(call, call.user)) call.reply["send"] = proposalRow(call, sent->receiver);
     call.reply["total_pages"] = (received.size() + kRowsPerPage - 1) / kRowsPerPage;
     call.reply["page"] = page;
     call.reply["status"] = friendStatusBlock(call, call.user);
@@ -219,7 +219,8 @@ void closeOwnProposal(Call& call) {
                                   {call.user, call.form.integer("tuid")});
     require(!sent.is_null(), kNoProposal);
     require(sent.at("status") != static_cast<int>(ProposalState::Pending), kNotAnswered);
-    call.db.run("DELETE FROM proposals WHERE sender = ?", {call.user});
+    // Every answered one goes, but not one that still waits for an answer.
+    call.db.run("DELETE FROM proposals WHERE sender = ? AND status != ?", {call.user, ProposalState::Pending});
 }
 
 /// A neighbour proposes to the player, who has that many hours to answer.
