@@ -100,7 +100,11 @@ Dispatcher::Dispatcher(const ServerOptions& options)
       content_(options.contentDir),
       db_(databaseFile(options.dataDir), options.syncEveryCommit),
       dice_(options.seed ? *options.seed : std::random_device()()),
-      bounds_{options.registrationsPerAddress, options.registrationWindow.count(), options.devicesPerAddress} {
+      bounds_{options.registrationsPerAddress, options.registrationWindow.count(), options.devicesPerAddress},
+      namedZone_(options.timeZone.empty() ? std::nullopt : Zone::named(options.timeZone)) {
+    if (!options.timeZone.empty() && !namedZone_)
+        throw std::runtime_error(
+            fmt::format("No time zone is called {}: try one such as Asia/Taipei.", options.timeZone));
     addModules(registry_);
     // A world that cannot be written to now still opens: each command tries the start again, and tells the game of
     // the full disk until there is room.
@@ -138,6 +142,8 @@ void Dispatcher::startWorld() {
         const std::string condition = where ? fmt::format(" WHERE {}", where) : "";
         db_.script(fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} ({}){}", name, table, columns, condition).c_str());
     }
+    chooseZone();
+    const ZoneScope zone(zone_);
     Call call = begin();
     // A step that fails on what a world holds is left out, and a seed then runs again at the next start: no row that
     // a world got wrong keeps it from opening.
@@ -154,6 +160,30 @@ void Dispatcher::startWorld() {
     started_ = true;
     // What a world saved before, or its seeds, left free.
     db_.compact();
+}
+
+void Dispatcher::chooseZone() {
+    constexpr const char* kZoneSetting = "time_zone";
+    const Json kept = db_.row("SELECT value FROM settings WHERE name = ?", {kZoneSetting});
+    const std::string keptName = kept.is_null() || !kept.at("value").is_string() ? "" : kept.at("value");
+    if (!keptName.empty()) {
+        // The running periods' scores are kept under their starts, which another zone's midnights would move.
+        if (namedZone_ && namedZone_->name() != keptName)
+            throw std::runtime_error(fmt::format(
+                "This world counts its days in {0} and keeps that zone: start it without --time-zone, or with {0}.",
+                keptName));
+        if (const std::optional<Zone> zone = Zone::named(keptName)) {
+            zone_ = *zone;
+            return;
+        }
+        log::warn("The world counts its days in {}, which this machine does not know: it counts in {} until it does.",
+                  keptName, Zone::machines().name());
+        zone_ = Zone::machines();
+        return;
+    }
+    // A new world; or one made before it kept a zone, whose times were counted in the machine's.
+    zone_ = namedZone_ ? *namedZone_ : Zone::machines();
+    db_.run("REPLACE INTO settings VALUES (?, ?)", {kZoneSetting, zone_.name()});
 }
 
 Call Dispatcher::begin(const Form& form) {
@@ -181,6 +211,7 @@ Dispatcher::Answer Dispatcher::respond(const Form& form, const std::string& sess
     const std::int64_t waitedFrom = worldSteps_;
     const WorldLock::Turn turn(world_, client);
     const CountedSteps steps(db_, worldSteps_, waitedFrom);
+    const ZoneScope zone(zone_);
     try {
         if (unread_ && !reopenWorld()) return {.unanswered = true};
         if (!started()) return {{{"res_code", kStorageFull}}, {}};
@@ -321,6 +352,7 @@ std::optional<Resource> Dispatcher::fetchFromWorld(const Registry::Route& route,
     const std::int64_t waitedFrom = worldSteps_;
     const WorldLock::Turn turn(world_, client);
     const CountedSteps steps(db_, worldSteps_, waitedFrom);
+    const ZoneScope zone(zone_);
     if (unread_ && !reopenWorld()) return std::nullopt;
     if (!started()) return std::nullopt;
     try {
@@ -356,6 +388,7 @@ Dispatcher::Counted Dispatcher::takeCounted() {
 std::string Dispatcher::preparePlayer(const std::string& preset) {
     const Preset chosen = presetNamed(preset);
     const WorldLock::Turn turn(world_, {});
+    const ZoneScope zone(zone_);
     requireStarted();
     Transaction transaction(db_);
     Call call = begin();
@@ -371,6 +404,7 @@ void Dispatcher::setUp(const std::string& key, const std::vector<std::string>& a
     if (found == registry_.setUps_.end()) throw std::runtime_error(fmt::format("The server has no set-up {}.", key));
     const auto& [handler, usage] = found->second;
     const WorldLock::Turn turn(world_, {});
+    const ZoneScope zone(zone_);
     requireStarted();
     try {
         Transaction transaction(db_);

@@ -58,6 +58,8 @@ private:
     bool started();
     void requireStarted();
     void startWorld();
+    /// The zone that the world's days are counted in, as its settings name it, kept there.
+    void chooseZone();
     Answer respond(const Form& form, const std::string& session, const Registry::Handler& work,
                    const std::string& address, const std::string& client, const CommandKey* key = nullptr);
     Answer transact(const Form& form, const std::string& session, const Registry::Handler& work,
@@ -84,6 +86,9 @@ private:
     Dice dice_;
     Registry registry_;
     const Bounds bounds_;
+    /// The zone that the options name, if they do.
+    std::optional<Zone> namedZone_;
+    Zone zone_ = Zone::machines();
     /// Once the start's steps are done; until then every command tries them first.
     bool started_ = false;
     /// The world could not be read again after a commit that its file may hold: nothing is answered until it is.

@@ -20,6 +20,9 @@ struct ServerOptions {
     int port = 0;
     /// Unix seconds. When set, the clock stands there until `TestControl::setTime`; otherwise it is the system's.
     std::optional<std::int64_t> time;
+    /// The zone that a new world counts its days in ("Europe/Berlin"); empty takes the machine's. A world keeps its
+    /// zone for good, and will not start under another one named here.
+    std::string timeZone;
     /// When set, the dice (worms, ranks, random visits) repeat from run to run. Secrets never do.
     std::optional<std::uint32_t> seed;
     /// How long a client may take to send a request whole before it loses its connection.

@@ -42,6 +42,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 65535))
         ->capture_default_str();
     app.add_option("--data-dir", options.dataDir, "Where the world is saved")->capture_default_str();
+    app.add_option("--time-zone", options.timeZone,
+                   "The zone a new world counts its days in, such as Asia/Taipei; by default the machine's. A world "
+                   "keeps its zone");
     CLI11_PARSE(app, argc, argv);
 
     try {

@@ -1,38 +1,147 @@
 #include "localserver/core/calendar.h"
 
 #include <fmt/chrono.h>
+#include <unicode/basictz.h>
+#include <unicode/timezone.h>
+#include <unicode/ucal.h>
 
 namespace grelo::server {
+
+struct Zone::Rules {
+    std::string name;
+    std::unique_ptr<icu::BasicTimeZone> zone;
+};
+
 namespace {
 
-Time localSeconds(Time time) {
-    return time + fmt::localtime(time).tm_gmtoff;
+thread_local const Zone* current = nullptr;
+
+constexpr double kMillis = 1000.0;
+
+std::string utf8(const icu::UnicodeString& text) {
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+Time floorDiv(Time a, Time b) {
+    return a / b - (a % b < 0 ? 1 : 0);
+}
+
+template <typename Read>
+auto inZone(Read read) {
+    if (current != nullptr) return read(*current);
+    return read(Zone::machines());
+}
+
+std::tm utcFields(Time time) {
+    const std::time_t seconds = time;
+    std::tm fields{};
+    gmtime_r(&seconds, &fields);
+    return fields;
+}
+
+std::tm localFields(Time time) {
+    return inZone([&](const Zone& zone) { return utcFields(time + zone.offsetAt(time)); });
 }
 
 } // namespace
 
+std::optional<Zone> Zone::named(const std::string& name) {
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(name)));
+    auto* rules = dynamic_cast<icu::BasicTimeZone*>(zone.get());
+    icu::UnicodeString id;
+    if (rules == nullptr || rules->getID(id) == UCAL_UNKNOWN_ZONE_ID) return std::nullopt;
+    zone.release();
+    return Zone(std::make_shared<const Rules>(Rules{utf8(id), std::unique_ptr<icu::BasicTimeZone>(rules)}));
+}
+
+Zone Zone::machines() {
+    const std::unique_ptr<icu::TimeZone> host(icu::TimeZone::detectHostTimeZone());
+    icu::UnicodeString id;
+    if (auto zone = named(utf8(host->getID(id)))) return *zone;
+    // A TZ of rules rather than a name ("CST-8"): its offset now, which is all such a zone keeps the same.
+    UErrorCode status = U_ZERO_ERROR;
+    std::int32_t raw = 0, dst = 0;
+    host->getOffset(static_cast<double>(std::time(nullptr)) * kMillis, false, raw, dst, status);
+    const int minutes = U_SUCCESS(status) ? (raw + dst) / 60000 : 0;
+    const int magnitude = std::abs(minutes);
+    return *named(fmt::format("GMT{}{:02}:{:02}", minutes < 0 ? '-' : '+', magnitude / 60, magnitude % 60));
+}
+
+const std::string& Zone::name() const {
+    return rules_->name;
+}
+
+int Zone::offsetAt(Time time) const {
+    UErrorCode status = U_ZERO_ERROR;
+    std::int32_t raw = 0, dst = 0;
+    rules_->zone->getOffset(static_cast<double>(time) * kMillis, false, raw, dst, status);
+    return U_SUCCESS(status) ? (raw + dst) / 1000 : 0;
+}
+
+Time Zone::startOfDay(int day) const {
+    const Time local = Time{day} * kDay;
+    UErrorCode status = U_ZERO_ERROR;
+    std::int32_t raw = 0, dst = 0;
+    // Where a change skips midnight, its offset before the change names the moment of the jump; where midnight comes
+    // twice, the first.
+    rules_->zone->getOffsetFromLocal(static_cast<double>(local) * kMillis, UCAL_TZ_LOCAL_FORMER, UCAL_TZ_LOCAL_FORMER,
+                                     raw, dst, status);
+    return local - (U_SUCCESS(status) ? (raw + dst) / 1000 : 0);
+}
+
+ZoneScope::ZoneScope(const Zone& zone) : previous_(current) {
+    current = &zone;
+}
+
+ZoneScope::~ZoneScope() {
+    current = previous_;
+}
+
+LocalTime localTime(Time time) {
+    const std::tm fields = localFields(time);
+    return {fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec};
+}
+
 std::string formatTime(Time time) {
-    return time == 0 ? "1970-01-01 00:00:00" : fmt::format("{:%Y-%m-%d %H:%M:%S}", fmt::localtime(time));
+    return time == 0 ? "1970-01-01 00:00:00" : fmt::format("{:%Y-%m-%d %H:%M:%S}", localFields(time));
 }
 
 std::string formatDate(Time time) {
-    return fmt::format("{:%Y-%m-%d}", fmt::localtime(time));
+    return fmt::format("{:%Y-%m-%d}", localFields(time));
 }
 
 std::string formatDayRange(Time first, Time last) {
     const auto day = [](Time time) {
-        const std::tm local = fmt::localtime(time);
-        return fmt::format("{}/{}", local.tm_mon + 1, local.tm_mday);
+        const LocalTime local = localTime(time);
+        return fmt::format("{}/{}", local.month, local.day);
     };
     return fmt::format("{}～{}", day(first), day(last));
 }
 
 int dayOf(Time time) {
-    return static_cast<int>(localSeconds(time) / kDay);
+    return static_cast<int>(inZone([&](const Zone& zone) { return floorDiv(time + zone.offsetAt(time), kDay); }));
+}
+
+Time startOfDay(int day) {
+    return inZone([&](const Zone& zone) { return zone.startOfDay(day); });
+}
+
+Time midnightOf(Time time) {
+    return startOfDay(dayOf(time));
 }
 
 Time endOfDay(Time time) {
-    return time + kDay - localSeconds(time) % kDay;
+    return startOfDay(dayOf(time) + 1);
+}
+
+Time daysLater(Time time, int days) {
+    return time + startOfDay(dayOf(time) + days) - midnightOf(time);
+}
+
+int nearestDay(Time time) {
+    return dayOf(time + kDay / 2);
 }
 
 } // namespace grelo::server

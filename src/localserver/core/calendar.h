@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace grelo::server {
@@ -12,15 +14,72 @@ inline constexpr int kMinute = 60;
 inline constexpr int kHour = 60 * kMinute;
 inline constexpr int kDay = 24 * kHour;
 
+/// A time zone of the system's database. A world keeps the one its days are counted in, so that a change of summer
+/// time or a restart under another `TZ` moves none of its midnights.
+class Zone {
+public:
+    /// "Europe/Berlin", or a fixed offset such as "GMT+08:00"; none for a name that the database does not know.
+    static std::optional<Zone> named(const std::string& name);
+    /// The machine's own, as `TZ` or the system names it.
+    static Zone machines();
+
+    const std::string& name() const;
+    /// Seconds east of UTC at that moment.
+    int offsetAt(Time time) const;
+    /// The first moment of the local day: its midnight, or the moment the clocks jump to where a change skips it.
+    Time startOfDay(int day) const;
+
+private:
+    struct Rules;
+    explicit Zone(std::shared_ptr<const Rules> rules) : rules_(std::move(rules)) {}
+    std::shared_ptr<const Rules> rules_;
+};
+
+/// While it lives, the calendar below counts in `zone` on this thread: a world holds one for each command. Without
+/// one it counts in the machine's zone.
+class ZoneScope {
+public:
+    explicit ZoneScope(const Zone& zone);
+    ZoneScope(const ZoneScope&) = delete;
+    ZoneScope& operator=(const ZoneScope&) = delete;
+    ~ZoneScope();
+
+private:
+    const Zone* previous_;
+};
+
+/// The local fields of a moment.
+struct LocalTime {
+    int year = 1970;
+    /// 1 to 12.
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+/// In the world's zone.
+LocalTime localTime(Time time);
 /// "yyyy-MM-dd HH:mm:ss" in local time, as every reply writes times. 0 gives the protocol's "never".
 std::string formatTime(Time time);
 /// "yyyy-MM-dd" in local time.
 std::string formatDate(Time time);
 /// "5/8～5/21": the local days of a range as the players read them, the month before each day and no zeros.
 std::string formatDayRange(Time first, Time last);
-/// The number of the local calendar day.
+/// The number of the local calendar day, 0 for 1970-01-01.
 int dayOf(Time time);
+/// The first moment of that local day. Days are 23 or 25 hours long where summer time begins or ends, so a span of
+/// days is counted with this, never in multiples of `kDay`.
+Time startOfDay(int day);
+/// The start of the local day of that moment.
+Time midnightOf(Time time);
 /// The next local midnight.
 Time endOfDay(Time time);
+/// The same time of day, `days` calendar days on.
+Time daysLater(Time time, int days);
+/// The day whose start lies nearest: a period's first day from its start as an older world kept it, in whatever
+/// offset it was counted then.
+int nearestDay(Time time);
 
 } // namespace grelo::server

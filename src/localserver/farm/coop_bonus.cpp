@@ -20,9 +20,8 @@ int periodOf(Time time) {
     return dayOf(time) / kPeriodDays;
 }
 
-/// The end of the running period: the midnight after its last day.
-Time periodEnd(Time now) {
-    return endOfDay(now) + (kPeriodDays - 1 - dayOf(now) % kPeriodDays) * kDay;
+Time periodStart(int period) {
+    return startOfDay(period * kPeriodDays);
 }
 
 int rankAt(const Json& ranks, std::int64_t score) {
@@ -40,9 +39,8 @@ std::string payPastPeriods(Call& call, UserId user) {
     const Json& ranks = call.content.file("server/coop_bonus.json").at("ranks");
     std::string paid;
     for (const Json& row : past) {
-        const Time end =
-            periodEnd(call.now) - static_cast<Time>(current - row.at("period").get<int>()) * kPeriodDays * kDay;
-        const std::string days = formatDayRange(end - kPeriodDays * kDay, end - 1);
+        const int period = row.at("period").get<int>();
+        const std::string days = formatDayRange(periodStart(period), periodStart(period + 1) - 1);
         const std::int64_t score = row.at("score");
         const int from = rankAt(ranks, row.at("seen").get<std::int64_t>());
         const int to = rankAt(ranks, score);
@@ -91,14 +89,13 @@ void confirm(Call& call) {
     }
     call.db.run("UPDATE coop_scores SET seen = score WHERE user = ? AND period = ?", {call.user, period});
 
-    const Time end = periodEnd(call.now);
     call.reply.update({{"coop_bonus_id", period},
                        {"before_score", seen},
                        {"before_rank", rankAt(ranks, seen)},
                        {"after_score", score},
                        {"after_rank", rankAt(ranks, score)},
-                       {"st_dttm", formatTime(end - kPeriodDays * kDay)},
-                       {"ed_dttm", formatTime(end - 1)},
+                       {"st_dttm", formatTime(periodStart(period))},
+                       {"ed_dttm", formatTime(periodStart(period + 1) - 1)},
                        {"friend_num", friendsOf(call, call.user).size()},
                        {"friend_pow", 0},
                        {"friend_cap", kFriendLimit},

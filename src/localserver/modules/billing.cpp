@@ -63,9 +63,7 @@ std::string textOf(const Json& receipt, const char* key) {
 
 /// The first moment of the calendar month of `time`.
 Time startOfMonth(Time time) {
-    Time start = endOfDay(time) - kDay;
-    while (formatDate(start - 1).substr(0, 7) == formatDate(time).substr(0, 7)) start -= kDay;
-    return start;
+    return startOfDay(dayOf(time) - localTime(time).day + 1);
 }
 
 /// Kept as a running figure, so that the store page costs the same however much was bought.

@@ -26,7 +26,7 @@ constexpr AvatarContest kAvatarContests[] = {
 constexpr int kOwnedContests[] = {kSingleAvatarContest, kCoupleAvatarContest, kMascotContest, kRoomContest,
                                   kSuperCupContest};
 /// A period ends a day before the results are out; the next starts after that.
-constexpr Time kLeastRest = 2 * kDay;
+constexpr int kLeastRestDays = 2;
 
 enum EntrantCode { kNoSuchContest = 1, kNoMatch = 2, kContestOver = 8 };
 enum VoteCode {
@@ -421,11 +421,12 @@ void enterNeighbours(Call& call, int contest) {
 
 /// The first period began four days ago.
 void seedPeriod(Call& call, int contest) {
-    const Time start = endOfDay(call.now) - 4 * kDay;
-    const Time finish = start + 18 * kDay;
+    const int today = dayOf(call.now);
+    const Time start = startOfDay(today - 3);
+    const Time finish = startOfDay(today + 15);
     call.db.run(
         "INSERT INTO contest_periods (contest, start, finish, entry_start, entry_finish) VALUES (?, ?, ?, ?, ?)",
-        {contest, start, finish, start, contest == kRoomContest ? finish : finish - 2 * kDay});
+        {contest, start, finish, start, contest == kRoomContest ? finish : startOfDay(today + 13)});
     rankingPeriodsMoved(call);
     enterNeighbours(call, contest);
 }
@@ -436,14 +437,14 @@ void seedContests(Call& call) {
 
 /// Days from one period's start to the next: the cycle of the contest's ranking, stretched so that a period's
 /// results are out before the next begins.
-Time cycleOf(Call& call, int contest, Time length) {
-    Time cycle = 0;
+int cycleOf(Call& call, int contest, int length) {
+    int cycle = 0;
     for (const char* family : {"special", "super", "mascot"}) {
         for (const Json& row : call.content.file("server/rankings.json").value(family, Json::array())) {
-            if (row.value("zazazo_id", -1) == contest) cycle = row.value("cycle", 0) * Time(kDay);
+            if (row.value("zazazo_id", -1) == contest) cycle = row.value("cycle", 0);
         }
     }
-    return std::max(cycle, length + kLeastRest);
+    return std::max(cycle, length + kLeastRestDays);
 }
 
 /// A contest whose period and rest are over starts again, with no entrants but the neighbours, after its results
@@ -458,15 +459,17 @@ void renewContests(Call& call) {
             continue;
         }
         const Time start = row.at("start");
-        const Time cycle = cycleOf(call, contest, row.at("finish").get<Time>() - start);
-        if (call.now < start + cycle) continue;
+        const int cycle = cycleOf(call, contest, nearestDay(row.at("finish").get<Time>()) - nearestDay(start));
+        if (call.now < daysLater(start, cycle)) continue;
         if (!published) publishEndedRankings(call);
         published = true;
-        const Time shift = (call.now - start) / cycle * cycle;
+        int shift = (dayOf(call.now) - dayOf(start)) / cycle * cycle;
+        if (call.now < daysLater(start, shift)) shift -= cycle;
         call.db.run(
-            "UPDATE contest_periods SET previous_start = start, previous_finish = finish, start = start + ?2, "
-            "finish = finish + ?2, entry_start = entry_start + ?2, entry_finish = entry_finish + ?2 WHERE contest = ?1",
-            {contest, shift});
+            "UPDATE contest_periods SET previous_start = start, previous_finish = finish, start = ?2, finish = ?3, "
+            "entry_start = ?4, entry_finish = ?5 WHERE contest = ?1",
+            {contest, daysLater(start, shift), daysLater(row.at("finish"), shift),
+             daysLater(row.at("entry_start"), shift), daysLater(row.at("entry_finish"), shift)});
         rankingPeriodsMoved(call);
         for (const char* table :
              {"contest_entries", "contest_scores", "contest_yells", "contest_voters", "contest_voter_counts"}) {

@@ -1,4 +1,3 @@
-#include <fmt/chrono.h>
 
 #include <algorithm>
 #include <array>
@@ -55,8 +54,8 @@ struct Civil {
 };
 
 Civil civilOf(Time time) {
-    const std::tm t = fmt::localtime(time);
-    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday};
+    const LocalTime local = localTime(time);
+    return {local.year, local.month, local.day};
 }
 
 bool sameDate(const Civil& a, int month, int day) {
@@ -80,8 +79,8 @@ Couple ownCouple(Call& call) {
 /// A neighbour keeps the room company in the daytime, as a player who lives there would.
 Time stayOf(Call& call, const Couple& couple, UserId member) {
     if (isNeighbour(call, member)) {
-        const int hour = fmt::localtime(call.now).tm_hour;
-        return hour >= 8 && hour < 23 ? call.now : endOfDay(call.now) - kDay - kHour;
+        const int hour = localTime(call.now).hour;
+        return hour >= 8 && hour < 23 ? call.now : midnightOf(call.now) - kHour;
     }
     return call.db.number("SELECT IFNULL(MAX(stay), 0) FROM couple_stays WHERE couple = ? AND user = ?",
                           {couple.id, member});
@@ -108,7 +107,7 @@ Json anniversaryBlock(Call& call, const Couple& couple) {
     const int today = dayOf(call.now);
     const Civil married = civilOf(couple.married);
     for (int ahead = 0;; ++ahead) {
-        const Time then = call.now + Time(ahead) * kDay;
+        const Time then = startOfDay(today + ahead);
         const Civil date = civilOf(then);
         const int days = today + ahead - wedding;
         const bool yearly = days > 0 && sameDate(date, married.month, married.day);

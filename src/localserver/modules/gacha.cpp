@@ -47,8 +47,9 @@ Period periodOf(Call& call, const Json& gacha) {
     if (!gacha.contains("cycle_days")) return {gacha.at("st_dttm"), gacha.at("ed_dttm")};
     const int cycle = std::max(1, gacha.at("cycle_days").get<int>());
     const int into = ((dayOf(call.now) - gacha.value("offset", 0)) % cycle + cycle) % cycle;
-    const Time opened = endOfDay(call.now) - Time{kDay} * (into + 1);
-    return {formatTime(opened), formatTime(opened + Time{kDay} * gacha.value("open_days", cycle) - 1), opened};
+    const int first = dayOf(call.now) - into;
+    const Time opened = startOfDay(first);
+    return {formatTime(opened), formatTime(startOfDay(first + gacha.value("open_days", cycle)) - 1), opened};
 }
 
 bool running(Call& call, const Json& gacha) {
@@ -264,7 +265,7 @@ void prizeList(Call& call) {
         // A window's new prizes are new for its first days.
         if (period.opened != 0 && std::ranges::find(fresh, prize.at(1)) != fresh.end()) {
             row["new_st_dttm"] = period.start;
-            row["new_ed_dttm"] = formatTime(period.opened + Time{kDay} * gacha->value("new_days", 0));
+            row["new_ed_dttm"] = formatTime(startOfDay(dayOf(period.opened) + gacha->value("new_days", 0)));
         }
     }
     Json& rarities = call.reply["rarities"] = Json::array();

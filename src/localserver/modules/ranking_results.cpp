@@ -78,12 +78,30 @@ std::string prizeMessage(const std::string& name, Time start, Time end, int rank
 /// gift box when another comes.
 constexpr int kOwedPeriods = 8;
 
+/// The last day of a period that ended at `end`, in whatever offset a world counted it then.
+int lastDayOf(Time end) {
+    return nearestDay(end + 1) - 1;
+}
+
+/// Days from a period's first day to the day after its last.
+int daysOf(const Ranking& ranking) {
+    if (ranking.family == RankingFamily::Regular) return ranking.interval;
+    return lastDayOf(ranking.end) + 1 - nearestDay(ranking.start);
+}
+
 /// The days of the ranking's period that ended at `end`.
 Time periodStart(const Ranking& ranking, Time end) {
-    if (ranking.family == RankingFamily::Regular) return end + 1 - static_cast<Time>(ranking.interval) * kDay;
-    if (end == ranking.end) return ranking.start;
-    if (end == ranking.previousEnd) return ranking.previousStart;
-    return end - (ranking.end - ranking.start);
+    if (ranking.family != RankingFamily::Regular) {
+        if (end == ranking.end) return ranking.start;
+        if (end == ranking.previousEnd) return ranking.previousStart;
+    }
+    return startOfDay(lastDayOf(end) + 1 - daysOf(ranking));
+}
+
+/// A published period is known by its ranking and its first day, which no change of offset moves.
+bool isPublished(Call& call, const Ranking& ranking, Time start) {
+    return call.db.number("SELECT count(*) FROM ranking_published WHERE ranking = ? AND special = ? AND first_day = ?",
+                          {ranking.id, isSpecial(ranking), nearestDay(start)}) > 0;
 }
 
 /// Whichever road a prize is paid by, it is owed no longer, and its result says so, in the same transaction: no later
@@ -126,39 +144,38 @@ std::vector<std::pair<Time, Time>> unwrittenPeriods(Call& call, const Ranking& r
     const auto latest = publishedPeriod(ranking, call.now);
     const bool repeats = ranking.contestId < 0 && (ranking.family != RankingFamily::Regular || ranking.interval > 0);
     if (repeats) {
-        const Time length = ranking.family == RankingFamily::Regular ? static_cast<Time>(ranking.interval) * kDay
-                                                                     : ranking.end - ranking.start + 1;
-        // A standing ranking's results come out as its period ends, an event's a while after.
-        const Time delay = ranking.family == RankingFamily::Regular ? 1 : ranking.result - ranking.end;
-        const Time written =
-            call.db.number("SELECT IFNULL(MAX(ed), 0) FROM ranking_published WHERE ranking = ? AND special = ?",
-                           {ranking.id, special});
-        Time after = written;
+        const int days = daysOf(ranking);
+        // A standing ranking's results come out as its period ends, an event's a day after.
+        const int delay = ranking.family == RankingFamily::Regular ? 0 : 1;
+        const auto written = static_cast<int>(
+            call.db.number("SELECT IFNULL(MAX(first_day), 0) FROM ranking_published WHERE ranking = ? AND special = ?",
+                           {ranking.id, special}));
+        // No two periods of a ranking begin on one day, in whatever offset their starts were kept.
+        Time after = written > 0 ? startOfDay(written) + kDay / 2 : 0;
         for (;;) {
             const Json next = call.db.row(
                 "SELECT period FROM ranking_scores WHERE ranking = ? AND period > ? ORDER BY period LIMIT 1",
                 {ranking.id, after});
             if (next.is_null()) break;
             const Time start = next.at("period").get<Time>();
-            const Time end = start + length - 1;
-            if (call.now < end + delay) break;
-            periods.emplace_back(start, end);
+            const int last = nearestDay(start) + days - 1;
+            if (call.now < startOfDay(last + 1 + delay)) break;
+            periods.emplace_back(start, startOfDay(last + 1) - 1);
             after = start;
         }
         // Nothing was kept of these: every period that has ended since the last written is read from the world as
         // it stands, which is as it stood at each of those ends, since this runs before anything done after them.
         if (latest && written > 0 && readAsItStands(call, ranking)) {
-            for (Time end = written + length; end < latest->second; end += length)
-                periods.emplace_back(end + 1 - length, end);
+            for (int first = written + days; first < nearestDay(latest->first); first += days)
+                periods.emplace_back(startOfDay(first), startOfDay(first + days) - 1);
         }
     }
     if (latest) periods.push_back(*latest);
     std::ranges::sort(periods);
-    periods.erase(std::ranges::unique(periods).begin(), periods.end());
-    std::erase_if(periods, [&](const std::pair<Time, Time>& period) {
-        return call.db.number("SELECT count(*) FROM ranking_published WHERE ranking = ? AND special = ? AND ed = ?",
-                              {ranking.id, special, period.second}) > 0;
-    });
+    periods.erase(std::ranges::unique(periods, {}, [](const auto& period) { return nearestDay(period.first); }).begin(),
+                  periods.end());
+    std::erase_if(periods,
+                  [&](const std::pair<Time, Time>& period) { return isPublished(call, ranking, period.first); });
     return periods;
 }
 
@@ -166,8 +183,8 @@ void publish(Call& call, const Ranking& ranking, Time start, Time end) {
     const bool special = isSpecial(ranking);
     // Written once, when the period's results come out, and read by each player after.
     const auto all = Standings(call, ranking, start, end, end).all();
-    call.db.run("INSERT INTO ranking_published VALUES (?, ?, ?, ?)",
-                {ranking.id, special, end, all.empty() ? 0 : all.front().score});
+    call.db.run("INSERT INTO ranking_published (ranking, special, ed, top_score, first_day) VALUES (?, ?, ?, ?, ?)",
+                {ranking.id, special, end, all.empty() ? 0 : all.front().score, nearestDay(start)});
     for (const Standing& standing : all) {
         const std::vector<Item> prizes = prizesFor(ranking, standing.rank);
         for (const UserId member : standingMembers(call, ranking, standing.entrant)) {
@@ -180,6 +197,20 @@ void publish(Call& call, const Ranking& ranking, Time start, Time end) {
                 {member, ranking.id, special, standing.rank, standing.score, ranking.name, !prizes.empty(), end});
             // The neighbours never come for theirs.
             if (!prizes.empty() && member >= kFirstPlayerId) owe(call, ranking, member, standing, start, end, prizes);
+        }
+    }
+}
+
+/// A world saved before its periods were known by their first days knew them by their ends.
+void namePublishedDays(Call& call) {
+    for (const Ranking& ranking : rankings(call)) {
+        const bool special = isSpecial(ranking);
+        for (const Json& row :
+             call.db.rows("SELECT ed FROM ranking_published WHERE ranking = ? AND special = ? AND first_day IS NULL",
+                          {ranking.id, special})) {
+            const Time end = row.at("ed");
+            call.db.run("UPDATE ranking_published SET first_day = ? WHERE ranking = ? AND special = ? AND ed = ?",
+                        {nearestDay(periodStart(ranking, end)), ranking.id, special, end});
         }
     }
 }
@@ -213,8 +244,12 @@ void result(Call& call) {
     std::optional<std::pair<Time, Time>> period;
     if (!owed.is_null()) {
         period = std::pair{owed.at("st").get<Time>(), owed.at("ed").get<Time>()};
-    } else {
-        period = publishedPeriod(ranking, call.now);
+    } else if ((period = publishedPeriod(ranking, call.now))) {
+        // Its end as it was written, which a world may have counted in another offset then.
+        const Json written =
+            call.db.row("SELECT ed FROM ranking_published WHERE ranking = ? AND special = ? AND first_day = ?",
+                        {ranking.id, special, nearestDay(period->first)});
+        if (!written.is_null()) period->second = written.at("ed");
     }
     require(period.has_value(), kNotOut);
 
@@ -362,13 +397,17 @@ void addRankingResultModule(Registry& registry) {
             received INTEGER DEFAULT 0, has_prize INTEGER DEFAULT 0, ed INTEGER DEFAULT 0,
             PRIMARY KEY (user, special, contest));
         CREATE TABLE IF NOT EXISTS ranking_published (
-            ranking INTEGER, special INTEGER, ed INTEGER, top_score INTEGER, PRIMARY KEY (ranking, special, ed));
+            ranking INTEGER, special INTEGER, ed INTEGER, top_score INTEGER, first_day INTEGER,
+            PRIMARY KEY (ranking, special, ed));
         CREATE TABLE IF NOT EXISTS ranking_prizes (
             user INTEGER, special INTEGER, ranking INTEGER, st INTEGER, ed INTEGER, rank INTEGER, score INTEGER,
             name TEXT, items TEXT, PRIMARY KEY (user, special, ranking, ed)))");
     registry.column("ranking_results", "received", "INTEGER DEFAULT 0");
     registry.column("ranking_results", "has_prize", "INTEGER DEFAULT 0");
     registry.column("ranking_results", "ed", "INTEGER DEFAULT 0");
+    registry.column("ranking_published", "first_day", "INTEGER");
+    registry.index("ranking_published", "ranking, special, first_day");
+    registry.seed("ranking_published_days", namePublishedDays);
     registry.seed("ranking_results", seedResults);
     registry.index("ranking_prizes", "ranking, special, ed");
     registry.seed("ranking_prizes", keepOwedPrizes);

@@ -145,7 +145,7 @@ void countNeighbourVisits(Call& call) {
         {call.user});
     for (const Ranking& ranking : rankings(call)) {
         if (ranking.unit != 0 || !isRunning(ranking, call.now) || sourceOf(call, ranking) != Source::Visits) continue;
-        const Time days = call.now > ranking.start ? (call.now - ranking.start) / kDay + 1 : 0;
+        const Time days = call.now > ranking.start ? today - dayOf(ranking.start) + 1 : 0;
         const std::int64_t counted = call.db.number(
             "SELECT IFNULL(MAX(days), 0) FROM neighbour_visits WHERE ranking = ? AND period = ? AND user = ?",
             {ranking.id, ranking.start, call.user});

@@ -16,15 +16,12 @@ const Json& catalogue(Call& call) {
     return call.content.file("server/rankings.json");
 }
 
-Time midnightOf(Time time) {
-    return endOfDay(time) - kDay;
-}
-
-/// A period of `length` days that began `elapsed` days before today.
-void setPeriod(Ranking& ranking, Time now, int elapsed, int openDays) {
-    ranking.start = midnightOf(now) - static_cast<Time>(elapsed) * kDay;
-    ranking.end = ranking.start + static_cast<Time>(openDays) * kDay - 1;
-    ranking.result = ranking.end + 1 + kDay;
+/// A period open for `openDays` days that began `elapsed` days before today; its results come out a day after.
+void setPeriod(Ranking& ranking, int today, int elapsed, int openDays) {
+    const int first = today - elapsed;
+    ranking.start = startOfDay(first);
+    ranking.end = startOfDay(first + openDays) - 1;
+    ranking.result = startOfDay(first + openDays + 1);
 }
 
 Ranking readRanking(Call& call, const Json& row, RankingFamily family) {
@@ -42,8 +39,8 @@ Ranking readRanking(Call& call, const Json& row, RankingFamily family) {
         ranking.interval = row.value("interval", 0);
         if (ranking.interval > 0) {
             const int elapsed = ((today - kMondayShift) % ranking.interval + ranking.interval) % ranking.interval;
-            setPeriod(ranking, call.now, elapsed, ranking.interval);
-            ranking.previousStart = ranking.start - static_cast<Time>(ranking.interval) * kDay;
+            setPeriod(ranking, today, elapsed, ranking.interval);
+            ranking.previousStart = startOfDay(today - elapsed - ranking.interval);
             ranking.previousEnd = ranking.start - 1;
         } else {
             ranking.start = 0;
@@ -59,7 +56,7 @@ Ranking readRanking(Call& call, const Json& row, RankingFamily family) {
         contest.finish > 0) {
         ranking.start = contest.start;
         ranking.end = contest.finish - 1;
-        ranking.result = contest.finish + kDay;
+        ranking.result = daysLater(contest.finish, 1);
         if (contest.previousFinish > 0) {
             ranking.previousStart = contest.previousStart;
             ranking.previousEnd = contest.previousFinish - 1;
@@ -67,7 +64,7 @@ Ranking readRanking(Call& call, const Json& row, RankingFamily family) {
     } else {
         const int cycle = row.at("cycle").get<int>();
         const int elapsed = (today + row.value("phase", 0)) % cycle;
-        setPeriod(ranking, call.now, elapsed, row.at("open").get<int>());
+        setPeriod(ranking, today, elapsed, row.at("open").get<int>());
     }
     ranking.status = call.now <= ranking.end     ? RankingStatus::Running
                      : call.now < ranking.result ? RankingStatus::Counting

@@ -42,7 +42,7 @@ Limit limitOf(const Json& product) {
 }
 
 std::int64_t bought(Call& call, int product, Limit limit) {
-    const Time since = limit == Limit::Daily ? endOfDay(call.now) - kDay : 0;
+    const Time since = limit == Limit::Daily ? midnightOf(call.now) : 0;
     return call.db.number("SELECT COALESCE(SUM(num), 0) FROM shop_purchases WHERE user = ? AND product = ? AND at >= ?",
                           {call.user, product, since});
 }

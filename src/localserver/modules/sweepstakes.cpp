@@ -25,7 +25,7 @@ int roundOf(const Json& sweep, Time now) {
 Time endOfRound(const Json& sweep, Time now) {
     const int days = sweep.at("round_days");
     const int daysLeft = days - dayInRounds(sweep, now) % days;
-    return endOfDay(now) + Time{kDay} * (daysLeft - 1);
+    return startOfDay(dayOf(now) + daysLeft);
 }
 
 const Json& catalogue(Call& call) {
