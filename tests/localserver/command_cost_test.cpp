@@ -1332,16 +1332,25 @@ std::string sparingIndex(Database& db, const std::string& sql,
     return {};
 }
 
-TEST(QueryPlanTest, TheCheckNamesAWalkThatAnIndexWouldShortenAndNoOther) {
-    Database db("");
-    db.script(R"(
-        CREATE TABLE marks (giver INTEGER, target INTEGER, day INTEGER, given INTEGER);
-        CREATE INDEX marks_by_target ON marks (target);
-        CREATE INDEX marks_by_giver_given ON marks (giver, given) WHERE day = 0;
-        CREATE TABLE pairs (one INTEGER, other INTEGER, PRIMARY KEY (one, other)) WITHOUT ROWID;
-        CREATE TABLE people (id INTEGER PRIMARY KEY, name TEXT))");
+/// Three small tables, for the check's own tests.
+struct SmallSchema {
+    SmallSchema() {
+        db.script(R"(
+            CREATE TABLE marks (giver INTEGER, target INTEGER, day INTEGER, given INTEGER);
+            CREATE INDEX marks_by_target ON marks (target);
+            CREATE INDEX marks_by_giver_given ON marks (giver, given) WHERE day = 0;
+            CREATE TABLE pairs (one INTEGER, other INTEGER, PRIMARY KEY (one, other)) WITHOUT ROWID;
+            CREATE TABLE people (id INTEGER PRIMARY KEY, name TEXT))");
+    }
+    Database db{""};
     const std::map<std::string, std::vector<std::string>> columns = {
         {"marks", {"giver", "target", "day", "given"}}, {"pairs", {"one", "other"}}, {"people", {"id", "name"}}};
+};
+
+TEST(QueryPlanTest, TheCheckNamesAWalkThatAnIndexWouldShortenAndNoOther) {
+    SmallSchema schema;
+    Database& db = schema.db;
+    const auto& columns = schema.columns;
     const Partials partials = partialsOf(db);
     using Walks = std::vector<std::pair<std::string, std::string>>;
     const std::vector<std::pair<std::string, Walks>> cases = {
@@ -1379,15 +1388,9 @@ std::string planText(Database& db, const std::string& sql) {
 }
 
 TEST(QueryPlanTest, TheCheckNamesASortOfWhatATableGivesAndTheIndexThatWouldSpareIt) {
-    Database db("");
-    db.script(R"(
-        CREATE TABLE marks (giver INTEGER, target INTEGER, day INTEGER, given INTEGER);
-        CREATE INDEX marks_by_target ON marks (target);
-        CREATE INDEX marks_by_giver_given ON marks (giver, given) WHERE day = 0;
-        CREATE TABLE pairs (one INTEGER, other INTEGER, PRIMARY KEY (one, other)) WITHOUT ROWID;
-        CREATE TABLE people (id INTEGER PRIMARY KEY, name TEXT))");
-    const std::map<std::string, std::vector<std::string>> columns = {
-        {"marks", {"giver", "target", "day", "given"}}, {"pairs", {"one", "other"}}, {"people", {"id", "name"}}};
+    SmallSchema schema;
+    Database& db = schema.db;
+    const auto& columns = schema.columns;
     const Partials partials = partialsOf(db);
     const Keys keys = keysOf(db, columns);
     struct Case {

@@ -1,12 +1,9 @@
-#include <ctime>
-#include <iomanip>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 
 #include "localserver/core/calendar.h"
-#include "localserver/server_fixture.h"
+#include "localserver/town.h"
 
 // A divorce ends the couple at the time its request named, whoever plays next, and a contest holds only those who
 // entered it: the server's clock is turned across the divorce's time and the contest's next period, while neither
@@ -14,46 +11,16 @@
 namespace grelo::server {
 namespace {
 
-/// Unix seconds of a reply's local "yyyy-MM-dd HH:mm:ss".
-std::int64_t timeOf(const std::string& text) {
-    std::tm parts{};
-    std::istringstream(text) >> std::get_time(&parts, "%Y-%m-%d %H:%M:%S");
-    parts.tm_isdst = -1;
-    return std::mktime(&parts);
-}
-
-/// A server of its own with farmers 1001, 1002, ..., whose clock the test turns.
-class Town {
+/// A town that turns its clock across a divorce's time and a contest's next period.
+class EndingTown : public Town {
 public:
-    explicit Town(int players) {
-        for (int i = 0; i < players; ++i) {
-            Device& device = *players_.emplace_back(std::make_unique<Device>(server_.port()));
-            device.uuid = server_.control().preparePlayer("farmer");
-            device.login();
-        }
-    }
-
-    Json send(int user, const std::string& api, Fields fields = {}, int code = 0) {
-        Json reply = players_.at(user - 1001)->send(api, std::move(fields));
-        EXPECT_EQ(reply.at("res_code"), code) << user << " " << api;
-        return reply;
-    }
-    void set(int user, const std::string& words) {
-        send(user, "user.return");
-        const std::vector<std::string> all = split(words, ' ');
-        server_.control().set(all.front(), {all.begin() + 1, all.end()});
-    }
-    void turnTo(std::int64_t time) { server_.control().setTime(now_ = time); }
-    std::int64_t now() const { return now_; }
+    using Town::Town;
 
     /// The period ends that the player is paid for on opening the ranking until nothing more is owed.
     std::set<std::int64_t> paidEnds(int user, const char* field, const char* ranking) {
         std::set<std::int64_t> ends;
-        for (int open = 0; open < 12; ++open) {
-            const Json reply = send(user, "ranking.result", {{field, ranking}, {"invit", "126"}});
-            if (reply.at("receive") != 1) break;
-            ends.insert(timeOf(reply.at("ranking").at("ed_dttm")));
-        }
+        eachPaid(user, field, ranking,
+                 [&](const Json& reply) { ends.insert(timeOf(reply.at("ranking").at("ed_dttm"))); });
         return ends;
     }
     /// The users listed as the couples' contest's entrants.
@@ -63,11 +30,6 @@ public:
         for (const Json& row : reply.at("users")) users.insert(row.at("user_id").get<int>());
         return users;
     }
-
-private:
-    LocalServer server_{ServerTest::options()};
-    std::vector<std::unique_ptr<Device>> players_;
-    std::int64_t now_ = *ServerTest::options().time;
 };
 
 constexpr int kSingleNeighbour = 41;
@@ -92,7 +54,7 @@ TEST(DivorceHour, ADivorceTakesEffectAtItsTimeWhoeverPlaysNext) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Town town(3);
+        EndingTown town(3);
         std::int64_t end = timeOf(rowWith(town.send(1001, "ranking.list").at("regular"), "id", 13).at("ed_dttm"));
         while (end - c.askedBeforeEnd - kHour < town.now()) end += 28 * kDay;
         const std::int64_t asked = end - c.askedBeforeEnd;
@@ -127,7 +89,7 @@ TEST(DivorceHour, ADivorceTakesEffectAtItsTimeWhoeverPlaysNext) {
 /// for the ended couple is refused and it is listed no more; the next period holds only the neighbours' couples, takes
 /// the entry of the couple that had never entered, and the ended period pays only the couple that stayed.
 TEST(DivorceHour, AContestHoldsOnlyItsEntrants) {
-    Town town(7);
+    EndingTown town(7);
     std::map<int, int> coupleOf;
     for (const int husband : {1001, 1003, 1005}) {
         town.set(husband, fmt::format("wedding {} {}", husband, husband + 1));

@@ -1,50 +1,19 @@
-#include <ctime>
-#include <iomanip>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include "localserver/core/calendar.h"
 #include "localserver/core/database.h"
-#include "localserver/server_fixture.h"
+#include "localserver/town.h"
 
 // A ranking's or contest's ended period pays what stood at its end: the server's clock is turned across the end, and
 // what comes after it (a wedding, a divorce, work, a look, in either order) changes nothing of it.
 namespace grelo::server {
 namespace {
 
-/// Unix seconds of a reply's local "yyyy-MM-dd HH:mm:ss".
-std::int64_t timeOf(const std::string& text) {
-    std::tm parts{};
-    std::istringstream(text) >> std::get_time(&parts, "%Y-%m-%d %H:%M:%S");
-    parts.tm_isdst = -1;
-    return std::mktime(&parts);
-}
-
-/// A server of its own with farmers 1001, 1002, ..., whose clock the test turns.
-class Town {
+/// A town that turns its clock across a ranking's end.
+class PeriodTown : public Town {
 public:
-    explicit Town(int players) {
-        for (int i = 0; i < players; ++i) {
-            Device& device = *players_.emplace_back(std::make_unique<Device>(server_.port()));
-            device.uuid = server_.control().preparePlayer("farmer");
-            device.login();
-        }
-    }
-
-    Json send(int user, const std::string& api, Fields fields = {}) {
-        Json reply = players_.at(user - 1001)->send(api, std::move(fields));
-        EXPECT_EQ(reply.at("res_code"), 0) << user << " " << api;
-        return reply;
-    }
-    /// A set-up, for `user` where it asks for a player.
-    void set(int user, const std::string& words) {
-        send(user, "user.return");
-        const std::vector<std::string> all = split(words, ' ');
-        server_.control().set(all.front(), {all.begin() + 1, all.end()});
-    }
-    void turnTo(std::int64_t time) { server_.control().setTime(now_ = time); }
-    std::int64_t now() const { return now_; }
+    using Town::Town;
 
     /// The end of the running period of a standing ranking.
     std::int64_t endOf(int ranking) {
@@ -69,18 +38,11 @@ public:
     /// under the period's end.
     std::map<std::string, Json> paid(int user, const char* field, const char* ranking) {
         std::map<std::string, Json> results;
-        for (int open = 0; open < 12; ++open) {
-            const Json reply = send(user, "ranking.result", {{field, ranking}, {"invit", "126"}});
-            if (reply.at("receive") != 1) break;
+        eachPaid(user, field, ranking, [&](const Json& reply) {
             results[reply.at("ranking").at("ed_dttm")] = {reply.at("result"), reply.at("reward")};
-        }
+        });
         return results;
     }
-
-private:
-    LocalServer server_{ServerTest::options()};
-    std::vector<std::unique_ptr<Device>> players_;
-    std::int64_t now_ = *ServerTest::options().time;
 };
 
 /// The couples' closeness ranking (13, four weeks) and the weekly harvest (11), across the end of a period: couple
@@ -99,7 +61,7 @@ TEST(PeriodEnd, AnEndedPeriodPaysWhatStoodAtItsEndWhateverComesAfterAndInWhichev
     std::optional<std::map<int, std::map<std::string, Json>>> first;
     for (const Order& order : orders) {
         SCOPED_TRACE(order.name);
-        Town town(6);
+        PeriodTown town(6);
         const std::int64_t end = town.endOf(13);
         town.turnTo(end - 60);
         ASSERT_EQ(town.endOf(11), end) << "four weeks end with a week";
@@ -156,7 +118,7 @@ TEST(PeriodEnd, AnEndedPeriodPaysWhatStoodAtItsEndWhateverComesAfterAndInWhichev
 /// The couples' contest (202) publishes its results a day after it finishes. A couple that divorces in that day is paid
 /// the place that it stood in, each of its two, as a couple that stays married is.
 TEST(PeriodEnd, ACoupleThatDivorcesInAContestsCountingDayIsPaidItsPlace) {
-    Town town(5);
+    PeriodTown town(5);
     town.set(1001, "wedding 1001 1002");
     town.set(1003, "wedding 1003 1004");
     std::map<int, int> coupleOf;
@@ -196,7 +158,7 @@ TEST(PeriodEnd, ACoupleThatDivorcesInAContestsCountingDayIsPaidItsPlace) {
 
 /// No command comes for 29 days, across the ends of two periods of the closeness ranking: each is published and paid.
 TEST(PeriodEnd, APeriodInWhichNobodyCameIsPaidAsTheOneAfterIt) {
-    Town town(2);
+    PeriodTown town(2);
     const std::int64_t end = town.endOf(13);
     town.turnTo(end - kDay + 60);
     town.set(1001, "wedding 1001 1002");
