@@ -5,6 +5,8 @@
 #include "game/avatar/preview/avatar_scaling_disp.h"
 #include "game/avatar/preview/popups.h"
 #include "game/core/main_camera.h"
+#include "game/core/text.h"
+#include "game/data/master/item_texts.h"
 #include "game/data/records/gacha.h"
 
 namespace grelo {
@@ -113,6 +115,22 @@ TEST_F(Preview, HoldingALineCopiesItsNameAndKeepsThePreviewOpen) {
     EXPECT_EQ(closed, 0);
 
     play("expect text CommonFunc#4548\nwait idle\nshot preview_copied");
+}
+
+// An item that the master data does not know is left out of the list, so the face line names the outfit's face even
+// when that item comes first.
+TEST_F(Preview, AnUnknownItemLeavesTheFaceLineToTheRealFace) {
+    UserWearAvatar worn = bride;
+    worn.itemIds.insert(worn.itemIds.begin(), 99999);
+    ASSERT_EQ(AppFunc::getGameData().getAvatarData(99999).id, -1);
+    open<PopupProfile>(her, worn);
+    const std::string text = find("TextObject_0").get<GUI3DTextBase>()->text();
+    const std::string face = CommonFunc::getItemKindNameFromCategory(ItemKind::Avatar, 0, true) + T::_("WearInfo#175") +
+                             AppFunc::getGameData().getAvatarData(102).name;
+    // The face is the ninth line.
+    std::size_t start = 0;
+    for (int line = 0; line < 8; ++line) start = text.find('\n', start) + 1;
+    EXPECT_EQ(text.substr(start, text.find('\n', start) - start), face) << text;
 }
 
 TEST_F(Preview, ACouplesListsGlideOverThemAndOnlyThenCopy) {

@@ -11,6 +11,7 @@
 #include "engine/gfx/pictures.h"
 #include "engine/io/catalogue.h"
 #include "engine/io/files.h"
+#include "engine/io/image.h"
 #include "engine/io/resources.h"
 #include "support/folders.h"
 
@@ -248,6 +249,22 @@ TEST_F(Content, SharedFramesAreCutIntoTheirCornersEdgesAndMiddles) {
             EXPECT_EQ(frame.borders(), (Borders{cut.left, cut.bottom, cut.right, cut.top})) << name;
         }
     }
+}
+
+// A topic's row is a notebook page over the owner's room, which must not show through behind the row's words.
+TEST_F(Content, TheBoardsTopicPageHidesTheRoom) {
+    const PictureIndex index = PictureIndex::parse(resources().read(PictureIndex::kFileName)).value();
+    const PictureEntry& row = *index.find("parts_193");
+    const Image page = decodePng(resources().read(row.page)).value();
+    // Within the outline, clear of the rounded corners, in design units of the 716 x 136 picture.
+    const float density = static_cast<float>(row.pixelWidth) / row.width;
+    int seeThrough = 0;
+    for (int y = static_cast<int>(4 * density); y < static_cast<int>(130 * density); ++y) {
+        for (int x = static_cast<int>(20 * density); x < static_cast<int>(696 * density); ++x) {
+            if (page.pixel(row.x + x, row.y + y)[3] != 255) ++seeThrough;
+        }
+    }
+    EXPECT_EQ(seeThrough, 0);
 }
 
 TEST_F(Content, EveryBakedAnimationLoads) {

@@ -76,7 +76,8 @@ const std::vector<Form>& forms() {
         // Preceded by the start, a byte of ASCII or any character but 颱.
         {"the typhoon charm is 防颱護身符", std::regex("(?:^|[^\x80-\xFF]|(?!颱)[\xE0-\xEF][\x80-\xBF]{2})護身符")},
         {"a price or a total is labelled with ：",
-         std::regex(R"((?:合計|單價)(?: |\d|\{)|(?:^|")(?:單價|合計|賣出金額)(?:"|$))")},
+         std::regex(R"((?:合計|單價)(?: |\d|\{)|(?:^|")(?:單價|合計|賣出金額|賣出價格)(?:"|$))")},
+        {"the friend limit is 好友上限, counted in 位", std::regex("好友人數上限|好友上限增加了" + amount + "人")},
         {"no line starts with 的", std::regex(R"(\\n的)")},
     };
     return all;
@@ -217,6 +218,13 @@ TEST(NumberForms, TellTheSettledFormsFromTheirVariants) {
         {"msgstr \"單價：\"", true},
         {"單價：{0}", true},
         {"msgstr \"賣出金額\"", false},
+        {"msgstr \"賣出價格\"", false},
+        {"msgstr \"賣出價格：\"", true},
+        {"好友人數上限增加了{0}人！", false},
+        {"好友上限增加了{0}人！", false},
+        {"好友上限增加了{0}位！", true},
+        {"要增加{0}位好友上限嗎？", true},
+        {"你的好友人數已達上限。", true},
         {"兩人收到的加油合計就是分數。", true},
         {"{0}、{1}、{2}、{3}\\n的倉庫空間各增加{4}格", false},
         {"{0}、{1}、{2}、{3}的倉庫空間各增加{4}格", true},

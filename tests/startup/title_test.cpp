@@ -18,6 +18,7 @@
 #include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
 #include "game/ui/messages.h"
+#include "game/ui/widgets/text_widget.h"
 #include "game/ui/windows/error_wnd.h"
 #include "platform/recording.h"
 #include "support/game_test.h"
@@ -288,6 +289,32 @@ TEST_F(TitleTest, TheTakeOverIdIsCheckedAndSentAsTyped) {
         }
         EXPECT_THAT(*transfer, testing::Contains(testing::Pair("id", id.typed)));
         play("tap ErrorWnd/btn");
+    }
+}
+
+// The code's display keeps the expiry in its date row, to the minute, and never draws that row; a time that does not
+// read is reported, leaves the row empty and still shows the code.
+TEST_F(TitleTest, TheTakeOverCodesExpiryIsWrittenIntoItsUndrawnRow) {
+    play(R"(player farmer
+            tap logoMask
+            tap settingBtn
+            tap DownloadModeConfirm/yesBtn
+            wait idle
+            include common/settings-down.steps)");
+    // A blank in a script's JSON is written as an escape.
+    for (const auto& [sent, written] : {std::pair{R"(2025-06-01\u002009:05:59)", "2025/06/01 09:05"}, {"soon", ""}}) {
+        if (*written == '\0') play("expect unread user.issue_transfer_code");
+        play(fmt::format(R"(server patch user.issue_transfer_code {{"expiry_dttm":"{}"}}
+                            tap issueBtn
+                            tap TakeOverIssueConfirm/yesBtn
+                            wait node TakeOverConfirm/codeText
+                            wait idle)",
+                         sent));
+        Node& display = *world().find("TakeOverConfirm");
+        for (const char* row : {"dttmTitle", "dttmText"}) EXPECT_FALSE(display.FindDeep(row)->activeInTree()) << row;
+        EXPECT_EQ(display.FindDeep("dttmText")->get<GUI3DTextBase>()->text(), written) << sent;
+        EXPECT_FALSE(display.FindDeep("codeText")->get<GUI3DTextBase>()->text().empty());
+        play("tap TakeOverConfirm/endBtn\nwait idle");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "game/tutorial/quest_rules.h"
 
 #include "engine/io/json.h"
+#include "game/core/dates.h"
 #include "game/core/server_clock.h"
 #include "game/data/app_game_data.h"
 #include "game/tutorial/driver/tutorial_base.h"
@@ -56,12 +57,24 @@ TEST_F(QuestRulesTest, UnknownTutorialTasksAreDropped) {
     }
 }
 
+// The lesson's row writes the time left as the real proposal list's rows do, and nothing left where those say the
+// time has passed or there is none.
 TEST_F(QuestRulesTest, TheTimeLeftToAnswerCountsFromTheLastReplyAndIsNoneOncePast) {
     serverClock().setServerRequestDttm("2027-01-02 09:05:07");
-    EXPECT_EQ(TutorialBase::GetRequestTime("2027-01-03 09:05:06"), "剩下23小時59分鐘");
-    EXPECT_EQ(TutorialBase::GetRequestTime("2027-01-02 09:35:07"), "剩下0小時30分鐘");
-    EXPECT_EQ(TutorialBase::GetRequestTime("2027-01-02 09:05:06"), "剩下0小時0分鐘");
-    EXPECT_EQ(TutorialBase::GetRequestTime(""), "剩下0小時0分鐘");
+    const struct {
+        const char* limit;
+        const char* shown;
+        bool asTheList;
+    } cases[] = {
+        {"2027-01-03 09:05:06", "23小時59分鐘", true},
+        {"2027-01-02 09:35:07", "00小時30分鐘", true},
+        {"2027-01-02 09:05:06", "00小時00分鐘", false},
+        {"", "00小時00分鐘", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TutorialBase::GetRequestTime(c.limit), c.shown) << c.limit;
+        if (c.asTheList) EXPECT_EQ(CommonFunc::getRequestTime(c.limit), c.shown) << c.limit;
+    }
 }
 
 } // namespace

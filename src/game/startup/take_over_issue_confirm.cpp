@@ -1,8 +1,12 @@
 #include "game/startup/take_over_issue_confirm.h"
 
+#include <fmt/format.h>
+
 #include "engine/scene/world.h"
+#include "game/core/dates.h"
 #include "game/core/staging_player.h"
 #include "game/core/text.h"
+#include "game/data/reading.h"
 #include "game/net/command.h"
 #include "game/net/quest_events.h"
 #include "game/ui/app_manager.h"
@@ -16,6 +20,17 @@ void addValueRow(const View& window, const char* key, std::string label, std::st
     window.text(std::string(key) + "Text", std::move(value), 52).verbatim().at(0.6f, y, Anchor::MiddleLeft);
 }
 
+/// "2025/06/01 09:05"; empty for a missing or unreadable time, which the undrawn row can do without.
+std::string expiryText(std::string_view dttm) {
+    if (dttm.empty()) return "";
+    const std::optional<DateParts> t = CommonFunc::trySplitDateTime(dttm);
+    if (!t) {
+        warnUnread(fmt::format("unreadable expiry of a take-over code: {}", dttm));
+        return "";
+    }
+    return fmt::format("{:04}/{:02}/{:02} {:02}:{:02}", t->year, t->month, t->day, t->hour, t->minute);
+}
+
 } // namespace
 
 TakeOverConfirm::TakeOverConfirm(Action backToSettings) : TakeOverPopup(std::move(backToSettings), 0.57535f) {}
@@ -23,6 +38,7 @@ TakeOverConfirm::TakeOverConfirm(Action backToSettings) : TakeOverPopup(std::mov
 void TakeOverConfirm::show(const Json& reply) {
     id_ = reply["id"].asInt();
     code_ = reply["code"].asText();
+    dttm_ = reply["expiry_dttm"].asText("");
     open();
 }
 
@@ -32,7 +48,7 @@ void TakeOverConfirm::InitView(const View& view) {
     addValueRow(view, "code", T::_("TakeOverConfirm#266"), code_, 0.68f);
     // The expiry is kept but never shown: the player needs only the id and the code.
     view.text("dttmTitle", T::_("TakeOverConfirm#291"), 48).at(0.15f, 0.65f, Anchor::MiddleLeft).hidden();
-    view.text("dttmText", "2014/05/20 00:00", 50).at(0.5f, 0.65f, Anchor::MiddleLeft).hidden();
+    view.text("dttmText", expiryText(dttm_), 50).at(0.5f, 0.65f, Anchor::MiddleLeft).hidden();
     addParagraph(view, "explain", T::_("TakeOverConfirm#318"), 48, 0.58f);
     addParagraph(view, "explain_2", T::_("TakeOverConfirm#332"), 48, 0.38f).colored(Palette::red);
     addBackButton(view, "endBtn").at(0.5f, 0.12f);

@@ -11,7 +11,7 @@ class TakeOverConfirm final : public TakeOverPopup {
 public:
     explicit TakeOverConfirm(Action backToSettings);
 
-    /// Opens it with the "id" and the "code" of a reply.
+    /// Opens it with the "id", the "code" and the "expiry_dttm" of a reply.
     void show(const Json& reply);
 
 private:
@@ -19,6 +19,8 @@ private:
 
     int id_ = 0;
     std::string code_;
+    /// As the server sent it.
+    std::string dttm_;
 };
 
 /// Asks whether to issue a new take-over code, and then shows it.

@@ -34,6 +34,8 @@ float moveXMax() {
 }
 
 const AppAvatar* wornItem(const UserWearAvatar& outfit, AvatarCategoryEnum category) {
+    // An item without a master record is skipped: its blank record counts as a face with no name, and coming first it
+    // would leave the face line with nothing behind its separator instead of the outfit's real face.
     for (const int id : outfit.itemIds) {
         const AppAvatar& item = AppFunc::getGameData().getAvatarData(id);
         if (item.id >= 0 && item.category == category) return &item;

@@ -16,6 +16,8 @@ using namespace AppDefine;
 
 namespace {
 
+// Below the coin's rows, texts and buttons are measured from `screenCentred()`: the window stands a little above the
+// screen's centre, and they do not.
 constexpr float buttonY = 0.145f;
 
 bool isFriendListFull() {
@@ -77,10 +79,10 @@ void FountainConfirm::setFriendInfo(int objectId) {
     showCoin(fountain, "");
     if (isFriendListFull()) {
         tell(offer + "\n\n" + T::_("FountainConfirm#423"), 0.25f);
-        view().button("marriageBtn", "button_295", goToFriendList).at(0.75f, buttonY).sound("tap");
+        screenCentred().button("marriageBtn", "button_295", goToFriendList).at(0.75f, buttonY).sound("tap");
     } else {
         tell("\n" + offer, 0.25f);
-        view().button("friendBtn", "button_290", bind(&FountainConfirm::OnFriend)).at(0.75f, buttonY);
+        screenCentred().button("friendBtn", "button_290", bind(&FountainConfirm::OnFriend)).at(0.75f, buttonY);
     }
 }
 
@@ -100,13 +102,13 @@ void FountainConfirm::showCoin(const AppFountainObject& fountain, const std::str
 
 void FountainConfirm::ask(const std::string& question, const std::string& supplement, Action onYes) {
     const float width = 0.88f * view().width();
-    view()
+    screenCentred()
         .text("explainText", T::_("FountainConfirm#234"), 50)
         .at(0.5f, 0.55f, Anchor::UpperCenter)
         .aligned(TextAlignment::Center)
         .fitted(width)
         .ChangeText(question);
-    view()
+    screenCentred()
         .text("supplementText", supplement, 45)
         .at(0.5f, 0.35f, Anchor::UpperCenter)
         .aligned(TextAlignment::Center)
@@ -116,17 +118,17 @@ void FountainConfirm::ask(const std::string& question, const std::string& supple
         leave();
         onYes();
     });
-    view().yesNo(buttonY, agree, bind(&FountainConfirm::leave));
+    screenCentred().yesNo(buttonY, agree, bind(&FountainConfirm::leave));
 }
 
 void FountainConfirm::tell(const std::string& text, float closeX) {
-    view()
+    screenCentred()
         .text("explainText", text, 50)
         .at(0.5f, 0.55f, Anchor::UpperCenter)
         .aligned(TextAlignment::Center)
         .verbatim()
         .fitted(0.88f * view().width());
-    view().button("endBtn", "button_193", bind(&FountainConfirm::leave)).at(closeX, buttonY).sound("back");
+    screenCentred().button("endBtn", "button_193", bind(&FountainConfirm::leave)).at(closeX, buttonY).sound("back");
 }
 
 void FountainConfirm::OnFriend() {
@@ -146,7 +148,7 @@ void EcplanationFountainPopup::InitView(const View& view) {
         .at(0.05f, 0.85f, Anchor::UpperLeft)
         .spaced(1.5f)
         .fitted(0.9f * view.width(), (0.85f - 0.25f) * view.height());
-    view.button("endBtn", "button_193", bind(&Popup::Hide)).at(0.5f, buttonY).sound("back");
+    screenCentred().button("endBtn", "button_193", bind(&Popup::Hide)).at(0.5f, buttonY).sound("back");
 }
 
 } // namespace grelo

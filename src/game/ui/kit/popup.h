@@ -99,6 +99,9 @@ protected:
     const View& view() const { return view_; }
     /// The design rectangle, for what stands beside the window and moves with it.
     View screenView() const { return View(view_.node()); }
+    /// A box of the window's size centred on the screen, for the rows that a layout measures from there while the
+    /// window stands off the centre. It moves with the window.
+    View screenCentred() const { return view_.within(Rect::around(screenView().box().centre(), view_.size())); }
 
     /// Read at each opening.
     PopupStyle style;
