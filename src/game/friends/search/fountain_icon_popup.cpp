@@ -47,14 +47,14 @@ void FountainIconPopup::InitView(const View& view) {
                           : action_ == Action::ReplyRequest ? "FountainIconPopup#FriendReplyRequest"
                                                             : "FountainIconPopup#MoveFriendFarm";
     // The window stands a little above the screen's centre, from which the lower half is placed.
-    const float centre = 0.5f - (0.525f - 0.5f) / 0.90591f;
-    view.text("explainText", T::_(explain), 55).at(0.5f, centre, Anchor::UpperCenter).wrapped(0.88f * view.width());
+    const View lower = screenCentred();
+    lower.text("explainText", T::_(explain), 55).at(0.5f, 0.5f, Anchor::UpperCenter).wrapped(0.88f * view.width());
     if (action_ == Action::Request) {
-        view.text("supplementText", T::_("FountainIconPopup#FriendRequestSupplement"), 55)
-            .at(0.5f, centre - 0.15f, Anchor::UpperCenter)
+        lower.text("supplementText", T::_("FountainIconPopup#FriendRequestSupplement"), 55)
+            .at(0.5f, 0.35f, Anchor::UpperCenter)
             .wrapped(0.88f * view.width());
     }
-    view.yesNo(centre - 0.355f, bind(&FountainIconPopup::OnYes), bind(&Popup::Hide));
+    lower.yesNo(0.145f, bind(&FountainIconPopup::OnYes), bind(&Popup::Hide));
 }
 
 void FountainIconPopup::OnYes() {
