@@ -393,6 +393,50 @@ void BM_PortraitsBesideNewLooks(benchmark::State& state) {
     state.counters["crowd_figures"] = sent.load();
 }
 
+/// The first start of a world that the last release saved, with no zone kept and `state.range(0)` published periods
+/// of the three standing rankings known by their ends alone, weeks and four weeks back from a Monday: the start reads
+/// the zone the world was lived in from its latest times, names every period's first day and looks for the periods
+/// published twice. Each run starts a copy of the file.
+void BM_OlderWorldsFirstStart(benchmark::State& state) {
+    const fs::path folder = fs::temp_directory_path() / fmt::format("grelo-cost-bench-older-{}", getpid());
+    fs::remove_all(folder);
+    std::tm morning{.tm_hour = 10, .tm_mday = 16, .tm_mon = 3, .tm_year = 2025 - 1900, .tm_isdst = -1};
+    std::tm monday{.tm_mday = 14, .tm_mon = 3, .tm_year = 2025 - 1900, .tm_isdst = -1};
+    ServerOptions options{
+        .contentDir = contentDir(), .dataDir = folder / "made", .time = std::mktime(&morning), .seed = 1};
+    {
+        LocalServer made(options);
+        made.control().preparePlayer("farmer");
+    }
+    {
+        Database db(folder / "made" / "world.sqlite");
+        db.run("DELETE FROM settings WHERE name = 'time_zone'");
+        db.run("DELETE FROM seeds WHERE name IN ('ranking_published_days', 'ranking_published_twice')");
+        db.script(
+            "DROP INDEX ranking_published_by_ranking_special_first_day;"
+            "ALTER TABLE ranking_published DROP COLUMN first_day");
+        // As the last release counted them, in days of 24 hours from the latest end.
+        db.run(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+            "INSERT OR IGNORE INTO ranking_published SELECT 11 + i % 3, 0, "
+            "?2 - 1 - (i / 3) * IIF(i % 3 = 2, 28, 7) * 86400, 100 + i % 50 FROM n",
+            {state.range(0), std::mktime(&monday)});
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(folder / "run");
+        fs::create_directories(folder / "run");
+        fs::copy_file(folder / "made" / "world.sqlite", folder / "run" / "world.sqlite");
+        options.dataDir = folder / "run";
+        state.ResumeTiming();
+        auto server = std::make_unique<LocalServer>(options);
+        state.PauseTiming();
+        server.reset();
+        state.ResumeTiming();
+    }
+    fs::remove_all(folder);
+}
+
 BENCHMARK(BM_FriendSearchByName)->Arg(300)->Arg(10'000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FriendSearchBySex)->Arg(300)->Arg(10'000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ranking)->Arg(300)->Arg(10'000)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -406,6 +450,7 @@ BENCHMARK(BM_LargeForm)->DenseRange(0, 3)->UseRealTime()->Unit(benchmark::kMilli
 BENCHMARK(BM_BesideBusySessions)->Arg(0)->Arg(100)->Iterations(30)->UseRealTime()->Unit(benchmark::kMillisecond);
 // Two rounds of the others' portraits.
 BENCHMARK(BM_PortraitsBesideNewLooks)->Arg(0)->Arg(8)->Iterations(160)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OlderWorldsFirstStart)->Arg(0)->Arg(100'000)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BesideRepliesToAWatchedTopic)
     ->Arg(0)
     ->Arg(64)

@@ -1,6 +1,8 @@
 #include "localserver/dispatcher.h"
 
+#include <algorithm>
 #include <ctime>
+#include <iterator>
 
 #include "engine/base/log.h"
 #include "localserver/modules.h"
@@ -142,9 +144,9 @@ void Dispatcher::startWorld() {
         const std::string condition = where ? fmt::format(" WHERE {}", where) : "";
         db_.script(fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} ({}){}", name, table, columns, condition).c_str());
     }
-    chooseZone();
-    const ZoneScope zone(zone_);
     Call call = begin();
+    chooseZone(call);
+    const ZoneScope zone(zone_);
     // A step that fails on what a world holds is left out, and a seed then runs again at the next start: no row that
     // a world got wrong keeps it from opening.
     for (const auto& [name, seed] : registry_.seeds_) {
@@ -162,7 +164,7 @@ void Dispatcher::startWorld() {
     db_.compact();
 }
 
-void Dispatcher::chooseZone() {
+void Dispatcher::chooseZone(Call& call) {
     constexpr const char* kZoneSetting = "time_zone";
     const Json kept = db_.row("SELECT value FROM settings WHERE name = ?", {kZoneSetting});
     const std::string keptName = kept.is_null() || !kept.at("value").is_string() ? "" : kept.at("value");
@@ -181,9 +183,52 @@ void Dispatcher::chooseZone() {
         zone_ = Zone::machines();
         return;
     }
-    // A new world; or one made before it kept a zone, whose times were counted in the machine's.
+    // A new world; or one made before it kept a zone, which keeps this one only if its times were counted in it.
     zone_ = namedZone_ ? *namedZone_ : Zone::machines();
+    refuseAnotherZone(call);
     db_.run("REPLACE INTO settings VALUES (?, ?)", {kZoneSetting, zone_.name()});
+}
+
+void Dispatcher::refuseAnotherZone(Call& call) const {
+    std::vector<KeptMidnight> kept;
+    for (const Registry::MidnightReader& read : registry_.midnightReaders_)
+        std::ranges::move(read(call), std::back_inserter(kept));
+    const auto agrees = [&](const Zone& zone) {
+        return std::ranges::all_of(kept, [&](const KeptMidnight& midnight) {
+            return zone.hasMidnightAt(midnight.time, midnight.from, midnight.to);
+        });
+    };
+    if (agrees(zone_)) return;
+    // An offset names no zone, and a laptop's zone travels with its owner: the player names the zone, since one
+    // that counts other midnights would publish the ended periods again and lose the running ones' scores.
+    const Time latest = std::ranges::max(kept, {}, &KeptMidnight::time).time;
+    const std::string which = namedZone_ ? "the zone that --time-zone names" : "this machine's zone";
+    const std::string counts =
+        fmt::format("{}, {}, counts them at {}", zone_.name(), which, offsetText(zone_.offsetAt(latest)));
+    std::vector<std::string> places = Zone::placesWhere(agrees);
+    if (places.empty()) {
+        // Counted in more than one zone, as an earlier release did under each machine's: the player's word is taken.
+        if (namedZone_) {
+            log::warn("No zone keeps every midnight of this world; it keeps {}, as --time-zone names it.",
+                      zone_.name());
+            return;
+        }
+        throw std::runtime_error(fmt::format(
+            "This world's days were counted in more than one zone, and {}. Start it with --time-zone (or TZ) "
+            "naming the zone it was lived in last. Nothing was changed.",
+            counts));
+    }
+    constexpr std::size_t kNamed = 12;
+    const std::string offset = offsetText(Zone::named(places.front())->offsetAt(latest));
+    if (places.size() > kNamed) {
+        places.resize(kNamed);
+        places.emplace_back("another zone of that offset");
+    }
+    throw std::runtime_error(fmt::format(
+        "This world's days were counted at {}, and {}: its published periods would be paid again and the running "
+        "ones' scores lost. Start it in the zone it was lived in, with --time-zone (or TZ) naming it: {}. Nothing "
+        "was changed.",
+        offset, counts, fmt::join(places, ", ")));
 }
 
 Call Dispatcher::begin(const Form& form) {

@@ -59,7 +59,9 @@ private:
     void requireStarted();
     void startWorld();
     /// The zone that the world's days are counted in, as its settings name it, kept there.
-    void chooseZone();
+    void chooseZone(Call& call);
+    /// Refuses to keep `zone_` for a world saved before it kept a zone, whose times were counted in another.
+    void refuseAnotherZone(Call& call) const;
     Answer respond(const Form& form, const std::string& session, const Registry::Handler& work,
                    const std::string& address, const std::string& client, const CommandKey* key = nullptr);
     Answer transact(const Form& form, const std::string& session, const Registry::Handler& work,

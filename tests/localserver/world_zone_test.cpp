@@ -3,6 +3,8 @@
 #include <optional>
 #include <ostream>
 
+#include <gmock/gmock.h>
+
 #include "localserver/core/calendar.h"
 #include "localserver/core/database.h"
 #include "localserver/server_fixture.h"
@@ -71,11 +73,12 @@ Week harvestWeek(Device& device) {
     return {row.at("st_dttm"), row.at("ed_dttm")};
 }
 
-/// The ends under which the player is paid on opening the weekly harvest ranking until nothing more is owed.
-std::vector<std::string> paidEnds(Device& device) {
+/// The ends under which the player is paid on opening a standing ranking's result, the weekly harvest ranking's by
+/// default, until nothing more is owed.
+std::vector<std::string> paidEnds(Device& device, const char* ranking = "11") {
     std::vector<std::string> ends;
     for (int open = 0; open < 12; ++open) {
-        const Json reply = device.send("ranking.result", {{"rid", "11"}, {"invit", "126"}});
+        const Json reply = device.send("ranking.result", {{"rid", ranking}, {"invit", "126"}});
         if (reply.at("receive") != 1) break;
         ends.push_back(reply.at("ranking").at("ed_dttm"));
     }
@@ -239,6 +242,163 @@ TEST(WorldZone, TheOptionsNameTheZoneOfANewWorld) {
     saved.options.timeZone = "Asia/Taipei";
     OpenWorld same(saved);
     EXPECT_EQ(harvestWeek(same.device), week);
+}
+
+/// As the last release left a world: no zone kept, and its published periods known by their ends alone.
+void toLastReleasesSchema(const std::filesystem::path& file) {
+    Database db(file);
+    db.run("DELETE FROM settings WHERE name = 'time_zone'");
+    db.run("DELETE FROM seeds WHERE name IN ('ranking_published_days', 'ranking_published_twice')");
+    db.script(
+        "DROP INDEX ranking_published_by_ranking_special_first_day;"
+        "ALTER TABLE ranking_published DROP COLUMN first_day");
+}
+
+std::int64_t moneyOf(Device& device) {
+    return device.send("user.return").at("user_param").at("money");
+}
+
+/// The player's own score in the running period of a standing ranking.
+std::int64_t ownScore(Device& device, const char* ranking) {
+    const Json rows = device.send("ranking.ranking", {{"rid", ranking}, {"disp", "0"}}).at("result");
+    return rowWith(rows, "user_id", 1001).value("score", std::int64_t{0});
+}
+
+bool hasFirstDays(const std::filesystem::path& file) {
+    const char* sql = "SELECT COUNT(*) FROM pragma_table_info('ranking_published') WHERE name = 'first_day'";
+    return Database(file).number(sql) > 0;
+}
+
+/// A world that the last release kept in Taipei, first opened by this one where the machine or --time-zone names a
+/// zone 13 or 8 hours away: the start is refused with the zone to name, and changes nothing; named, the world opens
+/// in its own days, pays nothing again, and keeps the running week's scores, which it pays once at the week's end.
+TEST(WorldZone, AnOlderWorldOpenedInAnotherZoneIsRefusedUntilItsOwnIsNamed) {
+    SavedWorld saved("zone-moved");
+    Week week;
+    std::int64_t money = 0, score = 0;
+    {
+        const MachineZone taipei("Asia/Taipei");
+        // The Monday after the couples' four weeks to 20 December.
+        saved.options.time = at(2026, 12, 21, 0, 10, 0);
+        {
+            LocalServer server(saved.options);
+            saved.uuid = server.control().preparePlayer("married");
+        }
+        OpenWorld world(saved);
+        ASSERT_FALSE(paidEnds(world.device, "13").empty()) << "the couples' period to 20 December";
+        for (const char* ranking : {"11", "12"}) paidEnds(world.device, ranking);
+        harvest(world);
+        money = moneyOf(world.device);
+        score = ownScore(world.device, "11");
+        week = harvestWeek(world.device);
+        ASSERT_GT(score, 0);
+    }
+    toLastReleasesSchema(saved.file);
+    saved.options.time = *saved.options.time + 2 * kDay;
+
+    struct Move {
+        const char* machine;
+        const char* option;
+    };
+    for (const Move move : {Move{"America/New_York", ""}, Move{"UTC", ""}, Move{"Europe/Berlin", "America/New_York"},
+                            Move{"Asia/Taipei", "UTC"}}) {
+        SCOPED_TRACE(fmt::format("{} {}", move.machine, move.option));
+        const MachineZone machine(move.machine);
+        saved.options.timeZone = move.option;
+        try {
+            LocalServer server(saved.options);
+            ADD_FAILURE() << "started";
+        } catch (const std::runtime_error& refused) {
+            EXPECT_THAT(refused.what(), testing::HasSubstr("Asia/Taipei"));
+            EXPECT_THAT(refused.what(), testing::HasSubstr("--time-zone"));
+            EXPECT_THAT(refused.what(), testing::HasSubstr("UTC+08:00"));
+        }
+        EXPECT_FALSE(hasFirstDays(saved.file)) << "nothing changed";
+        EXPECT_TRUE(Database(saved.file).row("SELECT value FROM settings WHERE name = 'time_zone'").is_null());
+    }
+
+    const MachineZone machine("America/New_York");
+    saved.options.timeZone = "Asia/Taipei";
+    OpenWorld world(saved);
+    for (const char* ranking : {"11", "12", "13"})
+        EXPECT_EQ(paidEnds(world.device, ranking), std::vector<std::string>{});
+    EXPECT_EQ(moneyOf(world.device), money) << "nothing paid again";
+    EXPECT_EQ(harvestWeek(world.device), week);
+    EXPECT_EQ(ownScore(world.device, "11"), score) << "the running week's scores";
+    world.server.control().setTime(*saved.options.time + 5 * kDay);
+    EXPECT_EQ(paidEnds(world.device, "11"), std::vector<std::string>{"2026-12-27 23:59:59"}) << "the week, once";
+    EXPECT_EQ(world.device.send("ranking.result", {{"rid", "11"}}).at("result").at("score"), score);
+}
+
+/// The last release, run in New York across 14 March 2027, published ranking 12's week of the change twice, an hour
+/// apart (at midnight and at one), and owed prizes for both. A player owed three for two weeks is paid two, the
+/// better place's for that week; one paid the first already, whose kept score won it, is paid no other; one owed only
+/// the second is paid it.
+TEST(WorldZone, AWeekPublishedTwiceAcrossSummerTimeIsPaidOnce) {
+    const MachineZone machine("America/New_York");
+    SavedWorld saved("zone-twice");
+    saved.options.time = at(2027, 3, 17, 0, 10, 0);
+    std::vector<std::string> uuids;
+    {
+        LocalServer server(saved.options);
+        for (int player = 0; player < 3; ++player) uuids.push_back(server.control().preparePlayer("farmer"));
+    }
+    saved.uuid = uuids.front();
+    std::int64_t score = 0;
+    {
+        OpenWorld world(saved);
+        score = ownScore(world.device, "12");
+        ASSERT_GT(score, 0) << "the neighbours have dropped in this week";
+    }
+    struct Published {
+        std::int64_t start, end;
+    };
+    const std::int64_t eastern = at(2027, 3, 8, 0, 0, 0);
+    const Published before{at(2027, 3, 1, 0, 0, 0), eastern - 1},
+        midnight{eastern - 3600, at(2027, 3, 15, 0, 0, 0) - 1}, one{eastern, at(2027, 3, 15, 0, 1, 0) - 1};
+    struct Owed {
+        int user;
+        Published week;
+        int rank;
+    };
+    const Owed owed[] = {{1001, before, 30}, {1001, midnight, 40}, {1001, one, 20}, {1002, one, 25}, {1003, one, 35}};
+    {
+        Database db(saved.file);
+        db.run("DELETE FROM ranking_published WHERE ranking = 12");
+        db.run("DELETE FROM ranking_prizes WHERE ranking = 12");
+        for (const Published& week : {before, midnight, one})
+            db.run("INSERT INTO ranking_published (ranking, special, ed, top_score) VALUES (12, 0, ?, 90)", {week.end});
+        for (const Owed& prize : owed) {
+            db.run("INSERT INTO ranking_prizes VALUES (?, 0, 12, ?, ?, ?, 9, '每週人氣王', ?)",
+                   {prize.user, prize.week.start, prize.week.end, prize.rank,
+                    R"([{"item_kind":4,"item_id":0,"item_num":1000}])"});
+        }
+        // 1002 won the week published at midnight, and was paid it before the other came out.
+        db.run("INSERT INTO ranking_scores VALUES (12, ?, 1002, 100000)", {midnight.start});
+    }
+    toLastReleasesSchema(saved.file);
+    saved.options.time = *saved.options.time + 60;
+    OpenWorld world(saved);
+    struct Paid {
+        int user;
+        std::vector<std::string> ends;
+    };
+    const Paid paid[] = {
+        {1001, {"2027-03-07 23:59:59", "2027-03-15 00:59:59"}}, {1002, {}}, {1003, {"2027-03-15 00:59:59"}}};
+    for (const Paid& player : paid) {
+        SCOPED_TRACE(player.user);
+        std::optional<Device> other;
+        if (player.user != 1001) {
+            other.emplace(world.server.port());
+            other->uuid = uuids.at(player.user - 1001);
+            other->login();
+        }
+        Device& device = other ? *other : world.device;
+        const std::int64_t money = moneyOf(device);
+        EXPECT_EQ(paidEnds(device, "12"), player.ends);
+        EXPECT_EQ(moneyOf(device) - money, 1000 * std::ssize(player.ends));
+    }
+    EXPECT_EQ(ownScore(world.device, "12"), score) << "the running week's scores";
 }
 
 } // namespace

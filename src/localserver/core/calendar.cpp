@@ -2,8 +2,15 @@
 
 #include <fmt/chrono.h>
 #include <unicode/basictz.h>
+#include <unicode/locid.h>
+#include <unicode/strenum.h>
 #include <unicode/timezone.h>
+#include <unicode/tznames.h>
+#include <unicode/tzrule.h>
+#include <unicode/tztrans.h>
 #include <unicode/ucal.h>
+
+#include <algorithm>
 
 namespace grelo::server {
 
@@ -26,6 +33,10 @@ std::string utf8(const icu::UnicodeString& text) {
 
 Time floorDiv(Time a, Time b) {
     return a / b - (a % b < 0 ? 1 : 0);
+}
+
+Time floorMod(Time a, Time b) {
+    return a - floorDiv(a, b) * b;
 }
 
 template <typename Read>
@@ -91,6 +102,45 @@ Time Zone::startOfDay(int day) const {
     return local - (U_SUCCESS(status) ? (raw + dst) / 1000 : 0);
 }
 
+bool Zone::hasMidnightAt(Time time, Time from, Time to) const {
+    const auto midnightIn = [&](int offset) { return floorMod(time + offset, kDay) == 0; };
+    if (midnightIn(offsetAt(from))) return true;
+    icu::TimeZoneTransition transition;
+    UDate base = static_cast<double>(from) * kMillis;
+    // No zone has changed its offset a thousand times in the span of one world.
+    for (int change = 0; change < 1000 && rules_->zone->getNextTransition(base, false, transition); ++change) {
+        if (transition.getTime() > static_cast<double>(to) * kMillis) break;
+        if (const icu::TimeZoneRule* rule = transition.getTo();
+            rule != nullptr && midnightIn((rule->getRawOffset() + rule->getDSTSavings()) / 1000))
+            return true;
+        base = transition.getTime();
+    }
+    return false;
+}
+
+std::vector<std::string> Zone::placesWhere(const std::function<bool(const Zone&)>& test) {
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::StringEnumeration> ids(
+        icu::TimeZone::createTimeZoneIDEnumeration(UCAL_ZONE_TYPE_CANONICAL_LOCATION, nullptr, nullptr, status));
+    const std::unique_ptr<icu::TimeZoneNames> names(icu::TimeZoneNames::createInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status)) return {};
+    const UDate now = static_cast<double>(std::time(nullptr)) * kMillis;
+    std::vector<std::string> all, standing;
+    while (const icu::UnicodeString* id = ids->snext(status)) {
+        const std::optional<Zone> zone = named(utf8(*id));
+        if (!zone || !test(*zone)) continue;
+        all.push_back(zone->name());
+        icu::UnicodeString metazone, reference;
+        names->getMetaZoneID(*id, now, metazone);
+        if (metazone.isEmpty()) continue;
+        names->getReferenceZoneID(metazone, "001", reference);
+        if (reference == *id) standing.push_back(zone->name());
+    }
+    std::vector<std::string>& found = standing.empty() ? all : standing;
+    std::ranges::sort(found);
+    return found;
+}
+
 ZoneScope::ZoneScope(const Zone& zone) : previous_(current) {
     current = &zone;
 }
@@ -138,6 +188,23 @@ Time endOfDay(Time time) {
 
 Time daysLater(Time time, int days) {
     return time + startOfDay(dayOf(time) + days) - midnightOf(time);
+}
+
+std::optional<int> dayOfKeptMidnight(Time time) {
+    constexpr Time kQuarter = 15 * kMinute, kWest = -12 * kHour, kEast = 14 * kHour;
+    const Time east = floorMod(-time, kDay);
+    if (east % kQuarter != 0) return std::nullopt;
+    Time offset = east <= kEast ? east : east - kDay;
+    if (const Time west = east - kDay; east <= kEast && west >= kWest) {
+        const Time own = inZone([&](const Zone& zone) { return zone.offsetAt(time); });
+        if (std::abs(west - own) < std::abs(east - own)) offset = west;
+    }
+    return static_cast<int>(floorDiv(time + offset, kDay));
+}
+
+std::string offsetText(int seconds) {
+    const int minutes = std::abs(seconds) / kMinute;
+    return fmt::format("UTC{}{:02}:{:02}", seconds < 0 ? '-' : '+', minutes / 60, minutes % 60);
 }
 
 int nearestDay(Time time) {

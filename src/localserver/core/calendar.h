@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace grelo::server {
 
@@ -28,6 +30,13 @@ public:
     int offsetAt(Time time) const;
     /// The first moment of the local day: its midnight, or the moment the clocks jump to where a change skips it.
     Time startOfDay(int day) const;
+    /// Whether `time` is a local midnight in one of the offsets that the zone has from `from` to `to`: an earlier
+    /// release counted each midnight in the offset of the moment it counted it.
+    bool hasMidnightAt(Time time, Time from, Time to) const;
+
+    /// The zones of places that pass `test`, by name; those that a region's name stands for ("Asia/Taipei" for
+    /// Taipei time) where any do.
+    static std::vector<std::string> placesWhere(const std::function<bool(const Zone&)>& test);
 
 private:
     struct Rules;
@@ -78,6 +87,12 @@ Time midnightOf(Time time);
 Time endOfDay(Time time);
 /// The same time of day, `days` calendar days on.
 Time daysLater(Time time, int days);
+/// The local day of which an older world kept `time` as the midnight, in the offset that makes it one: a whole
+/// quarter of an hour from 12 hours west to 14 east, the nearer the zone's own where two do. None for a time that
+/// no offset makes a midnight.
+std::optional<int> dayOfKeptMidnight(Time time);
+/// "UTC+08:00".
+std::string offsetText(int seconds);
 /// The day whose start lies nearest: a period's first day from its start as an older world kept it, in whatever
 /// offset it was counted then.
 int nearestDay(Time time);

@@ -54,6 +54,14 @@ struct Deed {
     int subject = 0;
 };
 
+/// A moment that a world saved before it kept a zone holds as a local midnight of the zone it was lived in, counted in
+/// the offset of some moment from `from` to `to`.
+struct KeptMidnight {
+    Time time;
+    Time from;
+    Time to;
+};
+
 /// The answer to a GET.
 struct Resource {
     std::string type;
@@ -78,6 +86,7 @@ public:
     using Listener = std::function<void(Call&, const Deed&)>;
     using Preparer = std::function<void(Call&, Preset)>;
     using FarmExtension = std::function<void(Call&, const Farm&, Json& block)>;
+    using MidnightReader = std::function<std::vector<KeptMidnight>(Call&)>;
 
     /// "CREATE TABLE IF NOT EXISTS" statements, run at every start.
     void tables(const char* sql) { schema_.push_back(sql); }
@@ -96,6 +105,9 @@ public:
     void seed(std::string name, Handler handler) { seeds_.emplace_back(std::move(name), std::move(handler)); }
     /// Runs at every start, after the seeds.
     void onStart(Handler handler) { starters_.push_back(std::move(handler)); }
+    /// The latest midnights that a world saved before it kept a zone holds, by which its first start tells whether
+    /// the zone it starts in is the one the world was lived in.
+    void keptMidnights(MidnightReader reader) { midnightReaders_.push_back(std::move(reader)); }
 
     void command(const std::string& name, Handler handler, Access access = Access::Player);
     /// Runs before every command, and may refuse it. What it writes is the world's upkeep, the same whichever command
@@ -169,6 +181,7 @@ private:
     std::vector<Index> indexes_;
     std::vector<std::pair<std::string, Handler>> seeds_;
     std::vector<Handler> starters_;
+    std::vector<MidnightReader> midnightReaders_;
     std::map<std::string, Command> commands_;
     std::vector<Handler> clockwork_;
     std::vector<Handler> guards_;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <set>
+
+#include "engine/base/log.h"
 
 #include "localserver/core/registry.h"
 #include "localserver/modules/gift_box.h"
@@ -201,16 +205,120 @@ void publish(Call& call, const Ranking& ranking, Time start, Time end) {
     }
 }
 
-/// A world saved before its periods were known by their first days knew them by their ends.
+/// The last day of a period that an older world published as ending at `end`, in the offset it counted that end in,
+/// whatever zone it starts in now. A contest's period may end at any time, when its couple parts.
+int keptLastDay(const Ranking& ranking, Time end) {
+    if (ranking.contestId >= 0) return lastDayOf(end);
+    return dayOfKeptMidnight(end + 1).value_or(nearestDay(end + 1)) - 1;
+}
+
+/// A world saved before its periods were known by their first days knew them by their ends, each the moment before a
+/// midnight of the zone it was lived in.
 void namePublishedDays(Call& call) {
+    // Where the offset that makes an end's next moment a midnight is plain (not 12 to 14 hours east, which is 10 to 12
+    // west too), a standing ranking's first days are named in one statement: a world may hold many.
+    static const std::string kPlain = [] {
+        constexpr const char* kEast = "(((-1 - ed) % 86400 + 86400) % 86400)";
+        return fmt::format(
+            "UPDATE ranking_published SET first_day = (ed + 1 + IIF({0} > 50400, {0} - 86400, {0})) / 86400 - ? "
+            "WHERE ranking = ? AND special = 0 AND first_day IS NULL AND {0} % 900 = 0 AND {0} NOT BETWEEN 43200 AND "
+            "50400",
+            kEast);
+    }();
     for (const Ranking& ranking : rankings(call)) {
         const bool special = isSpecial(ranking);
+        if (!special) call.db.run(kPlain.c_str(), {daysOf(ranking), ranking.id});
         for (const Json& row :
              call.db.rows("SELECT ed FROM ranking_published WHERE ranking = ? AND special = ? AND first_day IS NULL",
                           {ranking.id, special})) {
             const Time end = row.at("ed");
+            const bool present = special && (end == ranking.end || end == ranking.previousEnd);
+            const int first =
+                present ? nearestDay(periodStart(ranking, end)) : keptLastDay(ranking, end) + 1 - daysOf(ranking);
             call.db.run("UPDATE ranking_published SET first_day = ? WHERE ranking = ? AND special = ? AND ed = ?",
-                        {nearestDay(periodStart(ranking, end)), ranking.id, special, end});
+                        {first, ranking.id, special, end});
+        }
+    }
+}
+
+/// The players owed a prize for one of the `ends` of a period published more than once, who were paid one for
+/// another already: its standings, counted again from its kept scores as the earlier release counted them, gave them
+/// a prize that ended before those still owed. A ranking read as it stands kept nothing to count again.
+std::set<UserId> paidForAnother(Call& call, const Ranking& ranking, const std::vector<Time>& ends,
+                                const std::map<UserId, std::vector<std::pair<int, Time>>>& owed) {
+    std::set<UserId> paid;
+    if (ranking.contestId >= 0 || readAsItStands(call, ranking)) return paid;
+    for (const Time end : ends) {
+        // That release counted a period back from its end in days of 24 hours.
+        const Time start = end + 1 - Time{daysOf(ranking)} * kDay;
+        for (const Standing& standing : Standings(call, ranking, start, end, end).all()) {
+            if (prizesFor(ranking, standing.rank).empty()) break;
+            for (const UserId member : standingMembers(call, ranking, standing.entrant)) {
+                // Prizes were paid oldest first, so only one that ended before all those still owed was.
+                const auto held = owed.find(member);
+                if (held != owed.end() &&
+                    std::ranges::all_of(held->second, [&](const auto& prize) { return -prize.second > end; }))
+                    paid.insert(member);
+            }
+        }
+    }
+    return paid;
+}
+
+/// Where summer time changed within a period, an earlier release could publish it twice, ending an hour apart, and
+/// owe its prizes twice: each player is owed one for it, the best place's.
+void payTwicePublishedOnce(Call& call) {
+    for (const Ranking& ranking : rankings(call)) {
+        const bool special = isSpecial(ranking);
+        std::vector<std::vector<Time>> overlaps;
+        int last = std::numeric_limits<int>::min();
+        // Only a period whose first day lies within a period's length of the one before it may overlap it: the first
+        // days alone are read of them all, and the rows only of those.
+        const std::vector<int> firstDays = call.db.numbers(
+            "SELECT first_day FROM ranking_published WHERE ranking = ? AND special = ? AND first_day IS NOT NULL "
+            "ORDER BY first_day",
+            {ranking.id, special});
+        const int length = std::max(daysOf(ranking), 1);
+        for (std::size_t next = 1; next < firstDays.size(); ++next) {
+            if (firstDays[next] - firstDays[next - 1] >= length) continue;
+            std::size_t end = next;
+            while (end + 1 < firstDays.size() && firstDays[end + 1] - firstDays[end] < length) ++end;
+            for (const Json& row : call.db.rows("SELECT ed, first_day FROM ranking_published WHERE ranking = ? AND "
+                                                "special = ? AND first_day BETWEEN ? AND ? ORDER BY first_day",
+                                                {ranking.id, special, firstDays[next - 1], firstDays[end]})) {
+                const Time ended = row.at("ed");
+                if (row.at("first_day").get<int>() > last) overlaps.emplace_back();
+                overlaps.back().push_back(ended);
+                last = std::max(last, keptLastDay(ranking, ended));
+            }
+            last = std::numeric_limits<int>::min();
+            next = end;
+        }
+        for (const std::vector<Time>& ends : overlaps) {
+            if (ends.size() < 2) continue;
+            // Per player, the prizes owed for the one period: the best place first, the latest end of equal ones.
+            std::map<UserId, std::vector<std::pair<int, Time>>> owed;
+            for (const Time end : ends) {
+                for (const Json& prize :
+                     call.db.rows("SELECT user, rank FROM ranking_prizes WHERE ranking = ? AND special = ? AND ed = ?",
+                                  {ranking.id, special, end}))
+                    owed[prize.at("user").get<UserId>()].emplace_back(prize.at("rank").get<int>(), -end);
+            }
+            const std::set<UserId> paid = paidForAnother(call, ranking, ends, owed);
+            int dropped = 0;
+            for (auto& [user, prizes] : owed) {
+                std::ranges::sort(prizes);
+                const auto kept = paid.contains(user) ? prizes.begin() : prizes.begin() + 1;
+                for (auto prize = kept; prize < prizes.end(); ++prize, ++dropped)
+                    call.db.run("DELETE FROM ranking_prizes WHERE user = ? AND special = ? AND ranking = ? AND ed = ?",
+                                {user, special, ranking.id, -prize->second});
+            }
+            std::vector<std::string> endTexts;
+            for (const Time end : ends) endTexts.push_back(formatTime(end));
+            log::info(
+                "Ranking {} published one period {} times, ending at {}: {} of the prizes owed for it are "
+                "dropped, owed to a player owed another or paid one already; {} players are owed one.",
+                ranking.id, ends.size(), fmt::join(endTexts, ", "), dropped, owed.size() - paid.size());
         }
     }
 }
@@ -232,6 +340,30 @@ void keepOwedPrizes(Call& call) {
     }
 }
 
+/// The latest midnights of a world saved before it kept a zone: the one after each standing ranking's last
+/// published period, counted at its end or at a start since (or, for a period counted on from an earlier one, up to
+/// a year before), and the start of each period not published yet, counted within it.
+std::vector<KeptMidnight> keptMidnights(Call& call) {
+    constexpr Time kYear = 366 * Time{kDay};
+    std::vector<KeptMidnight> kept;
+    for (const Ranking& ranking : rankings(call)) {
+        const Time written =
+            call.db.number("SELECT IFNULL(MAX(ed), 0) FROM ranking_published WHERE ranking = ? AND special = ?",
+                           {ranking.id, isSpecial(ranking)});
+        if (written > 0 && !isSpecial(ranking)) kept.push_back({written + 1, written + 1 - kYear, call.now});
+        // A contest's scores are kept by the contest, whose periods are its own.
+        for (Time after = written - kDay / 2;;) {
+            const Json next = call.db.row(
+                "SELECT period FROM ranking_scores WHERE ranking = ? AND period > ? ORDER BY period LIMIT 1",
+                {ranking.id, after});
+            if (next.is_null()) break;
+            after = next.at("period");
+            kept.push_back({after, after, std::max(after, call.now)});
+        }
+    }
+    return kept;
+}
+
 void result(Call& call) {
     enum { kNotOut = 2 };
     const Ranking ranking = namedRanking(call);
@@ -246,9 +378,10 @@ void result(Call& call) {
         period = std::pair{owed.at("st").get<Time>(), owed.at("ed").get<Time>()};
     } else if ((period = publishedPeriod(ranking, call.now))) {
         // Its end as it was written, which a world may have counted in another offset then.
-        const Json written =
-            call.db.row("SELECT ed FROM ranking_published WHERE ranking = ? AND special = ? AND first_day = ?",
-                        {ranking.id, special, nearestDay(period->first)});
+        const Json written = call.db.row(
+            "SELECT ed FROM ranking_published WHERE ranking = ? AND special = ? AND first_day = ? "
+            "ORDER BY ed DESC LIMIT 1",
+            {ranking.id, special, nearestDay(period->first)});
         if (!written.is_null()) period->second = written.at("ed");
     }
     require(period.has_value(), kNotOut);
@@ -408,6 +541,8 @@ void addRankingResultModule(Registry& registry) {
     registry.column("ranking_published", "first_day", "INTEGER");
     registry.index("ranking_published", "ranking, special, first_day");
     registry.seed("ranking_published_days", namePublishedDays);
+    registry.seed("ranking_published_twice", payTwicePublishedOnce);
+    registry.keptMidnights(keptMidnights);
     registry.seed("ranking_results", seedResults);
     registry.index("ranking_prizes", "ranking, special, ed");
     registry.seed("ranking_prizes", keepOwedPrizes);
