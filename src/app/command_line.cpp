@@ -38,6 +38,10 @@ std::optional<CommandLine> CommandLine::parse(Program program, int argc, const c
     app.add_option("--content-server", line.game.contentServer, "Download packages from here")->type_name("URL");
     app.add_option("--data-dir", line.game.dataDir, "Keep data, cache and pictures in this folder")->type_name("DIR");
     app.add_option("--size", size, "The size in pixels; 1136x640 unless given")->type_name("WxH");
+    app.add_option("--time-zone", line.game.timeZone,
+                   "The zone the local server's new world counts its days in, such as Asia/Taipei; by default the "
+                   "machine's. A world keeps its zone")
+        ->type_name("ZONE");
     if (driver) {
         app.add_option("--out", line.outDir, "Write screenshots into this folder")->type_name("DIR");
         app.add_option("script", line.script, "The journey; standard input unless given")->type_name("FILE");

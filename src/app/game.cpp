@@ -107,7 +107,7 @@ void Game::provideSettings() {
 }
 
 void Game::startLocalServer() {
-    server::ServerOptions options{.contentDir = home_ / "content"};
+    server::ServerOptions options{.contentDir = home_ / "content", .timeZone = options_.timeZone};
     // One game's own server: a player may start afresh on a new device as often as they like, as the monkey does.
     options.registrationsPerAddress = 0;
     options.devicesPerAddress = 0;

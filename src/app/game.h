@@ -29,6 +29,8 @@ struct GameOptions {
     std::optional<Clock::Time> headlessFrom;
     /// Whether the local server saves its world in the data folder.
     bool keepServerData = true;
+    /// The zone the local server's new world counts its days in; the machine's when empty.
+    std::string timeZone;
     /// Builds the root and loads the first scene. Without it the world has its services and nothing else.
     std::function<void()> start;
 };

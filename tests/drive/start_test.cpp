@@ -23,6 +23,13 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
 
 using Starting = GameTest;
 
+TEST_F(Starting, TheLocalServerCountsDaysInTheZoneTheGameIsGiven) {
+    EXPECT_EQ(parse({"--time-zone", "Asia/Taipei"})->game.timeZone, "Asia/Taipei");
+    EXPECT_THAT([&] { launch({.timeZone = "Nowhere/Else"}); },
+                testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("No time zone is called Nowhere/Else")));
+    EXPECT_FALSE(hasWorld());
+}
+
 TEST_F(Starting, OnlyALoopbackServerGetsSecretsInTheClear) {
     launchEmpty();
     EXPECT_THAT(appSettings().serverRoot(true), testing::StartsWith("http://127.0.0.1:"));
