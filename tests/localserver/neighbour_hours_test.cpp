@@ -142,5 +142,18 @@ TEST(NeighbourHours, ANeighbourAnswersAProposalWhoeverComesAndHoweverLate) {
     }
 }
 
+/// The two neighbours marry two days after the world's first player came, at the first command then, be it one
+/// without a session.
+TEST(NeighbourHours, TheNeighboursWeddingFallsDueAtTheWorldsTime) {
+    Town town(1);
+    const std::int64_t due = town.now() + 2 * kDay + kMinute;
+    town.turnTo(due);
+    town.sendWithoutSession("data.get_dl_list");
+    town.turnTo(due + kHour);
+    const Json bride = rowWith(town.send(1001, "friend.list").at("friends"), "user_id", 42);
+    ASSERT_FALSE(bride.is_null()) << "a friend of every newcomer";
+    EXPECT_EQ(bride.at("couple_st_dttm"), formatTime(due));
+}
+
 } // namespace
 } // namespace grelo::server
