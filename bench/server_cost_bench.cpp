@@ -93,6 +93,8 @@ public:
 
     Client& player() { return *player_; }
     LocalServer& server() { return *server_; }
+    /// Moves the server's clock on by `seconds`.
+    void turn(std::int64_t seconds) { server_->control().setTime(*options_.time += seconds); }
     /// Another prepared player, logged in.
     std::unique_ptr<Client> newPlayer() {
         auto client = std::make_unique<Client>(server_->port());
@@ -232,6 +234,32 @@ void BM_EntrantsVoters(benchmark::State& state) {
     const std::string sort = std::to_string(state.range(0));
     for (auto _ : state) {
         check(state, world->player().send("contest.get_voter", {{"id", "201"}, {"p", "0"}, {"sort_kind", sort}}));
+    }
+}
+
+/// A command that plays the 48 hours that have gone by since the last, with `players` more players entered in the
+/// singles' contest and their couples in the couples'. The periods are held open, so that none of them ends on the way.
+void BM_FortyEightHours(benchmark::State& state) {
+    static std::map<int, std::unique_ptr<World>> worlds;
+    const int players = static_cast<int>(state.range(0));
+    auto& world = worlds[players];
+    if (!world) {
+        world = std::make_unique<World>(fmt::format("hours-{}", players), [players](Database& db) {
+            addPlayers(db, players);
+            db.run("INSERT OR IGNORE INTO contest_entries SELECT 201, id, 0 FROM users WHERE id > 100000");
+            db.run("INSERT OR IGNORE INTO contest_entries SELECT 202, id, 0 FROM couples WHERE husband > 100000");
+            db.run("INSERT OR IGNORE INTO contest_entries VALUES (201, 1001, 0)");
+        });
+        world->player().send("user.return");
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        world->turn(48 * 3600);
+        for (const char* contest : {"201", "202", "203", "204"}) {
+            world->server().control().set("avatar_contest", {contest, "running"});
+        }
+        state.ResumeTiming();
+        check(state, world->player().send("user.return"));
     }
 }
 
@@ -444,6 +472,7 @@ BENCHMARK(BM_OwnBoard)->Arg(40)->Arg(40'000)->UseRealTime()->Unit(benchmark::kMi
 BENCHMARK(BM_OwnBoardsOldestPage)->Arg(40)->Arg(40'000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FriendListBesideTheBoard)->Arg(40)->Arg(40'000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FarmContestLeaders)->Arg(20)->Arg(100'000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FortyEightHours)->Arg(0)->Arg(10'000)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntrantsVoters)->ArgsProduct({{0, 1}, {30, 100'000}})->UseRealTime()->Unit(benchmark::kMillisecond);
 // 0 a megabyte that nothing reads, 1 small objects behind a mark, 2 deep nesting, 3 quoted text.
 BENCHMARK(BM_LargeForm)->DenseRange(0, 3)->UseRealTime()->Unit(benchmark::kMillisecond);

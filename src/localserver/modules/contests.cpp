@@ -349,7 +349,36 @@ void plainYell(Call& call, int contest, int entrant, const std::vector<UserId>& 
 
 // The neighbours
 
-/// Each hour of the server clock one neighbour yells, for another entrant or now and then for the player.
+/// An entrant as the neighbours' hours see it: when it entered, and whether it is a player or a couple with one.
+struct HourEntrant {
+    int id;
+    Time since;
+    bool players;
+    std::pair<Time, int> order() const { return {since, id}; }
+};
+
+/// The entrants in the list's order, once for all the hours that a command plays.
+std::vector<HourEntrant> hourEntrants(Call& call, const AvatarContest& contest) {
+    const Json rows = call.db.rows(
+        contest.unit == ContestUnit::Couple
+            ? "SELECT e.entrant AS entrant, e.since AS since, IFNULL(c.husband >= ?2 OR c.wife >= ?2, 0) AS players "
+              "FROM contest_entries e LEFT JOIN couples c ON c.id = e.entrant WHERE e.contest = ?1 "
+              "ORDER BY e.since, e.entrant"
+            : "SELECT entrant, since, entrant >= ?2 AS players FROM contest_entries WHERE contest = ?1 "
+              "ORDER BY since, entrant",
+        {contest.id, kFirstPlayerId});
+    std::vector<HourEntrant> entrants;
+    entrants.reserve(rows.size());
+    for (const Json& row : rows) {
+        entrants.push_back({row.at("entrant"), row.at("since"), row.at("players") != 0});
+    }
+    return entrants;
+}
+
+/// Each hour of the server clock one neighbour yells, for another entrant or now and then for the players. What an
+/// hour gives is the world's, whichever command plays it: the players' yells, every third hour's and those that the
+/// turn of the list gives a player, go round the players' entrants that had entered by that hour, one after the
+/// other, so that players who play alike get alike.
 void playNeighbours(Call& call) {
     const Time last = call.db.number("SELECT last FROM contest_clock");
     const Time hours = std::min<Time>((call.now - last) / kHour, 48);
@@ -361,25 +390,49 @@ void playNeighbours(Call& call) {
     const std::vector<int> neighbours =
         call.db.numbers("SELECT id FROM users WHERE id < ? ORDER BY id", {kFirstPlayerId});
     if (neighbours.empty()) return;
-    for (Time h = 1; h <= hours; ++h) {
-        const Time hour = (last / kHour) + h;
-        for (const AvatarContest& contest : kAvatarContests) {
-            if (!contestPeriod(call, contest.id).runs(last + h * kHour)) continue;
+    for (const AvatarContest& contest : kAvatarContests) {
+        const ContestPeriod period = contestPeriod(call, contest.id);
+        if (period.finish <= last + kHour || period.start > last + hours * kHour) continue;
+        std::vector<HourEntrant> all = hourEntrants(call, contest);
+        const std::int64_t turnBefore =
+            call.db.number("SELECT turn FROM contest_turns WHERE contest = ?", {contest.id});
+        std::int64_t turn = turnBefore;
+        std::vector<int> entrants;
+        std::vector<int> players;
+        for (Time h = 1; h <= hours; ++h) {
+            const Time hour = (last / kHour) + h;
+            const Time at = last + h * kHour;
+            if (!period.runs(at)) continue;
             // Once a day a neighbour who has stayed out enters after all.
             if (hour % 24 == 5 && contest.unit == ContestUnit::Single) {
                 const auto late = std::ranges::find_if(
                     neighbours, [&](int neighbour) { return !hasEntered(call, contest.id, neighbour); });
-                if (late != neighbours.end()) enterContest(call, contest.id, *late);
+                if (late != neighbours.end()) {
+                    enterContest(call, contest.id, *late);
+                    const HourEntrant entered{*late, call.now, false};
+                    all.insert(std::ranges::upper_bound(all, entered.order(), std::less{}, &HourEntrant::order),
+                               entered);
+                }
             }
-            const std::vector<int> entrants = entrantsBy(call, contest.id, Disp::All);
+            // A player's entry made after the hour takes no part in it.
+            entrants.clear();
+            players.clear();
+            for (const HourEntrant& entrant : all) {
+                if (entrant.players && entrant.since > at) continue;
+                entrants.push_back(entrant.id);
+                if (entrant.players) players.push_back(entrant.id);
+            }
             if (entrants.empty()) continue;
             const UserId voter = neighbours[static_cast<std::size_t>(hour * 7 + contest.id) % neighbours.size()];
-            const std::optional<int> player = call.user ? entrantOf(call, contest.id, call.user) : std::nullopt;
-            const bool forPlayer = player && hasEntered(call, contest.id, *player) && hour % 3 == 0;
-            const int entrant =
-                forPlayer ? *player : entrants[static_cast<std::size_t>(hour * 13 + contest.id) % entrants.size()];
+            int entrant = entrants[static_cast<std::size_t>(hour * 13 + contest.id) % entrants.size()];
+            const bool forPlayers =
+                !players.empty() && (hour % 3 == 0 || std::ranges::find(players, entrant) != players.end());
+            if (forPlayers) entrant = players[static_cast<std::size_t>(turn++ % std::ssize(players))];
             const auto members = membersOfEntrant(call, contest.id, entrant);
             if (std::ranges::count(members, voter) == 0) recordYell(call, voter, contest.id, entrant);
+        }
+        if (turn != turnBefore) {
+            call.db.run("INSERT OR REPLACE INTO contest_turns VALUES (?, ?)", {contest.id, turn});
         }
     }
 }
@@ -643,6 +696,8 @@ void addAvatarContestModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS contest_entries (
             contest INTEGER, entrant INTEGER, since INTEGER, PRIMARY KEY (contest, entrant));
         CREATE TABLE IF NOT EXISTS contest_clock (last INTEGER);
+        -- How many of the neighbours' yells have gone round the players' entrants of each contest.
+        CREATE TABLE IF NOT EXISTS contest_turns (contest INTEGER PRIMARY KEY, turn INTEGER);
         CREATE TABLE IF NOT EXISTS contest_voters (
             contest INTEGER, entrant INTEGER, voter INTEGER, yells INTEGER, seen INTEGER,
             PRIMARY KEY (contest, entrant, voter)) WITHOUT ROWID;

@@ -16,6 +16,9 @@ constexpr Time kAnswerWindow = kDay;
 constexpr int kRowsPerPage = 20;
 /// How long a neighbour thinks a proposal over.
 constexpr Time kNeighbourThought = 20 * kMinute;
+/// Answers that one command gives; any more wait for the next.
+constexpr int kMostAnswersAtOnce = 30;
+static_assert(static_cast<int>(ProposalState::Pending) == 1, "proposals_to_neighbours_kept names it");
 
 enum ProposeCode {
     kProposed,
@@ -146,22 +149,37 @@ void replyProposal(Call& call) {
     if (Json levelUp = gainMarriageExp(call, call.user, 100); !levelUp.is_null()) call.reply["klevelup"] = levelUp;
 }
 
-/// The neighbours answer in their own time: a close friend says yes, anyone else no. A single neighbour whose
-/// friendship has grown to twice what a proposal needs proposes to a single player, once.
-void playNeighbours(Call& call) {
-    if (call.user == 0) return;
-    for (const Proposal& proposal : sentBy(call, call.user)) {
-        if (proposal.state != ProposalState::Pending || !isNeighbour(call, proposal.receiver)) continue;
-        if (proposal.sent == 0 || call.now < proposal.sent + kNeighbourThought) continue;
-        const bool close =
-            friendship(call, proposal.receiver, call.user) >= call.content.constant("PROPOSAL_REQUIRED_FRIENDSHIP");
-        if (close && !coupleOf(call, proposal.receiver) && !coupleOf(call, call.user)) {
-            wed(call, call.user, proposal.receiver);
+/// The neighbours answer in their own time, whoever's command comes then: a close friend says yes, anyone else no.
+/// The answer is the proposal's, as it stood when it fell due, so that it is the same whether its proposer, another
+/// player or a command without a session comes first, and however late.
+void neighboursAnswer(Call& call) {
+    const Json due = call.db.rows(
+        "SELECT sender, receiver, sent FROM proposals_to_neighbours WHERE sent <= ? ORDER BY sent, sender LIMIT ?",
+        {call.now - kNeighbourThought, kMostAnswersAtOnce});
+    for (const Json& row : due) {
+        const UserId sender = row.at("sender");
+        const UserId receiver = row.at("receiver");
+        call.db.run("DELETE FROM proposals_to_neighbours WHERE sender = ? AND receiver = ?", {sender, receiver});
+        // Cancelled, answered or sent again since.
+        const Json proposal =
+            call.db.row("SELECT status, sent FROM proposals WHERE sender = ? AND receiver = ?", {sender, receiver});
+        if (proposal.is_null() || proposal.at("status") != static_cast<int>(ProposalState::Pending) ||
+            proposal.at("sent") != row.at("sent"))
+            continue;
+        const bool close = friendship(call, receiver, sender) >= call.content.constant("PROPOSAL_REQUIRED_FRIENDSHIP");
+        if (close && !coupleOf(call, receiver) && !coupleOf(call, sender)) {
+            wed(call, sender, receiver);
         } else {
             call.db.run("UPDATE proposals SET status = ? WHERE sender = ? AND receiver = ?",
-                        {static_cast<int>(ProposalState::Declined), call.user, proposal.receiver});
+                        {static_cast<int>(ProposalState::Declined), sender, receiver});
         }
     }
+}
+
+/// A single neighbour whose friendship with the caller has grown to twice what a proposal needs proposes to the
+/// caller, once: the friendship is the caller's own, and the caller is the one who sees it.
+void neighboursPropose(Call& call) {
+    if (call.user == 0) return;
     if (coupleOf(call, call.user) || coolingDown(call, call.user) || !pendingProposalsTo(call, call.user).empty() ||
         isPending(latestProposalFrom(call, call.user))) {
         return;
@@ -174,6 +192,19 @@ void playNeighbours(Call& call) {
                     {suitor, call.user, call.now + kAnswerWindow, call.now});
         return;
     }
+}
+
+void playNeighbours(Call& call) {
+    neighboursAnswer(call);
+    neighboursPropose(call);
+}
+
+/// A world saved before the neighbours' proposals were kept apart finds, once, those that wait for an answer.
+void findProposalsToNeighbours(Call& call) {
+    call.db.run(
+        "INSERT OR REPLACE INTO proposals_to_neighbours SELECT p.sender, p.receiver, p.sent FROM proposals p "
+        "WHERE p.status = ? AND p.sent > 0 AND NOT EXISTS (SELECT 1 FROM devices d WHERE d.user = p.receiver)",
+        {ProposalState::Pending});
 }
 
 /// One who proposed or was proposed to, with the proposal's state and deadline.
@@ -306,7 +337,15 @@ void addProposalModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS proposals (
             sender INTEGER, receiver INTEGER, expiry INTEGER, status INTEGER, sent INTEGER,
             PRIMARY KEY (sender, receiver));
-        CREATE TABLE IF NOT EXISTS divorce_times (user INTEGER PRIMARY KEY, time INTEGER))");
+        CREATE TABLE IF NOT EXISTS divorce_times (user INTEGER PRIMARY KEY, time INTEGER);
+        -- The proposals that neighbours, the users without a device, have still to answer, by when they were sent:
+        -- the guard before every command reads those that have waited long enough, and no others.
+        CREATE TABLE IF NOT EXISTS proposals_to_neighbours (
+            sender INTEGER, receiver INTEGER, sent INTEGER, PRIMARY KEY (sender, receiver)) WITHOUT ROWID;
+        CREATE TRIGGER IF NOT EXISTS proposals_to_neighbours_kept AFTER INSERT ON proposals
+            WHEN new.status = 1 AND new.sent > 0 AND NOT EXISTS (SELECT 1 FROM devices WHERE user = new.receiver) BEGIN
+            INSERT OR REPLACE INTO proposals_to_neighbours VALUES (new.sender, new.receiver, new.sent);
+        END)");
     // The proposals waiting for a player, or lapsed, among all that everyone has sent them, by their deadline, so
     // that those that lapsed unseen are not read: a neighbour's, which nobody lists, would be every one it was ever
     // sent. It stands for the indexes by receiver, and by receiver and state, that worlds saved before had.
@@ -314,6 +353,8 @@ void addProposalModule(Registry& registry) {
     registry.seed("proposals_index", [](Call& call) { call.db.script("DROP INDEX IF EXISTS proposals_by_receiver"); });
     registry.seed("proposals_by_deadline",
                   [](Call& call) { call.db.script("DROP INDEX IF EXISTS proposals_by_receiver_status"); });
+    registry.index("proposals_to_neighbours", "sent");
+    registry.seed("proposals_to_neighbours", findProposalsToNeighbours);
     registry.guard(playNeighbours);
     registry.listen(endProposalsOfNewlyweds);
     registry.command("friend.propose", propose);

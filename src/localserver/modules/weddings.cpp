@@ -9,7 +9,8 @@
 namespace grelo::server {
 namespace {
 
-/// Two welcoming neighbours marry two days after a player has come, so that every player sees one wedding.
+/// Two welcoming neighbours marry two days after the world's first player came, so that every player sees one
+/// wedding.
 constexpr UserId kGroom = 77;
 constexpr UserId kBride = 42;
 constexpr Time kNeighbourWeddingDelay = 2 * kDay;
@@ -32,8 +33,14 @@ Json noticeOf(Call& call, const Couple& couple) {
 }
 
 void marryNeighbours(Call& call) {
-    if (call.user == 0 || coupleOf(call, kGroom) || coupleOf(call, kBride)) return;
-    if (call.now < loadUser(call, call.user).registered + kNeighbourWeddingDelay) return;
+    if (coupleOf(call, kGroom) || coupleOf(call, kBride)) return;
+    // The world's time, not the caller's, so that whoever's command comes, a player's or none, it falls due alike:
+    // the first player's, found by the ids, which grow as players come.
+    const Json first = call.db.row(
+        "SELECT registered FROM users u WHERE id >= ? AND EXISTS (SELECT 1 FROM devices d WHERE d.user = u.id) "
+        "ORDER BY id LIMIT 1",
+        {kFirstPlayerId});
+    if (first.is_null() || call.now < first.at("registered").get<Time>() + kNeighbourWeddingDelay) return;
     announceWedding(call, marry(call, kGroom, kBride, kNeighbourCoupleLevel));
 }
 
