@@ -123,6 +123,32 @@ TEST(NeighbourHours, OneWhoPollsEveryHourGetsWhatOneWhoPlaysOnceADayGets) {
     }
 }
 
+/// The hours before a contest's finish count in its results as they would have hour by hour, when the first command
+/// after them comes only once the results are out.
+TEST(NeighbourHours, HoursLeftUnplayedAcrossTheFinishCountInItsResults) {
+    const Case& shown = kCases[0];
+    std::vector<Json> results;
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "quiet" : "hourly");
+        HoursTown town(shown);
+        town.enter(shown.first);
+        while (town.now() + kDay < town.finish() - 10 * kHour) {
+            town.turnTo(town.now() + kDay);
+            town.play(shown.first);
+        }
+        const std::int64_t spellEnd = town.finish() + 2 * kDay;
+        while (!quiet && town.now() + kHour < spellEnd) {
+            town.turnTo(town.now() + kHour);
+            town.play(shown.first);
+        }
+        town.turnTo(spellEnd);
+        town.eachPaid(shown.first, "sid", shown.ranking,
+                      [&](const Json& reply) { results.push_back(reply.at("result")); });
+    }
+    ASSERT_EQ(results.size(), 2u) << "one result in each world";
+    EXPECT_EQ(results[0], results[1]);
+}
+
 /// A neighbour answers a proposal in its own time, whoever's command comes then: a player's who did not propose, one
 /// without a session, and however late, as the proposer's own command would have.
 TEST(NeighbourHours, ANeighbourAnswersAProposalWhoeverComesAndHoweverLate) {

@@ -62,4 +62,17 @@ struct Call {
     std::string issuedSession = {};
 };
 
+/// The call as at an earlier moment, for what took effect then.
+class AsAt {
+public:
+    AsAt(Call& call, Time moment) : call_(call), now_(call.now) { call.now = moment; }
+    ~AsAt() { call_.now = now_; }
+    AsAt(const AsAt&) = delete;
+    AsAt& operator=(const AsAt&) = delete;
+
+private:
+    Call& call_;
+    Time now_;
+};
+
 } // namespace grelo::server

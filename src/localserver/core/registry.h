@@ -116,6 +116,13 @@ public:
     /// Runs before every guard, and before a set-up: what falls due by the clock alone, such as the end of a period,
     /// so that it is worked out from the world as it stood then, before anything done after it.
     void clockwork(Handler handler) { clockwork_.push_back(std::move(handler)); }
+    /// Plays what the neighbours do in the world's hours up to `call.now`. A step that acts as at an earlier moment
+    /// than the command's first plays the hours before it (`playHours`), so that they count as if the world had been
+    /// looked at every hour.
+    void hours(Handler handler) { hourPlayers_.push_back(std::move(handler)); }
+    void playHours(Call& call) const {
+        for (const Handler& play : hourPlayers_) play(call);
+    }
     /// Adds to the reply of another module's command, once that has succeeded.
     void extend(const std::string& name, Handler handler) { extensions_.emplace(name, std::move(handler)); }
     /// Adds to every reply, refusals included, last of all. `call.user` may be 0.
@@ -184,6 +191,7 @@ private:
     std::vector<MidnightReader> midnightReaders_;
     std::map<std::string, Command> commands_;
     std::vector<Handler> clockwork_;
+    std::vector<Handler> hourPlayers_;
     std::vector<Handler> guards_;
     std::multimap<std::string, Handler> extensions_;
     std::vector<Handler> finishers_;

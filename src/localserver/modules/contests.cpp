@@ -349,6 +349,18 @@ void plainYell(Call& call, int contest, int entrant, const std::vector<UserId>& 
 
 // The neighbours
 
+/// Days from one period's start to the next: the cycle of the contest's ranking, stretched so that a period's
+/// results are out before the next begins.
+int cycleOf(Call& call, int contest, int length) {
+    int cycle = 0;
+    for (const char* family : {"special", "super", "mascot"}) {
+        for (const Json& row : call.content.file("server/rankings.json").value(family, Json::array())) {
+            if (row.value("zazazo_id", -1) == contest) cycle = row.value("cycle", 0);
+        }
+    }
+    return std::max(cycle, length + kLeastRestDays);
+}
+
 /// An entrant as the neighbours' hours see it: when it entered, and whether it is a player or a couple with one.
 struct HourEntrant {
     int id;
@@ -380,12 +392,19 @@ std::vector<HourEntrant> hourEntrants(Call& call, const AvatarContest& contest) 
 /// turn of the list gives a player, go round the players' entrants that had entered by that hour, one after the
 /// other, so that players who play alike get alike.
 void playNeighbours(Call& call) {
-    const Time last = call.db.number("SELECT last FROM contest_clock");
-    const Time hours = std::min<Time>((call.now - last) / kHour, 48);
-    if (last == 0 || hours <= 0) {
-        if (last == 0) call.db.run("INSERT INTO contest_clock VALUES (?)", {call.now});
-        return;
+    const Time last = call.db.number("SELECT IFNULL(MAX(last), 0) FROM contest_clock");
+    // Before the first command's moment, which begins the world's hours, there are none to play.
+    if (last == 0) return;
+    // The hours from a contest's next period on are played against it, once it has come round before a command.
+    Time until = call.now;
+    for (const AvatarContest& contest : kAvatarContests) {
+        const ContestPeriod period = contestPeriod(call, contest.id);
+        const Time renewal =
+            daysLater(period.start, cycleOf(call, contest.id, nearestDay(period.finish) - nearestDay(period.start)));
+        if (renewal > last) until = std::min(until, renewal - 1);
     }
+    const Time hours = std::min<Time>((until - last) / kHour, 48);
+    if (hours <= 0) return;
     call.db.run("UPDATE contest_clock SET last = ?", {last + hours * kHour});
     const std::vector<int> neighbours =
         call.db.numbers("SELECT id FROM users WHERE id < ? ORDER BY id", {kFirstPlayerId});
@@ -437,6 +456,15 @@ void playNeighbours(Call& call) {
     }
 }
 
+/// Before every command: the hours gone by since the last, from the world's first command on.
+void keepNeighboursHours(Call& call) {
+    if (call.db.number("SELECT COUNT(*) FROM contest_clock") == 0) {
+        call.db.run("INSERT INTO contest_clock VALUES (?)", {call.now});
+        return;
+    }
+    playNeighbours(call);
+}
+
 /// Most neighbours enter, and the neighbours' couples, and have had yells for a while.
 void enterNeighbours(Call& call, int contest) {
     for (const int user : call.db.numbers("SELECT id FROM users WHERE id < ? ORDER BY id", {kFirstPlayerId})) {
@@ -486,18 +514,6 @@ void seedPeriod(Call& call, int contest) {
 
 void seedContests(Call& call) {
     for (const int contest : kOwnedContests) seedPeriod(call, contest);
-}
-
-/// Days from one period's start to the next: the cycle of the contest's ranking, stretched so that a period's
-/// results are out before the next begins.
-int cycleOf(Call& call, int contest, int length) {
-    int cycle = 0;
-    for (const char* family : {"special", "super", "mascot"}) {
-        for (const Json& row : call.content.file("server/rankings.json").value(family, Json::array())) {
-            if (row.value("zazazo_id", -1) == contest) cycle = row.value("cycle", 0);
-        }
-    }
-    return std::max(cycle, length + kLeastRestDays);
 }
 
 /// A contest whose period and rest are over starts again, with no entrants but the neighbours, after its results
@@ -724,7 +740,8 @@ void addAvatarContestModule(Registry& registry) {
     registry.seed("contest_periods", seedContests);
     registry.prepare(preparePlayer);
     registry.guard(renewContests);
-    registry.guard(playNeighbours);
+    registry.guard(keepNeighboursHours);
+    registry.hours(playNeighbours);
     registry.listen(withdrawCouple);
     registry.command("contest.get_entrant", getEntrant);
     registry.command("contest.get_voter", getVoter);

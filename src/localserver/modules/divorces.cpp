@@ -83,19 +83,6 @@ void expectDivorce(Call& call, int coupleId) {
     if (due < setting(call, kDivorcesDue)) setSetting(call, kDivorcesDue, due);
 }
 
-/// The call as at an earlier moment, for what took effect then.
-class AsAt {
-public:
-    AsAt(Call& call, Time moment) : call_(call), now_(call.now) { call.now = moment; }
-    ~AsAt() { call_.now = now_; }
-    AsAt(const AsAt&) = delete;
-    AsAt& operator=(const AsAt&) = delete;
-
-private:
-    Call& call_;
-    Time now_;
-};
-
 /// Whoever's command comes next, every request whose time has passed takes effect at that time, oldest first: the
 /// periods that ended before it are published with the couple, and what the divorce ends and records it does as of
 /// then. Neither spouse need play again.
@@ -117,6 +104,7 @@ void enactDue(Call& call) {
     for (const auto& [moment, couple] : due) {
         const AsAt then(call, moment);
         publishDueRankings(call);
+        call.registry.playHours(call);
         const UserId asker = couple.divorceAskedBy;
         dissolve(call, couple, moment < divorceDeadline(couple) ? couple.spouseOf(asker) : asker);
     }

@@ -488,7 +488,13 @@ void sendUnreachablePrizes(Call& call, const Ranking& ranking) {
 
 void publishEndedRankings(Call& call) {
     for (const Ranking& ranking : rankings(call)) {
-        for (const auto& [start, end] : unwrittenPeriods(call, ranking)) publish(call, ranking, start, end);
+        for (const auto& [start, end] : unwrittenPeriods(call, ranking)) {
+            {
+                const AsAt then(call, std::min(call.now, end));
+                call.registry.playHours(call);
+            }
+            publish(call, ranking, start, end);
+        }
         sendUnreachablePrizes(call, ranking);
     }
 }
