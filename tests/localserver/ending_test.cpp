@@ -23,6 +23,11 @@ public:
                  [&](const Json& reply) { ends.insert(timeOf(reply.at("ranking").at("ed_dttm"))); });
         return ends;
     }
+    /// The score of the couple of `husband` in the couples' contest, as `viewer` sees it.
+    std::int64_t contestScore(int viewer, int husband) {
+        const Json reply = send(viewer, "contest.get_entrant", {{"id", "202"}, {"disp", "0"}});
+        return rowWith(reply.at("users"), "user_id", husband).value("score", std::int64_t{-1});
+    }
     /// The users listed as the couples' contest's entrants.
     std::set<int> contestUsers(int viewer) {
         std::set<int> users;
@@ -82,6 +87,30 @@ TEST(DivorceHour, ADivorceTakesEffectAtItsTimeWhoeverPlaysNext) {
         town.turnTo(hour + 3 * kDay + kMinute);
         town.send(1001, "friend.propose", proposal);
     }
+}
+
+/// Two couples have entered 202 and one of them divorces while nobody plays across the divorce's time: the
+/// neighbours' hours before it are shared with that couple, as they are where a stranger looks in every hour.
+TEST(DivorceHour, TheHoursBeforeADivorceAreSharedWithTheCouple) {
+    std::vector<std::int64_t> scores;
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "quiet" : "hourly");
+        EndingTown town(5);
+        for (const int husband : {1001, 1003}) {
+            town.set(husband, fmt::format("wedding {} {}", husband, husband + 1));
+            town.send(husband, "contest.entry", {{"id", "202"}});
+        }
+        town.send(1003, "couple.apply_divorce");
+        const std::int64_t due = town.now() + 3 * kDay;
+        while (town.now() + kHour < due + 10 * kHour) {
+            town.turnTo(town.now() + kHour);
+            if (!quiet || town.now() < due - 10 * kHour) town.send(1005, "user.return");
+        }
+        town.turnTo(due + 10 * kHour);
+        scores.push_back(town.contestScore(1005, 1001));
+    }
+    EXPECT_GT(scores[0], 0);
+    EXPECT_EQ(scores[0], scores[1]);
 }
 
 /// The couples' contest (202) across its next period: couple 1001 and 1002 enters, 1003 and 1004 never does, and
