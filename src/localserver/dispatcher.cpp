@@ -351,7 +351,7 @@ void Dispatcher::runCommand(Call& call) const {
         log::warn("The local server has no command {:?}.", name);
         refuseMalformed("api");
     }
-    for (const auto& step : registry_.clockwork_) step(call);
+    registry_.catchUp(call);
     for (const auto& guard : registry_.guards_) guard(call);
     // What the upkeep wrote is done once whichever command comes, so that a repeat does it no more than another; a
     // refusal keeps it too, and is answered in this transaction, at the moment it was judged.
@@ -456,7 +456,7 @@ void Dispatcher::setUp(const std::string& key, const std::vector<std::string>& a
         Call call = begin();
         call.form = nameArguments(usage, args);
         call.user = latestPlayer_;
-        for (const auto& step : registry_.clockwork_) step(call);
+        registry_.catchUp(call);
         handler(call);
         commit(transaction);
     } catch (const Refusal& refusal) {

@@ -136,7 +136,8 @@ TEST(NeighbourHours, HoursLeftUnplayedAcrossTheFinishCountInItsResults) {
             town.turnTo(town.now() + kDay);
             town.play(shown.first);
         }
-        const std::int64_t spellEnd = town.finish() + 2 * kDay;
+        // The results are out, and the contest has not come round again, which sends what is owed to the gift box.
+        const std::int64_t spellEnd = town.finish() + kDay + kHour;
         while (!quiet && town.now() + kHour < spellEnd) {
             town.turnTo(town.now() + kHour);
             town.play(shown.first);
@@ -168,12 +169,12 @@ TEST(NeighbourHours, ANeighbourAnswersAProposalWhoeverComesAndHoweverLate) {
     }
 }
 
-/// The two neighbours marry two days after the world's first player came, at the first command then, be it one
-/// without a session.
+/// The two neighbours marry two days after the world's first player came, as of then, at the first command after, be
+/// it one without a session.
 TEST(NeighbourHours, TheNeighboursWeddingFallsDueAtTheWorldsTime) {
     Town town(1);
-    const std::int64_t due = town.now() + 2 * kDay + kMinute;
-    town.turnTo(due);
+    const std::int64_t due = town.now() + 2 * kDay;
+    town.turnTo(due + kMinute);
     town.sendWithoutSession("data.get_dl_list");
     town.turnTo(due + kHour);
     const Json bride = rowWith(town.send(1001, "friend.list").at("friends"), "user_id", 42);

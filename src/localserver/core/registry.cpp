@@ -1,8 +1,19 @@
 #include "localserver/core/registry.h"
 
+#include <algorithm>
+
 #include "engine/base/log.h"
 
 namespace grelo::server {
+namespace {
+
+/// What is found due before the walked moment (after a start, or in a world saved before) happens then, never before
+/// what has been walked already.
+constexpr const char* kWalked = kWorldClock;
+/// Steps at one moment beyond which the walk is going round in a circle, which is a fault of the steps.
+constexpr int kMostStepsAtOneMoment = 1000;
+
+} // namespace
 
 void Registry::command(const std::string& name, Handler handler, Access access) {
     if (!commands_.emplace(name, Command{std::move(handler), access}).second) {
@@ -29,6 +40,40 @@ std::vector<std::string> Registry::commandNames() const {
 
 void Registry::announce(Call& call, const Deed& deed) const {
     for (const Listener& listener : listeners_) listener(call, deed);
+}
+
+void Registry::catchUp(Call& call) const {
+    const Time now = call.now;
+    const Json kept = call.db.row("SELECT value FROM settings WHERE name = ?", {kWalked});
+    // The world's first command starts its clock. One turned back walks nothing until it passes the walked moment.
+    const Time stored = kept.is_null() ? now : kept.at("value").get<Time>();
+    Time walked = std::min(stored, now);
+    std::vector<std::optional<Time>> moments(dues_.size());
+    int stepsAtMoment = 0;
+    for (;;) {
+        std::size_t first = dues_.size();
+        for (std::size_t i = 0; i < dues_.size(); ++i) {
+            moments[i] = dues_[i].next(call);
+            if (moments[i]) moments[i] = std::max(*moments[i], walked);
+            if (!moments[i] || *moments[i] > now) continue;
+            if (first == dues_.size() ||
+                std::pair(*moments[i], dues_[i].order) < std::pair(*moments[first], dues_[first].order))
+                first = i;
+        }
+        if (first == dues_.size()) break;
+        const Time moment = *moments[first];
+        stepsAtMoment = moment == walked ? stepsAtMoment + 1 : 0;
+        if (stepsAtMoment > kMostStepsAtOneMoment)
+            throw std::logic_error(fmt::format("{} keeps falling due at {}.", dues_[first].name, moment));
+        Time until = now;
+        for (std::size_t i = 0; i < dues_.size(); ++i) {
+            if (i != first && moments[i]) until = std::min(until, *moments[i] - 1);
+        }
+        walked = moment;
+        const AsAt then(call, moment);
+        dues_[first].run(call, std::max(until, moment));
+    }
+    if (now > stored || kept.is_null()) call.db.run("REPLACE INTO settings VALUES (?, ?)", {kWalked, now});
 }
 
 void Registry::completeFarmBlock(Call& call, const Farm& farm, Json& block) const {

@@ -62,6 +62,25 @@ struct KeptMidnight {
     Time to;
 };
 
+/// The setting that holds the moment up to which the world has been walked.
+inline constexpr const char* kWorldClock = "world_clock";
+
+/// At one moment, what closes a period that ended before it goes first, then what opens the next, then what happens
+/// at it: a period that ended at midnight is published with a couple that parts at midnight.
+enum class DueOrder { Closing, Opening, Happening };
+
+/// What falls due by the clock alone: the world's own clock walks each, in the order of its moments, whoever's command
+/// comes and however long after.
+struct Due {
+    std::string name;
+    DueOrder order = DueOrder::Happening;
+    /// The moment at which the next of it falls due, or none. Asked at every step of the walk, so it reads little.
+    std::function<std::optional<Time>(Call&)> next;
+    /// Does all that falls due by `call.now`, which the walk has set to that moment, as of then. It may go on to what
+    /// falls due after, each as of its own moment, up to `until`: nothing else falls due before that.
+    std::function<void(Call&, Time until)> run;
+};
+
 /// The answer to a GET.
 struct Resource {
     std::string type;
@@ -113,16 +132,12 @@ public:
     /// Runs before every command, and may refuse it. What it writes is the world's upkeep, the same whichever command
     /// comes, and is not taken for the command's own doing.
     void guard(Handler handler) { guards_.push_back(std::move(handler)); }
-    /// Runs before every guard, and before a set-up: what falls due by the clock alone, such as the end of a period,
-    /// so that it is worked out from the world as it stood then, before anything done after it.
-    void clockwork(Handler handler) { clockwork_.push_back(std::move(handler)); }
-    /// Plays what the neighbours do in the world's hours up to `call.now`. A step that acts as at an earlier moment
-    /// than the command's first plays the hours before it (`playHours`), so that they count as if the world had been
-    /// looked at every hour.
-    void hours(Handler handler) { hourPlayers_.push_back(std::move(handler)); }
-    void playHours(Call& call) const {
-        for (const Handler& play : hourPlayers_) play(call);
-    }
+    /// Something that falls due by the clock alone, whoever's command comes (see `Due`). At one moment, what is
+    /// added earlier goes first within its order.
+    void due(Due due) { dues_.push_back(std::move(due)); }
+    /// Walks the world from where it was last walked to `call.now`: what fell due in between happens in the order of
+    /// its moments, each as of its own moment. Before every guard, and before a set-up.
+    void catchUp(Call& call) const;
     /// Adds to the reply of another module's command, once that has succeeded.
     void extend(const std::string& name, Handler handler) { extensions_.emplace(name, std::move(handler)); }
     /// Adds to every reply, refusals included, last of all. `call.user` may be 0.
@@ -190,8 +205,7 @@ private:
     std::vector<Handler> starters_;
     std::vector<MidnightReader> midnightReaders_;
     std::map<std::string, Command> commands_;
-    std::vector<Handler> clockwork_;
-    std::vector<Handler> hourPlayers_;
+    std::vector<Due> dues_;
     std::vector<Handler> guards_;
     std::multimap<std::string, Handler> extensions_;
     std::vector<Handler> finishers_;

@@ -9,6 +9,7 @@
 #include "localserver/modules/outfits.h"
 #include "localserver/modules/ranking_scores.h"
 #include "localserver/modules/relations.h"
+#include "localserver/modules/service.h"
 #include "localserver/modules/user_rows.h"
 #include "localserver/modules/users.h"
 
@@ -387,24 +388,35 @@ std::vector<HourEntrant> hourEntrants(Call& call, const AvatarContest& contest) 
     return entrants;
 }
 
-/// Each hour of the server clock one neighbour yells, for another entrant or now and then for the players. What an
-/// hour gives is the world's, whichever command plays it: the players' yells, every third hour's and those that the
-/// turn of the list gives a player, go round the players' entrants that had entered by that hour, one after the
-/// other, so that players who play alike get alike.
-void playNeighbours(Call& call) {
+/// The last of the world's hours played: they are counted from its first command on, one an hour. None before it.
+std::optional<Time> lastHour(Call& call) {
     const Time last = call.db.number("SELECT IFNULL(MAX(last), 0) FROM contest_clock");
-    // Before the first command's moment, which begins the world's hours, there are none to play.
-    if (last == 0) return;
-    // The hours from a contest's next period on are played against it, once it has come round before a command.
-    Time until = call.now;
+    return last == 0 ? std::nullopt : std::optional(last);
+}
+
+/// The next hour in which a contest runs.
+std::optional<Time> nextHour(Call& call) {
+    const std::optional<Time> last = lastHour(call);
+    if (!last) return std::nullopt;
+    std::optional<Time> next;
     for (const AvatarContest& contest : kAvatarContests) {
         const ContestPeriod period = contestPeriod(call, contest.id);
-        const Time renewal =
-            daysLater(period.start, cycleOf(call, contest.id, nearestDay(period.finish) - nearestDay(period.start)));
-        if (renewal > last) until = std::min(until, renewal - 1);
+        const Time ahead = period.start - *last;
+        const Time at = *last + (ahead <= kHour ? 1 : (ahead + kHour - 1) / kHour) * kHour;
+        if (at < period.finish) next = std::min(next.value_or(at), at);
     }
-    const Time hours = std::min<Time>((until - last) / kHour, 48);
-    if (hours <= 0) return;
+    return next;
+}
+
+/// Each hour of the server clock one neighbour yells, for another entrant or now and then for the players, as of that
+/// hour. What an hour gives is the world's, whichever command plays it: the players' yells, every third hour's and
+/// those that the turn of the list gives a player, go round the players' entrants that had entered by that hour, one
+/// after the other, so that players who play alike get alike. Nothing else falls due before `until`, so the entrants
+/// are read once for all the hours up to it.
+void playNeighbours(Call& call, Time until) {
+    const Time last = lastHour(call).value_or(0);
+    const Time hours = (until - last) / kHour;
+    if (last == 0 || hours <= 0) return;
     call.db.run("UPDATE contest_clock SET last = ?", {last + hours * kHour});
     const std::vector<int> neighbours =
         call.db.numbers("SELECT id FROM users WHERE id < ? ORDER BY id", {kFirstPlayerId});
@@ -422,13 +434,14 @@ void playNeighbours(Call& call) {
             const Time hour = (last / kHour) + h;
             const Time at = last + h * kHour;
             if (!period.runs(at)) continue;
+            const AsAt then(call, at);
             // Once a day a neighbour who has stayed out enters after all.
             if (hour % 24 == 5 && contest.unit == ContestUnit::Single) {
                 const auto late = std::ranges::find_if(
                     neighbours, [&](int neighbour) { return !hasEntered(call, contest.id, neighbour); });
                 if (late != neighbours.end()) {
                     enterContest(call, contest.id, *late);
-                    const HourEntrant entered{*late, call.now, false};
+                    const HourEntrant entered{*late, at, false};
                     all.insert(std::ranges::upper_bound(all, entered.order(), std::less{}, &HourEntrant::order),
                                entered);
                 }
@@ -456,13 +469,20 @@ void playNeighbours(Call& call) {
     }
 }
 
-/// Before every command: the hours gone by since the last, from the world's first command on.
-void keepNeighboursHours(Call& call) {
-    if (call.db.number("SELECT COUNT(*) FROM contest_clock") == 0) {
+/// The world's first command begins its hours.
+void startNeighboursHours(Call& call) {
+    if (call.db.number("SELECT COUNT(*) FROM contest_clock") == 0)
         call.db.run("INSERT INTO contest_clock VALUES (?)", {call.now});
-        return;
-    }
-    playNeighbours(call);
+}
+
+/// A world saved before it kept one clock was last walked at its last command: the hours it played then, or the last
+/// login of a player.
+void keepWorldClock(Call& call) {
+    const Time last = call.db.number(
+        "SELECT MAX(IFNULL((SELECT MAX(last) FROM contest_clock), 0), "
+        "IFNULL((SELECT MAX(last_login) FROM users WHERE id >= ?), 0))",
+        {kFirstPlayerId});
+    if (last > 0) setSetting(call, kWorldClock, last);
 }
 
 /// Most neighbours enter, and the neighbours' couples, and have had yells for a while.
@@ -516,22 +536,36 @@ void seedContests(Call& call) {
     for (const int contest : kOwnedContests) seedPeriod(call, contest);
 }
 
+/// When the contest's period and rest are over, and it starts again.
+Time renewalOf(Call& call, int contest, const Json& row) {
+    const Time start = row.at("start");
+    return daysLater(start, cycleOf(call, contest, nearestDay(row.at("finish").get<Time>()) - nearestDay(start)));
+}
+
+std::optional<Time> nextRenewal(Call& call) {
+    std::optional<Time> next;
+    for (const int contest : kOwnedContests) {
+        const Json row = call.db.row("SELECT start, finish FROM contest_periods WHERE contest = ?", {contest});
+        if (row.is_null()) continue;
+        const Time renewal = renewalOf(call, contest, row);
+        next = std::min(next.value_or(renewal), renewal);
+    }
+    return next;
+}
+
 /// A contest whose period and rest are over starts again, with no entrants but the neighbours, after its results
 /// have been published.
-void renewContests(Call& call) {
+void renewContests(Call& call, Time) {
     bool published = false;
     for (const int contest : kOwnedContests) {
         const Json row = call.db.row("SELECT * FROM contest_periods WHERE contest = ?", {contest});
-        // A world saved before this contest was run.
-        if (row.is_null()) {
-            seedPeriod(call, contest);
-            continue;
-        }
+        if (row.is_null()) continue;
         const Time start = row.at("start");
         const int cycle = cycleOf(call, contest, nearestDay(row.at("finish").get<Time>()) - nearestDay(start));
         if (call.now < daysLater(start, cycle)) continue;
         if (!published) publishEndedRankings(call);
         published = true;
+        // Whole cycles, should the walk come to it late: a world saved before, or a clock set on.
         int shift = (dayOf(call.now) - dayOf(start)) / cycle * cycle;
         if (call.now < daysLater(start, shift)) shift -= cycle;
         call.db.run(
@@ -545,6 +579,14 @@ void renewContests(Call& call) {
             call.db.run(fmt::format("DELETE FROM {} WHERE contest = ?", table).c_str(), {contest});
         }
         enterNeighbours(call, contest);
+    }
+}
+
+/// A world saved before a contest was run has it from its next start.
+void seedNewContests(Call& call) {
+    for (const int contest : kOwnedContests) {
+        if (call.db.row("SELECT 1 FROM contest_periods WHERE contest = ?", {contest}).is_null())
+            seedPeriod(call, contest);
     }
 }
 
@@ -739,9 +781,11 @@ void addAvatarContestModule(Registry& registry) {
     registry.column("contest_periods", "previous_finish", "INTEGER DEFAULT 0");
     registry.seed("contest_periods", seedContests);
     registry.prepare(preparePlayer);
-    registry.guard(renewContests);
-    registry.guard(keepNeighboursHours);
-    registry.hours(playNeighbours);
+    registry.seed("world_clock", keepWorldClock);
+    registry.onStart(seedNewContests);
+    registry.due({"a contest's renewal", DueOrder::Opening, nextRenewal, renewContests});
+    registry.due({"the neighbours' hours", DueOrder::Happening, nextHour, playNeighbours});
+    registry.guard(startNeighboursHours);
     registry.listen(withdrawCouple);
     registry.command("contest.get_entrant", getEntrant);
     registry.command("contest.get_voter", getVoter);

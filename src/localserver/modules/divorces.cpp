@@ -9,7 +9,6 @@
 #include "localserver/modules/inventory.h"
 #include "localserver/modules/neighbours.h"
 #include "localserver/modules/proposals.h"
-#include "localserver/modules/ranking_scores.h"
 #include "localserver/modules/service.h"
 #include "localserver/modules/users.h"
 
@@ -83,11 +82,14 @@ void expectDivorce(Call& call, int coupleId) {
     if (due < setting(call, kDivorcesDue)) setSetting(call, kDivorcesDue, due);
 }
 
-/// Whoever's command comes next, every request whose time has passed takes effect at that time, oldest first: the
-/// periods that ended before it are published with the couple, and what the divorce ends and records it does as of
-/// then. Neither spouse need play again.
-void enactDue(Call& call) {
-    if (call.now < setting(call, kDivorcesDue)) return;
+std::optional<Time> nextDivorce(Call& call) {
+    return setting(call, kDivorcesDue);
+}
+
+/// Whoever's command comes next, every request whose time has come takes effect then, as the world's clock walks to
+/// it: after the periods that ended before it are published with the couple, and the neighbours' hours before it are
+/// shared with the couple. Neither spouse need play again.
+void enactDue(Call& call, Time) {
     std::vector<std::pair<Time, Couple>> due;
     // Without a request, the look comes again after one answer window: a time that a number of 32 bits holds.
     Time next = call.now + kAnswerWindow;
@@ -102,9 +104,6 @@ void enactDue(Call& call) {
     }
     std::ranges::stable_sort(due, {}, &std::pair<Time, Couple>::first);
     for (const auto& [moment, couple] : due) {
-        const AsAt then(call, moment);
-        publishDueRankings(call);
-        call.registry.playHours(call);
         const UserId asker = couple.divorceAskedBy;
         dissolve(call, couple, moment < divorceDeadline(couple) ? couple.spouseOf(asker) : asker);
     }
@@ -192,9 +191,8 @@ void addDivorceModule(Registry& registry) {
     registry.index("couples", "divorce_asked_by", "divorce_asked_by != 0");
     registry.seed("ended_marriages", endEarlierMarriages);
     registry.onStart(lookAtStart);
-    // Before the rankings' own clockwork, which comes in a later module: a period that ends after a divorce's time is
-    // published without the couple.
-    registry.clockwork(enactDue);
+    // A period that ends before a divorce's time is published with the couple, one that ends after it without.
+    registry.due({"a divorce", DueOrder::Happening, nextDivorce, enactDue});
     registry.command("couple.apply_divorce", apply);
     registry.command("couple.cancel_divorce", cancel);
     registry.command("couple.accept_divorce", accept);

@@ -16,8 +16,6 @@ constexpr Time kAnswerWindow = kDay;
 constexpr int kRowsPerPage = 20;
 /// How long a neighbour thinks a proposal over.
 constexpr Time kNeighbourThought = 20 * kMinute;
-/// Answers that one command gives; any more wait for the next.
-constexpr int kMostAnswersAtOnce = 30;
 static_assert(static_cast<int>(ProposalState::Pending) == 1, "proposals_to_neighbours_kept names it");
 
 enum ProposeCode {
@@ -149,25 +147,33 @@ void replyProposal(Call& call) {
     if (Json levelUp = gainMarriageExp(call, call.user, 100); !levelUp.is_null()) call.reply["klevelup"] = levelUp;
 }
 
-/// The neighbours answer in their own time, whoever's command comes then: a close friend says yes, anyone else no.
-/// The answer is the proposal's, as it stood when it fell due, so that it is the same whether its proposer, another
-/// player or a command without a session comes first, and however late.
-void neighboursAnswer(Call& call) {
-    const Json due = call.db.rows(
-        "SELECT sender, receiver, sent FROM proposals_to_neighbours WHERE sent <= ? ORDER BY sent, sender LIMIT ?",
-        {call.now - kNeighbourThought, kMostAnswersAtOnce});
+/// The oldest proposal to a neighbour has its answer 20 minutes after it was sent.
+std::optional<Time> nextAnswer(Call& call) {
+    const Json first = call.db.row("SELECT sent FROM proposals_to_neighbours ORDER BY sent LIMIT 1");
+    if (first.is_null()) return std::nullopt;
+    return first.at("sent").get<Time>() + kNeighbourThought;
+}
+
+/// The neighbours answer in their own time, as the world's clock walks to it: a close friend says yes, where both
+/// may marry, and anyone else no. The answer is the proposal's, as it stood at that moment, so that it is the same
+/// whether its proposer, another player or a command without a session comes first, and however late.
+void neighboursAnswer(Call& call, Time) {
+    const Json due =
+        call.db.rows("SELECT sender, receiver, sent FROM proposals_to_neighbours WHERE sent <= ? ORDER BY sent, sender",
+                     {call.now - kNeighbourThought});
     for (const Json& row : due) {
         const UserId sender = row.at("sender");
         const UserId receiver = row.at("receiver");
         call.db.run("DELETE FROM proposals_to_neighbours WHERE sender = ? AND receiver = ?", {sender, receiver});
-        // Cancelled, answered or sent again since.
-        const Json proposal =
-            call.db.row("SELECT status, sent FROM proposals WHERE sender = ? AND receiver = ?", {sender, receiver});
+        // Cancelled, answered, sent again since or lapsed, as a world saved before may hold it.
+        const Json proposal = call.db.row(
+            "SELECT status, sent, expiry FROM proposals WHERE sender = ? AND receiver = ?", {sender, receiver});
         if (proposal.is_null() || proposal.at("status") != static_cast<int>(ProposalState::Pending) ||
-            proposal.at("sent") != row.at("sent"))
+            proposal.at("sent") != row.at("sent") || call.now > proposal.at("expiry").get<Time>())
             continue;
         const bool close = friendship(call, receiver, sender) >= call.content.constant("PROPOSAL_REQUIRED_FRIENDSHIP");
-        if (close && !coupleOf(call, receiver) && !coupleOf(call, sender)) {
+        if (close && !coupleOf(call, receiver) && !coupleOf(call, sender) && !coolingDown(call, receiver) &&
+            !coolingDown(call, sender)) {
             wed(call, sender, receiver);
         } else {
             call.db.run("UPDATE proposals SET status = ? WHERE sender = ? AND receiver = ?",
@@ -177,7 +183,8 @@ void neighboursAnswer(Call& call) {
 }
 
 /// A single neighbour whose friendship with the caller has grown to twice what a proposal needs proposes to the
-/// caller, once: the friendship is the caller's own, and the caller is the one who sees it.
+/// caller, once, as a player may: not within either's days after a divorce. The friendship is the caller's own, and
+/// the caller is the one who sees it.
 void neighboursPropose(Call& call) {
     if (call.user == 0) return;
     if (coupleOf(call, call.user) || coolingDown(call, call.user) || !pendingProposalsTo(call, call.user).empty() ||
@@ -186,17 +193,12 @@ void neighboursPropose(Call& call) {
     }
     for (const UserId suitor : friendsOf(call, call.user)) {
         if (!isNeighbour(call, suitor) || coupleOf(call, suitor) || findProposal(call, suitor, call.user)) continue;
-        if (eitherBlocked(call, suitor, call.user)) continue;
+        if (eitherBlocked(call, suitor, call.user) || coolingDown(call, suitor)) continue;
         if (friendship(call, suitor, call.user) < 2 * call.content.constant("PROPOSAL_REQUIRED_FRIENDSHIP")) continue;
         call.db.run("INSERT INTO proposals VALUES (?, ?, ?, 1, ?)",
                     {suitor, call.user, call.now + kAnswerWindow, call.now});
         return;
     }
-}
-
-void playNeighbours(Call& call) {
-    neighboursAnswer(call);
-    neighboursPropose(call);
 }
 
 /// A world saved before the neighbours' proposals were kept apart finds, once, those that wait for an answer.
@@ -355,7 +357,8 @@ void addProposalModule(Registry& registry) {
                   [](Call& call) { call.db.script("DROP INDEX IF EXISTS proposals_by_receiver_status"); });
     registry.index("proposals_to_neighbours", "sent");
     registry.seed("proposals_to_neighbours", findProposalsToNeighbours);
-    registry.guard(playNeighbours);
+    registry.due({"a neighbour's answer", DueOrder::Happening, nextAnswer, neighboursAnswer});
+    registry.guard(neighboursPropose);
     registry.listen(endProposalsOfNewlyweds);
     registry.command("friend.propose", propose);
     registry.command("friend.cancel_proposal", cancelProposal);

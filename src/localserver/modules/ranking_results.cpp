@@ -488,13 +488,7 @@ void sendUnreachablePrizes(Call& call, const Ranking& ranking) {
 
 void publishEndedRankings(Call& call) {
     for (const Ranking& ranking : rankings(call)) {
-        for (const auto& [start, end] : unwrittenPeriods(call, ranking)) {
-            {
-                const AsAt then(call, std::min(call.now, end));
-                call.registry.playHours(call);
-            }
-            publish(call, ranking, start, end);
-        }
+        for (const auto& [start, end] : unwrittenPeriods(call, ranking)) publish(call, ranking, start, end);
         sendUnreachablePrizes(call, ranking);
     }
 }
@@ -519,11 +513,19 @@ Time nextDue(Call& call) {
 
 } // namespace
 
-void publishDueRankings(Call& call) {
-    if (call.now < setting(call, kRankingsDue)) return;
+namespace {
+
+std::optional<Time> nextPublishing(Call& call) {
+    return setting(call, kRankingsDue);
+}
+
+/// As the world's clock walks to the moment, which comes before anything done after it.
+void publishDueRankings(Call& call, Time) {
     publishEndedRankings(call);
     setSetting(call, kRankingsDue, nextDue(call));
 }
+
+} // namespace
 
 void rankingPeriodsMoved(Call& call) {
     setSetting(call, kRankingsDue, 0);
@@ -556,8 +558,8 @@ void addRankingResultModule(Registry& registry) {
     registry.seed("neighbours_prizes",
                   [](Call& call) { call.db.run("DELETE FROM ranking_prizes WHERE user < ?", {kFirstPlayerId}); });
     registry.prepare(preparePlayer);
-    // Before every command: whatever it is, it comes after the ends it finds, and nothing it does counts in them.
-    registry.clockwork(publishDueRankings);
+    // Whatever comes at the moment a period's results come out, it comes after them, and counts in none of them.
+    registry.due({"a period's publishing", DueOrder::Closing, nextPublishing, publishDueRankings});
     // A start may bring another catalogue, or owed prizes of a world saved before.
     registry.onStart(rankingPeriodsMoved);
     registry.command("ranking.result", result);

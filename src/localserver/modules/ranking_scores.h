@@ -79,9 +79,8 @@ std::vector<Item> prizesFor(const Ranking& ranking, int rank);
 std::optional<std::pair<Time, Time>> publishedPeriod(const Ranking& ranking, Time now);
 /// Writes the results of every period that has come out and is not written yet.
 void publishEndedRankings(Call& call);
-/// The same, but only once a period may have ended, come out or started since the last look.
-void publishDueRankings(Call& call);
-/// Has the next command look at every ranking's periods, after a contest's period has been moved or made.
+/// Has the world's clock look at every ranking's periods as it next walks, after a contest's period has been moved or
+/// made.
 void rankingPeriodsMoved(Call& call);
 /// A result of that ranking whose prizes the user has not yet received.
 bool rewardWaiting(Call& call, const Ranking& ranking, UserId user);

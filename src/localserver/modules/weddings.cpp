@@ -2,6 +2,7 @@
 
 #include "localserver/core/registry.h"
 #include "localserver/modules/inventory.h"
+#include "localserver/modules/proposals.h"
 #include "localserver/modules/relations.h"
 #include "localserver/modules/user_rows.h"
 #include "localserver/modules/users.h"
@@ -32,16 +33,27 @@ Json noticeOf(Call& call, const Couple& couple) {
             {"part_1", 1}};
 }
 
-void marryNeighbours(Call& call) {
-    if (coupleOf(call, kGroom) || coupleOf(call, kBride)) return;
-    // The world's time, not the caller's, so that whoever's command comes, a player's or none, it falls due alike:
-    // the first player's, found by the ids, which grow as players come.
+/// The world's time, not the caller's, so that whoever's command comes, a player's or none, it falls due alike: two
+/// days after the first player came (found by the ids, which grow as players come), and not within either
+/// neighbour's days after a divorce.
+std::optional<Time> neighboursWeddingDue(Call& call) {
+    if (coupleOf(call, kGroom) || coupleOf(call, kBride)) return std::nullopt;
     const Json first = call.db.row(
         "SELECT registered FROM users u WHERE id >= ? AND EXISTS (SELECT 1 FROM devices d WHERE d.user = u.id) "
         "ORDER BY id LIMIT 1",
         {kFirstPlayerId});
-    if (first.is_null() || call.now < first.at("registered").get<Time>() + kNeighbourWeddingDelay) return;
-    announceWedding(call, marry(call, kGroom, kBride, kNeighbourCoupleLevel));
+    if (first.is_null()) return std::nullopt;
+    Time due = first.at("registered").get<Time>() + kNeighbourWeddingDelay;
+    for (const UserId spouse : {kGroom, kBride}) {
+        if (const Time divorced = lastDivorce(call, spouse); divorced != 0)
+            due = std::max<Time>(due, divorced + call.content.constant("PROPOSE_INTERVAl"));
+    }
+    return due;
+}
+
+void marryNeighbours(Call& call, Time) {
+    const std::optional<Time> due = neighboursWeddingDue(call);
+    if (due && *due <= call.now) announceWedding(call, marry(call, kGroom, kBride, kNeighbourCoupleLevel));
 }
 
 /// The oldest wedding that the caller has not answered, while the couple lasts. A guest's notice stands while the
@@ -148,7 +160,7 @@ void addWeddingModule(Registry& registry) {
         couple INTEGER, user INTEGER, answered INTEGER, PRIMARY KEY (couple, user)))");
     // A friend list asks for the player's first notice, which must not walk every couple's.
     registry.index("wedding_notices", "user, couple");
-    registry.guard(marryNeighbours);
+    registry.due({"the neighbours' wedding", DueOrder::Happening, neighboursWeddingDue, marryNeighbours});
     registry.listen(endNotices);
     registry.command("friend.attend_wedding", attendWedding);
     registry.extend("friend.list", addWeddingNotice);
