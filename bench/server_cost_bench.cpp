@@ -263,6 +263,44 @@ void BM_FortyEightHours(benchmark::State& state) {
     }
 }
 
+/// The first command after a quiet spell of that many days, beside 300 players in each single contest and 150 couples
+/// in the couples' contest: the world walks every hour, answer, publishing and renewal that fell due, once.
+void BM_QuietDays(benchmark::State& state) {
+    const fs::path folder = fs::temp_directory_path() / fmt::format("grelo-cost-bench-quiet-{}", getpid());
+    fs::remove_all(folder);
+    std::tm morning{.tm_hour = 10, .tm_mday = 15, .tm_mon = 3, .tm_year = 2025 - 1900, .tm_isdst = -1};
+    ServerOptions options{
+        .contentDir = contentDir(), .dataDir = folder / "made", .time = std::mktime(&morning), .seed = 1};
+    std::string uuid;
+    {
+        LocalServer made(options);
+        uuid = made.control().preparePlayer("farmer");
+        Client(made.port()).send("login", {{"uuid", uuid}});
+    }
+    {
+        Database db(folder / "made" / "world.sqlite");
+        addPlayers(db, 300);
+        for (const int contest : {201, 203, 204})
+            db.run("INSERT OR IGNORE INTO contest_entries SELECT ?, id, 0 FROM users WHERE id > 100000", {contest});
+        db.run("INSERT OR IGNORE INTO contest_entries SELECT 202, id, 0 FROM couples WHERE husband > 100000");
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(folder / "run");
+        fs::create_directories(folder / "run");
+        fs::copy_file(folder / "made" / "world.sqlite", folder / "run" / "world.sqlite");
+        ServerOptions run = options;
+        run.dataDir = folder / "run";
+        LocalServer server(run);
+        Client player(server.port());
+        player.send("login", {{"uuid", uuid}});
+        server.control().setTime(*run.time + state.range(0) * 86400);
+        state.ResumeTiming();
+        check(state, player.send("user.return"));
+    }
+    fs::remove_all(folder);
+}
+
 /// A megabyte field of each shape, against the same command with a megabyte that it does not read (0).
 void BM_LargeForm(benchmark::State& state) {
     static World world("forms", [](Database&) {});
@@ -473,6 +511,7 @@ BENCHMARK(BM_OwnBoardsOldestPage)->Arg(40)->Arg(40'000)->UseRealTime()->Unit(ben
 BENCHMARK(BM_FriendListBesideTheBoard)->Arg(40)->Arg(40'000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FarmContestLeaders)->Arg(20)->Arg(100'000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FortyEightHours)->Arg(0)->Arg(10'000)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuietDays)->Arg(9)->Arg(30)->Arg(90)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntrantsVoters)->ArgsProduct({{0, 1}, {30, 100'000}})->UseRealTime()->Unit(benchmark::kMillisecond);
 // 0 a megabyte that nothing reads, 1 small objects behind a mark, 2 deep nesting, 3 quoted text.
 BENCHMARK(BM_LargeForm)->DenseRange(0, 3)->UseRealTime()->Unit(benchmark::kMillisecond);
