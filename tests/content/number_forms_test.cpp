@@ -53,7 +53,7 @@ const std::vector<Form>& forms() {
         {"things chosen are counted in 個", std::regex("已選" + amount + "件")},
         {"each term has one word",
          std::regex("置頂|話題|追蹤|投稿者|持有數|已選擇|天花板飾品|牆面飾品|地板家具|房間外框|要前往商店|"
-                    "(?:到|去)商店購買|可以在商店購買|出售|沒辦法|收下|每塊")},
+                    "(?:到|去)商店購買|可以在商店購買|出售|沒辦法|收下|每塊|婚活")},
         {"ten spins are 次連轉", std::regex(number + "連轉")},
         {"a record is 紀錄", std::regex("記錄")},
         // A sweepstakes is entered with 參加; a contest's entry button is button_214.
@@ -134,6 +134,8 @@ TEST(NumberForms, TellTheSettledFormsFromTheirVariants) {
         {"請稍後再試。", true},
         {"請稍後再試一次。", false},
         {"還沒有置頂的任務", false},
+        {"婚活等級", false},
+        {"戀愛等級", true},
         {"※建議在 Wi-Fi 環境下載。", true},
         {"※建議在Wi-Fi環境下載。", false},
         {"使用了{1}{0}！", true},
