@@ -175,7 +175,7 @@ Task ProposeShow::run() {
                     backDepth - depth);
     }
     skipBtn = View(node()).button("skipBtn", kSkipButton, bind(&ProposeShow::OnSkip)).at(1, 1, Anchor::UpperRight);
-    skipBtn->moved(-12, -12).depth(front_->node().position.z - 1).layer(LayerName::GUI).sound("tap");
+    skipBtn->depth(front_->node().position.z - 1).layer(LayerName::GUI).sound("tap");
 
     stopBGM();
     ShortMenuFunc::setShortMenuActive(false, ShortMenuFunc::Target::WholeView);
