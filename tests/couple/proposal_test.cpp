@@ -105,7 +105,7 @@ TEST_F(ProposalTest, TheGiftLineNamesTheFirstGiftOnly) {
 
 using WeddingTest = GameTest;
 
-// The skip button stands in the very corner of the design rectangle, over the ceremony.
+// The skip button stands enlarged by half in the very corner of the design rectangle, over the ceremony.
 TEST_F(WeddingTest, TheSkipButtonStandsInTheCorner) {
     launch();
     play(R"(player farmer
@@ -125,7 +125,10 @@ TEST_F(WeddingTest, TheSkipButtonStandsInTheCorner) {
             wait frames 30)");
     const std::vector<Node*> found = drive::findNodes("ProposeShow/skipBtn");
     ASSERT_FALSE(found.empty());
-    const Rect skip = found.front()->get<Widget>()->bounds();
+    const Widget& button = *found.front()->get<Widget>();
+    EXPECT_FLOAT_EQ(button.node().scale.x, 1.5f);
+    EXPECT_FLOAT_EQ(button.node().scale.y, 1.5f);
+    const Rect skip = button.bounds();
     const Rect design = screenGeometry().designRect();
     EXPECT_NEAR(skip.xMax(), design.xMax(), 0.5f);
     EXPECT_NEAR(skip.yMax(), design.yMax(), 0.5f);
