@@ -13,6 +13,7 @@
 #include "engine/io/files.h"
 #include "engine/io/image.h"
 #include "engine/io/resources.h"
+#include "engine/io/text_format.h"
 #include "support/folders.h"
 
 namespace grelo {
@@ -218,6 +219,38 @@ TEST_F(Content, RefusesANameAlikeAtRegistrationAndInTheNameChange) {
     for (const auto& keys : alike) {
         for (const char* key : keys) EXPECT_EQ(catalogue().text(key), catalogue().text(keys.front())) << key;
     }
+}
+
+// What two screens say of one thing reads alike, so a player who meets it twice knows it again.
+TEST_F(Content, SaysEachThingAlikeWhereverItStands) {
+    const std::vector<std::vector<const char*>> alike = {
+        // An item's sale value, in the warehouse's pop-ups, its sale pop-ups and a friend's warehouse.
+        {"myHomeWarehouseConfirm#317", "myHomeWarehouseCrop#251", "myHomeWarehouseObject#257",
+         "myHomeWarehouseAvatar#252", "myHomeWarehouseInterior#257", "myHomeWarehouseItem#664",
+         "FriendWarehouseConfirm#296"},
+        // No pinned quest, on the farm and in the present chooser.
+        {"FarmRightGUI#999", "FriendPresent#882"},
+        // A proposal received, and its lesson.
+        {"ProposeRequest#257", "TutoProposeRequest#203"},
+        // The gift box's receipts of several presents.
+        {"myHomeWarehouseMoveBundle#486", "myHomeWarehouseMoveChoose#459"},
+    };
+    for (const auto& keys : alike) {
+        for (const char* key : keys) EXPECT_EQ(catalogue().text(key), catalogue().text(keys.front())) << key;
+    }
+
+    // An ordinary gacha's plate joins an option's name, price and unit; the step-up plate and the confirmations
+    // say the price as it does.
+    const std::string join = "1次300金幣";
+    EXPECT_EQ(formatText(catalogue().text("GachaMain#2118"), "1次", "300", "金幣"), join);
+    EXPECT_THAT(formatText(catalogue().text("GachaMain#2109"), "1次", "300", "金幣"), testing::StartsWith(join));
+    EXPECT_EQ(formatText(catalogue().text("GachaConfirm#775"), "1次", "300") + "金幣", join);
+    EXPECT_EQ(formatText(catalogue().text("GachaConfirm#811"), "1次", "300") + "金幣", join);
+
+    // The multi-present's first present is free in the same words on the chooser and its confirmation.
+    const std::string firstFree = "第一個禮物免費，";
+    EXPECT_THAT(formatText(catalogue().text("FriendPresent#1243"), "禮物"), testing::StartsWith(firstFree));
+    EXPECT_THAT(catalogue().text("FriendPresentConfirm#1130"), testing::StartsWith(firstFree));
 }
 
 TEST_F(Content, SharedFramesAreCutIntoTheirCornersEdgesAndMiddles) {

@@ -53,7 +53,7 @@ const std::vector<Form>& forms() {
         {"things chosen are counted in 個", std::regex("已選" + amount + "件")},
         {"each term has one word",
          std::regex("置頂|話題|追蹤|投稿者|持有數|已選擇|天花板飾品|牆面飾品|地板家具|房間外框|要前往商店|"
-                    "(?:到|去)商店購買|可以在商店購買|出售|沒辦法|收下|每塊")},
+                    "(?:到|去)商店購買|可以在商店購買|出售|沒辦法|收下|每塊|婚活|前段班|比賽前段")},
         {"ten spins are 次連轉", std::regex(number + "連轉")},
         {"a record is 紀錄", std::regex("記錄")},
         // A sweepstakes is entered with 參加; a contest's entry button is button_214.
@@ -79,6 +79,10 @@ const std::vector<Form>& forms() {
          std::regex(R"((?:合計|單價)(?: |\d|\{)|(?:^|")(?:單價|合計|賣出金額|賣出價格)(?:"|$))")},
         {"the friend limit is 好友上限, counted in 位", std::regex("好友人數上限|好友上限增加了" + amount + "人")},
         {"no line starts with 的", std::regex(R"(\\n的)")},
+        {"presents are counted in 個", std::regex(number + "份")},
+        {"what grows with the field level is the 農地", std::regex("農場變得更寬廣")},
+        {"a deleted post is 這則 and its sentence ends in 。",
+         std::regex(R"(此(?:主題|回覆|留言)|版主|已被(?:管理員|留言板主人|作者)刪除(?:"|$))")},
     };
     return all;
 }
@@ -134,6 +138,8 @@ TEST(NumberForms, TellTheSettledFormsFromTheirVariants) {
         {"請稍後再試。", true},
         {"請稍後再試一次。", false},
         {"還沒有置頂的任務", false},
+        {"婚活等級", false},
+        {"戀愛等級", true},
         {"※建議在 Wi-Fi 環境下載。", true},
         {"※建議在Wi-Fi環境下載。", false},
         {"使用了{1}{0}！", true},
@@ -228,6 +234,19 @@ TEST(NumberForms, TellTheSettledFormsFromTheirVariants) {
         {"兩人收到的加油合計就是分數。", true},
         {"{0}、{1}、{2}、{3}\\n的倉庫空間各增加{4}格", false},
         {"{0}、{1}、{2}、{3}的倉庫空間各增加{4}格", true},
+        {"領取了{1}份{0}！", false},
+        {"領取了{1}個{0}！", true},
+        {"這位好友每{1}只能收到一份{0}，", true},
+        {"農場變得更寬廣，", false},
+        {"農地變得更寬廣了！", true},
+        {"此回覆已被作者刪除", false},
+        {"這則回覆已被作者刪除", false},
+        {"這則主題已被版主刪除。", false},
+        {"這則回覆已被作者刪除。", true},
+        {"（已被作者刪除）", true},
+        {"  3  比賽前段  🏆     gold", false},
+        {"msgstr \"人氣前段班\"", false},
+        {"msgstr \"排行前段\"", true},
     };
     for (const auto& [text, settled] : cases) EXPECT_EQ(breaches(text).empty(), settled) << text;
 }

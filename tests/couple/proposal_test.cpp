@@ -1,8 +1,11 @@
+#include "drive/inspect.h"
+#include "game/core/screen_geometry.h"
 #include "game/core/server_clock.h"
 #include "game/core/tunables.h"
 #include "game/couple/proposal/proposal_parts.h"
 #include "game/couple/proposal/propose_invite.h"
 #include "game/couple/wedding/propose_show.h"
+#include "game/ui/widgets/widget.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -98,6 +101,37 @@ TEST_F(ProposalTest, TheGiftLineNamesTheFirstGiftOnly) {
     EXPECT_EQ(ProposeResult::giftLine({}), "");
     EXPECT_EQ(ProposeResult::giftLine({money}), "結婚賀禮：3000金幣");
     EXPECT_EQ(ProposeResult::giftLine({money, {.kind = ItemKind::Gold, .num = 5}}), "結婚賀禮：3000金幣等");
+}
+
+using WeddingTest = GameTest;
+
+// The skip button stands enlarged by half in the very corner of the design rectangle, over the ceremony.
+TEST_F(WeddingTest, TheSkipButtonStandsInTheCorner) {
+    launch();
+    play(R"(player farmer
+            server set proposal_from 42
+            include common/farm.steps
+            tap FarmRightGUI/friendList
+            tap ActionMenuFriendList/face42
+            wait idle
+            wait no node transitionImage
+            tap FarmUpGUI/profile
+            wait scene myHome
+            wait idle
+            tap propApplyRequestBtn
+            tap ProposeRequest/yesBtn
+            wait scene Friend
+            wait node ProposeShow/skipBtn
+            wait frames 30)");
+    const std::vector<Node*> found = drive::findNodes("ProposeShow/skipBtn");
+    ASSERT_FALSE(found.empty());
+    const Widget& button = *found.front()->get<Widget>();
+    EXPECT_FLOAT_EQ(button.node().scale.x, 1.5f);
+    EXPECT_FLOAT_EQ(button.node().scale.y, 1.5f);
+    const Rect skip = button.bounds();
+    const Rect design = screenGeometry().designRect();
+    EXPECT_NEAR(skip.xMax(), design.xMax(), 0.5f);
+    EXPECT_NEAR(skip.yMax(), design.yMax(), 0.5f);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <array>
 #include <string_view>
 
+#include "drive/inspect.h"
 #include "engine/scene/world.h"
 #include "game/core/define_names.h"
 #include "game/data/app_game_data.h"
@@ -119,6 +120,28 @@ TEST_F(FriendPopupsTest, TheBonusRewardNamesTheItemAndTheWholeAmount) {
     EXPECT_EQ(crop, CommonFunc::getItemName(ItemKind::CropA, 1) + AppDefine::CROP_RANK_A_UNIT() + "\n" +
                         CommonFunc::getItemNum(ItemKind::CropA, 4, 1));
     EXPECT_EQ(readFriendBonusResult(Json::parse(R"({"reward_qty":"2","action_kind_str":"澆水"})")).reward_qty, 2);
+}
+
+// The fountain pop-up's frame has its full size, down under the status panel, which stays in front of it.
+TEST_F(FriendPopupsTest, TheFountainPopUpsFrameHasItsWholeSize) {
+    play(R"(server set friend_request 55
+            scene Friend
+            tap FriendList/searchBtn
+            tap FriendSearch/entryBtn
+            tap FriendSearchEntry/idBG
+            type 55
+            tap FriendSearchEntry/searchIdBtn
+            wait idle
+            tap FriendSearch/FountainIcon0
+            wait node FountainIconPopup/yesBtn
+            wait idle)");
+    const std::vector<Node*> frames = drive::findNodes("FountainIconPopup/parentPopBG");
+    ASSERT_FALSE(frames.empty());
+    const Rect bounds = frames.front()->get<Widget>()->bounds();
+    EXPECT_NEAR(bounds.width, 0.47535f * 1136, 0.5f);
+    EXPECT_NEAR(bounds.height, 0.90591f * 640, 0.5f);
+    EXPECT_NEAR(bounds.centre().x, 0, 0.5f);
+    EXPECT_NEAR(bounds.centre().y, 0.025f * 640, 0.5f);
 }
 
 TEST_F(FriendPopupsTest, TheSpouseIsWhoeverIsNotThePlayer) {

@@ -50,9 +50,14 @@ Task recoverUnfinishedPurchase() {
     const Verification first = co_await verifyPurchase(*purchase);
     if (!first.settled) {
         co_await showErrorAndWait(refusalText(first.code));
-        // A second refusal must not keep the player from the farm; the next start tries again.
+        // A second refusal is told too, but it must not keep the player from the farm: the receipt stays, and the
+        // next start tries again.
         const Verification second = co_await verifyPurchase(*purchase);
-        if (lostForGood(second)) co_await showErrorAndWait(purchaseRefusalText(second.code, purchase->wholeReceipt));
+        if (!second.settled) {
+            co_await showErrorAndWait(refusalText(second.code));
+        } else if (lostForGood(second)) {
+            co_await showErrorAndWait(purchaseRefusalText(second.code, purchase->wholeReceipt));
+        }
     } else if (lostForGood(first)) {
         co_await showErrorAndWait(purchaseRefusalText(first.code, purchase->wholeReceipt));
     }

@@ -27,6 +27,8 @@ constexpr const char* kMiddle = "Animation/wedding/PrefabAnimation/wedding_back0
 constexpr const char* kFront = "Animation/wedding/PrefabAnimation/wedding_front_wedding";
 constexpr const char* kFigures = "Animation/wedding/PrefabAnimation/wedding_chara_wedding";
 constexpr const char* kSkipButton = "button_227";
+/// The skip button is drawn enlarged, as the gacha show draws the same picture.
+constexpr float kSkipScale = 1.5f;
 
 /// How far each layer of the ceremony and each figure's picture stands in front of the back animation.
 constexpr float kMiddleDepth = 0.0005f;
@@ -174,8 +176,11 @@ Task ProposeShow::run() {
         loadPicture(*carrier, name, spouse->status.id, spouse->avatar.hash, spouse->status.sex, {0, 0},
                     backDepth - depth);
     }
-    skipBtn = View(node()).button("skipBtn", kSkipButton, bind(&ProposeShow::OnSkip)).at(1, 1, Anchor::UpperRight);
-    skipBtn->moved(-12, -12).depth(front_->node().position.z - 1).layer(LayerName::GUI).sound("tap");
+    skipBtn = View(node())
+                  .button("skipBtn", kSkipButton, bind(&ProposeShow::OnSkip))
+                  .scaled(kSkipScale)
+                  .at(1, 1, Anchor::UpperRight);
+    skipBtn->depth(front_->node().position.z - 1).layer(LayerName::GUI).sound("tap");
 
     stopBGM();
     ShortMenuFunc::setShortMenuActive(false, ShortMenuFunc::Target::WholeView);

@@ -13,9 +13,6 @@
 namespace grelo {
 namespace {
 
-/// The window reaches this far under the status panel, which stays up; its frame is drawn short by as much.
-constexpr float kFootUnderPanel = 16;
-
 void reloadFriendScene() {
     goTo("Friend")();
 }
@@ -23,7 +20,7 @@ void reloadFriendScene() {
 } // namespace
 
 FountainIconPopup::FountainIconPopup()
-    : Popup({.size = {0.47535f, 0.90591f}, .frame = "", .depth = 5, .hidesMenu = true, .centre = {0.5f, 0.525f}}) {}
+    : Popup({.size = {0.47535f, 0.90591f}, .depth = 5, .hidesMenu = true, .centre = {0.5f, 0.525f}}) {}
 
 void FountainIconPopup::openFor(int userId, int objectId, Action action) {
     target_user_id = userId;
@@ -33,10 +30,6 @@ void FountainIconPopup::openFor(int userId, int objectId, Action action) {
 }
 
 void FountainIconPopup::InitView(const View& view) {
-    Rect frame = view.box();
-    frame.y += kFootUnderPanel;
-    frame.height -= kFootUnderPanel;
-    view.frame("parentPopBG", "window_008", frame).blocking();
     const AppGameData& game = AppFunc::getGameData();
     const AppItem& coin = game.getItemData(game.getFountainObjectData(objectId_).coin_id);
     view.text("itemName", coin.name.empty() ? T::_("FountainConfirm#193") : coin.name, 52)
