@@ -237,36 +237,11 @@ void BM_EntrantsVoters(benchmark::State& state) {
     }
 }
 
-/// A command that plays the 48 hours that have gone by since the last, with `players` more players entered in the
-/// singles' contest and their couples in the couples'. The periods are held open, so that none of them ends on the way.
-void BM_FortyEightHours(benchmark::State& state) {
-    static std::map<int, std::unique_ptr<World>> worlds;
-    const int players = static_cast<int>(state.range(0));
-    auto& world = worlds[players];
-    if (!world) {
-        world = std::make_unique<World>(fmt::format("hours-{}", players), [players](Database& db) {
-            addPlayers(db, players);
-            db.run("INSERT OR IGNORE INTO contest_entries SELECT 201, id, 0 FROM users WHERE id > 100000");
-            db.run("INSERT OR IGNORE INTO contest_entries SELECT 202, id, 0 FROM couples WHERE husband > 100000");
-            db.run("INSERT OR IGNORE INTO contest_entries VALUES (201, 1001, 0)");
-        });
-        world->player().send("user.return");
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        world->turn(48 * 3600);
-        for (const char* contest : {"201", "202", "203", "204"}) {
-            world->server().control().set("avatar_contest", {contest, "running"});
-        }
-        state.ResumeTiming();
-        check(state, world->player().send("user.return"));
-    }
-}
-
-/// The first command after a quiet spell of that many days, beside 300 players in each single contest and 150 couples
-/// in the couples' contest: the world walks every hour, answer, publishing and renewal that fell due, once.
-void BM_QuietDays(benchmark::State& state) {
-    const fs::path folder = fs::temp_directory_path() / fmt::format("grelo-cost-bench-quiet-{}", getpid());
+/// Times the first command after a quiet spell of `seconds`, each time on a fresh copy of a world whose prepared player
+/// last played at ten in the morning, and into which `fill` has written.
+template <typename Fill>
+void timeFirstCommandAfter(benchmark::State& state, std::int64_t seconds, const std::string& name, Fill fill) {
+    const fs::path folder = fs::temp_directory_path() / fmt::format("grelo-cost-bench-{}-{}", name, getpid());
     fs::remove_all(folder);
     std::tm morning{.tm_hour = 10, .tm_mday = 15, .tm_mon = 3, .tm_year = 2025 - 1900, .tm_isdst = -1};
     ServerOptions options{
@@ -279,10 +254,7 @@ void BM_QuietDays(benchmark::State& state) {
     }
     {
         Database db(folder / "made" / "world.sqlite");
-        addPlayers(db, 300);
-        for (const int contest : {201, 203, 204})
-            db.run("INSERT OR IGNORE INTO contest_entries SELECT ?, id, 0 FROM users WHERE id > 100000", {contest});
-        db.run("INSERT OR IGNORE INTO contest_entries SELECT 202, id, 0 FROM couples WHERE husband > 100000");
+        fill(db);
     }
     for (auto _ : state) {
         state.PauseTiming();
@@ -294,11 +266,34 @@ void BM_QuietDays(benchmark::State& state) {
         LocalServer server(run);
         Client player(server.port());
         player.send("login", {{"uuid", uuid}});
-        server.control().setTime(*run.time + state.range(0) * 86400);
+        server.control().setTime(*run.time + seconds);
         state.ResumeTiming();
         check(state, player.send("user.return"));
     }
     fs::remove_all(folder);
+}
+
+/// A `user.return` that plays the 48 hours gone by since the last command, alone and beside 10,000 more players entered
+/// in 201 and their 5,000 couples in 202.
+void BM_FortyEightHours(benchmark::State& state) {
+    const int players = static_cast<int>(state.range(0));
+    timeFirstCommandAfter(state, 48 * 3600, fmt::format("hours-{}", players), [players](Database& db) {
+        addPlayers(db, players);
+        db.run("INSERT OR IGNORE INTO contest_entries SELECT 201, id, 0 FROM users WHERE id > 100000");
+        db.run("INSERT OR IGNORE INTO contest_entries SELECT 202, id, 0 FROM couples WHERE husband > 100000");
+        db.run("INSERT OR IGNORE INTO contest_entries VALUES (201, 1001, 0)");
+    });
+}
+
+/// The first command after a quiet spell of that many days, beside 300 players in each single contest and their
+/// couples in the couples' contest: the world walks every hour, answer, publishing and renewal that fell due, once.
+void BM_QuietDays(benchmark::State& state) {
+    timeFirstCommandAfter(state, state.range(0) * 86400, fmt::format("quiet-{}", state.range(0)), [](Database& db) {
+        addPlayers(db, 300);
+        for (const int contest : {201, 203, 204})
+            db.run("INSERT OR IGNORE INTO contest_entries SELECT ?, id, 0 FROM users WHERE id > 100000", {contest});
+        db.run("INSERT OR IGNORE INTO contest_entries SELECT 202, id, 0 FROM couples WHERE husband > 100000");
+    });
 }
 
 /// A megabyte field of each shape, against the same command with a megabyte that it does not read (0).
@@ -510,7 +505,7 @@ BENCHMARK(BM_OwnBoard)->Arg(40)->Arg(40'000)->UseRealTime()->Unit(benchmark::kMi
 BENCHMARK(BM_OwnBoardsOldestPage)->Arg(40)->Arg(40'000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FriendListBesideTheBoard)->Arg(40)->Arg(40'000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FarmContestLeaders)->Arg(20)->Arg(100'000)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FortyEightHours)->Arg(0)->Arg(10'000)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FortyEightHours)->Arg(0)->Arg(10'000)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuietDays)->Arg(9)->Arg(30)->Arg(90)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntrantsVoters)->ArgsProduct({{0, 1}, {30, 100'000}})->UseRealTime()->Unit(benchmark::kMillisecond);
 // 0 a megabyte that nothing reads, 1 small objects behind a mark, 2 deep nesting, 3 quoted text.

@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "localserver/core/calendar.h"
+#include "localserver/core/database.h"
 #include "localserver/town.h"
 
 // The world keeps one clock: what falls due while nobody plays happens in the order of its moments, each as of its
@@ -175,6 +176,45 @@ TEST(WorldClock, ANeighbourWaitsItsDaysAfterADivorce) {
     }
     town.turnTo(parted + 3 * kDay + kMinute);
     EXPECT_EQ(town.send(1002, "friend.proposal_list").at("recv").size(), 1u) << "proposes once its days are over";
+}
+
+/// A world that the last release saved kept no walked moment: it walks on from its last command. Two couples have
+/// entered 202 and one has asked for a divorce when the world is closed; opened after the divorce's time, the couple
+/// that stays has what it has where the world kept its clock: the hours before the divorce shared with the other.
+TEST(WorldClock, AWorldOfTheLastReleaseWalksOnFromItsLastCommand) {
+    std::vector<std::int64_t> scores;
+    for (const bool lastRelease : {false, true}) {
+        SCOPED_TRACE(lastRelease ? "the last release's" : "kept");
+        SavedWorld saved("world-clock");
+        std::vector<std::unique_ptr<Device>> players;
+        {
+            LocalServer server(saved.options);
+            for (int player = 0; player < 4; ++player) {
+                Device& device = *players.emplace_back(std::make_unique<Device>(server.port()));
+                device.uuid = server.control().preparePlayer("farmer");
+                device.login();
+            }
+            for (const int husband : {1001, 1003}) {
+                server.control().set("wedding", {std::to_string(husband), std::to_string(husband + 1)});
+                players.at(husband - 1001)->send("contest.entry", {{"id", "202"}});
+            }
+            EXPECT_EQ(players.at(2)->send("couple.apply_divorce").at("res_code"), 0);
+        }
+        if (lastRelease) {
+            Database db(saved.file);
+            db.run("DELETE FROM settings WHERE name = 'world_clock'");
+            db.run("DELETE FROM seeds WHERE name = 'world_clock'");
+        }
+        saved.options.time = *saved.options.time + 3 * kDay + 10 * kHour;
+        LocalServer server(saved.options);
+        Device device(server.port());
+        device.uuid = players.front()->uuid;
+        device.login();
+        const Json reply = device.send("contest.get_entrant", {{"id", "202"}, {"disp", "0"}});
+        scores.push_back(rowWith(reply.at("users"), "user_id", 1001).value("score", std::int64_t{-1}));
+    }
+    EXPECT_GT(scores[0], 0);
+    EXPECT_EQ(scores[1], scores[0]);
 }
 
 } // namespace

@@ -37,6 +37,8 @@ Json noticeOf(Call& call, const Couple& couple) {
 /// days after the first player came (found by the ids, which grow as players come), and not within either
 /// neighbour's days after a divorce.
 std::optional<Time> neighboursWeddingDue(Call& call) {
+    // A world edited by hand may have lost one of them.
+    if (!userExists(call, kGroom) || !userExists(call, kBride)) return std::nullopt;
     if (coupleOf(call, kGroom) || coupleOf(call, kBride)) return std::nullopt;
     const Json first = call.db.row(
         "SELECT registered FROM users u WHERE id >= ? AND EXISTS (SELECT 1 FROM devices d WHERE d.user = u.id) "
