@@ -64,7 +64,7 @@ struct KeptMidnight {
     /// from it (a standing ranking's periods begin every so many days from a Monday).
     int day = 0;
     int every = 1;
-    /// Of the zone the world was lived in last: a ranking's latest published end or latest running start.
+    /// Of the zone the world was lived in last: the published end that a ranking wrote last.
     bool last = false;
 };
 

@@ -408,15 +408,22 @@ std::vector<KeptMidnight> keptMidnights(Call& call) {
         if (!special && ranking.interval <= 0) continue;
         const int every = special ? 1 : ranking.interval;
         const int firstDay = special ? 0 : kMondayShift;
-        const Json ends =
-            call.db.rows("SELECT ed, first_day FROM ranking_published WHERE ranking = ? AND special = ? ORDER BY ed",
-                         {ranking.id, special});
-        const Time written = ends.empty() ? 0 : ends.back().at("ed").get<Time>();
+        // The one written last is of the zone the world was lived in last.
+        const Json ends = call.db.rows(
+            "SELECT rowid AS written, ed, first_day FROM ranking_published WHERE ranking = ? AND special = ?",
+            {ranking.id, special});
+        Time written = 0;
+        std::int64_t lastWritten = 0;
+        for (const Json& row : ends) {
+            written = std::max(written, row.at("ed").get<Time>());
+            lastWritten = std::max(lastWritten, row.at("written").get<std::int64_t>());
+        }
         // An event's periods are its own, and a contest's scores are kept by the contest.
         if (!special) {
             for (const Json& row : ends) {
                 const Time end = row.at("ed");
-                KeptMidnight midnight{end + 1, end + 1 - kYear, call.now, firstDay, every, end == written};
+                KeptMidnight midnight{end + 1,  end + 1 - kYear, call.now,
+                                      firstDay, every,           row.at("written").get<std::int64_t>() == lastWritten};
                 if (row.at("first_day").is_number()) {
                     midnight.day = row.at("first_day").get<int>() + ranking.interval;
                     midnight.every = 0;
@@ -424,9 +431,8 @@ std::vector<KeptMidnight> keptMidnights(Call& call) {
                 kept.push_back(midnight);
             }
         }
-        const std::vector<Time> starts = runningStarts(call, ranking, written);
-        for (const Time start : starts)
-            kept.push_back({start, start, std::max(start, call.now), firstDay, every, start == starts.back()});
+        for (const Time start : runningStarts(call, ranking, written))
+            kept.push_back({start, start, std::max(start, call.now), firstDay, every});
     }
     return kept;
 }
