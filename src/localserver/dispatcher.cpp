@@ -193,11 +193,19 @@ void Dispatcher::refuseAnotherZone(Call& call) const {
     std::vector<KeptMidnight> kept;
     for (const Registry::MidnightReader& read : registry_.midnightReaders_)
         std::ranges::move(read(call), std::back_inserter(kept));
-    const auto agrees = [&](const Zone& zone) {
-        return std::ranges::all_of(kept, [&](const KeptMidnight& midnight) {
-            return zone.hasMidnightAt(midnight.time, midnight.from, midnight.to);
+    // A zone agrees where each moment is one of its midnights and begins the day that the world named.
+    const auto namesAsKept = [](const Zone& zone, const KeptMidnight& midnight) {
+        return std::ranges::any_of(zone.daysBegunAt(midnight.time, midnight.from, midnight.to), [&](int day) {
+            if (midnight.every <= 0) return day == midnight.day;
+            return ((day - midnight.day) % midnight.every + midnight.every) % midnight.every == 0;
         });
     };
+    const auto agreesWith = [&](const Zone& zone, bool lastOnly) {
+        return std::ranges::all_of(kept, [&](const KeptMidnight& midnight) {
+            return (lastOnly && !midnight.last) || namesAsKept(zone, midnight);
+        });
+    };
+    const auto agrees = [&](const Zone& zone) { return agreesWith(zone, false); };
     if (agrees(zone_)) return;
     // An offset names no zone, and a laptop's zone travels with its owner: the player names the zone, since one
     // that counts other midnights would publish the ended periods again and lose the running ones' scores.
@@ -207,8 +215,9 @@ void Dispatcher::refuseAnotherZone(Call& call) const {
         fmt::format("{}, {}, counts them at {}", zone_.name(), which, offsetText(zone_.offsetAt(latest)));
     std::vector<std::string> places = Zone::placesWhere(agrees);
     if (places.empty()) {
-        // Counted in more than one zone, as an earlier release did under each machine's: the player's word is taken.
-        if (namedZone_) {
+        // Counted in more than one zone, as an earlier release did under each machine's: the player's word is taken
+        // for the zone it was lived in last, which names its latest days as the world did, and no other.
+        if (namedZone_ && agreesWith(zone_, true)) {
             log::warn("No zone keeps every midnight of this world; it keeps {}, as --time-zone names it.",
                       zone_.name());
             return;

@@ -244,5 +244,32 @@ TEST(OlderGiftBox, WhatAnEarlierReleaseBoxedForWhatWasBoughtOrOwedIsStillThePlay
     }
 }
 
+/// A bought gift whose 30 days had run before the upgrade had lapsed as that release showed it, at the next look:
+/// it is neither in the box nor among the saved valuables after the upgrade. One with a day left is kept.
+TEST(OlderGiftBox, ABoughtGiftThatLapsedBeforeTheUpgradeStaysLapsed) {
+    const SavedWorld saved("older-lapsed-gifts", "farmer");
+    const std::int64_t now = *saved.options.time;
+    {
+        Database db(saved.file);
+        db.script("ALTER TABLE gifts DROP COLUMN kept");
+        db.run("DELETE FROM seeds WHERE name = 'kept gifts'");
+        for (const auto& [message, expiry] :
+             {std::pair{"七日鑽石禮包", now - kHour}, std::pair{"轉蛋獎品", now + kDay}}) {
+            db.run(
+                "INSERT INTO gifts (user, kind, item, num, message, sent, sender, expiry) "
+                "VALUES (1001, 5, 0, 30, ?, ?, -1, ?)",
+                {message, expiry - 30 * kDay, expiry});
+        }
+    }
+    const LocalServer server(saved.options);
+    Device device(server.port());
+    device.uuid = saved.uuid;
+    ASSERT_EQ(device.login().at("res_code"), 0);
+    const Json box = device.send("present.list", {{"gift", "0"}}).at("list");
+    EXPECT_TRUE(rowWith(box, "text", "七日鑽石禮包").is_null());
+    EXPECT_EQ(rowWith(box, "text", "轉蛋獎品").value("kept", 0), 1);
+    EXPECT_TRUE(rowWith(device.send("saved_item.list").at("list"), "text", "七日鑽石禮包").is_null());
+}
+
 } // namespace
 } // namespace grelo::server

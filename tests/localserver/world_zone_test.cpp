@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <ostream>
 
@@ -248,7 +249,9 @@ TEST(WorldZone, TheOptionsNameTheZoneOfANewWorld) {
 void toLastReleasesSchema(const std::filesystem::path& file) {
     Database db(file);
     db.run("DELETE FROM settings WHERE name = 'time_zone'");
-    db.run("DELETE FROM seeds WHERE name IN ('ranking_published_days', 'ranking_published_twice')");
+    db.run(
+        "DELETE FROM seeds WHERE name IN ('ranking_published_days', 'ranking_published_twice', "
+        "'ranking_running_periods')");
     db.script(
         "DROP INDEX ranking_published_by_ranking_special_first_day;"
         "ALTER TABLE ranking_published DROP COLUMN first_day");
@@ -399,6 +402,190 @@ TEST(WorldZone, AWeekPublishedTwiceAcrossSummerTimeIsPaidOnce) {
         EXPECT_EQ(moneyOf(device) - money, 1000 * std::ssize(player.ends));
     }
     EXPECT_EQ(ownScore(world.device, "12"), score) << "the running week's scores";
+}
+
+/// The devices of a world's players, by user, the first being the world's own.
+class Players {
+public:
+    Players(OpenWorld& world, const std::vector<std::string>& uuids) : world_(world), uuids_(uuids) {}
+    Device& operator[](int user) {
+        if (user == 1001) return world_.device;
+        auto [at, added] = devices_.try_emplace(user, world_.server.port());
+        if (added) {
+            at->second.uuid = uuids_.at(user - 1001);
+            at->second.login();
+        }
+        return at->second;
+    }
+
+private:
+    OpenWorld& world_;
+    std::vector<std::string> uuids_;
+    std::map<int, Device> devices_;
+};
+
+/// The last release, run in New York across 14 March 2027, published the couples' four weeks to that day twice, an
+/// hour apart, read from the couples as they stood. A wife who opened the first copy is paid no other, nor is a
+/// couple that opened it and still stands among the prizes; her husband, who opened neither, is paid the better
+/// place; a couple married between the two is paid the one it won.
+TEST(WorldZone, ACouplesPeriodPublishedTwiceIsPaidOnceToEachSpouse) {
+    const MachineZone machine("America/New_York");
+    SavedWorld saved("zone-couples-twice");
+    saved.options.time = at(2027, 3, 17, 0, 10, 0);
+    std::vector<std::string> uuids;
+    const std::int64_t first = at(2027, 3, 15, 0, 0, 0) - 1, second = first + 3600;
+    {
+        LocalServer server(saved.options);
+        for (int player = 0; player < 6; ++player) uuids.push_back(server.control().preparePlayer("farmer"));
+        for (const auto& [husband, wife] : {std::pair{"1001", "1002"}, {"1003", "1004"}, {"1005", "1006"}})
+            server.control().set("wedding", {husband, wife});
+    }
+    saved.uuid = uuids.front();
+    struct Owed {
+        int user;
+        std::int64_t end;
+        int rank;
+    };
+    const Owed owed[] = {{1001, first, 3},  {1001, second, 2}, {1002, second, 2}, {1003, second, 5},
+                         {1004, second, 5}, {1005, second, 1}, {1006, second, 1}};
+    {
+        Database db(saved.file);
+        db.run("DELETE FROM ranking_published WHERE ranking = 13");
+        db.run("DELETE FROM ranking_prizes WHERE ranking = 13");
+        for (const std::int64_t end : {first, second})
+            db.run("INSERT INTO ranking_published (ranking, special, ed, top_score) VALUES (13, 0, ?, 90)", {end});
+        for (const Owed& prize : owed) {
+            db.run("INSERT INTO ranking_prizes VALUES (?, 0, 13, ?, ?, ?, 9, '每月恩愛夫妻榜', ?)",
+                   {prize.user, prize.end + 1 - 28 * kDay, prize.end, prize.rank,
+                    R"([{"item_kind":4,"item_id":0,"item_num":3000}])"});
+        }
+        // Two couples married long before; 1005 and 1006 stand first as they stand now. 1003 and 1004 married
+        // between the two copies.
+        db.run("UPDATE couples SET married = ? WHERE husband IN (1001, 1005)", {first - 100 * kDay});
+        db.run("UPDATE couples SET married = ? WHERE husband = 1003", {first + 1800});
+        db.run("UPDATE couples SET level = 99 WHERE husband = 1005");
+    }
+    toLastReleasesSchema(saved.file);
+    saved.options.time = *saved.options.time + 60;
+    OpenWorld world(saved);
+    Players players(world, uuids);
+    const std::string once = "2027-03-15 00:59:59";
+    const std::pair<int, std::vector<std::string>> paid[] = {{1001, {once}}, {1002, {}}, {1003, {once}},
+                                                             {1004, {once}}, {1005, {}}, {1006, {}}};
+    for (const auto& [user, ends] : paid) {
+        SCOPED_TRACE(user);
+        const std::int64_t money = moneyOf(players[user]);
+        EXPECT_EQ(paidEnds(players[user], "13"), ends);
+        EXPECT_EQ(moneyOf(players[user]) - money, 3000 * std::ssize(ends));
+    }
+}
+
+/// Pays what is owed for a standing ranking's period as an earlier release owed it.
+void owePrize(Database& db, int user, int ranking, std::int64_t start, std::int64_t end, int rank) {
+    db.run("INSERT OR REPLACE INTO ranking_prizes VALUES (?, 0, ?, ?, ?, ?, 9, 'x', ?)",
+           {user, ranking, start, end, rank, R"([{"item_kind":4,"item_id":0,"item_num":3000}])"});
+}
+
+/// The last release ran a world in Taipei and, from Thursday 24 December 2026, in New York: there it published the
+/// week and the couples' four weeks to 20 December again, ending 13 hours later, owed the couples' prize again to
+/// the player, who had opened the Taipei copy, and kept the week's later harvests under New York's Monday. Its first
+/// start now is refused, unless --time-zone names New York, where it was lived last: then nothing is paid twice and
+/// the running week is one, with every harvest of it, paid once.
+TEST(WorldZone, AWorldLivedInTwoZonesOpensOnlyInTheLastAndKeepsItsWeekWhole) {
+    SavedWorld saved("zone-two");
+    std::int64_t money = 0, score = 0;
+    {
+        const MachineZone taipei("Asia/Taipei");
+        saved.options.time = at(2026, 12, 21, 0, 10, 0);
+        {
+            LocalServer server(saved.options);
+            saved.uuid = server.control().preparePlayer("married");
+        }
+        OpenWorld world(saved);
+        ASSERT_FALSE(paidEnds(world.device, "13").empty()) << "the Taipei copy, opened";
+        for (const char* ranking : {"11", "12"}) paidEnds(world.device, ranking);
+        harvest(world);
+        score = ownScore(world.device, "11");
+        money = moneyOf(world.device);
+        ASSERT_GT(score, 0);
+    }
+    constexpr std::int64_t kLater = 5;
+    // Midnight of Monday 21 December in New York.
+    const std::int64_t newYork = 1'797'829'200;
+    {
+        Database db(saved.file);
+        for (const int ranking : {11, 12, 13})
+            db.run("INSERT INTO ranking_published (ranking, special, ed, top_score) VALUES (?, 0, ?, 90)",
+                   {ranking, newYork - 1});
+        const Json won = db.row("SELECT rank FROM ranking_results WHERE user = 1001 AND contest = 13");
+        owePrize(db, 1001, 13, newYork - 28 * kDay, newYork - 1, won.at("rank"));
+        db.run("UPDATE ranking_results SET ed = ?, received = 0 WHERE user = 1001 AND contest = 13", {newYork - 1});
+        db.run("INSERT INTO ranking_scores VALUES (11, ?, 1001, ?)", {newYork, kLater});
+    }
+    toLastReleasesSchema(saved.file);
+    saved.options.time = newYork + 4 * kDay;
+
+    for (const char* option : {"", "UTC", "Asia/Taipei"}) {
+        SCOPED_TRACE(option);
+        const MachineZone machine("America/New_York");
+        saved.options.timeZone = option;
+        try {
+            LocalServer server(saved.options);
+            ADD_FAILURE() << "started";
+        } catch (const std::runtime_error& refused) {
+            EXPECT_THAT(refused.what(), testing::HasSubstr("more than one zone"));
+        }
+        EXPECT_FALSE(hasFirstDays(saved.file)) << "nothing changed";
+    }
+
+    const MachineZone machine("Asia/Taipei");
+    saved.options.timeZone = "America/New_York";
+    OpenWorld world(saved);
+    for (const char* ranking : {"11", "12", "13"})
+        EXPECT_EQ(paidEnds(world.device, ranking), std::vector<std::string>{}) << ranking;
+    EXPECT_EQ(moneyOf(world.device), money) << "nothing paid again";
+    EXPECT_EQ(harvestWeek(world.device), (Week{"2026-12-21 00:00:00", "2026-12-27 23:59:59"}));
+    EXPECT_EQ(ownScore(world.device, "11"), score + kLater) << "the running week, whole";
+    world.server.control().setTime(newYork + 7 * kDay + 600);
+    EXPECT_EQ(paidEnds(world.device, "11"), std::vector<std::string>{"2026-12-27 23:59:59"}) << "the week, once";
+    EXPECT_EQ(world.device.send("ranking.result", {{"rid", "11"}}).at("result").at("score"), score + kLater);
+}
+
+/// A world lived in Apia (UTC+13) has its midnights at the moments of Pago Pago's (UTC−11), a day apart: opened
+/// there, its first start is refused, naming Apia; named, the world pays nothing again.
+TEST(WorldZone, AZoneADayAwayIsRefused) {
+    SavedWorld saved("zone-day-away");
+    std::int64_t money = 0;
+    {
+        const MachineZone apia("Pacific/Apia");
+        saved.options.time = at(2026, 12, 21, 0, 10, 0);
+        {
+            LocalServer server(saved.options);
+            saved.uuid = server.control().preparePlayer("married");
+        }
+        OpenWorld world(saved);
+        ASSERT_FALSE(paidEnds(world.device, "13").empty()) << "the couples' period to 20 December";
+        for (const char* ranking : {"11", "12"}) paidEnds(world.device, ranking);
+        money = moneyOf(world.device);
+    }
+    toLastReleasesSchema(saved.file);
+    saved.options.time = *saved.options.time + kDay;
+    {
+        const MachineZone machine("Pacific/Pago_Pago");
+        try {
+            LocalServer server(saved.options);
+            ADD_FAILURE() << "started";
+        } catch (const std::runtime_error& refused) {
+            EXPECT_THAT(refused.what(), testing::HasSubstr("Pacific/Apia"));
+            EXPECT_THAT(refused.what(), testing::HasSubstr("UTC+13:00"));
+        }
+        EXPECT_FALSE(hasFirstDays(saved.file)) << "nothing changed";
+        saved.options.timeZone = "Pacific/Apia";
+        OpenWorld world(saved);
+        for (const char* ranking : {"11", "12", "13"})
+            EXPECT_EQ(paidEnds(world.device, ranking), std::vector<std::string>{}) << ranking;
+        EXPECT_EQ(moneyOf(world.device), money) << "nothing paid again";
+    }
 }
 
 } // namespace

@@ -102,20 +102,24 @@ Time Zone::startOfDay(int day) const {
     return local - (U_SUCCESS(status) ? (raw + dst) / 1000 : 0);
 }
 
-bool Zone::hasMidnightAt(Time time, Time from, Time to) const {
-    const auto midnightIn = [&](int offset) { return floorMod(time + offset, kDay) == 0; };
-    if (midnightIn(offsetAt(from))) return true;
+std::vector<int> Zone::daysBegunAt(Time time, Time from, Time to) const {
+    std::vector<int> days;
+    const auto midnightIn = [&](int offset) {
+        if (floorMod(time + offset, kDay) != 0) return;
+        const auto day = static_cast<int>(floorDiv(time + offset, kDay));
+        if (std::ranges::find(days, day) == days.end()) days.push_back(day);
+    };
+    midnightIn(offsetAt(from));
     icu::TimeZoneTransition transition;
     UDate base = static_cast<double>(from) * kMillis;
     // No zone has changed its offset a thousand times in the span of one world.
     for (int change = 0; change < 1000 && rules_->zone->getNextTransition(base, false, transition); ++change) {
         if (transition.getTime() > static_cast<double>(to) * kMillis) break;
-        if (const icu::TimeZoneRule* rule = transition.getTo();
-            rule != nullptr && midnightIn((rule->getRawOffset() + rule->getDSTSavings()) / 1000))
-            return true;
+        if (const icu::TimeZoneRule* rule = transition.getTo(); rule != nullptr)
+            midnightIn((rule->getRawOffset() + rule->getDSTSavings()) / 1000);
         base = transition.getTime();
     }
-    return false;
+    return days;
 }
 
 std::vector<std::string> Zone::placesWhere(const std::function<bool(const Zone&)>& test) {

@@ -30,9 +30,10 @@ public:
     int offsetAt(Time time) const;
     /// The first moment of the local day: its midnight, or the moment the clocks jump to where a change skips it.
     Time startOfDay(int day) const;
-    /// Whether `time` is a local midnight in one of the offsets that the zone has from `from` to `to`: an earlier
-    /// release counted each midnight in the offset of the moment it counted it.
-    bool hasMidnightAt(Time time, Time from, Time to) const;
+    /// The local days that `time` begins, as a midnight in one of the offsets that the zone has from `from` to `to`:
+    /// an earlier release counted each midnight in the offset of the moment it counted it. None where it is no
+    /// midnight of the zone.
+    std::vector<int> daysBegunAt(Time time, Time from, Time to) const;
 
     /// The zones of places that pass `test`, by name; those that a region's name stands for ("Asia/Taipei" for
     /// Taipei time) where any do.

@@ -60,6 +60,12 @@ struct KeptMidnight {
     Time time;
     Time from;
     Time to;
+    /// The day that it begins, as the world named it: `day`, or with `every`, any day a whole number of `every` days
+    /// from it (a standing ranking's periods begin every so many days from a Monday).
+    int day = 0;
+    int every = 1;
+    /// Of the zone the world was lived in last: the published end that a ranking wrote last.
+    bool last = false;
 };
 
 /// The setting that holds the moment up to which the world has been walked.

@@ -225,7 +225,8 @@ void findLastPresents(Call& call) {
 /// alike. Their rows tell the two apart as today's server does: a present from a user (a sender) lapses, and so does
 /// a free gift of the game, which carries the come-back bonus's name, a set-up's or a prepared player's text; any
 /// other gift of the game was bought or owed (a daily pack's share under the pack's name, a gacha prize, a reward, a
-/// piece or decoration that found the warehouse full, a co-op reward, a sweepstakes prize), and is kept.
+/// piece or decoration that found the warehouse full, a co-op reward, a sweepstakes prize), and is kept. One whose
+/// time had run before the upgrade had lapsed as that release showed it, and lapses still.
 void keepEarlierOwedGifts(Call& call) {
     Json freeTexts = Json::array(
         {call.content.file("server/login_bonuses.json").at("comeback").at("name"), kSetUpGiftText, kSetUpPresentText});
@@ -233,8 +234,9 @@ void keepEarlierOwedGifts(Call& call) {
         if (from <= 0) freeTexts.push_back(message);
     }
     call.db.run(
-        "UPDATE gifts SET kept = 1 WHERE NOT kept AND sender <= 0 AND message NOT IN (SELECT value FROM json_each(?))",
-        {freeTexts.dump()});
+        "UPDATE gifts SET kept = 1 WHERE NOT kept AND sender <= 0 AND (expiry = 0 OR expiry >= ?) "
+        "AND message NOT IN (SELECT value FROM json_each(?))",
+        {call.now, freeTexts.dump()});
 }
 
 } // namespace

@@ -201,12 +201,14 @@ void neighboursPropose(Call& call) {
     }
 }
 
-/// A world saved before the neighbours' proposals were kept apart finds, once, those that wait for an answer.
+/// A world saved before the neighbours' proposals were kept apart finds, once, those that wait for an answer. A row
+/// left waiting past its deadline is one that the release before showed its proposer as lapsed, and stays so.
 void findProposalsToNeighbours(Call& call) {
     call.db.run(
         "INSERT OR REPLACE INTO proposals_to_neighbours SELECT p.sender, p.receiver, p.sent FROM proposals p "
-        "WHERE p.status = ? AND p.sent > 0 AND NOT EXISTS (SELECT 1 FROM devices d WHERE d.user = p.receiver)",
-        {ProposalState::Pending});
+        "WHERE p.status = ? AND p.sent > 0 AND p.expiry >= ? "
+        "AND NOT EXISTS (SELECT 1 FROM devices d WHERE d.user = p.receiver)",
+        {ProposalState::Pending, call.now});
 }
 
 /// One who proposed or was proposed to, with the proposal's state and deadline.

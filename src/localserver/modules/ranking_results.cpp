@@ -10,6 +10,7 @@
 #include "localserver/core/registry.h"
 #include "localserver/modules/gift_box.h"
 #include "localserver/modules/ranking_scores.h"
+#include "localserver/modules/relations.h"
 #include "localserver/modules/service.h"
 #include "localserver/modules/users.h"
 
@@ -241,24 +242,62 @@ void namePublishedDays(Call& call) {
     }
 }
 
+/// Those who were the user's spouse, now or before.
+std::vector<UserId> spousesOf(Call& call, UserId user) {
+    std::vector<UserId> spouses = call.db.numbers("SELECT spouse FROM divorces WHERE user = ?", {user});
+    if (const auto couple = coupleOf(call, user))
+        spouses.push_back(couple->husband == user ? couple->wife : couple->husband);
+    return spouses;
+}
+
 /// The players owed a prize for one of the `ends` of a period published more than once, who were paid one for
-/// another already: its standings, counted again from its kept scores as the earlier release counted them, gave them
-/// a prize that ended before those still owed. A ranking read as it stands kept nothing to count again.
+/// another already. Prizes were paid oldest first, so one paid for the copy that ended at `end` is owed none that
+/// ended by then, and was placed in it with a prize: as their own result of it says, received, where no later copy
+/// took its place; as a spouse says who shared their place in a later copy and is owed this one; or as its
+/// standings say, counted again from its kept scores as the earlier release counted them, or for a ranking read as
+/// it stands, as they stand, for a couple married by its end.
 std::set<UserId> paidForAnother(Call& call, const Ranking& ranking, const std::vector<Time>& ends,
                                 const std::map<UserId, std::vector<std::pair<int, Time>>>& owed) {
     std::set<UserId> paid;
-    if (ranking.contestId >= 0 || readAsItStands(call, ranking)) return paid;
+    if (ranking.contestId >= 0) return paid;
+    const bool special = isSpecial(ranking);
+    const auto owesNoneBy = [&](UserId member, Time end) {
+        const auto held = owed.find(member);
+        return held != owed.end() &&
+               std::ranges::all_of(held->second, [&](const auto& prize) { return -prize.second > end; });
+    };
     for (const Time end : ends) {
+        for (const UserId user :
+             call.db.numbers("SELECT user FROM ranking_results WHERE contest = ? AND special = ? AND ed = ? AND "
+                             "received = 1 AND rank > 0",
+                             {ranking.id, special, end})) {
+            if (owesNoneBy(user, end)) paid.insert(user);
+        }
+        if (ranking.unit == 1) {
+            for (const auto& [user, prizes] : owed) {
+                if (!owesNoneBy(user, end)) continue;
+                for (const UserId spouse : spousesOf(call, user)) {
+                    const auto theirs = owed.find(spouse);
+                    if (theirs == owed.end()) continue;
+                    const auto theyOwe = [&](const std::pair<int, Time>& prize) {
+                        return std::ranges::find(theirs->second, prize) != theirs->second.end();
+                    };
+                    if (std::ranges::any_of(theirs->second, [&](const auto& prize) { return -prize.second == end; }) &&
+                        std::ranges::any_of(prizes, theyOwe))
+                        paid.insert(user);
+                }
+            }
+        }
+        const bool asItStands = readAsItStands(call, ranking);
         // That release counted a period back from its end in days of 24 hours.
         const Time start = end + 1 - Time{daysOf(ranking)} * kDay;
         for (const Standing& standing : Standings(call, ranking, start, end, end).all()) {
             if (prizesFor(ranking, standing.rank).empty()) break;
+            if (asItStands && ranking.unit == 1 &&
+                call.db.number("SELECT IFNULL(MAX(married), 0) FROM couples WHERE id = ?", {standing.entrant}) > end)
+                continue;
             for (const UserId member : standingMembers(call, ranking, standing.entrant)) {
-                // Prizes were paid oldest first, so only one that ended before all those still owed was.
-                const auto held = owed.find(member);
-                if (held != owed.end() &&
-                    std::ranges::all_of(held->second, [&](const auto& prize) { return -prize.second > end; }))
-                    paid.insert(member);
+                if (owesNoneBy(member, end)) paid.insert(member);
             }
         }
     }
@@ -340,28 +379,86 @@ void keepOwedPrizes(Call& call) {
     }
 }
 
-/// The latest midnights of a world saved before it kept a zone: the one after each standing ranking's last
-/// published period, counted at its end or at a start since (or, for a period counted on from an earlier one, up to
-/// a year before), and the start of each period not published yet, counted within it.
+/// The starts of the ranking's periods that scores are kept for and that no published end has closed: those after
+/// half a period before the latest end's next moment, in whatever offsets the two were counted.
+std::vector<Time> runningStarts(Call& call, const Ranking& ranking, Time written) {
+    std::vector<Time> starts;
+    const Time length = Time{std::max(daysOf(ranking), 1)} * kDay;
+    for (Time after = written > 0 ? written + 1 - length / 2 : 0;;) {
+        const Json next =
+            call.db.row("SELECT period FROM ranking_scores WHERE ranking = ? AND period > ? ORDER BY period LIMIT 1",
+                        {ranking.id, after});
+        if (next.is_null()) break;
+        after = next.at("period");
+        starts.push_back(after);
+    }
+    return starts;
+}
+
+/// The midnights of a world saved before it kept a zone, with the days they begin: the one after each end of a
+/// standing ranking's published periods, counted at it or at a start since (or, for a period counted on from an
+/// earlier one, up to a year before), and the start of each period not published yet, counted within it. A
+/// standing ranking's period begins a day a whole number of periods from a Monday, or the day after the first day
+/// that the world kept for it.
 std::vector<KeptMidnight> keptMidnights(Call& call) {
     constexpr Time kYear = 366 * Time{kDay};
     std::vector<KeptMidnight> kept;
     for (const Ranking& ranking : rankings(call)) {
-        const Time written =
-            call.db.number("SELECT IFNULL(MAX(ed), 0) FROM ranking_published WHERE ranking = ? AND special = ?",
-                           {ranking.id, isSpecial(ranking)});
-        if (written > 0 && !isSpecial(ranking)) kept.push_back({written + 1, written + 1 - kYear, call.now});
-        // A contest's scores are kept by the contest, whose periods are its own.
-        for (Time after = written - kDay / 2;;) {
-            const Json next = call.db.row(
-                "SELECT period FROM ranking_scores WHERE ranking = ? AND period > ? ORDER BY period LIMIT 1",
-                {ranking.id, after});
-            if (next.is_null()) break;
-            after = next.at("period");
-            kept.push_back({after, after, std::max(after, call.now)});
+        const bool special = isSpecial(ranking);
+        if (!special && ranking.interval <= 0) continue;
+        const int every = special ? 1 : ranking.interval;
+        const int firstDay = special ? 0 : kMondayShift;
+        // The one written last is of the zone the world was lived in last.
+        const Json ends = call.db.rows(
+            "SELECT rowid AS written, ed, first_day FROM ranking_published WHERE ranking = ? AND special = ?",
+            {ranking.id, special});
+        Time written = 0;
+        std::int64_t lastWritten = 0;
+        for (const Json& row : ends) {
+            written = std::max(written, row.at("ed").get<Time>());
+            lastWritten = std::max(lastWritten, row.at("written").get<std::int64_t>());
         }
+        // An event's periods are its own, and a contest's scores are kept by the contest.
+        if (!special) {
+            for (const Json& row : ends) {
+                const Time end = row.at("ed");
+                KeptMidnight midnight{end + 1,  end + 1 - kYear, call.now,
+                                      firstDay, every,           row.at("written").get<std::int64_t>() == lastWritten};
+                if (row.at("first_day").is_number()) {
+                    midnight.day = row.at("first_day").get<int>() + ranking.interval;
+                    midnight.every = 0;
+                }
+                kept.push_back(midnight);
+            }
+        }
+        for (const Time start : runningStarts(call, ranking, written))
+            kept.push_back({start, start, std::max(start, call.now), firstDay, every});
     }
     return kept;
+}
+
+/// A world lived in two zones kept the running period's scores under the start that each zone gave it: taken in the
+/// zone it was lived in last, each is counted under that zone's start of the day it began, so that the period is
+/// published once, with all of them.
+void keepRunningPeriodsWhole(Call& call) {
+    for (const Ranking& ranking : rankings(call)) {
+        if (isSpecial(ranking) || ranking.interval <= 0) continue;
+        const Time written = call.db.number(
+            "SELECT IFNULL(MAX(ed), 0) FROM ranking_published WHERE ranking = ? AND special = 0", {ranking.id});
+        for (const Time start : runningStarts(call, ranking, written)) {
+            const std::optional<int> day = dayOfKeptMidnight(start);
+            if (!day || startOfDay(*day) == start) continue;
+            const Time own = startOfDay(*day);
+            call.db.run(
+                "INSERT INTO ranking_scores (ranking, period, entrant, score) SELECT ranking, ?, entrant, score "
+                "FROM ranking_scores WHERE ranking = ? AND period = ? ON CONFLICT DO UPDATE SET score = score + "
+                "excluded.score",
+                {own, ranking.id, start});
+            call.db.run("DELETE FROM ranking_scores WHERE ranking = ? AND period = ?", {ranking.id, start});
+            log::info("Ranking {}'s scores kept under {} count in its period from {}.", ranking.id, start,
+                      formatTime(own));
+        }
+    }
 }
 
 void result(Call& call) {
@@ -550,6 +647,7 @@ void addRankingResultModule(Registry& registry) {
     registry.index("ranking_published", "ranking, special, first_day");
     registry.seed("ranking_published_days", namePublishedDays);
     registry.seed("ranking_published_twice", payTwicePublishedOnce);
+    registry.seed("ranking_running_periods", keepRunningPeriodsWhole);
     registry.keptMidnights(keptMidnights);
     registry.seed("ranking_results", seedResults);
     registry.index("ranking_prizes", "ranking, special, ed");

@@ -9,9 +9,6 @@ namespace {
 
 enum RankingCode { kNoSuchRanking = 1 };
 
-/// Standing rankings start their periods on Mondays; day 0 was a Thursday.
-constexpr int kMondayShift = 4;
-
 const Json& catalogue(Call& call) {
     return call.content.file("server/rankings.json");
 }

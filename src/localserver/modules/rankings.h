@@ -11,6 +11,9 @@ namespace grelo::server {
 
 struct Call;
 
+/// Standing rankings start their periods on Mondays; day 0 was a Thursday.
+inline constexpr int kMondayShift = 4;
+
 enum class RankingFamily { Regular, Special, Mascot, Super };
 /// Of a period: votes or scores count, the results are being counted, the results are out.
 enum class RankingStatus { Running = 0, Counting = 1, Published = 2 };
