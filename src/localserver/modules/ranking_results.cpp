@@ -146,7 +146,7 @@ void owe(Call& call, const Ranking& ranking, UserId user, const Standing& standi
 std::vector<std::pair<Time, Time>> unwrittenPeriods(Call& call, const Ranking& ranking) {
     std::vector<std::pair<Time, Time>> periods;
     const bool special = isSpecial(ranking);
-    const auto latest = publishedPeriod(ranking, call.now);
+    auto latest = publishedPeriod(ranking, call.now);
     const bool repeats = ranking.contestId < 0 && (ranking.family != RankingFamily::Regular || ranking.interval > 0);
     if (repeats) {
         const int days = daysOf(ranking);
@@ -155,6 +155,9 @@ std::vector<std::pair<Time, Time>> unwrittenPeriods(Call& call, const Ranking& r
         const auto written = static_cast<int>(
             call.db.number("SELECT IFNULL(MAX(first_day), 0) FROM ranking_published WHERE ranking = ? AND special = ?",
                            {ranking.id, special}));
+        // Periods come out in order, so one that began before the last written is settled: published, or never lived,
+        // as the one before a world's first day in the zone of a world lived in two, seen from its last walked moment.
+        if (latest && written > 0 && nearestDay(latest->first) < written) latest.reset();
         // No two periods of a ranking begin on one day, in whatever offset their starts were kept.
         Time after = written > 0 ? startOfDay(written) + kDay / 2 : 0;
         for (;;) {
