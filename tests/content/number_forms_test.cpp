@@ -82,7 +82,7 @@ const std::vector<Form>& forms() {
         {"presents are counted in 個", std::regex(number + "份")},
         {"what grows with the field level is the 農地", std::regex("農場變得更寬廣")},
         {"a deleted post is 這則 and its sentence ends in 。",
-         std::regex(R"(此(?:主題|回覆|留言)|版主|已被(?:管理員|留言板主人|作者)刪除(?:"|$))")},
+         std::regex(R"(此(?:主題|回覆|留言)|已被(?:管理員|版主|留言板主人|作者)刪除(?:"|$))")},
     };
     return all;
 }
@@ -241,7 +241,8 @@ TEST(NumberForms, TellTheSettledFormsFromTheirVariants) {
         {"農地變得更寬廣了！", true},
         {"此回覆已被作者刪除", false},
         {"這則回覆已被作者刪除", false},
-        {"這則主題已被版主刪除。", false},
+        {"這則主題已被版主刪除", false},
+        {"這則主題已被版主刪除。", true},
         {"這則回覆已被作者刪除。", true},
         {"（已被作者刪除）", true},
         {"  3  比賽前段  🏆     gold", false},
