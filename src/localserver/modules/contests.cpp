@@ -437,8 +437,9 @@ void playNeighbours(Call& call, Time until) {
             const AsAt then(call, at);
             // Once a day a neighbour who has stayed out enters after all.
             if (hour % 24 == 5 && contest.unit == ContestUnit::Single) {
-                const auto late = std::ranges::find_if(
-                    neighbours, [&](int neighbour) { return !hasEntered(call, contest.id, neighbour); });
+                const auto late = std::ranges::find_if(neighbours, [&](int neighbour) {
+                    return std::ranges::find(all, neighbour, &HourEntrant::id) == all.end();
+                });
                 if (late != neighbours.end()) {
                     enterContest(call, contest.id, *late);
                     const HourEntrant entered{*late, at, false};

@@ -598,17 +598,16 @@ namespace {
 /// The moment before which no ranking's period ends, comes out or starts, so that a command before it need not look.
 constexpr const char* kRankingsDue = "rankings_due";
 
-/// The next midnight, on which the standing rankings' and the events' periods turn, or sooner a contest's end, its
-/// results or its next period.
+/// The next moment at which a period turns: a period's start, end, results or the next period's start. A contest's
+/// next period is made by its renewal, which has the rankings looked at again.
 Time nextDue(Call& call) {
-    Time due = endOfDay(call.now);
+    std::optional<Time> due;
     for (const Ranking& ranking : rankings(call)) {
-        if (ranking.family == RankingFamily::Regular) continue;
-        for (const Time moment : {ranking.start, ranking.end + 1, ranking.result}) {
-            if (moment > call.now) due = std::min(due, moment);
+        for (const Time moment : {ranking.start, ranking.end + 1, ranking.result, ranking.next}) {
+            if (moment > call.now) due = std::min(due.value_or(moment), moment);
         }
     }
-    return due;
+    return due.value_or(endOfDay(call.now));
 }
 
 } // namespace

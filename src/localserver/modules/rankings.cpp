@@ -39,6 +39,7 @@ Ranking readRanking(Call& call, const Json& row, RankingFamily family) {
             setPeriod(ranking, today, elapsed, ranking.interval);
             ranking.previousStart = startOfDay(today - elapsed - ranking.interval);
             ranking.previousEnd = ranking.start - 1;
+            ranking.next = ranking.end + 1;
         } else {
             ranking.start = 0;
             ranking.end = 0;
@@ -62,6 +63,7 @@ Ranking readRanking(Call& call, const Json& row, RankingFamily family) {
         const int cycle = row.at("cycle").get<int>();
         const int elapsed = (today + row.value("phase", 0)) % cycle;
         setPeriod(ranking, today, elapsed, row.at("open").get<int>());
+        ranking.next = startOfDay(today - elapsed + cycle);
     }
     ranking.status = call.now <= ranking.end     ? RankingStatus::Running
                      : call.now < ranking.result ? RankingStatus::Counting

@@ -36,6 +36,8 @@ struct Ranking {
     Time end = 0;
     /// When the results of the period come out.
     Time result = 0;
+    /// When the next period starts, where the catalogue alone tells it; 0 for a contest's, which its renewal tells.
+    Time next = 0;
     RankingStatus status = RankingStatus::Running;
     /// The standing ranking's previous period.
     Time previousStart = 0;
