@@ -217,5 +217,35 @@ TEST(WorldClock, AWorldOfTheLastReleaseWalksOnFromItsLastCommand) {
     EXPECT_EQ(scores[1], scores[0]);
 }
 
+/// Two couples have entered 202, and a day later one of them asks for a divorce. Nobody plays in the 70 hours before
+/// it takes effect, at its deadline or by the wife's yes: the hours before it are shared with that couple, and the
+/// couple that stays has what it has where a command came each hour.
+TEST(WorldClock, TheHoursBeforeADivorceAfterALongSpellAreSharedWithTheCouple) {
+    for (const bool accepted : {false, true}) {
+        SCOPED_TRACE(accepted ? "by the wife's yes" : "at its deadline");
+        std::int64_t divorce = 0;
+        Json outcome;
+        expectQuietAsHourly(
+            5,
+            [&](Town& town) {
+                for (const int husband : {1001, 1003}) {
+                    town.set(husband, fmt::format("wedding {} {}", husband, husband + 1));
+                    town.send(husband, "contest.entry", {{"id", "202"}});
+                }
+                playDaily(town, 1005, town.now() + kDay);
+                town.send(1003, "couple.apply_divorce");
+                divorce = town.now() + (accepted ? 71 * kHour : 3 * kDay);
+                return Spell{divorce - 70 * kHour, divorce};
+            },
+            [&](Town& town) {
+                if (accepted) town.send(1004, "couple.accept_divorce");
+                town.turnTo(divorce + 10 * kHour);
+                const Json reply = town.send(1005, "contest.get_entrant", {{"id", "202"}, {"disp", "0"}});
+                return outcome = rowWith(reply.at("users"), "user_id", 1001).at("score");
+            });
+        EXPECT_GT(outcome, 0);
+    }
+}
+
 } // namespace
 } // namespace grelo::server
