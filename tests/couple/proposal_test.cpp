@@ -108,17 +108,7 @@ using WeddingTest = GameTest;
 // The skip button stands enlarged by half in the very corner of the design rectangle, over the ceremony.
 TEST_F(WeddingTest, TheSkipButtonStandsInTheCorner) {
     launch();
-    play(R"(player farmer
-            server set proposal_from 42
-            include common/farm.steps
-            tap FarmRightGUI/friendList
-            tap ActionMenuFriendList/face42
-            wait idle
-            wait no node transitionImage
-            tap FarmUpGUI/profile
-            wait scene myHome
-            wait idle
-            tap propApplyRequestBtn
+    play(R"(include common/proposal-from-42.steps
             tap ProposeRequest/yesBtn
             wait scene Friend
             wait node ProposeShow/skipBtn

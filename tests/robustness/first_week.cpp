@@ -126,18 +126,7 @@ constexpr Outing week[] = {
     wait idle
 )steps"},
     {"a wedding", R"steps(
-    player farmer
-    server set proposal_from 42
-    include common/farm.steps
-    tap FarmRightGUI/friendList
-    tap ActionMenuFriendList/face42
-    wait idle
-    wait no node transitionImage
-    tap FarmUpGUI/profile
-    wait scene myHome
-    wait idle
-    tap propApplyRequestBtn
-    wait tappable ProposeRequest/yesBtn
+    include common/proposal-from-42.steps
     tap ProposeRequest/yesBtn
     wait scene Friend
     wait sent friend.list
