@@ -83,12 +83,11 @@ TEST(SetRightClock, AVisitAfterTheClockIsSetRightCountsInTheRunningWeek) {
     }
 }
 
-
-/// A player pays for a yell for an entrant of the super cup (204) on its last evening, after the machine's clock,
-/// ahead, has seen it finish and been set right. The world has seen the cup over: the yell is refused and nothing is
-/// paid, or it is paid and counts in the results; under a right clock it counts.
+/// A player pays for a yell for an entrant of the super cup (204) on its last day, after the machine's clock, ahead,
+/// has seen its results come out and been set right. The world has seen the cup over: the yell is refused as a closed
+/// contest's and nothing is paid, or it is paid and counts in the results. Under a right clock it counts.
 TEST(SetRightClock, AYellAfterTheClockIsSetRightIsPaidOnlyWhereItCounts) {
-    for (const Lead& lead : kLeads) {
+    for (const Lead& lead : {Lead{"26 h", 26 * kHour}, Lead{"3 days", 3 * kDay}}) {
         SCOPED_TRACE(lead.name);
         std::vector<std::int64_t> published;
         for (const bool right : {true, false}) {
@@ -99,7 +98,8 @@ TEST(SetRightClock, AYellAfterTheClockIsSetRightIsPaidOnlyWhereItCounts) {
                 timeOf(world.town.send(1001, "contest.get_entrant", {{"id", "204"}, {"disp", "0"}})
                            .at("contest")
                            .at("ed_dttm"));
-            const std::int64_t start = finish - lead.seconds;
+            // The results come out a day after the finish.
+            const std::int64_t start = finish + kDay - lead.seconds;
             world.clock = {right ? 0 : lead.seconds, start, start + 1};
             world.at(start - kHour);
             for (const int user : {1001, 1002}) world.town.send(user, "user.return");
@@ -121,7 +121,6 @@ TEST(SetRightClock, AYellAfterTheClockIsSetRightIsPaidOnlyWhereItCounts) {
         EXPECT_EQ(published[1], published[0]) << "a paid yell counts in the results";
     }
 }
-
 
 /// A player married to a neighbour asks for a divorce just after the machine's clock, ahead, was set right; the
 /// spouse agrees 30 minutes after the request, as the world's clock counts it, whether the next command comes then,
@@ -163,6 +162,39 @@ TEST(SetRightClock, ANeighbourSpousesAgreementFallsDueAtItsMomentWhoeverComes) {
             }
         }
     }
+}
+
+/// A clock a year ahead for one look, then set right: the world goes on from where it was, at half the machine's pace
+/// until they meet, so that every command still answers, the day's bonus comes once a day of the world's and never
+/// again for a day already paid, and a step back of a few seconds shows nothing.
+TEST(SetRightClock, AYearAheadAndBackTheWorldGoesOnAtHalfPace) {
+    Played world(1);
+    world.town.set(1001, "login_bonus 3 1");
+    const std::int64_t start = world.town.now() + kHour;
+    const std::int64_t ahead = start + 365 * kDay;
+    world.clock = {365 * kDay, start, start + 1};
+    world.at(start);
+    EXPECT_TRUE(world.town.send(1001, "user.mypage2").contains("login_bonus"));
+    const auto look = [&](std::int64_t real) {
+        world.at(real);
+        const Json reply = world.town.send(1001, "user.mypage2");
+        return std::pair{timeOf(reply.at("request_dttm")), reply.contains("login_bonus")};
+    };
+    int bonuses = 0;
+    std::int64_t last = ahead;
+    for (std::int64_t real = start + 1; real <= start + 1 + 4 * kDay; real += 6 * kHour) {
+        const auto [now, bonus] = look(real);
+        EXPECT_EQ(now, ahead + (real - start - 1) / 2) << "at half pace";
+        EXPECT_GE(now, last);
+        bonuses += bonus;
+        last = now;
+    }
+    EXPECT_EQ(bonuses, dayOf(last) - dayOf(ahead)) << "once a day of the world's";
+    // Stepped back 2 s, the world stands no more than that.
+    world.clock = {};
+    world.town.turnTo(world.town.now() - 2);
+    EXPECT_EQ(look(world.town.now()).first, last);
+    EXPECT_EQ(look(world.town.now() + 4).first, last + 2);
 }
 
 } // namespace
