@@ -1,4 +1,4 @@
-#include <functional>
+#include <vector>
 
 #include "localserver/core/calendar.h"
 #include "localserver/town.h"
