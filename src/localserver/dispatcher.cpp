@@ -242,7 +242,9 @@ void Dispatcher::refuseAnotherZone(Call& call) const {
 
 Call Dispatcher::begin(const Form& form) {
     const Time fixed = fixedTime_;
-    return {db_, content_, registry_, dice_, fixed != 0 ? fixed : std::time(nullptr), form};
+    // The only reading of the machine's calendar for the world.
+    const Time machine = fixed != 0 ? fixed : std::time(nullptr);
+    return {db_, content_, registry_, dice_, worldNow(db_, machine), form};
 }
 
 Dispatcher::Answer Dispatcher::answer(const Fields& fields, const std::string& session, const std::string& address,

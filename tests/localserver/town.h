@@ -35,6 +35,8 @@ public:
         EXPECT_EQ(reply.at("res_code"), code) << user << " " << api;
         return reply;
     }
+    /// The device of `user`, for a command whose refusal the test reads.
+    Device& players(int user) { return *players_.at(user - 1001); }
     /// A command of a device that has no session.
     Json sendWithoutSession(const std::string& api) { return Device(server_.port()).send(api); }
     /// A set-up, for `user` where it asks for a player.

@@ -45,7 +45,7 @@ void Registry::announce(Call& call, const Deed& deed) const {
 void Registry::catchUp(Call& call) const {
     const Time now = call.now;
     const Json kept = call.db.row("SELECT value FROM settings WHERE name = ?", {kWalked});
-    // The world's first command starts its clock. One turned back walks nothing until it passes the walked moment.
+    // The world's first command starts its clock. `worldNow` never gives a moment before the walked one.
     const Time stored = kept.is_null() ? now : kept.at("value").get<Time>();
     Time walked = std::min(stored, now);
     std::vector<std::optional<Time>> moments(dues_.size());

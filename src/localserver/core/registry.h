@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "localserver/core/call.h"
+#include "localserver/core/world_time.h"
 
 namespace grelo::server {
 
@@ -67,9 +68,6 @@ struct KeptMidnight {
     /// Of the zone the world was lived in last: the published end that a ranking wrote last.
     bool last = false;
 };
-
-/// The setting that holds the moment up to which the world has been walked.
-inline constexpr const char* kWorldClock = "world_clock";
 
 /// At one moment, what closes a period that ended before it goes first, then what opens the next, then what happens
 /// at it: a period that ended at midnight is published with a couple that parts at midnight.
@@ -141,8 +139,9 @@ public:
     /// Something that falls due by the clock alone, whoever's command comes (see `Due`). At one moment, what is
     /// added earlier goes first within its order.
     void due(Due due) { dues_.push_back(std::move(due)); }
-    /// Walks the world from where it was last walked to `call.now`: what fell due in between happens in the order of
-    /// its moments, each as of its own moment. Before every guard, and before a set-up.
+    /// Walks the world from where it was last walked to `call.now`, which `worldNow` gave and which is never before
+    /// it: what fell due in between happens in the order of its moments, each as of its own moment. Before every
+    /// guard, and before a set-up.
     void catchUp(Call& call) const;
     /// Adds to the reply of another module's command, once that has succeeded.
     void extend(const std::string& name, Handler handler) { extensions_.emplace(name, std::move(handler)); }

@@ -1,0 +1,38 @@
+#include "localserver/core/world_time.h"
+
+namespace grelo::server {
+namespace {
+
+/// Where the machine's clock read when it was first found behind, and the world's moment then: the line that the
+/// world's clock follows until it meets the machine's. Kept as the moment, so that a spell of commands a second apart
+/// moves the world as one long wait does.
+constexpr const char* kSlewMachine = "world_slew_machine";
+constexpr const char* kSlewWorld = "world_slew_world";
+
+} // namespace
+
+Time worldNow(Database& db, Time machine) {
+    Time walked = machine;
+    std::optional<Time> fromMachine, fromWorld;
+    for (const Json& row :
+         db.rows("SELECT name, value FROM settings WHERE name IN (?, ?, ?)", {kWorldClock, kSlewMachine, kSlewWorld})) {
+        const std::string name = row.at("name");
+        const Time value = row.at("value");
+        if (name == kWorldClock) walked = value;
+        if (name == kSlewMachine) fromMachine = value;
+        if (name == kSlewWorld) fromWorld = value;
+    }
+    const bool slewing = fromMachine && fromWorld && *fromMachine <= machine;
+    const Time slewed = slewing ? *fromWorld + (machine - *fromMachine) / kWorldSlew : machine;
+    if (machine >= walked && slewed <= machine) {
+        // Met: the machine's clock is the world's again.
+        if (fromMachine || fromWorld) db.run("DELETE FROM settings WHERE name IN (?, ?)", {kSlewMachine, kSlewWorld});
+        return machine;
+    }
+    if (slewing && slewed >= walked) return slewed;
+    // Found behind off the line (first, or stepped back again): the world goes on from where it was walked.
+    db.run("REPLACE INTO settings VALUES (?, ?), (?, ?)", {kSlewMachine, machine, kSlewWorld, walked});
+    return walked;
+}
+
+} // namespace grelo::server

@@ -1,0 +1,201 @@
+#include <vector>
+
+#include "localserver/core/calendar.h"
+#include "localserver/town.h"
+
+// The world's clock never goes back. A machine whose clock ran ahead and is then set right, or a server stepped back,
+// plays the same script as one whose clock was right all along: what a player does counts in a period that is still
+// running, and what falls due happens at its own moment, whoever comes next.
+namespace grelo::server {
+namespace {
+
+/// How the machine's clock reads the real moment: `lead` ahead from the real moment `from` until it is set right at
+/// `until`; a lead of 0 is a right clock.
+struct MachineClock {
+    std::int64_t lead = 0;
+    std::int64_t from = 0;
+    std::int64_t until = 0;
+
+    std::int64_t reads(std::int64_t real) const { return real >= from && real < until ? real + lead : real; }
+};
+
+/// A town under a machine's clock; `at` turns it to a real moment.
+struct Played {
+    explicit Played(int players) : town(players) {}
+    void at(std::int64_t real) { town.turnTo(clock.reads(real)); }
+
+    Town town;
+    MachineClock clock = {};
+};
+
+/// `user`'s rows of the ranking in the results list, newest first: the running period's (status below 2), then the
+/// published ones, each with its place and score.
+Json resultsOf(Town& town, int user, const char* family, int ranking) {
+    const Json list = town.send(user, "ranking.result_list");
+    Json rows = Json::array();
+    for (const Json& row : list.at(family))
+        if (row.at("id") == ranking) rows.push_back(row);
+    return rows;
+}
+
+/// The sum of the scores of the rows.
+std::int64_t total(const Json& rows) {
+    std::int64_t sum = 0;
+    for (const Json& row : rows) sum += row.at("score").get<std::int64_t>();
+    return sum;
+}
+
+std::int64_t periodEnd(Town& town, const char* family, int ranking) {
+    return timeOf(rowWith(town.send(1001, "ranking.list").at(family), "id", ranking).at("ed_dttm")) + 1;
+}
+
+struct Lead {
+    const char* name;
+    std::int64_t seconds;
+};
+constexpr Lead kLeads[] = {{"2 s", 2}, {"8 h", 8 * kHour}, {"a day", kDay}};
+
+/// A visit to a friend's farm is a point of the weekly visits ranking (12). The machine's clock is ahead when the
+/// game starts, so the week is published at its wrong end; set right, the friend is visited before the week's real
+/// end. The point counts in the running week: the friend has as many in the two weeks as under a right clock.
+TEST(SetRightClock, AVisitAfterTheClockIsSetRightCountsInTheRunningWeek) {
+    for (const Lead& lead : kLeads) {
+        SCOPED_TRACE(lead.name);
+        std::vector<std::int64_t> totals;
+        for (const bool right : {true, false}) {
+            Played world(2);
+            const std::int64_t end = periodEnd(world.town, "regular", 12);
+            // The game starts as the machine reads the week's end, and the clock is set right a second after.
+            const std::int64_t start = end - lead.seconds;
+            world.clock = {right ? 0 : lead.seconds, start, start + 1};
+            world.at(start - kHour);
+            for (const int user : {1001, 1002}) world.town.send(user, "user.return");
+            world.at(start);
+            world.town.send(1001, "user.return");
+            world.at(start + 1);
+            world.town.send(1001, "farm.get_status2", {{"farm", "0"}, {"ouid", "1002"}});
+            world.at(end + lead.seconds + 12 * kHour);
+            const Json rows = resultsOf(world.town, 1002, "regular", 12);
+            ASSERT_EQ(rows.size(), 2u) << rows;
+            totals.push_back(total(rows));
+        }
+        EXPECT_EQ(totals[1], totals[0]) << "the visit's point is not lost";
+    }
+}
+
+/// A player pays for a yell for an entrant of the super cup (204) on its last day, after the machine's clock, ahead,
+/// has seen its results come out and been set right. The world has seen the cup over: the yell is refused as a closed
+/// contest's and nothing is paid, or it is paid and counts in the results. Under a right clock it counts.
+TEST(SetRightClock, AYellAfterTheClockIsSetRightIsPaidOnlyWhereItCounts) {
+    for (const Lead& lead : {Lead{"26 h", 26 * kHour}, Lead{"3 days", 3 * kDay}}) {
+        SCOPED_TRACE(lead.name);
+        std::vector<std::int64_t> published;
+        for (const bool right : {true, false}) {
+            SCOPED_TRACE(right ? "right" : "ahead");
+            Played world(2);
+            world.town.send(1002, "contest.entry", {{"id", "204"}});
+            const std::int64_t finish =
+                timeOf(world.town.send(1001, "contest.get_entrant", {{"id", "204"}, {"disp", "0"}})
+                           .at("contest")
+                           .at("ed_dttm"));
+            // The results come out a day after the finish.
+            const std::int64_t start = finish + kDay - lead.seconds;
+            world.clock = {right ? 0 : lead.seconds, start, start + 1};
+            world.at(start - kHour);
+            for (const int user : {1001, 1002}) world.town.send(user, "user.return");
+            world.at(start);
+            world.town.send(1001, "user.return");
+            world.at(start + 1);
+            const std::int64_t gold = world.town.send(1001, "user.return").at("user_param").at("gold");
+            const Json yell = world.town.players(1001).send(
+                "contest.vote", {{"id", "204"}, {"tid", "1002"}, {"cost_id", "0"}, {"serious", "1"}, {"num", "10"}});
+            const int accepted = yell.at("res_code") == 0 ? 1 : 0;
+            if (right) EXPECT_EQ(accepted, 1);
+            if (!accepted) EXPECT_EQ(yell.at("res_code"), 2) << "as a closed contest";
+            EXPECT_EQ(world.town.send(1001, "user.return").at("user_param").at("gold"), gold - 5 * accepted);
+            world.at(finish + lead.seconds + 2 * kDay);
+            const Json rows = resultsOf(world.town, 1002, "special", 211);
+            ASSERT_FALSE(rows.empty());
+            published.push_back(rows[0].at("score").get<std::int64_t>() + 10 * (1 - accepted));
+        }
+        EXPECT_EQ(published[1], published[0]) << "a paid yell counts in the results";
+    }
+}
+
+/// A player married to a neighbour asks for a divorce just after the machine's clock, ahead, was set right; the
+/// spouse agrees 30 minutes after the request, as the world's clock counts it, whether the next command comes then,
+/// once the machine has caught up, or not for a day. The divorce's moment is where the player may propose again.
+TEST(SetRightClock, ANeighbourSpousesAgreementFallsDueAtItsMomentWhoeverComes) {
+    enum { kOwnCoolDown = 14 };
+    constexpr std::int64_t kProposeInterval = 3 * kDay;
+    struct Next {
+        const char* name;
+        std::vector<std::int64_t> after;
+    };
+    for (const Lead& lead : kLeads) {
+        SCOPED_TRACE(lead.name);
+        for (const Next& next : {Next{"at once", {31 * kMinute, lead.seconds + kHour}},
+                                 Next{"once caught up", {lead.seconds + kHour}}, Next{"a day on", {kDay}}}) {
+            SCOPED_TRACE(next.name);
+            for (const bool right : {true, false}) {
+                SCOPED_TRACE(right ? "right" : "ahead");
+                Played world(1);
+                world.town.set(1001, "klevel 10");
+                world.town.set(1001, "friend 41 900");
+                world.town.set(1001, "wedding 1001 49");
+                const std::int64_t start = world.town.now() + 4 * kHour;
+                world.clock = {right ? 0 : lead.seconds, start, start + kMinute};
+                world.at(start);
+                world.town.send(1001, "user.return");
+                world.at(start + kMinute);
+                const std::int64_t asked =
+                    timeOf(world.town.send(1001, "couple.apply_divorce").at("divorce_dttm")) - 3 * kDay;
+                for (const std::int64_t after : next.after) {
+                    world.at(start + kMinute + after);
+                    world.town.send(1001, "user.return");
+                }
+                const std::int64_t parted = asked + 30 * kMinute;
+                world.at(parted + kProposeInterval - 1);
+                world.town.send(1001, "friend.propose", {{"tuid", "41"}}, kOwnCoolDown);
+                world.at(parted + kProposeInterval);
+                world.town.send(1001, "friend.propose", {{"tuid", "41"}});
+            }
+        }
+    }
+}
+
+/// A clock a year ahead for one look, then set right: the world goes on from where it was, at half the machine's pace
+/// until they meet, so that every command still answers, the day's bonus comes once a day of the world's and never
+/// again for a day already paid, and a step back of a few seconds shows nothing.
+TEST(SetRightClock, AYearAheadAndBackTheWorldGoesOnAtHalfPace) {
+    Played world(1);
+    world.town.set(1001, "login_bonus 3 1");
+    const std::int64_t start = world.town.now() + kHour;
+    const std::int64_t ahead = start + 365 * kDay;
+    world.clock = {365 * kDay, start, start + 1};
+    world.at(start);
+    EXPECT_TRUE(world.town.send(1001, "user.mypage2").contains("login_bonus"));
+    const auto look = [&](std::int64_t real) {
+        world.at(real);
+        const Json reply = world.town.send(1001, "user.mypage2");
+        return std::pair{timeOf(reply.at("request_dttm")), reply.contains("login_bonus")};
+    };
+    int bonuses = 0;
+    std::int64_t last = ahead;
+    for (std::int64_t real = start + 1; real <= start + 1 + 4 * kDay; real += 6 * kHour) {
+        const auto [now, bonus] = look(real);
+        EXPECT_EQ(now, ahead + (real - start - 1) / 2) << "at half pace";
+        EXPECT_GE(now, last);
+        bonuses += bonus;
+        last = now;
+    }
+    EXPECT_EQ(bonuses, dayOf(last) - dayOf(ahead)) << "once a day of the world's";
+    // Stepped back 2 s, the world stands no more than that.
+    world.clock = {};
+    world.town.turnTo(world.town.now() - 2);
+    EXPECT_EQ(look(world.town.now()).first, last);
+    EXPECT_EQ(look(world.town.now() + 4).first, last + 2);
+}
+
+} // namespace
+} // namespace grelo::server
