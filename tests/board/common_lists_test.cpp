@@ -154,7 +154,9 @@ TEST_F(CommonListsTest, ACodeThatIsNoNumberIsDroppedAndOwnTopicsCoverTheCode) {
             wait sent board.topic_list related=1 code=001234567890)");
 }
 
-TEST_F(CommonListsTest, ATopicNeedsAGenreAndATitleAndAnUnknownTextErrorStillSaysWhy) {
+// A text refused for a reason that the game does not know gets the error window with no words, as on the personal
+// board; its button still closes the form and reloads the list.
+TEST_F(CommonListsTest, ATopicNeedsAGenreAndATitleAndAnUnknownTextErrorSaysNothing) {
     play(R"(tap createBtn
             wait tappable BBSAllCreate/yesBtn
             forget sent
@@ -169,8 +171,10 @@ TEST_F(CommonListsTest, ATopicNeedsAGenreAndATitleAndAnUnknownTextErrorStillSays
             server patch board.post_topic {"text_error":4}
             tap BBSAllCreate/yesBtn
             wait sent board.post_topic genre=1 text=一起來種南瓜
-            wait text BBSAllCreate#1118
-            forget sent
+            wait tappable ErrorWnd/btn
+            expect no text BBSAllCreate#1118)");
+    EXPECT_EQ(world().find("ErrorWnd")->FindDeep("explain")->get<GUI3DTextBase>()->text(), "");
+    play(R"(forget sent
             tap ErrorWnd/btn
             wait sent board.topic_list mode=2
             wait no node BBSAllCreate/GUI)");

@@ -118,15 +118,17 @@ TEST_F(CommonThreadTest, ACancelledWriteIsOfferedAgainAndARefusedOneIsNot) {
             expect not sent board.post_reply)");
 }
 
-// A reason that the game does not know is still told, in general words; its button fetches the thread again.
-TEST_F(CommonThreadTest, AnUnknownTextErrorFallsBackToTheGeneralMessage) {
+// A reason that the game does not know gets the error window with no words; its button fetches the thread again.
+TEST_F(CommonThreadTest, AnUnknownTextErrorSaysNothing) {
     openThread(2, false);
     play(R"(server patch board.post_reply {"res_code":7,"text_error":4}
             tap BBSAllResponse/writeBtn
             type 你好
             wait sent board.post_reply topic=7 text=你好
-            wait text BBSAllResponse#2211
-            forget sent
+            wait tappable ErrorWnd/btn
+            expect no text BBSAllResponse#2211)");
+    EXPECT_EQ(world().find("ErrorWnd")->FindDeep("explain")->get<GUI3DTextBase>()->text(), "");
+    play(R"(forget sent
             tap ErrorWnd/btn
             wait sent board.topic topic=7
             wait idle)");

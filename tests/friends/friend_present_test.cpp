@@ -94,6 +94,30 @@ TEST_F(FriendPresentTest, OnlyASpecialCropAboveSeedsOpensTheSpecialCrops) {
     EXPECT_TRUE(setKindCropSpecial(holding(26, 0, 2)));
 }
 
+// The chooser opened on the special crops, and a category chosen on another kind, last only until the kind changes.
+TEST_F(FriendPresentTest, AnotherKindAndBackShowsEveryCategoryAgain) {
+    play(R"(server set friend 41 100
+            server set hold crop_b 2 26
+            server set hold seed 5 25
+            tap menuBtn
+            tap MENU/marriageBtn
+            wait scene Friend
+            wait idle
+            tap FriendList/presentIcon1
+            wait sent user.get_item id=1
+            wait idle)");
+    const FriendPresent& present = *world().find("FriendPresent")->get<FriendPresent>();
+    const std::size_t special = present.shownCells().size();
+    ASSERT_GT(special, 0u);
+    play("tap FriendPresent/tab1\nwait idle");
+    const std::size_t objects = present.shownCells().size();
+    ASSERT_GT(objects, 0u);
+    play("tap FriendPresent/tabLeft4\nwait idle\ntap FriendPresent/tab0\nwait idle");
+    EXPECT_GT(present.shownCells().size(), special) << "every crop, the seeds too";
+    play("tap FriendPresent/tab1\nwait idle");
+    EXPECT_EQ(present.shownCells().size(), objects) << "every object again";
+}
+
 } // namespace
 } // namespace grelo
 

@@ -13,13 +13,18 @@ constexpr int kAlreadyTaken = 4;
 /// The server's answer to a receipt that does not read, which tells the player that its data is not right.
 constexpr int kUnreadable = 2;
 
-std::string refusalText(int code) {
+std::string refusalReason(int code) {
     switch (code) {
     case 1: return T::_("TitleBase#1933");
     case 3: return T::_("TitleBase#1942");
     case 5: return T::_("TitleBase#1951");
     default: return T::_("TitleBase#1972");
     }
+}
+
+/// After the first refusal the receipt goes again at once; after the second it waits for the next start.
+std::string refusalText(int code, bool last) {
+    return refusalReason(code) + "\n" + T::_(last ? "TitleBase#checkNextStart" : "TitleBase#checkAgain");
 }
 
 Task showErrorAndWait(std::string text) {
@@ -49,12 +54,12 @@ Task recoverUnfinishedPurchase() {
 
     const Verification first = co_await verifyPurchase(*purchase);
     if (!first.settled) {
-        co_await showErrorAndWait(refusalText(first.code));
+        co_await showErrorAndWait(refusalText(first.code, false));
         // A second refusal is told too, but it must not keep the player from the farm: the receipt stays, and the
         // next start tries again.
         const Verification second = co_await verifyPurchase(*purchase);
         if (!second.settled) {
-            co_await showErrorAndWait(refusalText(second.code));
+            co_await showErrorAndWait(refusalText(second.code, true));
         } else if (lostForGood(second)) {
             co_await showErrorAndWait(purchaseRefusalText(second.code, purchase->wholeReceipt));
         }

@@ -338,10 +338,9 @@ void BBSAllResponse::getServerReplyWrite(std::string text) {
 }
 
 void BBSAllResponse::showWriteError(const Json& reply) {
-    const std::string reason =
-        textErrorMessage(reply, {"BBSAllResponse#2197", "BBSAllResponse#2200", "BBSAllResponse#2203"});
-    // A reason that this game does not know falls back to the general one rather than an empty message.
-    showError(reason.empty() ? T::_("BBSAllResponse#2211") : reason, bind(&BBSAllResponse::reload));
+    // A reason that this game does not know leaves the message empty, as the topic forms do.
+    showError(textErrorMessage(reply, {"BBSAllResponse#2197", "BBSAllResponse#2200", "BBSAllResponse#2203"}),
+              bind(&BBSAllResponse::reload));
 }
 
 void BBSAllResponse::leaveForFirstView() {

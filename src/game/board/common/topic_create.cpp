@@ -5,6 +5,7 @@
 #include "game/board/common/open_thread.h"
 #include "game/board/common/topic_list_base.h"
 #include "game/board/gains.h"
+#include "game/board/post_texts.h"
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
@@ -20,16 +21,7 @@ namespace {
 constexpr GainKeys gainKeys{
     .exp = "BBSAllCreate#979", .both = "BBSAllCreate#981", .friendship = "BBSAllCreate#983", .end = "BBSAllCreate#985"};
 
-/// The refusal of a text that the server would not take, by what it found wrong with it. A reason that the game does
-/// not know still says that the topic was refused, rather than showing an empty message.
-std::string textErrorMessage(int textError) {
-    switch (textError) {
-    case 1: return T::_("BBSAllCreate#1107");
-    case 2: return T::_("BBSAllCreate#1110");
-    case 3: return T::_("BBSAllCreate#1113");
-    default: return T::_("BBSAllCreate#1118");
-    }
-}
+constexpr TextErrorKeys textErrorKeys{"BBSAllCreate#1107", "BBSAllCreate#1110", "BBSAllCreate#1113"};
 
 } // namespace
 
@@ -113,8 +105,7 @@ void BBSAllCreate::getServerBBWrite(int genre, std::string text) {
     command("board.post_topic", {{"genre", genre}, {"text", text}})
         .refusal(3, T::_("BBSAllCreate#1046"))
         .refusal(4, T::_("BBSAllCreate#1073"))
-        .onRefusal(
-            5, bind([after](const Json& reply) { showError(textErrorMessage(reply["text_error"].asInt(0)), after); }))
+        .onRefusal(5, bind([after](const Json& reply) { showError(textErrorMessage(reply, textErrorKeys), after); }))
         .otherwise(T::_("BBSAllCreate#1118"))
         .afterRefusal(after)
         .send(bind(&BBSAllCreate::getRequestBBWrite));

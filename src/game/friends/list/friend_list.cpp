@@ -150,7 +150,7 @@ void FriendList::buildHeader(const View& view) {
     livingChatBtn = view.button("livingChatBtn", "button_friend_chat", bind(&FriendList::OnLivingChat))
                         .leftOf(*confirmBtn, 8)
                         .hidden();
-    searchBtn = view.button("searchBtn", "button_friend_search", bind(&FriendList::OnSearch))
+    searchBtn = view.button("searchBtn", "button_262", bind(&FriendList::OnSearch))
                     .leftOf(*confirmBtn, 8 + livingChatBtn->width() + 8)
                     .hidden();
     proposeBtn =

@@ -454,6 +454,9 @@ void FriendPresent::OnTab(int index) {
     playSE("tap");
     tab_ = kind;
     viewScene_ = GridMode::None;
+    // Each kind opens on all its categories again, the crops too after the special ones were chosen for the player.
+    cropKind_ = objectKind_ = avatarKind_ = -1;
+    interiorKind_ = 0;
     clearKeyword(false);
     setTabLeft();
     loading_.stop();

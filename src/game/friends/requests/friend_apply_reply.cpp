@@ -48,7 +48,7 @@ void FriendApplyReply::InitView(const View& view) {
     AppFunc::getGameData().m_naviKind = NaviKind::FriendReply;
     auto& back =
         headerButton(view, "backBtn", "button_295", bind(&FriendApplyReply::leave, FriendKind::FriendList), nullptr);
-    headerButton(view, "searchBtn", "button_258", bind(&FriendApplyReply::leave, FriendKind::Search), &back);
+    headerButton(view, "searchBtn", "button_262", bind(&FriendApplyReply::leave, FriendKind::Search), &back);
     tabs_[0] = view.faces("requestBtn", {"tab_065_0", "tab_065_1"})
                    .at(0.3118f, 0.815f)
                    .onTap(bind(&FriendApplyReply::OnTab, 0));

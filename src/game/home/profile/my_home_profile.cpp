@@ -252,8 +252,7 @@ void myHomeProfile::btnInit(const View& screen) {
         &(propListBtn = topButton(screen, "propListBtn", "button_289", bind(&myHomeProfile::OnPropList))),
         &(friendReplyBtn =
               topButton(screen, "friendReplyBtn", "button_profile_reply_list", bind(&myHomeProfile::OnFriendReply))),
-        &(searchListBtn =
-              topButton(screen, "searchListBtn", "button_profile_search_list", bind(&myHomeProfile::OnSearchList))),
+        &(searchListBtn = topButton(screen, "searchListBtn", "button_262", bind(&myHomeProfile::OnSearchList))),
     };
     for (auto* button : lists) (*button)->at(1, 1, Anchor::UpperRight);
 

@@ -69,8 +69,7 @@ void TutoFriendList::InitView(const View& view) {
     selfBbsThreadBtn = view.button("selfBbsThreadBtn", "button_cmd_017").leftOf(*bbsThreadBtn, 8).hidden();
     confirmBtn_ = view.button("confirmBtn", "button_friend_requests").leftOf(*selfBbsThreadBtn, 8).hidden();
     livingChatBtn = view.button("livingChatBtn", "button_friend_chat").leftOf(*confirmBtn_, 8).hidden();
-    searchBtn_ =
-        view.button("searchBtn", "button_friend_search").leftOf(*confirmBtn_, 8 + livingChatBtn->width() + 8).hidden();
+    searchBtn_ = view.button("searchBtn", "button_262").leftOf(*confirmBtn_, 8 + livingChatBtn->width() + 8).hidden();
     proposeBtn_ = view.button("proposeBtn", "button_friend_propose").leftOf(*searchBtn_, 8).hidden();
     divorceApplyBtn = view.button("divorceApplyBtn", "button_298").on(*proposeBtn_).hidden();
     confirmIcon = view.picture("confirmIcon", "icon_015").on(*confirmBtn_, 0.9f, 0.9f).hidden();

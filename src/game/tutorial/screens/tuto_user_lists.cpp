@@ -105,7 +105,7 @@ void TutoFriendApplyReply::InitView(const View& view) {
     // Shown as the received side, whatever the friend scene last showed.
     AppFunc::getGameData().m_friendApplyKind = FriendApplyKind::Reply;
     backBtn = headerButton(view, "backBtn", "button_295", {}, nullptr);
-    auto& search = headerButton(view, "searchBtn", "button_258", {}, backBtn.get());
+    auto& search = headerButton(view, "searchBtn", "button_262", {}, backBtn.get());
     auto& received = view.faces("requestBtn", {"tab_065_0", "tab_065_1"}).at(0.3118f, 0.815f);
     auto& sent = view.faces("applyBtn", {"tab_066_0", "tab_066_1"}).rightOf(received);
     sent.ChangeTexture(1);
