@@ -195,11 +195,11 @@ TEST(WorldZone, AWorldSavedBeforeItKeptAZoneKeepsItsPublishedPeriods) {
         // As an older world kept it: no zone, and the end counted an hour off, in the offset of the week's first day.
         Database db(saved.file);
         db.run("DELETE FROM settings WHERE name = 'time_zone'");
-        db.run("DELETE FROM seeds WHERE name = 'ranking_published_days'");
+        db.run("DELETE FROM seeds WHERE name = 'ranking_published_spans'");
         for (const char* table : {"ranking_published", "ranking_results"})
             db.run(fmt::format("UPDATE {} SET ed = ed + 3600 WHERE ed = ?", table).c_str(),
                    {at(2026, 3, 30, 0, 0, 0) - 1});
-        db.run("UPDATE ranking_published SET first_day = NULL");
+        db.run("UPDATE ranking_published SET first_day = NULL, last_day = NULL");
     }
     saved.options.time = *saved.options.time + 3600;
     OpenWorld world(saved);
@@ -250,11 +250,12 @@ void toLastReleasesSchema(const std::filesystem::path& file) {
     Database db(file);
     db.run("DELETE FROM settings WHERE name = 'time_zone'");
     db.run(
-        "DELETE FROM seeds WHERE name IN ('ranking_published_days', 'ranking_published_twice', "
-        "'ranking_running_periods')");
+        "DELETE FROM seeds WHERE name IN ('ranking_published_spans', 'ranking_periods_paid_once', "
+        "'ranking_scores_in_their_periods')");
     db.script(
         "DROP INDEX ranking_published_by_ranking_special_first_day;"
-        "ALTER TABLE ranking_published DROP COLUMN first_day");
+        "ALTER TABLE ranking_published DROP COLUMN first_day;"
+        "ALTER TABLE ranking_published DROP COLUMN last_day");
 }
 
 std::int64_t moneyOf(Device& device) {
