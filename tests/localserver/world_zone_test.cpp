@@ -425,59 +425,71 @@ private:
     std::map<int, Device> devices_;
 };
 
-/// The last release, run in New York across 14 March 2027, published the couples' four weeks to that day twice, an
-/// hour apart, read from the couples as they stood. A wife who opened the first copy is paid no other, nor is a
-/// couple that opened it and still stands among the prizes; her husband, who opened neither, is paid the better
-/// place; a couple married between the two is paid the one it won.
+/// The last release, run in New York, published the couples' four weeks twice, read from the couples as they stood:
+/// the four weeks to 14 March 2027 again an hour after the first copy's end, or, counted back in days of 24 hours once
+/// summer time had begun, those to 14 February an hour before it. A wife who opened the first copy is paid no other,
+/// nor is a couple that opened it and still stands among the prizes; her husband, who opened neither, is paid the
+/// better place; a couple married between the two ends is paid the one it won.
 TEST(WorldZone, ACouplesPeriodPublishedTwiceIsPaidOnceToEachSpouse) {
     const MachineZone machine("America/New_York");
-    SavedWorld saved("zone-couples-twice");
-    saved.options.time = at(2027, 3, 17, 0, 10, 0);
-    std::vector<std::string> uuids;
-    const std::int64_t first = at(2027, 3, 15, 0, 0, 0) - 1, second = first + 3600;
-    {
-        LocalServer server(saved.options);
-        for (int player = 0; player < 6; ++player) uuids.push_back(server.control().preparePlayer("farmer"));
-        for (const auto& [husband, wife] : {std::pair{"1001", "1002"}, {"1003", "1004"}, {"1005", "1006"}})
-            server.control().set("wedding", {husband, wife});
-    }
-    saved.uuid = uuids.front();
-    struct Owed {
-        int user;
-        std::int64_t end;
-        int rank;
-    };
-    const Owed owed[] = {{1001, first, 3},  {1001, second, 2}, {1002, second, 2}, {1003, second, 5},
-                         {1004, second, 5}, {1005, second, 1}, {1006, second, 1}};
-    {
-        Database db(saved.file);
-        db.run("DELETE FROM ranking_published WHERE ranking = 13");
-        db.run("DELETE FROM ranking_prizes WHERE ranking = 13");
-        for (const std::int64_t end : {first, second})
-            db.run("INSERT INTO ranking_published (ranking, special, ed, top_score) VALUES (13, 0, ?, 90)", {end});
-        for (const Owed& prize : owed) {
-            db.run("INSERT INTO ranking_prizes VALUES (?, 0, 13, ?, ?, ?, 9, '每月恩愛夫妻榜', ?)",
-                   {prize.user, prize.end + 1 - 28 * kDay, prize.end, prize.rank,
-                    R"([{"item_kind":4,"item_id":0,"item_num":3000}])"});
+    const std::pair<std::int64_t, std::int64_t> copies[] = {{at(2027, 3, 15, 0, 0, 0) - 1, 3600},
+                                                            {at(2027, 2, 15, 0, 0, 0) - 1, -3600}};
+    for (const auto& [midnight, hour] : copies) {
+        SCOPED_TRACE(text(midnight));
+        SavedWorld saved(fmt::format("zone-couples-twice-{}", hour > 0));
+        saved.options.time = midnight + 1 + 2 * kDay + 600;
+        std::vector<std::string> uuids;
+        const std::int64_t opened = midnight, again = midnight + hour;
+        const std::int64_t earlier = std::min(opened, again), later = std::max(opened, again);
+        {
+            LocalServer server(saved.options);
+            for (int player = 0; player < 6; ++player) uuids.push_back(server.control().preparePlayer("farmer"));
+            for (const auto& [husband, wife] : {std::pair{"1001", "1002"}, {"1003", "1004"}, {"1005", "1006"}})
+                server.control().set("wedding", {husband, wife});
         }
-        // Two couples married long before; 1005 and 1006 stand first as they stand now. 1003 and 1004 married
-        // between the two copies.
-        db.run("UPDATE couples SET married = ? WHERE husband IN (1001, 1005)", {first - 100 * kDay});
-        db.run("UPDATE couples SET married = ? WHERE husband = 1003", {first + 1800});
-        db.run("UPDATE couples SET level = 99 WHERE husband = 1005");
-    }
-    toLastReleasesSchema(saved.file);
-    saved.options.time = *saved.options.time + 60;
-    OpenWorld world(saved);
-    Players players(world, uuids);
-    const std::string once = "2027-03-15 00:59:59";
-    const std::pair<int, std::vector<std::string>> paid[] = {{1001, {once}}, {1002, {}}, {1003, {once}},
-                                                             {1004, {once}}, {1005, {}}, {1006, {}}};
-    for (const auto& [user, ends] : paid) {
-        SCOPED_TRACE(user);
-        const std::int64_t money = moneyOf(players[user]);
-        EXPECT_EQ(paidEnds(players[user], "13"), ends);
-        EXPECT_EQ(moneyOf(players[user]) - money, 3000 * std::ssize(ends));
+        saved.uuid = uuids.front();
+        struct Owed {
+            int user;
+            std::int64_t end;
+            int rank;
+        };
+        const Owed owed[] = {{1001, opened, 3}, {1001, again, 2}, {1002, again, 2}, {1003, later, 5},
+                             {1004, later, 5},  {1005, again, 1}, {1006, again, 1}};
+        {
+            Database db(saved.file);
+            db.run("DELETE FROM ranking_published WHERE ranking = 13");
+            db.run("DELETE FROM ranking_prizes WHERE ranking = 13");
+            db.run("DELETE FROM ranking_results WHERE contest = 13");
+            for (const std::int64_t end : {opened, again})
+                db.run("INSERT INTO ranking_published (ranking, special, ed, top_score) VALUES (13, 0, ?, 90)", {end});
+            for (const Owed& prize : owed) {
+                db.run("INSERT INTO ranking_prizes VALUES (?, 0, 13, ?, ?, ?, 9, '每月恩愛夫妻榜', ?)",
+                       {prize.user, prize.end + 1 - 28 * kDay, prize.end, prize.rank,
+                        R"([{"item_kind":4,"item_id":0,"item_num":3000}])"});
+            }
+            // The profile's result is the later end's, received where the wife opened that one.
+            db.run(
+                "INSERT INTO ranking_results (user, contest, special, rank, score, name, received, has_prize, ed) "
+                "VALUES (1002, 13, 0, 2, 9, '每月恩愛夫妻榜', ?, 1, ?)",
+                {later == opened, later});
+            // Two couples married long before; 1005 and 1006 stand first as they stand now. 1003 and 1004 married
+            // between the two ends.
+            db.run("UPDATE couples SET married = ? WHERE husband IN (1001, 1005)", {earlier - 100 * kDay});
+            db.run("UPDATE couples SET married = ? WHERE husband = 1003", {earlier + 1800});
+            db.run("UPDATE couples SET level = 99 WHERE husband = 1005");
+        }
+        toLastReleasesSchema(saved.file);
+        saved.options.time = *saved.options.time + 60;
+        OpenWorld world(saved);
+        Players players(world, uuids);
+        const std::pair<int, std::vector<std::string>> paid[] = {
+            {1001, {text(again)}}, {1002, {}}, {1003, {text(later)}}, {1004, {text(later)}}, {1005, {}}, {1006, {}}};
+        for (const auto& [user, ends] : paid) {
+            SCOPED_TRACE(user);
+            const std::int64_t money = moneyOf(players[user]);
+            EXPECT_EQ(paidEnds(players[user], "13"), ends);
+            EXPECT_EQ(moneyOf(players[user]) - money, 3000 * std::ssize(ends));
+        }
     }
 }
 
@@ -487,69 +499,96 @@ void owePrize(Database& db, int user, int ranking, std::int64_t start, std::int6
            {user, ranking, start, end, rank, R"([{"item_kind":4,"item_id":0,"item_num":3000}])"});
 }
 
-/// The last release ran a world in Taipei and, from Thursday 24 December 2026, in New York: there it published the
-/// week and the couples' four weeks to 20 December again, ending 13 hours later, owed the couples' prize again to
-/// the player, who had opened the Taipei copy, and kept the week's later harvests under New York's Monday. Its first
-/// start now is refused, unless --time-zone names New York, where it was lived last: then nothing is paid twice and
-/// the running week is one, with every harvest of it, paid once.
+/// Whether each published period of the standing rankings begins on its ranking's day: a Monday, every 7 or 28 days.
+bool firstDaysOnMondays(const std::filesystem::path& file) {
+    Database db(file);
+    return db.number(
+               "SELECT COUNT(*) FROM ranking_published WHERE ranking IN (11, 12) AND (first_day - 4) % 7 != 0 OR "
+               "ranking = 13 AND (first_day - 4) % 28 != 0") == 0;
+}
+
+/// The last release ran a world in one zone and, from Thursday 24 December 2026, in another: there it published the
+/// week and the couples' four weeks to 20 December again, ending at that zone's midnight, owed the couples' prize
+/// again to the player, who had opened the first copy, and kept the week's later harvests under that zone's Monday.
+/// Its first start now is refused, unless --time-zone names the zone it was lived in last: then nothing is paid twice,
+/// every period begins on a Monday, and the running week is one, with every harvest of it, paid once. Auckland's
+/// Mondays begin 13 hours before London's and New York's 13 hours after Taipei's, so the nearer of two offsets names
+/// an Auckland week's days a day early, and a New York Monday kept in Taipei lies more than half a day after the
+/// week's first day.
 TEST(WorldZone, AWorldLivedInTwoZonesOpensOnlyInTheLastAndKeepsItsWeekWhole) {
-    SavedWorld saved("zone-two");
-    std::int64_t money = 0, score = 0;
-    {
-        const MachineZone taipei("Asia/Taipei");
-        saved.options.time = at(2026, 12, 21, 0, 10, 0);
+    struct Move {
+        const char* first;
+        const char* last;
+    };
+    const Move moves[] = {{"Asia/Taipei", "America/New_York"},
+                          {"Pacific/Auckland", "Europe/London"},
+                          {"America/New_York", "Asia/Taipei"},
+                          {"Pacific/Auckland", "America/Los_Angeles"}};
+    for (const Move& move : moves) {
+        SCOPED_TRACE(fmt::format("{} then {}", move.first, move.last));
+        SavedWorld saved(fmt::format("zone-two-{}", &move - moves));
+        std::int64_t money = 0, score = 0;
         {
-            LocalServer server(saved.options);
-            saved.uuid = server.control().preparePlayer("married");
+            const MachineZone first(move.first);
+            saved.options.time = at(2026, 12, 21, 0, 10, 0);
+            {
+                LocalServer server(saved.options);
+                saved.uuid = server.control().preparePlayer("married");
+            }
+            OpenWorld world(saved);
+            ASSERT_FALSE(paidEnds(world.device, "13").empty()) << "the first copy, opened";
+            for (const char* ranking : {"11", "12"}) paidEnds(world.device, ranking);
+            harvest(world);
+            score = ownScore(world.device, "11");
+            money = moneyOf(world.device);
+            ASSERT_GT(score, 0);
         }
+        constexpr std::int64_t kLater = 5;
+        const std::int64_t monday = [&] {
+            const MachineZone last(move.last);
+            return at(2026, 12, 21, 0, 0, 0);
+        }();
+        {
+            Database db(saved.file);
+            for (const int ranking : {11, 12, 13})
+                db.run("INSERT INTO ranking_published (ranking, special, ed, top_score) VALUES (?, 0, ?, 90)",
+                       {ranking, monday - 1});
+            const Json won = db.row("SELECT rank FROM ranking_results WHERE user = 1001 AND contest = 13");
+            owePrize(db, 1001, 13, monday - 28 * kDay, monday - 1, won.at("rank"));
+            // The profile's result is the latest end's.
+            db.run("UPDATE ranking_results SET ed = ?1, received = 0 WHERE user = 1001 AND contest = 13 AND ed < ?1",
+                   {monday - 1});
+            db.run("INSERT INTO ranking_scores VALUES (11, ?, 1001, ?)", {monday, kLater});
+        }
+        toLastReleasesSchema(saved.file);
+        saved.options.time = monday + 4 * kDay;
+
+        for (const char* option : {"", "Asia/Kolkata", move.first}) {
+            SCOPED_TRACE(option);
+            const MachineZone machine(move.last);
+            saved.options.timeZone = option;
+            try {
+                LocalServer server(saved.options);
+                ADD_FAILURE() << "started";
+            } catch (const std::runtime_error& refused) {
+                EXPECT_THAT(refused.what(), testing::HasSubstr("more than one zone"));
+            }
+            EXPECT_FALSE(hasFirstDays(saved.file)) << "nothing changed";
+        }
+
+        const MachineZone machine(move.first);
+        saved.options.timeZone = move.last;
         OpenWorld world(saved);
-        ASSERT_FALSE(paidEnds(world.device, "13").empty()) << "the Taipei copy, opened";
-        for (const char* ranking : {"11", "12"}) paidEnds(world.device, ranking);
-        harvest(world);
-        score = ownScore(world.device, "11");
-        money = moneyOf(world.device);
-        ASSERT_GT(score, 0);
+        for (const char* ranking : {"11", "12", "13"})
+            EXPECT_EQ(paidEnds(world.device, ranking), std::vector<std::string>{}) << ranking;
+        EXPECT_EQ(moneyOf(world.device), money) << "nothing paid again";
+        EXPECT_EQ(harvestWeek(world.device), (Week{"2026-12-21 00:00:00", "2026-12-27 23:59:59"}));
+        EXPECT_EQ(ownScore(world.device, "11"), score + kLater) << "the running week, whole";
+        world.server.control().setTime(monday + 7 * kDay + 600);
+        EXPECT_EQ(paidEnds(world.device, "11"), std::vector<std::string>{"2026-12-27 23:59:59"}) << "the week, once";
+        EXPECT_EQ(world.device.send("ranking.result", {{"rid", "11"}}).at("result").at("score"), score + kLater);
+        EXPECT_TRUE(firstDaysOnMondays(saved.file));
     }
-    constexpr std::int64_t kLater = 5;
-    // Midnight of Monday 21 December in New York.
-    const std::int64_t newYork = 1'797'829'200;
-    {
-        Database db(saved.file);
-        for (const int ranking : {11, 12, 13})
-            db.run("INSERT INTO ranking_published (ranking, special, ed, top_score) VALUES (?, 0, ?, 90)",
-                   {ranking, newYork - 1});
-        const Json won = db.row("SELECT rank FROM ranking_results WHERE user = 1001 AND contest = 13");
-        owePrize(db, 1001, 13, newYork - 28 * kDay, newYork - 1, won.at("rank"));
-        db.run("UPDATE ranking_results SET ed = ?, received = 0 WHERE user = 1001 AND contest = 13", {newYork - 1});
-        db.run("INSERT INTO ranking_scores VALUES (11, ?, 1001, ?)", {newYork, kLater});
-    }
-    toLastReleasesSchema(saved.file);
-    saved.options.time = newYork + 4 * kDay;
-
-    for (const char* option : {"", "UTC", "Asia/Taipei"}) {
-        SCOPED_TRACE(option);
-        const MachineZone machine("America/New_York");
-        saved.options.timeZone = option;
-        try {
-            LocalServer server(saved.options);
-            ADD_FAILURE() << "started";
-        } catch (const std::runtime_error& refused) {
-            EXPECT_THAT(refused.what(), testing::HasSubstr("more than one zone"));
-        }
-        EXPECT_FALSE(hasFirstDays(saved.file)) << "nothing changed";
-    }
-
-    const MachineZone machine("Asia/Taipei");
-    saved.options.timeZone = "America/New_York";
-    OpenWorld world(saved);
-    for (const char* ranking : {"11", "12", "13"})
-        EXPECT_EQ(paidEnds(world.device, ranking), std::vector<std::string>{}) << ranking;
-    EXPECT_EQ(moneyOf(world.device), money) << "nothing paid again";
-    EXPECT_EQ(harvestWeek(world.device), (Week{"2026-12-21 00:00:00", "2026-12-27 23:59:59"}));
-    EXPECT_EQ(ownScore(world.device, "11"), score + kLater) << "the running week, whole";
-    world.server.control().setTime(newYork + 7 * kDay + 600);
-    EXPECT_EQ(paidEnds(world.device, "11"), std::vector<std::string>{"2026-12-27 23:59:59"}) << "the week, once";
-    EXPECT_EQ(world.device.send("ranking.result", {{"rid", "11"}}).at("result").at("score"), score + kLater);
 }
 
 /// A world lived in Apia (UTC+13) has its midnights at the moments of Pago Pago's (UTC−11), a day apart: opened

@@ -343,7 +343,7 @@ void payEachPeriodOnce(Call& call) {
         std::vector<std::vector<Time>> groups;
         std::optional<int> reach;
         for (const Json& row : call.db.rows("SELECT ed, first_day, last_day FROM ranking_published WHERE ranking = ? "
-                                            "AND special = ? AND first_day IS NOT NULL ORDER BY first_day, ed",
+                                            "AND special = ? AND first_day IS NOT NULL ORDER BY first_day",
                                             {ranking.id, special})) {
             const int first = row.at("first_day");
             const int last = row.at("last_day").is_number() ? row.at("last_day").get<int>() : first;
