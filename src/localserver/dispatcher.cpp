@@ -216,15 +216,16 @@ void Dispatcher::refuseAnotherZone(Call& call) const {
     std::vector<std::string> places = Zone::placesWhere(agrees);
     if (places.empty()) {
         // Counted in more than one zone, as an earlier release did under each machine's: the player's word is taken
-        // for the zone it was lived in last, which names its latest days as the world did, and no other.
+        // for the zone it was lived in last, which names its latest days as the world did, and no other. Only
+        // --time-zone gives it: a TZ cannot be told from the machine's own zone, which travels with a laptop.
         if (namedZone_ && agreesWith(zone_, true)) {
             log::warn("No zone keeps every midnight of this world; it keeps {}, as --time-zone names it.",
                       zone_.name());
             return;
         }
         throw std::runtime_error(fmt::format(
-            "This world's days were counted in more than one zone, and {}. Start it with --time-zone (or TZ) "
-            "naming the zone it was lived in last. Nothing was changed.",
+            "This world's days were counted in more than one zone, and {}. Start it with --time-zone naming the zone "
+            "it was lived in last. Nothing was changed.",
             counts));
     }
     constexpr std::size_t kNamed = 12;

@@ -572,6 +572,8 @@ TEST(WorldZone, AWorldLivedInTwoZonesOpensOnlyInTheLastAndKeepsItsWeekWhole) {
                 ADD_FAILURE() << "started";
             } catch (const std::runtime_error& refused) {
                 EXPECT_THAT(refused.what(), testing::HasSubstr("more than one zone"));
+                // The machine's zone, whether TZ names it or not, is refused the same way, so the refusal offers none.
+                EXPECT_THAT(refused.what(), testing::Not(testing::HasSubstr("TZ")));
             }
             EXPECT_FALSE(hasFirstDays(saved.file)) << "nothing changed";
         }
