@@ -282,7 +282,8 @@ struct OwedCopy {
 /// for another copy already: as their own result of it says, received; as a spouse says who shared their place and
 /// is owed it; or as its standings say, counted again as that release counted them, from its kept scores or, for a
 /// ranking read as it stands, as they stand, for a couple married by its end. Whichever copy ended, was written or
-/// was opened first.
+/// was opened first. A player placed in a copy and not owed it was paid it, unless a release that owed each player
+/// one copy already kept them another: its best place, the latest of equal ones.
 std::set<UserId> paidForACopy(Call& call, const Ranking& ranking, const std::vector<Time>& ends,
                               const std::map<UserId, std::vector<OwedCopy>>& owed) {
     std::set<UserId> paid;
@@ -292,8 +293,15 @@ std::set<UserId> paidForACopy(Call& call, const Ranking& ranking, const std::vec
         return held != owed.end() &&
                std::ranges::any_of(held->second, [&](const OwedCopy& copy) { return copy.end == end; });
     };
-    const auto paidUnlessOwed = [&](UserId user, Time end) {
-        if (owed.contains(user) && !owes(user, end)) paid.insert(user);
+    const bool keptOne = call.db.number("SELECT COUNT(*) FROM seeds WHERE name = 'ranking_published_twice'") > 0;
+    const auto paidUnlessOwed = [&](UserId user, Time end, int rank) {
+        const auto held = owed.find(user);
+        if (held == owed.end() || owes(user, end)) return;
+        if (keptOne && std::ranges::any_of(held->second, [&](const OwedCopy& copy) {
+                return copy.rank < rank || (copy.rank == rank && copy.end > end);
+            }))
+            return;
+        paid.insert(user);
     };
     for (const Time end : ends) {
         for (const UserId user :
@@ -310,13 +318,15 @@ std::set<UserId> paidForACopy(Call& call, const Ranking& ranking, const std::vec
             if (ranking.unit != 1 || owes(user, end)) continue;
             for (const UserId spouse : spousesOf(call, user)) {
                 const auto theirs = owed.find(spouse);
-                if (theirs == owed.end() || !owes(spouse, end)) continue;
+                if (theirs == owed.end()) continue;
+                const auto here = std::ranges::find(theirs->second, end, &OwedCopy::end);
+                if (here == theirs->second.end()) continue;
                 const auto shared = [&](const OwedCopy& copy) {
                     return std::ranges::any_of(theirs->second, [&](const OwedCopy& other) {
                         return other.end == copy.end && other.rank == copy.rank;
                     });
                 };
-                if (std::ranges::any_of(owed.at(user), shared)) paid.insert(user);
+                if (std::ranges::any_of(owed.at(user), shared)) paidUnlessOwed(user, end, here->rank);
             }
         }
         // As that release counted it: from the start it owed the copy under, or else back from its end in days of 24
@@ -328,7 +338,8 @@ std::set<UserId> paidForACopy(Call& call, const Ranking& ranking, const std::vec
             if (asItStands && ranking.unit == 1 &&
                 call.db.number("SELECT IFNULL(MAX(married), 0) FROM couples WHERE id = ?", {standing.entrant}) > end)
                 continue;
-            for (const UserId member : standingMembers(call, ranking, standing.entrant)) paidUnlessOwed(member, end);
+            for (const UserId member : standingMembers(call, ranking, standing.entrant))
+                paidUnlessOwed(member, end, standing.rank);
         }
     }
     return paid;
