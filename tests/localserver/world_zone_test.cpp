@@ -1,6 +1,5 @@
 #include <cstdlib>
 #include <ctime>
-#include <map>
 #include <optional>
 #include <ostream>
 
@@ -334,165 +333,6 @@ TEST(WorldZone, AnOlderWorldOpenedInAnotherZoneIsRefusedUntilItsOwnIsNamed) {
     EXPECT_EQ(world.device.send("ranking.result", {{"rid", "11"}}).at("result").at("score"), score);
 }
 
-/// The last release, run in New York across 14 March 2027, published ranking 12's week of the change twice, an hour
-/// apart (at midnight and at one), and owed prizes for both. A player owed three for two weeks is paid two, the
-/// better place's for that week; one paid the first already, whose kept score won it, is paid no other; one owed only
-/// the second is paid it.
-TEST(WorldZone, AWeekPublishedTwiceAcrossSummerTimeIsPaidOnce) {
-    const MachineZone machine("America/New_York");
-    SavedWorld saved("zone-twice");
-    saved.options.time = at(2027, 3, 17, 0, 10, 0);
-    std::vector<std::string> uuids;
-    {
-        LocalServer server(saved.options);
-        for (int player = 0; player < 3; ++player) uuids.push_back(server.control().preparePlayer("farmer"));
-    }
-    saved.uuid = uuids.front();
-    std::int64_t score = 0;
-    {
-        OpenWorld world(saved);
-        score = ownScore(world.device, "12");
-        ASSERT_GT(score, 0) << "the neighbours have dropped in this week";
-    }
-    struct Published {
-        std::int64_t start, end;
-    };
-    const std::int64_t eastern = at(2027, 3, 8, 0, 0, 0);
-    const Published before{at(2027, 3, 1, 0, 0, 0), eastern - 1},
-        midnight{eastern - 3600, at(2027, 3, 15, 0, 0, 0) - 1}, one{eastern, at(2027, 3, 15, 0, 1, 0) - 1};
-    struct Owed {
-        int user;
-        Published week;
-        int rank;
-    };
-    const Owed owed[] = {{1001, before, 30}, {1001, midnight, 40}, {1001, one, 20}, {1002, one, 25}, {1003, one, 35}};
-    {
-        Database db(saved.file);
-        db.run("DELETE FROM ranking_published WHERE ranking = 12");
-        db.run("DELETE FROM ranking_prizes WHERE ranking = 12");
-        for (const Published& week : {before, midnight, one})
-            db.run("INSERT INTO ranking_published (ranking, special, ed, top_score) VALUES (12, 0, ?, 90)", {week.end});
-        for (const Owed& prize : owed) {
-            db.run("INSERT INTO ranking_prizes VALUES (?, 0, 12, ?, ?, ?, 9, '每週人氣王', ?)",
-                   {prize.user, prize.week.start, prize.week.end, prize.rank,
-                    R"([{"item_kind":4,"item_id":0,"item_num":1000}])"});
-        }
-        // 1002 won the week published at midnight, and was paid it before the other came out.
-        db.run("INSERT INTO ranking_scores VALUES (12, ?, 1002, 100000)", {midnight.start});
-    }
-    toLastReleasesSchema(saved.file);
-    saved.options.time = *saved.options.time + 60;
-    OpenWorld world(saved);
-    struct Paid {
-        int user;
-        std::vector<std::string> ends;
-    };
-    const Paid paid[] = {
-        {1001, {"2027-03-07 23:59:59", "2027-03-15 00:59:59"}}, {1002, {}}, {1003, {"2027-03-15 00:59:59"}}};
-    for (const Paid& player : paid) {
-        SCOPED_TRACE(player.user);
-        std::optional<Device> other;
-        if (player.user != 1001) {
-            other.emplace(world.server.port());
-            other->uuid = uuids.at(player.user - 1001);
-            other->login();
-        }
-        Device& device = other ? *other : world.device;
-        const std::int64_t money = moneyOf(device);
-        EXPECT_EQ(paidEnds(device, "12"), player.ends);
-        EXPECT_EQ(moneyOf(device) - money, 1000 * std::ssize(player.ends));
-    }
-    EXPECT_EQ(ownScore(world.device, "12"), score) << "the running week's scores";
-}
-
-/// The devices of a world's players, by user, the first being the world's own.
-class Players {
-public:
-    Players(OpenWorld& world, const std::vector<std::string>& uuids) : world_(world), uuids_(uuids) {}
-    Device& operator[](int user) {
-        if (user == 1001) return world_.device;
-        auto [at, added] = devices_.try_emplace(user, world_.server.port());
-        if (added) {
-            at->second.uuid = uuids_.at(user - 1001);
-            at->second.login();
-        }
-        return at->second;
-    }
-
-private:
-    OpenWorld& world_;
-    std::vector<std::string> uuids_;
-    std::map<int, Device> devices_;
-};
-
-/// The last release, run in New York, published the couples' four weeks twice, read from the couples as they stood:
-/// the four weeks to 14 March 2027 again an hour after the first copy's end, or, counted back in days of 24 hours once
-/// summer time had begun, those to 14 February an hour before it. A wife who opened the first copy is paid no other,
-/// nor is a couple that opened it and still stands among the prizes; her husband, who opened neither, is paid the
-/// better place; a couple married between the two ends is paid the one it won.
-TEST(WorldZone, ACouplesPeriodPublishedTwiceIsPaidOnceToEachSpouse) {
-    const MachineZone machine("America/New_York");
-    const std::pair<std::int64_t, std::int64_t> copies[] = {{at(2027, 3, 15, 0, 0, 0) - 1, 3600},
-                                                            {at(2027, 2, 15, 0, 0, 0) - 1, -3600}};
-    for (const auto& [midnight, hour] : copies) {
-        SCOPED_TRACE(text(midnight));
-        SavedWorld saved(fmt::format("zone-couples-twice-{}", hour > 0));
-        saved.options.time = midnight + 1 + 2 * kDay + 600;
-        std::vector<std::string> uuids;
-        const std::int64_t opened = midnight, again = midnight + hour;
-        const std::int64_t earlier = std::min(opened, again), later = std::max(opened, again);
-        {
-            LocalServer server(saved.options);
-            for (int player = 0; player < 6; ++player) uuids.push_back(server.control().preparePlayer("farmer"));
-            for (const auto& [husband, wife] : {std::pair{"1001", "1002"}, {"1003", "1004"}, {"1005", "1006"}})
-                server.control().set("wedding", {husband, wife});
-        }
-        saved.uuid = uuids.front();
-        struct Owed {
-            int user;
-            std::int64_t end;
-            int rank;
-        };
-        const Owed owed[] = {{1001, opened, 3}, {1001, again, 2}, {1002, again, 2}, {1003, later, 5},
-                             {1004, later, 5},  {1005, again, 1}, {1006, again, 1}};
-        {
-            Database db(saved.file);
-            db.run("DELETE FROM ranking_published WHERE ranking = 13");
-            db.run("DELETE FROM ranking_prizes WHERE ranking = 13");
-            db.run("DELETE FROM ranking_results WHERE contest = 13");
-            for (const std::int64_t end : {opened, again})
-                db.run("INSERT INTO ranking_published (ranking, special, ed, top_score) VALUES (13, 0, ?, 90)", {end});
-            for (const Owed& prize : owed) {
-                db.run("INSERT INTO ranking_prizes VALUES (?, 0, 13, ?, ?, ?, 9, '每月恩愛夫妻榜', ?)",
-                       {prize.user, prize.end + 1 - 28 * kDay, prize.end, prize.rank,
-                        R"([{"item_kind":4,"item_id":0,"item_num":3000}])"});
-            }
-            // The profile's result is the later end's, received where the wife opened that one.
-            db.run(
-                "INSERT INTO ranking_results (user, contest, special, rank, score, name, received, has_prize, ed) "
-                "VALUES (1002, 13, 0, 2, 9, '每月恩愛夫妻榜', ?, 1, ?)",
-                {later == opened, later});
-            // Two couples married long before; 1005 and 1006 stand first as they stand now. 1003 and 1004 married
-            // between the two ends.
-            db.run("UPDATE couples SET married = ? WHERE husband IN (1001, 1005)", {earlier - 100 * kDay});
-            db.run("UPDATE couples SET married = ? WHERE husband = 1003", {earlier + 1800});
-            db.run("UPDATE couples SET level = 99 WHERE husband = 1005");
-        }
-        toLastReleasesSchema(saved.file);
-        saved.options.time = *saved.options.time + 60;
-        OpenWorld world(saved);
-        Players players(world, uuids);
-        const std::pair<int, std::vector<std::string>> paid[] = {
-            {1001, {text(again)}}, {1002, {}}, {1003, {text(later)}}, {1004, {text(later)}}, {1005, {}}, {1006, {}}};
-        for (const auto& [user, ends] : paid) {
-            SCOPED_TRACE(user);
-            const std::int64_t money = moneyOf(players[user]);
-            EXPECT_EQ(paidEnds(players[user], "13"), ends);
-            EXPECT_EQ(moneyOf(players[user]) - money, 3000 * std::ssize(ends));
-        }
-    }
-}
-
 /// Pays what is owed for a standing ranking's period as an earlier release owed it.
 void owePrize(Database& db, int user, int ranking, std::int64_t start, std::int64_t end, int rank) {
     db.run("INSERT OR REPLACE INTO ranking_prizes VALUES (?, 0, ?, ?, ?, ?, 9, 'x', ?)",
@@ -507,23 +347,18 @@ bool firstDaysOnMondays(const std::filesystem::path& file) {
                "ranking = 13 AND (first_day - 4) % 28 != 0") == 0;
 }
 
-/// The last release ran a world in one zone and, from Thursday 24 December 2026, in another: there it published the
-/// week and the couples' four weeks to 20 December again, ending at that zone's midnight, owed the couples' prize
-/// again to the player, who had opened the first copy, and kept the week's later harvests under that zone's Monday.
-/// Its first start now is refused, unless --time-zone names the zone it was lived in last: then nothing is paid twice,
-/// every period begins on a Monday, and the running week is one, with every harvest of it, paid once. Auckland's
-/// Mondays begin 13 hours before London's and New York's 13 hours after Taipei's, so the nearer of two offsets names
-/// an Auckland week's days a day early, and a New York Monday kept in Taipei lies more than half a day after the
-/// week's first day.
+/// The last release ran a world in one zone and, from Thursday 24 December 2026, in another to the west: there it
+/// published the week and the couples' four weeks to 20 December again, ending at that zone's midnight, owed the
+/// couples' prize again to the player, who had opened the first copy, and kept the week's later harvests under that
+/// zone's Monday. Its first start now is refused, unless --time-zone names the zone it was lived in last: then nothing
+/// is paid twice, every period begins on a Monday, and the running week is one, with every harvest of it, paid once.
+/// The moves east, and summer time, are proven on the worlds that release wrote itself (older_release_worlds_test).
 TEST(WorldZone, AWorldLivedInTwoZonesOpensOnlyInTheLastAndKeepsItsWeekWhole) {
     struct Move {
         const char* first;
         const char* last;
     };
-    const Move moves[] = {{"Asia/Taipei", "America/New_York"},
-                          {"Pacific/Auckland", "Europe/London"},
-                          {"America/New_York", "Asia/Taipei"},
-                          {"Pacific/Auckland", "America/Los_Angeles"}};
+    const Move moves[] = {{"Asia/Taipei", "America/New_York"}, {"Asia/Kolkata", "Europe/Berlin"}};
     for (const Move& move : moves) {
         SCOPED_TRACE(fmt::format("{} then {}", move.first, move.last));
         SavedWorld saved(fmt::format("zone-two-{}", &move - moves));
@@ -563,7 +398,7 @@ TEST(WorldZone, AWorldLivedInTwoZonesOpensOnlyInTheLastAndKeepsItsWeekWhole) {
         toLastReleasesSchema(saved.file);
         saved.options.time = monday + 4 * kDay;
 
-        for (const char* option : {"", "Asia/Kolkata", move.first}) {
+        for (const char* option : {"", "Australia/Eucla", move.first}) {
             SCOPED_TRACE(option);
             const MachineZone machine(move.last);
             saved.options.timeZone = option;
