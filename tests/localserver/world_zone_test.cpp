@@ -362,7 +362,7 @@ TEST(WorldZone, AWorldLivedInTwoZonesOpensOnlyInTheLastAndKeepsItsWeekWhole) {
     for (const Move& move : moves) {
         SCOPED_TRACE(fmt::format("{} then {}", move.first, move.last));
         SavedWorld saved(fmt::format("zone-two-{}", &move - moves));
-        std::int64_t money = 0, score = 0;
+        std::int64_t money = 0, score = 0, visits = 0;
         {
             const MachineZone first(move.first);
             saved.options.time = at(2026, 12, 21, 0, 10, 0);
@@ -375,10 +375,12 @@ TEST(WorldZone, AWorldLivedInTwoZonesOpensOnlyInTheLastAndKeepsItsWeekWhole) {
             for (const char* ranking : {"11", "12"}) paidEnds(world.device, ranking);
             harvest(world);
             score = ownScore(world.device, "11");
+            visits = ownScore(world.device, "12");
             money = moneyOf(world.device);
             ASSERT_GT(score, 0);
         }
         constexpr std::int64_t kLater = 5;
+        std::int64_t counted = 0, visitors = 0;
         const std::int64_t monday = [&] {
             const MachineZone last(move.last);
             return at(2026, 12, 21, 0, 0, 0);
@@ -394,7 +396,15 @@ TEST(WorldZone, AWorldLivedInTwoZonesOpensOnlyInTheLastAndKeepsItsWeekWhole) {
             db.run("UPDATE ranking_results SET ed = ?1, received = 0 WHERE user = 1001 AND contest = 13 AND ed < ?1",
                    {monday - 1});
             db.run("INSERT INTO ranking_scores VALUES (11, ?, 1001, ?)", {monday, kLater});
+            // The neighbours' visits, counted again from the later Monday, a day more.
+            counted = db.number("SELECT days FROM neighbour_visits WHERE ranking = 12 AND user = 1001");
+            visitors = db.number(
+                "SELECT COUNT(*) FROM friendships AS f WHERE user = 1001 AND NOT EXISTS "
+                "(SELECT 1 FROM devices WHERE user = f.friend)");
+            db.run("INSERT INTO neighbour_visits VALUES (12, ?, 1001, ?)", {monday, counted + 1});
+            db.run("INSERT INTO ranking_scores VALUES (12, ?, 1001, ?)", {monday, visitors * (counted + 1)});
         }
+        ASSERT_GT(visitors, 0);
         toLastReleasesSchema(saved.file);
         saved.options.time = monday + 4 * kDay;
 
@@ -421,6 +431,7 @@ TEST(WorldZone, AWorldLivedInTwoZonesOpensOnlyInTheLastAndKeepsItsWeekWhole) {
         EXPECT_EQ(moneyOf(world.device), money) << "nothing paid again";
         EXPECT_EQ(harvestWeek(world.device), (Week{"2026-12-21 00:00:00", "2026-12-27 23:59:59"}));
         EXPECT_EQ(ownScore(world.device, "11"), score + kLater) << "the running week, whole";
+        EXPECT_EQ(ownScore(world.device, "12"), visits + visitors * (5 - counted)) << "each day's visits once";
         world.server.control().setTime(monday + 7 * kDay + 600);
         EXPECT_EQ(paidEnds(world.device, "11"), std::vector<std::string>{"2026-12-27 23:59:59"}) << "the week, once";
         EXPECT_EQ(world.device.send("ranking.result", {{"rid", "11"}}).at("result").at("score"), score + kLater);

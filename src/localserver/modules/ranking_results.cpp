@@ -469,6 +469,26 @@ std::vector<KeptMidnight> keptMidnights(Call& call) {
     return kept;
 }
 
+/// A release that kept a period's neighbours' visits under two starts counted the days since the period began under
+/// each, and added those visits to the score twice: the days counted under both are taken off again, at the visitors
+/// the player has now, the best that the kept rows tell.
+void forgetVisitsCountedTwice(Call& call, const Ranking& ranking, Time kept, Time own) {
+    for (const Json& row : call.db.rows(
+             "SELECT k.user AS user, MIN(k.days, o.days) AS twice FROM neighbour_visits AS k CROSS JOIN "
+             "neighbour_visits "
+             "AS o ON o.ranking = k.ranking AND o.period = ? AND o.user = k.user WHERE k.ranking = ? AND k.period = ?",
+             {own, ranking.id, kept})) {
+        const UserId user = row.at("user");
+        const std::int64_t visitors = call.db.number(
+            "SELECT COUNT(*) FROM friendships AS f WHERE f.user = ? AND NOT EXISTS (SELECT 1 FROM devices WHERE user = "
+            "f.friend)",
+            {user});
+        call.db.run(
+            "UPDATE ranking_scores SET score = MAX(0, score - ?) WHERE ranking = ? AND period = ? AND entrant = ?",
+            {visitors * row.at("twice").get<std::int64_t>(), ranking.id, own, user});
+    }
+}
+
 /// An older world kept a period's scores and neighbours' visits under the start that it counted: that of each zone it
 /// was lived in, or one counted in days of 24 hours. Each counts under its period's start in the world's zone, where
 /// the standings and the publishing read it: the scores of one period kept under two starts are one, and the visits
@@ -479,6 +499,7 @@ void keepScoresUnderTheirPeriods(Call& call) {
         struct Kept {
             const char* table;
             const char* move;
+            bool visits = false;
         };
         const Kept kept[] = {
             {"ranking_scores",
@@ -488,7 +509,8 @@ void keepScoresUnderTheirPeriods(Call& call) {
             {"neighbour_visits",
              "INSERT INTO neighbour_visits (ranking, period, user, days) SELECT ranking, ?, user, days FROM "
              "neighbour_visits WHERE ranking = ? AND period = ? ON CONFLICT DO UPDATE SET days = MAX(days, "
-             "excluded.days)"},
+             "excluded.days)",
+             true},
         };
         for (const Kept& table : kept) {
             const std::string next = fmt::format(
@@ -500,6 +522,7 @@ void keepScoresUnderTheirPeriods(Call& call) {
                 after = row.at("period");
                 const Time own = startOfDay(periodFrom(ranking, after).first);
                 if (own == after) continue;
+                if (table.visits) forgetVisitsCountedTwice(call, ranking, after, own);
                 call.db.run(table.move, {own, ranking.id, after});
                 call.db.run(forget.c_str(), {ranking.id, after});
                 log::info("Ranking {}'s {} kept under {} count in its period from {}.", ranking.id, table.table, after,
