@@ -153,9 +153,33 @@ EOF
 
 # A laptop that travels: the world lived in `from`, and from Thursday 17 December 2026 in `to`, with the first
 # release or with `release`, started there with --time-zone `option`. The couples' four weeks end on Sunday
-# 20 December, after the move.
+# 20 December, after the move. With `midweek`, the world stays in `from` a week more, moves on Thursday 24 December
+# and is handed over on Saturday 26 December, while the week of the move runs with scores kept under both zones'
+# Mondays.
 move() {
-    local from=$1 to=$2 release=${3:-$old} option=${4:-}
+    local from=$1 to=$2 release=${3:-$old} option=${4:-} midweek=${5:-}
+    local stay="" after="at 2026-12-21 10:00
+open 1005 11
+open 1002 13
+open 1003 13 1
+harvest 1005 2
+harvest 1006 1
+at 2026-12-22 10:00
+open 1006 11
+harvest 1004 1" moved=2026-12-17 saturday=2026-12-19
+    if [[ $midweek ]]; then
+        stay="at 2026-12-17 10:00
+harvest 1005 1
+at 2026-12-21 10:00
+open 1005 11
+open 1002 13
+open 1003 13 1
+harvest 1005 2
+harvest 1006 1
+at 2026-12-23 20:00
+harvest 1006 1"
+        after="" moved=2026-12-24 saturday=2026-12-26
+    fi
     leg $old "$from" <<EOF
 at 2026-12-04 10:00
 $(cast)
@@ -172,23 +196,16 @@ harvest 1006 3
 harvest 1001 1
 at 2026-12-16 20:00
 harvest 1006 1
+$stay
 EOF
     leg "$release" "$to" "$option" <<EOF
-at 2026-12-17 10:00
+at $moved 10:00
 look 1001
 harvest 1005 1
 harvest 1006 2
-at 2026-12-19 10:00
+at $saturday 10:00
 harvest 1002 1
-at 2026-12-21 10:00
-open 1005 11
-open 1002 13
-open 1003 13 1
-harvest 1005 2
-harvest 1006 1
-at 2026-12-22 10:00
-open 1006 11
-harvest 1004 1
+$after
 EOF
 }
 
@@ -296,6 +313,20 @@ if begin new-york-then-taipei-with-182f46df; then
     move America/New_York Asia/Taipei 182f46df America/New_York
     keep America/New_York '2026-12-23 10:00'
 fi
+
+# Handed over in the week of the move: the issue's moves, and some hours east and west.
+midweek=(Pacific/Auckland:Europe/London Pacific/Auckland:America/Los_Angeles America/New_York:Asia/Taipei
+    America/Los_Angeles:Asia/Tokyo America/Chicago:Asia/Taipei America/New_York:Asia/Kolkata)
+for hours in 1 3 6 9 12 13 18 23; do
+    midweek+=("${by_offset[0]}:${by_offset[hours]}" "${by_offset[25]}:${by_offset[25 - hours]}")
+done
+for pair in "${midweek[@]}"; do
+    from=${pair%%:*} to=${pair#*:}
+    if begin "$(plain "$from")-then-$(plain "$to")-midweek"; then
+        move "$from" "$to" $old '' midweek
+        keep "$to" '2026-12-26 12:00'
+    fi
+done
 
 $list && exit 0
 # The fixtures not made this time keep their lines.
