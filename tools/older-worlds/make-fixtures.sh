@@ -80,8 +80,9 @@ keep() {
     opened=$(TZ=$1 date -d "$2" +%s)
     touch "$world/paid.tsv"
     sqlite3 "$world/world.sqlite" .dump >"$world/world.sql"
-    rm -f "$out/$name.zip"
-    zip -q -X -9 -j "$out/$name.zip" "$world/world.sql" "$world/paid.tsv" "$world/players.txt"
+    GRELO_PACK=$out/$name.zip GRELO_WORLD=$world GRELO_PACK_FILES='world.sql paid.tsv players.txt' \
+        "$cache/$old/build/dev/bin/test_localserver" --gtest_filter=OlderWorldDriver.PacksAFixture >"$world.log" 2>&1 ||
+        { cat "$world.log" >&2; exit 1; }
     local IFS=,
     printf '%s\t%s\t%s\t%s\t%s\n' "$name" "${releases[*]}" "${zones[*]}" "$1" "$opened" >>"$work/manifest"
     echo "$name: ${releases[*]} in ${zones[*]}, opened $2 in $1, $(stat -c %s "$out/$name.zip") bytes" >&2
@@ -151,9 +152,34 @@ EOF
 }
 
 # A laptop that travels: the world lived in `from`, and from Thursday 17 December 2026 in `to`, with the first
-# release. The couples' four weeks end on Sunday 20 December, after the move.
+# release or with `release`, started there with --time-zone `option`. The couples' four weeks end on Sunday
+# 20 December, after the move. With `midweek`, the world stays in `from` a week more, moves on Thursday 24 December
+# and is handed over on Saturday 26 December, while the week of the move runs with scores kept under both zones'
+# Mondays.
 move() {
-    local from=$1 to=$2
+    local from=$1 to=$2 release=${3:-$old} option=${4:-} midweek=${5:-}
+    local stay="" after="at 2026-12-21 10:00
+open 1005 11
+open 1002 13
+open 1003 13 1
+harvest 1005 2
+harvest 1006 1
+at 2026-12-22 10:00
+open 1006 11
+harvest 1004 1" moved=2026-12-17 saturday=2026-12-19
+    if [[ $midweek ]]; then
+        stay="at 2026-12-17 10:00
+harvest 1005 1
+at 2026-12-21 10:00
+open 1005 11
+open 1002 13
+open 1003 13 1
+harvest 1005 2
+harvest 1006 1
+at 2026-12-23 20:00
+harvest 1006 1"
+        after="" moved=2026-12-24 saturday=2026-12-26
+    fi
     leg $old "$from" <<EOF
 at 2026-12-04 10:00
 $(cast)
@@ -170,23 +196,16 @@ harvest 1006 3
 harvest 1001 1
 at 2026-12-16 20:00
 harvest 1006 1
+$stay
 EOF
-    leg $old "$to" <<EOF
-at 2026-12-17 10:00
+    leg "$release" "$to" "$option" <<EOF
+at $moved 10:00
 look 1001
 harvest 1005 1
 harvest 1006 2
-at 2026-12-19 10:00
+at $saturday 10:00
 harvest 1002 1
-at 2026-12-21 10:00
-open 1005 11
-open 1002 13
-open 1003 13 1
-harvest 1005 2
-harvest 1006 1
-at 2026-12-22 10:00
-open 1006 11
-harvest 1004 1
+$after
 EOF
 }
 
@@ -206,6 +225,12 @@ for release in 4e66e066 182f46df; do
         keep America/New_York '2027-03-17 10:00'
     fi
 done
+if begin new-york-couple-then-4e66e066-then-182f46df; then
+    summer_time America/New_York 2027-03-14
+    later 4e66e066 America/New_York 2027-03-14
+    later 182f46df America/New_York 2027-03-15
+    keep America/New_York '2027-03-18 10:00'
+fi
 if begin new-york-couple-then-taipei; then
     summer_time America/New_York 2027-03-14
     leg $old Asia/Taipei <<EOF
@@ -219,6 +244,37 @@ EOF
     keep Asia/Taipei '2027-03-24 10:00'
 fi
 
+# Both hemispheres' changes of summer time, by a whole hour or half of one, at 2:00 or at midnight (Santiago).
+for change in America/New_York:2026-11-01 America/Los_Angeles:2027-03-14 Europe/London:2026-10-25 \
+    Europe/London:2027-03-28 Australia/Sydney:2026-10-04 Australia/Sydney:2027-04-04 Pacific/Auckland:2026-09-27 \
+    Pacific/Auckland:2027-04-04 America/Santiago:2026-09-06 America/Santiago:2027-04-04 \
+    Australia/Adelaide:2026-10-04 Australia/Adelaide:2027-04-04 Australia/Lord_Howe:2026-10-04 \
+    Australia/Lord_Howe:2027-04-04; do
+    zone=${change%%:*} date=${change#*:}
+    if begin "summer-$(plain "$zone")-$date"; then
+        summer_time "$zone" "$date"
+        keep "$zone" "$(day "$date" 3) 10:00"
+    fi
+done
+# The same on to the later releases.
+for chain in Europe/London:2027-03-28:4e66e066 Australia/Sydney:2027-04-04:182f46df \
+    Pacific/Auckland:2026-09-27:4e66e066 America/New_York:2026-11-01:182f46df; do
+    IFS=: read -r zone date release <<<"$chain"
+    if begin "summer-$(plain "$zone")-$date-then-$release"; then
+        summer_time "$zone" "$date"
+        later "$release" "$zone" "$date"
+        keep "$zone" "$(day "$date" 4) 10:00"
+    fi
+done
+# Zones without summer time: half and quarter hours, both sides of the date line.
+for zone in Asia/Kolkata Asia/Kathmandu Asia/Taipei Pacific/Kiritimati Pacific/Apia Pacific/Pago_Pago \
+    Pacific/Honolulu; do
+    if begin "$(plain "$zone")"; then
+        summer_time "$zone" 2027-03-14
+        keep "$zone" '2027-03-17 10:00'
+    fi
+done
+
 # A week lived across the date line, then from a Thursday on the other side.
 for to in Europe/London America/Los_Angeles; do
     if begin "auckland-then-$(plain $to)"; then
@@ -226,20 +282,56 @@ for to in Europe/London America/Los_Angeles; do
         keep $to '2026-12-23 10:00'
     fi
 done
-# Thirteen hours or more east.
-for pair in America/New_York:Asia/Taipei America/Los_Angeles:Asia/Tokyo America/Chicago:Asia/Taipei; do
-    if begin "$(plain "${pair%%:*}")-then-$(plain "${pair#*:}")"; then
-        move "${pair%%:*}" "${pair#*:}"
-        keep "${pair#*:}" '2026-12-23 10:00'
+# Every whole hour from 1 to 23 east, from Pago Pago (UTC-11), and west, from Kiritimati (UTC+14); and some moves of
+# half and quarter hours, and of 13 hours or more.
+by_offset=(Pacific/Pago_Pago Pacific/Honolulu America/Anchorage America/Los_Angeles America/Phoenix America/Chicago
+    America/New_York America/Halifax America/Sao_Paulo America/Noronha Atlantic/Cape_Verde Europe/London Europe/Paris
+    Europe/Athens Europe/Moscow Asia/Dubai Asia/Karachi Asia/Dhaka Asia/Bangkok Asia/Taipei Asia/Tokyo
+    Australia/Brisbane Pacific/Noumea Pacific/Fiji Pacific/Tongatapu Pacific/Kiritimati)
+moves=()
+for hours in $(seq 1 23); do
+    moves+=("${by_offset[0]}:${by_offset[hours]}" "${by_offset[25]}:${by_offset[25 - hours]}")
+done
+moves+=(America/New_York:Asia/Taipei America/Los_Angeles:Asia/Tokyo America/Chicago:Asia/Taipei
+    America/New_York:Asia/Kolkata Europe/London:Asia/Kathmandu Asia/Kolkata:Europe/London
+    Pacific/Honolulu:Pacific/Apia Pacific/Apia:Pacific/Pago_Pago America/Los_Angeles:Australia/Lord_Howe
+    Australia/Adelaide:America/New_York Asia/Taipei:America/New_York)
+for pair in "${moves[@]}"; do
+    from=${pair%%:*} to=${pair#*:}
+    if begin "$(plain "$from")-then-$(plain "$to")"; then
+        move "$from" "$to"
+        keep "$to" '2026-12-23 10:00'
+    fi
+done
+# A laptop that travels and takes a later release with it: 4e66e066 keeps the zone it is started in; 182f46df
+# refuses it, and is started with --time-zone naming the zone the world was lived in, as its refusal asks.
+if begin new-york-then-taipei-with-4e66e066; then
+    move America/New_York Asia/Taipei 4e66e066
+    keep Asia/Taipei '2026-12-23 10:00'
+fi
+if begin new-york-then-taipei-with-182f46df; then
+    move America/New_York Asia/Taipei 182f46df America/New_York
+    keep America/New_York '2026-12-23 10:00'
+fi
+
+# Handed over in the week of the move: the issue's moves, and some hours east and west.
+midweek=(Pacific/Auckland:Europe/London Pacific/Auckland:America/Los_Angeles America/New_York:Asia/Taipei
+    America/Los_Angeles:Asia/Tokyo America/Chicago:Asia/Taipei America/New_York:Asia/Kolkata)
+for hours in 1 3 6 9 12 13 18 23; do
+    midweek+=("${by_offset[0]}:${by_offset[hours]}" "${by_offset[25]}:${by_offset[25 - hours]}")
+done
+for pair in "${midweek[@]}"; do
+    from=${pair%%:*} to=${pair#*:}
+    if begin "$(plain "$from")-then-$(plain "$to")-midweek"; then
+        move "$from" "$to" $old '' midweek
+        keep "$to" '2026-12-26 12:00'
     fi
 done
 
 $list && exit 0
-sort -o "$work/manifest" "$work/manifest"
-touch "$out/manifest.tsv"
-# Keep the lines of the fixtures not made this time.
-cut -f1 "$work/manifest" >"$work/made"
-grep -v -F -w -f "$work/made" "$out/manifest.tsv" | grep -v '^#' >>"$work/manifest" || true
+# The fixtures not made this time keep their lines.
+awk -F'\t' 'NR == FNR { made[$1] = 1; next } !/^#/ && !($1 in made)' "$work/manifest" "$out/manifest.tsv" \
+    >>"$work/manifest"
 {
     printf '# name\treleases, in order\tTZ of each release'"'"'s run\t--time-zone for today'"'"'s server\topened at (Unix seconds)\n'
     sort "$work/manifest"

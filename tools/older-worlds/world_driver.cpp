@@ -2,6 +2,7 @@
 // notes beside the world every prize that a player was paid. Copied into an older release's tests by
 // tools/older-worlds/build-releases.sh; it does nothing unless GRELO_HISTORY names a history.
 #include <sqlite3.h>
+#include <zip.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -175,6 +176,28 @@ TEST(OlderWorldDriver, PlaysAHistory) {
             << prize.start << '\t' << prize.end << '\t' << moment(prize.start) << '\t' << moment(prize.end) << '\t'
             << prize.rank << '\t' << prize.items << '\n';
     }
+}
+
+/// GRELO_PACK names a zip file to write of the files in GRELO_WORLD that GRELO_PACK_FILES names, packed with bzip2,
+/// which the project's libzip reads, and dated alike, so that a file changes only with the world it holds.
+TEST(OlderWorldDriver, PacksAFixture) {
+    const std::string pack = env("GRELO_PACK");
+    if (pack.empty()) GTEST_SKIP() << "nothing to pack";
+    const fs::path folder = env("GRELO_WORLD");
+    fs::remove(pack);
+    int error = 0;
+    zip_t* archive = zip_open(pack.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_TRUE(archive) << pack;
+    std::istringstream names(env("GRELO_PACK_FILES"));
+    for (std::string name; names >> name;) {
+        zip_source_t* source = zip_source_file(archive, (folder / name).c_str(), 0, -1);
+        ASSERT_TRUE(source) << name;
+        const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(index, 0) << name;
+        ASSERT_EQ(zip_set_file_compression(archive, index, ZIP_CM_BZIP2, 9), 0);
+        ASSERT_EQ(zip_file_set_mtime(archive, index, 1'798'761'600, 0), 0);
+    }
+    ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
 }
 
 } // namespace
