@@ -350,10 +350,10 @@ bool firstDaysOnMondays(const std::filesystem::path& file) {
 /// The last release ran a world in one zone and, from Thursday 24 December 2026, in another to the west: there it
 /// published the week and the couples' four weeks to 20 December again, ending at that zone's midnight, owed the
 /// couples' prize again to the player, who had opened the first copy, and kept the week's later harvests under that
-/// zone's Monday. Its first start now is refused, unless --time-zone names the zone it was lived in last: then nothing
+/// zone's Monday. Its first start now is refused, unless --time-zone names a zone it was lived in, either: then nothing
 /// is paid twice, every period begins on a Monday, and the running week is one, with every harvest of it, paid once.
 /// The moves east, and summer time, are proven on the worlds that release wrote itself (older_release_worlds_test).
-TEST(WorldZone, AWorldLivedInTwoZonesOpensOnlyInTheLastAndKeepsItsWeekWhole) {
+TEST(WorldZone, AWorldLivedInTwoZonesOpensInEitherNamedAndKeepsItsWeekWhole) {
     struct Move {
         const char* first;
         const char* last;
@@ -408,7 +408,7 @@ TEST(WorldZone, AWorldLivedInTwoZonesOpensOnlyInTheLastAndKeepsItsWeekWhole) {
         toLastReleasesSchema(saved.file);
         saved.options.time = monday + 4 * kDay;
 
-        for (const char* option : {"", "Australia/Eucla", move.first}) {
+        for (const char* option : {"", "Australia/Eucla"}) {
             SCOPED_TRACE(option);
             const MachineZone machine(move.last);
             saved.options.timeZone = option;
@@ -423,19 +423,27 @@ TEST(WorldZone, AWorldLivedInTwoZonesOpensOnlyInTheLastAndKeepsItsWeekWhole) {
             EXPECT_FALSE(hasFirstDays(saved.file)) << "nothing changed";
         }
 
-        const MachineZone machine(move.first);
-        saved.options.timeZone = move.last;
-        OpenWorld world(saved);
-        for (const char* ranking : {"11", "12", "13"})
-            EXPECT_EQ(paidEnds(world.device, ranking), std::vector<std::string>{}) << ranking;
-        EXPECT_EQ(moneyOf(world.device), money) << "nothing paid again";
-        EXPECT_EQ(harvestWeek(world.device), (Week{"2026-12-21 00:00:00", "2026-12-27 23:59:59"}));
-        EXPECT_EQ(ownScore(world.device, "11"), score + kLater) << "the running week, whole";
-        EXPECT_EQ(ownScore(world.device, "12"), visits + visitors * (5 - counted)) << "each day's visits once";
-        world.server.control().setTime(monday + 7 * kDay + 600);
-        EXPECT_EQ(paidEnds(world.device, "11"), std::vector<std::string>{"2026-12-27 23:59:59"}) << "the week, once";
-        EXPECT_EQ(world.device.send("ranking.result", {{"rid", "11"}}).at("result").at("score"), score + kLater);
-        EXPECT_TRUE(firstDaysOnMondays(saved.file));
+        // Either zone it was lived in keeps it, named on a machine in the other: no row tells which was last.
+        const std::filesystem::path before = saved.folder / "before.sqlite";
+        std::filesystem::copy_file(saved.file, before);
+        for (const char* named : {move.first, move.last}) {
+            SCOPED_TRACE(named);
+            std::filesystem::copy_file(before, saved.file, std::filesystem::copy_options::overwrite_existing);
+            const MachineZone machine(named == move.first ? move.last : move.first);
+            saved.options.timeZone = named;
+            OpenWorld world(saved);
+            for (const char* ranking : {"11", "12", "13"})
+                EXPECT_EQ(paidEnds(world.device, ranking), std::vector<std::string>{}) << ranking;
+            EXPECT_EQ(moneyOf(world.device), money) << "nothing paid again";
+            EXPECT_EQ(harvestWeek(world.device), (Week{"2026-12-21 00:00:00", "2026-12-27 23:59:59"}));
+            EXPECT_EQ(ownScore(world.device, "11"), score + kLater) << "the running week, whole";
+            EXPECT_EQ(ownScore(world.device, "12"), visits + visitors * (5 - counted)) << "each day's visits once";
+            world.server.control().setTime(monday + 7 * kDay + 600);
+            EXPECT_EQ(paidEnds(world.device, "11"), std::vector<std::string>{"2026-12-27 23:59:59"})
+                << "the week, once";
+            EXPECT_EQ(world.device.send("ranking.result", {{"rid", "11"}}).at("result").at("score"), score + kLater);
+            EXPECT_TRUE(firstDaysOnMondays(saved.file));
+        }
     }
 }
 

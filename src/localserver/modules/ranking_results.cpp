@@ -440,22 +440,15 @@ std::vector<KeptMidnight> keptMidnights(Call& call) {
         if (!special && ranking.interval <= 0) continue;
         const int every = special ? 1 : ranking.interval;
         const int firstDay = special ? 0 : kMondayShift;
-        // The one written last is of the zone the world was lived in last.
-        const Json ends = call.db.rows(
-            "SELECT rowid AS written, ed, first_day FROM ranking_published WHERE ranking = ? AND special = ?",
-            {ranking.id, special});
+        const Json ends = call.db.rows("SELECT ed, first_day FROM ranking_published WHERE ranking = ? AND special = ?",
+                                       {ranking.id, special});
         Time written = 0;
-        std::int64_t lastWritten = 0;
-        for (const Json& row : ends) {
-            written = std::max(written, row.at("ed").get<Time>());
-            lastWritten = std::max(lastWritten, row.at("written").get<std::int64_t>());
-        }
+        for (const Json& row : ends) written = std::max(written, row.at("ed").get<Time>());
         // An event's periods are its own, and a contest's scores are kept by the contest.
         if (!special) {
             for (const Json& row : ends) {
                 const Time end = row.at("ed");
-                KeptMidnight midnight{end + 1,  end + 1 - kYear, call.now,
-                                      firstDay, every,           row.at("written").get<std::int64_t>() == lastWritten};
+                KeptMidnight midnight{end + 1, end + 1 - kYear, call.now, firstDay, every};
                 if (row.at("first_day").is_number()) {
                     midnight.day = row.at("first_day").get<int>() + ranking.interval;
                     midnight.every = 0;
