@@ -204,8 +204,8 @@ void Dispatcher::refuseAnotherZone(Call& call) const {
         return std::ranges::all_of(kept, [&](const KeptMidnight& midnight) { return namesAsKept(zone, midnight); });
     };
     if (agrees(zone_)) return;
-    // An offset names no zone, and a laptop's zone travels with its owner: the player names the zone, since one
-    // that counts other midnights would publish the ended periods again and lose the running ones' scores.
+    // An offset names no zone, and a laptop's zone travels with its owner: the player names the zone, since a zone is
+    // kept for good, and one that counts other midnights would turn the world's days at them from then on.
     const Time latest = std::ranges::max(kept, {}, &KeptMidnight::time).time;
     const std::string which = namedZone_ ? "the zone that --time-zone names" : "this machine's zone";
     const std::string counts =
@@ -236,9 +236,9 @@ void Dispatcher::refuseAnotherZone(Call& call) const {
         places.emplace_back("another zone of that offset");
     }
     throw std::runtime_error(fmt::format(
-        "This world's days were counted at {}, and {}: its published periods would be paid again and the running "
-        "ones' scores lost. Start it in the zone it was lived in, with --time-zone (or TZ) naming it: {}. Nothing "
-        "was changed.",
+        "This world's days were counted at {}, and {}: a world keeps its zone for good, and its days would turn at "
+        "other midnights from then on. Start it in the zone it was lived in, with --time-zone (or TZ) naming it: {}. "
+        "Nothing was changed.",
         offset, counts, fmt::join(places, ", ")));
 }
 
