@@ -456,7 +456,7 @@ void BM_PortraitsBesideNewLooks(benchmark::State& state) {
 
 /// The first start of a world that the last release saved, with no zone kept and `state.range(0)` published periods
 /// of the three standing rankings known by their ends alone, weeks and four weeks back from a Monday: the start reads
-/// the zone the world was lived in from its latest times, names every period's first day and looks for the periods
+/// the zone the world was lived in from its latest times, names every period's days and looks for the periods
 /// published twice. Each run starts a copy of the file.
 void BM_OlderWorldsFirstStart(benchmark::State& state) {
     const fs::path folder = fs::temp_directory_path() / fmt::format("grelo-cost-bench-older-{}", getpid());
@@ -472,10 +472,13 @@ void BM_OlderWorldsFirstStart(benchmark::State& state) {
     {
         Database db(folder / "made" / "world.sqlite");
         db.run("DELETE FROM settings WHERE name = 'time_zone'");
-        db.run("DELETE FROM seeds WHERE name IN ('ranking_published_days', 'ranking_published_twice')");
+        db.run(
+            "DELETE FROM seeds WHERE name IN ('ranking_published_spans', 'ranking_periods_paid_once', "
+            "'ranking_scores_in_their_periods')");
         db.script(
             "DROP INDEX ranking_published_by_ranking_special_first_day;"
-            "ALTER TABLE ranking_published DROP COLUMN first_day");
+            "ALTER TABLE ranking_published DROP COLUMN first_day;"
+            "ALTER TABLE ranking_published DROP COLUMN last_day");
         // As the last release counted them, in days of 24 hours from the latest end.
         db.run(
             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "

@@ -200,32 +200,34 @@ void Dispatcher::refuseAnotherZone(Call& call) const {
             return ((day - midnight.day) % midnight.every + midnight.every) % midnight.every == 0;
         });
     };
-    const auto agreesWith = [&](const Zone& zone, bool lastOnly) {
-        return std::ranges::all_of(kept, [&](const KeptMidnight& midnight) {
-            return (lastOnly && !midnight.last) || namesAsKept(zone, midnight);
-        });
+    const auto agrees = [&](const Zone& zone) {
+        return std::ranges::all_of(kept, [&](const KeptMidnight& midnight) { return namesAsKept(zone, midnight); });
     };
-    const auto agrees = [&](const Zone& zone) { return agreesWith(zone, false); };
     if (agrees(zone_)) return;
-    // An offset names no zone, and a laptop's zone travels with its owner: the player names the zone, since one
-    // that counts other midnights would publish the ended periods again and lose the running ones' scores.
+    // An offset names no zone, and a laptop's zone travels with its owner: the player names the zone, since a zone is
+    // kept for good, and one that counts other midnights would turn the world's days at them from then on.
     const Time latest = std::ranges::max(kept, {}, &KeptMidnight::time).time;
     const std::string which = namedZone_ ? "the zone that --time-zone names" : "this machine's zone";
     const std::string counts =
         fmt::format("{}, {}, counts them at {}", zone_.name(), which, offsetText(zone_.offsetAt(latest)));
     std::vector<std::string> places = Zone::placesWhere(agrees);
     if (places.empty()) {
-        // Counted in more than one zone, as an earlier release did under each machine's: the player's word is taken
-        // for the zone it was lived in last, which names its latest days as the world did, and no other.
-        if (namedZone_ && agreesWith(zone_, true)) {
+        // Counted in more than one zone, as an earlier release did under each machine's. A ranking's periods tile its
+        // time whatever zone names them, so any zone the world was lived in, one that names some of its days as it
+        // did, keeps it without paying a period again; which of them was lived in last no row tells, since a release
+        // wrote one zone's copy of a period and the other's in either order. Only --time-zone gives it: a TZ cannot
+        // be told from the machine's own zone, which travels with a laptop.
+        const bool livedIn =
+            std::ranges::any_of(kept, [&](const KeptMidnight& midnight) { return namesAsKept(zone_, midnight); });
+        if (namedZone_ && livedIn) {
             log::warn("No zone keeps every midnight of this world; it keeps {}, as --time-zone names it.",
                       zone_.name());
             return;
         }
         throw std::runtime_error(fmt::format(
-            "This world's days were counted in more than one zone, and {}. Start it with --time-zone (or TZ) "
-            "naming the zone it was lived in last. Nothing was changed.",
-            counts));
+            "This world's days were counted in more than one zone, and {}{}. Start it with --time-zone naming a zone "
+            "it was lived in, any of them: that zone counts its days from then on. Nothing was changed.",
+            counts, livedIn ? "" : "; the world was never lived in it"));
     }
     constexpr std::size_t kNamed = 12;
     const std::string offset = offsetText(Zone::named(places.front())->offsetAt(latest));
@@ -234,9 +236,9 @@ void Dispatcher::refuseAnotherZone(Call& call) const {
         places.emplace_back("another zone of that offset");
     }
     throw std::runtime_error(fmt::format(
-        "This world's days were counted at {}, and {}: its published periods would be paid again and the running "
-        "ones' scores lost. Start it in the zone it was lived in, with --time-zone (or TZ) naming it: {}. Nothing "
-        "was changed.",
+        "This world's days were counted at {}, and {}: a world keeps its zone for good, and its days would turn at "
+        "other midnights from then on. Start it in the zone it was lived in, with --time-zone (or TZ) naming it: {}. "
+        "Nothing was changed.",
         offset, counts, fmt::join(places, ", ")));
 }
 

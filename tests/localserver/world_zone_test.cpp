@@ -1,6 +1,5 @@
 #include <cstdlib>
 #include <ctime>
-#include <map>
 #include <optional>
 #include <ostream>
 
@@ -195,11 +194,11 @@ TEST(WorldZone, AWorldSavedBeforeItKeptAZoneKeepsItsPublishedPeriods) {
         // As an older world kept it: no zone, and the end counted an hour off, in the offset of the week's first day.
         Database db(saved.file);
         db.run("DELETE FROM settings WHERE name = 'time_zone'");
-        db.run("DELETE FROM seeds WHERE name = 'ranking_published_days'");
+        db.run("DELETE FROM seeds WHERE name = 'ranking_published_spans'");
         for (const char* table : {"ranking_published", "ranking_results"})
             db.run(fmt::format("UPDATE {} SET ed = ed + 3600 WHERE ed = ?", table).c_str(),
                    {at(2026, 3, 30, 0, 0, 0) - 1});
-        db.run("UPDATE ranking_published SET first_day = NULL");
+        db.run("UPDATE ranking_published SET first_day = NULL, last_day = NULL");
     }
     saved.options.time = *saved.options.time + 3600;
     OpenWorld world(saved);
@@ -250,11 +249,12 @@ void toLastReleasesSchema(const std::filesystem::path& file) {
     Database db(file);
     db.run("DELETE FROM settings WHERE name = 'time_zone'");
     db.run(
-        "DELETE FROM seeds WHERE name IN ('ranking_published_days', 'ranking_published_twice', "
-        "'ranking_running_periods')");
+        "DELETE FROM seeds WHERE name IN ('ranking_published_spans', 'ranking_periods_paid_once', "
+        "'ranking_scores_in_their_periods')");
     db.script(
         "DROP INDEX ranking_published_by_ranking_special_first_day;"
-        "ALTER TABLE ranking_published DROP COLUMN first_day");
+        "ALTER TABLE ranking_published DROP COLUMN first_day;"
+        "ALTER TABLE ranking_published DROP COLUMN last_day");
 }
 
 std::int64_t moneyOf(Device& device) {
@@ -333,222 +333,118 @@ TEST(WorldZone, AnOlderWorldOpenedInAnotherZoneIsRefusedUntilItsOwnIsNamed) {
     EXPECT_EQ(world.device.send("ranking.result", {{"rid", "11"}}).at("result").at("score"), score);
 }
 
-/// The last release, run in New York across 14 March 2027, published ranking 12's week of the change twice, an hour
-/// apart (at midnight and at one), and owed prizes for both. A player owed three for two weeks is paid two, the
-/// better place's for that week; one paid the first already, whose kept score won it, is paid no other; one owed only
-/// the second is paid it.
-TEST(WorldZone, AWeekPublishedTwiceAcrossSummerTimeIsPaidOnce) {
-    const MachineZone machine("America/New_York");
-    SavedWorld saved("zone-twice");
-    saved.options.time = at(2027, 3, 17, 0, 10, 0);
-    std::vector<std::string> uuids;
-    {
-        LocalServer server(saved.options);
-        for (int player = 0; player < 3; ++player) uuids.push_back(server.control().preparePlayer("farmer"));
-    }
-    saved.uuid = uuids.front();
-    std::int64_t score = 0;
-    {
-        OpenWorld world(saved);
-        score = ownScore(world.device, "12");
-        ASSERT_GT(score, 0) << "the neighbours have dropped in this week";
-    }
-    struct Published {
-        std::int64_t start, end;
-    };
-    const std::int64_t eastern = at(2027, 3, 8, 0, 0, 0);
-    const Published before{at(2027, 3, 1, 0, 0, 0), eastern - 1},
-        midnight{eastern - 3600, at(2027, 3, 15, 0, 0, 0) - 1}, one{eastern, at(2027, 3, 15, 0, 1, 0) - 1};
-    struct Owed {
-        int user;
-        Published week;
-        int rank;
-    };
-    const Owed owed[] = {{1001, before, 30}, {1001, midnight, 40}, {1001, one, 20}, {1002, one, 25}, {1003, one, 35}};
-    {
-        Database db(saved.file);
-        db.run("DELETE FROM ranking_published WHERE ranking = 12");
-        db.run("DELETE FROM ranking_prizes WHERE ranking = 12");
-        for (const Published& week : {before, midnight, one})
-            db.run("INSERT INTO ranking_published (ranking, special, ed, top_score) VALUES (12, 0, ?, 90)", {week.end});
-        for (const Owed& prize : owed) {
-            db.run("INSERT INTO ranking_prizes VALUES (?, 0, 12, ?, ?, ?, 9, '每週人氣王', ?)",
-                   {prize.user, prize.week.start, prize.week.end, prize.rank,
-                    R"([{"item_kind":4,"item_id":0,"item_num":1000}])"});
-        }
-        // 1002 won the week published at midnight, and was paid it before the other came out.
-        db.run("INSERT INTO ranking_scores VALUES (12, ?, 1002, 100000)", {midnight.start});
-    }
-    toLastReleasesSchema(saved.file);
-    saved.options.time = *saved.options.time + 60;
-    OpenWorld world(saved);
-    struct Paid {
-        int user;
-        std::vector<std::string> ends;
-    };
-    const Paid paid[] = {
-        {1001, {"2027-03-07 23:59:59", "2027-03-15 00:59:59"}}, {1002, {}}, {1003, {"2027-03-15 00:59:59"}}};
-    for (const Paid& player : paid) {
-        SCOPED_TRACE(player.user);
-        std::optional<Device> other;
-        if (player.user != 1001) {
-            other.emplace(world.server.port());
-            other->uuid = uuids.at(player.user - 1001);
-            other->login();
-        }
-        Device& device = other ? *other : world.device;
-        const std::int64_t money = moneyOf(device);
-        EXPECT_EQ(paidEnds(device, "12"), player.ends);
-        EXPECT_EQ(moneyOf(device) - money, 1000 * std::ssize(player.ends));
-    }
-    EXPECT_EQ(ownScore(world.device, "12"), score) << "the running week's scores";
-}
-
-/// The devices of a world's players, by user, the first being the world's own.
-class Players {
-public:
-    Players(OpenWorld& world, const std::vector<std::string>& uuids) : world_(world), uuids_(uuids) {}
-    Device& operator[](int user) {
-        if (user == 1001) return world_.device;
-        auto [at, added] = devices_.try_emplace(user, world_.server.port());
-        if (added) {
-            at->second.uuid = uuids_.at(user - 1001);
-            at->second.login();
-        }
-        return at->second;
-    }
-
-private:
-    OpenWorld& world_;
-    std::vector<std::string> uuids_;
-    std::map<int, Device> devices_;
-};
-
-/// The last release, run in New York across 14 March 2027, published the couples' four weeks to that day twice, an
-/// hour apart, read from the couples as they stood. A wife who opened the first copy is paid no other, nor is a
-/// couple that opened it and still stands among the prizes; her husband, who opened neither, is paid the better
-/// place; a couple married between the two is paid the one it won.
-TEST(WorldZone, ACouplesPeriodPublishedTwiceIsPaidOnceToEachSpouse) {
-    const MachineZone machine("America/New_York");
-    SavedWorld saved("zone-couples-twice");
-    saved.options.time = at(2027, 3, 17, 0, 10, 0);
-    std::vector<std::string> uuids;
-    const std::int64_t first = at(2027, 3, 15, 0, 0, 0) - 1, second = first + 3600;
-    {
-        LocalServer server(saved.options);
-        for (int player = 0; player < 6; ++player) uuids.push_back(server.control().preparePlayer("farmer"));
-        for (const auto& [husband, wife] : {std::pair{"1001", "1002"}, {"1003", "1004"}, {"1005", "1006"}})
-            server.control().set("wedding", {husband, wife});
-    }
-    saved.uuid = uuids.front();
-    struct Owed {
-        int user;
-        std::int64_t end;
-        int rank;
-    };
-    const Owed owed[] = {{1001, first, 3},  {1001, second, 2}, {1002, second, 2}, {1003, second, 5},
-                         {1004, second, 5}, {1005, second, 1}, {1006, second, 1}};
-    {
-        Database db(saved.file);
-        db.run("DELETE FROM ranking_published WHERE ranking = 13");
-        db.run("DELETE FROM ranking_prizes WHERE ranking = 13");
-        for (const std::int64_t end : {first, second})
-            db.run("INSERT INTO ranking_published (ranking, special, ed, top_score) VALUES (13, 0, ?, 90)", {end});
-        for (const Owed& prize : owed) {
-            db.run("INSERT INTO ranking_prizes VALUES (?, 0, 13, ?, ?, ?, 9, '每月恩愛夫妻榜', ?)",
-                   {prize.user, prize.end + 1 - 28 * kDay, prize.end, prize.rank,
-                    R"([{"item_kind":4,"item_id":0,"item_num":3000}])"});
-        }
-        // Two couples married long before; 1005 and 1006 stand first as they stand now. 1003 and 1004 married
-        // between the two copies.
-        db.run("UPDATE couples SET married = ? WHERE husband IN (1001, 1005)", {first - 100 * kDay});
-        db.run("UPDATE couples SET married = ? WHERE husband = 1003", {first + 1800});
-        db.run("UPDATE couples SET level = 99 WHERE husband = 1005");
-    }
-    toLastReleasesSchema(saved.file);
-    saved.options.time = *saved.options.time + 60;
-    OpenWorld world(saved);
-    Players players(world, uuids);
-    const std::string once = "2027-03-15 00:59:59";
-    const std::pair<int, std::vector<std::string>> paid[] = {{1001, {once}}, {1002, {}}, {1003, {once}},
-                                                             {1004, {once}}, {1005, {}}, {1006, {}}};
-    for (const auto& [user, ends] : paid) {
-        SCOPED_TRACE(user);
-        const std::int64_t money = moneyOf(players[user]);
-        EXPECT_EQ(paidEnds(players[user], "13"), ends);
-        EXPECT_EQ(moneyOf(players[user]) - money, 3000 * std::ssize(ends));
-    }
-}
-
 /// Pays what is owed for a standing ranking's period as an earlier release owed it.
 void owePrize(Database& db, int user, int ranking, std::int64_t start, std::int64_t end, int rank) {
     db.run("INSERT OR REPLACE INTO ranking_prizes VALUES (?, 0, ?, ?, ?, ?, 9, 'x', ?)",
            {user, ranking, start, end, rank, R"([{"item_kind":4,"item_id":0,"item_num":3000}])"});
 }
 
-/// The last release ran a world in Taipei and, from Thursday 24 December 2026, in New York: there it published the
-/// week and the couples' four weeks to 20 December again, ending 13 hours later, owed the couples' prize again to
-/// the player, who had opened the Taipei copy, and kept the week's later harvests under New York's Monday. Its first
-/// start now is refused, unless --time-zone names New York, where it was lived last: then nothing is paid twice and
-/// the running week is one, with every harvest of it, paid once.
-TEST(WorldZone, AWorldLivedInTwoZonesOpensOnlyInTheLastAndKeepsItsWeekWhole) {
-    SavedWorld saved("zone-two");
-    std::int64_t money = 0, score = 0;
-    {
-        const MachineZone taipei("Asia/Taipei");
-        saved.options.time = at(2026, 12, 21, 0, 10, 0);
+/// Whether each published period of the standing rankings begins on its ranking's day: a Monday, every 7 or 28 days.
+bool firstDaysOnMondays(const std::filesystem::path& file) {
+    Database db(file);
+    return db.number(
+               "SELECT COUNT(*) FROM ranking_published WHERE ranking IN (11, 12) AND (first_day - 4) % 7 != 0 OR "
+               "ranking = 13 AND (first_day - 4) % 28 != 0") == 0;
+}
+
+/// The last release ran a world in one zone and, from Thursday 24 December 2026, in another to the west: there it
+/// published the week and the couples' four weeks to 20 December again, ending at that zone's midnight, owed the
+/// couples' prize again to the player, who had opened the first copy, and kept the week's later harvests under that
+/// zone's Monday. Its first start now is refused, unless --time-zone names a zone it was lived in, either: then nothing
+/// is paid twice, every period begins on a Monday, and the running week is one, with every harvest of it, paid once.
+/// The moves east, and summer time, are proven on the worlds that release wrote itself (older_release_worlds_test).
+TEST(WorldZone, AWorldLivedInTwoZonesOpensInEitherNamedAndKeepsItsWeekWhole) {
+    struct Move {
+        const char* first;
+        const char* last;
+    };
+    const Move moves[] = {{"Asia/Taipei", "America/New_York"}, {"Asia/Kolkata", "Europe/Berlin"}};
+    for (const Move& move : moves) {
+        SCOPED_TRACE(fmt::format("{} then {}", move.first, move.last));
+        SavedWorld saved(fmt::format("zone-two-{}", &move - moves));
+        std::int64_t money = 0, score = 0, visits = 0;
         {
-            LocalServer server(saved.options);
-            saved.uuid = server.control().preparePlayer("married");
+            const MachineZone first(move.first);
+            saved.options.time = at(2026, 12, 21, 0, 10, 0);
+            {
+                LocalServer server(saved.options);
+                saved.uuid = server.control().preparePlayer("married");
+            }
+            OpenWorld world(saved);
+            ASSERT_FALSE(paidEnds(world.device, "13").empty()) << "the first copy, opened";
+            for (const char* ranking : {"11", "12"}) paidEnds(world.device, ranking);
+            harvest(world);
+            score = ownScore(world.device, "11");
+            visits = ownScore(world.device, "12");
+            money = moneyOf(world.device);
+            ASSERT_GT(score, 0);
         }
-        OpenWorld world(saved);
-        ASSERT_FALSE(paidEnds(world.device, "13").empty()) << "the Taipei copy, opened";
-        for (const char* ranking : {"11", "12"}) paidEnds(world.device, ranking);
-        harvest(world);
-        score = ownScore(world.device, "11");
-        money = moneyOf(world.device);
-        ASSERT_GT(score, 0);
-    }
-    constexpr std::int64_t kLater = 5;
-    // Midnight of Monday 21 December in New York.
-    const std::int64_t newYork = 1'797'829'200;
-    {
-        Database db(saved.file);
-        for (const int ranking : {11, 12, 13})
-            db.run("INSERT INTO ranking_published (ranking, special, ed, top_score) VALUES (?, 0, ?, 90)",
-                   {ranking, newYork - 1});
-        const Json won = db.row("SELECT rank FROM ranking_results WHERE user = 1001 AND contest = 13");
-        owePrize(db, 1001, 13, newYork - 28 * kDay, newYork - 1, won.at("rank"));
-        db.run("UPDATE ranking_results SET ed = ?, received = 0 WHERE user = 1001 AND contest = 13", {newYork - 1});
-        db.run("INSERT INTO ranking_scores VALUES (11, ?, 1001, ?)", {newYork, kLater});
-    }
-    toLastReleasesSchema(saved.file);
-    saved.options.time = newYork + 4 * kDay;
-
-    for (const char* option : {"", "UTC", "Asia/Taipei"}) {
-        SCOPED_TRACE(option);
-        const MachineZone machine("America/New_York");
-        saved.options.timeZone = option;
-        try {
-            LocalServer server(saved.options);
-            ADD_FAILURE() << "started";
-        } catch (const std::runtime_error& refused) {
-            EXPECT_THAT(refused.what(), testing::HasSubstr("more than one zone"));
+        constexpr std::int64_t kLater = 5;
+        std::int64_t counted = 0, visitors = 0;
+        const std::int64_t monday = [&] {
+            const MachineZone last(move.last);
+            return at(2026, 12, 21, 0, 0, 0);
+        }();
+        {
+            Database db(saved.file);
+            for (const int ranking : {11, 12, 13})
+                db.run("INSERT INTO ranking_published (ranking, special, ed, top_score) VALUES (?, 0, ?, 90)",
+                       {ranking, monday - 1});
+            const Json won = db.row("SELECT rank FROM ranking_results WHERE user = 1001 AND contest = 13");
+            owePrize(db, 1001, 13, monday - 28 * kDay, monday - 1, won.at("rank"));
+            // The profile's result is the latest end's.
+            db.run("UPDATE ranking_results SET ed = ?1, received = 0 WHERE user = 1001 AND contest = 13 AND ed < ?1",
+                   {monday - 1});
+            db.run("INSERT INTO ranking_scores VALUES (11, ?, 1001, ?)", {monday, kLater});
+            // The neighbours' visits, counted again from the later Monday, a day more.
+            counted = db.number("SELECT days FROM neighbour_visits WHERE ranking = 12 AND user = 1001");
+            visitors = db.number(
+                "SELECT COUNT(*) FROM friendships AS f WHERE user = 1001 AND NOT EXISTS "
+                "(SELECT 1 FROM devices WHERE user = f.friend)");
+            db.run("INSERT INTO neighbour_visits VALUES (12, ?, 1001, ?)", {monday, counted + 1});
+            db.run("INSERT INTO ranking_scores VALUES (12, ?, 1001, ?)", {monday, visitors * (counted + 1)});
         }
-        EXPECT_FALSE(hasFirstDays(saved.file)) << "nothing changed";
-    }
+        ASSERT_GT(visitors, 0);
+        toLastReleasesSchema(saved.file);
+        saved.options.time = monday + 4 * kDay;
 
-    const MachineZone machine("Asia/Taipei");
-    saved.options.timeZone = "America/New_York";
-    OpenWorld world(saved);
-    for (const char* ranking : {"11", "12", "13"})
-        EXPECT_EQ(paidEnds(world.device, ranking), std::vector<std::string>{}) << ranking;
-    EXPECT_EQ(moneyOf(world.device), money) << "nothing paid again";
-    EXPECT_EQ(harvestWeek(world.device), (Week{"2026-12-21 00:00:00", "2026-12-27 23:59:59"}));
-    EXPECT_EQ(ownScore(world.device, "11"), score + kLater) << "the running week, whole";
-    world.server.control().setTime(newYork + 7 * kDay + 600);
-    EXPECT_EQ(paidEnds(world.device, "11"), std::vector<std::string>{"2026-12-27 23:59:59"}) << "the week, once";
-    EXPECT_EQ(world.device.send("ranking.result", {{"rid", "11"}}).at("result").at("score"), score + kLater);
+        for (const char* option : {"", "Australia/Eucla"}) {
+            SCOPED_TRACE(option);
+            const MachineZone machine(move.last);
+            saved.options.timeZone = option;
+            try {
+                LocalServer server(saved.options);
+                ADD_FAILURE() << "started";
+            } catch (const std::runtime_error& refused) {
+                EXPECT_THAT(refused.what(), testing::HasSubstr("more than one zone"));
+                // The machine's zone, whether TZ names it or not, is refused the same way, so the refusal offers none.
+                EXPECT_THAT(refused.what(), testing::Not(testing::HasSubstr("TZ")));
+            }
+            EXPECT_FALSE(hasFirstDays(saved.file)) << "nothing changed";
+        }
+
+        // Either zone it was lived in keeps it, named on a machine in the other: no row tells which was last.
+        const std::filesystem::path before = saved.folder / "before.sqlite";
+        std::filesystem::copy_file(saved.file, before);
+        for (const char* named : {move.first, move.last}) {
+            SCOPED_TRACE(named);
+            std::filesystem::copy_file(before, saved.file, std::filesystem::copy_options::overwrite_existing);
+            const MachineZone machine(named == move.first ? move.last : move.first);
+            saved.options.timeZone = named;
+            OpenWorld world(saved);
+            for (const char* ranking : {"11", "12", "13"})
+                EXPECT_EQ(paidEnds(world.device, ranking), std::vector<std::string>{}) << ranking;
+            EXPECT_EQ(moneyOf(world.device), money) << "nothing paid again";
+            EXPECT_EQ(harvestWeek(world.device), (Week{"2026-12-21 00:00:00", "2026-12-27 23:59:59"}));
+            EXPECT_EQ(ownScore(world.device, "11"), score + kLater) << "the running week, whole";
+            EXPECT_EQ(ownScore(world.device, "12"), visits + visitors * (5 - counted)) << "each day's visits once";
+            world.server.control().setTime(monday + 7 * kDay + 600);
+            EXPECT_EQ(paidEnds(world.device, "11"), std::vector<std::string>{"2026-12-27 23:59:59"})
+                << "the week, once";
+            EXPECT_EQ(world.device.send("ranking.result", {{"rid", "11"}}).at("result").at("score"), score + kLater);
+            EXPECT_TRUE(firstDaysOnMondays(saved.file));
+        }
+    }
 }
 
 /// A world lived in Apia (UTC+13) has its midnights at the moments of Pago Pago's (UTC−11), a day apart: opened

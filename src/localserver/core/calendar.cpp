@@ -194,18 +194,6 @@ Time daysLater(Time time, int days) {
     return time + startOfDay(dayOf(time) + days) - midnightOf(time);
 }
 
-std::optional<int> dayOfKeptMidnight(Time time) {
-    constexpr Time kQuarter = 15 * kMinute, kWest = -12 * kHour, kEast = 14 * kHour;
-    const Time east = floorMod(-time, kDay);
-    if (east % kQuarter != 0) return std::nullopt;
-    Time offset = east <= kEast ? east : east - kDay;
-    if (const Time west = east - kDay; east <= kEast && west >= kWest) {
-        const Time own = inZone([&](const Zone& zone) { return zone.offsetAt(time); });
-        if (std::abs(west - own) < std::abs(east - own)) offset = west;
-    }
-    return static_cast<int>(floorDiv(time + offset, kDay));
-}
-
 std::string offsetText(int seconds) {
     const int minutes = std::abs(seconds) / kMinute;
     return fmt::format("UTC{}{:02}:{:02}", seconds < 0 ? '-' : '+', minutes / 60, minutes % 60);

@@ -88,10 +88,6 @@ Time midnightOf(Time time);
 Time endOfDay(Time time);
 /// The same time of day, `days` calendar days on.
 Time daysLater(Time time, int days);
-/// The local day of which an older world kept `time` as the midnight, in the offset that makes it one: a whole
-/// quarter of an hour from 12 hours west to 14 east, the nearer the zone's own where two do. None for a time that
-/// no offset makes a midnight.
-std::optional<int> dayOfKeptMidnight(Time time);
 /// "UTC+08:00".
 std::string offsetText(int seconds);
 /// The day whose start lies nearest: a period's first day from its start as an older world kept it, in whatever

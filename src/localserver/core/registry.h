@@ -65,8 +65,6 @@ struct KeptMidnight {
     /// from it (a standing ranking's periods begin every so many days from a Monday).
     int day = 0;
     int every = 1;
-    /// Of the zone the world was lived in last: the published end that a ranking wrote last.
-    bool last = false;
 };
 
 /// At one moment, what closes a period that ended before it goes first, then what opens the next, then what happens

@@ -94,19 +94,50 @@ int daysOf(const Ranking& ranking) {
     return lastDayOf(ranking.end) + 1 - nearestDay(ranking.start);
 }
 
-/// The days of the ranking's period that ended at `end`.
-Time periodStart(const Ranking& ranking, Time end) {
-    if (ranking.family != RankingFamily::Regular) {
-        if (end == ranking.end) return ranking.start;
-        if (end == ranking.previousEnd) return ranking.previousStart;
-    }
-    return startOfDay(lastDayOf(end) + 1 - daysOf(ranking));
+/// A period of a ranking: its days, first to last, in the world's zone. A ranking's periods tile its time: no two
+/// that are published overlap, and each is paid once.
+struct Span {
+    int first = 0;
+    int last = 0;
+};
+
+/// The period that a world kept scores or visits under `start`, whatever offset it counted that start in.
+Span periodFrom(const Ranking& ranking, Time start) {
+    const int first = firstDayNear(ranking, start);
+    return {first, first + daysOf(ranking) - 1};
 }
 
-/// A published period is known by its ranking and its first day, which no change of offset moves.
-bool isPublished(Call& call, const Ranking& ranking, Time start) {
-    return call.db.number("SELECT count(*) FROM ranking_published WHERE ranking = ? AND special = ? AND first_day = ?",
-                          {ranking.id, isSpecial(ranking), nearestDay(start)}) > 0;
+/// The days of a period that this server counts from `start` to `end`.
+Span spanOf(const Ranking& ranking, Time start, Time end) {
+    if (ranking.every > 0) return periodFrom(ranking, start);
+    return {nearestDay(start), lastDayOf(end)};
+}
+
+/// The period that an older world published as ending at `end`, in whatever offset it counted that end: a contest's
+/// may end at any time, when its couple parts.
+Span periodEndedAt(const Ranking& ranking, Time end) {
+    const int days = daysOf(ranking);
+    if (ranking.every > 0) return periodFrom(ranking, end + 1 - Time{days} * kDay);
+    if (end == ranking.end) return spanOf(ranking, ranking.start, end);
+    if (end == ranking.previousEnd) return spanOf(ranking, ranking.previousStart, end);
+    return {lastDayOf(end) + 1 - days, lastDayOf(end)};
+}
+
+/// The days of the ranking's period that ended at `end`.
+Time periodStart(const Ranking& ranking, Time end) {
+    return startOfDay(periodEndedAt(ranking, end).first);
+}
+
+/// The last day of the ranking's latest published period. Published periods never overlap, so the one that begins
+/// last ends last (the copies that an older release wrote of one period are of one length): one indexed lookup.
+std::optional<int> lastPublishedDay(Call& call, const Ranking& ranking) {
+    const Json row = call.db.row(
+        "SELECT first_day, last_day FROM ranking_published WHERE ranking = ? AND special = ? AND first_day IS NOT NULL "
+        "ORDER BY first_day DESC LIMIT 1",
+        {ranking.id, isSpecial(ranking)});
+    if (row.is_null()) return std::nullopt;
+    const int first = row.at("first_day");
+    return row.at("last_day").is_number() ? row.at("last_day").get<int>() : first + daysOf(ranking) - 1;
 }
 
 /// Whichever road a prize is paid by, it is owed no longer, and its result says so, in the same transaction: no later
@@ -142,57 +173,59 @@ void owe(Call& call, const Ranking& ranking, UserId user, const Standing& standi
 }
 
 /// The periods whose results are out and not written yet, oldest first: each that scores were kept for since the
-/// last one written, each of a ranking read as it stands that has ended since, and the last to have come out.
+/// last one published, each of a ranking read as it stands that has ended since, and the last to have come out.
 std::vector<std::pair<Time, Time>> unwrittenPeriods(Call& call, const Ranking& ranking) {
     std::vector<std::pair<Time, Time>> periods;
-    const bool special = isSpecial(ranking);
-    auto latest = publishedPeriod(ranking, call.now);
-    const bool repeats = ranking.contestId < 0 && (ranking.family != RankingFamily::Regular || ranking.interval > 0);
-    if (repeats) {
+    const auto latest = publishedPeriod(ranking, call.now);
+    const std::optional<int> after = lastPublishedDay(call, ranking);
+    if (ranking.contestId < 0 && ranking.every > 0) {
         const int days = daysOf(ranking);
         // A standing ranking's results come out as its period ends, an event's a day after.
         const int delay = ranking.family == RankingFamily::Regular ? 0 : 1;
-        const auto written = static_cast<int>(
-            call.db.number("SELECT IFNULL(MAX(first_day), 0) FROM ranking_published WHERE ranking = ? AND special = ?",
-                           {ranking.id, special}));
-        // Periods come out in order, so one that began before the last written is settled: published, or never lived,
-        // as the one before a world's first day in the zone of a world lived in two, seen from its last walked moment.
-        if (latest && written > 0 && nearestDay(latest->first) < written) latest.reset();
-        // No two periods of a ranking begin on one day, in whatever offset their starts were kept.
-        Time after = written > 0 ? startOfDay(written) + kDay / 2 : 0;
+        // From a little before the last published period began, so that every start kept for the next is seen.
+        Time from = after ? startOfDay(*after + 1 - days) - 2 * Time{kDay} : std::numeric_limits<Time>::min();
         for (;;) {
             const Json next = call.db.row(
                 "SELECT period FROM ranking_scores WHERE ranking = ? AND period > ? ORDER BY period LIMIT 1",
-                {ranking.id, after});
+                {ranking.id, from});
             if (next.is_null()) break;
-            const Time start = next.at("period").get<Time>();
-            const int last = nearestDay(start) + days - 1;
-            if (call.now < startOfDay(last + 1 + delay)) break;
-            periods.emplace_back(start, startOfDay(last + 1) - 1);
-            after = start;
+            from = next.at("period");
+            const Span span = periodFrom(ranking, from);
+            if (after && span.first <= *after) continue;
+            if (call.now < startOfDay(span.last + 1 + delay)) break;
+            periods.emplace_back(startOfDay(span.first), startOfDay(span.last + 1) - 1);
         }
-        // Nothing was kept of these: every period that has ended since the last written is read from the world as
+        // Nothing was kept of these: every period that has ended since the last published is read from the world as
         // it stands, which is as it stood at each of those ends, since this runs before anything done after them.
-        if (latest && written > 0 && readAsItStands(call, ranking)) {
-            for (int first = written + days; first < nearestDay(latest->first); first += days)
+        if (latest && after && readAsItStands(call, ranking)) {
+            const int until = spanOf(ranking, latest->first, latest->second).first;
+            for (int first = firstDayNear(ranking, startOfDay(*after + 1)); first < until; first += ranking.every)
                 periods.emplace_back(startOfDay(first), startOfDay(first + days) - 1);
         }
     }
     if (latest) periods.push_back(*latest);
     std::ranges::sort(periods);
-    periods.erase(std::ranges::unique(periods, {}, [](const auto& period) { return nearestDay(period.first); }).begin(),
-                  periods.end());
-    std::erase_if(periods,
-                  [&](const std::pair<Time, Time>& period) { return isPublished(call, ranking, period.first); });
+    periods.erase(
+        std::ranges::unique(periods, {},
+                            [&](const auto& period) { return spanOf(ranking, period.first, period.second).first; })
+            .begin(),
+        periods.end());
     return periods;
 }
 
+/// The one place where a period is published and its prizes owed. Periods come out in order and tile the ranking's
+/// time, so a period is written only after the last one published ends: nothing overlaps a period published already,
+/// whoever counted it and in whatever offset.
 void publish(Call& call, const Ranking& ranking, Time start, Time end) {
     const bool special = isSpecial(ranking);
+    const Span span = spanOf(ranking, start, end);
+    if (const std::optional<int> last = lastPublishedDay(call, ranking); last && span.first <= *last) return;
     // Written once, when the period's results come out, and read by each player after.
     const auto all = Standings(call, ranking, start, end, end).all();
-    call.db.run("INSERT INTO ranking_published (ranking, special, ed, top_score, first_day) VALUES (?, ?, ?, ?, ?)",
-                {ranking.id, special, end, all.empty() ? 0 : all.front().score, nearestDay(start)});
+    call.db.run(
+        "INSERT INTO ranking_published (ranking, special, ed, top_score, first_day, last_day) VALUES (?, ?, ?, ?, ?, "
+        "?)",
+        {ranking.id, special, end, all.empty() ? 0 : all.front().score, span.first, span.last});
     for (const Standing& standing : all) {
         const std::vector<Item> prizes = prizesFor(ranking, standing.rank);
         for (const UserId member : standingMembers(call, ranking, standing.entrant)) {
@@ -209,38 +242,23 @@ void publish(Call& call, const Ranking& ranking, Time start, Time end) {
     }
 }
 
-/// The last day of a period that an older world published as ending at `end`, in the offset it counted that end in,
-/// whatever zone it starts in now. A contest's period may end at any time, when its couple parts.
-int keptLastDay(const Ranking& ranking, Time end) {
-    if (ranking.contestId >= 0) return lastDayOf(end);
-    return dayOfKeptMidnight(end + 1).value_or(nearestDay(end + 1)) - 1;
-}
-
-/// A world saved before its periods were known by their first days knew them by their ends, each the moment before a
-/// midnight of the zone it was lived in.
-void namePublishedDays(Call& call) {
-    // Where the offset that makes an end's next moment a midnight is plain (not 12 to 14 hours east, which is 10 to 12
-    // west too), a standing ranking's first days are named in one statement: a world may hold many.
-    static const std::string kPlain = [] {
-        constexpr const char* kEast = "(((-1 - ed) % 86400 + 86400) % 86400)";
-        return fmt::format(
-            "UPDATE ranking_published SET first_day = (ed + 1 + IIF({0} > 50400, {0} - 86400, {0})) / 86400 - ? "
-            "WHERE ranking = ? AND special = 0 AND first_day IS NULL AND {0} % 900 = 0 AND {0} NOT BETWEEN 43200 AND "
-            "50400",
-            kEast);
-    }();
+/// A world saved before knew its published periods by their ends, or named their first days as it could: each is
+/// named by its days on the ranking's own, from its end, in whatever offset that end was counted.
+void namePublishedSpans(Call& call) {
     for (const Ranking& ranking : rankings(call)) {
         const bool special = isSpecial(ranking);
-        if (!special) call.db.run(kPlain.c_str(), {daysOf(ranking), ranking.id});
         for (const Json& row :
-             call.db.rows("SELECT ed FROM ranking_published WHERE ranking = ? AND special = ? AND first_day IS NULL",
+             call.db.rows("SELECT ed, first_day, last_day FROM ranking_published WHERE ranking = ? AND special = ?",
                           {ranking.id, special})) {
             const Time end = row.at("ed");
-            const bool present = special && (end == ranking.end || end == ranking.previousEnd);
-            const int first =
-                present ? nearestDay(periodStart(ranking, end)) : keptLastDay(ranking, end) + 1 - daysOf(ranking);
-            call.db.run("UPDATE ranking_published SET first_day = ? WHERE ranking = ? AND special = ? AND ed = ?",
-                        {first, ranking.id, special, end});
+            Span span = periodEndedAt(ranking, end);
+            // A contest's period was named by this server as it began.
+            if (ranking.every <= 0 && row.at("first_day").is_number())
+                span = {row.at("first_day").get<int>(), lastDayOf(end)};
+            if (row.at("first_day") == span.first && row.at("last_day") == span.last) continue;
+            call.db.run(
+                "UPDATE ranking_published SET first_day = ?, last_day = ? WHERE ranking = ? AND special = ? AND ed = ?",
+                {span.first, span.last, ranking.id, special, end});
         }
     }
 }
@@ -253,107 +271,118 @@ std::vector<UserId> spousesOf(Call& call, UserId user) {
     return spouses;
 }
 
-/// The players owed a prize for one of the `ends` of a period published more than once, who were paid one for
-/// another already. Prizes were paid oldest first, so one paid for the copy that ended at `end` is owed none that
-/// ended by then, and was placed in it with a prize: as their own result of it says, received, where no later copy
-/// took its place; as a spouse says who shared their place in a later copy and is owed this one; or as its
-/// standings say, counted again from its kept scores as the earlier release counted them, or for a ranking read as
-/// it stands, as they stand, for a couple married by its end.
-std::set<UserId> paidForAnother(Call& call, const Ranking& ranking, const std::vector<Time>& ends,
-                                const std::map<UserId, std::vector<std::pair<int, Time>>>& owed) {
+/// One prize owed for a copy of a period.
+struct OwedCopy {
+    int rank;
+    Time end;
+    Time start;
+};
+
+/// The players owed a prize for a copy of one period that an older release published more than once, who were paid
+/// for another copy already: as their own result of it says, received; as a spouse says who shared their place and
+/// is owed it; or as its standings say, counted again as that release counted them, from its kept scores or, for a
+/// ranking read as it stands, as they stand, for a couple married by its end. Whichever copy ended, was written or
+/// was opened first. A player placed in a copy and not owed it was paid it, unless a release that owed each player
+/// one copy already kept them another: its best place, the latest of equal ones.
+std::set<UserId> paidForACopy(Call& call, const Ranking& ranking, const std::vector<Time>& ends,
+                              const std::map<UserId, std::vector<OwedCopy>>& owed) {
     std::set<UserId> paid;
-    if (ranking.contestId >= 0) return paid;
     const bool special = isSpecial(ranking);
-    const auto owesNoneBy = [&](UserId member, Time end) {
-        const auto held = owed.find(member);
+    const auto owes = [&](UserId user, Time end) {
+        const auto held = owed.find(user);
         return held != owed.end() &&
-               std::ranges::all_of(held->second, [&](const auto& prize) { return -prize.second > end; });
+               std::ranges::any_of(held->second, [&](const OwedCopy& copy) { return copy.end == end; });
+    };
+    const bool keptOne = call.db.number("SELECT COUNT(*) FROM seeds WHERE name = 'ranking_published_twice'") > 0;
+    const auto paidUnlessOwed = [&](UserId user, Time end, int rank) {
+        const auto held = owed.find(user);
+        if (held == owed.end() || owes(user, end)) return;
+        if (keptOne && std::ranges::any_of(held->second, [&](const OwedCopy& copy) {
+                return copy.rank < rank || (copy.rank == rank && copy.end > end);
+            }))
+            return;
+        paid.insert(user);
     };
     for (const Time end : ends) {
         for (const UserId user :
              call.db.numbers("SELECT user FROM ranking_results WHERE contest = ? AND special = ? AND ed = ? AND "
                              "received = 1 AND rank > 0",
-                             {ranking.id, special, end})) {
-            if (owesNoneBy(user, end)) paid.insert(user);
-        }
-        if (ranking.unit == 1) {
-            for (const auto& [user, prizes] : owed) {
-                if (!owesNoneBy(user, end)) continue;
-                for (const UserId spouse : spousesOf(call, user)) {
-                    const auto theirs = owed.find(spouse);
-                    if (theirs == owed.end()) continue;
-                    const auto theyOwe = [&](const std::pair<int, Time>& prize) {
-                        return std::ranges::find(theirs->second, prize) != theirs->second.end();
-                    };
-                    if (std::ranges::any_of(theirs->second, [&](const auto& prize) { return -prize.second == end; }) &&
-                        std::ranges::any_of(prizes, theyOwe))
-                        paid.insert(user);
-                }
+                             {ranking.id, special, end}))
+            if (owed.contains(user)) paid.insert(user);
+        if (ranking.contestId >= 0) continue;
+        std::optional<Time> start;
+        for (const auto& [user, copies] : owed) {
+            for (const OwedCopy& copy : copies) {
+                if (copy.end == end) start = copy.start;
+            }
+            if (ranking.unit != 1 || owes(user, end)) continue;
+            for (const UserId spouse : spousesOf(call, user)) {
+                const auto theirs = owed.find(spouse);
+                if (theirs == owed.end()) continue;
+                const auto here = std::ranges::find(theirs->second, end, &OwedCopy::end);
+                if (here == theirs->second.end()) continue;
+                const auto shared = [&](const OwedCopy& copy) {
+                    return std::ranges::any_of(theirs->second, [&](const OwedCopy& other) {
+                        return other.end == copy.end && other.rank == copy.rank;
+                    });
+                };
+                if (std::ranges::any_of(owed.at(user), shared)) paidUnlessOwed(user, end, here->rank);
             }
         }
+        // As that release counted it: from the start it owed the copy under, or else back from its end in days of 24
+        // hours, as the first that kept no zone did.
         const bool asItStands = readAsItStands(call, ranking);
-        // That release counted a period back from its end in days of 24 hours.
-        const Time start = end + 1 - Time{daysOf(ranking)} * kDay;
-        for (const Standing& standing : Standings(call, ranking, start, end, end).all()) {
+        const Time from = start.value_or(end + 1 - Time{daysOf(ranking)} * kDay);
+        for (const Standing& standing : Standings(call, ranking, from, end, end).all()) {
             if (prizesFor(ranking, standing.rank).empty()) break;
             if (asItStands && ranking.unit == 1 &&
                 call.db.number("SELECT IFNULL(MAX(married), 0) FROM couples WHERE id = ?", {standing.entrant}) > end)
                 continue;
-            for (const UserId member : standingMembers(call, ranking, standing.entrant)) {
-                if (owesNoneBy(member, end)) paid.insert(member);
-            }
+            for (const UserId member : standingMembers(call, ranking, standing.entrant))
+                paidUnlessOwed(member, end, standing.rank);
         }
     }
     return paid;
 }
 
-/// Where summer time changed within a period, an earlier release could publish it twice, ending an hour apart, and
-/// owe its prizes twice: each player is owed one for it, the best place's.
-void payTwicePublishedOnce(Call& call) {
+/// An older release could publish one period more than once: across a change of summer time, counted back in days
+/// of 24 hours, or under the starts of two zones. Copies whose days overlap, however many and in whatever order, are
+/// one period: a player paid for any is owed none of the others, and one paid for none is owed one, the best place's.
+void payEachPeriodOnce(Call& call) {
     for (const Ranking& ranking : rankings(call)) {
         const bool special = isSpecial(ranking);
-        std::vector<std::vector<Time>> overlaps;
-        int last = std::numeric_limits<int>::min();
-        // Only a period whose first day lies within a period's length of the one before it may overlap it: the first
-        // days alone are read of them all, and the rows only of those.
-        const std::vector<int> firstDays = call.db.numbers(
-            "SELECT first_day FROM ranking_published WHERE ranking = ? AND special = ? AND first_day IS NOT NULL "
-            "ORDER BY first_day",
-            {ranking.id, special});
-        const int length = std::max(daysOf(ranking), 1);
-        for (std::size_t next = 1; next < firstDays.size(); ++next) {
-            if (firstDays[next] - firstDays[next - 1] >= length) continue;
-            std::size_t end = next;
-            while (end + 1 < firstDays.size() && firstDays[end + 1] - firstDays[end] < length) ++end;
-            for (const Json& row : call.db.rows("SELECT ed, first_day FROM ranking_published WHERE ranking = ? AND "
-                                                "special = ? AND first_day BETWEEN ? AND ? ORDER BY first_day",
-                                                {ranking.id, special, firstDays[next - 1], firstDays[end]})) {
-                const Time ended = row.at("ed");
-                if (row.at("first_day").get<int>() > last) overlaps.emplace_back();
-                overlaps.back().push_back(ended);
-                last = std::max(last, keptLastDay(ranking, ended));
-            }
-            last = std::numeric_limits<int>::min();
-            next = end;
+        std::vector<std::vector<Time>> groups;
+        std::optional<int> reach;
+        for (const Json& row : call.db.rows("SELECT ed, first_day, last_day FROM ranking_published WHERE ranking = ? "
+                                            "AND special = ? AND first_day IS NOT NULL ORDER BY first_day",
+                                            {ranking.id, special})) {
+            const int first = row.at("first_day");
+            const int last = row.at("last_day").is_number() ? row.at("last_day").get<int>() : first;
+            if (!reach || first > *reach) groups.emplace_back();
+            groups.back().push_back(row.at("ed"));
+            reach = std::max(reach.value_or(last), last);
         }
-        for (const std::vector<Time>& ends : overlaps) {
+        for (const std::vector<Time>& ends : groups) {
             if (ends.size() < 2) continue;
-            // Per player, the prizes owed for the one period: the best place first, the latest end of equal ones.
-            std::map<UserId, std::vector<std::pair<int, Time>>> owed;
+            std::map<UserId, std::vector<OwedCopy>> owed;
             for (const Time end : ends) {
-                for (const Json& prize :
-                     call.db.rows("SELECT user, rank FROM ranking_prizes WHERE ranking = ? AND special = ? AND ed = ?",
-                                  {ranking.id, special, end}))
-                    owed[prize.at("user").get<UserId>()].emplace_back(prize.at("rank").get<int>(), -end);
+                for (const Json& prize : call.db.rows(
+                         "SELECT user, rank, st FROM ranking_prizes WHERE ranking = ? AND special = ? AND ed = ?",
+                         {ranking.id, special, end}))
+                    owed[prize.at("user").get<UserId>()].push_back(
+                        {prize.at("rank").get<int>(), end, prize.at("st").get<Time>()});
             }
-            const std::set<UserId> paid = paidForAnother(call, ranking, ends, owed);
+            const std::set<UserId> paid = paidForACopy(call, ranking, ends, owed);
             int dropped = 0;
-            for (auto& [user, prizes] : owed) {
-                std::ranges::sort(prizes);
-                const auto kept = paid.contains(user) ? prizes.begin() : prizes.begin() + 1;
-                for (auto prize = kept; prize < prizes.end(); ++prize, ++dropped)
+            for (auto& [user, copies] : owed) {
+                // The best place first, the latest end of equal ones.
+                std::ranges::sort(copies, [](const OwedCopy& a, const OwedCopy& b) {
+                    return a.rank != b.rank ? a.rank < b.rank : a.end > b.end;
+                });
+                const auto kept = paid.contains(user) ? copies.begin() : copies.begin() + 1;
+                for (auto copy = kept; copy < copies.end(); ++copy, ++dropped)
                     call.db.run("DELETE FROM ranking_prizes WHERE user = ? AND special = ? AND ranking = ? AND ed = ?",
-                                {user, special, ranking.id, -prize->second});
+                                {user, special, ranking.id, copy->end});
             }
             std::vector<std::string> endTexts;
             for (const Time end : ends) endTexts.push_back(formatTime(end));
@@ -411,22 +440,15 @@ std::vector<KeptMidnight> keptMidnights(Call& call) {
         if (!special && ranking.interval <= 0) continue;
         const int every = special ? 1 : ranking.interval;
         const int firstDay = special ? 0 : kMondayShift;
-        // The one written last is of the zone the world was lived in last.
-        const Json ends = call.db.rows(
-            "SELECT rowid AS written, ed, first_day FROM ranking_published WHERE ranking = ? AND special = ?",
-            {ranking.id, special});
+        const Json ends = call.db.rows("SELECT ed, first_day FROM ranking_published WHERE ranking = ? AND special = ?",
+                                       {ranking.id, special});
         Time written = 0;
-        std::int64_t lastWritten = 0;
-        for (const Json& row : ends) {
-            written = std::max(written, row.at("ed").get<Time>());
-            lastWritten = std::max(lastWritten, row.at("written").get<std::int64_t>());
-        }
+        for (const Json& row : ends) written = std::max(written, row.at("ed").get<Time>());
         // An event's periods are its own, and a contest's scores are kept by the contest.
         if (!special) {
             for (const Json& row : ends) {
                 const Time end = row.at("ed");
-                KeptMidnight midnight{end + 1,  end + 1 - kYear, call.now,
-                                      firstDay, every,           row.at("written").get<std::int64_t>() == lastWritten};
+                KeptMidnight midnight{end + 1, end + 1 - kYear, call.now, firstDay, every};
                 if (row.at("first_day").is_number()) {
                     midnight.day = row.at("first_day").get<int>() + ranking.interval;
                     midnight.every = 0;
@@ -440,26 +462,65 @@ std::vector<KeptMidnight> keptMidnights(Call& call) {
     return kept;
 }
 
-/// A world lived in two zones kept the running period's scores under the start that each zone gave it: taken in the
-/// zone it was lived in last, each is counted under that zone's start of the day it began, so that the period is
-/// published once, with all of them.
-void keepRunningPeriodsWhole(Call& call) {
+/// A release that kept a period's neighbours' visits under two starts counted the days since the period began under
+/// each, and added those visits to the score twice: the days counted under both are taken off again, at the visitors
+/// the player has now, the best that the kept rows tell.
+void forgetVisitsCountedTwice(Call& call, const Ranking& ranking, Time kept, Time own) {
+    for (const Json& row : call.db.rows(
+             "SELECT k.user AS user, MIN(k.days, o.days) AS twice FROM neighbour_visits AS k CROSS JOIN "
+             "neighbour_visits "
+             "AS o ON o.ranking = k.ranking AND o.period = ? AND o.user = k.user WHERE k.ranking = ? AND k.period = ?",
+             {own, ranking.id, kept})) {
+        const UserId user = row.at("user");
+        const std::int64_t visitors = call.db.number(
+            "SELECT COUNT(*) FROM friendships AS f WHERE f.user = ? AND NOT EXISTS (SELECT 1 FROM devices WHERE user = "
+            "f.friend)",
+            {user});
+        call.db.run(
+            "UPDATE ranking_scores SET score = MAX(0, score - ?) WHERE ranking = ? AND period = ? AND entrant = ?",
+            {visitors * row.at("twice").get<std::int64_t>(), ranking.id, own, user});
+    }
+}
+
+/// An older world kept a period's scores and neighbours' visits under the start that it counted: that of each zone it
+/// was lived in, or one counted in days of 24 hours. Each counts under its period's start in the world's zone, where
+/// the standings and the publishing read it: the scores of one period kept under two starts are one, and the visits
+/// counted under either are counted once.
+void keepScoresUnderTheirPeriods(Call& call) {
     for (const Ranking& ranking : rankings(call)) {
-        if (isSpecial(ranking) || ranking.interval <= 0) continue;
-        const Time written = call.db.number(
-            "SELECT IFNULL(MAX(ed), 0) FROM ranking_published WHERE ranking = ? AND special = 0", {ranking.id});
-        for (const Time start : runningStarts(call, ranking, written)) {
-            const std::optional<int> day = dayOfKeptMidnight(start);
-            if (!day || startOfDay(*day) == start) continue;
-            const Time own = startOfDay(*day);
-            call.db.run(
-                "INSERT INTO ranking_scores (ranking, period, entrant, score) SELECT ranking, ?, entrant, score "
-                "FROM ranking_scores WHERE ranking = ? AND period = ? ON CONFLICT DO UPDATE SET score = score + "
-                "excluded.score",
-                {own, ranking.id, start});
-            call.db.run("DELETE FROM ranking_scores WHERE ranking = ? AND period = ?", {ranking.id, start});
-            log::info("Ranking {}'s scores kept under {} count in its period from {}.", ranking.id, start,
-                      formatTime(own));
+        if (ranking.every <= 0 || ranking.contestId >= 0) continue;
+        struct Kept {
+            const char* table;
+            const char* move;
+            bool visits = false;
+        };
+        const Kept kept[] = {
+            {"ranking_scores",
+             "INSERT INTO ranking_scores (ranking, period, entrant, score) SELECT ranking, ?, entrant, score FROM "
+             "ranking_scores WHERE ranking = ? AND period = ? ON CONFLICT DO UPDATE SET score = score + "
+             "excluded.score"},
+            {"neighbour_visits",
+             "INSERT INTO neighbour_visits (ranking, period, user, days) SELECT ranking, ?, user, days FROM "
+             "neighbour_visits WHERE ranking = ? AND period = ? ON CONFLICT DO UPDATE SET days = MAX(days, "
+             "excluded.days)",
+             true},
+        };
+        for (const Kept& table : kept) {
+            const std::string next = fmt::format(
+                "SELECT period FROM {} WHERE ranking = ? AND period > ? ORDER BY period LIMIT 1", table.table);
+            const std::string forget = fmt::format("DELETE FROM {} WHERE ranking = ? AND period = ?", table.table);
+            for (Time after = std::numeric_limits<Time>::min();;) {
+                const Json row = call.db.row(next.c_str(), {ranking.id, after});
+                if (row.is_null()) break;
+                after = row.at("period");
+                const Time own = startOfDay(periodFrom(ranking, after).first);
+                if (own == after) continue;
+                if (table.visits) forgetVisitsCountedTwice(call, ranking, after, own);
+                call.db.run(table.move, {own, ranking.id, after});
+                call.db.run(forget.c_str(), {ranking.id, after});
+                log::info("Ranking {}'s {} kept under {} count in its period from {}.", ranking.id, table.table, after,
+                          formatTime(own));
+            }
         }
     }
 }
@@ -646,10 +707,8 @@ void addRankingResultModule(Registry& registry) {
     registry.column("ranking_results", "has_prize", "INTEGER DEFAULT 0");
     registry.column("ranking_results", "ed", "INTEGER DEFAULT 0");
     registry.column("ranking_published", "first_day", "INTEGER");
+    registry.column("ranking_published", "last_day", "INTEGER");
     registry.index("ranking_published", "ranking, special, first_day");
-    registry.seed("ranking_published_days", namePublishedDays);
-    registry.seed("ranking_published_twice", payTwicePublishedOnce);
-    registry.seed("ranking_running_periods", keepRunningPeriodsWhole);
     registry.keptMidnights(keptMidnights);
     registry.seed("ranking_results", seedResults);
     registry.index("ranking_prizes", "ranking, special, ed");
@@ -657,6 +716,10 @@ void addRankingResultModule(Registry& registry) {
     // An earlier release's step owed the neighbours their places too, which they never come for.
     registry.seed("neighbours_prizes",
                   [](Call& call) { call.db.run("DELETE FROM ranking_prizes WHERE user < ?", {kFirstPlayerId}); });
+    // However an older release wrote a world's past, its periods tile each ranking's time from here on.
+    registry.seed("ranking_published_spans", namePublishedSpans);
+    registry.seed("ranking_periods_paid_once", payEachPeriodOnce);
+    registry.seed("ranking_scores_in_their_periods", keepScoresUnderTheirPeriods);
     registry.prepare(preparePlayer);
     // Whatever comes at the moment a period's results come out, it comes after them, and counts in none of them.
     registry.due({"a period's publishing", DueOrder::Closing, nextPublishing, publishDueRankings});

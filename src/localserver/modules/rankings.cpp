@@ -35,7 +35,9 @@ Ranking readRanking(Call& call, const Json& row, RankingFamily family) {
         ranking.kind = 1;
         ranking.interval = row.value("interval", 0);
         if (ranking.interval > 0) {
-            const int elapsed = ((today - kMondayShift) % ranking.interval + ranking.interval) % ranking.interval;
+            ranking.every = ranking.interval;
+            ranking.firstOn = kMondayShift;
+            const int elapsed = today - firstDayOn(ranking, today);
             setPeriod(ranking, today, elapsed, ranking.interval);
             ranking.previousStart = startOfDay(today - elapsed - ranking.interval);
             ranking.previousEnd = ranking.start - 1;
@@ -61,7 +63,9 @@ Ranking readRanking(Call& call, const Json& row, RankingFamily family) {
         }
     } else {
         const int cycle = row.at("cycle").get<int>();
-        const int elapsed = (today + row.value("phase", 0)) % cycle;
+        ranking.every = cycle;
+        ranking.firstOn = -row.value("phase", 0);
+        const int elapsed = today - firstDayOn(ranking, today);
         setPeriod(ranking, today, elapsed, row.at("open").get<int>());
         ranking.next = startOfDay(today - elapsed + cycle);
     }
@@ -144,6 +148,19 @@ void reward(Call& call) {
 }
 
 } // namespace
+
+int firstDayOn(const Ranking& ranking, int day) {
+    if (ranking.every <= 0) return day;
+    return day - ((day - ranking.firstOn) % ranking.every + ranking.every) % ranking.every;
+}
+
+int firstDayNear(const Ranking& ranking, Time moment) {
+    const int near = nearestDay(moment);
+    if (ranking.every <= 0) return near;
+    const int before = firstDayOn(ranking, near);
+    const int after = before + ranking.every;
+    return moment - startOfDay(before) <= startOfDay(after) - moment ? before : after;
+}
 
 std::vector<Ranking> rankings(Call& call) {
     std::vector<Ranking> all;

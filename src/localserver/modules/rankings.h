@@ -32,6 +32,10 @@ struct Ranking {
     int contestId = -1;
     /// Days a standing ranking's period lasts; 0 for one without periods.
     int interval = 0;
+    /// The days on which the catalogue's periods begin: every `every` days from day `firstOn` (a Monday for a weekly
+    /// ranking). 0 for a contest's, which its renewals make, and for a ranking without periods.
+    int every = 0;
+    int firstOn = 0;
     Time start = 0;
     Time end = 0;
     /// When the results of the period come out.
@@ -48,6 +52,13 @@ struct Ranking {
     /// The only crops whose harvest counts; empty for every crop.
     std::vector<int> crops;
 };
+
+/// The first day of the ranking's period that `day` lies in, where the catalogue tells its periods.
+int firstDayOn(const Ranking& ranking, int day);
+/// The day nearest `moment` on which one of the ranking's periods begins: the first day of the period that a world
+/// kept under that start, in whatever offset it was counted as a midnight then (a zone's, a move's, or in days of 24
+/// hours). Every offset lies within 26 hours of another, and periods begin days apart. A contest's: the nearest day.
+int firstDayNear(const Ranking& ranking, Time moment);
 
 /// Every ranking of the catalogue, in its order: standing, event, super and mascot rankings.
 std::vector<Ranking> rankings(Call& call);

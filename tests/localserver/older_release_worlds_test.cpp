@@ -1,0 +1,323 @@
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "engine/io/zip_reader.h"
+#include "localserver/core/calendar.h"
+#include "localserver/core/database.h"
+#include "localserver/server_fixture.h"
+#include "support/folders.h"
+
+// Worlds that the older releases wrote themselves, as tools/older-worlds/make-fixtures.sh played them, opened by this
+// server and walked on past their running periods: a ranking's periods tile its time, and each is paid once.
+namespace grelo::server {
+namespace {
+
+/// A line of older_worlds/manifest.tsv.
+struct Fixture {
+    std::string name;
+    std::string releases;
+    std::string zones;
+    /// What --time-zone names for this server.
+    std::string zone;
+    Time opened = 0;
+
+    friend void PrintTo(const Fixture& fixture, std::ostream* out) { *out << fixture.name; }
+};
+
+std::filesystem::path fixtures() {
+    return projectFolder() / "tests/localserver/older_worlds";
+}
+
+std::vector<std::string> fields(const std::string& line) {
+    std::vector<std::string> all;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, '\t');) all.push_back(field);
+    return all;
+}
+
+std::vector<Fixture> manifest() {
+    std::vector<Fixture> all;
+    std::ifstream in(fixtures() / "manifest.tsv");
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line.starts_with('#')) continue;
+        const auto cells = fields(line);
+        all.push_back({cells.at(0), cells.at(1), cells.at(2), cells.at(3), std::stoll(cells.at(4))});
+    }
+    return all;
+}
+
+/// The rankings whose periods repeat every so many days from a Monday: the weekly harvests and visits, and the
+/// couples' four weeks.
+const std::map<int, int> kIntervals = {{11, 7}, {12, 7}, {13, 28}};
+
+/// Day 0, 1 January 1970, was a Thursday.
+constexpr int kMondayShift = 4;
+
+struct Payment {
+    int user;
+    int ranking;
+    Time start, end;
+    std::string text;
+    bool today;
+};
+
+struct Owed {
+    int user;
+    int ranking;
+    Time start, end;
+};
+
+/// Unix seconds of a reply's "yyyy-MM-dd HH:mm:ss" in `zone`.
+Time momentOf(const Zone& zone, const std::string& text) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second);
+    // Days from the civil date, as in the proleptic Gregorian calendar.
+    year -= month <= 2;
+    const int era = (year >= 0 ? year : year - 399) / 400;
+    const int ofEra = year - era * 400;
+    const int ofYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int ofCycle = ofEra * 365 + ofEra / 4 - ofEra / 100 + ofYear;
+    const Time civil =
+        static_cast<Time>(era * 146097 + ofCycle - 719468) * kDay + hour * kHour + minute * kMinute + second;
+    return civil - zone.offsetAt(civil - zone.offsetAt(civil));
+}
+
+std::string dateOf(int day) {
+    static const char* const weekdays[] = {"Thursday", "Friday",  "Saturday", "Sunday",
+                                           "Monday",   "Tuesday", "Wednesday"};
+    const std::time_t noon = static_cast<std::time_t>(day) * kDay + 12 * kHour;
+    std::tm parts{};
+    gmtime_r(&noon, &parts);
+    return fmt::format("{:04}-{:02}-{:02} ({})", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
+                       weekdays[((day % 7) + 7) % 7]);
+}
+
+std::string textOf(const Zone& zone, Time time) {
+    const Time local = time + zone.offsetAt(time);
+    const int day = static_cast<int>(local / kDay);
+    const Time second = local % kDay;
+    return fmt::format("{} {:02}:{:02}:{:02}", dateOf(day).substr(0, 10), second / kHour, second % kHour / kMinute,
+                       second % kMinute);
+}
+
+Time overlap(Time startA, Time endA, Time startB, Time endB) {
+    return std::max<Time>(0, std::min(endA, endB) - std::max(startA, startB) + 1);
+}
+
+/// A fault that no start can mend, since nothing the world holds tells it: a player paid twice for one stretch.
+struct Known {
+    const char* fixture;
+    int ranking;
+    int user;
+};
+
+/// After summer time ended, 8f66dc85 published the couples' four weeks again, an hour later, and owed the copy to the
+/// wife, who had opened the first, and to her husband, who had opened none. 182f46df's first start left each of them
+/// the later copy and dropped his earlier one, and the second copy had written over her result of the first: the two
+/// are owed alike, and she is paid again rather than he never.
+constexpr Known kKnown[] = {
+    {"summer-new-york-2026-11-01-then-182f46df", 13, 1002},
+    {"summer-sydney-2027-04-04-then-182f46df", 13, 1002},
+};
+
+class OlderReleaseWorlds : public testing::TestWithParam<Fixture> {};
+
+/// The fixture's world in a folder of its own, with the players' devices and what the older releases paid them.
+struct Unpacked {
+    explicit Unpacked(const Fixture& fixture) : saved("older-release-" + fixture.name) {
+        const ZipReader zip(fixtures() / (fixture.name + ".zip"));
+        std::map<std::string, std::string> files;
+        for (const auto& entry : zip.entries()) files[entry.name] = zip.read(entry);
+        std::filesystem::create_directories(saved.folder);
+        {
+            Database db(saved.file);
+            db.script(files.at("world.sql").c_str());
+        }
+        std::istringstream players(files.at("players.txt"));
+        int user = 0;
+        for (std::string uuid; players >> user >> uuid;) uuids[user] = uuid;
+        std::istringstream paid(files.at("paid.tsv"));
+        for (std::string line; std::getline(paid, line);) {
+            const auto cells = fields(line);
+            if (cells.size() < 11) continue;
+            payments.push_back({std::stoi(cells[3]), std::stoi(cells[4]), std::stoll(cells[7]), std::stoll(cells[8]),
+                                fmt::format("{} - {} by {} in {}", cells[5], cells[6], cells[0], cells[1]), false});
+        }
+    }
+
+    SavedWorld saved;
+    std::map<int, std::string> uuids;
+    std::vector<Payment> payments;
+};
+
+TEST_P(OlderReleaseWorlds, EveryPeriodTilesItsRankingAndIsPaidOnce) {
+    const Fixture& fixture = GetParam();
+    SCOPED_TRACE(fmt::format("{}: {} in {}, opened with --time-zone {}", fixture.name, fixture.releases, fixture.zones,
+                             fixture.zone));
+    Unpacked world(fixture);
+    const std::optional<Zone> zone = Zone::named(fixture.zone);
+    ASSERT_TRUE(zone);
+
+    // What the older releases owed and had not paid when the world was handed over, and the periods they published.
+    std::vector<Owed> owed;
+    std::set<std::pair<int, Time>> olderPeriods;
+    {
+        Database older(world.saved.file);
+        for (const Json& row :
+             older.rows("SELECT user, ranking, st, ed FROM ranking_prizes WHERE special = 0 AND user >= 1001"))
+            owed.push_back({row.at("user"), row.at("ranking"), row.at("st"), row.at("ed")});
+        for (const Json& row : older.rows("SELECT ranking, ed FROM ranking_published WHERE special = 0"))
+            olderPeriods.emplace(row.at("ranking").get<int>(), row.at("ed").get<Time>());
+    }
+    for (const Payment& paid : world.payments) owed.push_back({paid.user, paid.ranking, paid.start, paid.end});
+
+    world.saved.options.time = fixture.opened;
+    world.saved.options.timeZone = fixture.zone;
+    {
+        std::optional<LocalServer> server;
+        try {
+            server.emplace(world.saved.options);
+        } catch (const std::runtime_error& refused) {
+            FAIL() << "refused with --time-zone " << fixture.zone << ": " << refused.what();
+        }
+        std::map<int, Device> devices;
+        for (const auto& [user, uuid] : world.uuids) {
+            Device& device = devices.try_emplace(user, server->port()).first->second;
+            device.uuid = uuid;
+            ASSERT_EQ(device.login().at("res_code"), 0) << user;
+        }
+        // On past every running period: the couples' four weeks are the longest.
+        for (const int days : {0, 7, 14, 29}) {
+            server->control().setTime(fixture.opened + days * kDay);
+            for (auto& [user, device] : devices) {
+                for (const auto& [ranking, interval] : kIntervals) {
+                    for (int open = 0; open < 12; ++open) {
+                        const Json reply =
+                            device.send("ranking.result", {{"rid", std::to_string(ranking)}, {"invit", "126"}});
+                        if (reply.at("receive") != 1) break;
+                        const std::string start = reply.at("ranking").at("st_dttm"),
+                                          end = reply.at("ranking").at("ed_dttm");
+                        world.payments.push_back({user, ranking, momentOf(*zone, start), momentOf(*zone, end),
+                                                  fmt::format("{} - {} by today's server", start, end), true});
+                    }
+                }
+            }
+        }
+    }
+
+    Database db(world.saved.file);
+    ASSERT_GT(db.number("SELECT COUNT(*) FROM pragma_table_info('ranking_published') WHERE name = 'first_day'"), 0);
+    // The offsets of the zones the world was lived in, over the year before.
+    std::set<int> offsets;
+    for (const std::string& name : split(fixture.zones + "," + fixture.zone, ',')) {
+        const std::optional<Zone> lived = Zone::named(name);
+        ASSERT_TRUE(lived) << name;
+        for (int week = 0; week < 60; ++week) offsets.insert(lived->offsetAt(fixture.opened - week * 7 * kDay));
+    }
+    std::vector<std::string> problems, known;
+    const auto problem = [&](int ranking, const std::string& what) {
+        problems.push_back(fmt::format("ranking {}: {}", ranking, what));
+    };
+    for (const auto& [ranking, interval] : kIntervals) {
+        // The copies that an older release wrote of one period share its first day, and each ends as the period's
+        // last day does in an offset of a zone the world lived in: an older release counted a midnight in the
+        // offset of the moment it counted it. 4e66e066 published the week that 8f66dc85 had kept under New York's
+        // Monday up to Taipei's next Tuesday, a day more, which no start can unwrite: a period an older release
+        // published may end a day late, and is still the ranking's own days.
+        std::set<int> firstDays;
+        for (const Json& row :
+             db.rows("SELECT ed, first_day, last_day FROM ranking_published WHERE ranking = ? AND special = 0",
+                     {ranking})) {
+            const Time end = row.at("ed");
+            if (!row.at("first_day").is_number()) {
+                problem(ranking, fmt::format("the period ending {} has no first day", textOf(*zone, end)));
+                continue;
+            }
+            const int first = row.at("first_day");
+            firstDays.insert(first);
+            if ((first - kMondayShift) % interval != 0) {
+                problem(ranking, fmt::format("the period ending {} begins on {}, not a day on which it begins",
+                                             textOf(*zone, end), dateOf(first)));
+            }
+            if (row.at("last_day") != first + interval - 1) {
+                problem(ranking, fmt::format("the period from {} ending {} is taken to last to {}", dateOf(first),
+                                             textOf(*zone, end), dateOf(row.at("last_day").get<int>())));
+            }
+            const Time midnight = static_cast<Time>(first + interval) * kDay;
+            const Time late = olderPeriods.contains({ranking, end}) ? kDay : 0;
+            if (!std::ranges::any_of(offsets, [&](int offset) {
+                    return end + 1 == midnight - offset || end + 1 == midnight - offset + late;
+                })) {
+                problem(ranking, fmt::format("the period from {} ends {}, not at the end of its {} days", dateOf(first),
+                                             textOf(*zone, end), interval));
+            }
+        }
+        for (auto day = firstDays.begin(); day != firstDays.end() && std::next(day) != firstDays.end(); ++day) {
+            if (*std::next(day) - *day < interval) {
+                problem(ranking, fmt::format("the period from {} overlaps the one from {}", dateOf(*day),
+                                             dateOf(*std::next(day))));
+            }
+        }
+
+        // Two payments of one player for more than half a period pay the same stretch twice; periods one after the
+        // other that an older release counted in two zones overlap by less than a day.
+        const Time half = interval * kDay / 2;
+        for (const Payment& paid : world.payments) {
+            if (paid.ranking != ranking || !paid.today) continue;
+            for (const Payment& other : world.payments) {
+                if (&other == &paid || other.ranking != ranking || other.user != paid.user) continue;
+                if (other.today && &other > &paid) continue;
+                if (overlap(paid.start, paid.end, other.start, other.end) <= half) continue;
+                const std::string twice = fmt::format("{} paid twice: {}, and {}", paid.user, paid.text, other.text);
+                if (std::ranges::any_of(kKnown, [&](const Known& fault) {
+                        return fault.fixture == fixture.name && fault.ranking == ranking && fault.user == paid.user;
+                    })) {
+                    known.push_back(twice);
+                    continue;
+                }
+                problem(ranking, twice);
+            }
+        }
+        for (const Owed& prize : owed) {
+            if (prize.ranking != ranking) continue;
+            if (std::ranges::none_of(world.payments, [&](const Payment& paid) {
+                    return paid.user == prize.user && paid.ranking == ranking &&
+                           overlap(paid.start, paid.end, prize.start, prize.end) > half;
+                })) {
+                problem(ranking, fmt::format("{} was owed {} - {} and never paid", prize.user,
+                                             textOf(*zone, prize.start), textOf(*zone, prize.end)));
+            }
+        }
+        // What this server published itself: each player's latest place with a prize has been paid.
+        for (const Json& row : db.rows("SELECT user, ed FROM ranking_results WHERE contest = ? AND special = 0 AND "
+                                       "user >= 1001 AND rank > 0 AND has_prize = 1 AND received = 0",
+                                       {ranking})) {
+            problem(ranking, fmt::format("{} was never paid the period ending {}", row.at("user").get<int>(),
+                                         textOf(*zone, row.at("ed").get<Time>())));
+        }
+    }
+    EXPECT_TRUE(problems.empty()) << problems.size() << " faults:\n" << fmt::format("{}", fmt::join(problems, "\n"));
+    // A known fault that no longer shows is mended, and leaves the list.
+    const bool expected =
+        std::ranges::any_of(kKnown, [&](const Known& fault) { return fault.fixture == fixture.name; });
+    EXPECT_EQ(!known.empty(), expected) << fmt::format("{}", fmt::join(known, "\n"));
+    if (!known.empty())
+        std::cout << "Known, and not to be mended: " << fmt::format("{}", fmt::join(known, "\n")) << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, OlderReleaseWorlds, testing::ValuesIn(manifest()),
+                         [](const testing::TestParamInfo<Fixture>& info) {
+                             std::string name = info.param.name;
+                             std::ranges::replace(name, '-', '_');
+                             return name;
+                         });
+
+} // namespace
+} // namespace grelo::server

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the test program of each older release from its commit, outside the repository, with the world driver in it.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(git -C "$here" rev-parse --show-toplevel)
+cache=${GRELO_OLDER_RELEASES:-${XDG_CACHE_HOME:-$HOME/.cache}/grelo-older-releases}
+releases=${*:-8f66dc85 4e66e066 182f46df}
+for commit in $releases; do
+    src=$cache/$commit
+    if [[ ! -f $src/CMakeLists.txt ]]; then
+        mkdir -p "$src"
+        git -C "$repo" archive "$commit" | tar -x -C "$src"
+    fi
+    cp "$here/world_driver.cpp" "$src/tests/localserver/older_world_driver.cpp"
+    if [[ ! -f $src/build/dev/build.ninja ]]; then
+        (cd "$src" && GRELO_BAKE_CACHE=${GRELO_BAKE_CACHE:-/work/.bake-cache} \
+            cmake --preset dev -DGRELO_SHARE_CACHE=ON --log-level=WARNING >/dev/null)
+    fi
+    cmake --build "$src/build/dev" --target test_localserver -j3
+done

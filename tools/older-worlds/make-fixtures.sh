@@ -1,0 +1,339 @@
+#!/usr/bin/env bash
+# Plays written histories with the servers of three older releases, the clock turned and TZ set for each run, and
+# keeps the worlds they wrote as the fixtures of tests/localserver/older_release_worlds_test.cpp. Not run by CI.
+#
+#   tools/older-worlds/make-fixtures.sh [--list] [PATTERN...]
+#
+# PATTERN picks the fixtures whose names match it (a shell pattern); without one, all are made again. Each fixture is
+# tests/localserver/older_worlds/NAME.zip, holding the world as an SQL dump (world.sql), what the releases paid
+# (paid.tsv) and the players' devices (players.txt), and a line of manifest.tsv. The releases are built first, into
+# ${XDG_CACHE_HOME:-~/.cache}/grelo-older-releases (see build-releases.sh).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(git -C "$here" rev-parse --show-toplevel)
+cache=${GRELO_OLDER_RELEASES:-${XDG_CACHE_HOME:-$HOME/.cache}/grelo-older-releases}
+out=$repo/tests/localserver/older_worlds
+old=8f66dc85
+
+list=false
+patterns=()
+for arg in "$@"; do
+    if [[ $arg == --list ]]; then list=true; else patterns+=("$arg"); fi
+done
+((${#patterns[@]})) || patterns=('*')
+
+wanted() {
+    local pattern
+    for pattern in "${patterns[@]}"; do
+        # shellcheck disable=SC2053
+        [[ $1 == $pattern ]] && return 0
+    done
+    return 1
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The local date `days` after `date`.
+day() { date -ud "$1 +${2:-0} days" +%F; }
+# The Monday on which the couples' four weeks that hold `date` begin: every 28 days from Monday 5 January 1970.
+four_weeks() {
+    local n=$(($(date -ud "$1" +%s) / 86400))
+    date -ud "@$(((n - (n - 4) % 28) * 86400))" +%F
+}
+
+# "America/New_York" is named "new-york" in a fixture's name.
+plain() {
+    local city=${1##*/}
+    city=${city,,}
+    echo "${city//_/-}"
+}
+
+name='' world='' releases=() zones=()
+
+# begin NAME: starts a fixture's world; false when the fixture is not wanted.
+begin() {
+    wanted "$1" || return 1
+    if $list; then echo "$1"; return 1; fi
+    name=$1 world=$work/$1 releases=() zones=()
+    rm -rf "$world"
+    mkdir -p "$world"
+}
+
+# leg RELEASE ZONE [OPTION]: plays the history on stdin with that release, TZ=ZONE, --time-zone OPTION.
+leg() {
+    local release=$1 zone=$2 history=$world.history.${#releases[@]}
+    cat >"$history"
+    releases+=("$release") zones+=("$zone")
+    if ! TZ=$zone GRELO_HISTORY=$history GRELO_WORLD=$world GRELO_RELEASE=$release GRELO_TIME_ZONE=${3:-} \
+        "$cache/$release/build/dev/bin/test_localserver" --gtest_filter=OlderWorldDriver.PlaysAHistory \
+        >"$world.log" 2>&1; then
+        cat "$world.log" >&2
+        echo "$name: $release in $zone failed" >&2
+        exit 1
+    fi
+}
+
+# keep OPTION 'DATE TIME': today's server is to open the world with --time-zone OPTION at that moment in OPTION.
+keep() {
+    local opened
+    opened=$(TZ=$1 date -d "$2" +%s)
+    touch "$world/paid.tsv"
+    sqlite3 "$world/world.sqlite" .dump >"$world/world.sql"
+    GRELO_PACK=$out/$name.zip GRELO_WORLD=$world GRELO_PACK_FILES='world.sql paid.tsv players.txt' \
+        "$cache/$old/build/dev/bin/test_localserver" --gtest_filter=OlderWorldDriver.PacksAFixture >"$world.log" 2>&1 ||
+        { cat "$world.log" >&2; exit 1; }
+    local IFS=,
+    printf '%s\t%s\t%s\t%s\t%s\n' "$name" "${releases[*]}" "${zones[*]}" "$1" "$opened" >>"$work/manifest"
+    echo "$name: ${releases[*]} in ${zones[*]}, opened $2 in $1, $(stat -c %s "$out/$name.zip") bytes" >&2
+}
+
+# The players: 1001 and 1002 are a couple, as are 1003 and 1004; 1005 and 1006 farm. Every one harvests, so that all
+# stand in the weekly harvest ranking (11); the couples stand in the couples' closeness (13).
+cast() {
+    cat <<EOF
+players 6
+set 1001 wedding 1001 1002
+set 1003 wedding 1003 1004
+set 1001 klevel 20
+set 1003 klevel 25
+harvest 1005 3
+harvest 1006 1
+harvest 1002 2
+harvest 1003 1
+EOF
+}
+
+# A couples' period and a week that end before a change of summer time on Sunday `change`, and the weeks around it,
+# in `zone`. The wife 1002 opens the couples' period that ended before, on its next Monday; 1003 opens it then and
+# again after the change, when the first release publishes it again counted back in 24-hour days; 1001 and 1004 open
+# nothing. 1005 opens each week as it comes, 1006 only after the change.
+summer_time() {
+    local zone=$1 change=$2 start
+    start=$(four_weeks "$(day "$change" -6)")
+    leg $old "$zone" <<EOF
+at $(day "$start" -3) 10:00
+$(cast)
+at $start 10:00
+open 1002 13
+open 1003 13 1
+open 1005 11
+harvest 1005 2
+harvest 1006 4
+at $(day "$change" -6) 10:00
+open 1005 11
+harvest 1005 1
+harvest 1006 2
+harvest 1004 1
+at $(day "$change" -1) 12:00
+look 1005
+at $change 12:00
+look 1001
+open 1003 13
+open 1006 11
+harvest 1005 1
+harvest 1006 1
+at $(day "$change" 1) 10:00
+open 1005 11
+look 1001
+harvest 1006 1
+EOF
+}
+
+# Plays on with a later release two days after the change, opening nothing of the couples'.
+later() {
+    local release=$1 zone=$2 change=$3
+    leg "$release" "$zone" <<EOF
+at $(day "$change" 2) 10:00
+look 1001 1002 1003 1004
+open 1005 11
+harvest 1006 2
+EOF
+}
+
+# A laptop that travels: the world lived in `from`, and from Thursday 17 December 2026 in `to`, with the first
+# release or with `release`, started there with --time-zone `option`. The couples' four weeks end on Sunday
+# 20 December, after the move. With `midweek`, the world stays in `from` a week more, moves on Thursday 24 December
+# and is handed over on Saturday 26 December, while the week of the move runs with scores kept under both zones'
+# Mondays.
+move() {
+    local from=$1 to=$2 release=${3:-$old} option=${4:-} midweek=${5:-}
+    local stay="" after="at 2026-12-21 10:00
+open 1005 11
+open 1002 13
+open 1003 13 1
+harvest 1005 2
+harvest 1006 1
+at 2026-12-22 10:00
+open 1006 11
+harvest 1004 1" moved=2026-12-17 saturday=2026-12-19
+    if [[ $midweek ]]; then
+        stay="at 2026-12-17 10:00
+harvest 1005 1
+at 2026-12-21 10:00
+open 1005 11
+open 1002 13
+open 1003 13 1
+harvest 1005 2
+harvest 1006 1
+at 2026-12-23 20:00
+harvest 1006 1"
+        after="" moved=2026-12-24 saturday=2026-12-26
+    fi
+    leg $old "$from" <<EOF
+at 2026-12-04 10:00
+$(cast)
+at 2026-12-07 10:00
+open 1005 11
+open 1006 11
+harvest 1005 2
+harvest 1006 1
+at 2026-12-14 10:00
+open 1005 11
+open 1002 11
+harvest 1005 2
+harvest 1006 3
+harvest 1001 1
+at 2026-12-16 20:00
+harvest 1006 1
+$stay
+EOF
+    leg "$release" "$to" "$option" <<EOF
+at $moved 10:00
+look 1001
+harvest 1005 1
+harvest 1006 2
+at $saturday 10:00
+harvest 1002 1
+$after
+EOF
+}
+
+cd "$repo"
+$list || "$here/build-releases.sh"
+mkdir -p "$out"
+
+# The issue's couple: New York's four weeks to 14 February 2027, published again on 14 March.
+if begin new-york-couple; then
+    summer_time America/New_York 2027-03-14
+    keep America/New_York '2027-03-17 10:00'
+fi
+for release in 4e66e066 182f46df; do
+    if begin "new-york-couple-then-$release"; then
+        summer_time America/New_York 2027-03-14
+        later $release America/New_York 2027-03-14
+        keep America/New_York '2027-03-17 10:00'
+    fi
+done
+if begin new-york-couple-then-4e66e066-then-182f46df; then
+    summer_time America/New_York 2027-03-14
+    later 4e66e066 America/New_York 2027-03-14
+    later 182f46df America/New_York 2027-03-15
+    keep America/New_York '2027-03-18 10:00'
+fi
+if begin new-york-couple-then-taipei; then
+    summer_time America/New_York 2027-03-14
+    leg $old Asia/Taipei <<EOF
+at 2027-03-18 10:00
+look 1001 1005
+harvest 1006 2
+at 2027-03-22 10:00
+open 1005 11
+harvest 1005 1
+EOF
+    keep Asia/Taipei '2027-03-24 10:00'
+fi
+
+# Both hemispheres' changes of summer time, by a whole hour or half of one, at 2:00 or at midnight (Santiago).
+for change in America/New_York:2026-11-01 America/Los_Angeles:2027-03-14 Europe/London:2026-10-25 \
+    Europe/London:2027-03-28 Australia/Sydney:2026-10-04 Australia/Sydney:2027-04-04 Pacific/Auckland:2026-09-27 \
+    Pacific/Auckland:2027-04-04 America/Santiago:2026-09-06 America/Santiago:2027-04-04 \
+    Australia/Adelaide:2026-10-04 Australia/Adelaide:2027-04-04 Australia/Lord_Howe:2026-10-04 \
+    Australia/Lord_Howe:2027-04-04; do
+    zone=${change%%:*} date=${change#*:}
+    if begin "summer-$(plain "$zone")-$date"; then
+        summer_time "$zone" "$date"
+        keep "$zone" "$(day "$date" 3) 10:00"
+    fi
+done
+# The same on to the later releases.
+for chain in Europe/London:2027-03-28:4e66e066 Australia/Sydney:2027-04-04:182f46df \
+    Pacific/Auckland:2026-09-27:4e66e066 America/New_York:2026-11-01:182f46df; do
+    IFS=: read -r zone date release <<<"$chain"
+    if begin "summer-$(plain "$zone")-$date-then-$release"; then
+        summer_time "$zone" "$date"
+        later "$release" "$zone" "$date"
+        keep "$zone" "$(day "$date" 4) 10:00"
+    fi
+done
+# Zones without summer time: half and quarter hours, both sides of the date line.
+for zone in Asia/Kolkata Asia/Kathmandu Asia/Taipei Pacific/Kiritimati Pacific/Apia Pacific/Pago_Pago \
+    Pacific/Honolulu; do
+    if begin "$(plain "$zone")"; then
+        summer_time "$zone" 2027-03-14
+        keep "$zone" '2027-03-17 10:00'
+    fi
+done
+
+# A week lived across the date line, then from a Thursday on the other side.
+for to in Europe/London America/Los_Angeles; do
+    if begin "auckland-then-$(plain $to)"; then
+        move Pacific/Auckland $to
+        keep $to '2026-12-23 10:00'
+    fi
+done
+# Every whole hour from 1 to 23 east, from Pago Pago (UTC-11), and west, from Kiritimati (UTC+14); and some moves of
+# half and quarter hours, and of 13 hours or more.
+by_offset=(Pacific/Pago_Pago Pacific/Honolulu America/Anchorage America/Los_Angeles America/Phoenix America/Chicago
+    America/New_York America/Halifax America/Sao_Paulo America/Noronha Atlantic/Cape_Verde Europe/London Europe/Paris
+    Europe/Athens Europe/Moscow Asia/Dubai Asia/Karachi Asia/Dhaka Asia/Bangkok Asia/Taipei Asia/Tokyo
+    Australia/Brisbane Pacific/Noumea Pacific/Fiji Pacific/Tongatapu Pacific/Kiritimati)
+moves=()
+for hours in $(seq 1 23); do
+    moves+=("${by_offset[0]}:${by_offset[hours]}" "${by_offset[25]}:${by_offset[25 - hours]}")
+done
+moves+=(America/New_York:Asia/Taipei America/Los_Angeles:Asia/Tokyo America/Chicago:Asia/Taipei
+    America/New_York:Asia/Kolkata Europe/London:Asia/Kathmandu Asia/Kolkata:Europe/London
+    Pacific/Honolulu:Pacific/Apia Pacific/Apia:Pacific/Pago_Pago America/Los_Angeles:Australia/Lord_Howe
+    Australia/Adelaide:America/New_York Asia/Taipei:America/New_York)
+for pair in "${moves[@]}"; do
+    from=${pair%%:*} to=${pair#*:}
+    if begin "$(plain "$from")-then-$(plain "$to")"; then
+        move "$from" "$to"
+        keep "$to" '2026-12-23 10:00'
+    fi
+done
+# A laptop that travels and takes a later release with it: 4e66e066 keeps the zone it is started in; 182f46df
+# refuses it, and is started with --time-zone naming the zone the world was lived in, as its refusal asks.
+if begin new-york-then-taipei-with-4e66e066; then
+    move America/New_York Asia/Taipei 4e66e066
+    keep Asia/Taipei '2026-12-23 10:00'
+fi
+if begin new-york-then-taipei-with-182f46df; then
+    move America/New_York Asia/Taipei 182f46df America/New_York
+    keep America/New_York '2026-12-23 10:00'
+fi
+
+# Handed over in the week of the move: the issue's moves, and some hours east and west.
+midweek=(Pacific/Auckland:Europe/London Pacific/Auckland:America/Los_Angeles America/New_York:Asia/Taipei
+    America/Los_Angeles:Asia/Tokyo America/Chicago:Asia/Taipei America/New_York:Asia/Kolkata)
+for hours in 1 3 6 9 12 13 18 23; do
+    midweek+=("${by_offset[0]}:${by_offset[hours]}" "${by_offset[25]}:${by_offset[25 - hours]}")
+done
+for pair in "${midweek[@]}"; do
+    from=${pair%%:*} to=${pair#*:}
+    if begin "$(plain "$from")-then-$(plain "$to")-midweek"; then
+        move "$from" "$to" $old '' midweek
+        keep "$to" '2026-12-26 12:00'
+    fi
+done
+
+$list && exit 0
+# The fixtures not made this time keep their lines.
+awk -F'\t' 'NR == FNR { made[$1] = 1; next } !/^#/ && !($1 in made)' "$work/manifest" "$out/manifest.tsv" \
+    >>"$work/manifest"
+{
+    printf '# name\treleases, in order\tTZ of each release'"'"'s run\t--time-zone for today'"'"'s server\topened at (Unix seconds)\n'
+    sort "$work/manifest"
+} >"$out/manifest.tsv"
+echo "$(ls "$out"/*.zip | wc -l) fixtures, $(du -cb "$out"/*.zip | tail -1 | cut -f1) bytes" >&2

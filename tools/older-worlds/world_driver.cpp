@@ -1,0 +1,204 @@
+// Plays a written history against the server of the release this is built into, on a world saved in a folder, and
+// notes beside the world every prize that a player was paid. Copied into an older release's tests by
+// tools/older-worlds/build-releases.sh; it does nothing unless GRELO_HISTORY names a history.
+#include <sqlite3.h>
+#include <zip.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "localserver/server_fixture.h"
+
+namespace grelo::server {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Only the later releases name a new world's zone.
+template <typename Options>
+void nameZone(Options& options, const std::string& zone) {
+    if constexpr (requires { options.timeZone; }) options.timeZone = zone;
+}
+
+/// "2026-12-14 10:00[:ss]" in the process's zone.
+std::int64_t localMoment(const std::string& date, const std::string& clock) {
+    std::tm parts{};
+    std::istringstream in(date + " " + (clock.size() == 5 ? clock + ":00" : clock));
+    in >> std::get_time(&parts, "%Y-%m-%d %H:%M:%S");
+    if (in.fail()) throw std::runtime_error("bad moment " + date + " " + clock);
+    parts.tm_isdst = -1;
+    return std::mktime(&parts);
+}
+
+std::string env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+/// The zone a world keeps, or empty where its release kept none.
+std::string keptZone(const fs::path& file) {
+    sqlite3* db = nullptr;
+    std::string zone;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE name = 'time_zone'", -1, &statement, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            if (const unsigned char* text = sqlite3_column_text(statement, 0))
+                zone = reinterpret_cast<const char*>(text);
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return zone;
+}
+
+struct Paid {
+    int user;
+    int ranking;
+    std::string start, end;
+    int rank;
+    std::string items;
+};
+
+TEST(OlderWorldDriver, PlaysAHistory) {
+    const std::string history = env("GRELO_HISTORY");
+    if (history.empty()) GTEST_SKIP() << "no history named";
+    const fs::path folder = env("GRELO_WORLD");
+    const std::string release = env("GRELO_RELEASE"), machine = env("TZ");
+    ASSERT_FALSE(folder.empty());
+    fs::create_directories(folder);
+
+    std::vector<std::vector<std::string>> lines;
+    {
+        std::ifstream in(history);
+        ASSERT_TRUE(in) << history;
+        for (std::string line; std::getline(in, line);) {
+            if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+            std::vector<std::string> words;
+            std::istringstream split(line);
+            for (std::string word; split >> word;) words.push_back(word);
+            if (!words.empty()) lines.push_back(std::move(words));
+        }
+    }
+    ASSERT_FALSE(lines.empty());
+    ASSERT_EQ(lines.front().at(0), "at") << "a history starts at a moment";
+
+    ServerOptions options = ServerTest::options();
+    options.dataDir = folder;
+    options.time = localMoment(lines.front().at(1), lines.front().at(2));
+    if (const std::string named = env("GRELO_TIME_ZONE"); !named.empty()) nameZone(options, named);
+
+    std::map<int, std::string> uuids;
+    {
+        std::ifstream in(folder / "players.txt");
+        int user = 0;
+        for (std::string uuid; in >> user >> uuid;) uuids[user] = uuid;
+    }
+    std::vector<Paid> paid;
+    {
+        LocalServer server(options);
+        TestControl& control = server.control();
+        std::map<int, std::unique_ptr<Device>> devices;
+        const auto device = [&](int user) -> Device& {
+            auto& held = devices[user];
+            if (!held) {
+                held = std::make_unique<Device>(server.port());
+                held->uuid = uuids.at(user);
+                const Json reply = held->login();
+                EXPECT_EQ(reply.at("res_code"), 0) << "login " << user;
+            }
+            return *held;
+        };
+        const auto send = [&](int user, const std::string& api, Fields fields) {
+            Json reply = device(user).send(api, std::move(fields));
+            EXPECT_EQ(reply.at("res_code"), 0) << user << " " << api << " " << reply.dump();
+            return reply;
+        };
+        for (const auto& words : lines) {
+            const std::string& verb = words.at(0);
+            SCOPED_TRACE(verb);
+            if (verb == "at") {
+                control.setTime(localMoment(words.at(1), words.at(2)));
+            } else if (verb == "players") {
+                const int count = std::stoi(words.at(1));
+                int next = uuids.empty() ? 1001 : uuids.rbegin()->first + 1;
+                for (int i = 0; i < count; ++i) uuids[next++] = control.preparePlayer("farmer");
+                std::ofstream out(folder / "players.txt");
+                for (const auto& [user, uuid] : uuids) out << user << ' ' << uuid << '\n';
+            } else if (verb == "set") {
+                send(std::stoi(words.at(1)), "user.return", {});
+                control.set(words.at(2), {words.begin() + 3, words.end()});
+            } else if (verb == "harvest") {
+                const int user = std::stoi(words.at(1));
+                const int times = words.size() > 2 ? std::stoi(words.at(2)) : 1;
+                for (int i = 0; i < times; ++i) {
+                    send(user, "user.return", {});
+                    control.set("cell", {"5", "ripe", "1"});
+                    send(user, "farm.harvest", {{"farm", "0"}, {"field", "5"}});
+                }
+            } else if (verb == "look") {
+                for (auto user = words.begin() + 1; user != words.end(); ++user)
+                    send(std::stoi(*user), "user.return", {});
+            } else if (verb == "open") {
+                // open USER RANKING [TIMES]: the result, as many times as asked or until nothing more is paid.
+                const int user = std::stoi(words.at(1)), ranking = std::stoi(words.at(2));
+                const int times = words.size() > 3 ? std::stoi(words.at(3)) : 12;
+                for (int i = 0; i < times; ++i) {
+                    const Json reply =
+                        device(user).send("ranking.result", {{"rid", std::to_string(ranking)}, {"invit", "126"}});
+                    if (reply.at("res_code") != 0 || reply.at("receive") != 1) break;
+                    paid.push_back({user, ranking, reply.at("ranking").at("st_dttm"), reply.at("ranking").at("ed_dttm"),
+                                    reply.at("result").at("rank"), reply.at("reward").dump()});
+                }
+            } else {
+                FAIL() << "unknown verb " << verb;
+            }
+        }
+    }
+    // The replies' times are in the world's zone, which the server no longer reads once it is gone.
+    std::string zone = keptZone(folder / "world.sqlite");
+    if (zone.empty()) zone = machine;
+    setenv("TZ", zone.c_str(), 1);
+    tzset();
+    std::ofstream out(folder / "paid.tsv", std::ios::app);
+    for (const Paid& prize : paid) {
+        const auto moment = [](const std::string& text) { return localMoment(text.substr(0, 10), text.substr(11)); };
+        out << release << '\t' << machine << '\t' << zone << '\t' << prize.user << '\t' << prize.ranking << '\t'
+            << prize.start << '\t' << prize.end << '\t' << moment(prize.start) << '\t' << moment(prize.end) << '\t'
+            << prize.rank << '\t' << prize.items << '\n';
+    }
+}
+
+/// GRELO_PACK names a zip file to write of the files in GRELO_WORLD that GRELO_PACK_FILES names, packed with bzip2,
+/// which the project's libzip reads, and dated alike, so that a file changes only with the world it holds.
+TEST(OlderWorldDriver, PacksAFixture) {
+    const std::string pack = env("GRELO_PACK");
+    if (pack.empty()) GTEST_SKIP() << "nothing to pack";
+    const fs::path folder = env("GRELO_WORLD");
+    fs::remove(pack);
+    int error = 0;
+    zip_t* archive = zip_open(pack.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_TRUE(archive) << pack;
+    std::istringstream names(env("GRELO_PACK_FILES"));
+    for (std::string name; names >> name;) {
+        zip_source_t* source = zip_source_file(archive, (folder / name).c_str(), 0, -1);
+        ASSERT_TRUE(source) << name;
+        const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(index, 0) << name;
+        ASSERT_EQ(zip_set_file_compression(archive, index, ZIP_CM_BZIP2, 9), 0);
+        ASSERT_EQ(zip_file_set_mtime(archive, index, 1'798'761'600, 0), 0);
+    }
+    ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
+}
+
+} // namespace
+} // namespace grelo::server
