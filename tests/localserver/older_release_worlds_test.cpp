@@ -317,8 +317,7 @@ TEST_P(OlderReleaseWorlds, EveryPeriodTilesItsRankingAndIsPaidOnce) {
             ASSERT_EQ(device.login().at("res_code"), 0) << user;
         }
         // The running week is a week from Monday, its harvests kept under either zone's Monday are one, and its
-        // visits count each day once, today's with them: the
-        // player is about.
+        // visits count each day once, today's with them: the player is about.
         for (auto& [user, device] : devices) {
             const Json week = rowWith(device.send("ranking.list").at("regular"), "id", 11);
             EXPECT_EQ(week.at("st_dttm"), dateOf(monday).substr(0, 10) + " 00:00:00");
