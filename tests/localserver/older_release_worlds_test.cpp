@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <gmock/gmock.h>
+
 #include "engine/io/zip_reader.h"
 #include "localserver/core/calendar.h"
 #include "localserver/core/database.h"
@@ -27,6 +29,8 @@ struct Fixture {
     /// What --time-zone names for this server.
     std::string zone;
     Time opened = 0;
+    /// Opened in the zone it was lived in first, which keeps it as well as the last.
+    bool first = false;
 
     friend void PrintTo(const Fixture& fixture, std::ostream* out) { *out << fixture.name; }
 };
@@ -52,6 +56,69 @@ std::vector<Fixture> manifest() {
     }
     return all;
 }
+
+/// The zones a world was lived in, in order.
+std::vector<std::string> livedIn(const Fixture& fixture) {
+    std::vector<std::string> zones;
+    for (const std::string& zone : split(fixture.zones, ','))
+        if (std::ranges::find(zones, zone) == zones.end()) zones.push_back(zone);
+    return zones;
+}
+
+/// Worlds lived in two zones, opened in the first: the moves, and moves east and west of various sizes, both
+/// before and in the week of the move.
+std::vector<Fixture> inTheirFirstZone() {
+    const std::set<std::string> chosen = {"new-york-then-taipei",
+                                          "new-york-then-taipei-midweek",
+                                          "auckland-then-london",
+                                          "auckland-then-london-midweek",
+                                          "auckland-then-los-angeles-midweek",
+                                          "los-angeles-then-tokyo",
+                                          "los-angeles-then-tokyo-midweek",
+                                          "chicago-then-taipei",
+                                          "chicago-then-taipei-midweek",
+                                          "taipei-then-new-york",
+                                          "kiritimati-then-london",
+                                          "kiritimati-then-tongatapu-midweek",
+                                          "pago-pago-then-honolulu",
+                                          "pago-pago-then-honolulu-midweek",
+                                          "pago-pago-then-tokyo",
+                                          "pago-pago-then-fiji-midweek"};
+    std::vector<Fixture> all;
+    for (Fixture fixture : manifest()) {
+        if (!chosen.contains(fixture.name)) continue;
+        const auto zones = livedIn(fixture);
+        EXPECT_EQ(zones.size(), 2u) << fixture.name;
+        fixture.zone = zones.front();
+        fixture.first = true;
+        all.push_back(fixture);
+    }
+    EXPECT_EQ(all.size(), chosen.size()) << "a fixture named is gone";
+    return all;
+}
+
+/// The machine's zone, as a server started while it lives finds it.
+class MachineZone {
+public:
+    explicit MachineZone(const std::string& zone) {
+        if (const char* was = std::getenv("TZ")) previous_ = was;
+        setenv("TZ", zone.c_str(), 1);
+        tzset();
+    }
+    MachineZone(const MachineZone&) = delete;
+    MachineZone& operator=(const MachineZone&) = delete;
+    ~MachineZone() {
+        if (previous_) {
+            setenv("TZ", previous_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    std::optional<std::string> previous_;
+};
 
 /// The rankings whose periods repeat every so many days from a Monday: the weekly harvests and visits, and the
 /// couples' four weeks.
@@ -127,6 +194,13 @@ constexpr Known kKnown[] = {
     {"summer-sydney-2027-04-04-then-182f46df", 13, 1002},
 };
 
+/// The player's own score in the running period of a standing ranking.
+std::int64_t ownScore(Device& device, int user, const char* ranking) {
+    const Json row =
+        rowWith(device.send("ranking.ranking", {{"rid", ranking}, {"disp", "0"}}).at("result"), "user_id", user);
+    return row.is_null() ? 0 : row.value("score", std::int64_t{0});
+}
+
 class OlderReleaseWorlds : public testing::TestWithParam<Fixture> {};
 
 /// The fixture's world in a folder of its own, with the players' devices and what the older releases paid them.
@@ -177,8 +251,57 @@ TEST_P(OlderReleaseWorlds, EveryPeriodTilesItsRankingAndIsPaidOnce) {
             olderPeriods.emplace(row.at("ranking").get<int>(), row.at("ed").get<Time>());
     }
     for (const Payment& paid : world.payments) owed.push_back({paid.user, paid.ranking, paid.start, paid.end});
+    // Each neighbour without a device of its own drops in on a player's farm once a day. The running week's days
+    // that an older release counted, under the Monday of each zone it was lived in: a day more where the zone ahead
+    // had begun it, and never a day twice.
+    const int today = static_cast<int>((fixture.opened + zone->offsetAt(fixture.opened)) / kDay);
+    const int monday = today - ((today - kMondayShift) % 7 + 7) % 7;
+    std::map<int, std::int64_t> visitors, visitedDays, harvested;
+    {
+        Database older(world.saved.file);
+        for (const auto& [user, uuid] : world.uuids) {
+            visitors[user] = older.number(
+                "SELECT COUNT(*) FROM friendships AS f WHERE user = ? AND NOT EXISTS "
+                "(SELECT 1 FROM devices WHERE user = f.friend)",
+                {user});
+            const Time start = zone->startOfDay(monday);
+            visitedDays[user] = std::max<std::int64_t>(
+                today - monday + 1,
+                older.number("SELECT IFNULL(MAX(days), 0) FROM neighbour_visits WHERE ranking = 12 AND user = ? "
+                             "AND period > ? AND period < ?",
+                             {user, start - 3 * kDay, start + 3 * kDay}));
+            // And its harvests, kept under either Monday: each counts in the one running week.
+            harvested[user] = older.number(
+                "SELECT IFNULL(SUM(score), 0) FROM ranking_scores WHERE ranking = 11 AND entrant = ? AND period > ? "
+                "AND period < ?",
+                {user, start - 3 * kDay, start + 3 * kDay});
+        }
+    }
 
     world.saved.options.time = fixture.opened;
+    if (fixture.first) {
+        // Neither the machine's zone nor one the world never lived in can tell which zone counts its days, and a TZ
+        // is the machine's zone: the refusal offers --time-zone alone, and changes nothing.
+        const auto kept = [&] {
+            Database db(world.saved.file);
+            return db.rows("SELECT name FROM seeds ORDER BY name").dump() +
+                   db.rows("SELECT value FROM settings WHERE name = 'time_zone'").dump();
+        };
+        const std::string before = kept();
+        const MachineZone machine(livedIn(fixture).back());
+        for (const char* named : {"", "Australia/Eucla"}) {
+            SCOPED_TRACE(fmt::format("--time-zone '{}'", named));
+            world.saved.options.timeZone = named;
+            try {
+                LocalServer server(world.saved.options);
+                ADD_FAILURE() << "started";
+            } catch (const std::runtime_error& refused) {
+                EXPECT_THAT(refused.what(), testing::HasSubstr("--time-zone"));
+                EXPECT_THAT(refused.what(), testing::Not(testing::HasSubstr("TZ")));
+            }
+            EXPECT_EQ(kept(), before) << "nothing changed";
+        }
+    }
     world.saved.options.timeZone = fixture.zone;
     {
         std::optional<LocalServer> server;
@@ -192,6 +315,17 @@ TEST_P(OlderReleaseWorlds, EveryPeriodTilesItsRankingAndIsPaidOnce) {
             Device& device = devices.try_emplace(user, server->port()).first->second;
             device.uuid = uuid;
             ASSERT_EQ(device.login().at("res_code"), 0) << user;
+        }
+        // The running week is a week from Monday, its harvests kept under either zone's Monday are one, and its
+        // visits count each day once, today's with them: the player is about.
+        for (auto& [user, device] : devices) {
+            const Json week = rowWith(device.send("ranking.list").at("regular"), "id", 11);
+            EXPECT_EQ(week.at("st_dttm"), dateOf(monday).substr(0, 10) + " 00:00:00");
+            EXPECT_EQ(week.at("ed_dttm"), dateOf(monday + 6).substr(0, 10) + " 23:59:59");
+            EXPECT_EQ(ownScore(device, user, "11"), harvested.at(user)) << user << "'s harvests in the running week";
+            EXPECT_EQ(ownScore(device, user, "12"), visitors.at(user) * visitedDays.at(user))
+                << user << "'s neighbours' visits in the running week: " << visitedDays.at(user) << " days of "
+                << visitors.at(user);
         }
         // On past every running period: the couples' four weeks are the longest.
         for (const int days : {0, 7, 14, 29}) {
@@ -312,12 +446,14 @@ TEST_P(OlderReleaseWorlds, EveryPeriodTilesItsRankingAndIsPaidOnce) {
         std::cout << "Known, and not to be mended: " << fmt::format("{}", fmt::join(known, "\n")) << "\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, OlderReleaseWorlds, testing::ValuesIn(manifest()),
-                         [](const testing::TestParamInfo<Fixture>& info) {
-                             std::string name = info.param.name;
-                             std::ranges::replace(name, '-', '_');
-                             return name;
-                         });
+std::string testName(const testing::TestParamInfo<Fixture>& info) {
+    std::string name = info.param.name;
+    std::ranges::replace(name, '-', '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, OlderReleaseWorlds, testing::ValuesIn(manifest()), testName);
+INSTANTIATE_TEST_SUITE_P(FixturesInFirstZone, OlderReleaseWorlds, testing::ValuesIn(inTheirFirstZone()), testName);
 
 } // namespace
 } // namespace grelo::server
