@@ -13,6 +13,7 @@
 #include "engine/io/zip_reader.h"
 #include "localserver/core/calendar.h"
 #include "localserver/core/database.h"
+#include "localserver/machine_zone.h"
 #include "localserver/server_fixture.h"
 #include "support/folders.h"
 
@@ -96,29 +97,6 @@ std::vector<Fixture> inTheirFirstZone() {
     EXPECT_EQ(all.size(), chosen.size()) << "a fixture named is gone";
     return all;
 }
-
-/// The machine's zone, as a server started while it lives finds it.
-class MachineZone {
-public:
-    explicit MachineZone(const std::string& zone) {
-        if (const char* was = std::getenv("TZ")) previous_ = was;
-        setenv("TZ", zone.c_str(), 1);
-        tzset();
-    }
-    MachineZone(const MachineZone&) = delete;
-    MachineZone& operator=(const MachineZone&) = delete;
-    ~MachineZone() {
-        if (previous_) {
-            setenv("TZ", previous_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    std::optional<std::string> previous_;
-};
 
 /// The rankings whose periods repeat every so many days from a Monday: the weekly harvests and visits, and the
 /// couples' four weeks.

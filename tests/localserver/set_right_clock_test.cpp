@@ -23,6 +23,16 @@ struct MachineClock {
 struct Played {
     explicit Played(int players) : town(players) {}
     void at(std::int64_t real) { town.turnTo(clock.reads(real)); }
+    /// Players 1001 and 1002 come an hour before `start`; then the game starts at `start` on a machine `lead` ahead,
+    /// and its clock is set right a second after.
+    void startAhead(std::int64_t lead, std::int64_t start) {
+        clock = {lead, start, start + 1};
+        at(start - kHour);
+        for (const int user : {1001, 1002}) town.send(user, "user.return");
+        at(start);
+        town.send(1001, "user.return");
+        at(start + 1);
+    }
 
     Town town;
     MachineClock clock = {};
@@ -67,12 +77,7 @@ TEST(SetRightClock, AVisitAfterTheClockIsSetRightCountsInTheRunningWeek) {
             const std::int64_t end = periodEnd(world.town, "regular", 12);
             // The game starts as the machine reads the week's end, and the clock is set right a second after.
             const std::int64_t start = end - lead.seconds;
-            world.clock = {right ? 0 : lead.seconds, start, start + 1};
-            world.at(start - kHour);
-            for (const int user : {1001, 1002}) world.town.send(user, "user.return");
-            world.at(start);
-            world.town.send(1001, "user.return");
-            world.at(start + 1);
+            world.startAhead(right ? 0 : lead.seconds, start);
             world.town.send(1001, "farm.get_status2", {{"farm", "0"}, {"ouid", "1002"}});
             world.at(end + lead.seconds + 12 * kHour);
             const Json rows = resultsOf(world.town, 1002, "regular", 12);
@@ -100,12 +105,7 @@ TEST(SetRightClock, AYellAfterTheClockIsSetRightIsPaidOnlyWhereItCounts) {
                            .at("ed_dttm"));
             // The results come out a day after the finish.
             const std::int64_t start = finish + kDay - lead.seconds;
-            world.clock = {right ? 0 : lead.seconds, start, start + 1};
-            world.at(start - kHour);
-            for (const int user : {1001, 1002}) world.town.send(user, "user.return");
-            world.at(start);
-            world.town.send(1001, "user.return");
-            world.at(start + 1);
+            world.startAhead(right ? 0 : lead.seconds, start);
             const std::int64_t gold = world.town.send(1001, "user.return").at("user_param").at("gold");
             const Json yell = world.town.players(1001).send(
                 "contest.vote", {{"id", "204"}, {"tid", "1002"}, {"cost_id", "0"}, {"serious", "1"}, {"num", "10"}});

@@ -7,35 +7,13 @@
 
 #include "localserver/core/calendar.h"
 #include "localserver/core/database.h"
+#include "localserver/machine_zone.h"
 #include "localserver/server_fixture.h"
 
 // The world counts its days in its own zone: a change of summer time moves no period and no daily limit, and a
 // restart under another TZ pays nothing again and skips nothing.
 namespace grelo::server {
 namespace {
-
-/// The machine's zone, as a server started while it lives finds it.
-class MachineZone {
-public:
-    explicit MachineZone(const char* zone) {
-        if (const char* was = std::getenv("TZ")) previous_ = was;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    MachineZone(const MachineZone&) = delete;
-    MachineZone& operator=(const MachineZone&) = delete;
-    ~MachineZone() {
-        if (previous_) {
-            setenv("TZ", previous_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    std::optional<std::string> previous_;
-};
 
 /// A local moment, `days` after the date, in the machine's zone.
 std::int64_t at(int year, int month, int day, int days, int hour, int minute) {
