@@ -10,61 +10,16 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/io/zip_reader.h"
 #include "localserver/core/calendar.h"
 #include "localserver/core/database.h"
 #include "localserver/machine_zone.h"
+#include "localserver/older_worlds.h"
 #include "localserver/server_fixture.h"
-#include "support/folders.h"
 
 // Worlds that the older releases wrote themselves, as tools/older-worlds/make-fixtures.sh played them, opened by this
 // server and walked on past their running periods: a ranking's periods tile its time, and each is paid once.
 namespace grelo::server {
 namespace {
-
-/// A line of older_worlds/manifest.tsv.
-struct Fixture {
-    std::string name;
-    std::string releases;
-    std::string zones;
-    /// What --time-zone names for this server.
-    std::string zone;
-    Time opened = 0;
-    /// Opened in the zone it was lived in first, which keeps it as well as the last.
-    bool first = false;
-
-    friend void PrintTo(const Fixture& fixture, std::ostream* out) { *out << fixture.name; }
-};
-
-std::filesystem::path fixtures() {
-    return projectFolder() / "tests/localserver/older_worlds";
-}
-
-std::vector<std::string> fields(const std::string& line) {
-    std::vector<std::string> all;
-    std::istringstream in(line);
-    for (std::string field; std::getline(in, field, '\t');) all.push_back(field);
-    return all;
-}
-
-std::vector<Fixture> manifest() {
-    std::vector<Fixture> all;
-    std::ifstream in(fixtures() / "manifest.tsv");
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line.starts_with('#')) continue;
-        const auto cells = fields(line);
-        all.push_back({cells.at(0), cells.at(1), cells.at(2), cells.at(3), std::stoll(cells.at(4))});
-    }
-    return all;
-}
-
-/// The zones a world was lived in, in order.
-std::vector<std::string> livedIn(const Fixture& fixture) {
-    std::vector<std::string> zones;
-    for (const std::string& zone : split(fixture.zones, ','))
-        if (std::ranges::find(zones, zone) == zones.end()) zones.push_back(zone);
-    return zones;
-}
 
 /// Worlds lived in two zones, opened in the first: the moves, and moves east and west of various sizes, both
 /// before and in the week of the move.
@@ -105,34 +60,11 @@ const std::map<int, int> kIntervals = {{11, 7}, {12, 7}, {13, 28}};
 /// Day 0, 1 January 1970, was a Thursday.
 constexpr int kMondayShift = 4;
 
-struct Payment {
-    int user;
-    int ranking;
-    Time start, end;
-    std::string text;
-    bool today;
-};
-
 struct Owed {
     int user;
     int ranking;
     Time start, end;
 };
-
-/// Unix seconds of a reply's "yyyy-MM-dd HH:mm:ss" in `zone`.
-Time momentOf(const Zone& zone, const std::string& text) {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second);
-    // Days from the civil date, as in the proleptic Gregorian calendar.
-    year -= month <= 2;
-    const int era = (year >= 0 ? year : year - 399) / 400;
-    const int ofEra = year - era * 400;
-    const int ofYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int ofCycle = ofEra * 365 + ofEra / 4 - ofEra / 100 + ofYear;
-    const Time civil =
-        static_cast<Time>(era * 146097 + ofCycle - 719468) * kDay + hour * kHour + minute * kMinute + second;
-    return civil - zone.offsetAt(civil - zone.offsetAt(civil));
-}
 
 std::string dateOf(int day) {
     static const char* const weekdays[] = {"Thursday", "Friday",  "Saturday", "Sunday",
@@ -152,10 +84,6 @@ std::string textOf(const Zone& zone, Time time) {
                        second % kMinute);
 }
 
-Time overlap(Time startA, Time endA, Time startB, Time endB) {
-    return std::max<Time>(0, std::min(endA, endB) - std::max(startA, startB) + 1);
-}
-
 /// A fault that no start can mend, since nothing the world holds tells it: a player paid twice for one stretch.
 struct Known {
     const char* fixture;
@@ -172,42 +100,7 @@ constexpr Known kKnown[] = {
     {"summer-sydney-2027-04-04-then-182f46df", 13, 1002},
 };
 
-/// The player's own score in the running period of a standing ranking.
-std::int64_t ownScore(Device& device, int user, const char* ranking) {
-    const Json row =
-        rowWith(device.send("ranking.ranking", {{"rid", ranking}, {"disp", "0"}}).at("result"), "user_id", user);
-    return row.is_null() ? 0 : row.value("score", std::int64_t{0});
-}
-
 class OlderReleaseWorlds : public testing::TestWithParam<Fixture> {};
-
-/// The fixture's world in a folder of its own, with the players' devices and what the older releases paid them.
-struct Unpacked {
-    explicit Unpacked(const Fixture& fixture) : saved("older-release-" + fixture.name) {
-        const ZipReader zip(fixtures() / (fixture.name + ".zip"));
-        std::map<std::string, std::string> files;
-        for (const auto& entry : zip.entries()) files[entry.name] = zip.read(entry);
-        std::filesystem::create_directories(saved.folder);
-        {
-            Database db(saved.file);
-            db.script(files.at("world.sql").c_str());
-        }
-        std::istringstream players(files.at("players.txt"));
-        int user = 0;
-        for (std::string uuid; players >> user >> uuid;) uuids[user] = uuid;
-        std::istringstream paid(files.at("paid.tsv"));
-        for (std::string line; std::getline(paid, line);) {
-            const auto cells = fields(line);
-            if (cells.size() < 11) continue;
-            payments.push_back({std::stoi(cells[3]), std::stoi(cells[4]), std::stoll(cells[7]), std::stoll(cells[8]),
-                                fmt::format("{} - {} by {} in {}", cells[5], cells[6], cells[0], cells[1]), false});
-        }
-    }
-
-    SavedWorld saved;
-    std::map<int, std::string> uuids;
-    std::vector<Payment> payments;
-};
 
 TEST_P(OlderReleaseWorlds, EveryPeriodTilesItsRankingAndIsPaidOnce) {
     const Fixture& fixture = GetParam();

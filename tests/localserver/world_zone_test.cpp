@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <ostream>
 
@@ -8,6 +10,7 @@
 #include "localserver/core/calendar.h"
 #include "localserver/core/database.h"
 #include "localserver/machine_zone.h"
+#include "localserver/older_worlds.h"
 #include "localserver/server_fixture.h"
 
 // The world counts its days in its own zone: a change of summer time moves no period and no daily limit, and a
@@ -153,40 +156,6 @@ TEST(WorldZone, SummerTimeAndARestartUnderAnotherZoneMoveNoPeriodAndNoDailyLimit
     }
 }
 
-/// A world saved before it kept a zone takes the machine's, and its periods published then, known by their ends in
-/// the offset of their day, are not published or paid again.
-TEST(WorldZone, AWorldSavedBeforeItKeptAZoneKeepsItsPublishedPeriods) {
-    const MachineZone machine("Europe/Berlin");
-    SavedWorld saved("zone-older-world");
-    // The Monday after summer time began.
-    saved.options.time = at(2026, 3, 30, 0, 10, 0);
-    {
-        LocalServer server(saved.options);
-        saved.uuid = server.control().preparePlayer("farmer");
-        Device device(server.port());
-        device.uuid = saved.uuid;
-        device.login();
-        ASSERT_EQ(paidEnds(device).size(), 1u) << "the week in which summer time began";
-    }
-    {
-        // As an older world kept it: no zone, and the end counted an hour off, in the offset of the week's first day.
-        Database db(saved.file);
-        db.run("DELETE FROM settings WHERE name = 'time_zone'");
-        db.run("DELETE FROM seeds WHERE name = 'ranking_published_spans'");
-        for (const char* table : {"ranking_published", "ranking_results"})
-            db.run(fmt::format("UPDATE {} SET ed = ed + 3600 WHERE ed = ?", table).c_str(),
-                   {at(2026, 3, 30, 0, 0, 0) - 1});
-        db.run("UPDATE ranking_published SET first_day = NULL, last_day = NULL");
-    }
-    saved.options.time = *saved.options.time + 3600;
-    OpenWorld world(saved);
-    EXPECT_EQ(paidEnds(world.device), std::vector<std::string>{});
-    const Json result = world.device.send("ranking.result", {{"rid", "11"}});
-    EXPECT_EQ(result.at("receive"), 2) << "its own result, received";
-    EXPECT_EQ(Database(saved.file).row("SELECT value FROM settings WHERE name = 'time_zone'").at("value"),
-              "Europe/Berlin");
-}
-
 /// A new world may be told its zone; one that keeps a zone keeps it, and a name that no zone has is refused.
 TEST(WorldZone, TheOptionsNameTheZoneOfANewWorld) {
     const MachineZone machine("Europe/Berlin");
@@ -222,60 +191,136 @@ TEST(WorldZone, TheOptionsNameTheZoneOfANewWorld) {
     EXPECT_EQ(harvestWeek(same.device), week);
 }
 
-/// As the last release left a world: no zone kept, and its published periods known by their ends alone.
-void toLastReleasesSchema(const std::filesystem::path& file) {
+/// A world that an older release wrote: its players' devices, logged in to the server.
+std::map<int, Device> devicesOf(const Unpacked& world, const LocalServer& server) {
+    std::map<int, Device> devices;
+    for (const auto& [user, uuid] : world.uuids) {
+        Device& device = devices.try_emplace(user, server.port()).first->second;
+        device.uuid = uuid;
+        EXPECT_EQ(device.login().at("res_code"), 0) << user;
+    }
+    return devices;
+}
+
+/// Every standing ranking's results that each player is paid on opening them, until nothing more is owed.
+std::vector<Payment> openAll(std::map<int, Device>& devices, const Zone& zone) {
+    std::vector<Payment> paid;
+    for (auto& [user, device] : devices) {
+        for (const char* ranking : {"11", "12", "13"}) {
+            for (int open = 0; open < 12; ++open) {
+                const Json reply = device.send("ranking.result", {{"rid", ranking}, {"invit", "126"}});
+                if (reply.at("receive") != 1) break;
+                const std::string start = reply.at("ranking").at("st_dttm"), end = reply.at("ranking").at("ed_dttm");
+                paid.push_back({user, std::stoi(ranking), momentOf(zone, start), momentOf(zone, end),
+                                fmt::format("{} {}: {} - {}", user, ranking, start, end), true});
+            }
+        }
+    }
+    return paid;
+}
+
+/// The payments of this server for more than half a period that the older release had already paid the player.
+std::vector<std::string> paidAgain(const Unpacked& world, const std::vector<Payment>& today) {
+    std::vector<std::string> again;
+    for (const Payment& paid : today)
+        for (const Payment& before : world.payments)
+            if (before.user == paid.user && before.ranking == paid.ranking &&
+                overlap(paid.start, paid.end, before.start, before.end) * 2 > paid.end - paid.start)
+                again.push_back(paid.text + ", paid " + before.text);
+    return again;
+}
+
+/// What the older release owed and had not paid when it handed the world over.
+std::vector<Payment> owedBy(const Unpacked& world) {
+    std::vector<Payment> owed;
+    for (const Json& row :
+         Database(world.saved.file)
+             .rows("SELECT user, ranking, st, ed FROM ranking_prizes WHERE special = 0 AND user >= 1001"))
+        owed.push_back({row.at("user"), row.at("ranking"), row.at("st"), row.at("ed"), "", false});
+    return owed;
+}
+
+/// The payments of this server for no prize that the older release owed.
+std::vector<std::string> notOwed(const std::vector<Payment>& owed, const std::vector<Payment>& today) {
+    std::vector<std::string> extra;
+    for (const Payment& paid : today) {
+        if (std::ranges::none_of(owed, [&](const Payment& prize) {
+                return prize.user == paid.user && prize.ranking == paid.ranking &&
+                       overlap(paid.start, paid.end, prize.start, prize.end) * 2 > paid.end - paid.start;
+            }))
+            extra.push_back(paid.text);
+    }
+    return extra;
+}
+
+std::string zoneKept(const std::filesystem::path& file) {
+    const Json row = Database(file).row("SELECT value FROM settings WHERE name = 'time_zone'");
+    return row.is_null() ? "" : row.at("value").get<std::string>();
+}
+
+/// What a first start must not change where it refuses: the seeds run, the zone kept, and the published periods'
+/// first days, which an older release did not keep.
+std::string keptByTheWorld(const std::filesystem::path& file) {
     Database db(file);
-    db.run("DELETE FROM settings WHERE name = 'time_zone'");
-    db.run(
-        "DELETE FROM seeds WHERE name IN ('ranking_published_spans', 'ranking_periods_paid_once', "
-        "'ranking_scores_in_their_periods')");
-    db.script(
-        "DROP INDEX ranking_published_by_ranking_special_first_day;"
-        "ALTER TABLE ranking_published DROP COLUMN first_day;"
-        "ALTER TABLE ranking_published DROP COLUMN last_day");
+    return db.rows("SELECT name FROM seeds ORDER BY name").dump() + zoneKept(file) +
+           std::to_string(db.number("SELECT COUNT(*) FROM pragma_table_info('ranking_published') WHERE name = "
+                                    "'first_day'"));
+}
+
+/// The refusal of the world's first start, or "" where it started.
+std::string refusal(const ServerOptions& options) {
+    try {
+        LocalServer server(options);
+    } catch (const std::runtime_error& refused) {
+        return refused.what();
+    }
+    return "";
+}
+
+/// Worlds that 8f66dc85 kept, without a zone, across a change of summer time, which published the week of the change
+/// twice, its end an hour off: opened in the zone they were lived in, they keep it, pay nothing again and show the
+/// player who had opened the week's result as received.
+TEST(WorldZone, AWorldSavedBeforeItKeptAZoneKeepsItsPublishedPeriods) {
+    for (const char* name : {"summer-london-2027-03-28", "summer-new-york-2026-11-01", "summer-sydney-2027-04-04"}) {
+        SCOPED_TRACE(name);
+        const Fixture fixture = fixtureNamed(name);
+        Unpacked world(fixture);
+        ASSERT_EQ(zoneKept(world.saved.file), "");
+        ASSERT_GT(Database(world.saved.file)
+                      .number("SELECT COUNT(*) FROM ranking_published AS p WHERE ranking = 11 AND special = 0 AND "
+                              "EXISTS (SELECT 1 FROM ranking_published WHERE ranking = 11 AND special = 0 AND "
+                              "ed = p.ed + 3600)"),
+                  0)
+            << "a week published twice, an hour apart";
+        const std::vector<Payment> owed = owedBy(world);
+        const MachineZone machine(fixture.zone);
+        world.saved.options.time = fixture.opened;
+        LocalServer server(world.saved.options);
+        auto devices = devicesOf(world, server);
+        const std::vector<Payment> today = openAll(devices, *Zone::named(fixture.zone));
+        EXPECT_THAT(paidAgain(world, today), testing::IsEmpty());
+        EXPECT_THAT(notOwed(owed, today), testing::IsEmpty());
+        // 1005 opened the week of the change the day after it.
+        EXPECT_EQ(devices.at(1005).send("ranking.result", {{"rid", "11"}}).at("receive"), 2)
+            << "its own result, received";
+        EXPECT_EQ(zoneKept(world.saved.file), fixture.zone);
+    }
 }
 
 std::int64_t moneyOf(Device& device) {
     return device.send("user.return").at("user_param").at("money");
 }
 
-/// The player's own score in the running period of a standing ranking.
-std::int64_t ownScore(Device& device, const char* ranking) {
-    const Json rows = device.send("ranking.ranking", {{"rid", ranking}, {"disp", "0"}}).at("result");
-    return rowWith(rows, "user_id", 1001).value("score", std::int64_t{0});
-}
-
-bool hasFirstDays(const std::filesystem::path& file) {
-    const char* sql = "SELECT COUNT(*) FROM pragma_table_info('ranking_published') WHERE name = 'first_day'";
-    return Database(file).number(sql) > 0;
-}
-
-/// A world that the last release kept in Taipei, first opened by this one where the machine or --time-zone names a
-/// zone 13 or 8 hours away: the start is refused with the zone to name, and changes nothing; named, the world opens
-/// in its own days, pays nothing again, and keeps the running week's scores, which it pays once at the week's end.
+/// A world that 8f66dc85 kept in Taipei, first opened by this server where the machine or --time-zone names a zone 13
+/// or 8 hours away: the start is refused with the zone to name, and changes nothing; named, the world opens in its own
+/// days, pays nothing again, and keeps the running week's scores, which it pays once at the week's end.
 TEST(WorldZone, AnOlderWorldOpenedInAnotherZoneIsRefusedUntilItsOwnIsNamed) {
-    SavedWorld saved("zone-moved");
-    Week week;
-    std::int64_t money = 0, score = 0;
-    {
-        const MachineZone taipei("Asia/Taipei");
-        // The Monday after the couples' four weeks to 20 December.
-        saved.options.time = at(2026, 12, 21, 0, 10, 0);
-        {
-            LocalServer server(saved.options);
-            saved.uuid = server.control().preparePlayer("married");
-        }
-        OpenWorld world(saved);
-        ASSERT_FALSE(paidEnds(world.device, "13").empty()) << "the couples' period to 20 December";
-        for (const char* ranking : {"11", "12"}) paidEnds(world.device, ranking);
-        harvest(world);
-        money = moneyOf(world.device);
-        score = ownScore(world.device, "11");
-        week = harvestWeek(world.device);
-        ASSERT_GT(score, 0);
-    }
-    toLastReleasesSchema(saved.file);
-    saved.options.time = *saved.options.time + 2 * kDay;
+    const Fixture fixture = fixtureNamed("taipei");
+    Unpacked world(fixture);
+    world.saved.options.time = fixture.opened;
+    const std::string before = keptByTheWorld(world.saved.file);
+    const std::vector<Payment> owed = owedBy(world);
+    ASSERT_THAT(before, testing::EndsWith("0")) << "no first days";
 
     struct Move {
         const char* machine;
@@ -285,66 +330,80 @@ TEST(WorldZone, AnOlderWorldOpenedInAnotherZoneIsRefusedUntilItsOwnIsNamed) {
                             Move{"Asia/Taipei", "UTC"}}) {
         SCOPED_TRACE(fmt::format("{} {}", move.machine, move.option));
         const MachineZone machine(move.machine);
-        saved.options.timeZone = move.option;
-        try {
-            LocalServer server(saved.options);
-            ADD_FAILURE() << "started";
-        } catch (const std::runtime_error& refused) {
-            EXPECT_THAT(refused.what(), testing::HasSubstr("Asia/Taipei"));
-            EXPECT_THAT(refused.what(), testing::HasSubstr("--time-zone"));
-            EXPECT_THAT(refused.what(), testing::HasSubstr("UTC+08:00"));
-        }
-        EXPECT_FALSE(hasFirstDays(saved.file)) << "nothing changed";
-        EXPECT_TRUE(Database(saved.file).row("SELECT value FROM settings WHERE name = 'time_zone'").is_null());
+        world.saved.options.timeZone = move.option;
+        const std::string refused = refusal(world.saved.options);
+        EXPECT_THAT(refused, testing::HasSubstr("Asia/Taipei"));
+        EXPECT_THAT(refused, testing::HasSubstr("--time-zone"));
+        EXPECT_THAT(refused, testing::HasSubstr("UTC+08:00"));
+        EXPECT_EQ(keptByTheWorld(world.saved.file), before) << "nothing changed";
     }
 
     const MachineZone machine("America/New_York");
-    saved.options.timeZone = "Asia/Taipei";
-    OpenWorld world(saved);
-    for (const char* ranking : {"11", "12", "13"})
-        EXPECT_EQ(paidEnds(world.device, ranking), std::vector<std::string>{});
-    EXPECT_EQ(moneyOf(world.device), money) << "nothing paid again";
-    EXPECT_EQ(harvestWeek(world.device), week);
-    EXPECT_EQ(ownScore(world.device, "11"), score) << "the running week's scores";
-    world.server.control().setTime(*saved.options.time + 5 * kDay);
-    EXPECT_EQ(paidEnds(world.device, "11"), std::vector<std::string>{"2026-12-27 23:59:59"}) << "the week, once";
-    EXPECT_EQ(world.device.send("ranking.result", {{"rid", "11"}}).at("result").at("score"), score);
+    world.saved.options.timeZone = "Asia/Taipei";
+    LocalServer server(world.saved.options);
+    auto devices = devicesOf(world, server);
+    // The running week, from Monday 15 March, as 8f66dc85 kept its harvests.
+    std::map<int, std::int64_t> money, score;
+    {
+        Database db(world.saved.file);
+        for (auto& [user, device] : devices) {
+            money[user] = moneyOf(device);
+            score[user] = db.number(
+                "SELECT IFNULL(SUM(score), 0) FROM ranking_scores WHERE ranking = 11 AND entrant = ? AND period = ?",
+                {user, momentOf(*Zone::named("Asia/Taipei"), "2027-03-15 00:00:00")});
+        }
+    }
+    ASSERT_GT(score.at(1006), 0);
+    const std::vector<Payment> today = openAll(devices, *Zone::named("Asia/Taipei"));
+    EXPECT_THAT(paidAgain(world, today), testing::IsEmpty());
+    EXPECT_THAT(notOwed(owed, today), testing::IsEmpty());
+    for (auto& [user, device] : devices) {
+        SCOPED_TRACE(user);
+        const Json week = rowWith(device.send("ranking.list").at("regular"), "id", 11);
+        EXPECT_EQ(week.at("st_dttm"), "2027-03-15 00:00:00");
+        EXPECT_EQ(week.at("ed_dttm"), "2027-03-21 23:59:59");
+        EXPECT_EQ(ownScore(device, user, "11"), score.at(user)) << "the running week's scores";
+        if (std::ranges::none_of(today, [&](const Payment& paid) { return paid.user == user; }))
+            EXPECT_EQ(moneyOf(device), money.at(user)) << "nothing paid";
+    }
+    server.control().setTime(fixture.opened + 5 * kDay);
+    EXPECT_EQ(paidEnds(devices.at(1006), "11"), std::vector<std::string>{"2027-03-21 23:59:59"}) << "the week, once";
+    EXPECT_EQ(devices.at(1006).send("ranking.result", {{"rid", "11"}}).at("result").at("score"), score.at(1006));
 }
 
-/// A world lived in Apia (UTC+13) has its midnights at the moments of Pago Pago's (UTC−11), a day apart: opened
-/// there, its first start is refused, naming Apia; named, the world pays nothing again.
+/// Apia (UTC+13) and Pago Pago (UTC−11) have their midnights at the same moments, a day apart: a world 8f66dc85 lived
+/// in one, opened in the other, is refused, naming its own; named, it pays nothing again.
 TEST(WorldZone, AZoneADayAwayIsRefused) {
-    SavedWorld saved("zone-day-away");
-    std::int64_t money = 0;
-    {
-        const MachineZone apia("Pacific/Apia");
-        saved.options.time = at(2026, 12, 21, 0, 10, 0);
-        {
-            LocalServer server(saved.options);
-            saved.uuid = server.control().preparePlayer("married");
-        }
-        OpenWorld world(saved);
-        ASSERT_FALSE(paidEnds(world.device, "13").empty()) << "the couples' period to 20 December";
-        for (const char* ranking : {"11", "12"}) paidEnds(world.device, ranking);
-        money = moneyOf(world.device);
-    }
-    toLastReleasesSchema(saved.file);
-    saved.options.time = *saved.options.time + kDay;
-    {
-        const MachineZone machine("Pacific/Pago_Pago");
-        try {
-            LocalServer server(saved.options);
-            ADD_FAILURE() << "started";
-        } catch (const std::runtime_error& refused) {
-            EXPECT_THAT(refused.what(), testing::HasSubstr("Pacific/Apia"));
-            EXPECT_THAT(refused.what(), testing::HasSubstr("UTC+13:00"));
-        }
-        EXPECT_FALSE(hasFirstDays(saved.file)) << "nothing changed";
-        saved.options.timeZone = "Pacific/Apia";
-        OpenWorld world(saved);
-        for (const char* ranking : {"11", "12", "13"})
-            EXPECT_EQ(paidEnds(world.device, ranking), std::vector<std::string>{}) << ranking;
-        EXPECT_EQ(moneyOf(world.device), money) << "nothing paid again";
+    struct Case {
+        const char* fixture;
+        const char* machine;
+        const char* offset;
+    };
+    for (const Case one :
+         {Case{"apia", "Pacific/Pago_Pago", "UTC+13:00"}, Case{"pago-pago", "Pacific/Apia", "UTC-11:00"}}) {
+        SCOPED_TRACE(one.fixture);
+        const Fixture fixture = fixtureNamed(one.fixture);
+        Unpacked world(fixture);
+        world.saved.options.time = fixture.opened;
+        const std::string before = keptByTheWorld(world.saved.file);
+        const std::vector<Payment> owed = owedBy(world);
+        const MachineZone machine(one.machine);
+        const std::string refused = refusal(world.saved.options);
+        ASSERT_THAT(refused, testing::HasSubstr("--time-zone"));
+        EXPECT_THAT(refused, testing::HasSubstr(one.offset));
+        // The machine's zone is named as the one that counts other midnights; the advice names the world's alone.
+        const std::string advice = refused.substr(refused.rfind("--time-zone"));
+        EXPECT_THAT(advice, testing::HasSubstr(fixture.zone));
+        EXPECT_THAT(advice, testing::Not(testing::HasSubstr(one.machine)));
+        EXPECT_EQ(keptByTheWorld(world.saved.file), before) << "nothing changed";
+
+        world.saved.options.timeZone = fixture.zone;
+        LocalServer server(world.saved.options);
+        auto devices = devicesOf(world, server);
+        const std::vector<Payment> today = openAll(devices, *Zone::named(fixture.zone));
+        EXPECT_THAT(paidAgain(world, today), testing::IsEmpty());
+        EXPECT_THAT(notOwed(owed, today), testing::IsEmpty());
+        EXPECT_EQ(zoneKept(world.saved.file), fixture.zone);
     }
 }
 
