@@ -34,11 +34,11 @@ struct Fixture {
     friend void PrintTo(const Fixture& fixture, std::ostream* out) { *out << fixture.name; }
 };
 
-inline std::filesystem::path fixtures() {
+inline std::filesystem::path fixtureFolder() {
     return projectFolder() / "tests/localserver/older_worlds";
 }
 
-inline std::vector<std::string> fields(const std::string& line) {
+inline std::vector<std::string> tabCells(const std::string& line) {
     std::vector<std::string> all;
     std::istringstream in(line);
     for (std::string field; std::getline(in, field, '\t');) all.push_back(field);
@@ -47,10 +47,10 @@ inline std::vector<std::string> fields(const std::string& line) {
 
 inline std::vector<Fixture> manifest() {
     std::vector<Fixture> all;
-    std::ifstream in(fixtures() / "manifest.tsv");
+    std::ifstream in(fixtureFolder() / "manifest.tsv");
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line.starts_with('#')) continue;
-        const auto cells = fields(line);
+        const auto cells = tabCells(line);
         all.push_back({cells.at(0), cells.at(1), cells.at(2), cells.at(3), std::stoll(cells.at(4))});
     }
     return all;
@@ -83,7 +83,7 @@ struct Payment {
 /// The fixture's world in a folder of its own, with the players' devices and what the older releases paid them.
 struct Unpacked {
     explicit Unpacked(const Fixture& fixture) : saved("older-release-" + fixture.name) {
-        const ZipReader zip(fixtures() / (fixture.name + ".zip"));
+        const ZipReader zip(fixtureFolder() / (fixture.name + ".zip"));
         std::map<std::string, std::string> files;
         for (const auto& entry : zip.entries()) files[entry.name] = zip.read(entry);
         std::filesystem::create_directories(saved.folder);
@@ -96,7 +96,7 @@ struct Unpacked {
         for (std::string uuid; players >> user >> uuid;) uuids[user] = uuid;
         std::istringstream paid(files.at("paid.tsv"));
         for (std::string line; std::getline(paid, line);) {
-            const auto cells = fields(line);
+            const auto cells = tabCells(line);
             if (cells.size() < 11) continue;
             payments.push_back({std::stoi(cells[3]), std::stoi(cells[4]), std::stoll(cells[7]), std::stoll(cells[8]),
                                 fmt::format("{} - {} by {} in {}", cells[5], cells[6], cells[0], cells[1]), false});

@@ -253,6 +253,12 @@ std::vector<std::string> notOwed(const std::vector<Payment>& owed, const std::ve
     return extra;
 }
 
+/// This server pays nothing that the older release had paid already, and nothing that it did not owe.
+void expectPaidAsOwed(const Unpacked& world, const std::vector<Payment>& owed, const std::vector<Payment>& today) {
+    EXPECT_THAT(paidAgain(world, today), testing::IsEmpty());
+    EXPECT_THAT(notOwed(owed, today), testing::IsEmpty());
+}
+
 std::string zoneKept(const std::filesystem::path& file) {
     const Json row = Database(file).row("SELECT value FROM settings WHERE name = 'time_zone'");
     return row.is_null() ? "" : row.at("value").get<std::string>();
@@ -298,8 +304,7 @@ TEST(WorldZone, AWorldSavedBeforeItKeptAZoneKeepsItsPublishedPeriods) {
         LocalServer server(world.saved.options);
         auto devices = devicesOf(world, server);
         const std::vector<Payment> today = openAll(devices, *Zone::named(fixture.zone));
-        EXPECT_THAT(paidAgain(world, today), testing::IsEmpty());
-        EXPECT_THAT(notOwed(owed, today), testing::IsEmpty());
+        expectPaidAsOwed(world, owed, today);
         // 1005 opened the week of the change the day after it.
         EXPECT_EQ(devices.at(1005).send("ranking.result", {{"rid", "11"}}).at("receive"), 2)
             << "its own result, received";
@@ -355,8 +360,7 @@ TEST(WorldZone, AnOlderWorldOpenedInAnotherZoneIsRefusedUntilItsOwnIsNamed) {
     }
     ASSERT_GT(score.at(1006), 0);
     const std::vector<Payment> today = openAll(devices, *Zone::named("Asia/Taipei"));
-    EXPECT_THAT(paidAgain(world, today), testing::IsEmpty());
-    EXPECT_THAT(notOwed(owed, today), testing::IsEmpty());
+    expectPaidAsOwed(world, owed, today);
     for (auto& [user, device] : devices) {
         SCOPED_TRACE(user);
         const Json week = rowWith(device.send("ranking.list").at("regular"), "id", 11);
@@ -401,8 +405,7 @@ TEST(WorldZone, AZoneADayAwayIsRefused) {
         LocalServer server(world.saved.options);
         auto devices = devicesOf(world, server);
         const std::vector<Payment> today = openAll(devices, *Zone::named(fixture.zone));
-        EXPECT_THAT(paidAgain(world, today), testing::IsEmpty());
-        EXPECT_THAT(notOwed(owed, today), testing::IsEmpty());
+        expectPaidAsOwed(world, owed, today);
         EXPECT_EQ(zoneKept(world.saved.file), fixture.zone);
     }
 }
