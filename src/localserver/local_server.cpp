@@ -112,9 +112,11 @@ void send(httplib::Response& response, Resource resource, const std::optional<Mi
     const std::size_t size = resource.body.size();
     response.status = kOk;
     if (size == 0) return;
+    // Whatever it is asked for, it gives none but the body's own bytes.
     response.set_content_provider(
         size, resource.type, [body = std::move(resource.body)](std::size_t offset, std::size_t length, auto& sink) {
-            return sink.write(body.data() + offset, length);
+            if (offset >= body.size()) return false;
+            return sink.write(body.data() + offset, std::min(length, body.size() - offset));
         });
 }
 
@@ -196,7 +198,8 @@ private:
         ArrivedStream stream(arrival);
         bool closed = false;
         serving = &arrival;
-        process_request(stream, true, closed, [](httplib::Request&) {});
+        // The gate has dropped the ranges asked for; none reaches the library's own handling of them either way.
+        process_request(stream, true, closed, [](httplib::Request& request) { request.ranges.clear(); });
         serving = nullptr;
     }
 

@@ -64,16 +64,28 @@ int millisecondsUntil(Clock::time_point due) {
     return static_cast<int>(std::clamp<std::int64_t>(left, 0, std::numeric_limits<int>::max()));
 }
 
-/// Drops the header that asks for an interim reply the gate has already sent, so that the worker does not send another.
-void dropExpect(std::string& received, std::size_t headerLength) {
-    std::size_t line = received.find("\r\n") + 2;
-    while (line < headerLength - 2) {
-        const std::size_t end = received.find("\r\n", line);
-        if (sameWord(std::string_view(received).substr(line, 7), "expect:")) {
-            received.erase(line, end + 2 - line);
-            return;
+/// Headers that would reach features of the library the server does not use: ranges, which it does not serve (every
+/// reply is its body whole), and the ask for an interim reply, which the gate sends itself. Dropped before any worker
+/// reads the request, so that none of them is read one way here and another there.
+constexpr std::array<std::string_view, 3> kDroppedHeaders = {"range", "if-range", "expect"};
+
+/// Drops those headers from the request's header section. Lines are cut at each line feed, as the library cuts them,
+/// so that a bare line feed hides no header from here that the library would read.
+void dropUnusedHeaders(std::string& received, std::size_t headerLength) {
+    std::size_t line = received.find('\n') + 1;
+    std::size_t end = headerLength;
+    while (line < end) {
+        const std::size_t next = std::min(received.find('\n', line), end - 1) + 1;
+        const std::string_view header = std::string_view(received).substr(line, next - line);
+        const std::string_view name = trimmed(header.substr(0, header.find(':')));
+        if (header.find(':') != header.npos && std::ranges::any_of(kDroppedHeaders, [name](std::string_view dropped) {
+                return sameWord(name, dropped);
+            })) {
+            received.erase(line, next - line);
+            end -= next - line;
+        } else {
+            line = next;
         }
-        line = end + 2;
     }
 }
 
@@ -720,7 +732,7 @@ void RequestGate::Watcher::keepWithinHeldBytes() {
 void RequestGate::Watcher::handToWorker(Connection& connection) {
     // It counts until its worker is done with it.
     const std::size_t whole = connection.received.size();
-    if (connection.continued) dropExpect(connection.received, connection.framing.headerLength());
+    dropUnusedHeaders(connection.received, connection.framing.headerLength());
     gate_.held_ -= whole - connection.received.size();
     watchFor(EPOLL_CTL_DEL, connection.socket, 0);
     waitAgain(connection, Phase::Serving);
