@@ -38,6 +38,7 @@ constexpr std::chrono::seconds kDrain{5};
 constexpr int kOk = 200;
 constexpr int kNotFound = 404;
 constexpr int kTooLarge = 413;
+constexpr int kUnsupportedType = 415;
 constexpr int kServerError = 500;
 
 Fields parseForm(const std::string& body) {
@@ -177,7 +178,8 @@ public:
                .connections = connectionsKept(options.connections),
                .connectionsPerAddress = options.connectionsPerAddress,
                .drain = kDrain,
-               .heldBytes = options.requestMemory},
+               .heldBytes = options.requestMemory,
+               .replyBytes = options.replyMemory},
               [this](Arrival& arrival) { serve(arrival); },
               [&sessions = dispatcher.sessions()](std::string_view session) { return sessions.holder(session); },
               dispatcher.turns()) {
@@ -185,6 +187,7 @@ public:
     }
 
     void stopGate() { gate_.stop(); }
+    std::size_t repliesHeld() const { return gate_.repliesHeld(); }
     /// The library's short queue of connections not yet accepted would make a burst of them wait a second to retry.
     void widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
 
@@ -253,7 +256,12 @@ void LocalServer::Parts::post(const httplib::Request& request, httplib::Response
     const auto append = [&body](const char* data, std::size_t size) {
         return body.append(data, size).size() <= kLargestForm;
     };
-    if (request.is_multipart_form_data() || !read(append)) {
+    // The gate turns down a form in parts before any worker sees it.
+    if (request.is_multipart_form_data()) {
+        response.status = kUnsupportedType;
+        return;
+    }
+    if (!read(append)) {
         response.status = kTooLarge;
         return;
     }
@@ -372,6 +380,10 @@ std::string LocalServer::url() const {
 
 TestControl& LocalServer::control() {
     return parts_->bench;
+}
+
+std::size_t LocalServer::repliesHeld() const {
+    return parts_->http.repliesHeld();
 }
 
 } // namespace grelo::server

@@ -119,5 +119,103 @@ TEST_F(FrontDoorTest, EveryRouteIgnoresRangesAndSendsItsBodyWholeAndNothingElse)
     EXPECT_EQ(wrong, 0);
 }
 
+TEST_F(FrontDoorTest, WhatTheLibraryWouldDoUnaskedIsAnsweredAsAPlainRequestOrTurnedDown) {
+    const Route command{"a command", "POST", "/vexo/", "api=data.get_version"};
+    const std::string plain = exchange(command);
+    ASSERT_TRUE(plain.starts_with("HTTP/1.1 200 OK\r\n")) << plain.substr(0, 200);
+    const std::string head = "POST /vexo/ HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
+    const std::string body = "api=data.get_version";
+    const std::string sized = fmt::format("Content-Length: {}\r\n", body.size());
+    const std::string multipart =
+        "--b\r\nContent-Disposition: form-data; name=\"api\"\r\n\r\ndata.get_version\r\n--b--\r\n";
+    struct Case {
+        const char* name;
+        std::string sent;
+        /// The whole reply, or empty for that of the plain command.
+        std::string reply;
+    };
+    const auto refused = [](std::string_view status) {
+        return fmt::format("HTTP/1.1 {}\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", status);
+    };
+    const std::vector<Case> cases = {
+        {"a compressed reply asked for", head + form + sized + "Accept-Encoding: gzip, deflate, br\r\n\r\n" + body, ""},
+        {"an interim reply asked for, with the body", head + form + sized + "Expect: 100-continue\r\n\r\n" + body, ""},
+        {"chunks", head + form + "Transfer-Encoding: chunked\r\n\r\n14\r\n" + body + "\r\n0\r\n\r\n", ""},
+        {"a second request behind the first", head + form + sized + "\r\n" + body + head + form + sized + "\r\n" + body,
+         ""},
+        {"a kept connection asked for", head + form + sized + "Connection: keep-alive\r\n\r\n" + body, ""},
+        {"a compressed body", head + form + sized + "Content-Encoding: gzip\r\n\r\n" + body,
+         refused("415 Unsupported Media Type")},
+        {"a multipart body",
+         head +
+             fmt::format("Content-Type: multipart/form-data; boundary=b\r\nContent-Length: {}\r\n\r\n",
+                         multipart.size()) +
+             multipart,
+         refused("415 Unsupported Media Type")},
+    };
+    for (const Case& c : cases) {
+        const Socket socket(server.port());
+        socket.send(c.sent);
+        const std::string got = socket.readToEnd(30s).value_or("");
+        EXPECT_EQ(got, c.reply.empty() ? plain : c.reply) << c.name;
+    }
+    for (const char* method : {"PUT", "DELETE", "PATCH", "OPTIONS", "TRACE", "CONNECT", "PRI", "BREW"}) {
+        const Socket socket(server.port());
+        socket.send(fmt::format("{} /vexo/ HTTP/1.1\r\nHost: 127.0.0.1\r\n{}{}\r\n{}", method, form, sized, body));
+        EXPECT_EQ(socket.readToEnd(30s).value_or(""), refused("501 Not Implemented")) << method;
+    }
+}
+
+TEST(FrontDoorMemoryTest, RepliesThatAreNotTakenHoldNoMoreThanTheirBoundAndTheOneThatWaitedLongestGoes) {
+    constexpr std::size_t kBound = 1 << 20;
+    ServerOptions options = ServerTest::options();
+    options.replyMemory = kBound;
+    LocalServer server(options);
+    Device player(server.port());
+    player.uuid = server.control().preparePlayer("farmer");
+    player.login();
+    const int id = player.send("user.return").at("user_param").at("user_id");
+    const std::string path = fmt::format("/vexo/avatar/l/{}.png", id);
+    const std::size_t size = player.get(path).body.size();
+    ASSERT_GT(size, 64U << 10);
+
+    // Clients of one address that ask for a figure and do not read it. The server's end of each takes little, as
+    // a socket's buffers stand for nothing past a few megabytes, so that the replies stay with the gate.
+    constexpr int kClients = 40;
+    std::vector<std::unique_ptr<Socket>> unread;
+    std::size_t most = 0;
+    for (int i = 0; i < kClients; ++i) {
+        unread.push_back(std::make_unique<Socket>(server.port(), 4096));
+        int end = -1;
+        for (int tries = 0; tries < 10'000 && end < 0; ++tries) {
+            end = unread.back()->serverEnd();
+            if (end < 0) std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_GE(end, 0) << i;
+        const int little = 4096;
+        setsockopt(end, SOL_SOCKET, SO_SNDBUF, &little, sizeof little);
+        unread.back()->send("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        for (int tries = 0; tries < 30'000 && !unread.back()->answered(); ++tries) std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(unread.back()->answered()) << i;
+        // The reply just come may not have made room yet.
+        const std::size_t held = server.repliesHeld();
+        EXPECT_LE(held, kBound + size) << i;
+        most = std::max(most, held);
+    }
+    // They did hold it, without the bound each its figure.
+    EXPECT_GT(most, kBound - size);
+    const Json reply = player.send("user.return");
+    EXPECT_EQ(reply.value("res_code", -1), 0);
+    EXPECT_EQ(reply.at("user_param").at("user_id"), id);
+
+    // The first was cut short to make room; the last is taken whole once its client reads.
+    const std::string first = unread.front()->readToEnd(10s).value_or("");
+    EXPECT_LT(first.size(), size);
+    const std::string last = unread.back()->readToEnd(30s).value_or("");
+    EXPECT_TRUE(last.starts_with("HTTP/1.1 200 OK\r\n")) << last.substr(0, 100);
+    EXPECT_EQ(last.size() - last.find("\r\n\r\n") - 4, size);
+}
+
 } // namespace
 } // namespace grelo::server
