@@ -424,7 +424,11 @@ std::optional<Resource> Dispatcher::fetchFromWorld(const Registry::Route& route,
         Transaction transaction(db_);
         Call call = begin(form);
         identifyCaller(call, session);
+        const std::int64_t written = db_.rowsWritten();
         auto resource = route(call, path);
+        // No GET writes today; one that does is walked after, as a start is, so what it dated is never ahead of the
+        // world's time.
+        if (db_.rowsWritten() != written) registry_.catchUp(call);
         commit(transaction);
         return resource;
     } catch (const Refusal&) {
