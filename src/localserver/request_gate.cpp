@@ -90,6 +90,27 @@ void dropUnusedHeaders(std::string& received, std::size_t headerLength) {
     }
 }
 
+/// A character of a header's name, as HTTP's tokens have them.
+bool isTokenCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+           std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+}
+
+/// A control character, which no line of a request's head may hold but the tab between words.
+bool isControl(char c) {
+    return (static_cast<unsigned char>(c) < ' ' && c != '\t') || c == '\x7f';
+}
+
+/// A header line as HTTP has it: a name of token characters, a colon, and a value without control characters. A blank
+/// before the colon, a line folded onto the one before, a NUL or a lone carriage return is read one way by one parser
+/// and another way by the next, so none of them is passed on.
+bool isHeaderLine(std::string_view line) {
+    const std::size_t colon = line.find(':');
+    if (colon == 0 || colon == line.npos) return false;
+    return std::ranges::all_of(line.substr(0, colon), isTokenCharacter) &&
+           std::ranges::none_of(line.substr(colon + 1), isControl);
+}
+
 /// Whether the peer has closed the connection, or ended its sending: either way nobody waits for the reply.
 bool hungUp(int socket) {
     pollfd polled{.fd = socket, .events = POLLIN | POLLRDHUP};
@@ -193,15 +214,19 @@ RequestFraming::State RequestFraming::readHeaders(std::string_view received) {
     if (method != "GET" && method != "HEAD" && method != "POST") return refuse(kNotImplemented);
     std::optional<std::size_t> length;
     std::optional<std::string_view> coding;
+    std::string_view requestLine = received.substr(0, received.find('\n'));
+    if (requestLine.ends_with('\r')) requestLine.remove_suffix(1);
+    if (std::ranges::any_of(requestLine, isControl)) return refuse(kBadRequest);
     // Lines are cut at each line feed, as the library cuts them, so that no header it reads is hidden from here.
     for (std::size_t line = received.find('\n') + 1; line < end + 2;) {
         const std::size_t lineEnd = received.find('\n', line);
         std::string_view header = received.substr(line, lineEnd - line);
         if (header.ends_with('\r')) header.remove_suffix(1);
         line = lineEnd + 1;
+        // An empty line here would end the headers for the library, before the gate's end.
+        if (!isHeaderLine(header)) return refuse(kBadRequest);
         const std::size_t colon = header.find(':');
-        if (colon == header.npos) continue;
-        const std::string_view key = trimmed(header.substr(0, colon));
+        const std::string_view key = header.substr(0, colon);
         const std::string_view value = trimmed(header.substr(colon + 1));
         if (sameWord(key, "content-length")) {
             std::size_t number = 0;

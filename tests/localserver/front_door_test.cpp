@@ -169,6 +169,53 @@ TEST_F(FrontDoorTest, WhatTheLibraryWouldDoUnaskedIsAnsweredAsAPlainRequestOrTur
     }
 }
 
+TEST_F(FrontDoorTest, AHeadThatParsersMayReadApartIsTurnedDown) {
+    const Route command{"a command", "POST", "/vexo/", "api=data.get_version"};
+    const std::string plain = exchange(command);
+    ASSERT_TRUE(plain.starts_with("HTTP/1.1 200 OK\r\n")) << plain.substr(0, 200);
+    const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
+    const std::string body = "api=data.get_version";
+    const std::string length = std::to_string(body.size());
+    const auto sent = [&](const std::string& headers) {
+        return "POST /vexo/ HTTP/1.1\r\nHost: 127.0.0.1\r\n" + form + headers + "\r\n" + body;
+    };
+    const std::string refused = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    struct Case {
+        const char* name;
+        std::string sent;
+        /// Whether it is answered as the plain command; otherwise it is refused.
+        bool plain;
+    };
+    const std::vector<Case> cases = {
+        {"a blank before the colon", sent("Content-Length : " + length + "\r\n"), false},
+        {"a tab before the colon", sent("Transfer-Encoding\t: chunked\r\nContent-Length: " + length + "\r\n"), false},
+        {"a line folded onto the one before", sent("Content-Length: " + length + "\r\nX-Note: a\r\n b\r\n"), false},
+        {"a folded line that names a header", sent("Content-Length: " + length + "\r\n Range: bytes=0-5\r\n"), false},
+        {"a line without a colon", sent("Content-Length: " + length + "\r\nnothing\r\n"), false},
+        {"a name left out", sent("Content-Length: " + length + "\r\n: x\r\n"), false},
+        {"a blank inside the name", sent("Content-Length: " + length + "\r\nX Note: a\r\n"), false},
+        {"a high byte in the name", sent("Content-Length: " + length + "\r\nX-N\xc3\xa9: a\r\n"), false},
+        {"a NUL in a value", sent("Content-Length: " + length + "\r\nCookie: a" + std::string(1, '\0') + "b\r\n"),
+         false},
+        {"a lone carriage return in a value", sent("Content-Length: " + length + "\r\nX-Note: a\rRange: b\r\n"), false},
+        // The library would end the headers at this empty line, and read the rest as the body.
+        {"an empty line cut by a bare line feed", sent("X-Note: a\n\r\nContent-Length: " + length + "\r\n"), false},
+        {"a control character in the target",
+         "POST /vexo/\x01 HTTP/1.1\r\nHost: 127.0.0.1\r\n" + form + "Content-Length: " + length + "\r\n\r\n" + body,
+         false},
+        // What HTTP allows is read as before.
+        {"no blank after the colon", sent("Content-Length:" + length + "\r\n"), true},
+        {"blanks around the value", sent("Content-Length: \t" + length + " \t\r\n"), true},
+        {"high bytes in a value", sent("Content-Length: " + length + "\r\nX-Note: \xe8\xbe\xb2\xe5\xa0\xb4\r\n"), true},
+        {"a tab inside a value", sent("Content-Length: " + length + "\r\nX-Note: a\tb\r\n"), true},
+    };
+    for (const Case& c : cases) {
+        const Socket socket(server.port());
+        socket.send(c.sent);
+        EXPECT_EQ(socket.readToEnd(30s).value_or(""), c.plain ? plain : refused) << c.name;
+    }
+}
+
 TEST(FrontDoorMemoryTest, RepliesThatAreNotTakenHoldNoMoreThanTheirBoundAndTheOneThatWaitedLongestGoes) {
     constexpr std::size_t kBound = 1 << 20;
     ServerOptions options = ServerTest::options();
