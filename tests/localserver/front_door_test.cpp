@@ -147,6 +147,12 @@ TEST_F(FrontDoorTest, WhatTheLibraryWouldDoUnaskedIsAnsweredAsAPlainRequestOrTur
         {"a second request behind the first", head + form + sized + "\r\n" + body + head + form + sized + "\r\n" + body,
          ""},
         {"a kept connection asked for", head + form + sized + "Connection: keep-alive\r\n\r\n" + body, ""},
+        // The gate joins the chunks, so that the library reads neither them nor the trailers it would turn down.
+        {"chunks with trailers",
+         head + form +
+             "Transfer-Encoding: chunked\r\n\r\n4;x=y\r\napi=\r\n10\r\ndata.get_version\r\n0\r\nX-Sum: 1\r\n"
+             "Content-Length: 5\r\n\r\n",
+         ""},
         {"a compressed body", head + form + sized + "Content-Encoding: gzip\r\n\r\n" + body,
          refused("415 Unsupported Media Type")},
         {"a multipart body",
