@@ -42,6 +42,7 @@ constexpr std::string_view kHeadersEnd = "\r\n\r\n";
 /// A chunk's size with its extensions.
 constexpr std::size_t kLongestChunkLine = 1024;
 constexpr int kBadRequest = 400;
+constexpr int kForbidden = 403;
 constexpr int kLengthRequired = 411;
 constexpr int kTooLarge = 413;
 constexpr int kUnsupportedType = 415;
@@ -281,6 +282,11 @@ RequestFraming::State RequestFraming::readHeaders(std::string_view received) {
             }
         } else if (sameWord(key, "cookie") && session_.empty()) {
             session_ = sessionIn(value);
+        } else if (sameWord(key, "origin") ||
+                   sameWord(key.substr(0, std::min<std::size_t>(key.size(), 10)), "sec-fetch-")) {
+            // A browser's: any page it shows could use it to reach the server on the loopback, and read the replies
+            // through a name of its own that resolves there. The game's clients send neither.
+            return refuse(kForbidden);
         }
     }
     if (coding) {
@@ -334,6 +340,7 @@ RequestFraming::State RequestFraming::readChunks(std::string_view received) {
 
 std::string refusalReply(int status) {
     const std::string_view reason = status == kBadRequest        ? "Bad Request"
+                                    : status == kForbidden       ? "Forbidden"
                                     : status == kLengthRequired  ? "Length Required"
                                     : status == kTooLarge        ? "Content Too Large"
                                     : status == kUnsupportedType ? "Unsupported Media Type"

@@ -222,6 +222,27 @@ TEST_F(FrontDoorTest, AHeadThatParsersMayReadApartIsTurnedDown) {
     }
 }
 
+TEST_F(FrontDoorTest, ABrowsersRequestIsTurnedDown) {
+    // A page that a browser shows may send it to the loopback, and read the reply through a name that resolves there.
+    play("farmer");
+    const int me = status().at("user_id");
+    const Route command{"a command", "POST", "/vexo/", "api=issue_uuid"};
+    const Route portrait{"a portrait", "GET", fmt::format("/vexo/avatar/s/{}.png", me), ""};
+    const Route page{"a page", "GET", "/vexo/?api=quest.view&qid=1", ""};
+    const std::string refused = "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    const std::vector<std::pair<const Route*, std::string>> cases = {
+        {&command, "Origin: http://farm.example\r\n"},
+        {&command, "Origin: null\r\n"},
+        {&command, "origin: http://127.0.0.1:8470\r\n"},
+        {&portrait, "Sec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: no-cors\r\n"},
+        {&page, "Sec-Fetch-Dest: iframe\r\n"},
+    };
+    for (const auto& [route, header] : cases) {
+        ASSERT_TRUE(exchange(*route).starts_with("HTTP/1.1 200 OK\r\n")) << route->name;
+        EXPECT_EQ(exchange(*route, header), refused) << route->name << " with " << header;
+    }
+}
+
 TEST_F(FrontDoorTest, AnUnknownCommandsNameIsLoggedCutShort) {
     // A form may be a megabyte, and every request of a client could write its name whole to the log.
     const std::string name(200'000, 'A');
