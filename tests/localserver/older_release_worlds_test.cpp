@@ -12,6 +12,7 @@
 
 #include "localserver/core/calendar.h"
 #include "localserver/core/database.h"
+#include "localserver/core/world_time.h"
 #include "localserver/machine_zone.h"
 #include "localserver/older_worlds.h"
 #include "localserver/server_fixture.h"
@@ -94,10 +95,15 @@ struct Known {
 /// After summer time ended, 8f66dc85 published the couples' four weeks again, an hour later, and owed the copy to the
 /// wife, who had opened the first, and to her husband, who had opened none. 182f46df's first start left each of them
 /// the later copy and dropped his earlier one, and the second copy had written over her result of the first: the two
-/// are owed alike, and she is paid again rather than he never.
+/// are owed alike, and she is paid again rather than he never. After a move of more than 12 hours east on a Thursday,
+/// 8f66dc85 published the week under the new zone's Monday and paid the players who opened it; 135ef0ca, opened after
+/// that week, published it again from the scores kept under the old zone's Monday and wrote over their results: each
+/// is owed the copy as a player who never opened the first, who is owed it, and the copies have no player in common
+/// who is owed both.
 constexpr Known kKnown[] = {
-    {"summer-new-york-2026-11-01-then-182f46df", 13, 1002},
-    {"summer-sydney-2027-04-04-then-182f46df", 13, 1002},
+    {"summer-new-york-2026-11-01-then-182f46df", 13, 1002}, {"summer-sydney-2027-04-04-then-182f46df", 13, 1002},
+    {"marquesas-then-kathmandu-then-135ef0ca", 11, 1005},   {"marquesas-then-kathmandu-then-135ef0ca", 11, 1006},
+    {"new-york-then-taipei-then-135ef0ca", 11, 1005},       {"new-york-then-taipei-then-135ef0ca", 11, 1006},
 };
 
 class OlderReleaseWorlds : public testing::TestWithParam<Fixture> {};
@@ -125,7 +131,18 @@ TEST_P(OlderReleaseWorlds, EveryPeriodTilesItsRankingAndIsPaidOnce) {
     // Each neighbour without a device of its own drops in on a player's farm once a day. The running week's days
     // that an older release counted, under the Monday of each zone it was lived in: a day more where the zone ahead
     // had begun it, and never a day twice.
-    const int today = static_cast<int>((fixture.opened + zone->offsetAt(fixture.opened)) / kDay);
+    // The world goes on from the moment that it was walked to, which an older release whose clock ran ahead and was
+    // set right left ahead of the machine: a release that kept no such moment had it from the neighbours' hours and
+    // the players' logins.
+    Time walked = 0;
+    {
+        Database older(world.saved.file);
+        walked = older.number(
+            "SELECT IFNULL((SELECT value FROM settings WHERE name = 'world_clock'), MAX(IFNULL((SELECT MAX(last) "
+            "FROM contest_clock), 0), IFNULL((SELECT MAX(last_login) FROM users WHERE id >= 1001), 0)))");
+    }
+    const Time now = std::max(fixture.opened, walked);
+    const int today = static_cast<int>((now + zone->offsetAt(now)) / kDay);
     const int monday = today - ((today - kMondayShift) % 7 + 7) % 7;
     std::map<int, std::int64_t> visitors, visitedDays, harvested;
     {
@@ -200,7 +217,8 @@ TEST_P(OlderReleaseWorlds, EveryPeriodTilesItsRankingAndIsPaidOnce) {
         }
         // On past every running period: the couples' four weeks are the longest.
         for (const int days : {0, 7, 14, 29}) {
-            server->control().setTime(fixture.opened + days * kDay);
+            // The world's clock runs at half pace until the machine's meets it.
+            server->control().setTime(std::min(fixture.opened + kWorldSlew * days * kDay, now + days * kDay));
             for (auto& [user, device] : devices) {
                 for (const auto& [ranking, interval] : kIntervals) {
                     for (int open = 0; open < 12; ++open) {
