@@ -35,4 +35,25 @@ Time worldNow(Database& db, Time machine) {
     return walked;
 }
 
+Time whenTheMachineReads(Database& db, Time now, Time machine) {
+    Time walked = now;
+    std::optional<Time> fromMachine, fromWorld;
+    for (const Json& row :
+         db.rows("SELECT name, value FROM settings WHERE name IN (?, ?, ?)", {kWorldClock, kSlewMachine, kSlewWorld})) {
+        const std::string name = row.at("name");
+        const Time value = row.at("value");
+        if (name == kWorldClock) walked = value;
+        if (name == kSlewMachine) fromMachine = value;
+        if (name == kSlewWorld) fromWorld = value;
+    }
+    if (!fromMachine || !fromWorld) {
+        // Not yet found behind: `now` is the machine's, and the world goes on from the walked moment when it is.
+        if (walked <= now) return machine;
+        fromMachine = now;
+        fromWorld = walked;
+    }
+    if (machine <= *fromMachine) return machine;
+    return std::max(machine, *fromWorld + (machine - *fromMachine) / kWorldSlew);
+}
+
 } // namespace grelo::server
