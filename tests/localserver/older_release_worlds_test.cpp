@@ -95,15 +95,10 @@ struct Known {
 /// After summer time ended, 8f66dc85 published the couples' four weeks again, an hour later, and owed the copy to the
 /// wife, who had opened the first, and to her husband, who had opened none. 182f46df's first start left each of them
 /// the later copy and dropped his earlier one, and the second copy had written over her result of the first: the two
-/// are owed alike, and she is paid again rather than he never. After a move of more than 12 hours east on a Thursday,
-/// 8f66dc85 published the week under the new zone's Monday and paid the players who opened it; 135ef0ca, opened after
-/// that week, published it again from the scores kept under the old zone's Monday and wrote over their results: each
-/// is owed the copy as a player who never opened the first, who is owed it, and the copies have no player in common
-/// who is owed both.
+/// are owed alike, and she is paid again rather than he never.
 constexpr Known kKnown[] = {
-    {"summer-new-york-2026-11-01-then-182f46df", 13, 1002}, {"summer-sydney-2027-04-04-then-182f46df", 13, 1002},
-    {"marquesas-then-kathmandu-then-135ef0ca", 11, 1005},   {"marquesas-then-kathmandu-then-135ef0ca", 11, 1006},
-    {"new-york-then-taipei-then-135ef0ca", 11, 1005},       {"new-york-then-taipei-then-135ef0ca", 11, 1006},
+    {"summer-new-york-2026-11-01-then-182f46df", 13, 1002},
+    {"summer-sydney-2027-04-04-then-182f46df", 13, 1002},
 };
 
 class OlderReleaseWorlds : public testing::TestWithParam<Fixture> {};

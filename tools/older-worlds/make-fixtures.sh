@@ -295,7 +295,7 @@ done
 moves+=(America/New_York:Asia/Taipei America/Los_Angeles:Asia/Tokyo America/Chicago:Asia/Taipei
     America/New_York:Asia/Kolkata Europe/London:Asia/Kathmandu Asia/Kolkata:Europe/London
     Pacific/Honolulu:Pacific/Apia Pacific/Apia:Pacific/Pago_Pago America/Los_Angeles:Australia/Lord_Howe
-    Australia/Adelaide:America/New_York Asia/Taipei:America/New_York)
+    Australia/Adelaide:America/New_York Asia/Taipei:America/New_York Pacific/Marquesas:Asia/Kathmandu)
 for pair in "${moves[@]}"; do
     from=${pair%%:*} to=${pair#*:}
     if begin "$(plain "$from")-then-$(plain "$to")"; then
@@ -390,6 +390,10 @@ send 1005 friend.propose tuid=41"
 }
 if begin taipei-ahead-a-month-with-135ef0ca; then
     ahead 135ef0ca ''
+    keep Asia/Taipei '2027-01-07 12:00'
+fi
+if begin taipei-ahead-a-month-with-135ef0ca-restarted; then
+    ahead 135ef0ca restart
     keep Asia/Taipei '2027-01-07 12:00'
 fi
 if begin taipei-ahead-a-month-with-182f46df-restarted; then
