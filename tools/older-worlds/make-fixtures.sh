@@ -344,11 +344,11 @@ EOF
     fi
 done
 
-# A machine whose clock ran a month ahead and was set right, in Taipei. Presents, the game's gifts, a purchase and the
-# ends of four weeks come in the lead; after the set-right, a present, a proposal to a close neighbour, a divorce asked
-# of a spouse who plays and a purchase are dated by the machine, behind the moment the world was walked to. With
-# `restart`, the clock runs ahead and is set right while the server is down, else while it runs. The store dates a
-# receipt by the same clock.
+# A machine whose clock ran a month ahead and was set right, in Taipei. A present, a purchase, a look at the gift box
+# that lapses the gifts whose 30 days have run there, and the ends of four weeks come in the lead; after the set-right,
+# a present, a purchase, a divorce asked of a spouse who plays and a proposal to a close neighbour are dated by the
+# machine, behind the moment the world was walked to. With `restart`, the clock runs ahead and is set right while the
+# server is down, else while it runs. The store dates a receipt by the same clock.
 ahead() {
     local release=$1 restart=$2 zone=Asia/Taipei
     ms() { echo $(($(TZ=$zone date -d "$1" +%s) * 1000)); }

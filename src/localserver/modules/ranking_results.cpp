@@ -242,9 +242,9 @@ void publish(Call& call, const Ranking& ranking, Time start, Time end) {
     }
 }
 
-/// The copies of periods that an older release published after its one-time steps had named every copy it found on
-/// its ranking's own days: it named its own from its end, and after a move more than 12 hours east, from the scores
-/// kept under the old zone's Monday, that is a Tuesday. Kept apart while the start runs.
+/// The copies of periods that an older release published after its first start had named every copy it found by a
+/// first day of its ranking's own: it named its own from its end, which for a week kept under the Monday of a zone
+/// left more than 12 hours west is a Tuesday. Kept apart while the start runs.
 constexpr const char* kCopiesWrittenAfterTheSteps =
     "CREATE TEMP TABLE IF NOT EXISTS copies_written_after_the_steps (ranking INTEGER, special INTEGER, ed INTEGER)";
 
