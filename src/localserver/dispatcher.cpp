@@ -157,6 +157,13 @@ void Dispatcher::startWorld() {
     for (std::size_t step = 0; step < registry_.starters_.size(); ++step) {
         runApart(call, fmt::format("The start's step {}", step), [&] { registry_.starters_[step](call); });
     }
+    // The start's moment is walked, as a command's is: what the steps dated by it is never before the world's time,
+    // whatever the machine's clock reads at the next command. A new world's clock begins here, and what is due at
+    // its first moment happens at the first walk.
+    if (db_.row("SELECT 1 FROM settings WHERE name = ?", {kWorldClock}).is_null())
+        db_.run("INSERT INTO settings VALUES (?, ?)", {kWorldClock, call.now});
+    else
+        runApart(call, "The start's walk", [&] { registry_.catchUp(call); });
     sessions_.load(db_);
     transaction.commit();
     started_ = true;
@@ -246,7 +253,7 @@ Call Dispatcher::begin(const Form& form) {
     const Time fixed = fixedTime_;
     // The only reading of the machine's calendar for the world.
     const Time machine = fixed != 0 ? fixed : std::time(nullptr);
-    return {db_, content_, registry_, dice_, worldNow(db_, machine), form};
+    return {db_, content_, registry_, dice_, worldNow(db_, machine), machine, form};
 }
 
 Dispatcher::Answer Dispatcher::answer(const Fields& fields, const std::string& session, const std::string& address,
@@ -417,7 +424,11 @@ std::optional<Resource> Dispatcher::fetchFromWorld(const Registry::Route& route,
         Transaction transaction(db_);
         Call call = begin(form);
         identifyCaller(call, session);
+        const std::int64_t written = db_.rowsWritten();
         auto resource = route(call, path);
+        // No GET writes today; one that does is walked after, as a start is, so what it dated is never ahead of the
+        // world's time.
+        if (db_.rowsWritten() != written) registry_.catchUp(call);
         commit(transaction);
         return resource;
     } catch (const Refusal&) {
@@ -452,6 +463,8 @@ std::string Dispatcher::preparePlayer(const std::string& preset) {
     Call call = begin();
     const std::string deviceId = registerPreparedPlayer(call);
     for (const auto& preparer : registry_.preparers_) preparer(call, chosen);
+    // Walked after, so that what the player is prepared with in a period that has ended is published with it.
+    registry_.catchUp(call);
     commit(transaction);
     latestPlayer_ = call.user;
     return deviceId;
