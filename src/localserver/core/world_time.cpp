@@ -35,8 +35,8 @@ Time worldNow(Database& db, Time machine) {
     return walked;
 }
 
-Time whenTheMachineReads(Database& db, Time now, Time machine) {
-    Time walked = now;
+Time whenTheMachineReads(Database& db, Time machine, Time at) {
+    Time walked = machine;
     std::optional<Time> fromMachine, fromWorld;
     for (const Json& row :
          db.rows("SELECT name, value FROM settings WHERE name IN (?, ?, ?)", {kWorldClock, kSlewMachine, kSlewWorld})) {
@@ -47,13 +47,13 @@ Time whenTheMachineReads(Database& db, Time now, Time machine) {
         if (name == kSlewWorld) fromWorld = value;
     }
     if (!fromMachine || !fromWorld) {
-        // Not yet found behind: `now` is the machine's, and the world goes on from the walked moment when it is.
-        if (walked <= now) return machine;
-        fromMachine = now;
+        // Not found behind yet: the world goes on from the walked moment once it is.
+        if (walked <= machine) return at;
+        fromMachine = machine;
         fromWorld = walked;
     }
-    if (machine <= *fromMachine) return machine;
-    return std::max(machine, *fromWorld + (machine - *fromMachine) / kWorldSlew);
+    if (at <= *fromMachine) return at;
+    return std::max(at, *fromWorld + (at - *fromMachine) / kWorldSlew);
 }
 
 } // namespace grelo::server

@@ -117,7 +117,7 @@ void enactDue(Call& call, Time) {
 void moveMachineDatedRequests(Call& call) {
     for (const int id : call.db.numbers("SELECT id FROM couples WHERE divorce_asked_by != 0")) {
         const Time due = takesEffect(call, *findCouple(call, id));
-        const Time moved = whenTheMachineReads(call.db, call.now, due);
+        const Time moved = whenTheMachineReads(call.db, call.machine, due);
         if (moved != due)
             call.db.run("UPDATE couples SET divorce_asked = divorce_asked + ? WHERE id = ?", {moved - due, id});
     }

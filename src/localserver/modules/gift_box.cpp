@@ -246,7 +246,7 @@ void keepEarlierOwedGifts(Call& call) {
 void moveMachineDatedGifts(Call& call) {
     for (const Time expiry :
          call.db.numbers("SELECT DISTINCT expiry FROM gifts WHERE expiry > 0 ORDER BY expiry DESC")) {
-        const Time moved = whenTheMachineReads(call.db, call.now, expiry);
+        const Time moved = whenTheMachineReads(call.db, call.machine, expiry);
         if (moved != expiry) call.db.run("UPDATE gifts SET expiry = ? WHERE expiry = ?", {moved, expiry});
     }
 }

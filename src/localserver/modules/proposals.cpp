@@ -221,8 +221,8 @@ void moveMachineDatedProposals(Call& call) {
         const Time sent = row.at("sent"), expiry = row.at("expiry");
         const UserId sender = row.at("sender"), receiver = row.at("receiver");
         const Time answered =
-            sent > 0 ? whenTheMachineReads(call.db, call.now, sent + kNeighbourThought) - kNeighbourThought : sent;
-        const Time lapses = whenTheMachineReads(call.db, call.now, expiry);
+            sent > 0 ? whenTheMachineReads(call.db, call.machine, sent + kNeighbourThought) - kNeighbourThought : sent;
+        const Time lapses = whenTheMachineReads(call.db, call.machine, expiry);
         if (answered == sent && lapses == expiry) continue;
         call.db.run("UPDATE proposals SET sent = ?, expiry = ? WHERE sender = ? AND receiver = ?",
                     {answered, lapses, sender, receiver});
