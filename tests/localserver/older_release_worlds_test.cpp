@@ -12,6 +12,7 @@
 
 #include "localserver/core/calendar.h"
 #include "localserver/core/database.h"
+#include "localserver/core/world_time.h"
 #include "localserver/machine_zone.h"
 #include "localserver/older_worlds.h"
 #include "localserver/server_fixture.h"
@@ -125,7 +126,18 @@ TEST_P(OlderReleaseWorlds, EveryPeriodTilesItsRankingAndIsPaidOnce) {
     // Each neighbour without a device of its own drops in on a player's farm once a day. The running week's days
     // that an older release counted, under the Monday of each zone it was lived in: a day more where the zone ahead
     // had begun it, and never a day twice.
-    const int today = static_cast<int>((fixture.opened + zone->offsetAt(fixture.opened)) / kDay);
+    // The world goes on from the moment that it was walked to, which an older release whose clock ran ahead and was
+    // set right left ahead of the machine: a release that kept no such moment had it from the neighbours' hours and
+    // the players' logins.
+    Time walked = 0;
+    {
+        Database older(world.saved.file);
+        walked = older.number(
+            "SELECT IFNULL((SELECT value FROM settings WHERE name = 'world_clock'), MAX(IFNULL((SELECT MAX(last) "
+            "FROM contest_clock), 0), IFNULL((SELECT MAX(last_login) FROM users WHERE id >= 1001), 0)))");
+    }
+    const Time now = std::max(fixture.opened, walked);
+    const int today = static_cast<int>((now + zone->offsetAt(now)) / kDay);
     const int monday = today - ((today - kMondayShift) % 7 + 7) % 7;
     std::map<int, std::int64_t> visitors, visitedDays, harvested;
     {
@@ -200,7 +212,8 @@ TEST_P(OlderReleaseWorlds, EveryPeriodTilesItsRankingAndIsPaidOnce) {
         }
         // On past every running period: the couples' four weeks are the longest.
         for (const int days : {0, 7, 14, 29}) {
-            server->control().setTime(fixture.opened + days * kDay);
+            // The world's clock runs at half pace until the machine's meets it.
+            server->control().setTime(std::min(fixture.opened + kWorldSlew * days * kDay, now + days * kDay));
             for (auto& [user, device] : devices) {
                 for (const auto& [ranking, interval] : kIntervals) {
                     for (int open = 0; open < 12; ++open) {
@@ -317,6 +330,90 @@ TEST_P(OlderReleaseWorlds, EveryPeriodTilesItsRankingAndIsPaidOnce) {
         std::cout << "Known, and not to be mended: " << fmt::format("{}", fmt::join(known, "\n")) << "\n";
 }
 
+/// Worlds that an older release ran while the machine's clock ran ahead, and then after it was set right.
+std::vector<Fixture> ranAhead() {
+    std::vector<Fixture> all;
+    for (const Fixture& fixture : manifest())
+        if (fixture.name.find("-ahead-") != std::string::npos) all.push_back(fixture);
+    EXPECT_FALSE(all.empty());
+    return all;
+}
+
+class OlderWorldsAhead : public testing::TestWithParam<Fixture> {};
+
+/// What the older release dated by the machine falls due as in that release's own terms, on the machine's clock: a
+/// gift lapses once the machine's has passed its time in the box, a neighbour answers a proposal 20 minutes after it
+/// was sent, and a divorce asked takes effect after 3 days, or half an hour where the server plays the spouse asked.
+/// Nothing sooner, though the world goes on from the moment it was walked to, a month ahead.
+TEST_P(OlderWorldsAhead, WhatTheReleaseDatedByTheMachineFallsDueWhenTheMachineReachesIt) {
+    const Fixture& fixture = GetParam();
+    SCOPED_TRACE(fixture.name);
+    Unpacked world(fixture);
+    std::map<int, std::map<std::int64_t, Time>> gifts;
+    std::vector<std::pair<Time, int>> proposals, divorces;
+    {
+        Database older(world.saved.file);
+        const Time walked = older.number(
+            "SELECT IFNULL((SELECT value FROM settings WHERE name = 'world_clock'), MAX(IFNULL((SELECT MAX(last) "
+            "FROM contest_clock), 0), IFNULL((SELECT MAX(last_login) FROM users WHERE id >= 1001), 0)))");
+        ASSERT_GT(walked, fixture.opened + 20 * kDay) << "the world was walked ahead of the machine";
+        for (const Json& row : older.rows("SELECT id, user, expiry FROM gifts WHERE user >= 1001 AND expiry > 0"))
+            gifts[row.at("user")][row.at("id")] = row.at("expiry");
+        for (const Json& row : older.rows("SELECT sender, sent FROM proposals WHERE status = 1 AND NOT EXISTS "
+                                          "(SELECT 1 FROM devices WHERE user = receiver)"))
+            proposals.emplace_back(row.at("sent").get<Time>() + 20 * kMinute, row.at("sender"));
+        for (const Json& row : older.rows(
+                 "SELECT divorce_asked_by AS asker, divorce_asked + IIF(EXISTS (SELECT 1 FROM devices WHERE user = "
+                 "IIF(husband = divorce_asked_by, wife, husband)), 3 * 86400, 1800) AS due FROM couples "
+                 "WHERE divorce_asked_by != 0"))
+            divorces.emplace_back(row.at("due"), row.at("asker"));
+    }
+    // The fixtures' histories hold each: a gift sent after the set-right, a proposal and a divorce still waiting.
+    ASSERT_FALSE(proposals.empty());
+    ASSERT_FALSE(divorces.empty());
+    std::set<Time> moments;
+    for (const auto& [user, held] : gifts)
+        for (const auto& [id, expiry] : held)
+            if (expiry > fixture.opened) moments.insert(expiry);
+    for (const auto& [due, user] : proposals) moments.insert(due);
+    for (const auto& [due, user] : divorces) moments.insert(due);
+    ASSERT_GT(*moments.begin(), fixture.opened + kMinute);
+
+    world.saved.options.time = fixture.opened;
+    world.saved.options.timeZone = fixture.zone;
+    LocalServer server(world.saved.options);
+    std::map<int, Device> devices;
+    for (const auto& [user, uuid] : world.uuids) {
+        Device& device = devices.try_emplace(user, server.port()).first->second;
+        device.uuid = uuid;
+        ASSERT_EQ(device.login().at("res_code"), 0) << user;
+    }
+    const auto married = [&](int user) {
+        return devices.at(user).send("user.return").at("user_param").at("couple_idx").get<int>() >= 0;
+    };
+    // Just before and just after each moment of the machine's at which the release would have had something fall due.
+    for (const Time moment : moments) {
+        for (const Time machine : {moment - kMinute, moment + kMinute}) {
+            server.control().setTime(machine);
+            const std::string when = fmt::format("{} the machine's {}", machine < moment ? "before" : "after",
+                                                 textOf(*Zone::named(fixture.zone), moment));
+            for (const auto& [user, held] : gifts) {
+                std::set<std::int64_t> listed, kept;
+                const Json reply = devices.at(user).send("present.list");
+                for (const Json& row : reply.at("list"))
+                    if (held.contains(row.at("idx"))) listed.insert(row.at("idx").get<std::int64_t>());
+                for (const auto& [id, expiry] : held)
+                    if (expiry >= machine) kept.insert(id);
+                EXPECT_EQ(listed, kept) << user << "'s gifts " << when;
+            }
+            for (const auto& [due, user] : proposals)
+                if (due == moment) EXPECT_EQ(married(user), machine > due) << user << "'s proposal " << when;
+            for (const auto& [due, user] : divorces)
+                if (due == moment) EXPECT_EQ(married(user), machine < due) << user << "'s divorce " << when;
+        }
+    }
+}
+
 std::string testName(const testing::TestParamInfo<Fixture>& info) {
     std::string name = info.param.name;
     std::ranges::replace(name, '-', '_');
@@ -325,6 +422,7 @@ std::string testName(const testing::TestParamInfo<Fixture>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, OlderReleaseWorlds, testing::ValuesIn(manifest()), testName);
 INSTANTIATE_TEST_SUITE_P(FixturesInFirstZone, OlderReleaseWorlds, testing::ValuesIn(inTheirFirstZone()), testName);
+INSTANTIATE_TEST_SUITE_P(Fixtures, OlderWorldsAhead, testing::ValuesIn(ranAhead()), testName);
 
 } // namespace
 } // namespace grelo::server

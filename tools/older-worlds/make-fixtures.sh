@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Plays written histories with the servers of three older releases, the clock turned and TZ set for each run, and
+# Plays written histories with the servers of four older releases, the clock turned and TZ set for each run, and
 # keeps the worlds they wrote as the fixtures of tests/localserver/older_release_worlds_test.cpp. Not run by CI.
 #
 #   tools/older-worlds/make-fixtures.sh [--list] [PATTERN...]
@@ -295,7 +295,7 @@ done
 moves+=(America/New_York:Asia/Taipei America/Los_Angeles:Asia/Tokyo America/Chicago:Asia/Taipei
     America/New_York:Asia/Kolkata Europe/London:Asia/Kathmandu Asia/Kolkata:Europe/London
     Pacific/Honolulu:Pacific/Apia Pacific/Apia:Pacific/Pago_Pago America/Los_Angeles:Australia/Lord_Howe
-    Australia/Adelaide:America/New_York Asia/Taipei:America/New_York)
+    Australia/Adelaide:America/New_York Asia/Taipei:America/New_York Pacific/Marquesas:Asia/Kathmandu)
 for pair in "${moves[@]}"; do
     from=${pair%%:*} to=${pair#*:}
     if begin "$(plain "$from")-then-$(plain "$to")"; then
@@ -327,6 +327,79 @@ for pair in "${midweek[@]}"; do
         keep "$to" '2026-12-26 12:00'
     fi
 done
+
+# A week lived across a move of more than 12 hours east on its Thursday, whose results the players opened on the first
+# release in the new zone, then opened by 135ef0ca with --time-zone naming the zone it was lived in last, as its
+# refusal asks.
+for pair in Pacific/Marquesas:Asia/Kathmandu America/New_York:Asia/Taipei; do
+    from=${pair%%:*} to=${pair#*:}
+    if begin "$(plain "$from")-then-$(plain "$to")-then-135ef0ca"; then
+        move "$from" "$to"
+        leg 135ef0ca "$to" "$to" <<EOF
+at 2026-12-22 20:00
+look 1001 1002 1003 1004 1005 1006
+harvest 1006 1
+EOF
+        keep "$to" '2026-12-23 10:00'
+    fi
+done
+
+# A machine whose clock ran a month ahead and was set right, in Taipei. A present, a purchase, a look at the gift box
+# that lapses the gifts whose 30 days have run there, and the ends of four weeks come in the lead; after the set-right,
+# a present, a purchase, a divorce asked of a spouse who plays and a proposal to a close neighbour are dated by the
+# machine, behind the moment the world was walked to. With `restart`, the clock runs ahead and is set right while the
+# server is down, else while it runs. The store dates a receipt by the same clock.
+ahead() {
+    local release=$1 restart=$2 zone=Asia/Taipei
+    ms() { echo $(($(TZ=$zone date -d "$1" +%s) * 1000)); }
+    local made lead right
+    made="at 2027-01-04 10:00
+$(cast)
+set 1005 hold item 5 1
+set 1006 hold item 5 1
+set 1005 friend 1006 100
+set 1005 friend 41 900
+at 2027-01-06 10:00
+harvest 1005 2"
+    lead="at 2027-02-06 10:00
+harvest 1005 1
+harvest 1006 2
+open 1005 11
+open 1006 11
+open 1002 13
+send 1005 present.send tuid=1006 kind=3 id=1 num=1
+send 1006 present.list
+send 1005 billing.verify id=2 data={\"orderId\":\"lead-1005\",\"productId\":\"gold_100\",\"purchaseTime\":$(ms '2027-02-06 10:01')} signature=sandbox
+at 2027-02-07 09:00
+look 1001 1002 1003 1004 1005 1006"
+    right="at 2027-01-07 10:00
+look 1001 1002 1003 1004 1005 1006
+harvest 1006 1
+send 1006 present.send tuid=1005 kind=3 id=1 num=1
+send 1005 billing.verify id=2 data={\"orderId\":\"right-1005\",\"productId\":\"gold_100\",\"purchaseTime\":$(ms '2027-01-07 10:02')} signature=sandbox
+send 1003 couple.apply_divorce
+at 2027-01-07 11:50
+send 1005 friend.propose tuid=41"
+    if [[ $restart ]]; then
+        leg "$release" $zone <<<"$made"
+        leg "$release" $zone <<<"$lead"
+        leg "$release" $zone <<<"$right"
+    else
+        leg "$release" $zone < <(printf "%s\n" "$made" "$lead" "$right")
+    fi
+}
+if begin taipei-ahead-a-month-with-135ef0ca; then
+    ahead 135ef0ca ''
+    keep Asia/Taipei '2027-01-07 12:00'
+fi
+if begin taipei-ahead-a-month-with-135ef0ca-restarted; then
+    ahead 135ef0ca restart
+    keep Asia/Taipei '2027-01-07 12:00'
+fi
+if begin taipei-ahead-a-month-with-182f46df-restarted; then
+    ahead 182f46df restart
+    keep Asia/Taipei '2027-01-07 12:00'
+fi
 
 $list && exit 0
 # The fixtures not made this time keep their lines.

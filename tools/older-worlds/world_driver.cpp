@@ -159,6 +159,15 @@ TEST(OlderWorldDriver, PlaysAHistory) {
                     paid.push_back({user, ranking, reply.at("ranking").at("st_dttm"), reply.at("ranking").at("ed_dttm"),
                                     reply.at("result").at("rank"), reply.at("reward").dump()});
                 }
+            } else if (verb == "send") {
+                // send USER COMMAND [NAME=VALUE...]: any command, as the game sends it.
+                Fields fields;
+                for (auto field = words.begin() + 3; field != words.end(); ++field) {
+                    const auto equals = field->find('=');
+                    ASSERT_NE(equals, std::string::npos) << *field;
+                    fields[field->substr(0, equals)] = field->substr(equals + 1);
+                }
+                send(std::stoi(words.at(1)), words.at(2), std::move(fields));
             } else {
                 FAIL() << "unknown verb " << verb;
             }

@@ -35,4 +35,25 @@ Time worldNow(Database& db, Time machine) {
     return walked;
 }
 
+Time whenTheMachineReads(Database& db, Time machine, Time at) {
+    Time walked = machine;
+    std::optional<Time> fromMachine, fromWorld;
+    for (const Json& row :
+         db.rows("SELECT name, value FROM settings WHERE name IN (?, ?, ?)", {kWorldClock, kSlewMachine, kSlewWorld})) {
+        const std::string name = row.at("name");
+        const Time value = row.at("value");
+        if (name == kWorldClock) walked = value;
+        if (name == kSlewMachine) fromMachine = value;
+        if (name == kSlewWorld) fromWorld = value;
+    }
+    if (!fromMachine || !fromWorld) {
+        // Not found behind yet: the world goes on from the walked moment once it is.
+        if (walked <= machine) return at;
+        fromMachine = machine;
+        fromWorld = walked;
+    }
+    if (at <= *fromMachine) return at;
+    return std::max(at, *fromWorld + (at - *fromMachine) / kWorldSlew);
+}
+
 } // namespace grelo::server

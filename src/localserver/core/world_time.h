@@ -18,4 +18,10 @@ inline constexpr Time kWorldSlew = 2;
 /// transaction; it writes only when the machine is first found behind, or has met the world again.
 Time worldNow(Database& db, Time machine);
 
+/// The world's moment at which the machine's clock, which reads `machine` now, will read `at`: the same moment, unless
+/// the world runs ahead of the machine, when it is the moment on the line that the world follows until they meet. A
+/// moment that an older release dated by the machine is due then on the world's clock, neither sooner nor later than
+/// that release would have had it.
+Time whenTheMachineReads(Database& db, Time machine, Time at);
+
 } // namespace grelo::server

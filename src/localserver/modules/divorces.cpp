@@ -5,6 +5,7 @@
 #include <map>
 
 #include "localserver/core/registry.h"
+#include "localserver/core/world_time.h"
 #include "localserver/farm/farm.h"
 #include "localserver/modules/inventory.h"
 #include "localserver/modules/neighbours.h"
@@ -110,6 +111,18 @@ void enactDue(Call& call, Time) {
     setSetting(call, kDivorcesDue, next);
 }
 
+/// A release before the world's clock went on from its walked moment dated a request by the machine, whose clock may
+/// have been set right behind that moment: it takes effect when the machine's clock reaches its time, as in that
+/// release.
+void moveMachineDatedRequests(Call& call) {
+    for (const int id : call.db.numbers("SELECT id FROM couples WHERE divorce_asked_by != 0")) {
+        const Time due = takesEffect(call, *findCouple(call, id));
+        const Time moved = whenTheMachineReads(call.db, call.machine, due);
+        if (moved != due)
+            call.db.run("UPDATE couples SET divorce_asked = divorce_asked + ? WHERE id = ?", {moved - due, id});
+    }
+}
+
 /// A world may have been saved by a server that kept no such moment, or edited by hand.
 void lookAtStart(Call& call) {
     setSetting(call, kDivorcesDue, 0);
@@ -190,6 +203,7 @@ void addDivorceModule(Registry& registry) {
     // The few couples with a request, for the look when one may take effect.
     registry.index("couples", "divorce_asked_by", "divorce_asked_by != 0");
     registry.seed("ended_marriages", endEarlierMarriages);
+    registry.seed("divorces_dated_by_the_machine", moveMachineDatedRequests);
     registry.onStart(lookAtStart);
     // A period that ends before a divorce's time is published with the couple, one that ends after it without.
     registry.due({"a divorce", DueOrder::Happening, nextDivorce, enactDue});

@@ -1,6 +1,7 @@
 #include "localserver/modules/gift_box.h"
 
 #include "localserver/core/registry.h"
+#include "localserver/core/world_time.h"
 #include "localserver/modules/play_history.h"
 #include "localserver/modules/user_rows.h"
 #include "localserver/modules/users.h"
@@ -239,6 +240,17 @@ void keepEarlierOwedGifts(Call& call) {
         {call.now, freeTexts.dump()});
 }
 
+/// A release before the world's clock went on from its walked moment dated a gift's time in the box by the machine,
+/// whose clock may have been set right behind that moment: the gift lapses when the machine's reaches it, as it did
+/// in that release. Latest first, so that no moved time is moved again.
+void moveMachineDatedGifts(Call& call) {
+    for (const Time expiry :
+         call.db.numbers("SELECT DISTINCT expiry FROM gifts WHERE expiry > 0 ORDER BY expiry DESC")) {
+        const Time moved = whenTheMachineReads(call.db, call.machine, expiry);
+        if (moved != expiry) call.db.run("UPDATE gifts SET expiry = ? WHERE expiry = ?", {moved, expiry});
+    }
+}
+
 } // namespace
 
 void addGiftBoxModule(Registry& registry) {
@@ -276,6 +288,7 @@ void addGiftBoxModule(Registry& registry) {
     registry.index("present_history", "sender, sent DESC, id DESC");
     registry.seed("present_last", findLastPresents);
     registry.seed("kept gifts", keepEarlierOwedGifts);
+    registry.seed("gifts_dated_by_the_machine", moveMachineDatedGifts);
     registry.command("present.received_list", receivedList);
     registry.command("present.sent_list", sentList);
     registry.command("present.list", listPresents);

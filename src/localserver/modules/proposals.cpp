@@ -1,6 +1,7 @@
 #include "localserver/modules/proposals.h"
 
 #include "localserver/core/registry.h"
+#include "localserver/core/world_time.h"
 #include "localserver/modules/blacklists.h"
 #include "localserver/modules/friend_requests.h"
 #include "localserver/modules/inventory.h"
@@ -211,6 +212,25 @@ void findProposalsToNeighbours(Call& call) {
         {ProposalState::Pending, call.now});
 }
 
+/// A release before the world's clock went on from its walked moment dated a proposal by the machine, whose clock may
+/// have been set right behind that moment: a neighbour answers it, and it lapses, when the machine's clock reaches
+/// its 20 minutes and its deadline, as in that release.
+void moveMachineDatedProposals(Call& call) {
+    for (const Json& row : call.db.rows("SELECT sender, receiver, sent, expiry FROM proposals WHERE status = ?",
+                                        {ProposalState::Pending})) {
+        const Time sent = row.at("sent"), expiry = row.at("expiry");
+        const UserId sender = row.at("sender"), receiver = row.at("receiver");
+        const Time answered =
+            sent > 0 ? whenTheMachineReads(call.db, call.machine, sent + kNeighbourThought) - kNeighbourThought : sent;
+        const Time lapses = whenTheMachineReads(call.db, call.machine, expiry);
+        if (answered == sent && lapses == expiry) continue;
+        call.db.run("UPDATE proposals SET sent = ?, expiry = ? WHERE sender = ? AND receiver = ?",
+                    {answered, lapses, sender, receiver});
+        call.db.run("UPDATE proposals_to_neighbours SET sent = ? WHERE sender = ? AND receiver = ? AND sent = ?",
+                    {answered, sender, receiver, sent});
+    }
+}
+
 /// One who proposed or was proposed to, with the proposal's state and deadline.
 Json proposalRow(Call& call, UserId id) {
     Json row = userRow(call, id);
@@ -359,6 +379,7 @@ void addProposalModule(Registry& registry) {
                   [](Call& call) { call.db.script("DROP INDEX IF EXISTS proposals_by_receiver_status"); });
     registry.index("proposals_to_neighbours", "sent");
     registry.seed("proposals_to_neighbours", findProposalsToNeighbours);
+    registry.seed("proposals_dated_by_the_machine", moveMachineDatedProposals);
     registry.due({"a neighbour's answer", DueOrder::Happening, nextAnswer, neighboursAnswer});
     registry.guard(neighboursPropose);
     registry.listen(endProposalsOfNewlyweds);

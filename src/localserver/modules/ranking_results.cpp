@@ -242,9 +242,16 @@ void publish(Call& call, const Ranking& ranking, Time start, Time end) {
     }
 }
 
+/// The copies of periods that an older release published after its first start had named every copy it found by a
+/// first day of its ranking's own: it named its own from its end, which for a week kept under the Monday of a zone
+/// left more than 12 hours west is a Tuesday. Kept apart while the start runs.
+constexpr const char* kCopiesWrittenAfterTheSteps =
+    "CREATE TEMP TABLE IF NOT EXISTS copies_written_after_the_steps (ranking INTEGER, special INTEGER, ed INTEGER)";
+
 /// A world saved before knew its published periods by their ends, or named their first days as it could: each is
 /// named by its days on the ranking's own, from its end, in whatever offset that end was counted.
 void namePublishedSpans(Call& call) {
+    call.db.script(kCopiesWrittenAfterTheSteps);
     for (const Ranking& ranking : rankings(call)) {
         const bool special = isSpecial(ranking);
         for (const Json& row :
@@ -256,6 +263,9 @@ void namePublishedSpans(Call& call) {
             if (ranking.every <= 0 && row.at("first_day").is_number())
                 span = {row.at("first_day").get<int>(), lastDayOf(end)};
             if (row.at("first_day") == span.first && row.at("last_day") == span.last) continue;
+            if (ranking.every > 0 && row.at("first_day").is_number() &&
+                firstDayOn(ranking, row.at("first_day").get<int>()) != row.at("first_day").get<int>())
+                call.db.run("INSERT INTO copies_written_after_the_steps VALUES (?, ?, ?)", {ranking.id, special, end});
             call.db.run(
                 "UPDATE ranking_published SET first_day = ?, last_day = ? WHERE ranking = ? AND special = ? AND ed = ?",
                 {span.first, span.last, ranking.id, special, end});
@@ -294,11 +304,17 @@ std::set<UserId> paidForACopy(Call& call, const Ranking& ranking, const std::vec
                std::ranges::any_of(held->second, [&](const OwedCopy& copy) { return copy.end == end; });
     };
     const bool keptOne = call.db.number("SELECT COUNT(*) FROM seeds WHERE name = 'ranking_published_twice'") > 0;
+    // A copy that such a release wrote after its step is none that the step kept.
+    call.db.script(kCopiesWrittenAfterTheSteps);
+    std::set<Time> writtenAfter;
+    for (const Time end : call.db.numbers(
+             "SELECT ed FROM copies_written_after_the_steps WHERE ranking = ? AND special = ?", {ranking.id, special}))
+        writtenAfter.insert(end);
     const auto paidUnlessOwed = [&](UserId user, Time end, int rank) {
         const auto held = owed.find(user);
         if (held == owed.end() || owes(user, end)) return;
         if (keptOne && std::ranges::any_of(held->second, [&](const OwedCopy& copy) {
-                return copy.rank < rank || (copy.rank == rank && copy.end > end);
+                return !writtenAfter.contains(copy.end) && (copy.rank < rank || (copy.rank == rank && copy.end > end));
             }))
             return;
         paid.insert(user);
