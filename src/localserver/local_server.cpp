@@ -38,6 +38,7 @@ constexpr std::chrono::seconds kDrain{5};
 constexpr int kOk = 200;
 constexpr int kNotFound = 404;
 constexpr int kTooLarge = 413;
+constexpr int kUnsupportedType = 415;
 constexpr int kServerError = 500;
 
 Fields parseForm(const std::string& body) {
@@ -112,9 +113,11 @@ void send(httplib::Response& response, Resource resource, const std::optional<Mi
     const std::size_t size = resource.body.size();
     response.status = kOk;
     if (size == 0) return;
+    // Whatever it is asked for, it gives none but the body's own bytes.
     response.set_content_provider(
         size, resource.type, [body = std::move(resource.body)](std::size_t offset, std::size_t length, auto& sink) {
-            return sink.write(body.data() + offset, length);
+            if (offset >= body.size()) return false;
+            return sink.write(body.data() + offset, std::min(length, body.size() - offset));
         });
 }
 
@@ -175,7 +178,8 @@ public:
                .connections = connectionsKept(options.connections),
                .connectionsPerAddress = options.connectionsPerAddress,
                .drain = kDrain,
-               .heldBytes = options.requestMemory},
+               .heldBytes = options.requestMemory,
+               .replyBytes = options.replyMemory},
               [this](Arrival& arrival) { serve(arrival); },
               [&sessions = dispatcher.sessions()](std::string_view session) { return sessions.holder(session); },
               dispatcher.turns()) {
@@ -183,6 +187,7 @@ public:
     }
 
     void stopGate() { gate_.stop(); }
+    std::size_t repliesHeld() const { return gate_.repliesHeld(); }
     /// The library's short queue of connections not yet accepted would make a burst of them wait a second to retry.
     void widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
 
@@ -196,7 +201,8 @@ private:
         ArrivedStream stream(arrival);
         bool closed = false;
         serving = &arrival;
-        process_request(stream, true, closed, [](httplib::Request&) {});
+        // The gate has dropped the ranges asked for; none reaches the library's own handling of them either way.
+        process_request(stream, true, closed, [](httplib::Request& request) { request.ranges.clear(); });
         serving = nullptr;
     }
 
@@ -250,7 +256,12 @@ void LocalServer::Parts::post(const httplib::Request& request, httplib::Response
     const auto append = [&body](const char* data, std::size_t size) {
         return body.append(data, size).size() <= kLargestForm;
     };
-    if (request.is_multipart_form_data() || !read(append)) {
+    // The gate turns down a form in parts before any worker sees it.
+    if (request.is_multipart_form_data()) {
+        response.status = kUnsupportedType;
+        return;
+    }
+    if (!read(append)) {
         response.status = kTooLarge;
         return;
     }
@@ -369,6 +380,10 @@ std::string LocalServer::url() const {
 
 TestControl& LocalServer::control() {
     return parts_->bench;
+}
+
+std::size_t LocalServer::repliesHeld() const {
+    return parts_->http.repliesHeld();
 }
 
 } // namespace grelo::server

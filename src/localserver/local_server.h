@@ -37,6 +37,9 @@ struct ServerOptions {
     /// The bytes that requests may hold together while they are read and served; past them, the one being read that
     /// holds most is told to come back (503).
     std::size_t requestMemory = 256 << 20;
+    /// The bytes that replies may hold together until their clients take them; past them, the connection that has
+    /// waited longest for its client to take more is closed. A file is sent from the disk and holds none.
+    std::size_t replyMemory = 256 << 20;
     /// How many players one address may register within `registrationWindow`. Several players on one machine are
     /// a use, so this is generous; tests that build large worlds raise it, and 0 bounds nothing.
     int registrationsPerAddress = 20;
@@ -62,6 +65,8 @@ public:
     /// "http://127.0.0.1:PORT"; everything is served below "/vexo/".
     std::string url() const;
     TestControl& control();
+    /// The bytes of replies that their clients have not taken yet, which `ServerOptions::replyMemory` bounds.
+    std::size_t repliesHeld() const;
 
 private:
     struct Parts;

@@ -44,6 +44,7 @@ constexpr std::size_t kLongestChunkLine = 1024;
 constexpr int kBadRequest = 400;
 constexpr int kLengthRequired = 411;
 constexpr int kTooLarge = 413;
+constexpr int kUnsupportedType = 415;
 constexpr int kHeadersTooLarge = 431;
 constexpr int kNotImplemented = 501;
 constexpr int kUnavailable = 503;
@@ -64,16 +65,28 @@ int millisecondsUntil(Clock::time_point due) {
     return static_cast<int>(std::clamp<std::int64_t>(left, 0, std::numeric_limits<int>::max()));
 }
 
-/// Drops the header that asks for an interim reply the gate has already sent, so that the worker does not send another.
-void dropExpect(std::string& received, std::size_t headerLength) {
-    std::size_t line = received.find("\r\n") + 2;
-    while (line < headerLength - 2) {
-        const std::size_t end = received.find("\r\n", line);
-        if (sameWord(std::string_view(received).substr(line, 7), "expect:")) {
-            received.erase(line, end + 2 - line);
-            return;
+/// Headers that would reach features of the library the server does not use: ranges, which it does not serve (every
+/// reply is its body whole), the ask for an interim reply, which the gate sends itself, and compressed replies. Dropped
+/// before any worker reads the request, so that none of them is read one way here and another there.
+constexpr std::array<std::string_view, 4> kDroppedHeaders = {"range", "if-range", "expect", "accept-encoding"};
+
+/// Drops those headers from the request's header section. Lines are cut at each line feed, as the library cuts them,
+/// so that a bare line feed hides no header from here that the library would read.
+void dropUnusedHeaders(std::string& received, std::size_t headerLength) {
+    std::size_t line = received.find('\n') + 1;
+    std::size_t end = headerLength;
+    while (line < end) {
+        const std::size_t next = std::min(received.find('\n', line), end - 1) + 1;
+        const std::string_view header = std::string_view(received).substr(line, next - line);
+        const std::string_view name = trimmed(header.substr(0, header.find(':')));
+        if (header.find(':') != header.npos && std::ranges::any_of(kDroppedHeaders, [name](std::string_view dropped) {
+                return sameWord(name, dropped);
+            })) {
+            received.erase(line, next - line);
+            end -= next - line;
+        } else {
+            line = next;
         }
-        line = end + 2;
     }
 }
 
@@ -176,12 +189,16 @@ RequestFraming::State RequestFraming::readHeaders(std::string_view received) {
     if (end > kLargestHeaders) return refuse(kHeadersTooLarge);
     headerLength_ = end + kHeadersEnd.size();
     const std::string_view method = received.substr(0, received.find(' '));
+    // Only the methods the game uses reach the library; it would read a body for others, and parse its parts.
+    if (method != "GET" && method != "HEAD" && method != "POST") return refuse(kNotImplemented);
     std::optional<std::size_t> length;
     std::optional<std::string_view> coding;
-    for (std::size_t line = received.find("\r\n") + 2; line < end + 2;) {
-        const std::size_t lineEnd = received.find("\r\n", line);
-        const std::string_view header = received.substr(line, lineEnd - line);
-        line = lineEnd + 2;
+    // Lines are cut at each line feed, as the library cuts them, so that no header it reads is hidden from here.
+    for (std::size_t line = received.find('\n') + 1; line < end + 2;) {
+        const std::size_t lineEnd = received.find('\n', line);
+        std::string_view header = received.substr(line, lineEnd - line);
+        if (header.ends_with('\r')) header.remove_suffix(1);
+        line = lineEnd + 1;
         const std::size_t colon = header.find(':');
         if (colon == header.npos) continue;
         const std::string_view key = trimmed(header.substr(0, colon));
@@ -199,6 +216,14 @@ RequestFraming::State RequestFraming::readHeaders(std::string_view received) {
             coding = value;
         } else if (sameWord(key, "expect")) {
             expectsContinue_ = sameWord(value, "100-continue");
+        } else if (sameWord(key, "content-encoding")) {
+            // The game sends its forms plain; the library would inflate a compressed one.
+            if (!sameWord(value, "identity")) return refuse(kUnsupportedType);
+        } else if (sameWord(key, "content-type")) {
+            // A form is read as one, never in parts.
+            if (sameWord(value.substr(0, std::min<std::size_t>(value.size(), 10)), "multipart/")) {
+                return refuse(kUnsupportedType);
+            }
         } else if (sameWord(key, "cookie") && session_.empty()) {
             session_ = sessionIn(value);
         }
@@ -259,6 +284,7 @@ std::string refusalReply(int status) {
     const std::string_view reason = status == kBadRequest        ? "Bad Request"
                                     : status == kLengthRequired  ? "Length Required"
                                     : status == kTooLarge        ? "Content Too Large"
+                                    : status == kUnsupportedType ? "Unsupported Media Type"
                                     : status == kHeadersTooLarge ? "Request Header Fields Too Large"
                                     : status == kUnavailable     ? "Service Unavailable"
                                                                  : "Not Implemented";
@@ -494,13 +520,15 @@ private:
     bool closeAwaitingWorker(const std::string* address, std::ptrdiff_t fewest);
     /// Past the bound of what requests may hold, the one being read that holds most is told to come back.
     void keepWithinHeldBytes();
+    /// Past the bound of what replies may hold, the one that has waited longest for its client is closed.
+    void keepWithinReplyBytes();
     void handToWorker(Connection& connection);
     void answer(Arrival& arrival);
     /// Sends what the client takes now, and waits for it to take more.
     void send(Connection& connection, std::string reply, SentFile file);
     void sendMore(Connection& connection);
     /// Sends what the client takes; false when the connection is done with.
-    bool sendTo(Connection& connection) const;
+    bool sendTo(Connection& connection);
     void passDeadlines();
     /// Stopping takes no more requests, and waits only for the replies of the commands under way; true once done.
     bool drained(bool workersDone);
@@ -535,6 +563,7 @@ void RequestGate::Watcher::run() {
         Handed handed = takeHanded();
         for (const int socket : handed.admitted) accept(socket);
         for (Arrival& arrival : handed.answered) answer(arrival);
+        keepWithinReplyBytes();
         if (draining_ && drained(handed.workersDone)) break;
         passDeadlines();
     }
@@ -717,10 +746,24 @@ void RequestGate::Watcher::keepWithinHeldBytes() {
     }
 }
 
+void RequestGate::Watcher::keepWithinReplyBytes() {
+    // A client that takes its reply holds it for a moment; one that does not is the one that waits longest.
+    while (gate_.replies_ > limits_.replyBytes) {
+        Connection* longest = nullptr;
+        for (auto& [socket, connection] : connections_) {
+            if (!connection.reply.empty() && (longest == nullptr || connection.waiting < longest->waiting)) {
+                longest = &connection;
+            }
+        }
+        if (longest == nullptr) break;
+        drop(*longest);
+    }
+}
+
 void RequestGate::Watcher::handToWorker(Connection& connection) {
     // It counts until its worker is done with it.
     const std::size_t whole = connection.received.size();
-    if (connection.continued) dropExpect(connection.received, connection.framing.headerLength());
+    dropUnusedHeaders(connection.received, connection.framing.headerLength());
     gate_.held_ -= whole - connection.received.size();
     watchFor(EPOLL_CTL_DEL, connection.socket, 0);
     waitAgain(connection, Phase::Serving);
@@ -746,6 +789,7 @@ void RequestGate::Watcher::send(Connection& connection, std::string reply, SentF
     const bool listening = connection.phase == Phase::Reading;
     forget(connection);
     waitAgain(connection, Phase::Sending);
+    gate_.replies_ += reply.size();
     connection.reply = std::move(reply);
     connection.file = std::move(file);
     connection.due = Clock::now() + limits_.writeIdle;
@@ -761,13 +805,19 @@ void RequestGate::Watcher::sendMore(Connection& connection) {
     if (connection.sent != before || connection.file.left() != fileBefore) waitAgain(connection, Phase::Sending);
 }
 
-bool RequestGate::Watcher::sendTo(Connection& sending) const {
+bool RequestGate::Watcher::sendTo(Connection& sending) {
     while (sending.sent < sending.reply.size()) {
         const ssize_t put = ::send(sending.socket, sending.reply.data() + sending.sent,
                                    sending.reply.size() - sending.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (put < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
         sending.sent += static_cast<std::size_t>(put);
         sending.due = Clock::now() + limits_.writeIdle;
+    }
+    // What the client has taken is held no longer.
+    if (!sending.reply.empty()) {
+        gate_.replies_ -= sending.reply.size();
+        sending.reply = {};
+        sending.sent = 0;
     }
     // One piece per wake, so that every download moves on in turn.
     if (sending.file.left() > 0) {
@@ -849,6 +899,7 @@ void RequestGate::Watcher::forget(Connection& connection) {
 
 void RequestGate::Watcher::drop(Connection& connection) {
     forget(connection);
+    gate_.replies_ -= connection.reply.size();
     stopWaiting(connection);
     if (--fromAddress_[connection.address] == 0) fromAddress_.erase(connection.address);
     gate_.release(connection.socket);

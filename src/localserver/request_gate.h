@@ -108,6 +108,9 @@ public:
         std::chrono::milliseconds drain;
         /// The bytes that requests may hold together, from their first byte until a worker is done with them.
         std::size_t heldBytes;
+        /// The bytes that replies may hold together, from their worker's end until the client has taken them; past
+        /// them, the connection that has waited longest for its client to take more is closed.
+        std::size_t replyBytes;
     };
 
     RequestGate(const Limits& limits, Serve serve, Holder holder, Turns& turns);
@@ -117,6 +120,8 @@ public:
 
     /// Takes over an accepted socket; it is closed once served or given up.
     void admit(int socket);
+    /// The bytes of replies that their clients have not taken yet, as the gate holds them.
+    std::size_t repliesHeld() const { return replies_; }
     /// Takes no more requests and drops those not begun, sends the replies of those under way within the limit's
     /// drain, and joins the threads.
     void stop();
@@ -147,6 +152,7 @@ private:
     int wakeUp_ = -1;
     std::atomic<std::size_t> open_ = 0;
     std::atomic<std::size_t> held_ = 0;
+    std::atomic<std::size_t> replies_ = 0;
 
     std::mutex mutex_;
     std::array<std::condition_variable, kLanes> ready_;

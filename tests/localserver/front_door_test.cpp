@@ -1,0 +1,221 @@
+#include <fmt/format.h>
+
+#include <atomic>
+#include <thread>
+
+#include "localserver/raw_socket.h"
+#include "localserver/server_fixture.h"
+
+namespace grelo::server {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// A request as it goes out whole, with `extra` header lines (each ending in CRLF) before the blank line.
+struct Route {
+    const char* name;
+    std::string method;
+    std::string target;
+    std::string body;
+};
+
+std::string requestOf(const Route& route, const std::string& cookie, const std::string& extra) {
+    std::string request = fmt::format("{} {} HTTP/1.1\r\nHost: 127.0.0.1\r\n", route.method, route.target);
+    if (!cookie.empty()) request += "Cookie: " + cookie + "\r\n";
+    if (!route.body.empty()) {
+        request +=
+            fmt::format("Content-Type: application/x-www-form-urlencoded\r\nContent-Length: {}\r\n", route.body.size());
+    }
+    return request + extra + "\r\n" + route.body;
+}
+
+class FrontDoorTest : public ServerTest {
+protected:
+    std::string exchange(const Route& route, const std::string& extra = {}) {
+        const Socket socket(server.port());
+        socket.send(requestOf(route, device.cookie(), extra));
+        return socket.readToEnd(30s).value_or("");
+    }
+};
+
+TEST_F(FrontDoorTest, EveryRouteIgnoresRangesAndSendsItsBodyWholeAndNothingElse) {
+    play("married");
+    const int me = status().at("user_id");
+    const std::string package = [] {
+        for (const auto& file : std::filesystem::recursive_directory_iterator(options().contentDir / "packages")) {
+            if (file.path().extension() == ".zip") {
+                return "/vexo/resource/" + relative(file.path(), options().contentDir / "packages").string();
+            }
+        }
+        return std::string();
+    }();
+    const std::string portrait = fmt::format("/vexo/avatar/s/{}.png", me);
+    const std::vector<Route> routes = {
+        {"a command", "POST", "/vexo/", "api=data.get_version"},
+        {"a page", "GET", "/vexo/?api=quest.view&qid=1", ""},
+        {"a picture", "GET", "/vexo/image/ranking/harvest_fair.png", ""},
+        {"a package", "GET", package, ""},
+        {"a portrait", "GET", portrait, ""},
+        {"a head of a picture", "HEAD", "/vexo/image/ranking/harvest_fair.png", ""},
+        {"a head of a portrait", "HEAD", portrait, ""},
+    };
+    std::string repeated;
+    for (int i = 0; i < 884; ++i) repeated += "0-104087,";
+    const std::vector<std::string> ranges = {
+        "Range: bytes=0-0\r\n",
+        "Range: bytes=0-4000\r\n",
+        "Range: bytes=2000-3000\r\n",
+        "Range: bytes=500000-\r\n",
+        "Range: bytes=0-1000000\r\n",
+        "Range: bytes=0-9000000\r\n",
+        "Range: bytes=1152-1000000\r\n",
+        "Range: bytes=-5\r\n",
+        "Range: bytes=0-1,0-200000\r\n",
+        "Range: bytes=0-4,2-8,1-1\r\n",
+        "Range: bytes=" + repeated + "\r\n",
+        "Range: bytes=5-2\r\n",
+        "Range: bytes=-0\r\n",
+        "Range: bytes=0-99999999999999999999999\r\n",
+        "Range: items=0-5\r\n",
+        "Range: bytes=0-5\r\nIf-Range: \"x\"\r\n",
+        "Range: bytes=0-5\r\nRange: bytes=6-9\r\n",
+        "range: BYTES=0-5\r\n",
+        "Range:bytes=0-5\r\n",
+        // A bare line feed ends a line for the library as well.
+        "X-Note: a\nRange: bytes=0-5\r\n",
+    };
+
+    // Another player plays meanwhile, and is answered right every time.
+    Device other(server.port());
+    other.uuid = server.control().preparePlayer("farmer");
+    other.login();
+    const int theirs = other.send("user.return").at("user_param").at("user_id");
+    std::atomic<int> answered = 0;
+    std::atomic<int> wrong = 0;
+    std::jthread player([&](const std::stop_token& stop) {
+        while (!stop.stop_requested()) {
+            const Json reply = other.send("user.return");
+            (reply.value("res_code", -1) == 0 && reply.at("user_param").at("user_id") == theirs ? answered : wrong)++;
+        }
+    });
+
+    for (const Route& route : routes) {
+        // Asked twice without a range: a reply that is not the same each time is no yardstick.
+        const std::string plain = exchange(route);
+        ASSERT_EQ(exchange(route), plain) << route.name;
+        ASSERT_TRUE(plain.starts_with("HTTP/1.1 200 OK\r\n")) << route.name << ": " << plain.substr(0, 200);
+        EXPECT_EQ(plain.find("Content-Range"), plain.npos) << route.name;
+        for (const std::string& range : ranges) {
+            const std::string got = exchange(route, range);
+            // Compared whole and byte for byte: the same status, headers and body, and not a byte more.
+            EXPECT_TRUE(got == plain) << route.name << " with " << range.substr(0, 60) << ": " << got.size()
+                                      << " bytes against " << plain.size() << "\n"
+                                      << got.substr(0, got.find("\r\n\r\n"));
+        }
+    }
+    player.request_stop();
+    player.join();
+    EXPECT_GT(answered, 0);
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(FrontDoorTest, WhatTheLibraryWouldDoUnaskedIsAnsweredAsAPlainRequestOrTurnedDown) {
+    const Route command{"a command", "POST", "/vexo/", "api=data.get_version"};
+    const std::string plain = exchange(command);
+    ASSERT_TRUE(plain.starts_with("HTTP/1.1 200 OK\r\n")) << plain.substr(0, 200);
+    const std::string head = "POST /vexo/ HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
+    const std::string body = "api=data.get_version";
+    const std::string sized = fmt::format("Content-Length: {}\r\n", body.size());
+    const std::string multipart =
+        "--b\r\nContent-Disposition: form-data; name=\"api\"\r\n\r\ndata.get_version\r\n--b--\r\n";
+    struct Case {
+        const char* name;
+        std::string sent;
+        /// The whole reply, or empty for that of the plain command.
+        std::string reply;
+    };
+    const auto refused = [](std::string_view status) {
+        return fmt::format("HTTP/1.1 {}\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", status);
+    };
+    const std::vector<Case> cases = {
+        {"a compressed reply asked for", head + form + sized + "Accept-Encoding: gzip, deflate, br\r\n\r\n" + body, ""},
+        {"an interim reply asked for, with the body", head + form + sized + "Expect: 100-continue\r\n\r\n" + body, ""},
+        {"chunks", head + form + "Transfer-Encoding: chunked\r\n\r\n14\r\n" + body + "\r\n0\r\n\r\n", ""},
+        {"a second request behind the first", head + form + sized + "\r\n" + body + head + form + sized + "\r\n" + body,
+         ""},
+        {"a kept connection asked for", head + form + sized + "Connection: keep-alive\r\n\r\n" + body, ""},
+        {"a compressed body", head + form + sized + "Content-Encoding: gzip\r\n\r\n" + body,
+         refused("415 Unsupported Media Type")},
+        {"a multipart body",
+         head +
+             fmt::format("Content-Type: multipart/form-data; boundary=b\r\nContent-Length: {}\r\n\r\n",
+                         multipart.size()) +
+             multipart,
+         refused("415 Unsupported Media Type")},
+    };
+    for (const Case& c : cases) {
+        const Socket socket(server.port());
+        socket.send(c.sent);
+        const std::string got = socket.readToEnd(30s).value_or("");
+        EXPECT_EQ(got, c.reply.empty() ? plain : c.reply) << c.name;
+    }
+    for (const char* method : {"PUT", "DELETE", "PATCH", "OPTIONS", "TRACE", "CONNECT", "PRI", "BREW"}) {
+        const Socket socket(server.port());
+        socket.send(fmt::format("{} /vexo/ HTTP/1.1\r\nHost: 127.0.0.1\r\n{}{}\r\n{}", method, form, sized, body));
+        EXPECT_EQ(socket.readToEnd(30s).value_or(""), refused("501 Not Implemented")) << method;
+    }
+}
+
+TEST(FrontDoorMemoryTest, RepliesThatAreNotTakenHoldNoMoreThanTheirBoundAndTheOneThatWaitedLongestGoes) {
+    constexpr std::size_t kBound = 1 << 20;
+    ServerOptions options = ServerTest::options();
+    options.replyMemory = kBound;
+    LocalServer server(options);
+    Device player(server.port());
+    player.uuid = server.control().preparePlayer("farmer");
+    player.login();
+    const int id = player.send("user.return").at("user_param").at("user_id");
+    const std::string path = fmt::format("/vexo/avatar/l/{}.png", id);
+    const std::size_t size = player.get(path).body.size();
+    ASSERT_GT(size, 64U << 10);
+
+    // Clients of one address that ask for a figure and do not read it. The server's end of each takes little, as
+    // a socket's buffers stand for nothing past a few megabytes, so that the replies stay with the gate.
+    constexpr int kClients = 40;
+    std::vector<std::unique_ptr<Socket>> unread;
+    std::size_t most = 0;
+    for (int i = 0; i < kClients; ++i) {
+        unread.push_back(std::make_unique<Socket>(server.port(), 4096));
+        int end = -1;
+        for (int tries = 0; tries < 10'000 && end < 0; ++tries) {
+            end = unread.back()->serverEnd();
+            if (end < 0) std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_GE(end, 0) << i;
+        const int little = 4096;
+        setsockopt(end, SOL_SOCKET, SO_SNDBUF, &little, sizeof little);
+        unread.back()->send("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        for (int tries = 0; tries < 30'000 && !unread.back()->answered(); ++tries) std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(unread.back()->answered()) << i;
+        // The reply just come may not have made room yet.
+        const std::size_t held = server.repliesHeld();
+        EXPECT_LE(held, kBound + size) << i;
+        most = std::max(most, held);
+    }
+    // They did hold it, without the bound each its figure.
+    EXPECT_GT(most, kBound - size);
+    const Json reply = player.send("user.return");
+    EXPECT_EQ(reply.value("res_code", -1), 0);
+    EXPECT_EQ(reply.at("user_param").at("user_id"), id);
+
+    // The first was cut short to make room; the last is taken whole once its client reads.
+    const std::string first = unread.front()->readToEnd(10s).value_or("");
+    EXPECT_LT(first.size(), size);
+    const std::string last = unread.back()->readToEnd(30s).value_or("");
+    EXPECT_TRUE(last.starts_with("HTTP/1.1 200 OK\r\n")) << last.substr(0, 100);
+    EXPECT_EQ(last.size() - last.find("\r\n\r\n") - 4, size);
+}
+
+} // namespace
+} // namespace grelo::server
