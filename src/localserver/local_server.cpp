@@ -294,6 +294,8 @@ void LocalServer::Parts::post(const httplib::Request& request, httplib::Response
 
 void LocalServer::Parts::get(const httplib::Request& request, httplib::Response& response) {
     const bool bodyless = request.method == "HEAD";
+    // The library would offer ranges on a head; the server serves none.
+    if (bodyless) response.set_header("Accept-Ranges", "none");
     if (serving != nullptr && serving->forPainter.has_value()) {
         auto [resource, mishap] = std::any_cast<ToPaint>(std::exchange(serving->forPainter, {}));
         try {

@@ -105,6 +105,8 @@ TEST_F(FrontDoorTest, EveryRouteIgnoresRangesAndSendsItsBodyWholeAndNothingElse)
         ASSERT_EQ(exchange(route), plain) << route.name;
         ASSERT_TRUE(plain.starts_with("HTTP/1.1 200 OK\r\n")) << route.name << ": " << plain.substr(0, 200);
         EXPECT_EQ(plain.find("Content-Range"), plain.npos) << route.name;
+        // Ranges are offered nowhere, as none are served.
+        EXPECT_EQ(plain.find("Accept-Ranges: bytes"), plain.npos) << route.name;
         for (const std::string& range : ranges) {
             const std::string got = exchange(route, range);
             // Compared whole and byte for byte: the same status, headers and body, and not a byte more.
