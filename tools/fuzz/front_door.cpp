@@ -291,7 +291,9 @@ public:
         std::string_view rest = text;
         for (std::size_t count = 0; count < kConnections && !rest.empty(); ++count) {
             const auto part = count + 1 == kConnections ? std::string_view::npos : rest.find(kNextConnection);
-            check(exchange(server_->port(), rest.substr(0, part)), bound_);
+            const Exchange answer = exchange(server_->port(), rest.substr(0, part));
+            if (show_) show(answer.reply);
+            check(answer, bound_);
             rest = part == std::string_view::npos ? std::string_view() : rest.substr(part + kNextConnection.size());
         }
         // The bench keeps what was received and done while the clock is set; nobody asks for it here.
@@ -300,6 +302,13 @@ public:
     }
 
 private:
+    /// FUZZ_SHOW=1 prints each reply's size and status line, to see what a seed reaches; FUZZ_SHOW=2 its start whole.
+    static void show(std::string_view reply) {
+        const bool whole = std::string_view(std::getenv("FUZZ_SHOW")) == "2";
+        const std::size_t shown = std::min<std::size_t>(whole ? reply.size() : reply.find('\r'), 2000);
+        std::fprintf(stderr, "%zu bytes: %.*s\n", reply.size(), static_cast<int>(shown), reply.data());
+    }
+
     std::string logIn() {
         const std::string body = "uuid=" + device_ + "&os=Linux&fcm_reg_id=&api=login&app_ver=137&pf=1";
         const std::string request =
@@ -316,6 +325,7 @@ private:
     std::unique_ptr<server::LocalServer> server_;
     std::string device_;
     std::uint64_t keys_ = 0;
+    bool show_ = std::getenv("FUZZ_SHOW") != nullptr;
 };
 
 } // namespace

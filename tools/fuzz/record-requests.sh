@@ -52,6 +52,8 @@ def plain(request):
     """The request with the values of this run put by marks, the port and the system left out."""
     head, _, body = request.partition(b'\r\n\r\n')
     head = re.sub(rb'Host: 127\.0\.0\.1:\d+', b'Host: 127.0.0.1', head)
+    # The portraits of the fuzzer's own player, who is the first.
+    head = re.sub(rb'/avatar/([ls])/\d+\.png', rb'/avatar/\1/1001.png', head)
     head = re.sub(rb'session=[0-9a-f]{32}', b'session=' + SESSION, head)
     head = re.sub(rb'Idempotency-Key: [0-9a-f]{32}', b'Idempotency-Key: ' + KEY, head)
     if b'api=login' in body:
