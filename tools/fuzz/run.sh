@@ -72,8 +72,8 @@ limit=(-max_total_time="$seconds")
 ((${FORK:-0})) && limit+=(-fork="$FORK" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
 ((seconds)) || limit=(-runs=0)
 # The front door serves the built game's content, from a world in a temporary folder that a crash leaves behind.
-export FUZZ_CONTENT=$(realpath "$game/content") TMPDIR=$PWD/$build/worlds
-rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
+export FUZZ_CONTENT=$(realpath "$game/content")
+TMPDIR=$(mktemp -d "$PWD/$build/worlds.XXXXXX") && export TMPDIR && trap 'rm -rf "$TMPDIR"' EXIT
 runs=()
 for name in "${names[@]}"; do
     fuzz "$name" &
