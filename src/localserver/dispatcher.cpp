@@ -36,6 +36,9 @@ private:
     const std::int64_t from_;
 };
 
+/// The most of an unknown command's name that the log shows: the name is the client's, and a form may be a megabyte.
+constexpr std::size_t kLoggedName = 64;
+
 /// In pages of 4 KB.
 constexpr int kSpareFreePages = 256;
 constexpr int kFreePagesGivenBackAtOnce = 256;
@@ -157,6 +160,13 @@ void Dispatcher::startWorld() {
     for (std::size_t step = 0; step < registry_.starters_.size(); ++step) {
         runApart(call, fmt::format("The start's step {}", step), [&] { registry_.starters_[step](call); });
     }
+    // The start's moment is walked, as a command's is: what the steps dated by it is never before the world's time,
+    // whatever the machine's clock reads at the next command. A new world's clock begins here, and what is due at
+    // its first moment happens at the first walk.
+    if (db_.row("SELECT 1 FROM settings WHERE name = ?", {kWorldClock}).is_null())
+        db_.run("INSERT INTO settings VALUES (?, ?)", {kWorldClock, call.now});
+    else
+        runApart(call, "The start's walk", [&] { registry_.catchUp(call); });
     sessions_.load(db_);
     transaction.commit();
     started_ = true;
@@ -246,7 +256,7 @@ Call Dispatcher::begin(const Form& form) {
     const Time fixed = fixedTime_;
     // The only reading of the machine's calendar for the world.
     const Time machine = fixed != 0 ? fixed : std::time(nullptr);
-    return {db_, content_, registry_, dice_, worldNow(db_, machine), form};
+    return {db_, content_, registry_, dice_, worldNow(db_, machine), machine, form};
 }
 
 Dispatcher::Answer Dispatcher::answer(const Fields& fields, const std::string& session, const std::string& address,
@@ -361,7 +371,8 @@ void Dispatcher::runCommand(Call& call) const {
     const std::string& name = call.form.text("api");
     const auto command = registry_.commands_.find(name);
     if (command == registry_.commands_.end()) {
-        log::warn("The local server has no command {:?}.", name);
+        log::warn("The local server has no command {:?}{}.", std::string_view(name).substr(0, kLoggedName),
+                  name.size() > kLoggedName ? ", cut short" : "");
         refuseMalformed("api");
     }
     registry_.catchUp(call);
@@ -417,7 +428,11 @@ std::optional<Resource> Dispatcher::fetchFromWorld(const Registry::Route& route,
         Transaction transaction(db_);
         Call call = begin(form);
         identifyCaller(call, session);
+        const std::int64_t written = db_.rowsWritten();
         auto resource = route(call, path);
+        // No GET writes today; one that does is walked after, as a start is, so what it dated is never ahead of the
+        // world's time.
+        if (db_.rowsWritten() != written) registry_.catchUp(call);
         commit(transaction);
         return resource;
     } catch (const Refusal&) {
@@ -452,6 +467,8 @@ std::string Dispatcher::preparePlayer(const std::string& preset) {
     Call call = begin();
     const std::string deviceId = registerPreparedPlayer(call);
     for (const auto& preparer : registry_.preparers_) preparer(call, chosen);
+    // Walked after, so that what the player is prepared with in a period that has ended is published with it.
+    registry_.catchUp(call);
     commit(transaction);
     latestPlayer_ = call.user;
     return deviceId;

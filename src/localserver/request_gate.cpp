@@ -42,6 +42,7 @@ constexpr std::string_view kHeadersEnd = "\r\n\r\n";
 /// A chunk's size with its extensions.
 constexpr std::size_t kLongestChunkLine = 1024;
 constexpr int kBadRequest = 400;
+constexpr int kForbidden = 403;
 constexpr int kLengthRequired = 411;
 constexpr int kTooLarge = 413;
 constexpr int kUnsupportedType = 415;
@@ -70,24 +71,75 @@ int millisecondsUntil(Clock::time_point due) {
 /// before any worker reads the request, so that none of them is read one way here and another there.
 constexpr std::array<std::string_view, 4> kDroppedHeaders = {"range", "if-range", "expect", "accept-encoding"};
 
-/// Drops those headers from the request's header section. Lines are cut at each line feed, as the library cuts them,
-/// so that a bare line feed hides no header from here that the library would read.
-void dropUnusedHeaders(std::string& received, std::size_t headerLength) {
+/// Drops those headers from the request's header section, and the coding of chunks once the gate has joined them;
+/// the header section's new length. Lines are cut at each line feed, as the library cuts them, so that a bare line
+/// feed hides no header from here that the library would read.
+std::size_t dropUnusedHeaders(std::string& received, std::size_t headerLength, bool unchunked) {
     std::size_t line = received.find('\n') + 1;
     std::size_t end = headerLength;
+    const auto dropped = [unchunked](std::string_view name) {
+        return (unchunked && sameWord(name, "transfer-encoding")) ||
+               std::ranges::any_of(kDroppedHeaders, [name](std::string_view one) { return sameWord(name, one); });
+    };
     while (line < end) {
         const std::size_t next = std::min(received.find('\n', line), end - 1) + 1;
         const std::string_view header = std::string_view(received).substr(line, next - line);
-        const std::string_view name = trimmed(header.substr(0, header.find(':')));
-        if (header.find(':') != header.npos && std::ranges::any_of(kDroppedHeaders, [name](std::string_view dropped) {
-                return sameWord(name, dropped);
-            })) {
+        if (header.find(':') != header.npos && dropped(trimmed(header.substr(0, header.find(':'))))) {
             received.erase(line, next - line);
             end -= next - line;
         } else {
             line = next;
         }
     }
+    return end;
+}
+
+/// A character of a header's name, as HTTP's tokens have them.
+bool isTokenCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+           std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+}
+
+/// A control character, which no line of a request's head may hold but the tab between words.
+bool isControl(char c) {
+    return (static_cast<unsigned char>(c) < ' ' && c != '\t') || c == '\x7f';
+}
+
+/// A header line as HTTP has it: a name of token characters, a colon, and a value without control characters. A blank
+/// before the colon, a line folded onto the one before, a NUL or a lone carriage return is read one way by one parser
+/// and another way by the next, so none of them is passed on.
+bool isHeaderLine(std::string_view line) {
+    const std::size_t colon = line.find(':');
+    if (colon == 0 || colon == line.npos) return false;
+    return std::ranges::all_of(line.substr(0, colon), isTokenCharacter) &&
+           std::ranges::none_of(line.substr(colon + 1), isControl);
+}
+
+/// The size on a chunk's line, before its extensions.
+std::optional<std::size_t> chunkSize(std::string_view line, bool& tooLarge) {
+    const std::string_view digits = trimmed(line.substr(0, line.find(';')));
+    std::size_t size = 0;
+    const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size, 16);
+    tooLarge = error == std::errc::result_out_of_range;
+    if (digits.empty() || error != std::errc() || stop != digits.data() + digits.size()) return std::nullopt;
+    return size;
+}
+
+/// A request whose body came in chunks, as one with its length: the library then reads no chunks and no trailers,
+/// which it would turn down though HTTP lets them be. The chunks have been checked as they came.
+void joinChunks(std::string& received, std::size_t headerLength) {
+    std::string body;
+    bool tooLarge = false;
+    for (std::size_t at = headerLength;;) {
+        const std::size_t lineEnd = received.find("\r\n", at);
+        const std::size_t size = chunkSize(std::string_view(received).substr(at, lineEnd - at), tooLarge).value_or(0);
+        if (size == 0) break;
+        body.append(received, lineEnd + 2, size);
+        at = lineEnd + 2 + size + 2;
+    }
+    received.resize(headerLength - 2);
+    received += fmt::format("Content-Length: {}\r\n\r\n", body.size());
+    received += body;
 }
 
 /// Whether the peer has closed the connection, or ended its sending: either way nobody waits for the reply.
@@ -193,15 +245,19 @@ RequestFraming::State RequestFraming::readHeaders(std::string_view received) {
     if (method != "GET" && method != "HEAD" && method != "POST") return refuse(kNotImplemented);
     std::optional<std::size_t> length;
     std::optional<std::string_view> coding;
+    std::string_view requestLine = received.substr(0, received.find('\n'));
+    if (requestLine.ends_with('\r')) requestLine.remove_suffix(1);
+    if (std::ranges::any_of(requestLine, isControl)) return refuse(kBadRequest);
     // Lines are cut at each line feed, as the library cuts them, so that no header it reads is hidden from here.
     for (std::size_t line = received.find('\n') + 1; line < end + 2;) {
         const std::size_t lineEnd = received.find('\n', line);
         std::string_view header = received.substr(line, lineEnd - line);
         if (header.ends_with('\r')) header.remove_suffix(1);
         line = lineEnd + 1;
+        // An empty line here would end the headers for the library, before the gate's end.
+        if (!isHeaderLine(header)) return refuse(kBadRequest);
         const std::size_t colon = header.find(':');
-        if (colon == header.npos) continue;
-        const std::string_view key = trimmed(header.substr(0, colon));
+        const std::string_view key = header.substr(0, colon);
         const std::string_view value = trimmed(header.substr(colon + 1));
         if (sameWord(key, "content-length")) {
             std::size_t number = 0;
@@ -226,6 +282,11 @@ RequestFraming::State RequestFraming::readHeaders(std::string_view received) {
             }
         } else if (sameWord(key, "cookie") && session_.empty()) {
             session_ = sessionIn(value);
+        } else if (sameWord(key, "origin") ||
+                   sameWord(key.substr(0, std::min<std::size_t>(key.size(), 10)), "sec-fetch-")) {
+            // A browser's: any page it shows could use it to reach the server on the loopback, and read the replies
+            // through a name of its own that resolves there. The game's clients send neither.
+            return refuse(kForbidden);
         }
     }
     if (coding) {
@@ -256,14 +317,11 @@ RequestFraming::State RequestFraming::readChunks(std::string_view received) {
             nextChunk_ = lineEnd + 2;
             continue;
         }
-        const std::string_view line = received.substr(nextChunk_, lineEnd - nextChunk_);
-        const std::string_view digits = trimmed(line.substr(0, line.find(';')));
-        std::size_t size = 0;
-        const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size, 16);
-        if (error == std::errc::result_out_of_range) return refuse(kTooLarge);
-        if (digits.empty() || error != std::errc() || stop != digits.data() + digits.size()) {
-            return refuse(kBadRequest);
-        }
+        bool tooLarge = false;
+        const std::optional<std::size_t> read = chunkSize(received.substr(nextChunk_, lineEnd - nextChunk_), tooLarge);
+        if (tooLarge) return refuse(kTooLarge);
+        if (!read) return refuse(kBadRequest);
+        const std::size_t size = *read;
         if (size > largestBody_ - chunksLength_) return refuse(kTooLarge);
         if (size == 0) {
             inTrailers_ = true;
@@ -282,6 +340,7 @@ RequestFraming::State RequestFraming::readChunks(std::string_view received) {
 
 std::string refusalReply(int status) {
     const std::string_view reason = status == kBadRequest        ? "Bad Request"
+                                    : status == kForbidden       ? "Forbidden"
                                     : status == kLengthRequired  ? "Length Required"
                                     : status == kTooLarge        ? "Content Too Large"
                                     : status == kUnsupportedType ? "Unsupported Media Type"
@@ -763,7 +822,9 @@ void RequestGate::Watcher::keepWithinReplyBytes() {
 void RequestGate::Watcher::handToWorker(Connection& connection) {
     // It counts until its worker is done with it.
     const std::size_t whole = connection.received.size();
-    dropUnusedHeaders(connection.received, connection.framing.headerLength());
+    const bool chunked = connection.framing.chunked();
+    const std::size_t headerLength = dropUnusedHeaders(connection.received, connection.framing.headerLength(), chunked);
+    if (chunked) joinChunks(connection.received, headerLength);
     gate_.held_ -= whole - connection.received.size();
     watchFor(EPOLL_CTL_DEL, connection.socket, 0);
     waitAgain(connection, Phase::Serving);

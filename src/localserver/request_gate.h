@@ -191,6 +191,8 @@ public:
     /// Of the headers with their blank line, once they are all there.
     std::size_t headerLength() const { return headerLength_; }
     bool expectsContinue() const { return expectsContinue_; }
+    /// The body comes in chunks.
+    bool chunked() const { return chunked_; }
     /// The session cookie's value, once the headers are in; empty without one.
     const std::string& session() const { return session_; }
     /// The HTTP status that turns a refused request down.

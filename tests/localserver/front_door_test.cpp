@@ -147,6 +147,12 @@ TEST_F(FrontDoorTest, WhatTheLibraryWouldDoUnaskedIsAnsweredAsAPlainRequestOrTur
         {"a second request behind the first", head + form + sized + "\r\n" + body + head + form + sized + "\r\n" + body,
          ""},
         {"a kept connection asked for", head + form + sized + "Connection: keep-alive\r\n\r\n" + body, ""},
+        // The gate joins the chunks, so that the library reads neither them nor the trailers it would turn down.
+        {"chunks with trailers",
+         head + form +
+             "Transfer-Encoding: chunked\r\n\r\n4;x=y\r\napi=\r\n10\r\ndata.get_version\r\n0\r\nX-Sum: 1\r\n"
+             "Content-Length: 5\r\n\r\n",
+         ""},
         {"a compressed body", head + form + sized + "Content-Encoding: gzip\r\n\r\n" + body,
          refused("415 Unsupported Media Type")},
         {"a multipart body",
@@ -167,6 +173,84 @@ TEST_F(FrontDoorTest, WhatTheLibraryWouldDoUnaskedIsAnsweredAsAPlainRequestOrTur
         socket.send(fmt::format("{} /vexo/ HTTP/1.1\r\nHost: 127.0.0.1\r\n{}{}\r\n{}", method, form, sized, body));
         EXPECT_EQ(socket.readToEnd(30s).value_or(""), refused("501 Not Implemented")) << method;
     }
+}
+
+TEST_F(FrontDoorTest, AHeadThatParsersMayReadApartIsTurnedDown) {
+    const Route command{"a command", "POST", "/vexo/", "api=data.get_version"};
+    const std::string plain = exchange(command);
+    ASSERT_TRUE(plain.starts_with("HTTP/1.1 200 OK\r\n")) << plain.substr(0, 200);
+    const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
+    const std::string body = "api=data.get_version";
+    const std::string length = std::to_string(body.size());
+    const auto sent = [&](const std::string& headers) {
+        return "POST /vexo/ HTTP/1.1\r\nHost: 127.0.0.1\r\n" + form + headers + "\r\n" + body;
+    };
+    const std::string refused = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    struct Case {
+        const char* name;
+        std::string sent;
+        /// Whether it is answered as the plain command; otherwise it is refused.
+        bool plain;
+    };
+    const std::vector<Case> cases = {
+        {"a blank before the colon", sent("Content-Length : " + length + "\r\n"), false},
+        {"a tab before the colon", sent("Transfer-Encoding\t: chunked\r\nContent-Length: " + length + "\r\n"), false},
+        {"a line folded onto the one before", sent("Content-Length: " + length + "\r\nX-Note: a\r\n b\r\n"), false},
+        {"a folded line that names a header", sent("Content-Length: " + length + "\r\n Range: bytes=0-5\r\n"), false},
+        {"a line without a colon", sent("Content-Length: " + length + "\r\nnothing\r\n"), false},
+        {"a name left out", sent("Content-Length: " + length + "\r\n: x\r\n"), false},
+        {"a blank inside the name", sent("Content-Length: " + length + "\r\nX Note: a\r\n"), false},
+        {"a high byte in the name", sent("Content-Length: " + length + "\r\nX-N\xc3\xa9: a\r\n"), false},
+        {"a NUL in a value", sent("Content-Length: " + length + "\r\nCookie: a" + std::string(1, '\0') + "b\r\n"),
+         false},
+        {"a lone carriage return in a value", sent("Content-Length: " + length + "\r\nX-Note: a\rRange: b\r\n"), false},
+        // The library would end the headers at this empty line, and read the rest as the body.
+        {"an empty line cut by a bare line feed", sent("X-Note: a\n\r\nContent-Length: " + length + "\r\n"), false},
+        {"a control character in the target",
+         "POST /vexo/\x01 HTTP/1.1\r\nHost: 127.0.0.1\r\n" + form + "Content-Length: " + length + "\r\n\r\n" + body,
+         false},
+        // What HTTP allows is read as before.
+        {"no blank after the colon", sent("Content-Length:" + length + "\r\n"), true},
+        {"blanks around the value", sent("Content-Length: \t" + length + " \t\r\n"), true},
+        {"high bytes in a value", sent("Content-Length: " + length + "\r\nX-Note: \xe8\xbe\xb2\xe5\xa0\xb4\r\n"), true},
+        {"a tab inside a value", sent("Content-Length: " + length + "\r\nX-Note: a\tb\r\n"), true},
+    };
+    for (const Case& c : cases) {
+        const Socket socket(server.port());
+        socket.send(c.sent);
+        EXPECT_EQ(socket.readToEnd(30s).value_or(""), c.plain ? plain : refused) << c.name;
+    }
+}
+
+TEST_F(FrontDoorTest, ABrowsersRequestIsTurnedDown) {
+    // A page that a browser shows may send it to the loopback, and read the reply through a name that resolves there.
+    play("farmer");
+    const int me = status().at("user_id");
+    const Route command{"a command", "POST", "/vexo/", "api=issue_uuid"};
+    const Route portrait{"a portrait", "GET", fmt::format("/vexo/avatar/s/{}.png", me), ""};
+    const Route page{"a page", "GET", "/vexo/?api=quest.view&qid=1", ""};
+    const std::string refused = "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    const std::vector<std::pair<const Route*, std::string>> cases = {
+        {&command, "Origin: http://farm.example\r\n"},
+        {&command, "Origin: null\r\n"},
+        {&command, "origin: http://127.0.0.1:8470\r\n"},
+        {&portrait, "Sec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: no-cors\r\n"},
+        {&page, "Sec-Fetch-Dest: iframe\r\n"},
+    };
+    for (const auto& [route, header] : cases) {
+        ASSERT_TRUE(exchange(*route).starts_with("HTTP/1.1 200 OK\r\n")) << route->name;
+        EXPECT_EQ(exchange(*route, header), refused) << route->name << " with " << header;
+    }
+}
+
+TEST_F(FrontDoorTest, AnUnknownCommandsNameIsLoggedCutShort) {
+    // A form may be a megabyte, and every request of a client could write its name whole to the log.
+    const std::string name(200'000, 'A');
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(device.send(name).at("res_code"), -1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("has no command \"AAAA"), log.npos) << log.substr(0, 200);
+    EXPECT_LT(log.size(), 1000U);
 }
 
 TEST(FrontDoorMemoryTest, RepliesThatAreNotTakenHoldNoMoreThanTheirBoundAndTheOneThatWaitedLongestGoes) {

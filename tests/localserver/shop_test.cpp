@@ -108,7 +108,7 @@ TEST_F(Billing, OneListSellsGoldTicketsAndDailyPacksAndCountsTheMonth) {
     EXPECT_EQ(running.front().at("cnt"), 1);
 }
 
-TEST_F(Billing, AReceiptCarriesItsTimeAndIsRefusedOnceItsOrderIdIsForgotten) {
+TEST_F(Billing, AReceiptCarriesItsTimeAndItsOrderIdIsKeptForGood) {
     constexpr std::int64_t day = 24 * 3600;
     const struct {
         const char* what;
@@ -122,9 +122,9 @@ TEST_F(Billing, AReceiptCarriesItsTimeAndIsRefusedOnceItsOrderIdIsForgotten) {
         {"a few hours ahead", sandboxReceipt("t6", "gold_30", now() + 3 * 3600), 0},
     };
     for (const auto& [what, data, expected] : cases) EXPECT_EQ(verifyData(1, data), expected) << what;
-    // Once its order id is forgotten, the same receipt is too old to be taken again.
+    // Sent again once it is too old to be taken, it is still known.
     wait(2 * day);
-    EXPECT_EQ(verifyData(1, sandboxReceipt("t5", "gold_30", now() - 8 * day)), 2);
+    EXPECT_EQ(verifyData(1, sandboxReceipt("t5", "gold_30", now() - 8 * day)), 4);
 }
 
 TEST_F(Billing, AnAccountHasAFewDozenReceiptsVerifiedAnHour) {
@@ -145,7 +145,7 @@ TEST_F(Billing, AnUndatedReceiptOfTheEarlierReleaseIsTakenOnceAndItsOrderIdKeptF
     EXPECT_EQ(verifyData(3, undated), 0);
     EXPECT_EQ(status().at("gold"), gold + 350);
     EXPECT_EQ(verifyData(3, undated), 4);
-    // Dated receipts are forgotten around it by each verification and at every start; it is not.
+    // Kept as the dated ones around it are, a week and two on.
     wait(8 * day);
     EXPECT_EQ(verify(1, "gold_30", "later"), 0);
     wait(8 * day);
@@ -167,7 +167,7 @@ TEST_F(Billing, AnUndatedReceiptOfTheEarlierReleaseIsTakenOnceAndItsOrderIdKeptF
 TEST_F(Billing, ReceiptsDatedJustInsideTheirWeekStillCountInTheHour) {
     constexpr std::int64_t week = 7 * 24 * 3600;
     const std::int64_t gold = status().at("gold");
-    // Each is forgotten by the verification after it, by its time of purchase.
+    // Each is a week old by its time of purchase, and still counts by its arrival.
     for (int i = 0; i < 30; ++i) {
         ASSERT_EQ(verifyData(1, sandboxReceipt("b" + std::to_string(i), "gold_30", now() - week + 1)), 0) << i;
         wait(2);

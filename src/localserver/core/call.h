@@ -44,6 +44,9 @@ struct Call {
     const Registry& registry;
     Dice& dice;
     Time now = 0;
+    /// The machine's clock as the request began. Only for a time that came from outside the world, which is compared
+    /// on the clock that dated it (a store's receipt); the world itself reads `now`.
+    Time machine = 0;
 
     Form form = {};
     /// The stored form of the caller's device id; empty without a session.

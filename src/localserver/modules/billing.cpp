@@ -36,20 +36,20 @@ constexpr StoreProduct kProducts[] = {
 
 /// The sandbox store signs every receipt so, and charges nothing.
 constexpr std::string_view kSandboxSignature = "sandbox";
-/// Every order id is kept while its receipt may still be sent, so one far longer than a store's is turned down.
+/// Every order id is kept for good, so one far longer than a store's is turned down.
 constexpr std::size_t kLongestOrderId = 64;
-/// How long an order id of a dated receipt is remembered. A receipt is refused once it is older than that, so it
-/// cannot be sent twice. An undated one, of the release before receipts were dated, is remembered for good.
-constexpr Time kOrderKept = 7 * Time{kDay};
+/// A receipt older than this by the machine's clock is refused: a release before forgot the order ids of older
+/// ones, so such a receipt may have been paid already. The store dates a receipt by the device's clock, which on a
+/// lone player's machine is the server's; the world's may be ahead of both.
+constexpr Time kFreshFor = 7 * Time{kDay};
 /// Undated receipts that one account may have taken, since their order ids are never forgotten. That release left at
 /// most one waiting on a device; the rest allow for a player who kept a data folder of another device.
 constexpr int kUndatedPerAccount = 5;
-/// A device's clock may run ahead of the server's by this much.
+/// A device's clock may run ahead of the server's by this much. A receipt dated while the machine's clock ran ahead
+/// is no later than the world's time, which walked with it.
 constexpr Time kClockAhead = kDay;
 /// Receipts that one account may have verified within an hour; a store lets nobody buy faster.
 constexpr int kReceiptsPerHour = 30;
-/// Forgotten order ids cleared by each verification, so that none of them clears many at once.
-constexpr int kForgottenAtOnce = 50;
 
 const StoreProduct* findProduct(int id) {
     const StoreProduct* found = std::ranges::find(kProducts, id, &StoreProduct::id);
@@ -144,15 +144,17 @@ void verifyPurchase(Call& call) {
     const std::string order = textOf(receipt, "orderId");
     const std::string signature = whole ? textOf(receipt, "signature") : call.form.text("signature");
     require(!order.empty() && order.size() <= kLongestOrderId && signature == kSandboxSignature, kBadReceipt);
-    const PurchaseTime bought = boughtAt(receipt);
-    require(!bought.dated || (bought.at && *bought.at >= call.now - kOrderKept && *bought.at <= call.now + kClockAhead),
-            kBadReceipt);
-
     const StoreProduct* product = findProduct(call.form.integer("id"));
     require(product != nullptr && product->productId == textOf(receipt, "productId"), kWrongProduct);
+    // Paid once, whenever it comes again and whatever either clock did since.
     require(call.db.number("SELECT COUNT(*) FROM receipts WHERE id = ?", {order}) == 0, kAlreadyUsed);
-    // Counted by arrival, apart from the order ids, which go by the receipt's own time and may go at once. The receipt
-    // is kept by the game and sent again later, as after a lost connection.
+    // Judged on the clock that dated it, never as old because the world is ahead.
+    const PurchaseTime bought = boughtAt(receipt);
+    require(
+        !bought.dated || (bought.at && *bought.at >= call.machine - kFreshFor && *bought.at <= call.now + kClockAhead),
+        kBadReceipt);
+    // Counted by the world's time of arrival. The receipt is kept by the game and sent again later, as after a lost
+    // connection.
     require(call.db.number("SELECT COUNT(*) FROM receipt_arrivals WHERE user = ? AND at > ?",
                            {call.user, call.now - Time{kHour}}) < kReceiptsPerHour,
             kTryLater);
@@ -165,13 +167,10 @@ void verifyPurchase(Call& call) {
                 call.db.number("SELECT COUNT(*) FROM daily_packs WHERE user = ? AND name = ? AND cnt < num",
                                {call.user, std::string(product->name)}) == 0,
             kLimitReached);
-    call.db.run("DELETE FROM receipts WHERE rowid IN (SELECT rowid FROM receipts WHERE bought < ? LIMIT ?)",
-                {call.now - kOrderKept, kForgottenAtOnce});
     if (bought.dated) {
         call.db.run("INSERT INTO receipts (id, user, price, at, bought) VALUES (?, ?, ?, ?, ?)",
                     {order, call.user, product->price, call.now, *bought.at});
     } else {
-        // Without a time, no forgetting reaches its order id.
         call.db.run("INSERT INTO receipts (id, user, price, at, bought) VALUES (?, ?, ?, ?, NULL)",
                     {order, call.user, product->price, call.now});
         call.db.run("INSERT INTO undated_receipts VALUES (?, 1) ON CONFLICT (user) DO UPDATE SET num = num + 1",
@@ -227,8 +226,9 @@ void keepReceiptsDatedByArrival(Call& call) {
     if (datedByArrival(call)) call.db.run("INSERT INTO forgotten_receipts VALUES (?)", {call.now});
 }
 
-void forgetOldOrders(Call& call) {
-    call.db.run("DELETE FROM receipts WHERE bought < ?", {call.now - kOrderKept});
+/// The order ids stay: a purchase's record is worth keeping, and no bound on a clock could tell when its receipt
+/// can no longer come.
+void forgetOldArrivals(Call& call) {
     call.db.run("DELETE FROM receipt_arrivals WHERE at <= ?", {call.now - Time{kHour}});
 }
 
@@ -248,7 +248,7 @@ void addBillingModule(Registry& registry) {
     registry.seed("monthly_spend", countMonthlySpend);
     registry.seed("receipt_arrivals", countArrivals);
     registry.seed("receipts dated by arrival", keepReceiptsDatedByArrival);
-    registry.onStart(forgetOldOrders);
+    registry.onStart(forgetOldArrivals);
     registry.command("billing.get_item", listItems);
     registry.command("billing.verify", verifyPurchase);
 }

@@ -1,0 +1,189 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "localserver/core/calendar.h"
+#include "localserver/town.h"
+
+// The store dates a receipt by the device's clock, the world by its own. A machine whose clock ran ahead and was set
+// right, before the server started, after it or while the world slewed across a restart and a second step back,
+// plays one script of purchases as a machine whose clock was right: each receipt is paid once and none is refused
+// while it is fresh.
+namespace grelo::server {
+namespace {
+
+/// How the machine's clock reads a real moment: `lead` ahead within [`from`, `until`), and `stepBack` behind from
+/// `steppedAt` on.
+struct MachineClock {
+    std::int64_t lead = 0;
+    std::int64_t from = 0;
+    std::int64_t until = 0;
+    std::int64_t stepBack = 0;
+    std::int64_t steppedAt = 0;
+
+    std::int64_t reads(std::int64_t real) const {
+        if (real >= from && real < until) return real + lead;
+        return stepBack != 0 && real >= steppedAt ? real - stepBack : real;
+    }
+};
+
+/// One player's saved world on a machine, whose server stops and starts again.
+class Machine {
+public:
+    explicit Machine(MachineClock clock) : clock_(clock), saved_("set-right-purchase", "farmer") {}
+
+    /// The server starts as the machine's clock reads `real`; nothing is sent.
+    void start(std::int64_t real) {
+        server_.reset();
+        saved_.options.time = clock_.reads(real);
+        server_ = std::make_unique<LocalServer>(saved_.options);
+        device_ = std::make_unique<Device>(server_->port());
+        device_->uuid = saved_.uuid;
+        loggedIn_ = false;
+        // The start's moment is the world's.
+        world_ = std::max(world_, clock_.reads(real));
+    }
+    void stop() { server_.reset(); }
+    void at(std::int64_t real) {
+        real_ = real;
+        server_->control().setTime(clock_.reads(real));
+    }
+    /// Holds that the world's time never goes back, whatever the machine's clock did.
+    Json send(const std::string& api, Fields fields = {}) {
+        if (!loggedIn_) device_->login();
+        loggedIn_ = true;
+        Json reply = device_->send(api, std::move(fields));
+        const std::int64_t world = timeOf(reply.at("request_dttm"));
+        EXPECT_GE(world, world_) << api << ": the world's time went back";
+        world_ = std::max(world_, world);
+        return reply;
+    }
+
+    /// The store's receipt of a purchase made `ago` seconds before now, by the machine's clock.
+    std::string buy(const std::string& order, std::int64_t ago = 0) {
+        receipts_.push_back(sandboxReceipt(order, "gold_30", clock_.reads(real_) - ago));
+        return receipts_.back();
+    }
+    /// Verifies `receipt`, then sends each receipt bought before it again, as a game does after a lost reply.
+    void verify(const std::string& receipt) {
+        codes.push_back(send("billing.verify", {{"id", "1"}, {"data", receipt}, {"signature", "sandbox"}})
+                            .at("res_code")
+                            .get<int>());
+        EXPECT_EQ(codes.back(), 0) << "fresh: " << receipt;
+        for (const std::string& earlier : receipts_) {
+            if (earlier == receipt) continue;
+            codes.push_back(send("billing.verify", {{"id", "1"}, {"data", earlier}, {"signature", "sandbox"}})
+                                .at("res_code")
+                                .get<int>());
+            EXPECT_EQ(codes.back(), 4) << "paid already: " << earlier;
+        }
+    }
+    std::int64_t gold() { return send("user.return").at("user_param").at("gold"); }
+    std::size_t bought() const { return receipts_.size(); }
+
+    std::vector<int> codes;
+
+private:
+    MachineClock clock_;
+    SavedWorld saved_;
+    std::unique_ptr<LocalServer> server_;
+    std::unique_ptr<Device> device_;
+    std::int64_t real_ = 0;
+    std::int64_t world_ = 0;
+    bool loggedIn_ = false;
+    std::vector<std::string> receipts_;
+};
+
+enum class SetRight { BeforeAStart, AfterAStart, InASlewAcrossARestart };
+
+/// The script, from the real moment `t`. The same receipts come under every clock: one bought nearly a week before
+/// (the game kept it), one just before the clock runs ahead, one while it is ahead where the game plays then, one
+/// three days old and one new after it is set right, one a day on and one once the world has met the machine.
+std::vector<int> play(SetRight when, std::int64_t lead) {
+    const std::int64_t t = *ServerTest::options().time;
+    // A restart in a slew comes six quiet hours after the set-right; then the clock is stepped back 7 hours, past
+    // the set-right, and the world slews again from where it was.
+    const std::int64_t restart = t + 120 + 6 * kHour;
+    MachineClock clock;
+    if (lead != 0) {
+        switch (when) {
+        case SetRight::BeforeAStart: clock = {lead, t + 60, t + 180}; break;
+        case SetRight::AfterAStart: clock = {lead, t + 90, t + 121}; break;
+        case SetRight::InASlewAcrossARestart: clock = {lead, t + 60, t + 120, 7 * kHour, restart + 1}; break;
+        }
+    }
+    Machine machine(clock);
+    machine.start(t);
+    machine.at(t);
+    const std::int64_t gold = machine.gold();
+    machine.verify(machine.buy("a week's wait", 6 * kDay + 22 * kHour));
+    machine.verify(machine.buy("before"));
+    std::int64_t after = 0;
+    switch (when) {
+    case SetRight::BeforeAStart:
+        // Played ahead, stopped, set right, started.
+        machine.at(t + 60);
+        machine.verify(machine.buy("ahead"));
+        machine.stop();
+        machine.start(t + 180);
+        after = t + 240;
+        break;
+    case SetRight::AfterAStart:
+        // Stopped, run ahead, started ahead and set right before the next command.
+        machine.stop();
+        machine.start(t + 120);
+        after = t + 180;
+        break;
+    case SetRight::InASlewAcrossARestart:
+        machine.at(t + 60);
+        machine.verify(machine.buy("ahead"));
+        machine.at(t + 120);
+        machine.gold();
+        machine.stop();
+        machine.start(restart);
+        after = restart + 60;
+        break;
+    }
+    machine.at(after);
+    const Json neighbour = machine.send("user.get_profile", {{"tuid", "41"}});
+    EXPECT_LE(timeOf(neighbour.at("profile").at("last_login_dttm")), timeOf(neighbour.at("request_dttm")))
+        << "a neighbour was last seen no later than now";
+    machine.verify(machine.buy("three days old", 3 * kDay));
+    machine.verify(machine.buy("after"));
+    machine.at(after + kDay);
+    machine.verify(machine.buy("a day on"));
+    machine.at(after + 2 * lead + 16 * kHour);
+    machine.verify(machine.buy("once met"));
+    EXPECT_EQ(machine.gold(), gold + 30 * static_cast<std::int64_t>(machine.bought())) << "each paid once";
+    return machine.codes;
+}
+
+/// Plays the script under each lead and under a right clock.
+void expectEachPaidOnce(SetRight when) {
+    struct Lead {
+        const char* name;
+        std::int64_t seconds;
+    };
+    constexpr Lead kLeads[] = {{"2 s", 2},           {"1 h", kHour},         {"8 h", 8 * kHour},    {"a day", kDay},
+                               {"8 days", 8 * kDay}, {"30 days", 30 * kDay}, {"a year", 365 * kDay}};
+    const std::vector<int> right = play(when, 0);
+    for (const Lead& lead : kLeads) {
+        SCOPED_TRACE(lead.name);
+        EXPECT_EQ(play(when, lead.seconds), right) << "as under a right clock";
+    }
+}
+
+TEST(SetRightPurchase, EachReceiptIsPaidOnceAndNoneRefusedWhileFreshWhenTheClockIsSetRightBeforeAStart) {
+    expectEachPaidOnce(SetRight::BeforeAStart);
+}
+
+TEST(SetRightPurchase, EachReceiptIsPaidOnceAndNoneRefusedWhileFreshWhenTheClockIsSetRightAfterAStart) {
+    expectEachPaidOnce(SetRight::AfterAStart);
+}
+
+TEST(SetRightPurchase, EachReceiptIsPaidOnceAndNoneRefusedWhileFreshAcrossARestartInASlewAndAStepBack) {
+    expectEachPaidOnce(SetRight::InASlewAcrossARestart);
+}
+
+} // namespace
+} // namespace grelo::server
