@@ -169,7 +169,7 @@ void check(const Exchange& exchange, std::size_t bound) {
                 finding("a reply shorter than its Content-Length", reply);
         }
         const std::string_view body = rest.substr(0, length);
-        if (!head.range.empty() && head.range != "bytes */0" && !head.range.starts_with("bytes */")) {
+        if (!head.range.empty() && !head.range.starts_with("bytes */")) {
             const std::uint64_t part = rangeLength(head.range, reply);
             if (length != 0 && part != length) finding("a Content-Range that disagrees with the length", reply);
         }
