@@ -23,7 +23,7 @@ export -f record
 export game work
 printf '%s\n' "${journeys[@]}" | xargs -P "${JOBS:-3}" -I{} bash -c 'record {}'
 
-rm -f "$seeds"/command.* "$seeds"/page.* "$seeds"/get.* "$seeds"/together.*
+rm -f "$seeds"/command.* "$seeds"/page.* "$seeds"/get.* "$seeds"/together.* "$seeds"/framing.*
 mkdir -p "$seeds"
 python3 - "$work" "$seeds" <<'EOF'
 import os, re, sys
@@ -98,6 +98,17 @@ together = {
     'together.connections': NEXT.join(first + files),
     'together.head': b''.join(r.replace(b'GET ', b'HEAD ', 1) for r in files),
 }
+# And one command in each framing the gate reads: chunks (with a trailer), Expect, a connection kept alive.
+login = chosen.get('command.user.get_common_data', b'')
+if login:
+    head, _, body = login.partition(b'\r\n\r\n')
+    unsized = re.sub(rb'\r\nContent-Length: \d+', b'', head)
+    half = len(body) // 2
+    together['framing.chunked'] = unsized + b'\r\nTransfer-Encoding: chunked\r\n\r\n' + b'%x\r\n%s\r\n0\r\n\r\n' % (len(body), body)
+    together['framing.chunks-and-trailer'] = (unsized + b'\r\nTransfer-Encoding: chunked\r\n\r\n' +
+        b'%x\r\n%s\r\n%x\r\n%s\r\n0\r\nX-Trailer: 1\r\n\r\n' % (half, body[:half], len(body) - half, body[half:]))
+    together['framing.expect'] = head + b'\r\nExpect: 100-continue\r\n\r\n' + body
+    together['framing.keep-alive'] = (head + b'\r\nConnection: keep-alive\r\n\r\n' + body) * 2
 for name, data in together.items():
     open(os.path.join(seeds, name), 'wb').write(data)
 print(len(chosen), 'requests recorded,', len(together), 'together')
