@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "localserver/core/calendar.h"
+#include "localserver/machine_clock.h"
 #include "localserver/town.h"
 
 // The world's clock never goes back. A machine whose clock ran ahead and is then set right, or a server stepped back,
@@ -8,16 +9,6 @@
 // running, and what falls due happens at its own moment, whoever comes next.
 namespace grelo::server {
 namespace {
-
-/// How the machine's clock reads the real moment: `lead` ahead from the real moment `from` until it is set right at
-/// `until`; a lead of 0 is a right clock.
-struct MachineClock {
-    std::int64_t lead = 0;
-    std::int64_t from = 0;
-    std::int64_t until = 0;
-
-    std::int64_t reads(std::int64_t real) const { return real >= from && real < until ? real + lead : real; }
-};
 
 /// A town under a machine's clock; `at` turns it to a real moment.
 struct Played {

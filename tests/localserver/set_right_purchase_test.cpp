@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "localserver/core/calendar.h"
+#include "localserver/machine_clock.h"
 #include "localserver/town.h"
 
 // The store dates a receipt by the device's clock, the world by its own. A machine whose clock ran ahead and was set
@@ -11,21 +12,6 @@
 // while it is fresh.
 namespace grelo::server {
 namespace {
-
-/// How the machine's clock reads a real moment: `lead` ahead within [`from`, `until`), and `stepBack` behind from
-/// `steppedAt` on.
-struct MachineClock {
-    std::int64_t lead = 0;
-    std::int64_t from = 0;
-    std::int64_t until = 0;
-    std::int64_t stepBack = 0;
-    std::int64_t steppedAt = 0;
-
-    std::int64_t reads(std::int64_t real) const {
-        if (real >= from && real < until) return real + lead;
-        return stepBack != 0 && real >= steppedAt ? real - stepBack : real;
-    }
-};
 
 /// One player's saved world on a machine, whose server stops and starts again.
 class Machine {
