@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <iterator>
+#include <set>
 
 #include "engine/base/log.h"
 #include "localserver/modules.h"
@@ -152,11 +153,16 @@ void Dispatcher::startWorld() {
     const ZoneScope zone(zone_);
     // A step that fails on what a world holds is left out, and a seed then runs again at the next start: no row that
     // a world got wrong keeps it from opening.
-    for (const auto& [name, seed] : registry_.seeds_) {
+    std::set<std::string> recorded;
+    for (const Json& row : db_.rows("SELECT name FROM seeds")) recorded.insert(row.at("name").get<std::string>());
+    for (const auto& [name, seed, unless] : registry_.seeds_) {
         runApart(call, fmt::format("The start's one-time step {:?}", name), [&] {
-            if (db_.run("INSERT OR IGNORE INTO seeds VALUES (?)", {name}) > 0) seed(call);
+            if (db_.run("INSERT OR IGNORE INTO seeds VALUES (?)", {name}) > 0 && !recorded.contains(unless)) seed(call);
         });
     }
+    // A world saved before it kept its walked moment has it from a one-time step, which may be ahead of the machine:
+    // the start's steps and walk take the world's moment from it, as every later command does.
+    call.now = worldNow(db_, call.machine);
     for (std::size_t step = 0; step < registry_.starters_.size(); ++step) {
         runApart(call, fmt::format("The start's step {}", step), [&] { registry_.starters_[step](call); });
     }

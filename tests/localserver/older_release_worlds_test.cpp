@@ -341,11 +341,13 @@ std::vector<Fixture> ranAhead() {
 
 class OlderWorldsAhead : public testing::TestWithParam<Fixture> {};
 
-/// What the older release dated by the machine falls due as in that release's own terms, on the machine's clock: a
-/// gift lapses once the machine's has passed its time in the box, a neighbour answers a proposal 20 minutes after it
-/// was sent, and a divorce asked takes effect after 3 days, or half an hour where the server plays the spouse asked.
-/// Nothing sooner, though the world goes on from the moment it was walked to, a month ahead.
-TEST_P(OlderWorldsAhead, WhatTheReleaseDatedByTheMachineFallsDueWhenTheMachineReachesIt) {
+/// What the older release dated falls due as in that release's own terms: a gift lapses once the clock has passed its
+/// time in the box, a neighbour answers a proposal 20 minutes after it was sent, and a divorce asked takes effect after
+/// 3 days, or half an hour where the server plays the spouse asked. The releases before 1f2f04ee dated them by the
+/// machine, and they fall due when the machine's clock reaches them; 1f2f04ee dated them by the world, which goes on
+/// from the walked moment at half the machine's pace until they meet, and they fall due when the world's clock does.
+/// Nothing sooner or later, though the world was walked a month ahead.
+TEST_P(OlderWorldsAhead, WhatTheReleaseDatedFallsDueWhenItsClockReachesIt) {
     const Fixture& fixture = GetParam();
     SCOPED_TRACE(fixture.name);
     Unpacked world(fixture);
@@ -357,16 +359,27 @@ TEST_P(OlderWorldsAhead, WhatTheReleaseDatedByTheMachineFallsDueWhenTheMachineRe
             "SELECT IFNULL((SELECT value FROM settings WHERE name = 'world_clock'), MAX(IFNULL((SELECT MAX(last) "
             "FROM contest_clock), 0), IFNULL((SELECT MAX(last_login) FROM users WHERE id >= 1001), 0)))");
         ASSERT_GT(walked, fixture.opened + 20 * kDay) << "the world was walked ahead of the machine";
+        // The machine's reading at which the clock that dated `at` reaches it. A world that was not yet found behind
+        // is found so at this start, as 1f2f04ee would have found it.
+        const bool byTheWorld = fixture.releases.ends_with("1f2f04ee");
+        const Time fromMachine = older.number(
+            "SELECT IFNULL((SELECT value FROM settings WHERE name = 'world_slew_machine'), ?)", {fixture.opened});
+        const Time fromWorld =
+            older.number("SELECT IFNULL((SELECT value FROM settings WHERE name = 'world_slew_world'), ?)", {walked});
+        const auto onTheMachine = [&](Time at) {
+            if (!byTheWorld || at >= 2 * fromWorld - fromMachine) return at;
+            return fromMachine + (at - fromWorld) * kWorldSlew;
+        };
         for (const Json& row : older.rows("SELECT id, user, expiry FROM gifts WHERE user >= 1001 AND expiry > 0"))
-            gifts[row.at("user")][row.at("id")] = row.at("expiry");
+            gifts[row.at("user")][row.at("id")] = onTheMachine(row.at("expiry"));
         for (const Json& row : older.rows("SELECT sender, sent FROM proposals WHERE status = 1 AND NOT EXISTS "
                                           "(SELECT 1 FROM devices WHERE user = receiver)"))
-            proposals.emplace_back(row.at("sent").get<Time>() + 20 * kMinute, row.at("sender"));
+            proposals.emplace_back(onTheMachine(row.at("sent").get<Time>() + 20 * kMinute), row.at("sender"));
         for (const Json& row : older.rows(
                  "SELECT divorce_asked_by AS asker, divorce_asked + IIF(EXISTS (SELECT 1 FROM devices WHERE user = "
                  "IIF(husband = divorce_asked_by, wife, husband)), 3 * 86400, 1800) AS due FROM couples "
                  "WHERE divorce_asked_by != 0"))
-            divorces.emplace_back(row.at("due"), row.at("asker"));
+            divorces.emplace_back(onTheMachine(row.at("due")), row.at("asker"));
     }
     // The fixtures' histories hold each: a gift sent after the set-right, a proposal and a divorce still waiting.
     ASSERT_FALSE(proposals.empty());

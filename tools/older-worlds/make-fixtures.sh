@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Plays written histories with the servers of four older releases, the clock turned and TZ set for each run, and
+# Plays written histories with the servers of five older releases, the clock turned and TZ set for each run, and
 # keeps the worlds they wrote as the fixtures of tests/localserver/older_release_worlds_test.cpp. Not run by CI.
 #
 #   tools/older-worlds/make-fixtures.sh [--list] [PATTERN...]
@@ -352,7 +352,10 @@ done
 ahead() {
     local release=$1 restart=$2 zone=Asia/Taipei
     ms() { echo $(($(TZ=$zone date -d "$1" +%s) * 1000)); }
-    local made lead right
+    local made lead right bought=''
+    # 1f2f04ee refused a receipt that the machine dated behind the world's moment: it buys nothing after the set-right.
+    [[ $release == 1f2f04ee ]] ||
+        bought="send 1005 billing.verify id=2 data={\"orderId\":\"right-1005\",\"productId\":\"gold_100\",\"purchaseTime\":$(ms '2027-01-07 10:02')} signature=sandbox"
     made="at 2027-01-04 10:00
 $(cast)
 set 1005 hold item 5 1
@@ -376,7 +379,7 @@ look 1001 1002 1003 1004 1005 1006"
 look 1001 1002 1003 1004 1005 1006
 harvest 1006 1
 send 1006 present.send tuid=1005 kind=3 id=1 num=1
-send 1005 billing.verify id=2 data={\"orderId\":\"right-1005\",\"productId\":\"gold_100\",\"purchaseTime\":$(ms '2027-01-07 10:02')} signature=sandbox
+$bought
 send 1003 couple.apply_divorce
 at 2027-01-07 11:50
 send 1005 friend.propose tuid=41"
@@ -398,6 +401,15 @@ if begin taipei-ahead-a-month-with-135ef0ca-restarted; then
 fi
 if begin taipei-ahead-a-month-with-182f46df-restarted; then
     ahead 182f46df restart
+    keep Asia/Taipei '2027-01-07 12:00'
+fi
+# The same with 1f2f04ee, which dated each of them by the world's moment instead, on from the walked one.
+if begin taipei-ahead-a-month-with-1f2f04ee; then
+    ahead 1f2f04ee ''
+    keep Asia/Taipei '2027-01-07 12:00'
+fi
+if begin taipei-ahead-a-month-with-1f2f04ee-restarted; then
+    ahead 1f2f04ee restart
     keep Asia/Taipei '2027-01-07 12:00'
 fi
 

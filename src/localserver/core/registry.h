@@ -122,8 +122,11 @@ public:
     void index(const char* table, const char* columns, const char* where = nullptr) {
         indexes_.push_back({table, columns, where});
     }
-    /// Runs once in the life of a world, after all tables exist.
-    void seed(std::string name, Handler handler) { seeds_.emplace_back(std::move(name), std::move(handler)); }
+    /// Runs once in the life of a world, after all tables exist. With `unless`, a world that had recorded that step
+    /// before this start only records this one: the steps of one start record theirs in the modules' order.
+    void seed(std::string name, Handler handler, std::string unless = {}) {
+        seeds_.push_back({std::move(name), std::move(handler), std::move(unless)});
+    }
     /// Runs at every start, after the seeds.
     void onStart(Handler handler) { starters_.push_back(std::move(handler)); }
     /// The latest midnights that a world saved before it kept a zone holds, by which its first start tells whether
@@ -195,6 +198,12 @@ private:
         const char* where;
     };
 
+    struct Seed {
+        std::string name;
+        Handler handler;
+        std::string unless;
+    };
+
     /// One of the two is set.
     struct Routing {
         Route world;
@@ -204,7 +213,7 @@ private:
     std::vector<const char*> schema_;
     std::vector<Column> columns_;
     std::vector<Index> indexes_;
-    std::vector<std::pair<std::string, Handler>> seeds_;
+    std::vector<Seed> seeds_;
     std::vector<Handler> starters_;
     std::vector<MidnightReader> midnightReaders_;
     std::map<std::string, Command> commands_;

@@ -11,6 +11,10 @@ inline constexpr const char* kWorldClock = "world_clock";
 /// While the machine's clock is behind the walked moment, the world's clock runs at 1 / `kWorldSlew` of its pace.
 inline constexpr Time kWorldSlew = 2;
 
+/// A one-time step that the releases which date every row by `worldNow` have recorded (1f2f04ee on), and the ones
+/// before, which dated some by the machine, had not: a world that holds it has no such row to move.
+inline constexpr const char* kDatedByTheWorld = "ranking_periods_paid_once";
+
 /// The world's "now" for a request that the machine's clock reads at `machine`: every command, GET, set-up and start
 /// step takes it, so that nothing reads the machine's. It never goes back. While the machine is behind the walked
 /// moment (a clock set right after running ahead, or stepped back), the world goes on from that moment at half the

@@ -203,7 +203,7 @@ void addDivorceModule(Registry& registry) {
     // The few couples with a request, for the look when one may take effect.
     registry.index("couples", "divorce_asked_by", "divorce_asked_by != 0");
     registry.seed("ended_marriages", endEarlierMarriages);
-    registry.seed("divorces_dated_by_the_machine", moveMachineDatedRequests);
+    registry.seed("divorces_dated_by_the_machine", moveMachineDatedRequests, kDatedByTheWorld);
     registry.onStart(lookAtStart);
     // A period that ends before a divorce's time is published with the couple, one that ends after it without.
     registry.due({"a divorce", DueOrder::Happening, nextDivorce, enactDue});

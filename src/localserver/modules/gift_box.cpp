@@ -288,7 +288,7 @@ void addGiftBoxModule(Registry& registry) {
     registry.index("present_history", "sender, sent DESC, id DESC");
     registry.seed("present_last", findLastPresents);
     registry.seed("kept gifts", keepEarlierOwedGifts);
-    registry.seed("gifts_dated_by_the_machine", moveMachineDatedGifts);
+    registry.seed("gifts_dated_by_the_machine", moveMachineDatedGifts, kDatedByTheWorld);
     registry.command("present.received_list", receivedList);
     registry.command("present.sent_list", sentList);
     registry.command("present.list", listPresents);

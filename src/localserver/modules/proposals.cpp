@@ -379,7 +379,7 @@ void addProposalModule(Registry& registry) {
                   [](Call& call) { call.db.script("DROP INDEX IF EXISTS proposals_by_receiver_status"); });
     registry.index("proposals_to_neighbours", "sent");
     registry.seed("proposals_to_neighbours", findProposalsToNeighbours);
-    registry.seed("proposals_dated_by_the_machine", moveMachineDatedProposals);
+    registry.seed("proposals_dated_by_the_machine", moveMachineDatedProposals, kDatedByTheWorld);
     registry.due({"a neighbour's answer", DueOrder::Happening, nextAnswer, neighboursAnswer});
     registry.guard(neighboursPropose);
     registry.listen(endProposalsOfNewlyweds);
