@@ -9,19 +9,29 @@ namespace {
 constexpr const char* kSlewMachine = "world_slew_machine";
 constexpr const char* kSlewWorld = "world_slew_world";
 
-} // namespace
-
-Time worldNow(Database& db, Time machine) {
-    Time walked = machine;
+/// The walked moment (the machine's reading if none is kept yet), and the line the world follows while behind.
+struct KeptClock {
+    Time walked = 0;
     std::optional<Time> fromMachine, fromWorld;
+};
+
+KeptClock keptClock(Database& db, Time machine) {
+    KeptClock kept{.walked = machine};
     for (const Json& row :
          db.rows("SELECT name, value FROM settings WHERE name IN (?, ?, ?)", {kWorldClock, kSlewMachine, kSlewWorld})) {
         const std::string name = row.at("name");
         const Time value = row.at("value");
-        if (name == kWorldClock) walked = value;
-        if (name == kSlewMachine) fromMachine = value;
-        if (name == kSlewWorld) fromWorld = value;
+        if (name == kWorldClock) kept.walked = value;
+        if (name == kSlewMachine) kept.fromMachine = value;
+        if (name == kSlewWorld) kept.fromWorld = value;
     }
+    return kept;
+}
+
+} // namespace
+
+Time worldNow(Database& db, Time machine) {
+    const auto [walked, fromMachine, fromWorld] = keptClock(db, machine);
     const bool slewing = fromMachine && fromWorld && *fromMachine <= machine;
     const Time slewed = slewing ? *fromWorld + (machine - *fromMachine) / kWorldSlew : machine;
     if (machine >= walked && slewed <= machine) {
@@ -36,16 +46,7 @@ Time worldNow(Database& db, Time machine) {
 }
 
 Time whenTheMachineReads(Database& db, Time machine, Time at) {
-    Time walked = machine;
-    std::optional<Time> fromMachine, fromWorld;
-    for (const Json& row :
-         db.rows("SELECT name, value FROM settings WHERE name IN (?, ?, ?)", {kWorldClock, kSlewMachine, kSlewWorld})) {
-        const std::string name = row.at("name");
-        const Time value = row.at("value");
-        if (name == kWorldClock) walked = value;
-        if (name == kSlewMachine) fromMachine = value;
-        if (name == kSlewWorld) fromWorld = value;
-    }
+    auto [walked, fromMachine, fromWorld] = keptClock(db, machine);
     if (!fromMachine || !fromWorld) {
         // Not found behind yet: the world goes on from the walked moment once it is.
         if (walked <= machine) return at;
