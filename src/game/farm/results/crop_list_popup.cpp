@@ -14,9 +14,10 @@ constexpr float rowPitch = rowSize.y;
 
 } // namespace
 
-void CropListPopup::addList(std::size_t count, std::string_view plate, float top, float pagerY) {
+void CropListPopup::addList(std::size_t count, std::string_view plate, float top, float pagerY, CropRowLayout rows) {
     plate_ = plate;
     top_ = top;
+    rows_ = rows;
     listParent = view().group("List");
     pager_ = view().add<Pager>("pager", PagerStyle{.perPage = rowsPerPage, .place = {0.5f, pagerY}},
                                bind(&CropListPopup::setList));
@@ -29,13 +30,15 @@ void CropListPopup::showFirstPage() {
     setList();
 }
 
-void CropListPopup::addCrop(const View& row, int cropId, CropRankEnum rank, int fontSize) {
-    row.picture("crop", "item_s")
-        .sized(Vec2(0.82f * row.height()))
-        .at(0.095f, 0.5f)
-        .setCropTexture(cropId, TextureSizeKind::S, rank);
+void CropListPopup::addCrop(const View& row, int cropId, CropRankEnum rank, int fontSize) const {
+    if (rows_.picture) {
+        row.picture("crop", "item_s")
+            .sized(Vec2(0.82f * row.height()))
+            .at(0.095f, 0.5f)
+            .setCropTexture(cropId, TextureSizeKind::S, rank);
+    }
     row.text("name", AppFunc::getGameData().getCropData(cropId).name, fontSize)
-        .at(textLeft, upperLine, Anchor::MiddleLeft)
+        .at(rows_.textLeft, rows_.upperLine, Anchor::MiddleLeft)
         .bold()
         .fitted(0.5f * row.width());
 }
