@@ -14,10 +14,9 @@ constexpr float rowPitch = rowSize.y;
 
 } // namespace
 
-void CropListPopup::addList(std::size_t count, std::string_view plate, float top, float pagerY, CropRowLayout rows) {
+void CropListPopup::addList(std::size_t count, std::string_view plate, float top, float pagerY) {
     plate_ = plate;
     top_ = top;
-    rows_ = rows;
     listParent = view().group("List");
     pager_ = view().add<Pager>("pager", PagerStyle{.perPage = rowsPerPage, .place = {0.5f, pagerY}},
                                bind(&CropListPopup::setList));
@@ -30,15 +29,9 @@ void CropListPopup::showFirstPage() {
     setList();
 }
 
-void CropListPopup::addCrop(const View& row, int cropId, CropRankEnum rank, int fontSize) const {
-    if (rows_.picture) {
-        row.picture("crop", "item_s")
-            .sized(Vec2(0.82f * row.height()))
-            .at(0.095f, 0.5f)
-            .setCropTexture(cropId, TextureSizeKind::S, rank);
-    }
+void CropListPopup::addCrop(const View& row, int cropId, int fontSize) {
     row.text("name", AppFunc::getGameData().getCropData(cropId).name, fontSize)
-        .at(rows_.textLeft, rows_.upperLine, Anchor::MiddleLeft)
+        .at(textLeft, upperLine, Anchor::MiddleLeft)
         .bold()
         .fitted(0.5f * row.width());
 }

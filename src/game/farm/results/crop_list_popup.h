@@ -8,28 +8,20 @@ namespace grelo {
 
 class Pager;
 
-/// Where a row's parts stand, in fractions of its plate.
-struct CropRowLayout {
-    /// The crop's picture before its name.
-    bool picture = true;
-    /// Where the texts begin and end.
-    float textLeft = 0.19f, textRight = 0.95f;
-    float upperLine = 0.7f, lowerLine = 0.3f;
-};
-
 /// A result that lists crops, three to a page.
 class CropListPopup : public Popup {
 protected:
     using Popup::Popup;
 
     /// `top` and `pagerY` are fractions of the window's height.
-    void addList(std::size_t count, std::string_view plate, float top, float pagerY, CropRowLayout rows = {});
+    void addList(std::size_t count, std::string_view plate, float top, float pagerY);
     void showFirstPage();
-    /// Draws the crop's name on its row, and its picture when the layout has one.
-    void addCrop(const View& row, int cropId, CropRankEnum rank, int fontSize) const;
+    /// Draws the crop's name on its row; the rows of every crop list carry their texts alone, no picture.
+    static void addCrop(const View& row, int cropId, int fontSize);
     virtual void fillRow(const View& row, std::size_t index) = 0;
 
-    const CropRowLayout& rows() const { return rows_; }
+    /// Where a row's texts begin and end, and its two lines.
+    static constexpr float textLeft = 0.05f, textRight = 0.95f, upperLine = 0.75f, lowerLine = 0.25f;
 
 private:
     void setList();
@@ -38,7 +30,6 @@ private:
     View listParent;
     std::string plate_;
     float top_ = 0;
-    CropRowLayout rows_;
 };
 
 } // namespace grelo

@@ -32,22 +32,17 @@ struct Variant {
     const char *headline, *note, *rank, *count, *nothing, *unsold, *sold;
     /// The money line of a shared farm before the takings fill it, with the money's unit.
     const char* blankTakings = nullptr;
-    CropRowLayout rows{};
 };
-
-/// The shared farms' rows carry their texts alone, nearer the plate's edges.
-constexpr CropRowLayout sharedFarmRows{
-    .picture = false, .textLeft = 0.05f, .textRight = 0.95f, .upperLine = 0.75f, .lowerLine = 0.25f};
 
 constexpr Variant variants[] = {
     {0.40962f, 40, 37, "HarvstResult#273", "HarvstResult#369", "HarvstResult#518", "HarvstResult#531",
      "HarvstResult#546", "HarvstResult#547", "HarvstResult#548"},
     {0.45962f, 42, 40, "HarvstCoupleResult#538", "HarvstCoupleResult#339", "HarvstCoupleResult#473",
      "HarvstCoupleResult#486", "HarvstCoupleResult#501", "HarvstCoupleResult#502", "HarvstCoupleResult#503",
-     "HarvstCoupleResult#269", sharedFarmRows},
+     "HarvstCoupleResult#269"},
     {0.45962f, 42, 42, "HarvstResortResult#537", "HarvstResortResult#340", "HarvstResortResult#474",
      "HarvstResortResult#487", "HarvstResortResult#501", "HarvstResortResult#502", "HarvstResortResult#503",
-     "HarvstResortResult#270", sharedFarmRows},
+     "HarvstResortResult#270"},
 };
 
 constexpr WarehouseOffer::Keys warehouseKeys{
@@ -107,7 +102,7 @@ void HarvstResult::show(std::int64_t money, Action onEnd) {
 void HarvstResult::InitView(const View& view) {
     view.picture("title", "parts_070").at(0.5f, 0.95f);
     // The first plate is centred at 0.7 of the height.
-    addList(parentBase.harvestRows().size(), "parts_069", 0.7f + 0.069f, 0.3f, variantOf(kind_).rows);
+    addList(parentBase.harvestRows().size(), "parts_069", 0.7f + 0.069f, 0.3f);
     explainText = view.text("explainText", T::_(variantOf(kind_).note, ITEM_KIND_CROP_NAME()), 44)
                       .at(0.5f, 0.25f, Anchor::UpperCenter)
                       .colored(Palette::red)
@@ -151,15 +146,13 @@ GUI3DTextureBase& HarvstResult::addEndButton(const View& view, float x) {
 void HarvstResult::fillRow(const View& row, std::size_t index) {
     const Variant& variant = variantOf(kind_);
     const CropHarvstInfo& crop = at(parentBase.harvestRows(), index);
-    const CropRowLayout& place = rows();
     const int font = variant.rowFont;
-    addCrop(row, crop.id, crop.rank, font);
-    row.text("rank", T::_(variant.rank, rankName(crop.rank)), font)
-        .at(place.textRight, place.upperLine, Anchor::MiddleRight);
-    row.text("num", T::_(variant.count, crop.num), font).at(place.textLeft, place.lowerLine, Anchor::MiddleLeft);
+    addCrop(row, crop.id, font);
+    row.text("rank", T::_(variant.rank, rankName(crop.rank)), font).at(textRight, upperLine, Anchor::MiddleRight);
+    row.text("num", T::_(variant.count, crop.num), font).at(textLeft, lowerLine, Anchor::MiddleLeft);
     constexpr std::int64_t billion = 1'000'000'000;
     row.text("info", saleState(variant, crop), crop.sold > billion ? variant.bigSoldFont : font)
-        .at(place.textRight, place.lowerLine, Anchor::MiddleRight)
+        .at(textRight, lowerLine, Anchor::MiddleRight)
         .fitted(0.48f * row.width());
 }
 
