@@ -21,7 +21,7 @@ public:
     /// purchase is never reported again.
     virtual void getOrderHistory() = 0;
     /// A charged purchase is consumed at once and reported by its receipt. The receipt names `accountId`, the game
-    /// server's name for the account that buys (a store's obfuscated account id), so that whichever device sends it
+    /// server's name for the account that buys, so that whichever device sends it
     /// later, it is paid to that account; empty names none.
     virtual void startBuy(const std::string& productId, const std::string& accountId) = 0;
 

@@ -44,7 +44,7 @@ wait sent billing.verify
 )";
 
 /// The game keeps a receipt, which names the account it was bought under.
-constexpr const char* kKept = "expect file _InAppPurchase obfuscatedAccountId\nexpect file _billingItemId\n";
+constexpr const char* kKept = "expect file _InAppPurchase buyerAccount\nexpect file _billingItemId\n";
 
 /// A device without a player now delivers the receipt at its start, says where it went, and goes on to register.
 constexpr const char* kToldWhereItWent =

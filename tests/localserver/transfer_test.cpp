@@ -139,7 +139,7 @@ TEST_F(TransferTest, AReceiptNamingNoAccountOfThisWorldIsFalse) {
     };
     for (const auto& [what, named] : cases) {
         Json data = Json::parse(sandboxReceipt(what, "gold_30", now()));
-        data["obfuscatedAccountId"] = named;
+        data["buyerAccount"] = named;
         EXPECT_EQ(code("billing.verify", {{"id", "1"}, {"data", data.dump()}, {"signature", "sandbox"}}), 2) << what;
     }
     EXPECT_EQ(status().at("gold"), gold);

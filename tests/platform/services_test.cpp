@@ -49,8 +49,8 @@ TEST_F(PlatformTest, TheSandboxStoreLeavesANewReceiptForEachPurchase) {
     EXPECT_EQ(data["productId"].asText(), "gold_1");
     EXPECT_EQ(data["purchaseTime"].asInt64(), bought.time_since_epoch().count());
     // The account that bought it, to which it is paid; a purchase that named none leaves it out.
-    EXPECT_EQ(data["obfuscatedAccountId"].asText(), "1001-ab");
-    EXPECT_FALSE(Json::parse(split(receipts[0], ';').at(0))["obfuscatedAccountId"]);
+    EXPECT_EQ(data["buyerAccount"].asText(), "1001-ab");
+    EXPECT_FALSE(Json::parse(split(receipts[0], ';').at(0))["buyerAccount"]);
     EXPECT_EQ(readFile(folders().data() / Store::receiptFile), receipts[1]);
     // The notice ends above the rim of a pop-up that leaves only a sixteenth of the screen free above it.
     const Node* toast = world().find("Toast");

@@ -97,7 +97,7 @@ std::string accountDigest(Call& call, UserId user) {
 }
 
 /// What the game hands the store with a purchase, and the store writes into its receipt, as a store's
-/// obfuscated account id: "1001-" and a digest that only this world makes. Whichever device later sends the receipt,
+/// buyer account: "1001-" and a digest that only this world makes. Whichever device later sends the receipt,
 /// it is paid to that account.
 std::string accountName(Call& call, UserId user) {
     return fmt::format("{}-{}", user, accountDigest(call, user));
@@ -118,7 +118,7 @@ std::optional<UserId> accountNamed(Call& call, const std::string& name) {
 /// Who bought what a receipt names. A receipt of this release names its account; one of a release before names
 /// none, and is paid to the player of the device that sends it, or to the account that a move took off the device.
 UserId buyerOf(Call& call, const Json& receipt) {
-    const auto named = receipt.find("obfuscatedAccountId");
+    const auto named = receipt.find("buyerAccount");
     if (named != receipt.end()) {
         const std::optional<UserId> buyer =
             named->is_string() ? accountNamed(call, named->get<std::string>()) : std::nullopt;

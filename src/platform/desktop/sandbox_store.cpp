@@ -21,7 +21,7 @@ std::string makeReceipt(const std::string& productId, const std::string& account
     JsonWriter data;
     data.beginObject().key("orderId").value(orderId.get()).key("productId").value(productId);
     data.key("purchaseTime").value(static_cast<std::int64_t>(deviceClock().now().time_since_epoch().count()));
-    if (!accountId.empty()) data.key("obfuscatedAccountId").value(accountId);
+    if (!accountId.empty()) data.key("buyerAccount").value(accountId);
     if (whole) data.key("signature").value("sandbox");
     data.endObject();
     return whole ? data.text() : data.text() + ";sandbox";

@@ -9,7 +9,7 @@
 namespace grelo::platform {
 
 /// A store that sells whatever it is asked about and charges nothing. Its receipts are
-/// {"orderId":"...","productId":"...","purchaseTime":MILLISECONDS,"obfuscatedAccountId":"..."} with the signature
+/// {"orderId":"...","productId":"...","purchaseTime":MILLISECONDS,"buyerAccount":"..."} with the signature
 /// "sandbox", which only the local server accepts; the account is left out when the purchase named none.
 ///
 /// A purchase is consumed as soon as it is made, and the order history consumes what is left unconsumed; a consumed
