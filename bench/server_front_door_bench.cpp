@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "localserver/front_door_shapes.h"
 #include "localserver/local_server.h"
 #include "localserver/test_control.h"
 
@@ -24,37 +25,11 @@ namespace grelo::server {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace front_door;
 
 constexpr int kSenders = 8;
 /// The crowd stands for other programs: in this process its own threads must not take the cores from the server.
 constexpr int kSendersNiceness = 10;
-constexpr std::string_view kHead =
-    "POST /vexo/ HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n";
-
-std::string formOf(std::size_t size) {
-    std::string form = "api=data.get_version&x=";
-    form.resize(size, 'a');
-    return form;
-}
-
-std::string byLength(const std::string& extra, const std::string& body) {
-    return fmt::format("{}Content-Length: {}\r\n{}\r\n{}", kHead, body.size(), extra, body);
-}
-
-std::string inChunks(const std::string& body, std::size_t size, const std::string& trailers = {}) {
-    std::string sent = std::string(kHead) + "Transfer-Encoding: chunked\r\n\r\n";
-    for (std::size_t at = 0; at < body.size(); at += size) {
-        const std::string_view chunk = std::string_view(body).substr(at, size);
-        sent += fmt::format("{:x}\r\n{}\r\n", chunk.size(), chunk);
-    }
-    return sent + "0\r\n" + trailers + "\r\n";
-}
-
-std::string repeated(std::string_view line, std::size_t times) {
-    std::string all;
-    for (std::size_t i = 0; i < times; ++i) all += line;
-    return all;
-}
 
 struct Shape {
     const char* name;

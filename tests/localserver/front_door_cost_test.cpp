@@ -7,6 +7,7 @@
 #include <thread>
 #include <tuple>
 
+#include "localserver/front_door_shapes.h"
 #include "localserver/raw_socket.h"
 #include "localserver/server_fixture.h"
 
@@ -14,10 +15,8 @@ namespace grelo::server {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace front_door;
 
-constexpr std::string_view kHead =
-    "POST /vexo/ HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n";
-constexpr std::string_view kCommand = "api=data.get_version";
 /// Connections that send each shape at once.
 constexpr int kSenders = 4;
 /// The most bytes that any one step may touch for each byte received, and all of them together: each byte is looked
@@ -25,34 +24,6 @@ constexpr int kSenders = 4;
 /// buffer grows, moved about once more.
 constexpr std::size_t kStepMost = 6;
 constexpr std::size_t kAllMost = 10;
-
-/// A form of `size` bytes that the server answers as the plain command.
-std::string formOf(std::size_t size) {
-    std::string form = std::string(kCommand) + "&x=";
-    form.resize(size, 'a');
-    return form;
-}
-
-std::string byLength(const std::string& extra, const std::string& body) {
-    return fmt::format("{}Content-Length: {}\r\n{}\r\n{}", kHead, body.size(), extra, body);
-}
-
-/// `body` in chunks of `size` bytes, and then `trailers`.
-std::string inChunks(const std::string& body, std::size_t size, const std::string& trailers = {}) {
-    std::string sent = std::string(kHead) + "Transfer-Encoding: chunked\r\n\r\n";
-    for (std::size_t at = 0; at < body.size(); at += size) {
-        const std::string_view chunk = std::string_view(body).substr(at, size);
-        sent += fmt::format("{:x}\r\n{}\r\n", chunk.size(), chunk);
-    }
-    return sent + "0\r\n" + trailers + "\r\n";
-}
-
-std::string repeated(std::string_view line, std::size_t times) {
-    std::string all;
-    all.reserve(line.size() * times);
-    for (std::size_t i = 0; i < times; ++i) all += line;
-    return all;
-}
 
 class FrontDoorCostTest : public ServerTest {
 protected:
