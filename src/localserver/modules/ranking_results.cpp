@@ -736,6 +736,11 @@ void addRankingResultModule(Registry& registry) {
     registry.seed("ranking_published_spans", namePublishedSpans);
     registry.seed("ranking_periods_paid_once", payEachPeriodOnce);
     registry.seed("ranking_scores_in_their_periods", keepScoresUnderTheirPeriods);
+    // 1f2f04ee owed the periods of a world that an earlier release made by its own rule, which owed a copy published
+    // after that release's start again to a player it had paid for another; the copies are still there to judge.
+    registry.seed("ranking_periods_paid_once_again", [](Call& call) {
+        if (call.past.paidOnceByAnEarlierRule) payEachPeriodOnce(call);
+    });
     registry.prepare(preparePlayer);
     // Whatever comes at the moment a period's results come out, it comes after them, and counts in none of them.
     registry.due({"a period's publishing", DueOrder::Closing, nextPublishing, publishDueRankings});
