@@ -361,7 +361,9 @@ TEST_P(OlderWorldsAhead, WhatTheReleaseDatedFallsDueWhenItsClockReachesIt) {
         ASSERT_GT(walked, fixture.opened + 20 * kDay) << "the world was walked ahead of the machine";
         // The machine's reading at which the clock that dated `at` reaches it. A world that was not yet found behind
         // is found so at this start, as 1f2f04ee would have found it.
-        const bool byTheWorld = fixture.releases.ends_with("1f2f04ee");
+        // A world that 1f2f04ee made; one that it opened after a release that dated by the machine keeps that
+        // release's rows.
+        const bool byTheWorld = fixture.releases.starts_with("1f2f04ee");
         const Time fromMachine = older.number(
             "SELECT IFNULL((SELECT value FROM settings WHERE name = 'world_slew_machine'), ?)", {fixture.opened});
         const Time fromWorld =
@@ -382,8 +384,10 @@ TEST_P(OlderWorldsAhead, WhatTheReleaseDatedFallsDueWhenItsClockReachesIt) {
             divorces.emplace_back(onTheMachine(row.at("due")), row.at("asker"));
     }
     // The fixtures' histories hold each: a gift sent after the set-right, a proposal and a divorce still waiting.
+    // 1f2f04ee's first command, reading them on the world's clock, took the proposal off the neighbours' list as
+    // lapsed, and carried out the divorce at once: a world it played holds the proposal and not the divorce.
     ASSERT_FALSE(proposals.empty());
-    ASSERT_FALSE(divorces.empty());
+    EXPECT_EQ(divorces.empty(), fixture.name.ends_with("-played"));
     std::set<Time> moments;
     for (const auto& [user, held] : gifts)
         for (const auto& [id, expiry] : held)

@@ -22,7 +22,10 @@ WorldPast readWorldPast(Database& db, const std::vector<std::string>& stepsAfter
     if (db.number("SELECT COUNT(*) FROM seeds") == 0) return {};
     const Json paidOnce = db.row("SELECT rowid AS id FROM seeds WHERE name = ?", {kPaidOnce});
     // Every release before 1f2f04ee dated the gifts' times, the proposals and the divorces asked by the machine.
-    if (paidOnce.is_null()) return {.machineDatedTo = kAllMachineDated};
+    if (paidOnce.is_null()) {
+        return {.machineDatedTo = kAllMachineDated,
+                .copiesDropped = !db.row("SELECT 1 FROM seeds WHERE name = 'ranking_published_twice'").is_null()};
+    }
     // The world's first start records its steps in the order it runs them, so a step that comes after the one
     // 1f2f04ee added and was recorded before it was recorded at an earlier start, of a release before 1f2f04ee.
     const Json later(stepsAfterPaidOnce);

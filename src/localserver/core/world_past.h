@@ -15,6 +15,10 @@ struct WorldPast {
     /// The rows that a release before 1f2f04ee dated by the machine: those dated up to this moment of the world's
     /// (every one where it is `kAllMachineDated`); none where it is empty.
     std::optional<Time> machineDatedTo;
+    /// The first start of 182f46df or 135ef0ca left each player one copy of a period published more than once, and
+    /// dropped what it owed for the rest, the latest result of a player among them; the rule that owes each period
+    /// once has not judged them yet.
+    bool copiesDropped = false;
     /// 1f2f04ee's first start, on a world that an earlier release had made, owed the periods published more than once
     /// by its own rule, which paid a player again for a copy published after it.
     bool paidOnceByAnEarlierRule = false;

@@ -218,6 +218,15 @@ void findProposalsToNeighbours(Call& call) {
 void moveMachineDatedProposals(Call& call) {
     const std::optional<MachineLine> line = machineLine(call.db, call.machine);
     if (!call.past.machineDatedTo || !line) return;
+    // 1f2f04ee, reading a neighbour's proposal on the world's clock, took it off the neighbours' list as lapsed at its
+    // first command, and left it waiting: the neighbour answers it as the release that dated it would have.
+    const std::string lapses = whenTheMachineReadsSql(*line, "p.expiry");
+    const std::string relisted = fmt::format(
+        "INSERT OR IGNORE INTO proposals_to_neighbours SELECT p.sender, p.receiver, p.sent FROM proposals AS p "
+        "WHERE p.status = ? AND p.sent > 0 AND p.sent <= ? AND {} >= ? AND NOT EXISTS "
+        "(SELECT 1 FROM devices AS d WHERE d.user = p.receiver)",
+        lapses);
+    call.db.run(relisted.c_str(), {ProposalState::Pending, *call.past.machineDatedTo, call.now});
     // The neighbours' own list first, while the proposals still hold the times it was kept by.
     const std::string answered = whenTheMachineReadsSql(*line, fmt::format("sent + {}", kNeighbourThought)) +
                                  fmt::format(" - {}", kNeighbourThought);

@@ -732,6 +732,11 @@ void addRankingResultModule(Registry& registry) {
     // An earlier release's step owed the neighbours their places too, which they never come for.
     registry.seed("neighbours_prizes",
                   [](Call& call) { call.db.run("DELETE FROM ranking_prizes WHERE user < ?", {kFirstPlayerId}); });
+    // What 182f46df or 135ef0ca dropped of a player's latest result is owed again, for the next step to judge by the
+    // copies as they stand.
+    registry.seed("ranking_prizes_dropped_by_a_copy", [](Call& call) {
+        if (call.past.copiesDropped) keepOwedPrizes(call);
+    });
     // However an older release wrote a world's past, its periods tile each ranking's time from here on.
     registry.seed("ranking_published_spans", namePublishedSpans);
     registry.seed("ranking_periods_paid_once", payEachPeriodOnce);
