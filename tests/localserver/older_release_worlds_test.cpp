@@ -96,9 +96,29 @@ struct Known {
 /// wife, who had opened the first, and to her husband, who had opened none. 182f46df's first start left each of them
 /// the later copy and dropped his earlier one, and the second copy had written over her result of the first: the two
 /// are owed alike, and she is paid again rather than he never.
+///
+/// 1f2f04ee's first start, on a world that 135ef0ca had published a week of again, named that copy by its ranking's
+/// days, which left no first day to tell it was written after 135ef0ca's step, and counted the scores kept under both
+/// zones' Mondays as one: the farmers who had opened 8f66dc85's copy are owed the other, and read as those who had
+/// not. And 182f46df's first start left the husband, whom 8f66dc85 owed both copies of the couples' four weeks, the
+/// later alone, as the wife who had opened the first was left it: the two are owed alike.
 constexpr Known kKnown[] = {
     {"summer-new-york-2026-11-01-then-182f46df", 13, 1002},
     {"summer-sydney-2027-04-04-then-182f46df", 13, 1002},
+    {"marquesas-then-kathmandu-then-135ef0ca-through-1f2f04ee", 11, 1005},
+    {"marquesas-then-kathmandu-then-135ef0ca-through-1f2f04ee", 11, 1006},
+    {"marquesas-then-kathmandu-then-135ef0ca-through-1f2f04ee-played", 11, 1005},
+    {"marquesas-then-kathmandu-then-135ef0ca-through-1f2f04ee-played", 11, 1006},
+    {"new-york-then-taipei-then-135ef0ca-through-1f2f04ee", 11, 1005},
+    {"new-york-then-taipei-then-135ef0ca-through-1f2f04ee", 11, 1006},
+    {"new-york-then-taipei-then-135ef0ca-through-1f2f04ee-played", 11, 1005},
+    {"new-york-then-taipei-then-135ef0ca-through-1f2f04ee-played", 11, 1006},
+    {"auckland-then-london-midweek-through-182f46df", 13, 1002},
+    {"auckland-then-london-midweek-through-182f46df", 13, 1003},
+    {"auckland-then-los-angeles-midweek-through-182f46df", 13, 1002},
+    {"auckland-then-los-angeles-midweek-through-182f46df", 13, 1003},
+    {"kiritimati-then-tongatapu-midweek-through-182f46df", 13, 1002},
+    {"kiritimati-then-tongatapu-midweek-through-182f46df", 13, 1003},
 };
 
 class OlderReleaseWorlds : public testing::TestWithParam<Fixture> {};
