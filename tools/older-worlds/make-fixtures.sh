@@ -443,7 +443,7 @@ for base in taipei-ahead-a-month-with-135ef0ca taipei-ahead-a-month-with-135ef0c
     through $base 1f2f04ee played
 done
 # Two-zone worlds of 8f66dc85 and 4e66e066 opened by the releases that refuse them without --time-zone.
-for base in pago-pago-then-athens pago-pago-then-tokyo pago-pago-then-dubai; do
+for base in pago-pago-then-athens pago-pago-then-tokyo pago-pago-then-dubai new-york-then-taipei-with-4e66e066; do
     for release in 182f46df 135ef0ca; do
         through $base $release
     done

@@ -23,8 +23,16 @@ WorldPast readWorldPast(Database& db, const std::vector<std::string>& stepsAfter
     const Json paidOnce = db.row("SELECT rowid AS id FROM seeds WHERE name = ?", {kPaidOnce});
     // Every release before 1f2f04ee dated the gifts' times, the proposals and the divorces asked by the machine.
     if (paidOnce.is_null()) {
-        return {.machineDatedTo = kAllMachineDated,
-                .copiesDropped = !db.row("SELECT 1 FROM seeds WHERE name = 'ranking_published_twice'").is_null()};
+        // A start records the step that names the periods' days and the one that leaves one copy one after the
+        // other: a step recorded between them was another start's.
+        const Json steps = db.row(
+            "SELECT t.rowid AS twice, d.rowid AS days FROM seeds AS t LEFT JOIN seeds AS d "
+            "ON d.name = 'ranking_published_days' WHERE t.name = 'ranking_published_twice'");
+        const bool apart = !steps.is_null() && steps.at("days").is_number() &&
+                           db.number("SELECT COUNT(*) FROM seeds WHERE rowid > ? AND rowid < ?",
+                                     {steps.at("days").get<std::int64_t>(), steps.at("twice").get<std::int64_t>()}) > 0;
+        return {
+            .machineDatedTo = kAllMachineDated, .copiesDropped = !steps.is_null(), .daysNamedByAnEarlierStart = apart};
     }
     // The world's first start records its steps in the order it runs them, so a step that comes after the one
     // 1f2f04ee added and was recorded before it was recorded at an earlier start, of a release before 1f2f04ee.
