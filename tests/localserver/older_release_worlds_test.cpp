@@ -119,6 +119,12 @@ constexpr Known kKnown[] = {
     {"auckland-then-los-angeles-midweek-through-182f46df", 13, 1003},
     {"kiritimati-then-tongatapu-midweek-through-182f46df", 13, 1002},
     {"kiritimati-then-tongatapu-midweek-through-182f46df", 13, 1003},
+    {"auckland-then-london-midweek-through-182f46df-played", 13, 1002},
+    {"auckland-then-london-midweek-through-182f46df-played", 13, 1003},
+    {"auckland-then-los-angeles-midweek-through-182f46df-played", 13, 1002},
+    {"auckland-then-los-angeles-midweek-through-182f46df-played", 13, 1003},
+    {"kiritimati-then-tongatapu-midweek-through-182f46df-played", 13, 1002},
+    {"kiritimati-then-tongatapu-midweek-through-182f46df-played", 13, 1003},
 };
 
 class OlderReleaseWorlds : public testing::TestWithParam<Fixture> {};

@@ -448,8 +448,12 @@ for base in pago-pago-then-athens pago-pago-then-tokyo pago-pago-then-dubai new-
         through $base $release
     done
 done
+for release in 182f46df 135ef0ca; do
+    through new-york-then-taipei-with-4e66e066 $release played
+done
 for base in kiritimati-then-tongatapu-midweek auckland-then-london-midweek auckland-then-los-angeles-midweek; do
     through $base 182f46df
+    through $base 182f46df played
 done
 
 $list && exit 0
