@@ -154,7 +154,7 @@ void Dispatcher::startWorld() {
     const ZoneScope zone(zone_);
     // Read before any step records its own.
     std::vector<std::string> afterPaidOnce;
-    for (const auto& [name, seed] : registry_.seeds_) {
+    for (const auto& [name, seed, unless] : registry_.seeds_) {
         if (name == "ranking_periods_paid_once")
             afterPaidOnce.clear();
         else
@@ -163,9 +163,11 @@ void Dispatcher::startWorld() {
     call.past = readWorldPast(db_, afterPaidOnce);
     // A step that fails on what a world holds is left out, and a seed then runs again at the next start: no row that
     // a world got wrong keeps it from opening.
-    for (const auto& [name, seed] : registry_.seeds_) {
+    std::set<std::string> recorded;
+    for (const Json& row : db_.rows("SELECT name FROM seeds")) recorded.insert(row.at("name").get<std::string>());
+    for (const auto& [name, seed, unless] : registry_.seeds_) {
         runApart(call, fmt::format("The start's one-time step {:?}", name), [&] {
-            if (db_.run("INSERT OR IGNORE INTO seeds VALUES (?)", {name}) > 0) seed(call);
+            if (db_.run("INSERT OR IGNORE INTO seeds VALUES (?)", {name}) > 0 && !recorded.contains(unless)) seed(call);
         });
     }
     call.past = {};

@@ -123,8 +123,11 @@ public:
         indexes_.push_back({table, columns, where});
     }
     /// Runs once in the life of a world, after all tables exist, in the modules' order, which is the order in which
-    /// a start records them (`Call::past` reads it).
-    void seed(std::string name, Handler handler) { seeds_.push_back({std::move(name), std::move(handler)}); }
+    /// a start records them (`Call::past` reads it). With `unless`, a world that had recorded that step before this
+    /// start only records this one.
+    void seed(std::string name, Handler handler, std::string unless = {}) {
+        seeds_.push_back({std::move(name), std::move(handler), std::move(unless)});
+    }
     /// Runs at every start, after the seeds.
     void onStart(Handler handler) { starters_.push_back(std::move(handler)); }
     /// The latest midnights that a world saved before it kept a zone holds, by which its first start tells whether
@@ -199,6 +202,7 @@ private:
     struct Seed {
         std::string name;
         Handler handler;
+        std::string unless;
     };
 
     /// One of the two is set.
