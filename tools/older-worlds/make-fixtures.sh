@@ -446,6 +446,7 @@ done
 for base in pago-pago-then-athens pago-pago-then-tokyo pago-pago-then-dubai new-york-then-taipei-with-4e66e066; do
     for release in 182f46df 135ef0ca; do
         through $base $release
+        if [[ $base == pago-pago-* ]]; then through $base $release played; fi
     done
 done
 for release in 182f46df 135ef0ca; do

@@ -297,9 +297,12 @@ struct OwedCopy {
 /// is owed it; or as its standings say, counted again as that release counted them, from its kept scores or, for a
 /// ranking read as it stands, as they stand, for a couple married by its end. Whichever copy ended, was written or
 /// was opened first. A player placed in a copy and not owed it was paid it, unless a release that owed each player
-/// one copy already kept them another: its best place, the latest of equal ones.
+/// one copy already kept them another: its best place, the latest of equal ones; or unless they are still owed an
+/// earlier period of the ranking (`heldBefore`): every release paid the oldest prize owed first, and published periods in
+/// order, though a copy of this one published later may end sooner.
 std::set<UserId> paidForACopy(Call& call, const Ranking& ranking, const std::vector<Time>& ends,
-                              const std::map<UserId, std::vector<OwedCopy>>& owed) {
+                              const std::map<UserId, std::vector<OwedCopy>>& owed,
+                              const std::map<UserId, std::vector<Time>>& heldBefore) {
     std::set<UserId> paid;
     const bool special = isSpecial(ranking);
     const auto owes = [&](UserId user, Time end) {
@@ -323,6 +326,11 @@ std::set<UserId> paidForACopy(Call& call, const Ranking& ranking, const std::vec
     const auto paidUnlessOwed = [&](UserId user, Time end, int rank) {
         const auto held = owed.find(user);
         if (held == owed.end() || owes(user, end)) return;
+        if (const auto theirs = heldBefore.find(user);
+            theirs != heldBefore.end() && std::ranges::any_of(theirs->second, [&](Time ended) {
+                return ended < end && std::ranges::find(ends, ended) == ends.end();
+            }))
+            return;
         if (keptOne && std::ranges::any_of(held->second, [&](const OwedCopy& copy) {
                 return !writtenAfter.contains(copy.end) && !owedAgain.contains({user, copy.end}) &&
                        (copy.rank < rank || (copy.rank == rank && copy.end > end));
@@ -376,8 +384,18 @@ std::set<UserId> paidForACopy(Call& call, const Ranking& ranking, const std::vec
 /// of 24 hours, or under the starts of two zones. Copies whose days overlap, however many and in whatever order, are
 /// one period: a player paid for any is owed none of the others, and one paid for none is owed one, the best place's.
 void payEachPeriodOnce(Call& call) {
+    call.db.script(kPrizesOwedAgain);
     for (const Ranking& ranking : rankings(call)) {
         const bool special = isSpecial(ranking);
+        // What each player was owed of the ranking when the world was handed over, before any copy is judged: what
+        // this start owed again was not.
+        std::map<UserId, std::vector<Time>> held;
+        for (const Json& row : call.db.rows(
+                 "SELECT user, ed FROM ranking_prizes AS p WHERE ranking = ? AND special = ? AND NOT EXISTS "
+                 "(SELECT 1 FROM prizes_owed_again AS o WHERE o.user = p.user AND o.ranking = p.ranking AND "
+                 "o.special = p.special AND o.ed = p.ed)",
+                 {ranking.id, special}))
+            held[row.at("user").get<UserId>()].push_back(row.at("ed").get<Time>());
         std::vector<std::vector<Time>> groups;
         std::optional<int> reach;
         for (const Json& row : call.db.rows("SELECT ed, first_day, last_day FROM ranking_published WHERE ranking = ? "
@@ -399,7 +417,7 @@ void payEachPeriodOnce(Call& call) {
                     owed[prize.at("user").get<UserId>()].push_back(
                         {prize.at("rank").get<int>(), end, prize.at("st").get<Time>()});
             }
-            const std::set<UserId> paid = paidForACopy(call, ranking, ends, owed);
+            const std::set<UserId> paid = paidForACopy(call, ranking, ends, owed, held);
             int dropped = 0;
             for (auto& [user, copies] : owed) {
                 // The best place first, the latest end of equal ones.
