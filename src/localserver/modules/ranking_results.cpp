@@ -298,8 +298,8 @@ struct OwedCopy {
 /// ranking read as it stands, as they stand, for a couple married by its end. Whichever copy ended, was written or
 /// was opened first. A player placed in a copy and not owed it was paid it, unless a release that owed each player
 /// one copy already kept them another: its best place, the latest of equal ones; or unless they are still owed an
-/// earlier period of the ranking (`heldBefore`): every release paid the oldest prize owed first, and published periods in
-/// order, though a copy of this one published later may end sooner.
+/// earlier period of the ranking (`heldBefore`): every release paid the oldest prize owed first, and published periods
+/// in order, though a copy of this one published later may end sooner.
 std::set<UserId> paidForACopy(Call& call, const Ranking& ranking, const std::vector<Time>& ends,
                               const std::map<UserId, std::vector<OwedCopy>>& owed,
                               const std::map<UserId, std::vector<Time>>& heldBefore) {
@@ -390,11 +390,11 @@ void payEachPeriodOnce(Call& call) {
         // What each player was owed of the ranking when the world was handed over, before any copy is judged: what
         // this start owed again was not.
         std::map<UserId, std::vector<Time>> held;
-        for (const Json& row : call.db.rows(
-                 "SELECT user, ed FROM ranking_prizes AS p WHERE ranking = ? AND special = ? AND NOT EXISTS "
-                 "(SELECT 1 FROM prizes_owed_again AS o WHERE o.user = p.user AND o.ranking = p.ranking AND "
-                 "o.special = p.special AND o.ed = p.ed)",
-                 {ranking.id, special}))
+        for (const Json& row :
+             call.db.rows("SELECT user, ed FROM ranking_prizes AS p WHERE ranking = ? AND special = ? AND NOT EXISTS "
+                          "(SELECT 1 FROM prizes_owed_again AS o WHERE o.user = p.user AND o.ranking = p.ranking AND "
+                          "o.special = p.special AND o.ed = p.ed)",
+                          {ranking.id, special}))
             held[row.at("user").get<UserId>()].push_back(row.at("ed").get<Time>());
         std::vector<std::vector<Time>> groups;
         std::optional<int> reach;
