@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "engine/base/log.h"
 
@@ -385,17 +386,21 @@ std::set<UserId> paidForACopy(Call& call, const Ranking& ranking, const std::vec
 /// one period: a player paid for any is owed none of the others, and one paid for none is owed one, the best place's.
 void payEachPeriodOnce(Call& call) {
     call.db.script(kPrizesOwedAgain);
+    std::set<std::tuple<int, bool, UserId, Time>> owedAgain;
+    for (const Json& row : call.db.rows("SELECT ranking, special, user, ed FROM prizes_owed_again"))
+        owedAgain.emplace(row.at("ranking").get<int>(), row.at("special").get<int>() != 0, row.at("user").get<UserId>(),
+                          row.at("ed").get<Time>());
     for (const Ranking& ranking : rankings(call)) {
         const bool special = isSpecial(ranking);
         // What each player was owed of the ranking when the world was handed over, before any copy is judged: what
         // this start owed again was not.
         std::map<UserId, std::vector<Time>> held;
-        for (const Json& row :
-             call.db.rows("SELECT user, ed FROM ranking_prizes AS p WHERE ranking = ? AND special = ? AND NOT EXISTS "
-                          "(SELECT 1 FROM prizes_owed_again AS o WHERE o.user = p.user AND o.ranking = p.ranking AND "
-                          "o.special = p.special AND o.ed = p.ed)",
-                          {ranking.id, special}))
-            held[row.at("user").get<UserId>()].push_back(row.at("ed").get<Time>());
+        for (const Json& row : call.db.rows("SELECT user, ed FROM ranking_prizes WHERE ranking = ? AND special = ?",
+                                            {ranking.id, special})) {
+            const UserId user = row.at("user");
+            const Time end = row.at("ed");
+            if (!owedAgain.contains({ranking.id, special, user, end})) held[user].push_back(end);
+        }
         std::vector<std::vector<Time>> groups;
         std::optional<int> reach;
         for (const Json& row : call.db.rows("SELECT ed, first_day, last_day FROM ranking_published WHERE ranking = ? "
