@@ -72,9 +72,9 @@ class RecordingStore final : public SandboxStore {
         record("getOrderHistory");
         SandboxStore::getOrderHistory();
     }
-    void startBuy(const std::string& productId) override {
+    void startBuy(const std::string& productId, const std::string& accountId) override {
         record("startBuy " + productId);
-        SandboxStore::startBuy(productId);
+        SandboxStore::startBuy(productId, accountId);
     }
 
     static void record(std::string call) { recording().storeCalls.push_back(std::move(call)); }

@@ -20,8 +20,10 @@ public:
     /// Consumes the purchases that are charged but not consumed yet, each reported as a consumption; a consumed
     /// purchase is never reported again.
     virtual void getOrderHistory() = 0;
-    /// A charged purchase is consumed at once and reported by its receipt.
-    virtual void startBuy(const std::string& productId) = 0;
+    /// A charged purchase is consumed at once and reported by its receipt. The receipt names `accountId`, the game
+    /// server's name for the account that buys, so that whichever device sends it
+    /// later, it is paid to that account; empty names none.
+    virtual void startBuy(const std::string& productId, const std::string& accountId) = 0;
 
     /// The message's name and its text.
     Callback<const std::string&, const std::string&> onMessage;

@@ -69,7 +69,10 @@ const std::vector<Form>& forms() {
         {"a lock toast ends in 。", std::regex(R"(鎖定「[^」]*」(?:"|$)|的鎖定(?:"|$))")},
         {"held is labelled 持有：", std::regex(R"(持有(?:\d|\{)|目前持有)")},
         {"a present sent is 已把", std::regex("已經把")},
-        {"a gift received before is 領取過", std::regex("領過")},
+        {"a gift received before is 領取過", std::regex("領過|已經領取了")},
+        {"what went to the gift box is 已送到禮物盒", std::regex("已經送到")},
+        // A button's caption names its action: 送禮物, 夫妻農場, 好友申請 for the request lists.
+        {"a button names its action", std::regex(R"re(\sbutton\s+"(?:禮物|夫妻|申請名單)")re")},
         {"a request withdrawn is 收回", std::regex("撤回|取消(?:好友申請|申請|求婚|離婚)|取消(?:這個|送出的)")},
         {"a day of a range has no zero", std::regex(R"((?:^|[^\d/])0\d/\d{1,2}～|～0\d/)")},
         {"a failed download is 下載失敗", std::regex("下載失敗了")},
@@ -248,6 +251,15 @@ TEST(NumberForms, TellTheSettledFormsFromTheirVariants) {
         {"  3  比賽前段  🏆     gold", false},
         {"msgstr \"人氣前段班\"", false},
         {"msgstr \"排行前段\"", true},
+        {"今年的紀念禮物已經領取了。", false},
+        {"今年的紀念禮物已經領取過了。", true},
+        {"獎品已經送到了！", false},
+        {"獎品已送到禮物盒！", true},
+        {"button_chat_05       104x56  button  \"禮物\"    icon=🎁", false},
+        {"Button/button_137  140x64  button  \"夫妻\" icon=💑", false},
+        {"button_profile_reply_list   140x64  button  \"申請名單\"", false},
+        {"button_chat_05       104x56  button  \"送禮物\"  icon=🎁", true},
+        {"Tab/tab_061_0  136x96  tile  \"夫妻\"  icon=💑", true},
     };
     for (const auto& [text, settled] : cases) EXPECT_EQ(breaches(text).empty(), settled) << text;
 }
@@ -292,9 +304,14 @@ TEST(NumberForms, TheServersTextsFollowThemToo) {
 // The captions drawn into pictures use the same words; their manifests lay numbers out as columns, so only the
 // words are held to.
 TEST(NumberForms, TheDrawnCaptionsUseTheSameWords) {
-    const std::set<std::string_view> wordRules = {
-        "each term has one word",    "the welcome ends in ！",  "ten spins are 次連轉",           "a record is 紀錄",
-        "a contest's entry is 報名", "the profile is 個人檔案", "the typhoon charm is 防颱護身符"};
+    const std::set<std::string_view> wordRules = {"each term has one word",
+                                                  "the welcome ends in ！",
+                                                  "ten spins are 次連轉",
+                                                  "a record is 紀錄",
+                                                  "a contest's entry is 報名",
+                                                  "the profile is 個人檔案",
+                                                  "the typhoon charm is 防颱護身符",
+                                                  "a button names its action"};
     std::vector<std::string> problems;
     for (const auto& entry : fs::directory_iterator(projectFolder() / "assets/pictures")) {
         if (entry.path().extension() != ".pictures") continue;

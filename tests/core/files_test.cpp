@@ -65,6 +65,16 @@ TEST_F(GameFilesTest, DeletingStaysWhereItBelongs) {
     EXPECT_TRUE(is_empty(folders().cache() / "deep"));
 }
 
+TEST_F(GameFilesTest, StartingAfreshForgetsTheSettingsButNeverAKeptPurchase) {
+    for (const char* file : {"loginData", "bgmSeSetting", "_InAppPurchase", "_billingItemId"}) {
+        writeFile(internalPath(file), "x");
+    }
+    deleteUserFile();
+    EXPECT_FALSE(fileExists("loginData") || fileExists("bgmSeSetting"));
+    // Only the server's answer for good settles a purchase that the store charged.
+    EXPECT_TRUE(fileExists("_InAppPurchase") && fileExists("_billingItemId"));
+}
+
 TEST_F(GameFilesTest, APackageUnpacksOverFramesWithItsProgress) {
     std::vector<std::pair<std::string, std::string>> entries{{"a/", ""}, {"b/", ""}, {"c/", ""}};
     for (int i = 0; i < 12; ++i) entries.emplace_back("a/deep/" + std::to_string(i), "data");

@@ -224,8 +224,12 @@ TEST_F(Cells, TheErrorLastsUntilNoDecorationIsInvalid) {
     edits.calcObjectSetup(8, scarecrow);
     EXPECT_EQ(cells[8].gridMark->name(), "grid_OK");
     EXPECT_EQ(edits.errorFieldId, 4);
+    // A removal takes the one record on its cell, so no edit may put a second there.
     EXPECT_FALSE(edits.calcObjectMove(4, 8));
+    EXPECT_FALSE(edits.calcObjectSetup(8, well));
+    EXPECT_EQ(farm->user.m_putObject.size(), 2U);
     edits.calcObjectRemove(8);
+    EXPECT_EQ(farm->user.m_putObject.size(), 1U);
     EXPECT_EQ(edits.errorFieldId, 4);
 
     edits.calcObjectReverce(4);

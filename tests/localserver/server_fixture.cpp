@@ -100,6 +100,13 @@ std::string sandboxReceipt(const std::string& order, const std::string& product,
     return Json{{"orderId", order}, {"productId", product}, {"purchaseTime", bought * 1000}}.dump();
 }
 
+std::string sandboxReceipt(const std::string& order, const std::string& product, std::int64_t bought,
+                           const std::string& account) {
+    return Json{
+        {"orderId", order}, {"productId", product}, {"purchaseTime", bought * 1000}, {"buyerAccount", account}}
+        .dump();
+}
+
 void addLongHistory(const std::filesystem::path& world, int user, std::int64_t now) {
     Database db(world);
     const auto times = [&](int count, const std::string& insert) {

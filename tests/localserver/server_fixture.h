@@ -73,8 +73,12 @@ private:
     std::int64_t now_ = *options().time;
 };
 
-/// The sandbox store's receipt data of a purchase made at `bought` (Unix seconds), to be signed "sandbox".
+/// The sandbox store's receipt data of a purchase made at `bought` (Unix seconds), to be signed "sandbox". Without an
+/// account it is a receipt of a release before, which named none.
 std::string sandboxReceipt(const std::string& order, const std::string& product, std::int64_t bought);
+/// The same, bought under `account`, the name that `billing.get_item` gives as `store_account`.
+std::string sandboxReceipt(const std::string& order, const std::string& product, std::int64_t bought,
+                           const std::string& account);
 
 /// The first row whose `key` is `value`, or null.
 Json rowWith(const Json& rows, const std::string& key, const Json& value);

@@ -108,23 +108,58 @@ TEST_F(Billing, OneListSellsGoldTicketsAndDailyPacksAndCountsTheMonth) {
     EXPECT_EQ(running.front().at("cnt"), 1);
 }
 
-TEST_F(Billing, AReceiptCarriesItsTimeAndItsOrderIdIsKeptForGood) {
+TEST_F(Billing, InAWorldThatNeverForgotAnOrderIdAReceiptsAgeAndADeviceClockAheadRefuseNothing) {
     constexpr std::int64_t day = 24 * 3600;
+    const std::string account = ok("billing.get_item").at("store_account");
     const struct {
         const char* what;
-        std::string data;
-        int code;
+        std::int64_t bought; ///< Seconds from now.
     } cases[] = {
-        {"a time that is no number", R"({"orderId":"t2","productId":"gold_30","purchaseTime":"now"})", 2},
-        {"older than its order id is kept", sandboxReceipt("t3", "gold_30", now() - 8 * day), 2},
-        {"from days ahead", sandboxReceipt("t4", "gold_30", now() + 2 * day), 2},
-        {"six days old", sandboxReceipt("t5", "gold_30", now() - 6 * day), 0},
-        {"a few hours ahead", sandboxReceipt("t6", "gold_30", now() + 3 * 3600), 0},
+        {"new", 0},
+        {"six days old", -6 * day},
+        {"a week and an hour old", -7 * day - 3600},
+        {"a month old", -30 * day},
+        {"a year old", -365 * day},
+        {"a few hours ahead", 3 * 3600},
+        {"a day and an hour ahead, as from a device clock ahead", day + 3600},
+        {"a month ahead", 30 * day},
     };
-    for (const auto& [what, data, expected] : cases) EXPECT_EQ(verifyData(1, data), expected) << what;
-    // Sent again once it is too old to be taken, it is still known.
-    wait(2 * day);
-    EXPECT_EQ(verifyData(1, sandboxReceipt("t5", "gold_30", now() - 8 * day)), 4);
+    const std::int64_t gold = status().at("gold");
+    int paid = 0;
+    for (const auto& [what, bought] : cases) {
+        SCOPED_TRACE(what);
+        const std::string receipt = sandboxReceipt(what, "gold_30", now() + bought, account);
+        EXPECT_EQ(verifyData(1, receipt), 0);
+        ++paid;
+        EXPECT_EQ(verifyData(1, receipt), 4) << "paid once";
+        EXPECT_EQ(status().at("gold"), gold + 30 * paid);
+    }
+    // Its order id decides for good, whatever its age by then.
+    wait(400 * day);
+    EXPECT_EQ(verifyData(1, sandboxReceipt("new", "gold_30", now() - 400 * day, account)), 4);
+    EXPECT_EQ(verifyData(1, R"({"orderId":"t2","productId":"gold_30","purchaseTime":"now"})"), 2)
+        << "a time that is no number is garbled";
+    EXPECT_EQ(status().at("gold"), gold + 30 * paid);
+}
+
+TEST_F(Billing, AReceiptToldToTryLaterIsPaidOnceAWeekOrAMonthOn) {
+    constexpr std::int64_t day = 24 * 3600;
+    const std::string account = ok("billing.get_item").at("store_account");
+    const std::int64_t gold = status().at("gold");
+    const auto receipt = [&](const std::string& order, std::int64_t bought) {
+        return sandboxReceipt(order, "gold_30", bought, account);
+    };
+    const std::int64_t bought = now();
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(verifyData(1, receipt("h" + std::to_string(i), bought)), 0) << i;
+    EXPECT_EQ(verifyData(1, receipt("a week on", bought)), 3);
+    EXPECT_EQ(verifyData(1, receipt("a month on", bought)), 3);
+    wait(7 * day + 3600);
+    EXPECT_EQ(verifyData(1, receipt("a week on", bought)), 0);
+    EXPECT_EQ(verifyData(1, receipt("a week on", bought)), 4);
+    wait(23 * day);
+    EXPECT_EQ(verifyData(1, receipt("a month on", bought)), 0);
+    EXPECT_EQ(verifyData(1, receipt("a month on", bought)), 4);
+    EXPECT_EQ(status().at("gold"), gold + 32 * 30);
 }
 
 TEST_F(Billing, AnAccountHasAFewDozenReceiptsVerifiedAnHour) {
@@ -180,16 +215,53 @@ TEST_F(Billing, ReceiptsDatedJustInsideTheirWeekStillCountInTheHour) {
     EXPECT_EQ(verify(1, "gold_30", "next hour"), 0);
 }
 
-TEST_F(Billing, OneDailyPackRunsAtATimeAndTheMonthsSpendStartsAgain) {
+TEST_F(Billing, ASecondDailyPackThatTheStoreChargedRunsBesideTheFirstAndTheMonthsSpendStartsAgain) {
+    const std::int64_t gold = status().at("gold");
     ASSERT_EQ(verify(21, "daily_7", "p1"), 0);
-    EXPECT_EQ(verify(21, "daily_7", "p2"), 12);
+    // The store page sells none while one runs; a page loaded before another copy of the game bought one still may.
+    EXPECT_EQ(verify(21, "daily_7", "p2"), 0);
     EXPECT_EQ(verify(21, "daily_7", "p1"), 4);
-    EXPECT_EQ(ok("billing.get_item").at("valid_daily_pack").size(), 1u);
-    EXPECT_EQ(ok("billing.get_item").at("monthly_amount"), 150);
+    EXPECT_EQ(verify(21, "daily_7", "p2"), 4);
+    EXPECT_EQ(status().at("gold"), gold + 10 + 10);
+    EXPECT_EQ(ok("billing.get_item").at("valid_daily_pack").size(), 2u);
+    EXPECT_EQ(ok("billing.get_item").at("monthly_amount"), 300);
+    wait(24 * 3600);
+    EXPECT_EQ(ok("user.mypage2").at("daily_pack_result").size(), 2u) << "each pays its day";
     wait(16 * 24 * 3600); // into May
     EXPECT_EQ(ok("billing.get_item").at("monthly_amount"), 0);
     ASSERT_EQ(verify(1, "gold_30", "may"), 0);
     EXPECT_EQ(ok("billing.get_item").at("monthly_amount"), 30);
+}
+
+/// A world that a release forgetting order ids (2a014b08 to 84ccfc8a) may have opened: it counted the month's spend
+/// before today's release first started it. That release forgot a dated receipt's id a week after its purchase.
+TEST(ReceiptsOfAWorldThatForgotOrderIds, OnlyAReceiptBoughtBeforeTheWorldKeptEveryIdAndAWeekBeforeThatIsRefusedAsOld) {
+    constexpr std::int64_t day = 24 * 3600;
+    SavedWorld saved("receipts-forgotten", "farmer");
+    const std::int64_t opened = *saved.options.time + 3600;
+    {
+        Database db(saved.file);
+        db.run("DELETE FROM seeds WHERE name IN ('receipt order ids kept', 'receipt order ids never forgotten')");
+        db.run("DELETE FROM settings WHERE name LIKE 'receipts_kept_since%'");
+    }
+    saved.options.time = opened;
+    OpenWorld world(saved);
+    const auto verify = [&](const std::string& order, std::int64_t bought) {
+        return world.device
+            .send("billing.verify",
+                  {{"id", "1"}, {"data", sandboxReceipt(order, "gold_30", bought)}, {"signature", "sandbox"}})
+            .at("res_code")
+            .get<int>();
+    };
+    const int gold = world.device.send("user.return").at("user_param").at("gold");
+    EXPECT_EQ(verify("eight days before", opened - 8 * day), 2) << "may have been paid and forgotten";
+    EXPECT_EQ(verify("six days before", opened - 6 * day), 0) << "its id was still known";
+    EXPECT_EQ(verify("six days before", opened - 6 * day), 4);
+    // Bought since, it is never old, however long it waits on the device.
+    world.server.control().setTime(opened + 40 * day);
+    EXPECT_EQ(verify("bought at the start", opened), 0);
+    EXPECT_EQ(verify("bought at the start", opened), 4);
+    EXPECT_EQ(world.device.send("user.return").at("user_param").at("gold"), gold + 60);
 }
 
 TEST(RunningFiguresOfAnOlderWorld, TheMonthsSpendTheDrawsAndTheLastPresentsAreCountedOnceFromWhatIsStored) {

@@ -1,3 +1,8 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <thread>
+
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
@@ -37,13 +42,134 @@ TEST_F(TransferTest, ACodeExpires) {
     EXPECT_EQ(second.send("transfer", {{"id", "1001"}, {"code", issued}}).at("res_code"), 2);
 }
 
-TEST_F(TransferTest, AReceiptMustBeSignedAndForThatProduct) {
+TEST_F(TransferTest, AReceiptMustBeSignedAndOfAProductTheStoreSellsWhicheverBillingItemTheDeviceNotedBeside) {
     play("farmer");
+    const std::int64_t gold = status().at("gold");
     const std::string receipt = sandboxReceipt("a1", "gold_30", now());
     EXPECT_EQ(code("billing.verify", {{"id", "1"}, {"data", receipt}, {"signature", "forged"}}), 2);
     EXPECT_EQ(code("billing.verify", {{"id", "1"}, {"data", "[1"}, {"signature", "sandbox"}}), 2);
-    EXPECT_EQ(code("billing.verify", {{"id", "3"}, {"data", receipt}, {"signature", "sandbox"}}), 6);
-    EXPECT_EQ(code("billing.verify", {{"id", "1"}, {"data", receipt}, {"signature", "sandbox"}}), 0);
+    const std::string unsold = sandboxReceipt("a2", "gold_9999", now());
+    EXPECT_EQ(code("billing.verify", {{"id", "1"}, {"data", unsold}, {"signature", "sandbox"}}), 6);
+    // The receipt says what the store charged; the device's note of it may be lost or wrong.
+    EXPECT_EQ(code("billing.verify", {{"id", "3"}, {"data", receipt}, {"signature", "sandbox"}}), 0);
+    EXPECT_EQ(code("billing.verify", {{"id", "1"}, {"data", receipt}, {"signature", "sandbox"}}), 4);
+    EXPECT_EQ(status().at("gold"), gold + 30);
+}
+
+/// A receipt bought under one account, sent by each device that may hold it: it is paid to that account once.
+TEST_F(TransferTest, AReceiptIsPaidToTheAccountThatBoughtItWhicheverDeviceSendsIt) {
+    play("farmer");
+    const std::string account = ok("billing.get_item").at("store_account");
+    const auto verify = [](Device& from, const std::string& data) {
+        return from.send("billing.verify", {{"id", "1"}, {"data", data}, {"signature", "sandbox"}});
+    };
+    const auto goldOf = [](Device& of) -> std::int64_t { return of.send("user.return").at("user_param").at("gold"); };
+    const std::int64_t gold = goldOf(device);
+
+    // The farmer's account moves to a new phone; the old phone is told so at its next login, with its receipts kept.
+    const std::string code = ok("user.issue_transfer_code").at("code");
+    Device newPhone(server.port());
+    newPhone.login();
+    ASSERT_EQ(newPhone.send("transfer", {{"id", "1001"}, {"code", code}}).at("res_code"), 0);
+    ASSERT_EQ(device.login().at("res_code"), -35);
+    // Another player, on a phone of their own.
+    Device stranger(server.port());
+    stranger.uuid = server.control().preparePlayer("new");
+    stranger.login();
+    const std::int64_t strangersGold = goldOf(stranger);
+
+    const struct {
+        const char* who;
+        Device* from;
+        bool ownPlayer;
+    } senders[] = {
+        {"the old phone, which has no player now", &device, false},
+        {"the new phone, which has the account", &newPhone, true},
+        {"another player", &stranger, false},
+    };
+    int paid = 0;
+    for (const auto& [who, from, ownPlayer] : senders) {
+        SCOPED_TRACE(who);
+        const std::string receipt = sandboxReceipt(who, "gold_30", now(), account);
+        const Json first = verify(*from, receipt);
+        ASSERT_EQ(first.at("res_code"), 0);
+        ++paid;
+        // The sender is told where it went when that is not its own player.
+        EXPECT_EQ(first.contains("paid_to"), !ownPlayer);
+        if (!ownPlayer) EXPECT_EQ(first.at("paid_to"), 1001);
+        if (!ownPlayer) EXPECT_EQ(first.at("paid_to_name"), "小禾");
+        // Never twice, whoever sends it again.
+        for (Device* again : {&device, &newPhone, &stranger}) EXPECT_EQ(verify(*again, receipt).at("res_code"), 4);
+        EXPECT_EQ(goldOf(newPhone), gold + 30 * paid);
+        EXPECT_EQ(goldOf(stranger), strangersGold);
+    }
+    // Sent by all three at once, it is still paid once.
+    for (int round = 0; round < 8; ++round) {
+        const std::string receipt = sandboxReceipt(fmt::format("raced {}", round), "gold_30", now(), account);
+        std::vector<int> codes(3);
+        {
+            std::vector<std::jthread> senders;
+            for (Device* from : {&device, &newPhone, &stranger}) {
+                senders.emplace_back(
+                    [&, from, at = senders.size()] { codes[at] = verify(*from, receipt).at("res_code"); });
+            }
+        }
+        std::ranges::sort(codes);
+        EXPECT_THAT(codes, testing::ElementsAre(0, 4, 4)) << round;
+        ++paid;
+    }
+    EXPECT_EQ(goldOf(newPhone), gold + 30 * paid);
+    EXPECT_EQ(goldOf(stranger), strangersGold);
+    EXPECT_EQ(newPhone.send("billing.get_item").at("monthly_amount"), 30 * paid) << "the account's own spend";
+}
+
+TEST_F(TransferTest, AReceiptNamingNoAccountOfThisWorldIsFalse) {
+    play("farmer");
+    const std::string account = ok("billing.get_item").at("store_account");
+    const std::int64_t gold = status().at("gold");
+    const std::string tampered = account.substr(0, account.size() - 1) + (account.back() == '0' ? "1" : "0");
+    const struct {
+        const char* what;
+        Json account;
+    } cases[] = {
+        {"another world's name for the account", tampered},
+        {"another account's number on this one's digest", "1002" + account.substr(account.find('-'))},
+        {"a number", 1001},
+        {"empty", ""},
+    };
+    for (const auto& [what, named] : cases) {
+        Json data = Json::parse(sandboxReceipt(what, "gold_30", now()));
+        data["buyerAccount"] = named;
+        EXPECT_EQ(code("billing.verify", {{"id", "1"}, {"data", data.dump()}, {"signature", "sandbox"}}), 2) << what;
+    }
+    EXPECT_EQ(status().at("gold"), gold);
+}
+
+/// A receipt of a release before names no account: it goes to the device's player, or to the account that a move
+/// took off the device, and waits while the device has neither.
+TEST_F(TransferTest, AReceiptNamingNoAccountIsPaidToTheDevicesPlayerOrToTheAccountThatLeftIt) {
+    play("farmer");
+    const auto verify = [&](Device& from, const std::string& order) {
+        return from.send("billing.verify",
+                         {{"id", "1"}, {"data", sandboxReceipt(order, "gold_30", now())}, {"signature", "sandbox"}});
+    };
+    const std::int64_t gold = status().at("gold");
+    EXPECT_EQ(verify(device, "own").at("res_code"), 0);
+    EXPECT_FALSE(verify(device, "own").contains("paid_to"));
+
+    const std::string code = ok("user.issue_transfer_code").at("code");
+    Device newPhone(server.port());
+    newPhone.login();
+    ASSERT_EQ(newPhone.send("transfer", {{"id", "1001"}, {"code", code}}).at("res_code"), 0);
+    ASSERT_EQ(device.login().at("res_code"), -35);
+    const Json left = verify(device, "left on the old phone");
+    EXPECT_EQ(left.at("res_code"), 0);
+    EXPECT_EQ(left.at("paid_to"), 1001);
+
+    Device fresh(server.port());
+    fresh.login();
+    EXPECT_EQ(verify(fresh, "on a device that never had a player").at("res_code"), -34) << "kept for later";
+    EXPECT_EQ(newPhone.send("user.return").at("user_param").at("gold"), gold + 60);
 }
 
 } // namespace

@@ -198,10 +198,11 @@ TEST_F(DownloadTest, AQuestionGivesEachOpeningItsOwnAnswer) {
     EXPECT_THAT(answers, ElementsAre(true, false));
 }
 
-TEST_F(DownloadTest, DownloadingAgainDeletesWhatItsKindNames) {
+TEST_F(DownloadTest, DownloadingAgainDeletesWhatItsKindNamesAndNeverAKeptPurchase) {
     using Kind = DataReDownloadConfirm::Kind;
     for (const Kind kind : {Kind::Data, Kind::Images}) {
-        for (const char* file : {"MasterVer", "ConstVer", "_InAppPurchase", "data_revision", "CACHE/CROP/a.png"}) {
+        for (const char* file :
+             {"MasterVer", "ConstVer", "_InAppPurchase", "_billingItemId", "data_revision", "CACHE/CROP/a.png"}) {
             writeFile(dataFile(file), "");
         }
         enterGame();
@@ -216,7 +217,8 @@ TEST_F(DownloadTest, DownloadingAgainDeletesWhatItsKindNames) {
 
         const bool images = kind == Kind::Images;
         EXPECT_FALSE(exists(dataFile("MasterVer")) || exists(dataFile("ConstVer")));
-        EXPECT_EQ(exists(dataFile("_InAppPurchase")), images);
+        // The receipt of a purchase that the server has not settled is no game data, and stays.
+        EXPECT_TRUE(exists(dataFile("_InAppPurchase")) && exists(dataFile("_billingItemId")));
         EXPECT_EQ(exists(dataFile("data_revision")), !images);
         EXPECT_EQ(exists(dataFile("CACHE")), !images);
         EXPECT_EQ(DLAlertHideController().shouldWarn(100), !images);

@@ -36,19 +36,21 @@ TEST_F(PlatformTest, TheSandboxStoreLeavesANewReceiptForEachPurchase) {
         EXPECT_EQ(name, "_onBILLING_RESPONSE_OK_CONS");
         receipts.push_back(text);
     };
-    store().startBuy("too early");
+    store().startBuy("too early", "1001-ab");
     store().connect();
     const Clock::Time bought = deviceClock().now();
-    store().startBuy("gold_1");
-    store().startBuy("gold_1");
+    store().startBuy("gold_1", "");
+    store().startBuy("gold_1", "1001-ab");
     EXPECT_TRUE(receipts.empty());
     runFrames(1);
     ASSERT_EQ(receipts.size(), 2u);
     EXPECT_NE(receipts[0], receipts[1]);
     const Json data = Json::parse(split(receipts[1], ';').at(0));
     EXPECT_EQ(data["productId"].asText(), "gold_1");
-    // The server forgets an order id by the receipt's age.
     EXPECT_EQ(data["purchaseTime"].asInt64(), bought.time_since_epoch().count());
+    // The account that bought it, to which it is paid; a purchase that named none leaves it out.
+    EXPECT_EQ(data["buyerAccount"].asText(), "1001-ab");
+    EXPECT_FALSE(Json::parse(split(receipts[0], ';').at(0))["buyerAccount"]);
     EXPECT_EQ(readFile(folders().data() / Store::receiptFile), receipts[1]);
     // The notice ends above the rim of a pop-up that leaves only a sixteenth of the screen free above it.
     const Node* toast = world().find("Toast");
@@ -63,9 +65,9 @@ TEST_F(PlatformTest, TheSandboxStoreAnswersAsToldAndNeverReplaysAConsumedPurchas
     store().connect();
     writeFile(folders().data() / SandboxStore::answersFile,
               "buy cancel\nproducts failure\nconsume failure\nhistory cancel");
-    store().startBuy("gold_1");
+    store().startBuy("gold_1", "");
     store().getPurchaseItems("gold_1");
-    store().startBuy("gold_1");
+    store().startBuy("gold_1", "");
     runFrames(1);
     EXPECT_THAT(heard, testing::ElementsAre("_onBILLING_RESPONSE_NG_BUY", "_onBILLING_SERVICE_ERROR",
                                             "_onBILLING_SERVICE_ERROR_CONS"));

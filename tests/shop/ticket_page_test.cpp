@@ -1,8 +1,10 @@
 #include "game/shop/shop_base.h"
 #include "game/shop/store/shop_ticket.h"
+#include "game/shop/store/store_session.h"
 #include "game/shop/store/ticket_buy_confirm.h"
 
 #include "game/core/files.h"
+#include "game/data/app_user_data.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -37,6 +39,24 @@ TEST_F(ShopTicketPage, TicketsAndADailyPackAreBoughtThroughTheStoreAndARunningPa
     play("tap ShopTicketBuyConfirm/yesBtn\nwait sent billing.verify id=21\nwait text ShopTicketBuyConfirm#844");
     play("tap ShopTicketBuyConfirm/endBtn\nwait sent billing.get_item\nwait idle");
     play("tap ShopTicket/line2/listBtn\nexpect text ShopTicket#1366\nexpect no node ShopTicketBuyConfirm/yesBtn");
+}
+
+// The page was loaded before another copy of the game on the same account bought a pack, so it still sells one; the
+// store charges it, and the server pays it: it runs beside the other. Before, it was refused with 12, which the game
+// took as final, and the store's money was lost with the receipt.
+TEST_F(ShopTicketPage, ADailyPackChargedAfterAnotherCopyBoughtOneIsPaidAndRunsBeside) {
+    launch();
+    play("player farmer\ninclude common/farm.steps\ntap FarmUpGUI/shop\nwait scene Shop\nwait idle");
+    ShopBase::current()->openTickets();
+    play("wait sent billing.get_item\nwait idle\ntap ShopTicket/dailypackBtn\ntap ShopTicket/line2/listBtn\nwait idle");
+    const std::int64_t gold = AppFunc::getUserData().m_user.gold;
+    // The other copy's pack.
+    play("server set daily_pack 七日鑽石禮包 10 7");
+    play("tap ShopTicketBuyConfirm/yesBtn\nwait sent billing.verify id=21\nwait text ShopTicketBuyConfirm#844");
+    EXPECT_FALSE(CommonFunc::fileExists("_InAppPurchase"));
+    EXPECT_EQ(AppFunc::getUserData().m_user.gold, gold + 10) << "its first day's share";
+    play("tap ShopTicketBuyConfirm/endBtn\nwait sent billing.get_item\nwait idle");
+    EXPECT_EQ(ShopBase::current()->shopTicket->session().validDailyPackList.size(), 2u);
 }
 
 TEST_F(ShopTicketPage, TheGainAndResultTextsFollowTheProduct) {

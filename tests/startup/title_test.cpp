@@ -153,11 +153,19 @@ TEST_F(TitleTest, ACurtainedPopupDimsTheTitleBehindItButNotItsOwnWindow) {
          [this] { play("tap settingBtn \n tap DownloadModeConfirm/noBtn \n wait tappable ShortMenuSetting/endBtn"); },
          0.4f,
          {0.5f, 0.82f}},
-        // It keeps touches from the title but leaves it in view.
+        // These keep touches from the title but leave it in view.
         {"download question",
          [this] { play("tap startRange \n wait tappable DownloadModeConfirm/yesBtn"); },
          1,
          {0.5f, 0.62f}},
+        {"take-over input",
+         [this] {
+             play(
+                 "tap settingBtn \n tap DownloadModeConfirm/noBtn \n tap inputBtn \n"
+                 "wait tappable TakeOverInput/noBtn");
+         },
+         1,
+         {0.5f, 0.28f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -72,12 +72,9 @@ void deleteUUID() {
     deleteFiles({"uuid_copy", "uuid"});
 }
 
-void deleteUserFile(bool deleteSetting) {
-    if (deleteSetting) {
-        deleteFiles({"popupData", "bgmSeSetting", "farmAnimationSetting", "pushNotificationSetting", "telopSetting",
-                     "interiorWhiteBGSetting", "loginData", "farmShowMode"});
-    }
-    deleteFiles({platform::Store::receiptFile, "_billingItemId"});
+void deleteUserFile() {
+    deleteFiles({"popupData", "bgmSeSetting", "farmAnimationSetting", "pushNotificationSetting", "telopSetting",
+                 "interiorWhiteBGSetting", "loginData", "farmShowMode"});
 }
 
 void deleteConstFile(bool versionFlag) {

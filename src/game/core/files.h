@@ -26,8 +26,10 @@ std::string findFolderPath(std::string_view filePath);
 std::string findFileExtension(std::string_view filePath);
 
 void deleteUUID();
-/// Forgets an unfinished purchase, and with `deleteSetting` the player's settings too.
-void deleteUserFile(bool deleteSetting = true);
+/// Forgets the player's settings and login record, for a device that starts afresh. A purchase that the server has not
+/// settled is never among them: its receipt is the only record of what the store charged, and it leaves the device
+/// only when the server has answered it for good (`UnfinishedPurchase::forget`).
+void deleteUserFile();
 void deleteConstFile(bool versionFlag = false);
 void deleteMasterFile(bool versionFlag = false);
 

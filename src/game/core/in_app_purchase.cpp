@@ -35,8 +35,8 @@ void InAppPurchase::ProductRequest() {
 void InAppPurchase::getOrderHistory() {
     platform::store().getOrderHistory();
 }
-void InAppPurchase::Buy(const std::string& productId) {
-    platform::store().startBuy(productId);
+void InAppPurchase::Buy(const std::string& productId, const std::string& accountId) {
+    platform::store().startBuy(productId, accountId);
 }
 
 std::vector<InAppPurchase::ProductData> InAppPurchase::parseProducts(std::string_view list) {

@@ -59,7 +59,8 @@ public:
     static void clearProductId() { instance().productIds_.clear(); }
     static void ProductRequest();
     static void getOrderHistory();
-    static void Buy(const std::string& productId);
+    /// `accountId` is the game server's name for the account that buys, which the store writes into the receipt.
+    static void Buy(const std::string& productId, const std::string& accountId);
 
     /// The products of a product list: five fields each, joined by ";". An incomplete last one is dropped.
     static std::vector<ProductData> parseProducts(std::string_view list);

@@ -22,6 +22,8 @@
 namespace grelo {
 namespace {
 
+constexpr float curtainDepth = 9.5f;
+
 bool onFarm() {
     return world().sceneName() == "MainFarm";
 }
@@ -44,6 +46,8 @@ ShortMenuMain::ShortMenuMain() {
                                     .leave = bind(&ShortMenuMain::setMode, Mode::Popup)};
     gGUI_ = View(node()).group("GUI");
     grid_ = gGUI_.node().spawn<MenuGrid>("MENU", actions);
+    // Behind every pop-up of the menu's layer, but not the status panel, which stays bright.
+    curtain_ = View(node()).curtain().depth(curtainDepth).hidden();
     shortMenuSetting_ = node().spawn<ShortMenuSetting>("ShortMenuSetting");
     bannerListWindow_ = node().spawn<BannerListWindow>("BannerListWindow");
     noticeDetail_ = node().spawn<NoticeDetail>("NoticeDetail");
@@ -113,6 +117,7 @@ void ShortMenuMain::setMode(Mode mode) {
     const bool wasCovering = std::exchange(mode_, mode) != Mode::Bar;
     const bool covering = mode != Mode::Bar;
     grid_->setActive(mode == Mode::Grid);
+    if (mode != Mode::Popup) curtain_->hide();
     showButtons(!covering);
     if (covering != wasCovering) host.setTouch(!covering);
 }
@@ -154,6 +159,7 @@ void ShortMenuMain::OnMoneyShop() {
 
 void ShortMenuMain::openSettings() {
     setMode(Mode::Popup);
+    curtain_->show();
     shortMenuSetting_->openFor(ShortMenuSetting::Owner::ShortMenu, bind(&ShortMenuMain::setMode, Mode::Grid));
 }
 

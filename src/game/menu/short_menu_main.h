@@ -93,6 +93,8 @@ private:
     Handle<ShortMenuSetting> shortMenuSetting_;
     Handle<BannerListWindow> bannerListWindow_;
     Handle<NoticeDetail> noticeDetail_;
+    /// Dims the screen while the settings list, or a pop-up that steps in for it, is open.
+    Handle<GUI3DTextureBase> curtain_;
     Mode mode_ = Mode::Bar;
     /// Seconds counted towards the next action point.
     double apTempTime_ = 0;

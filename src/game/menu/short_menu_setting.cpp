@@ -93,6 +93,8 @@ ShortMenuSetting::ShortMenuSetting()
 void ShortMenuSetting::openFor(Owner owner, Action backToOwner) {
     owner_ = owner;
     backToOwner_ = std::move(backToOwner);
+    // In game the menu's own curtain dims what lies behind.
+    style.curtain = inGame() ? Curtain::None : Curtain::Dim;
     open();
 }
 

@@ -105,13 +105,14 @@ bool checkResultCode(int code, const Json& reply) {
         leaveForTitle(T::_("ApiRequest#597"));
         break;
     case SERVER_REQ_UUID_ERR:
+        // A kept receipt stays through both: it names its buyer's account, and the next start delivers it there.
         CommonFunc::deleteUUID();
-        CommonFunc::deleteUserFile(true);
+        CommonFunc::deleteUserFile();
         leaveForTitle(T::_("ApiRequest#612"));
         break;
     case SERVER_REQ_UDATA_EMPTY: CommonFunc::changeScene("UserEntry"); break;
     case SERVER_REQ_TAKE_OVER:
-        CommonFunc::deleteUserFile(true);
+        CommonFunc::deleteUserFile();
         showTakenOver();
         leaveForTitle();
         break;

@@ -70,11 +70,9 @@ void DataReDownloadConfirm::OnYes() {
 void DataReDownloadConfirm::reset() {
     CommonFunc::fileDelete("MasterVer");
     CommonFunc::fileDelete("ConstVer");
-    if (kind_ == Kind::Images) {
-        deleteDownloadedResources();
-    } else {
-        CommonFunc::deleteUserFile(false);
-    }
+    // The game data is the master data and the constants, whose versions are gone now. A purchase that the server has
+    // not settled is no game data: its receipt stays, as the confirmation says that nothing is lost.
+    if (kind_ == Kind::Images) deleteDownloadedResources();
     appManager().extResManager->downloadView.isVisible = true;
     playSE("ok");
     showMessage(kind_ == Kind::Images ? T::_("DataReDownloadConfirm#452") : T::_("DataReDownloadConfirm#446"));

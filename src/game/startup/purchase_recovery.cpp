@@ -10,8 +10,6 @@ namespace {
 
 /// The receipt was taken before, by a run that ended before it could forget it: the purchase has arrived.
 constexpr int kAlreadyTaken = 4;
-/// The server's answer to a receipt that does not read, which tells the player that its data is not right.
-constexpr int kUnreadable = 2;
 
 std::string refusalReason(int code) {
     switch (code) {
@@ -39,32 +37,36 @@ bool lostForGood(const Verification& result) {
     return result.settled && !result.accepted() && result.code != kAlreadyTaken;
 }
 
+/// What the player hears of a settled purchase, if anything: a refusal for good, or a purchase that went to the
+/// account that bought it rather than to this device's player (an account moved off this device, or another taken
+/// over since).
+Task tellSettled(const Verification& result, const UnfinishedPurchase& purchase) {
+    if (lostForGood(result)) {
+        co_await showErrorAndWait(purchaseRefusalText(result.code, purchase.wholeReceipt));
+    } else if (result.accepted() && result.paidTo != 0) {
+        co_await showErrorAndWait(T::_("TitleBase#paidToBuyer", result.paidToName, result.paidTo));
+    }
+}
+
 } // namespace
 
 Task recoverUnfinishedPurchase() {
-    if (!UnfinishedPurchase::hasReceipt()) co_return;
     const std::optional<UnfinishedPurchase> purchase = UnfinishedPurchase::load();
-    // Without the billing item's id the server cannot tell what was bought, so the receipt cannot be sent: the
-    // player is told before it goes.
-    if (!purchase) {
-        UnfinishedPurchase::forget();
-        co_await showErrorAndWait(purchaseRefusalText(kUnreadable, false));
-        co_return;
-    }
+    if (!purchase) co_return;
 
     const Verification first = co_await verifyPurchase(*purchase);
-    if (!first.settled) {
-        co_await showErrorAndWait(refusalText(first.code, false));
-        // A second refusal is told too, but it must not keep the player from the farm: the receipt stays, and the
-        // next start tries again.
-        const Verification second = co_await verifyPurchase(*purchase);
-        if (!second.settled) {
-            co_await showErrorAndWait(refusalText(second.code, true));
-        } else if (lostForGood(second)) {
-            co_await showErrorAndWait(purchaseRefusalText(second.code, purchase->wholeReceipt));
-        }
-    } else if (lostForGood(first)) {
-        co_await showErrorAndWait(purchaseRefusalText(first.code, purchase->wholeReceipt));
+    if (first.settled) {
+        co_await tellSettled(first, *purchase);
+        co_return;
+    }
+    co_await showErrorAndWait(refusalText(first.code, false));
+    // A second refusal is told too, but it must not keep the player from the farm: the receipt stays, and the next
+    // start tries again.
+    const Verification second = co_await verifyPurchase(*purchase);
+    if (second.settled) {
+        co_await tellSettled(second, *purchase);
+    } else {
+        co_await showErrorAndWait(refusalText(second.code, true));
     }
 }
 

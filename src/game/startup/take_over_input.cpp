@@ -74,7 +74,8 @@ void TakeOverInput::getRequestTransfer() {
     warnings.hideElement.takeOver = true;
     warnings.hideElement.beginer = false;
     warnings.save();
-    CommonFunc::deleteUserFile(true);
+    // A receipt kept on this device stays: it names the account it was bought under, and goes there at the next start.
+    CommonFunc::deleteUserFile();
     markDevicePlayed();
 
     Hide();

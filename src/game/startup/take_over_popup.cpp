@@ -9,7 +9,8 @@ constexpr float lineWidth = 0.84f;
 } // namespace
 
 TakeOverPopup::TakeOverPopup(Action backToSettings, float width)
-    : Popup({.size = {width, windowHeight}, .layer = LayerName::ShortMenu, .depth = -7}),
+    // Nothing dims behind them, but the screen there takes no taps.
+    : Popup({.size = {width, windowHeight}, .layer = LayerName::ShortMenu, .depth = -7, .curtain = Curtain::Clear}),
       backToSettings_(std::move(backToSettings)) {}
 
 void TakeOverPopup::addTitle(const View& view, std::string text) const {

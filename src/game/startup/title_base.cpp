@@ -96,7 +96,9 @@ Task TitleBase::startGame() {
     AppGameData& game = AppFunc::getGameData();
     game.m_selectFarmType = FarmType::Single;
     game.m_selectUserId = 0;
-    if (loginFlag) co_await recoverUnfinishedPurchase();
+    // Also for a device without a player, such as one whose account has moved to another: what it holds goes to the
+    // account that bought it.
+    co_await recoverUnfinishedPurchase();
     CommonFunc::changeScene(loginFlag ? "MainFarm" : "UserEntry");
 }
 

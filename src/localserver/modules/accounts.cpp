@@ -188,8 +188,11 @@ std::string checkedName(Call& call, const std::string& wanted) {
 void moveAccountToCaller(Call& call, UserId user) {
     // The device left behind lives as a newcomer's does, from now, so that moving an account back and forth grows
     // nothing: it hears of the move if it comes back within that time, and is forgotten like any other after.
+    // It remembers whose it was, so that a receipt of a release before, which names no account, still reaches the
+    // account it was bought under.
     call.db.run(
-        "UPDATE devices SET user = 0, moved = 1, session = NULL, address = ?, made = ? WHERE user = ? AND id != ?",
+        "UPDATE devices SET user = 0, moved = 1, left_by = ?3, session = NULL, address = ?1, made = ?2 WHERE user = ?3 "
+        "AND id != ?4",
         {call.address, call.now, user, call.device});
     call.db.run("UPDATE devices SET user = ? WHERE id = ?", {user, call.device});
     call.user = user;
@@ -205,11 +208,13 @@ std::string registerPreparedPlayer(Call& call) {
 void addAccountModule(Registry& registry) {
     registry.tables(R"(CREATE TABLE IF NOT EXISTS devices (
         id TEXT PRIMARY KEY, session TEXT UNIQUE, user INTEGER DEFAULT 0, moved INTEGER DEFAULT 0,
-        address TEXT DEFAULT '', made INTEGER DEFAULT 0))");
+        address TEXT DEFAULT '', made INTEGER DEFAULT 0, left_by INTEGER DEFAULT 0))");
     registry.tables("CREATE TABLE IF NOT EXISTS registrations (address TEXT, at INTEGER)");
     // The address that made a device, or moved an account off it; empty for set-ups.
     registry.column("devices", "address", "TEXT DEFAULT ''");
     registry.column("devices", "made", "INTEGER DEFAULT 0");
+    // The account that a move took off a device without a player.
+    registry.column("devices", "left_by", "INTEGER DEFAULT 0");
     // Whole rather than partial, so that the planner takes them for a player's devices and for the newcomers' by age.
     registry.index("devices", "user, made");
     registry.index("devices", "user, address, made");

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 #include "localserver/core/calendar.h"
 #include "localserver/core/registry.h"
+#include "localserver/core/secrets.h"
 #include "localserver/modules/inventory.h"
 
 namespace grelo::server {
@@ -38,21 +40,26 @@ constexpr StoreProduct kProducts[] = {
 constexpr std::string_view kSandboxSignature = "sandbox";
 /// Every order id is kept for good, so one far longer than a store's is turned down.
 constexpr std::size_t kLongestOrderId = 64;
-/// A receipt older than this by the machine's clock is refused: a release before forgot the order ids of older
-/// ones, so such a receipt may have been paid already. The store dates a receipt by the device's clock, which on a
-/// lone player's machine is the server's; the world's may be ahead of both.
-constexpr Time kFreshFor = 7 * Time{kDay};
+/// How long a release before (2a014b08 to 84ccfc8a) remembered the order id of a dated receipt, after its purchase
+/// by the world's clock: it forgot older ones, so such a receipt may have been paid already.
+constexpr Time kOrderKeptBefore = 7 * Time{kDay};
 /// Undated receipts that one account may have taken, since their order ids are never forgotten. That release left at
 /// most one waiting on a device; the rest allow for a player who kept a data folder of another device.
 constexpr int kUndatedPerAccount = 5;
-/// A device's clock may run ahead of the server's by this much. A receipt dated while the machine's clock ran ahead
-/// is no later than the world's time, which walked with it.
-constexpr Time kClockAhead = kDay;
 /// Receipts that one account may have verified within an hour; a store lets nobody buy faster.
 constexpr int kReceiptsPerHour = 30;
+/// The setting that holds the first start of a world that kept every order id, when a release that forgot them may
+/// have opened it before; a world that no such release opened has none.
+constexpr const char* kKeptSince = "receipts_kept_since";
+/// The same start by the machine's clock, which dates the receipts.
+constexpr const char* kKeptSinceByTheMachine = "receipts_kept_since_by_the_machine";
+/// The setting that holds the world's own number, from which the accounts' names for the store are made.
+constexpr const char* kAccountSalt = "store_account_salt";
+/// Hex digits of the digest in an account's name for the store: enough that no other world's name passes for one.
+constexpr std::size_t kAccountDigest = 24;
 
-const StoreProduct* findProduct(int id) {
-    const StoreProduct* found = std::ranges::find(kProducts, id, &StoreProduct::id);
+const StoreProduct* findProduct(std::string_view productId) {
+    const StoreProduct* found = std::ranges::find(kProducts, productId, &StoreProduct::productId);
     return found == std::end(kProducts) ? nullptr : found;
 }
 
@@ -72,11 +79,70 @@ std::int64_t monthlySpend(Call& call) {
                           {call.user, startOfMonth(call.now)});
 }
 
-void addToMonthlySpend(Call& call, int price) {
+void addToMonthlySpend(Call& call, UserId user, int price) {
     call.db.run(
         "INSERT INTO monthly_spend VALUES (?1, ?2, ?3) ON CONFLICT (user) DO UPDATE SET "
         "amount = CASE WHEN month = ?2 THEN amount + ?3 ELSE ?3 END, month = ?2",
-        {call.user, startOfMonth(call.now), price});
+        {user, startOfMonth(call.now), price});
+}
+
+/// The codes of `billing.verify`. Only 2 and 6 say that the receipt itself is false, and 4 that it was paid: the game
+/// forgets a receipt on those alone, and keeps it and sends it again on any other refusal.
+enum VerifyCode { kBadReceipt = 2, kTryLater = 3, kAlreadyUsed = 4, kWrongProduct = 6 };
+
+/// The digest that makes an account's name for the store this world's own.
+std::string accountDigest(Call& call, UserId user) {
+    const std::int64_t salt = call.db.number("SELECT value FROM settings WHERE name = ?", {kAccountSalt});
+    return digest(fmt::format("{}:{}", salt, user)).substr(0, kAccountDigest);
+}
+
+/// What the game hands the store with a purchase, and the store writes into its receipt, as a store's
+/// buyer account: "1001-" and a digest that only this world makes. Whichever device later sends the receipt,
+/// it is paid to that account.
+std::string accountName(Call& call, UserId user) {
+    return fmt::format("{}-{}", user, accountDigest(call, user));
+}
+
+/// The account that a receipt names, if it is one of this world's.
+std::optional<UserId> accountNamed(Call& call, const std::string& name) {
+    const std::size_t dash = name.find('-');
+    if (dash == std::string::npos) return std::nullopt;
+    UserId user = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + dash, user);
+    if (error != std::errc() || end != name.data() + dash || user <= 0) return std::nullopt;
+    if (name.substr(dash + 1) != accountDigest(call, user)) return std::nullopt;
+    if (call.db.number("SELECT COUNT(*) FROM users WHERE id = ?", {user}) == 0) return std::nullopt;
+    return user;
+}
+
+/// Who bought what a receipt names. A receipt of this release names its account; one of a release before names
+/// none, and is paid to the player of the device that sends it, or to the account that a move took off the device.
+UserId buyerOf(Call& call, const Json& receipt) {
+    const auto named = receipt.find("buyerAccount");
+    if (named != receipt.end()) {
+        const std::optional<UserId> buyer =
+            named->is_string() ? accountNamed(call, named->get<std::string>()) : std::nullopt;
+        // Another world's account, or none at all: never this world's to pay.
+        require(buyer.has_value(), kBadReceipt);
+        return *buyer;
+    }
+    if (call.user != 0) return call.user;
+    const UserId left = call.db.number("SELECT left_by FROM devices WHERE id = ?", {call.device});
+    // Kept by the game, which asks again once the device has a player.
+    require(left != 0, kNotRegistered);
+    return left;
+}
+
+/// Whether a release that forgot the order ids of older receipts may have paid one bought at `bought` (by the
+/// device's clock) and forgotten it. It forgot a receipt 7 days after its purchase by the world's clock, and it
+/// never ran after the first start that keeps every id, so only a receipt bought before that start, by the machine
+/// that dates receipts, and more than 7 days before it by the world can be such a one.
+bool mayHaveBeenForgotten(Call& call, Time bought) {
+    const Json kept = call.db.row("SELECT value FROM settings WHERE name = ?", {kKeptSince});
+    if (kept.is_null()) return false;
+    const Time since = kept.at("value");
+    const Time machineSince = call.db.number("SELECT value FROM settings WHERE name = ?", {kKeptSinceByTheMachine});
+    return bought < since - kOrderKeptBefore && bought < machineSince;
 }
 
 /// When the store charged, in the server's seconds.
@@ -109,7 +175,7 @@ void listItems(Call& call) {
             {"image_path", product.tickets > 0 || daily ? fmt::format("shop/{}.png", product.productId) : ""},
             {"img_ver", 0},
             {"algt", product.tickets},
-            // The client refuses a second pack while one runs, by "valid_daily_pack".
+            // The client sells no second pack while one runs, by "valid_daily_pack".
             {"buyable", -1},
             {"id", product.id},
             {"ed_dttm", ""},
@@ -134,63 +200,69 @@ void listItems(Call& call) {
     call.reply["enable_daily_pack_duplication"] = false;
     call.reply["monthly_amount"] = monthlySpend(call);
     call.reply["algt"] = held(call, call.user, kPaidAllGachaTicket);
+    // The game hands it to the store with each purchase, and the store writes it into the receipt.
+    call.reply["store_account"] = accountName(call, call.user);
 }
 
 void verifyPurchase(Call& call) {
-    enum { kBadReceipt = 2, kTryLater = 3, kAlreadyUsed = 4, kWrongProduct = 6, kLimitReached = 12 };
     // A store that signs inside its receipt sends it whole, with the signature as one of its fields.
     const bool whole = call.form.has("receipt");
     const Json receipt = call.form.jsonOr(whole ? "receipt" : "data", Json());
     const std::string order = textOf(receipt, "orderId");
     const std::string signature = whole ? textOf(receipt, "signature") : call.form.text("signature");
     require(!order.empty() && order.size() <= kLongestOrderId && signature == kSandboxSignature, kBadReceipt);
-    const StoreProduct* product = findProduct(call.form.integer("id"));
-    require(product != nullptr && product->productId == textOf(receipt, "productId"), kWrongProduct);
-    // Paid once, whenever it comes again and whatever either clock did since.
+    // What the store charged is what its receipt names; the billing item that the device sends beside it is its own
+    // note, which a lost or rewritten file may have got wrong, and decides nothing.
+    call.form.integer("id");
+    const StoreProduct* product = findProduct(textOf(receipt, "productId"));
+    require(product != nullptr, kWrongProduct);
+    // Paid once, whenever it comes again, whoever sends it and whatever either clock did since.
     require(call.db.number("SELECT COUNT(*) FROM receipts WHERE id = ?", {order}) == 0, kAlreadyUsed);
-    // Judged on the clock that dated it, never as old because the world is ahead.
+    const UserId buyer = buyerOf(call, receipt);
+    // Its time decides nothing but this: only a receipt that a release forgetting order ids may have paid is old.
+    // A device clock ahead of the world's, by any amount, changes nothing.
     const PurchaseTime bought = boughtAt(receipt);
-    require(
-        !bought.dated || (bought.at && *bought.at >= call.machine - kFreshFor && *bought.at <= call.now + kClockAhead),
-        kBadReceipt);
+    require(!bought.dated || (bought.at && !mayHaveBeenForgotten(call, *bought.at)), kBadReceipt);
     // Counted by the world's time of arrival. The receipt is kept by the game and sent again later, as after a lost
     // connection.
     require(call.db.number("SELECT COUNT(*) FROM receipt_arrivals WHERE user = ? AND at > ?",
-                           {call.user, call.now - Time{kHour}}) < kReceiptsPerHour,
+                           {buyer, call.now - Time{kHour}}) < kReceiptsPerHour,
             kTryLater);
     require(bought.dated || (call.db.number("SELECT COALESCE(MAX(num), 0) FROM undated_receipts WHERE user = ?",
-                                            {call.user}) < kUndatedPerAccount &&
+                                            {buyer}) < kUndatedPerAccount &&
                              call.db.number("SELECT COUNT(*) FROM forgotten_receipts") == 0),
             kBadReceipt);
-    // One pack runs at a time, as the store page tells the game; each would otherwise be listed and paid out daily.
-    require(product->days == 0 ||
-                call.db.number("SELECT COUNT(*) FROM daily_packs WHERE user = ? AND name = ? AND cnt < num",
-                               {call.user, std::string(product->name)}) == 0,
-            kLimitReached);
     if (bought.dated) {
         call.db.run("INSERT INTO receipts (id, user, price, at, bought) VALUES (?, ?, ?, ?, ?)",
-                    {order, call.user, product->price, call.now, *bought.at});
+                    {order, buyer, product->price, call.now, *bought.at});
     } else {
         call.db.run("INSERT INTO receipts (id, user, price, at, bought) VALUES (?, ?, ?, ?, NULL)",
-                    {order, call.user, product->price, call.now});
+                    {order, buyer, product->price, call.now});
         call.db.run("INSERT INTO undated_receipts VALUES (?, 1) ON CONFLICT (user) DO UPDATE SET num = num + 1",
-                    {call.user});
+                    {buyer});
     }
-    call.db.run("DELETE FROM receipt_arrivals WHERE user = ? AND at <= ?", {call.user, call.now - Time{kHour}});
-    call.db.run("INSERT INTO receipt_arrivals VALUES (?, ?)", {call.user, call.now});
-    addToMonthlySpend(call, product->price);
+    call.db.run("DELETE FROM receipt_arrivals WHERE user = ? AND at <= ?", {buyer, call.now - Time{kHour}});
+    call.db.run("INSERT INTO receipt_arrivals VALUES (?, ?)", {buyer, call.now});
+    addToMonthlySpend(call, buyer, product->price);
 
     if (product->days > 0) {
-        // The first day's share comes at once; the login bonuses hand out the others, a day at a time.
+        // The first day's share comes at once; the login bonuses hand out the others, a day at a time. The store
+        // page sells no second pack while one runs, but one that the store charged all the same (a page loaded
+        // before another copy of the game bought one) runs beside it: the store has been paid.
         call.db.run("INSERT INTO daily_packs VALUES (NULL, ?, ?, ?, ?, 1, ?)",
-                    {call.user, std::string(product->name), product->gold, product->days, dayOf(call.now)});
-        give(call, call.user, {ItemKind::Gold, 0, product->gold});
+                    {buyer, std::string(product->name), product->gold, product->days, dayOf(call.now)});
+        give(call, buyer, {ItemKind::Gold, 0, product->gold});
     } else if (product->tickets > 0) {
-        give(call, call.user, {kPaidAllGachaTicket, 0, product->tickets});
+        give(call, buyer, {kPaidAllGachaTicket, 0, product->tickets});
     } else {
-        give(call, call.user, {ItemKind::Gold, 0, product->gold});
+        give(call, buyer, {ItemKind::Gold, 0, product->gold});
     }
     call.reply["items"] = Json::array({{{"price", product->price}, {"product_id", product->productId}}});
+    // Bought under another account than the caller's, or by a device that has none now: the game says where it went.
+    if (buyer != call.user) {
+        call.reply["paid_to"] = buyer;
+        call.reply["paid_to_name"] = call.db.row("SELECT name FROM users WHERE id = ?", {buyer}).at("name");
+    }
 }
 
 /// A world saved before the month's spend was kept counts it once. Its receipts were undated, and so are kept for good:
@@ -226,6 +298,24 @@ void keepReceiptsDatedByArrival(Call& call) {
     if (datedByArrival(call)) call.db.run("INSERT INTO forgotten_receipts VALUES (?)", {call.now});
 }
 
+/// Each world has a number of its own, so that the name it gives an account for the store is known by no other world.
+void makeAccountSalt(Call& call) {
+    call.db.run("INSERT OR IGNORE INTO settings VALUES (?, ?)", {kAccountSalt, std::stoll(newSecret(18, "123456789"))});
+}
+
+/// This start is the first that keeps every order id, which a release before did not: it forgot a dated receipt's
+/// a week after its purchase. What it may have forgotten was bought before now.
+void keepOrderIdsFromNow(Call& call) {
+    call.db.run("REPLACE INTO settings VALUES (?, ?), (?, ?)",
+                {kKeptSince, std::max(call.now, call.machine), kKeptSinceByTheMachine, call.machine});
+}
+
+/// Run only where the month's spend is counted at this same start: a new world, or one that no release counting it
+/// opened, and so none that forgot order ids (the two came in together). Every order id it took is known.
+void neverForgotOrderIds(Call& call) {
+    call.db.run("DELETE FROM settings WHERE name IN (?, ?)", {kKeptSince, kKeptSinceByTheMachine});
+}
+
 /// The order ids stay: a purchase's record is worth keeping, and no bound on a clock could tell when its receipt
 /// can no longer come.
 void forgetOldArrivals(Call& call) {
@@ -248,9 +338,14 @@ void addBillingModule(Registry& registry) {
     registry.seed("monthly_spend", countMonthlySpend);
     registry.seed("receipt_arrivals", countArrivals);
     registry.seed("receipts dated by arrival", keepReceiptsDatedByArrival);
+    registry.seed("store_account_salt", makeAccountSalt);
+    // In this order: the second undoes the first in a world that no release forgetting order ids opened.
+    registry.seed("receipt order ids kept", keepOrderIdsFromNow);
+    registry.seed("receipt order ids never forgotten", neverForgotOrderIds, "monthly_spend");
     registry.onStart(forgetOldArrivals);
     registry.command("billing.get_item", listItems);
-    registry.command("billing.verify", verifyPurchase);
+    // A device that an account has moved off, or that has none yet, still delivers what it holds to its buyer.
+    registry.command("billing.verify", verifyPurchase, Access::Session);
 }
 
 } // namespace grelo::server

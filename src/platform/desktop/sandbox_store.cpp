@@ -14,13 +14,14 @@
 namespace grelo::platform {
 namespace {
 
-/// "data;sandbox", or with `whole` the data alone with the signature among its fields. The time of the purchase, in
-/// milliseconds, lets the server forget an order id once the receipt is too old to be sent.
-std::string makeReceipt(const std::string& productId, bool whole) {
+/// "data;sandbox", or with `whole` the data alone with the signature among its fields. The time of the purchase is in
+/// milliseconds of the device's clock; the account is the one the game named, to which the receipt is paid.
+std::string makeReceipt(const std::string& productId, const std::string& accountId, bool whole) {
     const std::unique_ptr<char, decltype(&g_free)> orderId(g_uuid_string_random(), g_free);
     JsonWriter data;
     data.beginObject().key("orderId").value(orderId.get()).key("productId").value(productId);
     data.key("purchaseTime").value(static_cast<std::int64_t>(deviceClock().now().time_since_epoch().count()));
+    if (!accountId.empty()) data.key("buyerAccount").value(accountId);
     if (whole) data.key("signature").value("sandbox");
     data.endObject();
     return whole ? data.text() : data.text() + ";sandbox";
@@ -83,7 +84,7 @@ void SandboxStore::getOrderHistory() {
     }
 }
 
-void SandboxStore::startBuy(const std::string& productId) {
+void SandboxStore::startBuy(const std::string& productId, const std::string& accountId) {
     if (!connected_) return;
     if (productId.empty() || productId.find(';') != std::string::npos) {
         return post("_onBILLING_RESPONSE_NG_BUY", "no such product");
@@ -96,7 +97,7 @@ void SandboxStore::startBuy(const std::string& productId) {
     case Answer::Success:
     case Answer::WholeReceipt: break;
     }
-    const std::string receipt = makeReceipt(productId, answer == Answer::WholeReceipt);
+    const std::string receipt = makeReceipt(productId, accountId, answer == Answer::WholeReceipt);
     try {
         writeFile(folders().data() / receiptFile, receipt);
     } catch (const Fault& fault) {

@@ -9,8 +9,8 @@
 namespace grelo::platform {
 
 /// A store that sells whatever it is asked about and charges nothing. Its receipts are
-/// {"orderId":"...","productId":"...","purchaseTime":MILLISECONDS} with the signature "sandbox", which only the local
-/// server accepts.
+/// {"orderId":"...","productId":"...","purchaseTime":MILLISECONDS,"buyerAccount":"..."} with the signature
+/// "sandbox", which only the local server accepts; the account is left out when the purchase named none.
 ///
 /// A purchase is consumed as soon as it is made, and the order history consumes what is left unconsumed; a consumed
 /// purchase is never reported again. Each call is answered with success unless the file `answersFile` in the data
@@ -26,7 +26,7 @@ public:
     void disconnect() override;
     void getPurchaseItems(const std::string& productIds) override;
     void getOrderHistory() override;
-    void startBuy(const std::string& productId) override;
+    void startBuy(const std::string& productId, const std::string& accountId) override;
 
     void beginFrame() override;
 

@@ -9,7 +9,8 @@
 namespace grelo {
 namespace {
 
-/// In the middle of the smallest farm.
+/// In the middle of the smallest farm. A newcomer's farm has 18 cells, so one fixed cell further out would leave the
+/// lessons without an arrow, and a fixed cell may be done already while the lesson's work goes on.
 constexpr int firstChoice = 7;
 
 FarmCollider::Kind kindWorkedOn(TutorialQuestKind lesson) {

@@ -66,6 +66,8 @@ void FarmLeftGUI::buildTutorialArrow(const View& view) {
     const Vec2 cell = parentFarm.cells[*target].collider->node().worldPosition();
     arrow.name = "tutoCursor";
     arrow.scale = Vec2(arrowScale);
+    // The arrow's tip is its upper left corner, which this puts inside the cell. Half a cell's width and a whole cell's
+    // height off the centre, it would land in the next cell.
     arrow.moveTo(cell + parentFarm.cells.layout().cellSize() * Vec2(0.25f, -0.5f));
     arrow.SetLayerRecursively(LayerName::IgnoreRaycast);
 }

@@ -1,5 +1,8 @@
 #include "game/farm/cells/farm_object_action.h"
 
+#include <algorithm>
+#include <ranges>
+
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
@@ -46,9 +49,12 @@ void FarmObjectAction::calcObjectReverce(int baseFieldId) {
 }
 
 void FarmObjectAction::calcObjectRemove(int baseFieldId) {
-    const auto removed = std::erase_if(AppFunc::getUserData().m_putObject,
-                                       [&](const UserPutObject& object) { return object.fieldId == baseFieldId; });
-    if (removed == 0) return;
+    // No more than one record stands on a cell: the server keeps decorations by their base cell, and a setup or a move
+    // onto a taken base cell does nothing here. So the last record is the only one.
+    std::vector<UserPutObject>& objects = AppFunc::getUserData().m_putObject;
+    const auto last = std::ranges::find(objects | std::views::reverse, baseFieldId, &UserPutObject::fieldId);
+    if (last == objects.rend()) return;
+    objects.erase(std::next(last).base());
     destroy(cells_[baseFieldId].objImage);
     freeCells(baseFieldId);
     finish(nullptr);

@@ -32,7 +32,7 @@ void BirdResult::fillRow(const View& row, std::size_t index) {
     constexpr int font = 44;
     const CropBirdInfo& crop = at(crops_, index);
     const bool harmed = crop.damage > 0;
-    addCrop(row, crop.id, CropRankEnum::B, font);
+    addCrop(row, crop.id, font);
     row.text("damage", T::_("BirdResult#392", crop.damage), font).at(textLeft, lowerLine, Anchor::MiddleLeft);
     row.text("info", T::_("BirdResult#405", harmed ? T::_("BirdResult#407") : T::_("BirdResult#406")), font)
         .at(0.6f, lowerLine, Anchor::MiddleLeft);

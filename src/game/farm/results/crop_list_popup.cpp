@@ -29,11 +29,7 @@ void CropListPopup::showFirstPage() {
     setList();
 }
 
-void CropListPopup::addCrop(const View& row, int cropId, CropRankEnum rank, int fontSize) {
-    row.picture("crop", "item_s")
-        .sized(Vec2(0.82f * row.height()))
-        .at(0.095f, 0.5f)
-        .setCropTexture(cropId, TextureSizeKind::S, rank);
+void CropListPopup::addCrop(const View& row, int cropId, int fontSize) {
     row.text("name", AppFunc::getGameData().getCropData(cropId).name, fontSize)
         .at(textLeft, upperLine, Anchor::MiddleLeft)
         .bold()

@@ -147,7 +147,7 @@ void HarvstResult::fillRow(const View& row, std::size_t index) {
     const Variant& variant = variantOf(kind_);
     const CropHarvstInfo& crop = at(parentBase.harvestRows(), index);
     const int font = variant.rowFont;
-    addCrop(row, crop.id, crop.rank, font);
+    addCrop(row, crop.id, font);
     row.text("rank", T::_(variant.rank, rankName(crop.rank)), font).at(textRight, upperLine, Anchor::MiddleRight);
     row.text("num", T::_(variant.count, crop.num), font).at(textLeft, lowerLine, Anchor::MiddleLeft);
     constexpr std::int64_t billion = 1'000'000'000;

@@ -33,15 +33,11 @@ void StorePurchase::buy(int billingId, std::string productId) {
 }
 
 Task StorePurchase::settleThenBuy(int billingId, std::string productId) {
-    // A purchase that the server has not settled would be sent with the wrong id once the id file is rewritten.
-    if (UnfinishedPurchase::hasReceipt()) {
-        const std::optional<UnfinishedPurchase> kept = UnfinishedPurchase::load();
-        if (!kept) {
-            log::warn("a receipt without its billing item is dropped");
-            UnfinishedPurchase::forget();
-        } else if (!handle(co_await verifyPurchase(*kept), *kept, false)) {
-            co_return;
-        }
+    // The store leaves one receipt at a time: a purchase that the server has not settled would be written over.
+    if (const std::optional<UnfinishedPurchase> kept = UnfinishedPurchase::load()) {
+        const Verification result = co_await verifyPurchase(*kept);
+        if (!handle(result, *kept, false)) co_return;
+        tellPaidToBuyer(result);
     }
     UnfinishedPurchase::writeBillingItemId(billingId);
     pendingId_ = billingId;
@@ -50,16 +46,12 @@ Task StorePurchase::settleThenBuy(int billingId, std::string productId) {
 
 void StorePurchase::consumed(std::string receipt) {
     // A purchase that this pop-up did not start, such as one that the order history brings back, belongs to the id
-    // that was written for it.
+    // that was written for it, or to none (0) once that file is lost: the server pays what the receipt names.
     const bool started = pendingId_.has_value();
-    const std::optional<int> id = started ? pendingId_ : UnfinishedPurchase::readBillingItemId();
+    const int id = started ? *pendingId_ : UnfinishedPurchase::readBillingItemId().value_or(0);
     pendingId_.reset();
-    if (!id) {
-        log::warn("a consumed purchase without its billing item waits for the next start");
-        return;
-    }
     running_.stop();
-    running_ = start(verifyReceipt(std::move(receipt), *id, started));
+    running_ = start(verifyReceipt(std::move(receipt), id, started));
 }
 
 Task StorePurchase::verifyReceipt(std::string receipt, int billingId, bool started) {
@@ -83,13 +75,19 @@ Task StorePurchase::verifyReceipt(std::string receipt, int billingId, bool start
     CommonFunc::loadScreenIndicator(false);
     appManager().loadMaskActive(false);
     if (!handle(result, *purchase, started)) co_return;
-    if (started) {
+    if (result.paidTo != 0) {
+        tellPaidToBuyer(result);
+    } else if (started) {
         // The pop-up tells the balance now; the message of a purchase settled just before tells an older one.
         hideMessage();
         host_.succeeded(purchase->wholeReceipt);
     } else {
         showMessage(host_.arrivedText(purchase->wholeReceipt));
     }
+}
+
+void StorePurchase::tellPaidToBuyer(const Verification& result) {
+    if (result.paidTo != 0) showMessage(T::_("ShopGoldBuyConfirm#paidToBuyer", result.paidToName, result.paidTo));
 }
 
 bool StorePurchase::handle(const Verification& result, const UnfinishedPurchase& purchase, bool started) {

@@ -44,6 +44,8 @@ private:
     void onStart() override;
     Task settleThenBuy(int billingId, std::string productId);
     Task verifyReceipt(std::string receipt, int billingId, bool started);
+    /// A purchase kept from before that went to the account it was bought under, not to this player, is told so.
+    static void tellPaidToBuyer(const Verification& result);
     /// True once it is accepted; otherwise the player has been told and asked.
     bool handle(const Verification& result, const UnfinishedPurchase& purchase, bool started);
 

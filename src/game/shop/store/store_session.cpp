@@ -67,6 +67,7 @@ void StoreSession::getRequestGoldList(const Json& reply) {
     validDailyPackList.clear();
     if (const Json items = reply["items"]) setBillingData(billingItemList, items);
     monthlyAmount = reply["monthly_amount"].asInt64(0);
+    storeAccount = reply["store_account"].asText("");
     AppFunc::getUserData().m_algt = reply["algt"].asInt(0);
     if (const Json packs = reply["daily_packs"]) setDailyPack(dailyPackList, packs);
     if (const Json running = reply["valid_daily_pack"]) {
@@ -94,7 +95,7 @@ void StoreSession::listen() {
 }
 
 void StoreSession::buy(const std::string& productId) {
-    Store::Buy(productId);
+    Store::Buy(productId, storeAccount);
     appManager().loadAndServerObjActive(true);
 }
 

@@ -70,6 +70,9 @@ public:
     /// Whether a daily pack may be bought while another one runs.
     bool enableDailyPackDuplication = false;
     std::int64_t monthlyAmount = 0;
+    /// The server's name for the player's account, which the store writes into each receipt so that it is paid to
+    /// this account whichever device sends it.
+    std::string storeAccount;
     /// The answers of the purchase age check, which no purchase depends on.
     GoldShopAgeKind ageKind = GoldShopAgeKind::First;
     bool ageOnceFlag = false;

@@ -17,8 +17,9 @@ namespace grelo {
 namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-/// Refusals that no later attempt can change.
-constexpr std::array finalCodes{2, 4, 6, 10, 11, 12};
+/// Refusals that no later attempt can change: paid before, and a receipt that is false. A product no longer sold, a
+/// period over or a limit reached (10, 11, 12) say nothing of the receipt, which the store has charged: it stays.
+constexpr std::array finalCodes{2, 4, 6};
 
 std::string readText(const char* file) {
     return CommonFunc::LoadBin(CommonFunc::internalPath(file));
@@ -61,9 +62,15 @@ bool UnfinishedPurchase::hasReceipt() {
 }
 
 std::optional<UnfinishedPurchase> UnfinishedPurchase::load() {
-    const std::optional<int> id = readBillingItemId();
-    if (!id) return std::nullopt;
-    return fromReceipt(*id, readText(platform::Store::receiptFile));
+    const std::string receipt = readText(platform::Store::receiptFile);
+    if (receipt.empty()) return std::nullopt;
+    const int id = readBillingItemId().value_or(0);
+    if (std::optional<UnfinishedPurchase> purchase = fromReceipt(id, receipt)) return purchase;
+    return UnfinishedPurchase{id, receipt, "", true};
+}
+
+bool Verification::settles(int code) {
+    return code == AppDefine::SERVER_REQ_SUCCESS || std::ranges::count(finalCodes, code) > 0;
 }
 
 void UnfinishedPurchase::forget() {
@@ -80,7 +87,11 @@ TaskOf<Verification> verifyPurchase(UnfinishedPurchase purchase) {
         request.with("data", purchase.data).with("signature", purchase.signature);
     Verification result{.reply = co_await request};
     result.code = result.reply["res_code"].asInt(AppDefine::SERVER_REQ_SUCCESS);
-    result.settled = result.accepted() || std::ranges::count(finalCodes, result.code) > 0;
+    result.settled = Verification::settles(result.code);
+    if (result.accepted()) {
+        result.paidTo = result.reply["paid_to"].asInt(0);
+        result.paidToName = result.reply["paid_to_name"].asText("");
+    }
     // The files may hold a newer purchase by now, which is not settled by this one.
     const std::optional<UnfinishedPurchase> stored = UnfinishedPurchase::load();
     const bool same = !stored || stored->receipt() == purchase.receipt();
