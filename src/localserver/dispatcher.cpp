@@ -134,6 +134,7 @@ void Dispatcher::requireStarted() {
 void Dispatcher::startWorld() {
     Transaction transaction(db_);
     db_.script("CREATE TABLE IF NOT EXISTS seeds (name TEXT PRIMARY KEY)");
+    db_.script(kWorldStartsTable);
     for (const char* sql : registry_.schema_) db_.script(sql);
     for (const auto& [table, name, definition] : registry_.columns_) {
         if (db_.number("SELECT COUNT(*) FROM pragma_table_info(?) WHERE name = ?", {table, name}) > 0) continue;
@@ -151,6 +152,15 @@ void Dispatcher::startWorld() {
     Call call = begin();
     chooseZone(call);
     const ZoneScope zone(zone_);
+    // Read before any step records its own.
+    std::vector<std::string> afterPaidOnce;
+    for (const auto& [name, seed, unless] : registry_.seeds_) {
+        if (name == "ranking_periods_paid_once")
+            afterPaidOnce.clear();
+        else
+            afterPaidOnce.push_back(name);
+    }
+    call.past = readWorldPast(db_, afterPaidOnce);
     // A step that fails on what a world holds is left out, and a seed then runs again at the next start: no row that
     // a world got wrong keeps it from opening.
     std::set<std::string> recorded;
@@ -160,6 +170,7 @@ void Dispatcher::startWorld() {
             if (db_.run("INSERT OR IGNORE INTO seeds VALUES (?)", {name}) > 0 && !recorded.contains(unless)) seed(call);
         });
     }
+    call.past = {};
     // A world saved before it kept its walked moment has it from a one-time step, which may be ahead of the machine:
     // the start's steps and walk take the world's moment from it, as every later command does.
     call.now = worldNow(db_, call.machine);
@@ -173,6 +184,7 @@ void Dispatcher::startWorld() {
         db_.run("INSERT INTO settings VALUES (?, ?)", {kWorldClock, call.now});
     else
         runApart(call, "The start's walk", [&] { registry_.catchUp(call); });
+    recordStart(db_, call.machine, call.now, zone_.name());
     sessions_.load(db_);
     transaction.commit();
     started_ = true;

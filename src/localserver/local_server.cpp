@@ -188,6 +188,7 @@ public:
 
     void stopGate() { gate_.stop(); }
     std::size_t repliesHeld() const { return gate_.repliesHeld(); }
+    FramingWork framingWork() const { return gate_.framingWork(); }
     /// The library's short queue of connections not yet accepted would make a burst of them wait a second to retry.
     void widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
 
@@ -386,6 +387,10 @@ TestControl& LocalServer::control() {
 
 std::size_t LocalServer::repliesHeld() const {
     return parts_->http.repliesHeld();
+}
+
+FramingWork LocalServer::framingWork() const {
+    return parts_->http.framingWork();
 }
 
 } // namespace grelo::server

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "localserver/request_framing.h"
+
 namespace grelo::server {
 
 class TestControl;
@@ -67,6 +69,8 @@ public:
     TestControl& control();
     /// The bytes of replies that their clients have not taken yet, which `ServerOptions::replyMemory` bounds.
     std::size_t repliesHeld() const;
+    /// What the front door's steps have done so far for every request, counted in bytes (`FramingWork`).
+    FramingWork framingWork() const;
 
 private:
     struct Parts;

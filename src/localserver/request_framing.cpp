@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstring>
 #include <optional>
 
 namespace grelo::server {
@@ -13,9 +14,11 @@ namespace {
 
 /// A header line, as servers that face the open network bound it.
 constexpr std::size_t kLongestHeaderLine = 8 * 1024;
-constexpr std::string_view kHeadersEnd = "\r\n\r\n";
+/// The bytes of the head's end ("\r\n\r\n"), past the bound of the bytes before it.
+constexpr std::size_t kHeadsEnd = 4;
 /// A chunk's size with its extensions.
 constexpr std::size_t kLongestChunkLine = 1024;
+constexpr std::string_view kLineEnd = "\r\n";
 constexpr int kBadRequest = 400;
 constexpr int kForbidden = 403;
 constexpr int kLengthRequired = 411;
@@ -39,26 +42,24 @@ std::string_view trimmed(std::string_view text) {
 /// before any worker reads the request, so that none of them is read one way here and another there.
 constexpr std::array<std::string_view, 4> kDroppedHeaders = {"range", "if-range", "expect", "accept-encoding"};
 
-/// Drops those headers from the request's header section, and the coding of chunks once the gate has joined them;
-/// the header section's new length. Lines are cut at each line feed, as the library cuts them, so that a bare line
-/// feed hides no header from here that the library would read.
-std::size_t dropUnusedHeaders(std::string& received, std::size_t headerLength, bool unchunked) {
-    std::size_t line = received.find('\n') + 1;
-    std::size_t end = headerLength;
-    const auto dropped = [unchunked](std::string_view name) {
-        return (unchunked && sameWord(name, "transfer-encoding")) ||
-               std::ranges::any_of(kDroppedHeaders, [name](std::string_view one) { return sameWord(name, one); });
-    };
-    while (line < end) {
-        const std::size_t next = std::min(received.find('\n', line), end - 1) + 1;
-        const std::string_view header = std::string_view(received).substr(line, next - line);
-        if (header.find(':') != header.npos && dropped(trimmed(header.substr(0, header.find(':'))))) {
-            received.erase(line, next - line);
-            end -= next - line;
-        } else {
-            line = next;
-        }
+/// Appends, counting the bytes copied and those that the buffer's growth moves.
+void append(std::string& to, std::string_view bytes, std::size_t& count) {
+    if (to.size() + bytes.size() > to.capacity()) count += to.size();
+    to.append(bytes);
+    count += bytes.size();
+}
+
+/// Where the line going on at `at` ends, its line feed, looked for in `most` bytes at most; npos if not there. The
+/// bytes looked at are counted.
+std::size_t lineEnd(std::string_view piece, std::size_t at, std::size_t most, std::size_t& count) {
+    const std::size_t looked = std::min(most, piece.size() - at);
+    const void* found = std::memchr(piece.data() + at, '\n', looked);
+    if (found == nullptr) {
+        count += looked;
+        return std::string_view::npos;
     }
+    const auto end = static_cast<std::size_t>(static_cast<const char*>(found) - piece.data());
+    count += end + 1 - at;
     return end;
 }
 
@@ -93,23 +94,6 @@ std::optional<std::size_t> chunkSize(std::string_view line, bool& tooLarge) {
     return size;
 }
 
-/// A request whose body came in chunks, as one with its length: the library then reads no chunks and no trailers,
-/// which it would turn down though HTTP lets them be. The chunks have been checked as they came.
-void joinChunks(std::string& received, std::size_t headerLength) {
-    std::string body;
-    bool tooLarge = false;
-    for (std::size_t at = headerLength;;) {
-        const std::size_t lineEnd = received.find("\r\n", at);
-        const std::size_t size = chunkSize(std::string_view(received).substr(at, lineEnd - at), tooLarge).value_or(0);
-        if (size == 0) break;
-        body.append(received, lineEnd + 2, size);
-        at = lineEnd + 2 + size + 2;
-    }
-    received.resize(headerLength - 2);
-    received += fmt::format("Content-Length: {}\r\n\r\n", body.size());
-    received += body;
-}
-
 } // namespace
 
 std::string sessionIn(std::string_view cookies) {
@@ -122,142 +106,323 @@ std::string sessionIn(std::string_view cookies) {
     return {};
 }
 
-RequestFraming::State RequestFraming::follow(std::string_view received) {
-    if (state_ == State::Partial && headerLength_ == 0) state_ = readHeaders(received);
-    if (state_ == State::Partial && headerLength_ > 0) {
-        if (chunked_) {
-            state_ = readChunks(received);
-        } else if (received.size() - headerLength_ >= bodyLength_) {
-            state_ = State::Whole;
+FramingWork& FramingWork::operator+=(const FramingWork& more) {
+    received += more.received;
+    ends += more.ends;
+    headers += more.headers;
+    chunkSizes += more.chunkSizes;
+    joined += more.joined;
+    trailers += more.trailers;
+    return *this;
+}
+
+FramingWork FramingWork::operator-(const FramingWork& less) const {
+    return {.received = received - less.received,
+            .ends = ends - less.ends,
+            .headers = headers - less.headers,
+            .chunkSizes = chunkSizes - less.chunkSizes,
+            .joined = joined - less.joined,
+            .trailers = trailers - less.trailers};
+}
+
+RequestFraming::State RequestFraming::take(std::string_view piece) {
+    if (state_ != State::Partial) return state_;
+    // All the bytes of one request, its chunks' lines and trailers too, are bounded as a head and a body are.
+    const std::size_t room = kLargestHeaders + largestBody_ - taken_;
+    const std::string_view within = piece.substr(0, room);
+    std::size_t at = 0;
+    while (state_ == State::Partial && at < within.size()) {
+        switch (step_) {
+        case Step::Leading:
+        case Step::Head: at = readHeadLine(within, at); break;
+        case Step::Body: at = readBody(within, at); break;
+        case Step::ChunkLine: at = readChunkLine(within, at); break;
+        case Step::ChunkData: at = readChunkData(within, at); break;
+        case Step::ChunkDataEnd: at = readChunkDataEnd(within, at); break;
+        case Step::Trailers: at = readTrailers(within, at); break;
+        case Step::Done: return state_;
         }
     }
+    taken_ += at;
+    work_.received += at;
+    if (state_ == State::Partial && piece.size() > room) return refuse(kTooLarge);
     return state_;
 }
 
 RequestFraming::State RequestFraming::refuse(int status) {
     status_ = status;
-    return State::Refused;
+    step_ = Step::Done;
+    state_ = State::Refused;
+    return state_;
 }
 
-bool RequestFraming::linesFit(std::string_view received) {
-    looked_ += received.size() - std::min(measured_, received.size());
-    for (std::size_t at = received.find('\n', measured_); at != received.npos; at = received.find('\n', at + 1)) {
-        if (at - lineStart_ > kLongestHeaderLine) return false;
-        lineStart_ = at + 1;
-    }
-    measured_ = received.size();
-    return received.size() - lineStart_ <= kLongestHeaderLine;
+RequestFraming::State RequestFraming::whole() {
+    step_ = Step::Done;
+    state_ = State::Whole;
+    return state_;
 }
 
-RequestFraming::State RequestFraming::readHeaders(std::string_view received) {
-    looked_ += received.size() - std::min(searched_, received.size());
-    const std::size_t end = received.find(kHeadersEnd, searched_);
-    if (!linesFit(received.substr(0, end == received.npos ? received.size() : end + 2))) {
-        return refuse(kHeadersTooLarge);
+std::size_t RequestFraming::readHeadLine(std::string_view piece, std::size_t at) {
+    // Past either bound a line ends nothing, and its bytes are not looked at any further, however they come.
+    const std::size_t most = std::min(kLongestHeaderLine + 1 - line_.size(), kLargestHeaders + kHeadsEnd - headBytes_);
+    const std::size_t end = lineEnd(piece, at, most, work_.ends);
+    if (end == std::string_view::npos) {
+        const std::size_t upTo = std::min(piece.size(), at + most);
+        headBytes_ += upTo - at;
+        if (upTo - at == most) {
+            refuse(kHeadersTooLarge);
+        } else {
+            append(line_, piece.substr(at, upTo - at), work_.headers);
+        }
+        return upTo;
     }
-    if (end == received.npos) {
-        // The end may begin in the last bytes that have come.
-        searched_ = std::max(searched_, received.size() - std::min(received.size(), kHeadersEnd.size() - 1));
-        return received.size() > kLargestHeaders ? refuse(kHeadersTooLarge) : State::Partial;
+    headBytes_ += end + 1 - at;
+    if (line_.empty()) {
+        headLine(piece.substr(at, end - at));
+    } else {
+        append(line_, piece.substr(at, end - at), work_.headers);
+        headLine(line_);
+        line_.clear();
     }
-    if (end > kLargestHeaders) return refuse(kHeadersTooLarge);
-    headerLength_ = end + kHeadersEnd.size();
-    const std::string_view method = received.substr(0, received.find(' '));
+    return end + 1;
+}
+
+void RequestFraming::headLine(std::string_view line) {
+    if (step_ == Step::Leading) return requestLine(line);
+    // An empty line after one that ended with a carriage return ends the head, as "\r\n\r\n".
+    if (line == "\r" && returned_) return headEnds();
+    headerLine(line);
+}
+
+void RequestFraming::requestLine(std::string_view line) {
+    // HTTP asks a server to pass over an empty line or more before the request line.
+    if (line.empty() || line == "\r") return;
+    std::string_view text = line;
+    if (text.ends_with('\r')) text.remove_suffix(1);
+    // The method's end looked for, and each byte checked.
+    work_.headers += 2 * text.size();
+    const std::size_t space = text.find(' ');
+    const std::string_view method = text.substr(0, space);
     // Only the methods the game uses reach the library; it would read a body for others, and parse its parts.
-    if (method != "GET" && method != "HEAD" && method != "POST") return refuse(kNotImplemented);
-    std::optional<std::size_t> length;
-    std::optional<std::string_view> coding;
-    std::string_view requestLine = received.substr(0, received.find('\n'));
-    if (requestLine.ends_with('\r')) requestLine.remove_suffix(1);
-    if (std::ranges::any_of(requestLine, isControl)) return refuse(kBadRequest);
-    // Lines are cut at each line feed, as the library cuts them, so that no header it reads is hidden from here.
-    for (std::size_t line = received.find('\n') + 1; line < end + 2;) {
-        const std::size_t lineEnd = received.find('\n', line);
-        std::string_view header = received.substr(line, lineEnd - line);
-        if (header.ends_with('\r')) header.remove_suffix(1);
-        line = lineEnd + 1;
-        // An empty line here would end the headers for the library, before the gate's end.
-        if (!isHeaderLine(header)) return refuse(kBadRequest);
-        const std::size_t colon = header.find(':');
-        const std::string_view key = header.substr(0, colon);
-        const std::string_view value = trimmed(header.substr(colon + 1));
-        if (sameWord(key, "content-length")) {
-            std::size_t number = 0;
-            const auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-            if (error == std::errc::result_out_of_range) return refuse(kTooLarge);
-            if (error != std::errc() || stop != value.data() + value.size()) return refuse(kBadRequest);
-            // Two that disagree leave the body's end to whoever reads it, as a smuggled request would wish.
-            if (length && *length != number) return refuse(kBadRequest);
-            length = number;
-        } else if (sameWord(key, "transfer-encoding")) {
-            if (coding) return refuse(kBadRequest);
-            coding = value;
-        } else if (sameWord(key, "expect")) {
-            expectsContinue_ = sameWord(value, "100-continue");
-        } else if (sameWord(key, "content-encoding")) {
-            // The game sends its forms plain; the library would inflate a compressed one.
-            if (!sameWord(value, "identity")) return refuse(kUnsupportedType);
-        } else if (sameWord(key, "content-type")) {
-            // A form is read as one, never in parts.
-            if (sameWord(value.substr(0, std::min<std::size_t>(value.size(), 10)), "multipart/")) {
-                return refuse(kUnsupportedType);
-            }
-        } else if (sameWord(key, "cookie") && session_.empty()) {
-            session_ = sessionIn(value);
-        } else if (sameWord(key, "origin") ||
-                   sameWord(key.substr(0, std::min<std::size_t>(key.size(), 10)), "sec-fetch-")) {
-            // A browser's: any page it shows could use it to reach the server on the loopback, and read the replies
-            // through a name of its own that resolves there. The game's clients send neither.
-            return refuse(kForbidden);
-        }
+    if (space == text.npos || (method != "GET" && method != "HEAD" && method != "POST")) {
+        refuse(kNotImplemented);
+        return;
     }
-    if (coding) {
-        // Coding names are read in either case, as HTTP has them.
-        if (!sameWord(*coding, "chunked")) return refuse(kNotImplemented);
-        if (length) return refuse(kBadRequest);
-        chunked_ = true;
-        nextChunk_ = headerLength_;
-        return State::Partial;
+    if (std::ranges::any_of(text, isControl)) {
+        refuse(kBadRequest);
+        return;
     }
-    if (!length) {
-        const bool bodied = method == "POST" || method == "PUT" || method == "PATCH";
-        if (bodied) return refuse(kLengthRequired);
-    }
-    bodyLength_ = length.value_or(0);
-    return bodyLength_ > largestBody_ ? refuse(kTooLarge) : State::Partial;
+    post_ = method == "POST";
+    returned_ = line.ends_with('\r');
+    keep(line);
+    step_ = Step::Head;
 }
 
-RequestFraming::State RequestFraming::readChunks(std::string_view received) {
-    for (;;) {
-        const std::size_t lineEnd = received.find("\r\n", nextChunk_);
-        if (lineEnd == received.npos) {
-            return received.size() - nextChunk_ > kLongestChunkLine ? refuse(kBadRequest) : State::Partial;
+void RequestFraming::headerLine(std::string_view line) {
+    std::string_view header = line;
+    returned_ = header.ends_with('\r');
+    if (returned_) header.remove_suffix(1);
+    // Its colon found and each byte checked; then its name and value read.
+    work_.headers += 3 * header.size();
+    // Lines are cut at each line feed, as the library cuts them, so that no header it reads is hidden from here. An
+    // empty line cut by a bare line feed would end the headers for the library, before the gate's end.
+    if (!isHeaderLine(header)) {
+        refuse(kBadRequest);
+        return;
+    }
+    const std::size_t colon = header.find(':');
+    const std::string_view key = header.substr(0, colon);
+    const std::string_view value = trimmed(header.substr(colon + 1));
+    if (sameWord(key, "content-length")) {
+        std::size_t number = 0;
+        const auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (error == std::errc::result_out_of_range) {
+            refuse(kTooLarge);
+            return;
         }
-        if (inTrailers_) {
-            // The trailers end with an empty line; their fields are not read.
-            if (lineEnd == nextChunk_) return State::Whole;
-            nextChunk_ = lineEnd + 2;
-            continue;
+        // Two that disagree leave the body's end to whoever reads it, as a smuggled request would wish.
+        if (error != std::errc() || stop != value.data() + value.size() || (hasLength_ && length_ != number)) {
+            refuse(kBadRequest);
+            return;
         }
-        bool tooLarge = false;
-        const std::optional<std::size_t> read = chunkSize(received.substr(nextChunk_, lineEnd - nextChunk_), tooLarge);
-        if (tooLarge) return refuse(kTooLarge);
-        if (!read) return refuse(kBadRequest);
-        const std::size_t size = *read;
-        if (size > largestBody_ - chunksLength_) return refuse(kTooLarge);
-        if (size == 0) {
-            inTrailers_ = true;
-            nextChunk_ = lineEnd + 2;
-            continue;
+        hasLength_ = true;
+        length_ = number;
+    } else if (sameWord(key, "transfer-encoding")) {
+        if (coded_) {
+            refuse(kBadRequest);
+            return;
         }
+        coded_ = true;
+        // Coding names are read in either case, as HTTP has them.
+        codedInChunks_ = sameWord(value, "chunked");
+    } else if (sameWord(key, "expect")) {
+        expectsContinue_ = sameWord(value, "100-continue");
+    } else if (sameWord(key, "content-encoding")) {
+        // The game sends its forms plain; the library would inflate a compressed one.
+        if (!sameWord(value, "identity")) {
+            refuse(kUnsupportedType);
+            return;
+        }
+    } else if (sameWord(key, "content-type")) {
+        // A form is read as one, never in parts.
+        if (sameWord(value.substr(0, std::min<std::size_t>(value.size(), 10)), "multipart/")) {
+            refuse(kUnsupportedType);
+            return;
+        }
+    } else if (sameWord(key, "cookie") && session_.empty()) {
+        session_ = sessionIn(value);
+    } else if (sameWord(key, "origin") ||
+               sameWord(key.substr(0, std::min<std::size_t>(key.size(), 10)), "sec-fetch-")) {
+        // A browser's: any page it shows could use it to reach the server on the loopback, and read the replies
+        // through a name of its own that resolves there. The game's clients send neither.
+        refuse(kForbidden);
+        return;
+    }
+    // The coding of chunks goes too: a request that keeps it is refused, and the gate joins the chunks of any other.
+    if (sameWord(key, "transfer-encoding") ||
+        std::ranges::any_of(kDroppedHeaders, [key](std::string_view one) { return sameWord(key, one); })) {
+        return;
+    }
+    keep(line);
+}
+
+void RequestFraming::keep(std::string_view line) {
+    append(kept_, line, work_.headers);
+    append(kept_, "\n", work_.headers);
+}
+
+void RequestFraming::headEnds() {
+    if (coded_) {
+        if (!codedInChunks_) {
+            refuse(kNotImplemented);
+        } else if (hasLength_) {
+            refuse(kBadRequest);
+        } else {
+            chunked_ = true;
+            headRead_ = true;
+            step_ = Step::ChunkLine;
+        }
+        return;
+    }
+    // Only a POST reaches here of the methods that must say their body's length.
+    if (!hasLength_ && post_) {
+        refuse(kLengthRequired);
+        return;
+    }
+    if (length_ > largestBody_) {
+        refuse(kTooLarge);
+        return;
+    }
+    append(kept_, "\r\n", work_.headers);
+    headRead_ = true;
+    left_ = length_;
+    if (left_ == 0) {
+        whole();
+    } else {
+        step_ = Step::Body;
+    }
+}
+
+std::size_t RequestFraming::readBody(std::string_view piece, std::size_t at) {
+    const std::size_t taken = std::min(left_, piece.size() - at);
+    append(kept_, piece.substr(at, taken), work_.ends);
+    left_ -= taken;
+    if (left_ == 0) whole();
+    return at + taken;
+}
+
+std::size_t RequestFraming::readChunkLine(std::string_view piece, std::size_t at) {
+    // The size with its extensions, its carriage return and its line feed; past them nothing more is looked at.
+    const std::size_t most = kLongestChunkLine + 2 - line_.size();
+    const std::size_t end = lineEnd(piece, at, most, work_.chunkSizes);
+    if (end == std::string_view::npos) {
+        const std::size_t upTo = std::min(piece.size(), at + most);
+        if (upTo - at == most) {
+            refuse(kBadRequest);
+        } else {
+            append(line_, piece.substr(at, upTo - at), work_.chunkSizes);
+        }
+        return upTo;
+    }
+    if (line_.empty()) {
+        chunkLine(piece.substr(at, end - at));
+    } else {
+        append(line_, piece.substr(at, end - at), work_.chunkSizes);
+        chunkLine(line_);
+        line_.clear();
+    }
+    return end + 1;
+}
+
+void RequestFraming::chunkLine(std::string_view line) {
+    // A line cut by a bare line feed is read one way by one parser and another way by the next.
+    if (!line.ends_with('\r')) {
+        refuse(kBadRequest);
+        return;
+    }
+    line.remove_suffix(1);
+    // The extensions looked for, and the size read.
+    work_.chunkSizes += 2 * line.size();
+    bool tooLarge = false;
+    const std::optional<std::size_t> read = chunkSize(line, tooLarge);
+    if (tooLarge) {
+        refuse(kTooLarge);
+    } else if (!read) {
+        refuse(kBadRequest);
+    } else if (*read > largestBody_ - joined_.size()) {
+        refuse(kTooLarge);
+    } else if (*read == 0) {
+        step_ = Step::Trailers;
+    } else {
         // The data is passed over by its size, never searched, so that data that looks like the last chunk ends
         // nothing.
-        const std::size_t dataEnd = lineEnd + 2 + size;
-        if (received.size() < dataEnd + 2) return State::Partial;
-        if (received.substr(dataEnd, 2) != "\r\n") return refuse(kBadRequest);
-        chunksLength_ += size;
-        nextChunk_ = dataEnd + 2;
+        left_ = *read;
+        step_ = Step::ChunkData;
     }
+}
+
+std::size_t RequestFraming::readChunkData(std::string_view piece, std::size_t at) {
+    const std::size_t taken = std::min(left_, piece.size() - at);
+    append(joined_, piece.substr(at, taken), work_.joined);
+    left_ -= taken;
+    if (left_ == 0) {
+        chunkEnd_ = 0;
+        step_ = Step::ChunkDataEnd;
+    }
+    return at + taken;
+}
+
+std::size_t RequestFraming::readChunkDataEnd(std::string_view piece, std::size_t at) {
+    ++work_.chunkSizes;
+    if (piece[at] != kLineEnd[chunkEnd_]) {
+        refuse(kBadRequest);
+    } else if (++chunkEnd_ == kLineEnd.size()) {
+        step_ = Step::ChunkLine;
+    }
+    return at + 1;
+}
+
+std::size_t RequestFraming::readTrailers(std::string_view piece, std::size_t at) {
+    // Their fields are not read, only passed over to the empty line that ends them, within a head's bounds.
+    const std::size_t most = std::min(kLongestHeaderLine + 1 - trailerLine_, kLargestHeaders - trailerBytes_);
+    const std::size_t end = lineEnd(piece, at, most, work_.trailers);
+    const std::size_t upTo = end == std::string_view::npos ? std::min(piece.size(), at + most) : end;
+    if (upTo > at) trailerReturned_ = piece[upTo - 1] == '\r';
+    trailerLine_ += upTo - at;
+    trailerBytes_ += (end == std::string_view::npos ? upTo : end + 1) - at;
+    if (end == std::string_view::npos) {
+        if (upTo - at == most) refuse(kHeadersTooLarge);
+        return upTo;
+    }
+    if (!trailerReturned_) {
+        refuse(kBadRequest);
+        return end + 1;
+    }
+    const bool empty = trailerLine_ == 1;
+    trailerLine_ = 0;
+    trailerReturned_ = false;
+    if (empty) whole();
+    return end + 1;
 }
 
 std::string refusalReply(int status) {
@@ -274,9 +439,13 @@ std::string refusalReply(int status) {
     return fmt::format("HTTP/1.1 {} {}\r\nContent-Length: 0\r\n{}Connection: close\r\n\r\n", status, reason, retry);
 }
 
-void shapeForLibrary(std::string& received, const RequestFraming& framing) {
-    const std::size_t headerLength = dropUnusedHeaders(received, framing.headerLength(), framing.chunked());
-    if (framing.chunked()) joinChunks(received, headerLength);
+void joinChunks(std::string& head, const std::string& body, FramingWork& work) {
+    const std::string length = fmt::format("Content-Length: {}\r\n\r\n", body.size());
+    // The head moves once, as its buffer grows to hold the whole.
+    work.joined += head.size() + length.size() + body.size();
+    head.reserve(head.size() + length.size() + body.size());
+    head += length;
+    head += body;
 }
 
 } // namespace grelo::server

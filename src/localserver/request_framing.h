@@ -20,63 +20,121 @@ constexpr int kUnavailable = 503;
 /// command.
 std::string sessionIn(std::string_view cookies);
 
-/// Follows a request as it comes in: where its headers end, whether its body has all come, and whether its framing is
-/// one that no worker should be handed (no length, two lengths, too large, a transfer coding other than chunks).
+/// The work of the front door's steps, each counted in the bytes it touched (looked at, compared or copied, a
+/// buffer's growth included), beside the bytes received: a step whose work grows faster than the bytes shows so in
+/// its count, however fast or busy the machine.
+struct FramingWork {
+    /// Taken from the connection.
+    std::size_t received = 0;
+    /// Finding where the head's lines end, and passing a body by its length.
+    std::size_t ends = 0;
+    /// Reading each header line, and keeping it for the library or dropping it.
+    std::size_t headers = 0;
+    /// Finding and reading each chunk's size line.
+    std::size_t chunkSizes = 0;
+    /// Taking each chunk's data, and joining it under its length for the library.
+    std::size_t joined = 0;
+    /// Passing over the trailers.
+    std::size_t trailers = 0;
+
+    std::size_t touched() const { return ends + headers + chunkSizes + joined + trailers; }
+    FramingWork& operator+=(const FramingWork& more);
+    FramingWork operator-(const FramingWork& less) const;
+};
+
+/// Follows a request as it comes in, each byte looked at once whatever pieces it comes in: where its head and body
+/// end, whether its framing is one that no worker should be handed (no length, two lengths, too large, a transfer
+/// coding other than chunks, lines past their bounds), and what the library is to read of it: the head without the
+/// headers of features the server does not use, and the body, a body in chunks joined apart.
 class RequestFraming {
 public:
     enum class State { Partial, Whole, Refused };
 
     explicit RequestFraming(std::size_t largestBody) : largestBody_(largestBody) {}
 
-    /// Takes in what has come; `received` holds everything since the connection's start, of which only what is new
-    /// is looked at again, so that a request sent in many small pieces costs no more than one sent whole.
-    State follow(std::string_view received);
+    /// Takes in the bytes that have come since the last call. What follows a whole request is not read.
+    State take(std::string_view piece);
 
     State state() const { return state_; }
-    /// Of the headers with their blank line, once they are all there.
-    std::size_t headerLength() const { return headerLength_; }
-    bool expectsContinue() const { return expectsContinue_; }
+    /// Its head, read whole, asks for an interim reply before the body.
+    bool expectsContinue() const { return expectsContinue_ && headRead_; }
     /// The body comes in chunks.
     bool chunked() const { return chunked_; }
-    /// The session cookie's value, once the headers are in; empty without one.
+    /// The session cookie's value, once its header is in; empty without one.
     const std::string& session() const { return session_; }
     /// The HTTP status that turns a refused request down.
     int status() const { return status_; }
-    /// How many bytes the searches of the headers have looked at, counted as they went.
-    std::size_t looked() const { return looked_; }
+    const FramingWork& work() const { return work_; }
+    /// The bytes it keeps for the library.
+    std::size_t held() const { return kept_.size() + joined_.size(); }
+
+    /// Once whole, what the library reads: the head and a body by its length; for chunks, the head without its
+    /// blank line, which `joinChunks` puts behind it with the body's length.
+    std::string takeKept() { return std::move(kept_); }
+    /// Once whole, a body that came in chunks, joined.
+    std::string takeJoined() { return std::move(joined_); }
 
 private:
+    enum class Step { Leading, Head, Body, ChunkLine, ChunkData, ChunkDataEnd, Trailers, Done };
+
     State refuse(int status);
-    State readHeaders(std::string_view received);
-    State readChunks(std::string_view received);
-    /// Refuses a header line that is too long, as far as it has come.
-    bool linesFit(std::string_view received);
+    State whole();
+    /// Each reads from `at` on, and gives where it stopped.
+    std::size_t readHeadLine(std::string_view piece, std::size_t at);
+    std::size_t readBody(std::string_view piece, std::size_t at);
+    std::size_t readChunkLine(std::string_view piece, std::size_t at);
+    std::size_t readChunkData(std::string_view piece, std::size_t at);
+    std::size_t readChunkDataEnd(std::string_view piece, std::size_t at);
+    std::size_t readTrailers(std::string_view piece, std::size_t at);
+    /// A whole line of the head, without its line feed.
+    void headLine(std::string_view line);
+    void requestLine(std::string_view line);
+    void headerLine(std::string_view line);
+    /// Keeps a line of the head for the library, with its line feed.
+    void keep(std::string_view line);
+    void headEnds();
+    void chunkLine(std::string_view line);
 
     std::size_t largestBody_;
     State state_ = State::Partial;
+    Step step_ = Step::Leading;
     int status_ = 0;
-    std::size_t headerLength_ = 0;
-    /// Where the search for the headers' end goes on, so that what has come is searched once however it is cut.
-    std::size_t searched_ = 0;
-    /// Where the header line being read starts, and how far lines have been measured.
-    std::size_t lineStart_ = 0;
-    std::size_t measured_ = 0;
-    std::size_t looked_ = 0;
-    std::string session_;
-    std::size_t bodyLength_ = 0;
+    FramingWork work_;
+    /// Of the head, or of the chunk's size line, that is still coming; bounded as the line is.
+    std::string line_;
+    /// What the library will read, and a body in chunks joined.
+    std::string kept_;
+    std::string joined_;
+    /// The bytes of the request so far, and of its head.
+    std::size_t taken_ = 0;
+    std::size_t headBytes_ = 0;
+    /// The head's last line ended with a carriage return, so that an empty line after it ends the head.
+    bool returned_ = false;
+    bool post_ = false;
+    bool hasLength_ = false;
+    std::size_t length_ = 0;
+    bool coded_ = false;
+    bool codedInChunks_ = false;
     bool chunked_ = false;
+    bool headRead_ = false;
     bool expectsContinue_ = false;
-    /// Where the next chunk's size line starts, and the chunks' length so far.
-    std::size_t nextChunk_ = 0;
-    std::size_t chunksLength_ = 0;
-    bool inTrailers_ = false;
+    std::string session_;
+    /// Of the body or the chunk being read, the bytes still to come; of the line feed after a chunk's data, the bytes
+    /// come.
+    std::size_t left_ = 0;
+    std::size_t chunkEnd_ = 0;
+    /// Of the trailers: the bytes of the line being passed, and of them all.
+    std::size_t trailerLine_ = 0;
+    std::size_t trailerBytes_ = 0;
+    bool trailerReturned_ = false;
 };
 
 /// The whole reply that turns a request down with `status`, before any worker sees it.
 std::string refusalReply(int status);
 
-/// A whole request as the library is to read it: without the headers of features the server does not use, and with
-/// a body that came in chunks joined, under its length.
-void shapeForLibrary(std::string& received, const RequestFraming& framing);
+/// Puts a body that came in chunks behind its head (`RequestFraming::takeKept`), under its length, as the library
+/// reads a request: it then reads no chunks and no trailers, which it would turn down though HTTP lets them be.
+/// Counted in `work`.
+void joinChunks(std::string& head, const std::string& body, FramingWork& work);
 
 } // namespace grelo::server

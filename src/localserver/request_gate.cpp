@@ -23,6 +23,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+/// What is read of one connection before the others' turn: its framing's work is a few times its bytes, so that
+/// one read costs what a piece costs, whatever the request's shape.
 constexpr std::size_t kReadChunk = 16 * 1024;
 /// A file is sent no faster than this at a time, so that one download does not keep the others waiting.
 constexpr std::size_t kFilePiece = 256 * 1024;
@@ -97,7 +99,10 @@ struct RequestGate::Connection {
     /// Since when it has waited on its client: to send its request whole, or to take more of its reply.
     Clock::time_point waiting;
     RequestFraming framing;
-    std::string received;
+    /// What the framing's work came to when last noted.
+    FramingWork noted;
+    /// The time spent reading it, charged to its client once it is placed in line.
+    Clock::duration reading{};
     bool continued = false;
     /// The client has sent all that it will.
     bool ended = false;
@@ -297,9 +302,12 @@ private:
     Handed takeHanded();
 
     void accept(int socket);
-    void read(Connection& connection);
-    /// Reads what has come; false when the connection is to be dropped as broken or too large.
-    bool readFrom(Connection& connection);
+    /// Reads a piece of what has come, or `all` of it, and answers or hands on what is whole or refused.
+    void read(Connection& connection, bool all = false);
+    /// Reads a piece of what has come, or `all` of it, for its framing; false when the connection is broken.
+    bool readFrom(Connection& connection, bool all);
+    /// Takes off the socket what has come behind a whole request; false when the connection is broken.
+    bool passOver(Connection& connection);
     /// Closes connections until a newcomer of `address` fits within the bounds; false when it cannot.
     bool makeRoom(const std::string& address);
     /// Tells the connection to come back and closes it; false for none.
@@ -464,7 +472,7 @@ bool RequestGate::Watcher::closeAwaitingWorker(const std::string* address, std::
             if (const auto found = line.find(client); found != line.end() && found->second.empty()) line.erase(found);
         }
     }
-    gate_.held_ -= refused.received.size();
+    gate_.held_ -= refused.held();
     return closeForRoom(refused.socket);
 }
 
@@ -472,7 +480,7 @@ bool RequestGate::Watcher::closeStillSending(int socket) {
     if (socket < 0) return false;
     // A busy machine's watcher may not have read a request that has come whole: its client is not the one still
     // sending, and a crowd of newcomers must not make it wait longest.
-    read(connections_.at(socket));
+    read(connections_.at(socket), true);
     const auto still = connections_.find(socket);
     if (still == connections_.end() || still->second.phase != Phase::Reading) return true;
     return closeForRoom(socket);
@@ -489,11 +497,15 @@ bool RequestGate::Watcher::closeForRoom(int socket) {
     return true;
 }
 
-void RequestGate::Watcher::read(Connection& connection) {
-    const std::size_t before = connection.received.size();
-    bool keep = readFrom(connection);
-    gate_.held_ += connection.received.size() - before;
-    const RequestFraming::State state = connection.framing.follow(connection.received);
+void RequestGate::Watcher::read(Connection& connection, bool all) {
+    const std::size_t before = connection.framing.held();
+    const auto start = Clock::now();
+    bool keep = readFrom(connection, all);
+    connection.reading += Clock::now() - start;
+    gate_.held_ += connection.framing.held() - before;
+    gate_.noteWork(connection.framing.work() - connection.noted);
+    connection.noted = connection.framing.work();
+    const RequestFraming::State state = connection.framing.state();
     if (keep && state == RequestFraming::State::Refused) {
         return send(connection, refusalReply(connection.framing.status()), {});
     }
@@ -509,18 +521,36 @@ void RequestGate::Watcher::read(Connection& connection) {
     }
 }
 
-bool RequestGate::Watcher::readFrom(Connection& connection) {
+bool RequestGate::Watcher::readFrom(Connection& connection, bool all) {
     std::array<char, kReadChunk> chunk{};
     for (;;) {
         const ssize_t got = recv(connection.socket, chunk.data(), chunk.size(), 0);
         if (got > 0) {
-            connection.received.append(chunk.data(), static_cast<std::size_t>(got));
-            if (connection.received.size() > kLargestHeaders + limits_.largestBody) return false;
+            const RequestFraming::State state =
+                connection.framing.take(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
+            if (state == RequestFraming::State::Whole) return passOver(connection);
+            if (state == RequestFraming::State::Refused || !all) return true;
             continue;
         }
         connection.ended = got == 0;
         return got == 0 || errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
     }
+}
+
+bool RequestGate::Watcher::passOver(Connection& connection) {
+    // What came behind a whole request is not read, but taken off the socket unlooked at, so that closing it after
+    // the reply does not reset the connection under the reply; and so its client is seen to have ended its sending.
+    std::array<char, kReadChunk> chunk{};
+    for (std::size_t passed = 0; passed <= kLargestHeaders + limits_.largestBody;) {
+        const ssize_t got = recv(connection.socket, chunk.data(), chunk.size(), MSG_TRUNC | MSG_DONTWAIT);
+        if (got > 0) {
+            passed += static_cast<std::size_t>(got);
+            continue;
+        }
+        connection.ended = got == 0;
+        return got == 0 || errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+    }
+    return true;
 }
 
 void RequestGate::Watcher::keepWithinHeldBytes() {
@@ -529,11 +559,11 @@ void RequestGate::Watcher::keepWithinHeldBytes() {
         Connection* largest = nullptr;
         for (auto& [socket, connection] : connections_) {
             const bool reading = connection.phase == Phase::Reading;
-            if (reading && (largest == nullptr || connection.received.size() > largest->received.size())) {
+            if (reading && (largest == nullptr || connection.framing.held() > largest->framing.held())) {
                 largest = &connection;
             }
         }
-        if (largest == nullptr || largest->received.empty()) break;
+        if (largest == nullptr || largest->framing.held() == 0) break;
         send(*largest, refusalReply(kUnavailable), {});
     }
 }
@@ -554,16 +584,16 @@ void RequestGate::Watcher::keepWithinReplyBytes() {
 
 void RequestGate::Watcher::handToWorker(Connection& connection) {
     // It counts until its worker is done with it.
-    const std::size_t whole = connection.received.size();
-    shapeForLibrary(connection.received, connection.framing);
-    gate_.held_ -= whole - connection.received.size();
     watchFor(EPOLL_CTL_DEL, connection.socket, 0);
     waitAgain(connection, Phase::Serving);
     Arrival arrival{.socket = connection.socket,
-                    .received = std::move(connection.received),
+                    .received = connection.framing.takeKept(),
                     .session = connection.framing.session(),
                     .address = connection.address};
+    if (connection.framing.chunked()) arrival.chunks = connection.framing.takeJoined();
     gate_.placeInLine(arrival);
+    // What its request took of this thread is its client's, as what its worker takes is.
+    gate_.turns_.charge(arrival.client, connection.reading);
     const std::scoped_lock lock(gate_.mutex_);
     arrival.number = gate_.arrivals_++;
     arrival.placedAfter = gate_.taken_[kCommands];
@@ -636,7 +666,7 @@ void RequestGate::Watcher::passDeadlines() {
             deadlines_.emplace(connection.due, socket);
         } else if (connection.phase == Phase::Reading) {
             // The last of what came may hold the request's end; otherwise it is given up.
-            read(connection);
+            read(connection, true);
         } else {
             drop(connection);
         }
@@ -685,8 +715,9 @@ void RequestGate::Watcher::stopWaiting(Connection& connection) {
 }
 
 void RequestGate::Watcher::forget(Connection& connection) {
-    if (connection.phase == Phase::Reading) gate_.held_ -= connection.received.size();
-    connection.received = {};
+    if (connection.phase == Phase::Reading) gate_.held_ -= connection.framing.held();
+    connection.framing = RequestFraming(limits_.largestBody);
+    connection.noted = {};
 }
 
 void RequestGate::Watcher::drop(Connection& connection) {
@@ -725,6 +756,25 @@ Arrival RequestGate::takeNext(Lane lane) {
     return arrival;
 }
 
+FramingWork RequestGate::framingWork() const {
+    const std::scoped_lock lock(workMutex_);
+    return framingWork_;
+}
+
+void RequestGate::noteWork(const FramingWork& work) {
+    const std::scoped_lock lock(workMutex_);
+    framingWork_ += work;
+}
+
+void RequestGate::joinFor(Arrival& arrival) {
+    const std::size_t before = arrival.held();
+    FramingWork work;
+    joinChunks(arrival.received, *arrival.chunks, work);
+    arrival.chunks.reset();
+    held_ += arrival.held() - before;
+    noteWork(work);
+}
+
 void RequestGate::work(Lane lane) {
     for (;;) {
         Arrival arrival;
@@ -738,6 +788,7 @@ void RequestGate::work(Lane lane) {
         if (!hungUp(arrival.socket)) {
             WorldLock::takeWaited();
             const auto start = Clock::now();
+            if (arrival.chunks) joinFor(arrival);
             serve_(arrival);
             // A painter's wait for another painting the same look is this client's own, and is charged.
             turns_.charge(arrival.client, Clock::now() - start - WorldLock::takeWaited());
@@ -754,7 +805,7 @@ void RequestGate::work(Lane lane) {
                 continue;
             }
         }
-        held_ -= arrival.received.size();
+        held_ -= arrival.held();
         // The watcher closes it, so that a socket's number is never taken again while it still knows of it; once a
         // stop's drain is over, the worker does.
         bool handedOver = false;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -47,8 +48,10 @@ private:
 /// A connection whose request has come in whole.
 struct Arrival {
     int socket = -1;
-    /// The whole request: its headers and its body.
+    /// The whole request as the library reads it: its headers and its body. A body that came in chunks is in
+    /// `chunks` instead until its worker joins it under its length, as work of its own client's.
     std::string received;
+    std::optional<std::string> chunks;
     /// The session cookie's value, as the gate read it; empty without one.
     std::string session;
     /// Whose request it is, as the queue knows it (`Turns`), and where it comes from.
@@ -66,14 +69,19 @@ struct Arrival {
     /// Left by a worker of the commands' line for a request that needs a painter: the gate hands it on to the
     /// painters' line, and the painter that serves it again finds here what the first worker read.
     std::any forPainter;
+
+    /// The bytes it holds of the request.
+    std::size_t held() const { return received.size() + (chunks ? chunks->size() : 0); }
 };
 
 /// Reads each connection's request on one thread of its own, and hands it to a worker only once its headers and body
-/// are all there; the same thread sends the worker's reply on. A client that sends or reads slowly thus holds no
-/// worker, and loses its connection when its deadline passes or it stops taking its reply. Workers take the request
-/// of the client that has asked least of the server lately (`Turns`), and each is charged the work its requests did.
-/// A picture still to be painted is handed on to workers of its own (`Arrival::forPainter`), so that however many
-/// are asked for, no command waits for a painter, and one already painted waits for none.
+/// are all there; the same thread sends the worker's reply on. It reads a piece of each connection in turn, and looks
+/// at each byte once (`RequestFraming`), so that no request's shape costs the others more than its bytes; what a
+/// client's request took of it is charged to the client, as its worker's time is. A client that sends or reads slowly
+/// thus holds no worker, and loses its connection when its deadline passes or it stops taking its reply. Workers take
+/// the request of the client that has asked least of the server lately (`Turns`), and each is charged the work its
+/// requests did. A picture still to be painted is handed on to workers of its own (`Arrival::forPainter`), so that
+/// however many are asked for, no command waits for a painter, and one already painted waits for none.
 class RequestGate {
 public:
     using Serve = std::function<void(Arrival&)>;
@@ -115,6 +123,8 @@ public:
     void admit(int socket);
     /// The bytes of replies that their clients have not taken yet, as the gate holds them.
     std::size_t repliesHeld() const { return replies_; }
+    /// What the steps of framing every request so far have done, on this thread and on the workers.
+    FramingWork framingWork() const;
     /// Takes no more requests and drops those not begun, sends the replies of those under way within the limit's
     /// drain, and joins the threads.
     void stop();
@@ -137,6 +147,9 @@ private:
     bool stopped();
     /// The next request for a worker of `lane`; the mutex is held.
     Arrival takeNext(Lane lane);
+    void noteWork(const FramingWork& work);
+    /// Puts a body that came in chunks behind its head, on the worker that serves it.
+    void joinFor(Arrival& arrival);
 
     Limits limits_;
     Serve serve_;
@@ -146,6 +159,8 @@ private:
     std::atomic<std::size_t> open_ = 0;
     std::atomic<std::size_t> held_ = 0;
     std::atomic<std::size_t> replies_ = 0;
+    mutable std::mutex workMutex_;
+    FramingWork framingWork_;
 
     std::mutex mutex_;
     std::array<std::condition_variable, kLanes> ready_;

@@ -96,9 +96,35 @@ struct Known {
 /// wife, who had opened the first, and to her husband, who had opened none. 182f46df's first start left each of them
 /// the later copy and dropped his earlier one, and the second copy had written over her result of the first: the two
 /// are owed alike, and she is paid again rather than he never.
+///
+/// 1f2f04ee's first start, on a world that 135ef0ca had published a week of again, named that copy by its ranking's
+/// days, which left no first day to tell it was written after 135ef0ca's step, and counted the scores kept under both
+/// zones' Mondays as one: the farmers who had opened 8f66dc85's copy are owed the other, and read as those who had
+/// not. And 182f46df's first start left the husband, whom 8f66dc85 owed both copies of the couples' four weeks, the
+/// later alone, as the wife who had opened the first was left it: the two are owed alike.
 constexpr Known kKnown[] = {
     {"summer-new-york-2026-11-01-then-182f46df", 13, 1002},
     {"summer-sydney-2027-04-04-then-182f46df", 13, 1002},
+    {"marquesas-then-kathmandu-then-135ef0ca-through-1f2f04ee", 11, 1005},
+    {"marquesas-then-kathmandu-then-135ef0ca-through-1f2f04ee", 11, 1006},
+    {"marquesas-then-kathmandu-then-135ef0ca-through-1f2f04ee-played", 11, 1005},
+    {"marquesas-then-kathmandu-then-135ef0ca-through-1f2f04ee-played", 11, 1006},
+    {"new-york-then-taipei-then-135ef0ca-through-1f2f04ee", 11, 1005},
+    {"new-york-then-taipei-then-135ef0ca-through-1f2f04ee", 11, 1006},
+    {"new-york-then-taipei-then-135ef0ca-through-1f2f04ee-played", 11, 1005},
+    {"new-york-then-taipei-then-135ef0ca-through-1f2f04ee-played", 11, 1006},
+    {"auckland-then-london-midweek-through-182f46df", 13, 1002},
+    {"auckland-then-london-midweek-through-182f46df", 13, 1003},
+    {"auckland-then-los-angeles-midweek-through-182f46df", 13, 1002},
+    {"auckland-then-los-angeles-midweek-through-182f46df", 13, 1003},
+    {"kiritimati-then-tongatapu-midweek-through-182f46df", 13, 1002},
+    {"kiritimati-then-tongatapu-midweek-through-182f46df", 13, 1003},
+    {"auckland-then-london-midweek-through-182f46df-played", 13, 1002},
+    {"auckland-then-london-midweek-through-182f46df-played", 13, 1003},
+    {"auckland-then-los-angeles-midweek-through-182f46df-played", 13, 1002},
+    {"auckland-then-los-angeles-midweek-through-182f46df-played", 13, 1003},
+    {"kiritimati-then-tongatapu-midweek-through-182f46df-played", 13, 1002},
+    {"kiritimati-then-tongatapu-midweek-through-182f46df-played", 13, 1003},
 };
 
 class OlderReleaseWorlds : public testing::TestWithParam<Fixture> {};
@@ -361,7 +387,9 @@ TEST_P(OlderWorldsAhead, WhatTheReleaseDatedFallsDueWhenItsClockReachesIt) {
         ASSERT_GT(walked, fixture.opened + 20 * kDay) << "the world was walked ahead of the machine";
         // The machine's reading at which the clock that dated `at` reaches it. A world that was not yet found behind
         // is found so at this start, as 1f2f04ee would have found it.
-        const bool byTheWorld = fixture.releases.ends_with("1f2f04ee");
+        // A world that 1f2f04ee made; one that it opened after a release that dated by the machine keeps that
+        // release's rows.
+        const bool byTheWorld = fixture.releases.starts_with("1f2f04ee");
         const Time fromMachine = older.number(
             "SELECT IFNULL((SELECT value FROM settings WHERE name = 'world_slew_machine'), ?)", {fixture.opened});
         const Time fromWorld =
@@ -382,8 +410,10 @@ TEST_P(OlderWorldsAhead, WhatTheReleaseDatedFallsDueWhenItsClockReachesIt) {
             divorces.emplace_back(onTheMachine(row.at("due")), row.at("asker"));
     }
     // The fixtures' histories hold each: a gift sent after the set-right, a proposal and a divorce still waiting.
+    // 1f2f04ee's first command, reading them on the world's clock, took the proposal off the neighbours' list as
+    // lapsed, and carried out the divorce at once: a world it played holds the proposal and not the divorce.
     ASSERT_FALSE(proposals.empty());
-    ASSERT_FALSE(divorces.empty());
+    EXPECT_EQ(divorces.empty(), fixture.name.ends_with("-played"));
     std::set<Time> moments;
     for (const auto& [user, held] : gifts)
         for (const auto& [id, expiry] : held)

@@ -253,21 +253,22 @@ TEST(SlowClientTest, CraftyFramingIsTurnedDownAtTheGateAndHoldsNoWorker) {
     EXPECT_NE(last.readToEnd(10s).value_or("").find("\"uuid\""), std::string::npos);
 }
 
-TEST(SlowClientTest, AHeaderThatComesAByteAtATimeIsSearchedOnce) {
-    // Never ending, so that every byte sends the search on.
-    const auto looked = [](std::size_t size) {
-        std::string header = "GET /vexo/ HTTP/1.1\r\nX: ";
-        while (header.size() < size) header += "\r\n\r";
+TEST(SlowClientTest, AHeadThatComesAByteAtATimeIsLookedAtAsOnceAsOneSentWhole) {
+    // Lines that each fit, up to the bound of a head, and never ending, so that every byte sends the reading on.
+    std::string head = "GET /vexo/ HTTP/1.1\r\n";
+    while (head.size() + 8 < kLargestHeaders) head += "X-A: b\r\n";
+    const auto work = [&head](std::size_t piece) {
         RequestFraming framing(1 << 20);
-        for (std::size_t end = 1; end <= header.size(); ++end) framing.follow(std::string_view(header).substr(0, end));
-        EXPECT_EQ(framing.state(), RequestFraming::State::Partial);
-        return framing.looked();
+        for (std::size_t at = 0; at < head.size(); at += piece) framing.take(std::string_view(head).substr(at, piece));
+        EXPECT_EQ(framing.state(), RequestFraming::State::Partial) << piece;
+        EXPECT_EQ(framing.work().received, head.size()) << piece;
+        return framing.work().touched();
     };
-    // Four times the bytes: four times the looking when each is looked at a few times, sixteen when all are each time.
-    const std::size_t small = looked(8'000);
-    const std::size_t large = looked(32'000);
-    EXPECT_LE(large, 5 * small) << large << " bytes against " << small;
-    EXPECT_LE(large, 8 * 32'000U) << "a few looks at each byte";
+    const std::size_t whole = work(head.size());
+    const std::size_t bytes = work(1);
+    // The same few looks at each byte however it comes, only the lines' starts copied once more when cut.
+    EXPECT_LE(bytes, 2 * whole) << bytes << " against " << whole;
+    EXPECT_LE(whole, 8 * head.size()) << "a few looks at each byte";
 }
 
 TEST(SlowClientTest, ANewcomerPastTheBoundsClosesTheConnectionThatHasWaitedLongest) {

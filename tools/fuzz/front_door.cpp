@@ -193,7 +193,7 @@ int connectTo(int port) {
 /// request a connection, and takes a client that ends its sending for gone; so a request that the gate would still
 /// wait for the rest of is ended at once rather than left to its deadline, and any other is not.
 Exchange exchange(int port, std::string_view request) {
-    const bool partial = server::RequestFraming(kLargestBody).follow(request) == server::RequestFraming::State::Partial;
+    const bool partial = server::RequestFraming(kLargestBody).take(request) == server::RequestFraming::State::Partial;
     const int fd = connectTo(port);
     Exchange result;
     std::size_t written = 0;

@@ -413,6 +413,49 @@ if begin taipei-ahead-a-month-with-1f2f04ee-restarted; then
     keep Asia/Taipei '2027-01-07 12:00'
 fi
 
+# A fixture's world opened once by a later release, then handed to today's: started and stopped, or with `played`,
+# every player coming back once, in the zone and at the moment today's server opens it. Such a chain is named
+# BASE-through-RELEASE[-played], and is made from the base's fixture as committed.
+through() {
+    local base=$1 release=$2 played=${3:-} line opened zone players moment base_releases base_zones
+    line=$(awk -F'\t' -v name="$base" '$1 == name' "$out/manifest.tsv")
+    [[ $line ]] || { echo "no fixture $base" >&2; exit 1; }
+    IFS=$'\t' read -r _ base_releases base_zones zone opened <<<"$line"
+    begin "$base-through-$release${played:+-played}" || return 0
+    IFS=, read -r -a releases <<<"$base_releases"
+    IFS=, read -r -a zones <<<"$base_zones"
+    unzip -q -o "$out/$base.zip" -d "$world"
+    sqlite3 "$world/world.sqlite" <"$world/world.sql"
+    players=$(cut -d' ' -f1 "$world/players.txt" | tr '\n' ' ')
+    moment=$(TZ=$zone date -d "@$opened" '+%F %T')
+    leg "$release" "$zone" "$zone" <<EOF
+at $moment
+${played:+look $players}
+EOF
+    keep "$zone" "$moment"
+}
+# The date-moving steps through 1f2f04ee, which records its one-time steps whatever the world holds, and the week
+# that 135ef0ca published again.
+for base in taipei-ahead-a-month-with-135ef0ca taipei-ahead-a-month-with-135ef0ca-restarted \
+    taipei-ahead-a-month-with-182f46df-restarted marquesas-then-kathmandu-then-135ef0ca \
+    new-york-then-taipei-then-135ef0ca; do
+    through $base 1f2f04ee
+    through $base 1f2f04ee played
+done
+# Two-zone worlds of 8f66dc85 and 4e66e066 opened by the releases that refuse them without --time-zone.
+for base in pago-pago-then-athens pago-pago-then-tokyo pago-pago-then-dubai new-york-then-taipei-with-4e66e066; do
+    for release in 182f46df 135ef0ca; do
+        through $base $release
+    done
+done
+for release in 182f46df 135ef0ca; do
+    through new-york-then-taipei-with-4e66e066 $release played
+done
+for base in kiritimati-then-tongatapu-midweek auckland-then-london-midweek auckland-then-los-angeles-midweek; do
+    through $base 182f46df
+    through $base 182f46df played
+done
+
 $list && exit 0
 # The fixtures not made this time keep their lines.
 awk -F'\t' 'NR == FNR { made[$1] = 1; next } !/^#/ && !($1 in made)' "$work/manifest" "$out/manifest.tsv" \

@@ -8,6 +8,7 @@
 #include "localserver/core/database.h"
 #include "localserver/core/form.h"
 #include "localserver/core/refusal.h"
+#include "localserver/core/world_past.h"
 
 namespace grelo::server {
 
@@ -49,6 +50,9 @@ struct Call {
     Time machine = 0;
 
     Form form = {};
+    /// During a start's one-time steps: which release wrote what, as the world tells it.
+    WorldPast past = {};
+
     /// The stored form of the caller's device id; empty without a session.
     std::string device = {};
     /// The peer's address ("127.0.0.1"); empty for set-ups and GETs.

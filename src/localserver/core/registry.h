@@ -122,8 +122,9 @@ public:
     void index(const char* table, const char* columns, const char* where = nullptr) {
         indexes_.push_back({table, columns, where});
     }
-    /// Runs once in the life of a world, after all tables exist. With `unless`, a world that had recorded that step
-    /// before this start only records this one: the steps of one start record theirs in the modules' order.
+    /// Runs once in the life of a world, after all tables exist, in the modules' order, which is the order in which
+    /// a start records them (`Call::past` reads it). With `unless`, a world that had recorded that step before this
+    /// start only records this one.
     void seed(std::string name, Handler handler, std::string unless = {}) {
         seeds_.push_back({std::move(name), std::move(handler), std::move(unless)});
     }

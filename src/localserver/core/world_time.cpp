@@ -1,5 +1,7 @@
 #include "localserver/core/world_time.h"
 
+#include <fmt/format.h>
+
 namespace grelo::server {
 namespace {
 
@@ -45,16 +47,26 @@ Time worldNow(Database& db, Time machine) {
     return walked;
 }
 
+std::optional<MachineLine> machineLine(Database& db, Time machine) {
+    const auto [walked, fromMachine, fromWorld] = keptClock(db, machine);
+    if (fromMachine && fromWorld) return MachineLine{*fromMachine, *fromWorld};
+    // Not found behind yet: the world goes on from the walked moment once it is.
+    if (walked <= machine) return std::nullopt;
+    return MachineLine{machine, walked};
+}
+
 Time whenTheMachineReads(Database& db, Time machine, Time at) {
-    auto [walked, fromMachine, fromWorld] = keptClock(db, machine);
-    if (!fromMachine || !fromWorld) {
-        // Not found behind yet: the world goes on from the walked moment once it is.
-        if (walked <= machine) return at;
-        fromMachine = machine;
-        fromWorld = walked;
-    }
-    if (at <= *fromMachine) return at;
-    return std::max(at, *fromWorld + (at - *fromMachine) / kWorldSlew);
+    const std::optional<MachineLine> line = machineLine(db, machine);
+    if (!line || at <= line->fromMachine) return at;
+    // Rounded up: worldNow rounds down, so the world reaches the moment when the machine's clock reads `at` or a
+    // second after, never a second before.
+    return std::max(at, line->fromWorld + (at - line->fromMachine + kWorldSlew - 1) / kWorldSlew);
+}
+
+std::string whenTheMachineReadsSql(const MachineLine& line, std::string_view at) {
+    // The two moments are the world's own settings, never input.
+    return fmt::format("(CASE WHEN ({0}) <= {1} THEN ({0}) ELSE max(({0}), {2} + (({0}) - {1} + {3}) / {4}) END)", at,
+                       line.fromMachine, line.fromWorld, kWorldSlew - 1, kWorldSlew);
 }
 
 } // namespace grelo::server

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "localserver/core/calendar.h"
 #include "localserver/core/database.h"
 
@@ -10,10 +14,6 @@ inline constexpr const char* kWorldClock = "world_clock";
 
 /// While the machine's clock is behind the walked moment, the world's clock runs at 1 / `kWorldSlew` of its pace.
 inline constexpr Time kWorldSlew = 2;
-
-/// A one-time step that the releases which date every row by `worldNow` have recorded (1f2f04ee on), and the ones
-/// before, which dated some by the machine, had not: a world that holds it has no such row to move.
-inline constexpr const char* kDatedByTheWorld = "ranking_periods_paid_once";
 
 /// The world's "now" for a request that the machine's clock reads at `machine`: every command, GET, set-up and start
 /// step takes it, so that nothing reads the machine's. It never goes back. While the machine is behind the walked
@@ -26,6 +26,22 @@ Time worldNow(Database& db, Time machine);
 /// the world runs ahead of the machine, when it is the moment on the line that the world follows until they meet. A
 /// moment that an older release dated by the machine is due then on the world's clock, neither sooner nor later than
 /// that release would have had it.
+/// On the second at which it falls due or after, never before: a moment between two of the world's seconds is the
+/// later one.
 Time whenTheMachineReads(Database& db, Time machine, Time at);
+
+/// The line on which the world's clock follows the machine's while ahead of it: where the machine's read when it was
+/// found behind, and the world's moment then.
+struct MachineLine {
+    Time fromMachine = 0;
+    Time fromWorld = 0;
+};
+
+/// The line that `whenTheMachineReads` follows; empty where the world is not ahead, and every moment stays as it is.
+std::optional<MachineLine> machineLine(Database& db, Time machine);
+
+/// `whenTheMachineReads` as an SQL expression of `at` (a column or an expression of columns), so that a one-time step
+/// moves every row in one statement.
+std::string whenTheMachineReadsSql(const MachineLine& line, std::string_view at);
 
 } // namespace grelo::server

@@ -115,7 +115,9 @@ void enactDue(Call& call, Time) {
 /// have been set right behind that moment: it takes effect when the machine's clock reaches its time, as in that
 /// release.
 void moveMachineDatedRequests(Call& call) {
-    for (const int id : call.db.numbers("SELECT id FROM couples WHERE divorce_asked_by != 0")) {
+    if (!call.past.machineDatedTo) return;
+    for (const int id : call.db.numbers("SELECT id FROM couples WHERE divorce_asked_by != 0 AND divorce_asked <= ?",
+                                        {*call.past.machineDatedTo})) {
         const Time due = takesEffect(call, *findCouple(call, id));
         const Time moved = whenTheMachineReads(call.db, call.machine, due);
         if (moved != due)
@@ -203,7 +205,7 @@ void addDivorceModule(Registry& registry) {
     // The few couples with a request, for the look when one may take effect.
     registry.index("couples", "divorce_asked_by", "divorce_asked_by != 0");
     registry.seed("ended_marriages", endEarlierMarriages);
-    registry.seed("divorces_dated_by_the_machine", moveMachineDatedRequests, kDatedByTheWorld);
+    registry.seed("divorces_dated_by_the_machine", moveMachineDatedRequests);
     registry.onStart(lookAtStart);
     // A period that ends before a divorce's time is published with the couple, one that ends after it without.
     registry.due({"a divorce", DueOrder::Happening, nextDivorce, enactDue});

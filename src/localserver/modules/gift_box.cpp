@@ -242,13 +242,13 @@ void keepEarlierOwedGifts(Call& call) {
 
 /// A release before the world's clock went on from its walked moment dated a gift's time in the box by the machine,
 /// whose clock may have been set right behind that moment: the gift lapses when the machine's reaches it, as it did
-/// in that release. Latest first, so that no moved time is moved again.
+/// in that release. One statement, whatever the box holds.
 void moveMachineDatedGifts(Call& call) {
-    for (const Time expiry :
-         call.db.numbers("SELECT DISTINCT expiry FROM gifts WHERE expiry > 0 ORDER BY expiry DESC")) {
-        const Time moved = whenTheMachineReads(call.db, call.machine, expiry);
-        if (moved != expiry) call.db.run("UPDATE gifts SET expiry = ? WHERE expiry = ?", {moved, expiry});
-    }
+    const std::optional<MachineLine> line = machineLine(call.db, call.machine);
+    if (!call.past.machineDatedTo || !line) return;
+    const std::string sql = fmt::format("UPDATE gifts SET expiry = {} WHERE expiry > ? AND sent <= ?",
+                                        whenTheMachineReadsSql(*line, "expiry"));
+    call.db.run(sql.c_str(), {line->fromMachine, *call.past.machineDatedTo});
 }
 
 } // namespace
@@ -288,7 +288,7 @@ void addGiftBoxModule(Registry& registry) {
     registry.index("present_history", "sender, sent DESC, id DESC");
     registry.seed("present_last", findLastPresents);
     registry.seed("kept gifts", keepEarlierOwedGifts);
-    registry.seed("gifts_dated_by_the_machine", moveMachineDatedGifts, kDatedByTheWorld);
+    registry.seed("gifts_dated_by_the_machine", moveMachineDatedGifts);
     registry.command("present.received_list", receivedList);
     registry.command("present.sent_list", sentList);
     registry.command("present.list", listPresents);

@@ -216,19 +216,30 @@ void findProposalsToNeighbours(Call& call) {
 /// have been set right behind that moment: a neighbour answers it, and it lapses, when the machine's clock reaches
 /// its 20 minutes and its deadline, as in that release.
 void moveMachineDatedProposals(Call& call) {
-    for (const Json& row : call.db.rows("SELECT sender, receiver, sent, expiry FROM proposals WHERE status = ?",
-                                        {ProposalState::Pending})) {
-        const Time sent = row.at("sent"), expiry = row.at("expiry");
-        const UserId sender = row.at("sender"), receiver = row.at("receiver");
-        const Time answered =
-            sent > 0 ? whenTheMachineReads(call.db, call.machine, sent + kNeighbourThought) - kNeighbourThought : sent;
-        const Time lapses = whenTheMachineReads(call.db, call.machine, expiry);
-        if (answered == sent && lapses == expiry) continue;
-        call.db.run("UPDATE proposals SET sent = ?, expiry = ? WHERE sender = ? AND receiver = ?",
-                    {answered, lapses, sender, receiver});
-        call.db.run("UPDATE proposals_to_neighbours SET sent = ? WHERE sender = ? AND receiver = ? AND sent = ?",
-                    {answered, sender, receiver, sent});
-    }
+    const std::optional<MachineLine> line = machineLine(call.db, call.machine);
+    if (!call.past.machineDatedTo || !line) return;
+    // 1f2f04ee, reading a neighbour's proposal on the world's clock, took it off the neighbours' list as lapsed at its
+    // first command, and left it waiting: the neighbour answers it as the release that dated it would have.
+    const std::string lapses = whenTheMachineReadsSql(*line, "p.expiry");
+    const std::string relisted = fmt::format(
+        "INSERT OR IGNORE INTO proposals_to_neighbours SELECT p.sender, p.receiver, p.sent FROM proposals AS p "
+        "WHERE p.status = ? AND p.sent > 0 AND p.sent <= ? AND {} >= ? AND NOT EXISTS "
+        "(SELECT 1 FROM devices AS d WHERE d.user = p.receiver)",
+        lapses);
+    call.db.run(relisted.c_str(), {ProposalState::Pending, *call.past.machineDatedTo, call.now});
+    // The neighbours' own list first, while the proposals still hold the times it was kept by.
+    const std::string answered = whenTheMachineReadsSql(*line, fmt::format("sent + {}", kNeighbourThought)) +
+                                 fmt::format(" - {}", kNeighbourThought);
+    const std::string listed = fmt::format(
+        "UPDATE proposals_to_neighbours AS n SET sent = {} WHERE sent > 0 AND sent <= ? AND EXISTS "
+        "(SELECT 1 FROM proposals AS p WHERE p.sender = n.sender AND p.receiver = n.receiver AND "
+        "p.sent = n.sent AND p.status = ?)",
+        answered);
+    call.db.run(listed.c_str(), {*call.past.machineDatedTo, ProposalState::Pending});
+    const std::string moved =
+        fmt::format("UPDATE proposals SET sent = IIF(sent > 0, {}, sent), expiry = {} WHERE status = ? AND sent <= ?",
+                    answered, whenTheMachineReadsSql(*line, "expiry"));
+    call.db.run(moved.c_str(), {ProposalState::Pending, *call.past.machineDatedTo});
 }
 
 /// One who proposed or was proposed to, with the proposal's state and deadline.
@@ -379,7 +390,7 @@ void addProposalModule(Registry& registry) {
                   [](Call& call) { call.db.script("DROP INDEX IF EXISTS proposals_by_receiver_status"); });
     registry.index("proposals_to_neighbours", "sent");
     registry.seed("proposals_to_neighbours", findProposalsToNeighbours);
-    registry.seed("proposals_dated_by_the_machine", moveMachineDatedProposals, kDatedByTheWorld);
+    registry.seed("proposals_dated_by_the_machine", moveMachineDatedProposals);
     registry.due({"a neighbour's answer", DueOrder::Happening, nextAnswer, neighboursAnswer});
     registry.guard(neighboursPropose);
     registry.listen(endProposalsOfNewlyweds);

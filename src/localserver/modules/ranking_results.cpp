@@ -245,6 +245,10 @@ void publish(Call& call, const Ranking& ranking, Time start, Time end) {
 /// The copies of periods that an older release published after its first start had named every copy it found by a
 /// first day of its ranking's own: it named its own from its end, which for a week kept under the Monday of a zone
 /// left more than 12 hours west is a Tuesday. Kept apart while the start runs.
+/// The prizes that this start owed again of what 182f46df or 135ef0ca dropped.
+constexpr const char* kPrizesOwedAgain =
+    "CREATE TEMP TABLE IF NOT EXISTS prizes_owed_again (user INTEGER, ranking INTEGER, special INTEGER, ed INTEGER)";
+
 constexpr const char* kCopiesWrittenAfterTheSteps =
     "CREATE TEMP TABLE IF NOT EXISTS copies_written_after_the_steps (ranking INTEGER, special INTEGER, ed INTEGER)";
 
@@ -263,7 +267,7 @@ void namePublishedSpans(Call& call) {
             if (ranking.every <= 0 && row.at("first_day").is_number())
                 span = {row.at("first_day").get<int>(), lastDayOf(end)};
             if (row.at("first_day") == span.first && row.at("last_day") == span.last) continue;
-            if (ranking.every > 0 && row.at("first_day").is_number() &&
+            if (ranking.every > 0 && !call.past.daysNamedByAnEarlierStart && row.at("first_day").is_number() &&
                 firstDayOn(ranking, row.at("first_day").get<int>()) != row.at("first_day").get<int>())
                 call.db.run("INSERT INTO copies_written_after_the_steps VALUES (?, ?, ?)", {ranking.id, special, end});
             call.db.run(
@@ -304,6 +308,12 @@ std::set<UserId> paidForACopy(Call& call, const Ranking& ranking, const std::vec
                std::ranges::any_of(held->second, [&](const OwedCopy& copy) { return copy.end == end; });
     };
     const bool keptOne = call.db.number("SELECT COUNT(*) FROM seeds WHERE name = 'ranking_published_twice'") > 0;
+    // What this start owed again is none that such a release kept.
+    call.db.script(kPrizesOwedAgain);
+    std::set<std::pair<UserId, Time>> owedAgain;
+    for (const Json& row : call.db.rows("SELECT user, ed FROM prizes_owed_again WHERE ranking = ? AND special = ?",
+                                        {ranking.id, special}))
+        owedAgain.emplace(row.at("user").get<UserId>(), row.at("ed").get<Time>());
     // A copy that such a release wrote after its step is none that the step kept.
     call.db.script(kCopiesWrittenAfterTheSteps);
     std::set<Time> writtenAfter;
@@ -314,7 +324,8 @@ std::set<UserId> paidForACopy(Call& call, const Ranking& ranking, const std::vec
         const auto held = owed.find(user);
         if (held == owed.end() || owes(user, end)) return;
         if (keptOne && std::ranges::any_of(held->second, [&](const OwedCopy& copy) {
-                return !writtenAfter.contains(copy.end) && (copy.rank < rank || (copy.rank == rank && copy.end > end));
+                return !writtenAfter.contains(copy.end) && !owedAgain.contains({user, copy.end}) &&
+                       (copy.rank < rank || (copy.rank == rank && copy.end > end));
             }))
             return;
         paid.insert(user);
@@ -732,10 +743,33 @@ void addRankingResultModule(Registry& registry) {
     // An earlier release's step owed the neighbours their places too, which they never come for.
     registry.seed("neighbours_prizes",
                   [](Call& call) { call.db.run("DELETE FROM ranking_prizes WHERE user < ?", {kFirstPlayerId}); });
+    // What 182f46df or 135ef0ca dropped of a player's latest result is owed again, for the next step to judge by the
+    // copies as they stand.
+    registry.seed("ranking_prizes_dropped_by_a_copy", [](Call& call) {
+        if (!call.past.copiesDropped) return;
+        call.db.script(kPrizesOwedAgain);
+        const std::int64_t before = call.db.number("SELECT IFNULL(MAX(rowid), 0) FROM ranking_prizes");
+        keepOwedPrizes(call);
+        // Counted from the start under which that release counted the copy, where it owed the copy to another.
+        call.db.run(
+            "UPDATE ranking_prizes AS p SET st = (SELECT o.st FROM ranking_prizes AS o WHERE o.rowid <= ? AND "
+            "o.ranking = p.ranking AND o.special = p.special AND o.ed = p.ed LIMIT 1) WHERE p.rowid > ? AND EXISTS "
+            "(SELECT 1 FROM ranking_prizes AS o WHERE o.rowid <= ? AND o.ranking = p.ranking AND o.special = p.special "
+            "AND o.ed = p.ed)",
+            {before, before, before});
+        call.db.run(
+            "INSERT INTO prizes_owed_again SELECT user, ranking, special, ed FROM ranking_prizes WHERE rowid > ?",
+            {before});
+    });
     // However an older release wrote a world's past, its periods tile each ranking's time from here on.
     registry.seed("ranking_published_spans", namePublishedSpans);
     registry.seed("ranking_periods_paid_once", payEachPeriodOnce);
     registry.seed("ranking_scores_in_their_periods", keepScoresUnderTheirPeriods);
+    // 1f2f04ee owed the periods of a world that an earlier release made by its own rule, which owed a copy published
+    // after that release's start again to a player it had paid for another; the copies are still there to judge.
+    registry.seed("ranking_periods_paid_once_again", [](Call& call) {
+        if (call.past.paidOnceByAnEarlierRule) payEachPeriodOnce(call);
+    });
     registry.prepare(preparePlayer);
     // Whatever comes at the moment a period's results come out, it comes after them, and counts in none of them.
     registry.due({"a period's publishing", DueOrder::Closing, nextPublishing, publishDueRankings});

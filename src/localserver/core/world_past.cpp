@@ -1,0 +1,64 @@
+#include "localserver/core/world_past.h"
+
+#include "localserver/core/world_release.h"
+
+namespace grelo::server {
+namespace {
+
+/// The one-time step that 1f2f04ee, the first release to date every row by the world's clock, added, and which every
+/// later release runs at a new world's first start.
+constexpr const char* kPaidOnce = "ranking_periods_paid_once";
+
+/// What the first release that recorded its starts added at the same time: a world that recorded these ran them with
+/// the rule that owes each period once as today's does.
+constexpr const char* kMovedByTheWorld = "gifts_dated_by_the_machine";
+
+} // namespace
+
+WorldPast readWorldPast(Database& db, const std::vector<std::string>& stepsAfterPaidOnce) {
+    // A start of this release or a later one recorded itself, and dated every row by the world's clock.
+    if (db.number("SELECT COUNT(*) FROM world_starts") > 0) return {};
+    // A new world.
+    if (db.number("SELECT COUNT(*) FROM seeds") == 0) return {};
+    const Json paidOnce = db.row("SELECT rowid AS id FROM seeds WHERE name = ?", {kPaidOnce});
+    // Every release before 1f2f04ee dated the gifts' times, the proposals and the divorces asked by the machine.
+    if (paidOnce.is_null()) {
+        // A start records the step that names the periods' days and the one that leaves one copy one after the
+        // other: a step recorded between them was another start's.
+        const Json steps = db.row(
+            "SELECT t.rowid AS twice, d.rowid AS days FROM seeds AS t LEFT JOIN seeds AS d "
+            "ON d.name = 'ranking_published_days' WHERE t.name = 'ranking_published_twice'");
+        const bool apart = !steps.is_null() && steps.at("days").is_number() &&
+                           db.number("SELECT COUNT(*) FROM seeds WHERE rowid > ? AND rowid < ?",
+                                     {steps.at("days").get<std::int64_t>(), steps.at("twice").get<std::int64_t>()}) > 0;
+        return {
+            .machineDatedTo = kAllMachineDated, .copiesDropped = !steps.is_null(), .daysNamedByAnEarlierStart = apart};
+    }
+    // The world's first start records its steps in the order it runs them, so a step that comes after the one
+    // 1f2f04ee added and was recorded before it was recorded at an earlier start, of a release before 1f2f04ee.
+    const Json later(stepsAfterPaidOnce);
+    const bool earlierStart =
+        db.number("SELECT COUNT(*) FROM seeds WHERE rowid < ? AND name IN (SELECT value FROM json_each(?))",
+                  {paidOnce.at("id").get<std::int64_t>(), later.dump()}) > 0;
+    if (!earlierStart) return {};
+    // 1f2f04ee opened a world that a release before it made, and dated by the world what it wrote from then on: from
+    // the moment at which it found the machine behind, where it did. A world it left with no such line had the
+    // machine's clock at or past the world's when it stopped; were it set back since, no row tells which were dated
+    // how, and each is taken for the earlier release's, which puts a moment later, never sooner.
+    WorldPast past;
+    const Json line = db.row("SELECT value FROM settings WHERE name = 'world_slew_world'");
+    past.machineDatedTo = line.is_null() ? kAllMachineDated : line.at("value").get<Time>();
+    past.paidOnceByAnEarlierRule = db.row("SELECT 1 FROM seeds WHERE name = ?", {kMovedByTheWorld}).is_null();
+    return past;
+}
+
+const char* thisRelease() {
+    return kWorldRelease;
+}
+
+void recordStart(Database& db, Time machine, Time world, const std::string& zone) {
+    db.run("INSERT INTO world_starts (release, machine, world, zone) VALUES (?, ?, ?, ?)",
+           {thisRelease(), machine, world, zone});
+}
+
+} // namespace grelo::server

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "localserver/core/calendar.h"
+#include "localserver/core/database.h"
+
+namespace grelo::server {
+
+/// What the releases that wrote a world left of themselves, read at a start before any of its one-time steps runs.
+struct WorldPast {
+    /// The rows that a release before 1f2f04ee dated by the machine: those dated up to this moment of the world's
+    /// (every one where it is `kAllMachineDated`); none where it is empty.
+    std::optional<Time> machineDatedTo;
+    /// The first start of 182f46df or 135ef0ca left each player one copy of a period published more than once, and
+    /// dropped what it owed for the rest, the latest result of a player among them; the rule that owes each period
+    /// once has not judged them yet.
+    bool copiesDropped = false;
+    /// 4e66e066 named the days of the periods it published, before a later release's first start left each player
+    /// one copy: a first day that is not its ranking's may be 4e66e066's own, not that of a copy written since.
+    bool daysNamedByAnEarlierStart = false;
+    /// 1f2f04ee's first start, on a world that an earlier release had made, owed the periods published more than once
+    /// by its own rule, which paid a player again for a copy published after it.
+    bool paidOnceByAnEarlierRule = false;
+};
+
+inline constexpr Time kAllMachineDated = std::numeric_limits<Time>::max();
+
+/// The start's record of itself, which from this release on every start writes.
+inline constexpr const char* kWorldStartsTable = R"(
+    CREATE TABLE IF NOT EXISTS world_starts (
+        id INTEGER PRIMARY KEY, release TEXT NOT NULL, machine INTEGER NOT NULL, world INTEGER NOT NULL,
+        zone TEXT NOT NULL))";
+
+/// Reads the world's past from its starts, or, for a world that no start recorded, from what each release left: its
+/// one-time steps, in the order recorded, and the line its clock kept. `stepsAfterPaidOnce` are the one-time steps
+/// that a start runs after `ranking_periods_paid_once`.
+WorldPast readWorldPast(Database& db, const std::vector<std::string>& stepsAfterPaidOnce);
+
+/// This release, as a start records it.
+const char* thisRelease();
+
+/// Records a start: this release, the machine's and the world's moments, and the zone its days are counted in.
+void recordStart(Database& db, Time machine, Time world, const std::string& zone);
+
+} // namespace grelo::server
