@@ -71,6 +71,9 @@ for preset in "${presets[@]}"; do
     build=build/$preset
     [[ -f $build/build.ninja ]] || cmake --preset "$preset" --log-level=WARNING
     cmake --build "$build" -j "$jobs" >/dev/null
+    # Each test program lists its tests at the first ctest after it was built; two rounds starting at once would both
+    # write that list, and one would read it half written.
+    ctest --test-dir "$build" -N >/dev/null
     rm -rf "${build:?}/$out"
     mkdir -p "$build/$out"
     : >"$build/$out/failures"

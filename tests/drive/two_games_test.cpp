@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 
 #include "app/root_wiring.h"
@@ -52,7 +53,8 @@ protected:
     }
 
     /// B registers, A asks B for friendship by id, and B approves A alone: the neighbours who asked B at the start
-    /// would bring advice of their own. Returns what A's card showed after the request.
+    /// would bring advice of their own. B finds A's row by A's name, wherever the list puts it: the neighbours may
+    /// have asked in the same second as A. Returns what A's card showed after the request.
     std::optional<FriendUser> befriend() {
         play(b, registerAs("小禾苗"));
         pastLessons();
@@ -62,9 +64,9 @@ protected:
                                  "tap FriendUserPopup/thirdBtn\ntap FriendApply/yesBtn\n"
                                  "wait sent friend.request tuid=1001\nwait text FriendApply#558\n");
         play(b, "find farm\nscene Friend\n" + std::string(advice) + suggestion +
-                    "tap FriendList/confirmBtn\nwait sent friend.request_list type=0\nwait text 阿穗\n"
-                    "tap FriendApplyReply/checkBox0\ntap FriendApplyReply/multipleApprovalBtn\n"
-                    "tap FriendApplyRequest/yesBtn\nwait sent friend.reply_request_multiple approvalList=1002\n"
+                    "tap FriendList/confirmBtn\nwait sent friend.request_list type=0\nwait idle\n"
+                    "tap text 阿穗\nwait sent user.get_contact tuid=1002\nwait idle\ntap FriendUserPopup/thirdBtn\n"
+                    "tap FriendApplyRequest/yesBtn\nwait sent friend.reply_request tuid=1002 reply=1\n"
                     "wait text FriendApplyRequest#572\n");
         return asked;
     }
@@ -81,7 +83,13 @@ protected:
     static constexpr int bId = 1001; // the first player of a fresh world
     static constexpr int aId = 1002;
 
-    server::LocalServer server{{.contentDir = bakedContentFolder()}};
+    /// The server's clock holds still, so that every step falls in one second, as on a fast machine.
+    static server::ServerOptions heldClock() {
+        const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+        return {.contentDir = bakedContentFolder(), .time = now.time_since_epoch().count()};
+    }
+
+    server::LocalServer server{heldClock()};
     TemporaryFolder a, b;
 };
 

@@ -31,9 +31,11 @@ TEST_F(FriendRequests, TwoPlayersBefriendEachOtherThroughTheirLists) {
     EXPECT_EQ(listed("1"), std::vector{otherId});
     EXPECT_EQ(ok("friend.request_list", {{"type", "1"}, {"p", "0"}})["status"]["send_friend_request"], 1);
 
+    // Three neighbours greeted the newcomer first, in the same second on this clock: the later request comes first.
     const Json theirs = other.send("friend.request_list", {{"type", "0"}, {"p", "0"}});
-    ASSERT_EQ(theirs.at("request_users").size(), 4U);        // three neighbours greeted the newcomer first
-    EXPECT_EQ(theirs["request_users"][3]["user_id"], ownId); // all asked at the same moment
+    std::vector<int> ids;
+    for (const Json& row : theirs.at("request_users")) ids.push_back(row.at("user_id"));
+    EXPECT_EQ(ids, (std::vector{ownId, 50, 57, 66}));
     const int before = theirs["status"]["friend_num"];
     const Json approved = other.send("friend.reply_request", {{"tuid", std::to_string(ownId)}, {"reply", "1"}});
     EXPECT_EQ(approved["res_code"], 0);
@@ -74,7 +76,7 @@ TEST_F(FriendRequests, NeighboursAnswerOnTheServersClockAndEveryFourthRefuses) {
     const Json reply = ok("friend.request_multiple", {{"applicationList", "60,61,62,41"}});
     EXPECT_EQ(reply["num"], 3); // 41 is a friend already
     wait(29 * 60);
-    EXPECT_EQ(listed("1").size(), 3U);
+    EXPECT_EQ(listed("1"), (std::vector{62, 61, 60})); // asked in that order, in one second
     wait(60);
     EXPECT_TRUE(listed("1").empty());
     EXPECT_EQ(code("friend.request", {{"tuid", "61"}}), 3);

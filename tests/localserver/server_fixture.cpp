@@ -102,8 +102,7 @@ std::string sandboxReceipt(const std::string& order, const std::string& product,
 
 std::string sandboxReceipt(const std::string& order, const std::string& product, std::int64_t bought,
                            const std::string& account) {
-    return Json{
-        {"orderId", order}, {"productId", product}, {"purchaseTime", bought * 1000}, {"buyerAccount", account}}
+    return Json{{"orderId", order}, {"productId", product}, {"purchaseTime", bought * 1000}, {"buyerAccount", account}}
         .dump();
 }
 

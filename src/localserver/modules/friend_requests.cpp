@@ -1,5 +1,7 @@
 #include "localserver/modules/friend_requests.h"
 
+#include <ranges>
+
 #include "localserver/core/registry.h"
 #include "localserver/modules/blacklists.h"
 #include "localserver/modules/friend_spaces.h"
@@ -160,9 +162,11 @@ void requestList(Call& call) {
     const bool sent = call.form.integer("type", 0, 1) == 1;
     // Past the last page there is nothing to read, whatever page is asked for.
     const int page = call.form.integer("p", 0, kMostWaitingRequests / kRowsPerPage + 1);
-    const char* sql = sent ? "SELECT receiver FROM friend_requests WHERE sender = ? ORDER BY sent DESC, receiver "
+    // Newest first, and of one second the later arrival first: the clock counts whole seconds, and a request that
+    // came just after a neighbour's is the newer one all the same.
+    const char* sql = sent ? "SELECT receiver FROM friend_requests WHERE sender = ? ORDER BY sent DESC, rowid DESC "
                              "LIMIT ? OFFSET ?"
-                           : "SELECT sender FROM friend_requests WHERE receiver = ? ORDER BY sent DESC, sender "
+                           : "SELECT sender FROM friend_requests WHERE receiver = ? ORDER BY sent DESC, rowid DESC "
                              "LIMIT ? OFFSET ?";
     const std::int64_t total = call.db.number(sent ? "SELECT COUNT(*) FROM friend_requests WHERE sender = ?"
                                                    : "SELECT COUNT(*) FROM friend_requests WHERE receiver = ?",
@@ -189,7 +193,8 @@ void neighboursAnswer(Call& call) {
 
 void askNewcomer(Call& call, const Deed& deed) {
     if (deed.kind != Deed::Kind::Register) return;
-    for (const UserId neighbour : kAskingNeighbours) {
+    // They ask at once; the last asked is listed first, so that the newcomer reads them by id.
+    for (const UserId neighbour : kAskingNeighbours | std::views::reverse) {
         if (!areFriends(call, neighbour, deed.user)) {
             call.db.run("INSERT OR IGNORE INTO friend_requests VALUES (?, ?, ?)", {neighbour, deed.user, call.now});
         }
@@ -288,8 +293,9 @@ void addFriendRequestModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS friend_requests (
             sender INTEGER, receiver INTEGER, sent INTEGER, PRIMARY KEY (sender, receiver));
         CREATE TABLE IF NOT EXISTS greetings (user INTEGER PRIMARY KEY, comment TEXT, colour INTEGER, stance INTEGER))");
-    // Every friend row counts the requests a player has had, and the list reads them newest first.
-    registry.index("friend_requests", "receiver, sent DESC, sender");
+    // Every friend row counts the requests a player has had, and the list reads them newest first: backwards, by
+    // the second and then by the row's arrival, which every index ends in.
+    registry.index("friend_requests", "receiver, sent");
     registry.seed("greetings", seedGreetings);
     registry.guard(neighboursAnswer);
     registry.listen(askNewcomer);
