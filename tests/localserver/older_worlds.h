@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -34,7 +35,9 @@ struct Fixture {
     friend void PrintTo(const Fixture& fixture, std::ostream* out) { *out << fixture.name; }
 };
 
+/// GRELO_OLDER_WORLDS names another folder of them, as tools/older-worlds/every-chain.sh makes.
 inline std::filesystem::path fixtureFolder() {
+    if (const char* other = std::getenv("GRELO_OLDER_WORLDS"); other && *other) return other;
     return projectFolder() / "tests/localserver/older_worlds";
 }
 

@@ -11,7 +11,9 @@ for commit in $releases; do
         mkdir -p "$src"
         git -C "$repo" archive "$commit" | tar -x -C "$src"
     fi
-    cp "$here/world_driver.cpp" "$src/tests/localserver/older_world_driver.cpp"
+    # Copied only when changed, so that a build already made is not made again.
+    cmp -s "$here/world_driver.cpp" "$src/tests/localserver/older_world_driver.cpp" ||
+        cp "$here/world_driver.cpp" "$src/tests/localserver/older_world_driver.cpp"
     if [[ ! -f $src/build/dev/build.ninja ]]; then
         (cd "$src" && GRELO_BAKE_CACHE=${GRELO_BAKE_CACHE:-/work/.bake-cache} \
             cmake --preset dev -DGRELO_SHARE_CACHE=ON --log-level=WARNING >/dev/null)

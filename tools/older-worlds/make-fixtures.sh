@@ -2,12 +2,16 @@
 # Plays written histories with the servers of five older releases, the clock turned and TZ set for each run, and
 # keeps the worlds they wrote as the fixtures of tests/localserver/older_release_worlds_test.cpp. Not run by CI.
 #
-#   tools/older-worlds/make-fixtures.sh [--list] [PATTERN...]
+#   tools/older-worlds/make-fixtures.sh [--list] [--every-chain DIR] [PATTERN...]
 #
 # PATTERN picks the fixtures whose names match it (a shell pattern); without one, all are made again. Each fixture is
 # tests/localserver/older_worlds/NAME.zip, holding the world as an SQL dump (world.sql), what the releases paid
 # (paid.tsv) and the players' devices (players.txt), and a line of manifest.tsv. The releases are built first, into
 # ${XDG_CACHE_HOME:-~/.cache}/grelo-older-releases (see build-releases.sh).
+#
+# With --every-chain, each committed fixture is instead opened once by every release later than those that wrote it,
+# as the chains below are, and the chains are kept in DIR, not committed: tools/older-worlds/every-chain.sh runs the
+# tests on them.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(git -C "$here" rev-parse --show-toplevel)
@@ -16,10 +20,18 @@ out=$repo/tests/localserver/older_worlds
 old=8f66dc85
 
 list=false
+chains=''
 patterns=()
-for arg in "$@"; do
-    if [[ $arg == --list ]]; then list=true; else patterns+=("$arg"); fi
+while (($#)); do
+    case $1 in
+    --list) list=true ;;
+    --every-chain) chains=$2; shift ;;
+    *) patterns+=("$1") ;;
+    esac
+    shift
 done
+# Where the worlds made are kept.
+dest=${chains:-$out}
 ((${#patterns[@]})) || patterns=('*')
 
 wanted() {
@@ -53,6 +65,7 @@ name='' world='' releases=() zones=()
 
 # begin NAME: starts a fixture's world; false when the fixture is not wanted.
 begin() {
+    [[ $chains && $1 != *-through-* ]] && return 1
     wanted "$1" || return 1
     if $list; then echo "$1"; return 1; fi
     name=$1 world=$work/$1 releases=() zones=()
@@ -68,6 +81,8 @@ leg() {
     if ! TZ=$zone GRELO_HISTORY=$history GRELO_WORLD=$world GRELO_RELEASE=$release GRELO_TIME_ZONE=${3:-} \
         "$cache/$release/build/dev/bin/test_localserver" --gtest_filter=OlderWorldDriver.PlaysAHistory \
         >"$world.log" 2>&1; then
+        # A release that would not open the world left it as it was: that chain is the straight one.
+        if [[ $chains ]] && grep -q 'Nothing was changed' "$world.log"; then return 1; fi
         cat "$world.log" >&2
         echo "$name: $release in $zone failed" >&2
         exit 1
@@ -80,12 +95,12 @@ keep() {
     opened=$(TZ=$1 date -d "$2" +%s)
     touch "$world/paid.tsv"
     sqlite3 "$world/world.sqlite" .dump >"$world/world.sql"
-    GRELO_PACK=$out/$name.zip GRELO_WORLD=$world GRELO_PACK_FILES='world.sql paid.tsv players.txt' \
+    GRELO_PACK=$dest/$name.zip GRELO_WORLD=$world GRELO_PACK_FILES='world.sql paid.tsv players.txt' \
         "$cache/$old/build/dev/bin/test_localserver" --gtest_filter=OlderWorldDriver.PacksAFixture >"$world.log" 2>&1 ||
         { cat "$world.log" >&2; exit 1; }
     local IFS=,
     printf '%s\t%s\t%s\t%s\t%s\n' "$name" "${releases[*]}" "${zones[*]}" "$1" "$opened" >>"$work/manifest"
-    echo "$name: ${releases[*]} in ${zones[*]}, opened $2 in $1, $(stat -c %s "$out/$name.zip") bytes" >&2
+    echo "$name: ${releases[*]} in ${zones[*]}, opened $2 in $1, $(stat -c %s "$dest/$name.zip") bytes" >&2
 }
 
 # The players: 1001 and 1002 are a couple, as are 1003 and 1004; 1005 and 1006 farm. Every one harvests, so that all
@@ -210,7 +225,8 @@ EOF
 }
 
 cd "$repo"
-$list || "$here/build-releases.sh"
+# GRELO_RELEASES_BUILT says that they are built already, as when several of these run side by side.
+$list || [[ ${GRELO_RELEASES_BUILT:-} ]] || "$here/build-releases.sh"
 mkdir -p "$out"
 
 # The issue's couple: New York's four weeks to 14 February 2027, published again on 14 March.
@@ -428,41 +444,73 @@ through() {
     sqlite3 "$world/world.sqlite" <"$world/world.sql"
     players=$(cut -d' ' -f1 "$world/players.txt" | tr '\n' ' ')
     moment=$(TZ=$zone date -d "@$opened" '+%F %T')
-    leg "$release" "$zone" "$zone" <<EOF
+    if ! leg "$release" "$zone" "$zone" <<EOF; then
 at $moment
 ${played:+look $players}
 EOF
+        echo "$name: $release refused the world" >&2
+        echo "$name" >>"$dest/refused"
+        return 0
+    fi
     keep "$zone" "$moment"
 }
-# The date-moving steps through 1f2f04ee, which records its one-time steps whatever the world holds, and the week
-# that 135ef0ca published again.
-for base in taipei-ahead-a-month-with-135ef0ca taipei-ahead-a-month-with-135ef0ca-restarted \
-    taipei-ahead-a-month-with-182f46df-restarted marquesas-then-kathmandu-then-135ef0ca \
-    new-york-then-taipei-then-135ef0ca; do
-    through $base 1f2f04ee
-    through $base 1f2f04ee played
-done
-# Two-zone worlds of 8f66dc85 and 4e66e066 opened by the releases that refuse them without --time-zone.
-for base in pago-pago-then-athens pago-pago-then-tokyo pago-pago-then-dubai new-york-then-taipei-with-4e66e066; do
-    for release in 182f46df 135ef0ca; do
-        through $base $release
-        if [[ $base == pago-pago-* ]]; then through $base $release played; fi
+# The releases in the order they were made.
+order=(8f66dc85 4e66e066 182f46df 135ef0ca 1f2f04ee)
+place() {
+    local i
+    for i in "${!order[@]}"; do
+        if [[ ${order[i]} == "$1" ]]; then echo "$i"; fi
     done
-done
-for release in 182f46df 135ef0ca; do
-    through new-york-then-taipei-with-4e66e066 $release played
-done
-for base in kiritimati-then-tongatapu-midweek auckland-then-london-midweek auckland-then-los-angeles-midweek; do
-    through $base 182f46df
-    through $base 182f46df played
-done
+}
+if [[ $chains ]]; then
+    mkdir -p "$chains"
+    # Every committed fixture that each release could have opened next: none of those that wrote it came after it.
+    while IFS=$'\t' read -r base base_releases _; do
+        [[ $base == \#* || $base == *-through-* ]] && continue
+        last=0
+        IFS=, read -r -a releases <<<"$base_releases"
+        for release in "${releases[@]}"; do
+            if (($(place "$release") > last)); then last=$(place "$release"); fi
+        done
+        for ((i = last + 1; i < ${#order[@]}; ++i)); do
+            through "$base" "${order[i]}"
+            through "$base" "${order[i]}" played
+        done
+    done <"$out/manifest.tsv"
+else
+    # The date-moving steps through 1f2f04ee, which records its one-time steps whatever the world holds, and the week
+    # that 135ef0ca published again.
+    for base in taipei-ahead-a-month-with-135ef0ca taipei-ahead-a-month-with-135ef0ca-restarted \
+        taipei-ahead-a-month-with-182f46df-restarted marquesas-then-kathmandu-then-135ef0ca \
+        new-york-then-taipei-then-135ef0ca; do
+        through $base 1f2f04ee
+        through $base 1f2f04ee played
+    done
+    # Two-zone worlds of 8f66dc85 and 4e66e066 opened by the releases that refuse them without --time-zone.
+    for base in pago-pago-then-athens pago-pago-then-tokyo pago-pago-then-dubai new-york-then-taipei-with-4e66e066; do
+        for release in 182f46df 135ef0ca; do
+            through $base $release
+            if [[ $base == pago-pago-* ]]; then through $base $release played; fi
+        done
+    done
+    for release in 182f46df 135ef0ca; do
+        through new-york-then-taipei-with-4e66e066 $release played
+    done
+    for base in kiritimati-then-tongatapu-midweek auckland-then-london-midweek auckland-then-los-angeles-midweek; do
+        through $base 182f46df
+        through $base 182f46df played
+    done
+fi
 
 $list && exit 0
-# The fixtures not made this time keep their lines.
-awk -F'\t' 'NR == FNR { made[$1] = 1; next } !/^#/ && !($1 in made)' "$work/manifest" "$out/manifest.tsv" \
+# The fixtures not made this time keep their lines; runs side by side over one folder take turns.
+touch "$dest/manifest.tsv" "$work/manifest"
+exec 9<"$dest"
+flock 9
+awk -F'\t' 'FILENAME == ARGV[1] { made[$1] = 1; next } !/^#/ && !($1 in made)' "$work/manifest" "$dest/manifest.tsv" \
     >>"$work/manifest"
 {
     printf '# name\treleases, in order\tTZ of each release'"'"'s run\t--time-zone for today'"'"'s server\topened at (Unix seconds)\n'
     sort "$work/manifest"
-} >"$out/manifest.tsv"
-echo "$(ls "$out"/*.zip | wc -l) fixtures, $(du -cb "$out"/*.zip | tail -1 | cut -f1) bytes" >&2
+} >"$dest/manifest.tsv"
+echo "$(ls "$dest"/*.zip | wc -l) fixtures, $(du -cb "$dest"/*.zip | tail -1 | cut -f1) bytes" >&2

@@ -311,7 +311,10 @@ std::set<UserId> paidForACopy(Call& call, const Ranking& ranking, const std::vec
         return held != owed.end() &&
                std::ranges::any_of(held->second, [&](const OwedCopy& copy) { return copy.end == end; });
     };
-    const bool keptOne = call.db.number("SELECT COUNT(*) FROM seeds WHERE name = 'ranking_published_twice'") > 0;
+    // 182f46df and 135ef0ca left one copy in a step of their own; 1f2f04ee, whose rule this start judges again, by
+    // that rule.
+    const bool keptOne = call.past.paidOnceByAnEarlierRule ||
+                         call.db.number("SELECT COUNT(*) FROM seeds WHERE name = 'ranking_published_twice'") > 0;
     // What this start owed again is none that such a release kept.
     call.db.script(kPrizesOwedAgain);
     std::set<std::pair<UserId, Time>> owedAgain;

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Opens every committed fixture once with each release later than those that wrote it, started and stopped and with
+# its players coming back, and runs the older-world tests of today's server on each of those chains. Not run by CI:
+# it needs the older releases (build-releases.sh) and a build of today's tests.
+#
+#   tools/older-worlds/every-chain.sh [DIR] [GTEST-FILTER]
+#
+# The chains are kept in DIR (a new temporary folder without one), beside links to the committed fixtures; a chain
+# already in DIR is not made again. JOBS releases run side by side (4).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(git -C "$here" rev-parse --show-toplevel)
+dir=${1:-$(mktemp -d)}
+filter=${2:-*_through_*}
+tests=${GRELO_TESTS:-$repo/build/dev/bin/test_localserver}
+committed=$repo/tests/localserver/older_worlds
+mkdir -p "$dir"
+
+"$here/make-fixtures.sh" --list --every-chain "$dir" | while read -r name; do
+    [[ -f $dir/$name.zip ]] || grep -qx "$name" "$dir/refused" 2>/dev/null || echo "$name"
+done >"$dir/to-make"
+echo "$(wc -l <"$dir/to-make") chains to make in $dir" >&2
+if [[ -s $dir/to-make ]]; then
+    "$here/build-releases.sh"
+    GRELO_RELEASES_BUILT=1 xargs -P "${JOBS:-4}" -n 6 "$here/make-fixtures.sh" --every-chain "$dir" <"$dir/to-make" 2>"$dir/made.log" || {
+        tail -20 "$dir/made.log" >&2
+        exit 1
+    }
+fi
+
+# The tests read the folder's manifest: the chains' lines and the committed fixtures'.
+for zip in "$committed"/*.zip; do
+    [[ -e $dir/${zip##*/} ]] || ln -s "$zip" "$dir/"
+done
+awk -F'\t' 'FILENAME == ARGV[1] { if (!/^#/) made[$1] = 1; print; next } !/^#/ && !($1 in made)' \
+    "$dir/manifest.tsv" "$committed/manifest.tsv" >"$dir/all.tsv"
+mv "$dir/all.tsv" "$dir/manifest.tsv"
+# In JOBS shards side by side; each chain's faults are in its shard's log.
+pids=()
+for ((shard = 0; shard < ${JOBS:-4}; ++shard)); do
+    GRELO_OLDER_WORLDS=$dir GTEST_TOTAL_SHARDS=${JOBS:-4} GTEST_SHARD_INDEX=$shard \
+        "$tests" --gtest_filter="Fixtures/$filter" >"$dir/tests.$shard.log" 2>&1 &
+    pids+=($!)
+done
+status=0
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+grep -h '^\[  FAILED  \] Fixtures' "$dir"/tests.*.log | sed 's/, where.*//' | sort -u || true
+echo "$(cat "$dir"/tests.*.log | grep -c '^\[       OK \]') passed" >&2
+exit $status
