@@ -81,6 +81,8 @@ struct Payment {
     Time start, end;
     std::string text;
     bool today;
+    /// The older release that paid it.
+    std::string release = {};
 };
 
 /// The fixture's world in a folder of its own, with the players' devices and what the older releases paid them.
@@ -102,7 +104,8 @@ struct Unpacked {
             const auto cells = tabCells(line);
             if (cells.size() < 11) continue;
             payments.push_back({std::stoi(cells[3]), std::stoi(cells[4]), std::stoll(cells[7]), std::stoll(cells[8]),
-                                fmt::format("{} - {} by {} in {}", cells[5], cells[6], cells[0], cells[1]), false});
+                                fmt::format("{} - {} by {} in {}", cells[5], cells[6], cells[0], cells[1]), false,
+                                cells[0]});
         }
     }
 
