@@ -501,12 +501,14 @@ else
         through $base 182f46df played
     done
     # What every-chain.sh found: a copy that 1f2f04ee's own rule kept, one that 135ef0ca or 182f46df named by a day
-    # not its ranking's though an earlier release wrote it, and a world dated by the machine opened by 135ef0ca.
+    # not its ranking's though an earlier release wrote it, a world dated by the machine opened by 135ef0ca, and a
+    # week that 135ef0ca published again over the results of one whose scores were kept under the other Monday.
     through summer-sydney-2027-04-04 1f2f04ee
     through new-york-couple-then-taipei 1f2f04ee
     through pago-pago-then-athens-midweek 135ef0ca
     through pago-pago-then-fiji-midweek 182f46df
     through taipei-ahead-a-month-with-182f46df-restarted 135ef0ca played
+    through pago-pago-then-fiji 135ef0ca played
 fi
 
 $list && exit 0

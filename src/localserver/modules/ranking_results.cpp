@@ -374,10 +374,20 @@ std::set<UserId> paidForACopy(Call& call, const Ranking& ranking, const std::vec
             }
         }
         // As that release counted it: from the start it owed the copy under, or else back from its end in days of 24
-        // hours, as the first that kept no zone did.
+        // hours, as the first that kept no zone did. A release that owed players the copy under one start could keep
+        // the scores of those it paid under the other, an hour or a day apart: then it counted from that one.
         const bool asItStands = readAsItStands(call, ranking);
-        const Time from = start.value_or(end + 1 - Time{daysOf(ranking)} * kDay);
-        for (const Standing& standing : Standings(call, ranking, from, end, end).all()) {
+        const Time back = end + 1 - Time{daysOf(ranking)} * kDay;
+        std::vector<Standing> standings = Standings(call, ranking, start.value_or(back), end, end).all();
+        const auto anyPlayer = [&](const std::vector<Standing>& all) {
+            return std::ranges::any_of(all, [&](const Standing& standing) {
+                return std::ranges::any_of(standingMembers(call, ranking, standing.entrant),
+                                           [](UserId member) { return member >= kFirstPlayerId; });
+            });
+        };
+        if (start && *start != back && !asItStands && !anyPlayer(standings))
+            standings = Standings(call, ranking, back, end, end).all();
+        for (const Standing& standing : standings) {
             if (prizesFor(ranking, standing.rank).empty()) break;
             if (asItStands && ranking.unit == 1 &&
                 call.db.number("SELECT IFNULL(MAX(married), 0) FROM couples WHERE id = ?", {standing.entrant}) > end)
