@@ -6,7 +6,9 @@
 #   tools/older-worlds/every-chain.sh [DIR] [GTEST-FILTER]
 #
 # The chains are kept in DIR (a new temporary folder without one), beside links to the committed fixtures; a chain
-# already in DIR is not made again. JOBS releases run side by side (4).
+# already in DIR is not made again. JOBS releases run side by side (4). DEPTH middle releases at most (2) stand
+# between a committed world and today's server: each is started and stopped, or played, so every further one
+# doubles the chains and more.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(git -C "$here" rev-parse --show-toplevel)
@@ -16,17 +18,21 @@ tests=${GRELO_TESTS:-$repo/build/dev/bin/test_localserver}
 committed=$repo/tests/localserver/older_worlds
 mkdir -p "$dir"
 
-"$here/make-fixtures.sh" --list --every-chain "$dir" | while read -r name; do
-    [[ -f $dir/$name.zip ]] || grep -qx "$name" "$dir/refused" 2>/dev/null || echo "$name"
-done >"$dir/to-make"
-echo "$(wc -l <"$dir/to-make") chains to make in $dir" >&2
-if [[ -s $dir/to-make ]]; then
-    "$here/build-releases.sh"
-    GRELO_RELEASES_BUILT=1 xargs -P "${JOBS:-4}" -n 6 "$here/make-fixtures.sh" --every-chain "$dir" <"$dir/to-make" 2>"$dir/made.log" || {
+# A chain goes on through each later release in turn, so the chains are made a middle release at a time.
+"$here/build-releases.sh"
+export GRELO_CHAIN_DEPTH=${DEPTH:-2}
+while :; do
+    "$here/make-fixtures.sh" --list --every-chain "$dir" | while read -r name; do
+        [[ -f $dir/$name.zip ]] || grep -qx "$name" "$dir/refused" 2>/dev/null || echo "$name"
+    done >"$dir/to-make"
+    [[ -s $dir/to-make ]] || break
+    echo "$(wc -l <"$dir/to-make") chains to make in $dir" >&2
+    GRELO_RELEASES_BUILT=1 xargs -P "${JOBS:-4}" -n 6 "$here/make-fixtures.sh" --every-chain "$dir" \
+        <"$dir/to-make" 2>>"$dir/made.log" || {
         tail -20 "$dir/made.log" >&2
         exit 1
     }
-fi
+done
 
 # The tests read the folder's manifest: the chains' lines and the committed fixtures'.
 for zip in "$committed"/*.zip; do

@@ -434,13 +434,15 @@ fi
 # BASE-through-RELEASE[-played], and is made from the base's fixture as committed.
 through() {
     local base=$1 release=$2 played=${3:-} line opened zone players moment base_releases base_zones
-    line=$(awk -F'\t' -v name="$base" '$1 == name' "$out/manifest.tsv")
+    line=$(awk -F'\t' -v name="$base" '$1 == name' "$bases")
     [[ $line ]] || { echo "no fixture $base" >&2; exit 1; }
+    local from=$out/$base.zip
+    [[ -f $from ]] || from=$dest/$base.zip
     IFS=$'\t' read -r _ base_releases base_zones zone opened <<<"$line"
     begin "$base-through-$release${played:+-played}" || return 0
     IFS=, read -r -a releases <<<"$base_releases"
     IFS=, read -r -a zones <<<"$base_zones"
-    unzip -q -o "$out/$base.zip" -d "$world"
+    unzip -q -o "$from" -d "$world"
     sqlite3 "$world/world.sqlite" <"$world/world.sql"
     players=$(cut -d' ' -f1 "$world/players.txt" | tr '\n' ' ')
     moment=$(TZ=$zone date -d "@$opened" '+%F %T')
@@ -462,11 +464,25 @@ place() {
         if [[ ${order[i]} == "$1" ]]; then echo "$i"; fi
     done
 }
+# The worlds a chain may begin with: the committed ones and, with --every-chain, the chains made so far, read once,
+# since runs side by side rewrite the folder's manifest.
+bases=$work/bases
+cp "$out/manifest.tsv" "$bases"
 if [[ $chains ]]; then
     mkdir -p "$chains"
-    # Every committed fixture that each release could have opened next: none of those that wrote it came after it.
+    touch "$chains/manifest.tsv"
+    (
+        flock 9
+        awk -F'\t' '!/^#/' "$chains/manifest.tsv" >>"$bases"
+    ) 9<"$chains"
+    # Every world that each release could have opened next: none of those that wrote it came after it. A chain made
+    # here goes on through the releases after its own.
     while IFS=$'\t' read -r base base_releases _; do
-        [[ $base == \#* || $base == *-through-* ]] && continue
+        [[ $base == \#* ]] && continue
+        [[ $base == *-through-* && ! -f $chains/$base.zip ]] && continue
+        middle=${base//-through-/\~}
+        middle=${middle//[^\~]/}
+        ((${#middle} < ${GRELO_CHAIN_DEPTH:-1})) || continue
         last=0
         IFS=, read -r -a releases <<<"$base_releases"
         for release in "${releases[@]}"; do
@@ -476,7 +492,7 @@ if [[ $chains ]]; then
             through "$base" "${order[i]}"
             through "$base" "${order[i]}" played
         done
-    done <"$out/manifest.tsv"
+    done < <(sort -u -t$'\t' -k1,1 "$bases")
 else
     # The date-moving steps through 1f2f04ee, which records its one-time steps whatever the world holds, and the week
     # that 135ef0ca published again.
@@ -509,6 +525,8 @@ else
     through pago-pago-then-fiji-midweek 182f46df
     through taipei-ahead-a-month-with-182f46df-restarted 135ef0ca played
     through pago-pago-then-fiji 135ef0ca played
+    # And through two: what 135ef0ca dropped, which 1f2f04ee did not owe again.
+    through pago-pago-then-athens-through-135ef0ca 1f2f04ee
 fi
 
 $list && exit 0

@@ -17,7 +17,7 @@ struct WorldPast {
     std::optional<Time> machineDatedTo;
     /// The first start of 182f46df or 135ef0ca left each player one copy of a period published more than once, and
     /// dropped what it owed for the rest, the latest result of a player among them; the rule that owes each period
-    /// once has not judged them yet.
+    /// once as this release does has not judged them yet (1f2f04ee's did not owe them again).
     bool copiesDropped = false;
     /// 4e66e066 named the days of the periods it published, before a later release's first start left each player
     /// one copy: a first day that is not its ranking's may be 4e66e066's own, not that of a copy written since.

@@ -329,9 +329,10 @@ std::set<UserId> paidForACopy(Call& call, const Ranking& ranking, const std::vec
         writtenAfter.insert(end);
     // A copy written again was written after the first of its period, which was not.
     const Json written(ends);
-    writtenAfter.erase(call.db.number("SELECT ed FROM ranking_published WHERE ranking = ? AND special = ? AND ed IN "
-                                      "(SELECT value FROM json_each(?)) ORDER BY rowid LIMIT 1",
-                                      {ranking.id, special, written.dump()}));
+    writtenAfter.erase(
+        call.db.number("SELECT ed FROM ranking_published WHERE ranking = ? AND special = ? AND ed IN "
+                       "(SELECT value FROM json_each(?)) ORDER BY rowid LIMIT 1",
+                       {ranking.id, special, written.dump()}));
     const auto paidUnlessOwed = [&](UserId user, Time end, int rank) {
         const auto held = owed.find(user);
         if (held == owed.end() || owes(user, end)) return;
