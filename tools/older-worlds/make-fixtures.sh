@@ -434,12 +434,12 @@ fi
 # BASE-through-RELEASE[-played], and is made from the base's fixture as committed.
 through() {
     local base=$1 release=$2 played=${3:-} line opened zone players moment base_releases base_zones
+    begin "$base-through-$release${played:+-played}" || return 0
     line=$(awk -F'\t' -v name="$base" '$1 == name' "$bases")
     [[ $line ]] || { echo "no fixture $base" >&2; exit 1; }
     local from=$out/$base.zip
     [[ -f $from ]] || from=$dest/$base.zip
     IFS=$'\t' read -r _ base_releases base_zones zone opened <<<"$line"
-    begin "$base-through-$release${played:+-played}" || return 0
     IFS=, read -r -a releases <<<"$base_releases"
     IFS=, read -r -a zones <<<"$base_zones"
     unzip -q -o "$from" -d "$world"
@@ -525,8 +525,17 @@ else
     through pago-pago-then-fiji-midweek 182f46df
     through taipei-ahead-a-month-with-182f46df-restarted 135ef0ca played
     through pago-pago-then-fiji 135ef0ca played
-    # And through two: what 135ef0ca dropped, which 1f2f04ee did not owe again.
+    # And through two: what 135ef0ca dropped, which 1f2f04ee did not owe again; after 4e66e066, a week published again
+    # at a command and what 4e66e066 published itself, which the step saw, and a copy whose owed start was dropped.
     through pago-pago-then-athens-through-135ef0ca 1f2f04ee
+    through pago-pago-then-fiji 4e66e066
+    through pago-pago-then-fiji 4e66e066 played
+    through pago-pago-then-athens 4e66e066 played
+    through new-york-couple-then-taipei 4e66e066
+    through pago-pago-then-fiji-through-4e66e066 135ef0ca played
+    through pago-pago-then-fiji-through-4e66e066-played 135ef0ca
+    through pago-pago-then-athens-through-4e66e066-played 182f46df
+    through new-york-couple-then-taipei-through-4e66e066 135ef0ca
 fi
 
 $list && exit 0

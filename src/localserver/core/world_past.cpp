@@ -21,18 +21,10 @@ WorldPast readWorldPast(Database& db, const std::vector<std::string>& stepsAfter
     // A new world.
     if (db.number("SELECT COUNT(*) FROM seeds") == 0) return {};
     const Json paidOnce = db.row("SELECT rowid AS id FROM seeds WHERE name = ?", {kPaidOnce});
-    // 182f46df and 135ef0ca record the step that names the periods' days and the one that leaves one copy one after
-    // the other: a step recorded between them was another start's. 1f2f04ee, which came after, records neither.
-    const Json steps = db.row(
-        "SELECT t.rowid AS twice, d.rowid AS days FROM seeds AS t LEFT JOIN seeds AS d "
-        "ON d.name = 'ranking_published_days' WHERE t.name = 'ranking_published_twice'");
-    const bool apart = !steps.is_null() && steps.at("days").is_number() &&
-                       db.number("SELECT COUNT(*) FROM seeds WHERE rowid > ? AND rowid < ?",
-                                 {steps.at("days").get<std::int64_t>(), steps.at("twice").get<std::int64_t>()}) > 0;
+    // 182f46df and 135ef0ca recorded the step that leaves one copy; 1f2f04ee, which came after, does not.
+    const bool copiesDropped = !db.row("SELECT 1 FROM seeds WHERE name = 'ranking_published_twice'").is_null();
     // Every release before 1f2f04ee dated the gifts' times, the proposals and the divorces asked by the machine.
-    if (paidOnce.is_null())
-        return {
-            .machineDatedTo = kAllMachineDated, .copiesDropped = !steps.is_null(), .daysNamedByAnEarlierStart = apart};
+    if (paidOnce.is_null()) return {.machineDatedTo = kAllMachineDated, .copiesDropped = copiesDropped};
     // The world's first start records its steps in the order it runs them, so a step that comes after the one
     // 1f2f04ee added and was recorded before it was recorded at an earlier start, of a release before 1f2f04ee.
     const Json later(stepsAfterPaidOnce);
@@ -45,7 +37,7 @@ WorldPast readWorldPast(Database& db, const std::vector<std::string>& stepsAfter
     // machine's clock at or past the world's when it stopped; were it set back since, no row tells which were dated
     // how, and each is taken for the earlier release's, which puts a moment later, never sooner.
     // What 182f46df or 135ef0ca dropped before it, 1f2f04ee did not owe again.
-    WorldPast past{.copiesDropped = !steps.is_null(), .daysNamedByAnEarlierStart = apart};
+    WorldPast past{.copiesDropped = copiesDropped};
     const Json line = db.row("SELECT value FROM settings WHERE name = 'world_slew_world'");
     past.machineDatedTo = line.is_null() ? kAllMachineDated : line.at("value").get<Time>();
     past.paidOnceByAnEarlierRule = db.row("SELECT 1 FROM seeds WHERE name = ?", {kMovedByTheWorld}).is_null();

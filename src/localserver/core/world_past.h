@@ -19,9 +19,6 @@ struct WorldPast {
     /// dropped what it owed for the rest, the latest result of a player among them; the rule that owes each period
     /// once as this release does has not judged them yet (1f2f04ee's did not owe them again).
     bool copiesDropped = false;
-    /// 4e66e066 named the days of the periods it published, before a later release's first start left each player
-    /// one copy: a first day that is not its ranking's may be 4e66e066's own, not that of a copy written since.
-    bool daysNamedByAnEarlierStart = false;
     /// 1f2f04ee's first start, on a world that an earlier release had made, owed the periods published more than once
     /// by its own rule, which paid a player again for a copy published after it.
     bool paidOnceByAnEarlierRule = false;

@@ -243,13 +243,16 @@ void publish(Call& call, const Ranking& ranking, Time start, Time end) {
     }
 }
 
-/// The copies of periods that an older release published after its first start had named every copy it found by a
-/// first day of its ranking's own: it named its own from its end, which for a week kept under the Monday of a zone
-/// left more than 12 hours west is a Tuesday. Kept apart while the start runs.
 /// The prizes that this start owed again of what 182f46df or 135ef0ca dropped.
 constexpr const char* kPrizesOwedAgain =
     "CREATE TEMP TABLE IF NOT EXISTS prizes_owed_again (user INTEGER, ranking INTEGER, special INTEGER, ed INTEGER)";
 
+/// The copies of periods that an older release may have published after its first start had left each player one
+/// copy: that start named every copy it found by a first day of its ranking's own, and the release named its own from
+/// its end, which for a week kept under the Monday of a zone left more than 12 hours west is a Tuesday. 4e66e066,
+/// before it, named the copies it found and its own in the same way, so a copy of a Tuesday may be one that the step
+/// saw: one whose prize the step dropped is, and one written after it is the last of its period. Kept apart while the
+/// start runs.
 constexpr const char* kCopiesWrittenAfterTheSteps =
     "CREATE TEMP TABLE IF NOT EXISTS copies_written_after_the_steps (ranking INTEGER, special INTEGER, ed INTEGER)";
 
@@ -257,6 +260,7 @@ constexpr const char* kCopiesWrittenAfterTheSteps =
 /// named by its days on the ranking's own, from its end, in whatever offset that end was counted.
 void namePublishedSpans(Call& call) {
     call.db.script(kCopiesWrittenAfterTheSteps);
+    call.db.script(kPrizesOwedAgain);
     for (const Ranking& ranking : rankings(call)) {
         const bool special = isSpecial(ranking);
         for (const Json& row :
@@ -268,8 +272,13 @@ void namePublishedSpans(Call& call) {
             if (ranking.every <= 0 && row.at("first_day").is_number())
                 span = {row.at("first_day").get<int>(), lastDayOf(end)};
             if (row.at("first_day") == span.first && row.at("last_day") == span.last) continue;
-            if (ranking.every > 0 && !call.past.daysNamedByAnEarlierStart && row.at("first_day").is_number() &&
-                firstDayOn(ranking, row.at("first_day").get<int>()) != row.at("first_day").get<int>())
+            // A prize of it that the step dropped is owed again by now.
+            if (ranking.every > 0 && row.at("first_day").is_number() &&
+                firstDayOn(ranking, row.at("first_day").get<int>()) != row.at("first_day").get<int>() &&
+                call.db
+                    .row("SELECT 1 FROM prizes_owed_again WHERE ranking = ? AND special = ? AND ed = ?",
+                         {ranking.id, special, end})
+                    .is_null())
                 call.db.run("INSERT INTO copies_written_after_the_steps VALUES (?, ?, ?)", {ranking.id, special, end});
             call.db.run(
                 "UPDATE ranking_published SET first_day = ?, last_day = ? WHERE ranking = ? AND special = ? AND ed = ?",
@@ -327,12 +336,14 @@ std::set<UserId> paidForACopy(Call& call, const Ranking& ranking, const std::vec
     for (const Time end : call.db.numbers(
              "SELECT ed FROM copies_written_after_the_steps WHERE ranking = ? AND special = ?", {ranking.id, special}))
         writtenAfter.insert(end);
-    // A copy written again was written after the first of its period, which was not.
+    // Such a release wrote its copy after every copy of the period that its step saw: the last written, never the
+    // first, is the one.
     const Json written(ends);
-    writtenAfter.erase(
-        call.db.number("SELECT ed FROM ranking_published WHERE ranking = ? AND special = ? AND ed IN "
-                       "(SELECT value FROM json_each(?)) ORDER BY rowid LIMIT 1",
-                       {ranking.id, special, written.dump()}));
+    const Time last = call.db.number(
+        "SELECT ed FROM ranking_published WHERE ranking = ? AND special = ? AND ed IN "
+        "(SELECT value FROM json_each(?)) ORDER BY rowid DESC LIMIT 1",
+        {ranking.id, special, written.dump()});
+    std::erase_if(writtenAfter, [&](Time end) { return end != last; });
     const auto paidUnlessOwed = [&](UserId user, Time end, int rank) {
         const auto held = owed.find(user);
         if (held == owed.end() || owes(user, end)) return;
@@ -478,6 +489,38 @@ void keepOwedPrizes(Call& call) {
         const Time end = row.at("ed");
         if (!prizes.empty()) owe(call, *ranking, row.at("user"), standing, periodStart(*ranking, end), end, prizes);
     }
+}
+
+/// The start under which an older release counted a copy that nobody is owed any more: the one whose kept scores
+/// place each player as their result of it says. None where no start, or more than one, does.
+std::optional<Time> countedUnder(Call& call, const Ranking& ranking, Time end) {
+    if (ranking.every <= 0 || ranking.contestId >= 0) return std::nullopt;
+    const bool special = isSpecial(ranking);
+    const Json results = call.db.rows(
+        "SELECT user, rank, score FROM ranking_results WHERE contest = ? AND special = ? AND ed = ? AND "
+        "rank > 0 AND user >= ?",
+        {ranking.id, special, end, kFirstPlayerId});
+    if (results.empty()) return std::nullopt;
+    // A copy counted in another offset, or over a day more, began within a day or two of its length before its end.
+    const Time back = end + 1 - Time{daysOf(ranking)} * kDay;
+    std::optional<Time> found;
+    for (const Time start :
+         call.db.numbers("SELECT DISTINCT period FROM ranking_scores WHERE ranking = ? AND period > ? AND period < ?",
+                         {ranking.id, back - 2 * Time{kDay}, back + kDay})) {
+        std::map<UserId, Standing> placed;
+        for (const Standing& standing : Standings(call, ranking, start, end, end).all()) {
+            for (const UserId member : standingMembers(call, ranking, standing.entrant)) placed[member] = standing;
+        }
+        const bool asWritten = std::ranges::all_of(results, [&](const Json& row) {
+            const auto standing = placed.find(row.at("user").get<UserId>());
+            return standing != placed.end() && standing->second.rank == row.at("rank").get<int>() &&
+                   standing->second.score == row.at("score").get<std::int64_t>();
+        });
+        if (!asWritten) continue;
+        if (found) return std::nullopt;
+        found = start;
+    }
+    return found;
 }
 
 /// The starts of the ranking's periods that scores are kept for and that no published end has closed: those after
@@ -799,6 +842,19 @@ void addRankingResultModule(Registry& registry) {
             "(SELECT 1 FROM ranking_prizes AS o WHERE o.rowid <= ? AND o.ranking = p.ranking AND o.special = p.special "
             "AND o.ed = p.ed)",
             {before, before, before});
+        // Where nobody is owed the copy any more, from the start whose kept scores its results were counted from.
+        for (const Json& row : call.db.rows(
+                 "SELECT DISTINCT ranking, ed FROM ranking_prizes AS p WHERE rowid > ? AND NOT EXISTS (SELECT 1 FROM "
+                 "ranking_prizes AS o WHERE o.rowid <= ? AND o.ranking = p.ranking AND o.special = p.special AND "
+                 "o.ed = p.ed)",
+                 {before, before})) {
+            const std::optional<Ranking> ranking = findRanking(call, row.at("ranking"));
+            if (!ranking) continue;
+            if (const std::optional<Time> start = countedUnder(call, *ranking, row.at("ed")))
+                call.db.run(
+                    "UPDATE ranking_prizes SET st = ? WHERE rowid > ? AND ranking = ? AND special = ? AND ed = ?",
+                    {*start, before, ranking->id, isSpecial(*ranking), row.at("ed").get<Time>()});
+        }
         call.db.run(
             "INSERT INTO prizes_owed_again SELECT user, ranking, special, ed FROM ranking_prizes WHERE rowid > ?",
             {before});
