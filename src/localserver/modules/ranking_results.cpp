@@ -272,13 +272,13 @@ void namePublishedSpans(Call& call) {
             if (ranking.every <= 0 && row.at("first_day").is_number())
                 span = {row.at("first_day").get<int>(), lastDayOf(end)};
             if (row.at("first_day") == span.first && row.at("last_day") == span.last) continue;
-            // A prize of it that the step dropped is owed again by now.
-            if (ranking.every > 0 && row.at("first_day").is_number() &&
-                firstDayOn(ranking, row.at("first_day").get<int>()) != row.at("first_day").get<int>() &&
-                call.db
-                    .row("SELECT 1 FROM prizes_owed_again WHERE ranking = ? AND special = ? AND ed = ?",
-                         {ranking.id, special, end})
-                    .is_null())
+            const bool notOnItsDay = ranking.every > 0 && row.at("first_day").is_number() &&
+                                     firstDayOn(ranking, row.at("first_day").get<int>()) != row.at("first_day");
+            // One whose prize the step dropped, which this start owes again, was there when the step ran.
+            const bool seenByTheStep =
+                call.db.number("SELECT COUNT(*) FROM prizes_owed_again WHERE ranking = ? AND special = ? AND ed = ?",
+                               {ranking.id, special, end}) > 0;
+            if (notOnItsDay && !seenByTheStep)
                 call.db.run("INSERT INTO copies_written_after_the_steps VALUES (?, ?, ?)", {ranking.id, special, end});
             call.db.run(
                 "UPDATE ranking_published SET first_day = ?, last_day = ? WHERE ranking = ? AND special = ? AND ed = ?",
