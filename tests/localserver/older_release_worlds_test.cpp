@@ -85,28 +85,6 @@ std::string textOf(const Zone& zone, Time time) {
                        second % kMinute);
 }
 
-/// A fault that no start can mend, since nothing the world holds tells it: a player paid twice for one stretch.
-struct Known {
-    const char* fixture;
-    int ranking;
-    int user;
-};
-
-/// 1f2f04ee's first start, on a world that 135ef0ca had published a week of again, named that copy by its ranking's
-/// days, which left no first day to tell it was written after 135ef0ca's step, and counted the scores kept under both
-/// zones' Mondays as one: the farmers who had opened 8f66dc85's copy are owed the other, and read as those who had
-/// not.
-constexpr Known kKnown[] = {
-    {"marquesas-then-kathmandu-then-135ef0ca-through-1f2f04ee", 11, 1005},
-    {"marquesas-then-kathmandu-then-135ef0ca-through-1f2f04ee", 11, 1006},
-    {"marquesas-then-kathmandu-then-135ef0ca-through-1f2f04ee-played", 11, 1005},
-    {"marquesas-then-kathmandu-then-135ef0ca-through-1f2f04ee-played", 11, 1006},
-    {"new-york-then-taipei-then-135ef0ca-through-1f2f04ee", 11, 1005},
-    {"new-york-then-taipei-then-135ef0ca-through-1f2f04ee", 11, 1006},
-    {"new-york-then-taipei-then-135ef0ca-through-1f2f04ee-played", 11, 1005},
-    {"new-york-then-taipei-then-135ef0ca-through-1f2f04ee-played", 11, 1006},
-};
-
 /// 8f66dc85 published the couples' four weeks again, after summer time ended or after a move, and owed the copy to
 /// the spouse who had opened the first as to the one who had opened none. 182f46df's first start left each of them
 /// one copy and dropped the rest, when the second copy had written over the first one's result: the two are owed
@@ -311,9 +289,7 @@ TEST_P(OlderReleaseWorlds, EveryPeriodTilesItsRankingAndIsPaidOnce) {
                 if (other.today && &other > &paid) continue;
                 if (overlap(paid.start, paid.end, other.start, other.end) <= half) continue;
                 const std::string twice = fmt::format("{} paid twice: {}, and {}", paid.user, paid.text, other.text);
-                if (pairedBy182f46df(fixture, other) || std::ranges::any_of(kKnown, [&](const Known& fault) {
-                        return fault.fixture == fixture.name && fault.ranking == ranking && fault.user == paid.user;
-                    })) {
+                if (pairedBy182f46df(fixture, other)) {
                     known.push_back(twice);
                     continue;
                 }
@@ -339,9 +315,6 @@ TEST_P(OlderReleaseWorlds, EveryPeriodTilesItsRankingAndIsPaidOnce) {
         }
     }
     EXPECT_TRUE(problems.empty()) << problems.size() << " faults:\n" << fmt::format("{}", fmt::join(problems, "\n"));
-    // A known fault that no longer shows is mended, and leaves the list.
-    if (std::ranges::any_of(kKnown, [&](const Known& fault) { return fault.fixture == fixture.name; }))
-        EXPECT_FALSE(known.empty()) << "mended";
     if (!known.empty())
         std::cout << "Known, and not to be mended: " << fmt::format("{}", fmt::join(known, "\n")) << "\n";
 }

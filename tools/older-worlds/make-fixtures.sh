@@ -525,9 +525,11 @@ else
     through pago-pago-then-fiji-midweek 182f46df
     through taipei-ahead-a-month-with-182f46df-restarted 135ef0ca played
     through pago-pago-then-fiji 135ef0ca played
-    # And through two: what 135ef0ca dropped, which 1f2f04ee did not owe again; after 4e66e066, a week published again
-    # at a command and what 4e66e066 published itself, which the step saw, and a copy whose owed start was dropped.
+    # And through two: what 135ef0ca dropped, which 1f2f04ee did not owe again, and the week it published again at a
+    # command, which 1f2f04ee named by its ranking's days; after 4e66e066, a week published again at a command and
+    # what 4e66e066 published itself, which the step saw, and a copy whose owed start was dropped.
     through pago-pago-then-athens-through-135ef0ca 1f2f04ee
+    through pago-pago-then-athens-through-135ef0ca-played 1f2f04ee
     through pago-pago-then-fiji 4e66e066
     through pago-pago-then-fiji 4e66e066 played
     through pago-pago-then-athens 4e66e066 played

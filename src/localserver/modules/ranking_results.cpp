@@ -256,6 +256,32 @@ constexpr const char* kPrizesOwedAgain =
 constexpr const char* kCopiesWrittenAfterTheSteps =
     "CREATE TEMP TABLE IF NOT EXISTS copies_written_after_the_steps (ranking INTEGER, special INTEGER, ed INTEGER)";
 
+/// A copy that may have been written after the step that left one copy. One whose prize the step dropped, which
+/// this start owes again, was there when the step ran.
+void mayBeWrittenAfterTheStep(Call& call, const Ranking& ranking, Time end) {
+    const bool special = isSpecial(ranking);
+    if (call.db.number("SELECT COUNT(*) FROM prizes_owed_again WHERE ranking = ? AND special = ? AND ed = ?",
+                       {ranking.id, special, end}) == 0)
+        call.db.run("INSERT INTO copies_written_after_the_steps VALUES (?, ?, ?)", {ranking.id, special, end});
+}
+
+/// 1f2f04ee, opening a world after that step, named every copy by its ranking's days, one that the release of the
+/// step wrote after it among them. Its end still tells it: at a midnight of the zone that release ran in, from which
+/// it named the days back, on a day that is not its ranking's last.
+void endsOffItsDay(Call& call) {
+    call.db.script(kCopiesWrittenAfterTheSteps);
+    call.db.script(kPrizesOwedAgain);
+    for (const Ranking& ranking : rankings(call)) {
+        if (ranking.every <= 0 || ranking.contestId >= 0) continue;
+        for (const Time end : call.db.numbers("SELECT ed FROM ranking_published WHERE ranking = ? AND special = ?",
+                                              {ranking.id, isSpecial(ranking)})) {
+            const int last = lastDayOf(end);
+            if (startOfDay(last + 1) == end + 1 && periodEndedAt(ranking, end).last != last)
+                mayBeWrittenAfterTheStep(call, ranking, end);
+        }
+    }
+}
+
 /// A world saved before knew its published periods by their ends, or named their first days as it could: each is
 /// named by its days on the ranking's own, from its end, in whatever offset that end was counted.
 void namePublishedSpans(Call& call) {
@@ -272,14 +298,9 @@ void namePublishedSpans(Call& call) {
             if (ranking.every <= 0 && row.at("first_day").is_number())
                 span = {row.at("first_day").get<int>(), lastDayOf(end)};
             if (row.at("first_day") == span.first && row.at("last_day") == span.last) continue;
-            const bool notOnItsDay = ranking.every > 0 && row.at("first_day").is_number() &&
-                                     firstDayOn(ranking, row.at("first_day").get<int>()) != row.at("first_day");
-            // One whose prize the step dropped, which this start owes again, was there when the step ran.
-            const bool seenByTheStep =
-                call.db.number("SELECT COUNT(*) FROM prizes_owed_again WHERE ranking = ? AND special = ? AND ed = ?",
-                               {ranking.id, special, end}) > 0;
-            if (notOnItsDay && !seenByTheStep)
-                call.db.run("INSERT INTO copies_written_after_the_steps VALUES (?, ?, ?)", {ranking.id, special, end});
+            if (ranking.every > 0 && row.at("first_day").is_number() &&
+                firstDayOn(ranking, row.at("first_day").get<int>()) != row.at("first_day"))
+                mayBeWrittenAfterTheStep(call, ranking, end);
             call.db.run(
                 "UPDATE ranking_published SET first_day = ?, last_day = ? WHERE ranking = ? AND special = ? AND ed = ?",
                 {span.first, span.last, ranking.id, special, end});
@@ -866,7 +887,9 @@ void addRankingResultModule(Registry& registry) {
     // 1f2f04ee owed the periods of a world that an earlier release made by its own rule, which owed a copy published
     // after that release's start again to a player it had paid for another; the copies are still there to judge.
     registry.seed("ranking_periods_paid_once_again", [](Call& call) {
-        if (call.past.paidOnceByAnEarlierRule) payEachPeriodOnce(call);
+        if (!call.past.paidOnceByAnEarlierRule) return;
+        if (call.past.copiesDropped) endsOffItsDay(call);
+        payEachPeriodOnce(call);
     });
     registry.prepare(preparePlayer);
     // Whatever comes at the moment a period's results come out, it comes after them, and counts in none of them.
