@@ -538,6 +538,8 @@ else
     through pago-pago-then-fiji-through-4e66e066-played 135ef0ca
     through pago-pago-then-athens-through-4e66e066-played 182f46df
     through new-york-couple-then-taipei-through-4e66e066 135ef0ca
+    # Through three: that copy again, after 1f2f04ee merged the scores kept under both Mondays.
+    through pago-pago-then-athens-through-4e66e066-played-through-182f46df 1f2f04ee
 fi
 
 $list && exit 0

@@ -420,13 +420,21 @@ std::set<UserId> paidForACopy(Call& call, const Ranking& ranking, const std::vec
         };
         if (start && *start != back && !asItStands && !anyPlayer(standings))
             standings = Standings(call, ranking, back, end, end).all();
+        // A copy wrote its result over every earlier one of the players it placed: one whose result is still of a copy
+        // written before it and ending sooner was not placed in it, however its scores are counted now.
+        const std::vector<UserId> notPlaced = call.db.numbers(
+            "SELECT r.user FROM ranking_results AS r JOIN ranking_published AS p ON p.ranking = r.contest AND "
+            "p.special = r.special AND p.ed = r.ed WHERE r.contest = ?1 AND r.special = ?2 AND r.ed < ?3 AND "
+            "p.rowid < (SELECT rowid FROM ranking_published WHERE ranking = ?1 AND special = ?2 AND ed = ?3)",
+            {ranking.id, special, end});
         for (const Standing& standing : standings) {
             if (prizesFor(ranking, standing.rank).empty()) break;
             if (asItStands && ranking.unit == 1 &&
                 call.db.number("SELECT IFNULL(MAX(married), 0) FROM couples WHERE id = ?", {standing.entrant}) > end)
                 continue;
-            for (const UserId member : standingMembers(call, ranking, standing.entrant))
-                paidUnlessOwed(member, end, standing.rank);
+            for (const UserId member : standingMembers(call, ranking, standing.entrant)) {
+                if (std::ranges::find(notPlaced, member) == notPlaced.end()) paidUnlessOwed(member, end, standing.rank);
+            }
         }
     }
     return paid;
