@@ -41,7 +41,8 @@ done
 awk -F'\t' 'FILENAME == ARGV[1] { if (!/^#/) made[$1] = 1; print; next } !/^#/ && !($1 in made)' \
     "$dir/manifest.tsv" "$committed/manifest.tsv" >"$dir/all.tsv"
 mv "$dir/all.tsv" "$dir/manifest.tsv"
-# In JOBS shards side by side; each chain's faults are in its shard's log.
+# In JOBS shards side by side; each chain's faults are in its shard's log, and a run with more shards left more.
+rm -f "$dir"/tests.*.log
 pids=()
 for ((shard = 0; shard < ${JOBS:-4}; ++shard)); do
     GRELO_OLDER_WORLDS=$dir GTEST_TOTAL_SHARDS=${JOBS:-4} GTEST_SHARD_INDEX=$shard \
