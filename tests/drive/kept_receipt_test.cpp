@@ -3,6 +3,8 @@
 #include <chrono>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "app/root_wiring.h"
 #include "drive/script.h"
 #include "drive/session.h"
@@ -180,6 +182,83 @@ TEST_F(KeptReceipt, APhoneThatTheServerNoLongerKnowsStillDeliversIt) {
                     "expect sent issue_uuid\n");
     expectPaidOnce(phone, goldBefore, receiptsBefore);
 }
+
+/// A receipt of a release before, which names no account, waits on the farmer's old phone while the account moves to
+/// a new one. The old phone comes back within the hour (told -35), or after an hour in which a newcomer came, so that
+/// the server has forgotten it (-33) and it takes a new id; and it may be handed to someone who registers on it
+/// before the receipt gets through. Whoever holds the phone then, the 350 diamonds go to the farmer's account.
+struct MovedOffRoad {
+    const char* what;
+    bool forgotten;
+    bool registeredFirst;
+
+    friend void PrintTo(const MovedOffRoad& road, std::ostream* out) { *out << road.what; }
+};
+
+class MovedOff : public KeptReceipt, public testing::WithParamInterface<MovedOffRoad> {
+protected:
+    std::int64_t goldOf(int user) {
+        server::Database world(worldFolder.path() / "world.sqlite");
+        return world.number("SELECT COALESCE(SUM(num), 0) FROM holdings WHERE user = ? AND kind = 5", {user});
+    }
+};
+
+TEST_P(MovedOff, AReceiptNamingNoAccountReachesTheAccountThatMovedOffThePhone) {
+    const auto [what, forgotten, registeredFirst] = GetParam();
+    constexpr int kFamilyMember = 1002;
+    becomeFarmer(phone);
+    play(phone, "include common/farm.steps\n");
+    // As that release left it on the phone.
+    writeFile(
+        phone.path() / "files" / "_InAppPurchase",
+        fmt::format(R"({{"orderId":"0de2878f-kept","productId":"gold_350","purchaseTime":{}}};sandbox)", now * 1000));
+    writeFile(phone.path() / "files" / "_billingItemId", std::string("\xEF\xBB\xBF") + "3");
+    const std::int64_t goldBefore = gold(), receiptsBefore = receipts();
+    std::int64_t familyGold = 0;
+    server.control().set("transfer_code", {"GRELO23456"});
+    play(newPhone,
+         "tap logoMask\ntap settingBtn\ntap DownloadModeConfirm/yesBtn\nwait idle\ntap inputBtn\n"
+         "tap idBtn\ntype 1001\ntap codeBtn\ntype GRELO23456\ntap TakeOverInput/yesBtn\n"
+         "wait node TakeOverSuccess\ntap TakeOverSuccess/endBtn\ninclude common/farm.steps\n");
+    std::string back = "reach Title tapping logoMask\ntap startRange\n";
+    if (forgotten) {
+        away(3600 + 1);
+        TemporaryFolder newcomer;
+        play(newcomer, "include common/newcomer.steps\n");
+        back += "wait text ApiRequest#612\nexpect no file uuid\nexpect file _purchaseDeviceId\n";
+    } else {
+        back += "wait text ApiRequest#633\ntap ErrorWnd/btn\n";
+    }
+    back += "expect file _InAppPurchase 0de2878f\nwait tappable startRange\nforget sent\n";
+    if (registeredFirst) {
+        // Both tries of the start are told "try later"; the phone's new owner registers meanwhile.
+        server.control().inject("billing.verify", {.kind = Mishap::Kind::Refuse, .code = 3, .times = 2});
+        play(phone, back +
+                        "tap startRange\nwait text TitleBase#checkAgain\ntap ErrorWnd/btn\n"
+                        "wait text TitleBase#checkNextStart\ntap ErrorWnd/btn\nwait scene UserEntry\n"
+                        "include common/register.steps\nexpect file _InAppPurchase 0de2878f\n");
+        EXPECT_EQ(receipts(), receiptsBefore) << "kept";
+        familyGold = goldOf(kFamilyMember);
+        play(phone,
+             "reach Title tapping logoMask\nforget sent\ntap startRange\nwait text TitleBase#paidToBuyer\n"
+             "expect sent billing.verify\nexpect text 小禾\nexpect text 1001\ntap ErrorWnd/btn\n");
+    } else {
+        play(phone, back + "tap startRange\n" + kToldWhereItWent);
+    }
+    EXPECT_EQ(receipts(), receiptsBefore + 1);
+    EXPECT_EQ(gold(), goldBefore + 350);
+    EXPECT_EQ(goldOf(kFamilyMember), familyGold) << "the phone's new owner is paid nothing";
+    play(phone, "expect no file _InAppPurchase\nexpect no file _billingItemId\nexpect no file _purchaseDeviceId\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, MovedOff,
+                         testing::Values(MovedOffRoad{"back within the hour, registered on first", false, true},
+                                         MovedOffRoad{"forgotten after the hour", true, false},
+                                         MovedOffRoad{"forgotten after the hour, registered on first", true, true}),
+                         [](const testing::TestParamInfo<MovedOffRoad>& road) {
+                             return std::string(road.param.forgotten ? "Forgotten" : "BackWithinTheHour") +
+                                    (road.param.registeredFirst ? "RegisteredOnFirst" : "");
+                         });
 
 /// Kept for a week and an hour, or a month, after "try later" or a broken connection: it is paid at the next start,
 /// once, however old it is by then.

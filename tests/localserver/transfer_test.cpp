@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "localserver/core/database.h"
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
@@ -170,6 +171,57 @@ TEST_F(TransferTest, AReceiptNamingNoAccountIsPaidToTheDevicesPlayerOrToTheAccou
     fresh.login();
     EXPECT_EQ(verify(fresh, "on a device that never had a player").at("res_code"), -34) << "kept for later";
     EXPECT_EQ(newPhone.send("user.return").at("user_param").at("gold"), gold + 60);
+}
+
+/// The old phone is away for more than an hour while newcomers come, so that the server forgets the device; the game
+/// then sends its receipt under a new id, with the old id that it kept beside the receipt. The account that moved off
+/// is paid once, in a world of this release and in one saved while the device itself kept who left it. That release
+/// kept one receipt waiting on a device, so the next receipt naming no account is no longer that account's.
+TEST(TransferWorldTest, TheAccountThatLeftADeviceOutlivesTheDeviceUntilItsReceiptComes) {
+    for (const bool savedBefore : {false, true}) {
+        SCOPED_TRACE(savedBefore ? "saved while the device kept it" : "of this release");
+        SavedWorld saved("left-device", "farmer");
+        {
+            LocalServer server(saved.options);
+            Device old(server.port());
+            old.uuid = saved.uuid;
+            old.login();
+            const std::string code = old.send("user.issue_transfer_code").at("code");
+            Device newPhone(server.port());
+            newPhone.login();
+            ASSERT_EQ(newPhone.send("transfer", {{"id", "1001"}, {"code", code}}).at("res_code"), 0);
+        }
+        if (savedBefore) {
+            Database world(saved.file);
+            world.run(
+                "UPDATE devices SET left_by = COALESCE((SELECT user FROM devices_left WHERE device = devices.id), 0)");
+            world.run("DROP TABLE devices_left");
+            world.run("DELETE FROM seeds WHERE name = 'devices_left'");
+        }
+        LocalServer server(saved.options);
+        server.control().setTime(*saved.options.time + 3600 + 1);
+        EXPECT_EQ(Device(server.port()).send("issue_uuid").at("res_code"), 0);
+        Device old(server.port());
+        old.uuid = saved.uuid;
+        ASSERT_EQ(old.login().at("res_code"), -33) << "forgotten";
+        Device renewed(server.port());
+        renewed.login();
+        const auto verify = [&](const std::string& order, const std::string& former) {
+            Fields fields{
+                {"id", "1"}, {"data", sandboxReceipt(order, "gold_30", *saved.options.time)}, {"signature", "sandbox"}};
+            if (!former.empty()) fields["former_uuid"] = former;
+            return renewed.send("billing.verify", fields);
+        };
+        EXPECT_EQ(verify("kept", "").at("res_code"), -34) << "the new id alone says nothing";
+        EXPECT_EQ(verify("kept", "made-up").at("res_code"), -34);
+        const Json paid = verify("kept", saved.uuid);
+        EXPECT_EQ(paid.at("res_code"), 0);
+        EXPECT_EQ(paid.value("paid_to", 0), 1001);
+        EXPECT_EQ(verify("kept", saved.uuid).at("res_code"), 4);
+        EXPECT_EQ(verify("next", saved.uuid).at("res_code"), -34);
+        Database world(saved.file);
+        EXPECT_EQ(world.number("SELECT COUNT(*) FROM receipts WHERE user = 1001"), 1);
+    }
 }
 
 } // namespace

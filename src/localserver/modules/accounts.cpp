@@ -186,13 +186,15 @@ std::string checkedName(Call& call, const std::string& wanted) {
 }
 
 void moveAccountToCaller(Call& call, UserId user) {
+    // A receipt of a release before names no account, and may come from the device left behind at any later time,
+    // after the device itself is forgotten: the world remembers whose it was apart from it, until such a receipt
+    // comes. The first account to leave is the one kept: a receipt waiting there is that account's.
+    call.db.run("INSERT OR IGNORE INTO devices_left SELECT id, user FROM devices WHERE user = ? AND id != ?",
+                {user, call.device});
     // The device left behind lives as a newcomer's does, from now, so that moving an account back and forth grows
     // nothing: it hears of the move if it comes back within that time, and is forgotten like any other after.
-    // It remembers whose it was, so that a receipt of a release before, which names no account, still reaches the
-    // account it was bought under.
     call.db.run(
-        "UPDATE devices SET user = 0, moved = 1, left_by = ?3, session = NULL, address = ?1, made = ?2 WHERE user = ?3 "
-        "AND id != ?4",
+        "UPDATE devices SET user = 0, moved = 1, session = NULL, address = ?1, made = ?2 WHERE user = ?3 AND id != ?4",
         {call.address, call.now, user, call.device});
     call.db.run("UPDATE devices SET user = ? WHERE id = ?", {user, call.device});
     call.user = user;
@@ -210,10 +212,12 @@ void addAccountModule(Registry& registry) {
         id TEXT PRIMARY KEY, session TEXT UNIQUE, user INTEGER DEFAULT 0, moved INTEGER DEFAULT 0,
         address TEXT DEFAULT '', made INTEGER DEFAULT 0, left_by INTEGER DEFAULT 0))");
     registry.tables("CREATE TABLE IF NOT EXISTS registrations (address TEXT, at INTEGER)");
+    registry.tables("CREATE TABLE IF NOT EXISTS devices_left (device TEXT PRIMARY KEY, user INTEGER)");
     // The address that made a device, or moved an account off it; empty for set-ups.
     registry.column("devices", "address", "TEXT DEFAULT ''");
     registry.column("devices", "made", "INTEGER DEFAULT 0");
-    // The account that a move took off a device without a player.
+    // The account that a move took off a device without a player, as a release before kept it: with the device, and
+    // so forgotten with it. Read once, into `devices_left`.
     registry.column("devices", "left_by", "INTEGER DEFAULT 0");
     // Whole rather than partial, so that the planner takes them for a player's devices and for the newcomers' by age.
     registry.index("devices", "user, made");
@@ -221,6 +225,9 @@ void addAccountModule(Registry& registry) {
     // A world saved before devices had an age gives those without a player a full life from its next start.
     registry.seed("device_ages",
                   [](Call& call) { call.db.run("UPDATE devices SET made = ? WHERE user = 0", {call.now}); });
+    registry.seed("devices_left", [](Call& call) {
+        call.db.run("INSERT OR IGNORE INTO devices_left SELECT id, left_by FROM devices WHERE left_by != 0");
+    });
     registry.index("registrations", "address, at");
     // Content baked without the fonts' coverage fails the start, not the first name.
     registry.onStart([](Call& call) { call.content.drawnCharacters(); });

@@ -115,22 +115,35 @@ std::optional<UserId> accountNamed(Call& call, const std::string& name) {
     return user;
 }
 
-/// Who bought what a receipt names. A receipt of this release names its account; one of a release before names
-/// none, and is paid to the player of the device that sends it, or to the account that a move took off the device.
-UserId buyerOf(Call& call, const Json& receipt) {
+/// Who bought what a receipt names, and the device whose record of a move said so, if one did.
+struct Buyer {
+    UserId user = 0;
+    std::string leftDevice;
+};
+
+/// A receipt of this release names its account. One of a release before names none: it is the account's that a move
+/// took off the device that held it, if one did, whoever has registered on that device since; or else the
+/// player's of the device that sends it. A device that the server has forgotten since is named by its old id, which
+/// the game keeps with the receipt.
+Buyer buyerOf(Call& call, const Json& receipt) {
     const auto named = receipt.find("buyerAccount");
     if (named != receipt.end()) {
         const std::optional<UserId> buyer =
             named->is_string() ? accountNamed(call, named->get<std::string>()) : std::nullopt;
         // Another world's account, or none at all: never this world's to pay.
         require(buyer.has_value(), kBadReceipt);
-        return *buyer;
+        return {.user = *buyer};
     }
-    if (call.user != 0) return call.user;
-    const UserId left = call.db.number("SELECT left_by FROM devices WHERE id = ?", {call.device});
+    std::vector<std::string> holders;
+    if (call.form.has("former_uuid")) holders.push_back(digest(call.form.text("former_uuid")));
+    holders.push_back(call.device);
+    for (const std::string& holder : holders) {
+        const UserId left = call.db.number("SELECT user FROM devices_left WHERE device = ?", {holder});
+        if (left != 0) return {.user = left, .leftDevice = holder};
+    }
     // Kept by the game, which asks again once the device has a player.
-    require(left != 0, kNotRegistered);
-    return left;
+    require(call.user != 0, kNotRegistered);
+    return {.user = call.user};
 }
 
 /// Whether a release that forgot the order ids of older receipts may have paid one bought at `bought` (by the
@@ -218,7 +231,7 @@ void verifyPurchase(Call& call) {
     require(product != nullptr, kWrongProduct);
     // Paid once, whenever it comes again, whoever sends it and whatever either clock did since.
     require(call.db.number("SELECT COUNT(*) FROM receipts WHERE id = ?", {order}) == 0, kAlreadyUsed);
-    const UserId buyer = buyerOf(call, receipt);
+    const auto [buyer, leftDevice] = buyerOf(call, receipt);
     // Its time decides nothing but this: only a receipt that a release forgetting order ids may have paid is old.
     // A device clock ahead of the world's, by any amount, changes nothing.
     const PurchaseTime bought = boughtAt(receipt);
@@ -241,6 +254,8 @@ void verifyPurchase(Call& call) {
         call.db.run("INSERT INTO undated_receipts VALUES (?, 1) ON CONFLICT (user) DO UPDATE SET num = num + 1",
                     {buyer});
     }
+    // That release kept one receipt waiting on a device: nothing more of that account's comes from there.
+    if (!leftDevice.empty()) call.db.run("DELETE FROM devices_left WHERE device = ?", {leftDevice});
     call.db.run("DELETE FROM receipt_arrivals WHERE user = ? AND at <= ?", {buyer, call.now - Time{kHour}});
     call.db.run("INSERT INTO receipt_arrivals VALUES (?, ?)", {buyer, call.now});
     addToMonthlySpend(call, buyer, product->price);
