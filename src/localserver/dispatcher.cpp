@@ -149,6 +149,7 @@ void Dispatcher::startWorld() {
         const std::string condition = where ? fmt::format(" WHERE {}", where) : "";
         db_.script(fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} ({}){}", name, table, columns, condition).c_str());
     }
+    keepWorldsMoment();
     Call call = begin();
     chooseZone(call);
     const ZoneScope zone(zone_);
@@ -171,9 +172,6 @@ void Dispatcher::startWorld() {
         });
     }
     call.past = {};
-    // A world saved before it kept its walked moment has it from a one-time step, which may be ahead of the machine:
-    // the start's steps and walk take the world's moment from it, as every later command does.
-    call.now = worldNow(db_, call.machine);
     for (std::size_t step = 0; step < registry_.starters_.size(); ++step) {
         runApart(call, fmt::format("The start's step {}", step), [&] { registry_.starters_[step](call); });
     }
@@ -190,6 +188,15 @@ void Dispatcher::startWorld() {
     started_ = true;
     // What a world saved before, or its seeds, left free.
     db_.compact();
+}
+
+void Dispatcher::keepWorldsMoment() {
+    if (!db_.row("SELECT 1 FROM settings WHERE name = ?", {kWorldClock}).is_null()) return;
+    // A world saved before it kept its clock was walked up to the last moment its release wrote, which may be ahead of
+    // the machine: the zone's check and every step of the start date by it, as every later command does.
+    Time last = 0;
+    for (const Registry::MomentReader& read : registry_.momentReaders_) last = std::max(last, read(db_));
+    if (last > 0) db_.run("INSERT INTO settings VALUES (?, ?)", {kWorldClock, last});
 }
 
 void Dispatcher::chooseZone(Call& call) {

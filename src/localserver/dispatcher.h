@@ -58,6 +58,8 @@ private:
     bool started();
     void requireStarted();
     void startWorld();
+    /// Keeps the last moment that an older release wrote as the world's, where the world kept no clock.
+    void keepWorldsMoment();
     /// The zone that the world's days are counted in, as its settings name it, kept there.
     void chooseZone(Call& call);
     /// Refuses to keep `zone_` for a world saved before it kept a zone, whose times were counted in another.

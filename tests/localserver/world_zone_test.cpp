@@ -312,6 +312,35 @@ TEST(WorldZone, AWorldSavedBeforeItKeptAZoneKeepsItsPublishedPeriods) {
     }
 }
 
+/// Such a world, opened while the machine's clock reads before the change to summer time that the world lived
+/// through: the world was walked up to the last moment its release wrote, and its zone is judged there. It keeps the
+/// zone it was lived in and pays as owed.
+TEST(WorldZone, AWorldSavedBeforeItKeptAClockIsJudgedAtItsOwnMomentWhileTheMachineIsBehind) {
+    const Fixture fixture = fixtureNamed("summer-london-2027-03-28");
+    for (const Time behind : {33 * kHour, 5 * kDay}) {
+        SCOPED_TRACE(fmt::format("{} hours behind", behind / kHour));
+        Unpacked world(fixture);
+        const Time last = Database(world.saved.file)
+                              .number(
+                                  "SELECT MAX((SELECT MAX(last) FROM contest_clock), (SELECT MAX(last_login) FROM "
+                                  "users WHERE id >= 1001))");
+        ASSERT_NE(Zone::named(fixture.zone)->offsetAt(last), Zone::named(fixture.zone)->offsetAt(last - behind))
+            << "the machine reads before the change";
+        const std::vector<Payment> owed = owedBy(world);
+        const MachineZone machine(fixture.zone);
+        world.saved.options.time = last - behind;
+        std::optional<LocalServer> server;
+        try {
+            server.emplace(world.saved.options);
+        } catch (const std::runtime_error& refused) {
+            FAIL() << "refused in its own zone: " << refused.what();
+        }
+        auto devices = devicesOf(world, *server);
+        expectPaidAsOwed(world, owed, openAll(devices, *Zone::named(fixture.zone)));
+        EXPECT_EQ(zoneKept(world.saved.file), fixture.zone);
+    }
+}
+
 std::int64_t moneyOf(Device& device) {
     return device.send("user.return").at("user_param").at("money");
 }

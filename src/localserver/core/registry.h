@@ -108,6 +108,7 @@ public:
     using Preparer = std::function<void(Call&, Preset)>;
     using FarmExtension = std::function<void(Call&, const Farm&, Json& block)>;
     using MidnightReader = std::function<std::vector<KeptMidnight>(Call&)>;
+    using MomentReader = std::function<Time(Database&)>;
 
     /// "CREATE TABLE IF NOT EXISTS" statements, run at every start.
     void tables(const char* sql) { schema_.push_back(sql); }
@@ -133,6 +134,9 @@ public:
     /// The latest midnights that a world saved before it kept a zone holds, by which its first start tells whether
     /// the zone it starts in is the one the world was lived in.
     void keptMidnights(MidnightReader reader) { midnightReaders_.push_back(std::move(reader)); }
+    /// The last moment that a world saved before it kept the world's clock holds (0 for none): its start takes the
+    /// latest for the world's moment before any of its steps reads "now", since it may be ahead of the machine.
+    void lastMoment(MomentReader reader) { momentReaders_.push_back(std::move(reader)); }
 
     void command(const std::string& name, Handler handler, Access access = Access::Player);
     /// Runs before every command, and may refuse it. What it writes is the world's upkeep, the same whichever command
@@ -217,6 +221,7 @@ private:
     std::vector<Seed> seeds_;
     std::vector<Handler> starters_;
     std::vector<MidnightReader> midnightReaders_;
+    std::vector<MomentReader> momentReaders_;
     std::map<std::string, Command> commands_;
     std::vector<Due> dues_;
     std::vector<Handler> guards_;

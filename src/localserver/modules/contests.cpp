@@ -478,12 +478,11 @@ void startNeighboursHours(Call& call) {
 
 /// A world saved before it kept one clock was last walked at its last command: the hours it played then, or the last
 /// login of a player.
-void keepWorldClock(Call& call) {
-    const Time last = call.db.number(
+Time lastWalked(Database& db) {
+    return db.number(
         "SELECT MAX(IFNULL((SELECT MAX(last) FROM contest_clock), 0), "
         "IFNULL((SELECT MAX(last_login) FROM users WHERE id >= ?), 0))",
         {kFirstPlayerId});
-    if (last > 0) setSetting(call, kWorldClock, last);
 }
 
 /// Most neighbours enter, and the neighbours' couples, and have had yells for a while.
@@ -782,7 +781,10 @@ void addAvatarContestModule(Registry& registry) {
     registry.column("contest_periods", "previous_finish", "INTEGER DEFAULT 0");
     registry.seed("contest_periods", seedContests);
     registry.prepare(preparePlayer);
-    registry.seed("world_clock", keepWorldClock);
+    registry.lastMoment(lastWalked);
+    // The start takes the moment before its steps; the step is still recorded, as 135ef0ca and later recorded it, for
+    // the order of a world's steps tells which releases opened it.
+    registry.seed("world_clock", [](Call&) {});
     registry.onStart(seedNewContests);
     registry.due({"a contest's renewal", DueOrder::Opening, nextRenewal, renewContests});
     registry.due({"the neighbours' hours", DueOrder::Happening, nextHour, playNeighbours});
