@@ -1,4 +1,5 @@
 #include "localserver/core/database.h"
+#include "localserver/older_worlds.h"
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
@@ -262,6 +263,65 @@ TEST(ReceiptsOfAWorldThatForgotOrderIds, OnlyAReceiptBoughtBeforeTheWorldKeptEve
     EXPECT_EQ(verify("bought at the start", opened), 0);
     EXPECT_EQ(verify("bought at the start", opened), 4);
     EXPECT_EQ(world.device.send("user.return").at("user_param").at("gold"), gold + 60);
+}
+
+/// A world that 8f66dc85 kept without a clock, whose last moment is `W`, opened while the machine's clock reads
+/// otherwise. It may have paid and forgotten a receipt more than a week older than the world's moment; one bought
+/// after this release's first start is never old, however far the machine's clock ran ahead or behind.
+TEST(ReceiptsOfAWorldThatForgotOrderIds, AreOldByTheWorldsMomentAndNoneBoughtAfterTheFirstStartIs) {
+    constexpr Time day = kDay;
+    const Fixture fixture = fixtureNamed("honolulu");
+    struct Receipt {
+        std::string order;
+        Time bought; ///< From the world's last moment.
+        int code;
+    };
+    const struct {
+        const char* what;
+        Time start; ///< The machine's reading at the first start, from the world's last moment.
+        Time setTo; ///< Its reading once the receipts come.
+        std::vector<Receipt> receipts;
+    } cases[] = {
+        {"a right clock", 0, kHour, {{"8 days old", -8 * day, 2}, {"6 days old", -6 * day, 0}}},
+        {"10 days behind the world",
+         -10 * day,
+         -10 * day + kHour,
+         {{"12 days before the world's moment", -12 * day, 2}, {"bought since", -10 * day + kHour, 0}}},
+        {"10 days ahead, then set right",
+         12 * day,
+         2 * day + kHour,
+         {{"8 days old", -8 * day, 2}, {"bought once set right", 2 * day + kHour, 0}}},
+        {"6 days ahead, then set right", 8 * day, 2 * day + kHour, {{"bought once set right", 2 * day + kHour, 0}}},
+    };
+    for (const auto& [what, start, setTo, receipts] : cases) {
+        SCOPED_TRACE(what);
+        Unpacked world(fixture);
+        const Time last = Database(world.saved.file)
+                              .number(
+                                  "SELECT MAX((SELECT MAX(last) FROM contest_clock), (SELECT MAX(last_login) FROM "
+                                  "users WHERE id >= 1001))");
+        world.saved.options.time = last + start;
+        world.saved.options.timeZone = fixture.zone;
+        LocalServer server(world.saved.options);
+        server.control().setTime(last + setTo);
+        Device device(server.port());
+        device.uuid = world.uuids.at(1001);
+        ASSERT_EQ(device.login().at("res_code"), 0);
+        const auto verify = [&](const Receipt& receipt) {
+            const std::string data = sandboxReceipt(receipt.order, "gold_30", last + receipt.bought);
+            return device.send("billing.verify", {{"id", "1"}, {"data", data}, {"signature", "sandbox"}})
+                .at("res_code")
+                .get<int>();
+        };
+        for (const Receipt& receipt : receipts) EXPECT_EQ(verify(receipt), receipt.code) << receipt.order;
+        // For days on, and once the world has met the machine.
+        for (const Time on : {day, 5 * day, 30 * day}) {
+            server.control().setTime(last + setTo + on);
+            const Receipt later{fmt::format("{} days on", on / day), setTo + on, 0};
+            EXPECT_EQ(verify(later), 0) << later.order;
+            EXPECT_EQ(verify(later), 4) << later.order;
+        }
+    }
 }
 
 TEST(RunningFiguresOfAnOlderWorld, TheMonthsSpendTheDrawsAndTheLastPresentsAreCountedOnceFromWhatIsStored) {

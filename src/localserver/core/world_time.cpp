@@ -10,6 +10,8 @@ namespace {
 /// moves the world as one long wait does.
 constexpr const char* kSlewMachine = "world_slew_machine";
 constexpr const char* kSlewWorld = "world_slew_world";
+/// How far, in all, the machine's clock has been found set back.
+constexpr const char* kSetBack = "world_machine_set_back";
 
 /// The walked moment (the machine's reading if none is kept yet), and the line the world follows while behind.
 struct KeptClock {
@@ -44,7 +46,18 @@ Time worldNow(Database& db, Time machine) {
     if (slewing && slewed >= walked) return slewed;
     // Found behind off the line (first, or stepped back again): the world goes on from where it was walked.
     db.run("REPLACE INTO settings VALUES (?, ?), (?, ?)", {kSlewMachine, machine, kSlewWorld, walked});
+    // The machine's clock read at least this much at the walked moment: the world's own reading, or on the line the
+    // one at which the world reached it.
+    const Time read = fromMachine && fromWorld ? *fromMachine + (walked - *fromWorld) * kWorldSlew : walked;
+    if (read > machine) {
+        db.run("INSERT INTO settings VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = value + ?2",
+               {kSetBack, read - machine});
+    }
     return walked;
+}
+
+Time machineSetBack(Database& db) {
+    return db.number("SELECT IFNULL((SELECT value FROM settings WHERE name = ?), 0)", {kSetBack});
 }
 
 std::optional<MachineLine> machineLine(Database& db, Time machine) {

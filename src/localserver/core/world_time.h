@@ -22,6 +22,11 @@ inline constexpr Time kWorldSlew = 2;
 /// transaction; it writes only when the machine is first found behind, or has met the world again.
 Time worldNow(Database& db, Time machine);
 
+/// How far, in all, the world has found the machine's clock set back, at least. A reading of the machine's clock with
+/// the count at that moment added runs on a clock that never goes back, so a moment the machine read before it was set
+/// right compares with one it reads after.
+Time machineSetBack(Database& db);
+
 /// The world's moment at which the machine's clock, which reads `machine` now, will read `at`: the same moment, unless
 /// the world runs ahead of the machine, when it is the moment on the line that the world follows until they meet. A
 /// moment that an older release dated by the machine is due then on the world's clock, neither sooner nor later than

@@ -5,6 +5,7 @@
 #include "localserver/core/calendar.h"
 #include "localserver/core/registry.h"
 #include "localserver/core/secrets.h"
+#include "localserver/core/world_time.h"
 #include "localserver/modules/inventory.h"
 
 namespace grelo::server {
@@ -51,7 +52,8 @@ constexpr int kReceiptsPerHour = 30;
 /// The setting that holds the first start of a world that kept every order id, when a release that forgot them may
 /// have opened it before; a world that no such release opened has none.
 constexpr const char* kKeptSince = "receipts_kept_since";
-/// The same start by the machine's clock, which dates the receipts.
+/// The same start by the machine's clock, which dates the receipts, with the machine's set-backs then counted
+/// (`machineSetBack`).
 constexpr const char* kKeptSinceByTheMachine = "receipts_kept_since_by_the_machine";
 /// The setting that holds the world's own number, from which the accounts' names for the store are made.
 constexpr const char* kAccountSalt = "store_account_salt";
@@ -148,14 +150,15 @@ Buyer buyerOf(Call& call, const Json& receipt) {
 
 /// Whether a release that forgot the order ids of older receipts may have paid one bought at `bought` (by the
 /// device's clock) and forgotten it. It forgot a receipt 7 days after its purchase by the world's clock, and it
-/// never ran after the first start that keeps every id, so only a receipt bought before that start, by the machine
-/// that dates receipts, and more than 7 days before it by the world can be such a one.
+/// forgets none since the first start that keeps every id, so only a receipt bought before that start, by the
+/// machine that dates receipts, and more than 7 days before it by the world can be such a one. A clock set back since
+/// reads that start as sooner, by as much: one bought after it is never taken for one bought before.
 bool mayHaveBeenForgotten(Call& call, Time bought) {
     const Json kept = call.db.row("SELECT value FROM settings WHERE name = ?", {kKeptSince});
     if (kept.is_null()) return false;
     const Time since = kept.at("value");
     const Time machineSince = call.db.number("SELECT value FROM settings WHERE name = ?", {kKeptSinceByTheMachine});
-    return bought < since - kOrderKeptBefore && bought < machineSince;
+    return bought < since - kOrderKeptBefore && bought + machineSetBack(call.db) < machineSince;
 }
 
 /// When the store charged, in the server's seconds.
@@ -319,10 +322,12 @@ void makeAccountSalt(Call& call) {
 }
 
 /// This start is the first that keeps every order id, which a release before did not: it forgot a dated receipt's
-/// a week after its purchase. What it may have forgotten was bought before now.
+/// a week after its purchase. What it may have forgotten was bought before now, which is the world's moment, read
+/// before this step whether or not the world kept a clock.
 void keepOrderIdsFromNow(Call& call) {
-    call.db.run("REPLACE INTO settings VALUES (?, ?), (?, ?)",
-                {kKeptSince, std::max(call.now, call.machine), kKeptSinceByTheMachine, call.machine});
+    call.db.run(
+        "REPLACE INTO settings VALUES (?, ?), (?, ?)",
+        {kKeptSince, std::max(call.now, call.machine), kKeptSinceByTheMachine, call.machine + machineSetBack(call.db)});
 }
 
 /// Run only where the month's spend is counted at this same start: a new world, or one that no release counting it
