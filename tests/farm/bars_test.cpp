@@ -119,9 +119,23 @@ TEST_F(BarsTest, TheTopBarsPiecesStandWhereTheBarPutsThem) {
     raiseAgain();
     play("wait seconds 1");
 
+    // Sign k ends k sixths of the screen's width from its left edge, against its top edge, on both own farms.
     const Rect screen = screenGeometry().designRect();
-    const Rect frame = box("FarmUpGUI/userFaceFrame");
-    expectNear(box("FarmUpGUI/couple").at({0, 1}), {screen.x, frame.y}, "the couple farm under the face");
+    const Vec2 screenSize = screenGeometry().m_screenRect.size();
+    const auto expectRow = [&](std::string_view fifth) {
+        const std::string_view signs[] = {"quest", "gacha", "shop", "myHome", fifth, "mybbs"};
+        for (int k = 1; k <= 6; ++k) {
+            expectNear(box(fmt::format("FarmUpGUI/{}", signs[k - 1])).at({1, 1}),
+                       {screen.x + k * screenSize.x / 6, screen.yMax()}, signs[k - 1]);
+        }
+    };
+    expectRow("konkatsu");
+
+    const Rect quest = box("FarmUpGUI/quest");
+    const Rect face = box("FarmUpGUI/userFaceBG0");
+    expectNear(face.size(), Vec2(0.1f * screenSize.y), "the face's side");
+    expectNear(face.at({0, 1}), {quest.x + 0.02f * quest.width, quest.y}, "the face under the quest sign");
+    expectNear(box("FarmUpGUI/couple").at({0, 1}), {screen.x, face.y}, "the couple farm under the face");
 
     const Rect gacha = box("FarmUpGUI/gacha");
     const Rect speech = box("FarmUpGUI/gachaSpeech");
@@ -140,6 +154,9 @@ TEST_F(BarsTest, TheTopBarsPiecesStandWhereTheBarPutsThem) {
     const Rect back = box("FarmUpGUI/backBtn");
     EXPECT_NEAR(topic.centre().y - thread.centre().y, topic.height / 2 + thread.height, 0.5f);
     EXPECT_NEAR(thread.centre().y - back.centre().y, thread.height + back.height, 0.5f);
+
+    visit(FarmType::Couple, player().id);
+    expectRow("living");
 }
 
 TEST_F(BarsTest, TheHarvestPlateAddsUpTheRates) {

@@ -7,6 +7,7 @@
 #include "game/core/animation_paths.h"
 #include "game/core/blink.h"
 #include "game/core/layers.h"
+#include "game/core/screen_geometry.h"
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
@@ -23,10 +24,8 @@ namespace {
 constexpr float slideDistance = 90;
 constexpr float margin = 10;
 constexpr float signCount = 6;
-/// From the top edge to the middle of the signs, and to what stands below them.
-constexpr float signDrop = 46;
-constexpr float secondRowDrop = 86;
-constexpr float ownFaceSide = 72;
+/// The own face's side, as a share of the screen's height.
+constexpr float ownFaceShare = 0.1f;
 constexpr float faceRim = 4;
 constexpr float arrowScale = 0.75f;
 
@@ -97,13 +96,12 @@ void FarmUpGUI::InitView(const View& view) {
 }
 
 void FarmUpGUI::buildOwnSingle() {
-    buildSigns("konkatsu", "button_013", goToFriendList);
-    auto& frame = GUI.picture("userFaceFrame", "bar_face_frame");
-    frame.atPoint(fromCorner(GUI, margin, secondRowDrop), Anchor::UpperLeft);
-    addFace(ownFaceSide).on(frame);
+    const Rect quest = buildSigns("konkatsu", "button_013", goToFriendList).bounds();
+    auto& face = addFace(ownFaceShare * screenGeometry().m_screenRect.height);
+    face.atPoint({quest.x + 0.02f * quest.width, quest.y}, Anchor::UpperLeft);
     couple = barButton(GUI, "couple", "button_076", [] {
                  goToOwnFarm(FarmType::Couple);
-             }).atPoint({GUI.at(0, 1).x, frame.bounds().y}, Anchor::UpperLeft);
+             }).atPoint({GUI.at(0, 1).x, face.bounds().y}, Anchor::UpperLeft);
 
     tutoCursor = AnimControl::InstantiateAnimation(PathDefine::ANIM_ARROW, GUI.node());
     tutoCursor->node().name = "tutoCursor";
@@ -142,10 +140,12 @@ void FarmUpGUI::buildVisited() {
 
 const Widget& FarmUpGUI::buildSigns(std::string fifthName, std::string_view fifthPicture, Action fifthAction) {
     GUI.picture("garland", "bar_garland").at(0.5f, 1, Anchor::UpperCenter);
-    float slot = 0.5f;
+    // Each sign ends at its sixth of the screen's width, against the top edge.
+    float slot = 1;
+    const float sixth = screenGeometry().m_screenRect.width / signCount;
     const auto sign = [&](std::string name, std::string_view picture, Action action) -> GUI3DTextureBase& {
-        const Vec2 place = fromCorner(GUI, slot++ * GUI.width() / signCount, signDrop);
-        return barButton(GUI, std::move(name), picture, std::move(action)).atPoint(place);
+        const Vec2 place = fromCorner(GUI, slot++ * sixth, 0);
+        return barButton(GUI, std::move(name), picture, std::move(action)).atPoint(place, Anchor::UpperRight);
     };
     auto& quest = sign("quest", "button_016", goToQuests);
     gacha = sign("gacha", "button_015", goToGacha);
