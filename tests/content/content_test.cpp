@@ -197,7 +197,8 @@ TEST_F(Content, NamesEachOfThePlayersTwoNumbersOneWay) {
         {"帳號編號",
          "ID",
          {"TakeOverIssueConfirm#222", "TakeOverConfirm#240", "TakeOverInput#80", "TakeOverInput#266",
-          "TakeOverInput#485", "TakeOverInput#502", "TakeOverInput#741"}},
+          "TakeOverInput#485", "TakeOverInput#502", "TakeOverInput#741", "TitleBase#paidToBuyer",
+          "ShopGoldBuyConfirm#paidToBuyer"}},
     };
     for (const Number& number : numbers) {
         for (const char* key : number.keys) {

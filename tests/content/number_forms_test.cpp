@@ -70,9 +70,13 @@ const std::vector<Form>& forms() {
         {"held is labelled 持有：", std::regex(R"(持有(?:\d|\{)|目前持有)")},
         {"a present sent is 已把", std::regex("已經把")},
         {"a gift received before is 領取過", std::regex("領過|已經領取了")},
-        {"what went to the gift box is 已送到禮物盒", std::regex("已經送到")},
-        // A button's caption names its action: 送禮物, 夫妻農場, 好友申請 for the request lists.
-        {"a button names its action", std::regex(R"re(\sbutton\s+"(?:禮物|夫妻|申請名單)")re")},
+        {"what went to the gift box is 已送到禮物盒", std::regex("已經送到|請到禮物盒查看")},
+        {"what went to the warehouse is 已放進倉庫", std::regex("已經放進倉庫|送進倉庫")},
+        {"a sentence that ends in 吧 or 喔 closes with ！", std::regex("(?:吧|喔)。")},
+        {"a kept purchase is 上次的購買, its account told by its 帳號編號", std::regex("之前的一筆購買|帳號「")},
+        // A button's caption names its action: 送禮物, 夫妻農場 (逛夫妻農場 for some couple's), 好友申請 for the
+        // request lists.
+        {"a button names its action", std::regex(R"re(\sbutton\s+"(?:禮物|(?:逛)?夫妻|申請名單)")re")},
         {"a request withdrawn is 收回", std::regex("撤回|取消(?:好友申請|申請|求婚|離婚)|取消(?:這個|送出的)")},
         {"a day of a range has no zero", std::regex(R"((?:^|[^\d/])0\d/\d{1,2}～|～0\d/)")},
         {"a failed download is 下載失敗", std::regex("下載失敗了")},
@@ -260,6 +264,19 @@ TEST(NumberForms, TellTheSettledFormsFromTheirVariants) {
         {"button_profile_reply_list   140x64  button  \"申請名單\"", false},
         {"button_chat_05       104x56  button  \"送禮物\"  icon=🎁", true},
         {"Tab/tab_061_0  136x96  tile  \"夫妻\"  icon=💑", true},
+        {"button_outing_couple  150x64  button  \"逛夫妻\"  icon=💞", false},
+        {"button_outing_couple  150x64  button  \"逛夫妻農場\"  icon=💑", true},
+        {"領取了週年紀念禮物！\n請到禮物盒查看。", false},
+        {"週年紀念禮物已送到禮物盒！\n記得去領取喔！", true},
+        {"購買完成！已經放進倉庫了。", false},
+        {"獎勵已經送進倉庫。", false},
+        {"購買完成！已放進倉庫。", true},
+        {"不能替自己加油喔。", false},
+        {"你收到了新的{0}！\n快到禮物盒看看吧。", false},
+        {"快到禮物盒看看吧！", true},
+        {"上次的購買已送到\n購買時的帳號「{0}」（ID {1}）。", false},
+        {"之前的一筆購買已送到購買時的帳號：{0}（帳號編號 {1}）。", false},
+        {"上次的購買已送到購買時的帳號：{0}（帳號編號 {1}）。", true},
     };
     for (const auto& [text, settled] : cases) EXPECT_EQ(breaches(text).empty(), settled) << text;
 }

@@ -83,7 +83,7 @@ void vote(Call& call) {
     call.reply["ticket"] = tickets(call, contest);
     call.reply["score"] = 1;
     call.reply["limit"] = earlier + 1;
-    call.reply["thanks"] = "謝謝你的加油！有空再來我的農場坐坐喔。";
+    call.reply["thanks"] = "謝謝你的加油！有空再來我的農場坐坐喔！";
     if (earlier < kRewardedYells) rewardYell(call, members, kYellFriendship);
     if (earlier == 0) {
         give(call, call.user, kYellReward);

@@ -26,7 +26,7 @@ struct Present {
 /// What the neighbours have sent a prepared player, and what the game has.
 constexpr Present kPreparedPresents[] = {
     {42, {ItemKind::CropA, 3, 4}, "謝謝你上次幫我澆水！"},
-    {43, {ItemKind::Object, 5, 1}, "送你一個小裝飾，放在農場吧。"},
+    {43, {ItemKind::Object, 5, 1}, "送你一個小裝飾，放在農場吧！"},
     {77, {ItemKind::Support, 1, 3}, "累了就喝一瓶吧！"},
     {41, {ItemKind::Money, 0, 300}, "一點心意。"},
     {45, {ItemKind::CropS, 10, 2}, "今年收成最好的一批。"},
