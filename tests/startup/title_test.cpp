@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 
+#include "drive/inspect.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/sprite.h"
 #include "engine/io/image.h"
@@ -245,6 +246,26 @@ TEST_F(TitleTest, EachWayThroughTheStartUpSendsItsCommandsInTurn) {
         play(path.steps);
         EXPECT_EQ(startUpCommands(), path.sent) << path.way;
     }
+}
+
+// The -33 toast tells the player to start again; once the start tells where a kept purchase went, it has done its work
+// and would stand over the pop-up's top edge.
+TEST_F(TitleTest, APurchaseDeliveredToItsBuyerIsToldWithItsAccountsNumberAndNoToastOverIt) {
+    play(R"(player farmer
+            include common/farm.steps
+            scene Title
+            wait idle
+            file _InAppPurchase {"orderId":"moved-1","productId":"gold_30"};sandbox
+            file _billingItemId 1
+            server refuse login -33
+            tap startRange
+            wait text ApiRequest#612
+            wait tappable startRange
+            server patch billing.verify {"res_code":0,"paid_to":1002,"paid_to_name":"阿哲"}
+            tap startRange
+            wait text TitleBase#paidToBuyer)");
+    EXPECT_THAT(drive::findTexts("ApiRequest#612"), testing::IsEmpty());
+    play("expect text 阿哲（帳號編號 1002）\nshot paid-to-buyer-told");
 }
 
 TEST_F(TitleTest, AHundredPackagesBringAWarningExceptForANewcomer) {

@@ -26,6 +26,8 @@ std::string refusalText(int code, bool last) {
 }
 
 Task showErrorAndWait(std::string text) {
+    // A toast of the start before (a device the server did not know) is stale by now and would stand over the pop-up.
+    hideMessage();
     const Object waiter;
     bool closed = false;
     showError(std::move(text), bindTo(waiter, [&closed] { closed = true; }));
