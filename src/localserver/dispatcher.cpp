@@ -162,6 +162,7 @@ void Dispatcher::startWorld() {
             afterPaidOnce.push_back(name);
     }
     call.past = readWorldPast(db_, afterPaidOnce);
+    tellStepsOfAnotherRelease(db_);
     // A step that fails on what a world holds is left out, and a seed then runs again at the next start: no row that
     // a world got wrong keeps it from opening.
     std::set<std::string> recorded;

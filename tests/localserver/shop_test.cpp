@@ -373,8 +373,10 @@ int goldOf(Device& device) {
     return device.send("user.return").at("user_param").at("gold");
 }
 
-/// A world of the release whose receipts had no time: 'recent' came two days before, 'old' ten.
+/// A world of the release whose receipts had no time: 'recent' came two days before, 'old' ten. Its releases kept
+/// no order id from being forgotten.
 void keepUndatedReceipts(Database& db, std::int64_t now) {
+    db.run("DROP TRIGGER receipts_never_forgotten");
     db.run("DELETE FROM receipts");
     db.run(
         "INSERT INTO receipts (id, user, price, at, bought) VALUES ('recent', 1001, 30, ?1, 0), "
@@ -429,6 +431,36 @@ TEST(ReceiptsOfAnUpgradedWorld, AReceiptWithoutATimeIsCreditedOnceWhicheverRelea
         EXPECT_EQ(world.device.send("billing.verify", dated).at("res_code"), 0) << "purchases go on";
         EXPECT_EQ(goldOf(world.device), gold + 30 + (newCode == 0 ? 30 : 0));
     }
+}
+
+/// A world of this release that a release forgetting order ids started again, as a player back on an older build
+/// does: at each start it forgot the order ids of receipts more than a week old by its moment, and would pay them
+/// again. None is forgotten, and each receipt is told that it was paid.
+TEST(ReceiptsOfAWorldThatForgotOrderIds, NoOrderIdIsForgottenByAnOlderReleaseThatStartsTheWorldAgain) {
+    SavedWorld saved("receipts-started-by-an-older-release", "farmer");
+    const std::int64_t now = *saved.options.time;
+    const std::string older = sandboxReceipt("eight days old", "gold_30", now - 8 * kDay),
+                      fresh = sandboxReceipt("fresh", "gold_30", now);
+    const auto verify = [](Device& device, const std::string& receipt) {
+        return device.send("billing.verify", {{"id", "1"}, {"data", receipt}, {"signature", "sandbox"}})
+            .at("res_code")
+            .get<int>();
+    };
+    int gold = 0;
+    {
+        OpenWorld world(saved);
+        ASSERT_EQ(verify(world.device, older), 0);
+        ASSERT_EQ(verify(world.device, fresh), 0);
+        gold = goldOf(world.device);
+    }
+    const std::int64_t later = now + 2 * kDay;
+    // That release's start, two days on.
+    Database(saved.file).run("DELETE FROM receipts WHERE bought < ?", {later - 7 * kDay});
+    saved.options.time = later;
+    OpenWorld world(saved);
+    EXPECT_EQ(verify(world.device, older), 4);
+    EXPECT_EQ(verify(world.device, fresh), 4);
+    EXPECT_EQ(goldOf(world.device), gold);
 }
 
 } // namespace

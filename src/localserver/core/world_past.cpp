@@ -1,5 +1,8 @@
 #include "localserver/core/world_past.h"
 
+#include <fmt/ranges.h>
+
+#include "engine/base/log.h"
 #include "localserver/core/world_release.h"
 
 namespace grelo::server {
@@ -12,6 +15,9 @@ constexpr const char* kPaidOnce = "ranking_periods_paid_once";
 /// What the first release that recorded its starts added at the same time: a world that recorded these ran them with
 /// the rule that owes each period once as today's does.
 constexpr const char* kMovedByTheWorld = "gifts_dated_by_the_machine";
+
+/// The last one-time step recorded when this release last started the world.
+constexpr const char* kStepsSeen = "seeds_seen_at_a_start";
 
 } // namespace
 
@@ -51,6 +57,22 @@ const char* thisRelease() {
 void recordStart(Database& db, Time machine, Time world, const std::string& zone) {
     db.run("INSERT INTO world_starts (release, machine, world, zone) VALUES (?, ?, ?, ?)",
            {thisRelease(), machine, world, zone});
+    db.run("REPLACE INTO settings VALUES (?, (SELECT IFNULL(MAX(rowid), 0) FROM seeds))", {kStepsSeen});
+}
+
+void tellStepsOfAnotherRelease(Database& db) {
+    const Json seen = db.row("SELECT value FROM settings WHERE name = ?", {kStepsSeen});
+    if (seen.is_null()) return;
+    std::vector<std::string> steps;
+    for (const Json& row :
+         db.rows("SELECT name FROM seeds WHERE rowid > ? ORDER BY rowid", {seen.at("value").get<std::int64_t>()}))
+        steps.push_back(row.at("name"));
+    if (steps.empty()) return;
+    log::warn(
+        "Another release started this world after this one last did, and ran its one-time steps {}: what they "
+        "and that release wrote since (the periods it published and paid above all) is taken for this world's "
+        "own, and no row tells it from what this release wrote.",
+        steps);
 }
 
 } // namespace grelo::server

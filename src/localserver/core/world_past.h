@@ -43,4 +43,9 @@ const char* thisRelease();
 /// Records a start: this release, the machine's and the world's moments, and the zone its days are counted in.
 void recordStart(Database& db, Time machine, Time world, const std::string& zone);
 
+/// Says which one-time steps were recorded since this release's last start, before this start runs its own: another
+/// release's start ran them (an older one, as a player back on an older build does), and what they and that release
+/// wrote is taken for this world's own.
+void tellStepsOfAnotherRelease(Database& db);
+
 } // namespace grelo::server

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <optional>
 
+#include "engine/base/log.h"
 #include "localserver/core/calendar.h"
 #include "localserver/core/registry.h"
 #include "localserver/core/secrets.h"
@@ -55,6 +56,8 @@ constexpr const char* kKeptSince = "receipts_kept_since";
 /// The same start by the machine's clock, which dates the receipts, with the machine's set-backs then counted
 /// (`machineSetBack`).
 constexpr const char* kKeptSinceByTheMachine = "receipts_kept_since_by_the_machine";
+/// Counts, for the next start to say, the order ids that another release's start would have forgotten.
+constexpr const char* kKeptFromAnotherRelease = "receipts_kept_from_another_release";
 /// The setting that holds the world's own number, from which the accounts' names for the store are made.
 constexpr const char* kAccountSalt = "store_account_salt";
 /// Hex digits of the digest in an account's name for the store: enough that no other world's name passes for one.
@@ -336,6 +339,19 @@ void neverForgotOrderIds(Call& call) {
     call.db.run("DELETE FROM settings WHERE name IN (?, ?)", {kKeptSince, kKeptSinceByTheMachine});
 }
 
+/// A release before that starts the world again (a player back on an older build) forgets the order ids of receipts
+/// over a week old, at each start, and would pay them again; this release deletes none, and the world's trigger keeps
+/// every one from it and counts them. Said once.
+void tellOrderIdsKept(Call& call) {
+    const Json kept = call.db.row("SELECT value FROM settings WHERE name = ?", {kKeptFromAnotherRelease});
+    if (kept.is_null()) return;
+    log::warn(
+        "A release that forgets order ids started this world after this one and would have forgotten {} of "
+        "them: each is kept, and its receipt is told that it was paid.",
+        kept.at("value").get<std::int64_t>());
+    call.db.run("DELETE FROM settings WHERE name = ?", {kKeptFromAnotherRelease});
+}
+
 /// The order ids stay: a purchase's record is worth keeping, and no bound on a clock could tell when its receipt
 /// can no longer come.
 void forgetOldArrivals(Call& call) {
@@ -350,7 +366,13 @@ void addBillingModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS monthly_spend (user INTEGER PRIMARY KEY, month INTEGER, amount INTEGER);
         CREATE TABLE IF NOT EXISTS receipt_arrivals (user INTEGER, at INTEGER);
         CREATE TABLE IF NOT EXISTS undated_receipts (user INTEGER PRIMARY KEY, num INTEGER);
-        CREATE TABLE IF NOT EXISTS forgotten_receipts (since INTEGER))");
+        CREATE TABLE IF NOT EXISTS forgotten_receipts (since INTEGER);
+        -- This release deletes no receipt; an older one that starts the world again would forget them.
+        CREATE TRIGGER IF NOT EXISTS receipts_never_forgotten BEFORE DELETE ON receipts BEGIN
+            INSERT INTO settings VALUES ('receipts_kept_from_another_release', 1)
+                ON CONFLICT (name) DO UPDATE SET value = value + 1;
+            SELECT RAISE(IGNORE);
+        END)");
     registry.column("receipts", "bought", "INTEGER DEFAULT 0");
     registry.index("receipts", "user, at");
     registry.index("receipts", "bought");
@@ -363,6 +385,7 @@ void addBillingModule(Registry& registry) {
     registry.seed("receipt order ids kept", keepOrderIdsFromNow);
     registry.seed("receipt order ids never forgotten", neverForgotOrderIds, "monthly_spend");
     registry.onStart(forgetOldArrivals);
+    registry.onStart(tellOrderIdsKept);
     registry.command("billing.get_item", listItems);
     // A device that an account has moved off, or that has none yet, still delivers what it holds to its buyer.
     registry.command("billing.verify", verifyPurchase, Access::Session);
