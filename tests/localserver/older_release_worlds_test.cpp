@@ -420,6 +420,46 @@ TEST_P(OlderWorldsAhead, WhatTheReleaseDatedFallsDueWhenItsClockReachesIt) {
     }
 }
 
+/// The worlds whose releases kept no clock: 135ef0ca was the first to keep one.
+std::vector<Fixture> withoutAClock() {
+    std::vector<Fixture> all;
+    for (const Fixture& fixture : manifest()) {
+        if (std::ranges::all_of(split(fixture.releases, ','), [](const std::string& release) {
+                return release == "8f66dc85" || release == "4e66e066" || release == "182f46df";
+            }))
+            all.push_back(fixture);
+    }
+    EXPECT_FALSE(all.empty());
+    return all;
+}
+
+class OlderWorldsBehindTheirMoment : public testing::TestWithParam<Fixture> {};
+
+/// Opened while the machine's clock reads five days before the last moment that the world's release wrote: the
+/// start takes that moment for the world's before any step, judges the zone there and dates by it what it keeps.
+TEST_P(OlderWorldsBehindTheirMoment, TheStartJudgesAndDatesByTheWorldsMoment) {
+    const Fixture& fixture = GetParam();
+    Unpacked world(fixture);
+    const Time last = Database(world.saved.file)
+                          .number(
+                              "SELECT MAX(IFNULL((SELECT MAX(last) FROM contest_clock), 0), IFNULL((SELECT "
+                              "MAX(last_login) FROM users WHERE id >= 1001), 0))");
+    world.saved.options.time = last - 5 * kDay;
+    world.saved.options.timeZone = fixture.zone;
+    try {
+        LocalServer server(world.saved.options);
+    } catch (const std::runtime_error& refused) {
+        FAIL() << "refused with --time-zone " << fixture.zone << ": " << refused.what();
+    }
+    Database db(world.saved.file);
+    EXPECT_EQ(db.number("SELECT world FROM world_starts"), last);
+    EXPECT_EQ(db.number("SELECT IFNULL((SELECT value FROM settings WHERE name = 'receipts_kept_since'), ?)", {last}),
+              last);
+    const Time seen = db.number("SELECT MAX(last_login) FROM users WHERE id < 1001");
+    EXPECT_LE(seen, last) << "the neighbours were seen by then";
+    EXPECT_GE(seen, last - kHour) << "the neighbours were seen by then";
+}
+
 std::string testName(const testing::TestParamInfo<Fixture>& info) {
     std::string name = info.param.name;
     std::ranges::replace(name, '-', '_');
@@ -429,6 +469,7 @@ std::string testName(const testing::TestParamInfo<Fixture>& info) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, OlderReleaseWorlds, testing::ValuesIn(manifest()), testName);
 INSTANTIATE_TEST_SUITE_P(FixturesInFirstZone, OlderReleaseWorlds, testing::ValuesIn(inTheirFirstZone()), testName);
 INSTANTIATE_TEST_SUITE_P(Fixtures, OlderWorldsAhead, testing::ValuesIn(ranAhead()), testName);
+INSTANTIATE_TEST_SUITE_P(Fixtures, OlderWorldsBehindTheirMoment, testing::ValuesIn(withoutAClock()), testName);
 
 } // namespace
 } // namespace grelo::server
