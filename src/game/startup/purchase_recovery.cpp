@@ -25,15 +25,6 @@ std::string refusalText(int code, bool last) {
     return refusalReason(code) + "\n" + T::_(last ? "TitleBase#checkNextStart" : "TitleBase#checkAgain");
 }
 
-Task showErrorAndWait(std::string text) {
-    // A toast of the start before (a device the server did not know) is stale by now and would stand over the pop-up.
-    hideMessage();
-    const Object waiter;
-    bool closed = false;
-    showError(std::move(text), bindTo(waiter, [&closed] { closed = true; }));
-    co_await until([&closed] { return closed; });
-}
-
 /// A receipt refused for good is gone from the device by now. Unless it had been granted, the player hears of it.
 bool lostForGood(const Verification& result) {
     return result.settled && !result.accepted() && result.code != kAlreadyTaken;

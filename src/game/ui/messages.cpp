@@ -25,6 +25,14 @@ void showError(std::string text, Action then) {
     window.Rise();
 }
 
+Task showErrorAndWait(std::string text) {
+    hideMessage();
+    const Object waiter;
+    bool closed = false;
+    showError(std::move(text), bindTo(waiter, [&closed] { closed = true; }));
+    co_await until([&closed] { return closed; });
+}
+
 void showMessage(std::string text, float seconds) {
     showOnPlate(std::move(text), MiniMessageWindow::whitePlate, seconds);
 }

@@ -37,7 +37,7 @@ Task StorePurchase::settleThenBuy(int billingId, std::string productId) {
     if (const std::optional<UnfinishedPurchase> kept = UnfinishedPurchase::load()) {
         const Verification result = co_await verifyPurchase(*kept);
         if (!handle(result, *kept, false)) co_return;
-        tellPaidToBuyer(result);
+        co_await tellPaidToBuyer(result);
     }
     UnfinishedPurchase::writeBillingItemId(billingId);
     pendingId_ = billingId;
@@ -76,7 +76,7 @@ Task StorePurchase::verifyReceipt(std::string receipt, int billingId, bool start
     appManager().loadMaskActive(false);
     if (!handle(result, *purchase, started)) co_return;
     if (result.paidTo != 0) {
-        tellPaidToBuyer(result);
+        co_await tellPaidToBuyer(result);
     } else if (started) {
         // The pop-up tells the balance now; the message of a purchase settled just before tells an older one.
         hideMessage();
@@ -86,8 +86,9 @@ Task StorePurchase::verifyReceipt(std::string receipt, int billingId, bool start
     }
 }
 
-void StorePurchase::tellPaidToBuyer(const Verification& result) {
-    if (result.paidTo != 0) showMessage(T::_("ShopGoldBuyConfirm#paidToBuyer", result.paidToName, result.paidTo));
+Task StorePurchase::tellPaidToBuyer(Verification result) {
+    if (result.paidTo != 0)
+        co_await showErrorAndWait(T::_("ShopGoldBuyConfirm#paidToBuyer", result.paidToName, result.paidTo));
 }
 
 bool StorePurchase::handle(const Verification& result, const UnfinishedPurchase& purchase, bool started) {
