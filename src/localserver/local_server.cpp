@@ -189,6 +189,7 @@ public:
     void stopGate() { gate_.stop(); }
     std::size_t repliesHeld() const { return gate_.repliesHeld(); }
     FramingWork framingWork() const { return gate_.framingWork(); }
+    std::size_t mostReadAtOnce() const { return gate_.mostReadAtOnce(); }
     /// The library's short queue of connections not yet accepted would make a burst of them wait a second to retry.
     void widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
 
@@ -391,6 +392,10 @@ std::size_t LocalServer::repliesHeld() const {
 
 FramingWork LocalServer::framingWork() const {
     return parts_->http.framingWork();
+}
+
+std::size_t LocalServer::mostReadAtOnce() const {
+    return parts_->http.mostReadAtOnce();
 }
 
 } // namespace grelo::server

@@ -71,6 +71,8 @@ public:
     std::size_t repliesHeld() const;
     /// What the front door's steps have done so far for every request, counted in bytes (`FramingWork`).
     FramingWork framingWork() const;
+    /// The most bytes that the front door has taken off one connection at once (`kReadTurn`).
+    std::size_t mostReadAtOnce() const;
 
 private:
     struct Parts;

@@ -12,7 +12,8 @@
 namespace grelo::server {
 namespace {
 
-/// A header line, as servers that face the open network bound it.
+/// A line of the head with its line's end, as servers that face the open network bound it, and as the library reads
+/// it: the longest that the gate passes is the longest that the library takes.
 constexpr std::size_t kLongestHeaderLine = 8 * 1024;
 /// The bytes of the head's end ("\r\n\r\n"), past the bound of the bytes before it.
 constexpr std::size_t kHeadsEnd = 4;
@@ -150,6 +151,7 @@ RequestFraming::State RequestFraming::take(std::string_view piece) {
 }
 
 RequestFraming::State RequestFraming::refuse(int status) {
+    unkeep();
     status_ = status;
     step_ = Step::Done;
     state_ = State::Refused;
@@ -164,7 +166,7 @@ RequestFraming::State RequestFraming::whole() {
 
 std::size_t RequestFraming::readHeadLine(std::string_view piece, std::size_t at) {
     // Past either bound a line ends nothing, and its bytes are not looked at any further, however they come.
-    const std::size_t most = std::min(kLongestHeaderLine + 1 - line_.size(), kLargestHeaders + kHeadsEnd - headBytes_);
+    const std::size_t most = std::min(kLongestHeaderLine - headLineSoFar_, kLargestHeaders + kHeadsEnd - headBytes_);
     const std::size_t end = lineEnd(piece, at, most, work_.ends);
     if (end == std::string_view::npos) {
         const std::size_t upTo = std::min(piece.size(), at + most);
@@ -172,17 +174,22 @@ std::size_t RequestFraming::readHeadLine(std::string_view piece, std::size_t at)
         if (upTo - at == most) {
             refuse(kHeadersTooLarge);
         } else {
-            append(line_, piece.substr(at, upTo - at), work_.headers);
+            // A line that comes in pieces is put where it would be kept, so that keeping it copies it no more.
+            if (headLineSoFar_ == 0) lineAt_ = kept_.size();
+            append(kept_, piece.substr(at, upTo - at), work_.headers);
+            headLineSoFar_ += upTo - at;
         }
         return upTo;
     }
     headBytes_ += end + 1 - at;
-    if (line_.empty()) {
+    if (headLineSoFar_ == 0) {
         headLine(piece.substr(at, end - at));
     } else {
-        append(line_, piece.substr(at, end - at), work_.headers);
-        headLine(line_);
-        line_.clear();
+        append(kept_, piece.substr(at, end - at), work_.headers);
+        headLineSoFar_ = 0;
+        headLine(std::string_view(kept_).substr(lineAt_));
+        // Not kept after all.
+        unkeep();
     }
     return end + 1;
 }
@@ -190,7 +197,10 @@ std::size_t RequestFraming::readHeadLine(std::string_view piece, std::size_t at)
 void RequestFraming::headLine(std::string_view line) {
     if (step_ == Step::Leading) return requestLine(line);
     // An empty line after one that ended with a carriage return ends the head, as "\r\n\r\n".
-    if (line == "\r" && returned_) return headEnds();
+    if (line == "\r" && returned_) {
+        unkeep();
+        return headEnds();
+    }
     headerLine(line);
 }
 
@@ -287,8 +297,14 @@ void RequestFraming::headerLine(std::string_view line) {
 }
 
 void RequestFraming::keep(std::string_view line) {
-    append(kept_, line, work_.headers);
+    if (lineAt_ == std::string_view::npos) append(kept_, line, work_.headers);
+    lineAt_ = std::string_view::npos;
     append(kept_, "\n", work_.headers);
+}
+
+void RequestFraming::unkeep() {
+    if (lineAt_ != std::string_view::npos) kept_.resize(lineAt_);
+    lineAt_ = std::string_view::npos;
 }
 
 void RequestFraming::headEnds() {
@@ -404,7 +420,7 @@ std::size_t RequestFraming::readChunkDataEnd(std::string_view piece, std::size_t
 
 std::size_t RequestFraming::readTrailers(std::string_view piece, std::size_t at) {
     // Their fields are not read, only passed over to the empty line that ends them, within a head's bounds.
-    const std::size_t most = std::min(kLongestHeaderLine + 1 - trailerLine_, kLargestHeaders - trailerBytes_);
+    const std::size_t most = std::min(kLongestHeaderLine - trailerLine_, kLargestHeaders - trailerBytes_);
     const std::size_t end = lineEnd(piece, at, most, work_.trailers);
     const std::size_t upTo = end == std::string_view::npos ? std::min(piece.size(), at + most) : end;
     if (upTo > at) trailerReturned_ = piece[upTo - 1] == '\r';

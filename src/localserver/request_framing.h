@@ -92,6 +92,8 @@ private:
     void headerLine(std::string_view line);
     /// Keeps a line of the head for the library, with its line feed.
     void keep(std::string_view line);
+    /// Takes back a line that came in pieces, and so was put where it would be kept, when it is not kept.
+    void unkeep();
     void headEnds();
     void chunkLine(std::string_view line);
 
@@ -100,8 +102,11 @@ private:
     Step step_ = Step::Leading;
     int status_ = 0;
     FramingWork work_;
-    /// Of the head, or of the chunk's size line, that is still coming; bounded as the line is.
+    /// Of the chunk's size line that is still coming; bounded as the line is.
     std::string line_;
+    /// Of the head's line that is still coming: its bytes so far, and where it starts in `kept_`, or npos.
+    std::size_t headLineSoFar_ = 0;
+    std::size_t lineAt_ = std::string_view::npos;
     /// What the library will read, and a body in chunks joined.
     std::string kept_;
     std::string joined_;

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -23,13 +24,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-/// What is read of one connection before the others' turn: its framing's work is a few times its bytes, so that
-/// one read costs what a piece costs, whatever the request's shape.
-constexpr std::size_t kReadChunk = 16 * 1024;
 /// A file is sent no faster than this at a time, so that one download does not keep the others waiting.
 constexpr std::size_t kFilePiece = 256 * 1024;
 // A client with this many whole requests waiting for a worker is a crowd; fewer may be a game's few downloads at once.
 constexpr std::ptrdiff_t kCrowd = 4;
+// Of the connections still sending that have waited longest, those looked at to find one that may go unread: each
+// costs a newcomer a question to the system, and a few cover those a busy watcher has not given their turn yet.
+constexpr std::size_t kLookedAt = 4;
 // How long a burst past the bound of connections waits for the watcher to make room before it is turned away.
 constexpr auto kBurstWait = std::chrono::seconds(1);
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -104,6 +105,8 @@ struct RequestGate::Connection {
     /// The time spent reading it, charged to its client once it is placed in line.
     Clock::duration reading{};
     bool continued = false;
+    /// It has had a turn, so that a request still not whole is one that comes in pieces.
+    bool turned = false;
     /// The client has sent all that it will.
     bool ended = false;
     std::string reply;
@@ -235,14 +238,15 @@ public:
         }
         if (of.all.empty()) byAddress_.erase(found);
     }
-    /// Of the address's connections, the one that has waited longest to send its request; -1 for none.
-    int readingOf(const std::string& address) const {
+    /// Of the address's connections, the `most` that have waited longest to send their requests, longest first.
+    std::vector<int> readingOf(const std::string& address, std::size_t most) const {
         const auto found = byAddress_.find(address);
-        return found == byAddress_.end() || found->second.reading.empty() ? -1 : found->second.reading.begin()->second;
+        return found == byAddress_.end() ? std::vector<int>() : first(found->second.reading, most);
     }
     /// The same, of the address that holds the most connections still sending their requests.
-    int mostReading() const {
-        return mostReading_.empty() ? -1 : byAddress_.at(mostReading_.rbegin()->second).reading.begin()->second;
+    std::vector<int> mostReading(std::size_t most) const {
+        if (mostReading_.empty()) return {};
+        return first(byAddress_.at(mostReading_.rbegin()->second).reading, most);
     }
     /// For a newcomer past its address's bound: of that address's connections, the one that has waited longest to
     /// send its request, else the one that has waited longest on its client; -1 when every one is being served.
@@ -264,6 +268,14 @@ private:
         std::set<Entry> all;
         std::set<Entry> reading;
     };
+
+    static std::vector<int> first(const std::set<Entry>& entries, std::size_t most) {
+        std::vector<int> sockets;
+        for (auto entry = entries.begin(); entry != entries.end() && sockets.size() < most; ++entry) {
+            sockets.push_back(entry->second);
+        }
+        return sockets;
+    }
 
     std::set<Entry> all_;
     std::unordered_map<std::string, Of> byAddress_;
@@ -302,19 +314,21 @@ private:
     Handed takeHanded();
 
     void accept(int socket);
-    /// Reads a piece of what has come, or `all` of it, and answers or hands on what is whole or refused.
-    void read(Connection& connection, bool all = false);
-    /// Reads a piece of what has come, or `all` of it, for its framing; false when the connection is broken.
-    bool readFrom(Connection& connection, bool all);
-    /// Takes off the socket what has come behind a whole request; false when the connection is broken.
-    bool passOver(Connection& connection);
+    /// Gives the connection its turn: reads a piece of what has come, and answers or hands on what is whole or
+    /// refused. No read takes more of a connection at once, so that none keeps the others waiting.
+    void read(Connection& connection);
+    /// Reads a piece of what has come for its framing, adding to `taken` what it took off the socket; false when the
+    /// connection is broken.
+    bool readFrom(Connection& connection, std::size_t& taken);
+    /// Takes off the socket a piece of what has come behind a whole request; false when the connection is broken.
+    bool passOver(Connection& connection, std::size_t& taken);
     /// Closes connections until a newcomer of `address` fits within the bounds; false when it cannot.
     bool makeRoom(const std::string& address);
     /// Tells the connection to come back and closes it; false for none.
     bool closeForRoom(int socket);
-    /// The same, of a connection still sending its request, once what has come of it is read; true too where that
-    /// makes it whole or ends it, so that room is sought again.
-    bool closeStillSending(int socket);
+    /// The same, of the first of these connections still sending their requests that may go unread: not one whose
+    /// first piece waits for its turn, which may hold a whole request; false for none.
+    bool closeStillSending(const std::vector<int>& sockets);
     /// The same, of a whole request that no worker has taken yet (of `address`, or of any when it is null), of a
     /// client that has at least `fewest` waiting, so that nothing it asks is done; false for none.
     bool closeAwaitingWorker(const std::string* address, std::ptrdiff_t fewest);
@@ -427,16 +441,26 @@ void RequestGate::Watcher::accept(int socket) {
 
 bool RequestGate::Watcher::makeRoom(const std::string& address) {
     // A client with many requests waiting is the crowd, and pays first; a connection still sending its request may
-    // be anyone's, and one waiting for its reply has had its work done.
-    while (keptFrom(address) >= limits_.connectionsPerAddress &&
-           (closeAwaitingWorker(&address, kCrowd) || closeStillSending(waiting_.readingOf(address)) ||
-            closeAwaitingWorker(&address, 1) || closeForRoom(waiting_.toCloseOf(address)))) {
+    // be anyone's, and one waiting for its reply has had its work done. Nothing is read here: a newcomer costs the
+    // others a close, never the reading of what the closed one sent. Where the one that would go has come whole for
+    // all that can be told, the newcomer is told to come back instead.
+    while (keptFrom(address) >= limits_.connectionsPerAddress) {
+        if (closeAwaitingWorker(&address, kCrowd)) continue;
+        if (const std::vector<int> sending = waiting_.readingOf(address, kLookedAt); !sending.empty()) {
+            if (!closeStillSending(sending)) return false;
+        } else if (!closeAwaitingWorker(&address, 1) && !closeForRoom(waiting_.toCloseOf(address))) {
+            return false;
+        }
     }
-    while (connections_.size() >= limits_.connections &&
-           (closeAwaitingWorker(nullptr, kCrowd) || closeStillSending(waiting_.mostReading()) ||
-            closeAwaitingWorker(nullptr, 1) || closeForRoom(waiting_.toClose()))) {
+    while (connections_.size() >= limits_.connections) {
+        if (closeAwaitingWorker(nullptr, kCrowd)) continue;
+        if (const std::vector<int> sending = waiting_.mostReading(kLookedAt); !sending.empty()) {
+            if (!closeStillSending(sending)) return false;
+        } else if (!closeAwaitingWorker(nullptr, 1) && !closeForRoom(waiting_.toClose())) {
+            return false;
+        }
     }
-    return keptFrom(address) < limits_.connectionsPerAddress && connections_.size() < limits_.connections;
+    return true;
 }
 
 bool RequestGate::Watcher::closeAwaitingWorker(const std::string* address, std::ptrdiff_t fewest) {
@@ -476,14 +500,17 @@ bool RequestGate::Watcher::closeAwaitingWorker(const std::string* address, std::
     return closeForRoom(refused.socket);
 }
 
-bool RequestGate::Watcher::closeStillSending(int socket) {
-    if (socket < 0) return false;
-    // A busy machine's watcher may not have read a request that has come whole: its client is not the one still
-    // sending, and a crowd of newcomers must not make it wait longest.
-    read(connections_.at(socket), true);
-    const auto still = connections_.find(socket);
-    if (still == connections_.end() || still->second.phase != Phase::Reading) return true;
-    return closeForRoom(socket);
+bool RequestGate::Watcher::closeStillSending(const std::vector<int>& sockets) {
+    // A busy machine's watcher may not yet have given a turn to a request that has come whole in one write, as the
+    // game sends each: its client is not one still sending. One that has had its turn and is not whole sends in
+    // pieces, and one that has sent nothing is idle.
+    for (const int socket : sockets) {
+        int unread = 0;
+        if (connections_.at(socket).turned || ioctl(socket, FIONREAD, &unread) != 0 || unread == 0) {
+            return closeForRoom(socket);
+        }
+    }
+    return false;
 }
 
 bool RequestGate::Watcher::closeForRoom(int socket) {
@@ -497,10 +524,14 @@ bool RequestGate::Watcher::closeForRoom(int socket) {
     return true;
 }
 
-void RequestGate::Watcher::read(Connection& connection, bool all) {
+void RequestGate::Watcher::read(Connection& connection) {
     const std::size_t before = connection.framing.held();
     const auto start = Clock::now();
-    bool keep = readFrom(connection, all);
+    std::size_t taken = 0;
+    bool keep = readFrom(connection, taken);
+    connection.turned = true;
+    // Only this thread writes it.
+    if (taken > gate_.mostReadAtOnce_) gate_.mostReadAtOnce_ = taken;
     connection.reading += Clock::now() - start;
     gate_.held_ += connection.framing.held() - before;
     gate_.noteWork(connection.framing.work() - connection.noted);
@@ -521,36 +552,32 @@ void RequestGate::Watcher::read(Connection& connection, bool all) {
     }
 }
 
-bool RequestGate::Watcher::readFrom(Connection& connection, bool all) {
-    std::array<char, kReadChunk> chunk{};
-    for (;;) {
-        const ssize_t got = recv(connection.socket, chunk.data(), chunk.size(), 0);
-        if (got > 0) {
-            const RequestFraming::State state =
-                connection.framing.take(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
-            if (state == RequestFraming::State::Whole) return passOver(connection);
-            if (state == RequestFraming::State::Refused || !all) return true;
-            continue;
-        }
-        connection.ended = got == 0;
-        return got == 0 || errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+bool RequestGate::Watcher::readFrom(Connection& connection, std::size_t& taken) {
+    std::array<char, kReadTurn> chunk{};
+    const ssize_t got = recv(connection.socket, chunk.data(), chunk.size(), 0);
+    if (got > 0) {
+        taken += static_cast<std::size_t>(got);
+        const RequestFraming::State state =
+            connection.framing.take(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
+        return state != RequestFraming::State::Whole || passOver(connection, taken);
     }
+    connection.ended = got == 0;
+    return got == 0 || errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
 }
 
-bool RequestGate::Watcher::passOver(Connection& connection) {
-    // What came behind a whole request is not read, but taken off the socket unlooked at, so that closing it after
-    // the reply does not reset the connection under the reply; and so its client is seen to have ended its sending.
-    std::array<char, kReadChunk> chunk{};
-    for (std::size_t passed = 0; passed <= kLargestHeaders + limits_.largestBody;) {
-        const ssize_t got = recv(connection.socket, chunk.data(), chunk.size(), MSG_TRUNC | MSG_DONTWAIT);
-        if (got > 0) {
-            passed += static_cast<std::size_t>(got);
-            continue;
-        }
-        connection.ended = got == 0;
-        return got == 0 || errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+bool RequestGate::Watcher::passOver(Connection& connection, std::size_t& taken) {
+    // What came behind a whole request is not read, but a piece of it is taken off the socket unlooked at, so that
+    // closing it after the reply does not reset the connection under the reply; and so its client is seen to have
+    // ended its sending. The game sends nothing behind a request: a client that sends more than a piece loses only
+    // its own reply.
+    std::array<char, kReadTurn> chunk{};
+    const ssize_t got = recv(connection.socket, chunk.data(), chunk.size(), MSG_TRUNC | MSG_DONTWAIT);
+    if (got > 0) {
+        taken += static_cast<std::size_t>(got);
+        return true;
     }
-    return true;
+    connection.ended = got == 0;
+    return got == 0 || errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
 }
 
 void RequestGate::Watcher::keepWithinHeldBytes() {
@@ -665,8 +692,8 @@ void RequestGate::Watcher::passDeadlines() {
         if (connection.due > now) {
             deadlines_.emplace(connection.due, socket);
         } else if (connection.phase == Phase::Reading) {
-            // The last of what came may hold the request's end; otherwise it is given up.
-            read(connection, true);
+            // Its last turn: what came last may hold the request's end; otherwise it is given up.
+            read(connection);
         } else {
             drop(connection);
         }

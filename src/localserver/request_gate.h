@@ -25,6 +25,11 @@ namespace grelo::server {
 /// is one machine, and reads as 127.0.0.1, so that a client cannot pass for many by binding to 127.0.0.2 and on.
 std::string peerAddress(int socket);
 
+/// What is taken off one connection at once, framed, and as much again passed over behind a whole request, before
+/// the others' turn, wherever the read comes from: its framing's work is a few times its bytes, so that one read costs
+/// what a piece costs, whatever the request's shape.
+constexpr std::size_t kReadTurn = 16 * 1024;
+
 /// An open file that is sent as it lies, a piece at a time, so that a client that does not read holds only the
 /// file's place and never a copy. It is closed with its last owner.
 class SentFile {
@@ -125,6 +130,8 @@ public:
     std::size_t repliesHeld() const { return replies_; }
     /// What the steps of framing every request so far have done, on this thread and on the workers.
     FramingWork framingWork() const;
+    /// The most bytes that one read has taken off a connection, framed and passed over.
+    std::size_t mostReadAtOnce() const { return mostReadAtOnce_; }
     /// Takes no more requests and drops those not begun, sends the replies of those under way within the limit's
     /// drain, and joins the threads.
     void stop();
@@ -159,6 +166,7 @@ private:
     std::atomic<std::size_t> open_ = 0;
     std::atomic<std::size_t> held_ = 0;
     std::atomic<std::size_t> replies_ = 0;
+    std::atomic<std::size_t> mostReadAtOnce_ = 0;
     mutable std::mutex workMutex_;
     FramingWork framingWork_;
 

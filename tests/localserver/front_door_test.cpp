@@ -3,7 +3,9 @@
 #include <atomic>
 #include <thread>
 
+#include "localserver/front_door_shapes.h"
 #include "localserver/raw_socket.h"
+#include "localserver/request_gate.h"
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
@@ -301,6 +303,64 @@ TEST(FrontDoorMemoryTest, RepliesThatAreNotTakenHoldNoMoreThanTheirBoundAndTheOn
     const std::string last = unread.back()->readToEnd(30s).value_or("");
     EXPECT_TRUE(last.starts_with("HTTP/1.1 200 OK\r\n")) << last.substr(0, 100);
     EXPECT_EQ(last.size() - last.find("\r\n\r\n") - 4, size);
+}
+
+TEST(FrontDoorTurnTest, NoReadTakesMoreThanATurnOfAConnectionAndNewcomersBesideRequestsThatNeverEndAreServed) {
+    using namespace front_door;
+    struct Case {
+        const char* name;
+        std::size_t perAddress;
+        std::chrono::milliseconds deadline;
+        /// How long each sender waits after its head before it sends the rest at once: so that much is still unread
+        /// when its deadline passes.
+        std::chrono::milliseconds pause;
+    };
+    const Case cases[] = {{"newcomers past the address's bound, making room", 8, 60s, 0ms},
+                          {"deadlines passing", 64, 300ms, 280ms}};
+    // A form in chunks of one byte, never ending, that is far more than a turn and within a request's bound.
+    const std::string head = std::string(kHead) + "Transfer-Encoding: chunked\r\n\r\n";
+    const std::string chunks = repeated("1\r\na\r\n", 160'000);
+    for (const Case& c : cases) {
+        ServerOptions options = ServerTest::options();
+        options.connectionsPerAddress = c.perAddress;
+        options.requestDeadline = c.deadline;
+        LocalServer server(options);
+        std::atomic<bool> stopping = false;
+        std::atomic<int> given = 0;
+        {
+            // Two more of the address than its bound, each connecting again once told to come back or given up.
+            std::vector<std::jthread> senders;
+            for (std::size_t i = 0; i < 10; ++i) {
+                senders.emplace_back([&] {
+                    while (!stopping) {
+                        const Socket socket(server.port());
+                        socket.send(head);
+                        std::this_thread::sleep_for(c.pause);
+                        for (std::size_t at = 0; at < chunks.size() && !socket.answered(); at += 60'000) {
+                            if (!socket.send(std::string_view(chunks).substr(at, 60'000))) break;
+                        }
+                        while (!stopping && !socket.answered()) std::this_thread::sleep_for(1ms);
+                        ++given;
+                    }
+                });
+            }
+            // Newcomers of the same address one after another, each past the bound in the first case, until the
+            // senders have been closed some twenty times.
+            int newcomers = 0;
+            int served = 0;
+            for (; newcomers < 20 || given < 20; ++newcomers) {
+                const Socket socket(server.port());
+                socket.send(byLength("", std::string(kCommand)));
+                if (socket.readToEnd(30s).value_or("").starts_with("HTTP/1.1 200 OK\r\n")) ++served;
+                std::this_thread::sleep_for(5ms);
+            }
+            stopping = true;
+            EXPECT_EQ(served, newcomers) << c.name;
+        }
+        // A turn frames at most a piece, and passes over at most as much again behind a whole request.
+        EXPECT_LE(server.mostReadAtOnce(), 2 * kReadTurn) << c.name;
+        EXPECT_GT(server.mostReadAtOnce(), 0U) << c.name;
+    }
 }
 
 } // namespace
