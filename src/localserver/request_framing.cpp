@@ -50,6 +50,12 @@ void append(std::string& to, std::string_view bytes, std::size_t& count) {
     count += bytes.size();
 }
 
+/// Makes room for `more` bytes, counting the bytes that the buffer's growth moves.
+void makeRoom(std::string& in, std::size_t more, std::size_t& count) {
+    if (in.size() + more > in.capacity()) count += in.size();
+    in.reserve(in.size() + more);
+}
+
 /// Where the line going on at `at` ends, its line feed, looked for in `most` bytes at most; npos if not there. The
 /// bytes looked at are counted.
 std::size_t lineEnd(std::string_view piece, std::size_t at, std::size_t most, std::size_t& count) {
@@ -174,8 +180,12 @@ std::size_t RequestFraming::readHeadLine(std::string_view piece, std::size_t at)
         if (upTo - at == most) {
             refuse(kHeadersTooLarge);
         } else {
-            // A line that comes in pieces is put where it would be kept, so that keeping it copies it no more.
-            if (headLineSoFar_ == 0) lineAt_ = kept_.size();
+            // A line that comes in pieces is put where it would be kept, so that keeping it copies it no more, with
+            // room for the longest, so that its pieces move it no more than a line come whole would be.
+            if (headLineSoFar_ == 0) {
+                lineAt_ = kept_.size();
+                makeRoom(kept_, kLongestHeaderLine, work_.headers);
+            }
             append(kept_, piece.substr(at, upTo - at), work_.headers);
             headLineSoFar_ += upTo - at;
         }

@@ -529,7 +529,7 @@ void RequestGate::Watcher::read(Connection& connection) {
     const auto start = Clock::now();
     std::size_t taken = 0;
     bool keep = readFrom(connection, taken);
-    connection.turned = true;
+    connection.turned = connection.turned || taken > 0;
     // Only this thread writes it.
     if (taken > gate_.mostReadAtOnce_) gate_.mostReadAtOnce_ = taken;
     connection.reading += Clock::now() - start;

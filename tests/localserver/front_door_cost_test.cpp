@@ -25,6 +25,23 @@ constexpr int kSenders = 4;
 constexpr std::size_t kStepMost = 6;
 constexpr std::size_t kAllMost = 10;
 
+/// The request cut as a slow line cuts it, in pieces of 1 to 100 bytes.
+std::vector<std::string_view> inPieces(std::string_view sent) {
+    std::vector<std::string_view> pieces;
+    for (std::size_t at = 0, i = 0; at < sent.size(); ++i) {
+        pieces.push_back(sent.substr(at, 1 + i * 37 % 100));
+        at += pieces.back().size();
+    }
+    return pieces;
+}
+
+/// What framing the request costs in those pieces, and in one.
+FramingWork framed(std::string_view sent, bool cut) {
+    RequestFraming framing(1 << 20);
+    for (const std::string_view piece : cut ? inPieces(sent) : std::vector{sent}) framing.take(piece);
+    return framing.work();
+}
+
 class FrontDoorCostTest : public ServerTest {
 protected:
     struct Shape {
@@ -34,15 +51,22 @@ protected:
         std::string reply;
     };
 
-    /// Sends the shape from several connections at once, each in one write, and checks their replies.
-    FramingWork sentAtOnce(const Shape& shape) {
+    /// Sends the shape from several connections at once, each in one write or in pieces, and checks their replies.
+    FramingWork sentAtOnce(const Shape& shape, bool cut = false) {
         const FramingWork before = server.framingWork();
         std::vector<std::unique_ptr<Socket>> sockets;
         for (int i = 0; i < kSenders; ++i) sockets.push_back(std::make_unique<Socket>(server.port()));
         {
+            const std::vector<std::string_view> pieces =
+                cut ? inPieces(shape.sent) : std::vector{std::string_view(shape.sent)};
             // A refused shape is not read to its end, so each is written while its reply is read.
             std::vector<std::jthread> senders;
-            for (const auto& socket : sockets) senders.emplace_back([&shape, &socket] { socket->send(shape.sent); });
+            for (const auto& socket : sockets) {
+                senders.emplace_back([&pieces, &socket] {
+                    for (auto piece = pieces.begin(); piece != pieces.end() && socket->send(*piece); ++piece) {
+                    }
+                });
+            }
             for (const auto& socket : sockets) {
                 const std::string got = socket->readToEnd(60s).value_or("");
                 EXPECT_EQ(got, shape.reply.empty() ? plain : shape.reply) << shape.name << ": " << got.substr(0, 200);
@@ -51,13 +75,13 @@ protected:
         return server.framingWork() - before;
     }
 
-    static void expectLinear(const char* name, const FramingWork& work) {
+    static void expectLinear(const std::string& name, const FramingWork& work) {
         // GRELO_COSTS=1 prints what each step touched.
         if (std::getenv("GRELO_COSTS") != nullptr) {
             std::printf(
                 "%s: %zu received; touched %zu finding ends, %zu headers, %zu chunk sizes, %zu joining, "
                 "%zu trailers\n",
-                name, work.received, work.ends, work.headers, work.chunkSizes, work.joined, work.trailers);
+                name.c_str(), work.received, work.ends, work.headers, work.chunkSizes, work.joined, work.trailers);
         }
         EXPECT_GT(work.received, 0U) << name;
         const std::pair<const char*, std::size_t> steps[] = {{"finding ends", work.ends},
@@ -92,6 +116,9 @@ TEST_F(FrontDoorCostTest, EachStepTouchesAFewTimesTheBytesOfTheWorstShapesItIsSe
         // Each dropped line was erased from the whole request, its body too: lines times bytes.
         {"4,000 dropped lines before a megabyte", byLength(repeated("Range:\r\n", 4'000), megabyte), ""},
         {"4,000 kept lines before a megabyte", byLength(repeated("X-Abc:\r\n", 4'000), megabyte), ""},
+        // In pieces, each line was copied into a buffer of its own as it came, and then again to be kept.
+        {"four kept lines of 7,700 bytes",
+         byLength(repeated("X-A: " + std::string(7'693, 'a') + "\r\n", 4), std::string(kCommand)), ""},
         {"a megabyte by its length", byLength("", megabyte), ""},
         {"a form of 160,000 bytes in chunks of one byte", inChunks(formOf(160'000), 1), ""},
         {"a form of 160,000 bytes in chunks of 1,000", inChunks(formOf(160'000), 1'000), ""},
@@ -106,7 +133,18 @@ TEST_F(FrontDoorCostTest, EachStepTouchesAFewTimesTheBytesOfTheWorstShapesItIsSe
          byLength("X-A: " + std::string(500'000, 'a') + "\r\n", std::string(kCommand)),
          refused("431 Request Header Fields Too Large")},
     };
-    for (const Shape& shape : shapes) expectLinear(shape.name, sentAtOnce(shape));
+    for (const Shape& shape : shapes) {
+        expectLinear(shape.name, sentAtOnce(shape));
+        expectLinear(std::string(shape.name) + ", in pieces", sentAtOnce(shape, true));
+        // However they arrive, a kept line's bytes are copied once: in pieces hardly more than whole, where only a
+        // line that is dropped is copied as it comes.
+        const FramingWork cut = framed(shape.sent, true);
+        expectLinear(std::string(shape.name) + ", framed in pieces", cut);
+        if (!shape.reply.empty()) continue;
+        const FramingWork whole = framed(shape.sent, false);
+        EXPECT_LE(cut.headers, whole.headers + whole.received / 8)
+            << shape.name << ": " << cut.headers << " touched reading headers in pieces against " << whole.headers;
+    }
 }
 
 TEST_F(FrontDoorCostTest, AShapeCostsAsMuchPerByteWhateverItsSize) {
@@ -127,7 +165,18 @@ TEST_F(FrontDoorCostTest, AShapeCostsAsMuchPerByteWhateverItsSize) {
 }
 
 TEST_F(FrontDoorCostTest, TheBoundsHoldHoweverTheBytesArrive) {
+    // A line of the head of `size` bytes with its line's end: the gate and the library take the same longest.
+    const auto headerLine = [](std::size_t size) { return "X-A: " + std::string(size - 7, 'a') + "\r\n"; };
+    const auto requestLine = [](std::size_t size) {
+        return "POST /vexo/?" + std::string(size - 23, 'a') + " HTTP/1.1\r\n" + std::string(kHead).substr(22);
+    };
+    const std::string sized = fmt::format("Content-Length: {}\r\n\r\n{}", kCommand.size(), kCommand);
     const std::vector<Shape> shapes = {
+        {"a header line at its bound", byLength(headerLine(8'192), std::string(kCommand)), ""},
+        {"a header line past its bound", byLength(headerLine(8'193), std::string(kCommand)),
+         refused("431 Request Header Fields Too Large")},
+        {"a request line at its bound", requestLine(8'192) + sized, ""},
+        {"a request line past its bound", requestLine(8'193) + sized, refused("431 Request Header Fields Too Large")},
         {"a chunk's size line past its bound",
          std::string(kHead) + "Transfer-Encoding: chunked\r\n\r\n1;" + std::string(2'000, 'a') + "\r\na\r\n0\r\n\r\n",
          refused("400 Bad Request")},
@@ -135,8 +184,6 @@ TEST_F(FrontDoorCostTest, TheBoundsHoldHoweverTheBytesArrive) {
          std::string(kHead) + "Transfer-Encoding: chunked\r\n\r\n14;" + std::string(1'000, 'a') + "\r\n" +
              std::string(kCommand) + "\r\n0\r\n\r\n",
          ""},
-        {"a header line past its bound", byLength("X-A: " + std::string(9'000, 'a') + "\r\n", std::string(kCommand)),
-         refused("431 Request Header Fields Too Large")},
         {"trailers past their bound", inChunks(std::string(kCommand), 100, repeated("X: 0123456789\r\n", 3'000)),
          refused("431 Request Header Fields Too Large")},
         {"trailers within it", inChunks(std::string(kCommand), 100, repeated("X: 0123456789\r\n", 1'000)), ""},
