@@ -104,9 +104,10 @@ public:
         /// Those that take only the requests handed on to be painted, in their own line.
         std::size_t painters;
         /// The connections kept at once, waiting, served or sending. A newcomer past them closes a connection that
-        /// waits: one still sending its request, of the address that holds the most of those, else the newest whole
-        /// request that no worker has taken, of the client that has most of those, else the one that has waited
-        /// longest to take its reply.
+        /// waits, unread: one still sending its request, of the address that holds the most of those, else the newest
+        /// whole request that no worker has taken, of the client that has most of those, else the one that has waited
+        /// longest to take its reply. Where the one still sending has bytes that wait for their first turn, the
+        /// newcomer is turned away instead.
         std::size_t connections;
         /// The same, of the connections from one address; a newcomer past them closes one of its own address's.
         std::size_t connectionsPerAddress;
