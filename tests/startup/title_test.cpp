@@ -265,7 +265,7 @@ TEST_F(TitleTest, APurchaseDeliveredToItsBuyerIsToldWithItsAccountsNumberAndNoTo
             tap startRange
             wait text TitleBase#paidToBuyer)");
     EXPECT_THAT(drive::findTexts("ApiRequest#612"), testing::IsEmpty());
-    play("expect text 阿哲（帳號編號 1002）\nshot paid-to-buyer-told");
+    play("expect text 阿哲（帳號編號 1002）\nwait idle\nshot paid-to-buyer-told");
 }
 
 TEST_F(TitleTest, AHundredPackagesBringAWarningExceptForANewcomer) {
