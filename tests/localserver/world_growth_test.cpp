@@ -253,9 +253,17 @@ TEST(WorldGrowthTest, TheDeviceAMoveLeavesCountsAgainstTheMoversAddressAndLivesA
     EXPECT_EQ(first.login().at("res_code"), 0);
     EXPECT_EQ(first.login().at("registered"), false);
 
+    // Forgotten an hour on, each comes back as it was left, and hears of the move again, while its address has room
+    // for it: one that it has not is told to try later, nothing made, and comes back once there is.
     server.control().setTime(*options.time + kHour + 1);
     EXPECT_EQ(Device(server.port()).send("issue_uuid").at("res_code"), 0);
-    for (Device* left : {&first, &second, &third}) EXPECT_EQ(left->login().at("res_code"), kUnknownDevice);
+    EXPECT_EQ(first.login().at("res_code"), kAccountMoved);
+    EXPECT_EQ(second.login().at("res_code"), kAccountMoved);
+    EXPECT_EQ(third.login().at("res_code"), 1);
+    EXPECT_EQ(Device(server.port()).send("issue_uuid").at("res_code"), 1);
+    server.control().setTime(*options.time + 2 * kHour + 2);
+    EXPECT_EQ(third.login().at("res_code"), kAccountMoved);
+    EXPECT_EQ(third.login().at("registered"), false);
     EXPECT_EQ(fourth.login().at("registered"), true);
 }
 

@@ -67,17 +67,22 @@ void registerCaller(Call& call, const Profile& profile) {
 
 /// So that a client with no account cannot grow the world without bound, an address holds only so many devices
 /// without a player, each kept for as long as a person takes to register or to move an account. Every game on one
-/// machine shares its address; a device left by a move counts against the address that moved it.
-void issueUuid(Call& call) {
+/// machine shares its address; a device left by a move counts against the address that moved it, and one made again
+/// against the address it comes back from.
+void requireRoomForDevice(Call& call) {
     enum { kTooManyDevices = 1 };
-    const Time lifeBegan = call.now - kDeviceLife;
     if (const int most = call.bounds.devicesPerAddress; most > 0 && !call.address.empty()) {
         const auto held = call.db.number("SELECT COUNT(*) FROM devices WHERE user = 0 AND address = ? AND made > ?",
-                                         {call.address, lifeBegan});
+                                         {call.address, call.now - kDeviceLife});
         require(held < most, kTooManyDevices);
     }
+}
+
+void issueUuid(Call& call) {
+    const Time lifeBegan = call.now - kDeviceLife;
+    requireRoomForDevice(call);
     // By age, a few at a time, so that the cost is the same however many devices the world has. The forgotten
-    // device's next login is told to start afresh.
+    // device's next login is told to start afresh, unless a move left it.
     call.db.run(
         "DELETE FROM devices WHERE rowid IN (SELECT rowid FROM devices WHERE user = 0 AND made <= ? ORDER BY made "
         "LIMIT ?)",
@@ -85,10 +90,20 @@ void issueUuid(Call& call) {
     call.reply["uuid"] = addDevice(call);
 }
 
+/// A device that a move left, forgotten since, is made again as it was left, from now like a newcomer's and under the
+/// same bound, so that it hears of the move and keeps its id: a receipt that it holds names no account, and the world
+/// knows its buyer by that id. Told -33, a game of a release before would take a new id, and with it the receipt.
+Json remadeLeftDevice(Call& call) {
+    require(call.db.number("SELECT COUNT(*) FROM devices_left WHERE device = ?", {call.device}) != 0, kUnknownDevice);
+    requireRoomForDevice(call);
+    call.db.run("INSERT INTO devices (id, address, made) VALUES (?, ?, ?)", {call.device, call.address, call.now});
+    return {{"user", 0}, {"moved", 1}};
+}
+
 void login(Call& call) {
     call.device = digest(call.form.text("uuid"));
-    const Json device = call.db.row("SELECT user, moved FROM devices WHERE id = ?", {call.device});
-    require(!device.is_null(), kUnknownDevice);
+    Json device = call.db.row("SELECT user, moved FROM devices WHERE id = ?", {call.device});
+    if (device.is_null()) device = remadeLeftDevice(call);
     call.user = device.at("user");
     call.issuedSession = newSecret();
     call.db.run("UPDATE devices SET session = ?, moved = 0 WHERE id = ?", {digest(call.issuedSession), call.device});
