@@ -221,8 +221,9 @@ TEST(TransferWorldTest, TheAccountThatLeftADeviceOutlivesTheDeviceUntilItsReceip
             }
             if (savedBefore) {
                 Database world(saved.file);
-                world.run("UPDATE devices SET left_by = COALESCE((SELECT user FROM devices_left WHERE device = "
-                          "devices.id), 0)");
+                world.run(
+                    "UPDATE devices SET left_by = COALESCE((SELECT user FROM devices_left WHERE device = "
+                    "devices.id), 0)");
                 world.run("DROP TABLE devices_left");
                 world.run("DELETE FROM seeds WHERE name = 'devices_left'");
             }
