@@ -463,5 +463,35 @@ TEST(ReceiptsOfAWorldThatForgotOrderIds, NoOrderIdIsForgottenByAnOlderReleaseTha
     EXPECT_EQ(goldOf(world.device), gold);
 }
 
+/// A world of this release that 1f2f04ee then started once, 135ef0ca played with a purchase of its own and 182f46df
+/// started nine days on, as a player back on older builds does: each of their starts forgot the order ids more than a
+/// week old. Every receipt is still told that it was paid, and a new one is paid.
+TEST(ReceiptsOfAWorldThatForgotOrderIds, NoneIsForgottenThroughOlderReleasesThatOpenedAWorldOfThisOne) {
+    // An hour after 182f46df's start, at 2027-03-13 10:00 in Taipei.
+    const Time opened = 1804903200 + kHour;
+    Unpacked world({"taipei-purchases-through-1f2f04ee-135ef0ca-played-182f46df", "", "", "Asia/Taipei", opened});
+    world.saved.options.time = opened;
+    world.saved.options.timeZone = "Asia/Taipei";
+    LocalServer server(world.saved.options);
+    Device device(server.port());
+    device.uuid = world.uuids.at(1001);
+    ASSERT_EQ(device.login().at("res_code"), 0);
+    const auto verify = [&](const char* order, Time bought) {
+        return device
+            .send("billing.verify",
+                  {{"id", "1"}, {"data", sandboxReceipt(order, "gold_30", bought)}, {"signature", "sandbox"}})
+            .at("res_code")
+            .get<int>();
+    };
+    const int gold = goldOf(device);
+    // Bought nine days before this release's first start, at it, and under 135ef0ca.
+    EXPECT_EQ(verify("o1", 1803088800), 4);
+    EXPECT_EQ(verify("o2", 1803862800), 4);
+    EXPECT_EQ(verify("o3", 1804122000), 4);
+    EXPECT_EQ(goldOf(device), gold);
+    EXPECT_EQ(verify("o4", opened), 0);
+    EXPECT_EQ(goldOf(device), gold + 30);
+}
+
 } // namespace
 } // namespace grelo::server
