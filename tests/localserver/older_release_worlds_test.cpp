@@ -440,10 +440,7 @@ class OlderWorldsBehindTheirMoment : public testing::TestWithParam<Fixture> {};
 TEST_P(OlderWorldsBehindTheirMoment, TheStartJudgesAndDatesByTheWorldsMoment) {
     const Fixture& fixture = GetParam();
     Unpacked world(fixture);
-    const Time last = Database(world.saved.file)
-                          .number(
-                              "SELECT MAX(IFNULL((SELECT MAX(last) FROM contest_clock), 0), IFNULL((SELECT "
-                              "MAX(last_login) FROM users WHERE id >= 1001), 0))");
+    const Time last = lastWritten(world);
     world.saved.options.time = last - 5 * kDay;
     world.saved.options.timeZone = fixture.zone;
     try {

@@ -114,6 +114,15 @@ struct Unpacked {
     std::vector<Payment> payments;
 };
 
+/// The last moment that a world's release wrote, which a release that kept no clock walked it to: the neighbours'
+/// hours it played, or a player's last login.
+inline Time lastWritten(const Unpacked& world) {
+    return Database(world.saved.file)
+        .number(
+            "SELECT MAX(IFNULL((SELECT MAX(last) FROM contest_clock), 0), IFNULL((SELECT MAX(last_login) FROM "
+            "users WHERE id >= 1001), 0))");
+}
+
 /// Unix seconds of a reply's "yyyy-MM-dd HH:mm:ss" in `zone`.
 inline Time momentOf(const Zone& zone, const std::string& text) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;

@@ -296,10 +296,7 @@ TEST(ReceiptsOfAWorldThatForgotOrderIds, AreOldByTheWorldsMomentAndNoneBoughtAft
     for (const auto& [what, start, setTo, receipts] : cases) {
         SCOPED_TRACE(what);
         Unpacked world(fixture);
-        const Time last = Database(world.saved.file)
-                              .number(
-                                  "SELECT MAX((SELECT MAX(last) FROM contest_clock), (SELECT MAX(last_login) FROM "
-                                  "users WHERE id >= 1001))");
+        const Time last = lastWritten(world);
         world.saved.options.time = last + start;
         world.saved.options.timeZone = fixture.zone;
         LocalServer server(world.saved.options);

@@ -320,10 +320,7 @@ TEST(WorldZone, AWorldSavedBeforeItKeptAClockIsJudgedAtItsOwnMomentWhileTheMachi
     for (const Time behind : {33 * kHour, 5 * kDay}) {
         SCOPED_TRACE(fmt::format("{} hours behind", behind / kHour));
         Unpacked world(fixture);
-        const Time last = Database(world.saved.file)
-                              .number(
-                                  "SELECT MAX((SELECT MAX(last) FROM contest_clock), (SELECT MAX(last_login) FROM "
-                                  "users WHERE id >= 1001))");
+        const Time last = lastWritten(world);
         ASSERT_NE(Zone::named(fixture.zone)->offsetAt(last), Zone::named(fixture.zone)->offsetAt(last - behind))
             << "the machine reads before the change";
         const std::vector<Payment> owed = owedBy(world);
