@@ -219,8 +219,8 @@ void RequestFraming::requestLine(std::string_view line) {
     if (line.empty() || line == "\r") return;
     std::string_view text = line;
     if (text.ends_with('\r')) text.remove_suffix(1);
-    // The method's end looked for, and each byte checked.
-    work_.headers += 2 * text.size();
+    // The method's and the target's ends looked for, the target's query marks counted, and each byte checked.
+    work_.headers += 4 * text.size();
     const std::size_t space = text.find(' ');
     const std::string_view method = text.substr(0, space);
     // Only the methods the game uses reach the library; it would read a body for others, and parse its parts.
@@ -228,7 +228,13 @@ void RequestFraming::requestLine(std::string_view line) {
         refuse(kNotImplemented);
         return;
     }
-    if (std::ranges::any_of(text, isControl)) {
+    // A target with one query at most and a version, one blank apart, as the game sends them: the library turns
+    // down anything else after the gate has passed it, or reads it otherwise.
+    const std::string_view rest = text.substr(space + 1);
+    const std::size_t blank = rest.find(' ');
+    const std::string_view version = blank == rest.npos ? std::string_view() : rest.substr(blank + 1);
+    if (blank == 0 || (version != "HTTP/1.1" && version != "HTTP/1.0") ||
+        std::ranges::count(rest.substr(0, blank), '?') > 1 || std::ranges::any_of(text, isControl)) {
         refuse(kBadRequest);
         return;
     }

@@ -187,6 +187,9 @@ TEST_F(FrontDoorTest, AHeadThatParsersMayReadApartIsTurnedDown) {
     const auto sent = [&](const std::string& headers) {
         return "POST /vexo/ HTTP/1.1\r\nHost: 127.0.0.1\r\n" + form + headers + "\r\n" + body;
     };
+    const auto requestLine = [&](const std::string& line) {
+        return line + "\r\nHost: 127.0.0.1\r\n" + form + "Content-Length: " + length + "\r\n\r\n" + body;
+    };
     const std::string refused = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     struct Case {
         const char* name;
@@ -208,14 +211,19 @@ TEST_F(FrontDoorTest, AHeadThatParsersMayReadApartIsTurnedDown) {
         {"a lone carriage return in a value", sent("Content-Length: " + length + "\r\nX-Note: a\rRange: b\r\n"), false},
         // The library would end the headers at this empty line, and read the rest as the body.
         {"an empty line cut by a bare line feed", sent("X-Note: a\n\r\nContent-Length: " + length + "\r\n"), false},
-        {"a control character in the target",
-         "POST /vexo/\x01 HTTP/1.1\r\nHost: 127.0.0.1\r\n" + form + "Content-Length: " + length + "\r\n\r\n" + body,
-         false},
+        {"a control character in the target", requestLine("POST /vexo/\x01 HTTP/1.1"), false},
+        // The library turned these down once the gate had passed them.
+        {"a request line without a version", requestLine("POST /vexo/"), false},
+        {"a version the library does not read", requestLine("POST /vexo/ HTTP/1.2"), false},
+        {"a second blank in the request line", requestLine("POST /vexo/ x HTTP/1.1"), false},
+        {"a second query in the target", requestLine("POST /vexo/?a=b?c HTTP/1.1"), false},
         // What HTTP allows is read as before.
         {"no blank after the colon", sent("Content-Length:" + length + "\r\n"), true},
         {"blanks around the value", sent("Content-Length: \t" + length + " \t\r\n"), true},
         {"high bytes in a value", sent("Content-Length: " + length + "\r\nX-Note: \xe8\xbe\xb2\xe5\xa0\xb4\r\n"), true},
         {"a tab inside a value", sent("Content-Length: " + length + "\r\nX-Note: a\tb\r\n"), true},
+        {"a query in the target", requestLine("POST /vexo/?a=b HTTP/1.1"), true},
+        {"the version before", requestLine("POST /vexo/ HTTP/1.0"), true},
     };
     for (const Case& c : cases) {
         const Socket socket(server.port());

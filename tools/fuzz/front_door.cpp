@@ -85,6 +85,8 @@ struct Head {
 struct Exchange {
     std::string reply;
     bool cut = false;
+    /// The gate frames the request whole, so that the library is handed all of its head.
+    bool whole = false;
 };
 
 /// "bytes A-B/T": B below T and A at most B, and the length of the part.
@@ -175,6 +177,13 @@ void check(const Exchange& exchange, std::size_t bound) {
         }
         if (head.status == 206 && head.type.starts_with("multipart/byteranges")) checkParts(body, reply);
         if (head.status == 500) finding("a request that the server failed on", reply);
+        // The gate bounds and checks each line of a head as the library reads it, so that the library never turns
+        // down a head the gate has passed: the two would read its edges apart.
+        if (exchange.whole && reply.data() == exchange.reply.data() &&
+            (head.status == 400 || head.status == 414 || head.status == 431) &&
+            !reply.starts_with(server::refusalReply(head.status))) {
+            finding("the library turned down a head that the gate passed", reply);
+        }
         rest.remove_prefix(length);
     }
 }
@@ -193,9 +202,10 @@ int connectTo(int port) {
 /// request a connection, and takes a client that ends its sending for gone; so a request that the gate would still
 /// wait for the rest of is ended at once rather than left to its deadline, and any other is not.
 Exchange exchange(int port, std::string_view request) {
-    const bool partial = server::RequestFraming(kLargestBody).take(request) == server::RequestFraming::State::Partial;
+    const auto framed = server::RequestFraming(kLargestBody).take(request);
+    const bool partial = framed == server::RequestFraming::State::Partial;
     const int fd = connectTo(port);
-    Exchange result;
+    Exchange result{.whole = framed == server::RequestFraming::State::Whole};
     std::size_t written = 0;
     bool shut = false;
     const auto deadline = std::chrono::steady_clock::now() + kStuck;
