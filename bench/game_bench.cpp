@@ -13,6 +13,13 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <utility>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_DUMP_STATS_AT(name) static_cast<void>(name)
+#endif
 
 #include "app/root_wiring.h"
 #include "drive/script.h"
@@ -22,6 +29,7 @@
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/scene_walk.h"
 #include "engine/io/image.h"
+#include "engine/scene/worker.h"
 #include "game/farm/controller/main_farm_base.h"
 #include "localserver/test_control.h"
 
@@ -31,6 +39,9 @@ namespace {
 constexpr int width = 1136, height = 640;
 constexpr const char* toTheTitle = "wait scene Start\n reach Title tapping logoMask\n wait idle";
 constexpr const char* toTheFarm = "include common/farm.steps";
+const bool logsFrames = std::getenv("GRELO_FRAMES") != nullptr;
+/// Only the first visits' arrivals, for a profile of them.
+const bool firstVisitsOnly = std::getenv("GRELO_FIRST_VISITS") != nullptr;
 
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
@@ -82,6 +93,15 @@ public:
         glFinish();
     }
 
+    /// Live frames until every picture drawn is there, so that what is measured next holds no pixels on their way.
+    void drawSettled() {
+        draw();
+        for (int frame = 0; renderer().picturesOnTheWay() > 0 && frame < 600; ++frame) {
+            worker().wait();
+            world().runFrame([this] { draw(); });
+        }
+    }
+
     /// Step, sort and batch: everything but the rasterising.
     void ownFrame() {
         world().runFrame([this] { builder_.build(activeCameras(), width, height, {0, 0, width, height}); });
@@ -101,14 +121,24 @@ public:
     }
 
     /// The same, rasterising included: what the player waits for. Both keep in `longestThreadMs` the most processor
-    /// time that one of their frames took on this thread.
-    double longestWholeFrameOf(const std::string& lines) {
+    /// time that one of their frames took on this thread. With GRELO_FRAMES set, each frame is logged under `name`;
+    /// under callgrind (`--instr-atstart=no`), only these frames are counted, one dump a frame.
+    double longestWholeFrameOf(const std::string& lines, const std::string& name = "") {
         double longest = 0;
         longestThreadMs = 0;
+        int frame = 0;
         session.runFrame = [&] {
             const double started = threadMilliseconds();
-            longest = std::max(longest, millisecondsOf([this] { world().runFrame([this] { draw(); }); }));
-            longestThreadMs = std::max(longestThreadMs, threadMilliseconds() - started);
+            CALLGRIND_START_INSTRUMENTATION;
+            const double ms = millisecondsOf([this] { world().runFrame([this] { draw(); }); });
+            CALLGRIND_STOP_INSTRUMENTATION;
+            const double threadMs = threadMilliseconds() - started;
+            const std::string frameName = fmt::format("{}, frame {}", name, frame++);
+            CALLGRIND_DUMP_STATS_AT(frameName.c_str());
+            if (logsFrames)
+                fmt::print(stderr, "  {}: {:.1f} ms, {:.1f} ms of the main thread\n", frameName, ms, threadMs);
+            longest = std::max(longest, ms);
+            longestThreadMs = std::max(longestThreadMs, threadMs);
         };
         play(lines);
         session.runFrame = nullptr;
@@ -307,10 +337,10 @@ double databaseMegabytes() {
 /// the most processor time of the main thread that such a frame took, which a loaded machine hardly changes.
 void timeArrivals(VeteranGame& game, benchmark::State& state) {
     std::pair<double, std::string> longest, longestThread;
-    for (int visit = 0; visit < 2; ++visit) {
+    for (int visit = 0; visit < (firstVisitsOnly ? 1 : 2); ++visit) {
         for (const char* scene : everyScene) {
-            const double ms = game.longestWholeFrameOf(visitLines(scene));
             const std::string name = std::string(scene) + (visit ? "" : ", first visit");
+            const double ms = game.longestWholeFrameOf(visitLines(scene), name);
             fmt::print(stderr, "arrival {}: {:.1f} ms, {:.1f} ms of the main thread\n", name, ms, game.longestThreadMs);
             longest = std::max(longest, std::pair(ms, name));
             longestThread = std::max(longestThread, std::pair(game.longestThreadMs, name));
@@ -327,9 +357,14 @@ void gameEveryScene(benchmark::State& state) {
         VeteranGame game;
         timeArrivals(game, state);
     }
+    if (firstVisitsOnly) {
+        for ([[maybe_unused]] auto run : state) {
+        }
+        return;
+    }
     VeteranGame game;
     visitEveryScene(game);
-    game.draw();
+    game.drawSettled();
     state.counters["residentMB"] = residentMegabytes();
     const double before = residentMegabytes(), databaseBefore = databaseMegabytes();
     double halfway = before, databaseHalfway = databaseBefore;
@@ -342,7 +377,7 @@ void gameEveryScene(benchmark::State& state) {
             databaseHalfway = databaseMegabytes();
         }
     }
-    game.draw();
+    game.drawSettled();
     state.counters["growthMB"] = residentMegabytes() - before;
     state.counters["secondHalfGrowthMB"] = residentMegabytes() - halfway;
     state.counters["databaseGrowthMB"] = databaseMegabytes() - databaseBefore;

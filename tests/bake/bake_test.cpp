@@ -2,9 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
+
 #include "bake/bitmap.h"
 #include "bake/source.h"
 #include "engine/anim/animation_data.h"
+#include "engine/gfx/levels.h"
 #include "engine/gfx/picture_index.h"
 #include "engine/io/files.h"
 
@@ -124,6 +127,23 @@ TEST_F(Bake, GroupsPicturesThatShowTogetherOnPagesOfTheirOwn) {
     EXPECT_EQ(index().find("lone")->page, "pages/Image/lone.png");
 }
 
+TEST_F(Bake, WritesEachPagesSmallerLevelsBesideIt) {
+    put("pictures/a.pictures", "Image/a 30x14 fill color=#ff000088\nImage/lone 600x11 fill color=#0f0");
+    bake();
+    ASSERT_THAT(errors, IsEmpty());
+    for (const char* name : {"a", "lone"}) {
+        const std::string page = index().find(name)->page;
+        const Bitmap bitmap = Bitmap::fromPng(output(page));
+        Texels premultiplied{bitmap.width, bitmap.height, std::vector<std::uint8_t>(bitmap.pixels.size() * 4)};
+        std::memcpy(premultiplied.bytes.data(), bitmap.pixels.data(), premultiplied.bytes.size());
+        premultiplyTexels(premultiplied.bytes);
+        const Bitmap levels = Bitmap::fromPng(output(levelsFileOf(page)));
+        const Texels expected = stackedLevels(premultiplied);
+        EXPECT_EQ(std::pair(levels.width, levels.height), std::pair(expected.width, expected.height)) << name;
+        EXPECT_EQ(std::memcmp(levels.pixels.data(), expected.bytes.data(), expected.bytes.size()), 0) << name;
+    }
+}
+
 TEST_F(Bake, FitsEachDigitToItsInkWithoutCuttingIt) {
     put("pictures/a.pictures", R"(dir Image/GUI/Font/
         d_ 26x36 digits pad=1
@@ -160,7 +180,7 @@ TEST_F(Bake, RewritesOnlyWhatChangedAndRemovesWhatIsGone) {
     EXPECT_EQ(bake(), 0u);
 
     put("pictures/a.pictures", "Image/a 10x10 fill color=#123");
-    EXPECT_EQ(bake(), 1u);
+    EXPECT_EQ(bake(), 2u) << "the page and its smaller levels";
     EXPECT_EQ(pixel("a", 0, 0), 0x112233FFu);
     EXPECT_FALSE(has("server/image/banner.png"));
 }

@@ -2,6 +2,7 @@
 
 #include "engine/gfx/camera.h"
 #include "engine/gfx/gl_device.h"
+#include "engine/gfx/levels.h"
 #include "engine/gfx/mask.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/sorting_group.h"
@@ -296,6 +297,152 @@ TEST_F(Drawing, ALiveFrameLeavesOutAFileUntilTheWorkerHasReadItAndACaptureNever)
     squareFromFile("captured.png", 30);
     draw();
     EXPECT_EQ(at(30, 0), red);
+}
+
+/// Of one colour throughout, as 0xRRGGBBAA.
+Image filledImage(int width, int height, std::uint32_t color) {
+    Image image(width, height);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+        image.pixels[i] = static_cast<std::uint8_t>(color >> (24 - 8 * (i % 4)));
+    }
+    return image;
+}
+
+TEST_F(Drawing, ALiveFrameHasTheWorkerPrepareDecodedPixelsButDrawsThoseMadeInMemoryAtOnce) {
+    draw();
+    const RenderTarget surface(200, 100);
+    const auto liveFrame = [&] {
+        game.runFrame();
+        renderer().draw(200, 100, {0, 0, 200, 100});
+        shot = surface.read();
+        worker().wait();
+    };
+    square(white, {-30, 0, 0}).picture = Picture::fromDecoded(filledImage(4, 4, 0xFF0000FF));
+    square(white, {30, 0, 0}).picture = Picture::fromImage(filledImage(4, 4, 0x0000FFFF));
+    liveFrame();
+    EXPECT_EQ(std::pair(at(-30, 0), at(30, 0)), std::pair(black, blue));
+    liveFrame();
+    EXPECT_EQ(at(-30, 0), red);
+}
+
+TEST_F(Drawing, ALargePictureArrivesAShareAFrameAndIsDrawnOnlyWhole) {
+    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "large.png";
+    writeFile(file, encodePng(filledImage(1600, 1024, 0xFF0000FF)));
+    draw(); // opens the context
+    const RenderTarget surface(200, 100);
+    const auto liveFrame = [&] {
+        game.runFrame(); // hands over what the worker read
+        renderer().draw(200, 100, {0, 0, 200, 100});
+        shot = surface.read();
+        worker().wait();
+    };
+    square(white, {0, 0, 0}).picture = Picture(std::make_shared<Texture>(file), {0, 0, 1600, 1024}, {20, 20});
+    liveFrame();
+    liveFrame();
+    EXPECT_EQ(at(0, 0), black) << "more than a frame's share, so not there yet";
+    int frames = 0;
+    for (; at(0, 0) != red && frames < 3; ++frames) liveFrame();
+    EXPECT_EQ(at(0, 0), red);
+    EXPECT_GE(frames, 1);
+
+    // A capture does not wait for the rest.
+    square(white, {30, 0, 0}).picture = Picture(std::make_shared<Texture>(file), {0, 0, 1600, 1024}, {20, 20});
+    liveFrame();
+    liveFrame();
+    draw();
+    EXPECT_EQ(at(30, 0), red);
+}
+
+TEST_F(Drawing, ALiveFrameDrawsAPictureReducedWithTheLevelsBakedBesideItOnceTheWorkerHasReadThem) {
+    const std::filesystem::path folder = testing::TempDir();
+    writeFile(folder / "reduced.png", encodePng(filledImage(512, 256, 0xFF0000FF)));
+    // Not what the picture's own pixels average to, so that it shows which levels were drawn.
+    writeFile(folder / "reduced.levels.png", encodePng(filledImage(256, 192, 0x00FF00FF)));
+    draw();
+    const RenderTarget surface(200, 100);
+    const auto liveFrame = [&] {
+        game.runFrame();
+        renderer().draw(200, 100, {0, 0, 200, 100});
+        shot = surface.read();
+        worker().wait();
+    };
+    const auto fromFile = [&](float x, float side) -> Sprite& {
+        Sprite& sprite = square(white, {x, 0, 0}, side);
+        sprite.picture = Picture(std::make_shared<Texture>(folder / "reduced.png"), {0, 0, 512, 256}, {20, 10});
+        return sprite;
+    };
+
+    // Reduced from the first: its levels come with it.
+    fromFile(-30, 10);
+    liveFrame();
+    liveFrame();
+    EXPECT_EQ(at(-30, 0), green);
+
+    // Reduced later: from its full size until they are read.
+    Sprite& later = fromFile(30, 256);
+    liveFrame();
+    liveFrame();
+    EXPECT_EQ(at(30, 0), red);
+    later.size = Vec2(10);
+    liveFrame();
+    EXPECT_EQ(at(30, 0), red);
+    liveFrame();
+    liveFrame();
+    EXPECT_EQ(at(30, 0), green);
+}
+
+TEST(Levels, AreStackedInOneFileAndReadBackForThePictureTheyFit) {
+    const auto texels = [](int width, int height) {
+        Texels made{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+        for (std::size_t i = 0; i < made.bytes.size(); ++i) made.bytes[i] = static_cast<std::uint8_t>(i * 37 % 251);
+        return made;
+    };
+    struct Case {
+        int width, height;
+        std::size_t levels;
+    };
+    for (const auto& [width, height, count] : {Case{16, 16, 2}, {15, 9, 2}, {1, 7, 2}, {2, 1, 1}}) {
+        const Texels picture = texels(width, height);
+        const std::vector<Texels> levels = unstackLevels(stackedLevels(picture), width, height);
+        ASSERT_FALSE(levels.empty()) << width << "x" << height;
+        Texels expected = halved(picture.bytes, width, height);
+        for (const Texels& level : levels) {
+            EXPECT_EQ(std::tuple(level.width, level.height, level.bytes),
+                      std::tuple(expected.width, expected.height, expected.bytes))
+                << width << "x" << height;
+            expected = halved(expected.bytes, expected.width, expected.height);
+        }
+        EXPECT_EQ(levels.size(), count) << width << "x" << height;
+        EXPECT_TRUE(unstackLevels(stackedLevels(picture), width * 2 + 2, height).empty()) << "of another picture";
+    }
+    EXPECT_TRUE(unstackLevels(stackedLevels(texels(1, 1)), 1, 1).empty());
+}
+
+TEST(Levels, AreMadeFromThePictureWhereTheirFileIsMissingDamagedOrOfAnotherPicture) {
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "levels";
+    std::filesystem::create_directories(folder);
+    Image picture = filledImage(6, 4, 0xFF000080);
+    picture.pixel(5, 3)[3] = 0;
+    writeFile(folder / "a.png", encodePng(picture));
+    Image premultiplied = picture;
+    premultiplyAlpha(premultiplied.pixels);
+    const std::vector<Texels> made = unstackLevels(stackedLevels({6, 4, premultiplied.pixels}), 6, 4);
+    const auto bytesOf = [](const std::vector<Texels>& levels) {
+        std::vector<std::vector<std::uint8_t>> bytes;
+        for (const Texels& level : levels) bytes.push_back(level.bytes);
+        return bytes;
+    };
+    const auto levelsOf = [&](const Texture& texture) { return bytesOf(texture.levelsForUpload(6, 4).value()); };
+
+    const Texture fromFile(folder / "a.png");
+    EXPECT_EQ(levelsOf(fromFile), bytesOf(made)) << "no file beside it";
+    const std::vector<std::string> unfit = {"not a picture", encodePng(filledImage(2, 2, 0xFFFFFFFF))};
+    for (const std::string& levelsFile : unfit) {
+        writeFile(folder / "a.levels.png", levelsFile);
+        EXPECT_EQ(levelsOf(fromFile), bytesOf(made));
+    }
+    EXPECT_EQ(levelsOf(Texture(picture)), bytesOf(made)) << "pixels in memory";
+    EXPECT_FALSE(Texture(folder / "missing.png").levelsForUpload(6, 4)) << "nothing to read";
 }
 
 TEST_F(Drawing, TextFillsItsBoundsInItsColoursAtAnyDensity) {

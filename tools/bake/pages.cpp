@@ -1,6 +1,9 @@
 #include "bake/pages.h"
 
+#include <cstring>
 #include <map>
+
+#include "engine/gfx/levels.h"
 
 namespace grelo::bake {
 
@@ -103,6 +106,29 @@ PictureEntry entryOf(const Placement& placement, const std::string& page) {
             units(p.borders[3])};
 }
 
+/// The page's smaller levels, for a page drawn reduced.
+std::string levelsOf(const std::string& png) {
+    const Bitmap page = Bitmap::fromPng(png);
+    Texels texels{page.width, page.height, std::vector<std::uint8_t>(page.pixels.size() * sizeof(Pixel))};
+    std::memcpy(texels.bytes.data(), page.pixels.data(), texels.bytes.size());
+    premultiplyTexels(texels.bytes);
+    const Texels stack = stackedLevels(texels);
+    Bitmap levels(stack.width, stack.height);
+    std::memcpy(levels.pixels.data(), stack.bytes.data(), stack.bytes.size());
+    return levels.toPng();
+}
+
+/// The levels beside each page.
+void addLevels(std::vector<Output>& outputs, const Cache& cache) {
+    const std::size_t pages = outputs.size();
+    for (std::size_t i = 0; i < pages; ++i) {
+        const Hash hash = hashOf(fmt::format("{} levels", outputs[i].hash));
+        outputs.push_back(
+            {levelsFileOf(outputs[i].path), hash, outputs[i].place,
+             [page = outputs[i].make, hash, &cache] { return cache.get(hash, [&] { return levelsOf(page()); }); }});
+    }
+}
+
 } // namespace
 
 std::vector<Output> packPages(const std::vector<Picture>& pictures, const Cache& cache) {
@@ -132,6 +158,7 @@ std::vector<Output> packPages(const std::vector<Picture>& pictures, const Cache&
             for (const Placement& placement : page.placements) index.add(entryOf(placement, path));
         }
     }
+    addLevels(outputs, cache);
     outputs.push_back(Output::ofBytes(std::string(PictureIndex::kFileName), index.serialize()));
     return outputs;
 }

@@ -42,7 +42,7 @@ AnimationRef AnimationTemplate::fromDecoded(Decoded decoded) {
     for (std::size_t i = 0; i < made->data.materials.size(); ++i) {
         const anim::Material& material = made->data.materials[i];
         const Picture picture = material.picture.empty()
-                                    ? Picture::fromImage(std::move(decoded.carried.at(i)), material.density)
+                                    ? Picture::fromDecoded(std::move(decoded.carried.at(i)), material.density)
                                     : grelo::pictures().find(material.picture);
         if (!picture) return nullptr;
         made->pictures.push_back(picture);

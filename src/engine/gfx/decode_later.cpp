@@ -24,7 +24,7 @@ TaskOf<Decoded> onTheWorker(std::function<Decoded()> job) {
 TaskOf<Picture> decodeLater(std::string bytes, float density) {
     Decoded decoded = co_await onTheWorker(
         [bytes = std::move(bytes)]() -> Decoded { return Decoded(std::in_place, decodePng(bytes)); });
-    co_return *decoded ? Picture::fromImage(std::move(**decoded), density) : Picture();
+    co_return *decoded ? Picture::fromDecoded(std::move(**decoded), density) : Picture();
 }
 
 TaskOf<std::optional<Picture>> decodeFileLater(std::filesystem::path file, float density) {
@@ -34,7 +34,7 @@ TaskOf<std::optional<Picture>> decodeFileLater(std::filesystem::path file, float
         return Decoded(std::in_place, decodePng(*bytes));
     });
     if (!decoded) co_return std::nullopt;
-    co_return *decoded ? Picture::fromImage(std::move(**decoded), density) : Picture();
+    co_return *decoded ? Picture::fromDecoded(std::move(**decoded), density) : Picture();
 }
 
 } // namespace grelo

@@ -24,9 +24,14 @@ public:
     void draw(const DrawList& list, int width, int height, const std::set<const Texture*>& leftOut = {},
               bool live = false);
     std::size_t textureCount() const { return textures_.size(); }
-    /// Uploads it now, ahead of its drawing.
-    void prepare(const Texture& texture) { textures_.prepare(texture); }
+    /// Uploads it ahead of its drawing, a share of `texels` at a time (see `TextureStore::uploadPart`).
+    bool prepare(const Texture& texture, std::int64_t& texels) { return textures_.prepare(texture, texels); }
+    bool uploadPart(const Texture& texture, std::int64_t& texels) { return textures_.uploadPart(texture, texels); }
+    bool uploadLevels(const Texture& texture, std::int64_t& texels) { return textures_.uploadLevels(texture, texels); }
     bool holds(const Texture& texture) const { return textures_.holds(texture); }
+    /// Whether some of it is uploaded, the rest to come.
+    bool uploading(const Texture& texture) const { return textures_.uploading(texture); }
+    std::optional<TextureStore::Bound> bound(const Texture& texture) const { return textures_.bound(texture); }
 
 private:
     struct Program {

@@ -25,9 +25,15 @@ Picture Picture::fromImage(Image image, float density) {
     return {std::make_shared<Texture>(std::move(image)), texels, texels.size() / density};
 }
 
+Picture Picture::fromDecoded(Image image, float density) {
+    const Rect texels{0, 0, static_cast<float>(image.width), static_cast<float>(image.height)};
+    if (texels.empty()) return {};
+    return {std::make_shared<Texture>(std::move(image), Texture::lasting), texels, texels.size() / density};
+}
+
 Picture Picture::fromPng(std::string_view bytes, float density) {
     std::optional<Image> image = decodePng(bytes);
-    return image ? fromImage(std::move(*image), density) : Picture();
+    return image ? fromDecoded(std::move(*image), density) : Picture();
 }
 
 Picture Picture::fromFile(const std::filesystem::path& file, float density) {

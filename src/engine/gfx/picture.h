@@ -29,6 +29,9 @@ public:
     static Picture white();
     /// `density` is the number of image pixels to one unit.
     static Picture fromImage(Image image, float density = 1);
+    /// The same for pixels decoded from a file, which never change: a live frame has the worker prepare them for
+    /// their upload rather than wait for that itself, and leaves them out meanwhile.
+    static Picture fromDecoded(Image image, float density = 1);
     /// Empty when the bytes are no PNG.
     static Picture fromPng(std::string_view bytes, float density = 1);
     /// Empty when the file is missing or is no PNG.

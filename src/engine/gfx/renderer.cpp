@@ -1,5 +1,7 @@
 #include "engine/gfx/renderer.h"
 
+#include <map>
+
 #include "engine/gfx/frame_builder.h"
 #include "engine/gfx/gl_context.h"
 #include "engine/gfx/gl_device.h"
@@ -12,8 +14,9 @@
 namespace grelo {
 namespace {
 
-/// Pages read ahead that one frame uploads besides what it draws for the first time; each costs a few milliseconds.
-constexpr int uploadsPerFrame = 2;
+/// What one frame uploads of pictures read ahead, their smaller levels included: some two milliseconds of the main
+/// thread. A larger picture arrives a share a frame.
+constexpr std::int64_t uploadTexelsPerFrame = 1 << 20;
 
 } // namespace
 
@@ -29,28 +32,63 @@ void Renderer::open() {
 
 void Renderer::draw(int width, int height, const PixelBox& screenArea) {
     open();
-    uploadAhead();
     const DrawList& list = builder_->build(activeCameras(), width, height, screenArea);
-    submit(list, width, height, defersPages ? notReady(list) : std::set<const Texture*>{}, defersPages);
+    std::int64_t texels = uploadTexelsPerFrame;
+    const std::set<const Texture*> leftOut = defersPages ? notReady(list, texels) : std::set<const Texture*>{};
+    leftOut_ = leftOut.size();
+    uploadAhead(texels);
+    submit(list, width, height, leftOut, defersPages);
 }
 
-std::set<const Texture*> Renderer::notReady(const DrawList& list) {
-    std::set<const Texture*> waiting, seen;
-    int uploads = 0;
+std::set<const Texture*> Renderer::notReady(const DrawList& list, std::int64_t& texels) {
+    // In the order they are drawn, so that a run repeats exactly.
+    std::vector<const Texture*> textures;
+    std::map<const Texture*, bool> reduced;
     for (const Batch& batch : list.batches()) {
         const Texture* texture = batch.state.texture;
-        if (!texture || !seen.insert(texture).second || device_->holds(*texture)) continue;
-        if (texture->hasDecoded()) {
-            if (++uploads > uploadsPerFrame) waiting.insert(texture);
+        if (!texture) continue;
+        const auto [entry, first] = reduced.try_emplace(texture, false);
+        if (first) textures.push_back(texture);
+        entry->second |= batch.state.sampling == Sampling::Mipmapped;
+    }
+    std::set<const Texture*> waiting;
+    for (const Texture* texture : textures) {
+        const bool mipmapped = reduced[texture];
+        if (texture->isPage() || device_->holds(*texture)) {
+            if (mipmapped) readLevels(*texture, texels);
+        } else if (texture->hasDecoded() || device_->uploading(*texture)) {
+            if (texels <= 0 || !device_->uploadPart(*texture, texels)) waiting.insert(texture);
         } else if (reading_.contains(texture)) {
             waiting.insert(texture);
-        } else if (!texture->isPage() && !texture->file().empty() && !unreadable_.contains(texture)) {
-            // Pixels in memory are drawn at once: they cost little, and some change every frame.
+        } else if (texture->lasts() && !unreadable_.contains(texture)) {
             waiting.insert(texture);
-            readAhead(texture->shared_from_this(), false);
+            // Its levels come with it, so that the driver need not copy it again to make room for them.
+            readAhead(texture->shared_from_this(), false, mipmapped && !texture->isPage());
         }
+        // Other pixels in memory are drawn at once: some change every frame.
     }
     return waiting;
+}
+
+void Renderer::readLevels(const Texture& texture, std::int64_t& texels) {
+    // A page's patches are in its copy alone, so it makes its own.
+    if (texture.isPage() || levelsReading_.contains(&texture)) return;
+    const std::optional<TextureStore::Bound> bound = device_->bound(texture);
+    if (!bound || bound->mipmapped || device_->uploadLevels(texture, texels)) return;
+    if (texture.hasLevels()) return;                                        // uploaded next frame
+    if (bound->size.x * bound->size.y <= TextureStore::smallTexels) return; // made as it is drawn
+    levelsReading_.insert(&texture);
+    const std::shared_ptr<const Texture> shared = texture.shared_from_this();
+    worker().post<std::optional<std::vector<Texels>>>(
+        [shared, width = static_cast<int>(bound->size.x), height = static_cast<int>(bound->size.y)] {
+            return shared->levelsForUpload(width, height);
+        },
+        bindTo(*this, [this, key = &texture, weak = std::weak_ptr(shared)](std::optional<std::vector<Texels>> levels) {
+            levelsReading_.erase(key);
+            const std::shared_ptr<const Texture> texture = weak.lock();
+            // Unreadable, it is drawn from its full-size level alone.
+            if (texture) texture->keepLevels(levels ? std::move(*levels) : std::vector<Texels>{});
+        }));
 }
 
 Image Renderer::capture(int width, int height, const Camera* only) {
@@ -75,41 +113,50 @@ void Renderer::readAhead(const std::vector<Picture>& pictures) {
     }
 }
 
-void Renderer::readAhead(const std::shared_ptr<const Texture>& page, bool upload) {
+void Renderer::readAhead(const std::shared_ptr<const Texture>& page, bool upload, bool levels) {
     reading_.insert(page.get());
-    std::function<std::optional<Image>()> job = [file = page->file()] { return Texture::decodeForUpload(file); };
-    if (page->file().empty()) {
-        // Pixels in memory never change, so the worker may copy them.
-        job = [page] {
-            Image image = page->load();
-            premultiplyAlpha(image.pixels);
-            return std::optional(std::move(image));
-        };
-    }
-    worker().post<std::optional<Image>>(
-        std::move(job),
-        bindTo(*this, [this, upload, key = page.get(), weak = std::weak_ptr(page)](std::optional<Image> decoded) {
+    struct Read {
+        std::optional<Image> pixels;
+        std::optional<std::vector<Texels>> levels;
+    };
+    worker().post<Read>(
+        [page, levels] {
+            Read read;
+            if (page->file().empty()) {
+                // Pixels in memory that last, so the worker may copy them.
+                read.pixels = page->load();
+                premultiplyAlpha(read.pixels->pixels);
+            } else {
+                read.pixels = Texture::decodeForUpload(page->file());
+            }
+            if (read.pixels && levels) {
+                read.levels = page->levelsForUpload(read.pixels->width, read.pixels->height, &*read.pixels);
+            }
+            return read;
+        },
+        bindTo(*this, [this, upload, key = page.get(), weak = std::weak_ptr(page)](Read read) {
             reading_.erase(key);
             const std::shared_ptr<const Texture> page = weak.lock();
             if (!page) return;
-            if (!decoded) {
+            if (!read.pixels) {
                 unreadable_.insert(key); // its drawing reads it, and reports the damage
                 return;
             }
-            page->keepDecoded(std::move(*decoded));
+            page->keepDecoded(std::move(*read.pixels));
+            if (read.levels) page->keepLevels(std::move(*read.levels));
             if (upload) uploads_.push_back(page);
         }));
 }
 
-void Renderer::uploadAhead() {
-    // An upload of a whole page costs a few milliseconds, so one frame takes one.
-    while (!uploads_.empty()) {
+void Renderer::uploadAhead(std::int64_t& texels) {
+    while (!uploads_.empty() && texels > 0) {
         const std::shared_ptr<const Texture> page = uploads_.front().lock();
+        if (page && (page->hasDecoded() || device_->uploading(*page)) && !device_->holds(*page) &&
+            !device_->prepare(*page, texels)) {
+            return;
+        }
+        if (page) page->takeDecoded(); // drawn meanwhile: the pixels read ahead are not needed
         uploads_.pop_front();
-        if (!page) continue;
-        if (!device_->holds(*page)) device_->prepare(*page);
-        page->takeDecoded(); // drawn meanwhile: the pixels read ahead are not needed
-        return;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <set>
@@ -35,18 +36,22 @@ public:
 
     /// Draws into the bound surface of that many pixels, with the screen in `screenArea`. A page that has not been read
     /// is read on the worker, and what lies on it is left out until it is there: decoding the pages of a scene's first
-    /// frame would stall it for a tenth of a second and more. Pages read meanwhile are uploaded a few a frame.
+    /// frame would stall it for a tenth of a second and more. Pages read meanwhile are uploaded a share a frame, and
+    /// the smaller levels of those drawn reduced are read on the worker too.
     void draw(int width, int height, const PixelBox& screenArea);
     /// The screen, or what one camera sees of it, as a picture of that many pixels.
     Image capture(int width, int height, const Camera* only = nullptr);
     /// The whole screen at its density.
     Image screenshot();
 
-    /// Decodes the pages of these pictures on the worker and uploads them over the next frames, one a frame, so that
-    /// the frame that first shows them need not. A show reads its pages ahead while a pop-up before it is open.
+    /// Decodes the pages of these pictures on the worker and uploads them over the next frames, a share a frame, so
+    /// that the frame that first shows them need not. A show reads its pages ahead while a pop-up before it is open.
     void readAhead(const std::vector<Picture>& pictures);
-    /// Pages read ahead that are not uploaded yet.
-    std::size_t pagesAhead() const { return reading_.size() + uploads_.size(); }
+    /// Pictures that the last live frame left out, or that are being read or uploaded: none once all that is drawn
+    /// is there.
+    std::size_t picturesOnTheWay() const {
+        return leftOut_ + reading_.size() + levelsReading_.size() + uploads_.size();
+    }
     /// Whether a live frame leaves out the pictures whose pages are not read yet (see `draw`). Captures never do.
     bool defersPages = true;
 
@@ -57,15 +62,20 @@ private:
     void open();
     void submit(const DrawList& list, int width, int height, const std::set<const Texture*>& leftOut = {},
                 bool live = false);
-    void uploadAhead();
-    void readAhead(const std::shared_ptr<const Texture>& page, bool upload);
-    std::set<const Texture*> notReady(const DrawList& list);
+    /// Within what is left of this frame's share of uploads.
+    void uploadAhead(std::int64_t& texels);
+    /// With its smaller levels where `levels`.
+    void readAhead(const std::shared_ptr<const Texture>& page, bool upload, bool levels = false);
+    /// Has the worker read the smaller levels of a texture drawn reduced, and uploads those it has read.
+    void readLevels(const Texture& texture, std::int64_t& texels);
+    std::set<const Texture*> notReady(const DrawList& list, std::int64_t& texels);
 
     std::unique_ptr<FrameBuilder> builder_;
     std::unique_ptr<GlContext> ownContext_;
     std::unique_ptr<GlDevice> device_;
     Stats stats_;
-    std::set<const Texture*> reading_;
+    std::set<const Texture*> reading_, levelsReading_;
+    std::size_t leftOut_ = 0;
     std::deque<std::weak_ptr<const Texture>> uploads_;
     /// Pages that the worker could not read: their drawing reads them, and reports the damage.
     std::set<const Texture*> unreadable_;

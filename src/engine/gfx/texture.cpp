@@ -15,12 +15,7 @@ constexpr int rowsAtATime = 256;
 } // namespace
 
 void premultiplyAlpha(std::vector<std::uint8_t>& pixels) {
-    std::uint8_t* const end = pixels.data() + pixels.size();
-    for (std::uint8_t* pixel = pixels.data(); pixel != end; pixel += Image::bytesPerPixel) {
-        const unsigned alpha = pixel[3];
-        if (alpha == 255) continue;
-        for (int i = 0; i < 3; ++i) pixel[i] = static_cast<std::uint8_t>((pixel[i] * alpha + 127) / 255);
-    }
+    premultiplyTexels(pixels);
 }
 
 Image Texture::load() const {
@@ -36,6 +31,28 @@ std::optional<Image> Texture::decodeForUpload(const std::filesystem::path& file)
     std::optional<Image> decoded = bytes ? decodePng(*bytes) : std::nullopt;
     if (decoded) premultiplyAlpha(decoded->pixels);
     return decoded;
+}
+
+std::optional<std::vector<Texels>> Texture::levelsForUpload(int width, int height, const Image* pixels) const {
+    if (!file_.empty()) {
+        const std::optional<std::string> bytes = tryReadFile(levelsFileOf(file_.string()));
+        if (std::optional<Image> stack = bytes ? decodePng(*bytes) : std::nullopt) {
+            std::vector<Texels> levels =
+                unstackLevels({stack->width, stack->height, std::move(stack->pixels)}, width, height);
+            if (!levels.empty()) return levels;
+        }
+    }
+    // Loose files have no levels beside them; pixels in memory never change, so any thread may read them.
+    std::optional<Image> image;
+    if (pixels) {
+        image = *pixels;
+    } else {
+        image = file_.empty() ? std::optional(image_) : decodeForUpload(file_);
+        if (image && file_.empty()) premultiplyAlpha(image->pixels);
+    }
+    if (!image || image->width != width || image->height != height) return std::nullopt;
+    const Texels stack = stackedLevels({image->width, image->height, std::move(image->pixels)});
+    return unstackLevels(stack, width, height);
 }
 
 void Texture::paste(Patch patch) {

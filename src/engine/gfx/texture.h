@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/gfx/levels.h"
 #include "engine/io/image.h"
 
 namespace grelo {
@@ -20,7 +21,12 @@ public:
         int left = 0, top = 0;
     };
 
+    struct Lasting {};
+    /// Marks pixels in memory that never change, such as those decoded from a file.
+    static constexpr Lasting lasting{};
+
     explicit Texture(Image image) : image_(std::move(image)) {}
+    Texture(Image image, Lasting) : image_(std::move(image)), lasting_(true) {}
     /// Keeps no pixels in memory: they are read from this PNG file for each upload.
     explicit Texture(std::filesystem::path file) : file_(std::move(file)) {}
     /// An empty page to paste on, at most `pageWidth` by `pageHeight`. It grows downward as far as has been pasted,
@@ -33,6 +39,8 @@ public:
 
     /// The PNG file the pixels are read from; empty when they are in memory.
     const std::filesystem::path& file() const { return file_; }
+    /// Whether its pixels are read from a file or never change, so that any thread may read them.
+    bool lasts() const { return !file_.empty() || lasting_; }
     /// Reads and decodes a file as its upload wants it, alpha premultiplied. Safe on any thread.
     static std::optional<Image> decodeForUpload(const std::filesystem::path& file);
     /// Keeps pixels read ahead for the next upload, which then reads no file.
@@ -40,6 +48,15 @@ public:
     bool hasDecoded() const { return decoded_.has_value(); }
     /// The pixels read ahead, once.
     std::optional<Image> takeDecoded() const { return std::exchange(decoded_, std::nullopt); }
+
+    /// Its smaller levels, for a texture of that size drawn reduced: read from the file the bake wrote beside it, else
+    /// made from its pixels, or from `pixels` as `decodeForUpload` gives them. Safe on any thread; empty when the
+    /// texture cannot be read.
+    std::optional<std::vector<Texels>> levelsForUpload(int width, int height, const Image* pixels = nullptr) const;
+    /// Keeps smaller levels read ahead for the next upload of them.
+    void keepLevels(std::vector<Texels> levels) const { levels_ = std::move(levels); }
+    bool hasLevels() const { return levels_.has_value(); }
+    std::optional<std::vector<Texels>> takeLevels() const { return std::exchange(levels_, std::nullopt); }
 
     bool isPage() const { return pageWidth_ > 0; }
     /// The rows of a page in use so far.
@@ -52,8 +69,10 @@ private:
     Image image_;
     std::filesystem::path file_;
     int pageWidth_ = 0, pageHeight_ = 0, pageRows_ = 0;
+    bool lasting_ = false;
     mutable std::vector<Patch> patches_;
     mutable std::optional<Image> decoded_;
+    mutable std::optional<std::vector<Texels>> levels_;
 };
 
 /// Filtering straight alpha would bleed the colour of transparent texels into every edge.

@@ -18,10 +18,8 @@ namespace {
 constexpr std::int64_t idleFramesKept = 600;
 /// Two minutes: a page read ahead waits for the player to answer the pop-up before its show.
 constexpr std::int64_t framesKeptAhead = 3600;
-/// Deeper levels would mix neighbours on a shared page.
-constexpr int deepestMipmap = 2;
-/// A live frame makes the smaller levels of the first texture that wants them and of others up to this many texels
-/// in all: a page of a million costs a few milliseconds.
+/// A live frame makes the smaller levels of the first page that wants them and of others up to this many texels in
+/// all: a page of a million costs a few milliseconds. Other textures have theirs read ahead.
 constexpr std::int64_t mipmappedTexelsPerFrame = 1 << 20;
 
 /// The first level of the bound texture, rows in the order they were uploaded.
@@ -39,60 +37,14 @@ Image readBack(GLuint texture, int width, int height) {
     return image;
 }
 
-/// Where each texel of a smaller level takes its source along one side: the first of two neighbours and the second's
-/// weight in 256ths. As the driver's own levels, a texel is the source filtered at its centre: the mean of two for an
-/// even side, and a blend drifting across the texels for an odd one.
-std::vector<std::pair<int, int>> halvedSide(int side) {
-    const int half = std::max(side / 2, 1);
-    std::vector<std::pair<int, int>> taps(static_cast<std::size_t>(half));
-    for (int i = 0; i < half; ++i) {
-        const double centre = (i + 0.5) * side / half - 0.5;
-        const int first = std::clamp(static_cast<int>(centre), 0, side - 1);
-        const int weight = std::clamp(static_cast<int>(std::lround((centre - first) * 256)), 0, 256);
-        taps[static_cast<std::size_t>(i)] = {first, first + 1 < side ? weight : 0};
-    }
-    return taps;
-}
-
-/// The mean of each four, which is what filtering at their centre gives on even sides, at a fraction of its cost.
-Image boxed(const Image& image) {
-    Image half(image.width / 2, image.height / 2);
-    constexpr std::size_t bytes = Image::bytesPerPixel;
-    const std::size_t stride = static_cast<std::size_t>(image.width) * bytes;
-    std::uint8_t* out = half.pixels.data();
-    for (int y = 0; y < half.height; ++y) {
-        const std::uint8_t* in = image.pixels.data() + 2 * static_cast<std::size_t>(y) * stride;
-        for (int x = 0; x < half.width; ++x, in += 2 * bytes) {
-            for (std::size_t c = 0; c < bytes; ++c) {
-                *out++ = static_cast<std::uint8_t>(
-                    (in[c] + in[c + bytes] + in[c + stride] + in[c + stride + bytes] + 2) / 4);
-            }
-        }
-    }
-    return half;
-}
-
 /// The next smaller level of premultiplied texels.
 Image halved(const Image& image) {
-    if (image.width % 2 == 0 && image.height % 2 == 0) return boxed(image);
-    const auto columns = halvedSide(image.width), rows = halvedSide(image.height);
-    Image half(static_cast<int>(columns.size()), static_cast<int>(rows.size()));
-    constexpr std::size_t bytes = Image::bytesPerPixel;
-    const std::size_t stride = static_cast<std::size_t>(image.width) * bytes;
-    std::uint8_t* out = half.pixels.data();
-    for (const auto& [row, down] : rows) {
-        const std::uint8_t* top = image.pixels.data() + static_cast<std::size_t>(row) * stride;
-        const std::uint8_t* bottom = down > 0 ? top + stride : top;
-        for (const auto& [column, across] : columns) {
-            const std::size_t left = static_cast<std::size_t>(column) * bytes, right = across > 0 ? left + bytes : left;
-            for (std::size_t c = 0; c < bytes; ++c) {
-                const int upper = top[left + c] * (256 - across) + top[right + c] * across;
-                const int lower = bottom[left + c] * (256 - across) + bottom[right + c] * across;
-                *out++ = static_cast<std::uint8_t>((upper * (256 - down) + lower * down + (1 << 15)) >> 16);
-            }
-        }
-    }
-    return half;
+    Texels half = grelo::halved(image.pixels, image.width, image.height);
+    Image level;
+    level.width = half.width;
+    level.height = half.height;
+    level.pixels = std::move(half.bytes);
+    return level;
 }
 
 int levelSide(float side, int level) {
@@ -110,11 +62,15 @@ TextureStore::Bound TextureStore::bind(const Texture& texture, bool mipmapped, b
     if (copy.name == 0) glGenTextures(1, &copy.name);
     glBindTexture(GL_TEXTURE_2D, copy.name);
     std::optional<Image> uploaded;
-    if (copy.source.expired()) uploaded = upload(texture, copy);
+    if (copy.source.expired() || copy.pending) uploaded = upload(texture, copy);
     update(texture, copy);
     if (mipmapped && !copy.hasMipmaps) {
         const auto texels = static_cast<std::int64_t>(copy.size.x * copy.size.y);
-        if (!live || mipmappedTexels_ == 0 || mipmappedTexels_ + texels <= mipmappedTexelsPerFrame) {
+        if (!live && texture.hasLevels()) {
+            setLevels(copy, *texture.takeLevels());
+        } else if (!live || texels <= smallTexels ||
+                   (texture.isPage() &&
+                    (mipmappedTexels_ == 0 || mipmappedTexels_ + texels <= mipmappedTexelsPerFrame))) {
             mipmappedTexels_ += texels;
             // A page's patches are in the copy alone.
             makeMipmaps(copy, texture.isPage() ? std::nullopt : std::move(uploaded));
@@ -130,13 +86,80 @@ void TextureStore::makeMipmaps(Copy& copy, std::optional<Image> uploaded) {
     Image level = uploaded ? std::move(*uploaded)
                            : readBack(copy.name, static_cast<int>(copy.size.x), static_cast<int>(copy.size.y));
     copy.levels = 0;
-    while (copy.levels < deepestMipmap && (level.width > 1 || level.height > 1)) {
+    while (copy.levels < kSmallerLevels && (level.width > 1 || level.height > 1)) {
         level = halved(level);
         glTexImage2D(GL_TEXTURE_2D, ++copy.levels, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      level.pixels.data());
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, copy.levels);
     copy.hasMipmaps = true;
+}
+
+void TextureStore::setLevels(Copy& copy, const std::vector<Texels>& levels) {
+    copy.levels = 0;
+    for (const Texels& level : levels) {
+        glTexImage2D(GL_TEXTURE_2D, ++copy.levels, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.bytes.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, copy.levels);
+    copy.hasMipmaps = true;
+}
+
+bool TextureStore::uploadPart(const Texture& texture, std::int64_t& texels) {
+    Copy& copy = copies_[&texture];
+    if (copy.source.expired()) copy.pending.reset(); // of a texture that is gone
+    if (!copy.source.expired() && !copy.pending) return true;
+    if (!copy.pending) {
+        std::optional<Image> decoded = texture.takeDecoded();
+        if (!decoded) return false;
+        if (copy.name == 0) glGenTextures(1, &copy.name);
+        glBindTexture(GL_TEXTURE_2D, copy.name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, decoded->width, decoded->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        copy.pending = std::move(decoded);
+        copy.source = texture.weak_from_this();
+        copy.rowsUploaded = 0;
+        copy.size = Vec2(copy.pending->width, copy.pending->height);
+        copy.hasMipmaps = false;
+        copy.levels = 0;
+        // Before the first drawing, so that the driver sets aside room for them at once.
+        if (std::optional<std::vector<Texels>> levels = texture.takeLevels()) {
+            setLevels(copy, *levels);
+            texels -= static_cast<std::int64_t>(copy.size.x * copy.size.y) / 3;
+        }
+    }
+    const Image& image = *copy.pending;
+    // At least a row, so that every texture arrives.
+    const int rows = std::clamp(static_cast<int>(texels / image.width), 1, image.height - copy.rowsUploaded);
+    glBindTexture(GL_TEXTURE_2D, copy.name);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, copy.rowsUploaded, image.width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                    image.pixel(0, copy.rowsUploaded));
+    copy.rowsUploaded += rows;
+    texels -= static_cast<std::int64_t>(rows) * image.width;
+    copy.lastUse = frame_;
+    if (copy.rowsUploaded < image.height) return false;
+    copy.pending.reset();
+    return true;
+}
+
+bool TextureStore::uploadLevels(const Texture& texture, std::int64_t& texels) {
+    const auto found = copies_.find(&texture);
+    if (found == copies_.end() || found->second.source.expired() || found->second.pending) return false;
+    Copy& copy = found->second;
+    if (copy.hasMipmaps) return true;
+    if (!texture.hasLevels() || texels <= 0) return false;
+    // The driver copies the whole texture into room for its levels.
+    texels -= static_cast<std::int64_t>(copy.size.x * copy.size.y);
+    glBindTexture(GL_TEXTURE_2D, copy.name);
+    setLevels(copy, *texture.takeLevels());
+    return true;
+}
+
+std::optional<TextureStore::Bound> TextureStore::bound(const Texture& texture) const {
+    const auto copy = copies_.find(&texture);
+    if (copy == copies_.end() || copy->second.source.expired() || copy->second.pending) return std::nullopt;
+    return Bound{copy->second.size, copy->second.hasMipmaps};
 }
 
 void TextureStore::updateMipmaps(const Copy& copy, const Image& patch, int left, int top) {
@@ -166,7 +189,9 @@ void TextureStore::updateMipmaps(const Copy& copy, const Image& patch, int left,
 
 Image TextureStore::upload(const Texture& texture, Copy& copy) {
     Image image(1, 1);
-    if (std::optional<Image> decoded = texture.takeDecoded()) {
+    if (copy.pending && !copy.source.expired()) {
+        image = *std::exchange(copy.pending, std::nullopt);
+    } else if (std::optional<Image> decoded = texture.takeDecoded()) {
         image = std::move(*decoded);
     } else {
         guarded([&] { image = texture.load(); });
@@ -222,14 +247,19 @@ void TextureStore::enlarge(const Texture& page, Copy& copy) {
     copy.levels = 0;
 }
 
-void TextureStore::prepare(const Texture& texture) {
-    bind(texture, false, true);
+bool TextureStore::prepare(const Texture& texture, std::int64_t& texels) {
+    const bool whole = uploadPart(texture, texels);
     copies_[&texture].lastUse = frame_ + framesKeptAhead - idleFramesKept;
+    return whole;
+}
+
+bool TextureStore::uploading(const Texture& texture) const {
+    const auto copy = copies_.find(&texture);
+    return copy != copies_.end() && !copy->second.source.expired() && copy->second.pending;
 }
 
 bool TextureStore::holds(const Texture& texture) const {
-    const auto copy = copies_.find(&texture);
-    return copy != copies_.end() && !copy->second.source.expired();
+    return bound(texture).has_value();
 }
 
 void TextureStore::sweep() {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/base/math.h"
+#include "engine/gfx/levels.h"
 #include "engine/io/image.h"
 
 namespace grelo {
@@ -15,6 +16,9 @@ class Texture;
 /// The OpenGL copies of the textures that are being drawn.
 class TextureStore {
 public:
+    /// Textures this small have their smaller levels made as they are drawn, for a fraction of a millisecond.
+    static constexpr std::int64_t smallTexels = 256 * 256;
+
     TextureStore() = default;
     ~TextureStore();
     TextureStore(const TextureStore&) = delete;
@@ -28,12 +32,20 @@ public:
     };
 
     /// Binds the texture, uploading what is missing. One that is drawn reduced is given smaller levels; a live frame
-    /// makes those of few textures, and the rest wait for the next frames.
+    /// gives only those read ahead (`uploadLevels`), those of small textures and of a few pages, and the rest wait.
     Bound bind(const Texture& texture, bool mipmapped, bool live);
-    /// Uploads it ahead of its drawing, and keeps it longer than one that was drawn.
-    void prepare(const Texture& texture);
+    /// Uploads it ahead of its drawing, as `uploadPart` does, and keeps it longer than one that was drawn.
+    bool prepare(const Texture& texture, std::int64_t& texels);
+    /// Uploads the pixels read ahead, or their next rows within `texels`, which it lessens by what it uploaded. Whether
+    /// the whole texture is there.
+    bool uploadPart(const Texture& texture, std::int64_t& texels);
+    /// Uploads the smaller levels read ahead, if `texels` has room for them, as `uploadPart` does. Whether it has them.
+    bool uploadLevels(const Texture& texture, std::int64_t& texels);
     /// Whether it has been uploaded and is kept.
     bool holds(const Texture& texture) const;
+    bool uploading(const Texture& texture) const;
+    /// The size of what is uploaded, and whether it has its smaller levels.
+    std::optional<Bound> bound(const Texture& texture) const;
     /// Ends a frame: drops the copies of textures that are gone or have long not been drawn.
     void sweep();
     std::size_t size() const { return copies_.size(); }
@@ -47,6 +59,9 @@ private:
         /// The smaller levels that it has, none for a texture of one texel.
         int levels = 0;
         std::int64_t lastUse = 0;
+        /// Pixels that are being uploaded a share a frame, and how many of their rows are there.
+        std::optional<Image> pending;
+        int rowsUploaded = 0;
     };
 
     /// Gives back the pixels that it uploaded.
@@ -54,6 +69,7 @@ private:
     static void update(const Texture& texture, Copy& copy);
     /// From the pixels just uploaded, or else from the copy read back.
     static void makeMipmaps(Copy& copy, std::optional<Image> uploaded);
+    static void setLevels(Copy& copy, const std::vector<Texels>& levels);
     static void updateMipmaps(const Copy& copy, const Image& patch, int left, int top);
     static void enlarge(const Texture& page, Copy& copy);
 
