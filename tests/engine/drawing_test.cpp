@@ -64,10 +64,25 @@ protected:
         return box.value_or(Rect{});
     }
 
+    /// Before the pictures of a test that draws live frames, which a capture would upload.
+    void openSurface() {
+        draw(); // opens the context
+        surface.emplace(200, 100);
+    }
+
+    /// A frame as the game draws it, which leaves out what is not ready yet; what the worker read comes with the next.
+    void liveFrame() {
+        game.runFrame();
+        renderer().draw(200, 100, {0, 0, 200, 100});
+        shot = surface->read();
+        worker().wait();
+    }
+
     World game;
     Node& scene = game.scene();
     Camera& camera = scene.spawn<Camera>("camera", 1u);
     Image shot;
+    std::optional<RenderTarget> surface;
 };
 
 TEST_F(Drawing, SortsByCameraThenDepthThenTree) {
@@ -309,14 +324,7 @@ Image filledImage(int width, int height, std::uint32_t color) {
 }
 
 TEST_F(Drawing, ALiveFrameHasTheWorkerPrepareDecodedPixelsButDrawsThoseMadeInMemoryAtOnce) {
-    draw();
-    const RenderTarget surface(200, 100);
-    const auto liveFrame = [&] {
-        game.runFrame();
-        renderer().draw(200, 100, {0, 0, 200, 100});
-        shot = surface.read();
-        worker().wait();
-    };
+    openSurface();
     square(white, {-30, 0, 0}).picture = Picture::fromDecoded(filledImage(4, 4, 0xFF0000FF));
     square(white, {30, 0, 0}).picture = Picture::fromImage(filledImage(4, 4, 0x0000FFFF));
     liveFrame();
@@ -328,14 +336,7 @@ TEST_F(Drawing, ALiveFrameHasTheWorkerPrepareDecodedPixelsButDrawsThoseMadeInMem
 TEST_F(Drawing, ALargePictureArrivesAShareAFrameAndIsDrawnOnlyWhole) {
     const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "large.png";
     writeFile(file, encodePng(filledImage(1600, 1024, 0xFF0000FF)));
-    draw(); // opens the context
-    const RenderTarget surface(200, 100);
-    const auto liveFrame = [&] {
-        game.runFrame(); // hands over what the worker read
-        renderer().draw(200, 100, {0, 0, 200, 100});
-        shot = surface.read();
-        worker().wait();
-    };
+    openSurface();
     square(white, {0, 0, 0}).picture = Picture(std::make_shared<Texture>(file), {0, 0, 1600, 1024}, {20, 20});
     liveFrame();
     liveFrame();
@@ -358,14 +359,7 @@ TEST_F(Drawing, ALiveFrameDrawsAPictureReducedWithTheLevelsBakedBesideItOnceTheW
     writeFile(folder / "reduced.png", encodePng(filledImage(512, 256, 0xFF0000FF)));
     // Not what the picture's own pixels average to, so that it shows which levels were drawn.
     writeFile(folder / "reduced.levels.png", encodePng(filledImage(256, 192, 0x00FF00FF)));
-    draw();
-    const RenderTarget surface(200, 100);
-    const auto liveFrame = [&] {
-        game.runFrame();
-        renderer().draw(200, 100, {0, 0, 200, 100});
-        shot = surface.read();
-        worker().wait();
-    };
+    openSurface();
     const auto fromFile = [&](float x, float side) -> Sprite& {
         Sprite& sprite = square(white, {x, 0, 0}, side);
         sprite.picture = Picture(std::make_shared<Texture>(folder / "reduced.png"), {0, 0, 512, 256}, {20, 10});

@@ -12,13 +12,6 @@
 #include "engine/scene/worker.h"
 
 namespace grelo {
-namespace {
-
-/// What one frame uploads of pictures read ahead, their smaller levels included: some two milliseconds of the main
-/// thread. A larger picture arrives a share a frame.
-constexpr std::int64_t uploadTexelsPerFrame = 1 << 20;
-
-} // namespace
 
 Renderer::Renderer() : builder_(std::make_unique<FrameBuilder>()) {}
 
@@ -33,7 +26,8 @@ void Renderer::open() {
 void Renderer::draw(int width, int height, const PixelBox& screenArea) {
     open();
     const DrawList& list = builder_->build(activeCameras(), width, height, screenArea);
-    std::int64_t texels = uploadTexelsPerFrame;
+    // A share a frame of what is read, so that a large picture arrives over a few.
+    std::int64_t texels = TextureStore::texelsPerFrame;
     const std::set<const Texture*> leftOut = defersPages ? notReady(list, texels) : std::set<const Texture*>{};
     leftOut_ = leftOut.size();
     uploadAhead(texels);
@@ -57,7 +51,7 @@ std::set<const Texture*> Renderer::notReady(const DrawList& list, std::int64_t& 
         if (texture->isPage() || device_->holds(*texture)) {
             if (mipmapped) readLevels(*texture, texels);
         } else if (texture->hasDecoded() || device_->uploading(*texture)) {
-            if (texels <= 0 || !device_->uploadPart(*texture, texels)) waiting.insert(texture);
+            if (!device_->uploadPart(*texture, texels)) waiting.insert(texture);
         } else if (reading_.contains(texture)) {
             waiting.insert(texture);
         } else if (texture->lasts() && !unreadable_.contains(texture)) {

@@ -46,6 +46,7 @@ public:
     /// Keeps pixels read ahead for the next upload, which then reads no file.
     void keepDecoded(Image premultiplied) const { decoded_ = std::move(premultiplied); }
     bool hasDecoded() const { return decoded_.has_value(); }
+    const Image* decoded() const { return decoded_ ? &*decoded_ : nullptr; }
     /// The pixels read ahead, once.
     std::optional<Image> takeDecoded() const { return std::exchange(decoded_, std::nullopt); }
 

@@ -18,6 +18,15 @@ namespace {
 constexpr std::int64_t idleFramesKept = 600;
 /// Two minutes: a page read ahead waits for the player to answer the pop-up before its show.
 constexpr std::int64_t framesKeptAhead = 3600;
+/// Texels copied into a texture for the cost of clearing one.
+constexpr std::int64_t copiedPerCleared = 4;
+
+/// Whether room for that many texels may be set aside with what is left of a frame's share: all of it, so that a large
+/// texture has a frame of its own.
+bool fits(std::int64_t room, std::int64_t texels) {
+    return room <= texels || texels == TextureStore::texelsPerFrame;
+}
+
 /// A live frame makes the smaller levels of the first page that wants them and of others up to this many texels in
 /// all: a page of a million costs a few milliseconds. Other textures have theirs read ahead.
 constexpr std::int64_t mipmappedTexelsPerFrame = 1 << 20;
@@ -110,8 +119,13 @@ bool TextureStore::uploadPart(const Texture& texture, std::int64_t& texels) {
     if (copy.source.expired()) copy.pending.reset(); // of a texture that is gone
     if (!copy.source.expired() && !copy.pending) return true;
     if (!copy.pending) {
+        const Image* waiting = texture.decoded();
+        if (!waiting) return false;
+        auto room = static_cast<std::int64_t>(waiting->width) * waiting->height;
+        if (texture.hasLevels()) room += room / 3;
+        if (!fits(room, texels)) return false;
+        texels -= room;
         std::optional<Image> decoded = texture.takeDecoded();
-        if (!decoded) return false;
         if (copy.name == 0) glGenTextures(1, &copy.name);
         glBindTexture(GL_TEXTURE_2D, copy.name);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -124,19 +138,17 @@ bool TextureStore::uploadPart(const Texture& texture, std::int64_t& texels) {
         copy.hasMipmaps = false;
         copy.levels = 0;
         // Before the first drawing, so that the driver sets aside room for them at once.
-        if (std::optional<std::vector<Texels>> levels = texture.takeLevels()) {
-            setLevels(copy, *levels);
-            texels -= static_cast<std::int64_t>(copy.size.x * copy.size.y) / 3;
-        }
+        if (std::optional<std::vector<Texels>> levels = texture.takeLevels()) setLevels(copy, *levels);
     }
+    if (texels <= 0) return false;
     const Image& image = *copy.pending;
-    // At least a row, so that every texture arrives.
-    const int rows = std::clamp(static_cast<int>(texels / image.width), 1, image.height - copy.rowsUploaded);
+    const int rows =
+        std::clamp(static_cast<int>(texels * copiedPerCleared / image.width), 1, image.height - copy.rowsUploaded);
     glBindTexture(GL_TEXTURE_2D, copy.name);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, copy.rowsUploaded, image.width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                     image.pixel(0, copy.rowsUploaded));
     copy.rowsUploaded += rows;
-    texels -= static_cast<std::int64_t>(rows) * image.width;
+    texels -= std::max<std::int64_t>(static_cast<std::int64_t>(rows) * image.width / copiedPerCleared, 1);
     copy.lastUse = frame_;
     if (copy.rowsUploaded < image.height) return false;
     copy.pending.reset();
@@ -148,9 +160,10 @@ bool TextureStore::uploadLevels(const Texture& texture, std::int64_t& texels) {
     if (found == copies_.end() || found->second.source.expired() || found->second.pending) return false;
     Copy& copy = found->second;
     if (copy.hasMipmaps) return true;
-    if (!texture.hasLevels() || texels <= 0) return false;
-    // The driver copies the whole texture into room for its levels.
-    texels -= static_cast<std::int64_t>(copy.size.x * copy.size.y);
+    // The driver sets aside room for the texture with its levels, and copies it there.
+    const auto room = static_cast<std::int64_t>(copy.size.x * copy.size.y * 4 / 3);
+    if (!texture.hasLevels() || !fits(room, texels)) return false;
+    texels -= room;
     glBindTexture(GL_TEXTURE_2D, copy.name);
     setLevels(copy, *texture.takeLevels());
     return true;

@@ -18,6 +18,9 @@ class TextureStore {
 public:
     /// Textures this small have their smaller levels made as they are drawn, for a fraction of a millisecond.
     static constexpr std::int64_t smallTexels = 256 * 256;
+    /// What a live frame spends on new textures, some one and a half milliseconds: the driver clears the room it sets
+    /// aside for a texture, which costs four times as much a texel as copying pixels into it.
+    static constexpr std::int64_t texelsPerFrame = 1 << 20;
 
     TextureStore() = default;
     ~TextureStore();
@@ -36,10 +39,11 @@ public:
     Bound bind(const Texture& texture, bool mipmapped, bool live);
     /// Uploads it ahead of its drawing, as `uploadPart` does, and keeps it longer than one that was drawn.
     bool prepare(const Texture& texture, std::int64_t& texels);
-    /// Uploads the pixels read ahead, or their next rows within `texels`, which it lessens by what it uploaded. Whether
-    /// the whole texture is there.
+    /// Uploads the pixels read ahead, or their next rows, within what is left of `texels` (see `texelsPerFrame`), which
+    /// it lessens by what it spent. A texture larger than what is left waits for a frame of its own. Whether the whole
+    /// texture is there.
     bool uploadPart(const Texture& texture, std::int64_t& texels);
-    /// Uploads the smaller levels read ahead, if `texels` has room for them, as `uploadPart` does. Whether it has them.
+    /// Uploads the smaller levels read ahead, as `uploadPart` does. Whether it has them.
     bool uploadLevels(const Texture& texture, std::int64_t& texels);
     /// Whether it has been uploaded and is kept.
     bool holds(const Texture& texture) const;
