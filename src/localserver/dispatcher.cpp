@@ -169,7 +169,9 @@ void Dispatcher::startWorld() {
     for (const Json& row : db_.rows("SELECT name FROM seeds")) recorded.insert(row.at("name").get<std::string>());
     for (const auto& [name, seed, unless] : registry_.seeds_) {
         runApart(call, fmt::format("The start's one-time step {:?}", name), [&] {
-            if (db_.run("INSERT OR IGNORE INTO seeds VALUES (?)", {name}) > 0 && !recorded.contains(unless)) seed(call);
+            const bool due =
+                db_.run("INSERT OR IGNORE INTO seeds VALUES (?)", {name}) > 0 || call.past.recordedUnrun.contains(name);
+            if (due && !recorded.contains(unless)) seed(call);
         });
     }
     call.past = {};

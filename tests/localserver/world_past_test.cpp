@@ -1,3 +1,5 @@
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include <fmt/format.h>
@@ -48,6 +50,10 @@ struct History {
     std::vector<std::vector<const char*>> starts;
     bool recordedItself;
     std::optional<Time> machineDatedTo;
+    /// The periods were owed once by an older rule than this release's.
+    bool paidOnceByAnEarlierRule = false;
+    /// Steps recorded that no start ran.
+    std::set<std::string> recordedUnrun = {};
 };
 
 TEST(WorldPast, TheReleasesAreToldApartByTheOrderOfTheirSteps) {
@@ -65,7 +71,29 @@ TEST(WorldPast, TheReleasesAreToldApartByTheOrderOfTheirSteps) {
          {{"ranking_published_twice", "world_clock", "neighbours"},
           {"ranking_periods_paid_once", "ranking_scores_in_their_periods"}},
          false,
-         line},
+         line,
+         true},
+        // 0de2878f ran its date-moving steps before its rankings' steps, where 1f2f04ee had not recorded its own.
+        {"135ef0ca's, opened by 0de2878f",
+         {{"ranking_published_twice", "world_clock", "neighbours"},
+          {"divorces_dated_by_the_machine", "proposals_dated_by_the_machine", "gifts_dated_by_the_machine",
+           "ranking_periods_paid_once", "ranking_scores_in_their_periods"}},
+         false,
+         line,
+         true},
+        {"135ef0ca's, opened by 1f2f04ee and then by 0de2878f",
+         {{"ranking_published_twice", "world_clock", "neighbours"},
+          {"ranking_periods_paid_once", "ranking_scores_in_their_periods"},
+          {"divorces_dated_by_the_machine", "proposals_dated_by_the_machine", "gifts_dated_by_the_machine"}},
+         false,
+         line,
+         true,
+         {"divorces_dated_by_the_machine", "proposals_dated_by_the_machine", "gifts_dated_by_the_machine"}},
+        {"0de2878f's",
+         {{"divorces_dated_by_the_machine", "gifts_dated_by_the_machine", "ranking_periods_paid_once",
+           "ranking_scores_in_their_periods", "world_clock", "neighbours"}},
+         false,
+         std::nullopt},
         {"135ef0ca's, opened by this release",
          {{"ranking_published_twice", "world_clock", "neighbours"}, {"ranking_periods_paid_once"}},
          true,
@@ -80,7 +108,10 @@ TEST(WorldPast, TheReleasesAreToldApartByTheOrderOfTheirSteps) {
         for (const auto& start : history.starts)
             for (const char* step : start) db.run("INSERT INTO seeds VALUES (?)", {step});
         if (history.recordedItself) recordStart(db, line - 31 * kDay, line, "Asia/Taipei");
-        EXPECT_EQ(readWorldPast(db, afterPaidOnce).machineDatedTo, history.machineDatedTo);
+        const WorldPast past = readWorldPast(db, afterPaidOnce);
+        EXPECT_EQ(past.machineDatedTo, history.machineDatedTo);
+        EXPECT_EQ(past.paidOnceByAnEarlierRule, history.paidOnceByAnEarlierRule);
+        EXPECT_EQ(past.recordedUnrun, history.recordedUnrun);
     }
 }
 

@@ -12,9 +12,11 @@ namespace {
 /// later release runs at a new world's first start.
 constexpr const char* kPaidOnce = "ranking_periods_paid_once";
 
-/// What the first release that recorded its starts added at the same time: a world that recorded these ran them with
-/// the rule that owes each period once as today's does.
-constexpr const char* kMovedByTheWorld = "gifts_dated_by_the_machine";
+/// The steps that move what a release before 1f2f04ee dated by the machine. 0de2878f, the first to have them and the
+/// last to record no start of its own, ran them before its rankings' steps, and only recorded them where 1f2f04ee's
+/// step was recorded already: at an earlier start, whose rows no step has moved.
+constexpr const char* kMovingSteps[] = {"divorces_dated_by_the_machine", "proposals_dated_by_the_machine",
+                                        "gifts_dated_by_the_machine"};
 
 /// The last one-time step recorded when this release last started the world.
 constexpr const char* kStepsSeen = "seeds_seen_at_a_start";
@@ -30,7 +32,10 @@ WorldPast readWorldPast(Database& db, const std::vector<std::string>& stepsAfter
     // 182f46df and 135ef0ca recorded the step that leaves one copy; 1f2f04ee, which came after, does not.
     const bool copiesDropped = !db.row("SELECT 1 FROM seeds WHERE name = 'ranking_published_twice'").is_null();
     // Every release before 1f2f04ee dated the gifts' times, the proposals and the divorces asked by the machine.
-    if (paidOnce.is_null()) return {.machineDatedTo = kAllMachineDated, .copiesDropped = copiesDropped};
+    if (paidOnce.is_null())
+        return {.machineDatedTo = kAllMachineDated,
+                .copiesDropped = copiesDropped,
+                .daysAsTheStepNamedThem = copiesDropped};
     // The world's first start records its steps in the order it runs them, so a step that comes after the one
     // 1f2f04ee added and was recorded before it was recorded at an earlier start, of a release before 1f2f04ee.
     const Json later(stepsAfterPaidOnce);
@@ -38,15 +43,21 @@ WorldPast readWorldPast(Database& db, const std::vector<std::string>& stepsAfter
         db.number("SELECT COUNT(*) FROM seeds WHERE rowid < ? AND name IN (SELECT value FROM json_each(?))",
                   {paidOnce.at("id").get<std::int64_t>(), later.dump()}) > 0;
     if (!earlierStart) return {};
-    // 1f2f04ee opened a world that a release before it made, and dated by the world what it wrote from then on: from
-    // the moment at which it found the machine behind, where it did. A world it left with no such line had the
+    // 1f2f04ee or 0de2878f opened a world that a release before it made, and dated by the world what it wrote from then
+    // on: from the moment at which it found the machine behind, where it did. A world it left with no such line had the
     // machine's clock at or past the world's when it stopped; were it set back since, no row tells which were dated
     // how, and each is taken for the earlier release's, which puts a moment later, never sooner.
     // What 182f46df or 135ef0ca dropped before it, 1f2f04ee did not owe again.
     WorldPast past{.copiesDropped = copiesDropped};
     const Json line = db.row("SELECT value FROM settings WHERE name = 'world_slew_world'");
     past.machineDatedTo = line.is_null() ? kAllMachineDated : line.at("value").get<Time>();
-    past.paidOnceByAnEarlierRule = db.row("SELECT 1 FROM seeds WHERE name = ?", {kMovedByTheWorld}).is_null();
+    // 0de2878f's rule, as 1f2f04ee's, paid a player again for a copy published after an earlier release's start.
+    past.paidOnceByAnEarlierRule = true;
+    for (const char* step : kMovingSteps) {
+        if (db.number("SELECT COUNT(*) FROM seeds WHERE name = ? AND rowid > ?",
+                      {step, paidOnce.at("id").get<std::int64_t>()}) > 0)
+            past.recordedUnrun.insert(step);
+    }
     return past;
 }
 

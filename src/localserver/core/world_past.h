@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,14 @@ struct WorldPast {
     /// dropped what it owed for the rest, the latest result of a player among them; the rule that owes each period
     /// once as this release does has not judged them yet (1f2f04ee's did not owe them again).
     bool copiesDropped = false;
-    /// 1f2f04ee's first start, on a world that an earlier release had made, owed the periods published more than once
-    /// by its own rule, which paid a player again for a copy published after it.
+    /// No release named the published periods' first days again after that step: they are still the ones by which it
+    /// took copies for one period.
+    bool daysAsTheStepNamedThem = false;
+    /// The first start of 1f2f04ee or 0de2878f, on a world that an earlier release had made, owed the periods
+    /// published more than once by its own rule, which paid a player again for a copy published after it.
     bool paidOnceByAnEarlierRule = false;
+    /// One-time steps that an older start recorded without running them: this start runs them.
+    std::set<std::string> recordedUnrun;
 };
 
 inline constexpr Time kAllMachineDated = std::numeric_limits<Time>::max();
