@@ -4,7 +4,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(git -C "$here" rev-parse --show-toplevel)
 cache=${GRELO_OLDER_RELEASES:-${XDG_CACHE_HOME:-$HOME/.cache}/grelo-older-releases}
-releases=${*:-8f66dc85 4e66e066 182f46df 135ef0ca 1f2f04ee}
+releases=${*:-$(grep -v '^#' "$here/releases")}
 for commit in $releases; do
     src=$cache/$commit
     if [[ ! -f $src/CMakeLists.txt ]]; then
