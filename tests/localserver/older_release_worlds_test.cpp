@@ -65,7 +65,25 @@ struct Owed {
     int user;
     int ranking;
     Time start, end;
+    /// Owed in the world a chain began with, and dropped by a middle release: why no start can tell it, if none can.
+    std::string lost = {};
 };
+
+/// Why no start can tell that a middle release dropped a prize that the chain's first world owed, if none can. The
+/// first start of 182f46df or 135ef0ca took copies of several periods for one and left each player one prize of
+/// them: where nobody still holds the copy's prize at the player's place, or where 1f2f04ee or 0de2878f named the
+/// copies' days again after it, no row tells whom it dropped a copy of.
+std::string whyLost(const Fixture& fixture, Database& chain, int rank, int ranking, Time end) {
+    const std::size_t step = std::min(fixture.name.find("-through-182f46df"), fixture.name.find("-through-135ef0ca"));
+    if (step == std::string::npos) return "";
+    if (fixture.name.find("-through-1f2f04ee", step) != std::string::npos ||
+        fixture.name.find("-through-0de2878f", step) != std::string::npos)
+        return "the copies' days were named again after the step that dropped it";
+    if (chain.number("SELECT COUNT(*) FROM ranking_prizes WHERE ranking = ? AND special = 0 AND ed = ? AND rank = ?",
+                     {ranking, end, rank}) == 0)
+        return "nobody holds the copy's prize at that place any more";
+    return "";
+}
 
 std::string dateOf(int day) {
     static const char* const weekdays[] = {"Thursday", "Friday",  "Saturday", "Sunday",
@@ -107,6 +125,8 @@ TEST_P(OlderReleaseWorlds, EveryPeriodTilesItsRankingAndIsPaidOnce) {
     ASSERT_TRUE(zone);
 
     // What the older releases owed and had not paid when the world was handed over, and the periods they published.
+    // A chain is held to what its first release owed too, before any middle release: what a middle release dropped
+    // unpaid is owed still.
     std::vector<Owed> owed;
     std::set<std::pair<int, Time>> olderPeriods;
     {
@@ -116,6 +136,21 @@ TEST_P(OlderReleaseWorlds, EveryPeriodTilesItsRankingAndIsPaidOnce) {
             owed.push_back({row.at("user"), row.at("ranking"), row.at("st"), row.at("ed")});
         for (const Json& row : older.rows("SELECT ranking, ed FROM ranking_published WHERE special = 0"))
             olderPeriods.emplace(row.at("ranking").get<int>(), row.at("ed").get<Time>());
+        if (const std::string name = firstWorldOf(fixture); name != fixture.name) {
+            const Unpacked first(fixtureNamed(name));
+            Database firstWorld(first.saved.file);
+            for (const Json& row : firstWorld.rows(
+                     "SELECT user, ranking, st, ed, rank FROM ranking_prizes WHERE special = 0 AND user >= 1001")) {
+                const int user = row.at("user"), ranking = row.at("ranking");
+                const Time end = row.at("ed");
+                if (older.number("SELECT COUNT(*) FROM ranking_prizes WHERE user = ? AND ranking = ? AND special = 0 "
+                                 "AND ed = ?",
+                                 {user, ranking, end}) > 0)
+                    continue;
+                owed.push_back(
+                    {user, ranking, row.at("st"), end, whyLost(fixture, older, row.at("rank"), ranking, end)});
+            }
+        }
     }
     for (const Payment& paid : world.payments) owed.push_back({paid.user, paid.ranking, paid.start, paid.end});
     // Each neighbour without a device of its own drops in on a player's farm once a day. The running week's days
@@ -302,8 +337,13 @@ TEST_P(OlderReleaseWorlds, EveryPeriodTilesItsRankingAndIsPaidOnce) {
                     return paid.user == prize.user && paid.ranking == ranking &&
                            overlap(paid.start, paid.end, prize.start, prize.end) > half;
                 })) {
-                problem(ranking, fmt::format("{} was owed {} - {} and never paid", prize.user,
-                                             textOf(*zone, prize.start), textOf(*zone, prize.end)));
+                const std::string never = fmt::format("{} was owed {} - {} and never paid", prize.user,
+                                                      textOf(*zone, prize.start), textOf(*zone, prize.end));
+                if (!prize.lost.empty()) {
+                    known.push_back(fmt::format("{}: {}", never, prize.lost));
+                    continue;
+                }
+                problem(ranking, never);
             }
         }
         // What this server published itself: each player's latest place with a prize has been paid.
@@ -342,8 +382,12 @@ TEST_P(OlderWorldsAhead, WhatTheReleaseDatedFallsDueWhenItsClockReachesIt) {
     Unpacked world(fixture);
     std::map<int, std::map<std::int64_t, Time>> gifts;
     std::vector<std::pair<Time, int>> proposals, divorces;
+    // As the release that dated them wrote them, before any middle release of a chain.
+    const Fixture first = fixtureNamed(firstWorldOf(fixture));
     {
-        Database older(world.saved.file);
+        std::optional<Unpacked> dated;
+        if (first.name != fixture.name) dated.emplace(first);
+        Database older((dated ? *dated : world).saved.file);
         const Time walked = older.number(
             "SELECT IFNULL((SELECT value FROM settings WHERE name = 'world_clock'), MAX(IFNULL((SELECT MAX(last) "
             "FROM contest_clock), 0), IFNULL((SELECT MAX(last_login) FROM users WHERE id >= 1001), 0)))");
@@ -352,7 +396,7 @@ TEST_P(OlderWorldsAhead, WhatTheReleaseDatedFallsDueWhenItsClockReachesIt) {
         // is found so at this start, as 1f2f04ee would have found it.
         // A world that 1f2f04ee made; one that it opened after a release that dated by the machine keeps that
         // release's rows.
-        const bool byTheWorld = fixture.releases.starts_with("1f2f04ee");
+        const bool byTheWorld = first.releases.starts_with("1f2f04ee");
         const Time fromMachine = older.number(
             "SELECT IFNULL((SELECT value FROM settings WHERE name = 'world_slew_machine'), ?)", {fixture.opened});
         const Time fromWorld =
@@ -374,9 +418,19 @@ TEST_P(OlderWorldsAhead, WhatTheReleaseDatedFallsDueWhenItsClockReachesIt) {
     }
     // The fixtures' histories hold each: a gift sent after the set-right, a proposal and a divorce still waiting.
     // 1f2f04ee's first command, reading them on the world's clock, took the proposal off the neighbours' list as
-    // lapsed, and carried out the divorce at once: a world it played holds the proposal and not the divorce.
+    // lapsed, and carried out the divorce at once, as 0de2878f's did after it, which moved nothing where 1f2f04ee had
+    // opened the world: a world either played before any step moved them holds the proposal and not the divorce.
     ASSERT_FALSE(proposals.empty());
-    EXPECT_EQ(divorces.empty(), fixture.name.ends_with("1f2f04ee-played"));
+    ASSERT_FALSE(divorces.empty());
+    const std::size_t by1f2f04ee = fixture.name.find("-through-1f2f04ee");
+    const bool playedUnmoved = fixture.name.find("-through-1f2f04ee-played") != std::string::npos ||
+                               (by1f2f04ee != std::string::npos &&
+                                fixture.name.find("-through-0de2878f-played", by1f2f04ee) != std::string::npos);
+    {
+        Database chain(world.saved.file);
+        EXPECT_EQ(chain.number("SELECT COUNT(*) FROM couples WHERE divorce_asked_by != 0") == 0, playedUnmoved);
+    }
+    if (playedUnmoved) divorces.clear();
     std::set<Time> moments;
     for (const auto& [user, held] : gifts)
         for (const auto& [id, expiry] : held)

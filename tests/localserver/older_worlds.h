@@ -66,6 +66,11 @@ inline Fixture fixtureNamed(const std::string& name) {
     throw std::runtime_error("no fixture " + name);
 }
 
+/// The world that a chain began with, before any middle release opened it: BASE of BASE-through-RELEASE....
+inline std::string firstWorldOf(const Fixture& fixture) {
+    return fixture.name.substr(0, fixture.name.find("-through-"));
+}
+
 /// The zones a world was lived in, in order.
 inline std::vector<std::string> livedIn(const Fixture& fixture) {
     std::vector<std::string> zones;

@@ -295,6 +295,100 @@ void keepOwedPrizes(Call& call) {
     }
 }
 
+/// The prizes that the step of 182f46df or 135ef0ca dropped though the player was owed them, as far as the world tells
+/// it. That step took copies whose kept first days lie less than a period apart for one period, however far apart
+/// their ends, and left each player one prize of them, the best place's, unless it took the player for paid: placed in
+/// a copy with a prize, counted back from its end in days of 24 hours, and owed nothing that ended by then. So a
+/// player it left a prize of such copies was paid none that they are placed in and that ended before it, and was
+/// owed the earliest of those, unless a copy that ended as soon was written after it, which they may have owed
+/// instead; and having opened none of the ranking's results since that one came out (every release
+/// paid the oldest prize owed first), was owed each copy written after it that they are placed in too. Its own
+/// counting may have missed a payment, so the player must stand in the copy where another player still holds its
+/// prize, owed alike and unpaid.
+void oweWhatTheStepDropped(Call& call) {
+    struct Copy {
+        Time end;
+        int first;
+        std::int64_t written;
+        /// Those placed with a prize at a place that another player still holds it at.
+        std::map<UserId, Standing> placed = {};
+    };
+    for (const Ranking& ranking : rankings(call)) {
+        if (ranking.every <= 0 || ranking.contestId >= 0) continue;
+        const bool special = isSpecial(ranking);
+        const int length = std::max(daysOf(ranking), 1);
+        std::vector<std::vector<Copy>> groups;
+        std::optional<int> previous;
+        for (const Json& row :
+             call.db.rows("SELECT ed, first_day, rowid AS written FROM ranking_published WHERE ranking = ? AND "
+                          "special = ? AND first_day IS NOT NULL ORDER BY first_day",
+                          {ranking.id, special})) {
+            const int first = row.at("first_day");
+            if (!previous || first - *previous >= length) groups.emplace_back();
+            groups.back().push_back({row.at("ed"), first, row.at("written")});
+            previous = first;
+        }
+        const bool asItStands = readAsItStands(call, ranking);
+        for (std::vector<Copy>& group : groups) {
+            // The release wrote its own copies after its step, named off the ranking's days from their ends: the last
+            // written, so named, may be one that the step never saw, unless the step dropped a prize of it, which a
+            // player's latest result still names unreceived.
+            const auto last = std::ranges::max_element(group, {}, &Copy::written);
+            if (firstDayOn(ranking, last->first) != last->first &&
+                call.db.number("SELECT COUNT(*) FROM ranking_results AS r WHERE contest = ? AND special = ? AND "
+                               "ed = ? AND received = 0 AND has_prize = 1 AND rank > 0 AND user >= ? AND NOT EXISTS "
+                               "(SELECT 1 FROM ranking_prizes AS p WHERE p.user = r.user AND p.ranking = r.contest AND "
+                               "p.special = r.special AND p.ed = r.ed)",
+                               {ranking.id, special, last->end, kFirstPlayerId}) == 0)
+                group.erase(last);
+            if (group.size() < 2) continue;
+            std::ranges::sort(group, {}, &Copy::end);
+            std::set<std::pair<UserId, Time>> held;
+            std::map<UserId, Time> kept;
+            for (Copy& copy : group) {
+                std::set<int> heldPlaces;
+                for (const Json& row :
+                     call.db.rows("SELECT user, rank FROM ranking_prizes WHERE ranking = ? AND special = ? AND ed = ?",
+                                  {ranking.id, special, copy.end})) {
+                    const UserId user = row.at("user");
+                    held.emplace(user, copy.end);
+                    kept[user] = std::max(kept[user], copy.end);
+                    heldPlaces.insert(row.at("rank").get<int>());
+                }
+                const Time start = copy.end + 1 - Time{length} * kDay;
+                for (const Standing& standing : Standings(call, ranking, start, copy.end, copy.end).all()) {
+                    if (prizesFor(ranking, standing.rank).empty()) break;
+                    if (!heldPlaces.contains(standing.rank)) continue;
+                    if (asItStands && ranking.unit == 1 &&
+                        call.db.number("SELECT IFNULL(MAX(married), 0) FROM couples WHERE id = ?", {standing.entrant}) >
+                            copy.end)
+                        continue;
+                    for (const UserId member : standingMembers(call, ranking, standing.entrant))
+                        copy.placed[member] = standing;
+                }
+            }
+            for (const auto& [user, keptEnd] : kept) {
+                const auto unheld = [&](const Copy& copy) {
+                    return copy.placed.contains(user) && !held.contains({user, copy.end});
+                };
+                const auto first = std::ranges::find_if(group, unheld);
+                if (first == group.end() || first->end >= keptEnd) continue;
+                // A copy ending as soon and written after it may be the one that the player still owed then.
+                if (std::ranges::any_of(group, [&](const Copy& copy) {
+                        return &copy != &*first && copy.end <= first->end && copy.written > first->written;
+                    }))
+                    continue;
+                for (const Copy& copy : group) {
+                    if (!unheld(copy) || (&copy != &*first && copy.written < first->written)) continue;
+                    const Standing& standing = copy.placed.at(user);
+                    owe(call, ranking, user, standing, copy.end + 1 - Time{length} * kDay, copy.end,
+                        prizesFor(ranking, standing.rank));
+                }
+            }
+        }
+    }
+}
+
 /// The start under which an older release counted a copy that nobody is owed any more: the one whose kept scores
 /// place each player as their result of it says. None where no start, or more than one, does.
 std::optional<Time> countedUnder(Call& call, const Ranking& ranking, Time end) {
@@ -455,6 +549,8 @@ void addOlderWorldSteps(Registry& registry) {
         if (!call.past.copiesDropped) return;
         call.db.script(kPrizesOwedAgain);
         const std::int64_t before = call.db.number("SELECT IFNULL(MAX(rowid), 0) FROM ranking_prizes");
+        // Read from the prizes as the step left them, before any is owed again.
+        if (call.past.daysAsTheStepNamedThem) oweWhatTheStepDropped(call);
         keepOwedPrizes(call);
         // Counted from the start under which that release counted the copy, where it owed the copy to another.
         call.db.run(
