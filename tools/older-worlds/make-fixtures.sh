@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Plays written histories with the servers of five older releases, the clock turned and TZ set for each run, and
+# Plays written histories with the servers of the older releases (those in tools/older-worlds/releases), the clock turned and TZ set for each run, and
 # keeps the worlds they wrote as the fixtures of tests/localserver/older_release_worlds_test.cpp. Not run by CI.
 #
 #   tools/older-worlds/make-fixtures.sh [--list] [--every-chain DIR] [PATTERN...]
@@ -17,7 +17,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 repo=$(git -C "$here" rev-parse --show-toplevel)
 cache=${GRELO_OLDER_RELEASES:-${XDG_CACHE_HOME:-$HOME/.cache}/grelo-older-releases}
 out=$repo/tests/localserver/older_worlds
-old=8f66dc85
+# The releases in the order they were made; the histories are played by the first.
+mapfile -t order < <(grep -v '^#' "$here/releases")
+old=${order[0]}
 
 list=false
 chains=''
@@ -456,8 +458,6 @@ EOF
     fi
     keep "$zone" "$moment"
 }
-# The releases in the order they were made.
-order=(8f66dc85 4e66e066 182f46df 135ef0ca 1f2f04ee)
 place() {
     local i
     for i in "${!order[@]}"; do
@@ -540,6 +540,13 @@ else
     through new-york-couple-then-taipei-through-4e66e066 135ef0ca
     # Through three: that copy again, after 1f2f04ee merged the scores kept under both Mondays.
     through pago-pago-then-athens-through-4e66e066-played-through-182f46df 1f2f04ee
+    # 0de2878f, which recorded no start: a week that 135ef0ca published again, the couples' four weeks through three
+    # releases, and the rows dated by the machine, which it moved itself, or only recorded moved after 1f2f04ee.
+    through marquesas-then-kathmandu-then-135ef0ca 0de2878f
+    through new-york-couple-then-taipei-through-4e66e066-through-135ef0ca 0de2878f
+    through taipei-ahead-a-month-with-135ef0ca 0de2878f
+    through taipei-ahead-a-month-with-135ef0ca-through-1f2f04ee 0de2878f
+    through taipei-ahead-a-month-with-135ef0ca-through-1f2f04ee 0de2878f played
 fi
 
 $list && exit 0
