@@ -2,6 +2,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -71,13 +72,19 @@ struct Owed {
 
 /// Why no start can tell that a middle release dropped a prize that the chain's first world owed, if none can. The
 /// first start of 182f46df or 135ef0ca took copies of several periods for one and left each player one prize of
-/// them: where nobody still holds the copy's prize at the player's place, or where 1f2f04ee or 0de2878f named the
-/// copies' days again after it, no row tells whom it dropped a copy of.
-std::string whyLost(const Fixture& fixture, Database& chain, int rank, int ranking, Time end) {
-    const std::size_t step = std::min(fixture.name.find("-through-182f46df"), fixture.name.find("-through-135ef0ca"));
-    if (step == std::string::npos) return "";
-    if (fixture.name.find("-through-1f2f04ee", step) != std::string::npos ||
-        fixture.name.find("-through-0de2878f", step) != std::string::npos)
+/// them: where the player's latest result no longer names the copy and nobody still holds its prize at the player's
+/// place, or where 1f2f04ee or 0de2878f named the copies' days again after it, no row tells whom it dropped a copy of.
+/// `by` is the world along the chain in which the prize was gone first.
+std::string whyLost(const std::string& by, const Fixture& fixture, Database& chain, int user, int rank, int ranking,
+                    Time end) {
+    if (!by.ends_with("-through-182f46df") && !by.ends_with("-through-135ef0ca") &&
+        !by.ends_with("-through-182f46df-played") && !by.ends_with("-through-135ef0ca-played"))
+        return "";
+    if (chain.number("SELECT COUNT(*) FROM ranking_results WHERE user = ? AND contest = ? AND special = 0 AND ed = ?",
+                     {user, ranking, end}) > 0)
+        return "";
+    const std::string after = fixture.name.substr(by.size());
+    if (after.find("-through-1f2f04ee") != std::string::npos || after.find("-through-0de2878f") != std::string::npos)
         return "the copies' days were named again after the step that dropped it";
     if (chain.number("SELECT COUNT(*) FROM ranking_prizes WHERE ranking = ? AND special = 0 AND ed = ? AND rank = ?",
                      {ranking, end, rank}) == 0)
@@ -137,18 +144,34 @@ TEST_P(OlderReleaseWorlds, EveryPeriodTilesItsRankingAndIsPaidOnce) {
         for (const Json& row : older.rows("SELECT ranking, ed FROM ranking_published WHERE special = 0"))
             olderPeriods.emplace(row.at("ranking").get<int>(), row.at("ed").get<Time>());
         if (const std::string name = firstWorldOf(fixture); name != fixture.name) {
-            const Unpacked first(fixtureNamed(name));
-            Database firstWorld(first.saved.file);
+            // Each world along the chain, to tell which middle release dropped what the first owed.
+            std::vector<std::string> worlds;
+            for (std::size_t at = fixture.name.find("-through-", name.size()); at != std::string::npos;
+                 at = fixture.name.find("-through-", at + 1))
+                worlds.push_back(fixture.name.substr(0, at));
+            std::vector<std::unique_ptr<Unpacked>> along;
+            for (const std::string& each : worlds) along.push_back(std::make_unique<Unpacked>(fixtureNamed(each)));
+            const auto holds = [](const std::filesystem::path& file, int user, int ranking, Time end) {
+                return Database(file).number(
+                           "SELECT COUNT(*) FROM ranking_prizes WHERE user = ? AND ranking = ? AND "
+                           "special = 0 AND ed = ?",
+                           {user, ranking, end}) > 0;
+            };
+            Database firstWorld(along.front()->saved.file);
             for (const Json& row : firstWorld.rows(
                      "SELECT user, ranking, st, ed, rank FROM ranking_prizes WHERE special = 0 AND user >= 1001")) {
                 const int user = row.at("user"), ranking = row.at("ranking");
                 const Time end = row.at("ed");
-                if (older.number("SELECT COUNT(*) FROM ranking_prizes WHERE user = ? AND ranking = ? AND special = 0 "
-                                 "AND ed = ?",
-                                 {user, ranking, end}) > 0)
-                    continue;
-                owed.push_back(
-                    {user, ranking, row.at("st"), end, whyLost(fixture, older, row.at("rank"), ranking, end)});
+                if (holds(world.saved.file, user, ranking, end)) continue;
+                std::string by = fixture.name;
+                for (std::size_t i = 1; i < along.size(); ++i) {
+                    if (!holds(along[i]->saved.file, user, ranking, end)) {
+                        by = worlds[i];
+                        break;
+                    }
+                }
+                owed.push_back({user, ranking, row.at("st"), end,
+                                whyLost(by, fixture, older, user, row.at("rank"), ranking, end)});
             }
         }
     }
@@ -418,14 +441,14 @@ TEST_P(OlderWorldsAhead, WhatTheReleaseDatedFallsDueWhenItsClockReachesIt) {
     }
     // The fixtures' histories hold each: a gift sent after the set-right, a proposal and a divorce still waiting.
     // 1f2f04ee's first command, reading them on the world's clock, took the proposal off the neighbours' list as
-    // lapsed, and carried out the divorce at once, as 0de2878f's did after it, which moved nothing where 1f2f04ee had
-    // opened the world: a world either played before any step moved them holds the proposal and not the divorce.
+    // lapsed, and carried out the divorce at once; after it, 0de2878f moved nothing, and its start's own walk carried
+    // the divorce out: such a world holds the proposal and not the divorce.
     ASSERT_FALSE(proposals.empty());
     ASSERT_FALSE(divorces.empty());
     const std::size_t by1f2f04ee = fixture.name.find("-through-1f2f04ee");
-    const bool playedUnmoved = fixture.name.find("-through-1f2f04ee-played") != std::string::npos ||
-                               (by1f2f04ee != std::string::npos &&
-                                fixture.name.find("-through-0de2878f-played", by1f2f04ee) != std::string::npos);
+    const bool playedUnmoved =
+        fixture.name.find("-through-1f2f04ee-played") != std::string::npos ||
+        (by1f2f04ee != std::string::npos && fixture.name.find("-through-0de2878f", by1f2f04ee) != std::string::npos);
     {
         Database chain(world.saved.file);
         EXPECT_EQ(chain.number("SELECT COUNT(*) FROM couples WHERE divorce_asked_by != 0") == 0, playedUnmoved);

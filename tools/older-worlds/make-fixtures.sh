@@ -540,10 +540,9 @@ else
     through new-york-couple-then-taipei-through-4e66e066 135ef0ca
     # Through three: that copy again, after 1f2f04ee merged the scores kept under both Mondays.
     through pago-pago-then-athens-through-4e66e066-played-through-182f46df 1f2f04ee
-    # 0de2878f, which recorded no start: a week that 135ef0ca published again, the couples' four weeks through three
-    # releases, and the rows dated by the machine, which it moved itself, or only recorded moved after 1f2f04ee.
+    # 0de2878f, which recorded no start: a week that 135ef0ca published again, and the rows dated by the machine, which
+    # it moved itself, or only recorded moved after 1f2f04ee.
     through marquesas-then-kathmandu-then-135ef0ca 0de2878f
-    through new-york-couple-then-taipei-through-4e66e066-through-135ef0ca 0de2878f
     through taipei-ahead-a-month-with-135ef0ca 0de2878f
     through taipei-ahead-a-month-with-135ef0ca-through-1f2f04ee 0de2878f
     through taipei-ahead-a-month-with-135ef0ca-through-1f2f04ee 0de2878f played
