@@ -66,28 +66,13 @@ TEST_F(GameFilesTest, DeletingStaysWhereItBelongs) {
 }
 
 TEST_F(GameFilesTest, StartingAfreshForgetsTheSettingsButNeverAKeptPurchase) {
-    for (const char* file : {"loginData", "bgmSeSetting", "_InAppPurchase", "_billingItemId", receiptDeviceFile}) {
+    for (const char* file : {"loginData", "bgmSeSetting", "_InAppPurchase", "_billingItemId"}) {
         writeFile(internalPath(file), "x");
     }
     deleteUserFile();
     EXPECT_FALSE(fileExists("loginData") || fileExists("bgmSeSetting"));
     // Only the server's answer for good settles a purchase that the store charged.
-    EXPECT_TRUE(fileExists("_InAppPurchase") && fileExists("_billingItemId") && fileExists(receiptDeviceFile));
-}
-
-/// The id that the server forgot stays beside a waiting receipt, the first one it waited under; without a receipt,
-/// nothing stays.
-TEST_F(GameFilesTest, AForgottenIdStaysBesideAWaitingReceipt) {
-    writeFile(internalPath("uuid"), "without a receipt");
-    deleteUUID();
-    EXPECT_FALSE(fileExists(receiptDeviceFile));
-    writeFile(internalPath("_InAppPurchase"), "data;sandbox");
-    for (const char* id : {"first", "second"}) {
-        writeFile(internalPath("uuid_copy"), id);
-        deleteUUID();
-        EXPECT_FALSE(fileExists("uuid") || fileExists("uuid_copy"));
-        EXPECT_EQ(LoadBin(internalPath(receiptDeviceFile)), "first");
-    }
+    EXPECT_TRUE(fileExists("_InAppPurchase") && fileExists("_billingItemId"));
 }
 
 TEST_F(GameFilesTest, APackageUnpacksOverFramesWithItsProgress) {

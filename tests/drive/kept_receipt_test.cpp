@@ -186,12 +186,11 @@ TEST_F(KeptReceipt, APhoneThatTheServerNoLongerKnowsStillDeliversIt) {
 /// A receipt of a release before, which names no account, waits on the farmer's old phone while the account moves to
 /// a new one. The old phone comes back within the hour, or after an hour in which a newcomer came, so that the server
 /// had forgotten it: it is made again as the move left it, so that the phone hears of the move (-35) and keeps its id.
-/// A server of a release that did forget it tells it -33 instead, and it takes a new id and keeps the old one beside
-/// the receipt. The phone may be handed to someone who registers on it before the receipt gets through. Whoever holds
-/// the phone then, the 350 diamonds go to the farmer's account.
+/// The phone may be handed to someone who registers on it before the receipt gets through. Whoever holds the phone
+/// then, the 350 diamonds go to the farmer's account.
 struct MovedOffRoad {
     const char* what;
-    enum Back { WithinTheHour, AfterTheHour, ToldForgotten } back;
+    bool afterTheHour;
     bool registeredFirst;
 
     friend void PrintTo(const MovedOffRoad& road, std::ostream* out) { *out << road.what; }
@@ -206,7 +205,7 @@ protected:
 };
 
 TEST_P(MovedOff, AReceiptNamingNoAccountReachesTheAccountThatMovedOffThePhone) {
-    const auto [what, back, registeredFirst] = GetParam();
+    const auto [what, afterTheHour, registeredFirst] = GetParam();
     constexpr int kFamilyMember = 1002;
     becomeFarmer(phone);
     play(phone, "include common/farm.steps\n");
@@ -223,18 +222,14 @@ TEST_P(MovedOff, AReceiptNamingNoAccountReachesTheAccountThatMovedOffThePhone) {
          "tap idBtn\ntype 1001\ntap codeBtn\ntype GRELO23456\ntap TakeOverInput/yesBtn\n"
          "wait node TakeOverSuccess\ntap TakeOverSuccess/endBtn\ninclude common/farm.steps\n");
     std::string start = "reach Title tapping logoMask\ntap startRange\n";
-    if (back != MovedOffRoad::WithinTheHour) {
+    if (afterTheHour) {
         away(3600 + 1);
         TemporaryFolder newcomer;
         play(newcomer, "include common/newcomer.steps\n");
     }
-    if (back == MovedOffRoad::ToldForgotten) {
-        server.control().inject("login", {.kind = Mishap::Kind::Refuse, .code = -33});
-        start += "wait text ApiRequest#612\nexpect no file uuid\nexpect file _purchaseDeviceId\n";
-    } else {
-        start += "wait text ApiRequest#633\ntap ErrorWnd/btn\nexpect file uuid\nexpect no file _purchaseDeviceId\n";
-    }
-    start += "expect file _InAppPurchase 0de2878f\nwait tappable startRange\nforget sent\n";
+    start +=
+        "wait text ApiRequest#633\ntap ErrorWnd/btn\nexpect file uuid\nexpect file _InAppPurchase 0de2878f\n"
+        "wait tappable startRange\nforget sent\n";
     if (registeredFirst) {
         // Both tries of the start are told "try later"; the phone's new owner registers meanwhile.
         server.control().inject("billing.verify", {.kind = Mishap::Kind::Refuse, .code = 3, .times = 2});
@@ -253,21 +248,19 @@ TEST_P(MovedOff, AReceiptNamingNoAccountReachesTheAccountThatMovedOffThePhone) {
     EXPECT_EQ(receipts(), receiptsBefore + 1);
     EXPECT_EQ(gold(), goldBefore + 350);
     EXPECT_EQ(goldOf(kFamilyMember), familyGold) << "the phone's new owner is paid nothing";
-    play(phone, "expect no file _InAppPurchase\nexpect no file _billingItemId\nexpect no file _purchaseDeviceId\n");
+    play(phone, "expect no file _InAppPurchase\nexpect no file _billingItemId\n");
 }
 
 std::string nameOf(const testing::TestParamInfo<MovedOffRoad>& road) {
-    constexpr const char* backs[] = {"BackWithinTheHour", "BackAfterTheHour", "ToldForgotten"};
-    return std::string(backs[road.param.back]) + (road.param.registeredFirst ? "RegisteredOnFirst" : "");
+    return std::string(road.param.afterTheHour ? "BackAfterTheHour" : "BackWithinTheHour") +
+           (road.param.registeredFirst ? "RegisteredOnFirst" : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Roads, MovedOff,
-    testing::Values(MovedOffRoad{"back within the hour, registered on first", MovedOffRoad::WithinTheHour, true},
-                    MovedOffRoad{"back after the hour", MovedOffRoad::AfterTheHour, false},
-                    MovedOffRoad{"back after the hour, registered on first", MovedOffRoad::AfterTheHour, true},
-                    MovedOffRoad{"told -33 after the hour, registered on first", MovedOffRoad::ToldForgotten, true}),
-    nameOf);
+INSTANTIATE_TEST_SUITE_P(Roads, MovedOff,
+                         testing::Values(MovedOffRoad{"back within the hour, registered on first", false, true},
+                                         MovedOffRoad{"back after the hour", true, false},
+                                         MovedOffRoad{"back after the hour, registered on first", true, true}),
+                         nameOf);
 
 /// Kept for a week and an hour, or a month, after "try later" or a broken connection: it is paid at the next start,
 /// once, however old it is by then.

@@ -191,83 +191,61 @@ int registerOn(Device& device, const std::string& name) {
 }
 
 /// The old phone is away for more than an hour while a newcomer comes, so that the server forgets the device, and a
-/// family member registers on it before its receipt, which names no account, gets through. A game of a release before
-/// takes a new id whenever it is told -33; the device comes back as it was left instead, told -35, so that the game
-/// keeps its id. One told -33 by a release that did forget the device sends the id it kept beside the receipt. Either
-/// way the account that moved off is paid, once, and the family member nothing, in a world of this release and in one
+/// family member registers on it before its receipt, which names no account, gets through. The game takes a new id
+/// whenever it is told -33; the device comes back as it was left instead, told -35, so that the game keeps its id and
+/// the account that moved off is paid, once, and the family member nothing, in a world of this release and in one
 /// saved while the device itself kept who left it. That release kept one receipt waiting on a device, so the next one
 /// naming no account is the family member's.
 TEST(TransferWorldTest, TheAccountThatLeftADeviceOutlivesTheDeviceUntilItsReceiptComes) {
-    const struct {
-        const char* what;
-        bool toldForgotten;
-    } games[] = {
-        {"a game of a release before, which takes a new id when told -33", false},
-        {"a game told -33 by a release that forgot the device, with the id it kept", true},
-    };
     for (const bool savedBefore : {false, true}) {
-        for (const auto& [what, toldForgotten] : games) {
-            SCOPED_TRACE(fmt::format("{}, {}", what, savedBefore ? "saved while the device kept it" : "this release"));
-            SavedWorld saved("left-device", "farmer");
-            {
-                LocalServer server(saved.options);
-                Device old(server.port());
-                old.uuid = saved.uuid;
-                old.login();
-                const std::string code = old.send("user.issue_transfer_code").at("code");
-                Device newPhone(server.port());
-                newPhone.login();
-                ASSERT_EQ(newPhone.send("transfer", {{"id", "1001"}, {"code", code}}).at("res_code"), 0);
-            }
-            if (savedBefore) {
-                Database world(saved.file);
-                world.run(
-                    "UPDATE devices SET left_by = COALESCE((SELECT user FROM devices_left WHERE device = "
-                    "devices.id), 0)");
-                world.run("DROP TABLE devices_left");
-                world.run("DELETE FROM seeds WHERE name = 'devices_left'");
-            }
+        SCOPED_TRACE(savedBefore ? "saved while the device kept it" : "this release");
+        SavedWorld saved("left-device", "farmer");
+        {
             LocalServer server(saved.options);
-            server.control().setTime(*saved.options.time + 3600 + 1);
-            EXPECT_EQ(Device(server.port()).send("issue_uuid").at("res_code"), 0);
-            Device phone(server.port());
-            std::string former;
-            const auto verify = [&](const std::string& order) {
-                Fields fields{{"id", "1"},
-                              {"data", sandboxReceipt(order, "gold_30", *saved.options.time)},
-                              {"signature", "sandbox"}};
-                if (!former.empty()) fields["former_uuid"] = former;
-                return phone.send("billing.verify", fields);
-            };
-            if (toldForgotten) {
-                phone.login();
-                EXPECT_EQ(verify("kept").at("res_code"), -34) << "the new id alone says nothing";
-                former = "made-up";
-                EXPECT_EQ(verify("kept").at("res_code"), -34);
-                former = saved.uuid;
-            } else {
-                phone.uuid = saved.uuid;
-                const auto start = [&] {
-                    if (Json reply = phone.login(); reply.at("res_code") != kUnknownDevice) return reply;
-                    phone.uuid.clear();
-                    return phone.login();
-                };
-                EXPECT_EQ(start().at("res_code"), kAccountMoved) << "made again as it was left";
-                EXPECT_EQ(start().at("registered"), false);
-                EXPECT_EQ(phone.uuid, saved.uuid);
-            }
-            const int family = registerOn(phone, "新主人");
-            const Json paid = verify("kept");
-            EXPECT_EQ(paid.at("res_code"), 0);
-            EXPECT_EQ(paid.value("paid_to", 0), 1001);
-            EXPECT_EQ(verify("kept").at("res_code"), 4);
-            const Json next = verify("next");
-            EXPECT_EQ(next.at("res_code"), 0);
-            EXPECT_FALSE(next.contains("paid_to")) << "the family member's own";
-            Database world(saved.file);
-            EXPECT_EQ(world.number("SELECT COUNT(*) FROM receipts WHERE user = 1001"), 1);
-            EXPECT_EQ(world.number("SELECT COUNT(*) FROM receipts WHERE user = ?", {family}), 1);
+            Device old(server.port());
+            old.uuid = saved.uuid;
+            old.login();
+            const std::string code = old.send("user.issue_transfer_code").at("code");
+            Device newPhone(server.port());
+            newPhone.login();
+            ASSERT_EQ(newPhone.send("transfer", {{"id", "1001"}, {"code", code}}).at("res_code"), 0);
         }
+        if (savedBefore) {
+            Database world(saved.file);
+            world.run(
+                "UPDATE devices SET left_by = COALESCE((SELECT user FROM devices_left WHERE device = devices.id), 0)");
+            world.run("DROP TABLE devices_left");
+            world.run("DELETE FROM seeds WHERE name = 'devices_left'");
+        }
+        LocalServer server(saved.options);
+        server.control().setTime(*saved.options.time + 3600 + 1);
+        EXPECT_EQ(Device(server.port()).send("issue_uuid").at("res_code"), 0);
+        Device phone(server.port());
+        phone.uuid = saved.uuid;
+        const auto start = [&] {
+            if (Json reply = phone.login(); reply.at("res_code") != kUnknownDevice) return reply;
+            phone.uuid.clear();
+            return phone.login();
+        };
+        EXPECT_EQ(start().at("res_code"), kAccountMoved) << "made again as it was left";
+        EXPECT_EQ(start().at("registered"), false);
+        EXPECT_EQ(phone.uuid, saved.uuid);
+        const auto verify = [&](const std::string& order) {
+            return phone.send("billing.verify", {{"id", "1"},
+                                                 {"data", sandboxReceipt(order, "gold_30", *saved.options.time)},
+                                                 {"signature", "sandbox"}});
+        };
+        const int family = registerOn(phone, "新主人");
+        const Json paid = verify("kept");
+        EXPECT_EQ(paid.at("res_code"), 0);
+        EXPECT_EQ(paid.value("paid_to", 0), 1001);
+        EXPECT_EQ(verify("kept").at("res_code"), 4);
+        const Json next = verify("next");
+        EXPECT_EQ(next.at("res_code"), 0);
+        EXPECT_FALSE(next.contains("paid_to")) << "the family member's own";
+        Database world(saved.file);
+        EXPECT_EQ(world.number("SELECT COUNT(*) FROM receipts WHERE user = 1001"), 1);
+        EXPECT_EQ(world.number("SELECT COUNT(*) FROM receipts WHERE user = ?", {family}), 1);
     }
 }
 

@@ -69,16 +69,6 @@ std::string findFileExtension(std::string_view filePath) {
 }
 
 void deleteUUID() {
-    // The server knows whose a waiting receipt of a release before is by the device that held it; the first id the
-    // receipt waited under is the one that device had.
-    if (!LoadBin(internalPath(platform::Store::receiptFile)).empty() && !fileExists(receiptDeviceFile)) {
-        for (const char* name : {"uuid", "uuid_copy"}) {
-            if (const std::string id = LoadBin(internalPath(name)); !id.empty()) {
-                writeFile(internalPath(receiptDeviceFile), id);
-                break;
-            }
-        }
-    }
     deleteFiles({"uuid_copy", "uuid"});
 }
 

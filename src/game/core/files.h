@@ -25,11 +25,6 @@ std::string findFolderPath(std::string_view filePath);
 /// What follows the last "." of the last part; that whole part when it has none.
 std::string findFileExtension(std::string_view filePath);
 
-/// The id of the device that a waiting purchase's receipt was kept on when the server forgot that device, in the form
-/// of the id's own file. It goes with the receipt, and leaves with it (`UnfinishedPurchase::forget`).
-inline constexpr const char* receiptDeviceFile = "_purchaseDeviceId";
-
-/// Forgets the device's id, which the server no longer knows. A receipt waiting on the device keeps it.
 void deleteUUID();
 /// Forgets the player's settings and login record, for a device that starts afresh. A purchase that the server has not
 /// settled is never among them: its receipt is the only record of what the store charged, and it leaves the device

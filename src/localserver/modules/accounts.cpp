@@ -91,8 +91,8 @@ void issueUuid(Call& call) {
 }
 
 /// A device that a move left, forgotten since, is made again as it was left, from now like a newcomer's and under the
-/// same bound, so that it hears of the move and keeps its id: a receipt that it holds names no account, and the world
-/// knows its buyer by that id. Told -33, a game of a release before would take a new id, and with it the receipt.
+/// same bound, so that it hears of the move and keeps its id: a receipt that it holds may name no account, and the
+/// world knows its buyer by that id alone. Told -33, the game would take a new id and send the receipt under that.
 Json remadeLeftDevice(Call& call) {
     require(call.db.number("SELECT COUNT(*) FROM devices_left WHERE device = ?", {call.device}) != 0, kUnknownDevice);
     requireRoomForDevice(call);

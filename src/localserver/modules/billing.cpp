@@ -120,16 +120,15 @@ std::optional<UserId> accountNamed(Call& call, const std::string& name) {
     return user;
 }
 
-/// Who bought what a receipt names, and the device whose record of a move said so, if one did.
+/// Who bought what a receipt names, and whether the record of a move off the sending device said so.
 struct Buyer {
     UserId user = 0;
-    std::string leftDevice;
+    bool leftDevice = false;
 };
 
 /// A receipt of this release names its account. One of a release before names none: it is the account's that a move
-/// took off the device that held it, if one did, whoever has registered on that device since; or else the
-/// player's of the device that sends it. A device that the server has forgotten since is named by its old id, which
-/// the game keeps with the receipt.
+/// took off the device that sends it, if one did, whoever has registered on that device since; or else the device's
+/// player's. Such a device keeps its id however long it was away, since its login makes it again as the move left it.
 Buyer buyerOf(Call& call, const Json& receipt) {
     const auto named = receipt.find("buyerAccount");
     if (named != receipt.end()) {
@@ -139,13 +138,8 @@ Buyer buyerOf(Call& call, const Json& receipt) {
         require(buyer.has_value(), kBadReceipt);
         return {.user = *buyer};
     }
-    std::vector<std::string> holders;
-    if (call.form.has("former_uuid")) holders.push_back(digest(call.form.text("former_uuid")));
-    holders.push_back(call.device);
-    for (const std::string& holder : holders) {
-        const UserId left = call.db.number("SELECT user FROM devices_left WHERE device = ?", {holder});
-        if (left != 0) return {.user = left, .leftDevice = holder};
-    }
+    if (const UserId left = call.db.number("SELECT user FROM devices_left WHERE device = ?", {call.device}); left != 0)
+        return {.user = left, .leftDevice = true};
     // Kept by the game, which asks again once the device has a player.
     require(call.user != 0, kNotRegistered);
     return {.user = call.user};
@@ -261,7 +255,7 @@ void verifyPurchase(Call& call) {
                     {buyer});
     }
     // That release kept one receipt waiting on a device: nothing more of that account's comes from there.
-    if (!leftDevice.empty()) call.db.run("DELETE FROM devices_left WHERE device = ?", {leftDevice});
+    if (leftDevice) call.db.run("DELETE FROM devices_left WHERE device = ?", {call.device});
     call.db.run("DELETE FROM receipt_arrivals WHERE user = ? AND at <= ?", {buyer, call.now - Time{kHour}});
     call.db.run("INSERT INTO receipt_arrivals VALUES (?, ?)", {buyer, call.now});
     addToMonthlySpend(call, buyer, product->price);

@@ -7,7 +7,6 @@
 #include "engine/io/files.h"
 #include "game/core/app_flyer_manager.h"
 #include "game/core/define_app.h"
-#include "game/core/file_controler.h"
 #include "game/core/files.h"
 #include "game/data/records/shop.h"
 #include "game/net/command.h"
@@ -77,7 +76,6 @@ bool Verification::settles(int code) {
 void UnfinishedPurchase::forget() {
     CommonFunc::fileDelete(platform::Store::receiptFile);
     CommonFunc::fileDelete(billingItemFile);
-    CommonFunc::fileDelete(CommonFunc::receiptDeviceFile);
 }
 
 TaskOf<Verification> verifyPurchase(UnfinishedPurchase purchase) {
@@ -87,9 +85,6 @@ TaskOf<Verification> verifyPurchase(UnfinishedPurchase purchase) {
         request.with("receipt", purchase.data);
     else
         request.with("data", purchase.data).with("signature", purchase.signature);
-    // Kept since the server forgot the device it waited on, which may be what tells the server whose it is.
-    if (FileControler<std::string> device; device.load(CommonFunc::receiptDeviceFile) && !device.container.empty())
-        request.with("former_uuid", device.container);
     Verification result{.reply = co_await request};
     result.code = result.reply["res_code"].asInt(AppDefine::SERVER_REQ_SUCCESS);
     result.settled = Verification::settles(result.code);

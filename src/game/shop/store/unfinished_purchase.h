@@ -13,8 +13,7 @@ namespace grelo {
 /// has accepted it or refused it for good, so that a purchase survives a crash: "_billingItemId", the billing item's
 /// id, written before the purchase starts, and the store's "_InAppPurchase", "data;signature". Nothing else deletes
 /// them: no reset, re-download, take-over or account move, since the receipt is the only record of what the store
-/// charged. It names the account it was bought under, and whichever device sends it, it is paid there. One of a release
-/// before names none; once the server has forgotten the device it waited on, the old id is kept beside it too.
+/// charged. It names the account it was bought under, and whichever device sends it, it is paid there.
 ///
 /// A store that signs inside its receipt leaves it without a ";": the whole text goes to the server as the receipt.
 struct UnfinishedPurchase {
@@ -42,7 +41,7 @@ struct UnfinishedPurchase {
     /// the receipt names, and the id is only the device's note. A receipt without data before its ";" goes whole, for
     /// the server to refuse.
     static std::optional<UnfinishedPurchase> load();
-    /// Deletes its files, with the id of the device it was kept on (`CommonFunc::receiptDeviceFile`).
+    /// Deletes both files.
     static void forget();
 };
 
