@@ -2,6 +2,7 @@
 #include <linux/tcp.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -939,6 +940,13 @@ bool cannotSendMore(int serverEnd) {
            info.tcpi_unacked == 0 && info.tcpi_snd_wnd == 0 && info.tcpi_notsent_bytes > 0;
 }
 
+/// Whether the server has read all that came on its end: a busy machine's gate may not yet have given the connection
+/// its turn, and making room passes over one whose first bytes wait unread.
+bool hadItsTurn(int serverEnd) {
+    int unread = 0;
+    return ioctl(serverEnd, FIONREAD, &unread) == 0 && unread == 0;
+}
+
 TEST(SlowClientTest, ANewcomerPastTheBoundsClosesOneStillSendingItsRequestBeforeOneTakingItsReply) {
     struct Case {
         const char* name;
@@ -968,9 +976,9 @@ TEST(SlowClientTest, ANewcomerPastTheBoundsClosesOneStillSendingItsRequestBefore
             int end = -1;
             for (const auto due = Clock::now() + 10s; Clock::now() < due; std::this_thread::sleep_for(1ms)) {
                 if (end < 0) end = kept.back()->serverEnd();
-                if (end >= 0 && (!downloads || (kept.back()->answered() && cannotSendMore(end)))) break;
+                if (end >= 0 && (downloads ? kept.back()->answered() && cannotSendMore(end) : hadItsTurn(end))) break;
             }
-            ASSERT_TRUE(end >= 0 && (!downloads || cannotSendMore(end))) << c.name << i;
+            ASSERT_TRUE(end >= 0 && (downloads ? cannotSendMore(end) : hadItsTurn(end))) << c.name << i;
         }
         EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200) << c.name;
         // The first trickler is told to come back while the download goes on; among downloads alone, the first
