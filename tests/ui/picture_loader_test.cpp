@@ -2,7 +2,9 @@
 
 #include "engine/base/fault.h"
 
+#include "engine/gfx/draw_list.h"
 #include "engine/gfx/pictures.h"
+#include "engine/gfx/renderer.h"
 #include "engine/io/folders.h"
 #include "engine/io/image.h"
 #include "engine/net/http_client.h"
@@ -134,6 +136,38 @@ TEST_F(PictureLoads, ADownloadedPictureIsReadByItsFullPathAlsoDuringTheTutorial)
     widget->setDlTexture(4, BuildItemKind::ITEM, S, CropRankEnum::Seed);
     EXPECT_EQ(shown().width(), 4) << "a missing file leaves the picture";
     EXPECT_THAT(signals, ElementsAre(true));
+}
+
+TEST_F(PictureLoads, WhileLiveFramesAreDrawnACachedFileIsDecodedOnTheWorkerUnlessShownLately) {
+    using enum BuildItemKind;
+    cache("ITEM/S/item_000003.png", 8);
+    cache("ITEM/S/item_000004.png", 12);
+    writeFile(folders().data() / "CACHE/ITEM/S/item_000005.png", "<html>");
+    renderer().draw(1136, 640, {0, 0, 1136, 640});
+    const Picture before = shown();
+
+    widget->setDlTexture(3, ITEM, S, CropRankEnum::Seed);
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(appManager().m_asynCount(), 1);
+    step(2);
+    EXPECT_EQ(shown().width(), 4);
+    EXPECT_THAT(signals, ElementsAre(true));
+    EXPECT_EQ(appManager().m_asynCount(), 0);
+
+    widget->setDlTexture(4, ITEM, S, CropRankEnum::Seed);
+    widget->setDlTexture(3, ITEM, S, CropRankEnum::Seed);
+    EXPECT_EQ(shown().width(), 4) << "one shown lately is there at once";
+    step(2);
+    EXPECT_EQ(shown().width(), 4) << "the overtaken load applies nothing";
+    EXPECT_THAT(signals, ElementsAre(true, true));
+
+    widget->setDlTexture(5, ITEM, S, CropRankEnum::Seed);
+    widget->setDlTexture(6, ITEM, S, CropRankEnum::Seed);
+    step(2);
+    EXPECT_EQ(shown().width(), 4) << "a damaged or missing file leaves the picture";
+    EXPECT_FALSE(exists(folders().data() / "CACHE/ITEM/S/item_000005.png")) << "the damaged one is forgotten";
+    EXPECT_THAT(signals, ElementsAre(true, true));
+    EXPECT_EQ(appManager().m_asynCount(), 0);
 }
 
 TEST_F(PictureLoads, ShowAServerPictureWhenItArrives) {

@@ -25,6 +25,7 @@ void Renderer::open() {
 
 void Renderer::draw(int width, int height, const PixelBox& screenArea) {
     open();
+    drawsLive_ = true;
     const DrawList& list = builder_->build(activeCameras(), width, height, screenArea);
     // A share a frame of what is read, so that a large picture arrives over a few.
     std::int64_t texels = TextureStore::texelsPerFrame;

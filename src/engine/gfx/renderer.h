@@ -54,6 +54,8 @@ public:
     }
     /// Whether a live frame leaves out the pictures whose pages are not read yet (see `draw`). Captures never do.
     bool defersPages = true;
+    /// Whether live frames are drawn. A run that only takes captures wants what they show read at once.
+    bool drawsLive() const { return drawsLive_; }
 
     /// Of the last drawing.
     const Stats& stats() const { return stats_; }
@@ -76,6 +78,7 @@ private:
     Stats stats_;
     std::set<const Texture*> reading_, levelsReading_;
     std::size_t leftOut_ = 0;
+    bool drawsLive_ = false;
     std::deque<std::weak_ptr<const Texture>> uploads_;
     /// Pages that the worker could not read: their drawing reads them, and reports the damage.
     std::set<const Texture*> unreadable_;

@@ -104,8 +104,16 @@ Picture loadCachedPicture(const std::filesystem::path& file, float density) {
 TaskOf<Picture> loadCachedPictureLater(std::filesystem::path file, float density) {
     const std::optional<Picture> picture = co_await decodeFileLater(file, density);
     if (!picture) co_return Picture();
-    if (!*picture) forgetDamaged(file);
+    if (*picture) {
+        world().service<RecentPictures>().keep(file, density, *picture);
+    } else {
+        forgetDamaged(file);
+    }
     co_return *picture;
+}
+
+Picture findCachedPicture(const std::filesystem::path& file, float density) {
+    return world().service<RecentPictures>().find(file, density);
 }
 
 AnimationRef loadCachedAnimation(const std::filesystem::path& file) {

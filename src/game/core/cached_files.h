@@ -14,6 +14,8 @@ namespace grelo {
 Picture loadCachedPicture(const std::filesystem::path& file, float density);
 /// The same, decoded on the worker.
 TaskOf<Picture> loadCachedPictureLater(std::filesystem::path file, float density);
+/// One of the pictures shown lately, without reading the file; empty when none is kept.
+Picture findCachedPicture(const std::filesystem::path& file, float density);
 /// Likewise.
 AnimationRef loadCachedAnimation(const std::filesystem::path& file);
 /// The same, the file read and its pictures decoded on the worker.

@@ -6,6 +6,7 @@
 #include "engine/gfx/decode_later.h"
 #include "engine/gfx/picture_index.h"
 #include "engine/gfx/pictures.h"
+#include "engine/gfx/renderer.h"
 #include "engine/io/files.h"
 #include "engine/io/folders.h"
 #include "engine/io/strings.h"
@@ -210,8 +211,29 @@ void PictureLoader::loadCached(const std::string& relativePath) {
 
 void PictureLoader::loadFile(const std::filesystem::path& file) {
     claim_.reset();
-    if (Picture picture = loadCachedPicture(file, kLoosePictureDensity)) {
+    Picture picture = findCachedPicture(file, kLoosePictureDensity);
+    if (!picture && renderer().drawsLive()) {
+        // A list of items decoded in the frame that laid it out took half of that frame: the worker decodes them,
+        // and they are shown a frame later. Captures read at once, so that they show what they always showed.
+        claim_ = std::make_shared<PictureLoader*>(this);
+        taskRunner().start(TaskDefine::CKey::GUI2DSPRITE_BASE, Key::ITEM_TEXTURE, CachedFileLoad(claim_, file));
+        return;
+    }
+    if (!picture) picture = loadCachedPicture(file, kLoosePictureDensity);
+    if (picture) {
         complete(std::move(picture), true);
+    } else {
+        log::debug("no picture in {}", file.string());
+    }
+}
+
+Task PictureLoader::CachedFileLoad(std::weak_ptr<PictureLoader*> claim, std::filesystem::path file) {
+    const TaskRunner::CountedLoad counted;
+    Picture picture = co_await loadCachedPictureLater(file, kLoosePictureDensity);
+    const auto widget = claim.lock();
+    if (!widget) co_return;
+    if (picture) {
+        (*widget)->complete(std::move(picture), true);
     } else {
         log::debug("no picture in {}", file.string());
     }

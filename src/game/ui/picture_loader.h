@@ -20,7 +20,8 @@ enum class Key;
 class PictureLoader {
 public:
     // From the download cache, at once; during the tutorial from the built-in copies. They fetch nothing: register
-    // the items with the download controller first.
+    // the items with the download controller first. While live frames are drawn, a file not shown lately is decoded
+    // on the worker and shown a frame later, counting in `m_asynCount` meanwhile.
 
     void setCropTexture(int id, TextureSizeKind size, CropRankEnum rank = CropRankEnum::Seed);
     void setObjectTexture(int id, TextureSizeKind size);
@@ -54,10 +55,10 @@ public:
     void setDlGachaTicketBGTexture(int id, int img_ver);
     void setDlNaviDetailTexture(int id);
 
-    /// From the download cache at once, also during the tutorial, by the download's own names.
+    /// From the download cache, as above, also during the tutorial, by the download's own names.
     void setDlTexture(int id, BuildItemKind item, TextureSizeKind size, CropRankEnum rank);
 
-    // From the scratch folder, at once.
+    // From the scratch folder, as above.
 
     void setDlDateTexture(int id);
     void setDlChatMenuTexture(int id);
@@ -88,6 +89,7 @@ private:
     };
 
     static Task CacheTextureLoad(std::weak_ptr<PictureLoader*> claim, Download download);
+    static Task CachedFileLoad(std::weak_ptr<PictureLoader*> claim, std::filesystem::path file);
 
     void loadItem(ItemKind kind, int id, TextureSizeKind size, int subId);
     void loadCached(const std::string& relativePath);
