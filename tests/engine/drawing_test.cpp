@@ -459,6 +459,30 @@ TEST_F(Drawing, TextFillsItsBoundsInItsColoursAtAnyDensity) {
     }
 }
 
+TEST_F(Drawing, ALiveFrameLeavesOutANewLabelWholeUntilTheWorkerHasMadeItsGlyphsAndACaptureNever) {
+    openSurface();
+    Label& label = scene.spawn<Label>("label", "國", 40);
+    label.color = Color::fromHex(green);
+    label.anchor = Anchor::UpperLeft;
+    label.node().position = {-60, 30, 0};
+    game.runFrame();
+    draw();
+    EXPECT_NEAR(extentOf(green).width, 18, 2) << "a capture makes its glyphs at once";
+
+    label.text = "國田";
+    liveFrame();
+    EXPECT_EQ(extentOf(green).width, 0) << "not even the glyph it has";
+    EXPECT_EQ(renderer().picturesOnTheWay(), 1u);
+    liveFrame();
+    EXPECT_NEAR(extentOf(green).width, 38, 3);
+    EXPECT_EQ(renderer().picturesOnTheWay(), 0u);
+
+    label.text = "田國";
+    label.style.fontSize = 30;
+    liveFrame();
+    EXPECT_NEAR(extentOf(green).width, 28, 3) << "once shown, it never waits again";
+}
+
 TEST(TextLayout, MeasuresWithoutAWorld) {
     const TextStyle style{.fontSize = 44};
     float sum = 0;

@@ -40,8 +40,9 @@ void fillBox(Painter& painter, const PixelBox& box, const Color& color) {
 } // namespace
 
 const DrawList& FrameBuilder::build(std::span<const Camera* const> cameras, int width, int height,
-                                    const PixelBox& screenArea) {
+                                    const PixelBox& screenArea, bool live) {
     glyphs_.trim();
+    glyphs_.live = live;
     order_.gather();
     list_.reset(width, height);
     Painter painter(list_, glyphs_);

@@ -26,13 +26,17 @@ void Renderer::open() {
 void Renderer::draw(int width, int height, const PixelBox& screenArea) {
     open();
     drawsLive_ = true;
-    const DrawList& list = builder_->build(activeCameras(), width, height, screenArea);
+    const DrawList& list = builder_->build(activeCameras(), width, height, screenArea, defersPages);
     // A share a frame of what is read, so that a large picture arrives over a few.
     std::int64_t texels = TextureStore::texelsPerFrame;
     const std::set<const Texture*> leftOut = defersPages ? notReady(list, texels) : std::set<const Texture*>{};
     leftOut_ = leftOut.size();
     uploadAhead(texels);
     submit(list, width, height, leftOut, defersPages);
+}
+
+std::size_t Renderer::picturesOnTheWay() const {
+    return leftOut_ + reading_.size() + levelsReading_.size() + uploads_.size() + builder_->glyphsOnTheWay();
 }
 
 std::set<const Texture*> Renderer::notReady(const DrawList& list, std::int64_t& texels) {

@@ -47,12 +47,11 @@ public:
     /// Decodes the pages of these pictures on the worker and uploads them over the next frames, a share a frame, so
     /// that the frame that first shows them need not. A show reads its pages ahead while a pop-up before it is open.
     void readAhead(const std::vector<Picture>& pictures);
-    /// Pictures that the last live frame left out, or that are being read or uploaded: none once all that is drawn
-    /// is there.
-    std::size_t picturesOnTheWay() const {
-        return leftOut_ + reading_.size() + levelsReading_.size() + uploads_.size();
-    }
-    /// Whether a live frame leaves out the pictures whose pages are not read yet (see `draw`). Captures never do.
+    /// Pictures that the last live frame left out, or that are being read or uploaded, and glyphs being made: none
+    /// once all that is drawn is there.
+    std::size_t picturesOnTheWay() const;
+    /// Whether a live frame leaves out the pictures whose pages are not read yet (see `draw`), and the labels whose
+    /// glyphs are not made yet. Captures never do.
     bool defersPages = true;
     /// Whether live frames are drawn. A run that only takes captures wants what they show read at once.
     bool drawsLive() const { return drawsLive_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/gfx/texture.h"
+#include "engine/scene/worker.h"
 
 namespace grelo {
 namespace {
@@ -22,15 +23,36 @@ std::size_t GlyphCache::KeyHash::operator()(const GlyphKey& key) const {
     return hash << 2 | static_cast<std::size_t>(key.face);
 }
 
-const GlyphCache::Glyph& GlyphCache::get(const GlyphKey& key) {
-    const auto known = glyphs_.find(key);
-    return known != glyphs_.end() ? known->second : glyphs_[key] = store(rasterizer_.render(key));
+GlyphCache::GlyphCache() : made_(std::make_shared<Made>()) {}
+
+GlyphCache::~GlyphCache() = default;
+
+const GlyphCache::Glyph* GlyphCache::get(const GlyphKey& key, bool mayWait) {
+    if (const auto known = glyphs_.find(key); known != glyphs_.end()) return &known->second;
+    if (!live || !mayWait) return &(glyphs_[key] = store(rasterizer_.render(key)));
+    if (making_.insert(key).second) make(key);
+    return nullptr;
+}
+
+void GlyphCache::make(const GlyphKey& key) {
+    if (!workerRasterizer_) workerRasterizer_ = std::make_shared<GlyphRasterizer>();
+    worker().post<GlyphImage>([rasterizer = workerRasterizer_, key] { return rasterizer->render(key); },
+                              [made = std::weak_ptr(made_), key](GlyphImage image) {
+                                  if (const auto into = made.lock()) into->emplace_back(key, std::move(image));
+                              });
 }
 
 void GlyphCache::trim() {
-    if (pages_.size() <= pagesKept) return;
-    glyphs_.clear();
-    pages_.clear();
+    if (pages_.size() > pagesKept) {
+        glyphs_.clear();
+        pages_.clear();
+    }
+    for (auto& [key, image] : *made_) {
+        making_.erase(key);
+        // A capture may have made it meanwhile.
+        if (!glyphs_.contains(key)) glyphs_[key] = store(image);
+    }
+    made_->clear();
 }
 
 GlyphCache::Glyph GlyphCache::store(const GlyphImage& rendered) {

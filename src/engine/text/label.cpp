@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/gfx/painter.h"
 #include "engine/scene/node.h"
@@ -21,6 +22,12 @@ float roundedEm(float pixels) {
     return std::min(std::round(pixels / grain) * grain, largestEm);
 }
 
+struct Fill {
+    const GlyphCache::Glyph* glyph;
+    Color color;
+    Transform atPen;
+};
+
 /// Paints the glyphs of one label, rendered at their size on the screen. Upright ones land on whole pixels.
 class GlyphPainter {
 public:
@@ -39,7 +46,9 @@ public:
 
     bool legible() const { return renderedEm_ >= 1 && std::isfinite(toPixels_.x + toPixels_.y); }
 
-    void paint(const PlacedGlyph& placed, const Color& color, float outlineWidth) const {
+    /// Adds the glyph to what is filled, or returns false while it is being made.
+    bool place(const PlacedGlyph& placed, const Color& color, float outlineWidth, bool mayWait,
+               std::vector<Fill>& fills) const {
         GlyphKey key{.index = placed.index, .em = static_cast<std::uint16_t>(renderedEm_ * steps), .face = placed.face};
         key.outline = static_cast<std::uint8_t>(std::min(outlineWidth * renderedEm_ / em_ * steps + 0.5f, 255.0f));
 
@@ -53,8 +62,14 @@ public:
             atPen = toPixels_ * Transform::from(Vec3(placed.pen, 0), 0, Vec2(em_ / renderedEm_));
         }
 
-        const GlyphCache::Glyph& glyph = painter_.glyphs().get(key);
-        if (glyph.page) painter_.fill(painter_.brush(*glyph.page, color), glyph.area, glyph.texels, atPen);
+        const GlyphCache::Glyph* glyph = painter_.glyphs().get(key, mayWait);
+        if (!glyph) return false;
+        if (glyph->page) fills.push_back({glyph, color, atPen});
+        return true;
+    }
+
+    void fill(const Fill& fill) const {
+        painter_.fill(painter_.brush(*fill.glyph->page, fill.color), fill.glyph->area, fill.glyph->texels, fill.atPen);
     }
 
 private:
@@ -92,16 +107,26 @@ void Label::paint(Painter& painter) const {
     const GlyphPainter glyphs(painter, style.em(), {block.x, block.yMax()});
     if (!glyphs.legible()) return;
 
+    // A new label whose glyphs are still being made is left out whole rather than drawn with gaps.
+    thread_local std::vector<Fill> fills;
+    fills.clear();
+    bool ready = true;
     if (outlineWidth > 0) {
         const Color rim = outlineColor.withAlpha(outlineColor.a * color.a);
         for (const PlacedGlyph& glyph : layout_.glyphs) {
-            if (glyph.face != FontFace::Emoji) glyphs.paint(glyph, rim, outlineWidth);
+            if (glyph.face != FontFace::Emoji)
+                ready &= glyphs.place(glyph, rim, outlineWidth, !waitedForGlyphs_, fills);
         }
     }
     for (const PlacedGlyph& glyph : layout_.glyphs) {
         const Color ink = glyph.face == FontFace::Emoji ? Color{} : glyph.color.value_or(color.withAlpha(1));
-        glyphs.paint(glyph, ink.withAlpha(ink.a * color.a), 0);
+        ready &= glyphs.place(glyph, ink.withAlpha(ink.a * color.a), 0, !waitedForGlyphs_, fills);
     }
+    if (!ready) {
+        waitedForGlyphs_ = true;
+        return;
+    }
+    for (const Fill& fill : fills) glyphs.fill(fill);
 }
 
 void Label::copyTo(Node& copy) const {

@@ -37,6 +37,9 @@ private:
     mutable TextLayout layout_;
     mutable std::string laidOutText_;
     mutable TextStyle laidOutStyle_;
+    /// Whether it was left out once for glyphs being made: it never is again, so that a label on the screen never
+    /// blinks while it grows or its text changes.
+    mutable bool waitedForGlyphs_ = false;
 };
 
 } // namespace grelo
