@@ -44,8 +44,12 @@ Vec2 fromCorner(const View& view, float right, float down) {
     return view.at(0, 1) + Vec2(right, -down);
 }
 
-GUI3DTextureBase& addBadge(const View& view, std::string name, const Widget& owner) {
-    return view.picture(std::move(name), "icon_014").on(owner, 0.86f, 0.1f).hidden();
+/// A top-row badge sits inside its button's lower-left corner, so that it covers nothing under the row; a sub-bar's
+/// is centred on that corner.
+GUI3DTextureBase& addBadge(const View& view, std::string name, const Widget& owner, bool inside = true) {
+    return view.picture(std::move(name), "icon_014")
+        .on(owner, 0, 0, inside ? Anchor::LowerLeft : Anchor::MiddleCenter)
+        .hidden();
 }
 
 /// Makes a mark pulse, except while its button is held.
@@ -181,8 +185,8 @@ void FarmUpGUI::buildBoardSubBar() {
     thread.on(topic).moved(0, -(topic.height() / 2 + thread.height()));
     auto& back = choice("backBtn", "button_010", bindTo(parentFarm, &MainFarmBase::uncover));
     back.on(thread).moved(0, -(thread.height() + back.height()));
-    bbsTopicIcon = addBadge(GUIBBS, "bbsTopicIcon", topic);
-    bbsThreadIcon = addBadge(GUIBBS, "bbsThreadIcon", thread);
+    bbsTopicIcon = addBadge(GUIBBS, "bbsTopicIcon", topic, false);
+    bbsThreadIcon = addBadge(GUIBBS, "bbsThreadIcon", thread, false);
 }
 
 void FarmUpGUI::buildOutings(const Widget* after) {
