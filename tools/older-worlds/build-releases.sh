@@ -11,6 +11,11 @@ for commit in $releases; do
         mkdir -p "$src"
         git -C "$repo" archive "$commit" | tar -x -C "$src"
     fi
+    # Outside a repository a release would record its project's version at each start, not its commit, as a
+    # player's build of it does.
+    if [[ -f $src/cmake/world_release.cmake ]] && ! grep -q "set(release $commit)" "$src/cmake/world_release.cmake"; then
+        sed -i "s/set(release \${FALLBACK})/set(release $commit)/" "$src/cmake/world_release.cmake"
+    fi
     # Copied only when changed, so that a build already made is not made again.
     cmp -s "$here/world_driver.cpp" "$src/tests/localserver/older_world_driver.cpp" ||
         cp "$here/world_driver.cpp" "$src/tests/localserver/older_world_driver.cpp"

@@ -97,7 +97,10 @@ keep() {
     opened=$(TZ=$1 date -d "$2" +%s)
     touch "$world/paid.tsv"
     sqlite3 "$world/world.sqlite" .dump >"$world/world.sql"
-    GRELO_PACK=$dest/$name.zip GRELO_WORLD=$world GRELO_PACK_FILES='world.sql paid.tsv players.txt' \
+    # And the phones that accounts moved off, where a history moved one.
+    local files='world.sql paid.tsv players.txt'
+    [[ -f $world/left.txt ]] && files+=' left.txt'
+    GRELO_PACK=$dest/$name.zip GRELO_WORLD=$world GRELO_PACK_FILES=$files \
         "$cache/$old/build/dev/bin/test_localserver" --gtest_filter=OlderWorldDriver.PacksAFixture >"$world.log" 2>&1 ||
         { cat "$world.log" >&2; exit 1; }
     local IFS=,
@@ -431,6 +434,20 @@ if begin taipei-ahead-a-month-with-1f2f04ee-restarted; then
     keep Asia/Taipei '2027-01-07 12:00'
 fi
 
+# A player takes the account to a new phone with 8771f929, whose devices' rows kept the account that left them.
+if begin taipei-then-8771f929-moved-off; then
+    leg $old Asia/Taipei <<EOF
+at 2027-01-04 10:00
+$(cast)
+EOF
+    leg 8771f929 Asia/Taipei <<EOF
+at 2027-01-06 10:00
+look 1001 1002 1003 1004 1005 1006
+move 1001
+EOF
+    keep Asia/Taipei '2027-01-06 10:10'
+fi
+
 # A fixture's world opened once by a later release, then handed to today's: started and stopped, or with `played`,
 # every player coming back once, in the zone and at the moment today's server opens it. Such a chain is named
 # BASE-through-RELEASE[-played], and is made from the base's fixture as committed.
@@ -546,6 +563,14 @@ else
     through taipei-ahead-a-month-with-135ef0ca 0de2878f
     through taipei-ahead-a-month-with-135ef0ca-through-1f2f04ee 0de2878f
     through taipei-ahead-a-month-with-135ef0ca-through-1f2f04ee 0de2878f played
+    # 8771f929, the first to record its starts, took what 0de2878f recorded for run: the rows that 0de2878f left dated
+    # by the machine after 1f2f04ee, and the periods that it owed by its own rule. b41a07f2 after it took any world
+    # with a recorded start for one of its own; before it, ran them itself.
+    through taipei-ahead-a-month-with-135ef0ca-through-1f2f04ee-through-0de2878f 8771f929
+    through taipei-ahead-a-month-with-135ef0ca-through-1f2f04ee-through-0de2878f-played 8771f929 played
+    through marquesas-then-kathmandu-then-135ef0ca-through-0de2878f 8771f929
+    through taipei-ahead-a-month-with-135ef0ca-through-1f2f04ee-through-0de2878f-through-8771f929 b41a07f2 played
+    through taipei-ahead-a-month-with-135ef0ca-through-1f2f04ee-through-0de2878f b41a07f2
 fi
 
 $list && exit 0

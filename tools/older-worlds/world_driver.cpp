@@ -159,6 +159,20 @@ TEST(OlderWorldDriver, PlaysAHistory) {
                     paid.push_back({user, ranking, reply.at("ranking").at("st_dttm"), reply.at("ranking").at("ed_dttm"),
                                     reply.at("result").at("rank"), reply.at("reward").dump()});
                 }
+            } else if (verb == "move") {
+                // move USER: the player takes the account to a new phone with a transfer code; left.txt keeps the
+                // old phone's id.
+                const int user = std::stoi(words.at(1));
+                const std::string code = send(user, "user.issue_transfer_code", {}).at("code");
+                auto phone = std::make_unique<Device>(server.port());
+                phone->login();
+                const Json moved = phone->send("transfer", {{"id", std::to_string(user)}, {"code", code}});
+                EXPECT_EQ(moved.at("res_code"), 0) << user << " transfer " << moved.dump();
+                std::ofstream(folder / "left.txt", std::ios::app) << user << ' ' << uuids.at(user) << '\n';
+                uuids[user] = phone->uuid;
+                devices[user] = std::move(phone);
+                std::ofstream out(folder / "players.txt");
+                for (const auto& [each, uuid] : uuids) out << each << ' ' << uuid << '\n';
             } else if (verb == "send") {
                 // send USER COMMAND [NAME=VALUE...]: any command, as the game sends it.
                 Fields fields;
