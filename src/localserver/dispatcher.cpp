@@ -134,7 +134,7 @@ void Dispatcher::requireStarted() {
 void Dispatcher::startWorld() {
     Transaction transaction(db_);
     db_.script("CREATE TABLE IF NOT EXISTS seeds (name TEXT PRIMARY KEY)");
-    db_.script(kWorldStartsTable);
+    keepStartsTable(db_);
     for (const char* sql : registry_.schema_) db_.script(sql);
     for (const auto& [table, name, definition] : registry_.columns_) {
         if (db_.number("SELECT COUNT(*) FROM pragma_table_info(?) WHERE name = ?", {table, name}) > 0) continue;
@@ -163,6 +163,7 @@ void Dispatcher::startWorld() {
     }
     call.past = readWorldPast(db_, afterPaidOnce);
     tellStepsOfAnotherRelease(db_);
+    const std::int64_t seedsBefore = db_.number("SELECT IFNULL(MAX(rowid), 0) FROM seeds");
     // A step that fails on what a world holds is left out, and a seed then runs again at the next start: no row that
     // a world got wrong keeps it from opening.
     std::set<std::string> recorded;
@@ -185,7 +186,7 @@ void Dispatcher::startWorld() {
         db_.run("INSERT INTO settings VALUES (?, ?)", {kWorldClock, call.now});
     else
         runApart(call, "The start's walk", [&] { registry_.catchUp(call); });
-    recordStart(db_, call.machine, call.now, zone_.name());
+    recordStart(db_, call.machine, call.now, zone_.name(), seedsBefore);
     sessions_.load(db_);
     transaction.commit();
     started_ = true;

@@ -104,6 +104,10 @@ struct Unpacked {
         std::istringstream players(files.at("players.txt"));
         int user = 0;
         for (std::string uuid; players >> user >> uuid;) uuids[user] = uuid;
+        if (const auto moved = files.find("left.txt"); moved != files.end()) {
+            std::istringstream phones(moved->second);
+            for (std::string uuid; phones >> user >> uuid;) left[user] = uuid;
+        }
         std::istringstream paid(files.at("paid.tsv"));
         for (std::string line; std::getline(paid, line);) {
             const auto cells = tabCells(line);
@@ -116,6 +120,8 @@ struct Unpacked {
 
     SavedWorld saved;
     std::map<int, std::string> uuids;
+    /// The phones that each account moved off, where the history moved one.
+    std::map<int, std::string> left;
     std::vector<Payment> payments;
 };
 

@@ -7,6 +7,7 @@
 
 #include "localserver/core/database.h"
 #include "localserver/core/refusal.h"
+#include "localserver/older_worlds.h"
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
@@ -193,29 +194,38 @@ int registerOn(Device& device, const std::string& name) {
 /// The old phone is away for more than an hour while a newcomer comes, so that the server forgets the device, and a
 /// family member registers on it before its receipt, which names no account, gets through. The game takes a new id
 /// whenever it is told -33; the device comes back as it was left instead, told -35, so that the game keeps its id and
-/// the account that moved off is paid, once, and the family member nothing, in a world of this release and in one
-/// saved while the device itself kept who left it. That release kept one receipt waiting on a device, so the next one
-/// naming no account is the family member's.
+/// the account that moved off is paid, once, and the family member nothing: in a world of this release, in one saved
+/// while the device itself kept who left it, and in one where 8771f929, which kept it so, moved the account off. That
+/// release kept one receipt waiting on a device, so the next one naming no account is the family member's.
 TEST(TransferWorldTest, TheAccountThatLeftADeviceOutlivesTheDeviceUntilItsReceiptComes) {
-    for (const bool savedBefore : {false, true}) {
-        SCOPED_TRACE(savedBefore ? "saved while the device kept it" : "this release");
-        SavedWorld saved("left-device", "farmer");
-        {
-            LocalServer server(saved.options);
+    for (const std::string which : {"this release", "saved while the device kept it", "8771f929's"}) {
+        SCOPED_TRACE(which);
+        std::optional<SavedWorld> made;
+        std::optional<Unpacked> older;
+        if (which == "8771f929's") {
+            const Fixture fixture = fixtureNamed("taipei-then-8771f929-moved-off");
+            older.emplace(fixture);
+            older->saved.options.time = fixture.opened;
+            older->saved.options.timeZone = fixture.zone;
+            older->saved.uuid = older->left.at(1001);
+        } else {
+            made.emplace("left-device", "farmer");
+            LocalServer server(made->options);
             Device old(server.port());
-            old.uuid = saved.uuid;
+            old.uuid = made->uuid;
             old.login();
             const std::string code = old.send("user.issue_transfer_code").at("code");
             Device newPhone(server.port());
             newPhone.login();
             ASSERT_EQ(newPhone.send("transfer", {{"id", "1001"}, {"code", code}}).at("res_code"), 0);
         }
-        if (savedBefore) {
-            Database world(saved.file);
-            world.run(
+        SavedWorld& saved = made ? *made : older->saved;
+        if (which == "saved while the device kept it") {
+            Database db(saved.file);
+            db.run(
                 "UPDATE devices SET left_by = COALESCE((SELECT user FROM devices_left WHERE device = devices.id), 0)");
-            world.run("DROP TABLE devices_left");
-            world.run("DELETE FROM seeds WHERE name = 'devices_left'");
+            db.run("DROP TABLE devices_left");
+            db.run("DELETE FROM seeds WHERE name = 'devices_left'");
         }
         LocalServer server(saved.options);
         server.control().setTime(*saved.options.time + 3600 + 1);

@@ -21,16 +21,33 @@ constexpr const char* kMovingSteps[] = {"divorces_dated_by_the_machine", "propos
 /// The last one-time step recorded when this release last started the world.
 constexpr const char* kStepsSeen = "seeds_seen_at_a_start";
 
-} // namespace
+/// 0de2878f recorded it with the other date-moving steps.
+constexpr const char* kGiftsMoved = "gifts_dated_by_the_machine";
 
-WorldPast readWorldPast(Database& db, const std::vector<std::string>& stepsAfterPaidOnce) {
-    // A start of this release or a later one recorded itself, and dated every row by the world's clock.
-    if (db.number("SELECT COUNT(*) FROM world_starts") > 0) return {};
+/// Owes the periods again by this release's rule where an earlier rule owed them.
+constexpr const char* kPaidOnceAgain = "ranking_periods_paid_once_again";
+
+/// b41a07f2's step for the devices that a move left, which it runs before the receipts' steps.
+constexpr const char* kDevicesLeft = "devices_left";
+
+/// The steps that came with the first releases to record their starts, 8771f929 and b41a07f2, which no release before
+/// them had.
+constexpr const char* kCameWithTheStarts[] = {kDevicesLeft, "store_account_salt", "receipt order ids kept",
+                                              "receipt order ids never forgotten"};
+
+/// Every release has run it at a world's first start, after the receipts' steps.
+constexpr const char* kEveryRelease = "ranking_results";
+
+/// What the releases that recorded no start left, read from the steps recorded up to `last`.
+WorldPast leftUnrecorded(Database& db, const std::vector<std::string>& stepsAfterPaidOnce, std::int64_t last) {
+    const auto recorded = [&](const char* step) {
+        return db.row("SELECT rowid AS id FROM seeds WHERE name = ? AND rowid <= ?", {step, last});
+    };
     // A new world.
-    if (db.number("SELECT COUNT(*) FROM seeds") == 0) return {};
-    const Json paidOnce = db.row("SELECT rowid AS id FROM seeds WHERE name = ?", {kPaidOnce});
+    if (db.number("SELECT COUNT(*) FROM seeds WHERE rowid <= ?", {last}) == 0) return {};
+    const Json paidOnce = recorded(kPaidOnce);
     // 182f46df and 135ef0ca recorded the step that leaves one copy; 1f2f04ee, which came after, does not.
-    const bool copiesDropped = !db.row("SELECT 1 FROM seeds WHERE name = 'ranking_published_twice'").is_null();
+    const bool copiesDropped = !recorded("ranking_published_twice").is_null();
     // Every release before 1f2f04ee dated the gifts' times, the proposals and the divorces asked by the machine.
     if (paidOnce.is_null())
         return {.machineDatedTo = kAllMachineDated,
@@ -38,10 +55,11 @@ WorldPast readWorldPast(Database& db, const std::vector<std::string>& stepsAfter
                 .daysAsTheStepNamedThem = copiesDropped};
     // The world's first start records its steps in the order it runs them, so a step that comes after the one
     // 1f2f04ee added and was recorded before it was recorded at an earlier start, of a release before 1f2f04ee.
+    const std::int64_t paidOnceId = paidOnce.at("id");
     const Json later(stepsAfterPaidOnce);
     const bool earlierStart =
         db.number("SELECT COUNT(*) FROM seeds WHERE rowid < ? AND name IN (SELECT value FROM json_each(?))",
-                  {paidOnce.at("id").get<std::int64_t>(), later.dump()}) > 0;
+                  {paidOnceId, later.dump()}) > 0;
     if (!earlierStart) return {};
     // 1f2f04ee or 0de2878f opened a world that a release before it made, and dated by the world what it wrote from then
     // on: from the moment at which it found the machine behind, where it did. A world it left with no such line had the
@@ -54,10 +72,50 @@ WorldPast readWorldPast(Database& db, const std::vector<std::string>& stepsAfter
     // 0de2878f's rule, as 1f2f04ee's, paid a player again for a copy published after an earlier release's start.
     past.paidOnceByAnEarlierRule = true;
     for (const char* step : kMovingSteps) {
-        if (db.number("SELECT COUNT(*) FROM seeds WHERE name = ? AND rowid > ?",
-                      {step, paidOnce.at("id").get<std::int64_t>()}) > 0)
+        if (db.number("SELECT COUNT(*) FROM seeds WHERE name = ? AND rowid > ? AND rowid <= ?",
+                      {step, paidOnceId, last}) > 0)
             past.recordedUnrun.insert(step);
     }
+    return past;
+}
+
+} // namespace
+
+WorldPast readWorldPast(Database& db, const std::vector<std::string>& stepsAfterPaidOnce) {
+    const Json first = db.row("SELECT seeds_before FROM world_starts ORDER BY id LIMIT 1");
+    // No release recorded a start: every step was recorded by one that left only its steps.
+    if (first.is_null())
+        return leftUnrecorded(db, stepsAfterPaidOnce, db.number("SELECT IFNULL(MAX(rowid), 0) FROM seeds"));
+    if (first.at("seeds_before").is_number()) {
+        // A start of this release or a later one came first of those recorded, and judged what it found.
+        WorldPast past = leftUnrecorded(db, stepsAfterPaidOnce, first.at("seeds_before").get<std::int64_t>());
+        past.recordedUnrun.clear();
+        return past;
+    }
+    // 8771f929 or b41a07f2 recorded the first start, but not what it found. Each recorded the steps that came with
+    // them at that start, before its date-moving and rankings' steps, and every row before the first of them was left
+    // by the releases before.
+    const Json came = db.row(
+        "SELECT rowid AS id, name FROM seeds WHERE name IN (SELECT value FROM json_each(?)) ORDER BY rowid LIMIT 1",
+        {Json(std::vector<std::string>(std::begin(kCameWithTheStarts), std::end(kCameWithTheStarts))).dump()});
+    if (came.is_null()) return {};
+    const std::int64_t before = came.at("id").get<std::int64_t>() - 1;
+    // A world that the start made: every release ran this step at a new world's first start, after those.
+    if (db.number("SELECT COUNT(*) FROM seeds WHERE name = ? AND rowid <= ?", {kEveryRelease, before}) == 0) return {};
+    WorldPast past = leftUnrecorded(db, stepsAfterPaidOnce, before);
+    // b41a07f2 ran what the releases before had left unrun, and records its own step for the devices moved off before
+    // the receipts' steps; 8771f929 had no such step, so b41a07f2 recorded it after 8771f929's first start. A start of
+    // this release since, which records what it found, ran what 8771f929 left.
+    if (came.at("name") == kDevicesLeft ||
+        db.number("SELECT COUNT(*) FROM world_starts WHERE seeds_before IS NOT NULL") > 0) {
+        past.recordedUnrun.clear();
+        return past;
+    }
+    // 8771f929 ran none of the steps 0de2878f had recorded unrun, and took the periods for owed by this release's rule
+    // where 0de2878f's start had recorded the gifts' step, as that start did whether or not it ran it.
+    if (past.paidOnceByAnEarlierRule &&
+        db.number("SELECT COUNT(*) FROM seeds WHERE name = ? AND rowid <= ?", {kGiftsMoved, before}) > 0)
+        past.recordedUnrun.insert(kPaidOnceAgain);
     return past;
 }
 
@@ -65,9 +123,16 @@ const char* thisRelease() {
     return kWorldRelease;
 }
 
-void recordStart(Database& db, Time machine, Time world, const std::string& zone) {
-    db.run("INSERT INTO world_starts (release, machine, world, zone) VALUES (?, ?, ?, ?)",
-           {thisRelease(), machine, world, zone});
+void keepStartsTable(Database& db) {
+    db.script(kWorldStartsTable);
+    // 8771f929 and b41a07f2 recorded their starts without it.
+    if (db.number("SELECT COUNT(*) FROM pragma_table_info('world_starts') WHERE name = 'seeds_before'") == 0)
+        db.script("ALTER TABLE world_starts ADD COLUMN seeds_before INTEGER");
+}
+
+void recordStart(Database& db, Time machine, Time world, const std::string& zone, std::int64_t seedsBefore) {
+    db.run("INSERT INTO world_starts (release, machine, world, zone, seeds_before) VALUES (?, ?, ?, ?, ?)",
+           {thisRelease(), machine, world, zone, seedsBefore});
     db.run("REPLACE INTO settings VALUES (?, (SELECT IFNULL(MAX(rowid), 0) FROM seeds))", {kStepsSeen});
 }
 

@@ -32,22 +32,28 @@ struct WorldPast {
 
 inline constexpr Time kAllMachineDated = std::numeric_limits<Time>::max();
 
-/// The start's record of itself, which from this release on every start writes.
+/// The start's record of itself, which from 8771f929 on every start writes; from this release on, with the last
+/// one-time step recorded before it ran its own (a rowid of `seeds`).
 inline constexpr const char* kWorldStartsTable = R"(
     CREATE TABLE IF NOT EXISTS world_starts (
         id INTEGER PRIMARY KEY, release TEXT NOT NULL, machine INTEGER NOT NULL, world INTEGER NOT NULL,
-        zone TEXT NOT NULL))";
+        zone TEXT NOT NULL, seeds_before INTEGER))";
 
-/// Reads the world's past from its starts, or, for a world that no start recorded, from what each release left: its
-/// one-time steps, in the order recorded, and the line its clock kept. `stepsAfterPaidOnce` are the one-time steps
-/// that a start runs after `ranking_periods_paid_once`.
+/// Makes the starts' table, or gives a table of an earlier release the columns it lacks.
+void keepStartsTable(Database& db);
+
+/// Reads what the releases that recorded no start left of the world before its first recorded start: their one-time
+/// steps, in the order recorded, and the line its clock kept. `recordedUnrun` also names what the first recorded
+/// start left unrun, where no start since ran it. `stepsAfterPaidOnce` are the one-time steps that a start runs after
+/// `ranking_periods_paid_once`.
 WorldPast readWorldPast(Database& db, const std::vector<std::string>& stepsAfterPaidOnce);
 
 /// This release, as a start records it.
 const char* thisRelease();
 
-/// Records a start: this release, the machine's and the world's moments, and the zone its days are counted in.
-void recordStart(Database& db, Time machine, Time world, const std::string& zone);
+/// Records a start: this release, the machine's and the world's moments, the zone its days are counted in, and the last
+/// one-time step recorded before it ran its own.
+void recordStart(Database& db, Time machine, Time world, const std::string& zone, std::int64_t seedsBefore);
 
 /// Says which one-time steps were recorded since this release's last start, before this start runs its own: another
 /// release's start ran them (an older one, as a player back on an older build does), and what they and that release
