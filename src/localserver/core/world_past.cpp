@@ -71,6 +71,9 @@ WorldPast leftUnrecorded(Database& db, const std::vector<std::string>& stepsAfte
     past.machineDatedTo = line.is_null() ? kAllMachineDated : line.at("value").get<Time>();
     // 0de2878f's rule, as 1f2f04ee's, paid a player again for a copy published after an earlier release's start.
     past.paidOnceByAnEarlierRule = true;
+    // 0de2878f's start ran its date-moving steps before its rankings' steps: there, its rule judged the copies.
+    past.keptForNobody = copiesDropped && db.number("SELECT COUNT(*) FROM seeds WHERE name = ? AND rowid < ?",
+                                                    {kMovingSteps[0], paidOnce.at("id").get<std::int64_t>()}) > 0;
     for (const char* step : kMovingSteps) {
         if (db.number("SELECT COUNT(*) FROM seeds WHERE name = ? AND rowid > ? AND rowid <= ?",
                       {step, paidOnceId, last}) > 0)

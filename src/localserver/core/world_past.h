@@ -26,6 +26,10 @@ struct WorldPast {
     /// The first start of 1f2f04ee or 0de2878f, on a world that an earlier release had made, owed the periods
     /// published more than once by its own rule, which paid a player again for a copy published after it.
     bool paidOnceByAnEarlierRule = false;
+    /// That rule was 0de2878f's, after the step above: it took every copy that the step had named off its ranking's day
+    /// for one written after the step, kept it for nobody, and so dropped it where the step had left it to a player
+    /// who stood in another copy, as if the player had been paid that other.
+    bool keptForNobody = false;
     /// One-time steps that an older start recorded without running them: this start runs them.
     std::set<std::string> recordedUnrun;
 };
