@@ -334,10 +334,11 @@ TEST_F(Drawing, ALiveFrameHasTheWorkerPrepareDecodedPixelsButDrawsThoseMadeInMem
 }
 
 TEST_F(Drawing, ALargePictureArrivesAShareAFrameAndIsDrawnOnlyWhole) {
+    // More than a frame copies, even into room the worker set aside.
     const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "large.png";
-    writeFile(file, encodePng(filledImage(1600, 1024, 0xFF0000FF)));
+    writeFile(file, encodePng(filledImage(2600, 2048, 0xFF0000FF)));
     openSurface();
-    square(white, {0, 0, 0}).picture = Picture(std::make_shared<Texture>(file), {0, 0, 1600, 1024}, {20, 20});
+    square(white, {0, 0, 0}).picture = Picture(std::make_shared<Texture>(file), {0, 0, 2600, 2048}, {20, 20});
     liveFrame();
     liveFrame();
     EXPECT_EQ(at(0, 0), black) << "more than a frame's share, so not there yet";
@@ -347,11 +348,24 @@ TEST_F(Drawing, ALargePictureArrivesAShareAFrameAndIsDrawnOnlyWhole) {
     EXPECT_GE(frames, 1);
 
     // A capture does not wait for the rest.
-    square(white, {30, 0, 0}).picture = Picture(std::make_shared<Texture>(file), {0, 0, 1600, 1024}, {20, 20});
+    square(white, {30, 0, 0}).picture = Picture(std::make_shared<Texture>(file), {0, 0, 2600, 2048}, {20, 20});
     liveFrame();
     liveFrame();
     draw();
     EXPECT_EQ(at(30, 0), red);
+}
+
+TEST_F(Drawing, ALiveFrameCopiesALargePictureIntoRoomTheWorkerSetAsideWithIt) {
+    // A full-screen window: its room alone would be three frames' share.
+    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "window.png";
+    writeFile(file, encodePng(filledImage(2272, 1280, 0xFF0000FF)));
+    openSurface();
+    square(white, {-30, 0, 0}).picture = Picture(std::make_shared<Texture>(file), {0, 0, 2272, 1280}, {20, 20});
+    liveFrame();
+    EXPECT_EQ(at(-30, 0), black);
+    liveFrame();
+    EXPECT_EQ(at(-30, 0), red) << "drawn in the frame after the worker read it";
+    EXPECT_EQ(renderer().picturesOnTheWay(), 0u);
 }
 
 TEST_F(Drawing, ALiveFrameDrawsAPictureReducedWithTheLevelsBakedBesideItOnceTheWorkerHasReadThem) {

@@ -28,6 +28,9 @@ public:
     bool prepare(const Texture& texture, std::int64_t& texels) { return textures_.prepare(texture, texels); }
     bool uploadPart(const Texture& texture, std::int64_t& texels) { return textures_.uploadPart(texture, texels); }
     bool uploadLevels(const Texture& texture, std::int64_t& texels) { return textures_.uploadLevels(texture, texels); }
+    void keepRoom(const std::shared_ptr<const Texture>& texture, TextureStore::Room room) {
+        textures_.keepRoom(texture, room);
+    }
     bool holds(const Texture& texture) const { return textures_.holds(texture); }
     /// Whether some of it is uploaded, the rest to come.
     bool uploading(const Texture& texture) const { return textures_.uploading(texture); }

@@ -1,11 +1,13 @@
 #include "engine/gfx/renderer.h"
 
 #include <map>
+#include <utility>
 
 #include "engine/gfx/frame_builder.h"
 #include "engine/gfx/gl_context.h"
 #include "engine/gfx/gl_device.h"
 #include "engine/gfx/picture.h"
+#include "engine/gfx/side_context.h"
 #include "engine/gfx/texture.h"
 #include "engine/io/image.h"
 #include "engine/scene/screen.h"
@@ -15,7 +17,15 @@ namespace grelo {
 
 Renderer::Renderer() : builder_(std::make_unique<FrameBuilder>()) {}
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    // Before the context it shares with.
+    if (side_) side_->close();
+}
+
+std::shared_ptr<SideContext> Renderer::sideContext() {
+    if (!std::exchange(sideTried_, true)) side_ = SideContext::besideCurrent();
+    return side_;
+}
 
 void Renderer::open() {
     if (device_) return;
@@ -117,9 +127,12 @@ void Renderer::readAhead(const std::shared_ptr<const Texture>& page, bool upload
     struct Read {
         std::optional<Image> pixels;
         std::optional<std::vector<Texels>> levels;
+        TextureStore::Room room;
     };
+    // Captures set aside their room at once.
+    std::shared_ptr<SideContext> side = drawsLive_ ? sideContext() : nullptr;
     worker().post<Read>(
-        [page, levels] {
+        [page, levels, side = std::move(side)] {
             Read read;
             if (page->file().empty()) {
                 // Pixels in memory that last, so the worker may copy them.
@@ -131,11 +144,18 @@ void Renderer::readAhead(const std::shared_ptr<const Texture>& page, bool upload
             if (read.pixels && levels) {
                 read.levels = page->levelsForUpload(read.pixels->width, read.pixels->height, &*read.pixels);
             }
+            const int width = read.pixels ? read.pixels->width : 0, height = read.pixels ? read.pixels->height : 0;
+            const int stored = 1 + (read.levels ? static_cast<int>(read.levels->size()) : 0);
+            // A small texture's room costs the frame little, and it may get its levels as it is drawn.
+            if (side && static_cast<std::int64_t>(width) * height > TextureStore::smallTexels) {
+                read.room = {side->setAside(width, height, stored), width, height, stored};
+            }
             return read;
         },
         bindTo(*this, [this, upload, key = page.get(), weak = std::weak_ptr(page)](Read read) {
             reading_.erase(key);
             const std::shared_ptr<const Texture> page = weak.lock();
+            if (read.room.name != 0) device_->keepRoom(read.pixels ? page : nullptr, read.room);
             if (!page) return;
             if (!read.pixels) {
                 unreadable_.insert(key); // its drawing reads it, and reports the damage

@@ -19,6 +19,7 @@ class GlDevice;
 struct Image;
 struct PixelBox;
 class Picture;
+class SideContext;
 class Texture;
 
 /// Draws the world through its cameras. It first touches OpenGL when it first draws: in the window's context if there
@@ -70,10 +71,14 @@ private:
     /// Has the worker read the smaller levels of a texture drawn reduced, and uploads those it has read.
     void readLevels(const Texture& texture, std::int64_t& texels);
     std::set<const Texture*> notReady(const DrawList& list, std::int64_t& texels);
+    /// Where the worker sets aside a new texture's room, made at the first live frame; empty where there is none.
+    std::shared_ptr<SideContext> sideContext();
 
     std::unique_ptr<FrameBuilder> builder_;
     std::unique_ptr<GlContext> ownContext_;
     std::unique_ptr<GlDevice> device_;
+    std::shared_ptr<SideContext> side_;
+    bool sideTried_ = false;
     Stats stats_;
     std::set<const Texture*> reading_, levelsReading_;
     std::size_t leftOut_ = 0;

@@ -57,6 +57,7 @@ public:
     /// Keeps smaller levels read ahead for the next upload of them.
     void keepLevels(std::vector<Texels> levels) const { levels_ = std::move(levels); }
     bool hasLevels() const { return levels_.has_value(); }
+    std::size_t levelCount() const { return levels_ ? levels_->size() : 0; }
     std::optional<std::vector<Texels>> takeLevels() const { return std::exchange(levels_, std::nullopt); }
 
     bool isPage() const { return pageWidth_ > 0; }

@@ -64,6 +64,7 @@ int levelSide(float side, int level) {
 
 TextureStore::~TextureStore() {
     for (const auto& [texture, copy] : copies_) glDeleteTextures(1, &copy.name);
+    for (const auto& [texture, kept] : rooms_) glDeleteTextures(1, &kept.room.name);
 }
 
 TextureStore::Bound TextureStore::bind(const Texture& texture, bool mipmapped, bool live) {
@@ -94,22 +95,41 @@ void TextureStore::makeMipmaps(Copy& copy, std::optional<Image> uploaded) {
     // 30 to 60 ms for each kind of texture size, where averaging here costs a few milliseconds for a large page.
     Image level = uploaded ? std::move(*uploaded)
                            : readBack(copy.name, static_cast<int>(copy.size.x), static_cast<int>(copy.size.y));
+    thaw(copy, 1 + kSmallerLevels, &level);
     copy.levels = 0;
     while (copy.levels < kSmallerLevels && (level.width > 1 || level.height > 1)) {
         level = halved(level);
-        glTexImage2D(GL_TEXTURE_2D, ++copy.levels, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     level.pixels.data());
+        specify(copy, ++copy.levels, level.width, level.height, level.pixels.data());
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, copy.levels);
     copy.hasMipmaps = true;
 }
 
-void TextureStore::setLevels(Copy& copy, const std::vector<Texels>& levels) {
-    copy.levels = 0;
-    for (const Texels& level : levels) {
-        glTexImage2D(GL_TEXTURE_2D, ++copy.levels, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     level.bytes.data());
+void TextureStore::specify(const Copy& copy, int level, int width, int height, const void* pixels) {
+    if (copy.fixedLevels > 0) {
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     }
+}
+
+void TextureStore::thaw(Copy& copy, int levels, const Image* first) {
+    if (copy.fixedLevels == 0 || copy.fixedLevels >= levels) return;
+    const int width = static_cast<int>(copy.size.x), height = static_cast<int>(copy.size.y);
+    const Image read = first ? Image() : readBack(copy.name, width, height);
+    glDeleteTextures(1, &copy.name);
+    glGenTextures(1, &copy.name);
+    glBindTexture(GL_TEXTURE_2D, copy.name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 (first ? *first : read).pixels.data());
+    copy.fixedLevels = 0;
+}
+
+void TextureStore::setLevels(Copy& copy, const std::vector<Texels>& levels) {
+    thaw(copy, 1 + static_cast<int>(levels.size()));
+    copy.levels = 0;
+    for (const Texels& level : levels) specify(copy, ++copy.levels, level.width, level.height, level.bytes.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, copy.levels);
     copy.hasMipmaps = true;
 }
@@ -121,16 +141,35 @@ bool TextureStore::uploadPart(const Texture& texture, std::int64_t& texels) {
     if (!copy.pending) {
         const Image* waiting = texture.decoded();
         if (!waiting) return false;
-        auto room = static_cast<std::int64_t>(waiting->width) * waiting->height;
+        const int levels = 1 + static_cast<int>(texture.levelCount());
+        const auto kept = rooms_.find(&texture);
+        const bool roomKept = kept != rooms_.end() && kept->second.room.width == waiting->width &&
+                              kept->second.room.height == waiting->height && kept->second.room.levels == levels;
+        auto room = roomKept ? 0 : static_cast<std::int64_t>(waiting->width) * waiting->height;
         if (texture.hasLevels()) room += room / 3;
         if (!fits(room, texels)) return false;
         texels -= room;
         std::optional<Image> decoded = texture.takeDecoded();
+        if (copy.name != 0 && (roomKept || copy.fixedLevels > 0)) {
+            glDeleteTextures(1, &copy.name);
+            copy.name = 0;
+        }
+        copy.fixedLevels = 0;
+        if (roomKept) {
+            copy.name = kept->second.room.name;
+            copy.fixedLevels = levels;
+            rooms_.erase(kept);
+        } else if (kept != rooms_.end()) {
+            glDeleteTextures(1, &kept->second.room.name); // set aside for pixels since replaced
+            rooms_.erase(kept);
+        }
         if (copy.name == 0) glGenTextures(1, &copy.name);
         glBindTexture(GL_TEXTURE_2D, copy.name);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, decoded->width, decoded->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
+        if (!roomKept) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, decoded->width, decoded->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
+        }
         copy.pending = std::move(decoded);
         copy.source = texture.weak_from_this();
         copy.rowsUploaded = 0;
@@ -160,8 +199,10 @@ bool TextureStore::uploadLevels(const Texture& texture, std::int64_t& texels) {
     if (found == copies_.end() || found->second.source.expired() || found->second.pending) return false;
     Copy& copy = found->second;
     if (copy.hasMipmaps) return true;
-    // The driver sets aside room for the texture with its levels, and copies it there.
-    const auto room = static_cast<std::int64_t>(copy.size.x * copy.size.y * 4 / 3);
+    // The driver sets aside room for the texture with its levels, and copies it there, unless the room is there.
+    const auto whole = static_cast<std::int64_t>(copy.size.x * copy.size.y);
+    const bool roomThere = copy.fixedLevels > static_cast<int>(texture.levelCount());
+    const std::int64_t room = roomThere ? std::max<std::int64_t>(whole / 3 / copiedPerCleared, 1) : whole * 4 / 3;
     if (!texture.hasLevels() || !fits(room, texels)) return false;
     texels -= room;
     glBindTexture(GL_TEXTURE_2D, copy.name);
@@ -212,8 +253,20 @@ Image TextureStore::upload(const Texture& texture, Copy& copy) {
     }
     // Otherwise the driver may set aside room for every level of a texture that is never drawn reduced.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.pixels.data());
+    if (copy.fixedLevels > 0 && copy.size == Vec2(image.width, image.height)) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        image.pixels.data());
+    } else {
+        if (copy.fixedLevels > 0) {
+            glDeleteTextures(1, &copy.name);
+            glGenTextures(1, &copy.name);
+            glBindTexture(GL_TEXTURE_2D, copy.name);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+            copy.fixedLevels = 0;
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.pixels.data());
+    }
     copy.source = texture.weak_from_this();
     copy.size = Vec2(image.width, image.height);
     copy.hasMipmaps = false;
@@ -260,6 +313,17 @@ void TextureStore::enlarge(const Texture& page, Copy& copy) {
     copy.levels = 0;
 }
 
+void TextureStore::keepRoom(const std::shared_ptr<const Texture>& texture, Room room) {
+    if (room.name == 0) return;
+    if (!texture || holds(*texture)) {
+        glDeleteTextures(1, &room.name);
+        return;
+    }
+    KeptRoom& kept = rooms_[texture.get()];
+    if (kept.room.name != 0) glDeleteTextures(1, &kept.room.name);
+    kept = {texture, room, frame_};
+}
+
 bool TextureStore::prepare(const Texture& texture, std::int64_t& texels) {
     const bool whole = uploadPart(texture, texels);
     copies_[&texture].lastUse = frame_ + framesKeptAhead - idleFramesKept;
@@ -283,6 +347,13 @@ void TextureStore::sweep() {
         const auto source = copy.source.lock();
         const bool unused = !source || (!source->isPage() && frame_ - copy.lastUse > idleFramesKept);
         if (unused) glDeleteTextures(1, &copy.name);
+        return unused;
+    });
+    // Room waits for its pixels as long as pixels read ahead wait for their show.
+    std::erase_if(rooms_, [this](const auto& entry) {
+        const KeptRoom& kept = entry.second;
+        const bool unused = kept.source.expired() || frame_ - kept.since > framesKeptAhead;
+        if (unused) glDeleteTextures(1, &kept.room.name);
         return unused;
     });
 }

@@ -22,6 +22,13 @@ public:
     /// aside for a texture, which costs four times as much a texel as copying pixels into it.
     static constexpr std::int64_t texelsPerFrame = 1 << 20;
 
+    /// A texture's room set aside on another thread (see `SideContext`): a texture of that size with storage for that
+    /// many levels, its own and its smaller ones.
+    struct Room {
+        unsigned name = 0;
+        int width = 0, height = 0, levels = 1;
+    };
+
     TextureStore() = default;
     ~TextureStore();
     TextureStore(const TextureStore&) = delete;
@@ -45,6 +52,9 @@ public:
     bool uploadPart(const Texture& texture, std::int64_t& texels);
     /// Uploads the smaller levels read ahead, as `uploadPart` does. Whether it has them.
     bool uploadLevels(const Texture& texture, std::int64_t& texels);
+    /// Keeps room set aside for the next upload of that texture, which then only copies its pixels. Room of a texture
+    /// that is gone, or that goes unused for long, is given back.
+    void keepRoom(const std::shared_ptr<const Texture>& texture, Room room);
     /// Whether it has been uploaded and is kept.
     bool holds(const Texture& texture) const;
     bool uploading(const Texture& texture) const;
@@ -66,6 +76,13 @@ private:
         /// Pixels that are being uploaded a share a frame, and how many of their rows are there.
         std::optional<Image> pending;
         int rowsUploaded = 0;
+        /// The levels that its storage holds where it was set aside at once, never to change; 0 where it may.
+        int fixedLevels = 0;
+    };
+    struct KeptRoom {
+        std::weak_ptr<const Texture> source;
+        Room room;
+        std::int64_t since = 0;
     };
 
     /// Gives back the pixels that it uploaded.
@@ -74,10 +91,15 @@ private:
     /// From the pixels just uploaded, or else from the copy read back.
     static void makeMipmaps(Copy& copy, std::optional<Image> uploaded);
     static void setLevels(Copy& copy, const std::vector<Texels>& levels);
+    /// Gives the copy storage that may change, with its first level, where it has too few levels to hold `levels`.
+    static void thaw(Copy& copy, int levels, const Image* first = nullptr);
+    /// Writes one level: into fixed storage, or setting aside room for it.
+    static void specify(const Copy& copy, int level, int width, int height, const void* pixels);
     static void updateMipmaps(const Copy& copy, const Image& patch, int left, int top);
     static void enlarge(const Texture& page, Copy& copy);
 
     std::unordered_map<const Texture*, Copy> copies_;
+    std::unordered_map<const Texture*, KeptRoom> rooms_;
     std::int64_t frame_ = 0;
     /// Of this frame.
     std::int64_t mipmappedTexels_ = 0;
