@@ -397,6 +397,10 @@ TEST_F(Drawing, ALiveFrameDrawsAPictureReducedWithTheLevelsBakedBesideItOnceTheW
     liveFrame();
     liveFrame();
     EXPECT_EQ(at(30, 0), green);
+    // Moved into room for its levels, it keeps its own.
+    later.size = Vec2(256);
+    liveFrame();
+    EXPECT_EQ(at(30, 0), red);
 }
 
 TEST(Levels, AreStackedInOneFileAndReadBackForThePictureTheyFit) {

@@ -31,6 +31,7 @@ public:
     void keepRoom(const std::shared_ptr<const Texture>& texture, TextureStore::Room room) {
         textures_.keepRoom(texture, room);
     }
+    bool wantsRoomForLevels(const Texture& texture) const { return textures_.wantsRoomForLevels(texture); }
     bool holds(const Texture& texture) const { return textures_.holds(texture); }
     /// Whether some of it is uploaded, the rest to come.
     bool uploading(const Texture& texture) const { return textures_.uploading(texture); }

@@ -88,15 +88,27 @@ void Renderer::readLevels(const Texture& texture, std::int64_t& texels) {
     if (bound->size.x * bound->size.y <= TextureStore::smallTexels) return; // made as it is drawn
     levelsReading_.insert(&texture);
     const std::shared_ptr<const Texture> shared = texture.shared_from_this();
-    worker().post<std::optional<std::vector<Texels>>>(
-        [shared, width = static_cast<int>(bound->size.x), height = static_cast<int>(bound->size.y)] {
-            return shared->levelsForUpload(width, height);
+    struct Read {
+        std::optional<std::vector<Texels>> levels;
+        TextureStore::Room room;
+    };
+    std::shared_ptr<SideContext> side = device_->wantsRoomForLevels(texture) ? sideContext() : nullptr;
+    worker().post<Read>(
+        [shared, side = std::move(side), width = static_cast<int>(bound->size.x),
+         height = static_cast<int>(bound->size.y)] {
+            Read read{shared->levelsForUpload(width, height), {}};
+            if (side && read.levels && !read.levels->empty()) {
+                const int stored = 1 + static_cast<int>(read.levels->size());
+                read.room = {side->setAside(width, height, stored), width, height, stored};
+            }
+            return read;
         },
-        bindTo(*this, [this, key = &texture, weak = std::weak_ptr(shared)](std::optional<std::vector<Texels>> levels) {
+        bindTo(*this, [this, key = &texture, weak = std::weak_ptr(shared)](Read read) {
             levelsReading_.erase(key);
             const std::shared_ptr<const Texture> texture = weak.lock();
+            if (read.room.name != 0) device_->keepRoom(texture, read.room);
             // Unreadable, it is drawn from its full-size level alone.
-            if (texture) texture->keepLevels(levels ? std::move(*levels) : std::vector<Texels>{});
+            if (texture) texture->keepLevels(read.levels ? std::move(*read.levels) : std::vector<Texels>{});
         }));
 }
 
@@ -155,7 +167,9 @@ void Renderer::readAhead(const std::shared_ptr<const Texture>& page, bool upload
         bindTo(*this, [this, upload, key = page.get(), weak = std::weak_ptr(page)](Read read) {
             reading_.erase(key);
             const std::shared_ptr<const Texture> page = weak.lock();
-            if (read.room.name != 0) device_->keepRoom(read.pixels ? page : nullptr, read.room);
+            // Uploaded meanwhile by a capture, it needs no room.
+            const bool needsRoom = read.pixels && page && !device_->holds(*page);
+            if (read.room.name != 0) device_->keepRoom(needsRoom ? page : nullptr, read.room);
             if (!page) return;
             if (!read.pixels) {
                 unreadable_.insert(key); // its drawing reads it, and reports the damage

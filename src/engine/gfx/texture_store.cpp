@@ -46,6 +46,19 @@ Image readBack(GLuint texture, int width, int height) {
     return image;
 }
 
+/// Copies the first rows of one texture's first level into the bound texture's, without reading them back.
+void copyRows(GLuint from, int width, int rows) {
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    GLuint reading = 0;
+    glGenFramebuffers(1, &reading);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, reading);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from, 0);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, rows);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteFramebuffers(1, &reading);
+}
+
 /// The next smaller level of premultiplied texels.
 Image halved(const Image& image) {
     Texels half = grelo::halved(image.pixels, image.width, image.height);
@@ -199,12 +212,28 @@ bool TextureStore::uploadLevels(const Texture& texture, std::int64_t& texels) {
     if (found == copies_.end() || found->second.source.expired() || found->second.pending) return false;
     Copy& copy = found->second;
     if (copy.hasMipmaps) return true;
-    // The driver sets aside room for the texture with its levels, and copies it there, unless the room is there.
+    // The driver sets aside room for the texture with its levels, and copies it there, unless the room is there or
+    // was set aside with the levels.
     const auto whole = static_cast<std::int64_t>(copy.size.x * copy.size.y);
-    const bool roomThere = copy.fixedLevels > static_cast<int>(texture.levelCount());
-    const std::int64_t room = roomThere ? std::max<std::int64_t>(whole / 3 / copiedPerCleared, 1) : whole * 4 / 3;
+    const int levels = 1 + static_cast<int>(texture.levelCount());
+    const bool roomThere = copy.fixedLevels >= levels;
+    const auto kept = rooms_.find(&texture);
+    const bool roomKept = !roomThere && kept != rooms_.end() && kept->second.room.width == copy.size.x &&
+                          kept->second.room.height == copy.size.y && kept->second.room.levels == levels;
+    std::int64_t room = whole * 4 / 3;
+    if (roomThere || roomKept)
+        room = std::max<std::int64_t>((roomKept ? whole * 4 / 3 : whole / 3) / copiedPerCleared, 1);
     if (!texture.hasLevels() || !fits(room, texels)) return false;
     texels -= room;
+    if (roomKept) {
+        glBindTexture(GL_TEXTURE_2D, kept->second.room.name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        copyRows(copy.name, static_cast<int>(copy.size.x), static_cast<int>(copy.size.y));
+        glDeleteTextures(1, &copy.name);
+        copy.name = kept->second.room.name;
+        copy.fixedLevels = levels;
+        rooms_.erase(kept);
+    }
     glBindTexture(GL_TEXTURE_2D, copy.name);
     setLevels(copy, *texture.takeLevels());
     return true;
@@ -296,15 +325,7 @@ void TextureStore::enlarge(const Texture& page, Copy& copy) {
                     clear.pixels.data());
 
     // The pixels pasted so far are only in the old texture.
-    GLint previous = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-    GLuint reading = 0;
-    glGenFramebuffers(1, &reading);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, reading);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.name, 0);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, rows);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
-    glDeleteFramebuffers(1, &reading);
+    copyRows(copy.name, width, rows);
 
     glDeleteTextures(1, &copy.name);
     copy.name = larger;
@@ -313,9 +334,14 @@ void TextureStore::enlarge(const Texture& page, Copy& copy) {
     copy.levels = 0;
 }
 
+bool TextureStore::wantsRoomForLevels(const Texture& texture) const {
+    const auto copy = copies_.find(&texture);
+    return copy != copies_.end() && copy->second.fixedLevels > 0 && copy->second.fixedLevels <= kSmallerLevels;
+}
+
 void TextureStore::keepRoom(const std::shared_ptr<const Texture>& texture, Room room) {
     if (room.name == 0) return;
-    if (!texture || holds(*texture)) {
+    if (!texture) {
         glDeleteTextures(1, &room.name);
         return;
     }

@@ -52,9 +52,12 @@ public:
     bool uploadPart(const Texture& texture, std::int64_t& texels);
     /// Uploads the smaller levels read ahead, as `uploadPart` does. Whether it has them.
     bool uploadLevels(const Texture& texture, std::int64_t& texels);
-    /// Keeps room set aside for the next upload of that texture, which then only copies its pixels. Room of a texture
-    /// that is gone, or that goes unused for long, is given back.
+    /// Keeps room set aside for the next upload of that texture, or of its smaller levels, which then only copies
+    /// pixels. Room of a texture that is gone, or that goes unused for long, is given back.
     void keepRoom(const std::shared_ptr<const Texture>& texture, Room room);
+    /// Whether its room was set aside with fewer levels than it would be drawn reduced with: their upload would set
+    /// aside the room again.
+    bool wantsRoomForLevels(const Texture& texture) const;
     /// Whether it has been uploaded and is kept.
     bool holds(const Texture& texture) const;
     bool uploading(const Texture& texture) const;
