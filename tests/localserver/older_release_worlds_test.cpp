@@ -73,7 +73,8 @@ struct Owed {
 /// Why no start can tell that a middle release dropped a prize that the chain's first world owed, if none can. The
 /// first start of 182f46df or 135ef0ca took copies of several periods for one and left each player one prize of
 /// them: where the player's latest result no longer names the copy and nobody still holds its prize at the player's
-/// place, or where 1f2f04ee or 0de2878f named the copies' days again after it, no row tells whom it dropped a copy of.
+/// place, or where 1f2f04ee, 0de2878f or 8771f929 named the copies' days again after it, no row tells whom it dropped a
+/// copy of.
 /// `by` is the world along the chain in which the prize was gone first.
 std::string whyLost(const std::string& by, const Fixture& fixture, Database& chain, int user, int rank, int ranking,
                     Time end) {
@@ -84,7 +85,8 @@ std::string whyLost(const std::string& by, const Fixture& fixture, Database& cha
                      {user, ranking, end}) > 0)
         return "";
     const std::string after = fixture.name.substr(by.size());
-    if (after.find("-through-1f2f04ee") != std::string::npos || after.find("-through-0de2878f") != std::string::npos)
+    if (after.find("-through-1f2f04ee") != std::string::npos || after.find("-through-0de2878f") != std::string::npos ||
+        after.find("-through-8771f929") != std::string::npos)
         return "the copies' days were named again after the step that dropped it";
     if (chain.number("SELECT COUNT(*) FROM ranking_prizes WHERE ranking = ? AND special = 0 AND ed = ? AND rank = ?",
                      {ranking, end, rank}) == 0)

@@ -571,6 +571,8 @@ else
     through marquesas-then-kathmandu-then-135ef0ca-through-0de2878f 8771f929
     through taipei-ahead-a-month-with-135ef0ca-through-1f2f04ee-through-0de2878f-through-8771f929 b41a07f2 played
     through taipei-ahead-a-month-with-135ef0ca-through-1f2f04ee-through-0de2878f b41a07f2
+    # What 135ef0ca's step dropped, which 8771f929 did not owe again before naming the copies' days.
+    through pago-pago-then-athens-through-135ef0ca 8771f929
 fi
 
 $list && exit 0
