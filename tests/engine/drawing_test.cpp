@@ -355,6 +355,18 @@ TEST_F(Drawing, ALargePictureArrivesAShareAFrameAndIsDrawnOnlyWhole) {
     EXPECT_EQ(at(30, 0), red);
 }
 
+TEST_F(Drawing, APictureReadAheadBeforeAnyDrawingIsHandedOverAndDrawn) {
+    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "ahead.png";
+    writeFile(file, encodePng(filledImage(1024, 512, 0xFF0000FF)));
+    const Picture picture(std::make_shared<Texture>(file), {0, 0, 1024, 512}, {20, 20});
+    renderer().readAhead({picture});
+    worker().wait();
+    game.runFrame(); // hands it over with nothing drawn yet
+    square(white, {0, 0, 0}).picture = picture;
+    draw();
+    EXPECT_EQ(at(0, 0), red);
+}
+
 TEST_F(Drawing, ALiveFrameCopiesALargePictureIntoRoomTheWorkerSetAsideWithIt) {
     // A full-screen window: its room alone would be three frames' share.
     const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "window.png";

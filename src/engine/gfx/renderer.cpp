@@ -167,9 +167,11 @@ void Renderer::readAhead(const std::shared_ptr<const Texture>& page, bool upload
         bindTo(*this, [this, upload, key = page.get(), weak = std::weak_ptr(page)](Read read) {
             reading_.erase(key);
             const std::shared_ptr<const Texture> page = weak.lock();
-            // Uploaded meanwhile by a capture, it needs no room.
-            const bool needsRoom = read.pixels && page && !device_->holds(*page);
-            if (read.room.name != 0) device_->keepRoom(needsRoom ? page : nullptr, read.room);
+            // Uploaded meanwhile by a capture, it needs no room. Only a live frame, which opened the device, asks.
+            if (read.room.name != 0) {
+                const bool needsRoom = read.pixels && page && !device_->holds(*page);
+                device_->keepRoom(needsRoom ? page : nullptr, read.room);
+            }
             if (!page) return;
             if (!read.pixels) {
                 unreadable_.insert(key); // its drawing reads it, and reports the damage
