@@ -6,6 +6,7 @@
 
 #include "engine/base/fault.h"
 #include "engine/base/log.h"
+#include "engine/gfx/renderer.h"
 #include "engine/scene/worker.h"
 #include "engine/scene/world.h"
 #include "game/core/text.h"
@@ -25,6 +26,14 @@ bool carriesTakeOverCode(std::string_view api) {
 
 /// Reading a reply this long would stall its frame by a millisecond or more (a warehouse of thousands of items).
 constexpr std::size_t longReply = 64 << 10;
+/// While live frames are drawn, one this long (a scene's list, a fifth of a millisecond) is read on the worker too,
+/// and the list it carries is built a frame later: its frame is often the one that makes room for the scene's pages.
+constexpr std::size_t liveReply = 4 << 10;
+
+bool drawsLive() {
+    const Renderer* drawing = world().findService<Renderer>();
+    return drawing && drawing->drawsLive();
+}
 
 ApiRequest::Result resultOf(std::string body) {
     std::optional<Json> data = Json::tryParse(body);
@@ -84,7 +93,8 @@ HttpFields ApiRequest::formOf(const Call& call) const {
 
 void ApiRequest::receive(const Call& call, const HttpTransfer& transfer) {
     Worker* reader = world().findService<Worker>();
-    if (reader && transfer.succeeded() && transfer.body().size() >= longReply) {
+    const std::size_t size = transfer.body().size();
+    if (reader && transfer.succeeded() && (size >= longReply || (size >= liveReply && drawsLive()))) {
         // The command stays under way, overlay and all, until the worker has read it.
         transport_.hold(true);
         reader->post<Result>([body = transfer.body()]() mutable { return resultOf(std::move(body)); },
