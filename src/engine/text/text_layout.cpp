@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/text/fonts.h"
@@ -153,11 +154,21 @@ Vec2 measureText(std::string_view text, const TextStyle& style) {
 float characterAdvance(char32_t character, const TextStyle& style) {
     const auto shown = printable(character);
     if (!shown) return 0;
-    const Fonts& fonts = Fonts::installed();
-    float advance = 0;
-    for (const Fonts::Glyph& glyph : fonts.shape({&*shown, 1}, fonts.faceFor(*shown, style.bold))) {
-        advance += glyph.advance * style.em();
+    // Breaking a list's texts into lines asks for every character; shaping each anew took most of the list's frame.
+    // The fonts never change, so what a character shapes to is kept, per thread, for as long as the process runs.
+    thread_local std::unordered_map<char32_t, std::vector<float>> shaped[2];
+    auto& kept = shaped[style.bold ? 1 : 0];
+    auto found = kept.find(*shown);
+    if (found == kept.end()) {
+        const Fonts& fonts = Fonts::installed();
+        std::vector<float> advances;
+        for (const Fonts::Glyph& glyph : fonts.shape({&*shown, 1}, fonts.faceFor(*shown, style.bold))) {
+            advances.push_back(glyph.advance);
+        }
+        found = kept.emplace(*shown, std::move(advances)).first;
     }
+    float advance = 0;
+    for (const float each : found->second) advance += each * style.em();
     return advance;
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "engine/anim/animations.h"
+#include "engine/gfx/renderer.h"
 #include "engine/io/strings.h"
 #include "engine/scene/screen.h"
 #include "engine/scene/world.h"
@@ -532,25 +534,47 @@ void LivingChat::setWeddingAnniversaryData() {
     if (weddingAnniversaryPresentBtn)
         weddingAnniversaryPresentBtn->show(day.present_flag && day.days == 0 && landscape);
     if (day.days != 0) {
-        destroy(weddingAnniversaryAnimation);
+        hideAnniversaryAnimation();
     } else if (anniversaryUpdateState == AnniversaryUpdateState::External) {
         DisplayAnimation();
     } else if (anniversaryUpdateState != AnniversaryUpdateState::None) {
         if (day.animation_flag) {
             DisplayAnimation();
         } else {
-            destroy(weddingAnniversaryAnimation);
+            hideAnniversaryAnimation();
         }
     }
     anniversaryUpdateState = AnniversaryUpdateState::None;
 }
 
-void LivingChat::DisplayAnimation() {
-    destroy(weddingAnniversaryAnimation);
+const char* LivingChat::anniversaryAnimationPath() {
     const bool days = AppFunc::getGameData().m_weddingAnniversary.type == AnniversaryKind::Days;
-    const char* path = days ? "Animation/anniversary/anniversary_balloon/anniversary_balloon"
-                            : "Animation/anniversary/anniversary_heart/anniversary_heart";
-    AnimControl& show = AnimControl::InstantiateAnimation(path, view().node());
+    return days ? "Animation/anniversary/anniversary_balloon/anniversary_balloon"
+                : "Animation/anniversary/anniversary_heart/anniversary_heart";
+}
+
+void LivingChat::hideAnniversaryAnimation() {
+    anniversaryAnimationWanted_ = false;
+    destroy(weddingAnniversaryAnimation);
+}
+
+void LivingChat::DisplayAnimation() {
+    hideAnniversaryAnimation();
+    if (renderer().drawsLive()) {
+        // Decoding its pictures in the frame would stall the couple room's arrival; it plays a frame or two later.
+        // A read already under way calls back once, and shows what is wanted by then.
+        anniversaryAnimationWanted_ = true;
+        animations().readAhead(anniversaryAnimationPath(), bindTo(*this, [this](const AnimationRef&) {
+                                   if (anniversaryAnimationWanted_) playAnniversaryAnimation();
+                               }));
+        return;
+    }
+    playAnniversaryAnimation();
+}
+
+void LivingChat::playAnniversaryAnimation() {
+    hideAnniversaryAnimation();
+    AnimControl& show = AnimControl::InstantiateAnimation(anniversaryAnimationPath(), view().node());
     show.node().name = "weddingAnniversaryAnimation";
     show.node().SetLayerRecursively(LayerName::GUI);
     show.Play(0, 0, 0, 2);

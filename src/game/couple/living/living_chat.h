@@ -70,6 +70,9 @@ private:
     void setBtn();
     void setWeddingAnniversaryData();
     void DisplayAnimation();
+    static const char* anniversaryAnimationPath();
+    void playAnniversaryAnimation();
+    void hideAnniversaryAnimation();
     void setAvatar();
     void avatarPositionSwapSetting();
     void waitTurn();
@@ -118,6 +121,8 @@ private:
         photoBtn, changeOrientationBtn, posSwapBtn, weddingAnniversaryPresentBtn, logSumFrame, weddingAnniversary;
     Handle<GUI3DTextBase> logSumText, weddingAnniversaryText;
     Handle<Node> weddingAnniversaryAnimation;
+    /// While its animation is read on the worker.
+    bool anniversaryAnimationWanted_ = false;
 };
 
 } // namespace grelo

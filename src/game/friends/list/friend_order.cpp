@@ -36,6 +36,12 @@ DateTime timeOf(const std::string& text) {
     }
 }
 
+/// An entry with the time it is sorted by, read once.
+struct Keyed {
+    FriendUser* user;
+    DateTime time;
+};
+
 } // namespace
 
 void FriendFilter(std::vector<FriendUser>& list, const std::vector<bool>& chosen) {
@@ -46,20 +52,48 @@ void FriendFilter(std::vector<FriendUser>& list, const std::vector<bool>& chosen
 }
 
 void FriendSort(std::vector<FriendUser>& list, int key, bool boardSort) {
-    int (*compare)(const FriendUser&, const FriendUser&) = nullptr;
+    // Reading a time is slow and a sort compares each entry some twenty times among 200: each is read once. The
+    // order is the one the comparisons below give, since the sort sees the same answers.
+    std::vector<DateTime> times;
+    int (*compare)(const Keyed&, const Keyed&) = nullptr;
+    const std::string FriendUser::*time = &FriendUser::last_login_dttm;
     if (boardSort) {
-        compare = CompareBoard;
+        compare = [](const Keyed& x, const Keyed& y) {
+            if (const int replies = higherFirst(x.user->new_reply, y.user->new_reply)) return replies;
+            if (const int latest = higherFirst(x.user->new_idx, y.user->new_idx)) return latest;
+            return higherFirst(x.time, y.time);
+        };
     } else {
         switch (FriendSortKey(key)) {
-        case FriendSortKey::LastLogin: compare = CompareLastLogin; break;
-        case FriendSortKey::Friendship: compare = CompareFriendship; break;
-        case FriendSortKey::FriendEntry: compare = CompareFriendEntry; break;
-        case FriendSortKey::FarmLevel: compare = CompareFarmLevel; break;
-        case FriendSortKey::MarriageLevel: compare = CompareMarriageLevel; break;
+        case FriendSortKey::LastLogin:
+            compare = [](const Keyed& x, const Keyed& y) { return higherFirst(x.time, y.time); };
+            break;
+        case FriendSortKey::FriendEntry:
+            time = &FriendUser::friend_dttm;
+            compare = [](const Keyed& x, const Keyed& y) { return -higherFirst(x.time, y.time); };
+            break;
+        case FriendSortKey::Friendship:
+            compare = [](const Keyed& x, const Keyed& y) { return CompareFriendship(*x.user, *y.user); };
+            break;
+        case FriendSortKey::FarmLevel:
+            compare = [](const Keyed& x, const Keyed& y) { return CompareFarmLevel(*x.user, *y.user); };
+            break;
+        case FriendSortKey::MarriageLevel:
+            compare = [](const Keyed& x, const Keyed& y) { return CompareMarriageLevel(*x.user, *y.user); };
+            break;
         default: return;
         }
     }
-    std::ranges::sort(list, [compare](const FriendUser& x, const FriendUser& y) { return compare(x, y) < 0; });
+    const bool timed = boardSort || FriendSortKey(key) == FriendSortKey::LastLogin ||
+                       FriendSortKey(key) == FriendSortKey::FriendEntry;
+    std::vector<Keyed> keyed;
+    keyed.reserve(list.size());
+    for (FriendUser& user : list) keyed.push_back({&user, timed ? timeOf(user.*time) : DateTime{}});
+    std::ranges::sort(keyed, [compare](const Keyed& x, const Keyed& y) { return compare(x, y) < 0; });
+    std::vector<FriendUser> sorted;
+    sorted.reserve(list.size());
+    for (const Keyed& each : keyed) sorted.push_back(std::move(*each.user));
+    list = std::move(sorted);
 }
 
 int CompareLastLogin(const FriendUser& x, const FriendUser& y) {
