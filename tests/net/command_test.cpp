@@ -1,4 +1,6 @@
 #include "engine/gfx/camera.h"
+#include "engine/gfx/draw_list.h"
+#include "engine/gfx/renderer.h"
 #include "engine/input/collider.h"
 #include "engine/input/touches.h"
 #include "engine/io/files.h"
@@ -108,6 +110,32 @@ TEST_F(CommandTest, ALongReplyIsReadAsideAndTheNextCommandWaitsForIt) {
     play("wait idle");
     EXPECT_THAT(heard, ElementsAre(padding, "none"));
     EXPECT_EQ(sentBeforeTheFirstWasRead, 1u);
+    EXPECT_FALSE(overlayIsUp());
+}
+
+TEST_F(CommandTest, WhileLiveFramesAreDrawnAListsReplyIsReadAsideAndHeardAFrameLater) {
+    const auto framesUntilHeard = [&](std::string* padding) {
+        bool heard = false;
+        command("user.myroom").send([&](const Json& reply) {
+            heard = true;
+            if (padding) *padding = reply["padding"].asText("none");
+        });
+        int frames = 0;
+        for (; !heard && frames < 10; ++frames) play("wait frames 1");
+        return frames;
+    };
+    const int unpadded = framesUntilHeard(nullptr);
+    const std::string padding(8'000, 'x');
+    server().inject("user.myroom", {.kind = server::Mishap::Kind::Patch, .patch = R"({"padding":")" + padding + "\"}"});
+    std::string heard;
+    EXPECT_EQ(framesUntilHeard(&heard), unpadded) << "no live frame drawn yet: read at once";
+
+    renderer().draw(1136, 640, {0, 0, 1136, 640});
+    EXPECT_EQ(framesUntilHeard(nullptr), unpadded) << "a short reply is read in its frame";
+    server().inject("user.myroom", {.kind = server::Mishap::Kind::Patch, .patch = R"({"padding":")" + padding + "\"}"});
+    heard.clear();
+    EXPECT_EQ(framesUntilHeard(&heard), unpadded + 1);
+    EXPECT_EQ(heard, padding);
     EXPECT_FALSE(overlayIsUp());
 }
 
