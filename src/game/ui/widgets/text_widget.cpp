@@ -86,9 +86,19 @@ void GUI3DTextBase::setAnchor(Anchor anchor) {
 
 GUI3DTextBase& GUI3DTextBase::layOut() {
     for (label_.style.fontSize = fontSize_;; label_.style.fontSize -= 2) {
-        label_.text = wrapWidth_ > 0 ? breakLines(text_, label_.style, wrapWidth_) : text_;
+        label_.text = wrapWidth_ > 0 ? broken() : text_;
         if (label_.style.fontSize <= smallest_ || !overflows()) return *this;
     }
+}
+
+const std::string& GUI3DTextBase::broken() {
+    if (brokenWidth_ != wrapWidth_ || !(brokenStyle_ == label_.style) || brokenFrom_ != text_) {
+        broken_ = breakLines(text_, label_.style, wrapWidth_);
+        brokenFrom_ = text_;
+        brokenStyle_ = label_.style;
+        brokenWidth_ = wrapWidth_;
+    }
+    return broken_;
 }
 
 bool GUI3DTextBase::overflows() const {

@@ -43,6 +43,8 @@ private:
     Rect localBounds() const override { return label_.localBounds(); }
     void setAnchor(Anchor anchor) override;
     GUI3DTextBase& layOut();
+    /// The text broken into lines of the wrapping width in the label's style.
+    const std::string& broken();
     bool overflows() const;
 
     Label& label_;
@@ -52,6 +54,10 @@ private:
     Vec2 room_{};
     int smallest_;
     bool ownAlignment_ = false;
+    /// The last text broken, and in what style and width: a row sets its text's options one by one.
+    std::string brokenFrom_, broken_;
+    TextStyle brokenStyle_;
+    float brokenWidth_ = 0;
 };
 
 } // namespace grelo
