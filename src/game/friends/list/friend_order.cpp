@@ -52,11 +52,11 @@ void FriendFilter(std::vector<FriendUser>& list, const std::vector<bool>& chosen
 }
 
 void FriendSort(std::vector<FriendUser>& list, int key, bool boardSort) {
-    // Reading a time is slow and a sort compares each entry some twenty times among 200: each is read once. The
-    // order is the one the comparisons below give, since the sort sees the same answers.
-    std::vector<DateTime> times;
+    // Reading a time is slow and a sort compares each entry many times, so each is read once. The order is the one
+    // the comparisons on the entries themselves gave, since the sort sees the same answers.
     int (*compare)(const Keyed&, const Keyed&) = nullptr;
     const std::string FriendUser::*time = &FriendUser::last_login_dttm;
+    bool timed = true;
     if (boardSort) {
         compare = [](const Keyed& x, const Keyed& y) {
             if (const int replies = higherFirst(x.user->new_reply, y.user->new_reply)) return replies;
@@ -73,19 +73,20 @@ void FriendSort(std::vector<FriendUser>& list, int key, bool boardSort) {
             compare = [](const Keyed& x, const Keyed& y) { return -higherFirst(x.time, y.time); };
             break;
         case FriendSortKey::Friendship:
+            timed = false;
             compare = [](const Keyed& x, const Keyed& y) { return CompareFriendship(*x.user, *y.user); };
             break;
         case FriendSortKey::FarmLevel:
+            timed = false;
             compare = [](const Keyed& x, const Keyed& y) { return CompareFarmLevel(*x.user, *y.user); };
             break;
         case FriendSortKey::MarriageLevel:
+            timed = false;
             compare = [](const Keyed& x, const Keyed& y) { return CompareMarriageLevel(*x.user, *y.user); };
             break;
         default: return;
         }
     }
-    const bool timed = boardSort || FriendSortKey(key) == FriendSortKey::LastLogin ||
-                       FriendSortKey(key) == FriendSortKey::FriendEntry;
     std::vector<Keyed> keyed;
     keyed.reserve(list.size());
     for (FriendUser& user : list) keyed.push_back({&user, timed ? timeOf(user.*time) : DateTime{}});
