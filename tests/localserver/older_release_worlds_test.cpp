@@ -74,16 +74,27 @@ struct Owed {
 /// first start of 182f46df or 135ef0ca took copies of several periods for one and left each player one prize of
 /// them: where the player's latest result no longer names the copy and nobody still holds its prize at the player's
 /// place, or where 1f2f04ee, 0de2878f or 8771f929 named the copies' days again after it, no row tells whom it dropped a
-/// copy of.
-/// `by` is the world along the chain in which the prize was gone first.
+/// copy of. 0de2878f's rule, after that step, dropped what the step had left a player standing in another copy, as if
+/// paid: where no result names it, the player is not told from one who opened it. `by` is the world along the chain
+/// in which the prize was gone first.
 std::string whyLost(const std::string& by, const Fixture& fixture, Database& chain, int user, int rank, int ranking,
                     Time end) {
-    if (!by.ends_with("-through-182f46df") && !by.ends_with("-through-135ef0ca") &&
-        !by.ends_with("-through-182f46df-played") && !by.ends_with("-through-135ef0ca-played"))
-        return "";
+    const auto endsWith = [&](const char* release) {
+        return by.ends_with(fmt::format("-through-{}", release)) ||
+               by.ends_with(fmt::format("-through-{}-played", release));
+    };
     if (chain.number("SELECT COUNT(*) FROM ranking_results WHERE user = ? AND contest = ? AND special = 0 AND ed = ?",
                      {user, ranking, end}) > 0)
         return "";
+    if (endsWith("0de2878f")) {
+        const std::string before = by.substr(0, by.rfind("-through-"));
+        const bool stepped = before.find("-through-182f46df") != std::string::npos ||
+                             before.find("-through-135ef0ca") != std::string::npos;
+        if (stepped && before.find("-through-1f2f04ee") == std::string::npos)
+            return "0de2878f's rule dropped the copy that the step had left, and no row names it";
+        return "";
+    }
+    if (!endsWith("182f46df") && !endsWith("135ef0ca")) return "";
     const std::string after = fixture.name.substr(by.size());
     if (after.find("-through-1f2f04ee") != std::string::npos || after.find("-through-0de2878f") != std::string::npos ||
         after.find("-through-8771f929") != std::string::npos)

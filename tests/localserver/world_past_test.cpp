@@ -60,6 +60,8 @@ struct History {
     bool paidOnceByAnEarlierRule = false;
     /// Steps recorded that no start ran.
     std::set<std::string> recordedUnrun = {};
+    /// 0de2878f's rule owed them after the step that left one copy.
+    bool keptForNobody = false;
 };
 
 TEST(WorldPast, TheReleasesAreToldApartByTheOrderOfTheirSteps) {
@@ -90,6 +92,8 @@ TEST(WorldPast, TheReleasesAreToldApartByTheOrderOfTheirSteps) {
           {{"divorces_dated_by_the_machine", "proposals_dated_by_the_machine", "gifts_dated_by_the_machine",
             "ranking_periods_paid_once", "ranking_scores_in_their_periods"}}},
          line,
+         true,
+         {},
          true},
         {"135ef0ca's, opened by 1f2f04ee and then by 0de2878f", {of135ef0ca, of1f2f04ee, moved}, line, true, unmoved},
         {"0de2878f's",
@@ -139,7 +143,18 @@ TEST(WorldPast, TheReleasesAreToldApartByTheOrderOfTheirSteps) {
           of8771f929},
          line,
          true,
-         {"ranking_periods_paid_once_again"}},
+         {"ranking_periods_paid_once_again"},
+         true},
+        // b41a07f2 judged them again by the rule before this release's.
+        {"135ef0ca's, opened by 0de2878f and then by b41a07f2",
+         {of135ef0ca,
+          {{"divorces_dated_by_the_machine", "proposals_dated_by_the_machine", "gifts_dated_by_the_machine",
+            "ranking_periods_paid_once", "ranking_scores_in_their_periods"}},
+          ofB41a07f2},
+         line,
+         true,
+         {},
+         true},
         // b41a07f2 ran what 0de2878f left unrun.
         {"135ef0ca's, opened by 1f2f04ee, 0de2878f and b41a07f2",
          {of135ef0ca, of1f2f04ee, moved, ofB41a07f2},
@@ -166,6 +181,7 @@ TEST(WorldPast, TheReleasesAreToldApartByTheOrderOfTheirSteps) {
         EXPECT_EQ(past.machineDatedTo, history.machineDatedTo);
         EXPECT_EQ(past.paidOnceByAnEarlierRule, history.paidOnceByAnEarlierRule);
         EXPECT_EQ(past.recordedUnrun, history.recordedUnrun);
+        EXPECT_EQ(past.keptForNobody, history.keptForNobody);
     }
 }
 

@@ -573,6 +573,11 @@ else
     through taipei-ahead-a-month-with-135ef0ca-through-1f2f04ee-through-0de2878f b41a07f2
     # What 135ef0ca's step dropped, which 8771f929 did not owe again before naming the copies' days.
     through pago-pago-then-athens-through-135ef0ca 8771f929
+    # 0de2878f's rule after 135ef0ca's step, which kept for nobody the copies that the step had named off their days,
+    # and b41a07f2 judging its world again.
+    through pago-pago-then-athens-midweek-through-135ef0ca 0de2878f
+    through new-york-couple-then-taipei-through-4e66e066-through-135ef0ca 0de2878f
+    through pago-pago-then-athens-midweek-through-135ef0ca-through-0de2878f b41a07f2
 fi
 
 $list && exit 0

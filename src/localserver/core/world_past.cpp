@@ -73,7 +73,7 @@ WorldPast leftUnrecorded(Database& db, const std::vector<std::string>& stepsAfte
     past.paidOnceByAnEarlierRule = true;
     // 0de2878f's start ran its date-moving steps before its rankings' steps: there, its rule judged the copies.
     past.keptForNobody = copiesDropped && db.number("SELECT COUNT(*) FROM seeds WHERE name = ? AND rowid < ?",
-                                                    {kMovingSteps[0], paidOnce.at("id").get<std::int64_t>()}) > 0;
+                                                    {kMovingSteps[0], paidOnceId}) > 0;
     for (const char* step : kMovingSteps) {
         if (db.number("SELECT COUNT(*) FROM seeds WHERE name = ? AND rowid > ? AND rowid <= ?",
                       {step, paidOnceId, last}) > 0)

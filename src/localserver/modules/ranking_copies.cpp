@@ -140,6 +140,21 @@ std::set<UserId> paidForACopy(Call& call, const Ranking& ranking, const std::vec
         "(SELECT value FROM json_each(?)) ORDER BY rowid DESC LIMIT 1",
         {ranking.id, special, written.dump()});
     std::erase_if(writtenAfter, [&](Time end) { return end != last; });
+    // 0de2878f's rule, after the step, dropped some of the copies that the step had left, and this start owed each
+    // player's latest result again: one that the step left beats any copy written after it, which never wrote over
+    // it and which, unless the player opened just that one of the two, the player was not paid. Against a copy written
+    // before it, which the player may have opened before it came out, it is not told from one the step dropped.
+    std::map<Time, std::int64_t> order;
+    if (call.past.keptForNobody) {
+        for (const Json& row : call.db.rows("SELECT ed, rowid AS written FROM ranking_published WHERE ranking = ? AND "
+                                            "special = ? AND ed IN (SELECT value FROM json_each(?))",
+                                            {ranking.id, special, written.dump()}))
+            order[row.at("ed").get<Time>()] = row.at("written").get<std::int64_t>();
+    }
+    const auto keptAgainst = [&](UserId user, Time copy, Time end) {
+        return owedAgain.contains({user, copy}) && order.contains(copy) && order.contains(end) &&
+               order.at(copy) < order.at(end);
+    };
     const auto paidUnlessOwed = [&](UserId user, Time end, int rank) {
         const auto held = owed.find(user);
         if (held == owed.end() || owes(user, end)) return;
@@ -149,7 +164,8 @@ std::set<UserId> paidForACopy(Call& call, const Ranking& ranking, const std::vec
             }))
             return;
         if (keptOne && std::ranges::any_of(held->second, [&](const OwedCopy& copy) {
-                return !writtenAfter.contains(copy.end) && !owedAgain.contains({user, copy.end}) &&
+                return !writtenAfter.contains(copy.end) &&
+                       (!owedAgain.contains({user, copy.end}) || keptAgainst(user, copy.end, end)) &&
                        (copy.rank < rank || (copy.rank == rank && copy.end > end));
             }))
             return;
@@ -535,6 +551,37 @@ void keepScoresUnderTheirPeriods(Call& call) {
     }
 }
 
+/// What 182f46df or 135ef0ca dropped of a player's latest result, or a rule after it, is owed again, for the rule that
+/// owes each period once to judge by the copies as they stand.
+void oweDroppedAgain(Call& call) {
+    call.db.script(kPrizesOwedAgain);
+    const std::int64_t before = call.db.number("SELECT IFNULL(MAX(rowid), 0) FROM ranking_prizes");
+    // Read from the prizes as the step left them, before any is owed again.
+    if (call.past.daysAsTheStepNamedThem) oweWhatTheStepDropped(call);
+    keepOwedPrizes(call);
+    // Counted from the start under which that release counted the copy, where it owed the copy to another.
+    call.db.run(
+        "UPDATE ranking_prizes AS p SET st = (SELECT o.st FROM ranking_prizes AS o WHERE o.rowid <= ? AND "
+        "o.ranking = p.ranking AND o.special = p.special AND o.ed = p.ed LIMIT 1) WHERE p.rowid > ? AND EXISTS "
+        "(SELECT 1 FROM ranking_prizes AS o WHERE o.rowid <= ? AND o.ranking = p.ranking AND o.special = p.special "
+        "AND o.ed = p.ed)",
+        {before, before, before});
+    // Where nobody is owed the copy any more, from the start whose kept scores its results were counted from.
+    for (const Json& row : call.db.rows(
+             "SELECT DISTINCT ranking, ed FROM ranking_prizes AS p WHERE rowid > ? AND NOT EXISTS (SELECT 1 FROM "
+             "ranking_prizes AS o WHERE o.rowid <= ? AND o.ranking = p.ranking AND o.special = p.special AND "
+             "o.ed = p.ed)",
+             {before, before})) {
+        const std::optional<Ranking> ranking = findRanking(call, row.at("ranking"));
+        if (!ranking) continue;
+        if (const std::optional<Time> start = countedUnder(call, *ranking, row.at("ed")))
+            call.db.run("UPDATE ranking_prizes SET st = ? WHERE rowid > ? AND ranking = ? AND special = ? AND ed = ?",
+                        {*start, before, ranking->id, isSpecial(*ranking), row.at("ed").get<Time>()});
+    }
+    call.db.run("INSERT INTO prizes_owed_again SELECT user, ranking, special, ed FROM ranking_prizes WHERE rowid > ?",
+                {before});
+}
+
 } // namespace
 
 void addOlderWorldSteps(Registry& registry) {
@@ -546,35 +593,7 @@ void addOlderWorldSteps(Registry& registry) {
     // What 182f46df or 135ef0ca dropped of a player's latest result is owed again, for the next step to judge by the
     // copies as they stand.
     registry.seed("ranking_prizes_dropped_by_a_copy", [](Call& call) {
-        if (!call.past.copiesDropped) return;
-        call.db.script(kPrizesOwedAgain);
-        const std::int64_t before = call.db.number("SELECT IFNULL(MAX(rowid), 0) FROM ranking_prizes");
-        // Read from the prizes as the step left them, before any is owed again.
-        if (call.past.daysAsTheStepNamedThem) oweWhatTheStepDropped(call);
-        keepOwedPrizes(call);
-        // Counted from the start under which that release counted the copy, where it owed the copy to another.
-        call.db.run(
-            "UPDATE ranking_prizes AS p SET st = (SELECT o.st FROM ranking_prizes AS o WHERE o.rowid <= ? AND "
-            "o.ranking = p.ranking AND o.special = p.special AND o.ed = p.ed LIMIT 1) WHERE p.rowid > ? AND EXISTS "
-            "(SELECT 1 FROM ranking_prizes AS o WHERE o.rowid <= ? AND o.ranking = p.ranking AND o.special = p.special "
-            "AND o.ed = p.ed)",
-            {before, before, before});
-        // Where nobody is owed the copy any more, from the start whose kept scores its results were counted from.
-        for (const Json& row : call.db.rows(
-                 "SELECT DISTINCT ranking, ed FROM ranking_prizes AS p WHERE rowid > ? AND NOT EXISTS (SELECT 1 FROM "
-                 "ranking_prizes AS o WHERE o.rowid <= ? AND o.ranking = p.ranking AND o.special = p.special AND "
-                 "o.ed = p.ed)",
-                 {before, before})) {
-            const std::optional<Ranking> ranking = findRanking(call, row.at("ranking"));
-            if (!ranking) continue;
-            if (const std::optional<Time> start = countedUnder(call, *ranking, row.at("ed")))
-                call.db.run(
-                    "UPDATE ranking_prizes SET st = ? WHERE rowid > ? AND ranking = ? AND special = ? AND ed = ?",
-                    {*start, before, ranking->id, isSpecial(*ranking), row.at("ed").get<Time>()});
-        }
-        call.db.run(
-            "INSERT INTO prizes_owed_again SELECT user, ranking, special, ed FROM ranking_prizes WHERE rowid > ?",
-            {before});
+        if (call.past.copiesDropped) oweDroppedAgain(call);
     });
     // However an older release wrote a world's past, its periods tile each ranking's time from here on.
     registry.seed("ranking_published_spans", namePublishedSpans);
@@ -585,6 +604,17 @@ void addOlderWorldSteps(Registry& registry) {
     registry.seed("ranking_periods_paid_once_again", [](Call& call) {
         if (!call.past.paidOnceByAnEarlierRule) return;
         if (call.past.copiesDropped) endsOffItsDay(call);
+        payEachPeriodOnce(call);
+        // Judged by this release's rule: the next step has nothing left to mend.
+        call.past.keptForNobody = false;
+    });
+    // b41a07f2, the first release to owe them again, judged the copies that 0de2878f's rule had kept for nobody by a
+    // rule that took a latest result owed again for one the step dropped: each is owed again and judged again, and a
+    // result the player has opened since is owed no more.
+    registry.seed("ranking_copies_kept_for_nobody", [](Call& call) {
+        if (!call.past.keptForNobody) return;
+        oweDroppedAgain(call);
+        endsOffItsDay(call);
         payEachPeriodOnce(call);
     });
 }
