@@ -101,9 +101,10 @@ void ChatList::addRow(int index, const CoupleChatLog& message, const std::vector
     const View scratch = view_.group("measure");
     Vec2 textSize2{};
     {
-        GUI3DTextBase& probe = scratch.text("probe", text, textSize).wrapped(wrap);
+        // Verbatim first, so that the text is broken into lines once.
+        GUI3DTextBase& probe = scratch.text("probe", text, textSize);
         if (!deleted) probe.verbatim();
-        textSize2 = probe.size();
+        textSize2 = probe.wrapped(wrap).size();
     }
     scratch.node().destroy();
 
@@ -121,11 +122,9 @@ void ChatList::addRow(int index, const CoupleChatLog& message, const std::vector
     bubbleNode.onTap(bind([this, index] { OnBubble(index); }))
         .whileHeld(bind([this, index](int frames) { OnHeld(index, frames); }))
         .silent();
-    GUI3DTextBase& label = line.text("commentText", text, textSize)
-                               .wrapped(wrap)
-                               .aligned(TextAlignment::Left)
-                               .colored(deleted ? Palette::red : Palette::ink);
+    GUI3DTextBase& label = line.text("commentText", text, textSize);
     if (!deleted) label.verbatim();
+    label.wrapped(wrap).aligned(TextAlignment::Left).colored(deleted ? Palette::red : Palette::ink);
     label.atPoint({bx - W / 2 + borders.left, yc - H / 2 + borders.bottom + textSize2.y}, Anchor::UpperLeft);
 
     const float px = bx + side * (W / 2 - 0.7f * plate.x);

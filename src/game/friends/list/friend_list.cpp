@@ -189,9 +189,13 @@ void FriendList::buildBelt(const View& view) {
 Task FriendList::load(bool fetch) {
     appManager().loadMaskActive(true);
     if (fetch) {
-        const Json list =
-            co_await command("friend.list").keepOverlay().otherwise(T::_("FriendList#2526"), leaveToTitle);
-        if (!getRequestFriendList(list)) co_return;
+        {
+            // Read, the reply goes at once: its rows are many, and freeing them in the frame that lays out the list
+            // would lengthen it.
+            const Json list =
+                co_await command("friend.list").keepOverlay().otherwise(T::_("FriendList#2526"), leaveToTitle);
+            if (!getRequestFriendList(list)) co_return;
+        }
         co_await loadRoomSummary(T::_("FriendList#2588"), reloadWithoutConditions);
     }
     setFriendList();
