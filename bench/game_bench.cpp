@@ -142,10 +142,13 @@ public:
         };
         play(lines);
         session.runFrame = nullptr;
+        framesCounted = frame;
         return longest;
     }
 
     double longestThreadMs = 0;
+    /// By the last `longestWholeFrameOf`.
+    int framesCounted = 0;
 
     drive::Session session{{.start = startGame}};
 
@@ -396,6 +399,21 @@ void gameStartToFarm(benchmark::State& state) {
     }
 }
 BENCHMARK(gameStartToFarm)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// The same walk drawn as the player sees it, every frame rasterised: how many frames and how long it takes, since a
+/// reply read on the worker is heard a frame later.
+void gameStartToFarmDrawn(benchmark::State& state) {
+    VeteranGame game;
+    for ([[maybe_unused]] auto run : state) {
+        game.play(std::string("restart\n") + toTheTitle);
+        double longest = 0;
+        const double ms = millisecondsOf([&] { longest = game.longestWholeFrameOf(toTheFarm); });
+        state.counters["toTheFarmMs"] = ms;
+        state.counters["toTheFarmFrames"] = game.framesCounted;
+        state.counters["longestFrameMs"] = longest;
+    }
+}
+BENCHMARK(gameStartToFarmDrawn)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void gameFirstFrame(benchmark::State& state) {
     for ([[maybe_unused]] auto run : state) {

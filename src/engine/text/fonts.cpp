@@ -2,6 +2,8 @@
 
 #include <hb.h>
 
+#include <unordered_map>
+
 namespace grelo {
 namespace {
 
@@ -65,6 +67,24 @@ std::vector<Fonts::Glyph> Fonts::shape(std::u32string_view run, FontFace face) c
     hb_font_t* font = faces_.at(static_cast<std::size_t>(face)).font.get();
     if (!font || run.empty()) return {};
 
+    // A label that is fitted or restyled lays out its text again at each step, and a list's rows share many words.
+    // The fonts never change, so a short run's glyphs are kept, per thread, up to a bound.
+    constexpr std::size_t longestKept = 64, mostKept = 4096;
+    thread_local std::unordered_map<std::u32string, std::vector<Glyph>> kept[4];
+    auto& ofFace = kept[static_cast<std::size_t>(face)];
+    const bool keeps = run.size() <= longestKept;
+    if (keeps) {
+        if (const auto found = ofFace.find(std::u32string(run)); found != ofFace.end()) return found->second;
+    }
+    std::vector<Glyph> glyphs = shapeAnew(font, run);
+    if (keeps) {
+        if (ofFace.size() >= mostKept) ofFace.clear();
+        ofFace.emplace(run, glyphs);
+    }
+    return glyphs;
+}
+
+std::vector<Fonts::Glyph> Fonts::shapeAnew(hb_font_t* font, std::u32string_view run) {
     const auto buffer = own(hb_buffer_create(), hb_buffer_destroy);
     const int length = static_cast<int>(run.size());
     hb_buffer_add_utf32(buffer.get(), reinterpret_cast<const std::uint32_t*>(run.data()), length, 0, length);

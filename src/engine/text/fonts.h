@@ -46,6 +46,7 @@ private:
 
     Fonts();
     static Face open(File file);
+    static std::vector<Glyph> shapeAnew(hb_font_t* font, std::u32string_view run);
 
     std::array<Face, 4> faces_;
 };
