@@ -1,6 +1,8 @@
 #include <string>
 
 #include "drive/inspect.h"
+#include "engine/gfx/draw_list.h"
+#include "engine/gfx/renderer.h"
 #include "engine/gfx/texture.h"
 #include "engine/io/image.h"
 #include "engine/scene/world.h"
@@ -203,6 +205,18 @@ TEST_F(LivingChatTest, ALongMessageIsCutWithoutSplittingACharacter) {
 }
 
 // A screen that never reports its new shape is laid out as it is after a while, and the chat goes on.
+// Live frames have the worker decode the anniversary's animation: it plays from a later frame, never in the one that
+// heard the day come.
+TEST_F(LivingChatTest, WhileLiveFramesAreDrawnTheAnniversaryPlaysOnceItsAnimationIsRead) {
+    enterOwnRoom();
+    renderer().draw(1136, 640, {0, 0, 1136, 640});
+    play(R"(clock +259200
+            tap updateBtn
+            wait text LivingChat#OnTheDay
+            expect no node weddingAnniversaryAnimation
+            wait node weddingAnniversaryAnimation)");
+}
+
 TEST_F(LivingChatTest, ATurnThatNeverComesEndsAfterTwoSeconds) {
     enterOwnRoom();
     play("forget sent");
