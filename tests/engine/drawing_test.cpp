@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gfx/camera.h"
+#include "engine/gfx/gl_context.h"
 #include "engine/gfx/gl_device.h"
 #include "engine/gfx/levels.h"
 #include "engine/gfx/mask.h"
@@ -551,6 +552,17 @@ TEST(TextLayout, DrawsAFewMarksOnACharacterAndNoMore) {
     EXPECT_LE(layout.glyphs.size(), 6u);
     EXPECT_EQ(layout.size.y, style.lineHeight());
     for (const PlacedGlyph& glyph : layout.glyphs) EXPECT_NE(glyph.index, 0u);
+}
+
+TEST(WindowContext, AsksForEglFirstOnlyWhereSdlWouldChooseGlxAndFallsBackToIt) {
+    using Kind = GlContext::Kind;
+    const std::vector<std::pair<const char*, std::vector<Kind>>> cases{
+        {"x11", {Kind::Egl, Kind::Glx}},
+        {"wayland", {Kind::Default}},
+        {"offscreen", {Kind::Default}},
+        {"", {Kind::Default}},
+    };
+    for (const auto& [driver, kinds] : cases) EXPECT_EQ(GlContext::kindsToTry(driver), kinds) << driver;
 }
 
 } // namespace

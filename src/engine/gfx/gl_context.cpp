@@ -17,14 +17,32 @@ GlContext::GlContext(const char* title, int width, int height, unsigned windowFl
     for (SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) SDL_GL_SetAttribute(channel, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
+    const char* driver = SDL_GetCurrentVideoDriver();
+    for (const Kind kind : kindsToTry(driver ? driver : "")) {
+        if (make(kind, title, width, height, windowFlags)) return;
+    }
+    const Fault fault(fmt::format("OpenGL ES 3 is not available ({}).", SDL_GetError()));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw fault;
+}
+
+std::vector<GlContext::Kind> GlContext::kindsToTry(std::string_view videoDriver) {
+    // Wayland and the offscreen driver use EGL already.
+    if (videoDriver == "x11") return {Kind::Egl, Kind::Glx};
+    return {Kind::Default};
+}
+
+bool GlContext::make(Kind kind, const char* title, int width, int height, unsigned windowFlags) {
+    // Read as the window loads the OpenGL library; a choice the player set in the environment still holds.
+    if (kind != Kind::Default) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, kind == Kind::Egl ? "1" : "0");
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                windowFlags | SDL_WINDOW_OPENGL);
     if (window_) context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
-        const Fault fault(fmt::format("OpenGL ES 3 is not available ({}).", SDL_GetError()));
-        release();
-        throw fault;
-    }
+    if (context_) return true;
+    // Destroying the window unloads the library, so that the next kind loads its own.
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return false;
 }
 
 GlContext::~GlContext() {

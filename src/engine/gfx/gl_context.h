@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 struct SDL_Window;
 
@@ -16,6 +18,12 @@ public:
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;
 
+    /// How SDL is asked to make the window's context: leaving it its own choice, or through EGL or GLX.
+    enum class Kind { Default, Egl, Glx };
+    /// The kinds to try in turn on a video driver: EGL first where SDL would otherwise choose GLX, since only an EGL
+    /// context lets textures be given their room beside the frame, and what worked before where that fails.
+    static std::vector<Kind> kindsToTry(std::string_view videoDriver);
+
     /// One that needs no display, for drawing into pictures.
     static std::unique_ptr<GlContext> offscreen();
     static bool anyCurrent();
@@ -23,6 +31,8 @@ public:
     SDL_Window* window() const { return window_; }
 
 private:
+    /// The window and its context of one kind; false, with nothing made, where SDL refuses.
+    bool make(Kind kind, const char* title, int width, int height, unsigned windowFlags);
     void release();
 
     SDL_Window* window_ = nullptr;
