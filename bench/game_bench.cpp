@@ -74,6 +74,8 @@ public:
         play(before);
         play(toTheFarm);
         renderer().screenshot(); // opens the OpenGL context
+        // As the game's window does, so that its first live frames share no core with the driver making a context.
+        renderer().expectLiveFrames();
         glGenRenderbuffers(1, &pixels_);
         glBindRenderbuffer(GL_RENDERBUFFER, pixels_);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);

@@ -33,6 +33,11 @@ void Renderer::open() {
     device_ = std::make_unique<GlDevice>();
 }
 
+void Renderer::expectLiveFrames() {
+    open();
+    sideContext();
+}
+
 void Renderer::draw(int width, int height, const PixelBox& screenArea) {
     open();
     drawsLive_ = true;

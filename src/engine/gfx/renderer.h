@@ -40,6 +40,11 @@ public:
     /// frame would stall it for a tenth of a second and more. Pages read meanwhile are uploaded a share a frame, and
     /// the smaller levels of those drawn reduced are read on the worker too.
     void draw(int width, int height, const PixelBox& screenArea);
+    /// Opens OpenGL and starts making, on a thread of its own, the context that sets aside a new picture's room beside
+    /// the frame (see `SideContext`): the driver takes some ten milliseconds of a core for it, which would otherwise
+    /// fall in the first live frame that reads a picture. Where the game is about to draw live, before it waits on
+    /// anything.
+    void expectLiveFrames();
     /// The screen, or what one camera sees of it, as a picture of that many pixels.
     Image capture(int width, int height, const Camera* only = nullptr);
     /// The whole screen at its density.

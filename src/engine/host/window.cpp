@@ -67,6 +67,7 @@ Vec2 Window::size() const {
 }
 
 void Window::run(const std::function<void(bool)>& setPaused) {
+    renderer().expectLiveFrames();
     Steady::time_point due = Steady::now();
     bool paused = false;
     int undrawn = 0;
