@@ -11,7 +11,7 @@ namespace {
 
 void play(grelo::CommandLine line) {
     // The window comes first and goes last: the world draws with its OpenGL context.
-    grelo::Window window("Grelo", line.game.size, line.fullscreen);
+    grelo::GameWindow window("Grelo", line.game.size, line.fullscreen);
     line.game.size = window.pixelSize();
     line.game.start = grelo::startGame;
     grelo::Game game(line.game);

@@ -40,7 +40,7 @@ void requireDisplay() {
 
 } // namespace
 
-Window::Window(const char* title, Vec2 size, bool fullscreen) : landscapeSize_(size) {
+GameWindow::GameWindow(const char* title, Vec2 size, bool fullscreen) : landscapeSize_(size) {
     setHints();
     const unsigned flags =
         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -52,21 +52,21 @@ Window::Window(const char* title, Vec2 size, bool fullscreen) : landscapeSize_(s
     SDL_PumpEvents(); // lets the window take its real size
 }
 
-Window::~Window() = default;
+GameWindow::~GameWindow() = default;
 
-Vec2 Window::pixelSize() const {
+Vec2 GameWindow::pixelSize() const {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(context_->window(), &width, &height);
     return Vec2(std::max(width, 1), std::max(height, 1));
 }
 
-Vec2 Window::size() const {
+Vec2 GameWindow::size() const {
     int width = 0, height = 0;
     SDL_GetWindowSize(context_->window(), &width, &height);
     return Vec2(std::max(width, 1), std::max(height, 1));
 }
 
-void Window::run(const std::function<void(bool)>& setPaused) {
+void GameWindow::run(const std::function<void(bool)>& setPaused) {
     renderer().expectLiveFrames();
     Steady::time_point due = Steady::now();
     bool paused = false;
@@ -94,7 +94,7 @@ void Window::run(const std::function<void(bool)>& setPaused) {
     }
 }
 
-void Window::handle(const SDL_Event& event) {
+void GameWindow::handle(const SDL_Event& event) {
     if (event.type == SDL_QUIT) {
         closed_ = true;
     } else if (event.type == SDL_WINDOWEVENT) {
@@ -108,7 +108,7 @@ void Window::handle(const SDL_Event& event) {
     }
 }
 
-void Window::runFrame(bool drawn) {
+void GameWindow::runFrame(bool drawn) {
     input_.step();
     world().runFrame([this, drawn] {
         if (drawn) draw();
@@ -116,7 +116,7 @@ void Window::runFrame(bool drawn) {
     followOrientation();
 }
 
-void Window::draw() {
+void GameWindow::draw() {
     const Vec2 pixels = pixelSize();
     const Rect shown = letterbox(screen().size, pixels);
     screen().density = shown.height / screen().size.y;
@@ -124,7 +124,7 @@ void Window::draw() {
     SDL_GL_SwapWindow(context_->window());
 }
 
-void Window::followOrientation() {
+void GameWindow::followOrientation() {
     if (portrait_ == screen().portrait()) return;
     portrait_ = screen().portrait();
     SDL_Window* window = context_->window();
@@ -145,7 +145,7 @@ void Window::followOrientation() {
     SDL_SetWindowPosition(window, centred, centred);
 }
 
-void Window::toggleFullscreen() {
+void GameWindow::toggleFullscreen() {
     const bool fullscreen = SDL_GetWindowFlags(context_->window()) & SDL_WINDOW_FULLSCREEN;
     SDL_SetWindowFullscreen(context_->window(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }

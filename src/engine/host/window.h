@@ -10,12 +10,13 @@ namespace grelo {
 
 class GlContext;
 
-/// The game's window and its main loop. The screen keeps its size in points and is scaled to fit.
-class Window {
+/// The game's window and its main loop. The screen keeps its size in points and is scaled to fit. Not `Window`: that is
+/// the game's pop-ups, and two classes of one name are one to the linker, which then destroys a pop-up as this.
+class GameWindow {
 public:
     /// Throws a Fault that tells the player why there can be no window.
-    Window(const char* title, Vec2 size, bool fullscreen);
-    ~Window();
+    GameWindow(const char* title, Vec2 size, bool fullscreen);
+    ~GameWindow();
 
     Vec2 pixelSize() const;
 
