@@ -73,9 +73,10 @@ public:
         play("player " + preset);
         play(before);
         play(toTheFarm);
-        renderer().screenshot(); // opens the OpenGL context
-        // As the game's window does, so that its first live frames share no core with the driver making a context.
+        // As the game's window does, so that the driver makes its second context beside the first capture, not beside
+        // the first live frames.
         renderer().expectLiveFrames();
+        renderer().screenshot();
         glGenRenderbuffers(1, &pixels_);
         glBindRenderbuffer(GL_RENDERBUFFER, pixels_);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
