@@ -7,7 +7,10 @@
 
 namespace grelo {
 
-GlContext::GlContext(const char* title, int width, int height, unsigned windowFlags) {
+namespace {
+
+/// With what the window's context asks for.
+void openDisplay() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw Fault(fmt::format("The display cannot be opened ({}).", SDL_GetError()));
     }
@@ -16,10 +19,26 @@ GlContext::GlContext(const char* title, int width, int height, unsigned windowFl
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     for (SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) SDL_GL_SetAttribute(channel, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+}
 
+} // namespace
+
+GlContext::GlContext(const char* title, int width, int height, unsigned windowFlags) {
+    openDisplay();
     const char* driver = SDL_GetCurrentVideoDriver();
-    for (const Kind kind : kindsToTry(driver ? driver : "")) {
-        if (make(kind, title, width, height, windowFlags)) return;
+    const std::vector<Kind> kinds = kindsToTry(driver ? driver : "");
+    for (std::size_t tried = 0; tried < kinds.size(); ++tried) {
+        // Read as the window loads the OpenGL library, and as the display opens; a choice the player set in the
+        // environment still holds.
+        if (kinds[tried] != Kind::Default) {
+            SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, kinds[tried] == Kind::Egl ? "1" : "0");
+        }
+        if (tried > 0) {
+            // A kind that failed leaves SDL's OpenGL calls set up for it, so the next opens the display anew.
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            openDisplay();
+        }
+        if (make(title, width, height, windowFlags)) return;
     }
     const Fault fault(fmt::format("OpenGL ES 3 is not available ({}).", SDL_GetError()));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -32,14 +51,11 @@ std::vector<GlContext::Kind> GlContext::kindsToTry(std::string_view videoDriver)
     return {Kind::Default};
 }
 
-bool GlContext::make(Kind kind, const char* title, int width, int height, unsigned windowFlags) {
-    // Read as the window loads the OpenGL library; a choice the player set in the environment still holds.
-    if (kind != Kind::Default) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, kind == Kind::Egl ? "1" : "0");
+bool GlContext::make(const char* title, int width, int height, unsigned windowFlags) {
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                windowFlags | SDL_WINDOW_OPENGL);
     if (window_) context_ = SDL_GL_CreateContext(window_);
     if (context_) return true;
-    // Destroying the window unloads the library, so that the next kind loads its own.
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     return false;

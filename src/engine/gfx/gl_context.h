@@ -31,8 +31,8 @@ public:
     SDL_Window* window() const { return window_; }
 
 private:
-    /// The window and its context of one kind; false, with nothing made, where SDL refuses.
-    bool make(Kind kind, const char* title, int width, int height, unsigned windowFlags);
+    /// The window and its context; false, with nothing made, where SDL refuses.
+    bool make(const char* title, int width, int height, unsigned windowFlags);
     void release();
 
     SDL_Window* window_ = nullptr;
