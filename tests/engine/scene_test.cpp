@@ -99,6 +99,50 @@ TEST_F(SceneTest, AHeldSceneSwapsAtTheEndOfTheFrameThatReleasesIt) {
     EXPECT_TRUE(kept);
 }
 
+// Reaches into its children as it is destroyed, as a component may.
+class CountsChildren : public Component {
+public:
+    explicit CountsChildren(Events& events) : events_(events) {}
+    ~CountsChildren() override {
+        events_.push_back(node().name + " left with " + std::to_string(node().children().size()) + " children");
+    }
+
+private:
+    Events& events_;
+};
+
+TEST_F(SceneTest, AnOldScenesNodesAreGoneAtTheSwapAndFreedOverTheFramesAfter) {
+    world.buildScene = [&](const std::string& name, Node& root) {
+        if (name != "A") return;
+        Node& farm = root.addChild("farm");
+        farm.add<CountsChildren>(events);
+        for (int i = 0; i < 700; ++i) farm.addChild("tile").addChild("crop");
+        farm.spawn<Recorder>("last", events);
+    };
+    world.loadScene("A");
+    world.runFrame();
+    const Handle<Node> farm = world.find("farm");
+    const Handle<Node> tile = world.find("tile");
+    const Handle<Recorder> last = world.find("last")->get<Recorder>();
+    taken();
+
+    world.loadScene("B");
+    world.runFrame();
+    EXPECT_THAT(taken(), ElementsAre("last start", "last step", "last destroy", "farm left with 701 children"));
+    EXPECT_FALSE(farm);
+    EXPECT_FALSE(tile);
+    EXPECT_FALSE(last);
+    // The root, the farm, its tiles and crops, and the last.
+    EXPECT_EQ(world.nodesToFree(), 1403u);
+
+    // From the frame that first draws the new scene on, a share a frame.
+    world.runFrame();
+    EXPECT_THAT(world.nodesToFree(), testing::AllOf(testing::Gt(0u), testing::Lt(1403u)));
+    world.runFrame();
+    world.runFrame();
+    EXPECT_EQ(world.nodesToFree(), 0u);
+}
+
 TEST_F(SceneTest, ReparentingKeepsTheWorldPlacement) {
     Node& parent = world.scene().addChild("parent");
     parent.position = {100, 50, -2};

@@ -20,6 +20,10 @@ public:
     /// Destroyed but not yet freed. What is bound to it is no longer called from then on.
     virtual bool destroyed() const { return false; }
 
+protected:
+    /// For an owner that frees the object later than it ends: handles to it read empty from here on.
+    void expire() { life_.reset(); }
+
 private:
     // Owns a byte and points at this object, so that a Callback can still ask it whether it is ending.
     std::shared_ptr<const Object> life_{std::make_shared<char>(), this};

@@ -33,6 +33,18 @@ Node::~Node() {
     destroyFromTheBack(children_);
 }
 
+// As the destructor, in its order, but the emptied nodes are kept for `shells` to free later, children first.
+void Node::strip(std::vector<std::unique_ptr<Node>>& shells) {
+    destroyFromTheBack(components_);
+    while (!children_.empty()) {
+        std::unique_ptr<Node> last = std::move(children_.back());
+        children_.pop_back();
+        last->strip(shells);
+        shells.push_back(std::move(last));
+    }
+    expire();
+}
+
 Node& Node::addChild(std::string childName) {
     Node& added = *children_.emplace_back(new Node(std::move(childName)));
     added.parent_ = this;

@@ -115,6 +115,7 @@ private:
     std::unique_ptr<Node> detach();
     void copyContentsTo(Node& copy) const;
     void announceDestruction();
+    void strip(std::vector<std::unique_ptr<Node>>& shells);
 
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

@@ -39,6 +39,7 @@ World::World() : persistent_(new Node("Persistent")), scene_(new Node("Scene")) 
 }
 
 World::~World() {
+    shells_.clear();
     clear(scene_);
     tasks_.stopAll();
     clear(persistent_);
@@ -64,6 +65,7 @@ void World::runFrame(const std::function<void()>& draw) {
     tasks_.run(TaskPhase::EndOfFrame);
 
     destroyDoomed();
+    freeShells();
     if (loadingScene() && !sceneHeld_) swapScene();
     std::erase_if(stepping_, [](const Handle<Component>& handle) {
         const Component* component = handle.get();
@@ -123,9 +125,22 @@ void World::clear(std::unique_ptr<Node>& root) {
     destroyDoomed();
 }
 
+void World::freeShells() {
+    // Freeing a whole scene's nodes took a millisecond of the frame that swapped it, so they go a share a frame.
+    constexpr std::size_t share = 512;
+    const std::size_t kept = shells_.size() > share ? shells_.size() - share : 0;
+    shells_.erase(shells_.begin(), shells_.begin() + static_cast<std::ptrdiff_t>(shells_.size() - kept));
+}
+
 void World::swapScene() {
     const std::string next = std::exchange(nextScene_, {});
-    clear(scene_);
+    // As `clear`, but only what the nodes hold is destroyed now; the nodes themselves, emptied, are freed later.
+    scene_->announceDestruction();
+    destroyDoomed();
+    std::unique_ptr<Node> old = std::exchange(scene_, std::unique_ptr<Node>(new Node(scene_->name)));
+    old->strip(shells_);
+    shells_.push_back(std::move(old));
+    destroyDoomed();
 
     if (!sceneName_.empty()) {
         std::erase_if(unloadListeners_, [](const auto& listener) { return !listener; });

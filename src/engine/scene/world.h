@@ -62,6 +62,8 @@ public:
     void loadScene(std::string name, bool held = false);
     void releaseScene() { sceneHeld_ = false; }
     bool loadingScene() const { return !nextScene_.empty(); }
+    /// Emptied nodes of old scenes, freed a share a frame from the frame after the swap on.
+    std::size_t nodesToFree() const { return shells_.size(); }
     /// Called with the old scene's name, after its nodes are gone and before the new scene is built.
     void onSceneUnloaded(Callback<const std::string&> listener) { unloadListeners_.push_back(std::move(listener)); }
 
@@ -110,6 +112,7 @@ private:
     void stepComponents(bool Component::*wanted, void (Component::*step)());
     void destroyDoomed();
     void clear(std::unique_ptr<Node>& root);
+    void freeShells();
     void swapScene();
 
     std::vector<ProvidedService> services_;
@@ -117,6 +120,7 @@ private:
     std::unique_ptr<Node> persistent_;
     std::unique_ptr<Node> scene_;
     std::vector<std::unique_ptr<Node>> doomed_;
+    std::vector<std::unique_ptr<Node>> shells_;
     std::vector<Handle<Component>> stepping_;
     Node* constructionSite_ = nullptr;
 
