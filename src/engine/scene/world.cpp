@@ -1,5 +1,7 @@
 #include "engine/scene/world.h"
 
+#include <algorithm>
+
 #include "engine/base/fault.h"
 
 namespace grelo {
@@ -127,9 +129,8 @@ void World::clear(std::unique_ptr<Node>& root) {
 
 void World::freeShells() {
     // Freeing a whole scene's nodes took a millisecond of the frame that swapped it, so they go a share a frame.
-    constexpr std::size_t share = 512;
-    const std::size_t kept = shells_.size() > share ? shells_.size() - share : 0;
-    shells_.erase(shells_.begin(), shells_.begin() + static_cast<std::ptrdiff_t>(shells_.size() - kept));
+    constexpr std::ptrdiff_t share = 512;
+    shells_.erase(shells_.begin(), shells_.begin() + std::min(share, std::ssize(shells_)));
 }
 
 void World::swapScene() {
