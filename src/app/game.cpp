@@ -38,6 +38,9 @@ Game::Game(GameOptions options)
     // cost a frame's worth of page faults while the farm loads, so only the largest are, and free tops are returned.
     mallopt(M_MMAP_THRESHOLD, 4 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 20);
+    // Each thread that allocates would otherwise get an arena of its own, which keeps what it freed: the worker, the
+    // thread that sets aside pictures' room and the rasteriser's. Two arenas hold 3 MB less and wait no longer.
+    mallopt(M_ARENA_MAX, 2);
     open();
 }
 
