@@ -5,6 +5,7 @@
 #include "engine/input/touches.h"
 #include "engine/io/files.h"
 #include "engine/scene/screen.h"
+#include "engine/scene/worker.h"
 #include "game/core/app_settings.h"
 #include "game/core/server_clock.h"
 #include "game/core/staging_player.h"
@@ -114,27 +115,34 @@ TEST_F(CommandTest, ALongReplyIsReadAsideAndTheNextCommandWaitsForIt) {
 }
 
 TEST_F(CommandTest, WhileLiveFramesAreDrawnAListsReplyIsReadAsideAndHeardAFrameLater) {
-    const auto framesUntilHeard = [&](std::string* padding) {
+    Worker& reader = *world().findService<Worker>();
+    // Whether the frame that took the reply in handed it to the worker rather than to the command; it is heard in
+    // the frame after the worker has read it. How many frames the reply takes to come depends on the machine.
+    const auto readAside = [&](std::string* padding) {
         bool heard = false;
         command("user.myroom").send([&](const Json& reply) {
             heard = true;
             if (padding) *padding = reply["padding"].asText("none");
         });
-        int frames = 0;
-        for (; !heard && frames < 10; ++frames) play("wait frames 1");
-        return frames;
+        const std::size_t reading = reader.inFlight();
+        for (int frames = 0; !heard && reader.inFlight() == reading && frames < 1000; ++frames) play("wait frames 1");
+        const bool aside = !heard && reader.inFlight() > reading;
+        reader.wait();
+        play("wait frames 1");
+        EXPECT_TRUE(heard);
+        return aside;
     };
-    const int unpadded = framesUntilHeard(nullptr);
     const std::string padding(8'000, 'x');
     server().inject("user.myroom", {.kind = server::Mishap::Kind::Patch, .patch = R"({"padding":")" + padding + "\"}"});
     std::string heard;
-    EXPECT_EQ(framesUntilHeard(&heard), unpadded) << "no live frame drawn yet: read at once";
+    EXPECT_FALSE(readAside(&heard)) << "no live frame drawn yet: read at once";
+    EXPECT_EQ(heard, padding);
 
     renderer().draw(1136, 640, {0, 0, 1136, 640});
-    EXPECT_EQ(framesUntilHeard(nullptr), unpadded) << "a short reply is read in its frame";
+    EXPECT_FALSE(readAside(nullptr)) << "a short reply is read in its frame";
     server().inject("user.myroom", {.kind = server::Mishap::Kind::Patch, .patch = R"({"padding":")" + padding + "\"}"});
     heard.clear();
-    EXPECT_EQ(framesUntilHeard(&heard), unpadded + 1);
+    EXPECT_TRUE(readAside(&heard));
     EXPECT_EQ(heard, padding);
     EXPECT_FALSE(overlayIsUp());
 }
