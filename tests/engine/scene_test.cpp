@@ -83,20 +83,29 @@ TEST_F(SceneTest, AFaultEndsOnlyTheStepThatRaisedIt) {
     EXPECT_THAT(takeFaults(), SizeIs(1));
 }
 
-TEST_F(SceneTest, AHeldSceneSwapsAtTheEndOfTheFrameThatReleasesIt) {
+// What such a frame would draw is torn down as it ends, so it draws nothing.
+TEST_F(SceneTest, AHeldSceneSwapsAtTheEndOfTheFrameThatReleasesItAndAFrameThatSwapsIsNotDrawn) {
     world.buildScene = [&](const std::string& name, Node& root) { root.spawn<Recorder>(name, events); };
     world.onSceneUnloaded([&](const std::string& name) { events.push_back(name + " unloaded"); });
     const Handle<Node> kept = world.persistent().addChild("kept");
+    const auto draw = [&] { events.push_back("drawn"); };
     world.loadScene("A");
-    world.runFrame();
+    world.runFrame(draw);
     world.loadScene("B", true);
-    world.runFrame();
-    EXPECT_THAT(taken(), ElementsAre("A made", "A start", "A step"));
+    world.runFrame(draw);
+    EXPECT_THAT(taken(), ElementsAre("A made", "A start", "A step", "drawn"));
 
     world.releaseScene();
-    world.runFrame();
+    world.runFrame(draw);
     EXPECT_THAT(taken(), ElementsAre("A step", "A destroy", "A unloaded", "B made"));
     EXPECT_TRUE(kept);
+
+    // Asked for while the frame steps, as a tap does.
+    world.find("B")->get<Recorder>()->duringStep = [&] { world.loadScene("C"); };
+    world.runFrame(draw);
+    EXPECT_THAT(taken(), ElementsAre("B start", "B step", "B destroy", "B unloaded", "C made"));
+    world.runFrame(draw);
+    EXPECT_THAT(taken(), ElementsAre("C start", "C step", "drawn"));
 }
 
 // Reaches into its children as it is destroyed, as a component may.

@@ -86,8 +86,7 @@ void GameWindow::run(const std::function<void(bool)>& setPaused) {
             std::chrono::duration_cast<Steady::duration>(std::chrono::duration<float>(world().deltaTime()));
         due += step;
         const bool late = Steady::now() > due;
-        const bool drawn = !late || undrawn == mostFramesUndrawn;
-        runFrame(drawn);
+        const bool drawn = runFrame(!late || undrawn == mostFramesUndrawn);
         undrawn = drawn ? 0 : undrawn + 1;
         if (late && drawn) due = Steady::now();
         std::this_thread::sleep_until(due);
@@ -108,12 +107,16 @@ void GameWindow::handle(const SDL_Event& event) {
     }
 }
 
-void GameWindow::runFrame(bool drawn) {
+bool GameWindow::runFrame(bool wanted) {
     input_.step();
-    world().runFrame([this, drawn] {
-        if (drawn) draw();
+    bool drawn = false;
+    world().runFrame([&] {
+        if (!wanted) return;
+        draw();
+        drawn = true;
     });
     followOrientation();
+    return drawn;
 }
 
 void GameWindow::draw() {

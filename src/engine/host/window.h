@@ -26,7 +26,8 @@ public:
 private:
     Vec2 size() const;
     void handle(const SDL_Event& event);
-    void runFrame(bool drawn);
+    /// Whether the frame was drawn: the world draws none that swaps the scene.
+    bool runFrame(bool wanted);
     void draw();
     void followOrientation();
     void toggleFullscreen();

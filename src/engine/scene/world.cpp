@@ -63,12 +63,15 @@ void World::runFrame(const std::function<void()>& draw) {
     tasks_.run(TaskPhase::Step);
     startComponents();
     stepComponents(&Component::lateSteps_, &Component::onLateStep);
-    if (draw) guarded(draw);
+    // A scene torn down as the frame ends is not drawn: its drawing and its teardown would not fit in one frame, and
+    // the screen keeps the frame before it until the new scene's first.
+    const bool swaps = swapsScene();
+    if (draw && !swaps) guarded(draw);
     tasks_.run(TaskPhase::EndOfFrame);
 
     destroyDoomed();
     freeShells();
-    if (loadingScene() && !sceneHeld_) swapScene();
+    if (swapsScene()) swapScene();
     std::erase_if(stepping_, [](const Handle<Component>& handle) {
         const Component* component = handle.get();
         return !component || !(component->steps_ || component->lateSteps_);

@@ -24,6 +24,7 @@ public:
 /// Everything that runs: the scene tree, the tasks and the services. There is one at a time, and `world()` is it.
 ///
 /// A frame: services, `onStart`, `onStep`, tasks, `onLateStep`, drawing, end-of-frame tasks, destruction, scene swap.
+/// A frame that swaps the scene once its late steps are done draws nothing.
 class World {
 public:
     World();
@@ -62,6 +63,8 @@ public:
     void loadScene(std::string name, bool held = false);
     void releaseScene() { sceneHeld_ = false; }
     bool loadingScene() const { return !nextScene_.empty(); }
+    /// Whether the scene is swapped as this frame ends.
+    bool swapsScene() const { return loadingScene() && !sceneHeld_; }
     /// Emptied nodes of old scenes, freed a share a frame from the frame after the swap on.
     std::size_t nodesToFree() const { return shells_.size(); }
     /// Called with the old scene's name, after its nodes are gone and before the new scene is built.
