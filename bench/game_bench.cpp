@@ -96,6 +96,13 @@ public:
         glFinish();
     }
 
+    /// Once the scene change's picture has faded out, as a player sees the farm: an undrawn walk never drew it, so
+    /// counted while it fades, memory would hold it or not by whether its last frames had room to upload it.
+    void settle() {
+        play("wait no node transitionImage");
+        drawSettled();
+    }
+
     /// Live frames until every picture drawn is there, so that what is measured next holds no pixels on their way.
     void drawSettled() {
         draw();
@@ -370,7 +377,7 @@ void gameEveryScene(benchmark::State& state) {
     }
     VeteranGame game;
     visitEveryScene(game);
-    game.drawSettled();
+    game.settle();
     state.counters["residentMB"] = residentMegabytes();
     const double before = residentMegabytes(), databaseBefore = databaseMegabytes();
     double halfway = before, databaseHalfway = databaseBefore;
@@ -383,7 +390,7 @@ void gameEveryScene(benchmark::State& state) {
             databaseHalfway = databaseMegabytes();
         }
     }
-    game.drawSettled();
+    game.settle();
     state.counters["growthMB"] = residentMegabytes() - before;
     state.counters["secondHalfGrowthMB"] = residentMegabytes() - halfway;
     state.counters["databaseGrowthMB"] = databaseMegabytes() - databaseBefore;

@@ -381,17 +381,14 @@ TEST_F(Drawing, ALiveFrameCopiesALargePictureIntoRoomTheWorkerSetAsideWithIt) {
     EXPECT_EQ(renderer().picturesOnTheWay(), 0u);
 }
 
-TEST_F(Drawing, ALargePictureHeldInMemoryGetsNoRoomAheadAndWaitsForAFrameOfItsOwn) {
-    // The scene change's picture: room set aside with it would have it uploaded beside the small one.
+TEST_F(Drawing, ALargePictureHeldInMemoryIsCopiedIntoRoomSetAsideBesideItsReadingAsOneFromAFileIs) {
+    // The scene change's picture: set aside in the frame, its room alone would take a frame of its own.
     openSurface();
     square(white, {-30, 0, 0}).picture = Picture::fromDecoded(filledImage(64, 64, 0x0000FFFF));
     square(white, {30, 0, 0}).picture = Picture::fromDecoded(filledImage(1704, 960, 0xFF0000FF));
     liveFrame();
     liveFrame();
-    EXPECT_EQ(std::pair(at(-30, 0), at(30, 0)), std::pair(blue, black)) << "a frame's share went to the small one";
-    liveFrame(); // its room
-    liveFrame();
-    EXPECT_EQ(at(30, 0), red);
+    EXPECT_EQ(std::pair(at(-30, 0), at(30, 0)), std::pair(blue, red)) << "both in the frame after the worker read them";
     EXPECT_EQ(renderer().picturesOnTheWay(), 0u);
 }
 

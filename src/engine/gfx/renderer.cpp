@@ -163,12 +163,9 @@ void Renderer::readAhead(const std::shared_ptr<const Texture>& page, bool upload
             }
             const int width = read.pixels ? read.pixels->width : 0, height = read.pixels ? read.pixels->height : 0;
             const int stored = 1 + (read.levels ? static_cast<int>(read.levels->size()) : 0);
-            // A small texture's room costs the frame little, and it may get its levels as it is drawn. Pixels held in
-            // memory that need a frame of their own, the scene change's picture, wait for it as before: that picture
-            // is mostly gone by then, and room set aside at once would upload it and keep it for its last faint frame.
+            // A small texture's room costs the frame little, and it may get its levels as it is drawn.
             const auto texels = static_cast<std::int64_t>(width) * height;
-            const bool passing = page->file().empty() && texels > TextureStore::texelsPerFrame;
-            if (side && texels > TextureStore::smallTexels && !passing) {
+            if (side && texels > TextureStore::smallTexels) {
                 read.room = {side->setAside(width, height, stored), width, height, stored};
             }
             return read;
