@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gfx/camera.h"
+#include "engine/gfx/draw_list.h"
 #include "engine/gfx/gl_context.h"
 #include "engine/gfx/gl_device.h"
 #include "engine/gfx/levels.h"
@@ -390,6 +391,87 @@ TEST_F(Drawing, ALargePictureHeldInMemoryIsCopiedIntoRoomSetAsideBesideItsReadin
     liveFrame();
     EXPECT_EQ(std::pair(at(-30, 0), at(30, 0)), std::pair(blue, red)) << "both in the frame after the worker read them";
     EXPECT_EQ(renderer().picturesOnTheWay(), 0u);
+}
+
+// The scene change's picture over the whole screen: what lies under it is not drawn, and is kept for when it shows.
+TEST_F(Drawing, NothingUnderAnOpaquePictureOverTheWholeFrameIsDrawnButItIsKept) {
+    const std::filesystem::path folder = testing::TempDir();
+    writeFile(folder / "cover.png", encodePng(filledImage(200, 100, 0x0000FFFF)));
+    Image holed = filledImage(200, 100, 0x0000FFFF);
+    holed.pixel(100, 50)[3] = 254;
+    writeFile(folder / "holed.png", encodePng(holed));
+    openSurface();
+    square(white, {0, 0, 0}).picture = Picture::fromDecoded(filledImage(20, 20, 0xFF0000FF));
+    Sprite& cover = square(white, {0, 0, -1}, 0);
+    cover.size = {200, 100};
+    const auto covered = [&](const char* file) {
+        cover.picture = Picture(std::make_shared<Texture>(folder / file), {0, 0, 200, 100}, {200, 100});
+        liveFrame();
+        liveFrame();
+        return cover.picture.texture()->opaque();
+    };
+    EXPECT_TRUE(covered("cover.png"));
+    EXPECT_EQ(std::pair(at(0, 0), renderer().stats().drawCalls), std::pair(blue, std::size_t{1}));
+    EXPECT_FALSE(covered("holed.png")) << "one texel short of opaque";
+    EXPECT_EQ(renderer().stats().drawCalls, 2u);
+
+    // Longer than a copy that is not drawn is kept: dropped, it would be read again at once.
+    EXPECT_TRUE(covered("cover.png"));
+    int reading = 0;
+    for (int frame = 0; frame < 700; ++frame) {
+        liveFrame();
+        reading += renderer().picturesOnTheWay() > 0;
+    }
+    EXPECT_EQ(reading, 0) << "what lies under it is kept";
+}
+
+Quad quadOver(const Rect& area, std::uint8_t alpha = 255) {
+    const auto corner = [&](float x, float y) { return Vertex{x, y, 0, 0, {alpha, alpha, alpha, alpha}}; };
+    return {corner(area.x, area.y), corner(area.xMax(), area.y), corner(area.xMax(), area.yMax()),
+            corner(area.x, area.yMax())};
+}
+
+TEST(DrawListCover, OnlyAnOpaqueSquareQuadOverEverythingHidesWhatIsUnderIt) {
+    const PixelBox surface{0, 0, 200, 100};
+    const auto opaque = std::make_shared<Texture>(Image(2, 2), Texture::lasting);
+    opaque->keepOpaque(true);
+    const auto translucent = std::make_shared<Texture>(Image(2, 2), Texture::lasting);
+    const auto page = std::make_shared<Texture>(64, 64);
+    page->keepOpaque(true);
+    const Quad whole = quadOver({0, 0, 200, 100});
+    Quad turned = whole;
+    std::swap(turned[1], turned[2]);
+    struct Case {
+        const char* what;
+        const Texture* texture;
+        Quad quad;
+        PixelBox scissor;
+        int colorMatrix = DrawState::noMatrix;
+        bool drawn = true;
+        std::size_t firstShown;
+    };
+    const Case cases[] = {
+        {"opaque over everything", opaque.get(), whole, surface, DrawState::noMatrix, true, 1},
+        {"faded", opaque.get(), quadOver({0, 0, 200, 100}, 254), surface, DrawState::noMatrix, true, 0},
+        {"short of the quad under it", opaque.get(), quadOver({20, 0, 180, 100}), surface, DrawState::noMatrix, true, 0},
+        {"cut by its scissor", opaque.get(), whole, {0, 0, 100, 100}, DrawState::noMatrix, true, 0},
+        {"recoloured", opaque.get(), whole, surface, 0, true, 0},
+        {"not yet uploaded", opaque.get(), whole, surface, DrawState::noMatrix, false, 0},
+        {"its triangles a bow", opaque.get(), turned, surface, DrawState::noMatrix, true, 0},
+        {"a translucent texture", translucent.get(), whole, surface, DrawState::noMatrix, true, 0},
+        {"a page, which may change", page.get(), whole, surface, DrawState::noMatrix, true, 0},
+    };
+    for (const Case& each : cases) {
+        DrawList list;
+        list.reset(200, 100);
+        const DrawState under{.texture = translucent.get(), .scissor = surface};
+        list.add(under, quadOver({0, 0, 20, 20}), {0, 0, 20, 20});
+        list.add(under, quadOver({180, 80, 20, 20}), {180, 80, 200, 100});
+        if (each.colorMatrix != DrawState::noMatrix) list.addColorMatrix({});
+        const DrawState state{.texture = each.texture, .colorMatrix = each.colorMatrix, .scissor = each.scissor};
+        list.add(state, each.quad, surface.intersection(each.scissor));
+        EXPECT_EQ(list.firstShown([&](const Texture&) { return each.drawn; }), each.firstShown) << each.what;
+    }
 }
 
 TEST_F(Drawing, ALiveFrameDrawsAPictureReducedWithTheLevelsBakedBesideItOnceTheWorkerHasReadThem) {

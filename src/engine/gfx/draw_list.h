@@ -23,6 +23,9 @@ struct PixelBox {
     int height() const { return top - bottom; }
     bool empty() const { return right <= left || top <= bottom; }
     PixelBox intersection(const PixelBox& other) const;
+    /// The smallest box that holds both.
+    PixelBox united(const PixelBox& other) const;
+    bool contains(const PixelBox& other) const;
     bool operator==(const PixelBox&) const = default;
 };
 
@@ -75,15 +78,33 @@ public:
     int addColorMatrix(const ColorMatrix& matrix);
 
     std::span<const Batch> batches() const { return {batches_.data(), used_}; }
+    /// The first batch to draw: those before it lie under an opaque quad, drawn with a texture that `drawn` accepts,
+    /// that covers everything in the list.
+    template <class Drawn>
+    std::size_t firstShown(const Drawn& drawn) const {
+        for (auto cover = covers_.rbegin(); cover != covers_.rend(); ++cover) {
+            if (cover->area.contains(bounds_) && drawn(*batches_[cover->batch].state.texture)) return cover->batch;
+        }
+        return 0;
+    }
     const ColorMatrix& colorMatrix(int number) const { return matrices_.at(static_cast<std::size_t>(number)); }
 
 private:
     std::size_t batchFor(const DrawState& state, std::size_t earliest);
 
+    /// A quad through which nothing under it shows, and the pixels it fills.
+    struct Cover {
+        std::size_t batch;
+        PixelBox area;
+    };
+
     /// Batches beyond `used_` only keep their memory for the next frame.
     std::vector<Batch> batches_;
     std::size_t used_ = 0;
     std::vector<ColorMatrix> matrices_;
+    std::vector<Cover> covers_;
+    /// Every pixel that a quad may touch.
+    PixelBox bounds_;
     /// For each tile of the surface, the last batch that draws there.
     std::vector<std::uint32_t> lastBatch_;
     int tileShift_ = 0;

@@ -132,7 +132,8 @@ void GlDevice::bindBuffers() const {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
 }
 
-void GlDevice::draw(const DrawList& list, int width, int height, const std::set<const Texture*>& leftOut, bool live) {
+std::size_t GlDevice::draw(const DrawList& list, int width, int height, const std::set<const Texture*>& leftOut,
+                          bool live) {
     const Vec2 surface(width, height);
     const PixelBox whole{0, 0, width, height};
     glViewport(0, 0, width, height);
@@ -142,8 +143,16 @@ void GlDevice::draw(const DrawList& list, int width, int height, const std::set<
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     upload(list);
-    std::size_t firstQuad = 0;
-    for (const Batch& batch : list.batches()) {
+    // What lies under an opaque picture over the whole frame, the scene change's, is not drawn; its textures are
+    // kept as if it were, for when it shows again.
+    const std::span<const Batch> batches = list.batches();
+    const std::size_t shown = list.firstShown([&](const Texture& texture) { return !leftOut.contains(&texture); });
+    std::size_t firstQuad = 0, calls = 0;
+    for (const Batch& batch : batches.first(shown)) {
+        if (batch.state.texture) textures_.keep(*batch.state.texture);
+        firstQuad += batch.quads.size();
+    }
+    for (const Batch& batch : batches.subspan(shown)) {
         if (leftOut.contains(batch.state.texture)) {
             firstQuad += batch.quads.size();
             continue;
@@ -152,9 +161,11 @@ void GlDevice::draw(const DrawList& list, int width, int height, const std::set<
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quads.size() * quadIndices.size()), GL_UNSIGNED_INT,
                        bufferOffset(firstQuad * sizeof(quadIndices)));
         firstQuad += batch.quads.size();
+        ++calls;
     }
     glDisable(GL_SCISSOR_TEST);
     textures_.sweep();
+    return calls;
 }
 
 void GlDevice::upload(const DrawList& list) {

@@ -20,9 +20,9 @@ public:
     GlDevice& operator=(const GlDevice&) = delete;
 
     /// Into the bound framebuffer of that many pixels, leaving out the batches of the textures `leftOut` names. A live
-    /// frame may draw a texture reduced without its smaller levels, which the next frames make.
-    void draw(const DrawList& list, int width, int height, const std::set<const Texture*>& leftOut = {},
-              bool live = false);
+    /// frame may draw a texture reduced without its smaller levels, which the next frames make. Gives the draw calls.
+    std::size_t draw(const DrawList& list, int width, int height, const std::set<const Texture*>& leftOut = {},
+                     bool live = false);
     std::size_t textureCount() const { return textures_.size(); }
     /// Uploads it ahead of its drawing, a share of `texels` at a time (see `TextureStore::uploadPart`).
     bool prepare(const Texture& texture, std::int64_t& texels) { return textures_.prepare(texture, texels); }

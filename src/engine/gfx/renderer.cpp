@@ -145,6 +145,7 @@ void Renderer::readAhead(const std::shared_ptr<const Texture>& page, bool upload
         std::optional<Image> pixels;
         std::optional<std::vector<Texels>> levels;
         TextureStore::Room room;
+        bool opaque = false;
     };
     // Captures set aside their room at once.
     std::shared_ptr<SideContext> side = drawsLive_ ? sideContext() : nullptr;
@@ -161,6 +162,7 @@ void Renderer::readAhead(const std::shared_ptr<const Texture>& page, bool upload
             if (read.pixels && levels) {
                 read.levels = page->levelsForUpload(read.pixels->width, read.pixels->height, &*read.pixels);
             }
+            read.opaque = read.pixels && everyTexelOpaque(*read.pixels);
             const int width = read.pixels ? read.pixels->width : 0, height = read.pixels ? read.pixels->height : 0;
             const int stored = 1 + (read.levels ? static_cast<int>(read.levels->size()) : 0);
             // A small texture's room costs the frame little, and it may get its levels as it is drawn.
@@ -184,6 +186,7 @@ void Renderer::readAhead(const std::shared_ptr<const Texture>& page, bool upload
                 return;
             }
             page->keepDecoded(std::move(*read.pixels));
+            page->keepOpaque(read.opaque);
             if (read.levels) page->keepLevels(std::move(*read.levels));
             if (upload) uploads_.push_back(page);
         }));
@@ -202,8 +205,8 @@ void Renderer::uploadAhead(std::int64_t& texels) {
 }
 
 void Renderer::submit(const DrawList& list, int width, int height, const std::set<const Texture*>& leftOut, bool live) {
-    device_->draw(list, width, height, leftOut, live);
-    stats_ = {.drawCalls = list.batches().size(), .textures = device_->textureCount()};
+    const std::size_t calls = device_->draw(list, width, height, leftOut, live);
+    stats_ = {.drawCalls = calls, .textures = device_->textureCount()};
     for (const Batch& batch : list.batches()) stats_.quads += batch.quads.size();
 }
 

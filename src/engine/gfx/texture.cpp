@@ -18,6 +18,13 @@ void premultiplyAlpha(std::vector<std::uint8_t>& pixels) {
     premultiplyTexels(pixels);
 }
 
+bool everyTexelOpaque(const Image& image) {
+    for (std::size_t alpha = 3; alpha < image.pixels.size(); alpha += Image::bytesPerPixel) {
+        if (image.pixels[alpha] != 255) return false;
+    }
+    return !image.pixels.empty();
+}
+
 Image Texture::load() const {
     if (isPage()) return {pageWidth_, std::max(pageRows_, 1)};
     if (file_.empty()) return image_;

@@ -60,6 +60,10 @@ public:
     std::size_t levelCount() const { return levels_ ? levels_->size() : 0; }
     std::optional<std::vector<Texels>> takeLevels() const { return std::exchange(levels_, std::nullopt); }
 
+    /// Whether every texel is opaque, as found when its pixels were read ahead; never for pixels that may change.
+    bool opaque() const { return opaque_; }
+    void keepOpaque(bool opaque) const { opaque_ = opaque && lasts() && !isPage(); }
+
     bool isPage() const { return pageWidth_ > 0; }
     /// The rows of a page in use so far.
     int pageRows() const { return pageRows_; }
@@ -72,6 +76,7 @@ private:
     std::filesystem::path file_;
     int pageWidth_ = 0, pageHeight_ = 0, pageRows_ = 0;
     bool lasting_ = false;
+    mutable bool opaque_ = false;
     mutable std::vector<Patch> patches_;
     mutable std::optional<Image> decoded_;
     mutable std::optional<std::vector<Texels>> levels_;
@@ -79,5 +84,6 @@ private:
 
 /// Filtering straight alpha would bleed the colour of transparent texels into every edge.
 void premultiplyAlpha(std::vector<std::uint8_t>& pixels);
+bool everyTexelOpaque(const Image& image);
 
 } // namespace grelo
