@@ -453,7 +453,8 @@ TEST(DrawListCover, OnlyAnOpaqueSquareQuadOverEverythingHidesWhatIsUnderIt) {
     const Case cases[] = {
         {"opaque over everything", opaque.get(), whole, surface, DrawState::noMatrix, true, 1},
         {"faded", opaque.get(), quadOver({0, 0, 200, 100}, 254), surface, DrawState::noMatrix, true, 0},
-        {"short of the quad under it", opaque.get(), quadOver({20, 0, 180, 100}), surface, DrawState::noMatrix, true, 0},
+        {"short of the quad under it", opaque.get(), quadOver({20, 0, 180, 100}), surface, DrawState::noMatrix, true,
+         0},
         {"cut by its scissor", opaque.get(), whole, {0, 0, 100, 100}, DrawState::noMatrix, true, 0},
         {"recoloured", opaque.get(), whole, surface, 0, true, 0},
         {"not yet uploaded", opaque.get(), whole, surface, DrawState::noMatrix, false, 0},

@@ -133,7 +133,7 @@ void GlDevice::bindBuffers() const {
 }
 
 std::size_t GlDevice::draw(const DrawList& list, int width, int height, const std::set<const Texture*>& leftOut,
-                          bool live) {
+                           bool live) {
     const Vec2 surface(width, height);
     const PixelBox whole{0, 0, width, height};
     glViewport(0, 0, width, height);
