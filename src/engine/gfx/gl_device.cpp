@@ -143,13 +143,15 @@ std::size_t GlDevice::draw(const DrawList& list, int width, int height, const st
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     upload(list);
-    // What lies under an opaque picture over the whole frame, the scene change's, is not drawn; its textures are
-    // kept as if it were, for when it shows again.
+    // What lies under an opaque picture over the whole frame, the scene change's, is not drawn. Its textures are
+    // bound as if it were, so that they are uploaded and kept as they would be, ready for when it shows again.
     const std::span<const Batch> batches = list.batches();
     const std::size_t shown = list.firstShown([&](const Texture& texture) { return !leftOut.contains(&texture); });
     std::size_t firstQuad = 0, calls = 0;
     for (const Batch& batch : batches.first(shown)) {
-        if (batch.state.texture) textures_.keep(*batch.state.texture);
+        if (!leftOut.contains(batch.state.texture)) {
+            textures_.bind(*batch.state.texture, batch.state.sampling == Sampling::Mipmapped, live);
+        }
         firstQuad += batch.quads.size();
     }
     for (const Batch& batch : batches.subspan(shown)) {

@@ -19,10 +19,17 @@ void premultiplyAlpha(std::vector<std::uint8_t>& pixels) {
 }
 
 bool everyTexelOpaque(const Image& image) {
-    for (std::size_t alpha = 3; alpha < image.pixels.size(); alpha += Image::bytesPerPixel) {
-        if (image.pixels[alpha] != 255) return false;
+    // A run of texels at a time, without a branch inside, which the compiler makes into vector instructions.
+    constexpr std::size_t run = 64;
+    const std::uint8_t* pixels = image.pixels.data();
+    const std::size_t texels = image.pixels.size() / Image::bytesPerPixel;
+    for (std::size_t first = 0; first < texels; first += run) {
+        std::uint8_t alpha = 255;
+        for (std::size_t i = first; i < std::min(first + run, texels); ++i)
+            alpha &= pixels[i * Image::bytesPerPixel + 3];
+        if (alpha != 255) return false;
     }
-    return !image.pixels.empty();
+    return texels > 0;
 }
 
 Image Texture::load() const {

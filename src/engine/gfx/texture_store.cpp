@@ -361,10 +361,6 @@ bool TextureStore::uploading(const Texture& texture) const {
     return copy != copies_.end() && !copy->second.source.expired() && copy->second.pending;
 }
 
-void TextureStore::keep(const Texture& texture) {
-    if (const auto copy = copies_.find(&texture); copy != copies_.end()) copy->second.lastUse = frame_;
-}
-
 bool TextureStore::holds(const Texture& texture) const {
     return bound(texture).has_value();
 }

@@ -60,8 +60,6 @@ public:
     bool wantsRoomForLevels(const Texture& texture) const;
     /// Whether it has been uploaded and is kept.
     bool holds(const Texture& texture) const;
-    /// Keeps its copy as if it had been drawn in this frame.
-    void keep(const Texture& texture);
     bool uploading(const Texture& texture) const;
     /// The size of what is uploaded, and whether it has its smaller levels.
     std::optional<Bound> bound(const Texture& texture) const;
