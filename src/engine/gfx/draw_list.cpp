@@ -11,8 +11,6 @@ namespace {
 /// Finer tiles find more batches to join but take longer to keep.
 constexpr int maxTilesAcross = 160;
 
-int nearestPixel(float position);
-
 /// The pixels that an opaque quad fills whole, or nothing when it may let what lies under it show: a quad of a
 /// texture whose every texel is opaque, at full alpha and not recoloured, square to the surface. Its triangles share
 /// the diagonal from the first corner to the third.
