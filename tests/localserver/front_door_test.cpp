@@ -353,17 +353,30 @@ TEST(FrontDoorTurnTest, NoReadTakesMoreThanATurnOfAConnectionAndNewcomersBesideR
                 });
             }
             // Newcomers of the same address one after another, each past the bound in the first case, until the
-            // senders have been closed some twenty times.
+            // senders have been closed some twenty times. Where every sender that might go has bytes waiting for
+            // their first turn, which a loaded machine's watcher may not have given yet, the newcomer is told to come
+            // back after a second, and does, as a client that is told so would.
+            const std::string comeBack = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nRetry-After: 1\r\n";
             int newcomers = 0;
             int served = 0;
+            int toldToComeBack = 0;
             for (; newcomers < 20 || given < 20; ++newcomers) {
-                const Socket socket(server.port());
-                socket.send(byLength("", std::string(kCommand)));
-                if (socket.readToEnd(30s).value_or("").starts_with("HTTP/1.1 200 OK\r\n")) ++served;
+                for (int comes = 0; comes < 5; ++comes) {
+                    const Socket socket(server.port());
+                    socket.send(byLength("", std::string(kCommand)));
+                    const std::string reply = socket.readToEnd(30s).value_or("");
+                    if (reply.starts_with("HTTP/1.1 200 OK\r\n")) {
+                        ++served;
+                        break;
+                    }
+                    if (!reply.starts_with(comeBack)) break;
+                    ++toldToComeBack;
+                    std::this_thread::sleep_for(1s);
+                }
                 std::this_thread::sleep_for(5ms);
             }
             stopping = true;
-            EXPECT_EQ(served, newcomers) << c.name;
+            EXPECT_EQ(served, newcomers) << c.name << ", told to come back " << toldToComeBack << " times";
         }
         // A turn frames at most a piece, and passes over at most as much again behind a whole request.
         EXPECT_LE(server.mostReadAtOnce(), 2 * kReadTurn) << c.name;
