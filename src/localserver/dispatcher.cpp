@@ -155,23 +155,23 @@ void Dispatcher::startWorld() {
     const ZoneScope zone(zone_);
     // Read before any step records its own.
     std::vector<std::string> afterPaidOnce;
-    for (const auto& [name, seed, unless] : registry_.seeds_) {
+    for (const auto& [name, seed, unless, again] : registry_.seeds_) {
         if (name == "ranking_periods_paid_once")
             afterPaidOnce.clear();
         else
             afterPaidOnce.push_back(name);
     }
     call.past = readWorldPast(db_, afterPaidOnce);
-    tellStepsOfAnotherRelease(db_);
+    const bool anotherRanBetween = anotherReleaseRanSince(db_);
     const std::int64_t seedsBefore = db_.number("SELECT IFNULL(MAX(rowid), 0) FROM seeds");
     // A step that fails on what a world holds is left out, and a seed then runs again at the next start: no row that
     // a world got wrong keeps it from opening.
     std::set<std::string> recorded;
     for (const Json& row : db_.rows("SELECT name FROM seeds")) recorded.insert(row.at("name").get<std::string>());
-    for (const auto& [name, seed, unless] : registry_.seeds_) {
+    for (const auto& [name, seed, unless, again] : registry_.seeds_) {
         runApart(call, fmt::format("The start's one-time step {:?}", name), [&] {
-            const bool due =
-                db_.run("INSERT OR IGNORE INTO seeds VALUES (?)", {name}) > 0 || call.past.recordedUnrun.contains(name);
+            const bool due = db_.run("INSERT OR IGNORE INTO seeds VALUES (?)", {name}) > 0 ||
+                             call.past.recordedUnrun.contains(name) || (again && anotherRanBetween);
             if (due && !recorded.contains(unless)) seed(call);
         });
     }

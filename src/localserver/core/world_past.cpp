@@ -139,19 +139,26 @@ void recordStart(Database& db, Time machine, Time world, const std::string& zone
     db.run("REPLACE INTO settings VALUES (?, (SELECT IFNULL(MAX(rowid), 0) FROM seeds))", {kStepsSeen});
 }
 
-void tellStepsOfAnotherRelease(Database& db) {
-    const Json seen = db.row("SELECT value FROM settings WHERE name = ?", {kStepsSeen});
-    if (seen.is_null()) return;
+bool anotherReleaseRanSince(Database& db) {
+    // This release's starts, and later ones', record what they found; none has yet, so no step has run.
+    const Json own = db.row("SELECT MAX(id) AS id FROM world_starts WHERE seeds_before IS NOT NULL");
+    if (own.at("id").is_null()) return false;
+    std::vector<std::string> releases;
+    for (const Json& row : db.rows("SELECT DISTINCT release FROM world_starts WHERE id > ?", {own.at("id").get<std::int64_t>()}))
+        releases.push_back(row.at("release"));
     std::vector<std::string> steps;
-    for (const Json& row :
-         db.rows("SELECT name FROM seeds WHERE rowid > ? ORDER BY rowid", {seen.at("value").get<std::int64_t>()}))
-        steps.push_back(row.at("name"));
-    if (steps.empty()) return;
+    if (const Json seen = db.row("SELECT value FROM settings WHERE name = ?", {kStepsSeen}); !seen.is_null()) {
+        for (const Json& row : db.rows("SELECT name FROM seeds WHERE rowid > ? ORDER BY rowid", {seen.at("value").get<std::int64_t>()}))
+            steps.push_back(row.at("name"));
+    }
+    if (releases.empty() && steps.empty()) return false;
     log::warn(
-        "Another release started this world after this one last did, and ran its one-time steps {}: what they "
-        "and that release wrote since (the periods it published and paid above all) is taken for this world's "
-        "own, and no row tells it from what this release wrote.",
+        "Another release started this world after this one last did ({}), and ran its one-time steps {}: what it "
+        "wrote in this release's form (the periods it published and paid above all) is taken for this world's own, "
+        "and what it keeps in a form of its own is carried over again.",
+        releases.empty() ? std::string("one that records no start") : fmt::format("{}", fmt::join(releases, ", ")),
         steps);
+    return true;
 }
 
 } // namespace grelo::server

@@ -59,9 +59,10 @@ const char* thisRelease();
 /// one-time step recorded before it ran its own.
 void recordStart(Database& db, Time machine, Time world, const std::string& zone, std::int64_t seedsBefore);
 
-/// Says which one-time steps were recorded since this release's last start, before this start runs its own: another
-/// release's start ran them (an older one, as a player back on an older build does), and what they and that release
-/// wrote is taken for this world's own.
-void tellStepsOfAnotherRelease(Database& db);
+/// Whether another release started the world since this release last did (an older one, as a player back on an
+/// older build does): one that records its starts, or one whose start ran one-time steps. Says which, before this
+/// start runs its own steps; what those releases wrote in this release's form is taken for this world's own, and what
+/// they keep in a form of their own is carried over again (`Registry::carry`).
+bool anotherReleaseRanSince(Database& db);
 
 } // namespace grelo::server

@@ -90,13 +90,15 @@ void issueUuid(Call& call) {
     call.reply["uuid"] = addDevice(call);
 }
 
-/// A device that a move left, forgotten since, is made again as it was left, from now like a newcomer's and under the
-/// same bound, so that it hears of the move and keeps its id: a receipt that it holds may name no account, and the
-/// world knows its buyer by that id alone. Told -33, the game would take a new id and send the receipt under that.
+/// A device that a move left, forgotten since, is made again as it was left, from now like a newcomer's and under the same bound, so that it hears of the move and
+/// keeps its id: a receipt that it holds may name no account, and the world knows its buyer by that id alone. Told
+/// -33, the game would take a new id and send the receipt under that.
 Json remadeLeftDevice(Call& call) {
-    require(call.db.number("SELECT COUNT(*) FROM devices_left WHERE device = ?", {call.device}) != 0, kUnknownDevice);
+    const UserId left = call.db.number("SELECT user FROM devices_left WHERE device = ?", {call.device});
+    require(left != 0, kUnknownDevice);
     requireRoomForDevice(call);
-    call.db.run("INSERT INTO devices (id, address, made) VALUES (?, ?, ?)", {call.device, call.address, call.now});
+    call.db.run("INSERT INTO devices (id, address, made, left_by) VALUES (?, ?, ?, ?)",
+                {call.device, call.address, call.now, left});
     return {{"user", 0}, {"moved", 1}};
 }
 
@@ -201,13 +203,9 @@ std::string checkedName(Call& call, const std::string& wanted) {
 }
 
 void moveAccountToCaller(Call& call, UserId user) {
-    // A receipt of a release before names no account, and may come from the device left behind at any later time,
-    // after the device itself is forgotten: the world remembers whose it was apart from it, until such a receipt
-    // comes. The first account to leave is the one kept: a receipt waiting there is that account's.
-    call.db.run("INSERT OR IGNORE INTO devices_left SELECT id, user FROM devices WHERE user = ? AND id != ?",
-                {user, call.device});
     // The device left behind lives as a newcomer's does, from now, so that moving an account back and forth grows
-    // nothing: it hears of the move if it comes back within that time, and is forgotten like any other after.
+    // nothing: it hears of the move if it comes back within that time. Whose it was, the world's triggers keep
+    // (`devices_left_kept`).
     call.db.run(
         "UPDATE devices SET user = 0, moved = 1, session = NULL, address = ?1, made = ?2 WHERE user = ?3 AND id != ?4",
         {call.address, call.now, user, call.device});
@@ -227,12 +225,29 @@ void addAccountModule(Registry& registry) {
         id TEXT PRIMARY KEY, session TEXT UNIQUE, user INTEGER DEFAULT 0, moved INTEGER DEFAULT 0,
         address TEXT DEFAULT '', made INTEGER DEFAULT 0, left_by INTEGER DEFAULT 0))");
     registry.tables("CREATE TABLE IF NOT EXISTS registrations (address TEXT, at INTEGER)");
-    registry.tables("CREATE TABLE IF NOT EXISTS devices_left (device TEXT PRIMARY KEY, user INTEGER)");
+    // A receipt of a release before names no account, and may come from a device that a move left at any later
+    // time: the world remembers whose it was apart from the device, until such a receipt comes. The first account to
+    // leave is the one kept: a receipt waiting there is that account's. Kept by triggers, so that a move made by an
+    // older release that runs the world between two starts of this one is kept as this release's own is (each
+    // release moves an account by taking it off its devices); and told on the device's row too, where 8771f929 reads
+    // it, until the receipt has come.
+    registry.tables(R"(
+        CREATE TABLE IF NOT EXISTS devices_left (device TEXT PRIMARY KEY, user INTEGER);
+        CREATE TRIGGER IF NOT EXISTS devices_left_kept AFTER UPDATE OF user ON devices
+            WHEN old.user != 0 AND new.user = 0 BEGIN
+            INSERT OR IGNORE INTO devices_left VALUES (old.id, old.user);
+        END;
+        CREATE TRIGGER IF NOT EXISTS devices_left_told AFTER INSERT ON devices_left BEGIN
+            UPDATE devices SET left_by = new.user WHERE id = new.device;
+        END;
+        CREATE TRIGGER IF NOT EXISTS devices_left_paid AFTER DELETE ON devices_left BEGIN
+            UPDATE devices SET left_by = 0 WHERE id = old.device;
+        END)");
     // The address that made a device, or moved an account off it; empty for set-ups.
     registry.column("devices", "address", "TEXT DEFAULT ''");
     registry.column("devices", "made", "INTEGER DEFAULT 0");
-    // The account that a move took off a device without a player, as a release before kept it: with the device, and
-    // so forgotten with it. Read once, into `devices_left`.
+    // The account that a move took off a device without a player, as 8771f929 kept it: with the device, and so
+    // forgotten with it. Read into `devices_left` at the first start, and again after 8771f929 ran the world.
     registry.column("devices", "left_by", "INTEGER DEFAULT 0");
     // Whole rather than partial, so that the planner takes them for a player's devices and for the newcomers' by age.
     registry.index("devices", "user, made");
@@ -240,7 +255,9 @@ void addAccountModule(Registry& registry) {
     // A world saved before devices had an age gives those without a player a full life from its next start.
     registry.seed("device_ages",
                   [](Call& call) { call.db.run("UPDATE devices SET made = ? WHERE user = 0", {call.now}); });
-    registry.seed("devices_left", [](Call& call) {
+    // What this release recorded it tells on the device's row, and clears there once the receipt came: a row that
+    // tells another is what 8771f929 wrote since.
+    registry.carry("devices_left", [](Call& call) {
         call.db.run("INSERT OR IGNORE INTO devices_left SELECT id, left_by FROM devices WHERE left_by != 0");
     });
     registry.index("registrations", "address, at");
