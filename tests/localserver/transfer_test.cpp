@@ -1,12 +1,15 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <random>
 #include <thread>
 
 #include <fmt/ranges.h>
 
+#include "localserver/core/call.h"
 #include "localserver/core/database.h"
 #include "localserver/core/refusal.h"
+#include "localserver/core/secrets.h"
 #include "localserver/older_worlds.h"
 #include "localserver/server_fixture.h"
 
@@ -257,6 +260,175 @@ TEST(TransferWorldTest, TheAccountThatLeftADeviceOutlivesTheDeviceUntilItsReceip
         EXPECT_EQ(world.number("SELECT COUNT(*) FROM receipts WHERE user = 1001"), 1);
         EXPECT_EQ(world.number("SELECT COUNT(*) FROM receipts WHERE user = ?", {family}), 1);
     }
+}
+
+/// 8771f929's own statements for a phone that an account moves off and the receipt it holds, run on the world's file
+/// as that release ran them (a player back on that build for a while), between two starts of this release.
+struct Run8771f929 {
+    Database db;
+    Time now;
+
+    Run8771f929(const SavedWorld& world, Time at) : db(world.file), now(at) {
+        db.run("INSERT INTO world_starts (release, machine, world, zone) VALUES ('8771f929', ?, ?, 'Asia/Taipei')",
+               {now, now});
+    }
+    void move(UserId user, const std::string& to) {
+        db.run("INSERT INTO devices (id, address, made) VALUES (?, '', ?)", {digest(to), now});
+        db.run(
+            "UPDATE devices SET user = 0, moved = 1, left_by = ?3, session = NULL, address = ?1, made = ?2 WHERE "
+            "user = ?3 AND id != ?4",
+            {"", now, user, digest(to)});
+        db.run("UPDATE devices SET user = ? WHERE id = ?", {user, digest(to)});
+    }
+    void forget() {
+        db.run(
+            "DELETE FROM devices WHERE rowid IN (SELECT rowid FROM devices WHERE user = 0 AND made <= ? ORDER BY made "
+            "LIMIT 8)",
+            {now - kHour});
+    }
+    /// The phone's login and its receipt, as that release answers them: who was paid, or the code.
+    std::pair<int, UserId> verify(const std::string& uuid, const std::string& order) {
+        const Json device = db.row("SELECT user, left_by FROM devices WHERE id = ?", {digest(uuid)});
+        if (device.is_null()) return {kUnknownDevice, 0};
+        db.run("UPDATE devices SET moved = 0 WHERE id = ?", {digest(uuid)});
+        if (db.number("SELECT COUNT(*) FROM receipts WHERE id = ?", {order}) != 0) return {4, 0};
+        const UserId buyer =
+            device.at("user") != 0 ? device.at("user").get<UserId>() : device.at("left_by").get<UserId>();
+        if (buyer == 0) return {kNotRegistered, 0};
+        db.run("INSERT INTO receipts (id, user, price, at, bought) VALUES (?, ?, 30, ?, ?)", {order, buyer, now, now});
+        return {0, buyer};
+    }
+};
+
+/// Generated histories of a phone holding a receipt that names no account, whose account moves off it by a take-over
+/// code, while this release and 8771f929 take turns to run the world: each spell moves, brings the phone back with
+/// its receipt, registers a newcomer on it (here) or lets an hour pass while newcomers come. This release pays the
+/// mover whichever release saw the move; 8771f929 pays by its own rule, from its own columns, which tell the mover
+/// whichever release saw it, and pays the phone's player once one has registered. The receipt is paid once, and never
+/// lost but where 8771f929 forgot the phone, as it did alone.
+TEST(TransferWorldTest, AMoveAndItsReceiptReachTheMoverAcrossAnOlderReleaseThatRunsTheWorldBetween) {
+    // Which release saw the move and which paid the receipt, for each history whose receipt was paid.
+    std::vector<std::string> paidBy;
+    for (unsigned seed = 1; seed <= 48; ++seed) {
+        SCOPED_TRACE(fmt::format("seed {}", seed));
+        std::mt19937 dice(seed);
+        const auto roll = [&](int sides) { return static_cast<int>(dice() % sides); };
+        SavedWorld saved(fmt::format("moves-back-and-forth-{}", seed), "farmer");
+        constexpr UserId kMover = 1001;
+        const std::string phone = saved.uuid, order = fmt::format("kept-{}", seed);
+        std::string current = phone;
+        Time now = *saved.options.time;
+        bool moved = false, registered = false, lost = false;
+        std::string movedBy;
+        std::vector<std::string> story;
+        std::vector<UserId> paid;
+        const int spells = 2 + roll(5);
+        for (int spell = 0; spell < spells && !lost; ++spell) {
+            // The world was made here, and is started here at last.
+            const bool older = spell > 0 && spell + 1 < spells && roll(2) == 0;
+            story.push_back(older ? "8771f929:" : "this:");
+            const int actions = 1 + roll(3);
+            if (older) {
+                Run8771f929 run(saved, now);
+                for (int action = 0; action < actions && !lost; ++action) {
+                    switch (roll(4)) {
+                    case 0:
+                        if (moved) break;
+                        current = fmt::format("new-{}", seed);
+                        run.move(kMover, current);
+                        moved = true;
+                        movedBy = "by 8771f929";
+                        story.push_back("move");
+                        break;
+                    case 1:
+                    case 2: {
+                        if (!moved || !paid.empty()) break;
+                        const auto [code, buyer] = run.verify(phone, order);
+                        story.push_back(fmt::format("back {}", code));
+                        if (code == kUnknownDevice) lost = true;
+                        if (code != 0) break;
+                        paid.push_back(buyer);
+                        paidBy.push_back(fmt::format("moved {}, paid by 8771f929", movedBy));
+                        EXPECT_EQ(buyer, registered
+                                             ? run.db.number("SELECT user FROM devices WHERE id = ?", {digest(phone)})
+                                             : kMover)
+                            << fmt::format("{}", fmt::join(story, " "));
+                        break;
+                    }
+                    default:
+                        run.now = now += kHour + 1;
+                        run.forget();
+                        story.push_back("hour");
+                    }
+                }
+                // What this release recorded of the move is on the phone's row, while it has no player.
+                const Json row = run.db.row("SELECT user, left_by FROM devices WHERE id = ?", {digest(phone)});
+                if (moved && paid.empty() && !row.is_null() && row.at("user") == 0)
+                    EXPECT_EQ(row.at("left_by"), kMover) << fmt::format("{}", fmt::join(story, " "));
+                continue;
+            }
+            saved.options.time = now;
+            LocalServer server(saved.options);
+            Device device(server.port());
+            device.uuid = phone;
+            // Sent once the account has moved off, or at last in any case.
+            const auto back = [&](bool last) {
+                if ((!moved && !last) || !paid.empty()) return;
+                const Json login = device.login();
+                EXPECT_NE(login.at("res_code"), kUnknownDevice) << fmt::format("{}", fmt::join(story, " "));
+                const Json reply = device.send(
+                    "billing.verify",
+                    {{"id", "1"}, {"data", sandboxReceipt(order, "gold_30", now)}, {"signature", "sandbox"}});
+                story.push_back(fmt::format("back {}", reply.at("res_code").get<int>()));
+                if (reply.at("res_code") != 0) return;
+                paid.push_back(reply.value("paid_to", registered ? 0 : kMover));
+                if (moved) paidBy.push_back(fmt::format("moved {}, paid here", movedBy));
+                EXPECT_EQ(paid.back(), kMover) << fmt::format("{}", fmt::join(story, " "));
+            };
+            for (int action = 0; action < actions; ++action) {
+                switch (roll(4)) {
+                case 0: {
+                    if (moved) break;
+                    Device from(server.port()), to(server.port());
+                    from.uuid = current;
+                    from.login();
+                    const std::string code = from.send("user.issue_transfer_code").at("code");
+                    to.login();
+                    ASSERT_EQ(to.send("transfer", {{"id", "1001"}, {"code", code}}).at("res_code"), 0);
+                    current = to.uuid;
+                    moved = true;
+                    movedBy = "here";
+                    story.push_back("move");
+                    break;
+                }
+                case 1: back(false); break;
+                case 2:
+                    if (!moved || registered) break;
+                    // Once its receipt is paid, the phone is any newcomer's.
+                    if (!paid.empty()) break;
+                    ASSERT_NE(device.login().at("res_code"), kUnknownDevice)
+                        << fmt::format("{}", fmt::join(story, " "));
+                    registerOn(device, "新主人");
+                    registered = true;
+                    story.push_back("newcomer");
+                    break;
+                default:
+                    server.control().setTime(now += kHour + 1);
+                    EXPECT_EQ(Device(server.port()).send("issue_uuid").at("res_code"), 0);
+                    story.push_back("hour");
+                }
+            }
+            if (spell + 1 == spells) back(true);
+        }
+        const std::string lived = fmt::format("{}", fmt::join(story, " "));
+        EXPECT_EQ(Database(saved.file).number("SELECT COUNT(*) FROM receipts WHERE id = ?", {order}), lost ? 0 : 1)
+            << lived;
+        EXPECT_LE(paid.size(), 1u) << lived;
+    }
+    // The histories reach every way round.
+    for (const char* way : {"moved here, paid here", "moved here, paid by 8771f929", "moved by 8771f929, paid here",
+                            "moved by 8771f929, paid by 8771f929"})
+        EXPECT_GE(std::ranges::count(paidBy, std::string(way)), 2) << way;
 }
 
 } // namespace

@@ -132,9 +132,7 @@ public:
     /// A one-time step that moves what an older release keeps in a form of its own into this release's: it runs as a
     /// seed does, and again at each start after an older release ran the world since this one last did, over what
     /// that release wrote since. Its own statements tell that from what it moved before, so it moves each row once.
-    void carry(std::string name, Handler handler) {
-        seeds_.push_back({std::move(name), std::move(handler), {}, true});
-    }
+    void carry(std::string name, Handler handler) { seeds_.push_back({std::move(name), std::move(handler), {}, true}); }
     /// Runs at every start, after the seeds.
     void onStart(Handler handler) { starters_.push_back(std::move(handler)); }
     /// The latest midnights that a world saved before it kept a zone holds, by which its first start tells whether

@@ -144,11 +144,13 @@ bool anotherReleaseRanSince(Database& db) {
     const Json own = db.row("SELECT MAX(id) AS id FROM world_starts WHERE seeds_before IS NOT NULL");
     if (own.at("id").is_null()) return false;
     std::vector<std::string> releases;
-    for (const Json& row : db.rows("SELECT DISTINCT release FROM world_starts WHERE id > ?", {own.at("id").get<std::int64_t>()}))
+    for (const Json& row :
+         db.rows("SELECT DISTINCT release FROM world_starts WHERE id > ?", {own.at("id").get<std::int64_t>()}))
         releases.push_back(row.at("release"));
     std::vector<std::string> steps;
     if (const Json seen = db.row("SELECT value FROM settings WHERE name = ?", {kStepsSeen}); !seen.is_null()) {
-        for (const Json& row : db.rows("SELECT name FROM seeds WHERE rowid > ? ORDER BY rowid", {seen.at("value").get<std::int64_t>()}))
+        for (const Json& row :
+             db.rows("SELECT name FROM seeds WHERE rowid > ? ORDER BY rowid", {seen.at("value").get<std::int64_t>()}))
             steps.push_back(row.at("name"));
     }
     if (releases.empty() && steps.empty()) return false;

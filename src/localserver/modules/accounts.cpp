@@ -90,9 +90,9 @@ void issueUuid(Call& call) {
     call.reply["uuid"] = addDevice(call);
 }
 
-/// A device that a move left, forgotten since, is made again as it was left, from now like a newcomer's and under the same bound, so that it hears of the move and
-/// keeps its id: a receipt that it holds may name no account, and the world knows its buyer by that id alone. Told
-/// -33, the game would take a new id and send the receipt under that.
+/// A device that a move left, forgotten since, is made again as it was left, from now like a newcomer's and under the
+/// same bound, so that it hears of the move and keeps its id: a receipt that it holds may name no account, and the
+/// world knows its buyer by that id alone. Told -33, the game would take a new id and send the receipt under that.
 Json remadeLeftDevice(Call& call) {
     const UserId left = call.db.number("SELECT user FROM devices_left WHERE device = ?", {call.device});
     require(left != 0, kUnknownDevice);
