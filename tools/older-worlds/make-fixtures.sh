@@ -20,6 +20,12 @@ out=$repo/tests/localserver/older_worlds
 # The releases in the order they were made; the histories are played by the first.
 mapfile -t order < <(grep -v '^#' "$here/releases")
 old=${order[0]}
+# This release, as the repository's build of today's tests (with the world driver in it) records itself, for the
+# chains that go back and forth.
+this=$(git -C "$repo" rev-parse --short=8 HEAD)
+program() {
+    if [[ $1 == "$this" ]]; then echo "${GRELO_TESTS:-$repo/build/dev/bin/test_localserver}"; else echo "$cache/$1/build/dev/bin/test_localserver"; fi
+}
 
 list=false
 chains=''
@@ -81,7 +87,7 @@ leg() {
     cat >"$history"
     releases+=("$release") zones+=("$zone")
     if ! TZ=$zone GRELO_HISTORY=$history GRELO_WORLD=$world GRELO_RELEASE=$release GRELO_TIME_ZONE=${3:-} \
-        "$cache/$release/build/dev/bin/test_localserver" --gtest_filter=OlderWorldDriver.PlaysAHistory \
+        "$(program "$release")" --gtest_filter=OlderWorldDriver.PlaysAHistory \
         >"$world.log" 2>&1; then
         # A release that would not open the world left it as it was: that chain is the straight one.
         if [[ $chains ]] && grep -q 'Nothing was changed' "$world.log"; then return 1; fi
@@ -100,6 +106,8 @@ keep() {
     # And the phones that accounts moved off, where a history moved one.
     local files='world.sql paid.tsv players.txt'
     [[ -f $world/left.txt ]] && files+=' left.txt'
+    # And what each release answered the phones that came back with their receipts.
+    [[ -f $world/receipts.tsv ]] && files+=' receipts.tsv'
     GRELO_PACK=$dest/$name.zip GRELO_WORLD=$world GRELO_PACK_FILES=$files \
         "$cache/$old/build/dev/bin/test_localserver" --gtest_filter=OlderWorldDriver.PacksAFixture >"$world.log" 2>&1 ||
         { cat "$world.log" >&2; exit 1; }
@@ -447,6 +455,38 @@ move 1001
 EOF
     keep Asia/Taipei '2027-01-06 10:10'
 fi
+
+# Back and forth: this release made the world, each older release ran it for a while (a player back on that build),
+# and this one starts it again. Either the account moves off its phone under the older release, or it moved here and
+# the phone comes back there with the receipt it kept, which names no account.
+for release in "${order[@]}"; do
+    if begin "taipei-then-$release-moved-off-between"; then
+        leg "$this" Asia/Taipei <<EOF
+at 2027-01-04 10:00
+$(cast)
+EOF
+        leg "$release" Asia/Taipei Asia/Taipei <<EOF
+at 2027-01-06 10:00
+look 1001 1002 1003 1004 1005 1006
+move 1001
+EOF
+        keep Asia/Taipei '2027-01-06 10:10'
+    fi
+    if begin "taipei-moved-off-then-$release-back"; then
+        leg "$this" Asia/Taipei <<EOF
+at 2027-01-04 10:00
+$(cast)
+at 2027-01-06 10:00
+move 1001
+EOF
+        leg "$release" Asia/Taipei Asia/Taipei <<EOF
+at 2027-01-06 10:05
+look 1002 1003 1004 1005 1006
+back 1001
+EOF
+        keep Asia/Taipei '2027-01-06 10:10'
+    fi
+done
 
 # A fixture's world opened once by a later release, then handed to today's: started and stopped, or with `played`,
 # every player coming back once, in the zone and at the moment today's server opens it. Such a chain is named

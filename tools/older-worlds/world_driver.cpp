@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
@@ -97,12 +99,15 @@ TEST(OlderWorldDriver, PlaysAHistory) {
     options.time = localMoment(lines.front().at(1), lines.front().at(2));
     if (const std::string named = env("GRELO_TIME_ZONE"); !named.empty()) nameZone(options, named);
 
-    std::map<int, std::string> uuids;
+    std::map<int, std::string> uuids, left;
     {
         std::ifstream in(folder / "players.txt");
         int user = 0;
         for (std::string uuid; in >> user >> uuid;) uuids[user] = uuid;
+        std::ifstream phones(folder / "left.txt");
+        for (std::string uuid; phones >> user >> uuid;) left.emplace(user, uuid);
     }
+    std::int64_t moment = *options.time;
     std::vector<Paid> paid;
     {
         LocalServer server(options);
@@ -127,7 +132,8 @@ TEST(OlderWorldDriver, PlaysAHistory) {
             const std::string& verb = words.at(0);
             SCOPED_TRACE(verb);
             if (verb == "at") {
-                control.setTime(localMoment(words.at(1), words.at(2)));
+                moment = localMoment(words.at(1), words.at(2));
+                control.setTime(moment);
             } else if (verb == "players") {
                 const int count = std::stoi(words.at(1));
                 int next = uuids.empty() ? 1001 : uuids.rbegin()->first + 1;
@@ -169,10 +175,38 @@ TEST(OlderWorldDriver, PlaysAHistory) {
                 const Json moved = phone->send("transfer", {{"id", std::to_string(user)}, {"code", code}});
                 EXPECT_EQ(moved.at("res_code"), 0) << user << " transfer " << moved.dump();
                 std::ofstream(folder / "left.txt", std::ios::app) << user << ' ' << uuids.at(user) << '\n';
+                left.emplace(user, uuids.at(user));
                 uuids[user] = phone->uuid;
                 devices[user] = std::move(phone);
                 std::ofstream out(folder / "players.txt");
                 for (const auto& [each, uuid] : uuids) out << each << ' ' << uuid << '\n';
+            } else if (verb == "back" || verb == "newcomer") {
+                // back USER: the phone that USER's account moved off comes back and sends the receipt it kept, which
+                // names no account; receipts.tsv notes what this release answered. newcomer USER: someone registers
+                // on that phone.
+                const int user = std::stoi(words.at(1));
+                Device phone(server.port());
+                phone.uuid = left.at(user);
+                const Json login = phone.login();
+                if (verb == "newcomer") {
+                    const std::vector<int> outfit = phone.send("get_initial_avatar").at("equip").at(1);
+                    std::string avatar;
+                    for (const int item : outfit) avatar += (avatar.empty() ? "" : ",") + std::to_string(item);
+                    const Json made = phone.send("register", {{"name", "新主人"}, {"sex", "1"}, {"by", "1998"},
+                                                              {"bm", "3"}, {"bd", "21"}, {"bp", "0"},
+                                                              {"avatar", avatar}});
+                    EXPECT_EQ(made.at("res_code"), 0) << made.dump();
+                    continue;
+                }
+                const Json reply = phone.send(
+                    "billing.verify",
+                    {{"id", "2"},
+                     {"data", fmt::format(R"({{"orderId":"left-{}","productId":"gold_100","purchaseTime":{}}})", user,
+                                          moment * 1000)},
+                     {"signature", "sandbox"}});
+                std::ofstream(folder / "receipts.tsv", std::ios::app)
+                    << release << '\t' << user << '\t' << login.at("res_code") << '\t' << reply.at("res_code") << '\t'
+                    << reply.value("paid_to", 0) << '\n';
             } else if (verb == "send") {
                 // send USER COMMAND [NAME=VALUE...]: any command, as the game sends it.
                 Fields fields;
