@@ -262,6 +262,62 @@ TEST(TransferWorldTest, TheAccountThatLeftADeviceOutlivesTheDeviceUntilItsReceip
     }
 }
 
+/// Worlds that this release made and each older release then ran for a while (tools/older-worlds/make-fixtures.sh):
+/// 1001 moved off a phone that kept a receipt naming no account, under the older release or here before it. The phone
+/// comes back to this release, or came back to the older one first: the receipt is paid once, to 1001, and where the
+/// older release answered it, that release paid 1001 or kept it waiting.
+TEST(TransferWorldTest, AMoveBetweenTwoStartsIsPaidToTheMoverWhicheverReleaseSawIt) {
+    int worlds = 0;
+    for (const Fixture& fixture : manifest()) {
+        if (!fixture.name.ends_with("-moved-off-between") && !fixture.name.ends_with("-back")) continue;
+        SCOPED_TRACE(fixture.name);
+        ++worlds;
+        Unpacked older(fixture);
+        older.saved.options.time = fixture.opened;
+        older.saved.options.timeZone = fixture.zone;
+        const ZipReader zip(fixtureFolder() / (fixture.name + ".zip"));
+        bool paidThere = false;
+        for (const auto& entry : zip.entries()) {
+            if (entry.name != "receipts.tsv") continue;
+            for (const std::string& line : split(zip.read(entry), '\n')) {
+                const auto cells = tabCells(line);
+                if (cells.size() < 5) continue;
+                EXPECT_NE(cells[2], std::to_string(kUnknownDevice)) << line;
+                if (cells[3] == "0") {
+                    EXPECT_EQ(cells[4], "1001") << line;
+                    paidThere = true;
+                } else {
+                    EXPECT_EQ(cells[3], std::to_string(kNotRegistered)) << "kept for later: " << line;
+                }
+            }
+        }
+        LocalServer server(older.saved.options);
+        Device phone(server.port());
+        phone.uuid = older.left.at(1001);
+        EXPECT_NE(phone.login().at("res_code"), kUnknownDevice);
+        const Json reply = phone.send("billing.verify", {{"id", "2"},
+                                                         {"data", sandboxReceipt("left-1001", "gold_100", fixture.opened)},
+                                                         {"signature", "sandbox"}});
+        if (paidThere) {
+            EXPECT_EQ(reply.at("res_code"), 4);
+        } else {
+            EXPECT_EQ(reply.at("res_code"), 0);
+            EXPECT_EQ(reply.value("paid_to", 0), 1001);
+        }
+        // The phone's next receipt naming no account is its own player's, once one registers.
+        const int family = registerOn(phone, "新主人");
+        const Json next = phone.send("billing.verify", {{"id", "1"},
+                                                        {"data", sandboxReceipt("next", "gold_30", fixture.opened)},
+                                                        {"signature", "sandbox"}});
+        EXPECT_EQ(next.at("res_code"), 0);
+        EXPECT_FALSE(next.contains("paid_to")) << "the family member's own";
+        Database world(older.saved.file);
+        EXPECT_EQ(world.number("SELECT user FROM receipts WHERE id = 'left-1001'"), 1001);
+        EXPECT_EQ(world.number("SELECT user FROM receipts WHERE id = 'next'"), family);
+    }
+    EXPECT_GT(worlds, 0);
+}
+
 /// 8771f929's own statements for a phone that an account moves off and the receipt it holds, run on the world's file
 /// as that release ran them (a player back on that build for a while), between two starts of this release.
 struct Run8771f929 {
