@@ -295,9 +295,9 @@ TEST(TransferWorldTest, AMoveBetweenTwoStartsIsPaidToTheMoverWhicheverReleaseSaw
         Device phone(server.port());
         phone.uuid = older.left.at(1001);
         EXPECT_NE(phone.login().at("res_code"), kUnknownDevice);
-        const Json reply = phone.send("billing.verify", {{"id", "2"},
-                                                         {"data", sandboxReceipt("left-1001", "gold_100", fixture.opened)},
-                                                         {"signature", "sandbox"}});
+        const Json reply = phone.send(
+            "billing.verify",
+            {{"id", "2"}, {"data", sandboxReceipt("left-1001", "gold_100", fixture.opened)}, {"signature", "sandbox"}});
         if (paidThere) {
             EXPECT_EQ(reply.at("res_code"), 4);
         } else {
@@ -306,9 +306,9 @@ TEST(TransferWorldTest, AMoveBetweenTwoStartsIsPaidToTheMoverWhicheverReleaseSaw
         }
         // The phone's next receipt naming no account is its own player's, once one registers.
         const int family = registerOn(phone, "新主人");
-        const Json next = phone.send("billing.verify", {{"id", "1"},
-                                                        {"data", sandboxReceipt("next", "gold_30", fixture.opened)},
-                                                        {"signature", "sandbox"}});
+        const Json next = phone.send(
+            "billing.verify",
+            {{"id", "1"}, {"data", sandboxReceipt("next", "gold_30", fixture.opened)}, {"signature", "sandbox"}});
         EXPECT_EQ(next.at("res_code"), 0);
         EXPECT_FALSE(next.contains("paid_to")) << "the family member's own";
         Database world(older.saved.file);

@@ -192,8 +192,12 @@ TEST(OlderWorldDriver, PlaysAHistory) {
                     const std::vector<int> outfit = phone.send("get_initial_avatar").at("equip").at(1);
                     std::string avatar;
                     for (const int item : outfit) avatar += (avatar.empty() ? "" : ",") + std::to_string(item);
-                    const Json made = phone.send("register", {{"name", "新主人"}, {"sex", "1"}, {"by", "1998"},
-                                                              {"bm", "3"}, {"bd", "21"}, {"bp", "0"},
+                    const Json made = phone.send("register", {{"name", "新主人"},
+                                                              {"sex", "1"},
+                                                              {"by", "1998"},
+                                                              {"bm", "3"},
+                                                              {"bd", "21"},
+                                                              {"bp", "0"},
                                                               {"avatar", avatar}});
                     EXPECT_EQ(made.at("res_code"), 0) << made.dump();
                     continue;
