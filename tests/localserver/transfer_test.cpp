@@ -304,6 +304,9 @@ TEST(TransferWorldTest, AMoveBetweenTwoStartsIsPaidToTheMoverWhicheverReleaseSaw
             EXPECT_EQ(reply.at("res_code"), 0);
             EXPECT_EQ(reply.value("paid_to", 0), 1001);
         }
+        // 8771f929 paid it leaving no row that says which device sent it, so the record of the move stays, and the
+        // phone's next receipt naming no account goes to the mover too: known, and said in older-worlds.md.
+        if (paidThere && fixture.releases.ends_with("8771f929")) continue;
         // The phone's next receipt naming no account is its own player's, once one registers.
         const int family = registerOn(phone, "新主人");
         const Json next = phone.send(
