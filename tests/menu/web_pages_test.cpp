@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "drive/inspect.h"
+#include "engine/gfx/drawable.h"
 #include "engine/io/files.h"
 #include "engine/io/folders.h"
 #include "engine/net/http_client.h"
@@ -146,6 +148,18 @@ TEST_F(WebPages, SharingComesBackToThePageWithoutFetchingItAgain) {
     appManager().webViewPop->openPage("welcome", LinkKind::WebView, [&] { ++closed; });
     play("expect no node popBtn\nscene Gacha\nexpect no node WebViewPop");
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(WebPages, TheSharingTextKeepsTheLinesItBrings) {
+    const std::string line = "把農場的好消息分享給朋友吧！今天的收成特別多喔！";
+    appManager().snsPop->openFor({line + "\n" + line, "look"}, {});
+    play("wait idle");
+    const std::vector<Node*> texts = drive::findNodes("SNSPop/explainText");
+    ASSERT_EQ(texts.size(), 1u);
+    const Rect bounds = texts[0]->get<Drawable>()->localBounds();
+    // Two lines of 24 characters, each wider than the window's text room, and no third.
+    EXPECT_GT(bounds.width, 24 * 26 * 0.9f);
+    EXPECT_LT(bounds.height, 3 * 26);
 }
 
 TEST_F(WebPages, ATweetCarriesTheFetchedPicture) {

@@ -33,7 +33,8 @@ void SNSPop::InitView(const View& view) {
     constexpr float buttonY = 0.35f;
     const bool all = info_.view == ViewBtn::All;
     view.picture("title", "parts_122").at(0.5f, 0.9f);
-    view.text("explainText", info_.text, 52).wrapped(view.width() * 0.85f).at(0.5f, 0.75f, Anchor::UpperCenter);
+    // The opener breaks its own lines.
+    view.text("explainText", info_.text, 52).at(0.5f, 0.75f, Anchor::UpperCenter);
     view.picture("btnBG", "parts_123").at(0.5f, buttonY);
     view.button("twitterBtn", "button_252", bind(&SNSPop::postTwitter)).at(all ? 0.35f : 0.5f, buttonY).sound("tap");
     if (all) view.button("lineBtn", "button_254", bind(&SNSPop::postLine)).at(0.65f, buttonY).sound("tap");

@@ -12,7 +12,7 @@ public:
     enum class ViewBtn { All, Twitter };
 
     struct Info {
-        /// Shown above the buttons.
+        /// Shown above the buttons as it is, in the lines it brings.
         std::string text;
         std::string sendMessage;
         std::string hashTag = {};
