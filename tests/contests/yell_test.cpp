@@ -52,9 +52,11 @@ TEST_F(YellTest, NewYellsAreCountedFromTheLastVisitToEachContest) {
 TEST_F(YellTest, TheHeartHopsOnlyForAYellOnTheSameFarm) {
     visit(FarmType::Friend, 77);
     EXPECT_FALSE(heartHops());
+    // The bonus's node is hidden until a reward comes, and again once it has played.
+    play("expect no node ContestVoteEffect");
     play("tap yellBtn\nexpect sent contest.vote id=1 tid=77\nexpect text \"投票券 9張\"\nwait frames 3");
     EXPECT_TRUE(heartHops());
-    play("expect node yellEffect\nexpect no node yellEffect\nwait idle");
+    play("expect node ContestVoteEffect/yellEffect\nexpect no node yellEffect\nexpect no node ContestVoteEffect\nwait idle");
 
     MainFarmBase& farm = *MainFarmBase::current();
     farm.farmOwnerList[0].userId = 42;

@@ -5,8 +5,13 @@
 
 namespace grelo {
 
+ContestVoteEffect::ContestVoteEffect() {
+    node().setActive(false);
+}
+
 void ContestVoteEffect::play(Vec3 place, int layer) {
     Hide();
+    node().setActive(true);
     yellEffect = AnimControl::InstantiateAnimation(PathDefine::ANIM_BONUS_GET, node());
     Node& effect = yellEffect->node();
     effect.name = "yellEffect";
@@ -18,6 +23,7 @@ void ContestVoteEffect::play(Vec3 place, int layer) {
 
 void ContestVoteEffect::Hide() {
     destroy(yellEffect);
+    node().setActive(false);
 }
 
 void ContestVoteEffect::onStep() {

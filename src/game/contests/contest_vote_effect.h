@@ -6,9 +6,11 @@ namespace grelo {
 
 class AnimControl;
 
-/// The burst that tells of a reward for a yell. It holds nothing between plays.
+/// The burst that tells of a reward for a yell. Between plays its node is hidden and holds nothing.
 class ContestVoteEffect final : public Component {
 public:
+    ContestVoteEffect();
+
     /// Plays once, just in front of this world position, in place of any earlier play.
     void play(Vec3 place, int layer);
     void Hide();
