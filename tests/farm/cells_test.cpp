@@ -7,9 +7,11 @@
 #include "game/core/server_clock.h"
 #include "game/data/object_effects.h"
 #include "game/farm/cells/drawing_order.h"
+#include "game/farm/cells/farm_art.h"
 #include "game/farm/cells/farm_object_action.h"
 #include "game/farm/cells/placement.h"
 #include "game/farm/cells/trout_object.h"
+#include "game/ui/animation_loader.h"
 #include "game/ui/app_manager.h"
 #include "support/farm_stage.h"
 #include "support/game_test.h"
@@ -182,6 +184,60 @@ TEST_F(Cells, InTheTutorialOnlyCropsAreBuiltInAndADecorationShowsOnceItsDownload
     std::filesystem::rename(away, cache);
     cells.showMissingPictures();
     EXPECT_EQ(pictureOn(3), "object_0000007");
+}
+
+// A build lets go of the decorations of the series 17 and 18 that the farm no longer shows, and of nothing else.
+TEST_F(Cells, ABuildDropsOnlyTheUnusedArtOfTheSeries17And18) {
+    for (const bool animated : {true, false}) {
+        FarmCells& cells = open(FarmType::Single, animated);
+        // A decoration of the series, drawn as the scarecrow is.
+        constexpr int seriesId = 1800007;
+        AppObject copy = farm->game.getObjectData(scarecrow);
+        copy.id = seriesId;
+        farm->game.m_appObject.push_back(copy);
+        for (const char* folder : {"ANIM", "M"}) {
+            for (const auto& file : std::filesystem::directory_iterator(folders().data() / "CACHE/OBJECT" / folder)) {
+                const std::string name = file.path().filename().string();
+                if (!name.starts_with("object_0000007.")) continue;
+                std::filesystem::copy_file(file.path(),
+                                           file.path().parent_path() / ("object_1800007" + name.substr(14)));
+            }
+        }
+
+        struct Case {
+            const char* name;
+            bool kept;
+        };
+        const Case cases[] = {
+            {"object_1700001", false}, {"object_1812345", false}, {"object_1800007", true},
+            {"object_0170000", true},  {"object_2000001", true},  {"crop_1700000_0", true},
+        };
+        const auto held = [animated](const std::string& name) {
+            return animated ? m_recAnimeList().contains(name) : farmArt().holds(name);
+        };
+        // The placed one is read from its file; the others are stand-ins that nothing shows.
+        for (const Case& entry : cases) {
+            if (!animated) {
+                farmArt().picture(FarmArt::Kind::Object, entry.name);
+            } else if (entry.name == std::string_view("object_1800007")) {
+                farmArt().animation(FarmArt::Kind::Object, entry.name);
+            } else {
+                m_recAnimeList()[entry.name] = std::make_shared<AnimationTemplate>();
+            }
+        }
+        farm->user.m_putObject = {{3, seriesId}};
+        cells.setData();
+        for (const Case& entry : cases) EXPECT_EQ(held(entry.name), entry.kept) << entry.name << " " << animated;
+        EXPECT_EQ(pictureOn(3), "object_1800007");
+
+        // Once it is put away, the next build lets it go.
+        farm->user.m_putObject.clear();
+        cells.setData();
+        EXPECT_FALSE(held("object_1800007"));
+        EXPECT_TRUE(held("object_0170000"));
+        farmArt().clear();
+        farm.reset();
+    }
 }
 
 TEST_F(Cells, AStillHouseShowsItsGradeOrElseTheFirst) {

@@ -70,6 +70,15 @@ Task FarmArt::preload(Kind kind, std::set<std::string> names, bool animated) {
     }
 }
 
+void FarmArt::trim(const std::set<std::string>& inUse) {
+    const auto stale = [&inUse](const std::string& name) {
+        const bool trimmed = name.find("object_17") != std::string::npos || name.find("object_18") != std::string::npos;
+        return trimmed && !inUse.contains(name);
+    };
+    std::erase_if(m_recAnimeList(), [&stale](const auto& entry) { return stale(entry.first); });
+    std::erase_if(pictures_, [&stale](const auto& entry) { return stale(entry.first); });
+}
+
 void FarmArt::clear() {
     m_recAnimeList().clear();
     *this = {};

@@ -26,6 +26,11 @@ public:
 
     /// Forgets the files read so far, so that newer downloads are seen.
     void clear();
+    /// Lets go of the decorations of the series 17 and 18 that are not among `inUse`; everything else is kept for
+    /// the next farm.
+    void trim(const std::set<std::string>& inUse);
+    /// Whether a still picture of that name has been read.
+    bool holds(const std::string& name) const { return pictures_.contains(name); }
 
 private:
     AnimationRef onSharedPages(const AnimationTemplate& downloaded);

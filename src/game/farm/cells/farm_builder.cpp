@@ -4,9 +4,11 @@
 #include "game/core/tunables.h"
 #include "game/data/app_func.h"
 #include "game/data/app_user_data.h"
+#include "game/farm/cells/farm_art.h"
 #include "game/farm/cells/fountain_icon.h"
 #include "game/farm/cells/placement.h"
 #include "game/farm/cells/trout_object.h"
+#include "game/ui/item_animations.h"
 
 namespace grelo {
 
@@ -16,6 +18,7 @@ FarmBuilder::FarmBuilder(FarmCells& cells)
     : cells_(cells), layout_(cells.layout()), user_(AppFunc::getUserData()), plans_(layout_.slotCount()) {}
 
 void FarmBuilder::build() {
+    trimArt();
     clearCropObject();
     buildLand();
     buildCrops();
@@ -27,6 +30,16 @@ void FarmBuilder::build() {
     cells_.calcFarmObjectSort();
     cells_.updateAllTroutsEmptyFlag();
     cells_.setTroutAnimatioIsActive(cells_.isTroutViewFlag());
+}
+
+void FarmBuilder::trimArt() const {
+    const FarmViewer viewer = cells_.viewer();
+    std::set<std::string> inUse;
+    for (const UserPutCrop& crop : user_.m_putCrop) {
+        inUse.insert(CommonFunc::getCropAnimationId(crop.cropId, FarmCropAction::fetchedLook(crop, viewer).stage));
+    }
+    for (const UserPutObject& object : user_.m_putObject) inUse.insert(FarmObjectImage::artName(object.objectId));
+    farmArt().trim(inUse);
 }
 
 void FarmBuilder::clearCropObject() {

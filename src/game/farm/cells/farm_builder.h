@@ -18,6 +18,8 @@ public:
     void build();
 
 private:
+    /// Before the pictures are shown again, so that what this farm still shows is kept.
+    void trimArt() const;
     void clearCropObject();
     void buildLand();
     void buildCrops();

@@ -24,10 +24,6 @@ constexpr float cellHeight = FarmLayout::fieldHeight;
 constexpr Vec2 middle{0.5f, 0.5f};
 constexpr Vec2 foot{0.5f, 0};
 
-std::string objectName(int objectId) {
-    return fmt::format("object_{:07}", objectId);
-}
-
 AnimationRef effectAnimation(std::string_view name) {
     return animations().load(std::string(PathDefine::EFFECT).append(name));
 }
@@ -38,9 +34,13 @@ Picture effectPicture(std::string_view name) {
 
 } // namespace
 
+std::string FarmObjectImage::artName(int objectId) {
+    return fmt::format("object_{:07}", objectId);
+}
+
 Task FarmObjectImage::preloadObjects(const std::vector<UserPutObject>& objects, bool animated) {
     std::set<std::string> names;
-    for (const UserPutObject& object : objects) names.insert(objectName(object.objectId));
+    for (const UserPutObject& object : objects) names.insert(artName(object.objectId));
     return farmArt().preload(FarmArt::Kind::Object, std::move(names), animated);
 }
 
@@ -64,14 +64,14 @@ void FarmObjectImage::setImage(int cropId, int stage) {
 }
 
 void FarmObjectImage::showObject(int objectId, bool reversed) {
-    showArt(FarmArt::Kind::Object, objectName(objectId));
+    showArt(FarmArt::Kind::Object, artName(objectId));
     node().scale.x = std::copysign(node().scale.x, reversed ? -1.0f : 1.0f);
 }
 
 void FarmObjectImage::showHouse(bool womans, int grade) {
     const int first = womans ? womansHouse : mansHouse;
-    showArt(FarmArt::Kind::House, objectName(first + grade));
-    if (name_.empty()) showArt(FarmArt::Kind::House, objectName(first));
+    showArt(FarmArt::Kind::House, artName(first + grade));
+    if (name_.empty()) showArt(FarmArt::Kind::House, artName(first));
 }
 
 void FarmObjectImage::showField(bool special) {

@@ -20,6 +20,8 @@ class Sprite;
 /// centre and counts in the units of farm animations. Asking for what it already shows costs nothing.
 class FarmObjectImage final : public Component {
 public:
+    /// The name of a decoration's or a house's picture.
+    static std::string artName(int objectId);
     /// Reads the decorations' files ahead of their showing.
     static Task preloadObjects(const std::vector<UserPutObject>& objects, bool animated);
     /// Reads the crops' files, each at the stage that it will show.
