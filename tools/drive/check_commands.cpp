@@ -6,6 +6,7 @@
 #include "engine/io/strings.h"
 #include "engine/net/http_client.h"
 #include "game/ui/app_manager.h"
+#include "game/ui/sound_player.h"
 #include "platform/web_view.h"
 
 namespace grelo::drive {
@@ -167,6 +168,17 @@ void expectNotSent(Session& session, Words& words) {
     if (std::ranges::any_of(session.sent(), pattern)) fail("{} was sent", pattern.api());
 }
 
+void expectHeard(Session& session, Words& words) {
+    const std::string sound = words.word();
+    const int times = words.integer();
+    const auto count = [&sound](const std::map<std::string, int, std::less<>>& counts) {
+        const auto found = counts.find(sound);
+        return found == counts.end() ? 0 : found->second;
+    };
+    const int heard = count(soundPlayer().timesAsked()) - count(session.heardBefore());
+    if (heard != times) fail("{} was heard {} times, not {}", sound, heard, times);
+}
+
 void waitSeconds(Session& session, Words& words) {
     const double end = world().time() + words.number();
     while (world().time() < end) session.step();
@@ -195,6 +207,8 @@ constexpr Command commands[] = {
     {"expect sent", [](Session& session, Words& words) { takeSent(session, words, shortWait); }},
     {"expect not sent", expectNotSent},
     {"forget sent", [](Session& session, Words&) { session.sent().clear(); }},
+    {"expect heard", expectHeard},
+    {"forget heard", [](Session& session, Words&) { session.heardBefore() = soundPlayer().timesAsked(); }},
     {"expect unread", [](Session& session, Words& words) { session.expectUnread(words.word()); }},
 };
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -41,6 +42,8 @@ public:
     server::TestControl& server();
     /// The forms of the commands sent, oldest first, less those that have been taken out.
     std::vector<HttpFields>& sent() { return sent_; }
+    /// The counts of the sound effects asked for when `forget heard` last ran.
+    std::map<std::string, int, std::less<>>& heardBefore() { return heardBefore_; }
 
     void saveScreenshot(const std::filesystem::path& file);
     void checkFaults();
@@ -66,6 +69,7 @@ private:
 
     std::optional<TemporaryFolder> scratch_;
     std::vector<HttpFields> sent_;
+    std::map<std::string, int, std::less<>> heardBefore_;
     std::set<std::string> spoilt_;
     std::multiset<std::string> expectedUnread_;
     bool paused_ = false;

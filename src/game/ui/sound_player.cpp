@@ -57,6 +57,7 @@ SoundPlayer::SoundPlayer() = default;
 SoundPlayer::~SoundPlayer() = default;
 
 bool SoundPlayer::playSE(Sound se) {
+    ++asked_[std::string(se.name())];
     return effectsOn_ && audio().playEffect(se.resource());
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include "engine/scene/world.h"
 #include "game/ui/sound.h"
 
@@ -20,6 +22,8 @@ public:
 
     /// False when effects are off or the sound could not be played.
     bool playSE(Sound se);
+    /// How often each effect was asked for by its name, heard or not: one act is to sound once.
+    const std::map<std::string, int, std::less<>>& timesAsked() const { return asked_; }
 
     /// Cross-fades to that music, unless it is the current one already. While music is off, the choice is remembered
     /// for when it is switched on.
@@ -48,6 +52,7 @@ private:
 
     void startCurrent(float fadeTime);
 
+    std::map<std::string, int, std::less<>> asked_;
     bool effectsOn_ = true;
     bool musicOn_ = true;
     std::optional<Sound> bgm_;

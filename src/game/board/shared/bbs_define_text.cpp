@@ -107,7 +107,6 @@ void BBSDefineText::setList() {
 void BBSDefineText::OnTabTap(int index) {
     const auto& categories = AppFunc::getGameData().m_appFixedPhraseCategory;
     if (index < 0 || index >= std::ssize(categories)) return;
-    playSE("tap");
     AppFunc::getGameData().m_fixTextKind = categories[static_cast<std::size_t>(index)].id;
     setList();
 }

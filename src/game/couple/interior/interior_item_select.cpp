@@ -362,7 +362,6 @@ Task InteriorItemSelect::checkPage() {
 void InteriorItemSelect::OnTab(int index) {
     const InteriorCategory kind = tabInfos[std::clamp(index, 0, 5)].kind;
     if (kind == room_.selectTab) return;
-    playSE("tap");
     if (!keyword.empty()) {
         keyword.clear();
         searchBtn_->changeFaces("button_408_2");

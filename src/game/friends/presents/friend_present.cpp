@@ -451,7 +451,6 @@ void FriendPresent::OnTab(int index) {
     const WarehouseKind kind = grelo::at(kindTabs, index).kind;
     if (kind == tab_) return;
     closeExplanation();
-    playSE("tap");
     tab_ = kind;
     viewScene_ = GridMode::None;
     // Each kind opens on all its categories again, the crops too after the special ones were chosen for the player.
@@ -523,7 +522,6 @@ void FriendPresent::setToolButtons() {
 void FriendPresent::OnTabLeftTap(int row) {
     if (tabLeft_->isDraged()) return;
     const int category = grelo::at(categoryRows(tab_), row).category;
-    playSE("tap");
     int& selected = categoryOfTab();
     if (selected == category) return;
     selected = category;

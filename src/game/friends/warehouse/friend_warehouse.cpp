@@ -367,7 +367,6 @@ void FriendWarehouse::fillCell(GUI3DTextureBase& cell, int position) {
 void FriendWarehouse::OnTab(int index) {
     const WarehouseKind kind = grelo::at(topTabs, index).kind;
     if (kind == tab()) return;
-    playSE("tap");
     AppFunc::getGameData().m_warehouseKind = kind;
     pendingPage_ = 0;
     setListSetting();

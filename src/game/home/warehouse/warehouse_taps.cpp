@@ -40,7 +40,6 @@ int lockTarget(const Json& target) {
 void myHomeWarehouse::OnTab(int index) {
     const WarehouseKind kind = grelo::at(topTabs, index).kind;
     if (kind == tab()) return;
-    playSE("tap");
     AppFunc::getGameData().m_warehouseKind = kind;
     setListSetting();
     viewScene_ = ViewScene::None;

@@ -142,7 +142,6 @@ Task NoticeMain::openSelectedNotice() {
 // The rows
 
 void NoticeMain::OnTabTap(int index) {
-    playSE("tap");
     selectedTab() = static_cast<NoticeKind>(index);
     if (selectedTab() == NoticeKind::Play) setNewUserHistory();
     setList();

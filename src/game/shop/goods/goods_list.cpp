@@ -225,7 +225,6 @@ void ShopGoodsList::OnTabTap(int index) {
     const ShopTabKind tab = kTabs.at(index);
     AppGameData& game = AppFunc::getGameData();
     if (tab == game.m_shopTabKind) return;
-    playSE("tap");
     game.m_shopTabKind = tab;
     setList();
 }

@@ -13,7 +13,6 @@
 #include "game/ui/kit/tab_strip.h"
 #include "game/ui/kit/view.h"
 #include "game/ui/messages.h"
-#include "game/ui/sound_player.h"
 
 namespace grelo {
 
@@ -115,7 +114,6 @@ void GridTools::fillCategories(WarehouseKind kind, Callback<int> onTap) {
 bool GridTools::pickCategory(WarehouseKind kind, int row) {
     if (categoryColumn->isDraged()) return false;
     const int picked = grelo::at(categoryRows(kind), row).category;
-    playSE("tap");
     int& selected = category(kind);
     if (selected == picked) return false;
     selected = picked;

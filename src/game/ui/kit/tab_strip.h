@@ -20,7 +20,8 @@ enum class TabFlow { Right, Down };
 class TabStrip final : public Component {
 public:
     /// A row stands on `corner`, its lower left one; a column hangs from its upper right one.
-    /// `onTab` gets the index of a newly tapped tab. Above 0, each tab is scaled evenly to `width`.
+    /// `onTab` gets the index of a newly tapped tab, which the strip has sounded already. Above 0, each tab is scaled
+    /// evenly to `width`.
     TabStrip(const View& view, const std::vector<Tab>& tabs, Vec2 corner, Callback<int> onTab,
              TabFlow flow = TabFlow::Right, float width = 0);
 
