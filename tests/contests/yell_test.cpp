@@ -56,7 +56,10 @@ TEST_F(YellTest, TheHeartHopsOnlyForAYellOnTheSameFarm) {
     play("expect no node ContestVoteEffect");
     play("tap yellBtn\nexpect sent contest.vote id=1 tid=77\nexpect text \"投票券 9張\"\nwait frames 3");
     EXPECT_TRUE(heartHops());
-    play("expect node ContestVoteEffect/yellEffect\nexpect no node yellEffect\nexpect no node ContestVoteEffect\nwait idle");
+    play(R"(expect node ContestVoteEffect/yellEffect
+            expect no node yellEffect
+            expect no node ContestVoteEffect
+            wait idle)");
 
     MainFarmBase& farm = *MainFarmBase::current();
     farm.farmOwnerList[0].userId = 42;
