@@ -87,8 +87,13 @@ Task StorePurchase::verifyReceipt(std::string receipt, int billingId, bool start
 }
 
 Task StorePurchase::tellPaidToBuyer(Verification result) {
-    if (result.paidTo != 0)
-        co_await showErrorAndWait(T::_("ShopGoldBuyConfirm#paidToBuyer", result.paidToName, result.paidTo));
+    if (result.paidTo == 0) co_return;
+    // The purchase pop-up steps aside while the notice stands, and comes back as it was for the purchase to go on.
+    Node& purchasePopup = node();
+    const bool shown = purchasePopup.activeSelf();
+    purchasePopup.setActive(false);
+    co_await showErrorAndWait(T::_("ShopGoldBuyConfirm#paidToBuyer", result.paidToName, result.paidTo));
+    if (shown) purchasePopup.setActive(true);
 }
 
 bool StorePurchase::handle(const Verification& result, const UnfinishedPurchase& purchase, bool started) {

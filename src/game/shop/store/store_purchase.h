@@ -46,7 +46,7 @@ private:
     Task verifyReceipt(std::string receipt, int billingId, bool started);
     /// A purchase kept from before that went to the account it was bought under, not to this player, is told so, in a
     /// pop-up that the player closes before anything goes on: a short message would pass under the store's own.
-    static Task tellPaidToBuyer(Verification result);
+    Task tellPaidToBuyer(Verification result);
     /// True once it is accepted; otherwise the player has been told and asked.
     bool handle(const Verification& result, const UnfinishedPurchase& purchase, bool started);
 
