@@ -7,7 +7,7 @@
 namespace grelo {
 
 PlayVideoConfirm::PlayVideoConfirm(FarmScreen& farm)
-    : Popup({.size = {0.47535f, 0.57291f}, .layer = LayerName::GUI}), parentBase(farm) {}
+    : Popup({.size = {0.47535f, 0.57291f}, .layer = LayerName::GUI, .farmCurtain = true}), parentBase(farm) {}
 
 void PlayVideoConfirm::present() {
     open();

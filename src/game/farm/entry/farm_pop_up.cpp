@@ -5,7 +5,8 @@
 
 namespace grelo {
 
-FarmPopUp::FarmPopUp() : Popup({.size = {0.47535f, 0.57291f}, .layer = LayerName::GUI, .hidesMenu = true}) {}
+FarmPopUp::FarmPopUp()
+    : Popup({.size = {0.47535f, 0.57291f}, .layer = LayerName::GUI, .farmCurtain = true, .hidesMenu = true}) {}
 
 void FarmPopUp::InitView(const View& view) {
     view.picture("emblem", "entry_present").at(0.5f, 0.81f);

@@ -108,7 +108,7 @@ void Popup::build() {
         curtain_ = screen.curtain("LoadBG3D");
         nearCurtain_ = screen.curtain("LoadBG3DShort", CommonFunc::getScreenCurtain(false));
     } else if (style.curtain != Curtain::None) {
-        curtain_ = screen.curtain();
+        curtain_ = screen.curtain("CurtainDefault3D", CommonFunc::getScreenCurtain(style.farmCurtain));
         curtain_->sprite().visible = style.curtain == Curtain::Dim;
     }
     const bool turned = CommonFunc::isPortrait() && style.portraitSize.x > 0;

@@ -11,8 +11,8 @@ enum class Curtain {
     Dim,
     Clear, ///< unseen, but it keeps touches from the screen behind
     None,
-    /// The alerts' two: "LoadBG3D" as wide as `Dim`, and "LoadBG3DShort" just past the design rectangle, so that
-    /// what lies behind an alert is darker than behind any other pop-up.
+    /// The alerts' two: "LoadBG3D" as large as the farm's, and "LoadBG3DShort" just past the design rectangle as
+    /// `Dim` is, so that what lies behind an alert is darker than behind any other pop-up.
     Double,
 };
 
@@ -31,6 +31,9 @@ struct PopupStyle {
     int layer = LayerName::PopUp;
     float depth = -5;
     Curtain curtain = Curtain::Dim;
+    /// The curtain is as large as the farm's, which outlasts its camera's zoom, rather than just past the design
+    /// rectangle.
+    bool farmCurtain = false;
     Entrance entrance = Entrance::Slide;
     /// The global menu's buttons are hidden while it is open; they come back when the last such pop-up closes and
     /// `menuReturns` allows it.
