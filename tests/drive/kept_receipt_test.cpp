@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -10,11 +9,11 @@
 #include "drive/session.h"
 #include "engine/io/fields.h"
 #include "engine/io/files.h"
-#include "engine/scene/clock.h"
 #include "localserver/core/database.h"
 #include "localserver/local_server.h"
 #include "localserver/test_control.h"
 #include "support/folders.h"
+#include "support/held_clock.h"
 
 // A purchase that the store charged reaches the account that bought it, whatever befalls the receipt that the game
 // keeps for later: a download of the game data again, on the farm or at the title; a move of the account to another
@@ -63,8 +62,9 @@ enum class Kept {
 
 class KeptReceipt : public testing::Test {
 protected:
-    /// The world's clock starts `behind` the phones' by that many seconds.
-    explicit KeptReceipt(std::int64_t behind = 0) : now(realNow() - behind) {}
+    /// The world's clock starts `behind` the start of the half hour that the phones' clocks are in by that many
+    /// seconds.
+    explicit KeptReceipt(std::int64_t behind = 0) : now(heldClockMoment() - behind) {}
 
     /// Plays the lines on a phone; the game then closes.
     void play(const TemporaryFolder& phone, const std::string& lines) {
@@ -108,11 +108,6 @@ protected:
         EXPECT_EQ(receipts(), receiptsBefore + purchases);
         EXPECT_EQ(gold(), goldBefore + 30 * purchases);
         play(phone, "expect no file _InAppPurchase\nexpect no file _billingItemId\n");
-    }
-
-    /// Where a phone's clock starts, as the driver starts it for a server of its own.
-    static std::int64_t realNow() {
-        return std::chrono::floor<std::chrono::seconds>(SystemClock().now()).time_since_epoch().count();
     }
 
     std::int64_t now;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <sstream>
 
 #include "app/root_wiring.h"
@@ -13,6 +12,7 @@
 #include "localserver/local_server.h"
 #include "localserver/test_control.h"
 #include "support/folders.h"
+#include "support/held_clock.h"
 
 namespace grelo {
 namespace {
@@ -84,12 +84,7 @@ protected:
     static constexpr int aId = 1002;
 
     /// The server's clock holds still, so that every step falls in one second, as on a fast machine.
-    static server::ServerOptions heldClock() {
-        const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-        return {.contentDir = bakedContentFolder(), .time = now.time_since_epoch().count()};
-    }
-
-    server::LocalServer server{heldClock()};
+    server::LocalServer server{{.contentDir = bakedContentFolder(), .time = heldClockMoment()}};
     TemporaryFolder a, b;
 };
 

@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <random>
+
 #include "game/core/blink.h"
+#include "game/core/dates.h"
 #include "game/core/server_clock.h"
 #include "game/net/command.h"
 #include "game/net/return_time_manager.h"
@@ -125,6 +129,44 @@ TEST_F(TimeWindows, ArePolledAtOnceAndThenOnTheHalfHour) {
     play("wait sent return_time.get_info \n wait idle \n expect no node returnTimeBtn");
     EXPECT_EQ(serverClock().m_localDttm().minute(), 30);
     EXPECT_EQ(game().m_returnTimeInfo.id, -1);
+}
+
+/// The count of the server's time runs on by the frames from the last reply. Replies from a clock behind it, by a few
+/// seconds or standing still, take it back across the half hour again and again: each half hour that it has reached
+/// is polled once all the same, and none is left out.
+TEST_F(TimeWindows, EachHalfHourIsPolledOnceWhateverTheRepliesTimesSay) {
+    play("wait sent return_time.get_info \n wait idle");
+    const auto halfHourOf = [](DateTime time) { return (time - DateTime()).totalMinutes() / 30; };
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 dice(seed);
+        const auto below = [&dice](int bound) { return std::uniform_int_distribution(0, bound - 1)(dice); };
+        const bool standsStill = seed % 2 == 0;
+        // To a few seconds before the next half hour, where a reply puts the count.
+        const int lead = standsStill ? 1 + below(3) : 5 + below(30);
+        const DateParts now = DateTime::now().parts();
+        play(fmt::format("clock +{}", 1800 - (now.minute % 30 * 60 + now.second) - lead));
+        hearFromServer();
+        const DateTime held = serverClock().replyTime();
+        const DateTime end = held.addSeconds(lead + 20);
+        const std::int64_t first = halfHourOf(serverClock().m_localDttm());
+        std::int64_t reached = first;
+        while (DateTime::now() < end) {
+            if (below(3) == 0) {
+                const DateTime said = standsStill ? held : DateTime::now().addSeconds(-below(6));
+                serverClock().setServerRequestDttm(CommonFunc::changeDateTime(said));
+            }
+            step(1 + below(90));
+            reached = std::max(reached, halfHourOf(serverClock().m_localDttm()));
+        }
+        play("wait idle");
+        const auto polls = std::ranges::count_if(session().sent(), [](const HttpFields& form) {
+            return std::ranges::find(form, HttpFields::value_type{"api", "return_time.get_info"}) != form.end();
+        });
+        EXPECT_EQ(reached - first, 1);
+        EXPECT_EQ(polls, reached - first);
+        session().sent().clear();
+    }
 }
 
 TEST_F(TimeWindows, AreNotPolledUnderAnErrorNorRightAfterIt) {

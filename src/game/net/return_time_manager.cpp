@@ -55,7 +55,10 @@ void ReturnTimeManager::check() {
         if (askedSlot_ != answeredSlot_) quietUntil_ = world().time() + pauseAfterFailure;
         return;
     }
-    const bool due = currentSlot() != answeredSlot_ && world().time() >= quietUntil_;
+    // The count runs on from the last reply by the frames, and a server whose clock is behind it takes it back at
+    // the next reply: the half hour before the one answered is not due again.
+    const std::int64_t slot = currentSlot();
+    const bool due = slot != answeredSlot_ && slot != answeredSlot_ - 1 && world().time() >= quietUntil_;
     if (due && apiRequest().apiStack.empty()) requestReturnTime();
 }
 
