@@ -1,5 +1,7 @@
 #include "localserver/request_gate.h"
 
+#include "localserver/admission.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -28,9 +30,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kFilePiece = 256 * 1024;
 // A client with this many whole requests waiting for a worker is a crowd; fewer may be a game's few downloads at once.
 constexpr std::ptrdiff_t kCrowd = 4;
-// Of the connections still sending that have waited longest, those looked at to find one that may go unread: each
-// costs a newcomer a question to the system, and a few cover those a busy watcher has not given their turn yet.
-constexpr std::size_t kLookedAt = 4;
 // How long a burst past the bound of connections waits for the watcher to make room before it is turned away.
 constexpr auto kBurstWait = std::chrono::seconds(1);
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -107,6 +106,8 @@ struct RequestGate::Connection {
     bool continued = false;
     /// It has had a turn, so that a request still not whole is one that comes in pieces.
     bool turned = false;
+    /// The list of the watcher's that watches it, or -1.
+    int watched = -1;
     /// The client has sent all that it will.
     bool ended = false;
     std::string reply;
@@ -157,6 +158,7 @@ void RequestGate::admit(int socket) {
         }
         admitted_.push_back(socket);
     }
+    newcomers_ = true;
     wake();
 }
 
@@ -209,90 +211,27 @@ void RequestGate::placeInLine(Arrival& arrival) const {
     turns_.enter(arrival.client, "address " + arrival.address);
 }
 
-/// The connections that wait on their clients, so that a newcomer past the bounds makes room by closing one of
-/// them. Those still sending their requests go first, so that a client taking its reply is not cut off while others
-/// of its address only trickle theirs.
-class RequestGate::Waiting {
-public:
-    using Entry = std::pair<Clock::time_point, int>;
-
-    void add(const std::string& address, const Entry& entry, bool reading) {
-        all_.insert(entry);
-        Of& of = byAddress_[address];
-        of.all.insert(entry);
-        if (!reading) return;
-        if (!of.reading.empty()) mostReading_.erase({of.reading.size(), address});
-        of.reading.insert(entry);
-        mostReading_.emplace(of.reading.size(), address);
-    }
-    void remove(const std::string& address, const Entry& entry, bool reading) {
-        all_.erase(entry);
-        const auto found = byAddress_.find(address);
-        if (found == byAddress_.end()) return;
-        Of& of = found->second;
-        of.all.erase(entry);
-        if (reading && of.reading.contains(entry)) {
-            mostReading_.erase({of.reading.size(), address});
-            of.reading.erase(entry);
-            if (!of.reading.empty()) mostReading_.emplace(of.reading.size(), address);
-        }
-        if (of.all.empty()) byAddress_.erase(found);
-    }
-    /// Of the address's connections, the `most` that have waited longest to send their requests, longest first.
-    std::vector<int> readingOf(const std::string& address, std::size_t most) const {
-        const auto found = byAddress_.find(address);
-        return found == byAddress_.end() ? std::vector<int>() : first(found->second.reading, most);
-    }
-    /// The same, of the address that holds the most connections still sending their requests.
-    std::vector<int> mostReading(std::size_t most) const {
-        if (mostReading_.empty()) return {};
-        return first(byAddress_.at(mostReading_.rbegin()->second).reading, most);
-    }
-    /// For a newcomer past its address's bound: of that address's connections, the one that has waited longest to
-    /// send its request, else the one that has waited longest on its client; -1 when every one is being served.
-    int toCloseOf(const std::string& address) const {
-        const auto found = byAddress_.find(address);
-        if (found == byAddress_.end()) return -1;
-        const Of& of = found->second;
-        return (of.reading.empty() ? of.all : of.reading).begin()->second;
-    }
-    /// For a newcomer past the bound of all: the same of the address that holds the most connections still sending
-    /// their requests, else the connection that has waited longest of all.
-    int toClose() const {
-        if (!mostReading_.empty()) return byAddress_.at(mostReading_.rbegin()->second).reading.begin()->second;
-        return all_.empty() ? -1 : all_.begin()->second;
-    }
-
-private:
-    struct Of {
-        std::set<Entry> all;
-        std::set<Entry> reading;
-    };
-
-    static std::vector<int> first(const std::set<Entry>& entries, std::size_t most) {
-        std::vector<int> sockets;
-        for (auto entry = entries.begin(); entry != entries.end() && sockets.size() < most; ++entry) {
-            sockets.push_back(entry->second);
-        }
-        return sockets;
-    }
-
-    std::set<Entry> all_;
-    std::unordered_map<std::string, Of> byAddress_;
-    /// The addresses by how many of their connections still send their requests.
-    std::set<std::pair<std::size_t, std::string>> mostReading_;
-};
-
 /// The one thread that takes every connection from its arrival to its reply's last byte, through its phases: accept,
 /// read, make room (for a newcomer past the bounds), hand to a worker, send. Each wake costs what has happened, never
 /// what is kept: the system tells which connections have something, and the deadlines and the waits are kept in order.
+/// A connection's first turn comes before any other's next one (`Admission`): newcomers and those whose first bytes
+/// have come are looked at between every two turns of the rest, so that a request sent whole waits for one turn of
+/// a sender in pieces at most, whatever the crowd.
 class RequestGate::Watcher {
 public:
-    explicit Watcher(RequestGate& gate) : gate_(gate), limits_(gate.limits_), events_(epoll_create1(EPOLL_CLOEXEC)) {
-        if (events_ < 0) throw std::runtime_error("Cannot make the server's list of connections.");
+    explicit Watcher(RequestGate& gate)
+        : gate_(gate),
+          limits_(gate.limits_),
+          events_(epoll_create1(EPOLL_CLOEXEC)),
+          fresh_(epoll_create1(EPOLL_CLOEXEC)) {
+        if (events_ < 0 || fresh_ < 0) throw std::runtime_error("Cannot make the server's list of connections.");
         watchFor(EPOLL_CTL_ADD, gate_.wakeUp_, EPOLLIN);
+        watchFor(EPOLL_CTL_ADD, fresh_, EPOLLIN);
     }
-    ~Watcher() { close(events_); }
+    ~Watcher() {
+        close(fresh_);
+        close(events_);
+    }
     Watcher(const Watcher&) = delete;
     Watcher& operator=(const Watcher&) = delete;
 
@@ -314,6 +253,8 @@ private:
     Handed takeHanded();
 
     void accept(int socket);
+    /// Gives their first turn to the newcomers and to those whose first bytes have come, then makes room.
+    void firstTurns();
     /// Gives the connection its turn: reads a piece of what has come, and answers or hands on what is whole or
     /// refused. No read takes more of a connection at once, so that none keeps the others waiting.
     void read(Connection& connection);
@@ -322,13 +263,11 @@ private:
     bool readFrom(Connection& connection, std::size_t& taken);
     /// Takes off the socket a piece of what has come behind a whole request; false when the connection is broken.
     bool passOver(Connection& connection, std::size_t& taken);
-    /// Closes connections until a newcomer of `address` fits within the bounds; false when it cannot.
-    bool makeRoom(const std::string& address);
+    /// Closes connections that only hold a place until every address and the door are within their bounds, or
+    /// none is left that may go.
+    void makeRoom();
     /// Tells the connection to come back and closes it; false for none.
-    bool closeForRoom(int socket);
-    /// The same, of the first of these connections still sending their requests that may go unread: not one whose
-    /// first piece waits for its turn, which may hold a whole request; false for none.
-    bool closeStillSending(const std::vector<int>& sockets);
+    bool closeForRoom(std::optional<int> socket);
     /// The same, of a whole request that no worker has taken yet (of `address`, or of any when it is null), of a
     /// client that has at least `fewest` waiting, so that nothing it asks is done; false for none.
     bool closeAwaitingWorker(const std::string* address, std::ptrdiff_t fewest);
@@ -350,19 +289,20 @@ private:
 
     /// The client has done something, or the connection has moved on to another phase.
     void waitAgain(Connection& connection, Phase phase);
-    void stopWaiting(Connection& connection);
     /// What a request being read holds no longer counts once it is let go.
     void forget(Connection& connection);
     void drop(Connection& connection);
-    void watchFor(int op, int socket, std::uint32_t wanted) const;
-    std::size_t keptFrom(const std::string& address) const;
+    void watchFor(int op, int socket, std::uint32_t wanted, int in = -1);
+    /// Watches it no longer for what it sends, in either list.
+    void unwatch(Connection& connection) const;
 
     RequestGate& gate_;
     const Limits& limits_;
     const int events_;
+    /// The connections still to have their first turn, watched apart so that they are found between any two turns.
+    const int fresh_;
     std::unordered_map<int, Connection> connections_;
-    std::unordered_map<std::string, std::size_t> fromAddress_;
-    Waiting waiting_;
+    Admission admission_;
     std::priority_queue<Deadline, std::vector<Deadline>, std::greater<>> deadlines_;
     bool draining_ = false;
     Clock::time_point drainEnds_;
@@ -372,10 +312,16 @@ void RequestGate::Watcher::run() {
     std::vector<epoll_event> ready(256);
     for (;;) {
         const int count = epoll_wait(events_, ready.data(), static_cast<int>(ready.size()), timeout());
-        for (int i = 0; i < count; ++i) onReady(ready[i].data.fd);
+        admission_.nextRound();
+        firstTurns();
+        for (int i = 0; i < count; ++i) {
+            onReady(ready[i].data.fd);
+            firstTurns();
+        }
         keepWithinHeldBytes();
         Handed handed = takeHanded();
         for (const int socket : handed.admitted) accept(socket);
+        makeRoom();
         for (Arrival& arrival : handed.answered) answer(arrival);
         keepWithinReplyBytes();
         if (draining_ && drained(handed.workersDone)) break;
@@ -396,6 +342,7 @@ void RequestGate::Watcher::onReady(int socket) {
         [[maybe_unused]] const auto got = ::read(gate_.wakeUp_, &wakes, sizeof wakes);
         return;
     }
+    if (socket == fresh_) return;
     const auto found = connections_.find(socket);
     if (found == connections_.end()) return;
     Connection& connection = found->second;
@@ -421,12 +368,6 @@ RequestGate::Watcher::Handed RequestGate::Watcher::takeHanded() {
 
 void RequestGate::Watcher::accept(int socket) {
     const std::string address = peerAddress(socket);
-    if (!makeRoom(address)) {
-        const std::string busy = refusalReply(kUnavailable);
-        [[maybe_unused]] const auto sent = ::send(socket, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        return gate_.release(socket);
-    }
-    ++fromAddress_[address];
     const auto due = Clock::now() + limits_.deadline;
     Connection& connection = connections_
                                  .try_emplace(socket, Connection{.socket = socket,
@@ -434,33 +375,45 @@ void RequestGate::Watcher::accept(int socket) {
                                                                  .due = due,
                                                                  .framing = RequestFraming(limits_.largestBody)})
                                  .first->second;
+    admission_.enter(socket, address);
     waitAgain(connection, Phase::Reading);
-    watchFor(EPOLL_CTL_ADD, socket, EPOLLIN);
+    watchFor(EPOLL_CTL_ADD, socket, EPOLLIN, fresh_);
     deadlines_.emplace(due, socket);
+    // Its first look: the game's request, sent in one write, is mostly there already.
+    read(connection);
 }
 
-bool RequestGate::Watcher::makeRoom(const std::string& address) {
-    // A client with many requests waiting is the crowd, and pays first; a connection still sending its request may
-    // be anyone's, and one waiting for its reply has had its work done. Nothing is read here: a newcomer costs the
-    // others a close, never the reading of what the closed one sent. Where the one that would go has come whole for
-    // all that can be told, the newcomer is told to come back instead.
-    while (keptFrom(address) >= limits_.connectionsPerAddress) {
-        if (closeAwaitingWorker(&address, kCrowd)) continue;
-        if (const std::vector<int> sending = waiting_.readingOf(address, kLookedAt); !sending.empty()) {
-            if (!closeStillSending(sending)) return false;
-        } else if (!closeAwaitingWorker(&address, 1) && !closeForRoom(waiting_.toCloseOf(address))) {
-            return false;
+void RequestGate::Watcher::firstTurns() {
+    // Between two turns of the others this is one question to the system when nothing is new.
+    if (gate_.newcomers_.exchange(false)) {
+        std::vector<int> admitted;
+        {
+            const std::scoped_lock lock(gate_.mutex_);
+            admitted.swap(gate_.admitted_);
+        }
+        for (const int socket : admitted) accept(socket);
+    }
+    std::array<epoll_event, 64> ready{};
+    const int count = epoll_wait(fresh_, ready.data(), static_cast<int>(ready.size()), 0);
+    for (int i = 0; i < count; ++i) {
+        const auto found = connections_.find(ready[i].data.fd);
+        if (found != connections_.end() && found->second.phase == Phase::Reading) read(found->second);
+    }
+    makeRoom();
+}
+
+void RequestGate::Watcher::makeRoom() {
+    // A client with many requests waiting is the crowd, and pays first; then those that only hold a place. Nothing
+    // is read here: a newcomer costs the others a close, never the reading of what the closed one sent. A whole
+    // request of a client that is no crowd is never closed for room, nor a newcomer still to have its first turn.
+    for (const std::string& address : admission_.over(limits_.connectionsPerAddress)) {
+        while (admission_.of(address) > limits_.connectionsPerAddress) {
+            if (!closeAwaitingWorker(&address, kCrowd) && !closeForRoom(admission_.toCloseOf(address))) break;
         }
     }
-    while (connections_.size() >= limits_.connections) {
-        if (closeAwaitingWorker(nullptr, kCrowd)) continue;
-        if (const std::vector<int> sending = waiting_.mostReading(kLookedAt); !sending.empty()) {
-            if (!closeStillSending(sending)) return false;
-        } else if (!closeAwaitingWorker(nullptr, 1) && !closeForRoom(waiting_.toClose())) {
-            return false;
-        }
+    while (admission_.size() > limits_.connections) {
+        if (!closeAwaitingWorker(nullptr, kCrowd) && !closeForRoom(admission_.toClose())) break;
     }
-    return true;
 }
 
 bool RequestGate::Watcher::closeAwaitingWorker(const std::string* address, std::ptrdiff_t fewest) {
@@ -497,28 +450,15 @@ bool RequestGate::Watcher::closeAwaitingWorker(const std::string* address, std::
         }
     }
     gate_.held_ -= refused.held();
-    return closeForRoom(refused.socket);
+    return closeForRoom(std::optional<int>(refused.socket));
 }
 
-bool RequestGate::Watcher::closeStillSending(const std::vector<int>& sockets) {
-    // A busy machine's watcher may not yet have given a turn to a request that has come whole in one write, as the
-    // game sends each: its client is not one still sending. One that has had its turn and is not whole sends in
-    // pieces, and one that has sent nothing is idle.
-    for (const int socket : sockets) {
-        int unread = 0;
-        if (connections_.at(socket).turned || ioctl(socket, FIONREAD, &unread) != 0 || unread == 0) {
-            return closeForRoom(socket);
-        }
-    }
-    return false;
-}
-
-bool RequestGate::Watcher::closeForRoom(int socket) {
-    if (socket < 0) return false;
-    Connection& closed = connections_.at(socket);
+bool RequestGate::Watcher::closeForRoom(std::optional<int> socket) {
+    if (!socket) return false;
+    Connection& closed = connections_.at(*socket);
     if (closed.phase != Phase::Sending) {
         const std::string busy = refusalReply(kUnavailable);
-        [[maybe_unused]] const auto sent = ::send(socket, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        [[maybe_unused]] const auto sent = ::send(*socket, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     }
     drop(closed);
     return true;
@@ -546,6 +486,12 @@ void RequestGate::Watcher::read(Connection& connection) {
     }
     if (!keep) return drop(connection);
     if (state == RequestFraming::State::Whole) return handToWorker(connection);
+    if (connection.turned && connection.watched == fresh_) {
+        // Had its turn and is not whole: it sends in pieces, and waits its turn among the others.
+        unwatch(connection);
+        watchFor(EPOLL_CTL_ADD, connection.socket, EPOLLIN);
+        admission_.set(connection.socket, Admission::Standing::InPieces);
+    }
     if (connection.framing.expectsContinue() && !connection.continued) {
         connection.continued = true;
         ::send(connection.socket, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
@@ -611,7 +557,7 @@ void RequestGate::Watcher::keepWithinReplyBytes() {
 
 void RequestGate::Watcher::handToWorker(Connection& connection) {
     // It counts until its worker is done with it.
-    watchFor(EPOLL_CTL_DEL, connection.socket, 0);
+    unwatch(connection);
     waitAgain(connection, Phase::Serving);
     Arrival arrival{.socket = connection.socket,
                     .received = connection.framing.takeKept(),
@@ -635,7 +581,7 @@ void RequestGate::Watcher::answer(Arrival& arrival) {
 }
 
 void RequestGate::Watcher::send(Connection& connection, std::string reply, SentFile file) {
-    const bool listening = connection.phase == Phase::Reading;
+    unwatch(connection);
     forget(connection);
     waitAgain(connection, Phase::Sending);
     gate_.replies_ += reply.size();
@@ -643,7 +589,7 @@ void RequestGate::Watcher::send(Connection& connection, std::string reply, SentF
     connection.file = std::move(file);
     connection.due = Clock::now() + limits_.writeIdle;
     if (!sendTo(connection)) return drop(connection);
-    watchFor(listening ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, connection.socket, EPOLLOUT);
+    watchFor(EPOLL_CTL_ADD, connection.socket, EPOLLOUT);
     deadlines_.emplace(connection.due, connection.socket);
 }
 
@@ -726,19 +672,10 @@ void RequestGate::Watcher::finish() {
 }
 
 void RequestGate::Watcher::waitAgain(Connection& connection, Phase phase) {
-    stopWaiting(connection);
     connection.phase = phase;
     connection.waiting = Clock::now();
-    if (phase != Phase::Serving) {
-        waiting_.add(connection.address, {connection.waiting, connection.socket}, phase == Phase::Reading);
-    }
-}
-
-void RequestGate::Watcher::stopWaiting(Connection& connection) {
-    if (connection.phase != Phase::Serving) {
-        waiting_.remove(connection.address, {connection.waiting, connection.socket},
-                        connection.phase == Phase::Reading);
-    }
+    if (phase == Phase::Serving) admission_.set(connection.socket, Admission::Standing::Served);
+    if (phase == Phase::Sending) admission_.set(connection.socket, Admission::Standing::Replying);
 }
 
 void RequestGate::Watcher::forget(Connection& connection) {
@@ -750,20 +687,24 @@ void RequestGate::Watcher::forget(Connection& connection) {
 void RequestGate::Watcher::drop(Connection& connection) {
     forget(connection);
     gate_.replies_ -= connection.reply.size();
-    stopWaiting(connection);
-    if (--fromAddress_[connection.address] == 0) fromAddress_.erase(connection.address);
+    admission_.leave(connection.socket);
     gate_.release(connection.socket);
     connections_.erase(connection.socket);
 }
 
-void RequestGate::Watcher::watchFor(int op, int socket, std::uint32_t wanted) const {
+void RequestGate::Watcher::watchFor(int op, int socket, std::uint32_t wanted, int in) {
     epoll_event event{.events = wanted, .data = {.fd = socket}};
-    epoll_ctl(events_, op, socket, &event);
+    epoll_ctl(in < 0 ? events_ : in, op, socket, &event);
+    if (const auto found = connections_.find(socket); found != connections_.end()) {
+        found->second.watched = op == EPOLL_CTL_DEL ? -1 : (in < 0 ? events_ : in);
+    }
 }
 
-std::size_t RequestGate::Watcher::keptFrom(const std::string& address) const {
-    const auto found = fromAddress_.find(address);
-    return found == fromAddress_.end() ? 0 : found->second;
+void RequestGate::Watcher::unwatch(Connection& connection) const {
+    if (connection.watched < 0) return;
+    epoll_event event{};
+    epoll_ctl(connection.watched, EPOLL_CTL_DEL, connection.socket, &event);
+    connection.watched = -1;
 }
 
 void RequestGate::watch() {

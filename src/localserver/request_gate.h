@@ -103,11 +103,9 @@ public:
         std::size_t workers;
         /// Those that take only the requests handed on to be painted, in their own line.
         std::size_t painters;
-        /// The connections kept at once, waiting, served or sending. A newcomer past them closes a connection that
-        /// waits, unread: one still sending its request, of the address that holds the most of those, else the newest
-        /// whole request that no worker has taken, of the client that has most of those, else the one that has waited
-        /// longest to take its reply. Where the one still sending has bytes that wait for their first turn, the
-        /// newcomer is turned away instead.
+        /// The connections kept at once, waiting, served or sending. Past them, once the newcomer has had its first
+        /// turn, the newest whole request of a client with a crowd of them waiting for a worker goes, else one that
+        /// only holds a place, as `Admission` chooses, of the address that holds the most places.
         std::size_t connections;
         /// The same, of the connections from one address; a newcomer past them closes one of its own address's.
         std::size_t connectionsPerAddress;
@@ -139,7 +137,6 @@ public:
 
 private:
     struct Connection;
-    class Waiting;
     class Watcher;
     /// Each line of requests has workers of its own.
     enum Lane : std::size_t { kCommands, kPainting, kLanes };
@@ -176,6 +173,8 @@ private:
     /// Told when a connection is closed, for a burst that waits for room.
     std::condition_variable room_;
     std::vector<int> admitted_;
+    /// Some are admitted that the watcher has not taken yet.
+    std::atomic<bool> newcomers_ = false;
     /// Of each lane, by client, each in order of arrival.
     std::array<std::map<std::string, std::deque<Arrival>>, kLanes> arrived_;
     std::uint64_t arrivals_ = 0;

@@ -1,0 +1,112 @@
+#include "localserver/admission.h"
+
+namespace grelo::server {
+
+void Admission::enter(int id, const std::string& address) {
+    Connection& connection = connections_[id];
+    connection = {.address = address, .standing = Standing::Fresh, .order = order_++, .round = round_};
+    ++byAddress_[address].all;
+    fresh_.emplace_back(connection.order, id);
+}
+
+std::set<Admission::Entry>* Admission::setOf(Of& of, Standing standing) {
+    switch (standing) {
+    case Standing::InPieces: return &of.inPieces;
+    case Standing::Idle: return &of.idle;
+    case Standing::Replying: return &of.replying;
+    case Standing::Fresh:
+    case Standing::Served: return nullptr;
+    }
+    return nullptr;
+}
+
+void Admission::file(int id, Connection& connection, bool in) {
+    Of& of = byAddress_.at(connection.address);
+    std::set<Entry>* entries = setOf(of, connection.standing);
+    if (entries == nullptr) return;
+    if (of.places() > 0) mostPlaces_.erase({of.places(), connection.address});
+    if (in) {
+        entries->emplace(connection.order, id);
+    } else {
+        entries->erase({connection.order, id});
+    }
+    if (of.places() > 0) mostPlaces_.emplace(of.places(), connection.address);
+}
+
+void Admission::set(int id, Standing standing) {
+    const auto found = connections_.find(id);
+    // A reply that its client takes some of waits again from now.
+    if (found == connections_.end() || (found->second.standing == standing && standing != Standing::Replying)) return;
+    Connection& connection = found->second;
+    file(id, connection, false);
+    connection.standing = standing;
+    // A reply waits from now, behind those that began to wait before it.
+    if (standing == Standing::Replying) connection.order = order_++;
+    file(id, connection, true);
+}
+
+void Admission::leave(int id) {
+    const auto found = connections_.find(id);
+    if (found == connections_.end()) return;
+    Connection& connection = found->second;
+    file(id, connection, false);
+    const auto of = byAddress_.find(connection.address);
+    if (--of->second.all == 0) byAddress_.erase(of);
+    connections_.erase(found);
+}
+
+void Admission::nextRound() {
+    ++round_;
+    while (!fresh_.empty()) {
+        const auto [order, id] = fresh_.front();
+        const auto found = connections_.find(id);
+        if (found != connections_.end() && found->second.order == order) {
+            if (found->second.round + 1 >= round_) break;
+            if (found->second.standing == Standing::Fresh) set(id, Standing::Idle);
+        }
+        fresh_.pop_front();
+    }
+}
+
+std::optional<Admission::Standing> Admission::standing(int id) const {
+    const auto found = connections_.find(id);
+    if (found == connections_.end()) return std::nullopt;
+    return found->second.standing;
+}
+
+std::size_t Admission::of(const std::string& address) const {
+    const auto found = byAddress_.find(address);
+    return found == byAddress_.end() ? 0 : found->second.all;
+}
+
+std::vector<std::string> Admission::over(std::size_t bound) const {
+    std::vector<std::string> addresses;
+    for (const auto& [address, of] : byAddress_) {
+        if (of.all > bound) addresses.push_back(address);
+    }
+    return addresses;
+}
+
+std::optional<int> Admission::first(const Of& of) {
+    for (const std::set<Entry>* entries : {&of.inPieces, &of.idle, &of.replying}) {
+        if (!entries->empty()) return entries->begin()->second;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> Admission::toCloseOf(const std::string& address) const {
+    const auto found = byAddress_.find(address);
+    return found == byAddress_.end() ? std::nullopt : first(found->second);
+}
+
+std::optional<int> Admission::toClose() const {
+    if (!mostPlaces_.empty()) return first(byAddress_.at(mostPlaces_.rbegin()->second));
+    // Only replies are left to close: the one that has waited longest of all.
+    std::optional<Entry> longest;
+    for (const auto& [address, of] : byAddress_) {
+        if (!of.replying.empty() && (!longest || *of.replying.begin() < *longest)) longest = *of.replying.begin();
+    }
+    return longest ? std::optional<int>(longest->second) : std::nullopt;
+}
+
+} // namespace grelo::server
