@@ -1,6 +1,8 @@
 #include <fmt/format.h>
 
 #include <atomic>
+#include <deque>
+#include <memory>
 #include <thread>
 
 #include "localserver/front_door_shapes.h"
@@ -322,9 +324,13 @@ TEST(FrontDoorTurnTest, NoReadTakesMoreThanATurnOfAConnectionAndNewcomersBesideR
         /// How long each sender waits after its head before it sends the rest at once: so that much is still unread
         /// when its deadline passes.
         std::chrono::milliseconds pause;
+        /// Each sender opens connections as fast as it can instead, sends the start of a form on each and keeps its
+        /// newest few open, so that the address's bound fills with newcomers of one pass.
+        bool storm = false;
     };
     const Case cases[] = {{"newcomers past the address's bound, making room", 8, 60s, 0ms},
-                          {"deadlines passing", 64, 300ms, 280ms}};
+                          {"deadlines passing", 64, 300ms, 280ms},
+                          {"a storm of newcomers that each send the start of a form", 8, 60s, 0ms, true}};
     // A form in chunks of one byte, never ending, that is far more than a turn and within a request's bound.
     const std::string head = std::string(kHead) + "Transfer-Encoding: chunked\r\n\r\n";
     const std::string chunks = repeated("1\r\na\r\n", 160'000);
@@ -340,6 +346,13 @@ TEST(FrontDoorTurnTest, NoReadTakesMoreThanATurnOfAConnectionAndNewcomersBesideR
             std::vector<std::jthread> senders;
             for (std::size_t i = 0; i < 10; ++i) {
                 senders.emplace_back([&] {
+                    std::deque<std::unique_ptr<Socket>> kept;
+                    while (c.storm && !stopping) {
+                        kept.push_back(std::make_unique<Socket>(server.port()));
+                        kept.back()->send(std::string(kHead).substr(0, 140));
+                        if (kept.size() > 12) kept.pop_front();
+                        ++given;
+                    }
                     while (!stopping) {
                         const Socket socket(server.port());
                         socket.send(head);
@@ -352,31 +365,24 @@ TEST(FrontDoorTurnTest, NoReadTakesMoreThanATurnOfAConnectionAndNewcomersBesideR
                     }
                 });
             }
-            // Newcomers of the same address one after another, each past the bound in the first case, until the
-            // senders have been closed some twenty times. Where every sender that might go has bytes waiting for
-            // their first turn, which a loaded machine's watcher may not have given yet, the newcomer is told to come
-            // back after a second, and does, as a client that is told so would.
-            const std::string comeBack = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nRetry-After: 1\r\n";
+            // Newcomers of the same address one after another, each past the bound, until the senders have been
+            // closed some twenty times: each is served at its first try, however busy the watcher is.
             int newcomers = 0;
             int served = 0;
-            int toldToComeBack = 0;
+            std::string refused;
             for (; newcomers < 20 || given < 20; ++newcomers) {
-                for (int comes = 0; comes < 5; ++comes) {
-                    const Socket socket(server.port());
-                    socket.send(byLength("", std::string(kCommand)));
-                    const std::string reply = socket.readToEnd(30s).value_or("");
-                    if (reply.starts_with("HTTP/1.1 200 OK\r\n")) {
-                        ++served;
-                        break;
-                    }
-                    if (!reply.starts_with(comeBack)) break;
-                    ++toldToComeBack;
-                    std::this_thread::sleep_for(1s);
+                const Socket socket(server.port());
+                socket.send(byLength("", std::string(kCommand)));
+                const std::string reply = socket.readToEnd(30s).value_or("");
+                if (reply.starts_with("HTTP/1.1 200 OK\r\n")) {
+                    ++served;
+                } else {
+                    refused = reply.substr(0, 40);
                 }
                 std::this_thread::sleep_for(5ms);
             }
             stopping = true;
-            EXPECT_EQ(served, newcomers) << c.name << ", told to come back " << toldToComeBack << " times";
+            EXPECT_EQ(served, newcomers) << c.name << ": " << refused;
         }
         // A turn frames at most a piece, and passes over at most as much again behind a whole request.
         EXPECT_LE(server.mostReadAtOnce(), 2 * kReadTurn) << c.name;
