@@ -219,27 +219,41 @@ void RequestFraming::requestLine(std::string_view line) {
     if (line.empty() || line == "\r") return;
     std::string_view text = line;
     if (text.ends_with('\r')) text.remove_suffix(1);
-    // The method's and the target's ends looked for, the target's query marks counted, and each byte checked.
-    work_.headers += 4 * text.size();
-    const std::size_t space = text.find(' ');
+    // One pass finds the two blanks, counts the target's query marks and checks each byte; the method and the
+    // version are then compared.
+    work_.headers += 2 * text.size();
+    std::size_t space = text.npos;
+    std::size_t blank = text.npos;
+    std::size_t marks = 0;
+    bool control = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == ' ' && space == text.npos) {
+            space = at;
+        } else if (c == ' ' && blank == text.npos) {
+            blank = at;
+        } else if (c == '?' && space != text.npos && blank == text.npos) {
+            ++marks;
+        }
+        control = control || isControl(c);
+    }
     const std::string_view method = text.substr(0, space);
     // Only the methods the game uses reach the library; it would read a body for others, and parse its parts.
     if (space == text.npos || (method != "GET" && method != "HEAD" && method != "POST")) {
         refuse(kNotImplemented);
         return;
     }
-    // A target with one query at most and a version, one blank apart, as the game sends them: the library turns
-    // down anything else after the gate has passed it, or reads it otherwise.
-    const std::string_view rest = text.substr(space + 1);
-    const std::size_t blank = rest.find(' ');
-    const std::string_view version = blank == rest.npos ? std::string_view() : rest.substr(blank + 1);
-    if (blank == 0 || (version != "HTTP/1.1" && version != "HTTP/1.0") ||
-        std::ranges::count(rest.substr(0, blank), '?') > 1 || std::ranges::any_of(text, isControl)) {
+    // A target with one query at most and a version, one blank apart, as the game sends them, and the line's end
+    // the library reads a request line to: it turns down anything else after the gate has passed it, or reads it
+    // otherwise.
+    const std::string_view version = blank == text.npos ? std::string_view() : text.substr(blank + 1);
+    if (blank == space + 1 || (version != "HTTP/1.1" && version != "HTTP/1.0") || marks > 1 || control ||
+        !line.ends_with('\r')) {
         refuse(kBadRequest);
         return;
     }
     post_ = method == "POST";
-    returned_ = line.ends_with('\r');
+    returned_ = true;
     keep(line);
     step_ = Step::Head;
 }

@@ -212,6 +212,32 @@ TEST_F(FrontDoorCostTest, TheBoundsHoldHoweverTheBytesArrive) {
     }
 }
 
+TEST(FrontDoorLengthCostTest, ALongLineCostsWithinTheBoundAtEveryLengthWholeAndInPieces) {
+    // A request line or a kept header line of every length up to its bound, whole and in pieces of 1 to 100 and of
+    // 100 bytes: reading it, and moving what is kept as its buffer grows, stays within the bound.
+    const std::string sized = fmt::format("Content-Length: {}\r\n\r\n{}", kCommand.size(), kCommand);
+    const auto requestLine = [&](std::size_t size) {
+        return "POST /vexo/?" + std::string(size - 23, 'a') + " HTTP/1.1\r\n" + std::string(kHead).substr(22) + sized;
+    };
+    const auto headerLine = [](std::size_t size) {
+        return byLength("X-A: " + std::string(size - 7, 'a') + "\r\n", std::string(kCommand));
+    };
+    const auto cutBy100 = [](std::string_view sent) {
+        RequestFraming framing(1 << 20);
+        for (std::size_t at = 0; at < sent.size(); at += 100) framing.take(sent.substr(at, 100));
+        return framing.work();
+    };
+    for (std::size_t size = 24; size <= 8'192; size += size < 8'000 ? 61 : 1) {
+        for (const std::string& sent : {requestLine(size), headerLine(size)}) {
+            for (const FramingWork& work : {framed(sent, false), framed(sent, true), cutBy100(sent)}) {
+                ASSERT_LE(work.headers, kStepMost * work.received) << size << ": " << sent.substr(0, 12);
+                ASSERT_LE(work.ends, kStepMost * work.received) << size;
+                ASSERT_LE(work.touched(), kAllMost * work.received) << size;
+            }
+        }
+    }
+}
+
 TEST_F(FrontDoorCostTest, EmptyLinesBeforeTheRequestLineArePassedOver) {
     const std::string request = byLength("", std::string(kCommand));
     for (const std::string& before :

@@ -232,6 +232,19 @@ TEST_F(FrontDoorTest, AHeadThatParsersMayReadApartIsTurnedDown) {
         socket.send(c.sent);
         EXPECT_EQ(socket.readToEnd(30s).value_or(""), c.plain ? plain : refused) << c.name;
     }
+    // Each line's end, CRLF or a bare line feed, is read alike here and by the library: a head is served as the plain
+    // command or turned down by the gate, never passed on to be turned down there. The library reads a request line
+    // only to its carriage return.
+    for (int ends = 0; ends < 8; ++ends) {
+        const auto end = [ends](int line) { return (ends >> line & 1) != 0 ? "\n" : "\r\n"; };
+        const std::string head = std::string("POST /vexo/ HTTP/1.1") + end(0) + "Host: 127.0.0.1" + end(1) + form +
+                                 "Content-Length: " + length + "\r\n" + end(2) + body;
+        const Socket socket(server.port());
+        socket.send(head);
+        const std::string reply = socket.readToEnd(30s).value_or("");
+        EXPECT_TRUE(reply == plain || reply == refused) << ends << ": " << reply.substr(0, 200);
+        if ((ends & 1) != 0) EXPECT_EQ(reply, refused) << ends;
+    }
 }
 
 TEST_F(FrontDoorTest, ABrowsersRequestIsTurnedDown) {
