@@ -2,9 +2,9 @@
 
 namespace grelo::server {
 
-void Admission::enter(int id, const std::string& address) {
+void Admission::enter(int id, const std::string& address, Clock::time_point now) {
     Connection& connection = connections_[id];
-    connection = {.address = address, .standing = Standing::Fresh, .order = order_++, .round = round_};
+    connection = {.address = address, .standing = Standing::Fresh, .order = order_++, .round = round_, .came = now};
     ++byAddress_[address].all;
     fresh_.emplace_back(connection.order, id);
 }
@@ -55,13 +55,14 @@ void Admission::leave(int id) {
     connections_.erase(found);
 }
 
-void Admission::nextRound() {
+void Admission::nextRound(Clock::time_point now) {
     ++round_;
     while (!fresh_.empty()) {
         const auto [order, id] = fresh_.front();
         const auto found = connections_.find(id);
         if (found != connections_.end() && found->second.order == order) {
-            if (found->second.round + 1 >= round_) break;
+            // Newcomers are in order of arrival, so the first still in its grace ends the look.
+            if (found->second.round + 1 >= round_ || now - found->second.came < kGrace) break;
             if (found->second.standing == Standing::Fresh) set(id, Standing::Idle);
         }
         fresh_.pop_front();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -23,11 +24,11 @@ namespace grelo::server {
 class Admission {
 public:
     enum class Standing {
-        /// Came this round or the last and has sent nothing yet: its first bytes may be on their way.
+        /// Came this round or the last, or within `kGrace`, and has sent nothing yet: its first bytes may be on their way.
         Fresh,
         /// Had its turn and its request is not whole.
         InPieces,
-        /// Sent nothing for a round after it came.
+        /// Sent nothing for a whole round after the one it came in, and for `kGrace`.
         Idle,
         /// Its request is whole, in line or with a worker; the line's own crowd rule weighs these.
         Served,
@@ -35,12 +36,19 @@ public:
         Replying,
     };
 
-    void enter(int id, const std::string& address);
+    using Clock = std::chrono::steady_clock;
+    /// A client may connect and write a moment later (the game's writes its request at its next pass, a frame on).
+    /// Rounds alone pass as fast as a storm comes, so a newcomer is also given this long before it is taken for
+    /// one that only holds a place; a storm holds this long's worth of newcomers past the bound at most.
+    static constexpr std::chrono::milliseconds kGrace{100};
+
+    void enter(int id, const std::string& address, Clock::time_point now);
     /// Its standing since now; a reply's wait starts at its call.
     void set(int id, Standing standing);
     void leave(int id);
-    /// A round of the watcher begins: those still fresh that came before the last round have sent nothing for one.
-    void nextRound();
+    /// A round of the watcher begins: those still fresh that came before the last round, and `kGrace` ago, only hold a
+    /// place.
+    void nextRound(Clock::time_point now);
 
     std::optional<Standing> standing(int id) const;
     std::size_t size() const { return connections_.size(); }
@@ -60,6 +68,7 @@ private:
         /// In order of arrival, and of a reply's wait.
         std::uint64_t order = 0;
         std::uint64_t round = 0;
+        Clock::time_point came;
     };
     struct Of {
         std::size_t all = 0;

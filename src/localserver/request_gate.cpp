@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <queue>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <unordered_map>
@@ -303,6 +304,8 @@ private:
     const int fresh_;
     std::unordered_map<int, Connection> connections_;
     Admission admission_;
+    /// Picks among strangers closed for room; seeded alike each run.
+    std::mt19937 strangers_{1};
     std::priority_queue<Deadline, std::vector<Deadline>, std::greater<>> deadlines_;
     bool draining_ = false;
     Clock::time_point drainEnds_;
@@ -312,7 +315,7 @@ void RequestGate::Watcher::run() {
     std::vector<epoll_event> ready(256);
     for (;;) {
         const int count = epoll_wait(events_, ready.data(), static_cast<int>(ready.size()), timeout());
-        admission_.nextRound();
+        admission_.nextRound(Clock::now());
         firstTurns();
         for (int i = 0; i < count; ++i) {
             onReady(ready[i].data.fd);
@@ -375,7 +378,7 @@ void RequestGate::Watcher::accept(int socket) {
                                                                  .due = due,
                                                                  .framing = RequestFraming(limits_.largestBody)})
                                  .first->second;
-    admission_.enter(socket, address);
+    admission_.enter(socket, address, Clock::now());
     waitAgain(connection, Phase::Reading);
     watchFor(EPOLL_CTL_ADD, socket, EPOLLIN, fresh_);
     deadlines_.emplace(due, socket);
@@ -423,8 +426,7 @@ bool RequestGate::Watcher::closeAwaitingWorker(const std::string* address, std::
         const auto ofAddress = [address](const Arrival& arrival) {
             return address == nullptr || arrival.address == *address;
         };
-        // The crowd pays for its own crowding: whoever has most waiting, in either line, loses the one it would have
-        // waited longest for.
+        // The crowd pays for its own crowding: whoever has most waiting, in either line, loses one of them.
         std::map<std::string_view, std::ptrdiff_t> waiting;
         for (const auto& line : gate_.arrived_) {
             for (const auto& [client, arrivals] : line) waiting[client] += std::ranges::count_if(arrivals, ofAddress);
@@ -433,18 +435,36 @@ bool RequestGate::Watcher::closeAwaitingWorker(const std::string* address, std::
         if (most == waiting.end() || most->second < fewest) return false;
         const std::string client(most->first);
         std::deque<Arrival>* from = nullptr;
-        std::deque<Arrival>::reverse_iterator newest;
-        for (auto& line : gate_.arrived_) {
-            const auto found = line.find(client);
-            if (found == line.end()) continue;
-            const auto last = std::find_if(found->second.rbegin(), found->second.rend(), ofAddress);
-            if (last != found->second.rend() && (from == nullptr || last->number > newest->number)) {
-                from = &found->second;
-                newest = last;
+        std::deque<Arrival>::iterator chosen;
+        if (client.starts_with("address ")) {
+            // Those without a name are strangers that share the address's place in line, a newcomer's first requests
+            // among them: any of them may go, so that no late one is always the one.
+            std::ptrdiff_t left = std::uniform_int_distribution<std::ptrdiff_t>(0, most->second - 1)(strangers_);
+            for (auto& line : gate_.arrived_) {
+                const auto found = line.find(client);
+                if (found == line.end() || from != nullptr) continue;
+                for (auto arrival = found->second.begin(); arrival != found->second.end(); ++arrival) {
+                    if (ofAddress(*arrival) && left-- == 0) {
+                        from = &found->second;
+                        chosen = arrival;
+                        break;
+                    }
+                }
+            }
+        } else {
+            // A player's own crowd loses the one it would have waited longest for.
+            for (auto& line : gate_.arrived_) {
+                const auto found = line.find(client);
+                if (found == line.end()) continue;
+                const auto last = std::find_if(found->second.rbegin(), found->second.rend(), ofAddress);
+                if (last != found->second.rend() && (from == nullptr || last->number > chosen->number)) {
+                    from = &found->second;
+                    chosen = std::next(last).base();
+                }
             }
         }
-        refused = std::move(*newest);
-        from->erase(std::next(newest).base());
+        refused = std::move(*chosen);
+        from->erase(chosen);
         for (auto& line : gate_.arrived_) {
             if (const auto found = line.find(client); found != line.end() && found->second.empty()) line.erase(found);
         }

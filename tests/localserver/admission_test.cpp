@@ -23,8 +23,10 @@ enum class Kind {
 
 /// The watcher's decisions, a round at a time, beside one process's flood: each round it takes newcomers (its first
 /// look), gives a first turn to those whose bytes have come between every two turns of the others, and makes room
-/// by `Admission`'s choice, as the gate does. A player sends each request whole in one write, which lands at once or
-/// within the round; the flood's connections come back the moment they are closed.
+/// by `Admission`'s choice, as the gate does. Rounds take from a tenth of a millisecond (a storm wakes it all the
+/// time) to tens. A player sends each request whole in one write, which lands at once, within the round, or up to
+/// a grace later (a client that connects and writes at its next pass); the flood's connections come back the moment
+/// they are closed.
 class Door {
 public:
     Door(std::uint32_t seed, std::size_t bound) : random_(seed), bound_(bound) {}
@@ -34,10 +36,15 @@ public:
         std::vector<int> waited;
         for (int round = 0; round < rounds; ++round) {
             round_ = round;
-            admission_.nextRound();
-            // Those that sent nothing through a whole round after the one they came in only hold a place.
+            now_ += std::chrono::microseconds(pick(0, 3) == 0 ? pick(1000, 30000) : pick(100, 2000));
+            admission_.nextRound(now_);
+            // Those that sent nothing through a whole round after the one they came in, and for the grace, only
+            // hold a place.
             for (auto& [id, what] : expect_) {
-                if (what.first == Standing::Fresh && entered_.at(id) + 1 < round) what.first = Standing::Idle;
+                const auto& [round, came] = entered_.at(id);
+                if (what.first == Standing::Fresh && round + 1 < round_ && now_ - came >= Admission::kGrace) {
+                    what.first = Standing::Idle;
+                }
             }
             // Replies not taken are given up after a while, as a client that takes none is.
             std::vector<int> givenUp;
@@ -45,8 +52,8 @@ public:
                 if (round - since >= 5) givenUp.push_back(id);
             }
             for (const int id : givenUp) close(id);
-            // The player's request whose bytes landed after its first look has its first turn before any other's
-            // next one.
+            // A write that lands after the first look is seen before any other's next turn.
+            if (player_ && !playerLanded_ && now_ >= playerLands_) land();
             if (player_ && playerLanded_ && *admission_.standing(*player_) != Standing::Served) turn(*player_);
             served(round, waited);
             const int events = pick(0, 3) == 0 ? pick(100, 400) : pick(0, 60);
@@ -56,17 +63,15 @@ public:
                 } else {
                     newcomer(kinds_[pick(0, static_cast<int>(kinds_.size()) - 1)]);
                 }
-                if (player_ && !playerLanded_ && pick(0, 3) == 0) {
+                if (player_ && !playerLanded_ && playerLands_ <= now_ && pick(0, 3) == 0) {
                     // Its bytes land within the round, and it has its first turn at the next look.
-                    playerLanded_ = true;
+                    land();
                     turn(*player_);
                 }
                 makeRoom();
                 check();
                 served(round, waited);
             }
-            // A player's bytes that landed after the round's last look are seen at the next round's first.
-            if (player_ && !playerLanded_) playerLanded_ = true;
         }
         return waited;
     }
@@ -77,7 +82,7 @@ private:
     /// A worker serves the player's whole request, and its connection is done with.
     void served(int round, std::vector<int>& waited) {
         if (!player_ || *admission_.standing(*player_) != Standing::Served) return;
-        waited.push_back(round - playerSince_);
+        waited.push_back(round - landedRound_);
         close(*player_);
         player_.reset();
     }
@@ -86,20 +91,29 @@ private:
 
     void connectPlayer(int round) {
         player_ = next_++;
-        playerSince_ = round;
-        admission_.enter(*player_, kAddress);
+        admission_.enter(*player_, kAddress, now_);
         expect_[*player_] = {Standing::Fresh, order_++};
-        entered_[*player_] = round;
-        // Its first look: its write has landed already, or lands within the round.
-        playerLanded_ = pick(0, 1) == 0;
-        if (playerLanded_) turn(*player_);
+        entered_[*player_] = {round, now_};
+        // Its first look: its write has landed already, lands within the round, or comes up to the grace later.
+        const int late = pick(0, 2);
+        playerLanded_ = false;
+        playerLands_ = late == 2 ? now_ + std::chrono::microseconds(pick(0, 99'000)) : now_;
+        if (late == 0) {
+            land();
+            turn(*player_);
+        }
+    }
+
+    void land() {
+        playerLanded_ = true;
+        landedRound_ = round_;
     }
 
     void newcomer(Kind kind) {
         const int id = next_++;
-        admission_.enter(id, kAddress);
+        admission_.enter(id, kAddress, now_);
         expect_[id] = {Standing::Fresh, order_++};
-        entered_[id] = round_;
+        entered_[id] = {round_, now_};
         kind_[id] = kind;
         if (kind == Kind::InPieces) set(id, Standing::InPieces);
         if (kind == Kind::Unread) {
@@ -170,11 +184,13 @@ private:
     std::vector<Kind> kinds_;
     std::map<int, std::pair<Standing, std::uint64_t>> expect_;
     std::map<int, Kind> kind_;
-    std::map<int, int> entered_;
+    std::map<int, std::pair<int, Admission::Clock::time_point>> entered_;
     std::map<int, int> replying_;
     std::optional<int> player_;
-    int playerSince_ = 0;
     bool playerLanded_ = false;
+    Admission::Clock::time_point playerLands_;
+    int landedRound_ = 0;
+    Admission::Clock::time_point now_;
     int next_ = 0;
     int round_ = 0;
     std::uint64_t order_ = 0;
@@ -197,7 +213,7 @@ TEST(AdmissionTest, ARequestSentWholeIsNeverClosedForRoomAndHasItsTurnWithinTheR
                 FAIL() << "seed " << seed << ", " << flood.size() << " kinds of flood";
             }
             ASSERT_FALSE(waited.empty()) << "seed " << seed;
-            // Served in the round it connected, or the next when its bytes landed after that round's last look.
+            // Served in the round its bytes landed, or the next when they landed after that round's last look.
             for (const int rounds : waited) EXPECT_LE(rounds, 1) << "seed " << seed;
         }
     }
@@ -205,28 +221,32 @@ TEST(AdmissionTest, ARequestSentWholeIsNeverClosedForRoomAndHasItsTurnWithinTheR
 
 TEST(AdmissionTest, TheDoorsRoomComesFromTheAddressThatHoldsMostPlaces) {
     Admission admission;
-    admission.enter(1, "a");
-    admission.enter(2, "b");
-    admission.enter(3, "b");
-    admission.enter(4, "a");
+    const Admission::Clock::time_point now;
+    admission.enter(1, "a", now);
+    admission.enter(2, "b", now);
+    admission.enter(3, "b", now);
+    admission.enter(4, "a", now);
     for (const int id : {1, 2, 3}) admission.set(id, Standing::InPieces);
     // "a"'s oldest is older, but "b" holds more places.
     EXPECT_EQ(admission.toClose(), 2);
     admission.leave(2);
     admission.leave(3);
     EXPECT_EQ(admission.toClose(), 1);
-    // A newcomer is spared for the round it came in and the next; then it only holds a place.
+    // A newcomer is spared for the round it came in and the next, and for the grace; then it only holds a place.
     admission.leave(1);
     EXPECT_EQ(admission.toClose(), std::nullopt);
-    admission.nextRound();
+    admission.nextRound(now);
     EXPECT_EQ(admission.toClose(), std::nullopt);
-    admission.nextRound();
+    admission.nextRound(now + Admission::kGrace / 2);
+    admission.nextRound(now + Admission::kGrace / 2);
+    EXPECT_EQ(admission.standing(4), Standing::Fresh);
+    admission.nextRound(now + Admission::kGrace);
     EXPECT_EQ(admission.standing(4), Standing::Idle);
     EXPECT_EQ(admission.toClose(), 4);
     // A reply goes last, and one that its client takes some of waits again from then.
-    admission.enter(5, "a");
+    admission.enter(5, "a", now);
     admission.set(5, Standing::Replying);
-    admission.enter(6, "a");
+    admission.enter(6, "a", now);
     admission.set(6, Standing::Replying);
     admission.leave(4);
     EXPECT_EQ(admission.toClose(), 5);

@@ -400,6 +400,50 @@ TEST(SlowClientTest, ANewcomerPastTheBoundsTellsTheClientWithMostWaitingToComeBa
     }
 }
 
+TEST(SlowClientTest, PastTheBoundsANamelessCrowdLosesAnyOfItsRequestsNotAlwaysTheNewest) {
+    // Requests without a session share their address's place in line, a newcomer's first ones among them: were the
+    // newest always the one closed, no newcomer would get in beside a crowd that keeps the line full.
+    for (const FullServer& c : fullAt(14)) {
+        LocalServer server(c.options());
+        const std::string request = std::string(kHeaders) + "Content-Length: 20\r\n\r\napi=data.get_version";
+        server.control().inject("*", {.kind = Mishap::Kind::Stall, .times = 8});
+        std::vector<std::unique_ptr<Socket>> stalled;
+        for (int i = 0; i < 8; ++i) {
+            stalled.push_back(std::make_unique<Socket>(server.port()));
+            stalled.back()->send(request);
+        }
+        for (const auto due = Clock::now() + 10s; server.control().stalledRequests() < 8 && Clock::now() < due;) {
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_EQ(server.control().stalledRequests(), 8) << c.name;
+        std::vector<std::unique_ptr<Socket>> waiting;
+        std::vector<bool> closed;
+        const auto closedSoFar = [&] {
+            for (std::size_t i = 0; i < waiting.size(); ++i) closed[i] = closed[i] || waiting[i]->closedWithin(20ms);
+            return std::ranges::count(closed, true);
+        };
+        constexpr int kCrowd = 6, kNewcomers = 12;
+        for (int i = 0; i < kCrowd + kNewcomers; ++i) {
+            waiting.push_back(std::make_unique<Socket>(server.port()));
+            closed.push_back(false);
+            waiting.back()->send(request);
+            // Each past the bound closes one of those waiting, and only one.
+            const std::ptrdiff_t expected = std::max(0, i + 1 - kCrowd);
+            for (const auto due = Clock::now() + 10s; closedSoFar() < expected && Clock::now() < due;) {
+            }
+            ASSERT_EQ(closedSoFar(), expected) << c.name << " " << i;
+        }
+        EXPECT_LT(std::count(closed.begin() + kCrowd, closed.end(), true), kNewcomers) << c.name;
+        EXPECT_GT(std::count(closed.begin(), closed.begin() + kCrowd, true), 0) << c.name;
+        server.control().heal();
+        for (std::size_t i = 0; i < waiting.size(); ++i) {
+            if (closed[i]) continue;
+            const std::string reply = waiting[i]->readToEnd(10s).value_or("");
+            EXPECT_TRUE(reply.starts_with("HTTP/1.1 200 ")) << c.name << " " << i << reply.substr(0, 80);
+        }
+    }
+}
+
 TEST(SlowClientTest, AStopSendsTheRepliesOfCommandsUnderWay) {
     auto server = std::make_unique<LocalServer>(ServerTest::options());
     std::atomic<bool> begun = false;
