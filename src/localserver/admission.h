@@ -24,7 +24,7 @@ namespace grelo::server {
 class Admission {
 public:
     enum class Standing {
-        /// Came this round or the last, or within `kGrace`, and has sent nothing yet: its first bytes may be on their way.
+        /// Came this round or the last, or within `kGrace`, and has sent nothing: its first bytes may be on their way.
         Fresh,
         /// Had its turn and its request is not whole.
         InPieces,
