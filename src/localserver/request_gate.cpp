@@ -426,10 +426,17 @@ bool RequestGate::Watcher::closeAwaitingWorker(const std::string* address, std::
         const auto ofAddress = [address](const Arrival& arrival) {
             return address == nullptr || arrival.address == *address;
         };
-        // The crowd pays for its own crowding: whoever has most waiting, in either line, loses one of them.
+        // The crowd pays for its own crowding: whoever has most waiting, in either line, loses one of them. Commands
+        // without a name are the address's strangers, a newcomer's first requests among them; they are few and cheap,
+        // so they wait for a worker past their address's bound, and are weighed only once the door is full.
+        const auto weighed = [address](Lane lane, std::string_view client) {
+            return address == nullptr || lane == kPainting || !client.starts_with("address ");
+        };
         std::map<std::string_view, std::ptrdiff_t> waiting;
-        for (const auto& line : gate_.arrived_) {
-            for (const auto& [client, arrivals] : line) waiting[client] += std::ranges::count_if(arrivals, ofAddress);
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            for (const auto& [client, arrivals] : gate_.arrived_[lane]) {
+                if (weighed(Lane(lane), client)) waiting[client] += std::ranges::count_if(arrivals, ofAddress);
+            }
         }
         const auto most = std::ranges::max_element(waiting, {}, &decltype(waiting)::value_type::second);
         if (most == waiting.end() || most->second < fewest) return false;
@@ -437,17 +444,15 @@ bool RequestGate::Watcher::closeAwaitingWorker(const std::string* address, std::
         std::deque<Arrival>* from = nullptr;
         std::deque<Arrival>::iterator chosen;
         if (client.starts_with("address ")) {
-            // Those without a name are strangers that share the address's place in line, a newcomer's first requests
-            // among them: any of them may go, so that no late one is always the one.
+            // Strangers: any of them may go, so that no late one is always the one.
             std::ptrdiff_t left = std::uniform_int_distribution<std::ptrdiff_t>(0, most->second - 1)(strangers_);
-            for (auto& line : gate_.arrived_) {
-                const auto found = line.find(client);
-                if (found == line.end() || from != nullptr) continue;
-                for (auto arrival = found->second.begin(); arrival != found->second.end(); ++arrival) {
+            for (std::size_t lane = 0; lane < kLanes && from == nullptr; ++lane) {
+                const auto found = gate_.arrived_[lane].find(client);
+                if (found == gate_.arrived_[lane].end() || !weighed(Lane(lane), client)) continue;
+                for (auto arrival = found->second.begin(); arrival != found->second.end() && from == nullptr; ++arrival) {
                     if (ofAddress(*arrival) && left-- == 0) {
                         from = &found->second;
                         chosen = arrival;
-                        break;
                     }
                 }
             }

@@ -400,47 +400,71 @@ TEST(SlowClientTest, ANewcomerPastTheBoundsTellsTheClientWithMostWaitingToComeBa
     }
 }
 
-TEST(SlowClientTest, PastTheBoundsANamelessCrowdLosesAnyOfItsRequestsNotAlwaysTheNewest) {
-    // Requests without a session share their address's place in line, a newcomer's first ones among them: were the
-    // newest always the one closed, no newcomer would get in beside a crowd that keeps the line full.
-    for (const FullServer& c : fullAt(14)) {
-        LocalServer server(c.options());
-        const std::string request = std::string(kHeaders) + "Content-Length: 20\r\n\r\napi=data.get_version";
+/// A server whose every worker holds a nameless command, and a way to send more of them.
+struct HeldWorkers {
+    explicit HeldWorkers(const FullServer& full) : server(full.options()) {
         server.control().inject("*", {.kind = Mishap::Kind::Stall, .times = 8});
-        std::vector<std::unique_ptr<Socket>> stalled;
-        for (int i = 0; i < 8; ++i) {
-            stalled.push_back(std::make_unique<Socket>(server.port()));
-            stalled.back()->send(request);
-        }
+        for (int i = 0; i < 8; ++i) send(stalled);
         for (const auto due = Clock::now() + 10s; server.control().stalledRequests() < 8 && Clock::now() < due;) {
             std::this_thread::sleep_for(1ms);
         }
-        ASSERT_EQ(server.control().stalledRequests(), 8) << c.name;
-        std::vector<std::unique_ptr<Socket>> waiting;
-        std::vector<bool> closed;
-        const auto closedSoFar = [&] {
-            for (std::size_t i = 0; i < waiting.size(); ++i) closed[i] = closed[i] || waiting[i]->closedWithin(20ms);
-            return std::ranges::count(closed, true);
-        };
-        constexpr int kCrowd = 6, kNewcomers = 12;
-        for (int i = 0; i < kCrowd + kNewcomers; ++i) {
-            waiting.push_back(std::make_unique<Socket>(server.port()));
-            closed.push_back(false);
-            waiting.back()->send(request);
-            // Each past the bound closes one of those waiting, and only one.
-            const std::ptrdiff_t expected = std::max(0, i + 1 - kCrowd);
-            for (const auto due = Clock::now() + 10s; closedSoFar() < expected && Clock::now() < due;) {
-            }
-            ASSERT_EQ(closedSoFar(), expected) << c.name << " " << i;
+    }
+    void send(std::vector<std::unique_ptr<Socket>>& into) {
+        into.push_back(std::make_unique<Socket>(server.port()));
+        into.back()->send(std::string(kHeaders) + "Content-Length: 20\r\n\r\napi=data.get_version");
+    }
+    LocalServer server;
+    std::vector<std::unique_ptr<Socket>> stalled;
+};
+
+// Commands without a session share their address's place in line, a newcomer's first ones among them: were the newest
+// always the one closed for room, no newcomer would get in beside a crowd that keeps the line full.
+TEST(SlowClientTest, PastItsAddressBoundCommandsWithoutANameWaitForAWorkerAndOneThatHoldsAPlaceGoes) {
+    HeldWorkers held({"of one address", 64, 14});
+    ASSERT_EQ(held.server.control().stalledRequests(), 8);
+    std::vector<std::unique_ptr<Socket>> waiting;
+    for (int i = 0; i < 18; ++i) held.send(waiting);
+    // One that sends in pieces is the one closed when the last comes; once it is, all before have had their turn.
+    const Socket inPieces(held.server.port());
+    inPieces.send("POST /vexo/ HTTP/1.1\r\n");
+    std::this_thread::sleep_for(20ms);
+    held.send(waiting);
+    const std::string told = inPieces.readToEnd(10s).value_or("");
+    EXPECT_TRUE(told.starts_with("HTTP/1.1 503 ")) << told.substr(0, 80);
+    for (std::size_t i = 0; i < waiting.size(); ++i) EXPECT_FALSE(waiting[i]->closedWithin(0ms)) << i;
+    held.server.control().heal();
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        const std::string reply = waiting[i]->readToEnd(10s).value_or("");
+        EXPECT_TRUE(reply.starts_with("HTTP/1.1 200 ")) << i << reply.substr(0, 80);
+    }
+}
+
+TEST(SlowClientTest, PastTheDoorsBoundCommandsWithoutANameLoseAnyOfThemNotAlwaysTheNewest) {
+    HeldWorkers held({"of all", 14, 64});
+    ASSERT_EQ(held.server.control().stalledRequests(), 8);
+    std::vector<std::unique_ptr<Socket>> waiting;
+    std::vector<bool> closed;
+    const auto closedSoFar = [&] {
+        for (std::size_t i = 0; i < waiting.size(); ++i) closed[i] = closed[i] || waiting[i]->closedWithin(20ms);
+        return std::ranges::count(closed, true);
+    };
+    constexpr int kFirst = 6, kNewcomers = 12;
+    for (int i = 0; i < kFirst + kNewcomers; ++i) {
+        held.send(waiting);
+        closed.push_back(false);
+        // Each past the bound closes one of those waiting, and only one.
+        const std::ptrdiff_t expected = std::max(0, i + 1 - kFirst);
+        for (const auto due = Clock::now() + 10s; closedSoFar() < expected && Clock::now() < due;) {
         }
-        EXPECT_LT(std::count(closed.begin() + kCrowd, closed.end(), true), kNewcomers) << c.name;
-        EXPECT_GT(std::count(closed.begin(), closed.begin() + kCrowd, true), 0) << c.name;
-        server.control().heal();
-        for (std::size_t i = 0; i < waiting.size(); ++i) {
-            if (closed[i]) continue;
-            const std::string reply = waiting[i]->readToEnd(10s).value_or("");
-            EXPECT_TRUE(reply.starts_with("HTTP/1.1 200 ")) << c.name << " " << i << reply.substr(0, 80);
-        }
+        ASSERT_EQ(closedSoFar(), expected) << i;
+    }
+    EXPECT_LT(std::count(closed.begin() + kFirst, closed.end(), true), kNewcomers);
+    EXPECT_GT(std::count(closed.begin(), closed.begin() + kFirst, true), 0);
+    held.server.control().heal();
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        if (closed[i]) continue;
+        const std::string reply = waiting[i]->readToEnd(10s).value_or("");
+        EXPECT_TRUE(reply.starts_with("HTTP/1.1 200 ")) << i << reply.substr(0, 80);
     }
 }
 
