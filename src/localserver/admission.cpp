@@ -23,7 +23,7 @@ std::set<Admission::Entry>* Admission::setOf(Of& of, Standing standing) {
 void Admission::file(int id, Connection& connection, bool in) {
     Of& of = byAddress_.at(connection.address);
     std::set<Entry>* entries = setOf(of, connection.standing);
-    if (entries == nullptr) return;
+    if (entries == nullptr || (connection.standing == Standing::Replying && !connection.stale)) return;
     if (of.places() > 0) mostPlaces_.erase({of.places(), connection.address});
     if (in) {
         entries->emplace(connection.order, id);
@@ -41,7 +41,12 @@ void Admission::set(int id, Standing standing) {
     file(id, connection, false);
     connection.standing = standing;
     // A reply waits from now, behind those that began to wait before it.
-    if (standing == Standing::Replying) connection.order = order_++;
+    if (standing == Standing::Replying) {
+        connection.order = order_++;
+        connection.came = roundBegan_;
+        connection.stale = false;
+        waitingReplies_.emplace_back(connection.order, id);
+    }
     file(id, connection, true);
 }
 
@@ -57,13 +62,25 @@ void Admission::leave(int id) {
 
 void Admission::nextRound(Clock::time_point now) {
     ++round_;
+    roundBegan_ = now;
+    while (!waitingReplies_.empty()) {
+        const auto [order, id] = waitingReplies_.front();
+        const auto found = connections_.find(id);
+        if (found != connections_.end() && found->second.order == order) {
+            if (now - found->second.came < kGrace) break;
+            file(id, found->second, false);
+            found->second.stale = true;
+            file(id, found->second, true);
+        }
+        waitingReplies_.pop_front();
+    }
     while (!fresh_.empty()) {
         const auto [order, id] = fresh_.front();
         const auto found = connections_.find(id);
-        if (found != connections_.end() && found->second.order == order) {
+        if (found != connections_.end() && found->second.order == order && found->second.standing == Standing::Fresh) {
             // Newcomers are in order of arrival, so the first still in its grace ends the look.
             if (found->second.round + 1 >= round_ || now - found->second.came < kGrace) break;
-            if (found->second.standing == Standing::Fresh) set(id, Standing::Idle);
+            set(id, Standing::Idle);
         }
         fresh_.pop_front();
     }

@@ -32,7 +32,8 @@ public:
         Idle,
         /// Its request is whole, in line or with a worker; the line's own crowd rule weighs these.
         Served,
-        /// Its reply waits for its client to take it.
+        /// Its reply waits for its client to take it; it holds a place once its client has taken none for `kGrace`,
+        /// as a game that reads a download a frame at a time always takes some within it.
         Replying,
     };
 
@@ -68,7 +69,10 @@ private:
         /// In order of arrival, and of a reply's wait.
         std::uint64_t order = 0;
         std::uint64_t round = 0;
+        /// When it came, or its reply began to wait.
         Clock::time_point came;
+        /// A reply whose client has taken none for the grace.
+        bool stale = false;
     };
     struct Of {
         std::size_t all = 0;
@@ -88,6 +92,9 @@ private:
     std::set<std::pair<std::size_t, std::string>> mostPlaces_;
     /// Newcomers in order of arrival, until a round has passed over them.
     std::deque<std::pair<std::uint64_t, int>> fresh_;
+    /// Replies in order of their wait, until the grace has passed over them.
+    std::deque<std::pair<std::uint64_t, int>> waitingReplies_;
+    Clock::time_point roundBegan_;
     std::uint64_t round_ = 0;
     std::uint64_t order_ = 0;
 };

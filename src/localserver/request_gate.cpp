@@ -449,7 +449,8 @@ bool RequestGate::Watcher::closeAwaitingWorker(const std::string* address, std::
             for (std::size_t lane = 0; lane < kLanes && from == nullptr; ++lane) {
                 const auto found = gate_.arrived_[lane].find(client);
                 if (found == gate_.arrived_[lane].end() || !weighed(Lane(lane), client)) continue;
-                for (auto arrival = found->second.begin(); arrival != found->second.end() && from == nullptr; ++arrival) {
+                for (auto arrival = found->second.begin(); arrival != found->second.end() && from == nullptr;
+                     ++arrival) {
                     if (ofAddress(*arrival) && left-- == 0) {
                         from = &found->second;
                         chosen = arrival;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "localserver/admission.h"
@@ -46,10 +47,12 @@ public:
                     what.first = Standing::Idle;
                 }
             }
-            // Replies not taken are given up after a while, as a client that takes none is.
+            // A reply whose client has taken none for the grace holds a place; after a while it is given up, as a
+            // client that takes none is.
             std::vector<int> givenUp;
             for (const auto& [id, since] : replying_) {
-                if (round - since >= 5) givenUp.push_back(id);
+                if (now_ - since >= Admission::kGrace) stale_.insert(id);
+                if (now_ - since >= 3 * Admission::kGrace) givenUp.push_back(id);
             }
             for (const int id : givenUp) close(id);
             // A write that lands after the first look is seen before any other's next turn.
@@ -119,7 +122,7 @@ private:
         if (kind == Kind::Unread) {
             set(id, Standing::Served);
             set(id, Standing::Replying);
-            replying_[id] = round_;
+            replying_[id] = now_;
         }
     }
 
@@ -138,6 +141,7 @@ private:
         entered_.erase(id);
         kind_.erase(id);
         replying_.erase(id);
+        stale_.erase(id);
     }
 
     void makeRoom() {
@@ -154,13 +158,16 @@ private:
         }
     }
 
-    /// The choice made the long way: senders in pieces by arrival, then the silent by arrival, then the replies by
-    /// how long they have waited.
+    /// The choice made the long way: senders in pieces by arrival, then the silent by arrival, then the replies not
+    /// taken for the grace by how long they have waited.
     std::optional<int> expectedVictim() const {
         for (const Standing standing : {Standing::InPieces, Standing::Idle, Standing::Replying}) {
             std::optional<std::pair<std::uint64_t, int>> oldest;
             for (const auto& [id, what] : expect_) {
-                if (what.first == standing && (!oldest || what.second < oldest->first)) oldest = {what.second, id};
+                const bool holds = standing != Standing::Replying || stale_.contains(id);
+                if (what.first == standing && holds && (!oldest || what.second < oldest->first)) {
+                    oldest = {what.second, id};
+                }
             }
             if (oldest) return oldest->second;
         }
@@ -171,7 +178,9 @@ private:
         // Past its bound only while every one left is a newcomer or served.
         if (admission_.of(kAddress) > bound_) {
             for (const auto& [id, what] : expect_) {
-                ASSERT_TRUE(what.first == Standing::Fresh || what.first == Standing::Served) << "room left unmade";
+                const bool young = what.first == Standing::Replying && !stale_.contains(id);
+                ASSERT_TRUE(what.first == Standing::Fresh || what.first == Standing::Served || young)
+                    << "room left unmade";
             }
         }
         ASSERT_EQ(admission_.of(kAddress), expect_.size());
@@ -185,7 +194,8 @@ private:
     std::map<int, std::pair<Standing, std::uint64_t>> expect_;
     std::map<int, Kind> kind_;
     std::map<int, std::pair<int, Admission::Clock::time_point>> entered_;
-    std::map<int, int> replying_;
+    std::map<int, Admission::Clock::time_point> replying_;
+    std::set<int> stale_;
     std::optional<int> player_;
     bool playerLanded_ = false;
     Admission::Clock::time_point playerLands_;
@@ -243,15 +253,20 @@ TEST(AdmissionTest, TheDoorsRoomComesFromTheAddressThatHoldsMostPlaces) {
     admission.nextRound(now + Admission::kGrace);
     EXPECT_EQ(admission.standing(4), Standing::Idle);
     EXPECT_EQ(admission.toClose(), 4);
-    // A reply goes last, and one that its client takes some of waits again from then.
+    // A reply goes last, once its client has taken none for the grace, and one that its client takes some of waits
+    // again from then.
     admission.enter(5, "a", now);
     admission.set(5, Standing::Replying);
     admission.enter(6, "a", now);
     admission.set(6, Standing::Replying);
     admission.leave(4);
+    EXPECT_EQ(admission.toClose(), std::nullopt);
+    admission.nextRound(now + 2 * Admission::kGrace);
     EXPECT_EQ(admission.toClose(), 5);
     admission.set(5, Standing::Replying);
     EXPECT_EQ(admission.toClose(), 6);
+    admission.leave(6);
+    EXPECT_EQ(admission.toClose(), std::nullopt);
 }
 
 } // namespace
