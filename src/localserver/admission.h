@@ -18,9 +18,10 @@ namespace grelo::server {
 /// weighed, and before any connection that has had a turn is read again, so that a request sent whole is whole by
 /// the time room is made, and out of reach of it. Room is made of those that hold a place: a sender in pieces, oldest
 /// first, then one that sent nothing for a while, oldest first, then a reply its client has taken none of for a
-/// while, the one that has waited longest. A newcomer is never turned away for want of room: while the others are newcomers of this round or
-/// served, the door holds more than its bound until the next round, and the accepting thread's wait for room keeps
-/// the files within theirs. It holds no sockets, so that the watcher and a simulation of it decide alike.
+/// while, the one that has waited longest. A newcomer is never turned away for want of room: while the others are
+/// newcomers of this round or served, the door holds more than its bound until the next round, and the accepting
+/// thread's wait for room keeps the files within theirs. It holds no sockets, so that the watcher and a simulation of
+/// it decide alike.
 class Admission {
 public:
     enum class Standing {
