@@ -331,8 +331,10 @@ TEST_P(OlderReleaseWorlds, EveryPeriodTilesItsRankingAndIsPaidOnce) {
                                              textOf(*zone, end), dateOf(first)));
             }
             if (row.at("last_day") != first + interval - 1) {
-                problem(ranking, fmt::format("the period from {} ending {} is taken to last to {}", dateOf(first),
-                                             textOf(*zone, end), dateOf(row.at("last_day").get<int>())));
+                problem(ranking,
+                        fmt::format(
+                            "the period from {} ending {} is taken to last to {}", dateOf(first), textOf(*zone, end),
+                            row.at("last_day").is_number() ? dateOf(row.at("last_day").get<int>()) : "no last day"));
             }
             const Time midnight = static_cast<Time>(first + interval) * kDay;
             const Time late = olderPeriods.contains({ranking, end}) ? kDay : 0;
@@ -547,6 +549,69 @@ TEST_P(OlderWorldsBehindTheirMoment, TheStartJudgesAndDatesByTheWorldsMoment) {
     EXPECT_GE(seen, last - kHour) << "the neighbours were seen by then";
 }
 
+/// Worlds that this release made and that older releases, and this one again, ran in turn, each playing a spell.
+std::vector<Fixture> livedHereAndThere() {
+    std::vector<Fixture> all;
+    for (const Fixture& fixture : manifest())
+        if (fixture.name.find("-lived-here") != std::string::npos) all.push_back(fixture);
+    EXPECT_FALSE(all.empty());
+    return all;
+}
+
+/// What a player sees of their own, as the world driver notes it.
+Json viewOf(Device& device) {
+    const Json param = device.send("user.return").at("user_param");
+    Json view = {{"money", param.at("money")},       {"gold", param.at("gold")},
+                 {"level", param.at("level")},       {"exp", param.at("exp_now")},
+                 {"couple", param.at("couple_idx")}, {"divorced", param.at("divorce_dttm")},
+                 {"gifts", Json::array()},           {"asked", Json::array()}};
+    const Json box = device.send("present.list");
+    for (const Json& gift : box.at("list"))
+        view["gifts"].push_back(
+            fmt::format("{}@{}", gift.at("idx").get<std::int64_t>(), gift.at("expiry_dttm").get<std::string>()));
+    const Json asked = device.send("friend.request_list", {{"type", "1"}, {"p", "0"}});
+    for (const Json& row : asked.at("request_users"))
+        if (row.at("user_id").get<int>() >= 1001) view["asked"].push_back(row.at("user_id"));
+    return view;
+}
+
+class LivedHereAndThere : public testing::TestWithParam<Fixture> {};
+
+/// Opened at the moment the last spell ended, each player sees what that spell's release showed them last: what they
+/// hold, their marriage, their gift box and the requests they sent; and a receipt that any release paid is not paid
+/// again.
+TEST_P(LivedHereAndThere, EachPlayerSeesWhatTheyLivedLastAndNoReceiptIsPaidTwice) {
+    const Fixture& fixture = GetParam();
+    SCOPED_TRACE(fmt::format("{}: {}", fixture.name, fixture.releases));
+    Unpacked world(fixture);
+    ASSERT_EQ(world.views.size(), world.uuids.size());
+    world.saved.options.time = fixture.opened;
+    world.saved.options.timeZone = fixture.zone;
+    LocalServer server(world.saved.options);
+    std::map<int, Device> devices;
+    for (const auto& [user, uuid] : world.uuids) {
+        Device& device = devices.try_emplace(user, server.port()).first->second;
+        device.uuid = uuid;
+        ASSERT_EQ(device.login().at("res_code"), 0) << user;
+    }
+    for (auto& [user, device] : devices) {
+        const auto& [release, seen] = world.views.at(user);
+        EXPECT_EQ(viewOf(device).dump(), seen.dump()) << user << " as " << release << " showed them last";
+    }
+    for (const Unpacked::Order& order : world.orders) {
+        if (order.code != 0) continue;
+        Device& device = devices.at(order.user);
+        const Json held = device.send("user.return").at("user_param").at("gold");
+        const Json again = device.send(
+            "billing.verify", {{"id", "2"},
+                               {"data", fmt::format(R"({{"orderId":"{}","productId":"gold_100","purchaseTime":{}}})",
+                                                    order.id, order.bought)},
+                               {"signature", "sandbox"}});
+        EXPECT_NE(again.at("res_code"), 0) << order.id << ", paid by " << order.release << ", paid again";
+        EXPECT_EQ(device.send("user.return").at("user_param").at("gold"), held) << order.id;
+    }
+}
+
 std::string testName(const testing::TestParamInfo<Fixture>& info) {
     std::string name = info.param.name;
     std::ranges::replace(name, '-', '_');
@@ -556,6 +621,7 @@ std::string testName(const testing::TestParamInfo<Fixture>& info) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, OlderReleaseWorlds, testing::ValuesIn(manifest()), testName);
 INSTANTIATE_TEST_SUITE_P(FixturesInFirstZone, OlderReleaseWorlds, testing::ValuesIn(inTheirFirstZone()), testName);
 INSTANTIATE_TEST_SUITE_P(Fixtures, OlderWorldsAhead, testing::ValuesIn(ranAhead()), testName);
+INSTANTIATE_TEST_SUITE_P(Fixtures, LivedHereAndThere, testing::ValuesIn(livedHereAndThere()), testName);
 INSTANTIATE_TEST_SUITE_P(Fixtures, OlderWorldsBehindTheirMoment, testing::ValuesIn(withoutAClock()), testName);
 
 } // namespace

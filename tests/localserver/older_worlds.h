@@ -108,6 +108,22 @@ struct Unpacked {
             std::istringstream phones(moved->second);
             for (std::string uuid; phones >> user >> uuid;) left[user] = uuid;
         }
+        if (const auto seen = files.find("views.tsv"); seen != files.end()) {
+            std::istringstream lines(seen->second);
+            for (std::string line; std::getline(lines, line);) {
+                const auto cells = tabCells(line);
+                if (cells.size() == 3) views[std::stoi(cells[1])] = {cells[0], Json::parse(cells[2])};
+            }
+        }
+        if (const auto bought = files.find("orders.tsv"); bought != files.end()) {
+            std::istringstream lines(bought->second);
+            for (std::string line; std::getline(lines, line);) {
+                const auto cells = tabCells(line);
+                if (cells.size() == 5)
+                    orders.push_back(
+                        {cells[0], std::stoi(cells[1]), cells[2], std::stoll(cells[3]), std::stoi(cells[4])});
+            }
+        }
         std::istringstream paid(files.at("paid.tsv"));
         for (std::string line; std::getline(paid, line);) {
             const auto cells = tabCells(line);
@@ -123,6 +139,18 @@ struct Unpacked {
     /// The phones that each account moved off, where the history moved one.
     std::map<int, std::string> left;
     std::vector<Payment> payments;
+    /// What each player saw last, where the history noted it, and the release that showed it.
+    std::map<int, std::pair<std::string, Json>> views;
+    /// The purchases that the history made: the release, the buyer, the order id, the receipt's time in
+    /// milliseconds and what the release answered.
+    struct Order {
+        std::string release;
+        int user;
+        std::string id;
+        std::int64_t bought;
+        int code;
+    };
+    std::vector<Order> orders;
 };
 
 /// The last moment that a world's release wrote, which a release that kept no clock walked it to: the neighbours'

@@ -8,7 +8,8 @@
 # The chains are kept in DIR (a new temporary folder without one), beside links to the committed fixtures; a chain
 # already in DIR is not made again. JOBS releases run side by side (4). DEPTH middle releases at most (2) stand
 # between a committed world and today's server: each is started and stopped, or played, so every further one
-# doubles the chains and more.
+# doubles the chains and more. CHAINS, a shell pattern, makes only the chains it matches (`'*-lived-here*'`: the
+# worlds lived here and there).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(git -C "$here" rev-parse --show-toplevel)
@@ -22,7 +23,7 @@ mkdir -p "$dir"
 "$here/build-releases.sh"
 export GRELO_CHAIN_DEPTH=${DEPTH:-2}
 while :; do
-    "$here/make-fixtures.sh" --list --every-chain "$dir" | while read -r name; do
+    "$here/make-fixtures.sh" --list --every-chain "$dir" ${CHAINS:+"$CHAINS"} | while read -r name; do
         [[ -f $dir/$name.zip ]] || grep -qx "$name" "$dir/refused" 2>/dev/null || echo "$name"
     done >"$dir/to-make"
     [[ -s $dir/to-make ]] || break

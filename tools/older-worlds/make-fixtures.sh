@@ -24,7 +24,7 @@ old=${order[0]}
 # chains that go back and forth.
 this=$(git -C "$repo" rev-parse --short=8 HEAD)
 program() {
-    if [[ $1 == "$this" ]]; then echo "${GRELO_TESTS:-$repo/build/dev/bin/test_localserver}"; else echo "$cache/$1/build/dev/bin/test_localserver"; fi
+    if [[ $1 == "$this" || $1 == here ]]; then echo "${GRELO_TESTS:-$repo/build/dev/bin/test_localserver}"; else echo "$cache/$1/build/dev/bin/test_localserver"; fi
 }
 
 list=false
@@ -108,6 +108,9 @@ keep() {
     [[ -f $world/left.txt ]] && files+=' left.txt'
     # And what each release answered the phones that came back with their receipts.
     [[ -f $world/receipts.tsv ]] && files+=' receipts.tsv'
+    # And what the players saw and bought, where a history noted it.
+    [[ -f $world/views.tsv ]] && files+=' views.tsv'
+    [[ -f $world/orders.tsv ]] && files+=' orders.tsv'
     GRELO_PACK=$dest/$name.zip GRELO_WORLD=$world GRELO_PACK_FILES=$files \
         "$cache/$old/build/dev/bin/test_localserver" --gtest_filter=OlderWorldDriver.PacksAFixture >"$world.log" 2>&1 ||
         { cat "$world.log" >&2; exit 1; }
@@ -488,6 +491,53 @@ EOF
     fi
 done
 
+# Lived here and there: this release (`here`) made the world, and each release that runs it after, this one again
+# among them, plays a spell of three days later: the players open their results, buy gold, send a present, ask a
+# player to be friends and harvest, and note what each of them sees, which the next release must show them alike.
+# The base asks a divorce that falls due in the second spell.
+opens() {
+    local user
+    for user in 1001 1002 1003 1004 1005 1006; do printf 'open %s 11\nopen %s 12\nopen %s 13\n' $user $user $user; done
+}
+spell() {
+    local at=$1 spell=$2 order
+    order=o$(cksum <<<"$name" | cut -d' ' -f1)-$spell
+    local askers=(1004:1006 1001:1005 1003:1006 1001:1006 1002:1006 1003:1005)
+    local pair=${askers[spell % ${#askers[@]}]}
+    cat <<EOF
+at $at
+look 1001 1002 1003 1004 1005 1006
+$(opens)
+harvest 1005 1
+harvest 1006 2
+harvest 100$((spell % 4 + 1)) 1
+buy 1006 $order-1006
+send 1006 present.send tuid=1005 kind=3 id=1 num=1
+send ${pair%:*} friend.request tuid=${pair#*:}
+note
+EOF
+}
+if begin taipei-lived-here; then
+    leg here Asia/Taipei <<EOF
+at 2026-12-14 10:00
+$(cast)
+set 1005 hold item 5 1
+set 1006 hold item 5 1
+set 1005 friend 1006 100
+at 2026-12-16 10:00
+harvest 1005 2
+harvest 1002 1
+at 2026-12-23 20:00
+$(opens)
+buy 1005 o-here-1005
+send 1005 present.send tuid=1006 kind=3 id=1 num=1
+send 1002 friend.request tuid=1005
+send 1003 couple.apply_divorce
+note
+EOF
+    keep Asia/Taipei '2026-12-23 20:00'
+fi
+
 # A fixture's world opened once by a later release, then handed to today's: started and stopped, or with `played`,
 # every player coming back once, in the zone and at the moment today's server opens it. Such a chain is named
 # BASE-through-RELEASE[-played], and is made from the base's fixture as committed.
@@ -505,21 +555,27 @@ through() {
     sqlite3 "$world/world.sqlite" <"$world/world.sql"
     players=$(cut -d' ' -f1 "$world/players.txt" | tr '\n' ' ')
     moment=$(TZ=$zone date -d "@$opened" '+%F %T')
-    if ! leg "$release" "$zone" "$zone" <<EOF; then
-at $moment
-${played:+look $players}
-EOF
+    local spell="at $moment
+${played:+look $players}"
+    # A world lived here is played on for a spell, three days on.
+    if [[ $played && $base == *-lived-here* ]]; then
+        moment=$(TZ=$zone date -d "@$((opened + 3 * 86400))" '+%F %T')
+        spell=$(spell "$moment" ${#releases[@]})
+    fi
+    if ! leg "$release" "$zone" "$zone" <<<"$spell"; then
         echo "$name: $release refused the world" >&2
         echo "$name" >>"$dest/refused"
         return 0
     fi
     keep "$zone" "$moment"
 }
+# A release's place in the list; this release's, or one of its builds', is before them all.
 place() {
     local i
     for i in "${!order[@]}"; do
-        if [[ ${order[i]} == "$1" ]]; then echo "$i"; fi
+        if [[ ${order[i]} == "$1" ]]; then echo "$i"; return; fi
     done
+    echo -1
 }
 # The worlds a chain may begin with: the committed ones and, with --every-chain, the chains made so far, read once,
 # since runs side by side rewrite the folder's manifest.
@@ -540,15 +596,19 @@ if [[ $chains ]]; then
         middle=${base//-through-/\~}
         middle=${middle//[^\~]/}
         ((${#middle} < ${GRELO_CHAIN_DEPTH:-1})) || continue
-        last=0
+        last=-1
         IFS=, read -r -a releases <<<"$base_releases"
         for release in "${releases[@]}"; do
             if (($(place "$release") > last)); then last=$(place "$release"); fi
         done
+        # Any older release may run a world lived here, after this one ran it again.
+        [[ $base == *-lived-here* ]] && last=$(place "${releases[-1]}")
         for ((i = last + 1; i < ${#order[@]}; ++i)); do
             through "$base" "${order[i]}"
             through "$base" "${order[i]}" played
         done
+        # A world lived here goes back and forth: after an older release, this one plays it again.
+        if [[ $base == *-lived-here* ]] && ((last >= 0)); then through "$base" here played; fi
     done < <(sort -u -t$'\t' -k1,1 "$bases")
 else
     # The date-moving steps through 1f2f04ee, which records its one-time steps whatever the world holds, and the week
@@ -618,6 +678,17 @@ else
     through pago-pago-then-athens-midweek-through-135ef0ca 0de2878f
     through new-york-couple-then-taipei-through-4e66e066-through-135ef0ca 0de2878f
     through pago-pago-then-athens-midweek-through-135ef0ca-through-0de2878f b41a07f2
+    # A world lived here, each older release starting it or playing a spell, and this one after; and the spells of
+    # two: a release before 1f2f04ee publishing a period with no last day, and this release between two of 8771f929.
+    for release in "${order[@]}"; do
+        through taipei-lived-here "$release"
+        through taipei-lived-here "$release" played
+    done
+    through taipei-lived-here-through-8f66dc85-played 4e66e066 played
+    through taipei-lived-here-through-4e66e066-played 182f46df played
+    through taipei-lived-here-through-182f46df-played 135ef0ca played
+    through taipei-lived-here-through-8771f929-played here played
+    through taipei-lived-here-through-8771f929-played-through-here-played 8771f929 played
 fi
 
 $list && exit 0

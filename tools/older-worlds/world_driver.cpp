@@ -63,6 +63,24 @@ std::string keptZone(const fs::path& file) {
     return zone;
 }
 
+/// What a player sees of their own: what they hold, their marriage, their gift box and the requests they sent to
+/// other players. A world that another release ran shows each player the same at the same moment.
+Json viewOf(Device& device) {
+    const Json param = device.send("user.return").at("user_param");
+    Json view = {{"money", param.at("money")},       {"gold", param.at("gold")},
+                 {"level", param.at("level")},       {"exp", param.at("exp_now")},
+                 {"couple", param.at("couple_idx")}, {"divorced", param.at("divorce_dttm")},
+                 {"gifts", Json::array()},           {"asked", Json::array()}};
+    const Json box = device.send("present.list");
+    for (const Json& gift : box.at("list"))
+        view["gifts"].push_back(
+            fmt::format("{}@{}", gift.at("idx").get<std::int64_t>(), gift.at("expiry_dttm").get<std::string>()));
+    const Json asked = device.send("friend.request_list", {{"type", "1"}, {"p", "0"}});
+    for (const Json& row : asked.at("request_users"))
+        if (row.at("user_id").get<int>() >= 1001) view["asked"].push_back(row.at("user_id"));
+    return view;
+}
+
 struct Paid {
     int user;
     int ranking;
@@ -211,6 +229,23 @@ TEST(OlderWorldDriver, PlaysAHistory) {
                 std::ofstream(folder / "receipts.tsv", std::ios::app)
                     << release << '\t' << user << '\t' << login.at("res_code") << '\t' << reply.at("res_code") << '\t'
                     << reply.value("paid_to", 0) << '\n';
+            } else if (verb == "buy") {
+                // buy USER ORDER: a purchase of 100 gold dated now; orders.tsv notes what this release answered.
+                const int user = std::stoi(words.at(1));
+                const Json reply =
+                    send(user, "billing.verify",
+                         {{"id", "2"},
+                          {"data", fmt::format(R"({{"orderId":"{}","productId":"gold_100","purchaseTime":{}}})",
+                                               words.at(2), moment * 1000)},
+                          {"signature", "sandbox"}});
+                std::ofstream(folder / "orders.tsv", std::ios::app)
+                    << release << '\t' << user << '\t' << words.at(2) << '\t' << moment * 1000 << '\t'
+                    << reply.at("res_code") << '\n';
+            } else if (verb == "note") {
+                // note: what each player sees now, in views.tsv, for the next release to show alike.
+                std::ofstream out(folder / "views.tsv", std::ios::app);
+                for (const auto& [user, uuid] : uuids)
+                    out << release << '\t' << user << '\t' << viewOf(device(user)).dump() << '\n';
             } else if (verb == "send") {
                 // send USER COMMAND [NAME=VALUE...]: any command, as the game sends it.
                 Fields fields;

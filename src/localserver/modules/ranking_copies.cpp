@@ -59,14 +59,17 @@ void endsOffItsDay(Call& call) {
 
 /// A world saved before knew its published periods by their ends, or named their first days as it could: each is
 /// named by its days on the ranking's own, from its end, in whatever offset that end was counted.
-void namePublishedSpans(Call& call) {
+/// With `unnamedOnly`, only those that a release which keeps no last day published since.
+void namePublishedSpans(Call& call, bool unnamedOnly = false) {
     call.db.script(kCopiesWrittenAfterTheSteps);
     call.db.script(kPrizesOwedAgain);
     for (const Ranking& ranking : rankings(call)) {
         const bool special = isSpecial(ranking);
-        for (const Json& row :
-             call.db.rows("SELECT ed, first_day, last_day FROM ranking_published WHERE ranking = ? AND special = ?",
-                          {ranking.id, special})) {
+        for (const Json& row : call.db.rows(unnamedOnly ? "SELECT ed, first_day, last_day FROM ranking_published "
+                                                          "WHERE ranking = ? AND special = ? AND last_day IS NULL"
+                                                        : "SELECT ed, first_day, last_day FROM ranking_published "
+                                                          "WHERE ranking = ? AND special = ?",
+                                            {ranking.id, special})) {
             const Time end = row.at("ed");
             Span span = periodEndedAt(ranking, end);
             // A contest's period was named by this server as it began.
@@ -596,7 +599,7 @@ void addOlderWorldSteps(Registry& registry) {
         if (call.past.copiesDropped) oweDroppedAgain(call);
     });
     // However an older release wrote a world's past, its periods tile each ranking's time from here on.
-    registry.seed("ranking_published_spans", namePublishedSpans);
+    registry.seed("ranking_published_spans", [](Call& call) { namePublishedSpans(call); });
     registry.seed("ranking_periods_paid_once", payEachPeriodOnce);
     registry.seed("ranking_scores_in_their_periods", keepScoresUnderTheirPeriods);
     // 1f2f04ee owed the periods of a world that an earlier release made by its own rule, which owed a copy published
@@ -617,6 +620,10 @@ void addOlderWorldSteps(Registry& registry) {
         endsOffItsDay(call);
         payEachPeriodOnce(call);
     });
+    // A release before 1f2f04ee that ran the world between two starts of this one published its periods with no last
+    // day, and named their first days from their ends, if at all; this release writes both, so a row without a last
+    // day is that release's, and is named by the ranking's days once.
+    registry.carry("ranking_published_spans_since", [](Call& call) { namePublishedSpans(call, true); });
 }
 
 } // namespace grelo::server
