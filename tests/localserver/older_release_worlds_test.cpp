@@ -572,6 +572,8 @@ Json viewOf(Device& device) {
     const Json asked = device.send("friend.request_list", {{"type", "1"}, {"p", "0"}});
     for (const Json& row : asked.at("request_users"))
         if (row.at("user_id").get<int>() >= 1001) view["asked"].push_back(row.at("user_id"));
+    view["friends"] = asked.at("status").at("friend_num");
+    view["board"] = device.send("friend.list").at("self_board_new_reply");
     return view;
 }
 
@@ -610,6 +612,11 @@ TEST_P(LivedHereAndThere, EachPlayerSeesWhatTheyLivedLastAndNoReceiptIsPaidTwice
         EXPECT_NE(again.at("res_code"), 0) << order.id << ", paid by " << order.release << ", paid again";
         EXPECT_EQ(device.send("user.return").at("user_param").at("gold"), held) << order.id;
     }
+    // The indexes that this release drops for one of its own, which an older release made again.
+    EXPECT_EQ(Database(world.saved.file)
+                  .number("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+                          "('proposals_by_receiver', 'proposals_by_receiver_status', 'daily_packs_by_user')"),
+              0);
 }
 
 std::string testName(const testing::TestParamInfo<Fixture>& info) {

@@ -493,7 +493,7 @@ done
 
 # Lived here and there: this release (`here`) made the world, and each release that runs it after, this one again
 # among them, plays a spell of three days later: the players open their results, buy gold, send a present, ask a
-# player to be friends and harvest, and note what each of them sees, which the next release must show them alike.
+# player to be friends, take those who asked, write on a board and harvest, and note what each of them sees, which the next release must show them alike.
 # The base asks a divorce that falls due in the second spell.
 opens() {
     local user
@@ -514,6 +514,8 @@ harvest 100$((spell % 4 + 1)) 1
 buy 1006 $order-1006
 send 1006 present.send tuid=1005 kind=3 id=1 num=1
 send ${pair%:*} friend.request tuid=${pair#*:}
+accept 1005
+board 100$((spell % 4 + 1)) 1005 1006
 note
 EOF
 }
@@ -533,6 +535,7 @@ buy 1005 o-here-1005
 send 1005 present.send tuid=1006 kind=3 id=1 num=1
 send 1002 friend.request tuid=1005
 send 1003 couple.apply_divorce
+board 1001 1005 1006
 note
 EOF
     keep Asia/Taipei '2026-12-23 20:00'

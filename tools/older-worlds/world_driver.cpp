@@ -63,8 +63,9 @@ std::string keptZone(const fs::path& file) {
     return zone;
 }
 
-/// What a player sees of their own: what they hold, their marriage, their gift box and the requests they sent to
-/// other players. A world that another release ran shows each player the same at the same moment.
+/// What a player sees of their own: what they hold, their marriage, their gift box, the requests they sent to other
+/// players, their friends and the replies on their board that they have not read. A world that another release ran
+/// shows each player the same at the same moment.
 Json viewOf(Device& device) {
     const Json param = device.send("user.return").at("user_param");
     Json view = {{"money", param.at("money")},       {"gold", param.at("gold")},
@@ -78,6 +79,8 @@ Json viewOf(Device& device) {
     const Json asked = device.send("friend.request_list", {{"type", "1"}, {"p", "0"}});
     for (const Json& row : asked.at("request_users"))
         if (row.at("user_id").get<int>() >= 1001) view["asked"].push_back(row.at("user_id"));
+    view["friends"] = asked.at("status").at("friend_num");
+    view["board"] = device.send("friend.list").at("self_board_new_reply");
     return view;
 }
 
@@ -241,6 +244,18 @@ TEST(OlderWorldDriver, PlaysAHistory) {
                 std::ofstream(folder / "orders.tsv", std::ios::app)
                     << release << '\t' << user << '\t' << words.at(2) << '\t' << moment * 1000 << '\t'
                     << reply.at("res_code") << '\n';
+            } else if (verb == "accept") {
+                // accept USER: USER takes every player who asked to be friends.
+                const int user = std::stoi(words.at(1));
+                const Json asked = send(user, "friend.request_list", {{"type", "0"}, {"p", "0"}});
+                for (const Json& row : asked.at("request_users"))
+                    if (const int other = row.at("user_id"); other >= 1001)
+                        send(user, "friend.reply_request", {{"tuid", std::to_string(other)}, {"reply", "1"}});
+            } else if (verb == "board") {
+                // board WRITER OWNER REPLIER: a topic on OWNER's board, and a reply to it.
+                const int writer = std::stoi(words.at(1)), replier = std::stoi(words.at(3));
+                const Json topic = send(writer, "board.post_topic", {{"ouid", words.at(2)}, {"text", "來串門子了"}});
+                send(replier, "board.post_reply", {{"topic", topic.at("idx").dump()}, {"text", "我也來了"}});
             } else if (verb == "note") {
                 // note: what each player sees now, in views.tsv, for the next release to show alike.
                 std::ofstream out(folder / "views.tsv", std::ios::app);

@@ -388,6 +388,8 @@ void addProposalModule(Registry& registry) {
     registry.seed("proposals_index", [](Call& call) { call.db.script("DROP INDEX IF EXISTS proposals_by_receiver"); });
     registry.seed("proposals_by_deadline",
                   [](Call& call) { call.db.script("DROP INDEX IF EXISTS proposals_by_receiver_status"); });
+    // 8f66dc85 makes it again at each of its starts, and records nothing by which a start tells that it ran.
+    registry.onStart([](Call& call) { call.db.script("DROP INDEX IF EXISTS proposals_by_receiver_status"); });
     registry.index("proposals_to_neighbours", "sent");
     registry.seed("proposals_to_neighbours", findProposalsToNeighbours);
     registry.seed("proposals_dated_by_the_machine", moveMachineDatedProposals);

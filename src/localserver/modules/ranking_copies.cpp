@@ -622,8 +622,12 @@ void addOlderWorldSteps(Registry& registry) {
     });
     // A release before 1f2f04ee that ran the world between two starts of this one published its periods with no last
     // day, and named their first days from their ends, if at all; this release writes both, so a row without a last
-    // day is that release's, and is named by the ranking's days once.
-    registry.carry("ranking_published_spans_since", [](Call& call) { namePublishedSpans(call, true); });
+    // day is that release's, and is named by the ranking's days once. At every start: 8f66dc85 records nothing by
+    // which a start tells that it ran.
+    registry.onStart([](Call& call) {
+        if (call.db.number("SELECT COUNT(*) FROM ranking_published WHERE last_day IS NULL") > 0)
+            namePublishedSpans(call, true);
+    });
 }
 
 } // namespace grelo::server
