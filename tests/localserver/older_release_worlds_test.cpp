@@ -558,25 +558,6 @@ std::vector<Fixture> livedHereAndThere() {
     return all;
 }
 
-/// What a player sees of their own, as the world driver notes it.
-Json viewOf(Device& device) {
-    const Json param = device.send("user.return").at("user_param");
-    Json view = {{"money", param.at("money")},       {"gold", param.at("gold")},
-                 {"level", param.at("level")},       {"exp", param.at("exp_now")},
-                 {"couple", param.at("couple_idx")}, {"divorced", param.at("divorce_dttm")},
-                 {"gifts", Json::array()},           {"asked", Json::array()}};
-    const Json box = device.send("present.list");
-    for (const Json& gift : box.at("list"))
-        view["gifts"].push_back(
-            fmt::format("{}@{}", gift.at("idx").get<std::int64_t>(), gift.at("expiry_dttm").get<std::string>()));
-    const Json asked = device.send("friend.request_list", {{"type", "1"}, {"p", "0"}});
-    for (const Json& row : asked.at("request_users"))
-        if (row.at("user_id").get<int>() >= 1001) view["asked"].push_back(row.at("user_id"));
-    view["friends"] = asked.at("status").at("friend_num");
-    view["board"] = device.send("friend.list").at("self_board_new_reply");
-    return view;
-}
-
 class LivedHereAndThere : public testing::TestWithParam<Fixture> {};
 
 /// Opened at the moment the last spell ended, each player sees what that spell's release showed them last: what they

@@ -21,6 +21,9 @@
 // The worlds that tools/older-worlds/make-fixtures.sh had the older releases write, and what they paid.
 namespace grelo::server {
 
+/// What a player sees of their own, as the world driver notes it in a fixture (tools/older-worlds/world_driver.cpp).
+Json viewOf(Device& device);
+
 /// A line of older_worlds/manifest.tsv.
 struct Fixture {
     std::string name;

@@ -20,6 +20,28 @@
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
+
+/// What a player sees of their own: what they hold, their marriage, their gift box, the requests they sent to other
+/// players, their friends and the replies on their board that they have not read. A world that another release ran
+/// shows each player the same at the same moment. The judge of such worlds reads it by this same definition.
+Json viewOf(Device& device) {
+    const Json param = device.send("user.return").at("user_param");
+    Json view = {{"money", param.at("money")},       {"gold", param.at("gold")},
+                 {"level", param.at("level")},       {"exp", param.at("exp_now")},
+                 {"couple", param.at("couple_idx")}, {"divorced", param.at("divorce_dttm")},
+                 {"gifts", Json::array()},           {"asked", Json::array()}};
+    const Json box = device.send("present.list");
+    for (const Json& gift : box.at("list"))
+        view["gifts"].push_back(
+            fmt::format("{}@{}", gift.at("idx").get<std::int64_t>(), gift.at("expiry_dttm").get<std::string>()));
+    const Json asked = device.send("friend.request_list", {{"type", "1"}, {"p", "0"}});
+    for (const Json& row : asked.at("request_users"))
+        if (row.at("user_id").get<int>() >= 1001) view["asked"].push_back(row.at("user_id"));
+    view["friends"] = asked.at("status").at("friend_num");
+    view["board"] = device.send("friend.list").at("self_board_new_reply");
+    return view;
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -61,27 +83,6 @@ std::string keptZone(const fs::path& file) {
     }
     sqlite3_close(db);
     return zone;
-}
-
-/// What a player sees of their own: what they hold, their marriage, their gift box, the requests they sent to other
-/// players, their friends and the replies on their board that they have not read. A world that another release ran
-/// shows each player the same at the same moment.
-Json viewOf(Device& device) {
-    const Json param = device.send("user.return").at("user_param");
-    Json view = {{"money", param.at("money")},       {"gold", param.at("gold")},
-                 {"level", param.at("level")},       {"exp", param.at("exp_now")},
-                 {"couple", param.at("couple_idx")}, {"divorced", param.at("divorce_dttm")},
-                 {"gifts", Json::array()},           {"asked", Json::array()}};
-    const Json box = device.send("present.list");
-    for (const Json& gift : box.at("list"))
-        view["gifts"].push_back(
-            fmt::format("{}@{}", gift.at("idx").get<std::int64_t>(), gift.at("expiry_dttm").get<std::string>()));
-    const Json asked = device.send("friend.request_list", {{"type", "1"}, {"p", "0"}});
-    for (const Json& row : asked.at("request_users"))
-        if (row.at("user_id").get<int>() >= 1001) view["asked"].push_back(row.at("user_id"));
-    view["friends"] = asked.at("status").at("friend_num");
-    view["board"] = device.send("friend.list").at("self_board_new_reply");
-    return view;
 }
 
 struct Paid {
