@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <optional>
 
 #include "engine/base/log.h"
@@ -148,14 +149,17 @@ Buyer buyerOf(Call& call, const Json& receipt) {
 /// Whether a release that forgot the order ids of older receipts may have paid one bought at `bought` (by the
 /// device's clock) and forgotten it. It forgot a receipt 7 days after its purchase by the world's clock, and it
 /// forgets none since the first start that keeps every id, so only a receipt bought before that start, by the
-/// machine that dates receipts, and more than 7 days before it by the world can be such a one. A clock set back since
-/// reads that start as sooner, by as much: one bought after it is never taken for one bought before.
+/// machine that dates receipts, and more than 7 days before it by the world can be such a one. A clock set back after
+/// the purchase reads that start as sooner, by as much: one bought after it is never taken for one bought before, and
+/// a later set-back moves no receipt bought before it. A receipt dated years before the start was dated by a clock
+/// gone wrong, and is told by its order id alone.
 bool mayHaveBeenForgotten(Call& call, Time bought) {
     const Json kept = call.db.row("SELECT value FROM settings WHERE name = ?", {kKeptSince});
     if (kept.is_null()) return false;
     const Time since = kept.at("value");
     const Time machineSince = call.db.number("SELECT value FROM settings WHERE name = ?", {kKeptSinceByTheMachine});
-    return bought < since - kOrderKeptBefore && bought + machineSetBack(call.db) < machineSince;
+    return bought < since - kOrderKeptBefore && bought + kTrustedStep >= since &&
+           bought + setBackAt(call.db, call.machine, bought) < machineSince;
 }
 
 /// When the store charged, in the server's seconds.
@@ -322,9 +326,10 @@ void makeAccountSalt(Call& call) {
 /// a week after its purchase. What it may have forgotten was bought before now, which is the world's moment, read
 /// before this step whether or not the world kept a clock.
 void keepOrderIdsFromNow(Call& call) {
-    call.db.run(
-        "REPLACE INTO settings VALUES (?, ?), (?, ?)",
-        {kKeptSince, std::max(call.now, call.machine), kKeptSinceByTheMachine, call.machine + machineSetBack(call.db)});
+    // A reading the world does not trust dates no receipt: the world's moment stands for it.
+    const Time machine = std::abs(call.machine - call.now) > kTrustedStep ? call.now : call.machine;
+    call.db.run("REPLACE INTO settings VALUES (?, ?), (?, ?)",
+                {kKeptSince, std::max(call.now, machine), kKeptSinceByTheMachine, machine + machineSetBack(call.db)});
 }
 
 /// Run only where the month's spend is counted at this same start: a new world, or one that no release counting it
