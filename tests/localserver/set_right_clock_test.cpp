@@ -181,11 +181,33 @@ TEST(SetRightClock, AYearAheadAndBackTheWorldGoesOnAtHalfPace) {
         last = now;
     }
     EXPECT_EQ(bonuses, dayOf(last) - dayOf(ahead)) << "once a day of the world's";
-    // Stepped back 2 s, the world stands no more than that.
+    // Stepped back 2 s, the world stands while the machine reads them again.
     world.clock = {};
     world.town.turnTo(world.town.now() - 2);
     EXPECT_EQ(look(world.town.now()).first, last);
-    EXPECT_EQ(look(world.town.now() + 4).first, last + 2);
+    EXPECT_EQ(look(world.town.now() + 4).first, last + 1) << "at half pace past what the machine read";
+}
+
+/// A clock stepped back for one command, or reading a dead battery's 1970, then set right, is met at once: the world
+/// stands at what it told for the wrong command, and every command after is at the machine's moment, with no lead to
+/// crawl back from and no decades to walk.
+TEST(SetRightClock, AClockSteppedBackAndSetRightIsMetAtOnce) {
+    for (const Lead back :
+         {Lead{"an hour", kHour}, Lead{"a day", kDay}, Lead{"ten days", 10 * kDay}, Lead{"1970", 0}}) {
+        SCOPED_TRACE(back.name);
+        Played world(1);
+        const std::int64_t start = world.town.now() + kHour;
+        world.at(start);
+        world.town.send(1001, "user.return");
+        const std::int64_t wrong = start + kMinute;
+        world.clock = {back.seconds != 0 ? -back.seconds : kDay - wrong, wrong, wrong + 1};
+        world.at(wrong);
+        EXPECT_EQ(timeOf(world.town.send(1001, "user.mypage2").at("request_dttm")), start) << "stands";
+        for (const std::int64_t real : {wrong + 1, wrong + kHour, wrong + kDay + 1}) {
+            world.at(real);
+            EXPECT_EQ(timeOf(world.town.send(1001, "user.mypage2").at("request_dttm")), real) << "met";
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-#include <cstdlib>
+#include <algorithm>
 #include <limits>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -9,103 +10,155 @@
 #include "localserver/core/database.h"
 #include "localserver/core/world_time.h"
 
-// The world's clock under any history of machine readings: stepped back and forward, set right, decades off. It
-// never runs back; a right clock past what the world has told is the world's; it never leaps ahead of what it was
-// told and the time that passed, nor walks decades at once; and a receipt is aged by when it was bought, whatever the
-// clock did after.
+// The world's clock under any history of machine readings: stepped back and forward, set right, decades off, a new
+// world begun on a dead battery. It never runs back; a right clock past what the world has told is the world's; it
+// never leaps ahead of what it told and the time that passed, nor walks years at once; and a receipt is aged by when
+// it was bought, whatever the clock did after.
 namespace grelo::server {
 namespace {
 
 constexpr Time kYear = 365 * Time{kDay};
 constexpr Time kStart = 1'800'000'000;
 
-/// What the store's line is at the first start that keeps every order id: as billing keeps it.
+/// The first start that keeps every order id, as billing keeps it: by the world and by the machine, counted.
 struct Line {
     Time since = 0, machineSince = 0;
 };
 
-/// Whether a receipt dated `bought` by the machine is taken for one bought more than a week before the line.
-bool agedOut(Database& db, const Line& line, Time machine, Time bought) {
-    return bought < line.since - 7 * kDay && bought + kTrustedStep >= line.since &&
-           bought + setBackAt(db, machine, bought) < line.machineSince;
+/// Whether a receipt dated `bought` by the machine is refused as one bought more than a week before the line.
+bool agedOut(Database& db, const Line& line, Time bought) {
+    const Time lowest = db.number("SELECT value FROM settings WHERE name = ?", {kMachineLowest});
+    return bought < line.since - 7 * kDay && bought + kTrustedStep >= line.since && bought >= kEarliestTrusted &&
+           bought < lowest;
 }
 
 struct Purchase {
     Time bought;
     bool beforeTheLine;
+    /// Dated by a reading that the world took as the machine's clock.
+    bool trusted = true;
 };
 
-void playHistory(unsigned seed) {
-    SCOPED_TRACE(seed);
-    std::mt19937 random(seed);
-    const auto pick = [&](std::initializer_list<Time> from) {
-        return *(from.begin() + std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random));
-    };
-    Database db({}, false);
-    db.script("CREATE TABLE settings (name TEXT PRIMARY KEY, value)");
-    Time real = kStart, lead = 0;
-    // The world's first start, on a right clock.
-    Time world = worldNow(db, kStart), told = world, toldAt = kStart, lastReal = kStart;
-    db.run("REPLACE INTO settings VALUES ('world_clock', ?)", {world});
-    Time lastMachine = kStart;
-    std::optional<Line> line;
-    std::vector<Purchase> purchases = {{kStart - 9 * kDay, true}, {kStart - 30 * kDay, true}};
-    int stepsBackSinceTheLine = 0;
-    Time lowestSinceTheLine = std::numeric_limits<Time>::max();
-    for (int event = 0; event < 80; ++event) {
-        real += pick({1, 37, kHour, 8 * kHour, kDay, 3 * kDay, 10 * kDay});
-        const Time before = lead;
-        switch (pick({0, 0, 0, 1, 2, 3, 4, 5})) {
-        case 1: lead -= pick({2, kHour, 8 * kHour, kDay, 12 * kDay, 30 * kDay, kYear}); break;
-        case 2: lead += pick({2, kHour, 8 * kHour, kDay, 12 * kDay, 30 * kDay, kYear}); break;
-        case 3: lead = 0; break;
-        case 4: lead = pick({86'400, 0}) - real; break; // a dead battery: 1970
-        case 5: lead = pick({60 * kYear, 200 * kYear}); break;
-        default: break;
-        }
-        if (lead < before && before - lead <= kTrustedStep && line) ++stepsBackSinceTheLine;
-        const Time machine = real + lead;
-        const Time now = worldNow(db, machine);
-        // A command walks the world to its moment.
-        db.run("REPLACE INTO settings VALUES ('world_clock', ?)", {now});
-        SCOPED_TRACE(testing::Message() << "event " << event << ", lead " << lead << ", world " << now - real);
-        ASSERT_GE(now, world) << "ran back";
-        if (lead == 0 && machine >= told) EXPECT_EQ(now, machine) << "a right clock past what it told is the world's";
-        if (lead == 0) EXPECT_LE(now, std::max(machine, told + (real - toldAt))) << "ahead of a right clock";
-        if (now != machine)
-            EXPECT_LE(now - world, std::max(real - lastReal, machine - lastMachine))
-                << "the world went faster than time and the machine's clock";
-        EXPECT_LE(now - world, std::max(real - lastReal, kTrustedStep)) << "walked decades at once";
-        world = now;
-        lastReal = real;
-        lastMachine = machine;
-        if (now > told) told = now, toldAt = real;
-        if (!line && event == 10) {
-            const Time dating = std::abs(machine - now) > kTrustedStep ? now : machine;
-            line = Line{std::max(now, dating), dating + machineSetBack(db)};
-            continue;
-        }
-        if (line) lowestSinceTheLine = std::min(lowestSinceTheLine, machine);
-        // A purchase now, on the machine's clock; and every receipt sent again.
-        if (line && pick({0, 1}) == 1) purchases.push_back({machine, false});
-        for (const Purchase& purchase : purchases) {
-            if (!line) continue;
-            const bool aged = agedOut(db, *line, machine, purchase.bought);
-            if (!purchase.beforeTheLine) EXPECT_FALSE(aged) << "a purchase after the line, bought " << purchase.bought;
-            // Where no purchase since the line can bear its date, and a single set-back since says how far the
-            // line's reading was ahead, a receipt from before it is known old.
-            if (purchase.beforeTheLine && lowestSinceTheLine > purchase.bought && stepsBackSinceTheLine <= 1 &&
-                line->machineSince - machineSetBack(db) <= line->since)
-                EXPECT_TRUE(aged) << "a receipt bought before the line, on " << purchase.bought << " line "
-                                  << line->since << " " << line->machineSince << " count "
-                                  << setBackAt(db, machine, purchase.bought) << " machine " << machine;
+class History {
+public:
+    explicit History(unsigned seed) : random_(seed), keepsIdsAt_(static_cast<int>(seed % 20)) {
+        db_.script("CREATE TABLE settings (name TEXT PRIMARY KEY, value)");
+        // Every sixth world is begun on a dead battery.
+        if (seed % 6 == 0) lead_ = 86'400 - kStart, begunWrong_ = true;
+    }
+
+    void play() {
+        read(false);
+        for (int event = 0; event < 80; ++event) {
+            SCOPED_TRACE(testing::Message() << "event " << event);
+            real_ += pick({1, 37, kHour, 8 * kHour, kDay, 3 * kDay, 10 * kDay});
+            step();
+            read(event == keepsIdsAt_);
+            if (testing::Test::HasFailure()) return;
         }
     }
-}
+
+private:
+    Time pick(std::initializer_list<Time> from) {
+        return *(from.begin() + std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random_));
+    }
+
+    /// The machine's clock moves: stepped back or forward by seconds to a year, set right, a dead battery's 1970, or
+    /// decades ahead.
+    void step() {
+        switch (pick({0, 0, 0, 1, 2, 3, 4, 5})) {
+        case 1: lead_ -= pick({2, kHour, 8 * kHour, kDay, 12 * kDay, 30 * kDay, kYear}); break;
+        case 2: lead_ += pick({2, kHour, 8 * kHour, kDay, 12 * kDay, 30 * kDay, kYear}); break;
+        case 3: lead_ = 0; break;
+        case 4: lead_ = pick({86'400, 0}) - real_; break;
+        case 5: lead_ = pick({60 * kYear, 200 * kYear}); break;
+        default: break;
+        }
+    }
+
+    /// A command at the machine's reading, which walks the world to its moment; `keepsIds` makes it the first start
+    /// that keeps every order id.
+    void read(bool keepsIds) {
+        const Time machine = real_ + lead_;
+        const Time now = worldNow(db_, machine);
+        db_.run("REPLACE INTO settings VALUES (?, ?)", {kWorldClock, now});
+        SCOPED_TRACE(testing::Message() << "lead " << lead_ << ", world " << now - real_);
+        if (world_) checkClock(machine, now);
+        world_ = std::max(world_.value_or(now), now);
+        if (now > told_) told_ = now, toldAt_ = real_;
+        lastReal_ = real_, lastMachine_ = machine;
+        if (keepsIds) keepIdsFrom(machine, now);
+        if (line_) checkReceipts(machine, trustedReading(now, machine));
+    }
+
+    void checkClock(Time machine, Time now) {
+        ASSERT_GE(now, *world_) << "ran back";
+        if (lead_ == 0 && machine >= told_) EXPECT_EQ(now, machine) << "a right clock past what it told is the world's";
+        // Ahead of a right clock only by what it told and the time since, or by no more than at the last right
+        // reading: a clock stepped back and set right, however masked by the time between, leaps nothing.
+        // Where the world was last at a machine that ran ahead, a step back from there and a set-right before it
+        // passes what the world told cannot be told from a clock set right and a quiet spell: the world slews the
+        // jump, at half its length.
+        if (lead_ == 0 && leadWhenMet_ <= 0) {
+            EXPECT_LE(now, std::max({machine, told_ + (real_ - toldAt_), machine + rightLead_}))
+                << "ahead of a right clock";
+        }
+        if (lead_ == 0) rightLead_ = std::max<Time>(0, now - machine);
+        if (now == machine) leadWhenMet_ = lead_;
+        if (now != machine)
+            EXPECT_LE(now - *world_, std::max(real_ - lastReal_, machine - lastMachine_))
+                << "the world went faster than time and the machine's clock";
+        // A world begun on a dead battery takes its first right reading, however far: it has told nothing true.
+        const bool firstRight = begunWrong_ && machine >= kEarliestTrusted;
+        if (firstRight) begunWrong_ = false;
+        if (!firstRight) EXPECT_LE(now - *world_, std::max(real_ - lastReal_, kTrustedStep)) << "walked years at once";
+        EXPECT_GE(now, kEarliestTrusted) << "a world in the days before any release";
+    }
+
+    void keepIdsFrom(Time machine, Time now) {
+        const Time dating = trustedReading(now, machine) ? machine : now;
+        line_ = Line{std::max(now, dating), dating + machineSetBack(db_)};
+        db_.run("REPLACE INTO settings VALUES (?, ?)", {kMachineLowest, dating});
+        lowest_ = machine;
+        purchases_ = {{dating - 9 * kDay, true}, {dating - 30 * kDay, true}};
+    }
+
+    /// A purchase now, on the machine's clock; and every receipt sent again.
+    void checkReceipts(Time machine, bool trusted) {
+        lowest_ = std::min(lowest_, machine);
+        if (pick({0, 1}) == 1) purchases_.push_back({machine, false, trusted});
+        for (const Purchase& purchase : purchases_) {
+            const bool aged = agedOut(db_, *line_, purchase.bought);
+            SCOPED_TRACE(testing::Message() << "bought " << purchase.bought << ", line " << line_->since);
+            if (!purchase.beforeTheLine) {
+                EXPECT_FALSE(aged) << "a purchase after the line";
+                // Nor by the count that the releases before compare on, which know only a clock that is trusted.
+                if (purchase.trusted)
+                    EXPECT_GE(purchase.bought + machineSetBack(db_), line_->machineSince) << "after the line, counted";
+            }
+            // Where no reading since the line can bear its date, a receipt from before it is known old.
+            if (purchase.beforeTheLine && lowest_ > purchase.bought && purchase.bought >= kEarliestTrusted)
+                EXPECT_TRUE(aged) << "a receipt from before";
+        }
+    }
+
+    std::mt19937 random_;
+    Database db_{{}, false};
+    Time real_ = kStart, lead_ = 0;
+    std::optional<Time> world_;
+    Time told_ = 0, toldAt_ = kStart, lastReal_ = kStart, lastMachine_ = kStart;
+    Time rightLead_ = 0, leadWhenMet_ = 0;
+    bool begunWrong_ = false;
+    int keepsIdsAt_;
+    std::optional<Line> line_;
+    std::vector<Purchase> purchases_;
+    Time lowest_ = std::numeric_limits<Time>::max();
+};
 
 TEST(WorldClockRule, HoldsOverGeneratedHistoriesOfMachineReadings) {
-    for (unsigned seed = 1; seed <= 300; ++seed) {
-        playHistory(seed);
+    for (unsigned seed = 1; seed <= 600; ++seed) {
+        SCOPED_TRACE(seed);
+        History(seed).play();
         if (testing::Test::HasFailure()) break;
     }
 }

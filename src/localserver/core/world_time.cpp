@@ -1,6 +1,6 @@
 #include "localserver/core/world_time.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 #include <fmt/format.h>
 
@@ -15,123 +15,140 @@ constexpr const char* kSlewWorld = "world_slew_world";
 /// The line's pace: 1 where the machine's reading was not trusted and the world goes on at the machine's pace, else
 /// (and on a line an older release kept) `kWorldSlew`.
 constexpr const char* kLinePace = "world_line_pace";
-/// Where the machine read when the line's set-back was counted: a line without it was kept by a release that counted
-/// none, and is counted when first read.
+/// The lowest reading counted as set back on the line, and the walked moment then: a line without it was kept by a
+/// release that counted none, and is counted when first read.
 constexpr const char* kLineCounted = "world_line_counted";
-/// How far, in all, the machine's clock has been found set back; the reading at which it was last found so, and the
-/// count before that.
+constexpr const char* kLineCountedWorld = "world_line_counted_world";
+/// How far, in all, the machine's clock has been found set back.
 constexpr const char* kSetBack = "world_machine_set_back";
-constexpr const char* kSetBackFound = "world_machine_set_back_found";
-constexpr const char* kSetBackBefore = "world_machine_set_back_before";
+/// Kept while a new world has had no reading it trusts: the first at or past `kEarliestTrusted` is taken, however far.
+constexpr const char* kUnanchored = "world_clock_unanchored";
 
-/// The walked moment (the machine's reading if none is kept yet), and the line the world follows while off the
-/// machine.
 struct KeptClock {
+    /// The walked moment; the first trusted reading of a new world, or where it begins.
     Time walked = 0;
-    std::optional<Time> fromMachine, fromWorld, pace, counted, setBack;
+    bool fresh = true, unanchored = false;
+    std::optional<Time> fromMachine, fromWorld, pace, counted, countedWorld, setBack, lowest;
 };
 
 KeptClock keptClock(Database& db, Time machine) {
-    KeptClock kept{.walked = machine};
-    for (const Json& row : db.rows("SELECT name, value FROM settings WHERE name IN (?, ?, ?, ?, ?, ?)",
-                                   {kWorldClock, kSlewMachine, kSlewWorld, kLinePace, kLineCounted, kSetBack})) {
+    KeptClock kept{.walked = std::max(machine, kEarliestTrusted)};
+    for (const Json& row : db.rows("SELECT name, value FROM settings WHERE name IN (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                   {kWorldClock, kSlewMachine, kSlewWorld, kLinePace, kLineCounted, kLineCountedWorld,
+                                    kSetBack, kMachineLowest, kUnanchored})) {
         const std::string name = row.at("name");
         const Time value = row.at("value");
-        if (name == kWorldClock) kept.walked = value;
+        if (name == kWorldClock) kept.walked = value, kept.fresh = false;
         if (name == kSlewMachine) kept.fromMachine = value;
         if (name == kSlewWorld) kept.fromWorld = value;
         if (name == kLinePace) kept.pace = value;
         if (name == kLineCounted) kept.counted = value;
+        if (name == kLineCountedWorld) kept.countedWorld = value;
         if (name == kSetBack) kept.setBack = value;
+        if (name == kMachineLowest) kept.lowest = value;
+        if (name == kUnanchored) kept.unanchored = true;
     }
     return kept;
 }
 
-void dropLine(Database& db) {
-    db.run("DELETE FROM settings WHERE name IN (?, ?, ?, ?)", {kSlewMachine, kSlewWorld, kLinePace, kLineCounted});
+bool trusted(const KeptClock& kept, Time machine) {
+    return kept.unanchored || kept.fresh ? machine >= kEarliestTrusted : trustedReading(kept.walked, machine);
 }
 
-/// Counts the machine found `by` behind where it read at least, as it reads `machine`: a receipt dated from that
-/// reading on takes the new count, an older one the count before.
-void countSetBack(Database& db, Time machine, Time by) {
-    const Time before = db.number("SELECT IFNULL((SELECT value FROM settings WHERE name = ?), 0)", {kSetBack});
-    db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?), (?, ?)",
-           {kSetBack, before + by, kSetBackFound, machine, kSetBackBefore, before, kLineCounted, machine});
+bool onSlewLine(const KeptClock& kept) {
+    return kept.fromMachine && kept.fromWorld && kept.pace.value_or(kWorldSlew) == kWorldSlew;
+}
+
+void dropLine(Database& db) {
+    db.run("DELETE FROM settings WHERE name IN (?, ?, ?, ?, ?)",
+           {kSlewMachine, kSlewWorld, kLinePace, kLineCounted, kLineCountedWorld});
+}
+
+/// Counts the machine found `by` behind where it read at least, down to `machine`, with the world at `walked`.
+void countSetBack(Database& db, Time machine, Time walked, Time by) {
+    db.run("INSERT INTO settings VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = value + ?2", {kSetBack, by});
+    db.run("REPLACE INTO settings VALUES (?, ?), (?, ?)", {kLineCounted, machine, kLineCountedWorld, walked});
+}
+
+/// The world's moment for a trusted reading behind the walked moment.
+Time behind(Database& db, const KeptClock& kept, Time machine) {
+    const Time walked = kept.walked;
+    if (!onSlewLine(kept)) {
+        // Found behind (first, or after a clock it did not trust): the world goes on from where it was walked, which
+        // the machine read at least.
+        db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?)",
+               {kSlewMachine, machine, kSlewWorld, walked, kLinePace, kWorldSlew});
+        countSetBack(db, machine, walked, walked - machine);
+        return walked;
+    }
+    const Time fromMachine = *kept.fromMachine, fromWorld = *kept.fromWorld;
+    if (fromMachine <= machine) {
+        const Time slewed = fromWorld + (machine - fromMachine) / kWorldSlew;
+        if (slewed > walked && machine >= fromWorld) {
+            // Past what the world had told when the line began: a clock stepped back and then set right, or a
+            // quiet spell, and nothing tells them apart. The world goes on from what it has told, on a line from
+            // here, rather than take the jump at half its length.
+            db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?), (?, ?)",
+                   {kSlewMachine, machine, kSlewWorld, walked, kLineCounted, machine, kLineCountedWorld, walked});
+            return walked;
+        }
+        if (slewed >= walked) return slewed;
+    }
+    // Behind the farthest the machine has read on the line: stepped back again. The line stays, so that the world
+    // moves again only where the machine reads what it has not read, and a clock set right from here leaps nothing.
+    const Time reach = fromMachine + (walked - fromWorld) * kWorldSlew;
+    const bool sameDip = kept.counted && kept.countedWorld == walked;
+    const Time from = sameDip ? std::min(*kept.counted, reach) : reach;
+    if (machine < from) countSetBack(db, machine, walked, from - machine);
+    return walked;
 }
 
 } // namespace
 
 Time worldNow(Database& db, Time machine) {
-    const KeptClock kept = keptClock(db, machine);
-    const Time walked = kept.walked;
-    const bool lined = kept.fromMachine && kept.fromWorld;
-    const bool slewLine = lined && kept.pace.value_or(kWorldSlew) == kWorldSlew;
+    KeptClock kept = keptClock(db, machine);
+    // Whether trusted or not: a receipt may be dated by it.
+    if (kept.lowest && kEarliestTrusted <= machine && machine < *kept.lowest)
+        db.run("UPDATE settings SET value = ? WHERE name = ?", {machine, kMachineLowest});
     // A line that a release before kept uncounted is counted as this release counts its own.
-    if (slewLine && kept.counted != kept.fromMachine && !kept.setBack && *kept.fromWorld > *kept.fromMachine)
-        countSetBack(db, *kept.fromMachine, *kept.fromWorld - *kept.fromMachine);
-    if (std::abs(machine - walked) > kTrustedStep) {
-        // A step past the threshold either way (a dead battery's 1970, a year decades ahead) is refused as a step:
-        // the world goes on from where it was at the machine's pace, and counts no set-back, until the machine
-        // reads near it again.
-        if (lined && !slewLine) {
-            // On the same wrong clock, which read this much at the walked moment; a step of it past the threshold
-            // starts the line again.
-            const Time read = *kept.fromMachine + (walked - *kept.fromWorld);
-            if (read <= machine && machine - read <= kTrustedStep) return walked + (machine - read);
+    if (onSlewLine(kept) && !kept.counted && !kept.setBack && *kept.fromWorld > *kept.fromMachine) {
+        countSetBack(db, *kept.fromMachine, *kept.fromWorld, *kept.fromWorld - *kept.fromMachine);
+        kept.counted = kept.fromMachine, kept.countedWorld = kept.fromWorld, kept.setBack = 0;
+    }
+    const Time walked = kept.walked;
+    if (!trusted(kept, machine)) {
+        // Refused as a step (a dead battery's 1970, a year decades ahead): the world goes on from where it was at
+        // that clock's pace, and counts no set-back, until a reading is trusted again.
+        if (kept.fresh) db.run("REPLACE INTO settings VALUES (?, 1)", {kUnanchored});
+        if (kept.fromMachine && kept.fromWorld && !onSlewLine(kept)) {
+            // On the same wrong clock: the world moves only where it reads past what it has read, as on a slew, and
+            // a step of it past the threshold starts the line again.
+            const Time on = *kept.fromWorld + (machine - *kept.fromMachine);
+            if (on - walked <= kTrustedStep && walked - on <= kTrustedStep) return std::max(walked, on);
         }
         db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?)",
                {kSlewMachine, machine, kSlewWorld, walked, kLinePace, 1});
-        db.run("DELETE FROM settings WHERE name = ?", {kLineCounted});
+        db.run("DELETE FROM settings WHERE name IN (?, ?)", {kLineCounted, kLineCountedWorld});
         return walked;
     }
+    if (kept.unanchored) db.run("DELETE FROM settings WHERE name = ?", {kUnanchored});
     if (machine >= walked) {
         // Past what the world has told: the machine's clock is the world's.
-        if (lined) dropLine(db);
+        if (kept.fromMachine || kept.fromWorld) dropLine(db);
         return machine;
     }
-    if (slewLine && *kept.fromMachine <= machine) {
-        const Time slewed = *kept.fromWorld + (machine - *kept.fromMachine) / kWorldSlew;
-        if (slewed >= walked) return slewed;
-    }
-    // Found behind off the line (first, or stepped back again): the world goes on from where it was walked, at half
-    // pace. The machine's clock read at least this much at the walked moment: the world's own reading, or on a slew
-    // the one at which the world reached it.
-    const Time read = slewLine ? *kept.fromMachine + (walked - *kept.fromWorld) * kWorldSlew : walked;
-    db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?)",
-           {kSlewMachine, machine, kSlewWorld, walked, kLinePace, kWorldSlew});
-    if (read > machine)
-        countSetBack(db, machine, read - machine);
-    else
-        db.run("REPLACE INTO settings VALUES (?, ?)", {kLineCounted, machine});
-    return walked;
+    return behind(db, kept, machine);
 }
 
 Time machineSetBack(Database& db) {
     return db.number("SELECT IFNULL((SELECT value FROM settings WHERE name = ?), 0)", {kSetBack});
 }
 
-Time setBackAt(Database& db, Time machine, Time reading) {
-    Time total = 0, found = 0, before = 0;
-    for (const Json& row : db.rows("SELECT name, value FROM settings WHERE name IN (?, ?, ?)",
-                                   {kSetBack, kSetBackFound, kSetBackBefore})) {
-        const std::string name = row.at("name");
-        const Time value = row.at("value");
-        if (name == kSetBack) total = value;
-        if (name == kSetBackFound) found = value;
-        if (name == kSetBackBefore) before = value;
-    }
-    // Read since the last set-back was found, or before it. A count of a release before knows no reading, and counts
-    // as read since: never less than it was.
-    if (found == 0 || (found <= reading && reading <= machine)) return total;
-    return before;
-}
-
 std::optional<MachineLine> machineLine(Database& db, Time machine) {
     const KeptClock kept = keptClock(db, machine);
     // A reading not trusted dates nothing: what the machine dated before it stays as it is.
-    if (std::abs(machine - kept.walked) > kTrustedStep) return std::nullopt;
-    if (kept.fromMachine && kept.fromWorld && kept.pace.value_or(kWorldSlew) == kWorldSlew)
-        return MachineLine{*kept.fromMachine, *kept.fromWorld};
+    if (!trusted(kept, machine)) return std::nullopt;
+    if (onSlewLine(kept)) return MachineLine{*kept.fromMachine, *kept.fromWorld};
     // Not found behind yet: the world goes on from the walked moment once it is.
     if (kept.walked <= machine) return std::nullopt;
     return MachineLine{machine, kept.walked};

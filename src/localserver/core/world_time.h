@@ -20,24 +20,33 @@ inline constexpr Time kWorldSlew = 2;
 /// and carry the world there for good.
 inline constexpr Time kTrustedStep = 3 * 365 * Time{kDay};
 
+/// No release of the game ran before this moment (1 January 2024): a machine that reads earlier is wrong, and a new
+/// world begins here rather than at a dead battery's 1970.
+inline constexpr Time kEarliestTrusted = 1'704'067'200;
+
+/// The lowest reading of the machine's clock since a module first wrote it here, of those at or past
+/// `kEarliestTrusted`, trusted or not; `worldNow` lowers it. A moment that the machine dated at or after it may have
+/// been dated since.
+inline constexpr const char* kMachineLowest = "world_machine_lowest";
+
+/// Whether the machine's reading is taken as its clock, for a world whose moment is `world`.
+inline bool trustedReading(Time world, Time machine) {
+    return machine >= kEarliestTrusted && machine - world <= kTrustedStep && world - machine <= kTrustedStep;
+}
+
 /// The world's "now" for a request that the machine's clock reads at `machine`: every command, GET, set-up and start
-/// step takes it, so that nothing reads the machine's. It never goes back. A reading at or past the walked moment is
-/// the world's. While the machine is behind it (a clock set right after running ahead, or stepped back), the world
-/// goes on from that moment at half the machine's pace until the machine passes it, so a player's crops still grow and
-/// nothing is paid twice. A reading more than `kTrustedStep` from it, either way, is no step: the world goes on from
-/// it at the machine's pace until a reading comes near again. Within the world's transaction; it writes only where the
-/// machine is first found off the walked moment, or has met the world again.
+/// step takes it, so that nothing reads the machine's. It never goes back, and what the world has told anyone is the
+/// walked moment. A trusted reading at or past it is the world's. While the machine is behind it, the world goes on
+/// from where it was first found behind at half the machine's pace, and only where the machine reads past anything it
+/// has read since: a clock stepped back and then set right is met as it passes the walked moment, and until then the
+/// world is never further ahead of it than it was. A reading that is not trusted is no step: the world goes on from
+/// the walked moment at that clock's pace, until a reading is trusted again. Within the world's transaction; it writes
+/// only where the machine is first found off the walked moment, stepped back again, or met again.
 Time worldNow(Database& db, Time machine);
 
 /// How far, in all, the world has found the machine's clock set back, at least. A reading of the machine's clock with
-/// the count at that moment added runs on a clock that never goes back, so a moment the machine read before it was set
-/// right compares with one it reads after.
+/// the count at that moment added runs on a clock that never goes back, for the releases before that compare on it.
 Time machineSetBack(Database& db);
-
-/// The count of `machineSetBack` that a reading the machine gave, which reads `machine` now, was made under: the
-/// count since the clock was last found set back for a reading it has given since, else the count before that. Later
-/// set-backs move no older reading.
-Time setBackAt(Database& db, Time machine, Time reading);
 
 /// The world's moment at which the machine's clock, which reads `machine` now, will read `at`: the same moment, unless
 /// the world runs ahead of the machine, when it is the moment on the line that the world follows until they meet. A

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <optional>
 
 #include "engine/base/log.h"
@@ -146,20 +145,28 @@ Buyer buyerOf(Call& call, const Json& receipt) {
     return {.user = call.user};
 }
 
+/// The lowest reading of the machine's clock since the first start that kept every order id: kept, or for a world that
+/// a release before started first, the start's reading with the set-backs found since taken off.
+Time lowestSince(Call& call) {
+    const Json lowest = call.db.row("SELECT value FROM settings WHERE name = ?", {kMachineLowest});
+    if (!lowest.is_null()) return lowest.at("value");
+    return call.db.number("SELECT value FROM settings WHERE name = ?", {kKeptSinceByTheMachine}) -
+           machineSetBack(call.db);
+}
+
 /// Whether a release that forgot the order ids of older receipts may have paid one bought at `bought` (by the
 /// device's clock) and forgotten it. It forgot a receipt 7 days after its purchase by the world's clock, and it
 /// forgets none since the first start that keeps every id, so only a receipt bought before that start, by the
-/// machine that dates receipts, and more than 7 days before it by the world can be such a one. A clock set back after
-/// the purchase reads that start as sooner, by as much: one bought after it is never taken for one bought before, and
-/// a later set-back moves no receipt bought before it. A receipt dated years before the start was dated by a clock
-/// gone wrong, and is told by its order id alone.
+/// machine that dates receipts, and more than 7 days before it by the world can be such a one. The machine's clock
+/// may have been set back since: a receipt dated at or after the lowest reading it has given since that start may
+/// have been bought since, and is never taken for one bought before, whatever the clock does later. A receipt dated
+/// years before the start, or before any release, was dated by a clock gone wrong, and is told by its order id alone.
 bool mayHaveBeenForgotten(Call& call, Time bought) {
     const Json kept = call.db.row("SELECT value FROM settings WHERE name = ?", {kKeptSince});
     if (kept.is_null()) return false;
     const Time since = kept.at("value");
-    const Time machineSince = call.db.number("SELECT value FROM settings WHERE name = ?", {kKeptSinceByTheMachine});
-    return bought < since - kOrderKeptBefore && bought + kTrustedStep >= since &&
-           bought + setBackAt(call.db, call.machine, bought) < machineSince;
+    return bought < since - kOrderKeptBefore && bought + kTrustedStep >= since && bought >= kEarliestTrusted &&
+           bought < lowestSince(call);
 }
 
 /// When the store charged, in the server's seconds.
@@ -327,15 +334,24 @@ void makeAccountSalt(Call& call) {
 /// before this step whether or not the world kept a clock.
 void keepOrderIdsFromNow(Call& call) {
     // A reading the world does not trust dates no receipt: the world's moment stands for it.
-    const Time machine = std::abs(call.machine - call.now) > kTrustedStep ? call.now : call.machine;
-    call.db.run("REPLACE INTO settings VALUES (?, ?), (?, ?)",
-                {kKeptSince, std::max(call.now, machine), kKeptSinceByTheMachine, machine + machineSetBack(call.db)});
+    const Time machine = trustedReading(call.now, call.machine) ? call.machine : call.now;
+    // By the machine with its set-backs counted too, which the releases before compare on.
+    call.db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?)",
+                {kKeptSince, std::max(call.now, machine), kKeptSinceByTheMachine, machine + machineSetBack(call.db),
+                 kMachineLowest, machine});
+}
+
+/// A world that a release before started first kept no lowest reading: the one its count gives is the lowest that
+/// any reading since can have been, and the world keeps it from here.
+void keepLowestReading(Call& call) {
+    if (call.db.row("SELECT value FROM settings WHERE name = ?", {kKeptSince}).is_null()) return;
+    call.db.run("INSERT OR IGNORE INTO settings VALUES (?, ?)", {kMachineLowest, lowestSince(call)});
 }
 
 /// Run only where the month's spend is counted at this same start: a new world, or one that no release counting it
 /// opened, and so none that forgot order ids (the two came in together). Every order id it took is known.
 void neverForgotOrderIds(Call& call) {
-    call.db.run("DELETE FROM settings WHERE name IN (?, ?)", {kKeptSince, kKeptSinceByTheMachine});
+    call.db.run("DELETE FROM settings WHERE name IN (?, ?, ?)", {kKeptSince, kKeptSinceByTheMachine, kMachineLowest});
 }
 
 /// A release before that starts the world again (a player back on an older build) forgets the order ids of receipts
@@ -383,6 +399,7 @@ void addBillingModule(Registry& registry) {
     // In this order: the second undoes the first in a world that no release forgetting order ids opened.
     registry.seed("receipt order ids kept", keepOrderIdsFromNow);
     registry.seed("receipt order ids never forgotten", neverForgotOrderIds, "monthly_spend");
+    registry.onStart(keepLowestReading);
     registry.onStart(forgetOldArrivals);
     registry.onStart(tellOrderIdsKept);
     registry.command("billing.get_item", listItems);
