@@ -43,12 +43,17 @@ class History {
 public:
     explicit History(unsigned seed) : random_(seed), keepsIdsAt_(static_cast<int>(seed % 20)) {
         db_.script("CREATE TABLE settings (name TEXT PRIMARY KEY, value)");
-        // Every sixth world is begun on a dead battery.
+        // Every sixth world is begun on a dead battery; every sixth other was walked ahead by a release that dated
+        // by a machine running ahead, since set right.
         if (seed % 6 == 0) lead_ = 86'400 - kStart, begunWrong_ = true;
+        if (seed % 6 == 3) {
+            db_.run("INSERT INTO settings VALUES (?, ?)", {kWorldClock, kStart + pick({kHour, 3 * kDay, 30 * kDay})});
+        }
     }
 
     void play() {
         read(false);
+        if (db_.number("SELECT value FROM settings WHERE name = ?", {kWorldClock}) > real_) moveWhatTheMachineDated();
         for (int event = 0; event < 80; ++event) {
             SCOPED_TRACE(testing::Message() << "event " << event);
             real_ += pick({1, 37, kHour, 8 * kHour, kDay, 3 * kDay, 10 * kDay});
@@ -76,6 +81,30 @@ private:
         }
     }
 
+    /// What that release dated by the machine, moved at the start onto the world's clock, as the one-time steps do.
+    void moveWhatTheMachineDated() {
+        const Time ahead = db_.number("SELECT value FROM settings WHERE name = ?", {kWorldClock}) - real_;
+        for (int row = 0; row < 6; ++row) {
+            const Time at = real_ - kHour + static_cast<Time>(random_() % static_cast<unsigned>(3 * ahead + kHour));
+            const Time moved = whenTheMachineReads(db_, real_ + lead_, at);
+            dated_.push_back({at, moved});
+            if (moved > told_) told_ = moved, toldAt_ = real_;
+        }
+    }
+
+    /// A moved moment falls due neither before the machine's clock reads it nor more than a second after, by every
+    /// path there: a jump, a set-right, steps back, or the clock's own pace. A clock gone wrong reads none of them.
+    void checkDated(Time machine, Time now, bool trusted) {
+        if (!trusted) readWrong_ = true;
+        if (trusted) farthest_ = std::max(farthest_, machine);
+        if (readWrong_) return;
+        for (const auto& [at, moved] : dated_) {
+            SCOPED_TRACE(testing::Message() << "dated " << at << ", moved " << moved);
+            if (now >= moved) EXPECT_GE(farthest_, at) << "due before the machine read it";
+            if (farthest_ > at) EXPECT_GE(now, moved) << "due after the machine read it";
+        }
+    }
+
     /// A command at the machine's reading, which walks the world to its moment; `keepsIds` makes it the first start
     /// that keeps every order id.
     void read(bool keepsIds) {
@@ -84,6 +113,7 @@ private:
         db_.run("REPLACE INTO settings VALUES (?, ?)", {kWorldClock, now});
         SCOPED_TRACE(testing::Message() << "lead " << lead_ << ", world " << now - real_);
         if (world_) checkClock(machine, now);
+        checkDated(machine, now, trustedReading(world_.value_or(now), machine));
         world_ = std::max(world_.value_or(now), now);
         if (now > told_) told_ = now, toldAt_ = real_;
         lastReal_ = real_, lastMachine_ = machine;
@@ -105,7 +135,9 @@ private:
         }
         if (lead_ == 0) rightLead_ = std::max<Time>(0, now - machine);
         if (now == machine) leadWhenMet_ = lead_;
-        if (now != machine)
+        // Short of what it told, the world keeps to the line that moved what the machine dated, at the moment of
+        // the farthest the machine has read, however long it stood.
+        if (now != machine && now > told_)
             EXPECT_LE(now - *world_, std::max(real_ - lastReal_, machine - lastMachine_))
                 << "the world went faster than time and the machine's clock";
         // A world begun on a dead battery takes its first right reading, however far: it has told nothing true.
@@ -116,8 +148,9 @@ private:
     }
 
     void keepIdsFrom(Time machine, Time now) {
-        const Time dating = trustedReading(now, machine) ? machine : now;
-        line_ = Line{std::max(now, dating), dating + machineSetBack(db_)};
+        const bool trusted = trustedReading(now, machine);
+        const Time dating = trusted ? machine : now;
+        line_ = Line{std::max(now, dating), trusted ? dating + machineSetBack(db_) : now};
         db_.run("REPLACE INTO settings VALUES (?, ?)", {kMachineLowest, dating});
         lowest_ = machine;
         purchases_ = {{dating - 9 * kDay, true}, {dating - 30 * kDay, true}};
@@ -152,6 +185,10 @@ private:
     int keepsIdsAt_;
     std::optional<Line> line_;
     std::vector<Purchase> purchases_;
+    /// Moments dated by the machine and moved onto the world's clock; the farthest trusted reading since.
+    std::vector<std::pair<Time, Time>> dated_;
+    Time farthest_ = 0;
+    bool readWrong_ = false;
     Time lowest_ = std::numeric_limits<Time>::max();
 };
 

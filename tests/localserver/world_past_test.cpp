@@ -33,9 +33,7 @@ TEST(WorldPast, AMovedMomentFallsDueNoSoonerThanTheMachinesClockReachesIt) {
         const Time at = fromMachine + gap;
         const Time moved = whenTheMachineReads(db, fromMachine, at);
         EXPECT_LT(worldNow(db, at - 1), moved) << "due a second early";
-        // Once the machine has passed the walked moment in a quiet spell, the world is at the machine, and the moment
-        // comes when the world reaches it.
-        if (at + 1 < walked) EXPECT_GE(worldNow(db, at + 1), moved) << "due more than a second late";
+        EXPECT_GE(worldNow(db, at + 1), moved) << "due more than a second late";
         // The one statement that a one-time step runs gives the same.
         const MachineLine line = *machineLine(db, fromMachine);
         const std::string sql = fmt::format("SELECT {}", whenTheMachineReadsSql(line, "at"));

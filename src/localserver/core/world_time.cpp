@@ -21,6 +21,12 @@ constexpr const char* kLineCounted = "world_line_counted";
 constexpr const char* kLineCountedWorld = "world_line_counted_world";
 /// How far, in all, the machine's clock has been found set back.
 constexpr const char* kSetBack = "world_machine_set_back";
+/// The line by which a start moved moments that an older release dated by the machine, and the farthest moment of the
+/// world it moved one to: until the machine reads that far, the world keeps to the line, so that each falls due when
+/// the machine reads it, whichever way the machine gets there.
+constexpr const char* kToldMachine = "world_line_told_machine";
+constexpr const char* kToldWorld = "world_line_told_world";
+constexpr const char* kToldUntil = "world_line_told_until";
 /// Kept while a new world has had no reading it trusts: the first at or past `kEarliestTrusted` is taken, however far.
 constexpr const char* kUnanchored = "world_clock_unanchored";
 
@@ -29,13 +35,15 @@ struct KeptClock {
     Time walked = 0;
     bool fresh = true, unanchored = false;
     std::optional<Time> fromMachine, fromWorld, pace, counted, countedWorld, setBack, lowest;
+    std::optional<Time> toldMachine, toldWorld, toldUntil;
 };
 
 KeptClock keptClock(Database& db, Time machine) {
     KeptClock kept{.walked = std::max(machine, kEarliestTrusted)};
-    for (const Json& row : db.rows("SELECT name, value FROM settings WHERE name IN (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                                   {kWorldClock, kSlewMachine, kSlewWorld, kLinePace, kLineCounted, kLineCountedWorld,
-                                    kSetBack, kMachineLowest, kUnanchored})) {
+    for (const Json& row :
+         db.rows("SELECT name, value FROM settings WHERE name IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 {kWorldClock, kSlewMachine, kSlewWorld, kLinePace, kLineCounted, kLineCountedWorld, kSetBack,
+                  kMachineLowest, kUnanchored, kToldMachine, kToldWorld, kToldUntil})) {
         const std::string name = row.at("name");
         const Time value = row.at("value");
         if (name == kWorldClock) kept.walked = value, kept.fresh = false;
@@ -47,6 +55,9 @@ KeptClock keptClock(Database& db, Time machine) {
         if (name == kSetBack) kept.setBack = value;
         if (name == kMachineLowest) kept.lowest = value;
         if (name == kUnanchored) kept.unanchored = true;
+        if (name == kToldMachine) kept.toldMachine = value;
+        if (name == kToldWorld) kept.toldWorld = value;
+        if (name == kToldUntil) kept.toldUntil = value;
     }
     return kept;
 }
@@ -70,8 +81,9 @@ void countSetBack(Database& db, Time machine, Time walked, Time by) {
     db.run("REPLACE INTO settings VALUES (?, ?), (?, ?)", {kLineCounted, machine, kLineCountedWorld, walked});
 }
 
-/// The world's moment for a trusted reading behind the walked moment.
-Time behind(Database& db, const KeptClock& kept, Time machine) {
+/// The world's moment for a trusted reading behind the walked moment; `held` where the world keeps to the line of
+/// what a start moved, which has already given the world no further.
+Time behind(Database& db, const KeptClock& kept, Time machine, bool held) {
     const Time walked = kept.walked;
     if (!onSlewLine(kept)) {
         // Found behind (first, or after a clock it did not trust): the world goes on from where it was walked, which
@@ -82,7 +94,7 @@ Time behind(Database& db, const KeptClock& kept, Time machine) {
         return walked;
     }
     const Time fromMachine = *kept.fromMachine, fromWorld = *kept.fromWorld;
-    if (fromMachine <= machine) {
+    if (fromMachine <= machine && !held) {
         const Time slewed = fromWorld + (machine - fromMachine) / kWorldSlew;
         if (slewed > walked && machine >= fromWorld) {
             // Past what the world had told when the line began: a clock stepped back and then set right, or a
@@ -103,6 +115,12 @@ Time behind(Database& db, const KeptClock& kept, Time machine) {
     return walked;
 }
 
+/// The world's moment on `line` when the machine reads `machine`: never behind the machine, rounded down.
+Time onTheLine(const MachineLine& line, Time machine) {
+    if (machine <= line.fromMachine) return machine;
+    return std::max(machine, line.fromWorld + (machine - line.fromMachine) / kWorldSlew);
+}
+
 } // namespace
 
 Time worldNow(Database& db, Time machine) {
@@ -114,6 +132,12 @@ Time worldNow(Database& db, Time machine) {
     if (onSlewLine(kept) && !kept.counted && !kept.setBack && *kept.fromWorld > *kept.fromMachine) {
         countSetBack(db, *kept.fromMachine, *kept.fromWorld, *kept.fromWorld - *kept.fromMachine);
         kept.counted = kept.fromMachine, kept.countedWorld = kept.fromWorld, kept.setBack = 0;
+        // Such a release dated by the world on the line, up to where it meets the machine: all of it may have been
+        // told.
+        const MachineLine line{*kept.fromMachine, *kept.fromWorld};
+        keepToTheLine(db, line, 2 * line.fromWorld - line.fromMachine);
+        if (!kept.toldUntil) kept.toldMachine = line.fromMachine, kept.toldWorld = line.fromWorld;
+        kept.toldUntil = std::max(kept.toldUntil.value_or(0), 2 * line.fromWorld - line.fromMachine);
     }
     const Time walked = kept.walked;
     if (!trusted(kept, machine)) {
@@ -132,12 +156,24 @@ Time worldNow(Database& db, Time machine) {
         return walked;
     }
     if (kept.unanchored) db.run("DELETE FROM settings WHERE name = ?", {kUnanchored});
-    if (machine >= walked) {
+    bool held = false;
+    if (kept.toldUntil) {
+        if (machine >= *kept.toldUntil || walked >= *kept.toldUntil) {
+            db.run("DELETE FROM settings WHERE name IN (?, ?, ?)", {kToldMachine, kToldWorld, kToldUntil});
+        } else {
+            // Short of the farthest moved moment, a reading past the walked moment is not yet the world's: meeting
+            // it would leave a moved moment that the machine has passed waiting for the world.
+            const Time on = onTheLine({*kept.toldMachine, *kept.toldWorld}, machine);
+            if (on >= walked) return on;
+            held = true;
+        }
+    }
+    if (machine >= walked && !held) {
         // Past what the world has told: the machine's clock is the world's.
         if (kept.fromMachine || kept.fromWorld) dropLine(db);
         return machine;
     }
-    return behind(db, kept, machine);
+    return behind(db, kept, machine, held);
 }
 
 Time machineSetBack(Database& db) {
@@ -154,12 +190,32 @@ std::optional<MachineLine> machineLine(Database& db, Time machine) {
     return MachineLine{machine, kept.walked};
 }
 
+namespace {
+
+Time movedOn(const MachineLine& line, Time at) {
+    if (at <= line.fromMachine) return at;
+    // Rounded up: the world's moment on the line rounds down, so the world reaches the moment when the machine's
+    // clock reads `at` or a second after, never a second before.
+    return std::max(at, line.fromWorld + (at - line.fromMachine + kWorldSlew - 1) / kWorldSlew);
+}
+
+} // namespace
+
 Time whenTheMachineReads(Database& db, Time machine, Time at) {
     const std::optional<MachineLine> line = machineLine(db, machine);
-    if (!line || at <= line->fromMachine) return at;
-    // Rounded up: worldNow rounds down, so the world reaches the moment when the machine's clock reads `at` or a
-    // second after, never a second before.
-    return std::max(at, line->fromWorld + (at - line->fromMachine + kWorldSlew - 1) / kWorldSlew);
+    if (!line) return at;
+    keepToTheLine(db, *line, at);
+    return movedOn(*line, at);
+}
+
+void keepToTheLine(Database& db, const MachineLine& line, Time latest) {
+    if (latest <= line.fromMachine) return;
+    const Time until = movedOn(line, latest);
+    // The first line that moved anything stays: a later start finds the world on it.
+    db.run("INSERT OR IGNORE INTO settings VALUES (?, ?), (?, ?)",
+           {kToldMachine, line.fromMachine, kToldWorld, line.fromWorld});
+    db.run("INSERT INTO settings VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = max(value, ?2)",
+           {kToldUntil, until});
 }
 
 std::string whenTheMachineReadsSql(const MachineLine& line, std::string_view at) {

@@ -51,7 +51,7 @@ Time machineSetBack(Database& db);
 /// The world's moment at which the machine's clock, which reads `machine` now, will read `at`: the same moment, unless
 /// the world runs ahead of the machine, when it is the moment on the line that the world follows until they meet. A
 /// moment that an older release dated by the machine is due then on the world's clock, neither sooner nor later than
-/// that release would have had it.
+/// that release would have had it, on every path the machine's clock takes there (`keepToTheLine`).
 /// On the second at which it falls due or after, never before: a moment between two of the world's seconds is the
 /// later one.
 Time whenTheMachineReads(Database& db, Time machine, Time at);
@@ -65,6 +65,11 @@ struct MachineLine {
 
 /// The line that `whenTheMachineReads` follows; empty where the world is not ahead, and every moment stays as it is.
 std::optional<MachineLine> machineLine(Database& db, Time machine);
+
+/// Keeps the world on `line` until the machine reads `latest`, the latest of the moments a start moved by it: a moved
+/// moment is part of what the world has told, and a reading past the walked moment but short of it is met on the line.
+/// `whenTheMachineReads` does it for the moment it moves.
+void keepToTheLine(Database& db, const MachineLine& line, Time latest);
 
 /// `whenTheMachineReads` as an SQL expression of `at` (a column or an expression of columns), so that a one-time step
 /// moves every row in one statement.

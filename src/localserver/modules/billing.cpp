@@ -334,11 +334,13 @@ void makeAccountSalt(Call& call) {
 /// before this step whether or not the world kept a clock.
 void keepOrderIdsFromNow(Call& call) {
     // A reading the world does not trust dates no receipt: the world's moment stands for it.
-    const Time machine = trustedReading(call.now, call.machine) ? call.machine : call.now;
-    // By the machine with its set-backs counted too, which the releases before compare on.
+    const bool trusted = trustedReading(call.now, call.machine);
+    const Time machine = trusted ? call.machine : call.now;
+    // By the machine with its set-backs counted too, which the releases before compare on; the world's moment, which
+    // a right reading with the count added never falls behind, stands for it counted.
     call.db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?)",
-                {kKeptSince, std::max(call.now, machine), kKeptSinceByTheMachine, machine + machineSetBack(call.db),
-                 kMachineLowest, machine});
+                {kKeptSince, std::max(call.now, machine), kKeptSinceByTheMachine,
+                 trusted ? machine + machineSetBack(call.db) : call.now, kMachineLowest, machine});
 }
 
 /// A world that a release before started first kept no lowest reading: the one its count gives is the lowest that

@@ -246,6 +246,9 @@ void keepEarlierOwedGifts(Call& call) {
 void moveMachineDatedGifts(Call& call) {
     const std::optional<MachineLine> line = machineLine(call.db, call.machine);
     if (!call.past.machineDatedTo || !line) return;
+    keepToTheLine(call.db, *line,
+                  call.db.number("SELECT IFNULL(max(expiry), 0) FROM gifts WHERE expiry > ? AND sent <= ?",
+                                 {line->fromMachine, *call.past.machineDatedTo}));
     const std::string sql = fmt::format("UPDATE gifts SET expiry = {} WHERE expiry > ? AND sent <= ?",
                                         whenTheMachineReadsSql(*line, "expiry"));
     call.db.run(sql.c_str(), {line->fromMachine, *call.past.machineDatedTo});

@@ -218,6 +218,12 @@ void findProposalsToNeighbours(Call& call) {
 void moveMachineDatedProposals(Call& call) {
     const std::optional<MachineLine> line = machineLine(call.db, call.machine);
     if (!call.past.machineDatedTo || !line) return;
+    keepToTheLine(call.db, *line,
+                  call.db.number(fmt::format("SELECT IFNULL(max(max(expiry, sent + {})), 0) FROM proposals "
+                                             "WHERE status = ? AND sent <= ?",
+                                             kNeighbourThought)
+                                     .c_str(),
+                                 {ProposalState::Pending, *call.past.machineDatedTo}));
     // 1f2f04ee, reading a neighbour's proposal on the world's clock, took it off the neighbours' list as lapsed at its
     // first command, and left it waiting: the neighbour answers it as the release that dated it would have.
     const std::string lapses = whenTheMachineReadsSql(*line, "p.expiry");
