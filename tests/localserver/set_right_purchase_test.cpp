@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "localserver/core/calendar.h"
+#include "localserver/core/database.h"
 #include "localserver/machine_clock.h"
+#include "localserver/older_worlds.h"
 #include "localserver/town.h"
 
 // The store dates a receipt by the device's clock, the world by its own. A machine whose clock ran ahead and was set
@@ -169,6 +171,84 @@ TEST(SetRightPurchase, EachReceiptIsPaidOnceAndNoneRefusedWhileFreshWhenTheClock
 
 TEST(SetRightPurchase, EachReceiptIsPaidOnceAndNoneRefusedWhileFreshAcrossARestartInASlewAndAStepBack) {
     expectEachPaidOnce(SetRight::InASlewAcrossARestart);
+}
+
+/// A world that a release forgetting order ids opened, whose machine's clock is set back or set right across starts
+/// of this release: a receipt that release may have paid and forgotten is refused as old (2), with no gold, though
+/// the clock is set back below its date, so long as the machine has not read that date since; one bought under the
+/// clock as it reads is paid.
+TEST(SetRightPurchase, AReceiptThatMayHaveBeenForgottenIsRefusedAndOneBoughtSinceIsPaidWhateverTheClockDid) {
+    struct Receipt {
+        const char* order;
+        Time bought; ///< From the world's last moment, by the machine.
+        int code;
+    };
+    struct Start {
+        Time machine; ///< The machine's reading as the server starts, from the world's last moment.
+        std::vector<Receipt> receipts;
+    };
+    const struct {
+        const char* what;
+        const char* fixture;
+        /// Writes the clock's line and the order ids' line as an older release that kept them left them.
+        void (*older)(Database&, Time last);
+        std::vector<Start> starts;
+    } cases[] = {
+        {"paid and forgotten, sent again after a start 12 days back",
+         "new-york-then-taipei-with-182f46df",
+         nullptr,
+         {{0, {}},
+          {-12 * kDay + kHour,
+           {{"forgotten", -8 * kDay, 2},
+            {"bought 12 days back", -12 * kDay + kHour, 0},
+            {"forgotten", -8 * kDay, 2}}}}},
+        {"10 days ahead at the first start, then set right",
+         "new-york-then-taipei-with-182f46df",
+         nullptr,
+         {{10 * kDay, {}},
+          {kHour, {{"8 days before the first start", -8 * kDay, 2}, {"bought once set right", kHour, 0}}}}},
+        {"a line that 8771f929 kept, first started 30 days ahead and set right while it ran",
+         "pago-pago-then-athens-through-135ef0ca-through-8771f929",
+         [](Database& db, Time last) {
+             db.run("UPDATE world_starts SET machine = ?, world = ?", {last, last});
+             db.run(
+                 "REPLACE INTO settings VALUES ('world_clock', ?), ('world_slew_machine', ?), "
+                 "('world_slew_world', ?), ('receipts_kept_since', ?), ('receipts_kept_since_by_the_machine', ?)",
+                 {last + kHour, last - 30 * kDay + kHour, last + kHour, last, last});
+         },
+         {{-30 * kDay + 2 * kHour, {{"bought once set right", -30 * kDay + 2 * kHour, 0}}}}},
+    };
+    for (const auto& [what, name, older, starts] : cases) {
+        SCOPED_TRACE(what);
+        const Fixture fixture = fixtureNamed(name);
+        Unpacked world(fixture);
+        const Time last = lastWritten(world);
+        if (older) {
+            Database db(world.saved.file);
+            older(db, last);
+        }
+        std::optional<Time> gold;
+        int paid = 0;
+        for (const Start& start : starts) {
+            world.saved.options.time = last + start.machine;
+            world.saved.options.timeZone = fixture.zone;
+            LocalServer server(world.saved.options);
+            Device device(server.port());
+            device.uuid = world.uuids.at(1001);
+            ASSERT_EQ(device.login().at("res_code"), 0);
+            const auto goldNow = [&] { return device.send("user.return").at("user_param").at("gold").get<Time>(); };
+            if (!gold) gold = goldNow();
+            for (const Receipt& receipt : start.receipts) {
+                const std::string data = sandboxReceipt(receipt.order, "gold_30", last + receipt.bought);
+                EXPECT_EQ(device.send("billing.verify", {{"id", "1"}, {"data", data}, {"signature", "sandbox"}})
+                              .at("res_code"),
+                          receipt.code)
+                    << receipt.order;
+                if (receipt.code == 0) ++paid;
+            }
+            EXPECT_EQ(goldNow(), *gold + 30 * paid) << "only the receipts paid";
+        }
+    }
 }
 
 } // namespace

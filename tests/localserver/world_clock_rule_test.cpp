@@ -27,9 +27,8 @@ struct Line {
 
 /// Whether a receipt dated `bought` by the machine is refused as one bought more than a week before the line.
 bool agedOut(Database& db, const Line& line, Time bought) {
-    const Time lowest = db.number("SELECT value FROM settings WHERE name = ?", {kMachineLowest});
     return bought < line.since - 7 * kDay && bought + kTrustedStep >= line.since && bought >= kEarliestTrusted &&
-           bought < lowest;
+           !machineMayHaveRead(db, bought);
 }
 
 struct Purchase {
@@ -151,14 +150,19 @@ private:
         const bool trusted = trustedReading(now, machine);
         const Time dating = trusted ? machine : now;
         line_ = Line{std::max(now, dating), trusted ? dating + machineSetBack(db_) : now};
-        db_.run("REPLACE INTO settings VALUES (?, ?)", {kMachineLowest, dating});
-        lowest_ = machine;
+        db_.run("REPLACE INTO settings VALUES (?, ?)", {kMachineFrom, dating});
+        from_ = dating, lastRead_ = machine, readBelow_.clear();
         purchases_ = {{dating - 9 * kDay, true}, {dating - 30 * kDay, true}};
     }
 
     /// A purchase now, on the machine's clock; and every receipt sent again.
     void checkReceipts(Time machine, bool trusted) {
-        lowest_ = std::min(lowest_, machine);
+        // What the machine read below the line: each reading, and the moments it ran through from the last.
+        if (machine >= kEarliestTrusted) {
+            const Time low = lastRead_ >= kEarliestTrusted && lastRead_ <= machine ? lastRead_ : machine;
+            if (low < from_) readBelow_.emplace_back(low, std::min(machine, from_));
+            lastRead_ = machine;
+        }
         if (pick({0, 1}) == 1) purchases_.push_back({machine, false, trusted});
         for (const Purchase& purchase : purchases_) {
             const bool aged = agedOut(db_, *line_, purchase.bought);
@@ -169,8 +173,12 @@ private:
                 if (purchase.trusted)
                     EXPECT_GE(purchase.bought + machineSetBack(db_), line_->machineSince) << "after the line, counted";
             }
-            // Where no reading since the line can bear its date, a receipt from before it is known old.
-            if (purchase.beforeTheLine && lowest_ > purchase.bought && purchase.bought >= kEarliestTrusted)
+            // Where every moment that the machine read below the line is after its date, or every one before it, a
+            // receipt from before the line is known old, though the clock is set back below it.
+            const bool unread =
+                std::ranges::all_of(readBelow_, [&](const auto& read) { return read.first > purchase.bought; }) ||
+                std::ranges::all_of(readBelow_, [&](const auto& read) { return read.second < purchase.bought; });
+            if (purchase.beforeTheLine && unread && purchase.bought >= kEarliestTrusted)
                 EXPECT_TRUE(aged) << "a receipt from before";
         }
     }
@@ -189,7 +197,8 @@ private:
     std::vector<std::pair<Time, Time>> dated_;
     Time farthest_ = 0;
     bool readWrong_ = false;
-    Time lowest_ = std::numeric_limits<Time>::max();
+    Time from_ = 0, lastRead_ = 0;
+    std::vector<std::pair<Time, Time>> readBelow_;
 };
 
 TEST(WorldClockRule, HoldsOverGeneratedHistoriesOfMachineReadings) {

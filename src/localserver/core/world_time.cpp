@@ -27,6 +27,10 @@ constexpr const char* kSetBack = "world_machine_set_back";
 constexpr const char* kToldMachine = "world_line_told_machine";
 constexpr const char* kToldWorld = "world_line_told_world";
 constexpr const char* kToldUntil = "world_line_told_until";
+/// The span of readings below `kMachineFrom` since, and the last reading where it was below.
+constexpr const char* kReadLow = "world_machine_read_low";
+constexpr const char* kReadHigh = "world_machine_read_high";
+constexpr const char* kLastBelow = "world_machine_last_below";
 /// Kept while a new world has had no reading it trusts: the first at or past `kEarliestTrusted` is taken, however far.
 constexpr const char* kUnanchored = "world_clock_unanchored";
 
@@ -34,16 +38,17 @@ struct KeptClock {
     /// The walked moment; the first trusted reading of a new world, or where it begins.
     Time walked = 0;
     bool fresh = true, unanchored = false;
-    std::optional<Time> fromMachine, fromWorld, pace, counted, countedWorld, setBack, lowest;
+    std::optional<Time> fromMachine, fromWorld, pace, counted, countedWorld, setBack;
+    std::optional<Time> machineFrom, readLow, readHigh, lastBelow;
     std::optional<Time> toldMachine, toldWorld, toldUntil;
 };
 
 KeptClock keptClock(Database& db, Time machine) {
     KeptClock kept{.walked = std::max(machine, kEarliestTrusted)};
     for (const Json& row :
-         db.rows("SELECT name, value FROM settings WHERE name IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+         db.rows("SELECT name, value FROM settings WHERE name IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                  {kWorldClock, kSlewMachine, kSlewWorld, kLinePace, kLineCounted, kLineCountedWorld, kSetBack,
-                  kMachineLowest, kUnanchored, kToldMachine, kToldWorld, kToldUntil})) {
+                  kMachineFrom, kUnanchored, kToldMachine, kToldWorld, kToldUntil, kReadLow, kReadHigh, kLastBelow})) {
         const std::string name = row.at("name");
         const Time value = row.at("value");
         if (name == kWorldClock) kept.walked = value, kept.fresh = false;
@@ -53,7 +58,10 @@ KeptClock keptClock(Database& db, Time machine) {
         if (name == kLineCounted) kept.counted = value;
         if (name == kLineCountedWorld) kept.countedWorld = value;
         if (name == kSetBack) kept.setBack = value;
-        if (name == kMachineLowest) kept.lowest = value;
+        if (name == kMachineFrom) kept.machineFrom = value;
+        if (name == kReadLow) kept.readLow = value;
+        if (name == kReadHigh) kept.readHigh = value;
+        if (name == kLastBelow) kept.lastBelow = value;
         if (name == kUnanchored) kept.unanchored = true;
         if (name == kToldMachine) kept.toldMachine = value;
         if (name == kToldWorld) kept.toldWorld = value;
@@ -115,6 +123,25 @@ Time behind(Database& db, const KeptClock& kept, Time machine, bool held) {
     return walked;
 }
 
+/// Widens the span of what the machine has read below `kMachineFrom` by `machine`.
+void followReading(Database& db, const KeptClock& kept, Time machine) {
+    if (!kept.machineFrom || machine < kEarliestTrusted) return;
+    const Time from = *kept.machineFrom;
+    // Since the last reading the machine ran through every moment to this one, unless it was stepped back: a jump
+    // ahead is not told from a quiet spell.
+    const Time low = kept.lastBelow && *kept.lastBelow <= machine ? *kept.lastBelow : machine;
+    if (low < from) {
+        db.run("REPLACE INTO settings VALUES (?, ?), (?, ?)",
+               {kReadLow, std::min(kept.readLow.value_or(low), low), kReadHigh,
+                std::max(kept.readHigh.value_or(low), std::min(machine, from))});
+    }
+    if (machine < from) {
+        db.run("REPLACE INTO settings VALUES (?, ?)", {kLastBelow, machine});
+    } else if (kept.lastBelow) {
+        db.run("DELETE FROM settings WHERE name = ?", {kLastBelow});
+    }
+}
+
 /// The world's moment on `line` when the machine reads `machine`: never behind the machine, rounded down.
 Time onTheLine(const MachineLine& line, Time machine) {
     if (machine <= line.fromMachine) return machine;
@@ -126,8 +153,7 @@ Time onTheLine(const MachineLine& line, Time machine) {
 Time worldNow(Database& db, Time machine) {
     KeptClock kept = keptClock(db, machine);
     // Whether trusted or not: a receipt may be dated by it.
-    if (kept.lowest && kEarliestTrusted <= machine && machine < *kept.lowest)
-        db.run("UPDATE settings SET value = ? WHERE name = ?", {machine, kMachineLowest});
+    followReading(db, kept, machine);
     // A line that a release before kept uncounted is counted as this release counts its own.
     if (onSlewLine(kept) && !kept.counted && !kept.setBack && *kept.fromWorld > *kept.fromMachine) {
         countSetBack(db, *kept.fromMachine, *kept.fromWorld, *kept.fromWorld - *kept.fromMachine);
@@ -174,6 +200,16 @@ Time worldNow(Database& db, Time machine) {
         return machine;
     }
     return behind(db, kept, machine, held);
+}
+
+bool machineMayHaveRead(Database& db, Time at) {
+    std::optional<Time> from, low, high;
+    for (const Json& row :
+         db.rows("SELECT name, value FROM settings WHERE name IN (?, ?, ?)", {kMachineFrom, kReadLow, kReadHigh})) {
+        const std::string name = row.at("name");
+        (name == kMachineFrom ? from : name == kReadLow ? low : high) = row.at("value").get<Time>();
+    }
+    return !from || at >= *from || (low && high && *low <= at && at <= *high);
 }
 
 Time machineSetBack(Database& db) {

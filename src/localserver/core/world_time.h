@@ -24,10 +24,14 @@ inline constexpr Time kTrustedStep = 3 * 365 * Time{kDay};
 /// world begins here rather than at a dead battery's 1970.
 inline constexpr Time kEarliestTrusted = 1'704'067'200;
 
-/// The lowest reading of the machine's clock since a module first wrote it here, of those at or past
-/// `kEarliestTrusted`, trusted or not; `worldNow` lowers it. A moment that the machine dated at or after it may have
-/// been dated since.
-inline constexpr const char* kMachineLowest = "world_machine_lowest";
+/// A reading of the machine's clock that a module keeps here, from which the world follows what the machine reads
+/// below it (every reading from 2024 on, trusted or not): the span of those it gave, and of the moments it ran
+/// through between two, since.
+inline constexpr const char* kMachineFrom = "world_machine_from";
+
+/// Whether the machine's clock may have read `at` since it read `kMachineFrom`: at or past that, or within the span
+/// it read below it. Where nothing is kept, it may have.
+bool machineMayHaveRead(Database& db, Time at);
 
 /// Whether the machine's reading is taken as its clock, for a world whose moment is `world`.
 inline bool trustedReading(Time world, Time machine) {

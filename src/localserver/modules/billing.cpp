@@ -145,11 +145,9 @@ Buyer buyerOf(Call& call, const Json& receipt) {
     return {.user = call.user};
 }
 
-/// The lowest reading of the machine's clock since the first start that kept every order id: kept, or for a world that
-/// a release before started first, the start's reading with the set-backs found since taken off.
+/// For a world that a release before started first, the lowest that the machine's clock can have read since: that
+/// start's reading with the set-backs found since taken off.
 Time lowestSince(Call& call) {
-    const Json lowest = call.db.row("SELECT value FROM settings WHERE name = ?", {kMachineLowest});
-    if (!lowest.is_null()) return lowest.at("value");
     return call.db.number("SELECT value FROM settings WHERE name = ?", {kKeptSinceByTheMachine}) -
            machineSetBack(call.db);
 }
@@ -158,15 +156,16 @@ Time lowestSince(Call& call) {
 /// device's clock) and forgotten it. It forgot a receipt 7 days after its purchase by the world's clock, and it
 /// forgets none since the first start that keeps every id, so only a receipt bought before that start, by the
 /// machine that dates receipts, and more than 7 days before it by the world can be such a one. The machine's clock
-/// may have been set back since: a receipt dated at or after the lowest reading it has given since that start may
-/// have been bought since, and is never taken for one bought before, whatever the clock does later. A receipt dated
-/// years before the start, or before any release, was dated by a clock gone wrong, and is told by its order id alone.
+/// may have been set back since: a receipt dated by a moment it may have read since that start may have been bought
+/// since, and is never taken for one bought before, whatever the clock does later; one that it has not read, though
+/// the clock is set back below it, is still old. A receipt dated years before the start, or before any release, was
+/// dated by a clock gone wrong, and is told by its order id alone.
 bool mayHaveBeenForgotten(Call& call, Time bought) {
     const Json kept = call.db.row("SELECT value FROM settings WHERE name = ?", {kKeptSince});
     if (kept.is_null()) return false;
     const Time since = kept.at("value");
     return bought < since - kOrderKeptBefore && bought + kTrustedStep >= since && bought >= kEarliestTrusted &&
-           bought < lowestSince(call);
+           !machineMayHaveRead(call.db, bought);
 }
 
 /// When the store charged, in the server's seconds.
@@ -340,20 +339,20 @@ void keepOrderIdsFromNow(Call& call) {
     // a right reading with the count added never falls behind, stands for it counted.
     call.db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?)",
                 {kKeptSince, std::max(call.now, machine), kKeptSinceByTheMachine,
-                 trusted ? machine + machineSetBack(call.db) : call.now, kMachineLowest, machine});
+                 trusted ? machine + machineSetBack(call.db) : call.now, kMachineFrom, machine});
 }
 
-/// A world that a release before started first kept no lowest reading: the one its count gives is the lowest that
-/// any reading since can have been, and the world keeps it from here.
+/// A world that a release before started first kept no reading to follow from: the one its count gives is the lowest
+/// that any reading since can have been, and the world follows the machine from there.
 void keepLowestReading(Call& call) {
     if (call.db.row("SELECT value FROM settings WHERE name = ?", {kKeptSince}).is_null()) return;
-    call.db.run("INSERT OR IGNORE INTO settings VALUES (?, ?)", {kMachineLowest, lowestSince(call)});
+    call.db.run("INSERT OR IGNORE INTO settings VALUES (?, ?)", {kMachineFrom, lowestSince(call)});
 }
 
 /// Run only where the month's spend is counted at this same start: a new world, or one that no release counting it
 /// opened, and so none that forgot order ids (the two came in together). Every order id it took is known.
 void neverForgotOrderIds(Call& call) {
-    call.db.run("DELETE FROM settings WHERE name IN (?, ?, ?)", {kKeptSince, kKeptSinceByTheMachine, kMachineLowest});
+    call.db.run("DELETE FROM settings WHERE name IN (?, ?, ?)", {kKeptSince, kKeptSinceByTheMachine, kMachineFrom});
 }
 
 /// A release before that starts the world again (a player back on an older build) forgets the order ids of receipts
