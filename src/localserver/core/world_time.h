@@ -40,12 +40,14 @@ inline bool trustedReading(Time world, Time machine) {
 
 /// The world's "now" for a request that the machine's clock reads at `machine`: every command, GET, set-up and start
 /// step takes it, so that nothing reads the machine's. It never goes back, and what the world has told anyone is the
-/// walked moment. A trusted reading at or past it is the world's. While the machine is behind it, the world goes on
-/// from where it was first found behind at half the machine's pace, and only where the machine reads past anything it
-/// has read since: a clock stepped back and then set right is met as it passes the walked moment, and until then the
-/// world is never further ahead of it than it was. A reading that is not trusted is no step: the world goes on from
-/// the walked moment at that clock's pace, until a reading is trusted again. Within the world's transaction; it writes
-/// only where the machine is first found off the walked moment, stepped back again, or met again.
+/// walked moment, with the moments a start moved from what an older release dated by the machine: a trusted reading
+/// at or past it is the world's, once past those too, and short of them the world keeps to the line that moved them.
+/// While the machine is behind it, the world goes on from where it was first found behind at half the machine's pace,
+/// and only where the machine reads past anything it has read since: a clock stepped back and then set right is met
+/// as it passes the walked moment, and until then the world is never further ahead of it than it was. A reading that
+/// is not trusted is no step: the world goes on from the walked moment at that clock's pace, until a reading is
+/// trusted again. Within the world's transaction; it writes only where the machine is first found off the walked
+/// moment, stepped back again, met again, or below what a module keeps in `kMachineFrom`.
 Time worldNow(Database& db, Time machine);
 
 /// How far, in all, the world has found the machine's clock set back, at least. A reading of the machine's clock with
