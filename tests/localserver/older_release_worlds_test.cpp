@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -397,13 +398,18 @@ TEST_P(OlderReleaseWorlds, EveryPeriodTilesItsRankingAndIsPaidOnce) {
         std::cout << "Known, and not to be mended: " << fmt::format("{}", fmt::join(known, "\n")) << "\n";
 }
 
-/// Worlds that an older release ran while the machine's clock ran ahead, and then after it was set right.
-std::vector<Fixture> ranAhead() {
+/// The committed worlds whose names hold `part`; at least one.
+std::vector<Fixture> fixturesNamed(std::string_view part) {
     std::vector<Fixture> all;
     for (const Fixture& fixture : manifest())
-        if (fixture.name.find("-ahead-") != std::string::npos) all.push_back(fixture);
-    EXPECT_FALSE(all.empty());
+        if (fixture.name.find(part) != std::string::npos) all.push_back(fixture);
+    EXPECT_FALSE(all.empty()) << part;
     return all;
+}
+
+/// Worlds that an older release ran while the machine's clock ran ahead, and then after it was set right.
+std::vector<Fixture> ranAhead() {
+    return fixturesNamed("-ahead-");
 }
 
 class OlderWorldsAhead : public testing::TestWithParam<Fixture> {};
@@ -551,11 +557,7 @@ TEST_P(OlderWorldsBehindTheirMoment, TheStartJudgesAndDatesByTheWorldsMoment) {
 
 /// Worlds that this release made and that older releases, and this one again, ran in turn, each playing a spell.
 std::vector<Fixture> livedHereAndThere() {
-    std::vector<Fixture> all;
-    for (const Fixture& fixture : manifest())
-        if (fixture.name.find("-lived-here") != std::string::npos) all.push_back(fixture);
-    EXPECT_FALSE(all.empty());
-    return all;
+    return fixturesNamed("-lived-here");
 }
 
 class LivedHereAndThere : public testing::TestWithParam<Fixture> {};
