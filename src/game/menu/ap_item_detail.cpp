@@ -48,13 +48,16 @@ void ShortMenuApRecItemDetail::InitView(const View& view) {
 
 void ShortMenuApRecItemDetail::buildItem(const View& view) {
     view.text("nameObj", T::_("ShortMenuApRecItemDetail#225"), 46)
+        .bold()
         .fitted(view.width() * 0.85f)
         .at(0.5f, 0.95f, Anchor::UpperCenter)
         .ChangeText(item_.name);
     auto& frame = view.picture("frame", "parts_182").sized(124, 124).at(0.25f, 0.72f);
     view.item("imgObj", ItemKind::Item, item_.id, TextureSizeKind::M).sized(112, 112).on(frame);
-    view.text("itemTitle", AppDefine::POSSESS_NAME(), 42).at(0.45f, 0.88f, Anchor::UpperLeft);
-    view.text("itemNumObj", countText(item_, itemNum_), 42).at(0.65f, 0.83f, Anchor::UpperCenter);
+    // The count stands on its label's line, as a held count does on every screen.
+    auto& itemTitle = view.text("itemTitle", T::_("ShortMenuApRecItemDetail#Held", AppDefine::POSSESS_NAME()), 42)
+                          .at(0.45f, 0.88f, Anchor::UpperLeft);
+    view.text("itemNumObj", countText(item_, itemNum_), 42).bold().rightOf(itemTitle);
     view.text("itemExplaObj", T::_("ShortMenuApRecItemDetail#280"), 42)
         .wrapped(view.width() * 0.45f)
         .at(0.45f, 0.77f, Anchor::UpperLeft)
@@ -63,8 +66,10 @@ void ShortMenuApRecItemDetail::buildItem(const View& view) {
 
 void ShortMenuApRecItemDetail::buildChooser(const View& view) {
     view.text("explainObj", T::_("ShortMenuApRecItemDetail#292"), 42).at(0.5f, 0.55f, Anchor::UpperCenter);
-    useNumObj_ = view.text("useNumObj", "", 44).at(0.5f, 0.45f);
-    totalRecoverObj_ = view.text("totalRecoverObj", "", 44).at(0.5f, 0.40f, Anchor::UpperCenter);
+    // Weighed as the warehouse's use pop-up weighs them.
+    useNumObj_ = view.text("useNumObj", "", 44).bold().at(0.5f, 0.45f);
+    totalRecoverObj_ =
+        view.text("totalRecoverObj", "", 44).bold().colored(Palette::green).at(0.5f, 0.40f, Anchor::UpperCenter);
     cautionRecoverText_ = view.text("cautionRecoverText", T::_("ShortMenuApRecItemDetail#328"), 44)
                               .colored(Palette::red)
                               .at(0.5f, 0.35f, Anchor::UpperCenter)

@@ -76,10 +76,10 @@ void ItemInfoPopup::InitView(const View& view) {
     if (showsValue) {
         addItemCardValue(view, card, itemId_, "myHomeWarehouseConfirm#317");
     } else if (showsCount) {
-        view.text("possessionCount", POSSESS_NAME(), 42).at(0.15f, 0.55f, Anchor::UpperLeft);
-        view.text("itemNumObj", T::_("myHomeWarehouseConfirm#829", itemNum_), 42)
-            .bold()
-            .at(0.5f, 0.48f, Anchor::UpperCenter);
+        // On its label's line, as a held count stands on every screen.
+        auto& label = view.text("possessionCount", T::_("myHomeWarehouseConfirm#Held", POSSESS_NAME()), 42)
+                          .at(0.15f, 0.55f, Anchor::UpperLeft);
+        view.text("itemNumObj", T::_("myHomeWarehouseConfirm#829", itemNum_), 42).bold().rightOf(label);
     }
     addItemCardExplanation(view, card, pictureBook_, !ticket);
     addActions(view);

@@ -82,11 +82,19 @@ void SupportItemPopup::buildItem(const View& view, const std::string& explanatio
         .at(0.5f, 0.95f, Anchor::UpperCenter);
     auto& frame = view.picture("frame", "parts_182").sized(150, 150).at(0.25f, 0.72f);
     view.item("imgObj", ItemKind::Item, item_.id).sized(130, 130).on(frame);
-    const std::string title = saleFlag_ ? T::_("myHomeWarehouseItem#664") : POSSESS_NAME();
-    const std::string count =
-        saleFlag_ ? T::_("myHomeWarehouseItem#677", price_, MONEY_UNIT()) : countOf(item_, itemNum_);
-    view.text("itemTitle", title, 42).at(0.45f, 0.88f, Anchor::UpperLeft);
-    view.text("itemNumObj", count, 42).bold().fitted(0.5f * view.width()).at(0.65f, 0.83f, Anchor::UpperCenter);
+    if (saleFlag_) {
+        // A sale value stands under its label, as in every sale pop-up.
+        view.text("itemTitle", T::_("myHomeWarehouseItem#664"), 42).at(0.45f, 0.88f, Anchor::UpperLeft);
+        view.text("itemNumObj", T::_("myHomeWarehouseItem#677", price_, MONEY_UNIT()), 42)
+            .bold()
+            .fitted(0.5f * view.width())
+            .at(0.65f, 0.83f, Anchor::UpperCenter);
+    } else {
+        // A held count stands on its label's line, as on every screen.
+        auto& itemTitle = view.text("itemTitle", T::_("myHomeWarehouseItem#Held", POSSESS_NAME()), 42)
+                              .at(0.45f, 0.88f, Anchor::UpperLeft);
+        view.text("itemNumObj", countOf(item_, itemNum_), 42).bold().rightOf(itemTitle);
+    }
     view.text("itemExplaObj", orPlaceholder(explanation, "myHomeWarehouseItem#291"), 42)
         .spaced(1.1f)
         .wrapped(0.45f * view.width())
