@@ -61,8 +61,9 @@ TEST(Strings, LinesBreakBetweenWordsThatStayWhole) {
         // Words of the game that the dictionary parts stay whole.
         {"投入許願幣，打開禮物盒。", "投入|許願幣，|打開|禮物盒。"},
         {"通用轉蛋券和戀愛經驗值", "通用|轉蛋券|和|戀愛|經驗值"},
-        // A number in words goes with its unit as digits do.
-        {"一分鐘就能收成，10次連轉", "一分鐘|就|能|收成，|10次|連轉"},
+        // A number in words goes with its unit as digits do, and a 就 with what it leads to.
+        {"一分鐘就能收成，10次連轉", "一分鐘|就能|收成，|10次|連轉"},
+        {"投入金幣就會產生許願幣", "投入|金幣|就會|產生|許願幣"},
         {"歡迎來到 Grelo！「好」", "歡迎|來到| |Grelo！|「好」"},
         {"的確\n的", "的確\n|的"},
     };

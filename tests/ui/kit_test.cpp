@@ -516,9 +516,9 @@ TEST_F(KitTest, ALastLineOfTwoCharactersTakesTheWordBeforeWhereTheBoxHasRoom) {
         {"好友畫面回覆。", 105, "好友畫面\n回覆。"},
         {"蛙蝶，鴨", 45, "蛙\n蝶，\n鴨"},
         {"蛙蝶鴨好友回覆。", 90, "蛙蝶鴨\n好友\n回覆。"},
-        // No line starts with a 的 of its own, and a number in words stays with its unit.
+        // No line starts with a 的 of its own, a number in words stays with its unit and a 就 with what it leads to.
         {"暗暗的服飾是小滿還沒有的喔！", 220, "暗暗的服飾是小滿\n還沒有的喔！"},
-        {"好彩頭。一分鐘就能收成。", 100, "好彩頭。\n一分鐘就\n能收成。"},
+        {"好彩頭。一分鐘就能收成。", 100, "好彩頭。\n一分鐘\n就能收成。"},
         // A colour tag of eight digits takes no room.
         {"蛙<color=#ff000080>蝶鴨</color>", 45, "蛙<color=#ff000080>蝶\n鴨</color>"},
     };

@@ -41,11 +41,11 @@ bool endsWordBefore(std::string_view word) {
 }
 
 /// A number written in Chinese, as a word of its own, goes with the word after it as digits go with their unit:
-/// 一分鐘, 兩指.
+/// 一分鐘, 兩指; and so does a 就 of its own, which leans on what it leads to: 就能, 就會.
 bool startsWordAfter(std::string_view word) {
-    constexpr std::array<std::string_view, 12> numerals{"一", "二", "三", "四", "五", "六",
-                                                        "七", "八", "九", "十", "兩", "幾"};
-    return std::ranges::find(numerals, word) != numerals.end();
+    constexpr std::array<std::string_view, 13> leaners{"一", "二", "三", "四", "五", "六", "七",
+                                                       "八", "九", "十", "兩", "幾", "就"};
+    return std::ranges::find(leaners, word) != leaners.end();
 }
 
 } // namespace
