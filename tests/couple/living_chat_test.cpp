@@ -11,10 +11,12 @@
 #include "game/couple/living/living_chat.h"
 #include "game/data/app_func.h"
 #include "game/data/app_game_data.h"
+#include "game/ui/app_manager.h"
 #include "game/ui/kit/scroller.h"
 #include "game/ui/widgets/text_widget.h"
 #include "game/ui/widgets/texture_widget.h"
 #include "game/ui/widgets/widget.h"
+#include "game/ui/windows/mini_message_window.h"
 #include "support/game_test.h"
 
 namespace grelo {
@@ -215,6 +217,23 @@ TEST_F(LivingChatTest, WhileLiveFramesAreDrawnTheAnniversaryPlaysOnceItsAnimatio
             wait text LivingChat#OnTheDay
             expect no node weddingAnniversaryAnimation
             wait node weddingAnniversaryAnimation)");
+}
+
+// A second try at the year's present, as from a device that still offers it, is refused on its own: the toast of the
+// present taken a moment before does not stand over the refusal, which says the opposite.
+TEST_F(LivingChatTest, ARefusedAnniversaryPresentIsNotToldAsTaken) {
+    enterOwnRoom();
+    play(R"(clock +259200
+            tap updateBtn
+            wait tappable weddingAnniversaryPresentBtn
+            tap weddingAnniversaryPresentBtn
+            wait text LivingChat#RequestAnniversaryPresentBtn
+            server patch couple.chat {"anniversary":{"present_flag":true}}
+            tap updateBtn
+            wait tappable weddingAnniversaryPresentBtn
+            tap weddingAnniversaryPresentBtn
+            wait text LivingChat#ErrorObtainedPresent)");
+    EXPECT_FALSE(appManager().miniMesWnd->node().activeSelf());
 }
 
 TEST_F(LivingChatTest, ATurnThatNeverComesEndsAfterTwoSeconds) {

@@ -583,6 +583,8 @@ void LivingChat::playAnniversaryAnimation() {
 
 void LivingChat::OnAnniversaryPresent() {
     weddingAnniversaryPresentBtn->hide();
+    // The toast of a present taken a moment ago would stand over a refusal that says the opposite.
+    hideMessage();
     command("couple.anniversary_present")
         .refusal(1, T::_("LivingChat#ErrorNotAnniversary"), goTo("Living"))
         .refusal(2, T::_("LivingChat#ErrorObtainedPresent"), goTo("Living"))
