@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "drive/inspect.h"
 #include "game/core/define_names.h"
 #include "game/core/text.h"
 #include "game/data/app_func.h"
@@ -87,6 +88,32 @@ TEST_F(ShopGoodsScreens, TheWayOnFollowsTheKindAndTheMarriage) {
     EXPECT_FALSE(ShopGoodsBuyResult::offersCoupleFarm(goods(ItemKind::Item, 9), 0));
     EXPECT_TRUE(ShopGoodsBuyResult::offersCoupleFarm(goods(ItemKind::Item, 9), 1));
     EXPECT_FALSE(ShopGoodsBuyResult::offersCoupleFarm(goods(ItemKind::Item, 1), 1));
+}
+
+// The couple farm's button is narrower than the farm's: the pair, not each of them, stands in the window's middle.
+TEST_F(ShopGoodsScreens, AMarriedBuyersTwoWaysOnStandAsAPairInTheMiddle) {
+    launch();
+    play(R"(player married
+            include common/farm.steps
+            tap FarmUpGUI/shop
+            wait scene Shop
+            wait idle
+            tap ShopMain/nochargeBtn
+            wait idle
+            tap ShopGoodsList/tab1
+            wait idle
+            tap ShopGoodsList/listBase0
+            tap ShopGoodsBuyConfirm/yesBtn
+            wait tappable ShopGoodsBuyResult/moveBtn4
+            wait idle)");
+    const auto area = [](const char* path) { return drive::touchAreaOf(*drive::findNodes(path).at(0)).value(); };
+    const Rect couple = area("ShopGoodsBuyResult/moveBtn4");
+    const Rect farm = area("ShopGoodsBuyResult/moveBtn0");
+    const Rect close = area("ShopGoodsBuyResult/endBtn");
+    ASSERT_NE(couple.width, farm.width);
+    EXPECT_LT(couple.xMax(), farm.x);
+    EXPECT_NEAR((couple.x + farm.xMax()) / 2, close.centre().x, 1);
+    EXPECT_FLOAT_EQ(couple.centre().y, farm.centre().y);
 }
 
 TEST_F(ShopGoodsScreens, TheShopLessonPointsIntoTheSeedsTabOnly) {

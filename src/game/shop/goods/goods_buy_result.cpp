@@ -121,13 +121,18 @@ void ShopGoodsBuyResult::InitView(const View& view) {
     const bool lesson = AppFunc::getGameData().m_tutorialKindId == TutorialQuestKind::Shop;
     if (const Way* found = findWay(wayOn(p))) {
         constexpr float row = 0.25f;
+        auto& button = view.button(found->name, found->picture, found->go).scaled(1.25f).at(0.73f, row).sound("tap");
         if (offersCoupleFarm(p, AppFunc::player().coupleIdx)) {
+            // The two buttons are not as wide: the pair, not each centre, stands in the middle.
             const Way& couple = *findWay("moveBtn4");
-            view.button(couple.name, couple.picture, couple.go).scaled(1.25f).at(0.27f, row).sound("tap");
+            auto& left = view.button(couple.name, couple.picture, couple.go).scaled(1.25f).sound("tap");
+            const float gap = 0.02f * view.width();
+            const float start = view.at(0.5f, row).x - (left.width() + gap + button.width()) / 2;
+            left.atPoint({start, view.at(0.5f, row).y}, Anchor::MiddleLeft);
+            button.rightOf(left, gap);
         } else {
             view.text("moveText", T::_("ShopGoodsBuyResult#303"), 50).wrapped(0.45f * view.width()).at(0.27f, row);
         }
-        auto& button = view.button(found->name, found->picture, found->go).scaled(1.25f).at(0.73f, row).sound("tap");
         const bool farmBound = p.itemKind == ItemKind::Crop || p.itemKind == ItemKind::CropB ||
                                p.itemKind == ItemKind::CropA || p.itemKind == ItemKind::CropS ||
                                p.itemKind == ItemKind::Object;
