@@ -235,6 +235,11 @@ TEST_F(Content, SaysEachThingAlikeWhereverItStands) {
         {"ProposeRequest#257", "TutoProposeRequest#203"},
         // The gift box's receipts of several presents.
         {"myHomeWarehouseMoveBundle#486", "myHomeWarehouseMoveChoose#459"},
+        // The held label beside its count; the two pop-ups that use an AP item: the AP gained and a full AP.
+        {"ShortMenuApRecItemDetail#Held", "myHomeWarehouseItem#Held", "myHomeWarehouseConfirm#Held"},
+        {"ShortMenuApRecItemDetail#480", "ShortMenuApRecItemDetail#741", "myHomeWarehouseItem#516",
+         "myHomeWarehouseItem#784"},
+        {"ShortMenuApRecItemDetail#518", "myHomeWarehouseItem#560"},
     };
     for (const auto& keys : alike) {
         for (const char* key : keys) EXPECT_EQ(catalogue().text(key), catalogue().text(keys.front())) << key;
@@ -247,6 +252,21 @@ TEST_F(Content, SaysEachThingAlikeWhereverItStands) {
     EXPECT_THAT(formatText(catalogue().text("GachaMain#2109"), "1次", "300", "金幣"), testing::StartsWith(join));
     EXPECT_EQ(formatText(catalogue().text("GachaConfirm#775"), "1次", "300") + "金幣", join);
     EXPECT_EQ(formatText(catalogue().text("GachaConfirm#811"), "1次", "300") + "金幣", join);
+    // A sweepstakes' entry too.
+    EXPECT_EQ(formatText(catalogue().text("SweepstakesConfirm#240"), 300, "金幣"), "參加" + join);
+    EXPECT_EQ(formatText(catalogue().text("SweepstakesConfirm#253"), 10, 3000, "金幣"), "參加10次3,000金幣");
+
+    // What is held after a purchase, as the name change says what is held before one.
+    const std::string held = formatText(catalogue().text("ChangeConfirmName#440"), 200, "鑽石");
+    EXPECT_EQ(held, "持有：200鑽石");
+    for (const char* key :
+         {"ShopGoldBuyConfirm#773", "ShopGoldBuyConfirm#640", "ShopTicketBuyConfirm#839", "ShopTicketBuyConfirm#695"})
+        EXPECT_EQ(formatText(catalogue().text(key), "鑽石", 200), held) << key;
+
+    // The sharing pop-up's lines end alike, whatever is shared.
+    const std::string share = "分享給朋友吧！";
+    EXPECT_THAT(catalogue().text("GachaMain#4059"), testing::EndsWith(share));
+    EXPECT_THAT(formatText(catalogue().text("RankingResult#1311"), "每週收成王"), testing::EndsWith(share));
 
     // The multi-present's first present is free in the same words on the chooser and its confirmation.
     const std::string firstFree = "第一個禮物免費，";

@@ -82,6 +82,8 @@ const std::vector<Form>& forms() {
         {"a failed download is 下載失敗", std::regex("下載失敗了")},
         // Preceded by the start, a byte of ASCII or any character but 颱.
         {"the typhoon charm is 防颱護身符", std::regex("(?:^|[^\x80-\xFF]|(?!颱)[\xE0-\xEF][\x80-\xBF]{2})護身符")},
+        {"a count of draws or entries meets its price without ：", std::regex("次：(?:\\d|\\{)")},
+        {"an ellipsis is one …", std::regex("……")},
         {"a price or a total is labelled with ：",
          std::regex(R"((?:合計|單價)(?: |\d|\{)|(?:^|")(?:單價|合計|賣出金額|賣出價格)(?:"|$))")},
         {"the friend limit is 好友上限, counted in 位", std::regex("好友人數上限|好友上限增加了" + amount + "人")},
@@ -277,6 +279,12 @@ TEST(NumberForms, TellTheSettledFormsFromTheirVariants) {
         {"上次的購買已送到\n購買時的帳號「{0}」（ID {1}）。", false},
         {"之前的一筆購買已送到購買時的帳號：{0}（帳號編號 {1}）。", false},
         {"上次的購買已送到購買時的帳號：{0}（帳號編號 {1}）。", true},
+        {"參加1次：{0:#,0}{1}", false},
+        {"參加{0}次：{1:#,0}{2}", false},
+        {"參加{0}次{1:#,0}{2}", true},
+        {"已參加{0}次：", true},
+        {"轉蛋中……", false},
+        {"被小鳥吃掉了…", true},
     };
     for (const auto& [text, settled] : cases) EXPECT_EQ(breaches(text).empty(), settled) << text;
 }
@@ -318,8 +326,8 @@ TEST(NumberForms, TheServersTextsFollowThemToo) {
     EXPECT_THAT(problems, testing::IsEmpty()) << fmt::format("{}", fmt::join(problems, "\n"));
 }
 
-// The captions drawn into pictures use the same words; their manifests lay numbers out as columns, so only the
-// words are held to.
+// The captions drawn into pictures, and into the animations' own, use the same words; their manifests lay numbers
+// out as columns, so only the words are held to.
 TEST(NumberForms, TheDrawnCaptionsUseTheSameWords) {
     const std::set<std::string_view> wordRules = {"each term has one word",
                                                   "the welcome ends in ！",
@@ -328,17 +336,24 @@ TEST(NumberForms, TheDrawnCaptionsUseTheSameWords) {
                                                   "a contest's entry is 報名",
                                                   "the profile is 個人檔案",
                                                   "the typhoon charm is 防颱護身符",
-                                                  "a button names its action"};
+                                                  "a button names its action",
+                                                  "an ellipsis is one …"};
+    std::vector<fs::path> manifests;
+    for (const char* folder : {"assets/pictures", "assets/animations"}) {
+        for (const auto& entry : fs::directory_iterator(projectFolder() / folder)) {
+            if (entry.path().extension() == ".pictures" || entry.path().extension() == ".anim")
+                manifests.push_back(entry.path());
+        }
+    }
     std::vector<std::string> problems;
-    for (const auto& entry : fs::directory_iterator(projectFolder() / "assets/pictures")) {
-        if (entry.path().extension() != ".pictures") continue;
-        std::ifstream in(entry.path());
+    for (const fs::path& manifest : manifests) {
+        std::ifstream in(manifest);
         int number = 0;
         for (std::string line; std::getline(in, line);) {
             ++number;
             for (const Form& form : forms()) {
                 if (wordRules.contains(form.says) && std::regex_search(line, form.wrong))
-                    problems.push_back(fmt::format("{}:{}: {}", entry.path().filename().string(), number, line));
+                    problems.push_back(fmt::format("{}:{}: {}", manifest.filename().string(), number, line));
             }
         }
     }
