@@ -365,7 +365,7 @@ void FriendPresent::SetList(bool isListRecreate) {
         cells_.collect(store, user.m_itemIdx, {.kind = itemKind(), .friendItems = true, .accept = isGivable});
     }
     ListConfig& conf = listConf();
-    if (tab_ != WarehouseKind::Item) sortBtn_->changeFaces(gridSortPicture(conf.sort));
+    if (tab_ != WarehouseKind::Item) showGridSort(*sortBtn_, conf.sort);
     if (tab_ == WarehouseKind::Avatar) {
         conf.optFilter = avatarOptFilter(avatarFilter_->value, conf.optFilter);
         if ((avatarFilter_->value & 28) == 28) avatarFilter_->value = 29;

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "game/ui/item_grid/grid_cells.h"
+#include "game/ui/widgets/texture_widget.h"
 
 namespace grelo {
 namespace {
@@ -142,6 +143,10 @@ std::string_view gridSortPicture(Sort sort) {
         if (each.sort == sort) return each.picture;
     }
     return {};
+}
+
+void showGridSort(GUI3DTextureBase& button, Sort sort) {
+    if (const std::string_view picture = gridSortPicture(sort); !picture.empty()) button.changeFaces(picture);
 }
 
 } // namespace grelo

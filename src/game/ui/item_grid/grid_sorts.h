@@ -7,6 +7,7 @@
 namespace grelo {
 
 class GridCells;
+class GUI3DTextureBase;
 
 /// Enters the orders of the item grids for every kind, over `cells`, which must outlive the engine's use of them.
 /// A sort that a kind does not offer (an old setting, say) leaves that list in its stored order.
@@ -17,5 +18,7 @@ IdxList::Sort nextGridSort(IdxList::Sort sort, ItemKind kind, bool pictureBook);
 
 /// The sort button's picture for a sort; empty for one without a picture.
 std::string_view gridSortPicture(IdxList::Sort sort);
+/// Shows the sort on the sort button; one without a picture (an old setting, say) leaves the picture it has.
+void showGridSort(GUI3DTextureBase& button, IdxList::Sort sort);
 
 } // namespace grelo

@@ -50,7 +50,7 @@ void GridTools::showFor(WarehouseKind kind, bool avatarLit) {
     // Beside the filters where there are some.
     keywordBtn->at(slots_[kind == Crop || kind == Avatar ? 3 : 1], y_);
     keywordBtn->changeFaces(keyword.empty() ? "button_408_2" : "button_408_1");
-    if (sorted) sortBtn->changeFaces(gridSortPicture(conf().sort));
+    if (sorted) showGridSort(*sortBtn, conf().sort);
     if (kind == Crop) {
         const int filter = conf().optFilter;
         filSeedBtn->changeFaces(filter == 2 || filter == 3 ? "button_431_2" : "button_431_0");
