@@ -321,7 +321,7 @@ TEST_F(PersonalBoardTest, AThreadWithoutYellTicketsShowsOnlyTheRecovery) {
           wait idle)");
     Node& thread = *world().find("BBSReply");
     for (const char* name : {"yellBtn", "yellBG", "yellObj"}) {
-        EXPECT_FALSE(thread.FindDeep(name)->activeInTree()) << name;
+        EXPECT_FALSE(thread.FindDeep(name, Node::IncludeInactive)->activeInTree()) << name;
     }
     EXPECT_TRUE(thread.FindDeep("yellCountNum")->activeInTree());
 }

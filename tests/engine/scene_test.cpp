@@ -168,6 +168,33 @@ TEST_F(SceneTest, ReparentingKeepsTheWorldPlacement) {
     EXPECT_EQ(parent.cloneInto(world.scene()).child("child")->path(), "parent(Clone)/child");
 }
 
+// A hidden node, one under it, or one whose own branch is switched off is found only when asked; the node itself
+// counts first, and depth comes before the next sibling.
+TEST_F(SceneTest, FindDeepPassesOverInactiveNodesUnlessAsked) {
+    Node& top = world.scene().addChild("top");
+    Node& shut = top.addChild("shut");
+    Node& under = shut.addChild("cursor");
+    Node& open = top.addChild("open");
+    Node& shown = open.addChild("cursor");
+    Node& deeper = open.addChild("deep").addChild("deeper");
+    shut.setActive(false);
+
+    EXPECT_EQ(top.FindDeep("top"), &top);
+    EXPECT_EQ(top.FindDeep("cursor"), &shown);
+    EXPECT_EQ(top.FindDeep("cursor", Node::IncludeInactive), &under);
+    EXPECT_EQ(top.FindDeep("deeper"), &deeper);
+    EXPECT_EQ(shut.FindDeep("cursor"), nullptr);
+    EXPECT_EQ(shut.FindDeep("shut"), nullptr);
+    EXPECT_EQ(shut.FindDeep("shut", Node::IncludeInactive), &shut);
+
+    top.setActive(false);
+    EXPECT_EQ(open.FindDeep("cursor"), nullptr);
+    EXPECT_EQ(open.FindDeep("cursor", Node::IncludeInactive), &shown);
+    shown.setActive(false);
+    top.setActive(true);
+    EXPECT_EQ(top.FindDeep("cursor"), nullptr);
+}
+
 struct NoteAtExit {
     Events& events;
     ~NoteAtExit() { events.push_back("left"); }

@@ -38,7 +38,7 @@ TEST_F(DetailWindowTest, ItsPartsNeverRunIntoEachOther) {
                                "wndCaution", "yesBtn", "noBtn",       "endBtn"};
         std::vector<std::pair<std::string, Rect>> parts;
         for (const char* name : names) {
-            const Node* node = detail.node().FindDeep(name);
+            const Node* node = detail.node().FindDeep(name, Node::IncludeInactive);
             ASSERT_NE(node, nullptr) << name;
             const Widget* widget = node->get<Widget>();
             if (node->activeInTree() && !widget->bounds().empty()) parts.emplace_back(name, widget->bounds());

@@ -96,12 +96,12 @@ TEST_F(LoginBonusLayout, TodaysPanelKeepsItsPlaceholderWhenNoStepIsToday) {
     for (int cond = 1; cond <= 5; ++cond) record.lists.push_back({.kind = ItemKind::Money, .num = 100, .cond = cond});
     record.step = 9;
     // Closed, it is hidden, and only a search that takes hidden nodes finds it.
-    Node& calendar = *world().find("Base")->FindDeep("FarmLoginBonusCalendar");
+    Node& calendar = *world().find("Base")->FindDeep("FarmLoginBonusCalendar", Node::IncludeInactive);
     calendar.get<FarmLoginBonusCalendar>()->show(record);
     play("wait tappable FarmLoginBonusCalendar/yesBtn");
     Node& today = *calendar.FindDeep("thisGetItem");
     EXPECT_NE(today.FindDeep("item"), nullptr);
-    EXPECT_EQ(today.FindDeep("num"), nullptr);
+    EXPECT_EQ(today.FindDeep("num", Node::IncludeInactive), nullptr);
     EXPECT_NE(calendar.FindDeep("nextGetItem")->FindDeep("num"), nullptr);
 }
 

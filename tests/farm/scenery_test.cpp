@@ -96,7 +96,7 @@ TEST_F(LandLevels, ShowOnTheCellsAndInTheGauge) {
 
     play("wait frames 12\nshot land_levels\nexpect text 012\nexpect text 1/4小時");
     EXPECT_TRUE((*farm.cells)[0].trout->node().FindDeep("effect"));
-    EXPECT_FALSE((*farm.cells)[4].trout->node().FindDeep("effect"));
+    EXPECT_FALSE((*farm.cells)[4].trout->node().FindDeep("effect", Node::IncludeInactive));
 }
 
 TEST(TroutLevelGauge, DurationsReadInDaysAndHoursOnlyBeyondADay) {

@@ -64,7 +64,7 @@ TEST_F(WarehouseLayout, TheRightHandButtonsStayApartAndOnTheScreenInEveryMode) {
              {"farmBtn", "marriageBtn", "capacityBg", "chargeShopBtn", "noChargeShopBtn", "longBundleBtn", "bundleBtn",
               "chooseBtn", "chooseBackBtn", "chooseDecideBtn", "warehouseAddBtn", "clothesBtn", "saleBtn", "backBtn",
               "dependBtn", "explainPresent", "explainChooseBG", "explainSaleBG"}) {
-            const Node* node = warehouse.FindDeep(name);
+            const Node* node = warehouse.FindDeep(name, Node::IncludeInactive);
             ASSERT_NE(node, nullptr) << name;
             // Touching edges are meant; a sliver of rounding is not an overlap.
             const Rect box = node->get<Widget>()->bounds();

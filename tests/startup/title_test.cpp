@@ -340,8 +340,9 @@ TEST_F(TitleTest, TheTakeOverCodesExpiryIsWrittenIntoItsUndrawnRow) {
                             wait idle)",
                          sent));
         Node& display = *world().find("TakeOverConfirm");
-        for (const char* row : {"dttmTitle", "dttmText"}) EXPECT_FALSE(display.FindDeep(row)->activeInTree()) << row;
-        EXPECT_EQ(display.FindDeep("dttmText")->get<GUI3DTextBase>()->text(), written) << sent;
+        for (const char* row : {"dttmTitle", "dttmText"})
+            EXPECT_FALSE(display.FindDeep(row, Node::IncludeInactive)->activeInTree()) << row;
+        EXPECT_EQ(display.FindDeep("dttmText", Node::IncludeInactive)->get<GUI3DTextBase>()->text(), written) << sent;
         EXPECT_FALSE(display.FindDeep("codeText")->get<GUI3DTextBase>()->text().empty());
         play("tap TakeOverConfirm/endBtn\nwait idle");
     }

@@ -157,7 +157,7 @@ TEST_F(Root, AShortMessageComesThroughATurnWithItsFirstLineOnly) {
     step(3);
     Node& message = appManager().miniMesWnd->node();
     EXPECT_NE(message.FindDeep("explain0"), nullptr);
-    EXPECT_EQ(message.FindDeep("explain1"), nullptr);
+    EXPECT_EQ(message.FindDeep("explain1", Node::IncludeInactive), nullptr);
 }
 
 TEST_F(Root, TransitionPicturesAreTheDownloadedOnesOnceThereAreAny) {
@@ -186,7 +186,8 @@ TEST_F(Root, AWaitingWindowHoldsEachPictureForItsFrameRatesFrames) {
         world().targetFrameRate = rate;
         Window& window = world().scene().spawn<Window>("Window");
         window.Rise();
-        TransitionImage& image = *window.node().FindDeep("transitionImage")->get<TransitionImage>();
+        TransitionImage& image =
+            *window.node().FindDeep("transitionImage", Node::IncludeInactive)->get<TransitionImage>();
         int fullyShown = 0;
         for (int frame = 0; frame < 3 * rate + held; ++frame) {
             step();

@@ -137,10 +137,16 @@ Node* Node::child(std::string_view childName) const {
     return nullptr;
 }
 
-Node* Node::FindDeep(std::string_view wanted) {
+Node* Node::FindDeep(std::string_view wanted, bool includeInactive) {
+    if (!includeInactive && !activeInTree()) return nullptr;
+    return findBelow(wanted, includeInactive);
+}
+
+Node* Node::findBelow(std::string_view wanted, bool includeInactive) {
     if (name == wanted) return this;
     for (const auto& each : children_) {
-        if (Node* found = each->FindDeep(wanted)) return found;
+        if (!includeInactive && !each->active_) continue;
+        if (Node* found = each->findBelow(wanted, includeInactive)) return found;
     }
     return nullptr;
 }

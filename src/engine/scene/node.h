@@ -48,8 +48,10 @@ public:
     bool destroyed() const override;
 
     Node* child(std::string_view childName) const;
-    /// Depth first, this node first, hidden nodes included.
-    Node* FindDeep(std::string_view wanted);
+    /// Depth first, this node first. An inactive node, and all under it, only with `includeInactive`.
+    Node* FindDeep(std::string_view wanted, bool includeInactive = false);
+    /// For `FindDeep`, by a caller that looks for what may be hidden.
+    static constexpr bool IncludeInactive = true;
     /// The names from the top down, joined by "/".
     std::string path() const;
 
@@ -116,6 +118,7 @@ private:
     void copyContentsTo(Node& copy) const;
     void announceDestruction();
     void strip(std::vector<std::unique_ptr<Node>>& shells);
+    Node* findBelow(std::string_view wanted, bool includeInactive);
 
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

@@ -171,7 +171,7 @@ Task ProposeShow::run() {
     front_ = addAnimation(kFront, kFrontDepth);
     for (const auto& [figure, spouse, name, depth] :
          {std::tuple{"boy", &husband_, "avatar0", kHusbandDepth}, std::tuple{"girl", &wife_, "avatar1", kWifeDepth}}) {
-        Node* carrier = figures->node().FindDeep(figure);
+        Node* carrier = figures->node().FindDeep(figure, Node::IncludeInactive);
         if (!carrier) throw Fault(fmt::format("the wedding has no figure {}", figure));
         loadPicture(*carrier, name, spouse->status.id, spouse->avatar.hash, spouse->status.sex, {0, 0},
                     backDepth - depth);

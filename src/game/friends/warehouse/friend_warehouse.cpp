@@ -449,7 +449,8 @@ void FriendWarehouse::OnListTap(int position) {
     cursorId_ = position;
     cursorTab_ = kind;
     for (const auto& each : grid_->cells()) {
-        if (Node* cursor = each->node().FindDeep("listCursor")) cursor->setActive(each->id == position);
+        if (Node* cursor = each->node().FindDeep("listCursor", Node::IncludeInactive))
+            cursor->setActive(each->id == position);
     }
     if (!(tools_.pictureBookCheck && kind == WarehouseKind::Avatar)) {
         confirm_->setItem(cell.itemId, kind, cell.num, cell.isLock, cell.rank, false, ObtainableID::None, -1);

@@ -24,8 +24,8 @@ using ViewScene = myHomeWarehouse::ViewScene;
 void myHomeWarehouse::refreshSaleMarks() {
     for (const auto& each : grid_->cells()) {
         const int count = grelo::at(saleCounts_, each->id);
-        Node* plate = each->node().FindDeep("listSaleBG");
-        Node* text = each->node().FindDeep("listSaleText");
+        Node* plate = each->node().FindDeep("listSaleBG", Node::IncludeInactive);
+        Node* text = each->node().FindDeep("listSaleText", Node::IncludeInactive);
         if (!plate || !text) continue;
         plate->setActive(count > 0);
         text->get<GUI3DTextBase>()->ChangeText(count > 0 ? T::_("myHomeWarehouse#5619", count) : "");

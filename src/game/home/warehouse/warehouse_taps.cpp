@@ -156,7 +156,7 @@ void myHomeWarehouse::OnListTap(int position) {
                 chooseGiftIdxs_.erase(found);
             }
             if (auto* row = grid_->cell(position)) {
-                if (Node* box = row->node().FindDeep("listCheckBox")) {
+                if (Node* box = row->node().FindDeep("listCheckBox", Node::IncludeInactive)) {
                     box->get<GUI3DTextureBase>()->changeFaces(chosen ? "parts_156_1" : "parts_156_0");
                 }
             }
@@ -177,7 +177,8 @@ void myHomeWarehouse::OnListTap(int position) {
         return;
     }
     for (const auto& each : grid_->cells()) {
-        if (Node* cursor = each->node().FindDeep("listCursor")) cursor->setActive(each->id == position);
+        if (Node* cursor = each->node().FindDeep("listCursor", Node::IncludeInactive))
+            cursor->setActive(each->id == position);
     }
     if (tools_.pictureBookCheck && kind == WarehouseKind::Avatar) {
         const auto& dictionary = appManager().ItemDictionaryData;
@@ -255,7 +256,8 @@ Task myHomeWarehouse::lock(int position) {
         default: break;
         }
         if (auto* shownCell = grid_->cell(position)) {
-            if (Node* mark = shownCell->node().FindDeep("listLock")) mark->setActive(cell.isLock);
+            if (Node* mark = shownCell->node().FindDeep("listLock", Node::IncludeInactive))
+                mark->setActive(cell.isLock);
         }
         showMessage(T::_(cell.isLock ? "myHomeWarehouse#6745" : "myHomeWarehouse#6749", name));
     }

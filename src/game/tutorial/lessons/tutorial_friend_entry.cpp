@@ -23,7 +23,7 @@ namespace {
 constexpr int unmarriedChoice = 2;
 
 GUI3DTextureBase& control(Component& screen, std::string_view name) {
-    Node* found = screen.node().FindDeep(name);
+    Node* found = screen.node().FindDeep(name, Node::IncludeInactive);
     auto* widget = found ? found->get<GUI3DTextureBase>() : nullptr;
     if (!widget) throw Fault(fmt::format("{} has no control {}", screen.node().name, name));
     return *widget;
