@@ -2,6 +2,7 @@
 #include <cstring>
 #include <span>
 
+#include "drive/gestures.h"
 #include "engine/gfx/renderer.h"
 #include "engine/io/image.h"
 #include "engine/scene/world.h"
@@ -251,6 +252,25 @@ TEST_F(Batch, CancelWaitsForTheEffectsAndThenPutsEverythingBack) {
     EXPECT_FALSE(user().checkFieldCrop(plowed));
     EXPECT_FALSE(farm().cells[plowed].objImage);
     EXPECT_TRUE(farm().cells.isActiveUpdateFlag);
+}
+
+// While a finger holds the bar's end or cancel button the farm takes no touch, and it takes them again when the
+// finger is lifted, also off the button, where the press does nothing; the buttons still act when tapped.
+TEST_F(Batch, TheBarsButtonsHoldTheFarmsTouchWhilePressed) {
+    enterFarm();
+    play(fmt::format("tap cropCollider_{:03}", dry));
+    ASSERT_TRUE(farm().infoBar->node().activeInTree());
+    for (const char* button : {"InfomationBar/endBtn", "InfomationBar/cancelBtn"}) {
+        ASSERT_TRUE(farm().isTouchEnabled()) << button;
+        play(fmt::format("press {}", button));
+        EXPECT_FALSE(farm().isTouchEnabled()) << button;
+        drive::release(session(), screenGeometry().designRect().centre());
+        EXPECT_TRUE(farm().isTouchEnabled()) << button;
+        EXPECT_TRUE(batch().running()) << button;
+    }
+    play("wait seconds 3\ntap InfomationBar/cancelBtn\nwait idle");
+    EXPECT_FALSE(batch().running());
+    EXPECT_TRUE(farm().isTouchEnabled());
 }
 
 TEST_F(Batch, AnEmptyBatchSendsNothingAndEveryWayOutLetsTheCropsGrowOn) {

@@ -45,8 +45,13 @@ void InfomationBar::InitView() {
     explain->fitted(0.68f * bar.width(), 0.8f * bar.height());
 
     ActionBatch& batch = parentFarm.batch;
-    bar.button("cancelBtn", "button_329", batch.bind(&ActionBatch::OnActionCancel)).at(0.0732f, rowY);
-    const auto& endBtn = bar.button("endBtn", "button_018", batch.bind(&ActionBatch::OnActionEnd)).at(0.9255f, rowY);
+    auto& cancelBtn = bar.button("cancelBtn", "button_329", batch.bind(&ActionBatch::OnActionCancel)).at(0.0732f, rowY);
+    auto& endBtn = bar.button("endBtn", "button_018", batch.bind(&ActionBatch::OnActionEnd)).at(0.9255f, rowY);
+    // A finger on either marks no cell on its way; a press that ends the batch hides the bar, which hears no release.
+    for (GUI3DTextureBase* button : {&cancelBtn, &endBtn}) {
+        button->onMouse.onDown = bind(&InfomationBar::setFarmTouch, false);
+        button->onMouse.onUp = bind(&InfomationBar::setFarmTouch, true);
+    }
     bulkBtn = bar.button("bulkBtn", "button_398", bind(&InfomationBar::OnBulk)).below(endBtn).sound("tap");
     guide_ = bar.add<BatchGuide>("guide", parentFarm, endBtn);
 }
@@ -82,6 +87,10 @@ void InfomationBar::changeColor(Tone tone) {
     constexpr Color yellow{1, 0.9215686f, 0.0156863f, 1};
     constexpr Color red{1, 0, 0, 1};
     popBG->tinted(tone == Tone::Red ? red : tone == Tone::Yellow ? yellow : Palette::white);
+}
+
+void InfomationBar::setFarmTouch(bool enable) {
+    parentFarm.SetTouchEnable(enable);
 }
 
 void InfomationBar::OnBulk() {

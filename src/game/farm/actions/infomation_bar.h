@@ -27,6 +27,7 @@ public:
 private:
     void InitView();
     Task slideIn();
+    void setFarmTouch(bool enable);
     void OnBulk();
 
     MainFarmBase& parentFarm;
