@@ -6,6 +6,7 @@
 #include "game/notices/help_detail.h"
 #include "game/notices/links.h"
 #include "game/tutorial/quest_rules.h"
+#include "game/ui/app_manager.h"
 #include "game/ui/destinations.h"
 #include "game/ui/kit/button_lock.h"
 #include "game/ui/scene_switch.h"
@@ -68,7 +69,16 @@ void QuestDetail::openFor(const QuestInfo& quest, Opener opener, Action onEnd, H
     onEnd_ = std::move(onEnd);
     sceneHelp_ = std::move(helpPage);
     style.frame = stateArtOf(quest).window;
-    open();
+    // A quest that asks for no start page is shown from the farm and the present chooser without rising: over a
+    // curtain that dims nothing but still keeps the screen behind from taps, and with no mask left over its buttons.
+    const bool rises = opener == Opener::List || opener == Opener::History || quest.start_popup == 1;
+    style.curtain = rises ? Curtain::Dim : Curtain::Clear;
+    setActive(true);
+    if (rises) {
+        Rise();
+    } else {
+        appManager().loadMaskActive(false, false);
+    }
     playOpeningSound(quest);
 }
 

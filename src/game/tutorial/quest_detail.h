@@ -21,7 +21,8 @@ public:
     QuestDetail();
 
     /// `onEnd` runs once the end button has closed it. Every other way out leaves the scene. A help link opens
-    /// `helpPage`, the opener scene's own, over this one; without it the pop-up brings a page of its own.
+    /// `helpPage`, the opener scene's own, over this one; without it the pop-up brings a page of its own. Only the
+    /// quest list raises a quest that asks for no start page; the others show it without dimming the screen.
     void openFor(const QuestInfo& quest, Opener opener, Action onEnd, Handle<HelpDetail> helpPage = {});
 
 private:
