@@ -38,6 +38,11 @@ void Admission::set(int id, Standing standing) {
     // A reply that its client takes some of waits again from now.
     if (found == connections_.end() || (found->second.standing == standing && standing != Standing::Replying)) return;
     Connection& connection = found->second;
+    // A newcomer that sends in pieces within its grace may be sending its request whole in two writes.
+    if (connection.standing == Standing::Fresh && standing == Standing::InPieces) {
+        connection.sent = true;
+        return;
+    }
     file(id, connection, false);
     connection.standing = standing;
     // A reply waits from now, behind those that began to wait before it.
@@ -67,7 +72,7 @@ void Admission::nextRound(Clock::time_point now) {
         const auto [order, id] = waitingReplies_.front();
         const auto found = connections_.find(id);
         if (found != connections_.end() && found->second.order == order) {
-            if (now - found->second.came < kGrace) break;
+            if (now - found->second.came < kReadingWindow) break;
             file(id, found->second, false);
             found->second.stale = true;
             file(id, found->second, true);
@@ -80,10 +85,29 @@ void Admission::nextRound(Clock::time_point now) {
         if (found != connections_.end() && found->second.order == order && found->second.standing == Standing::Fresh) {
             // Newcomers are in order of arrival, so the first still in its grace ends the look.
             if (found->second.round + 1 >= round_ || now - found->second.came < kGrace) break;
-            set(id, Standing::Idle);
+            file(id, found->second, false);
+            found->second.standing = found->second.sent ? Standing::InPieces : Standing::Idle;
+            file(id, found->second, true);
         }
         fresh_.pop_front();
     }
+}
+
+std::optional<Admission::Clock::time_point> Admission::nextChange() const {
+    std::optional<Clock::time_point> next;
+    // The fronts may have left or moved on since the last round, which only wakes the watcher early.
+    if (!fresh_.empty()) {
+        if (const auto found = connections_.find(fresh_.front().second); found != connections_.end()) {
+            next = found->second.came + kGrace;
+        }
+    }
+    if (!waitingReplies_.empty()) {
+        if (const auto found = connections_.find(waitingReplies_.front().second); found != connections_.end()) {
+            const Clock::time_point ends = found->second.came + kReadingWindow;
+            if (!next || ends < *next) next = ends;
+        }
+    }
+    return next;
 }
 
 std::optional<Admission::Standing> Admission::standing(int id) const {

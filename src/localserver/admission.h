@@ -13,44 +13,61 @@
 
 namespace grelo::server {
 
-/// Who goes when a newcomer finds the door full. Every local program has one address, so the door tells a connection
-/// that delivers from one that only holds a place by what it does at its first turn: a newcomer is read before it is
-/// weighed, and before any connection that has had a turn is read again, so that a request sent whole is whole by
-/// the time room is made, and out of reach of it. Room is made of those that hold a place: a sender in pieces, oldest
-/// first, then one that sent nothing for a while, oldest first, then a reply its client has taken none of for a
-/// while, the one that has waited longest. A newcomer is never turned away for want of room: while the others are
-/// newcomers of this round or served, the door holds more than its bound until the next round, and the accepting
-/// thread's wait for room keeps the files within theirs. It holds no sockets, so that the watcher and a simulation of
-/// it decide alike.
+/// The door's rule: who goes when the door is full. Every local program has one address, so the door tells a
+/// connection that delivers from one that only holds a place by what it does, never by where it comes from.
+///  - Its limits are the process's: the files it may hold, raised to their hard bound at start, less those the
+///    server keeps for itself; the door holds nearly all of them, so that one process's connections are held,
+///    not left queued behind the newcomer in the system's backlog.
+///  - A newcomer is read before it is weighed, and before any connection that has had a turn is read again. For
+///    its grace (two rounds and `kGrace`, ended by a timer that wakes the watcher) it is spared whatever it has
+///    sent: a client that writes a moment after it connects, or writes its head and its body apart, sends a request
+///    whole.
+///  - Room is made of those that only hold a place: one past its grace whose request is not whole (in pieces,
+///    oldest first; then one that sent nothing, oldest first), then a reply whose client has taken none of it for a
+///    whole `kReadingWindow`, the one that has waited longest. A client that reads its reply, however slowly it
+///    takes each piece, is never closed for room.
+///  - A client that has gone is seen at once, whatever phase its connection is in, and its place and its waiting
+///    request are freed.
+///  - A newcomer is never turned away: while the others are newcomers in their grace or served, the door holds more
+///    than its bound, and once the files are all held the accepting thread waits for the timer that ends the
+///    earliest grace.
+/// It holds no sockets, so that the watcher and a simulation of it decide alike.
 class Admission {
 public:
     enum class Standing {
-        /// Came this round or the last, or within `kGrace`, and has sent nothing: its first bytes may be on their way.
+        /// Came this round or the last, or within `kGrace`: the rest of its request may be on its way.
         Fresh,
-        /// Had its turn and its request is not whole.
+        /// Past its grace, has sent some and its request is not whole.
         InPieces,
-        /// Sent nothing for a whole round after the one it came in, and for `kGrace`.
+        /// Past its grace, and has sent nothing.
         Idle,
         /// Its request is whole, in line or with a worker; the line's own crowd rule weighs these.
         Served,
-        /// Its reply waits for its client to take it; it holds a place once its client has taken none for `kGrace`,
-        /// as a game that reads a download a frame at a time always takes some within it.
+        /// Its reply waits for its client to take it; it holds a place once its client has taken none for
+        /// `kReadingWindow`.
         Replying,
     };
 
     using Clock = std::chrono::steady_clock;
-    /// A client may connect and write a moment later (the game's writes its request at its next pass, a frame on).
-    /// Rounds alone pass as fast as a storm comes, so a newcomer is also given this long before it is taken for
-    /// one that only holds a place; a storm holds this long's worth of newcomers past the bound at most.
+    /// A client may connect and write a moment later (the game's writes its request at its next pass, a frame on),
+    /// or write its body a moment after its head. Rounds alone pass as fast as a storm comes, so a newcomer is also
+    /// given this long before it is taken for one that only holds a place.
     static constexpr std::chrono::milliseconds kGrace{100};
+    /// A client that reads its reply takes some of it within this long, in a long frame of a game on a busy machine
+    /// too.
+    static constexpr std::chrono::milliseconds kReadingWindow{1000};
 
     void enter(int id, const std::string& address, Clock::time_point now);
-    /// Its standing since now; a reply's wait starts at its call.
+    /// Its standing since now; a reply's wait starts at its call. A newcomer in its grace stays one, whatever it
+    /// has sent.
     void set(int id, Standing standing);
     void leave(int id);
     /// A round of the watcher begins: those still fresh that came before the last round, and `kGrace` ago, only hold a
     /// place.
     void nextRound(Clock::time_point now);
+
+    /// When a standing changes by time alone next: a newcomer's grace or a reply's window ends; none without either.
+    std::optional<Clock::time_point> nextChange() const;
 
     std::optional<Standing> standing(int id) const;
     std::size_t size() const { return connections_.size(); }
@@ -72,8 +89,10 @@ private:
         std::uint64_t round = 0;
         /// When it came, or its reply began to wait.
         Clock::time_point came;
-        /// A reply whose client has taken none for the grace.
+        /// A reply whose client has taken none for the window.
         bool stale = false;
+        /// A newcomer that has sent some of its request within its grace.
+        bool sent = false;
     };
     struct Of {
         std::size_t all = 0;
@@ -93,7 +112,7 @@ private:
     std::set<std::pair<std::size_t, std::string>> mostPlaces_;
     /// Newcomers in order of arrival, until a round has passed over them.
     std::deque<std::pair<std::uint64_t, int>> fresh_;
-    /// Replies in order of their wait, until the grace has passed over them.
+    /// Replies in order of their wait, until the window has passed over them.
     std::deque<std::pair<std::uint64_t, int>> waitingReplies_;
     Clock::time_point roundBegan_;
     std::uint64_t round_ = 0;

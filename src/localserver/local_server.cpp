@@ -30,8 +30,11 @@ constexpr std::size_t kWorkerThreads = 8;
 /// Painting a figure takes a core for tens of milliseconds; two keep a few players' pictures coming and leave the
 /// other cores to the commands.
 constexpr std::size_t kPainterThreads = 2;
-/// Files kept open besides the connections: the world, the content, the listener, the game's own in-process.
+/// Files kept open besides the connections: the world, the content, the listener, the game's own in-process, and the
+/// files that workers open for their replies.
 constexpr rlim_t kOtherFiles = 256;
+/// A hard bound of files that says none is taken for the system's usual ceiling.
+constexpr rlim_t kMostFiles = 1 << 20;
 constexpr std::chrono::seconds kWriteIdle{5};
 /// How long a stop waits for the replies of the commands under way to be taken.
 constexpr std::chrono::seconds kDrain{5};
@@ -57,19 +60,28 @@ bool is(const std::optional<Mishap>& mishap, Mishap::Kind kind) {
     return mishap && mishap->kind == kind;
 }
 
-/// A connection kept holds its socket, and a download its file too. The system's usual bound of files is far below
-/// what a shared server is asked to keep, so it is raised as far as the system allows, and the gate keeps within it.
-std::size_t connectionsKept(std::size_t wanted) {
+/// The files that the door may hold, its connections' and their downloads' together: the process's bound of open
+/// files, whose soft value is raised to the hard one at start (a shared server is asked to keep far more than the
+/// system's usual soft bound), less those the server keeps for itself.
+std::size_t doorFiles() {
     rlimit files{};
-    if (getrlimit(RLIMIT_NOFILE, &files) != 0) return wanted;
-    const rlim_t needed = 2 * wanted + kOtherFiles;
-    if (files.rlim_cur < needed && files.rlim_cur != RLIM_INFINITY) {
-        files.rlim_cur = files.rlim_max == RLIM_INFINITY ? needed : std::min(needed, files.rlim_max);
-        setrlimit(RLIMIT_NOFILE, &files);
-        getrlimit(RLIMIT_NOFILE, &files);
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0) return kOtherFiles;
+    if (files.rlim_cur != files.rlim_max) {
+        rlimit raised = files;
+        // The system takes no bound of files past its own ceiling, which an unbounded hard value stands for.
+        if (raised.rlim_max == RLIM_INFINITY) raised.rlim_max = kMostFiles;
+        raised.rlim_cur = raised.rlim_max;
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0) files = raised;
     }
-    if (files.rlim_cur == RLIM_INFINITY || files.rlim_cur >= needed) return wanted;
-    return files.rlim_cur > 2 * kOtherFiles ? (files.rlim_cur - kOtherFiles) / 2 : kOtherFiles / 2;
+    const rlim_t held = files.rlim_cur == RLIM_INFINITY ? kMostFiles : files.rlim_cur;
+    return held > 2 * kOtherFiles ? held - kOtherFiles : kOtherFiles;
+}
+
+/// The gate's bounds of connections, of all and of one address: as asked, within the door's files; by default as
+/// many as the files hold, less a ninth for newcomers in their grace past the bound.
+std::pair<std::size_t, std::size_t> doorBounds(const ServerOptions& options, std::size_t files) {
+    const std::size_t all = options.connections > 0 ? std::min(options.connections, files) : files - files / 9;
+    return {all, options.connectionsPerAddress > 0 ? options.connectionsPerAddress : all};
 }
 
 /// The arrival that this worker serves. The library's handlers are given only the request; the gate needs back the
@@ -168,15 +180,17 @@ public:
 /// The library's server, fed by the gate rather than reading on its workers.
 class GatedServer final : public httplib::Server {
 public:
-    GatedServer(const ServerOptions& options, Dispatcher& dispatcher)
+    GatedServer(const ServerOptions& options, Dispatcher& dispatcher) : GatedServer(options, dispatcher, doorFiles()) {}
+    GatedServer(const ServerOptions& options, Dispatcher& dispatcher, std::size_t files)
         : gate_(
               {.deadline = options.requestDeadline,
                .largestBody = kLargestForm,
                .writeIdle = kWriteIdle,
                .workers = kWorkerThreads,
                .painters = kPainterThreads,
-               .connections = connectionsKept(options.connections),
-               .connectionsPerAddress = options.connectionsPerAddress,
+               .connections = doorBounds(options, files).first,
+               .files = files,
+               .connectionsPerAddress = doorBounds(options, files).second,
                .drain = kDrain,
                .heldBytes = options.requestMemory,
                .replyBytes = options.replyMemory},

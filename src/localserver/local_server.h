@@ -29,13 +29,12 @@ struct ServerOptions {
     std::optional<std::uint32_t> seed;
     /// How long a client may take to send a request whole before it loses its connection.
     std::chrono::milliseconds requestDeadline = std::chrono::seconds(2);
-    /// The connections kept at once; a newcomer past them closes the one that has waited longest on its client, to
-    /// send its request or to take its reply. Within the system's bound of open files, which the server raises as far
-    /// as it may.
-    std::size_t connections = 2048;
-    /// The same, from one address; past them a newcomer closes the connection of that address that has waited longest
-    /// on its client. Every game on one machine shares the loopback address, so this is generous.
-    std::size_t connectionsPerAddress = 512;
+    /// The connections kept at once; past them a newcomer closes one that only holds a place (`Admission`). 0 keeps
+    /// as many as the process's files allow, whose bound the server raises to the hard one: tens of thousands.
+    std::size_t connections = 0;
+    /// The same, from one address; 0 is the bound of all. Every program on one machine shares the loopback address,
+    /// so a bound of its own would bound them all alike.
+    std::size_t connectionsPerAddress = 0;
     /// The bytes that requests may hold together while they are read and served; past them, the one being read that
     /// holds most is told to come back (503).
     std::size_t requestMemory = 256 << 20;

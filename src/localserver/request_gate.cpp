@@ -31,8 +31,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kFilePiece = 256 * 1024;
 // A client with this many whole requests waiting for a worker is a crowd; fewer may be a game's few downloads at once.
 constexpr std::ptrdiff_t kCrowd = 4;
-// How long a burst past the bound of connections waits for the watcher to make room before it is turned away.
-constexpr auto kBurstWait = std::chrono::seconds(1);
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
 int millisecondsUntil(Clock::time_point due) {
@@ -111,6 +109,12 @@ struct RequestGate::Connection {
     int watched = -1;
     /// The client has sent all that it will.
     bool ended = false;
+    /// Its client went while a worker had its request, so that its reply goes nowhere.
+    bool gone = false;
+    /// Whose request it is, once whole.
+    std::string client;
+    /// Its reply sends a file, which the gate counts among its files until it is closed.
+    bool sendsFile = false;
     std::string reply;
     std::size_t sent = 0;
     SentFile file = {};
@@ -134,22 +138,17 @@ void RequestGate::admit(int socket) {
     fcntl(socket, F_SETFL, fcntl(socket, F_GETFL) | O_NONBLOCK);
     const int yes = 1;
     setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    // The watcher makes room for a newcomer by closing another. A burst faster than it can do so waits here, and the
-    // connections behind it in the system's queue, so that a busy machine's slow watcher turns no one away; only one
-    // that it cannot make room for within a second is, so that the files kept stay within the bound given.
-    const std::size_t burst = limits_.connections + limits_.connections / 8;
-    const auto giveUp = std::chrono::steady_clock::now() + kBurstWait;
-    while (open_ >= burst && !stopped() && std::chrono::steady_clock::now() < giveUp) {
+    // The watcher makes room for a newcomer by closing one that only holds a place. Once the files are all held, the
+    // newcomer and those behind it in the system's queue wait for it: room always comes by the end of the earliest
+    // grace, which a timer keeps, so that no newcomer is turned away.
+    while (open_ + files_ >= limits_.files && !stopped()) {
+        roomWanted_ = true;
+        wake();
         std::unique_lock lock(mutex_);
         // Polled as well as woken: `release` lowers the count without the lock, which others hold as they call it.
         room_.wait_for(lock, std::chrono::milliseconds(5));
     }
-    if (open_ >= burst) {
-        const std::string busy = refusalReply(kUnavailable);
-        [[maybe_unused]] const auto sent = send(socket, busy.data(), busy.size(), MSG_NOSIGNAL);
-        close(socket);
-        return;
-    }
+    roomWanted_ = false;
     ++open_;
     {
         const std::scoped_lock lock(mutex_);
@@ -250,7 +249,10 @@ private:
     };
 
     int timeout() const;
-    void onReady(int socket);
+    void onReady(int socket, std::uint32_t events);
+    /// Its client has gone while its request waits: the request leaves the line and the connection is closed, or
+    /// once its worker is done, if one has it.
+    void gone(Connection& connection);
     Handed takeHanded();
 
     void accept(int socket);
@@ -318,7 +320,7 @@ void RequestGate::Watcher::run() {
         admission_.nextRound(Clock::now());
         firstTurns();
         for (int i = 0; i < count; ++i) {
-            onReady(ready[i].data.fd);
+            onReady(ready[i].data.fd, ready[i].events);
             firstTurns();
         }
         keepWithinHeldBytes();
@@ -335,11 +337,18 @@ void RequestGate::Watcher::run() {
 
 int RequestGate::Watcher::timeout() const {
     int timeout = deadlines_.empty() ? -1 : millisecondsUntil(deadlines_.top().first);
+    // Past a bound, room comes when a grace or a reply's window ends, whether or not anything happens then.
+    const bool roomMatters =
+        gate_.roomWanted_ || admission_.size() > std::min(limits_.connections, limits_.connectionsPerAddress);
+    if (const auto next = roomMatters ? admission_.nextChange() : std::nullopt) {
+        const int untilNext = millisecondsUntil(*next);
+        timeout = timeout < 0 ? untilNext : std::min(timeout, untilNext);
+    }
     if (draining_) timeout = std::min(timeout < 0 ? 10 : timeout, 10);
     return timeout;
 }
 
-void RequestGate::Watcher::onReady(int socket) {
+void RequestGate::Watcher::onReady(int socket, std::uint32_t events) {
     if (socket == gate_.wakeUp_) {
         std::uint64_t wakes = 0;
         [[maybe_unused]] const auto got = ::read(gate_.wakeUp_, &wakes, sizeof wakes);
@@ -353,7 +362,33 @@ void RequestGate::Watcher::onReady(int socket) {
         read(connection);
     } else if (connection.phase == Phase::Sending) {
         sendMore(connection);
+    } else if ((events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) {
+        gone(connection);
     }
+}
+
+void RequestGate::Watcher::gone(Connection& connection) {
+    unwatch(connection);
+    std::optional<Arrival> left;
+    {
+        const std::scoped_lock lock(gate_.mutex_);
+        for (auto& line : gate_.arrived_) {
+            const auto found = line.find(connection.client);
+            if (found == line.end()) continue;
+            const auto arrival = std::ranges::find(found->second, connection.socket, &Arrival::socket);
+            if (arrival == found->second.end()) continue;
+            left = std::move(*arrival);
+            found->second.erase(arrival);
+            if (found->second.empty()) line.erase(found);
+            break;
+        }
+    }
+    if (!left) {
+        connection.gone = true;
+        return;
+    }
+    gate_.held_ -= left->held();
+    drop(connection);
 }
 
 RequestGate::Watcher::Handed RequestGate::Watcher::takeHanded() {
@@ -415,6 +450,10 @@ void RequestGate::Watcher::makeRoom() {
         }
     }
     while (admission_.size() > limits_.connections) {
+        if (!closeAwaitingWorker(nullptr, kCrowd) && !closeForRoom(admission_.toClose())) break;
+    }
+    // A newcomer waits for files: any that holds a place goes, within the bounds too.
+    while (gate_.roomWanted_ && gate_.open_ + gate_.files_ >= limits_.files) {
         if (!closeAwaitingWorker(nullptr, kCrowd) && !closeForRoom(admission_.toClose())) break;
     }
 }
@@ -591,6 +630,9 @@ void RequestGate::Watcher::handToWorker(Connection& connection) {
                     .address = connection.address};
     if (connection.framing.chunked()) arrival.chunks = connection.framing.takeJoined();
     gate_.placeInLine(arrival);
+    connection.client = arrival.client;
+    // Watched while it waits, so that a client that goes frees its place and its request at once.
+    watchFor(EPOLL_CTL_ADD, connection.socket, EPOLLRDHUP);
     // What its request took of this thread is its client's, as what its worker takes is.
     gate_.turns_.charge(arrival.client, connection.reading);
     const std::scoped_lock lock(gate_.mutex_);
@@ -602,7 +644,7 @@ void RequestGate::Watcher::handToWorker(Connection& connection) {
 
 void RequestGate::Watcher::answer(Arrival& arrival) {
     Connection& connection = connections_.at(arrival.socket);
-    if (arrival.reply.empty()) return drop(connection);
+    if (arrival.reply.empty() || connection.gone) return drop(connection);
     send(connection, std::move(arrival.reply), std::move(arrival.file));
 }
 
@@ -613,6 +655,10 @@ void RequestGate::Watcher::send(Connection& connection, std::string reply, SentF
     gate_.replies_ += reply.size();
     connection.reply = std::move(reply);
     connection.file = std::move(file);
+    if (connection.file.left() > 0 && !connection.sendsFile) {
+        connection.sendsFile = true;
+        ++gate_.files_;
+    }
     connection.due = Clock::now() + limits_.writeIdle;
     if (!sendTo(connection)) return drop(connection);
     watchFor(EPOLL_CTL_ADD, connection.socket, EPOLLOUT);
@@ -712,6 +758,7 @@ void RequestGate::Watcher::forget(Connection& connection) {
 
 void RequestGate::Watcher::drop(Connection& connection) {
     forget(connection);
+    if (connection.sendsFile) --gate_.files_;
     gate_.replies_ -= connection.reply.size();
     admission_.leave(connection.socket);
     gate_.release(connection.socket);

@@ -107,6 +107,9 @@ public:
         /// turn, the newest whole request of a client with a crowd of them waiting for a worker goes, else one that
         /// only holds a place, as `Admission` chooses, of the address that holds the most places.
         std::size_t connections;
+        /// The files that connections and the files their replies send may hold together: what the process may
+        /// open less what the server keeps for itself. A newcomer past them waits for room, never refused.
+        std::size_t files;
         /// The same, of the connections from one address; a newcomer past them closes one of its own address's.
         std::size_t connectionsPerAddress;
         /// How long a stop waits for the replies of the commands under way to be taken.
@@ -172,6 +175,10 @@ private:
     std::array<std::condition_variable, kLanes> ready_;
     /// Told when a connection is closed, for a burst that waits for room.
     std::condition_variable room_;
+    /// The accepting thread waits for room, so that the watcher makes it of any that only holds a place.
+    std::atomic<bool> roomWanted_ = false;
+    /// The files that replies send, open.
+    std::atomic<std::size_t> files_ = 0;
     std::vector<int> admitted_;
     /// Some are admitted that the watcher has not taken yet.
     std::atomic<bool> newcomers_ = false;

@@ -37,22 +37,26 @@ public:
         std::vector<int> waited;
         for (int round = 0; round < rounds; ++round) {
             round_ = round;
-            now_ += std::chrono::microseconds(pick(0, 3) == 0 ? pick(1000, 30000) : pick(100, 2000));
+            const int gap = pick(0, 30) == 0  ? pick(200'000, 600'000)
+                            : pick(0, 3) == 0 ? pick(1000, 30000)
+                                              : pick(100, 2000);
+            now_ += std::chrono::microseconds(gap);
             admission_.nextRound(now_);
-            // Those that sent nothing through a whole round after the one they came in, and for the grace, only
-            // hold a place.
+            // Those whose request is not whole through a whole round after the one they came in, and for the
+            // grace, only hold a place: in pieces if they sent some.
             for (auto& [id, what] : expect_) {
                 const auto& [round, came] = entered_.at(id);
                 if (what.first == Standing::Fresh && round + 1 < round_ && now_ - came >= Admission::kGrace) {
-                    what.first = Standing::Idle;
+                    what.first =
+                        kind_.contains(id) && kind_.at(id) == Kind::InPieces ? Standing::InPieces : Standing::Idle;
                 }
             }
-            // A reply whose client has taken none for the grace holds a place; after a while it is given up, as a
-            // client that takes none is.
+            // A reply whose client has taken none for the window holds a place; after a while it is given up, as
+            // a client that takes none is.
             std::vector<int> givenUp;
             for (const auto& [id, since] : replying_) {
-                if (now_ - since >= Admission::kGrace) stale_.insert(id);
-                if (now_ - since >= 3 * Admission::kGrace) givenUp.push_back(id);
+                if (now_ - since >= Admission::kReadingWindow) stale_.insert(id);
+                if (now_ - since >= Admission::kReadingWindow + Admission::kGrace) givenUp.push_back(id);
             }
             for (const int id : givenUp) close(id);
             // A write that lands after the first look is seen before any other's next turn.
@@ -118,7 +122,11 @@ private:
         expect_[id] = {Standing::Fresh, order_++};
         entered_[id] = {round_, now_};
         kind_[id] = kind;
-        if (kind == Kind::InPieces) set(id, Standing::InPieces);
+        // Within its grace it stays a newcomer, whatever it sent.
+        if (kind == Kind::InPieces) {
+            admission_.set(id, Standing::InPieces);
+            ASSERT_EQ(admission_.standing(id), Standing::Fresh);
+        }
         if (kind == Kind::Unread) {
             set(id, Standing::Served);
             set(id, Standing::Replying);
@@ -235,8 +243,15 @@ TEST(AdmissionTest, TheDoorsRoomComesFromTheAddressThatHoldsMostPlaces) {
     admission.enter(1, "a", now);
     admission.enter(2, "b", now);
     admission.enter(3, "b", now);
-    admission.enter(4, "a", now);
+    // Within their grace newcomers are spared whatever they have sent: a request may come in two writes.
     for (const int id : {1, 2, 3}) admission.set(id, Standing::InPieces);
+    EXPECT_EQ(admission.toClose(), std::nullopt);
+    EXPECT_EQ(admission.nextChange(), now + Admission::kGrace);
+    const auto later = now + Admission::kGrace;
+    admission.nextRound(later);
+    admission.nextRound(later);
+    EXPECT_EQ(admission.standing(1), Standing::InPieces);
+    admission.enter(4, "a", later);
     // "a"'s oldest is older, but "b" holds more places.
     EXPECT_EQ(admission.toClose(), 2);
     admission.leave(2);
@@ -245,23 +260,26 @@ TEST(AdmissionTest, TheDoorsRoomComesFromTheAddressThatHoldsMostPlaces) {
     // A newcomer is spared for the round it came in and the next, and for the grace; then it only holds a place.
     admission.leave(1);
     EXPECT_EQ(admission.toClose(), std::nullopt);
-    admission.nextRound(now);
+    admission.nextRound(later);
     EXPECT_EQ(admission.toClose(), std::nullopt);
-    admission.nextRound(now + Admission::kGrace / 2);
-    admission.nextRound(now + Admission::kGrace / 2);
+    admission.nextRound(later + Admission::kGrace / 2);
+    admission.nextRound(later + Admission::kGrace / 2);
     EXPECT_EQ(admission.standing(4), Standing::Fresh);
-    admission.nextRound(now + Admission::kGrace);
+    EXPECT_EQ(admission.nextChange(), later + Admission::kGrace);
+    admission.nextRound(later + Admission::kGrace);
     EXPECT_EQ(admission.standing(4), Standing::Idle);
     EXPECT_EQ(admission.toClose(), 4);
-    // A reply goes last, once its client has taken none for the grace, and one that its client takes some of waits
-    // again from then.
-    admission.enter(5, "a", now);
+    // A reply goes last, once its client has taken none for a whole window, and one that its client takes some of
+    // waits again from then.
+    admission.enter(5, "a", later);
     admission.set(5, Standing::Replying);
-    admission.enter(6, "a", now);
+    admission.enter(6, "a", later);
     admission.set(6, Standing::Replying);
     admission.leave(4);
     EXPECT_EQ(admission.toClose(), std::nullopt);
-    admission.nextRound(now + 2 * Admission::kGrace);
+    admission.nextRound(later + Admission::kGrace + Admission::kReadingWindow / 2);
+    EXPECT_EQ(admission.toClose(), std::nullopt);
+    admission.nextRound(later + Admission::kGrace + Admission::kReadingWindow);
     EXPECT_EQ(admission.toClose(), 5);
     admission.set(5, Standing::Replying);
     EXPECT_EQ(admission.toClose(), 6);

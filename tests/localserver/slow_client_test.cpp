@@ -17,6 +17,7 @@
 #include <string_view>
 #include <thread>
 
+#include "localserver/admission.h"
 #include "localserver/core/database.h"
 #include "localserver/modules/figure_painter.h"
 #include "localserver/raw_socket.h"
@@ -281,6 +282,8 @@ TEST(SlowClientTest, ANewcomerPastTheBoundsClosesTheConnectionThatHasWaitedLonge
             kept.back()->send("POST /vexo/ HTTP/1.1\r\n");
             std::this_thread::sleep_for(2ms);
         }
+        // Past their grace they only hold a place: before it, the rest of each request might still come.
+        std::this_thread::sleep_for(Admission::kGrace + 50ms);
         // The newcomer is served, and the idle one that came first makes room for it.
         EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200) << c.name;
         const std::string reply = kept.front()->readToEnd(10s).value_or("");
@@ -1048,6 +1051,8 @@ TEST(SlowClientTest, ANewcomerPastTheBoundsClosesOneStillSendingItsRequestBefore
             }
             ASSERT_TRUE(end >= 0 && (downloads ? cannotSendMore(end) : hadItsTurn(end))) << c.name << i;
         }
+        // The tricklers past their grace, the downloads past a whole window in which their clients took nothing.
+        std::this_thread::sleep_for(Admission::kReadingWindow + 100ms);
         EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200) << c.name;
         // The first trickler is told to come back while the download goes on; among downloads alone, the first
         // is closed.
