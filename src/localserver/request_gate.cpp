@@ -466,10 +466,11 @@ bool RequestGate::Watcher::closeAwaitingWorker(const std::string* address, std::
             return address == nullptr || arrival.address == *address;
         };
         // The crowd pays for its own crowding: whoever has most waiting, in either line, loses one of them. Commands
-        // without a name are the address's strangers, a newcomer's first requests among them; they are few and cheap,
-        // so they wait for a worker past their address's bound, and are weighed only once the door is full.
-        const auto weighed = [address](Lane lane, std::string_view client) {
-            return address == nullptr || lane == kPainting || !client.starts_with("address ");
+        // without a name are the address's strangers, a newcomer's first requests among them, whom nothing tells
+        // apart: they are cheap and sent whole, so they wait for a worker past every bound, within the files, and
+        // are never closed for room.
+        const auto weighed = [](Lane lane, std::string_view client) {
+            return lane == kPainting || !client.starts_with("address ");
         };
         std::map<std::string_view, std::ptrdiff_t> waiting;
         for (std::size_t lane = 0; lane < kLanes; ++lane) {

@@ -442,30 +442,19 @@ TEST(SlowClientTest, PastItsAddressBoundCommandsWithoutANameWaitForAWorkerAndOne
     }
 }
 
-TEST(SlowClientTest, PastTheDoorsBoundCommandsWithoutANameLoseAnyOfThemNotAlwaysTheNewest) {
+// Nothing tells a newcomer's first commands from any program's: were any of them closed past the door's bound, a
+// flood of them would refuse the newcomer at random.
+TEST(SlowClientTest, PastTheDoorsBoundCommandsWithoutANameWaitForAWorkerAndNoneIsClosed) {
     HeldWorkers held({"of all", 14, 64});
     ASSERT_EQ(held.server.control().stalledRequests(), 8);
     std::vector<std::unique_ptr<Socket>> waiting;
-    std::vector<bool> closed;
-    const auto closedSoFar = [&] {
-        for (std::size_t i = 0; i < waiting.size(); ++i) closed[i] = closed[i] || waiting[i]->closedWithin(20ms);
-        return std::ranges::count(closed, true);
-    };
-    constexpr int kFirst = 6, kNewcomers = 12;
-    for (int i = 0; i < kFirst + kNewcomers; ++i) {
-        held.send(waiting);
-        closed.push_back(false);
-        // Each past the bound closes one of those waiting, and only one.
-        const std::ptrdiff_t expected = std::max(0, i + 1 - kFirst);
-        for (const auto due = Clock::now() + 10s; closedSoFar() < expected && Clock::now() < due;) {
-        }
-        ASSERT_EQ(closedSoFar(), expected) << i;
-    }
-    EXPECT_LT(std::count(closed.begin() + kFirst, closed.end(), true), kNewcomers);
-    EXPECT_GT(std::count(closed.begin(), closed.begin() + kFirst, true), 0);
+    for (int i = 0; i < 18; ++i) held.send(waiting);
+    // Past their grace too, when they would hold a place were they not whole.
+    std::this_thread::sleep_for(Admission::kGrace + 100ms);
+    held.send(waiting);
+    for (std::size_t i = 0; i < waiting.size(); ++i) EXPECT_FALSE(waiting[i]->closedWithin(0ms)) << i;
     held.server.control().heal();
     for (std::size_t i = 0; i < waiting.size(); ++i) {
-        if (closed[i]) continue;
         const std::string reply = waiting[i]->readToEnd(10s).value_or("");
         EXPECT_TRUE(reply.starts_with("HTTP/1.1 200 ")) << i << reply.substr(0, 80);
     }

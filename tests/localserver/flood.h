@@ -1,0 +1,315 @@
+#pragma once
+// One local program's flood of the front door, as any program on the machine can make it without an account: the
+// shapes that once refused a newcomer, cut a reply or held a player, each from threads of its own that come back the
+// moment the server closes them. The door's tests, the game's and the bench share it.
+#include <arpa/inet.h>
+#include <fmt/format.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace grelo::server::flood {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+enum class Kind {
+    /// Opens its connections as fast as it can, sends nothing, and opens another for each one closed.
+    Silent,
+    /// Sends the start of a head and then a byte now and then, never its end.
+    InPieces,
+    /// Sends a whole nameless command and goes 0 to 110 ms later without reading, and comes back.
+    Gone,
+    /// Sends two whole nameless commands in one write and reads the reply.
+    Pipelined,
+    /// Asks for a download and takes 64 KB of it every 100 ms through a narrow window, as a game on a slow line.
+    SlowReader,
+    /// Writes a nameless command's head and its body a moment apart, as common HTTP libraries do, and reads the
+    /// reply.
+    TwoWrites,
+};
+
+inline const char* nameOf(Kind kind) {
+    switch (kind) {
+    case Kind::Silent: return "silent";
+    case Kind::InPieces: return "in pieces";
+    case Kind::Gone: return "gone";
+    case Kind::Pipelined: return "pipelined";
+    case Kind::SlowReader: return "slow readers";
+    case Kind::TwoWrites: return "two writes";
+    }
+    return "?";
+}
+
+/// The kinds whose requests are sent whole and whose replies are read: each must be served and come whole.
+inline bool delivers(Kind kind) {
+    return kind == Kind::SlowReader || kind == Kind::TwoWrites;
+}
+
+struct Part {
+    Kind kind;
+    /// The connections it keeps at once.
+    int connections;
+};
+
+/// What the flood saw, of the kinds that deliver: replies served whole, and those refused or cut.
+struct Seen {
+    std::atomic<int> opened = 0;
+    std::atomic<int> whole = 0;
+    std::atomic<int> refused = 0;
+    std::atomic<int> cut = 0;
+};
+
+/// The files this process may hold, its soft bound raised to its hard one as the server raises its own.
+inline std::size_t processFiles() {
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur != files.rlim_max && files.rlim_max != RLIM_INFINITY) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    getrlimit(RLIMIT_NOFILE, &files);
+    return files.rlim_cur == RLIM_INFINITY ? 1 << 20 : static_cast<std::size_t>(files.rlim_cur);
+}
+
+class Flood {
+    static constexpr int kNiceness = 10;
+    static constexpr std::string_view kCommand = "api=data.get_version";
+
+public:
+    /// `download` is the path of a GET that the slow readers ask for.
+    Flood(int port, std::vector<Part> parts, std::uint32_t seed, std::string download = {})
+        : port_(port), download_(std::move(download)) {
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            threads_.emplace_back([this, part = parts[i], seed = seed + static_cast<std::uint32_t>(i)] {
+                // The flood stands for another program: in this process it must not take the cores from the server.
+                setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kNiceness);
+                run(part, seed);
+            });
+        }
+    }
+    ~Flood() { stop(); }
+    Flood(const Flood&) = delete;
+    Flood& operator=(const Flood&) = delete;
+
+    void stop() {
+        stopping_ = true;
+        for (std::thread& thread : threads_) {
+            if (thread.joinable()) thread.join();
+        }
+    }
+    /// Waits until every part has opened its connections once, or `most` has passed.
+    bool waitOpened(int connections, std::chrono::milliseconds most) const {
+        for (const auto due = Clock::now() + most; Clock::now() < due; std::this_thread::sleep_for(5ms)) {
+            if (seen.opened >= connections) return true;
+        }
+        return false;
+    }
+
+    Seen seen;
+
+private:
+    struct Connection {
+        int fd = -1;
+        /// When it next does something of its own.
+        Clock::time_point due;
+        int step = 0;
+        /// Its connect has come through: a connection waits for it before it sends.
+        bool connected = false;
+        std::string received;
+    };
+
+    int open(int window = 0) const {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) return -1;
+        if (window > 0) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port_))};
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 && errno != EINPROGRESS) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    static bool put(int fd, std::string_view text) {
+        return ::send(fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+    }
+
+    static std::string command(std::string_view body) {
+        return fmt::format(
+            "POST /vexo/ HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+            "application/x-www-form-urlencoded\r\nContent-Length: {}\r\n\r\n{}",
+            body.size(), body);
+    }
+
+    /// A reply read to its end: whole when its body is as long as it says.
+    void judge(Kind kind, const std::string& reply) {
+        if (!delivers(kind)) return;
+        const std::size_t end = reply.find("\r\n\r\n");
+        const std::size_t at = reply.find("Content-Length: ");
+        std::size_t length = 0;
+        if (end != std::string::npos && at != std::string::npos) {
+            std::from_chars(reply.data() + at + 16, reply.data() + reply.size(), length);
+        }
+        if (!reply.starts_with("HTTP/1.1 200 ")) {
+            ++seen.refused;
+        } else if (end == std::string::npos || reply.size() - end - 4 != length) {
+            ++seen.cut;
+        } else {
+            ++seen.whole;
+        }
+    }
+
+    void begin(Kind kind, Connection& connection, std::mt19937& random) {
+        const auto now = Clock::now();
+        connection = {.fd = open(kind == Kind::SlowReader ? 64 << 10 : 0), .due = now};
+        if (connection.fd < 0) {
+            // The files or the ports are all taken: the flood is at the machine's limits, and tries again.
+            connection.due = now + 5ms;
+            return;
+        }
+        ++seen.opened;
+        const auto within = [&](int low, int high) {
+            return std::chrono::milliseconds(std::uniform_int_distribution(low, high)(random));
+        };
+        switch (kind) {
+        case Kind::Silent: connection.due = Clock::time_point::max(); break;
+        case Kind::InPieces: connection.due = now + within(0, 20); break;
+        case Kind::Gone: connection.due = now + within(0, 110); break;
+        case Kind::Pipelined: connection.due = now; break;
+        case Kind::SlowReader: connection.due = now; break;
+        case Kind::TwoWrites: connection.due = now; break;
+        }
+    }
+
+    /// What the connection does of its own when its time comes; false once it is done with.
+    bool act(Kind kind, Connection& connection, std::mt19937& random) {
+        const auto now = Clock::now();
+        const auto within = [&](int low, int high) {
+            return std::chrono::milliseconds(std::uniform_int_distribution(low, high)(random));
+        };
+        const int step = connection.step++;
+        switch (kind) {
+        case Kind::Silent: return true;
+        case Kind::InPieces:
+            if (!put(connection.fd, step == 0 ? "POST /vexo/ HTTP/1.1\r\nX-Trickle: " : "a")) return false;
+            connection.due = now + within(10, 50);
+            return true;
+        case Kind::Gone:
+            if (step == 0) {
+                put(connection.fd, command(kCommand));
+                connection.due = now + within(0, 110);
+                return true;
+            }
+            return false;
+        case Kind::Pipelined:
+            put(connection.fd, command(kCommand) + command(kCommand));
+            connection.due = Clock::time_point::max();
+            return true;
+        case Kind::SlowReader:
+            if (step == 0) {
+                put(connection.fd, "GET " + download_ + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+                connection.due = now + 100ms;
+                return true;
+            }
+            return take(kind, connection, 512 << 10) && (connection.due = now + 100ms, true);
+        case Kind::TwoWrites: {
+            const std::string whole = command(kCommand);
+            const std::size_t head = whole.find("\r\n\r\n") + 4;
+            if (step == 0) {
+                put(connection.fd, std::string_view(whole).substr(0, head));
+                connection.due = now + within(1, 40);
+            } else {
+                put(connection.fd, std::string_view(whole).substr(head));
+                connection.due = Clock::time_point::max();
+            }
+            return true;
+        }
+        }
+        return false;
+    }
+
+    /// Takes what has come, `most` at a time; false once the server has closed it, the reply judged.
+    bool take(Kind kind, Connection& connection, std::size_t most) {
+        std::vector<char> data(std::min<std::size_t>(most, 64 << 10));
+        for (std::size_t taken = 0; taken < most;) {
+            const ssize_t got = ::recv(connection.fd, data.data(), std::min(data.size(), most - taken), 0);
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return true;
+            if (got <= 0) {
+                judge(kind, connection.received);
+                return false;
+            }
+            taken += static_cast<std::size_t>(got);
+            // The slow readers keep what they read to judge it; the others only the start.
+            if (kind == Kind::SlowReader || kind == Kind::TwoWrites || connection.received.size() < 64) {
+                connection.received.append(data.data(), static_cast<std::size_t>(got));
+            }
+        }
+        return true;
+    }
+
+    void run(const Part& part, std::uint32_t seed) {
+        std::mt19937 random(seed);
+        std::vector<Connection> connections(static_cast<std::size_t>(part.connections));
+        for (Connection& connection : connections) begin(part.kind, connection, random);
+        std::vector<pollfd> polled(connections.size());
+        while (!stopping_) {
+            for (std::size_t i = 0; i < connections.size(); ++i) {
+                const Connection& connection = connections[i];
+                // A slow reader takes its reply only at its pace.
+                const short wanted = !connection.connected ? POLLOUT : part.kind == Kind::SlowReader ? 0 : POLLIN;
+                polled[i] = {.fd = connection.fd, .events = wanted};
+            }
+            ::poll(polled.data(), polled.size(), 5);
+            const auto now = Clock::now();
+            for (std::size_t i = 0; i < connections.size() && !stopping_; ++i) {
+                Connection& connection = connections[i];
+                if (connection.fd < 0) {
+                    if (connection.due <= now) begin(part.kind, connection, random);
+                    continue;
+                }
+                const short events = polled[i].revents;
+                bool keep = true;
+                if (!connection.connected && (events & (POLLOUT | POLLERR | POLLHUP)) != 0) {
+                    int error = 0;
+                    socklen_t length = sizeof error;
+                    getsockopt(connection.fd, SOL_SOCKET, SO_ERROR, &error, &length);
+                    connection.connected = error == 0;
+                    keep = connection.connected;
+                } else if (connection.connected && (events & (POLLIN | POLLHUP | POLLERR)) != 0) {
+                    keep = take(part.kind, connection, 1 << 30);
+                }
+                if (keep && connection.connected && connection.due <= now) keep = act(part.kind, connection, random);
+                if (!keep) {
+                    ::close(connection.fd);
+                    begin(part.kind, connection, random);
+                }
+            }
+        }
+        for (Connection& connection : connections) {
+            if (connection.fd >= 0) ::close(connection.fd);
+        }
+    }
+
+    int port_;
+    std::string download_;
+    std::atomic<bool> stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+} // namespace grelo::server::flood
