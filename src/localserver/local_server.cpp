@@ -78,9 +78,9 @@ std::size_t doorFiles() {
 }
 
 /// The gate's bounds of connections, of all and of one address: as asked, within the door's files; by default as
-/// many as the files hold, less a ninth for newcomers in their grace past the bound.
+/// many as the files hold, so that room is made only once they are all taken.
 std::pair<std::size_t, std::size_t> doorBounds(const ServerOptions& options, std::size_t files) {
-    const std::size_t all = options.connections > 0 ? std::min(options.connections, files) : files - files / 9;
+    const std::size_t all = options.connections > 0 ? std::min(options.connections, files) : files;
     return {all, options.connectionsPerAddress > 0 ? options.connectionsPerAddress : all};
 }
 
@@ -180,7 +180,8 @@ public:
 /// The library's server, fed by the gate rather than reading on its workers.
 class GatedServer final : public httplib::Server {
 public:
-    GatedServer(const ServerOptions& options, Dispatcher& dispatcher) : GatedServer(options, dispatcher, doorFiles()) {}
+    GatedServer(const ServerOptions& options, Dispatcher& dispatcher)
+        : GatedServer(options, dispatcher, options.files > 0 ? std::min(options.files, doorFiles()) : doorFiles()) {}
     GatedServer(const ServerOptions& options, Dispatcher& dispatcher, std::size_t files)
         : gate_(
               {.deadline = options.requestDeadline,

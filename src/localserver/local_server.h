@@ -32,6 +32,9 @@ struct ServerOptions {
     /// The connections kept at once; past them a newcomer closes one that only holds a place (`Admission`). 0 keeps
     /// as many as the process's files allow, whose bound the server raises to the hard one: tens of thousands.
     std::size_t connections = 0;
+    /// The files that connections and their downloads may hold together; 0 takes the process's, whose bound the server
+    /// raises to the hard one at start, less those it keeps for itself. Past them a newcomer waits for room.
+    std::size_t files = 0;
     /// The same, from one address; 0 is the bound of all. Every program on one machine shares the loopback address,
     /// so a bound of its own would bound them all alike.
     std::size_t connectionsPerAddress = 0;

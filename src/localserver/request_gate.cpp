@@ -31,6 +31,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kFilePiece = 256 * 1024;
 // A client with this many whole requests waiting for a worker is a crowd; fewer may be a game's few downloads at once.
 constexpr std::ptrdiff_t kCrowd = 4;
+// How many a newcomer waiting for files has made room for at once.
+constexpr std::size_t kRoomAtOnce = 16;
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
 int millisecondsUntil(Clock::time_point due) {
@@ -452,8 +454,9 @@ void RequestGate::Watcher::makeRoom() {
     while (admission_.size() > limits_.connections) {
         if (!closeAwaitingWorker(nullptr, kCrowd) && !closeForRoom(admission_.toClose())) break;
     }
-    // A newcomer waits for files: any that holds a place goes, within the bounds too.
-    while (gate_.roomWanted_ && gate_.open_ + gate_.files_ >= limits_.files) {
+    // A newcomer waits for files: any that holds a place goes, within the bounds too, a few at once, so that those
+    // queued behind it are taken in a few wakes.
+    while (gate_.roomWanted_ && gate_.open_ + gate_.files_ + kRoomAtOnce > limits_.files) {
         if (!closeAwaitingWorker(nullptr, kCrowd) && !closeForRoom(admission_.toClose())) break;
     }
 }

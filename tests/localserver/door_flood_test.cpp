@@ -6,7 +6,11 @@
 #include <cstdlib>
 #include <random>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+
 #include "localserver/flood.h"
+#include "localserver/raw_socket.h"
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
@@ -38,9 +42,12 @@ struct Schedule {
     std::vector<flood::Part> parts;
     /// 0 for the door the process's files allow.
     std::size_t bound = 0;
+    /// 0 for the process's files.
+    std::size_t files = 0;
 
     std::string describe() const {
-        std::string text = bound == 0 ? "the process's door:" : fmt::format("a door of {}:", bound);
+        std::string text = bound == 0 ? "the process's door" : fmt::format("a door of {}", bound);
+        text += files == 0 ? ":" : fmt::format(" in {} files:", files);
         for (const flood::Part& part : parts) text += fmt::format(" {} {},", part.connections, nameOf(part.kind));
         return text;
     }
@@ -56,22 +63,36 @@ int mostConnections() {
     return static_cast<int>(std::min<std::size_t>(flood::processFiles() / 2 - 600, 9000));
 }
 
+/// What one program may hold past the door's files: a program has the same bound of files as the server, which
+/// keeps this many for itself.
+constexpr int kBeyondTheFiles = 256;
+
 /// Any flood one program can make: one to three parts of any kind, bursts of silent connections up to the
-/// process's files, past a small door's bound or within the process's own.
+/// process's files or past the door's, whose files are then few, or past a door's bound of connections.
 Schedule generate(std::uint32_t seed) {
     std::mt19937 random(seed);
     const auto pick = [&](int low, int high) { return std::uniform_int_distribution(low, high)(random); };
-    const int most = mostConnections();
     Schedule schedule;
-    schedule.bound = pick(0, 3) == 0 ? 0 : static_cast<std::size_t>(pick(48, 400));
+    const int door = pick(0, 3);
+    // Within the process's files, past a few, or past a bound of connections by a few times.
+    if (door == 1) schedule.files = static_cast<std::size_t>(pick(300, 1500));
+    if (door == 2) schedule.bound = static_cast<std::size_t>(pick(48, 400));
+    const int most = door == 1   ? static_cast<int>(schedule.files) + kBeyondTheFiles
+                     : door == 2 ? 4 * static_cast<int>(schedule.bound)
+                                 : mostConnections();
     const int parts = pick(1, 3);
     for (int i = 0; i < parts; ++i) {
         const auto kind = static_cast<Kind>(pick(0, 5));
         // Silent ones cost the flood nothing to keep, and so come in the largest bursts.
-        const int connections = kind == Kind::Silent       ? (pick(0, 2) == 0 ? most / 2 : pick(100, 3000))
+        const int connections = kind == Kind::Silent       ? (pick(0, 1) == 0 ? most : pick(100, most))
                                 : kind == Kind::SlowReader ? pick(1, 6)
                                                            : pick(20, 600);
         schedule.parts.push_back({kind, connections});
+    }
+    // The parts together are what one program may hold.
+    const int all = schedule.connections();
+    if (all > most) {
+        for (flood::Part& part : schedule.parts) part.connections = std::max(1, part.connections * most / all);
     }
     return schedule;
 }
@@ -110,50 +131,117 @@ private:
     Device player_;
 };
 
+/// Runs the flood beside a registered player and newcomers, and holds that each of their requests, and each of the
+/// flood's own that is sent whole and read, is served at its first try and comes whole. GRELO_COSTS=1 prints their
+/// times against their quiet ones, which the bench weighs.
+void expectServedBeside(const Schedule& schedule, std::uint32_t seed) {
+    SCOPED_TRACE(fmt::format("seed {}: {}", seed, schedule.describe()));
+    ServerOptions options = ServerTest::options();
+    options.connections = schedule.bound;
+    options.files = schedule.files;
+    options.devicesPerAddress = 0;
+    options.registrationsPerAddress = 0;
+    LocalServer server(options);
+    Beside beside(server);
+    std::vector<double> quietPlayer, quietNewcomer, playerTimes, newcomerTimes;
+    std::string failed;
+    for (int i = 0; i < 3; ++i) beside.tryOnce(quietPlayer, quietNewcomer, failed);
+    ASSERT_EQ(failed, "") << "quiet";
+    flood::Flood flood(server.port(), schedule.parts, seed, largestPackage(options));
+    flood.waitOpened(schedule.connections(), 10s);
+    // Beside it for a while, and until the slow readers have had a download each.
+    const auto start = Clock::now();
+    const bool reads = std::ranges::any_of(schedule.parts, [](const auto& p) { return p.kind == Kind::SlowReader; });
+    while (Clock::now() - start < 1500ms || (reads && flood.seen.whole == 0 && Clock::now() - start < 30s)) {
+        beside.tryOnce(playerTimes, newcomerTimes, failed);
+        std::this_thread::sleep_for(20ms);
+    }
+    flood.stop();
+    EXPECT_EQ(failed, "") << "a request sent whole was not served at its first try";
+    EXPECT_EQ(flood.seen.refused, 0) << "of the flood's own whole requests";
+    EXPECT_EQ(flood.seen.cut, 0) << "of the replies whose clients read them";
+    if (std::ranges::any_of(schedule.parts, [](const auto& p) { return flood::delivers(p.kind); })) {
+        EXPECT_GT(flood.seen.whole, 0);
+    }
+    if (std::getenv("GRELO_COSTS") != nullptr) {
+        std::printf(
+            "seed %u: %s opened %d; player %.1f ms against %.1f quiet (%zu tries), newcomer %.1f against %.1f; "
+            "the flood's whole %d\n",
+            seed, schedule.describe().c_str(), flood.seen.opened.load(), median(playerTimes), median(quietPlayer),
+            playerTimes.size(), median(newcomerTimes), median(quietNewcomer), flood.seen.whole.load());
+    }
+}
+
 TEST(FrontDoorFloodTest, BesideAnyFloodOfOneProgramEveryRequestSentWholeIsServedAtItsFirstTryAndReadRepliesComeWhole) {
-    const bool print = std::getenv("GRELO_COSTS") != nullptr;
-    constexpr std::uint32_t kSchedules = 10;
-    for (std::uint32_t seed = 1; seed <= kSchedules; ++seed) {
-        const Schedule schedule = generate(seed);
-        SCOPED_TRACE(fmt::format("seed {}: {}", seed, schedule.describe()));
-        ServerOptions options = ServerTest::options();
-        options.connections = schedule.bound;
-        options.devicesPerAddress = 0;
-        options.registrationsPerAddress = 0;
-        LocalServer server(options);
-        Beside beside(server);
-        std::vector<double> quietPlayer, quietNewcomer, playerTimes, newcomerTimes;
-        std::string failed;
-        for (int i = 0; i < 3; ++i) beside.tryOnce(quietPlayer, quietNewcomer, failed);
-        ASSERT_EQ(failed, "") << "quiet";
-        {
-            flood::Flood flood(server.port(), schedule.parts, seed, largestPackage(options));
-            flood.waitOpened(schedule.connections(), 10s);
-            // Beside it for a while, and until the slow readers have had a download each.
-            const auto start = Clock::now();
-            const bool reads =
-                std::ranges::any_of(schedule.parts, [](const auto& p) { return p.kind == Kind::SlowReader; });
-            while (Clock::now() - start < 1500ms || (reads && flood.seen.whole == 0 && Clock::now() - start < 30s)) {
-                beside.tryOnce(playerTimes, newcomerTimes, failed);
-                std::this_thread::sleep_for(20ms);
+    for (std::uint32_t seed = 1; seed <= 10; ++seed) expectServedBeside(generate(seed), seed);
+}
+
+// Each flood that once refused a newcomer or a player, or cut a reply that its client read.
+TEST(FrontDoorFloodTest, TheFloodsThatOnceRefusedOrCutAreMet) {
+    const int most = mostConnections();
+    const std::vector<Schedule> shapes = {
+        // Silent connections opened at once, past what the old door held and past the files: the grace ends on a
+        // timer, and the accepting thread waits for it rather than turning the newcomer away.
+        {{{Kind::Silent, 2400}}, 0, 0},
+        {{{Kind::Silent, 800 + kBeyondTheFiles}}, 0, 800},
+        // Whole commands whose clients go and come back: each frees its place at once.
+        {{{Kind::Gone, 1040}}, 0, 0},
+        {{{Kind::Gone, 600}}, 0, 500},
+        // Silent connections that come back, up to what this process may hold and past the files.
+        {{{Kind::Silent, std::min(4200, most)}}, 0, 0},
+        {{{Kind::Silent, 1000 + kBeyondTheFiles}}, 0, 1000},
+        // Downloads read 512 KB every 100 ms through a narrow window, beside a door full of senders in pieces.
+        {{{Kind::InPieces, 520}, {Kind::SlowReader, 3}}, 512, 0},
+        // Commands written in two writes beside a crowd that holds places.
+        {{{Kind::TwoWrites, 40}, {Kind::Silent, 2800}}, 0, 0},
+        {{{Kind::TwoWrites, 40}, {Kind::InPieces, 600}}, 256, 0},
+    };
+    std::uint32_t seed = 100;
+    for (const Schedule& shape : shapes) expectServedBeside(shape, seed++);
+}
+
+TEST(FrontDoorFloodTest, AClientThatGoesWhileItsRequestWaitsFreesItsPlaceAtOnce) {
+    LocalServer server(ServerTest::options());
+    const std::string request =
+        "POST /vexo/ HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+        "Content-Length: 20\r\n\r\napi=data.get_version";
+    server.control().inject("*", {.kind = Mishap::Kind::Stall, .times = 8});
+    std::vector<std::unique_ptr<Socket>> stalled;
+    for (int i = 0; i < 8; ++i) {
+        stalled.push_back(std::make_unique<Socket>(server.port()));
+        stalled.back()->send(request);
+    }
+    for (const auto due = Clock::now() + 10s; server.control().stalledRequests() < 8 && Clock::now() < due;) {
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_EQ(server.control().stalledRequests(), 8);
+    // Whole commands waiting in line, whose clients go: the server closes its end while every worker is still held.
+    std::vector<int> ends;
+    {
+        std::vector<std::unique_ptr<Socket>> gone;
+        for (int i = 0; i < 5; ++i) {
+            gone.push_back(std::make_unique<Socket>(server.port()));
+            gone.back()->send(request);
+            int end = -1;
+            for (const auto due = Clock::now() + 10s; end < 0 && Clock::now() < due; std::this_thread::sleep_for(1ms)) {
+                end = gone.back()->serverEnd();
             }
-            flood.stop();
-            EXPECT_EQ(failed, "") << "a request sent whole was not served at its first try";
-            EXPECT_EQ(flood.seen.refused, 0) << "of the flood's own whole requests";
-            EXPECT_EQ(flood.seen.cut, 0) << "of the replies whose clients read them";
-            const bool delivers =
-                std::ranges::any_of(schedule.parts, [](const auto& p) { return flood::delivers(p.kind); });
-            if (delivers) EXPECT_GT(flood.seen.whole, 0);
-            if (print) {
-                std::printf(
-                    "seed %u: %s opened %d; player %.1f ms against %.1f quiet (%zu tries), newcomer %.1f "
-                    "against %.1f; the flood's whole %d\n",
-                    seed, schedule.describe().c_str(), flood.seen.opened.load(), median(playerTimes),
-                    median(quietPlayer), playerTimes.size(), median(newcomerTimes), median(quietNewcomer),
-                    flood.seen.whole.load());
+            ASSERT_GE(end, 0) << i;
+            // Read whole and in line before its client goes.
+            int unread = 1;
+            for (const auto due = Clock::now() + 10s; unread > 0 && Clock::now() < due;
+                 std::this_thread::sleep_for(1ms)) {
+                ioctl(end, FIONREAD, &unread);
             }
+            ASSERT_EQ(unread, 0) << i;
+            ends.push_back(end);
         }
     }
+    const auto open = [&] { return std::ranges::count_if(ends, [](int end) { return fcntl(end, F_GETFD) != -1; }); };
+    for (const auto due = Clock::now() + 10s; open() > 0 && Clock::now() < due;) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(open(), 0) << "of the connections whose clients went";
+    EXPECT_EQ(server.control().stalledRequests(), 8);
+    server.control().heal();
 }
 
 } // namespace
