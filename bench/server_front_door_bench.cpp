@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "localserver/flood.h"
 #include "localserver/front_door_shapes.h"
 #include "localserver/local_server.h"
 #include "localserver/test_control.h"
@@ -89,6 +90,17 @@ struct Door {
         if (login && login->has_header("Set-Cookie")) cookie = login->get_header_value("Set-Cookie");
     }
 
+    /// The milliseconds of a newcomer's issue_uuid; negative when it failed.
+    static double newcomer(int port) {
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(60s);
+        const auto start = std::chrono::steady_clock::now();
+        const auto result = client.Post("/vexo/", httplib::Params{{"api", "issue_uuid"}});
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        const bool ok = result && result->status == 200 && result->body.find("\"uuid\"") != std::string::npos;
+        return ok ? took.count() : -1;
+    }
+
     /// The milliseconds of one user.mypage2; negative when it failed.
     double mypage() {
         const auto start = std::chrono::steady_clock::now();
@@ -153,6 +165,61 @@ void BM_FrontDoorShapes(benchmark::State& state) {
     state.counters["ratio"] = median(beside) / std::max(median(quiet), 1e-3);
     state.counters["sent"] = sent.load();
 }
+
+struct Flooded {
+    const char* name;
+    std::vector<flood::Part> parts;
+};
+
+/// The floods of one program that once refused a newcomer, cut a reply or held a player, as the door's test keeps
+/// them, within the process's files.
+const std::vector<Flooded>& floods() {
+    using flood::Kind;
+    static const std::vector<Flooded> all = {
+        {"2,400 silent connections, coming back", {{Kind::Silent, 2400}}},
+        {"4,200 silent connections, coming back", {{Kind::Silent, 4200}}},
+        {"1,040 whole commands whose clients go", {{Kind::Gone, 1040}}},
+        {"520 senders in pieces and 3 slow readers", {{Kind::InPieces, 520}, {Kind::SlowReader, 3}}},
+        {"40 commands in two writes beside 2,800 silent", {{Kind::TwoWrites, 40}, {Kind::Silent, 2800}}},
+        {"300 pipelined", {{Kind::Pipelined, 300}}},
+    };
+    return all;
+}
+
+/// Another player's user.mypage2 and a newcomer's issue_uuid beside flood `state.range(0)`, each iteration once
+/// quiet and once beside it, the flood kept running: `ratio` and `newcomer_ratio` are the medians' over the quiet
+/// ones, `refused` the tries not served, `flood_whole` and `flood_cut` the flood's own replies that were read.
+void BM_FrontDoorFloods(benchmark::State& state) {
+    const Flooded& flooded = floods().at(static_cast<std::size_t>(state.range(0)));
+    state.SetLabel(flooded.name);
+    Door door;
+    std::vector<double> quiet, beside, newcomerQuiet, newcomerBeside;
+    int refused = 0;
+    for (int i = 0; i < 5; ++i) {
+        quiet.push_back(door.mypage());
+        newcomerQuiet.push_back(Door::newcomer(door.server.port()));
+    }
+    flood::Flood flood(door.server.port(), flooded.parts, 1, "/vexo/resource/AVATAR/hair.zip");
+    std::this_thread::sleep_for(1s);
+    for (auto _ : state) {
+        beside.push_back(door.mypage());
+        newcomerBeside.push_back(Door::newcomer(door.server.port()));
+        refused += (beside.back() < 0 ? 1 : 0) + (newcomerBeside.back() < 0 ? 1 : 0);
+        state.SetIterationTime(std::max(beside.back(), 0.0) / 1000);
+        std::this_thread::sleep_for(100ms);
+    }
+    flood.stop();
+    state.counters["quiet_ms"] = median(quiet);
+    state.counters["beside_ms"] = median(beside);
+    state.counters["ratio"] = median(beside) / std::max(median(quiet), 1e-3);
+    state.counters["newcomer_ms"] = median(newcomerBeside);
+    state.counters["newcomer_ratio"] = median(newcomerBeside) / std::max(median(newcomerQuiet), 1e-3);
+    state.counters["refused"] = refused;
+    state.counters["flood_whole"] = flood.seen.whole.load();
+    state.counters["flood_cut"] = flood.seen.cut.load() + flood.seen.refused.load();
+}
+
+BENCHMARK(BM_FrontDoorFloods)->DenseRange(0, 5)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_FrontDoorShapes)->DenseRange(0, 7)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
