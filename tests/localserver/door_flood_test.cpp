@@ -158,6 +158,7 @@ void expectServedBeside(const Schedule& schedule, std::uint32_t seed) {
     }
     flood.stop();
     EXPECT_EQ(failed, "") << "a request sent whole was not served at its first try";
+    // What this busy process wrote only past a grace after it connected is not a request sent whole.
     EXPECT_EQ(flood.seen.refused, 0) << "of the flood's own whole requests";
     EXPECT_EQ(flood.seen.cut, 0) << "of the replies whose clients read them";
     if (std::ranges::any_of(schedule.parts, [](const auto& p) { return flood::delivers(p.kind); })) {
@@ -166,9 +167,10 @@ void expectServedBeside(const Schedule& schedule, std::uint32_t seed) {
     if (std::getenv("GRELO_COSTS") != nullptr) {
         std::printf(
             "seed %u: %s opened %d; player %.1f ms against %.1f quiet (%zu tries), newcomer %.1f against %.1f; "
-            "the flood's whole %d\n",
+            "the flood's whole %d, late %d\n",
             seed, schedule.describe().c_str(), flood.seen.opened.load(), median(playerTimes), median(quietPlayer),
-            playerTimes.size(), median(newcomerTimes), median(quietNewcomer), flood.seen.whole.load());
+            playerTimes.size(), median(newcomerTimes), median(quietNewcomer), flood.seen.whole.load(),
+            flood.seen.late.load());
     }
 }
 

@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "localserver/admission.h"
+
 namespace grelo::server::flood {
 
 using Clock = std::chrono::steady_clock;
@@ -72,6 +74,8 @@ struct Seen {
     std::atomic<int> whole = 0;
     std::atomic<int> refused = 0;
     std::atomic<int> cut = 0;
+    /// Those whose last piece this process, busy, wrote only past a newcomer's grace: not a request sent whole.
+    std::atomic<int> late = 0;
 };
 
 /// The files this process may hold, its soft bound raised to its hard one as the server raises its own.
@@ -130,6 +134,9 @@ private:
         int step = 0;
         /// Its connect has come through: a connection waits for it before it sends.
         bool connected = false;
+        /// When it began to connect, and whether its request's last piece went only past the grace since.
+        Clock::time_point began;
+        bool late = false;
         std::string received;
     };
 
@@ -158,8 +165,13 @@ private:
     }
 
     /// A reply read to its end: whole when its body is as long as it says.
-    void judge(Kind kind, const std::string& reply) {
+    void judge(Kind kind, const Connection& connection) {
         if (!delivers(kind)) return;
+        if (connection.late) {
+            ++seen.late;
+            return;
+        }
+        const std::string& reply = connection.received;
         const std::size_t end = reply.find("\r\n\r\n");
         const std::size_t at = reply.find("Content-Length: ");
         std::size_t length = 0;
@@ -177,7 +189,7 @@ private:
 
     void begin(Kind kind, Connection& connection, std::mt19937& random) {
         const auto now = Clock::now();
-        connection = {.fd = open(kind == Kind::SlowReader ? 64 << 10 : 0), .due = now};
+        connection = {.fd = open(kind == Kind::SlowReader ? 64 << 10 : 0), .due = now, .began = now};
         if (connection.fd < 0) {
             // The files or the ports are all taken: the flood is at the machine's limits, and tries again.
             connection.due = now + 5ms;
@@ -224,6 +236,7 @@ private:
         case Kind::SlowReader:
             if (step == 0) {
                 put(connection.fd, "GET " + download_ + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+                connection.late = now - connection.began >= Admission::kGrace;
                 connection.due = now + 100ms;
                 return true;
             }
@@ -236,6 +249,7 @@ private:
                 connection.due = now + within(1, 40);
             } else {
                 put(connection.fd, std::string_view(whole).substr(head));
+                connection.late = now - connection.began >= Admission::kGrace;
                 connection.due = Clock::time_point::max();
             }
             return true;
@@ -251,7 +265,7 @@ private:
             const ssize_t got = ::recv(connection.fd, data.data(), std::min(data.size(), most - taken), 0);
             if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return true;
             if (got <= 0) {
-                judge(kind, connection.received);
+                judge(kind, connection);
                 return false;
             }
             taken += static_cast<std::size_t>(got);
