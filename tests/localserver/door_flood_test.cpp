@@ -58,9 +58,10 @@ struct Schedule {
     }
 };
 
-/// The connections one flood may keep in this process, which holds both ends of each, the server's too.
+/// The connections one flood may keep in this process, which holds both ends of each, the server's too; and no more
+/// than leaves the machine's ports of the loopback (some 28,000) to the tests that run beside it.
 int mostConnections() {
-    return static_cast<int>(std::min<std::size_t>(flood::processFiles() / 2 - 600, 9000));
+    return static_cast<int>(std::min<std::size_t>(flood::processFiles() / 2 - 600, 6000));
 }
 
 /// What one program may hold past the door's files: a program has the same bound of files as the server, which
