@@ -1,7 +1,9 @@
 #include "localserver/dispatcher.h"
 
 #include <algorithm>
+#include <cctype>
 #include <ctime>
+#include <fstream>
 #include <iterator>
 #include <set>
 
@@ -92,6 +94,24 @@ void answerRefusal(Call& call, const Refusal& refusal, const Caller& caller) {
     call.rowsBefore = call.db.rowsWritten();
 }
 
+/// The id of the machine's boot, for its boot clock, which starts again at each: the first 15 hex digits of the
+/// kernel's id. Where it cannot be read, each start is taken for a boot of its own, whose clock tells nothing of the
+/// time before it.
+std::int64_t machineBoot() {
+    std::ifstream file("/proc/sys/kernel/random/boot_id");
+    std::string id;
+    std::getline(file, id);
+    std::int64_t boot = 0;
+    int digits = 0;
+    for (const char c : id) {
+        if (digits == 15) break;
+        if (!std::isxdigit(static_cast<unsigned char>(c))) continue;
+        boot = boot * 16 + (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
+        ++digits;
+    }
+    return digits == 15 ? boot : static_cast<std::int64_t>(std::random_device()() | 1ULL << 40);
+}
+
 Registry::Handler refusing(const Refusal& refusal) {
     return [&refusal](Call& call) {
         call.reply = refusal.details;
@@ -103,6 +123,9 @@ Registry::Handler refusing(const Refusal& refusal) {
 
 Dispatcher::Dispatcher(const ServerOptions& options)
     : fixedTime_(options.time.value_or(0)),
+      fixedSteady_(options.steadySeconds.value_or(0)),
+      steadyBoot_(options.steadySeconds ? options.steadyBoot : machineBoot()),
+      steadySet_(options.steadySeconds.has_value()),
       content_(options.contentDir),
       db_(databaseFile(options.dataDir), options.syncEveryCommit),
       dice_(options.seed ? *options.seed : std::random_device()()),
@@ -281,11 +304,23 @@ void Dispatcher::refuseAnotherZone(Call& call) const {
         offset, counts, fmt::join(places, ", ")));
 }
 
+SteadyReading Dispatcher::steady() const {
+    if (steadySet_) return {steadyBoot_, fixedSteady_};
+    // A test that sets the calendar alone has its steps forward taken for time passed, and a step back for a boot.
+    if (const Time fixed = fixedTime_; fixed != 0) return {0, fixed};
+    timespec boot{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    return {steadyBoot_, boot.tv_sec};
+}
+
 Call Dispatcher::begin(const Form& form) {
     const Time fixed = fixedTime_;
     // The only reading of the machine's calendar for the world.
     const Time machine = fixed != 0 ? fixed : std::time(nullptr);
-    return {db_, content_, registry_, dice_, worldNow(db_, machine), machine, form};
+    const SteadyReading read = steady();
+    Call call{db_, content_, registry_, dice_, worldNow(db_, machine, read), machine, form};
+    call.steady = read;
+    return call;
 }
 
 Dispatcher::Answer Dispatcher::answer(const Fields& fields, const std::string& session, const std::string& address,

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "localserver/core/registry.h"
+#include "localserver/core/world_time.h"
 #include "localserver/local_server.h"
 #include "localserver/modules/command_keys.h"
 #include "localserver/modules/sessions.h"
@@ -39,6 +40,11 @@ public:
     std::string preparePlayer(const std::string& preset);
     void setUp(const std::string& key, const std::vector<std::string>& args);
     void setTime(Time time) { fixedTime_ = time; }
+    void setSteady(Time seconds, std::int64_t boot) {
+        steadyBoot_ = boot;
+        fixedSteady_ = seconds;
+        steadySet_ = true;
+    }
     TestControl::Statements statements();
     /// What each client has asked lately, which the gate charges and orders its queue by.
     Turns& turns() { return turns_; }
@@ -83,6 +89,11 @@ private:
     WorldLock world_{turns_};
     /// 0 follows the system's clock.
     std::atomic<Time> fixedTime_;
+    /// The steady clock a test set, or the machine's boot clock and its boot's id.
+    std::atomic<Time> fixedSteady_;
+    std::atomic<std::int64_t> steadyBoot_;
+    std::atomic<bool> steadySet_;
+    SteadyReading steady() const;
     Content content_;
     Database db_;
     /// `db_.steps()` as the latest request left it, for those that wait to read without the world.

@@ -22,6 +22,11 @@ struct ServerOptions {
     int port = 0;
     /// Unix seconds. When set, the clock stands there until `TestControl::setTime`; otherwise it is the system's.
     std::optional<std::int64_t> time;
+    /// The machine's steady clock, in seconds since its boot (`steadyBoot` names the boot). When set, it stands there
+    /// until `TestControl::setSteady`; a server started again in one boot finds it run on, and after a reboot begun
+    /// again. Unset, it is the machine's boot clock, or with a set `time` one that follows that time forward.
+    std::optional<std::int64_t> steadySeconds;
+    std::int64_t steadyBoot = 1;
     /// The zone that a new world counts its days in ("Europe/Berlin"); empty takes the machine's. A world keeps its
     /// zone for good, and will not start under another one named here.
     std::string timeZone;

@@ -33,6 +33,10 @@ void TestBench::setTime(std::int64_t unixSeconds) {
     dispatcher_.setTime(unixSeconds);
 }
 
+void TestBench::setSteady(std::int64_t seconds, std::int64_t boot) {
+    dispatcher_.setSteady(seconds, boot);
+}
+
 void TestBench::inject(const std::string& target, const Mishap& mishap) {
     if (!mishap.patch.empty() && !Json::parse(mishap.patch, nullptr, false).is_object()) {
         throw std::runtime_error("A reply patch must be a JSON object, not " + mishap.patch + ".");

@@ -20,6 +20,7 @@ public:
     std::string preparePlayer(const std::string& preset) override;
     void set(const std::string& key, const std::vector<std::string>& args) override;
     void setTime(std::int64_t unixSeconds) override;
+    void setSteady(std::int64_t seconds, std::int64_t boot) override;
     void inject(const std::string& target, const Mishap& mishap) override;
     void heal() override;
     int stalledRequests() const override;

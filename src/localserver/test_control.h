@@ -80,6 +80,9 @@ public:
 
     /// Stops the clock at these Unix seconds. Cheap enough to call every frame.
     virtual void setTime(std::int64_t unixSeconds) = 0;
+    /// Stops the machine's steady clock at these seconds since the boot `boot`, which `setTime` then moves no more:
+    /// time passed is what this clock tells, whatever the calendar does.
+    virtual void setSteady(std::int64_t seconds, std::int64_t boot) = 0;
 
     /// `target` is a command's name, any part of a GET's path (".zip"), or "*" for every request.
     virtual void inject(const std::string& target, const Mishap& mishap) = 0;

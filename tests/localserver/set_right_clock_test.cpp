@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "localserver/core/calendar.h"
+#include "localserver/core/world_time.h"
 #include "localserver/machine_clock.h"
 #include "localserver/town.h"
 
@@ -13,7 +14,10 @@ namespace {
 /// A town under a machine's clock; `at` turns it to a real moment.
 struct Played {
     explicit Played(int players) : town(players) {}
-    void at(std::int64_t real) { town.turnTo(clock.reads(real)); }
+    void at(std::int64_t real) {
+        town.steadyAt(real);
+        town.turnTo(clock.reads(real));
+    }
     /// Players 1001 and 1002 come an hour before `start`; then the game starts at `start` on a machine `lead` ahead,
     /// and its clock is set right a second after.
     void startAhead(std::int64_t lead, std::int64_t start) {
@@ -182,10 +186,10 @@ TEST(SetRightClock, AYearAheadAndBackTheWorldGoesOnAtHalfPace) {
     }
     EXPECT_EQ(bonuses, dayOf(last) - dayOf(ahead)) << "once a day of the world's";
     // Stepped back 2 s, the world stands while the machine reads them again.
-    world.clock = {};
-    world.town.turnTo(world.town.now() - 2);
-    EXPECT_EQ(look(world.town.now()).first, last);
-    EXPECT_EQ(look(world.town.now() + 4).first, last + 1) << "at half pace past what the machine read";
+    world.clock = {.stepBack = 2, .steppedAt = start + 2 + 4 * kDay};
+    const std::int64_t stepped = start + 2 + 4 * kDay;
+    EXPECT_EQ(look(stepped).first, last) << "not a second on";
+    EXPECT_EQ(look(stepped + 6).first, last + 3) << "at half pace whatever the machine reads";
 }
 
 /// A clock stepped back for one command, or reading a dead battery's 1970, then set right, is met at once: the world
@@ -207,6 +211,53 @@ TEST(SetRightClock, AClockSteppedBackAndSetRightIsMetAtOnce) {
             world.at(real);
             EXPECT_EQ(timeOf(world.town.send(1001, "user.mypage2").at("request_dttm")), real) << "met";
         }
+    }
+}
+
+/// Time passed is what the machine's steady clock tells: a step of its calendar either way, while the world is ahead
+/// of it, moves the world not at all, and a reading years off is taken once it has run steadily for a while. Each
+/// history moves the calendar `after` seconds on to read `lead` off a right clock; at its end the world is ahead of the
+/// right clock by no more than the greatest lead it took from the machine, and met where it took none.
+TEST(SetRightClock, AStepOfTheCalendarMovesTheWorldNotAtAll) {
+    constexpr std::int64_t kYear = 365 * kDay;
+    struct Step {
+        std::int64_t after, lead;
+    };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+        std::int64_t mostAhead;
+    } cases[] = {
+        {"20 days back, corrected in two steps", {{60, -20 * kDay}, {60, -10 * kDay}, {kHour, 0}}, 0},
+        {"10 days ahead, set right, 8 days ahead, set right",
+         {{60, 10 * kDay}, {60, 0}, {60, 8 * kDay}, {60, 0}},
+         10 * kDay},
+        {"an hour ahead, two days back, then right", {{60, kHour}, {60, -2 * kDay}, {60, 0}}, kHour},
+        {"a spell of 3 years and 2 days, back with the clock right",
+         {{3 * kYear + 2 * kDay, 0}, {kMinute, 0}, {kTrustSpell, 0}},
+         0},
+        {"2.5 years ahead, set right, 2.4 years ahead, set right",
+         {{60, 5 * kYear / 2}, {60, 0}, {60, 12 * kYear / 5}, {60, 0}},
+         5 * kYear / 2},
+    };
+    for (const auto& [what, steps, mostAhead] : cases) {
+        SCOPED_TRACE(what);
+        Played world(1);
+        std::int64_t real = world.town.now() + kHour, last = 0;
+        const auto look = [&](std::int64_t lead) {
+            world.town.steadyAt(real);
+            world.town.turnTo(real + lead);
+            const std::int64_t now = timeOf(world.town.send(1001, "user.mypage2").at("request_dttm"));
+            EXPECT_GE(now, last) << "ran back";
+            return last = now;
+        };
+        look(0);
+        for (const Step& step : steps) {
+            real += step.after;
+            look(step.lead);
+        }
+        EXPECT_LE(last - real, mostAhead) << "ahead of a right clock by more than it took";
+        if (mostAhead == 0) EXPECT_EQ(last, real) << "met";
     }
 }
 

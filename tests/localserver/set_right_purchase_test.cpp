@@ -24,6 +24,8 @@ public:
     void start(std::int64_t real) {
         server_.reset();
         saved_.options.time = clock_.reads(real);
+        // Started again within one boot: its boot clock has run on.
+        saved_.options.steadySeconds = real;
         server_ = std::make_unique<LocalServer>(saved_.options);
         device_ = std::make_unique<Device>(server_->port());
         device_->uuid = saved_.uuid;
@@ -34,6 +36,7 @@ public:
     void stop() { server_.reset(); }
     void at(std::int64_t real) {
         real_ = real;
+        server_->control().setSteady(real, 1);
         server_->control().setTime(clock_.reads(real));
     }
     /// Holds that the world's time never goes back, whatever the machine's clock did.
@@ -174,9 +177,9 @@ TEST(SetRightPurchase, EachReceiptIsPaidOnceAndNoneRefusedWhileFreshAcrossAResta
 }
 
 /// A world that a release forgetting order ids opened, whose machine's clock is set back or set right across starts
-/// of this release: a receipt that release may have paid and forgotten is refused as old (2), with no gold, though
-/// the clock is set back below its date, so long as the machine has not read that date since; one bought under the
-/// clock as it reads is paid.
+/// of this release, each a minute after the last on the machine's steady clock: a receipt that release may have paid
+/// and forgotten is refused as old (2), with no gold, though the clock is set back below its date, so long as the
+/// machine has not read that date since; one bought under the clock as it reads is paid.
 TEST(SetRightPurchase, AReceiptThatMayHaveBeenForgottenIsRefusedAndOneBoughtSinceIsPaidWhateverTheClockDid) {
     struct Receipt {
         const char* order;
@@ -217,6 +220,13 @@ TEST(SetRightPurchase, AReceiptThatMayHaveBeenForgottenIsRefusedAndOneBoughtSinc
                  {last + kHour, last - 30 * kDay + kHour, last + kHour, last, last});
          },
          {{-30 * kDay + 2 * kHour, {{"bought once set right", -30 * kDay + 2 * kHour, 0}}}}},
+        // A set-right is no run through every moment: the steady clock tells the minute from 12 days.
+        {"12 days back for one command and set right a minute later",
+         "honolulu",
+         nullptr,
+         {{0, {}},
+          {-12 * kDay, {{"bought 12 days back", -12 * kDay, 0}}},
+          {kMinute, {{"forgotten", -8 * kDay, 2}, {"bought 12 days back", -12 * kDay, 4}}}}},
     };
     for (const auto& [what, name, older, starts] : cases) {
         SCOPED_TRACE(what);
@@ -229,8 +239,10 @@ TEST(SetRightPurchase, AReceiptThatMayHaveBeenForgottenIsRefusedAndOneBoughtSinc
         }
         std::optional<Time> gold;
         int paid = 0;
+        Time steady = 1000;
         for (const Start& start : starts) {
             world.saved.options.time = last + start.machine;
+            world.saved.options.steadySeconds = steady += kMinute;
             world.saved.options.timeZone = fixture.zone;
             LocalServer server(world.saved.options);
             Device device(server.port());

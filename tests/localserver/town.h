@@ -46,6 +46,8 @@ public:
         server_.control().set(all.front(), {all.begin() + 1, all.end()});
     }
     void turnTo(std::int64_t time) { server_.control().setTime(now_ = time); }
+    /// The machine's steady clock, which tells the time passed whatever its calendar reads.
+    void steadyAt(std::int64_t seconds) { server_.control().setSteady(seconds, 1); }
     std::int64_t now() const { return now_; }
 
     /// Each opening of the ranking's result by `user` until nothing more is owed.

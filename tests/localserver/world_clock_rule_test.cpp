@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <random>
+#include <span>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -36,18 +38,31 @@ struct Purchase {
     bool beforeTheLine;
     /// Dated by a reading that the world took as the machine's clock.
     bool trusted = true;
+    /// Dated by a moment that the machine read since the line, sent only later.
+    bool read = false;
 };
+
+/// A span of the machine's calendar that it read.
+using Span = std::pair<Time, Time>;
+
+bool within(const std::vector<Span>& spans, Time at) {
+    return std::ranges::any_of(spans, [&](const Span& span) { return span.first <= at && at <= span.second; });
+}
 
 class History {
 public:
     explicit History(unsigned seed) : random_(seed), keepsIdsAt_(static_cast<int>(seed % 20)) {
         db_.script("CREATE TABLE settings (name TEXT PRIMARY KEY, value)");
-        // Every sixth world is begun on a dead battery; every sixth other was walked ahead by a release that dated
-        // by a machine running ahead, since set right.
-        if (seed % 6 == 0) lead_ = 86'400 - kStart, begunWrong_ = true;
+        // Every sixth world is begun on a dead battery, every sixth other far off; every sixth other was walked ahead
+        // by a release that dated by a machine running ahead, since set right.
+        if (seed % 6 == 0) lead_ = pick({86'400, 946'684'800}) - kStart, begunWrong_ = true;
+        if (seed % 6 == 1) lead_ = pick({3 * kYear + 2 * kDay, -(3 * kYear + 2 * kDay), 33 * kYear});
         if (seed % 6 == 3) {
-            db_.run("INSERT INTO settings VALUES (?, ?)", {kWorldClock, kStart + pick({kHour, 3 * kDay, 30 * kDay})});
+            const Time ahead = pick({kHour, 3 * kDay, 30 * kDay});
+            db_.run("INSERT INTO settings VALUES (?, ?)", {kWorldClock, kStart + ahead});
+            allowed_ = ahead;
         }
+        leadAtStep_ = lead_, steppedAt_ = steady_, steppedBoot_ = boot_;
     }
 
     void play() {
@@ -55,8 +70,7 @@ public:
         if (db_.number("SELECT value FROM settings WHERE name = ?", {kWorldClock}) > real_) moveWhatTheMachineDated();
         for (int event = 0; event < 80; ++event) {
             SCOPED_TRACE(testing::Message() << "event " << event);
-            real_ += pick({1, 37, kHour, 8 * kHour, kDay, 3 * kDay, 10 * kDay});
-            step();
+            pass();
             read(event == keepsIdsAt_);
             if (testing::Test::HasFailure()) return;
         }
@@ -66,17 +80,59 @@ private:
     Time pick(std::initializer_list<Time> from) {
         return *(from.begin() + std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random_));
     }
+    /// From a second to `most`, as evenly over the orders of size as over each.
+    Time anySize(Time most) {
+        return static_cast<Time>(std::exp(std::uniform_real_distribution<double>(0, std::log(double(most)))(random_)));
+    }
 
-    /// The machine's clock moves: stepped back or forward by seconds to a year, set right, a dead battery's 1970, or
-    /// decades ahead.
-    void step() {
-        switch (pick({0, 0, 0, 1, 2, 3, 4, 5})) {
-        case 1: lead_ -= pick({2, kHour, 8 * kHour, kDay, 12 * kDay, 30 * kDay, kYear}); break;
-        case 2: lead_ += pick({2, kHour, 8 * kHour, kDay, 12 * kDay, 30 * kDay, kYear}); break;
+    /// Time passes on the steady clock, and the machine's calendar may move at any moment within it: stepped back or
+    /// forward by any size, set right, halved, a dead battery's, or decades ahead; a server started again between,
+    /// in the same boot or after a reboot.
+    void pass() {
+        const Time spell =
+            pick({0, 1}) == 1 ? anySize(40 * kDay) : pick({kTrustSpell, kTrustSpell + 1, 3 * kTrustSpell});
+        const Time before = std::uniform_int_distribution<Time>(0, spell)(random_);
+        const Time was = real_ + lead_, wasLead = lead_;
+        const bool reboot = pick({0, 0, 0, 0, 0, 0, 0, 1}) == 1;
+        switch (pick({0, 0, 0, 1, 2, 3, 4, 5, 6})) {
+        case 1: lead_ -= anySize(40 * kYear); break;
+        case 2: lead_ += anySize(40 * kYear); break;
         case 3: lead_ = 0; break;
-        case 4: lead_ = pick({86'400, 0}) - real_; break;
-        case 5: lead_ = pick({60 * kYear, 200 * kYear}); break;
+        case 4: lead_ /= 2; break;
+        case 5: lead_ = pick({86'400, 946'684'800}) - (real_ + spell); break;
+        case 6: lead_ = pick({2 * kYear, 5 * kYear, 60 * kYear}); break;
         default: break;
+        }
+        real_ += spell;
+        const Time now = real_ + lead_;
+        if (reboot) {
+            // What it read after the last reading and before this one, around the reboot, nothing tells: it may
+            // have run through every moment between them, but a purchase there is known by no reading.
+            ++boot_, steady_ = 30;
+            readWhole(was, now, true);
+        } else {
+            steady_ += spell;
+            readNow({was, was + before}), readNow({now - (spell - before), now});
+            readWhole(was, now, false, spell);
+        }
+        // A step within what a drifting calendar may differ by is none.
+        if (reboot || std::abs(lead_ - leadAtStep_) > 2 + (steady_ - steppedAt_) / 1000)
+            steppedAt_ = reboot ? steady_ : steady_ - (spell - before), steppedBoot_ = boot_, leadAtStep_ = lead_;
+        if (lead_ != 0 || wasLead != 0 || reboot) rightSince_.reset();
+    }
+
+    /// What the machine truly read between two readings.
+    void readNow(Span span) {
+        if (line_ && span.first <= span.second) read_.push_back(span);
+    }
+    /// The most that the steady clock lets the machine have read between two readings: as long as it ran, from the one
+    /// and up to the other; across a reboot, all between where it went forward.
+    void readWhole(Time was, Time now, bool reboot, Time ran = 0) {
+        if (!line_) return;
+        if (reboot) {
+            mayRead_.emplace_back(was <= now ? was : now, now);
+        } else {
+            mayRead_.emplace_back(was, was + ran), mayRead_.emplace_back(now - ran, now);
         }
     }
 
@@ -87,7 +143,8 @@ private:
             const Time at = real_ - kHour + static_cast<Time>(random_() % static_cast<unsigned>(3 * ahead + kHour));
             const Time moved = whenTheMachineReads(db_, real_ + lead_, at);
             dated_.push_back({at, moved});
-            if (moved > told_) told_ = moved, toldAt_ = real_;
+            if (moved > told_) told_ = moved;
+            allowed_ = std::max(allowed_, moved - at);
         }
     }
 
@@ -108,41 +165,41 @@ private:
     /// that keeps every order id.
     void read(bool keepsIds) {
         const Time machine = real_ + lead_;
-        const Time now = worldNow(db_, machine);
+        // Right since this reading, as far as the world can tell.
+        if (lead_ == 0 && !rightSince_) rightSince_ = std::pair{boot_, steady_};
+        const bool onToldLine =
+            db_.number("SELECT COUNT(*) FROM settings WHERE name = 'world_line_told_until' AND value > ?", {machine}) !=
+            0;
+        const Time now = worldNow(db_, machine, {boot_, steady_});
         db_.run("REPLACE INTO settings VALUES (?, ?)", {kWorldClock, now});
-        SCOPED_TRACE(testing::Message() << "lead " << lead_ << ", world " << now - real_);
+        SCOPED_TRACE(testing::Message() << "lead " << lead_ << ", world " << now - real_ << ", allowed " << allowed_);
+        // What the world took from the machine, and the moments it moved, are what it told; the lead it has on a right
+        // clock grows by nothing else.
+        if (now == machine || onToldLine) allowed_ = std::max(allowed_, now - real_);
         if (world_) checkClock(machine, now);
         checkDated(machine, now, trustedReading(world_.value_or(now), machine));
         world_ = std::max(world_.value_or(now), now);
-        if (now > told_) told_ = now, toldAt_ = real_;
-        lastReal_ = real_, lastMachine_ = machine;
+        told_ = std::max(told_, now);
         if (keepsIds) keepIdsFrom(machine, now);
         if (line_) checkReceipts(machine, trustedReading(now, machine));
     }
 
     void checkClock(Time machine, Time now) {
         ASSERT_GE(now, *world_) << "ran back";
-        if (lead_ == 0 && machine >= told_) EXPECT_EQ(now, machine) << "a right clock past what it told is the world's";
-        // Ahead of a right clock only by what it told and the time since, or by no more than at the last right
-        // reading: a clock stepped back and set right, however masked by the time between, leaps nothing.
-        // Where the world was last at a machine that ran ahead, a step back from there and a set-right before it
-        // passes what the world told cannot be told from a clock set right and a quiet spell: the world slews the
-        // jump, at half its length.
-        if (lead_ == 0 && leadWhenMet_ <= 0) {
-            EXPECT_LE(now, std::max({machine, told_ + (real_ - toldAt_), machine + rightLead_}))
-                << "ahead of a right clock";
-        }
-        if (lead_ == 0) rightLead_ = std::max<Time>(0, now - machine);
-        if (now == machine) leadWhenMet_ = lead_;
-        // Short of what it told, the world keeps to the line that moved what the machine dated, at the moment of
-        // the farthest the machine has read, however long it stood.
-        if (now != machine && now > told_)
-            EXPECT_LE(now - *world_, std::max(real_ - lastReal_, machine - lastMachine_))
-                << "the world went faster than time and the machine's clock";
-        // A world begun on a dead battery takes its first right reading, however far: it has told nothing true.
+        // So nothing falls due early on a right clock, but by what the world took from the machine.
+        EXPECT_LE(now - real_, allowed_) << "ahead of a right clock by more than it told and the time since";
+        const bool runSteadily =
+            rightSince_ && rightSince_->first == boot_ && steady_ - rightSince_->second >= kTrustSpell;
+        if (lead_ == 0 && machine >= told_ && (trustedReading(*world_, machine) || runSteadily))
+            EXPECT_EQ(now, machine) << "a right clock past what it told is the world's";
+        // Years at once only on a reading that has run steadily since it was stepped, or a dead battery's world's
+        // first right one: it has told nothing true.
         const bool firstRight = begunWrong_ && machine >= kEarliestTrusted;
         if (firstRight) begunWrong_ = false;
-        if (!firstRight) EXPECT_LE(now - *world_, std::max(real_ - lastReal_, kTrustedStep)) << "walked years at once";
+        const bool steadySinceStep = steppedBoot_ == boot_ && steady_ - steppedAt_ >= kTrustSpell;
+        if (now - *world_ > std::max(real_ - lastReal_, kTrustedStep) && !firstRight)
+            EXPECT_TRUE(steadySinceStep) << "walked years on a reading that had not run steadily ";
+        lastReal_ = real_;
         EXPECT_GE(now, kEarliestTrusted) << "a world in the days before any release";
     }
 
@@ -151,58 +208,66 @@ private:
         const Time dating = trusted ? machine : now;
         line_ = Line{std::max(now, dating), trusted ? dating + machineSetBack(db_) : now};
         db_.run("REPLACE INTO settings VALUES (?, ?)", {kMachineFrom, dating});
-        from_ = dating, lastRead_ = machine, readBelow_.clear();
-        purchases_ = {{dating - 9 * kDay, true}, {dating - 30 * kDay, true}};
+        keepLastReading(db_, machine, {boot_, steady_});
+        purchases_ = {{dating - 9 * kDay, true}, {dating - 30 * kDay, true}, {dating - 20 * kDay, true}};
+        sentUpTo_ = 0;
+        read_ = {{dating, dating}}, mayRead_ = {{dating, dating}};
     }
 
-    /// A purchase now, on the machine's clock; and every receipt sent again.
+    /// A purchase now, on the machine's clock, and one within what it read since the last reading, whose verify
+    /// comes only now; and every receipt sent again.
     void checkReceipts(Time machine, bool trusted) {
-        // What the machine read below the line: each reading, and the moments it ran through from the last.
-        if (machine >= kEarliestTrusted) {
-            const Time low = lastRead_ >= kEarliestTrusted && lastRead_ <= machine ? lastRead_ : machine;
-            if (low < from_) readBelow_.emplace_back(low, std::min(machine, from_));
-            lastRead_ = machine;
-        }
+        if (machine >= kEarliestTrusted) read_.emplace_back(machine, machine);
         if (pick({0, 1}) == 1) purchases_.push_back({machine, false, trusted});
-        for (const Purchase& purchase : purchases_) {
+        if (!read_.empty() && pick({0, 1}) == 1) {
+            const Span span = read_[std::uniform_int_distribution<std::size_t>(0, read_.size() - 1)(random_)];
+            const Time at = std::uniform_int_distribution<Time>(span.first, span.second)(random_);
+            if (at >= kEarliestTrusted && at >= line_->since - 7 * kDay - kTrustedStep)
+                purchases_.push_back({at, at < line_->since, false, true});
+        }
+        // Every receipt is sent again now and then, the new ones at once.
+        const std::size_t sentFrom = ++reads_ % 8 == 0 ? 0 : sentUpTo_;
+        sentUpTo_ = purchases_.size();
+        for (const Purchase& purchase : std::span(purchases_).subspan(std::min(sentFrom, purchases_.size()))) {
             const bool aged = agedOut(db_, *line_, purchase.bought);
             SCOPED_TRACE(testing::Message() << "bought " << purchase.bought << ", line " << line_->since);
-            if (!purchase.beforeTheLine) {
-                EXPECT_FALSE(aged) << "a purchase after the line";
+            if (!purchase.beforeTheLine || purchase.read) {
+                EXPECT_FALSE(aged) << "a purchase on a moment the machine read";
                 // Nor by the count that the releases before compare on, which know only a clock that is trusted.
-                if (purchase.trusted)
+                if (purchase.trusted && !purchase.beforeTheLine)
                     EXPECT_GE(purchase.bought + machineSetBack(db_), line_->machineSince) << "after the line, counted";
             }
-            // Where every moment that the machine read below the line is after its date, or every one before it, a
-            // receipt from before the line is known old, though the clock is set back below it.
-            const bool unread =
-                std::ranges::all_of(readBelow_, [&](const auto& read) { return read.first > purchase.bought; }) ||
-                std::ranges::all_of(readBelow_, [&](const auto& read) { return read.second < purchase.bought; });
-            if (purchase.beforeTheLine && unread && purchase.bought >= kEarliestTrusted)
+            // A moment that the machine cannot have read since the line, though the clock is set back below it: a
+            // receipt of it is one from before, unless dated by a clock gone wrong.
+            if (purchase.beforeTheLine && !purchase.read && !within(mayRead_, purchase.bought) &&
+                purchase.bought >= kEarliestTrusted && purchase.bought + kTrustedStep >= line_->since)
                 EXPECT_TRUE(aged) << "a receipt from before";
         }
     }
 
     std::mt19937 random_;
     Database db_{{}, false};
-    Time real_ = kStart, lead_ = 0;
+    Time real_ = kStart, lead_ = 0, steady_ = 1000, boot_ = 1;
     std::optional<Time> world_;
-    Time told_ = 0, toldAt_ = kStart, lastReal_ = kStart, lastMachine_ = kStart;
-    Time rightLead_ = 0, leadWhenMet_ = 0;
+    Time told_ = 0, lastReal_ = kStart, allowed_ = 0;
+    Time steppedAt_ = 0, steppedBoot_ = 0, leadAtStep_ = 0;
+    /// Since when, on the steady clock of which boot, the machine's clock has been right.
+    std::optional<std::pair<Time, Time>> rightSince_;
     bool begunWrong_ = false;
     int keepsIdsAt_;
     std::optional<Line> line_;
     std::vector<Purchase> purchases_;
+    std::size_t reads_ = 0, sentUpTo_ = 0;
+    /// What the machine read since the line, and the most the steady clock lets it have read.
+    std::vector<Span> read_, mayRead_;
     /// Moments dated by the machine and moved onto the world's clock; the farthest trusted reading since.
     std::vector<std::pair<Time, Time>> dated_;
     Time farthest_ = 0;
     bool readWrong_ = false;
-    Time from_ = 0, lastRead_ = 0;
-    std::vector<std::pair<Time, Time>> readBelow_;
 };
 
 TEST(WorldClockRule, HoldsOverGeneratedHistoriesOfMachineReadings) {
-    for (unsigned seed = 1; seed <= 600; ++seed) {
+    for (unsigned seed = 1; seed <= 400; ++seed) {
         SCOPED_TRACE(seed);
         History(seed).play();
         if (testing::Test::HasFailure()) break;

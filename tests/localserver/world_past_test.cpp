@@ -32,8 +32,8 @@ TEST(WorldPast, AMovedMomentFallsDueNoSoonerThanTheMachinesClockReachesIt) {
         keepLine(db, walked, fromMachine);
         const Time at = fromMachine + gap;
         const Time moved = whenTheMachineReads(db, fromMachine, at);
-        EXPECT_LT(worldNow(db, at - 1), moved) << "due a second early";
-        EXPECT_GE(worldNow(db, at + 1), moved) << "due more than a second late";
+        EXPECT_LT(worldNow(db, at - 1, {0, at - 1}), moved) << "due a second early";
+        EXPECT_GE(worldNow(db, at + 1, {0, at + 1}), moved) << "due more than a second late";
         // The one statement that a one-time step runs gives the same.
         const MachineLine line = *machineLine(db, fromMachine);
         const std::string sql = fmt::format("SELECT {}", whenTheMachineReadsSql(line, "at"));

@@ -9,6 +9,7 @@
 #include "localserver/core/form.h"
 #include "localserver/core/refusal.h"
 #include "localserver/core/world_past.h"
+#include "localserver/core/world_time.h"
 
 namespace grelo::server {
 
@@ -67,6 +68,8 @@ struct Call {
     Json reply = Json::object();
     /// A new session, for the reply's cookie.
     std::string issuedSession = {};
+    /// The machine's steady clock as the request began, which `machine` was read beside.
+    SteadyReading steady = {};
 };
 
 /// The call as at an earlier moment, for what took effect then.

@@ -1,6 +1,10 @@
 #include "localserver/core/world_time.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -33,39 +37,85 @@ constexpr const char* kReadHigh = "world_machine_read_high";
 constexpr const char* kLastBelow = "world_machine_last_below";
 /// Kept while a new world has had no reading it trusts: the first at or past `kEarliestTrusted` is taken, however far.
 constexpr const char* kUnanchored = "world_clock_unanchored";
+/// While the world is off the machine's clock: the steady clock's boot and reading, and the world's moment then, from
+/// which the world goes on at 1 / `kSteadyPace` of the steady clock's pace (1 while the machine's reading is not
+/// trusted, else `kWorldSlew`).
+constexpr const char* kSteadyBoot = "world_steady_boot";
+constexpr const char* kSteadyFrom = "world_steady_from";
+constexpr const char* kSteadyWorld = "world_steady_world";
+constexpr const char* kSteadyPace = "world_steady_pace";
+/// While the machine is behind: the most that a reading with its set-backs counted has read, which no later one falls
+/// below.
+constexpr const char* kCountedHigh = "world_machine_counted_high";
+/// A reading far off, and the steady clock then, being watched: it is trusted once it has kept the steady clock's
+/// pace for `kTrustSpell`.
+constexpr const char* kCandidateMachine = "world_candidate_machine";
+constexpr const char* kCandidateSteady = "world_candidate_steady";
+constexpr const char* kCandidateBoot = "world_candidate_boot";
+/// The last reading while `kMachineFrom` is kept, with the steady clock and its boot then (a release before kept only
+/// the last below it, `kLastBelow`).
+constexpr const char* kLastRead = "world_machine_last_read";
+constexpr const char* kLastReadSteady = "world_machine_last_read_steady";
+constexpr const char* kLastReadBoot = "world_machine_last_read_boot";
+/// The set-backs counted when this release last read the machine: more since were counted by another release.
+constexpr const char* kSetBackSeen = "world_machine_set_back_seen";
+/// A span of moments below `kMachineFrom` that the machine may have read: one row a span, named by its first moment.
+constexpr std::string_view kReadSpan = "world_machine_read_span ";
 
 struct KeptClock {
     /// The walked moment; the first trusted reading of a new world, or where it begins.
     Time walked = 0;
     bool fresh = true, unanchored = false;
     std::optional<Time> fromMachine, fromWorld, pace, counted, countedWorld, setBack;
-    std::optional<Time> machineFrom, readLow, readHigh, lastBelow;
+    std::optional<Time> machineFrom, readLow, readHigh, lastBelow, lastRead, lastReadSteady, lastReadBoot;
     std::optional<Time> toldMachine, toldWorld, toldUntil;
+    std::optional<Time> steadyBoot, steadyFrom, steadyWorld, steadyPace, countedHigh;
+    std::optional<Time> candidateMachine, candidateSteady, candidateBoot, setBackSeen;
 };
 
 KeptClock keptClock(Database& db, Time machine) {
     KeptClock kept{.walked = std::max(machine, kEarliestTrusted)};
-    for (const Json& row :
-         db.rows("SELECT name, value FROM settings WHERE name IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 {kWorldClock, kSlewMachine, kSlewWorld, kLinePace, kLineCounted, kLineCountedWorld, kSetBack,
-                  kMachineFrom, kUnanchored, kToldMachine, kToldWorld, kToldUntil, kReadLow, kReadHigh, kLastBelow})) {
+    static const std::vector<std::pair<const char*, std::optional<Time> KeptClock::*>> kNamed = {
+        {kSlewMachine, &KeptClock::fromMachine},
+        {kSlewWorld, &KeptClock::fromWorld},
+        {kLinePace, &KeptClock::pace},
+        {kLineCounted, &KeptClock::counted},
+        {kLineCountedWorld, &KeptClock::countedWorld},
+        {kSetBack, &KeptClock::setBack},
+        {kMachineFrom, &KeptClock::machineFrom},
+        {kReadLow, &KeptClock::readLow},
+        {kReadHigh, &KeptClock::readHigh},
+        {kLastBelow, &KeptClock::lastBelow},
+        {kLastRead, &KeptClock::lastRead},
+        {kLastReadSteady, &KeptClock::lastReadSteady},
+        {kLastReadBoot, &KeptClock::lastReadBoot},
+        {kToldMachine, &KeptClock::toldMachine},
+        {kToldWorld, &KeptClock::toldWorld},
+        {kToldUntil, &KeptClock::toldUntil},
+        {kSteadyBoot, &KeptClock::steadyBoot},
+        {kSteadyFrom, &KeptClock::steadyFrom},
+        {kSteadyWorld, &KeptClock::steadyWorld},
+        {kSteadyPace, &KeptClock::steadyPace},
+        {kCountedHigh, &KeptClock::countedHigh},
+        {kCandidateMachine, &KeptClock::candidateMachine},
+        {kCandidateSteady, &KeptClock::candidateSteady},
+        {kCandidateBoot, &KeptClock::candidateBoot},
+        {kSetBackSeen, &KeptClock::setBackSeen},
+    };
+    // The names are this file's own, never input.
+    static const std::string kQuery = [] {
+        std::string query =
+            fmt::format("SELECT name, value FROM settings WHERE name IN ('{}', '{}'", kWorldClock, kUnanchored);
+        for (const auto& [name, field] : kNamed) query += fmt::format(", '{}'", name);
+        return query + ")";
+    }();
+    for (const Json& row : db.rows(kQuery.c_str())) {
         const std::string name = row.at("name");
         const Time value = row.at("value");
         if (name == kWorldClock) kept.walked = value, kept.fresh = false;
-        if (name == kSlewMachine) kept.fromMachine = value;
-        if (name == kSlewWorld) kept.fromWorld = value;
-        if (name == kLinePace) kept.pace = value;
-        if (name == kLineCounted) kept.counted = value;
-        if (name == kLineCountedWorld) kept.countedWorld = value;
-        if (name == kSetBack) kept.setBack = value;
-        if (name == kMachineFrom) kept.machineFrom = value;
-        if (name == kReadLow) kept.readLow = value;
-        if (name == kReadHigh) kept.readHigh = value;
-        if (name == kLastBelow) kept.lastBelow = value;
         if (name == kUnanchored) kept.unanchored = true;
-        if (name == kToldMachine) kept.toldMachine = value;
-        if (name == kToldWorld) kept.toldWorld = value;
-        if (name == kToldUntil) kept.toldUntil = value;
+        for (const auto& [named, field] : kNamed)
+            if (name == named) kept.*field = value;
     }
     return kept;
 }
@@ -79,67 +129,135 @@ bool onSlewLine(const KeptClock& kept) {
 }
 
 void dropLine(Database& db) {
-    db.run("DELETE FROM settings WHERE name IN (?, ?, ?, ?, ?)",
-           {kSlewMachine, kSlewWorld, kLinePace, kLineCounted, kLineCountedWorld});
+    db.run("DELETE FROM settings WHERE name IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+           {kSlewMachine, kSlewWorld, kLinePace, kLineCounted, kLineCountedWorld, kSteadyBoot, kSteadyFrom,
+            kSteadyWorld, kSteadyPace, kCountedHigh});
 }
 
-/// Counts the machine found `by` behind where it read at least, down to `machine`, with the world at `walked`.
+/// Counts the machine set back `by` more, found at `machine` with the world at `walked`.
 void countSetBack(Database& db, Time machine, Time walked, Time by) {
     db.run("INSERT INTO settings VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = value + ?2", {kSetBack, by});
+    db.run("INSERT INTO settings VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = value + ?2",
+           {kSetBackSeen, by});
     db.run("REPLACE INTO settings VALUES (?, ?), (?, ?)", {kLineCounted, machine, kLineCountedWorld, walked});
 }
 
-/// The world's moment for a trusted reading behind the walked moment; `held` where the world keeps to the line of
-/// what a start moved, which has already given the world no further.
-Time behind(Database& db, const KeptClock& kept, Time machine, bool held) {
-    const Time walked = kept.walked;
-    if (!onSlewLine(kept)) {
-        // Found behind (first, or after a clock it did not trust): the world goes on from where it was walked, which
-        // the machine read at least.
-        db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?)",
-               {kSlewMachine, machine, kSlewWorld, walked, kLinePace, kWorldSlew});
-        countSetBack(db, machine, walked, walked - machine);
-        return walked;
-    }
-    const Time fromMachine = *kept.fromMachine, fromWorld = *kept.fromWorld;
-    if (fromMachine <= machine && !held) {
-        const Time slewed = fromWorld + (machine - fromMachine) / kWorldSlew;
-        if (slewed > walked && machine >= fromWorld) {
-            // Past what the world had told when the line began: a clock stepped back and then set right, or a
-            // quiet spell, and nothing tells them apart. The world goes on from what it has told, on a line from
-            // here, rather than take the jump at half its length.
-            db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?), (?, ?)",
-                   {kSlewMachine, machine, kSlewWorld, walked, kLineCounted, machine, kLineCountedWorld, walked});
-            return walked;
-        }
-        if (slewed >= walked) return slewed;
-    }
-    // Behind the farthest the machine has read on the line: stepped back again. The line stays, so that the world
-    // moves again only where the machine reads what it has not read, and a clock set right from here leaps nothing.
-    const Time reach = fromMachine + (walked - fromWorld) * kWorldSlew;
-    const bool sameDip = kept.counted && kept.countedWorld == walked;
-    const Time from = sameDip ? std::min(*kept.counted, reach) : reach;
-    if (machine < from) countSetBack(db, machine, walked, from - machine);
-    return walked;
+/// Where the world is by the steady clock since it was last found off the machine, if it was in this boot: at least
+/// the walked moment.
+Time bySteadyClock(const KeptClock& kept, SteadyReading steady) {
+    if (!kept.steadyFrom || !kept.steadyWorld || kept.steadyBoot != steady.boot || steady.seconds < *kept.steadyFrom)
+        return kept.walked;
+    return std::max(kept.walked, *kept.steadyWorld + (steady.seconds - *kept.steadyFrom) /
+                                                         std::max<Time>(1, kept.steadyPace.value_or(kWorldSlew)));
 }
 
-/// Widens the span of what the machine has read below `kMachineFrom` by `machine`.
-void followReading(Database& db, const KeptClock& kept, Time machine) {
-    if (!kept.machineFrom || machine < kEarliestTrusted) return;
+/// Goes on from `world` at 1 / `pace` of the steady clock's pace, unless it already does.
+void keepPace(Database& db, const KeptClock& kept, SteadyReading steady, Time world, Time pace) {
+    if (kept.steadyFrom && kept.steadyWorld && kept.steadyBoot == steady.boot && *kept.steadyFrom <= steady.seconds &&
+        kept.steadyPace.value_or(kWorldSlew) == pace)
+        return;
+    db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?), (?, ?)",
+           {kSteadyBoot, steady.boot, kSteadyFrom, steady.seconds, kSteadyWorld, world, kSteadyPace, pace});
+}
+
+/// Whether a reading far off has kept the steady clock's pace for the trust spell; else it is watched from here.
+bool ranSteadily(Database& db, const KeptClock& kept, Time machine, SteadyReading steady) {
+    if (kept.candidateMachine && kept.candidateSteady && kept.candidateBoot == steady.boot &&
+        steady.seconds >= *kept.candidateSteady) {
+        const Time ran = steady.seconds - *kept.candidateSteady, read = machine - *kept.candidateMachine;
+        // A calendar slewed by a time daemon, or a drifting one, may differ from the steady clock by a little.
+        if (std::abs(read - ran) <= 2 + ran / 1000) return ran >= kTrustSpell;
+    }
+    db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?)",
+           {kCandidateMachine, machine, kCandidateSteady, steady.seconds, kCandidateBoot, steady.boot});
+    return false;
+}
+
+/// Counts how far a trusted reading behind the world is set back, so that a reading with the count added never goes
+/// back: below the most that one has read since the machine was found behind, and at first below the walked moment.
+void countBehind(Database& db, const KeptClock& kept, Time machine, Time world) {
+    Time setBack = kept.setBack.value_or(0);
+    std::optional<Time> high = kept.countedHigh;
+    if (!onSlewLine(kept)) {
+        // Found behind (first, or after a clock it did not trust): the line by which moments the machine dated are
+        // moved, and which the releases before follow.
+        db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?)",
+               {kSlewMachine, machine, kSlewWorld, world, kLinePace, kWorldSlew});
+        high = std::max(high.value_or(kept.walked + setBack), kept.walked + setBack);
+    } else if (!high) {
+        // A line kept before the count's high was: the farthest the machine read on it at the world's pace then.
+        const Time reach = *kept.fromMachine + (kept.walked - *kept.fromWorld) * kWorldSlew;
+        const bool sameDip = kept.counted && kept.countedWorld == kept.walked;
+        high = (sameDip ? std::min(*kept.counted, reach) : reach) + setBack;
+    }
+    if (machine + setBack < *high) {
+        countSetBack(db, machine, world, *high - machine - setBack);
+        setBack = *high - machine;
+    }
+    if (machine + setBack > kept.countedHigh.value_or(0) || !kept.countedHigh)
+        db.run("REPLACE INTO settings VALUES (?, ?)", {kCountedHigh, std::max(*high, machine + setBack)});
+}
+
+/// Widens the moments below `kMachineFrom` that the machine may have read by [`low`, `high`].
+void addSpan(Database& db, Time low, Time high, Time from) {
+    high = std::min(high, from);
+    if (low > high) return;
+    const std::string first(kReadSpan), last = first.substr(0, first.size() - 1) + "!";
+    for (const Json& row : db.rows("SELECT name, value FROM settings WHERE name > ? AND name < ?", {first, last})) {
+        const std::string name = row.at("name");
+        const Time spanLow = std::stoll(name.substr(first.size())), spanHigh = row.at("value");
+        if (spanLow > high + 1 || spanHigh < low - 1) continue;
+        if (spanLow <= low && high <= spanHigh) return;
+        low = std::min(low, spanLow), high = std::max(high, spanHigh);
+        db.run("DELETE FROM settings WHERE name = ?", {name});
+    }
+    db.run("REPLACE INTO settings VALUES (?, ?)", {first + std::to_string(low), high});
+}
+
+/// Widens the span of what the machine has read below `kMachineFrom` by `machine`, and by what it ran through since
+/// the reading before: as long as the steady clock tells, from the one and up to the other, since a step of the
+/// calendar between them may have come at any moment. Across a boot, nothing tells a jump ahead from a quiet spell.
+void followReading(Database& db, const KeptClock& kept, Time machine, SteadyReading steady) {
+    if (!kept.machineFrom) return;
     const Time from = *kept.machineFrom;
-    // Since the last reading the machine ran through every moment to this one, unless it was stepped back: a jump
-    // ahead is not told from a quiet spell.
-    const Time low = kept.lastBelow && *kept.lastBelow <= machine ? *kept.lastBelow : machine;
-    if (low < from) {
-        db.run("REPLACE INTO settings VALUES (?, ?), (?, ?)",
-               {kReadLow, std::min(kept.readLow.value_or(low), low), kReadHigh,
-                std::max(kept.readHigh.value_or(low), std::min(machine, from))});
+    const std::optional<Time> last = kept.lastRead ? kept.lastRead : kept.lastBelow;
+    if (last && kept.lastReadBoot == steady.boot && kept.lastReadSteady && *kept.lastReadSteady <= steady.seconds) {
+        const Time ran = steady.seconds - *kept.lastReadSteady;
+        addSpan(db, *last, *last + ran, from);
+        addSpan(db, machine - ran, machine, from);
+    } else {
+        addSpan(db, last && *last <= machine ? *last : machine, machine, from);
     }
-    if (machine < from) {
-        db.run("REPLACE INTO settings VALUES (?, ?)", {kLastBelow, machine});
-    } else if (kept.lastBelow) {
-        db.run("DELETE FROM settings WHERE name = ?", {kLastBelow});
+    db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?)",
+           {kLastRead, machine, kLastReadSteady, steady.seconds, kLastReadBoot, steady.boot});
+    if (kept.lastBelow) db.run("DELETE FROM settings WHERE name = ?", {kLastBelow});
+}
+
+/// What another release read of the machine below `kMachineFrom` since this one last did, as far as it kept it: the
+/// set-backs it counted since, its line, and the readings of its starts. It kept too little to tell a step from a
+/// spell, so the machine is taken to have read every moment from the lowest of them to the world's moment.
+void followAnotherRelease(Database& db, const KeptClock& kept) {
+    const Time setBack = kept.setBack.value_or(0);
+    if (kept.setBackSeen == setBack || (!kept.setBackSeen && !kept.setBack)) return;
+    db.run("REPLACE INTO settings VALUES (?, ?)", {kSetBackSeen, setBack});
+    if (!kept.machineFrom) return;
+    // Each set-back counted goes below the world's moment of the reading before it by no more than the count.
+    const Time more = setBack - kept.setBackSeen.value_or(0);
+    std::optional<Time> low;
+    if (kept.setBackSeen) low = kept.walked - more;
+    if (db.number("SELECT COUNT(*) FROM sqlite_master WHERE name = 'world_starts'") != 0) {
+        // Its starts since this release's last: where the machine read, and the world was, as each began.
+        const Json since = db.row(
+            "SELECT MIN(machine) AS machine, MIN(world) AS world FROM world_starts WHERE id > IFNULL((SELECT "
+            "MAX(id) FROM world_starts WHERE seeds_before IS NOT NULL), 0)");
+        if (!since.at("machine").is_null()) {
+            low = std::min({low.value_or(since.at("machine").get<Time>()), since.at("machine").get<Time>(),
+                            since.at("world").get<Time>() - more});
+        }
     }
+    // Its line, where this release keeps none of its own.
+    if (low && kept.fromMachine && !kept.steadyFrom) low = std::min(*low, *kept.fromMachine);
+    if (low && *low >= kEarliestTrusted) addSpan(db, *low, kept.walked, *kept.machineFrom);
 }
 
 /// The world's moment on `line` when the machine reads `machine`: never behind the machine, rounded down.
@@ -150,56 +268,80 @@ Time onTheLine(const MachineLine& line, Time machine) {
 
 } // namespace
 
-Time worldNow(Database& db, Time machine) {
+Time worldNow(Database& db, Time machine, SteadyReading steady) {
     KeptClock kept = keptClock(db, machine);
+    followAnotherRelease(db, kept);
     // Whether trusted or not: a receipt may be dated by it.
-    followReading(db, kept, machine);
-    // A line that a release before kept uncounted is counted as this release counts its own.
+    followReading(db, kept, machine, steady);
+    // A line that a release before kept uncounted is counted as this release counts its own. What that release told
+    // is the moment it walked to and the rows it dated, never its line extended.
     if (onSlewLine(kept) && !kept.counted && !kept.setBack && *kept.fromWorld > *kept.fromMachine) {
         countSetBack(db, *kept.fromMachine, *kept.fromWorld, *kept.fromWorld - *kept.fromMachine);
         kept.counted = kept.fromMachine, kept.countedWorld = kept.fromWorld, kept.setBack = 0;
-        // Such a release dated by the world on the line, up to where it meets the machine: all of it may have been
-        // told.
+        kept.countedHigh = *kept.fromWorld;
+        db.run("REPLACE INTO settings VALUES (?, ?)", {kCountedHigh, *kept.fromWorld});
+    }
+    const Time walked = kept.walked;
+    if (onSlewLine(kept) && !kept.steadyBoot && machine<walked&& * kept.fromWorld> * kept.fromMachine) {
+        // A line that another release kept while the world was ahead, found ahead still: what it dated by the world
+        // on it, up to where it meets the machine, is part of what the world told. Found behind it no longer, the
+        // world is at the machine, and that line is never extended.
         const MachineLine line{*kept.fromMachine, *kept.fromWorld};
         keepToTheLine(db, line, 2 * line.fromWorld - line.fromMachine);
         if (!kept.toldUntil) kept.toldMachine = line.fromMachine, kept.toldWorld = line.fromWorld;
         kept.toldUntil = std::max(kept.toldUntil.value_or(0), 2 * line.fromWorld - line.fromMachine);
+        db.run("REPLACE INTO settings VALUES (?, ?)", {kSteadyBoot, steady.boot});
     }
-    const Time walked = kept.walked;
-    if (!trusted(kept, machine)) {
-        // Refused as a step (a dead battery's 1970, a year decades ahead): the world goes on from where it was at
-        // that clock's pace, and counts no set-back, until a reading is trusted again.
+    bool trust = trusted(kept, machine);
+    // Watched whatever it reads, so that a reading between that disagrees starts the spell again.
+    if (!trust) trust = ranSteadily(db, kept, machine, steady) && machine >= kEarliestTrusted;
+    if (trust && kept.candidateMachine)
+        db.run("DELETE FROM settings WHERE name IN (?, ?, ?)", {kCandidateMachine, kCandidateSteady, kCandidateBoot});
+    if (!trust) {
+        // Not a step yet (a dead battery's 1970, a year decades ahead, until it has run steadily): the world goes on
+        // from where it was at the steady clock's pace, and counts no set-back.
         if (kept.fresh) db.run("REPLACE INTO settings VALUES (?, 1)", {kUnanchored});
-        if (kept.fromMachine && kept.fromWorld && !onSlewLine(kept)) {
-            // On the same wrong clock: the world moves only where it reads past what it has read, as on a slew, and
-            // a step of it past the threshold starts the line again.
-            const Time on = *kept.fromWorld + (machine - *kept.fromMachine);
-            if (on - walked <= kTrustedStep && walked - on <= kTrustedStep) return std::max(walked, on);
+        const Time now = bySteadyClock(kept, steady);
+        keepPace(db, kept, steady, now, 1);
+        if (kept.pace != 1) {
+            db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?)",
+                   {kSlewMachine, machine, kSlewWorld, now, kLinePace, 1});
+            db.run("DELETE FROM settings WHERE name IN (?, ?, ?)", {kLineCounted, kLineCountedWorld, kCountedHigh});
         }
-        db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?)",
-               {kSlewMachine, machine, kSlewWorld, walked, kLinePace, 1});
-        db.run("DELETE FROM settings WHERE name IN (?, ?)", {kLineCounted, kLineCountedWorld});
-        return walked;
+        return now;
     }
     if (kept.unanchored) db.run("DELETE FROM settings WHERE name = ?", {kUnanchored});
-    bool held = false;
+    Time base = walked;
     if (kept.toldUntil) {
+        const MachineLine told{*kept.toldMachine, *kept.toldWorld};
         if (machine >= *kept.toldUntil || walked >= *kept.toldUntil) {
+            // The machine has read all that was moved: the world is at least where the line has it.
+            if (machine >= *kept.toldUntil) base = std::max(walked, onTheLine(told, machine));
             db.run("DELETE FROM settings WHERE name IN (?, ?, ?)", {kToldMachine, kToldWorld, kToldUntil});
         } else {
-            // Short of the farthest moved moment, a reading past the walked moment is not yet the world's: meeting
-            // it would leave a moved moment that the machine has passed waiting for the world.
-            const Time on = onTheLine({*kept.toldMachine, *kept.toldWorld}, machine);
-            if (on >= walked) return on;
-            held = true;
+            // Short of the farthest moved moment the world keeps to the line that moved them, at the farthest the
+            // machine has read on it, so that each falls due when the machine reads it, however it gets there.
+            const Time on = std::max(walked, onTheLine(told, machine));
+            if (kept.steadyFrom) db.run("DELETE FROM settings WHERE name IN (?, ?)", {kSteadyFrom, kSteadyWorld});
+            if (machine < on) countBehind(db, kept, machine, on);
+            return on;
         }
     }
-    if (machine >= walked && !held) {
+    if (machine >= base) {
         // Past what the world has told: the machine's clock is the world's.
-        if (kept.fromMachine || kept.fromWorld) dropLine(db);
+        if (kept.fromMachine || kept.fromWorld || kept.steadyFrom) dropLine(db);
         return machine;
     }
-    return behind(db, kept, machine, held);
+    // Behind, in this boot: the world has gone on at half the steady clock's pace since it was found behind.
+    const Time world = std::max(base, bySteadyClock(kept, steady));
+    keepPace(db, kept, steady, world, kWorldSlew);
+    countBehind(db, kept, machine, world);
+    return world;
+}
+
+void keepLastReading(Database& db, Time machine, SteadyReading steady) {
+    db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?)",
+           {kLastRead, machine, kLastReadSteady, steady.seconds, kLastReadBoot, steady.boot});
 }
 
 bool machineMayHaveRead(Database& db, Time at) {
@@ -209,7 +351,12 @@ bool machineMayHaveRead(Database& db, Time at) {
         const std::string name = row.at("name");
         (name == kMachineFrom ? from : name == kReadLow ? low : high) = row.at("value").get<Time>();
     }
-    return !from || at >= *from || (low && high && *low <= at && at <= *high);
+    if (!from || at >= *from || (low && high && *low <= at && at <= *high)) return true;
+    const std::string first(kReadSpan), last = first.substr(0, first.size() - 1) + "!";
+    return db.number(
+               "SELECT COUNT(*) FROM settings WHERE name > ? AND name < ? AND CAST(substr(name, ?) AS INTEGER) "
+               "<= ? AND value >= ?",
+               {first, last, static_cast<Time>(first.size()) + 1, at, at}) != 0;
 }
 
 Time machineSetBack(Database& db) {

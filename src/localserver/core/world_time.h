@@ -24,10 +24,25 @@ inline constexpr Time kTrustedStep = 3 * 365 * Time{kDay};
 /// world begins here rather than at a dead battery's 1970.
 inline constexpr Time kEarliestTrusted = 1'704'067'200;
 
+/// How long a reading the world does not trust must run at the steady clock's pace before it is trusted: as a time
+/// daemon steps a clock after a spell of readings that agree, so that no clock is refused for good.
+inline constexpr Time kTrustSpell = 10 * Time{kMinute};
+
+/// A reading of the machine's steady clock: seconds since the machine booted, which run whatever its calendar does,
+/// and on across restarts of the server within one boot; and that boot's id, since the next boot begins again.
+struct SteadyReading {
+    std::int64_t boot = 0;
+    Time seconds = 0;
+};
+
 /// A reading of the machine's clock that a module keeps here, from which the world follows what the machine reads
 /// below it (every reading from 2024 on, trusted or not): the span of those it gave, and of the moments it ran
 /// through between two, since.
 inline constexpr const char* kMachineFrom = "world_machine_from";
+
+/// Notes the request's readings where a module has just kept `kMachineFrom`, so that the next tells what the machine
+/// ran through since.
+void keepLastReading(Database& db, Time machine, SteadyReading steady);
 
 /// Whether the machine's clock may have read `at` since it read `kMachineFrom`: at or past that, or within the span
 /// it read below it. Where nothing is kept, it may have.
@@ -38,17 +53,17 @@ inline bool trustedReading(Time world, Time machine) {
     return machine >= kEarliestTrusted && machine - world <= kTrustedStep && world - machine <= kTrustedStep;
 }
 
-/// The world's "now" for a request that the machine's clock reads at `machine`: every command, GET, set-up and start
-/// step takes it, so that nothing reads the machine's. It never goes back, and what the world has told anyone is the
-/// walked moment, with the moments a start moved from what an older release dated by the machine: a trusted reading
-/// at or past it is the world's, once past those too, and short of them the world keeps to the line that moved them.
-/// While the machine is behind it, the world goes on from where it was first found behind at half the machine's pace,
-/// and only where the machine reads past anything it has read since: a clock stepped back and then set right is met
-/// as it passes the walked moment, and until then the world is never further ahead of it than it was. A reading that
-/// is not trusted is no step: the world goes on from the walked moment at that clock's pace, until a reading is
-/// trusted again. Within the world's transaction; it writes only where the machine is first found off the walked
-/// moment, stepped back again, met again, or below what a module keeps in `kMachineFrom`.
-Time worldNow(Database& db, Time machine);
+/// The world's "now" for a request that the machine's calendar reads at `machine` and its steady clock at `steady`:
+/// every command, GET, set-up and start step takes it, so that nothing reads the machine's. It never goes back. What
+/// the world has told anyone is the walked moment, with the moments a start moved from what an older release dated
+/// by the machine: a trusted reading at or past it is the world's, once past those too, and short of them the world
+/// keeps to the line that moved them. Time passed is what the steady clock tells, never the difference of two
+/// calendar readings: while the machine is behind, the world goes on from what it told at half the steady clock's
+/// pace, and a step of the calendar either way moves it not at all. A reading far off is no step until it has run at
+/// the steady clock's pace for `kTrustSpell`; meanwhile the world goes on at that pace. Within the world's
+/// transaction; it writes only while the world is off the machine, or the machine below what a module keeps in
+/// `kMachineFrom`.
+Time worldNow(Database& db, Time machine, SteadyReading steady);
 
 /// How far, in all, the world has found the machine's clock set back, at least. A reading of the machine's clock with
 /// the count at that moment added runs on a clock that never goes back, for the releases before that compare on it.

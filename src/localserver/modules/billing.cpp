@@ -340,6 +340,7 @@ void keepOrderIdsFromNow(Call& call) {
     call.db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?)",
                 {kKeptSince, std::max(call.now, machine), kKeptSinceByTheMachine,
                  trusted ? machine + machineSetBack(call.db) : call.now, kMachineFrom, machine});
+    keepLastReading(call.db, call.machine, call.steady);
 }
 
 /// A world that a release before started first kept no reading to follow from: the one its count gives is the lowest
@@ -347,6 +348,7 @@ void keepOrderIdsFromNow(Call& call) {
 void keepLowestReading(Call& call) {
     if (call.db.row("SELECT value FROM settings WHERE name = ?", {kKeptSince}).is_null()) return;
     call.db.run("INSERT OR IGNORE INTO settings VALUES (?, ?)", {kMachineFrom, lowestSince(call)});
+    keepLastReading(call.db, call.machine, call.steady);
 }
 
 /// Run only where the month's spend is counted at this same start: a new world, or one that no release counting it
