@@ -610,8 +610,77 @@ std::string testName(const testing::TestParamInfo<Fixture>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, OlderReleaseWorlds, testing::ValuesIn(manifest()), testName);
 INSTANTIATE_TEST_SUITE_P(FixturesInFirstZone, OlderReleaseWorlds, testing::ValuesIn(inTheirFirstZone()), testName);
+class OlderWorldsSetRight : public testing::TestWithParam<Fixture> {};
+
+/// A release that ran the world with the machine's clock behind, set right before this release opens it: what that
+/// release told is the moment it walked to and the rows it dated, and its line is never extended, so the world is at
+/// the machine at once, whichever release it was, and no gift in a box lapses before its time. With 8771f929's and
+/// 1f2f04ee's line taken for what they told, the world stood where that line would meet the machine (60 days behind:
+/// 28.5 days ahead), and every gift lapsed.
+TEST_P(OlderWorldsSetRight, TheWorldIsAtTheMachineAndNoGiftLapsesEarly) {
+    const Fixture& fixture = GetParam();
+    SCOPED_TRACE(fixture.name);
+    Unpacked world(fixture);
+    std::map<int, std::set<std::int64_t>> waiting;
+    {
+        Database older(world.saved.file);
+        for (const Json& row :
+             older.rows("SELECT id, user FROM gifts WHERE user >= 1001 AND expiry > ?", {fixture.opened + kDay}))
+            waiting[row.at("user")].insert(row.at("id").get<std::int64_t>());
+    }
+    ASSERT_FALSE(waiting.empty());
+    world.saved.options.time = fixture.opened;
+    world.saved.options.timeZone = fixture.zone;
+    world.saved.options.steadySeconds = 1000;
+    LocalServer server(world.saved.options);
+    for (const Time later : {Time{0}, Time{kDay}}) {
+        server.control().setSteady(1000 + later, 1);
+        server.control().setTime(fixture.opened + later);
+        for (const auto& [user, gifts] : waiting) {
+            Device device(server.port());
+            device.uuid = world.uuids.at(user);
+            ASSERT_EQ(device.login().at("res_code"), 0) << user;
+            EXPECT_EQ(device.send("user.return").at("request_dttm"),
+                      textOf(*Zone::named(fixture.zone), fixture.opened + later))
+                << "met";
+            std::set<std::int64_t> listed;
+            const Json presents = device.send("present.list");
+            for (const Json& row : presents.at("list"))
+                if (gifts.contains(row.at("idx"))) listed.insert(row.at("idx").get<std::int64_t>());
+            EXPECT_EQ(listed, gifts) << user << "'s gifts, " << later << " s on";
+        }
+    }
+}
+
+class OlderWorldsSetBack : public testing::TestWithParam<Fixture> {};
+
+/// This release kept every order id from its first start; then a release that counts the machine set back ran the
+/// world with the clock 9 days behind, and a purchase there, dated more than a week before that start, did not get
+/// through. The set-back it counted tells that the machine read that moment: the purchase is paid, once. Before, it
+/// was refused as one a release may have paid and forgotten (2), and the game deleted it.
+TEST_P(OlderWorldsSetBack, APurchaseThatReleaseSawTheMachineDateIsPaid) {
+    const Fixture& fixture = GetParam();
+    SCOPED_TRACE(fixture.name);
+    Unpacked world(fixture);
+    world.saved.options.time = fixture.opened;
+    world.saved.options.timeZone = fixture.zone;
+    LocalServer server(world.saved.options);
+    Device device(server.port());
+    device.uuid = world.uuids.at(1005);
+    ASSERT_EQ(device.login().at("res_code"), 0);
+    const auto gold = [&] { return device.send("user.return").at("user_param").at("gold").get<std::int64_t>(); };
+    const std::int64_t before = gold();
+    const std::string data = sandboxReceipt("behind-1005", "gold_30", 1'798'254'000); // 2026-12-26 11:00 in Taipei
+    for (const int code : {0, 4})
+        EXPECT_EQ(device.send("billing.verify", {{"id", "1"}, {"data", data}, {"signature", "sandbox"}}).at("res_code"),
+                  code);
+    EXPECT_EQ(gold(), before + 30);
+}
+
 INSTANTIATE_TEST_SUITE_P(Fixtures, OlderWorldsAhead, testing::ValuesIn(ranAhead()), testName);
 INSTANTIATE_TEST_SUITE_P(Fixtures, LivedHereAndThere, testing::ValuesIn(livedHereAndThere()), testName);
+INSTANTIATE_TEST_SUITE_P(Fixtures, OlderWorldsSetRight, testing::ValuesIn(fixturesNamed("taipei-behind-")), testName);
+INSTANTIATE_TEST_SUITE_P(Fixtures, OlderWorldsSetBack, testing::ValuesIn(fixturesNamed("-9-days-behind")), testName);
 INSTANTIATE_TEST_SUITE_P(Fixtures, OlderWorldsBehindTheirMoment, testing::ValuesIn(withoutAClock()), testName);
 
 } // namespace

@@ -445,6 +445,57 @@ if begin taipei-ahead-a-month-with-1f2f04ee-restarted; then
     keep Asia/Taipei '2027-01-07 12:00'
 fi
 
+# A machine whose clock was set back `days` for a spell while a release ran the world, in Taipei, and set right before
+# today's server opens it: presents sent before and in the spell wait in the box for their 30 days, and the couples'
+# four weeks run on. 8771f929's and 1f2f04ee's line at half pace meets the machine only `days` on; what they told is
+# the moment they walked to and the rows they dated.
+behind() {
+    local release=$1 days=$2
+    leg "$release" Asia/Taipei <<EOF
+at 2027-01-04 10:00
+$(cast)
+set 1005 hold item 5 1
+set 1005 friend 1006 100
+at $(date -ud "2027-01-05 $days days ago" +%F) 10:00
+harvest 1005 1
+send 1005 present.send tuid=1006 kind=3 id=1 num=1
+at $(date -ud "2027-01-06 $days days ago" +%F) 10:00
+harvest 1006 1
+look 1001 1002 1003 1004 1005 1006
+EOF
+}
+for release in 1f2f04ee 8771f929 b41a07f2 e99c6090; do
+    for days in 10 60 365; do
+        if begin "taipei-behind-$days-days-with-$release"; then
+            behind "$release" "$days"
+            keep Asia/Taipei '2027-01-07 10:00'
+        fi
+    done
+done
+
+# Made by a release that forgot order ids, opened by today's, which keeps every one from then, and run by a release
+# that counts the machine set back with the clock 9 days behind: a purchase there at 2026-12-26 11:00, more than a
+# week before today's first start by the clock that dated it, whose verify did not come through, comes to today's.
+for release in b41a07f2 e99c6090; do
+    if begin "taipei-through-here-then-$release-9-days-behind"; then
+        leg 1f2f04ee Asia/Taipei <<EOF
+at 2027-01-02 10:00
+$(cast)
+EOF
+        leg here Asia/Taipei <<EOF
+at 2027-01-04 10:00
+look 1001 1002 1003 1004 1005 1006
+EOF
+        leg "$release" Asia/Taipei <<EOF
+at 2026-12-26 10:00
+harvest 1005 1
+at 2026-12-26 12:00
+harvest 1006 1
+EOF
+        keep Asia/Taipei '2027-01-08 10:00'
+    fi
+done
+
 # A player takes the account to a new phone with 8771f929, whose devices' rows kept the account that left them.
 if begin taipei-then-8771f929-moved-off; then
     leg $old Asia/Taipei <<EOF

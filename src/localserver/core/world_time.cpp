@@ -342,6 +342,8 @@ Time worldNow(Database& db, Time machine, SteadyReading steady) {
 void keepLastReading(Database& db, Time machine, SteadyReading steady) {
     db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?)",
            {kLastRead, machine, kLastReadSteady, steady.seconds, kLastReadBoot, steady.boot});
+    // What another release counts from here on, this one has not read.
+    db.run("INSERT OR IGNORE INTO settings VALUES (?, ?)", {kSetBackSeen, machineSetBack(db)});
 }
 
 bool machineMayHaveRead(Database& db, Time at) {
