@@ -11,13 +11,12 @@
 namespace grelo::server {
 namespace {
 
-/// Where the machine's clock read when it was first found behind, and the world's moment then: the line that the
-/// world's clock follows until it meets the machine's. Kept as the moment, so that a spell of commands a second apart
-/// moves the world as one long wait does.
+/// Where the machine's clock read when it was first found behind, and the world's moment then: the line by which a
+/// start moves what the machine dated, and which the releases before follow (they read the world's pace from it).
 constexpr const char* kSlewMachine = "world_slew_machine";
 constexpr const char* kSlewWorld = "world_slew_world";
-/// The line's pace: 1 where the machine's reading was not trusted and the world goes on at the machine's pace, else
-/// (and on a line an older release kept) `kWorldSlew`.
+/// The line's pace: 1 where the machine's reading was not trusted, else (and on a line an older release kept)
+/// `kWorldSlew`.
 constexpr const char* kLinePace = "world_line_pace";
 /// The lowest reading counted as set back on the line, and the walked moment then: a line without it was kept by a
 /// release that counted none, and is counted when first read.
@@ -31,7 +30,7 @@ constexpr const char* kSetBack = "world_machine_set_back";
 constexpr const char* kToldMachine = "world_line_told_machine";
 constexpr const char* kToldWorld = "world_line_told_world";
 constexpr const char* kToldUntil = "world_line_told_until";
-/// The span of readings below `kMachineFrom` since, and the last reading where it was below.
+/// The span of readings below `kMachineFrom` that the release before kept, and its last reading below it.
 constexpr const char* kReadLow = "world_machine_read_low";
 constexpr const char* kReadHigh = "world_machine_read_high";
 constexpr const char* kLastBelow = "world_machine_last_below";
@@ -39,7 +38,7 @@ constexpr const char* kLastBelow = "world_machine_last_below";
 constexpr const char* kUnanchored = "world_clock_unanchored";
 /// While the world is off the machine's clock: the steady clock's boot and reading, and the world's moment then, from
 /// which the world goes on at 1 / `kSteadyPace` of the steady clock's pace (1 while the machine's reading is not
-/// trusted, else `kWorldSlew`).
+/// trusted, else `kWorldSlew`). Only the boot is kept where an older release's line was taken for what it told.
 constexpr const char* kSteadyBoot = "world_steady_boot";
 constexpr const char* kSteadyFrom = "world_steady_from";
 constexpr const char* kSteadyWorld = "world_steady_world";
