@@ -115,7 +115,10 @@ keep() {
         "$cache/$old/build/dev/bin/test_localserver" --gtest_filter=OlderWorldDriver.PacksAFixture >"$world.log" 2>&1 ||
         { cat "$world.log" >&2; exit 1; }
     local IFS=,
-    printf '%s\t%s\t%s\t%s\t%s\n' "$name" "${releases[*]}" "${zones[*]}" "$1" "$opened" >>"$work/manifest"
+    # A chain through this release is judged by its own test, not by the manifest's, whose chains begin with an
+    # older release and are held to what it owed.
+    [[ ${releases[0]} != here && ,${releases[*]}, == *,here,* ]] ||
+        printf '%s\t%s\t%s\t%s\t%s\n' "$name" "${releases[*]}" "${zones[*]}" "$1" "$opened" >>"$work/manifest"
     echo "$name: ${releases[*]} in ${zones[*]}, opened $2 in $1, $(stat -c %s "$dest/$name.zip") bytes" >&2
 }
 
