@@ -208,15 +208,7 @@ TEST(FrontDoorFloodTest, AClientThatGoesWhileItsRequestWaitsFreesItsPlaceAtOnce)
     const std::string request =
         "POST /vexo/ HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
         "Content-Length: 20\r\n\r\napi=data.get_version";
-    server.control().inject("*", {.kind = Mishap::Kind::Stall, .times = 8});
-    std::vector<std::unique_ptr<Socket>> stalled;
-    for (int i = 0; i < 8; ++i) {
-        stalled.push_back(std::make_unique<Socket>(server.port()));
-        stalled.back()->send(request);
-    }
-    for (const auto due = Clock::now() + 10s; server.control().stalledRequests() < 8 && Clock::now() < due;) {
-        std::this_thread::sleep_for(1ms);
-    }
+    const auto stalled = holdEveryWorker(server, request);
     ASSERT_EQ(server.control().stalledRequests(), 8);
     // Whole commands waiting in line, whose clients go: the server closes its end while every worker is still held.
     std::vector<int> ends;

@@ -12,11 +12,15 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "localserver/local_server.h"
+#include "localserver/test_control.h"
 
 namespace grelo::server {
 
@@ -98,5 +102,22 @@ public:
 private:
     int fd_;
 };
+
+/// Holds each of the server's eight workers with `request`, sent whole on a connection of its own, until the test
+/// heals the server, so that what comes next waits in line.
+inline std::vector<std::unique_ptr<Socket>> holdEveryWorker(LocalServer& server, const std::string& request) {
+    constexpr int kWorkers = 8;
+    server.control().inject("*", {.kind = Mishap::Kind::Stall, .times = kWorkers});
+    std::vector<std::unique_ptr<Socket>> held;
+    for (int i = 0; i < kWorkers; ++i) {
+        held.push_back(std::make_unique<Socket>(server.port()));
+        held.back()->send(request);
+    }
+    const auto due = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (server.control().stalledRequests() < kWorkers && std::chrono::steady_clock::now() < due) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return held;
+}
 
 } // namespace grelo::server

@@ -325,15 +325,7 @@ TEST(SlowClientTest, ACommandWhoseClientHasGoneIsNotCarriedOut) {
     LocalServer server(ServerTest::options());
     const std::string request = std::string(kHeaders) + "Content-Length: 14\r\n\r\napi=issue_uuid";
     // Every worker is held by a request that has no answer until its client hangs up.
-    server.control().inject("*", {.kind = Mishap::Kind::Stall, .times = 8});
-    std::vector<std::unique_ptr<Socket>> stalled;
-    for (int i = 0; i < 8; ++i) {
-        stalled.push_back(std::make_unique<Socket>(server.port()));
-        stalled.back()->send(request);
-    }
-    for (const auto due = Clock::now() + 10s; server.control().stalledRequests() < 8 && Clock::now() < due;) {
-        std::this_thread::sleep_for(1ms);
-    }
+    const auto stalled = holdEveryWorker(server, request);
     ASSERT_EQ(server.control().stalledRequests(), 8);
     server.control().takeReceived();
     // One client closes its connection, another ends its sending, while their commands wait in line.
@@ -369,15 +361,8 @@ TEST(SlowClientTest, ANewcomerPastTheBoundsTellsTheClientWithMostWaitingToComeBa
                                body);
         };
         // Every worker is held, so that what comes next waits in line, whole: five of one player, one of another.
-        server.control().inject("*", {.kind = Mishap::Kind::Stall, .times = 8});
-        std::vector<std::unique_ptr<Socket>> stalled;
-        for (int i = 0; i < 8; ++i) {
-            stalled.push_back(std::make_unique<Socket>(server.port()));
-            stalled.back()->send(std::string(kHeaders) + "Content-Length: 14\r\n\r\napi=issue_uuid");
-        }
-        for (const auto due = Clock::now() + 10s; server.control().stalledRequests() < 8 && Clock::now() < due;) {
-            std::this_thread::sleep_for(1ms);
-        }
+        const auto stalled =
+            holdEveryWorker(server, std::string(kHeaders) + "Content-Length: 14\r\n\r\napi=issue_uuid");
         ASSERT_EQ(server.control().stalledRequests(), 8) << c.name;
         std::vector<std::unique_ptr<Socket>> crowded;
         for (int i = 0; i < 5; ++i) {
@@ -405,13 +390,9 @@ TEST(SlowClientTest, ANewcomerPastTheBoundsTellsTheClientWithMostWaitingToComeBa
 
 /// A server whose every worker holds a nameless command, and a way to send more of them.
 struct HeldWorkers {
-    explicit HeldWorkers(const FullServer& full) : server(full.options()) {
-        server.control().inject("*", {.kind = Mishap::Kind::Stall, .times = 8});
-        for (int i = 0; i < 8; ++i) send(stalled);
-        for (const auto due = Clock::now() + 10s; server.control().stalledRequests() < 8 && Clock::now() < due;) {
-            std::this_thread::sleep_for(1ms);
-        }
-    }
+    explicit HeldWorkers(const FullServer& full)
+        : server(full.options()),
+          stalled(holdEveryWorker(server, std::string(kHeaders) + "Content-Length: 20\r\n\r\napi=data.get_version")) {}
     void send(std::vector<std::unique_ptr<Socket>>& into) {
         into.push_back(std::make_unique<Socket>(server.port()));
         into.back()->send(std::string(kHeaders) + "Content-Length: 20\r\n\r\napi=data.get_version");
