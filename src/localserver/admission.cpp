@@ -129,20 +129,23 @@ std::vector<std::string> Admission::over(std::size_t bound) const {
     return addresses;
 }
 
-std::optional<int> Admission::first(const Of& of) {
-    for (const std::set<Entry>* entries : {&of.inPieces, &of.idle, &of.replying}) {
-        if (!entries->empty()) return entries->begin()->second;
+std::optional<int> Admission::first(const Of& of, const Delivered& delivered) {
+    for (const std::set<Entry>* entries : {&of.inPieces, &of.idle}) {
+        for (const Entry& entry : *entries) {
+            if (!delivered || !delivered(entry.second)) return entry.second;
+        }
     }
+    if (!of.replying.empty()) return of.replying.begin()->second;
     return std::nullopt;
 }
 
-std::optional<int> Admission::toCloseOf(const std::string& address) const {
+std::optional<int> Admission::toCloseOf(const std::string& address, const Delivered& delivered) const {
     const auto found = byAddress_.find(address);
-    return found == byAddress_.end() ? std::nullopt : first(found->second);
+    return found == byAddress_.end() ? std::nullopt : first(found->second, delivered);
 }
 
-std::optional<int> Admission::toClose() const {
-    if (!mostPlaces_.empty()) return first(byAddress_.at(mostPlaces_.rbegin()->second));
+std::optional<int> Admission::toClose(const Delivered& delivered) const {
+    if (!mostPlaces_.empty()) return first(byAddress_.at(mostPlaces_.rbegin()->second), delivered);
     // Only replies are left to close: the one that has waited longest of all.
     std::optional<Entry> longest;
     for (const auto& [address, of] : byAddress_) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,8 +25,8 @@ namespace grelo::server {
 ///    whole.
 ///  - Room is made of those that only hold a place: one past its grace whose request is not whole (in pieces,
 ///    oldest first; then one that sent nothing, oldest first), then a reply whose client has taken none of it for a
-///    whole `kReadingWindow`, the one that has waited longest. A client that reads its reply, however slowly it
-///    takes each piece, is never closed for room.
+///    whole `kReadingWindow`, the one that has waited longest. One whose bytes have come unread is passed over. A
+///    client that reads its reply, however slowly it takes each piece, is never closed for room.
 ///  - A client that has gone is seen at once, whatever phase its connection is in, and its place and its waiting
 ///    request are freed.
 ///  - A newcomer is never turned away: while the others are newcomers in their grace or served, the door holds more
@@ -74,10 +75,14 @@ public:
     std::size_t of(const std::string& address) const;
     /// The addresses that hold more than `bound` connections.
     std::vector<std::string> over(std::size_t bound) const;
-    /// The one to close so that the address has room; none while all its others are fresh or served.
-    std::optional<int> toCloseOf(const std::string& address) const;
+    /// Whether a connection has sent what the watcher has not read yet: it delivers, however it stands, and so
+    /// holds no place. The watcher reads its events a batch at a time, so one whose rest came within its grace may be
+    /// read only rounds after the grace ended.
+    using Delivered = std::function<bool(int)>;
+    /// The one to close so that the address has room; none while all its others are fresh, served or delivering.
+    std::optional<int> toCloseOf(const std::string& address, const Delivered& delivered = {}) const;
     /// The same for the whole door, of the address that holds the most places.
-    std::optional<int> toClose() const;
+    std::optional<int> toClose(const Delivered& delivered = {}) const;
 
 private:
     using Entry = std::pair<std::uint64_t, int>;
@@ -104,7 +109,7 @@ private:
 
     std::set<Entry>* setOf(Of& of, Standing standing);
     void file(int id, Connection& connection, bool in);
-    static std::optional<int> first(const Of& of);
+    static std::optional<int> first(const Of& of, const Delivered& delivered);
 
     std::unordered_map<int, Connection> connections_;
     std::unordered_map<std::string, Of> byAddress_;

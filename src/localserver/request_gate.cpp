@@ -273,6 +273,8 @@ private:
     void makeRoom();
     /// Tells the connection to come back and closes it; false for none.
     bool closeForRoom(std::optional<int> socket);
+    /// Whether it has sent what is not read yet, which tells without reading it.
+    bool delivering(int socket) const;
     /// The same, of a whole request that no worker has taken yet (of `address`, or of any when it is null), of a
     /// client that has at least `fewest` waiting, so that nothing it asks is done; false for none.
     bool closeAwaitingWorker(const std::string* address, std::ptrdiff_t fewest);
@@ -446,19 +448,29 @@ void RequestGate::Watcher::makeRoom() {
     // A client with many requests waiting is the crowd, and pays first; then those that only hold a place. Nothing
     // is read here: a newcomer costs the others a close, never the reading of what the closed one sent. A whole
     // request of a client that is no crowd is never closed for room, nor a newcomer still to have its first turn.
+    const Admission::Delivered delivered = [this](int socket) { return delivering(socket); };
     for (const std::string& address : admission_.over(limits_.connectionsPerAddress)) {
         while (admission_.of(address) > limits_.connectionsPerAddress) {
-            if (!closeAwaitingWorker(&address, kCrowd) && !closeForRoom(admission_.toCloseOf(address))) break;
+            if (!closeAwaitingWorker(&address, kCrowd) && !closeForRoom(admission_.toCloseOf(address, delivered))) {
+                break;
+            }
         }
     }
     while (admission_.size() > limits_.connections) {
-        if (!closeAwaitingWorker(nullptr, kCrowd) && !closeForRoom(admission_.toClose())) break;
+        if (!closeAwaitingWorker(nullptr, kCrowd) && !closeForRoom(admission_.toClose(delivered))) break;
     }
     // A newcomer waits for files: any that holds a place goes, within the bounds too, a few at once, so that those
     // queued behind it are taken in a few wakes.
     while (gate_.roomWanted_ && gate_.open_ + gate_.files_ + kRoomAtOnce > limits_.files) {
-        if (!closeAwaitingWorker(nullptr, kCrowd) && !closeForRoom(admission_.toClose())) break;
+        if (!closeAwaitingWorker(nullptr, kCrowd) && !closeForRoom(admission_.toClose(delivered))) break;
     }
+}
+
+bool RequestGate::Watcher::delivering(int socket) const {
+    const auto found = connections_.find(socket);
+    if (found == connections_.end() || found->second.phase != Phase::Reading) return false;
+    int unread = 0;
+    return ioctl(socket, FIONREAD, &unread) == 0 && unread > 0;
 }
 
 bool RequestGate::Watcher::closeAwaitingWorker(const std::string* address, std::ptrdiff_t fewest) {

@@ -254,6 +254,10 @@ TEST(AdmissionTest, TheDoorsRoomComesFromTheAddressThatHoldsMostPlaces) {
     admission.enter(4, "a", later);
     // "a"'s oldest is older, but "b" holds more places.
     EXPECT_EQ(admission.toClose(), 2);
+    // One whose rest has come, unread, delivers: the next in line goes, and none while all deliver.
+    EXPECT_EQ(admission.toClose([](int id) { return id == 2; }), 3);
+    EXPECT_EQ(admission.toCloseOf("b", [](int id) { return id == 2; }), 3);
+    EXPECT_EQ(admission.toCloseOf("b", [](int) { return true; }), std::nullopt);
     admission.leave(2);
     admission.leave(3);
     EXPECT_EQ(admission.toClose(), 1);
