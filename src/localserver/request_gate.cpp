@@ -4,8 +4,8 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/tcp.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -119,6 +119,10 @@ struct RequestGate::Connection {
     bool sendsFile = false;
     std::string reply;
     std::size_t sent = 0;
+    /// What its client had taken of its reply when last asked: what it acknowledged and the room it offers, whose
+    /// sum grows only as it reads. The system wakes the gate to send more only once a third of the socket's room is
+    /// free, seconds apart for a slow reader.
+    std::uint64_t taken = 0;
     SentFile file = {};
 };
 
@@ -273,6 +277,8 @@ private:
     void makeRoom();
     /// Tells the connection to come back and closes it; false for none.
     bool closeForRoom(std::optional<int> socket);
+    /// Whether its client has taken some of its reply since it was last asked; either way, asks again.
+    bool tookSome(Connection& connection) const;
     /// Whether it has sent what is not read yet, which tells without reading it.
     bool delivering(int socket) const;
     /// The same, of a whole request that no worker has taken yet (of `address`, or of any when it is null), of a
@@ -537,6 +543,11 @@ bool RequestGate::Watcher::closeAwaitingWorker(const std::string* address, std::
 bool RequestGate::Watcher::closeForRoom(std::optional<int> socket) {
     if (!socket) return false;
     Connection& closed = connections_.at(*socket);
+    // A client that took some of its reply since it was last asked reads it, and waits again instead.
+    if (closed.phase == Phase::Sending && tookSome(closed)) {
+        waitAgain(closed, Phase::Sending);
+        return true;
+    }
     if (closed.phase != Phase::Sending) {
         const std::string busy = refusalReply(kUnavailable);
         [[maybe_unused]] const auto sent = ::send(*socket, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -677,6 +688,7 @@ void RequestGate::Watcher::send(Connection& connection, std::string reply, SentF
     }
     connection.due = Clock::now() + limits_.writeIdle;
     if (!sendTo(connection)) return drop(connection);
+    tookSome(connection);
     watchFor(EPOLL_CTL_ADD, connection.socket, EPOLLOUT);
     deadlines_.emplace(connection.due, connection.socket);
 }
@@ -685,7 +697,18 @@ void RequestGate::Watcher::sendMore(Connection& connection) {
     const std::size_t before = connection.sent;
     const std::size_t fileBefore = connection.file.left();
     if (!sendTo(connection)) return drop(connection);
+    tookSome(connection);
     if (connection.sent != before || connection.file.left() != fileBefore) waitAgain(connection, Phase::Sending);
+}
+
+bool RequestGate::Watcher::tookSome(Connection& connection) const {
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (getsockopt(connection.socket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) return false;
+    const std::uint64_t taken = info.tcpi_bytes_acked + info.tcpi_snd_wnd;
+    const bool took = taken > connection.taken;
+    connection.taken = taken;
+    return took;
 }
 
 bool RequestGate::Watcher::sendTo(Connection& sending) {
@@ -728,6 +751,10 @@ void RequestGate::Watcher::passDeadlines() {
         } else if (connection.phase == Phase::Reading) {
             // Its last turn: what came last may hold the request's end; otherwise it is given up.
             read(connection);
+        } else if (tookSome(connection)) {
+            waitAgain(connection, Phase::Sending);
+            connection.due = now + limits_.writeIdle;
+            deadlines_.emplace(connection.due, socket);
         } else {
             drop(connection);
         }

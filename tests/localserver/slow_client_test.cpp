@@ -441,6 +441,22 @@ TEST(SlowClientTest, PastTheDoorsBoundCommandsWithoutANameWaitForAWorkerAndNoneI
     }
 }
 
+// The system tells that a client took some of a reply only once a third of the room it holds is free, which for a
+// client reading a few kilobytes a second is many seconds apart: it reads all the same, and its download comes whole.
+TEST(SlowClientTest, ADownloadReadSlowlyButSteadilyComesWhole) {
+    LocalServer server(ServerTest::options());
+    std::uintmax_t size = 0;
+    const std::string request =
+        "GET " + largestPackage(ServerTest::options(), &size) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const Socket socket(server.port());
+    socket.send(request);
+    std::string reply = socket.readSlowly(1024, 60ms, 12s);
+    reply += socket.readSlowly(64 << 10, 0ms, 30s);
+    const std::size_t start = reply.find("\r\n\r\n");
+    ASSERT_TRUE(reply.starts_with("HTTP/1.1 200 ") && start != reply.npos) << reply.substr(0, 80);
+    EXPECT_EQ(reply.size() - start - 4, size);
+}
+
 TEST(SlowClientTest, AStopSendsTheRepliesOfCommandsUnderWay) {
     auto server = std::make_unique<LocalServer>(ServerTest::options());
     std::atomic<bool> begun = false;
