@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "localserver/core/calendar.h"
@@ -13,7 +14,7 @@ namespace {
 
 /// A town under a machine's clock; `at` turns it to a real moment.
 struct Played {
-    explicit Played(int players) : town(players) {}
+    explicit Played(int players, ServerOptions options = ServerTest::options()) : town(players, options) {}
     void at(std::int64_t real) {
         town.steadyAt(real);
         town.turnTo(clock.reads(real));
@@ -216,8 +217,9 @@ TEST(SetRightClock, AClockSteppedBackAndSetRightIsMetAtOnce) {
 
 /// Time passed is what the machine's steady clock tells: a step of its calendar either way, while the world is ahead
 /// of it, moves the world not at all, and a reading years off is taken once it has run steadily for a while. Each
-/// history moves the calendar `after` seconds on to read `lead` off a right clock; at its end the world is ahead of the
-/// right clock by no more than the greatest lead it took from the machine, and met where it took none.
+/// history begins a world on a machine reading `first` (a right clock where 0), then moves the calendar `after`
+/// seconds on to read `lead` off a right clock; at its end the world is ahead of the right clock by no more than the
+/// greatest lead it took from the machine, and met where it took none.
 TEST(SetRightClock, AStepOfTheCalendarMovesTheWorldNotAtAll) {
     constexpr std::int64_t kYear = 365 * kDay;
     struct Step {
@@ -227,6 +229,7 @@ TEST(SetRightClock, AStepOfTheCalendarMovesTheWorldNotAtAll) {
         const char* what;
         std::vector<Step> steps;
         std::int64_t mostAhead;
+        std::int64_t first = 0;
     } cases[] = {
         {"20 days back, corrected in two steps", {{60, -20 * kDay}, {60, -10 * kDay}, {kHour, 0}}, 0},
         {"10 days ahead, set right, 8 days ahead, set right",
@@ -239,11 +242,17 @@ TEST(SetRightClock, AStepOfTheCalendarMovesTheWorldNotAtAll) {
         {"2.5 years ahead, set right, 2.4 years ahead, set right",
          {{60, 5 * kYear / 2}, {60, 0}, {60, 12 * kYear / 5}, {60, 0}},
          5 * kYear / 2},
+        // 1 January 2060.
+        {"a new world first started on 2060, set right a minute later", {{kMinute, 0}}, 0, 2'840'140'800},
     };
-    for (const auto& [what, steps, mostAhead] : cases) {
+    for (const auto& [what, steps, mostAhead, first] : cases) {
         SCOPED_TRACE(what);
-        Played world(1);
-        std::int64_t real = world.town.now() + kHour, last = 0;
+        // A right clock reads no earlier than the release was made.
+        ServerOptions options = ServerTest::options();
+        std::int64_t real = std::max(*options.time, releasedOn()) + kHour, last = 0;
+        options.time = first != 0 ? first : real;
+        options.steadySeconds = real;
+        Played world(1, options);
         const auto look = [&](std::int64_t lead) {
             world.town.steadyAt(real);
             world.town.turnTo(real + lead);
@@ -251,7 +260,7 @@ TEST(SetRightClock, AStepOfTheCalendarMovesTheWorldNotAtAll) {
             EXPECT_GE(now, last) << "ran back";
             return last = now;
         };
-        look(0);
+        look(first != 0 ? first - real : 0);
         for (const Step& step : steps) {
             real += step.after;
             look(step.lead);

@@ -22,7 +22,8 @@ inline std::int64_t timeOf(const std::string& text) {
 /// A server of its own with farmers 1001, 1002, ..., whose clock the test turns.
 class Town {
 public:
-    explicit Town(int players) {
+    /// `options` set the machine's clock at the world's first start.
+    explicit Town(int players, ServerOptions options = ServerTest::options()) : server_(options), now_(*options.time) {
         for (int i = 0; i < players; ++i) {
             Device& device = *players_.emplace_back(std::make_unique<Device>(server_.port()));
             device.uuid = server_.control().preparePlayer("farmer");
@@ -61,9 +62,9 @@ public:
     }
 
 private:
-    LocalServer server_{ServerTest::options()};
+    LocalServer server_;
     std::vector<std::unique_ptr<Device>> players_;
-    std::int64_t now_ = *ServerTest::options().time;
+    std::int64_t now_;
 };
 
 } // namespace grelo::server

@@ -4,6 +4,7 @@
 #include <optional>
 #include <random>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,7 +21,8 @@ namespace grelo::server {
 namespace {
 
 constexpr Time kYear = 365 * Time{kDay};
-constexpr Time kStart = 1'800'000'000;
+/// A right clock reads no earlier than the release was made.
+const Time kStart = std::max<Time>(1'800'000'000, releasedOn() + kDay);
 
 /// The first start that keeps every order id, as billing keeps it: by the world and by the machine, counted.
 struct Line {
@@ -53,10 +55,13 @@ class History {
 public:
     explicit History(unsigned seed) : random_(seed), keepsIdsAt_(static_cast<int>(seed % 20)) {
         db_.script("CREATE TABLE settings (name TEXT PRIMARY KEY, value)");
-        // Every sixth world is begun on a dead battery, every sixth other far off; every sixth other was walked ahead
-        // by a release that dated by a machine running ahead, since set right.
+        // Every sixth world is begun on a dead battery, every sixth other far off (half of those far ahead and set
+        // right within the spell); every sixth other was walked ahead by a release that dated by a machine running
+        // ahead, since set right.
         if (seed % 6 == 0) lead_ = pick({86'400, 946'684'800}) - kStart, begunWrong_ = true;
-        if (seed % 6 == 1) lead_ = pick({3 * kYear + 2 * kDay, -(3 * kYear + 2 * kDay), 33 * kYear});
+        if (seed % 12 == 1) lead_ = pick({3 * kYear + 2 * kDay, -(3 * kYear + 2 * kDay), 33 * kYear});
+        if (seed % 12 == 7) lead_ = pick({kTrustedStep + kDay, 33 * kYear}), setRightSoon_ = true;
+        firstFar_ = seed % 6 == 1 && kStart + lead_ - releasedOn() > kTrustedStep;
         if (seed % 6 == 3) {
             const Time ahead = pick({kHour, 3 * kDay, 30 * kDay});
             db_.run("INSERT INTO settings VALUES (?, ?)", {kWorldClock, kStart + ahead});
@@ -89,12 +94,14 @@ private:
     /// forward by any size, set right, halved, a dead battery's, or decades ahead; a server started again between,
     /// in the same boot or after a reboot.
     void pass() {
-        const Time spell =
-            pick({0, 1}) == 1 ? anySize(40 * kDay) : pick({kTrustSpell, kTrustSpell + 1, 3 * kTrustSpell});
+        checkMet_ = std::exchange(setRightSoon_, false);
+        const Time spell = checkMet_           ? anySize(kTrustSpell - 1)
+                           : pick({0, 1}) == 1 ? anySize(40 * kDay)
+                                               : pick({kTrustSpell, kTrustSpell + 1, 3 * kTrustSpell});
         const Time before = std::uniform_int_distribution<Time>(0, spell)(random_);
         const Time was = real_ + lead_, wasLead = lead_;
-        const bool reboot = pick({0, 0, 0, 0, 0, 0, 0, 1}) == 1;
-        switch (pick({0, 0, 0, 1, 2, 3, 4, 5, 6})) {
+        const bool reboot = !checkMet_ && pick({0, 0, 0, 0, 0, 0, 0, 1}) == 1;
+        switch (checkMet_ ? 3 : pick({0, 0, 0, 1, 2, 3, 4, 5, 6})) {
         case 1: lead_ -= anySize(40 * kYear); break;
         case 2: lead_ += anySize(40 * kYear); break;
         case 3: lead_ = 0; break;
@@ -172,6 +179,10 @@ private:
             0;
         const Time now = worldNow(db_, machine, {boot_, steady_});
         db_.run("REPLACE INTO settings VALUES (?, ?)", {kWorldClock, now});
+        // A new world's first reading far past the release's date is a clock not set yet: the world begins at that
+        // date, and set right within the spell it is at the right clock, never where that reading was.
+        if (!world_ && firstFar_) EXPECT_EQ(now, releasedOn()) << "begun where the clock was not set yet";
+        if (std::exchange(checkMet_, false)) EXPECT_EQ(now, machine) << "set right within the spell, not met";
         SCOPED_TRACE(testing::Message() << "lead " << lead_ << ", world " << now - real_ << ", allowed " << allowed_);
         // What the world took from the machine, and the moments it moved, are what it told; the lead it has on a right
         // clock grows by nothing else.
@@ -192,10 +203,11 @@ private:
             rightSince_ && rightSince_->first == boot_ && steady_ - rightSince_->second >= kTrustSpell;
         if (lead_ == 0 && machine >= told_ && (trustedReading(*world_, machine) || runSteadily))
             EXPECT_EQ(now, machine) << "a right clock past what it told is the world's";
-        // Years at once only on a reading that has run steadily since it was stepped, or a dead battery's world's
-        // first right one: it has told nothing true.
-        const bool firstRight = begunWrong_ && machine >= kEarliestTrusted;
-        if (firstRight) begunWrong_ = false;
+        // Years at once only on a reading that has run steadily since it was stepped, or the first that a dead
+        // battery's world takes (from 2024 on, and not far past the release's date): it has told nothing true.
+        const bool firstRight =
+            begunWrong_ && machine >= kEarliestTrusted && machine - std::max(*world_, releasedOn()) <= kTrustedStep;
+        if (firstRight || now == machine) begunWrong_ = false;
         const bool steadySinceStep = steppedBoot_ == boot_ && steady_ - steppedAt_ >= kTrustSpell;
         if (now - *world_ > std::max(real_ - lastReal_, kTrustedStep) && !firstRight)
             EXPECT_TRUE(steadySinceStep) << "walked years on a reading that had not run steadily ";
@@ -253,7 +265,7 @@ private:
     Time steppedAt_ = 0, steppedBoot_ = 0, leadAtStep_ = 0;
     /// Since when, on the steady clock of which boot, the machine's clock has been right.
     std::optional<std::pair<Time, Time>> rightSince_;
-    bool begunWrong_ = false;
+    bool begunWrong_ = false, firstFar_ = false, setRightSoon_ = false, checkMet_ = false;
     int keepsIdsAt_;
     std::optional<Line> line_;
     std::vector<Purchase> purchases_;

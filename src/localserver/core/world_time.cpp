@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "localserver/core/world_release.h"
+
 namespace grelo::server {
 namespace {
 
@@ -34,7 +36,8 @@ constexpr const char* kToldUntil = "world_line_told_until";
 constexpr const char* kReadLow = "world_machine_read_low";
 constexpr const char* kReadHigh = "world_machine_read_high";
 constexpr const char* kLastBelow = "world_machine_last_below";
-/// Kept while a new world has had no reading it trusts: the first at or past `kEarliestTrusted` is taken, however far.
+/// Kept while a new world has had no reading it trusts: the first from 2024 on and within `kTrustedStep` past the
+/// release's date is taken.
 constexpr const char* kUnanchored = "world_clock_unanchored";
 /// While the world is off the machine's clock: the steady clock's boot and reading, and the world's moment then, from
 /// which the world goes on at 1 / `kSteadyPace` of the steady clock's pace (1 while the machine's reading is not
@@ -72,8 +75,16 @@ struct KeptClock {
     std::optional<Time> candidateMachine, candidateSteady, candidateBoot, setBackSeen;
 };
 
+/// Whether a new world takes the reading as its first: it has told nobody anything true, but a clock far past the
+/// release's date has not been set yet, and would carry the world there for good.
+bool firstTrusted(Time machine, Time walked) {
+    return machine >= kEarliestTrusted && machine - std::max(walked, releasedOn()) <= kTrustedStep;
+}
+
 KeptClock keptClock(Database& db, Time machine) {
-    KeptClock kept{.walked = std::max(machine, kEarliestTrusted)};
+    KeptClock kept{.walked = firstTrusted(machine, kEarliestTrusted) ? machine
+                             : machine < kEarliestTrusted            ? kEarliestTrusted
+                                                                     : releasedOn()};
     static const std::vector<std::pair<const char*, std::optional<Time> KeptClock::*>> kNamed = {
         {kSlewMachine, &KeptClock::fromMachine},
         {kSlewWorld, &KeptClock::fromWorld},
@@ -120,7 +131,7 @@ KeptClock keptClock(Database& db, Time machine) {
 }
 
 bool trusted(const KeptClock& kept, Time machine) {
-    return kept.unanchored || kept.fresh ? machine >= kEarliestTrusted : trustedReading(kept.walked, machine);
+    return kept.unanchored || kept.fresh ? firstTrusted(machine, kept.walked) : trustedReading(kept.walked, machine);
 }
 
 bool onSlewLine(const KeptClock& kept) {
@@ -266,6 +277,10 @@ Time onTheLine(const MachineLine& line, Time machine) {
 }
 
 } // namespace
+
+Time releasedOn() {
+    return std::max<Time>(kWorldReleaseDate, kEarliestTrusted);
+}
 
 Time worldNow(Database& db, Time machine, SteadyReading steady) {
     KeptClock kept = keptClock(db, machine);

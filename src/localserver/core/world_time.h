@@ -24,6 +24,11 @@ inline constexpr Time kTrustedStep = 3 * 365 * Time{kDay};
 /// world begins here rather than at a dead battery's 1970.
 inline constexpr Time kEarliestTrusted = 1'704'067'200;
 
+/// The date of the commit this release was built from, or 2024 if later: no right clock reads before it, so a new
+/// world's first reading more than `kTrustedStep` past it is a clock gone wrong until it has run steadily, and the
+/// world begins here meanwhile.
+Time releasedOn();
+
 /// How long a reading the world does not trust must run at the steady clock's pace before it is trusted: as a time
 /// daemon steps a clock after a spell of readings that agree, so that no clock is refused for good.
 inline constexpr Time kTrustSpell = 10 * Time{kMinute};
