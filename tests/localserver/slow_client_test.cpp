@@ -273,6 +273,13 @@ TEST(SlowClientTest, AHeadThatComesAByteAtATimeIsLookedAtAsOnceAsOneSentWhole) {
     EXPECT_LE(whole, 8 * head.size()) << "a few looks at each byte";
 }
 
+/// Whether the server has read all that came on its end: a busy machine's gate may not yet have given the connection
+/// its turn, and making room passes over one whose first bytes wait unread.
+bool hadItsTurn(int serverEnd) {
+    int unread = 0;
+    return ioctl(serverEnd, FIONREAD, &unread) == 0 && unread == 0;
+}
+
 TEST(SlowClientTest, ANewcomerPastTheBoundsClosesTheConnectionThatHasWaitedLongest) {
     for (const FullServer& c : fullAt(16)) {
         LocalServer server(c.options());
@@ -280,7 +287,13 @@ TEST(SlowClientTest, ANewcomerPastTheBoundsClosesTheConnectionThatHasWaitedLonge
         for (int i = 0; i < 16; ++i) {
             kept.push_back(std::make_unique<Socket>(server.port()));
             kept.back()->send("POST /vexo/ HTTP/1.1\r\n");
-            std::this_thread::sleep_for(2ms);
+            // Each has had its turn before the next comes, so that the first has waited longest.
+            int end = -1;
+            for (const auto due = Clock::now() + 10s; Clock::now() < due; std::this_thread::sleep_for(1ms)) {
+                if (end < 0) end = kept.back()->serverEnd();
+                if (end >= 0 && hadItsTurn(end)) break;
+            }
+            ASSERT_TRUE(end >= 0 && hadItsTurn(end)) << c.name << i;
         }
         // Past their grace they only hold a place: before it, the rest of each request might still come.
         std::this_thread::sleep_for(Admission::kGrace + 50ms);
@@ -995,13 +1008,6 @@ bool cannotSendMore(int serverEnd) {
     socklen_t length = sizeof info;
     return poll(&polled, 1, 0) == 0 && getsockopt(serverEnd, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 &&
            info.tcpi_unacked == 0 && info.tcpi_snd_wnd == 0 && info.tcpi_notsent_bytes > 0;
-}
-
-/// Whether the server has read all that came on its end: a busy machine's gate may not yet have given the connection
-/// its turn, and making room passes over one whose first bytes wait unread.
-bool hadItsTurn(int serverEnd) {
-    int unread = 0;
-    return ioctl(serverEnd, FIONREAD, &unread) == 0 && unread == 0;
 }
 
 TEST(SlowClientTest, ANewcomerPastTheBoundsClosesOneStillSendingItsRequestBeforeOneTakingItsReply) {
