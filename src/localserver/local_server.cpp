@@ -205,6 +205,7 @@ public:
     std::size_t repliesHeld() const { return gate_.repliesHeld(); }
     FramingWork framingWork() const { return gate_.framingWork(); }
     std::size_t mostReadAtOnce() const { return gate_.mostReadAtOnce(); }
+    std::map<std::string, std::size_t> waiting() { return gate_.waiting(); }
     /// The library's short queue of connections not yet accepted would make a burst of them wait a second to retry.
     void widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
 
@@ -411,6 +412,10 @@ FramingWork LocalServer::framingWork() const {
 
 std::size_t LocalServer::mostReadAtOnce() const {
     return parts_->http.mostReadAtOnce();
+}
+
+std::map<std::string, std::size_t> LocalServer::waiting() {
+    return parts_->http.waiting();
 }
 
 } // namespace grelo::server

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +81,8 @@ public:
     FramingWork framingWork() const;
     /// The most bytes that the front door has taken off one connection at once (`kReadTurn`).
     std::size_t mostReadAtOnce() const;
+    /// The requests waiting for a worker, by client as the line knows it: a player, a program or an address.
+    std::map<std::string, std::size_t> waiting();
 
 private:
     struct Parts;

@@ -14,8 +14,10 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
+#include "localserver/local_programs.h"
 #include "localserver/request_framing.h"
 #include "localserver/turns.h"
 
@@ -59,7 +61,8 @@ struct Arrival {
     std::optional<std::string> chunks;
     /// The session cookie's value, as the gate read it; empty without one.
     std::string session;
-    /// Whose request it is, as the queue knows it (`Turns`), and where it comes from.
+    /// Whose request it is, as the queue knows it (`Turns`), and where it comes from. Without a player's name it is
+    /// the program it comes from once that is told, else its address.
     std::string client;
     std::string address;
     /// In order of arrival, for clients who stand level.
@@ -132,6 +135,8 @@ public:
     std::size_t repliesHeld() const { return replies_; }
     /// What the steps of framing every request so far have done, on this thread and on the workers.
     FramingWork framingWork() const;
+    /// The requests waiting for a worker, by client.
+    std::map<std::string, std::size_t> waiting();
     /// The most bytes that one read has taken off a connection, framed and passed over.
     std::size_t mostReadAtOnce() const { return mostReadAtOnce_; }
     /// Takes no more requests and drops those not begun, sends the replies of those under way within the limit's
@@ -149,6 +154,11 @@ private:
     void work(Lane lane);
     /// Where a whole request stands in line.
     void placeInLine(Arrival& arrival) const;
+    /// Whether a client is one that no player's session names: an address or a program.
+    static bool nameless(std::string_view client);
+    /// Moves the requests still waiting whose programs were found to their programs' own lines; on the finder's
+    /// thread.
+    void cameFrom(const std::vector<LocalPrograms::Program>& found);
     void wake();
     /// Closes a connection that was admitted.
     void release(int socket);
@@ -184,6 +194,8 @@ private:
     std::atomic<bool> newcomers_ = false;
     /// Of each lane, by client, each in order of arrival.
     std::array<std::map<std::string, std::deque<Arrival>>, kLanes> arrived_;
+    /// The client a waiting request was moved to once its program was found, by socket.
+    std::unordered_map<int, std::string> moved_;
     std::uint64_t arrivals_ = 0;
     /// Of each lane, how many requests its workers have taken.
     std::array<std::uint64_t, kLanes> taken_{};
@@ -194,6 +206,8 @@ private:
     /// The watcher still takes the workers' replies.
     bool watching_ = true;
 
+    /// After the lines it moves requests in, so that it ends before them.
+    LocalPrograms programs_;
     std::thread watcher_;
     std::vector<std::thread> workers_;
 };

@@ -39,6 +39,12 @@ void Turns::enter(const std::string& client, const std::string& address) {
     touch(client, now, from == uses_.end() ? 0 : decayed(from->second, now));
 }
 
+void Turns::enter(const std::string& client) {
+    const auto now = Clock::now();
+    const std::scoped_lock lock(mutex_);
+    if (!uses_.contains(client)) touch(client, now, 0);
+}
+
 double Turns::standing(const std::string& client) const {
     const std::scoped_lock lock(mutex_);
     const auto found = uses_.find(client);

@@ -31,6 +31,9 @@ public:
 
     /// Notes a client as its request comes in, where its address stands if it is new.
     void enter(const std::string& client, const std::string& address);
+    /// Notes a client that the system names, as it names a local program, and no request can claim: like an
+    /// account, it stands on its own from 0.
+    void enter(const std::string& client);
     /// Seconds of work asked lately; lower goes first, and a client unheard of stands at 0.
     double standing(const std::string& client) const;
     void charge(const std::string& client, Clock::duration cost);

@@ -8,8 +8,10 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 
 #include "localserver/flood.h"
+#include "localserver/local_programs.h"
 #include "localserver/raw_socket.h"
 #include "localserver/server_fixture.h"
 
@@ -239,6 +241,102 @@ TEST(FrontDoorFloodTest, AClientThatGoesWhileItsRequestWaitsFreesItsPlaceAtOnce)
     EXPECT_EQ(open(), 0) << "of the connections whose clients went";
     EXPECT_EQ(server.control().stalledRequests(), 8);
     server.control().heal();
+}
+
+/// Another program that keeps `commands` whole nameless commands waiting, each on a connection of its own, and holds
+/// `files` more, until told to go. Forked from a process of many threads, it calls only what such a child may.
+class WaitingProgram {
+public:
+    WaitingProgram(int port, int commands, int files, std::string_view request) {
+        int told[2];
+        EXPECT_EQ(pipe(told), 0);
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port))};
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(told[1]);
+            for (int i = 0; i < files; ++i) {
+                if (dup(STDERR_FILENO) < 0) _exit(3);
+            }
+            for (int i = 0; i < commands; ++i) {
+                const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+                if (fd < 0 || connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+                    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) {
+                    _exit(2);
+                }
+            }
+            char byte = 0;
+            [[maybe_unused]] const auto got = ::read(told[0], &byte, 1);
+            _exit(0);
+        }
+        close(told[0]);
+        go_ = told[1];
+    }
+    ~WaitingProgram() {
+        close(go_);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the waiting program ended with " << status;
+    }
+    WaitingProgram(const WaitingProgram&) = delete;
+    WaitingProgram& operator=(const WaitingProgram&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    int go_ = -1;
+};
+
+/// The requests waiting for a worker, once `waiting` holds of them, or what waited after 10 s.
+std::map<std::string, std::size_t> waitedFor(LocalServer& server,
+                                             const std::function<bool(std::map<std::string, std::size_t>&)>& waiting) {
+    std::map<std::string, std::size_t> now = server.waiting();
+    for (const auto due = Clock::now() + 10s; !waiting(now) && Clock::now() < due; std::this_thread::sleep_for(1ms)) {
+        now = server.waiting();
+    }
+    return now;
+}
+
+// A newcomer's first command, without a name, waits as its own program's, not behind the hundreds another program
+// keeps waiting: whether that program is one of a few files, told apart, or holds a crowd of them and stays its
+// address. The workers are held until both wait, so that the order is the line's, and counted.
+TEST(FrontDoorFloodTest, ANewcomersCommandGoesBeforeTheCommandsAnotherProgramKeepsWaiting) {
+    constexpr int kWaiting = 200;
+    constexpr std::size_t kWorkers = 8;
+    const std::string request =
+        "POST /vexo/ HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+        "Content-Length: 20\r\n\r\napi=data.get_version";
+    flood::processFiles();
+    for (const bool crowd : {false, true}) {
+        SCOPED_TRACE(crowd ? "a program of a crowd of files" : "a program of a few files");
+        LocalServer server(ServerTest::options());
+        const auto held = holdEveryWorker(server, request);
+        ASSERT_EQ(server.control().stalledRequests(), static_cast<int>(kWorkers));
+        const int files = crowd ? static_cast<int>(LocalPrograms::kCrowdOfFiles) : 0;
+        WaitingProgram other(server.port(), kWaiting, files, request);
+        // Only one that waits behind others is looked up: the other program's first stays its address's.
+        const std::string others = crowd ? "address 127.0.0.1" : LocalPrograms::nameOf(other.pid());
+        const std::size_t told = crowd ? kWaiting : kWaiting - 1;
+        const auto all = [&](auto& waiting) { return waiting[others] == told; };
+        ASSERT_EQ(waitedFor(server, all)[others], told) << "of the other program's, in line";
+
+        std::thread newcomer([port = server.port()] { EXPECT_EQ(Device(port).post("issue_uuid").status, 200); });
+        const std::string mine = LocalPrograms::nameOf(getpid());
+        const auto both = [&](auto& waiting) { return all(waiting) && waiting[mine] == 1; };
+        ASSERT_EQ(waitedFor(server, both)[mine], 1U) << "the newcomer's, in its program's line";
+        server.control().takeWork();
+        server.control().heal();
+        newcomer.join();
+        // Each worker takes one as it is freed: a program never served stands level with the newcomer and goes first,
+        // until the work of its first is charged, so at most one round of the others' goes before the newcomer's.
+        std::optional<std::int64_t> ahead;
+        for (const Work& work : server.control().takeWork()) {
+            if (work.target == "issue_uuid") ahead = work.ahead;
+        }
+        ASSERT_TRUE(ahead.has_value());
+        EXPECT_LE(*ahead, static_cast<std::int64_t>(kWorkers)) << "of the other program's taken before it";
+    }
 }
 
 } // namespace

@@ -1,0 +1,700 @@
+#include "localserver/request_gate.h"
+
+#include "localserver/admission.h"
+
+#include <fcntl.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
+#include <sys/epoll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <queue>
+#include <random>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace grelo::server {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// A file is sent no faster than this at a time, so that one download does not keep the others waiting.
+constexpr std::size_t kFilePiece = 256 * 1024;
+// A client with this many whole requests waiting for a worker is a crowd; fewer may be a game's few downloads at once.
+constexpr std::ptrdiff_t kCrowd = 4;
+// How many a newcomer waiting for files has made room for at once.
+constexpr std::size_t kRoomAtOnce = 16;
+constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+
+int millisecondsUntil(Clock::time_point due) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
+    return static_cast<int>(std::clamp<std::int64_t>(left, 0, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+/// An admitted connection, from its first byte to its reply's last.
+struct RequestGate::Connection {
+    enum class Phase { Reading, Serving, Sending };
+
+    int socket = -1;
+    std::string address;
+    Phase phase = Phase::Reading;
+    /// When it is given up: its request's deadline, and then a while after the client last took some of its reply.
+    Clock::time_point due;
+    /// Since when it has waited on its client: to send its request whole, or to take more of its reply.
+    Clock::time_point waiting;
+    RequestFraming framing;
+    /// What the framing's work came to when last noted.
+    FramingWork noted;
+    /// The time spent reading it, charged to its client once it is placed in line.
+    Clock::duration reading{};
+    bool continued = false;
+    /// It has had a turn, so that a request still not whole is one that comes in pieces.
+    bool turned = false;
+    /// The list of the watcher's that watches it, or -1.
+    int watched = -1;
+    /// The client has sent all that it will.
+    bool ended = false;
+    /// Its client went while a worker had its request, so that its reply goes nowhere.
+    bool gone = false;
+    /// Whose request it is, once whole.
+    std::string client;
+    /// Its reply sends a file, which the gate counts among its files until it is closed.
+    bool sendsFile = false;
+    std::string reply;
+    std::size_t sent = 0;
+    /// What its client had taken of its reply when last asked: what it acknowledged and the room it offers, whose
+    /// sum grows only as it reads. The system wakes the gate to send more only once a third of the socket's room is
+    /// free, seconds apart for a slow reader.
+    std::uint64_t taken = 0;
+    SentFile file = {};
+};
+
+/// The one thread that takes every connection from its arrival to its reply's last byte, through its phases: accept,
+/// read, make room (for a newcomer past the bounds), hand to a worker, send. Each wake costs what has happened, never
+/// what is kept: the system tells which connections have something, and the deadlines and the waits are kept in order.
+/// A connection's first turn comes before any other's next one (`Admission`): newcomers and those whose first bytes
+/// have come are looked at between every two turns of the rest, so that a request sent whole waits for one turn of
+/// a sender in pieces at most, whatever the crowd.
+class RequestGate::Watcher {
+public:
+    explicit Watcher(RequestGate& gate)
+        : gate_(gate),
+          limits_(gate.limits_),
+          events_(epoll_create1(EPOLL_CLOEXEC)),
+          fresh_(epoll_create1(EPOLL_CLOEXEC)) {
+        if (events_ < 0 || fresh_ < 0) throw std::runtime_error("Cannot make the server's list of connections.");
+        watchFor(EPOLL_CTL_ADD, gate_.wakeUp_, EPOLLIN);
+        watchFor(EPOLL_CTL_ADD, fresh_, EPOLLIN);
+    }
+    ~Watcher() {
+        close(fresh_);
+        close(events_);
+    }
+    Watcher(const Watcher&) = delete;
+    Watcher& operator=(const Watcher&) = delete;
+
+    void run();
+
+private:
+    using Phase = Connection::Phase;
+    using Deadline = std::pair<Clock::time_point, int>;
+
+    /// What the workers and `admit` have left for the watcher since it last looked.
+    struct Handed {
+        std::vector<int> admitted;
+        std::vector<Arrival> answered;
+        bool workersDone = false;
+    };
+
+    int timeout() const;
+    void onReady(int socket, std::uint32_t events);
+    /// Its client has gone while its request waits: the request leaves the line and the connection is closed, or
+    /// once its worker is done, if one has it.
+    void gone(Connection& connection);
+    Handed takeHanded();
+
+    void accept(int socket);
+    /// Gives their first turn to the newcomers and to those whose first bytes have come, then makes room.
+    void firstTurns();
+    /// Gives the connection its turn: reads a piece of what has come, and answers or hands on what is whole or
+    /// refused. No read takes more of a connection at once, so that none keeps the others waiting.
+    void read(Connection& connection);
+    /// Reads a piece of what has come for its framing, adding to `taken` what it took off the socket; false when the
+    /// connection is broken.
+    bool readFrom(Connection& connection, std::size_t& taken);
+    /// Takes off the socket a piece of what has come behind a whole request; false when the connection is broken.
+    bool passOver(Connection& connection, std::size_t& taken);
+    /// Closes connections that only hold a place until every address and the door are within their bounds, or
+    /// none is left that may go.
+    void makeRoom();
+    /// Tells the connection to come back and closes it; false for none.
+    bool closeForRoom(std::optional<int> socket);
+    /// Whether its client has taken some of its reply since it was last asked; either way, asks again.
+    bool tookSome(Connection& connection) const;
+    /// Whether it has sent what is not read yet, which tells without reading it.
+    bool delivering(int socket) const;
+    /// The same, of a whole request that no worker has taken yet (of `address`, or of any when it is null), of a
+    /// client that has at least `fewest` waiting, so that nothing it asks is done; false for none.
+    bool closeAwaitingWorker(const std::string* address, std::ptrdiff_t fewest);
+    /// Past the bound of what requests may hold, the one being read that holds most is told to come back.
+    void keepWithinHeldBytes();
+    /// Past the bound of what replies may hold, the one that has waited longest for its client is closed.
+    void keepWithinReplyBytes();
+    void handToWorker(Connection& connection);
+    void answer(Arrival& arrival);
+    /// Sends what the client takes now, and waits for it to take more.
+    void send(Connection& connection, std::string reply, SentFile file);
+    void sendMore(Connection& connection);
+    /// Sends what the client takes; false when the connection is done with.
+    bool sendTo(Connection& connection);
+    void passDeadlines();
+    /// Stopping takes no more requests, and waits only for the replies of the commands under way; true once done.
+    bool drained(bool workersDone);
+    void finish();
+
+    /// The client has done something, or the connection has moved on to another phase.
+    void waitAgain(Connection& connection, Phase phase);
+    /// What a request being read holds no longer counts once it is let go.
+    void forget(Connection& connection);
+    void drop(Connection& connection);
+    void watchFor(int op, int socket, std::uint32_t wanted, int in = -1);
+    /// Watches it no longer for what it sends, in either list.
+    void unwatch(Connection& connection) const;
+
+    RequestGate& gate_;
+    const Limits& limits_;
+    const int events_;
+    /// The connections still to have their first turn, watched apart so that they are found between any two turns.
+    const int fresh_;
+    std::unordered_map<int, Connection> connections_;
+    Admission admission_;
+    /// Picks among strangers closed for room; seeded alike each run.
+    std::mt19937 strangers_{1};
+    std::priority_queue<Deadline, std::vector<Deadline>, std::greater<>> deadlines_;
+    bool draining_ = false;
+    Clock::time_point drainEnds_;
+};
+
+void RequestGate::Watcher::run() {
+    std::vector<epoll_event> ready(256);
+    for (;;) {
+        const int count = epoll_wait(events_, ready.data(), static_cast<int>(ready.size()), timeout());
+        admission_.nextRound(Clock::now());
+        firstTurns();
+        for (int i = 0; i < count; ++i) {
+            onReady(ready[i].data.fd, ready[i].events);
+            firstTurns();
+        }
+        keepWithinHeldBytes();
+        Handed handed = takeHanded();
+        for (const int socket : handed.admitted) accept(socket);
+        makeRoom();
+        for (Arrival& arrival : handed.answered) answer(arrival);
+        keepWithinReplyBytes();
+        if (draining_ && drained(handed.workersDone)) break;
+        passDeadlines();
+    }
+    finish();
+}
+
+int RequestGate::Watcher::timeout() const {
+    int timeout = deadlines_.empty() ? -1 : millisecondsUntil(deadlines_.top().first);
+    // Past a bound, room comes when a grace or a reply's window ends, whether or not anything happens then.
+    const bool roomMatters =
+        gate_.roomWanted_ || admission_.size() > std::min(limits_.connections, limits_.connectionsPerAddress);
+    if (const auto next = roomMatters ? admission_.nextChange() : std::nullopt) {
+        const int untilNext = millisecondsUntil(*next);
+        timeout = timeout < 0 ? untilNext : std::min(timeout, untilNext);
+    }
+    if (draining_) timeout = std::min(timeout < 0 ? 10 : timeout, 10);
+    return timeout;
+}
+
+void RequestGate::Watcher::onReady(int socket, std::uint32_t events) {
+    if (socket == gate_.wakeUp_) {
+        std::uint64_t wakes = 0;
+        [[maybe_unused]] const auto got = ::read(gate_.wakeUp_, &wakes, sizeof wakes);
+        return;
+    }
+    if (socket == fresh_) return;
+    const auto found = connections_.find(socket);
+    if (found == connections_.end()) return;
+    Connection& connection = found->second;
+    if (connection.phase == Phase::Reading) {
+        read(connection);
+    } else if (connection.phase == Phase::Sending) {
+        sendMore(connection);
+    } else if ((events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) {
+        gone(connection);
+    }
+}
+
+void RequestGate::Watcher::gone(Connection& connection) {
+    unwatch(connection);
+    std::optional<Arrival> left;
+    {
+        const std::scoped_lock lock(gate_.mutex_);
+        const auto moved = gate_.moved_.find(connection.socket);
+        const std::string& client = moved == gate_.moved_.end() ? connection.client : moved->second;
+        for (auto& line : gate_.arrived_) {
+            const auto found = line.find(client);
+            if (found == line.end()) continue;
+            const auto arrival = std::ranges::find(found->second, connection.socket, &Arrival::socket);
+            if (arrival == found->second.end()) continue;
+            left = std::move(*arrival);
+            found->second.erase(arrival);
+            if (found->second.empty()) line.erase(found);
+            break;
+        }
+        if (moved != gate_.moved_.end()) gate_.moved_.erase(moved);
+    }
+    if (!left) {
+        connection.gone = true;
+        return;
+    }
+    gate_.held_ -= left->held();
+    drop(connection);
+}
+
+RequestGate::Watcher::Handed RequestGate::Watcher::takeHanded() {
+    Handed handed;
+    const std::scoped_lock lock(gate_.mutex_);
+    if (gate_.stopping_ && !draining_) {
+        draining_ = true;
+        drainEnds_ = Clock::now() + limits_.drain;
+    }
+    handed.workersDone = gate_.workersDone_;
+    handed.admitted.swap(gate_.admitted_);
+    handed.answered.swap(gate_.answered_);
+    return handed;
+}
+
+void RequestGate::Watcher::accept(int socket) {
+    const std::string address = peerAddress(socket);
+    const auto due = Clock::now() + limits_.deadline;
+    Connection& connection = connections_
+                                 .try_emplace(socket, Connection{.socket = socket,
+                                                                 .address = address,
+                                                                 .due = due,
+                                                                 .framing = RequestFraming(limits_.largestBody)})
+                                 .first->second;
+    admission_.enter(socket, address, Clock::now());
+    waitAgain(connection, Phase::Reading);
+    watchFor(EPOLL_CTL_ADD, socket, EPOLLIN, fresh_);
+    deadlines_.emplace(due, socket);
+    // Its first look: the game's request, sent in one write, is mostly there already.
+    read(connection);
+}
+
+void RequestGate::Watcher::firstTurns() {
+    // Between two turns of the others this is one question to the system when nothing is new.
+    if (gate_.newcomers_.exchange(false)) {
+        std::vector<int> admitted;
+        {
+            const std::scoped_lock lock(gate_.mutex_);
+            admitted.swap(gate_.admitted_);
+        }
+        for (const int socket : admitted) accept(socket);
+    }
+    std::array<epoll_event, 64> ready{};
+    const int count = epoll_wait(fresh_, ready.data(), static_cast<int>(ready.size()), 0);
+    for (int i = 0; i < count; ++i) {
+        const auto found = connections_.find(ready[i].data.fd);
+        if (found != connections_.end() && found->second.phase == Phase::Reading) read(found->second);
+    }
+    makeRoom();
+}
+
+void RequestGate::Watcher::makeRoom() {
+    // A client with many requests waiting is the crowd, and pays first; then those that only hold a place. Nothing
+    // is read here: a newcomer costs the others a close, never the reading of what the closed one sent. A whole
+    // request of a client that is no crowd is never closed for room, nor a newcomer still to have its first turn.
+    const Admission::Delivered delivered = [this](int socket) { return delivering(socket); };
+    for (const std::string& address : admission_.over(limits_.connectionsPerAddress)) {
+        while (admission_.of(address) > limits_.connectionsPerAddress) {
+            if (!closeAwaitingWorker(&address, kCrowd) && !closeForRoom(admission_.toCloseOf(address, delivered))) {
+                break;
+            }
+        }
+    }
+    while (admission_.size() > limits_.connections) {
+        if (!closeAwaitingWorker(nullptr, kCrowd) && !closeForRoom(admission_.toClose(delivered))) break;
+    }
+    // A newcomer waits for files: any that holds a place goes, within the bounds too, a few at once, so that those
+    // queued behind it are taken in a few wakes.
+    while (gate_.roomWanted_ && gate_.open_ + gate_.files_ + kRoomAtOnce > limits_.files) {
+        if (!closeAwaitingWorker(nullptr, kCrowd) && !closeForRoom(admission_.toClose(delivered))) break;
+    }
+}
+
+bool RequestGate::Watcher::delivering(int socket) const {
+    const auto found = connections_.find(socket);
+    if (found == connections_.end() || found->second.phase != Phase::Reading) return false;
+    int unread = 0;
+    return ioctl(socket, FIONREAD, &unread) == 0 && unread > 0;
+}
+
+bool RequestGate::Watcher::closeAwaitingWorker(const std::string* address, std::ptrdiff_t fewest) {
+    Arrival refused;
+    {
+        const std::scoped_lock lock(gate_.mutex_);
+        const auto ofAddress = [address](const Arrival& arrival) {
+            return address == nullptr || arrival.address == *address;
+        };
+        // The crowd pays for its own crowding: whoever has most waiting, in either line, loses one of them. Commands
+        // without a name are strangers, a newcomer's first requests among them, whom only their program tells apart,
+        // and not always: they are cheap and sent whole, so they wait for a worker past every bound, within the
+        // files, and are never closed for room.
+        const auto weighed = [](Lane lane, std::string_view client) { return lane == kPainting || !nameless(client); };
+        std::map<std::string_view, std::ptrdiff_t> waiting;
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            for (const auto& [client, arrivals] : gate_.arrived_[lane]) {
+                if (weighed(Lane(lane), client)) waiting[client] += std::ranges::count_if(arrivals, ofAddress);
+            }
+        }
+        const auto most = std::ranges::max_element(waiting, {}, &decltype(waiting)::value_type::second);
+        if (most == waiting.end() || most->second < fewest) return false;
+        const std::string client(most->first);
+        std::deque<Arrival>* from = nullptr;
+        std::deque<Arrival>::iterator chosen;
+        if (nameless(client)) {
+            // Strangers: any of them may go, so that no late one is always the one.
+            std::ptrdiff_t left = std::uniform_int_distribution<std::ptrdiff_t>(0, most->second - 1)(strangers_);
+            for (std::size_t lane = 0; lane < kLanes && from == nullptr; ++lane) {
+                const auto found = gate_.arrived_[lane].find(client);
+                if (found == gate_.arrived_[lane].end() || !weighed(Lane(lane), client)) continue;
+                for (auto arrival = found->second.begin(); arrival != found->second.end() && from == nullptr;
+                     ++arrival) {
+                    if (ofAddress(*arrival) && left-- == 0) {
+                        from = &found->second;
+                        chosen = arrival;
+                    }
+                }
+            }
+        } else {
+            // A player's own crowd loses the one it would have waited longest for.
+            for (auto& line : gate_.arrived_) {
+                const auto found = line.find(client);
+                if (found == line.end()) continue;
+                const auto last = std::find_if(found->second.rbegin(), found->second.rend(), ofAddress);
+                if (last != found->second.rend() && (from == nullptr || last->number > chosen->number)) {
+                    from = &found->second;
+                    chosen = std::next(last).base();
+                }
+            }
+        }
+        refused = std::move(*chosen);
+        from->erase(chosen);
+        gate_.moved_.erase(refused.socket);
+        for (auto& line : gate_.arrived_) {
+            if (const auto found = line.find(client); found != line.end() && found->second.empty()) line.erase(found);
+        }
+    }
+    gate_.held_ -= refused.held();
+    return closeForRoom(std::optional<int>(refused.socket));
+}
+
+bool RequestGate::Watcher::closeForRoom(std::optional<int> socket) {
+    if (!socket) return false;
+    Connection& closed = connections_.at(*socket);
+    // A client that took some of its reply since it was last asked reads it, and waits again instead.
+    if (closed.phase == Phase::Sending && tookSome(closed)) {
+        waitAgain(closed, Phase::Sending);
+        return true;
+    }
+    if (closed.phase != Phase::Sending) {
+        const std::string busy = refusalReply(kUnavailable);
+        [[maybe_unused]] const auto sent = ::send(*socket, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+    drop(closed);
+    return true;
+}
+
+void RequestGate::Watcher::read(Connection& connection) {
+    const std::size_t before = connection.framing.held();
+    const auto start = Clock::now();
+    std::size_t taken = 0;
+    bool keep = readFrom(connection, taken);
+    connection.turned = connection.turned || taken > 0;
+    // Only this thread writes it.
+    if (taken > gate_.mostReadAtOnce_) gate_.mostReadAtOnce_ = taken;
+    connection.reading += Clock::now() - start;
+    gate_.held_ += connection.framing.held() - before;
+    gate_.noteWork(connection.framing.work() - connection.noted);
+    connection.noted = connection.framing.work();
+    const RequestFraming::State state = connection.framing.state();
+    if (keep && state == RequestFraming::State::Refused) {
+        return send(connection, refusalReply(connection.framing.status()), {});
+    }
+    // A client that has gone, or ended its sending, waits for no reply: what it asked is not carried out.
+    if (keep && (connection.ended || (state == RequestFraming::State::Partial && Clock::now() >= connection.due))) {
+        keep = false;
+    }
+    if (!keep) return drop(connection);
+    if (state == RequestFraming::State::Whole) return handToWorker(connection);
+    if (connection.turned && connection.watched == fresh_) {
+        // Had its turn and is not whole: it sends in pieces, and waits its turn among the others.
+        unwatch(connection);
+        watchFor(EPOLL_CTL_ADD, connection.socket, EPOLLIN);
+        admission_.set(connection.socket, Admission::Standing::InPieces);
+    }
+    if (connection.framing.expectsContinue() && !connection.continued) {
+        connection.continued = true;
+        ::send(connection.socket, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
+    }
+}
+
+bool RequestGate::Watcher::readFrom(Connection& connection, std::size_t& taken) {
+    std::array<char, kReadTurn> chunk{};
+    const ssize_t got = recv(connection.socket, chunk.data(), chunk.size(), 0);
+    if (got > 0) {
+        taken += static_cast<std::size_t>(got);
+        const RequestFraming::State state =
+            connection.framing.take(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
+        return state != RequestFraming::State::Whole || passOver(connection, taken);
+    }
+    connection.ended = got == 0;
+    return got == 0 || errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+}
+
+bool RequestGate::Watcher::passOver(Connection& connection, std::size_t& taken) {
+    // What came behind a whole request is not read, but a piece of it is taken off the socket unlooked at, so that
+    // closing it after the reply does not reset the connection under the reply; and so its client is seen to have
+    // ended its sending. The game sends nothing behind a request: a client that sends more than a piece loses only
+    // its own reply.
+    std::array<char, kReadTurn> chunk{};
+    const ssize_t got = recv(connection.socket, chunk.data(), chunk.size(), MSG_TRUNC | MSG_DONTWAIT);
+    if (got > 0) {
+        taken += static_cast<std::size_t>(got);
+        return true;
+    }
+    connection.ended = got == 0;
+    return got == 0 || errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+}
+
+void RequestGate::Watcher::keepWithinHeldBytes() {
+    // A crowd of large or slow requests costs them, and never a small one.
+    while (gate_.held_ > limits_.heldBytes) {
+        Connection* largest = nullptr;
+        for (auto& [socket, connection] : connections_) {
+            const bool reading = connection.phase == Phase::Reading;
+            if (reading && (largest == nullptr || connection.framing.held() > largest->framing.held())) {
+                largest = &connection;
+            }
+        }
+        if (largest == nullptr || largest->framing.held() == 0) break;
+        send(*largest, refusalReply(kUnavailable), {});
+    }
+}
+
+void RequestGate::Watcher::keepWithinReplyBytes() {
+    // A client that takes its reply holds it for a moment; one that does not is the one that waits longest.
+    while (gate_.replies_ > limits_.replyBytes) {
+        Connection* longest = nullptr;
+        for (auto& [socket, connection] : connections_) {
+            if (!connection.reply.empty() && (longest == nullptr || connection.waiting < longest->waiting)) {
+                longest = &connection;
+            }
+        }
+        if (longest == nullptr) break;
+        drop(*longest);
+    }
+}
+
+void RequestGate::Watcher::handToWorker(Connection& connection) {
+    // It counts until its worker is done with it.
+    unwatch(connection);
+    waitAgain(connection, Phase::Serving);
+    Arrival arrival{.socket = connection.socket,
+                    .received = connection.framing.takeKept(),
+                    .session = connection.framing.session(),
+                    .address = connection.address};
+    if (connection.framing.chunked()) arrival.chunks = connection.framing.takeJoined();
+    gate_.placeInLine(arrival);
+    connection.client = arrival.client;
+    // Watched while it waits, so that a client that goes frees its place and its request at once.
+    watchFor(EPOLL_CTL_ADD, connection.socket, EPOLLRDHUP);
+    // What its request took of this thread is its client's, as what its worker takes is.
+    gate_.turns_.charge(arrival.client, connection.reading);
+    const int socket = arrival.socket;
+    const bool nameless = arrival.client.starts_with("address ");
+    bool behind = false;
+    std::uint64_t number = 0;
+    {
+        const std::scoped_lock lock(gate_.mutex_);
+        number = arrival.number = gate_.arrivals_++;
+        arrival.placedAfter = gate_.taken_[kCommands];
+        // Every worker is busy while any request waits.
+        behind = !gate_.arrived_[kCommands].empty();
+        gate_.arrived_[kCommands][arrival.client].push_back(std::move(arrival));
+        gate_.ready_[kCommands].notify_one();
+    }
+    // Behind others, a request without a name waits as its program's, once that is found, not as its address's.
+    if (nameless && behind) gate_.programs_.ask(socket, number);
+}
+
+void RequestGate::Watcher::answer(Arrival& arrival) {
+    Connection& connection = connections_.at(arrival.socket);
+    if (arrival.reply.empty() || connection.gone) return drop(connection);
+    send(connection, std::move(arrival.reply), std::move(arrival.file));
+}
+
+void RequestGate::Watcher::send(Connection& connection, std::string reply, SentFile file) {
+    unwatch(connection);
+    forget(connection);
+    waitAgain(connection, Phase::Sending);
+    gate_.replies_ += reply.size();
+    connection.reply = std::move(reply);
+    connection.file = std::move(file);
+    if (connection.file.left() > 0 && !connection.sendsFile) {
+        connection.sendsFile = true;
+        ++gate_.files_;
+    }
+    connection.due = Clock::now() + limits_.writeIdle;
+    if (!sendTo(connection)) return drop(connection);
+    tookSome(connection);
+    watchFor(EPOLL_CTL_ADD, connection.socket, EPOLLOUT);
+    deadlines_.emplace(connection.due, connection.socket);
+}
+
+void RequestGate::Watcher::sendMore(Connection& connection) {
+    const std::size_t before = connection.sent;
+    const std::size_t fileBefore = connection.file.left();
+    if (!sendTo(connection)) return drop(connection);
+    tookSome(connection);
+    if (connection.sent != before || connection.file.left() != fileBefore) waitAgain(connection, Phase::Sending);
+}
+
+bool RequestGate::Watcher::tookSome(Connection& connection) const {
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (getsockopt(connection.socket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) return false;
+    const std::uint64_t taken = info.tcpi_bytes_acked + info.tcpi_snd_wnd;
+    const bool took = taken > connection.taken;
+    connection.taken = taken;
+    return took;
+}
+
+bool RequestGate::Watcher::sendTo(Connection& sending) {
+    while (sending.sent < sending.reply.size()) {
+        const ssize_t put = ::send(sending.socket, sending.reply.data() + sending.sent,
+                                   sending.reply.size() - sending.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (put < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+        sending.sent += static_cast<std::size_t>(put);
+        sending.due = Clock::now() + limits_.writeIdle;
+    }
+    // What the client has taken is held no longer.
+    if (!sending.reply.empty()) {
+        gate_.replies_ -= sending.reply.size();
+        sending.reply = {};
+        sending.sent = 0;
+    }
+    // One piece per wake, so that every download moves on in turn.
+    if (sending.file.left() > 0) {
+        const long put = sending.file.sendTo(sending.socket, kFilePiece);
+        if (put < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+        // A file that ends before its length has shrunk since; the client sees the reply cut short.
+        if (put == 0) return false;
+        sending.due = Clock::now() + limits_.writeIdle;
+        return sending.file.left() > 0;
+    }
+    return false;
+}
+
+void RequestGate::Watcher::passDeadlines() {
+    // A deadline that has moved on since it was noted is noted again at its new time.
+    const auto now = Clock::now();
+    while (!deadlines_.empty() && deadlines_.top().first <= now) {
+        const int socket = deadlines_.top().second;
+        deadlines_.pop();
+        const auto found = connections_.find(socket);
+        if (found == connections_.end() || found->second.phase == Phase::Serving) continue;
+        Connection& connection = found->second;
+        if (connection.due > now) {
+            deadlines_.emplace(connection.due, socket);
+        } else if (connection.phase == Phase::Reading) {
+            // Its last turn: what came last may hold the request's end; otherwise it is given up.
+            read(connection);
+        } else if (tookSome(connection)) {
+            waitAgain(connection, Phase::Sending);
+            connection.due = now + limits_.writeIdle;
+            deadlines_.emplace(connection.due, socket);
+        } else {
+            drop(connection);
+        }
+    }
+}
+
+bool RequestGate::Watcher::drained(bool workersDone) {
+    std::vector<int> unread;
+    for (const auto& [socket, connection] : connections_) {
+        if (connection.phase == Phase::Reading) unread.push_back(socket);
+    }
+    for (const int socket : unread) drop(connections_.at(socket));
+    const bool serving =
+        std::ranges::any_of(connections_, [](const auto& entry) { return entry.second.phase == Phase::Serving; });
+    return (workersDone && !serving && connections_.empty()) || Clock::now() >= drainEnds_;
+}
+
+void RequestGate::Watcher::finish() {
+    // What a worker still holds past the drain is closed by the worker.
+    for (const auto& [socket, connection] : connections_) {
+        if (connection.phase != Phase::Serving) gate_.release(socket);
+    }
+    std::vector<Arrival> answered;
+    {
+        const std::scoped_lock lock(gate_.mutex_);
+        gate_.watching_ = false;
+        answered.swap(gate_.answered_);
+    }
+    for (const Arrival& arrival : answered) gate_.release(arrival.socket);
+}
+
+void RequestGate::Watcher::waitAgain(Connection& connection, Phase phase) {
+    connection.phase = phase;
+    connection.waiting = Clock::now();
+    if (phase == Phase::Serving) admission_.set(connection.socket, Admission::Standing::Served);
+    if (phase == Phase::Sending) admission_.set(connection.socket, Admission::Standing::Replying);
+}
+
+void RequestGate::Watcher::forget(Connection& connection) {
+    if (connection.phase == Phase::Reading) gate_.held_ -= connection.framing.held();
+    connection.framing = RequestFraming(limits_.largestBody);
+    connection.noted = {};
+}
+
+void RequestGate::Watcher::drop(Connection& connection) {
+    forget(connection);
+    if (connection.sendsFile) --gate_.files_;
+    gate_.replies_ -= connection.reply.size();
+    admission_.leave(connection.socket);
+    gate_.release(connection.socket);
+    connections_.erase(connection.socket);
+}
+
+void RequestGate::Watcher::watchFor(int op, int socket, std::uint32_t wanted, int in) {
+    epoll_event event{.events = wanted, .data = {.fd = socket}};
+    epoll_ctl(in < 0 ? events_ : in, op, socket, &event);
+    if (const auto found = connections_.find(socket); found != connections_.end()) {
+        found->second.watched = op == EPOLL_CTL_DEL ? -1 : (in < 0 ? events_ : in);
+    }
+}
+
+void RequestGate::Watcher::unwatch(Connection& connection) const {
+    if (connection.watched < 0) return;
+    epoll_event event{};
+    epoll_ctl(connection.watched, EPOLL_CTL_DEL, connection.socket, &event);
+    connection.watched = -1;
+}
+
+void RequestGate::watch() {
+    Watcher(*this).run();
+}
+
+} // namespace grelo::server

@@ -1,0 +1,262 @@
+#include "localserver/local_programs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace grelo::server {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// Programs heard of lately, looked through at every ask.
+constexpr std::size_t kLately = 8;
+
+/// What a number names in a folder of `/proc`, or -1 for another name.
+int numberOf(const char* name) {
+    int number = -1;
+    const std::string_view text(name);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size() ? number : -1;
+}
+
+/// A peer's side of a connection, as the system's table of sockets looks it up: its source is our peer.
+struct Ends {
+    int family = AF_UNSPEC;
+    inet_diag_sockid id{};
+};
+
+bool isLoopback(const sockaddr_storage& address) {
+    if (address.ss_family == AF_INET) {
+        return (ntohl(reinterpret_cast<const sockaddr_in&>(address).sin_addr.s_addr) >> 24) == IN_LOOPBACKNET;
+    }
+    if (address.ss_family != AF_INET6) return false;
+    const in6_addr& ip = reinterpret_cast<const sockaddr_in6&>(address).sin6_addr;
+    return IN6_IS_ADDR_LOOPBACK(&ip) || (IN6_IS_ADDR_V4MAPPED(&ip) && ip.s6_addr[12] == IN_LOOPBACKNET);
+}
+
+/// The port and address of one end, in the table's words; a v4 peer on a v6 socket is looked up as v4.
+void put(const sockaddr_storage& address, __be16& port, __be32 (&ip)[4], int& family) {
+    if (address.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+        port = v4.sin_port;
+        ip[0] = v4.sin_addr.s_addr;
+        family = AF_INET;
+        return;
+    }
+    const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+    port = v6.sin6_port;
+    if (IN6_IS_ADDR_V4MAPPED(&v6.sin6_addr)) {
+        std::memcpy(&ip[0], &v6.sin6_addr.s6_addr[12], 4);
+        family = AF_INET;
+    } else {
+        std::memcpy(ip, &v6.sin6_addr, sizeof ip);
+        family = AF_INET6;
+    }
+}
+
+std::optional<Ends> peersEnds(int socket) {
+    sockaddr_storage local{}, peer{};
+    socklen_t localLength = sizeof local, peerLength = sizeof peer;
+    if (getsockname(socket, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 ||
+        getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0 || !isLoopback(peer)) {
+        return std::nullopt;
+    }
+    Ends ends;
+    put(peer, ends.id.idiag_sport, ends.id.idiag_src, ends.family);
+    put(local, ends.id.idiag_dport, ends.id.idiag_dst, ends.family);
+    ends.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+    ends.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    return ends;
+}
+
+/// The numbers this process's files may have.
+std::size_t fileNumbers() {
+    constexpr std::size_t kMost = 1 << 20;
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return kMost;
+    return std::min<std::size_t>(files.rlim_cur, kMost);
+}
+
+} // namespace
+
+LocalPrograms::LocalPrograms(Found found)
+    : self_(getpid()),
+      ownable_(fileNumbers()),
+      owned_(std::make_unique<std::atomic<bool>[]>(ownable_)),
+      found_(std::move(found)),
+      diag_(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG)) {
+    finder_ = std::thread([this] { find(); });
+}
+
+LocalPrograms::~LocalPrograms() {
+    {
+        const std::scoped_lock lock(mutex_);
+        stopping_ = true;
+    }
+    asked_.notify_all();
+    finder_.join();
+    if (diag_ >= 0) close(diag_);
+}
+
+std::string LocalPrograms::nameOf(int pid) {
+    return std::string(kNamed) + std::to_string(pid);
+}
+
+void LocalPrograms::own(int socket, bool owned) {
+    if (socket >= 0 && static_cast<std::size_t>(socket) < ownable_) owned_[socket] = owned;
+}
+
+std::optional<std::uint64_t> LocalPrograms::peerOf(int socket) {
+    const auto ends = diag_ < 0 ? std::nullopt : peersEnds(socket);
+    if (!ends) return std::nullopt;
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } asked{};
+    asked.header = {.nlmsg_len = sizeof asked,
+                    .nlmsg_type = SOCK_DIAG_BY_FAMILY,
+                    .nlmsg_flags = NLM_F_REQUEST,
+                    .nlmsg_seq = ++sequence_};
+    asked.request = {.sdiag_family = static_cast<std::uint8_t>(ends->family),
+                     .sdiag_protocol = IPPROTO_TCP,
+                     .idiag_states = ~0U,
+                     .id = ends->id};
+    sockaddr_nl kernel{.nl_family = AF_NETLINK};
+    if (sendto(diag_, &asked, sizeof asked, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) < 0) {
+        return std::nullopt;
+    }
+    // The system answers as it is asked; what is not there at once is never waited for, nor an older answer taken.
+    std::array<char, 8192> answer{};
+    for (;;) {
+        const ssize_t got = recv(diag_, answer.data(), answer.size(), MSG_DONTWAIT);
+        if (got <= 0) return std::nullopt;
+        const auto length = static_cast<std::size_t>(got);
+        for (std::size_t at = 0; at + sizeof(nlmsghdr) <= length;) {
+            nlmsghdr header{};
+            std::memcpy(&header, answer.data() + at, sizeof header);
+            if (header.nlmsg_len < sizeof header || at + header.nlmsg_len > length) break;
+            if (header.nlmsg_seq == sequence_) {
+                if (header.nlmsg_type != SOCK_DIAG_BY_FAMILY ||
+                    header.nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg))) {
+                    return std::nullopt;
+                }
+                inet_diag_msg found{};
+                std::memcpy(&found, answer.data() + at + NLMSG_LENGTH(0), sizeof found);
+                if (found.idiag_inode == 0) return std::nullopt;
+                return found.idiag_inode;
+            }
+            at += NLMSG_ALIGN(header.nlmsg_len);
+        }
+    }
+}
+
+void LocalPrograms::ask(int socket, std::uint64_t ticket) {
+    const auto peer = peerOf(socket);
+    if (!peer) return;
+    {
+        const std::scoped_lock lock(mutex_);
+        wanted_[*peer] = {socket, ticket};
+    }
+    asked_.notify_one();
+}
+
+std::optional<std::vector<std::uint64_t>> LocalPrograms::socketsOf(int pid) const {
+    const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
+    const int opened = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0) return std::nullopt;
+    DIR* files = fdopendir(opened);
+    if (files == nullptr) {
+        close(opened);
+        return std::nullopt;
+    }
+    constexpr std::string_view kSocket = "socket:[";
+    std::vector<std::uint64_t> sockets;
+    std::size_t counted = 0;
+    bool crowd = false;
+    while (const dirent* entry = readdir(files)) {
+        const int fd = numberOf(entry->d_name);
+        if (fd < 0) continue;
+        if (pid == self_ && static_cast<std::size_t>(fd) < ownable_ && owned_[fd]) continue;
+        if (++counted > kCrowdOfFiles) {
+            crowd = true;
+            break;
+        }
+        std::array<char, 64> link{};
+        const ssize_t length = readlinkat(dirfd(files), entry->d_name, link.data(), link.size() - 1);
+        const std::string_view target(link.data(), length > 0 ? static_cast<std::size_t>(length) : 0);
+        if (!target.starts_with(kSocket)) continue;
+        std::uint64_t inode = 0;
+        std::from_chars(target.data() + kSocket.size(), target.data() + target.size(), inode);
+        sockets.push_back(inode);
+    }
+    closedir(files);
+    if (crowd) return std::nullopt;
+    return sockets;
+}
+
+void LocalPrograms::find() {
+    // The server's own process first: a game with its server in one process asks from there.
+    std::vector<int> lately{self_};
+    std::unordered_map<std::uint64_t, Asked> wanted;
+    Clock::time_point lookedAround{};
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            const auto asked = [&] { return stopping_ || !wanted_.empty(); };
+            if (wanted.empty()) {
+                asked_.wait(lock, asked);
+            } else {
+                asked_.wait_until(lock, lookedAround + kLookAround, asked);
+            }
+            if (stopping_) return;
+            wanted.merge(wanted_);
+            wanted_.clear();
+        }
+        std::vector<Program> found;
+        // Whether the program is one of a few files, and holds some of those wanted.
+        const auto lookThrough = [&](int pid) {
+            const auto sockets = socketsOf(pid);
+            if (!sockets) return false;
+            const std::size_t before = found.size();
+            for (const std::uint64_t inode : *sockets) {
+                if (const auto peer = wanted.find(inode); peer != wanted.end()) {
+                    found.push_back(
+                        {.socket = peer->second.socket, .ticket = peer->second.ticket, .name = nameOf(pid)});
+                    wanted.erase(peer);
+                }
+            }
+            return found.size() > before;
+        };
+        for (const int pid : lately) lookThrough(pid);
+        if (!wanted.empty() && Clock::now() >= lookedAround + kLookAround) {
+            lookedAround = Clock::now();
+            if (DIR* processes = opendir("/proc")) {
+                while (const dirent* entry = readdir(processes)) {
+                    const int pid = numberOf(entry->d_name);
+                    if (pid <= 0 || std::ranges::find(lately, pid) != lately.end() || !lookThrough(pid)) continue;
+                    lately.insert(lately.begin() + 1, pid);
+                    if (lately.size() > kLately) lately.pop_back();
+                }
+                closedir(processes);
+            }
+            // What is still wanted is a crowd's, or gone.
+            wanted.clear();
+        }
+        if (!found.empty()) found_(found);
+    }
+}
+
+} // namespace grelo::server

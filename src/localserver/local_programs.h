@@ -1,0 +1,88 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace grelo::server {
+
+/// Which program on this machine a loopback connection comes from. Every local program has one address, so without
+/// it the requests that carry no player's name are one client, and a newcomer's first requests wait behind every
+/// whole command another program keeps sending. The system knows: the peer's socket is a file of its owner's.
+///
+/// Only a program of a few files is told apart (`kCrowdOfFiles`): looking through one costs a look at each of its
+/// files, and one that holds thousands is itself a crowd, which stays its address. The server's own process counts
+/// without the connections its gate holds, so that a game and its server in one process stay one program of a few
+/// files beside any flood. Its owner's process id names a program; nothing a request sends can make it another's.
+class LocalPrograms {
+public:
+    /// A program past this many files is not looked through.
+    static constexpr std::size_t kCrowdOfFiles = 1024;
+    /// Programs heard of lately are looked through first, and all the others at most this often, so that a flood of
+    /// connections from a crowd costs the finder's thread a look now and then.
+    static constexpr std::chrono::milliseconds kLookAround{10};
+
+    /// A connection whose program was found.
+    struct Program {
+        int socket = -1;
+        /// What the asker gave, so that a socket's number taken again since is not taken for it.
+        std::uint64_t ticket = 0;
+        std::string name;
+    };
+    /// Told on the finder's thread.
+    using Found = std::function<void(const std::vector<Program>&)>;
+
+    explicit LocalPrograms(Found found);
+    ~LocalPrograms();
+    LocalPrograms(const LocalPrograms&) = delete;
+    LocalPrograms& operator=(const LocalPrograms&) = delete;
+
+    /// Asks which program holds the other end of `socket`; `Found` is told, with `ticket`, if one of a few files
+    /// does. Nothing for a connection from another machine. For one thread at a time.
+    void ask(int socket, std::uint64_t ticket);
+    /// The gate's own connections, which the server's process counts without. Any thread.
+    void own(int socket, bool owned);
+
+    /// The name a program is known by as a client: this, and its process's id.
+    static constexpr std::string_view kNamed = "program ";
+    static std::string nameOf(int pid);
+
+private:
+    struct Asked {
+        int socket = -1;
+        std::uint64_t ticket = 0;
+    };
+    /// The system's name (inode) of the peer's end of a loopback TCP connection; none for another machine's, or
+    /// one the system no longer knows.
+    std::optional<std::uint64_t> peerOf(int socket);
+    /// The sockets a process holds, or none if it holds more than `kCrowdOfFiles` files, or cannot be looked at.
+    std::optional<std::vector<std::uint64_t>> socketsOf(int pid) const;
+    void find();
+
+    const int self_;
+    const std::size_t ownable_;
+    std::unique_ptr<std::atomic<bool>[]> owned_;
+    Found found_;
+    int diag_ = -1;
+    std::uint32_t sequence_ = 0;
+
+    std::mutex mutex_;
+    std::condition_variable asked_;
+    /// Peers still to be found, with their connections.
+    std::unordered_map<std::uint64_t, Asked> wanted_;
+    bool stopping_ = false;
+    std::thread finder_;
+};
+
+} // namespace grelo::server

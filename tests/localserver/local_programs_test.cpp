@@ -1,0 +1,131 @@
+// The program a loopback connection comes from, as the system tells it: this process, another of a few files, and
+// one that holds a crowd of them.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "localserver/local_programs.h"
+
+namespace grelo::server {
+namespace {
+
+using namespace std::chrono_literals;
+
+class Listener {
+public:
+    Listener() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = 0};
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(listen(fd_, 64), 0);
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+        address_ = address;
+    }
+    ~Listener() { close(fd_); }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+    /// A connection to it; only what a forked child may call.
+    int connectTo() const {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        return fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address_), sizeof address_) == 0 ? fd : -1;
+    }
+    int accept() const { return ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC); }
+
+private:
+    int fd_;
+    sockaddr_in address_{};
+};
+
+/// A child that holds `files` more and connects, until its connection is closed.
+pid_t connectingChild(const Listener& listener, int files) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    for (int i = 0; i < files; ++i) {
+        if (dup(STDERR_FILENO) < 0) _exit(3);
+    }
+    const int fd = listener.connectTo();
+    char byte = 0;
+    if (fd < 0 || ::read(fd, &byte, 1) < 0) _exit(2);
+    _exit(0);
+}
+
+void endChild(pid_t child) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+/// What the finder told, by ticket.
+struct Told {
+    void take(const std::vector<LocalPrograms::Program>& found) {
+        const std::scoped_lock lock(mutex);
+        for (const auto& program : found) names[program.ticket] = program.name;
+    }
+    std::optional<std::string> of(std::uint64_t ticket, std::chrono::seconds most = 10s) {
+        for (const auto due = std::chrono::steady_clock::now() + most; std::chrono::steady_clock::now() < due;
+             std::this_thread::sleep_for(1ms)) {
+            const std::scoped_lock lock(mutex);
+            if (names.contains(ticket)) return names[ticket];
+        }
+        return std::nullopt;
+    }
+    std::mutex mutex;
+    std::map<std::uint64_t, std::string> names;
+};
+
+TEST(LocalProgramsTest, AConnectionIsToldByTheProgramAtItsOtherEndUnlessThatHoldsACrowdOfFiles) {
+    // Room for the crowd, in the children and here.
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+    ASSERT_GT(files.rlim_cur, 2 * LocalPrograms::kCrowdOfFiles + 64);
+
+    Listener listener;
+    // The children come before the finder's thread, so that each is a copy of one thread.
+    const pid_t crowd = connectingChild(listener, static_cast<int>(LocalPrograms::kCrowdOfFiles) + 16);
+    const int fromCrowd = listener.accept();
+    const pid_t few = connectingChild(listener, 8);
+    const int fromFew = listener.accept();
+
+    Told told;
+    LocalPrograms programs([&told](const auto& found) { told.take(found); });
+    // This process holds a crowd too, but of the gate's own ends, which it counts without.
+    std::vector<int> gates;
+    for (std::size_t i = 0; i < LocalPrograms::kCrowdOfFiles + 16; ++i) {
+        gates.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        programs.own(gates.back(), true);
+    }
+    const int mine = listener.connectTo();
+    const int fromMine = listener.accept();
+
+    programs.ask(fromMine, 1);
+    EXPECT_EQ(told.of(1), LocalPrograms::nameOf(getpid()));
+    // The crowd's is asked before the other child's, and so settled by the time that one is told.
+    programs.ask(fromCrowd, 2);
+    programs.ask(fromFew, 3);
+    EXPECT_EQ(told.of(3), LocalPrograms::nameOf(few));
+    EXPECT_EQ(told.of(2, 0s), std::nullopt) << "a program that holds a crowd of files";
+    for (const int fd : gates) close(fd);
+    close(fromFew);
+    close(mine);
+    close(fromMine);
+    close(fromCrowd);
+    endChild(crowd);
+    endChild(few);
+}
+
+} // namespace
+} // namespace grelo::server
