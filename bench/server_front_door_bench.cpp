@@ -199,7 +199,7 @@ void BM_FrontDoorFloods(benchmark::State& state) {
         quiet.push_back(door.mypage());
         newcomerQuiet.push_back(Door::newcomer(door.server.port()));
     }
-    flood::Flood flood(door.server.port(), flooded.parts, 1, "/vexo/resource/AVATAR/hair.zip");
+    flood::Program flood(door.server.port(), flooded.parts, 1, "/vexo/resource/AVATAR/hair.zip");
     std::this_thread::sleep_for(1s);
     for (auto _ : state) {
         beside.push_back(door.mypage());

@@ -74,7 +74,7 @@ TEST(FloodedServer, TheGamesNewcomerReachesItsFarmBesideEachFlood) {
         options.connections = flooded.connections;
         options.files = flooded.files;
         server::LocalServer server(options);
-        server::flood::Flood flood(server.port(), flooded.parts, seed++, "/vexo/resource/AVATAR/hair.zip");
+        server::flood::Program flood(server.port(), flooded.parts, seed++, "/vexo/resource/AVATAR/hair.zip");
         TemporaryFolder device;
         drive::Session session({.server = server.url(), .dataDir = device.path(), .start = startGame});
         std::istringstream script(

@@ -60,10 +60,11 @@ struct Schedule {
     }
 };
 
-/// The connections one flood may keep in this process, which holds both ends of each, the server's too; and no more
-/// than leaves the machine's ports of the loopback (some 28,000) to the tests that run beside it.
+/// The connections one flood may keep: the flood's program holds its ends, and this process the server's, within its
+/// files and those the server keeps for itself; and no more than leaves the machine's ports of the loopback (some
+/// 28,000) to the tests that run beside it.
 int mostConnections() {
-    return static_cast<int>(std::min<std::size_t>(flood::processFiles() / 2 - 600, 6000));
+    return static_cast<int>(std::min<std::size_t>(flood::processFiles() - 600, 6000));
 }
 
 /// What one program may hold past the door's files: a program has the same bound of files as the server, which
@@ -150,7 +151,7 @@ void expectServedBeside(const Schedule& schedule, std::uint32_t seed, bool flood
     std::string failed;
     for (int i = 0; i < 3; ++i) beside.tryOnce(quietPlayer, quietNewcomer, failed);
     ASSERT_EQ(failed, "") << "quiet";
-    flood::Flood flood(server.port(), schedule.parts, seed, largestPackage(options));
+    flood::Program flood(server.port(), schedule.parts, seed, largestPackage(options));
     flood.waitOpened(schedule.connections(), 10s);
     // Beside it for a while, and until the slow readers have had a download each.
     const auto start = Clock::now();
@@ -161,7 +162,7 @@ void expectServedBeside(const Schedule& schedule, std::uint32_t seed, bool flood
     }
     flood.stop();
     EXPECT_EQ(failed, "") << "a request sent whole was not served at its first try";
-    // What this busy process wrote only past a grace after it connected is not a request sent whole.
+    // What the flood's busy program wrote only past a grace after it connected is not a request sent whole.
     if (floodsOwnServed) EXPECT_EQ(flood.seen.refused, 0) << "of the flood's own whole requests";
     EXPECT_EQ(flood.seen.cut, 0) << "of the replies whose clients read them";
     if (std::ranges::any_of(schedule.parts, [](const auto& p) { return flood::delivers(p.kind); })) {

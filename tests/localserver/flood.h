@@ -1,22 +1,30 @@
 #pragma once
 // One local program's flood of the front door, as any program on the machine can make it without an account: the
 // shapes that once refused a newcomer, cut a reply or held a player, each from threads of its own that come back the
-// moment the server closes them. The door's tests, the game's and the bench share it.
+// moment the server closes them. The door's tests, the game's and the bench run it in a process of its own
+// (`Program`), so that it comes from another program than the server and the players beside it.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -325,5 +333,126 @@ private:
     std::atomic<bool> stopping_ = false;
     std::vector<std::thread> threads_;
 };
+
+#ifdef GRELO_FLOOD_PROGRAM
+/// A `Flood` run by the program grelo-flood, whose path the build gives the targets that depend on it. The program
+/// ends when its standard input closes, so a test that dies takes its flood along.
+class Program {
+public:
+    Program(int port, std::vector<Part> parts, std::uint32_t seed, std::string download = {}) {
+        std::vector<std::string> arguments = {GRELO_FLOOD_PROGRAM, std::to_string(port), std::to_string(seed),
+                                              std::move(download)};
+        for (const Part& part : parts) arguments.push_back(fmt::format("{}:{}", nameOf(part.kind), part.connections));
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+
+        int in[2] = {-1, -1};
+        int out[2] = {-1, -1};
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+            const int error = errno;
+            for (const int fd : {in[0], in[1], out[0], out[1]}) {
+                if (fd >= 0) ::close(fd);
+            }
+            throw std::runtime_error(fmt::format("no pipes for the flood: {}", std::strerror(error)));
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        // Nothing else of this process, whose server's ends of the sockets it would keep open past their close.
+        posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+        const int error = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        input_ = in[1];
+        output_ = out[0];
+        if (error != 0) {
+            pid_ = -1;
+            ::close(input_);
+            ::close(output_);
+            throw std::runtime_error(fmt::format("cannot start {}: {}", argv[0], std::strerror(error)));
+        }
+        reader_ = std::thread([this] { read(); });
+    }
+    ~Program() {
+        // Only a test that has failed already leaves its flood to the destructor.
+        try {
+            stop();
+        } catch (const std::exception& fault) {
+            std::fprintf(stderr, "%s\n", fault.what());
+        }
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    /// Ends the program and takes its final counts; throws if it did not end well with them.
+    void stop() {
+        if (pid_ < 0) return;
+        ::close(input_);
+        reader_.join();
+        ::close(output_);
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !stopped_) {
+            throw std::runtime_error(fmt::format("the flood's program {}",
+                                                 WIFEXITED(status) ? fmt::format("ended with {}", WEXITSTATUS(status))
+                                                 : WIFSIGNALED(status)
+                                                     ? fmt::format("was killed by signal {}", WTERMSIG(status))
+                                                     : std::string("ended")) +
+                                     (stopped_ ? "" : " without its final counts"));
+        }
+    }
+    /// Waits until every part has opened its connections once, or `most` has passed, or the program has ended.
+    bool waitOpened(int connections, std::chrono::milliseconds most) const {
+        for (const auto due = Clock::now() + most; Clock::now() < due && !ended_; std::this_thread::sleep_for(5ms)) {
+            if (seen.opened >= connections) return true;
+        }
+        return seen.opened >= connections;
+    }
+
+    /// As the program last told them, and final once it has stopped.
+    Seen seen;
+
+private:
+    /// Lines of "running" or "stopped" and the counts, until the program ends.
+    void read() {
+        std::string pending;
+        std::array<char, 512> data{};
+        for (;;) {
+            const ssize_t got = ::read(output_, data.data(), data.size());
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            pending.append(data.data(), static_cast<std::size_t>(got));
+            for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+                std::array<char, 16> word{};
+                int counts[5] = {};
+                const std::string line = pending.substr(0, end);
+                if (std::sscanf(line.c_str(), "%15s %d %d %d %d %d", word.data(), &counts[0], &counts[1], &counts[2],
+                                &counts[3], &counts[4]) != 6) {
+                    continue;
+                }
+                seen.opened = counts[0];
+                seen.whole = counts[1];
+                seen.refused = counts[2];
+                seen.cut = counts[3];
+                seen.late = counts[4];
+                if (std::string_view(word.data()) == "stopped") stopped_ = true;
+            }
+        }
+        ended_ = true;
+    }
+
+    pid_t pid_ = -1;
+    int input_ = -1;
+    int output_ = -1;
+    std::thread reader_;
+    std::atomic<bool> ended_ = false;
+    bool stopped_ = false;
+};
+#endif
 
 } // namespace grelo::server::flood
