@@ -182,20 +182,22 @@ std::optional<std::vector<std::uint64_t>> LocalPrograms::socketsOf(int pid) cons
         close(opened);
         return std::nullopt;
     }
-    constexpr std::string_view kSocket = "socket:[";
-    std::vector<std::uint64_t> sockets;
-    std::size_t counted = 0;
-    bool crowd = false;
+    // Counted before any is looked at, so that a crowd costs the reading of its folder only.
+    std::vector<int> numbers;
     while (const dirent* entry = readdir(files)) {
         const int fd = numberOf(entry->d_name);
-        if (fd < 0) continue;
-        if (pid == self_ && static_cast<std::size_t>(fd) < ownable_ && owned_[fd]) continue;
-        if (++counted > kCrowdOfFiles) {
-            crowd = true;
-            break;
+        if (fd < 0 || (pid == self_ && static_cast<std::size_t>(fd) < ownable_ && owned_[fd])) continue;
+        if (numbers.size() == kCrowdOfFiles) {
+            closedir(files);
+            return std::nullopt;
         }
+        numbers.push_back(fd);
+    }
+    constexpr std::string_view kSocket = "socket:[";
+    std::vector<std::uint64_t> sockets;
+    for (const int fd : numbers) {
         std::array<char, 64> link{};
-        const ssize_t length = readlinkat(dirfd(files), entry->d_name, link.data(), link.size() - 1);
+        const ssize_t length = readlinkat(dirfd(files), std::to_string(fd).c_str(), link.data(), link.size() - 1);
         const std::string_view target(link.data(), length > 0 ? static_cast<std::size_t>(length) : 0);
         if (!target.starts_with(kSocket)) continue;
         std::uint64_t inode = 0;
@@ -203,7 +205,6 @@ std::optional<std::vector<std::uint64_t>> LocalPrograms::socketsOf(int pid) cons
         sockets.push_back(inode);
     }
     closedir(files);
-    if (crowd) return std::nullopt;
     return sockets;
 }
 

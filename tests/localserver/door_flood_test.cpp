@@ -128,7 +128,15 @@ struct Beside {
         newcomer.uuid = issued.body.substr(uuid + 8, issued.body.find('"', uuid + 8) - uuid - 8);
         timed(newcomer, "login", {{"uuid", newcomer.uuid}}, newcomerTimes);
         timed(newcomer, "get_initial_avatar", {}, newcomerTimes);
+        for (const Work& work : server_.control().takeWork()) {
+            if (work.target == "issue_uuid" || work.target == "login" || work.target == "get_initial_avatar") {
+                newcomersAhead.push_back(work.ahead);
+            }
+        }
     }
+
+    /// How many requests the workers took from the line while each of the newcomers' waited there.
+    std::vector<std::int64_t> newcomersAhead;
 
 private:
     LocalServer& server_;
@@ -138,7 +146,7 @@ private:
 /// Runs the flood beside a registered player and newcomers, and holds that each of their requests, and each of the
 /// flood's own that is sent whole and read, is served at its first try and comes whole. GRELO_COSTS=1 prints their
 /// times against their quiet ones, which the bench weighs.
-void expectServedBeside(const Schedule& schedule, std::uint32_t seed, bool floodsOwnServed = true) {
+void expectServedBeside(const Schedule& schedule, std::uint32_t seed) {
     SCOPED_TRACE(fmt::format("seed {}: {}", seed, schedule.describe()));
     ServerOptions options = ServerTest::options();
     options.connections = schedule.bound;
@@ -151,6 +159,7 @@ void expectServedBeside(const Schedule& schedule, std::uint32_t seed, bool flood
     std::string failed;
     for (int i = 0; i < 3; ++i) beside.tryOnce(quietPlayer, quietNewcomer, failed);
     ASSERT_EQ(failed, "") << "quiet";
+    beside.newcomersAhead.clear();
     flood::Program flood(server.port(), schedule.parts, seed, largestPackage(options));
     flood.waitOpened(schedule.connections(), 10s);
     // Beside it for a while, and until the slow readers have had a download each.
@@ -163,25 +172,24 @@ void expectServedBeside(const Schedule& schedule, std::uint32_t seed, bool flood
     flood.stop();
     EXPECT_EQ(failed, "") << "a request sent whole was not served at its first try";
     // What the flood's busy program wrote only past a grace after it connected is not a request sent whole.
-    if (floodsOwnServed) EXPECT_EQ(flood.seen.refused, 0) << "of the flood's own whole requests";
+    EXPECT_EQ(flood.seen.refused, 0) << "of the flood's own whole requests";
     EXPECT_EQ(flood.seen.cut, 0) << "of the replies whose clients read them";
     if (std::ranges::any_of(schedule.parts, [](const auto& p) { return flood::delivers(p.kind); })) {
         EXPECT_GT(flood.seen.whole, 0);
     }
     if (std::getenv("GRELO_COSTS") != nullptr) {
+        std::vector<double> ahead(beside.newcomersAhead.begin(), beside.newcomersAhead.end());
         std::printf(
-            "seed %u: %s opened %d; player %.1f ms against %.1f quiet (%zu tries), newcomer %.1f against %.1f; "
-            "the flood's whole %d, late %d\n",
+            "seed %u: %s opened %d; player %.1f ms against %.1f quiet (%zu tries), newcomer %.1f against %.1f, "
+            "%.0f ahead (most %.0f); the flood's whole %d, late %d\n",
             seed, schedule.describe().c_str(), flood.seen.opened.load(), median(playerTimes), median(quietPlayer),
-            playerTimes.size(), median(newcomerTimes), median(quietNewcomer), flood.seen.whole.load(),
-            flood.seen.late.load());
+            playerTimes.size(), median(newcomerTimes), median(quietNewcomer), median(ahead),
+            ahead.empty() ? 0.0 : *std::ranges::max_element(ahead), flood.seen.whole.load(), flood.seen.late.load());
     }
 }
 
 TEST(FrontDoorFloodTest, BesideAnyFloodOfOneProgramEveryRequestSentWholeIsServedAtItsFirstTryAndReadRepliesComeWhole) {
-    // With a dozen such floods on the machine at once, a few of the flood's own two-write requests are still told to
-    // come back, for a reason not yet found; the shapes below hold them on their own.
-    for (std::uint32_t seed = 1; seed <= 10; ++seed) expectServedBeside(generate(seed), seed, false);
+    for (std::uint32_t seed = 1; seed <= 10; ++seed) expectServedBeside(generate(seed), seed);
 }
 
 // Each flood that once refused a newcomer or a player, or cut a reply that its client read.

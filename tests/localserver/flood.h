@@ -217,6 +217,10 @@ private:
         }
     }
 
+    /// Whether a request's last piece, just written, went only past a newcomer's grace since the connection began: read
+    /// after the write, since a busy flood's thread may be held between taking the time and writing.
+    static bool sentLate(const Connection& connection) { return Clock::now() - connection.began >= Admission::kGrace; }
+
     /// What the connection does of its own when its time comes; false once it is done with.
     bool act(Kind kind, Connection& connection, std::mt19937& random) {
         const auto now = Clock::now();
@@ -244,7 +248,7 @@ private:
         case Kind::SlowReader:
             if (step == 0) {
                 put(connection.fd, "GET " + download_ + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-                connection.late = now - connection.began >= Admission::kGrace;
+                connection.late = sentLate(connection);
                 connection.due = now + 100ms;
                 return true;
             }
@@ -257,7 +261,7 @@ private:
                 connection.due = now + within(1, 40);
             } else {
                 put(connection.fd, std::string_view(whole).substr(head));
-                connection.late = now - connection.began >= Admission::kGrace;
+                connection.late = sentLate(connection);
                 connection.due = Clock::time_point::max();
             }
             return true;
