@@ -182,6 +182,8 @@ const std::vector<Flooded>& floods() {
         {"520 senders in pieces and 3 slow readers", {{Kind::InPieces, 520}, {Kind::SlowReader, 3}}},
         {"40 commands in two writes beside 2,800 silent", {{Kind::TwoWrites, 40}, {Kind::Silent, 2800}}},
         {"300 pipelined", {{Kind::Pipelined, 300}}},
+        {"5,000 pipelined", {{Kind::Pipelined, 5000}}},
+        {"19,000 pipelined", {{Kind::Pipelined, 19000}}},
     };
     return all;
 }
@@ -219,7 +221,7 @@ void BM_FrontDoorFloods(benchmark::State& state) {
     state.counters["flood_cut"] = flood.seen.cut.load() + flood.seen.refused.load();
 }
 
-BENCHMARK(BM_FrontDoorFloods)->DenseRange(0, 5)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrontDoorFloods)->DenseRange(0, 7)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_FrontDoorShapes)->DenseRange(0, 7)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -8,11 +8,13 @@
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -169,11 +171,13 @@ void LocalPrograms::ask(int socket, std::uint64_t ticket) {
     {
         const std::scoped_lock lock(mutex_);
         wanted_[*peer] = {socket, ticket};
+        askedSince_ = true;
     }
     asked_.notify_one();
 }
 
-std::optional<std::vector<std::uint64_t>> LocalPrograms::socketsOf(int pid) const {
+std::optional<LocalPrograms::Files> LocalPrograms::socketsOf(int pid) const {
+    if (pid == self_) return ownSockets();
     const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
     const int opened = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (opened < 0) return std::nullopt;
@@ -186,7 +190,7 @@ std::optional<std::vector<std::uint64_t>> LocalPrograms::socketsOf(int pid) cons
     std::vector<int> numbers;
     while (const dirent* entry = readdir(files)) {
         const int fd = numberOf(entry->d_name);
-        if (fd < 0 || (pid == self_ && static_cast<std::size_t>(fd) < ownable_ && owned_[fd])) continue;
+        if (fd < 0) continue;
         if (numbers.size() == kCrowdOfFiles) {
             closedir(files);
             return std::nullopt;
@@ -194,7 +198,7 @@ std::optional<std::vector<std::uint64_t>> LocalPrograms::socketsOf(int pid) cons
         numbers.push_back(fd);
     }
     constexpr std::string_view kSocket = "socket:[";
-    std::vector<std::uint64_t> sockets;
+    Files held{.count = numbers.size()};
     for (const int fd : numbers) {
         std::array<char, 64> link{};
         const ssize_t length = readlinkat(dirfd(files), std::to_string(fd).c_str(), link.data(), link.size() - 1);
@@ -202,17 +206,68 @@ std::optional<std::vector<std::uint64_t>> LocalPrograms::socketsOf(int pid) cons
         if (!target.starts_with(kSocket)) continue;
         std::uint64_t inode = 0;
         std::from_chars(target.data() + kSocket.size(), target.data() + target.size(), inode);
-        sockets.push_back(inode);
+        held.sockets.push_back(inode);
     }
     closedir(files);
-    return sockets;
+    return held;
+}
+
+std::optional<LocalPrograms::Files> LocalPrograms::ownSockets() const {
+    // Asked of each number rather than read from `/proc`, whose folder of files lists the gate's thousands too, a
+    // microsecond each; the table's size bounds the numbers in use.
+    std::size_t numbers = ownable_;
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        std::array<char, 256> line{};
+        while (std::fgets(line.data(), line.size(), status) != nullptr) {
+            if (std::sscanf(line.data(), "FDSize: %zu", &numbers) == 1) break;
+        }
+        std::fclose(status);
+    }
+    Files held;
+    for (std::size_t fd = 0; fd < numbers; ++fd) {
+        struct stat file {};
+        if ((fd < ownable_ && owned_[fd]) || fstat(static_cast<int>(fd), &file) != 0) continue;
+        if (++held.count > kCrowdOfFiles) return std::nullopt;
+        if (S_ISSOCK(file.st_mode)) held.sockets.push_back(file.st_ino);
+    }
+    return held;
 }
 
 void LocalPrograms::find() {
-    // The server's own process first: a game with its server in one process asks from there.
+    // Programs of a few files heard of lately, the server's own process first: a game with its server in one process
+    // asks from there.
     std::vector<int> lately{self_};
     std::unordered_map<std::uint64_t, Asked> wanted;
     Clock::time_point lookedAround{};
+    const auto takeAsked = [&] {
+        const std::scoped_lock lock(mutex_);
+        wanted.merge(wanted_);
+        wanted_.clear();
+        askedSince_ = false;
+    };
+    // How many files the program holds, if it is one of a few, telling those wanted that it holds at once.
+    const auto lookThrough = [&](int pid) -> std::optional<std::size_t> {
+        const auto files = socketsOf(pid);
+        if (!files) return std::nullopt;
+        std::vector<Program> found;
+        for (const std::uint64_t inode : files->sockets) {
+            if (const auto peer = wanted.find(inode); peer != wanted.end()) {
+                found.push_back({.socket = peer->second.socket, .ticket = peer->second.ticket, .name = nameOf(pid)});
+                wanted.erase(peer);
+            }
+        }
+        if (!found.empty()) found_(found);
+        return files->count;
+    };
+    // Those asked meanwhile are looked for among them again, from the first, before the next.
+    const auto lookThroughLately = [&] {
+        for (std::size_t i = 0; i < lately.size() && !wanted.empty(); ++i) {
+            lookThrough(lately[i]);
+            if (!askedSince_) continue;
+            takeAsked();
+            for (std::size_t again = 0; again <= i; ++again) lookThrough(lately[again]);
+        }
+    };
     for (;;) {
         {
             std::unique_lock lock(mutex_);
@@ -223,40 +278,33 @@ void LocalPrograms::find() {
                 asked_.wait_until(lock, lookedAround + kLookAround, asked);
             }
             if (stopping_) return;
-            wanted.merge(wanted_);
-            wanted_.clear();
         }
-        std::vector<Program> found;
-        // Whether the program is one of a few files, and holds some of those wanted.
-        const auto lookThrough = [&](int pid) {
-            const auto sockets = socketsOf(pid);
-            if (!sockets) return false;
-            const std::size_t before = found.size();
-            for (const std::uint64_t inode : *sockets) {
-                if (const auto peer = wanted.find(inode); peer != wanted.end()) {
-                    found.push_back(
-                        {.socket = peer->second.socket, .ticket = peer->second.ticket, .name = nameOf(pid)});
-                    wanted.erase(peer);
+        takeAsked();
+        lookThroughLately();
+        if (wanted.empty() || Clock::now() < lookedAround + kLookAround) continue;
+        // Only those wanted before the look began are settled by it; one asked meanwhile is looked for among the
+        // programs heard of lately between two others of the look, and waits for the next look for the rest.
+        std::vector<std::uint64_t> settled;
+        for (const auto& [peer, asked] : wanted) settled.push_back(peer);
+        if (DIR* processes = opendir("/proc")) {
+            while (const dirent* entry = readdir(processes)) {
+                if (askedSince_) {
+                    takeAsked();
+                    lookThroughLately();
                 }
+                const int pid = numberOf(entry->d_name);
+                if (pid <= 0 || std::ranges::find(lately, pid) != lately.end()) continue;
+                const std::size_t before = wanted.size();
+                const auto files = lookThrough(pid);
+                if (!files || wanted.size() == before || *files > kFewFiles) continue;
+                lately.insert(lately.begin() + 1, pid);
+                if (lately.size() > kLately) lately.pop_back();
             }
-            return found.size() > before;
-        };
-        for (const int pid : lately) lookThrough(pid);
-        if (!wanted.empty() && Clock::now() >= lookedAround + kLookAround) {
-            lookedAround = Clock::now();
-            if (DIR* processes = opendir("/proc")) {
-                while (const dirent* entry = readdir(processes)) {
-                    const int pid = numberOf(entry->d_name);
-                    if (pid <= 0 || std::ranges::find(lately, pid) != lately.end() || !lookThrough(pid)) continue;
-                    lately.insert(lately.begin() + 1, pid);
-                    if (lately.size() > kLately) lately.pop_back();
-                }
-                closedir(processes);
-            }
-            // What is still wanted is a crowd's, or gone.
-            wanted.clear();
+            closedir(processes);
         }
-        if (!found.empty()) found_(found);
+        // What is still wanted of them is a crowd's, or gone. The next look comes a while after this one's end.
+        for (const std::uint64_t peer : settled) wanted.erase(peer);
+        lookedAround = Clock::now();
     }
 }
 

@@ -29,8 +29,10 @@ class LocalPrograms {
 public:
     /// A program past this many files is not looked through.
     static constexpr std::size_t kCrowdOfFiles = 1024;
-    /// Programs heard of lately are looked through first, and all the others at most this often, so that a flood of
-    /// connections from a crowd costs the finder's thread a look now and then.
+    /// Programs of at most this many files heard of lately, a game among them, are looked through at every ask, and
+    /// all the others at most every `kLookAround`, so that a flood of connections costs the finder's thread a look
+    /// now and then, and the newcomer of a game never waits for one.
+    static constexpr std::size_t kFewFiles = 256;
     static constexpr std::chrono::milliseconds kLookAround{10};
 
     /// A connection whose program was found.
@@ -66,8 +68,15 @@ private:
     /// The system's name (inode) of the peer's end of a loopback TCP connection; none for another machine's, or
     /// one the system no longer knows.
     std::optional<std::uint64_t> peerOf(int socket);
-    /// The sockets a process holds, or none if it holds more than `kCrowdOfFiles` files, or cannot be looked at.
-    std::optional<std::vector<std::uint64_t>> socketsOf(int pid) const;
+    struct Files {
+        std::size_t count = 0;
+        std::vector<std::uint64_t> sockets;
+    };
+    /// The files a process holds and its sockets among them, or none if it holds more than `kCrowdOfFiles`, or
+    /// cannot be looked at.
+    std::optional<Files> socketsOf(int pid) const;
+    /// The same of the server's own process, without the gate's connections.
+    std::optional<Files> ownSockets() const;
     void find();
 
     const int self_;
@@ -81,6 +90,8 @@ private:
     std::condition_variable asked_;
     /// Peers still to be found, with their connections.
     std::unordered_map<std::uint64_t, Asked> wanted_;
+    /// Some were asked since the finder last took them, which a look around the machine heeds between programs.
+    std::atomic<bool> askedSince_ = false;
     bool stopping_ = false;
     std::thread finder_;
 };
