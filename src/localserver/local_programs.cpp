@@ -6,6 +6,7 @@
 #include <linux/netlink.h>
 #include <linux/sock_diag.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -176,7 +177,7 @@ void LocalPrograms::ask(int socket, std::uint64_t ticket) {
     asked_.notify_one();
 }
 
-std::optional<LocalPrograms::Files> LocalPrograms::socketsOf(int pid) const {
+std::optional<LocalPrograms::Files> LocalPrograms::socketsOf(int pid, const std::function<void()>& meanwhile) const {
     if (pid == self_) return ownSockets();
     const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
     const int opened = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -200,6 +201,7 @@ std::optional<LocalPrograms::Files> LocalPrograms::socketsOf(int pid) const {
     constexpr std::string_view kSocket = "socket:[";
     Files held{.count = numbers.size()};
     for (const int fd : numbers) {
+        if (meanwhile && askedSince_) meanwhile();
         std::array<char, 64> link{};
         const ssize_t length = readlinkat(dirfd(files), std::to_string(fd).c_str(), link.data(), link.size() - 1);
         const std::string_view target(link.data(), length > 0 ? static_cast<std::size_t>(length) : 0);
@@ -213,8 +215,8 @@ std::optional<LocalPrograms::Files> LocalPrograms::socketsOf(int pid) const {
 }
 
 std::optional<LocalPrograms::Files> LocalPrograms::ownSockets() const {
-    // Asked of each number rather than read from `/proc`, whose folder of files lists the gate's thousands too, a
-    // microsecond each; the table's size bounds the numbers in use.
+    // Its numbers not the gate's are asked of the system at once, rather than read from `/proc`, whose folder of
+    // files lists the gate's thousands too, a microsecond each; the table's size bounds the numbers in use.
     std::size_t numbers = ownable_;
     if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
         std::array<char, 256> line{};
@@ -223,12 +225,17 @@ std::optional<LocalPrograms::Files> LocalPrograms::ownSockets() const {
         }
         std::fclose(status);
     }
+    std::vector<pollfd> asked;
+    for (std::size_t fd = 0; fd < std::min(numbers, ownable_); ++fd) {
+        if (!owned_[fd]) asked.push_back({.fd = static_cast<int>(fd)});
+    }
+    if (poll(asked.data(), asked.size(), 0) < 0) return std::nullopt;
     Files held;
-    for (std::size_t fd = 0; fd < numbers; ++fd) {
-        struct stat file {};
-        if ((fd < ownable_ && owned_[fd]) || fstat(static_cast<int>(fd), &file) != 0) continue;
+    for (const pollfd& file : asked) {
+        struct stat about {};
+        if ((file.revents & POLLNVAL) != 0 || fstat(file.fd, &about) != 0) continue;
         if (++held.count > kCrowdOfFiles) return std::nullopt;
-        if (S_ISSOCK(file.st_mode)) held.sockets.push_back(file.st_ino);
+        if (S_ISSOCK(about.st_mode)) held.sockets.push_back(about.st_ino);
     }
     return held;
 }
@@ -245,9 +252,14 @@ void LocalPrograms::find() {
         wanted_.clear();
         askedSince_ = false;
     };
-    // How many files the program holds, if it is one of a few, telling those wanted that it holds at once.
-    const auto lookThrough = [&](int pid) -> std::optional<std::size_t> {
-        const auto files = socketsOf(pid);
+    // How many files the program holds, if it is one of a few, and whether it held some of those wanted, who are
+    // told at once.
+    struct Looked {
+        std::size_t files = 0;
+        bool held = false;
+    };
+    const auto lookThrough = [&](int pid, const std::function<void()>& meanwhile = {}) -> std::optional<Looked> {
+        const auto files = socketsOf(pid, meanwhile);
         if (!files) return std::nullopt;
         std::vector<Program> found;
         for (const std::uint64_t inode : files->sockets) {
@@ -257,7 +269,7 @@ void LocalPrograms::find() {
             }
         }
         if (!found.empty()) found_(found);
-        return files->count;
+        return Looked{files->count, !found.empty()};
     };
     // Those asked meanwhile are looked for among them again, from the first, before the next.
     const auto lookThroughLately = [&] {
@@ -283,20 +295,20 @@ void LocalPrograms::find() {
         lookThroughLately();
         if (wanted.empty() || Clock::now() < lookedAround + kLookAround) continue;
         // Only those wanted before the look began are settled by it; one asked meanwhile is looked for among the
-        // programs heard of lately between two others of the look, and waits for the next look for the rest.
+        // programs heard of lately between any two files of the look, and waits for the next look for the rest.
         std::vector<std::uint64_t> settled;
         for (const auto& [peer, asked] : wanted) settled.push_back(peer);
+        const auto meanwhile = [&] {
+            takeAsked();
+            lookThroughLately();
+        };
         if (DIR* processes = opendir("/proc")) {
             while (const dirent* entry = readdir(processes)) {
-                if (askedSince_) {
-                    takeAsked();
-                    lookThroughLately();
-                }
+                if (askedSince_) meanwhile();
                 const int pid = numberOf(entry->d_name);
                 if (pid <= 0 || std::ranges::find(lately, pid) != lately.end()) continue;
-                const std::size_t before = wanted.size();
-                const auto files = lookThrough(pid);
-                if (!files || wanted.size() == before || *files > kFewFiles) continue;
+                const auto looked = lookThrough(pid, meanwhile);
+                if (!looked || !looked->held || looked->files > kFewFiles) continue;
                 lately.insert(lately.begin() + 1, pid);
                 if (lately.size() > kLately) lately.pop_back();
             }

@@ -73,8 +73,8 @@ private:
         std::vector<std::uint64_t> sockets;
     };
     /// The files a process holds and its sockets among them, or none if it holds more than `kCrowdOfFiles`, or
-    /// cannot be looked at.
-    std::optional<Files> socketsOf(int pid) const;
+    /// cannot be looked at; `meanwhile` is called between two files once some have been asked since.
+    std::optional<Files> socketsOf(int pid, const std::function<void()>& meanwhile = {}) const;
     /// The same of the server's own process, without the gate's connections.
     std::optional<Files> ownSockets() const;
     void find();
