@@ -82,7 +82,8 @@ struct Seen {
     std::atomic<int> whole = 0;
     std::atomic<int> refused = 0;
     std::atomic<int> cut = 0;
-    /// Those whose last piece this process, busy, wrote only past a newcomer's grace: not a request sent whole.
+    /// Those whose last piece this process, busy, wrote only past a newcomer's grace, or not before its reply came:
+    /// not a request sent whole.
     std::atomic<int> late = 0;
 };
 
@@ -142,8 +143,9 @@ private:
         int step = 0;
         /// Its connect has come through: a connection waits for it before it sends.
         bool connected = false;
-        /// When it began to connect, and whether its request's last piece went only past the grace since.
+        /// When it began to connect, whether its request's last piece has gone, and whether only past the grace since.
         Clock::time_point began;
+        bool sent = false;
         bool late = false;
         std::string received;
     };
@@ -175,7 +177,9 @@ private:
     /// A reply read to its end: whole when its body is as long as it says.
     void judge(Kind kind, const Connection& connection) {
         if (!delivers(kind)) return;
-        if (connection.late) {
+        // One whose last piece this busy process had not written when its reply came was not sent whole: the flood's
+        // thread was held past the piece's time. A newcomer closed within its grace is the admission test's to catch.
+        if (connection.late || !connection.sent) {
             ++seen.late;
             return;
         }
@@ -248,6 +252,7 @@ private:
         case Kind::SlowReader:
             if (step == 0) {
                 put(connection.fd, "GET " + download_ + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+                connection.sent = true;
                 connection.late = sentLate(connection);
                 connection.due = now + 100ms;
                 return true;
@@ -261,6 +266,7 @@ private:
                 connection.due = now + within(1, 40);
             } else {
                 put(connection.fd, std::string_view(whole).substr(head));
+                connection.sent = true;
                 connection.late = sentLate(connection);
                 connection.due = Clock::time_point::max();
             }
