@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "app/root_wiring.h"
@@ -66,6 +69,7 @@ TEST(FloodedServer, TheGamesNewcomerReachesItsFarmBesideEachFlood) {
         {"senders in pieces and slow readers", {{Kind::InPieces, 520}, {Kind::SlowReader, 3}}, 512},
         {"two writes beside silent connections", {{Kind::TwoWrites, 40}, {Kind::Silent, 2800}}},
         {"pipelined commands", {{Kind::Pipelined, 300}}},
+        {"pipelined commands by thousands", {{Kind::Pipelined, 5000}}},
     };
     std::uint32_t seed = 1;
     for (const Flooded& flooded : floods) {
@@ -81,7 +85,12 @@ TEST(FloodedServer, TheGamesNewcomerReachesItsFarmBesideEachFlood) {
             "include common/newcomer.steps\ntap consentBtn\ntap nextBtn\ntap nameBG\ntype 阿穗\ntap nextBtn\n"
             "tap wmnBtn\ntap yearBG\ntype 1998\ntap monthBG\ntype 3\ntap dayBG\ntype 21\ntap nextBtn\n"
             "tap UserEntryConfirm/yesBtn\nwait sent register\nfind farm\n");
+        const auto start = std::chrono::steady_clock::now();
         drive::ScriptPlayer(session, shotsFolder()).play(script, "flooded-server", journeysFolder());
+        if (std::getenv("GRELO_COSTS") != nullptr) {
+            std::printf("%s: the farm after %.2f s\n", flooded.name,
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
         flood.stop();
     }
 }
