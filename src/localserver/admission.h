@@ -32,6 +32,8 @@ namespace grelo::server {
 ///  - A newcomer is never turned away: while the others are newcomers in their grace or served, the door holds more
 ///    than its bound, and once the files are all held the accepting thread waits for the timer that ends the
 ///    earliest grace.
+/// Whole requests are not its to order: they wait in line as their client's (`Turns`), a player's, else the local
+/// program's they come from (`LocalPrograms`), else their address's.
 /// It holds no sockets, so that the watcher and a simulation of it decide alike.
 class Admission {
 public:
