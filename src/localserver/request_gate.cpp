@@ -176,12 +176,13 @@ void RequestGate::cameFrom(const std::vector<LocalPrograms::Program>& found) {
             for (auto client = line.begin(); client != line.end(); ++client) {
                 if (!client->first.starts_with("address ")) continue;
                 auto& from = client->second;
-                const auto arrival = std::ranges::find_if(from, [&program](const Arrival& waiting) {
+                // Asked of as it came, it is among the newest.
+                const auto arrival = std::find_if(from.rbegin(), from.rend(), [&program](const Arrival& waiting) {
                     return waiting.socket == program.socket && waiting.number == program.ticket;
                 });
-                if (arrival == from.end()) continue;
+                if (arrival == from.rend()) continue;
                 Arrival moving = std::move(*arrival);
-                from.erase(arrival);
+                from.erase(std::next(arrival).base());
                 turns_.enter(program.name);
                 if (from.empty()) line.erase(client);
                 moving.client = program.name;
