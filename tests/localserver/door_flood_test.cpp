@@ -297,6 +297,29 @@ private:
     int go_ = -1;
 };
 
+/// A newcomer's program: it sends one request and takes its reply, and ends with 0 once that is a 200. Forked as
+/// `WaitingProgram` is, it holds none of this process's files.
+pid_t newcomerProgram(int port, std::string_view request) {
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port))};
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    close_range(STDERR_FILENO + 1, ~0U, 0);
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0 || connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) {
+        _exit(2);
+    }
+    constexpr std::string_view kServed = "HTTP/1.1 200 ";
+    char start[16] = {};
+    std::size_t got = 0;
+    for (ssize_t piece = 1; got < kServed.size() && piece > 0;
+         got += static_cast<std::size_t>(std::max<ssize_t>(piece, 0))) {
+        piece = ::recv(fd, start + got, kServed.size() - got, 0);
+    }
+    _exit(got == kServed.size() && std::string_view(start, got) == kServed ? 0 : 1);
+}
+
 /// The requests waiting for a worker, once `waiting` holds of them, or what waited after 10 s.
 std::map<std::string, std::size_t> waitedFor(LocalServer& server,
                                              const std::function<bool(std::map<std::string, std::size_t>&)>& waiting) {
@@ -330,13 +353,20 @@ TEST(FrontDoorFloodTest, ANewcomersCommandGoesBeforeTheCommandsAnotherProgramKee
         const auto all = [&](auto& waiting) { return waiting[others] == told; };
         ASSERT_EQ(waitedFor(server, all)[others], told) << "of the other program's, in line";
 
-        std::thread newcomer([port = server.port()] { EXPECT_EQ(Device(port).post("issue_uuid").status, 200); });
-        const std::string mine = LocalPrograms::nameOf(getpid());
+        // From a program of its own: the workers' held requests are this one's, and are charged the time they were
+        // held once they are let go.
+        const pid_t newcomer = newcomerProgram(
+            server.port(),
+            "POST /vexo/ HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+            "Content-Length: 14\r\n\r\napi=issue_uuid");
+        const std::string mine = LocalPrograms::nameOf(newcomer);
         const auto both = [&](auto& waiting) { return all(waiting) && waiting[mine] == 1; };
         ASSERT_EQ(waitedFor(server, both)[mine], 1U) << "the newcomer's, in its program's line";
         server.control().takeWork();
         server.control().heal();
-        newcomer.join();
+        int status = 0;
+        waitpid(newcomer, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the newcomer's reply: " << status;
         // Each worker takes one as it is freed: a program never served stands level with the newcomer and goes first,
         // until the work of its first is charged, so at most one round of the others' goes before the newcomer's.
         std::optional<std::int64_t> ahead;
