@@ -493,7 +493,7 @@ void FriendPresent::setTabLeft() {
     const View& content = tabLeft_->content();
     categories_ = content.add<TabStrip>("tabLeftList", tabs, content.box().at({1, 1}),
                                         bind(&FriendPresent::OnTabLeftTap), TabFlow::Down);
-    categories_->select(selected);
+    categories_->passingEveryTap().select(selected);
     const float rowHeight = categories_->tab(0).height();
     tabLeft_->setLength(rowHeight * static_cast<float>(rows.size()));
     // The chosen category in view, as a special crop chosen for the player may be the last one.
@@ -521,6 +521,7 @@ void FriendPresent::setToolButtons() {
 
 void FriendPresent::OnTabLeftTap(int row) {
     if (tabLeft_->isDraged()) return;
+    playSE("tap");
     const int category = grelo::at(categoryRows(tab_), row).category;
     int& selected = categoryOfTab();
     if (selected == category) return;

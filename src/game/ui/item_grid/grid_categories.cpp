@@ -45,7 +45,7 @@ Handle<TabStrip> fillCategoryColumn(Scroller& column, WarehouseKind tab, int sel
     }
     const View& content = column.content();
     auto& strip = content.add<TabStrip>("tabLeftList", tabs, content.box().at({1, 1}), std::move(onTap), TabFlow::Down);
-    strip.select(chosen);
+    strip.passingEveryTap().select(chosen);
     column.setLength(strip.tab(0).height() * static_cast<float>(rows.size()));
     return strip;
 }

@@ -24,7 +24,7 @@ struct CategoryRow {
 const std::vector<CategoryRow>& categoryRows(WarehouseKind tab);
 
 /// Fills the column with the kind's category tabs, `selected` (a category) chosen, and hides it for a kind without
-/// categories. `onTap` gets the index of a tapped row.
+/// categories. `onTap` gets the index of every tapped row, the chosen one's too, unsounded and unselected.
 Handle<TabStrip> fillCategoryColumn(Scroller& column, WarehouseKind tab, int selected, Callback<int> onTap);
 
 /// A screen's own words for the categories in its empty list's explanation, by category. `allObjects` takes the kind's

@@ -13,6 +13,7 @@
 #include "game/ui/kit/tab_strip.h"
 #include "game/ui/kit/view.h"
 #include "game/ui/messages.h"
+#include "game/ui/sound_player.h"
 
 namespace grelo {
 
@@ -113,6 +114,7 @@ void GridTools::fillCategories(WarehouseKind kind, Callback<int> onTap) {
 
 bool GridTools::pickCategory(WarehouseKind kind, int row) {
     if (categoryColumn->isDraged()) return false;
+    playSE("tap");
     const int picked = grelo::at(categoryRows(kind), row).category;
     int& selected = category(kind);
     if (selected == picked) return false;

@@ -59,7 +59,8 @@ public:
     void resetCategories();
     /// Fills the column with that kind's categories; `onTap` gets the row.
     void fillCategories(WarehouseKind kind, Callback<int> onTap);
-    /// Takes a tapped row of the column; false when it was a drag or the category already chosen.
+    /// Takes a tapped row of the column, sounding it unless it was a drag; false when it was a drag or the category
+    /// already chosen.
     bool pickCategory(WarehouseKind kind, int row);
 
     /// The next sort of the current kind; false when the cycle stays where it is.

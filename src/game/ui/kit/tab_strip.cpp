@@ -31,6 +31,7 @@ GUI3DTextureBase& TabStrip::tab(int index) const {
 }
 
 void TabStrip::OnTab(int index) {
+    if (passesEveryTap_) return onTab_(index);
     if (index == selected_) return;
     playSE("tap");
     select(index);

@@ -16,7 +16,8 @@ struct Tab {
 
 enum class TabFlow { Right, Down };
 
-/// A row or column of tabs, each touching the next, with one selected. A tap on the selected one does nothing.
+/// A row or column of tabs, each touching the next, with one selected. A tap on the selected one does nothing, unless
+/// the strip passes every tap.
 class TabStrip final : public Component {
 public:
     /// A row stands on `corner`, its lower left one; a column hangs from its upper right one.
@@ -24,6 +25,13 @@ public:
     /// evenly to `width`.
     TabStrip(const View& view, const std::vector<Tab>& tabs, Vec2 corner, Callback<int> onTab,
              TabFlow flow = TabFlow::Right, float width = 0);
+
+    /// Every tap, on the selected tab too, goes to `onTab` unsounded, and the strip selects nothing itself: for an
+    /// owner that drops some taps without a sound and sounds the rest, even one that changes nothing.
+    TabStrip& passingEveryTap() {
+        passesEveryTap_ = true;
+        return *this;
+    }
 
     int selected() const { return selected_; }
     /// Without calling back. -1 selects none.
@@ -37,6 +45,7 @@ private:
     std::vector<Handle<GUI3DTextureBase>> tabs_;
     Callback<int> onTab_;
     int selected_ = 0;
+    bool passesEveryTap_ = false;
 };
 
 } // namespace grelo
