@@ -496,6 +496,7 @@ void LivingChat::avatarPositionSwapSetting() {
 
 void LivingChat::OnChangeOrientation() {
     if (scene != Scene::Update) return;
+    playSE("tap");
     list_->stop();
     scene = Scene::ChangeOrientation;
 }
