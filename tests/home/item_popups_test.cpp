@@ -159,6 +159,21 @@ TEST_F(ItemPopupsTest, AReceivedPresentLeadsToTheThankYouAndTheReturnGift) {
     EXPECT_EQ(home.sceneNum, HomeScreen::SceneNum::WAREHOUSE);
 }
 
+// Outside the interval the yes goes straight on to the present screen, with the sound of going on after its own.
+TEST_F(ItemPopupsTest, TheReturnGiftsYesSoundsBothWaysOnOutsideTheInterval) {
+    FriendUser sender{.user_id = 42, .name = "小滿", .sex = SexEnum::Woman};
+    sender.presentStatus = 1;
+    int presentTo = 0;
+    home.openers.presentSend = [&presentTo](int user) { presentTo = user; };
+    play("wait idle");
+    gifts.myWareReturnGift->setInfo(UserGift{.idx = 1, .sendUId = 42, .itemId = 3, .num = 1}, sender);
+    play(
+        "wait idle\nforget heard\ntap myHomeWarehouseReturnGift/yesBtn\nexpect heard ok 1\nexpect heard tap 1\n"
+        "wait no node myHomeWarehouseReturnGift/yesBtn\nwait idle");
+    EXPECT_EQ(presentTo, 42);
+    EXPECT_EQ(AppFunc::getGameData().m_friendPresentStatus, 1);
+}
+
 TEST_F(ItemPopupsTest, TheReturnGiftCountsTheMinuteUnderWayEvenAtTheIntervalsStart) {
     const int interval = AppDefine::tunables().PRESENT_INTERVAL_TIME;
     play("wait idle");

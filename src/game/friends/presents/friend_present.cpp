@@ -139,7 +139,8 @@ void FriendPresent::SetInfo(const UserStatus& target) {
     otherData_.m_user = target;
     warehouseView_ = 0;
     possessedCheck_ = false;
-    tab_ = WarehouseKind::Crop;
+    // With tickets, on the kind that the opener stored, such as that of a present being answered.
+    tab_ = ticketMode() && !host_.sample ? gridKind(AppFunc::getGameData().m_warehouseKind) : WarehouseKind::Crop;
     fetched_.clear();
     cropKind_ = objectKind_ = avatarKind_ = -1;
     interiorKind_ = 0;

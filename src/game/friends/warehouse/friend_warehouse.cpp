@@ -109,15 +109,7 @@ int FriendWarehouse::pageNum() const {
 }
 
 WarehouseKind FriendWarehouse::tab() const {
-    const WarehouseKind kind = AppFunc::getGameData().m_warehouseKind;
-    switch (kind) {
-    case WarehouseKind::Crop:
-    case WarehouseKind::Object:
-    case WarehouseKind::Avatar:
-    case WarehouseKind::Item:
-    case WarehouseKind::Interior: return kind;
-    default: return WarehouseKind::Crop;
-    }
+    return gridKind(AppFunc::getGameData().m_warehouseKind);
 }
 
 Rect FriendWarehouse::pane(bool full) const {

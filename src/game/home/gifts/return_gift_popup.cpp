@@ -72,12 +72,16 @@ void ReturnGiftPopup::InitView(const View& view) {
 void ReturnGiftPopup::OnYes() {
     auto& next = AppFunc::getGameData();
     if (next.m_constData.PRESENT_TICKET_SPEC_ENABLE) {
+        playSE("tap");
         next.m_warehouseKind = tabFor(userGift_.kind);
         return handOver();
     }
     next.m_friendPresentStatus = friendUser_.presentStatus;
     next.m_presentInterValTime = friendUser_.present_dttm;
-    if (friendUser_.presentStatus != 0) return handOver();
+    if (friendUser_.presentStatus != 0) {
+        playSE("tap");
+        return handOver();
+    }
 
     // On white, as every screen says that the present interval still runs.
     using namespace AppDefine;

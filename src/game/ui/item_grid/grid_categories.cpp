@@ -50,6 +50,17 @@ Handle<TabStrip> fillCategoryColumn(Scroller& column, WarehouseKind tab, int sel
     return strip;
 }
 
+WarehouseKind gridKind(WarehouseKind stored) {
+    switch (stored) {
+    case WarehouseKind::Crop:
+    case WarehouseKind::Object:
+    case WarehouseKind::Avatar:
+    case WarehouseKind::Item:
+    case WarehouseKind::Interior: return stored;
+    default: return WarehouseKind::Crop;
+    }
+}
+
 int itemRequestBits(WarehouseKind kind) {
     switch (kind) {
     case WarehouseKind::Crop: return 1;

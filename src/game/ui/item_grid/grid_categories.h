@@ -42,6 +42,10 @@ const CategoryWords& friendGridWords();
 /// The word for a category of that kind; empty where it has none.
 std::string categoryWord(const CategoryWords& words, WarehouseKind tab, int category);
 
+/// The kind a grid of held items shows for a stored one: a kind of items as it is, anything else (the gift box, the
+/// saved valuables) as the crops.
+WarehouseKind gridKind(WarehouseKind stored);
+
 /// The bit of a kind in the "id" of "user.get_item"; ALL asks for every kind.
 int itemRequestBits(WarehouseKind kind);
 
