@@ -115,6 +115,40 @@ TEST_F(GiftBox, WhatWasBoughtOutlivesItsDaysInTheBoxAmongTheValuablesWhereAPrese
     EXPECT_TRUE(ok("saved_item.list").at("list").empty());
 }
 
+/// A box left open over a gift's lapse, or listed on another device before it, still sends the gift's index: the
+/// world's moment decides, never what was shown.
+TEST_F(GiftBox, WhatLapsedAfterItWasListedIsNeitherReceivedNorPaid) {
+    set("gift gold 10");
+    set("present 42 money 100");
+    set("sweepstakes won item 2 1");
+    const Json lapses = presents();
+    ASSERT_EQ(lapses.size(), 3u);
+    std::string lapsing;
+    for (const Json& row : lapses) lapsing += (lapsing.empty() ? "" : ",") + idxOf(row);
+    wait(29 * kDay);
+    set("gift gold 7");
+    // The box stays open over the lapse of all but the newest, which the rankings' rewards may follow.
+    const Json fresh = rowWith(presents(), "text", lapses.at(2).at("text"));
+    ASSERT_GT(fresh.at("idx"), lapses.at(0).at("idx"));
+    wait(kDay + 60);
+    const Json before = status();
+    for (const std::string& idx : {lapsing, idxOf(lapses.at(2))}) {
+        EXPECT_EQ(code("present.receive", {{"idx", idx}}), 1) << idx;
+    }
+    const Json reply = ok("present.receive", {{"idx", lapsing + "," + idxOf(fresh)}});
+    EXPECT_EQ(reply.at("received"), Json::array({fresh.at("idx")}));
+    EXPECT_EQ(reply.at("over"), false);
+    const Json after = status();
+    EXPECT_EQ(after.at("gold"), before.at("gold").get<std::int64_t>() + 7);
+    EXPECT_EQ(after.at("money"), before.at("money"));
+    // What was won is kept among the valuables.
+    EXPECT_FALSE(rowWith(ok("saved_item.list").at("list"), "text", lapses.at(0).at("text")).is_null());
+    // The count on the farm leaves out what has lapsed before any look at the box.
+    wait(31 * kDay);
+    const Json counted = ok("user.mypage2").at("present").at("num");
+    EXPECT_EQ(counted, presents().size());
+}
+
 TEST_F(GiftBox, APreparedPlayerFindsPresentsAndValuables) {
     play("farmer");
     EXPECT_GE(presents().size(), 11) << "more than a page";

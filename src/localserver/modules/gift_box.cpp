@@ -125,6 +125,8 @@ void listPresents(Call& call) {
 }
 
 void receivePresents(Call& call) {
+    // What lapsed while the box stood open, or was listed on another device, is gone by the world's moment.
+    endLapsedGifts(call);
     receiveFrom(call, "SELECT kind, item, num FROM gifts WHERE id = ? AND user = ?", "DELETE FROM gifts WHERE id = ?");
 }
 

@@ -272,8 +272,11 @@ void award(Call& call, UserId user, const Item& item, const std::string& message
 }
 
 Json presentBlock(Call& call, UserId user) {
+    // What has lapsed is no longer in the box, though only a look at it clears it away.
     return call.db.row(
-        "SELECT COUNT(*) AS num, IIF(COUNT(*), dttm(MAX(sent)), '') AS last_dttm FROM gifts WHERE user = ?", {user});
+        "SELECT COUNT(*) AS num, IIF(COUNT(*), dttm(MAX(sent)), '') AS last_dttm FROM gifts "
+        "WHERE user = ? AND (expiry = 0 OR expiry >= ?)",
+        {user, call.now});
 }
 
 Item itemArgument(Call& call) {
