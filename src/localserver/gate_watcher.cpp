@@ -42,6 +42,8 @@ struct RequestGate::Connection {
     enum class Phase { Reading, Serving, Sending };
 
     int socket = -1;
+    /// Tells it from an earlier connection given the same socket, whose events may still be in hand.
+    std::uint32_t serial = 0;
     std::string address;
     Phase phase = Phase::Reading;
     /// When it is given up: its request's deadline, and then a while after the client last took some of its reply.
@@ -113,7 +115,10 @@ private:
     };
 
     int timeout() const;
-    void onReady(int socket, std::uint32_t events);
+    /// The connection an event is about, unless it is gone since: a socket closed in a batch may be taken again by a
+    /// newcomer before the rest of the batch is looked at.
+    Connection* eventOf(const epoll_event& event);
+    void onReady(const epoll_event& event);
     /// Its client has gone while its request waits: the request leaves the line and the connection is closed, or
     /// once its worker is done, if one has it.
     void gone(Connection& connection);
@@ -173,6 +178,7 @@ private:
     /// The connections still to have their first turn, watched apart so that they are found between any two turns.
     const int fresh_;
     std::unordered_map<int, Connection> connections_;
+    std::uint32_t serials_ = 0;
     Admission admission_;
     /// Picks among strangers closed for room; seeded alike each run.
     std::mt19937 strangers_{1};
@@ -188,7 +194,7 @@ void RequestGate::Watcher::run() {
         admission_.nextRound(Clock::now());
         firstTurns();
         for (int i = 0; i < count; ++i) {
-            onReady(ready[i].data.fd, ready[i].events);
+            onReady(ready[i]);
             firstTurns();
         }
         keepWithinHeldBytes();
@@ -216,22 +222,26 @@ int RequestGate::Watcher::timeout() const {
     return timeout;
 }
 
-void RequestGate::Watcher::onReady(int socket, std::uint32_t events) {
-    if (socket == gate_.wakeUp_) {
+RequestGate::Connection* RequestGate::Watcher::eventOf(const epoll_event& event) {
+    const auto found = connections_.find(static_cast<int>(event.data.u64 & 0xffff'ffffU));
+    if (found == connections_.end() || found->second.serial != event.data.u64 >> 32U) return nullptr;
+    return &found->second;
+}
+
+void RequestGate::Watcher::onReady(const epoll_event& event) {
+    if (event.data.u64 == static_cast<std::uint64_t>(gate_.wakeUp_)) {
         std::uint64_t wakes = 0;
         [[maybe_unused]] const auto got = ::read(gate_.wakeUp_, &wakes, sizeof wakes);
         return;
     }
-    if (socket == fresh_) return;
-    const auto found = connections_.find(socket);
-    if (found == connections_.end()) return;
-    Connection& connection = found->second;
-    if (connection.phase == Phase::Reading) {
-        read(connection);
-    } else if (connection.phase == Phase::Sending) {
-        sendMore(connection);
-    } else if ((events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) {
-        gone(connection);
+    Connection* const connection = eventOf(event);
+    if (connection == nullptr) return;
+    if (connection->phase == Phase::Reading) {
+        read(*connection);
+    } else if (connection->phase == Phase::Sending) {
+        sendMore(*connection);
+    } else if ((event.events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) {
+        gone(*connection);
     }
 }
 
@@ -280,6 +290,7 @@ void RequestGate::Watcher::accept(int socket) {
     const auto due = Clock::now() + limits_.deadline;
     Connection& connection = connections_
                                  .try_emplace(socket, Connection{.socket = socket,
+                                                                 .serial = ++serials_,
                                                                  .address = address,
                                                                  .due = due,
                                                                  .framing = RequestFraming(limits_.largestBody)})
@@ -305,8 +316,8 @@ void RequestGate::Watcher::firstTurns() {
     std::array<epoll_event, 64> ready{};
     const int count = epoll_wait(fresh_, ready.data(), static_cast<int>(ready.size()), 0);
     for (int i = 0; i < count; ++i) {
-        const auto found = connections_.find(ready[i].data.fd);
-        if (found != connections_.end() && found->second.phase == Phase::Reading) read(found->second);
+        Connection* const connection = eventOf(ready[i]);
+        if (connection != nullptr && connection->phase == Phase::Reading) read(*connection);
     }
     makeRoom();
 }
@@ -679,11 +690,11 @@ void RequestGate::Watcher::drop(Connection& connection) {
 }
 
 void RequestGate::Watcher::watchFor(int op, int socket, std::uint32_t wanted, int in) {
-    epoll_event event{.events = wanted, .data = {.fd = socket}};
+    const auto found = connections_.find(socket);
+    const std::uint64_t serial = found == connections_.end() ? 0 : found->second.serial;
+    epoll_event event{.events = wanted, .data = {.u64 = serial << 32U | static_cast<std::uint32_t>(socket)}};
     epoll_ctl(in < 0 ? events_ : in, op, socket, &event);
-    if (const auto found = connections_.find(socket); found != connections_.end()) {
-        found->second.watched = op == EPOLL_CTL_DEL ? -1 : (in < 0 ? events_ : in);
-    }
+    if (found != connections_.end()) found->second.watched = op == EPOLL_CTL_DEL ? -1 : (in < 0 ? events_ : in);
 }
 
 void RequestGate::Watcher::unwatch(Connection& connection) const {
