@@ -516,9 +516,12 @@ TEST_F(KitTest, ALastLineOfTwoCharactersTakesTheWordBeforeWhereTheBoxHasRoom) {
         {"好友畫面回覆。", 105, "好友畫面\n回覆。"},
         {"蛙蝶，鴨", 45, "蛙\n蝶，\n鴨"},
         {"蛙蝶鴨好友回覆。", 90, "蛙蝶鴨\n好友\n回覆。"},
-        // No line starts with a 的 of its own, a number in words stays with its unit and a 就 with what it leads to.
+        // No line starts with a 的 of its own, a number in words stays with its unit and an adverb such as 就 with
+        // what it leads to.
         {"暗暗的服飾是小滿還沒有的喔！", 220, "暗暗的服飾是小滿\n還沒有的喔！"},
         {"好彩頭。一分鐘就能收成。", 100, "好彩頭。\n一分鐘\n就能收成。"},
+        {"服飾的倉庫空間各增加10格", 170, "服飾的倉庫空間\n各增加10格"},
+        {"整理一下倉庫再來購買吧！", 170, "整理一下倉庫\n再來購買吧！"},
         // A colour tag of eight digits takes no room.
         {"蛙<color=#ff000080>蝶鴨</color>", 45, "蛙<color=#ff000080>蝶\n鴨</color>"},
     };

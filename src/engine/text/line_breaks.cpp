@@ -41,10 +41,10 @@ bool endsWordBefore(std::string_view word) {
 }
 
 /// A number written in Chinese, as a word of its own, goes with the word after it as digits go with their unit:
-/// 一分鐘, 兩指; and so does a 就 of its own, which leans on what it leads to: 就能, 就會.
+/// 一分鐘, 兩指; and so does an adverb that leans on what it leads to: 就能, 各增加, 再來購買.
 bool startsWordAfter(std::string_view word) {
-    constexpr std::array<std::string_view, 13> leaners{"一", "二", "三", "四", "五", "六", "七",
-                                                       "八", "九", "十", "兩", "幾", "就"};
+    constexpr std::array<std::string_view, 16> leaners{"一", "二", "三", "四", "五", "六", "七", "八",
+                                                       "九", "十", "兩", "幾", "就", "各", "再", "再來"};
     return std::ranges::find(leaners, word) != leaners.end();
 }
 
@@ -79,7 +79,9 @@ std::vector<BreakableCharacter> lineBreakPlaces(std::string_view text) {
     std::vector<BreakableCharacter> places;
     places.reserve(ends.size());
     std::string_view previous;
-    bool previousIsWord = false;
+    // The word that ends before the character, when a word ends there.
+    std::string_view previousWord;
+    std::size_t wordBegin = 0;
     for (std::size_t begin = 0; const std::size_t end : ends) {
         const std::string_view character = text.substr(begin, end - begin);
         BreakableCharacter& place = places.emplace_back(BreakableCharacter{.begin = begin, .end = end});
@@ -92,12 +94,13 @@ std::vector<BreakableCharacter> lineBreakPlaces(std::string_view text) {
         } else if (staysWith(previous, character)) {
             place.before = LineBreak::Never;
         } else if (!isBoundary(begin) || (endsWordBefore(character) && isBoundary(end) && !isBlank(previous)) ||
-                   (previousIsWord && startsWordAfter(previous))) {
+                   startsWordAfter(previousWord)) {
             place.before = LineBreak::InWord;
         } else {
             place.before = LineBreak::BetweenWords;
         }
-        previousIsWord = (begin == 0 || isBoundary(begin)) && isBoundary(end);
+        if (begin == 0 || isBoundary(begin)) wordBegin = begin;
+        previousWord = isBoundary(end) ? text.substr(wordBegin, end - wordBegin) : std::string_view{};
         previous = place.lineFeed ? std::string_view{} : character;
         begin = end;
     }
