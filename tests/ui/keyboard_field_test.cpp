@@ -45,6 +45,25 @@ TEST_F(KeyboardFieldTest, AnAwkwardEntryIsShownAsTypedAndCutBetweenWholeCharacte
     }
 }
 
+TEST_F(KeyboardFieldTest, WhileTheKeyboardIsOpenACurtainJustPastTheScreenTakesEveryTouch) {
+    const KeyboardField& field = addField({});
+    int opened = 0;
+    const View screen(world().scene());
+    screen.button("behind", "button_193", [&] { ++opened; }).at(0.1f, 0.1f);
+    play("tap field");
+    const Node* curtain = world().find("CurtainKeyboard3D");
+    ASSERT_TRUE(curtain);
+    const Rect covered = curtain->parent()->worldTransform().apply(curtain->get<Widget>()->bounds());
+    EXPECT_NEAR(covered.centre().x, 0, 0.01f);
+    EXPECT_NEAR(covered.centre().y, 0, 0.01f);
+    EXPECT_NEAR(covered.width, 1363.2f, 0.01f);
+    EXPECT_NEAR(covered.height, 768, 0.01f);
+    play("expect not tappable behind\nexpect not tappable field/frame\ntype 小芽\nexpect no node CurtainKeyboard3D");
+    EXPECT_EQ(field.text(), "小芽");
+    play("tap behind");
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_F(KeyboardFieldTest, AKeptCancelTakesTheWholeTextEvenAfterAnEmptyOne) {
     const KeyboardField& field = addField({.keepsCancelled = true});
     play("tap field \n key escape");

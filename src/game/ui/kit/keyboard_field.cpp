@@ -2,6 +2,7 @@
 
 #include "engine/io/strings.h"
 #include "game/core/save_keyboard_text.h"
+#include "game/core/screen_geometry.h"
 #include "game/ui/device_messages.h"
 #include "game/ui/kit/ui_hooks.h"
 #include "game/ui/sound_player.h"
@@ -24,7 +25,8 @@ void KeyboardInput::open(const std::string& startText, TextHandler onText) {
     SaveKeyBoardText::Instance().reset();
     onText_ = std::move(onText);
     entry_ = platform::keyboard().open(withoutLineFeeds(startText), rules_.layout);
-    curtain_ = view_.curtain("CurtainKeyboard3D").depth(curtainDepth);
+    // Keyboards open on interface layers, which the farm's zoom does not reach: the curtain need only pass the screen.
+    curtain_ = view_.curtain("CurtainKeyboard3D", CommonFunc::getScreenCurtain(false)).depth(curtainDepth);
     if (rules_.hidesMenu) uiHooks().showMenuButtons(false);
 }
 
