@@ -7,7 +7,9 @@
 namespace grelo {
 
 WebViewPop::WebViewPop()
-    : Popup(tallWindow({.layer = LayerName::ShortMenu, .depth = 5, .entrance = Entrance::InPlace})) {}
+    // It dims nothing: the screen beside the window stays as it was, and takes touches.
+    : Popup(tallWindow(
+          {.layer = LayerName::ShortMenu, .depth = 5, .curtain = Curtain::None, .entrance = Entrance::InPlace})) {}
 
 void WebViewPop::openPage(std::string_view page, LinkKind kind, Action closedByPlayer) {
     sharable_ = kind != LinkKind::WebView;
