@@ -12,6 +12,7 @@
 #include "game/core/text.h"
 #include "game/data/app_user_data.h"
 #include "game/data/quest_priority.h"
+#include "game/net/failure_popups.h"
 #include "game/ui/app_manager.h"
 #include "game/ui/wait_overlay.h"
 #include "game/ui/widgets/text_widget.h"
@@ -316,6 +317,26 @@ TEST_F(CommandTest, GivingUpAfterATimeOutEndsATaskThatOutlivesTheScene) {
     play("expect text ApiRequest#213\ntap NetworkErrorWnd/noBtn\nexpect scene Title\nwait frames 1");
     EXPECT_FALSE(task.running());
     EXPECT_THAT(log, IsEmpty());
+}
+
+TEST_F(CommandTest, WhatNeverLeftTheDeviceLeavesNoSoundingAsAFailureUnderWayLastSetIt) {
+    struct Case {
+        bool offline;
+        const char* heard;
+        const char* notHeard;
+    };
+    const Case cases[] = {{true, "back", "tap"}, {false, "tap", "back"}, {true, "tap", "back"}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.offline ? "offline" : "under way");
+        if (each.offline)
+            askToRetryOffline(T::_("ApiRequest#146"), {});
+        else
+            askToRetry(T::_("ApiRequest#213"), {});
+        play(
+            fmt::format("forget heard\ntap NetworkErrorWnd/noBtn\nexpect scene Title\nexpect heard {} 1\n"
+                        "expect heard {} 0",
+                        each.heard, each.notHeard));
+    }
 }
 
 TEST_F(CommandTest, AParallelCommandLeavesTheScreenAsItFoundIt) {

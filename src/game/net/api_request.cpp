@@ -72,7 +72,9 @@ std::string ApiRequest::newKey() {
 }
 
 void ApiRequest::send(const Call& call) {
-    if (!transport_.reachable()) return offerRetry(call, T::_("ApiRequest#146"));
+    if (!transport_.reachable()) {
+        return askToRetryOffline(T::_("ApiRequest#146"), bindTo(*this, [this, call] { send(call); }));
+    }
 
     if (!call.parallel) server_request = false;
     commandOverlay().begin(call.parallel ? CommandOverlay::Claim::Added : CommandOverlay::Claim::Whole);

@@ -15,9 +15,11 @@ namespace {
 /// The failures that wait for the player's answer.
 class RetryPrompt final : public Service {
 public:
-    void ask(std::string text, Action retry, Action giveUp) {
+    /// `setsNo` gives No the sound "tap"; otherwise it keeps the sound that the pop-up's No last had.
+    void ask(std::string text, Action retry, Action giveUp, bool setsNo) {
         failures_.push_back({std::move(retry), std::move(giveUp)});
         text_ = std::move(text);
+        setsNo_ = setsNo_ || setsNo;
         show();
     }
 
@@ -36,21 +38,24 @@ private:
         NetworkErrorWnd& window = *appManager().networkErrorWnd;
         window.ChangeExplain(text_);
         window.ChangeYesBtnFunc(bindTo(*this, &RetryPrompt::retryAll));
-        window.ChangeNoBtnFunc(bindTo(*this, &RetryPrompt::giveUpAll));
+        window.ChangeNoBtnFunc(bindTo(*this, &RetryPrompt::giveUpAll), setsNo_ ? Sound("tap") : window.noSound());
         window.Rise();
     }
 
     void retryAll() {
+        setsNo_ = false;
         for (const Failure& failure : std::exchange(failures_, {})) failure.retry();
     }
 
     void giveUpAll() {
+        setsNo_ = false;
         for (const Failure& failure : std::exchange(failures_, {})) failure.giveUp();
         returnToTitle();
     }
 
     std::vector<Failure> failures_;
     std::string text_;
+    bool setsNo_ = false;
 };
 
 } // namespace
@@ -81,7 +86,11 @@ Wait nextReadingFrame() {
 }
 
 void askToRetry(std::string text, Action retry, Action giveUp) {
-    world().service<RetryPrompt>().ask(std::move(text), std::move(retry), std::move(giveUp));
+    world().service<RetryPrompt>().ask(std::move(text), std::move(retry), std::move(giveUp), true);
+}
+
+void askToRetryOffline(std::string text, Action retry) {
+    world().service<RetryPrompt>().ask(std::move(text), std::move(retry), {}, false);
 }
 
 } // namespace grelo

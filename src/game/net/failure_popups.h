@@ -21,8 +21,10 @@ Task stopForLackOfSpace();
 /// `nextFrame` for a task that goes on reading a reply afterwards: a Fault then shows that pop-up.
 Wait nextReadingFrame();
 
-/// Shows the network-error pop-up: Yes runs `retry`; No runs `giveUp` and returns to the title.
+/// Shows the network-error pop-up: Yes runs `retry`; No plays "tap", runs `giveUp` and returns to the title.
 /// One answer serves everything that fails while the pop-up is open.
 void askToRetry(std::string text, Action retry, Action giveUp = {});
+/// The same for what never left the device: No sounds as it last did, "back" until a failure under way has set it.
+void askToRetryOffline(std::string text, Action retry);
 
 } // namespace grelo

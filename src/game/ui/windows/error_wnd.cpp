@@ -84,7 +84,16 @@ NetworkErrorWnd::NetworkErrorWnd() : AlertWindow({0.50375f, 0.50875f}) {
 
 void NetworkErrorWnd::InitView(const View& view) {
     addExplain(view, 52, 0.65f, 0.52f);
-    view.yesNo(0.2f, bind(&NetworkErrorWnd::OnYes), bind(&NetworkErrorWnd::OnNo)).yesBtn->sound("tap");
+    const View::YesNo buttons = view.yesNo(0.2f, bind(&NetworkErrorWnd::OnYes), bind(&NetworkErrorWnd::OnNo));
+    buttons.yesBtn->sound("tap");
+    noBtn_ = buttons.noBtn;
+    noBtn_->sound(noSound_);
+}
+
+void NetworkErrorWnd::ChangeNoBtnFunc(Action action, Sound sound) {
+    onNo_ = std::move(action);
+    noSound_ = sound;
+    if (noBtn_) noBtn_->sound(sound);
 }
 
 void NetworkErrorWnd::OnYes() {

@@ -63,8 +63,10 @@ public:
 
     /// Either button plays its sound and hides the pop-up before it runs its action.
     void ChangeYesBtnFunc(Action action) { onYes_ = std::move(action); }
-    /// Without an action, or once its owner is gone, No returns to the title.
-    void ChangeNoBtnFunc(Action action) { onNo_ = std::move(action); }
+    /// Without an action, or once its owner is gone, No returns to the title. Until a caller sets it, No plays "back".
+    void ChangeNoBtnFunc(Action action, Sound sound);
+    /// What No plays, as the last caller left it.
+    Sound noSound() const { return noSound_; }
     /// At once.
     void Hide() { setActive(false); }
 
@@ -73,8 +75,10 @@ private:
     void OnYes();
     void OnNo();
 
+    Handle<GUI3DTextureBase> noBtn_;
     Action onYes_;
     Action onNo_;
+    Sound noSound_ = "back";
 };
 
 } // namespace grelo
