@@ -29,6 +29,8 @@ constexpr std::ptrdiff_t kCrowd = 4;
 // How many a newcomer waiting for files has made room for at once.
 constexpr std::size_t kRoomAtOnce = 16;
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+/// Past its deadline, a request that the gate is behind on is read on while a turn found more waiting within this long.
+constexpr std::chrono::milliseconds kStillComing{100};
 
 int millisecondsUntil(Clock::time_point due) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
@@ -50,6 +52,8 @@ struct RequestGate::Connection {
     Clock::time_point due;
     /// Since when it has waited on its client: to send its request whole, or to take more of its reply.
     Clock::time_point waiting;
+    /// When a turn last found a whole turn's worth waiting: its client was sending faster than the gate read.
+    Clock::time_point behind;
     RequestFraming framing;
     /// What the framing's work came to when last noted.
     FramingWork noted;
@@ -435,7 +439,9 @@ void RequestGate::Watcher::read(Connection& connection) {
     connection.turned = connection.turned || taken > 0;
     // Only this thread writes it.
     if (taken > gate_.mostReadAtOnce_) gate_.mostReadAtOnce_ = taken;
-    connection.reading += Clock::now() - start;
+    const auto now = Clock::now();
+    if (taken >= kReadTurn) connection.behind = now;
+    connection.reading += now - start;
     gate_.held_ += connection.framing.held() - before;
     gate_.noteWork(connection.framing.work() - connection.noted);
     connection.noted = connection.framing.work();
@@ -444,8 +450,15 @@ void RequestGate::Watcher::read(Connection& connection) {
         return send(connection, refusalReply(connection.framing.status()), {});
     }
     // A client that has gone, or ended its sending, waits for no reply: what it asked is not carried out.
-    if (keep && (connection.ended || (state == RequestFraming::State::Partial && Clock::now() >= connection.due))) {
-        keep = false;
+    if (keep && connection.ended) keep = false;
+    // Past its deadline a request is given up, unless the gate is the one behind: a large one sent at once on a busy
+    // machine is still being read, and its client has sent what the gate has not taken yet.
+    if (keep && state == RequestFraming::State::Partial && now >= connection.due) {
+        if (now - connection.behind < kStillComing || delivering(connection.socket)) {
+            connection.due = now + kStillComing;
+        } else {
+            keep = false;
+        }
     }
     if (!keep) return drop(connection);
     if (state == RequestFraming::State::Whole) return handToWorker(connection);
@@ -630,8 +643,13 @@ void RequestGate::Watcher::passDeadlines() {
         if (connection.due > now) {
             deadlines_.emplace(connection.due, socket);
         } else if (connection.phase == Phase::Reading) {
-            // Its last turn: what came last may hold the request's end; otherwise it is given up.
+            // Its last turn: what came last may hold the request's end; otherwise it is given up, unless the gate is
+            // behind it.
             read(connection);
+            const auto still = connections_.find(socket);
+            if (still != connections_.end() && still->second.phase == Phase::Reading && still->second.due > now) {
+                deadlines_.emplace(still->second.due, socket);
+            }
         } else if (tookSome(connection)) {
             waitAgain(connection, Phase::Sending);
             connection.due = now + limits_.writeIdle;

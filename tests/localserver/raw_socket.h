@@ -28,9 +28,11 @@ namespace grelo::server {
 class Socket {
 public:
     /// `window` narrows what the system takes in for the client unread, so that a reply that is not read stays
-    /// with the server.
-    explicit Socket(int port, int window = 0) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    /// with the server; `sendRoom` widens what it takes of the client's sending, so that a large request is written
+    /// at once, whenever the server reads it.
+    explicit Socket(int port, int window = 0, int sendRoom = 0) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
         if (window > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+        if (sendRoom > 0) setsockopt(fd_, SOL_SOCKET, SO_SNDBUF, &sendRoom, sizeof sendRoom);
         sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port))};
         inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
         EXPECT_EQ(connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);

@@ -134,6 +134,17 @@ TEST(SlowClientTest, AClientThatSendsSlowlyOrNotAtAllLosesItsConnection) {
     EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200);
 }
 
+TEST(SlowClientTest, ALargeRequestWrittenAtOnceIsReadWholeWhileTheGateIsBehindIt) {
+    // A deadline that passes before the gate has read a few turns of it: its client wrote it all at once, and it waits
+    // for the gate, as one on a busy machine does past the two seconds.
+    LocalServer server(withDeadline(1ms));
+    const std::string body = "api=data.get_version&pad=" + std::string(1'000'000, 'a');
+    const Socket socket(server.port(), 0, 8 << 20);
+    ASSERT_TRUE(socket.send(fmt::format("{}Content-Length: {}\r\n\r\n{}", kHeaders, body.size(), body)));
+    const std::string reply = socket.readToEnd(30s).value_or("");
+    EXPECT_TRUE(reply.starts_with("HTTP/1.1 200 OK\r\n")) << reply.substr(0, 100);
+}
+
 TEST(SlowClientTest, SlowConnectionsKeepNoOneElseWaiting) {
     // A deadline far off, so that nothing here waits for it.
     LocalServer server(withDeadline(60s));
