@@ -162,10 +162,11 @@ void expectServedBeside(const Schedule& schedule, std::uint32_t seed) {
     beside.newcomersAhead.clear();
     flood::Program flood(server.port(), schedule.parts, seed, largestPackage(options));
     flood.waitOpened(schedule.connections(), 10s);
-    // Beside it for a while, and until the slow readers have had a download each.
+    // Beside it for a while, and until the flood has sent a request whole and read its reply: on a busy machine its
+    // program, which runs at a lower priority, may write every last piece past its grace for a while.
     const auto start = Clock::now();
-    const bool reads = std::ranges::any_of(schedule.parts, [](const auto& p) { return p.kind == Kind::SlowReader; });
-    while (Clock::now() - start < 1500ms || (reads && flood.seen.whole == 0 && Clock::now() - start < 30s)) {
+    const bool delivers = std::ranges::any_of(schedule.parts, [](const auto& p) { return flood::delivers(p.kind); });
+    while (Clock::now() - start < 1500ms || (delivers && flood.seen.whole == 0 && Clock::now() - start < 60s)) {
         beside.tryOnce(playerTimes, newcomerTimes, failed);
         std::this_thread::sleep_for(20ms);
     }
@@ -174,9 +175,7 @@ void expectServedBeside(const Schedule& schedule, std::uint32_t seed) {
     // What the flood's busy program wrote only past a grace after it connected is not a request sent whole.
     EXPECT_EQ(flood.seen.refused, 0) << "of the flood's own whole requests";
     EXPECT_EQ(flood.seen.cut, 0) << "of the replies whose clients read them";
-    if (std::ranges::any_of(schedule.parts, [](const auto& p) { return flood::delivers(p.kind); })) {
-        EXPECT_GT(flood.seen.whole, 0);
-    }
+    if (delivers) EXPECT_GT(flood.seen.whole, 0) << "of the flood's own, late " << flood.seen.late;
     if (std::getenv("GRELO_COSTS") != nullptr) {
         std::vector<double> ahead(beside.newcomersAhead.begin(), beside.newcomersAhead.end());
         std::printf(

@@ -48,7 +48,10 @@ private:
     Work once(const std::string& body, Json* reply) {
         server.control().takeWork();
         httplib::Client client("127.0.0.1", server.port());
+        // The library gives up a write after 5 s by default, which a megabyte read by a sanitized server beside other
+        // work may take.
         client.set_read_timeout(std::chrono::seconds(60));
+        client.set_write_timeout(std::chrono::seconds(60));
         const auto result = client.Post("/vexo/", body, "application/x-www-form-urlencoded");
         if (reply) *reply = result ? Json::parse(result->body, nullptr, false) : Json();
         const std::vector<Work> work = server.control().takeWork();
