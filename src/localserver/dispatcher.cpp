@@ -127,7 +127,7 @@ Dispatcher::Dispatcher(const ServerOptions& options)
       steadyBoot_(options.steadySeconds ? options.steadyBoot : machineBoot()),
       steadySet_(options.steadySeconds.has_value()),
       content_(options.contentDir),
-      db_(databaseFile(options.dataDir), options.syncEveryCommit),
+      db_(databaseFile(options.dataDir), options.syncEveryCommit, options.worldPatience),
       dice_(options.seed ? *options.seed : std::random_device()()),
       bounds_{options.registrationsPerAddress, options.registrationWindow.count(), options.devicesPerAddress},
       namedZone_(options.timeZone.empty() ? std::nullopt : Zone::named(options.timeZone)) {
@@ -136,8 +136,15 @@ Dispatcher::Dispatcher(const ServerOptions& options)
             fmt::format("No time zone is called {}: try one such as Asia/Taipei.", options.timeZone));
     addModules(registry_);
     // A world that cannot be written to now still opens: each command tries the start again, and tells the game of
-    // the full disk until there is room.
-    started();
+    // the full disk until there is room. One that another server is busy with is waited for.
+    for (bool told = false;; told = true) {
+        try {
+            started();
+            break;
+        } catch (const WorldBusy&) {
+            if (!told) log::warn("Another server is busy with this world; the start waits for it.");
+        }
+    }
 }
 
 bool Dispatcher::started() {
@@ -355,6 +362,10 @@ Dispatcher::Answer Dispatcher::respond(const Form& form, const std::string& sess
         // Nothing of the transaction reached the file.
         log::warn("The local server could not write: {}", error.what());
         return {{{"res_code", kStorageFull}}, {}};
+    } catch (const WorldBusy& error) {
+        // Nothing was done: the game is told to come back, and offers to send the command again under its key.
+        log::warn("The world stayed busy in another process: {}", error.what());
+        return {.busy = true};
     } catch (const Refusal& refusal) {
         // From what every reply is given after its command; the whole transaction is undone.
         log::warn("The local server refused a reply: code {}", refusal.code);

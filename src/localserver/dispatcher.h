@@ -22,6 +22,9 @@ public:
         /// Nothing may be said: whether the command was done is not known. The client's retry under the same key
         /// is answered from what the world then holds.
         bool unanswered = false;
+        /// Another process held the world past `ServerOptions::worldPatience`: nothing was done, and the client is
+        /// told to come back.
+        bool busy = false;
     };
 
     explicit Dispatcher(const ServerOptions& options);

@@ -43,6 +43,13 @@ constexpr int kNotFound = 404;
 constexpr int kTooLarge = 413;
 constexpr int kUnsupportedType = 415;
 constexpr int kServerError = 500;
+constexpr int kUnavailable = 503;
+
+/// As the door tells a request it has no room for: the game takes it for a failed exchange and offers to send it again.
+void comeBack(httplib::Response& response) {
+    response.status = kUnavailable;
+    response.set_header("Retry-After", "1");
+}
 
 Fields parseForm(const std::string& body) {
     httplib::Params params;
@@ -291,7 +298,7 @@ void LocalServer::Parts::post(const httplib::Request& request, httplib::Response
 
     const std::string& session = servedSession();
     const std::string& client = serving != nullptr ? serving->client : session;
-    auto [reply, issuedSession, unanswered] =
+    auto [reply, issuedSession, unanswered, busy] =
         is(mishap, Mishap::Kind::Refuse)
             ? dispatcher.refuse({mishap->code}, session, client)
             : dispatcher.answer(fields, session, request.remote_addr, client, request.get_header_value(kKeyHeader));
@@ -299,6 +306,10 @@ void LocalServer::Parts::post(const httplib::Request& request, httplib::Response
     if (is(mishap, Mishap::Kind::Kill)) ::kill(::getpid(), SIGKILL);
     if (unanswered || is(mishap, Mishap::Kind::Lose)) {
         breakOff(response, Mishap{.kind = Mishap::Kind::Drop});
+        return;
+    }
+    if (busy) {
+        comeBack(response);
         return;
     }
     if (mishap && !mishap->patch.empty()) reply.merge_patch(Json::parse(mishap->patch));
@@ -351,6 +362,11 @@ void LocalServer::Parts::get(const httplib::Request& request, httplib::Response&
             resource->body = std::exchange(resource->later, {})();
         }
         if (resource) send(response, std::move(*resource), mishap, bodyless);
+    } catch (const WorldBusy& error) {
+        log::warn("The world stayed busy in another process: {}", error.what());
+        comeBack(response);
+        Dispatcher::takeCounted();
+        Form::takeParsedBytes();
     } catch (const std::exception& error) {
         log::error("The local server failed: {}", error.what());
         response.status = kServerError;

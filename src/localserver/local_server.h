@@ -62,6 +62,10 @@ struct ServerOptions {
     /// purchase, a prize). Off, the last commands before a power cut may be lost; the server bench turns it off to
     /// measure what it costs.
     bool syncEveryCommit = true;
+    /// How long a command waits for the world while another process holds it, as a second server on the same folder
+    /// does through a long command: within the game's patience, after which it is told to come back (503, nothing
+    /// done), and the game offers to send it again. A start waits for as long as it takes.
+    std::chrono::milliseconds worldPatience = std::chrono::seconds(30);
 };
 
 /// The stand-in game server. It answers on 127.0.0.1, from threads of its own, for as long as it lives.

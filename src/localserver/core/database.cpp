@@ -8,7 +8,6 @@
 namespace grelo::server {
 namespace {
 
-constexpr int kBusyTimeoutMs = 2000;
 constexpr int kIncrementalVacuum = 2;
 /// What the log is cut back to once its pages are in the world: a burst of writes, or a rewrite, leaves it no larger.
 constexpr int kLargestLogKept = 4 << 20;
@@ -39,8 +38,8 @@ void Database::Close::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
 }
 
-Database::Database(const std::filesystem::path& file, bool syncEveryCommit)
-    : file_(file), syncEveryCommit_(syncEveryCommit) {
+Database::Database(const std::filesystem::path& file, bool syncEveryCommit, std::chrono::milliseconds patience)
+    : file_(file), syncEveryCommit_(syncEveryCommit), patience_(patience) {
     open();
 }
 
@@ -62,7 +61,7 @@ void Database::open(bool alone) {
     const int status = sqlite3_open(file_.empty() ? ":memory:" : file_.c_str(), &connection);
     connection_.reset(connection);
     check(status);
-    check(sqlite3_busy_timeout(connection, kBusyTimeoutMs));
+    check(sqlite3_busy_timeout(connection, static_cast<int>(patience_.count())));
     check(sqlite3_create_function(connection, "dttm", 1, SQLITE_UTF8, nullptr, dttm, nullptr, nullptr));
     if (alone) script("PRAGMA locking_mode = EXCLUSIVE");
     script(fmt::format("PRAGMA journal_size_limit = {}", kLargestLogKept).c_str());
@@ -225,6 +224,7 @@ void Database::check(int status) const {
     // The log's frames went out before the sync, whose failure leaves them in the file or not.
     if (extended == SQLITE_IOERR_FSYNC || extended == SQLITE_IOERR_DIR_FSYNC) throw UnsureCommit(what);
     if (primary == SQLITE_FULL || primary == SQLITE_IOERR) throw StorageFailure(what);
+    if (primary == SQLITE_BUSY) throw WorldBusy(what);
     throw DatabaseError(what);
 }
 

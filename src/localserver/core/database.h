@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -36,6 +37,12 @@ struct DatabaseError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// Another process, such as a second server on the same folder, held the world's lock for longer than this one
+/// waits. Nothing of the statement's transaction was done.
+struct WorldBusy : DatabaseError {
+    using DatabaseError::DatabaseError;
+};
+
 /// The value for one "?" of a statement.
 struct SqlValue {
     template <class T>
@@ -54,7 +61,9 @@ public:
     using Values = std::initializer_list<SqlValue>;
 
     /// An empty path keeps the database in memory. With `syncEveryCommit`, a commit returns once the disk has it.
-    explicit Database(const std::filesystem::path& file, bool syncEveryCommit = true);
+    /// `patience` is how long a statement waits for another process that holds the world before `WorldBusy`.
+    explicit Database(const std::filesystem::path& file, bool syncEveryCommit = true,
+                      std::chrono::milliseconds patience = std::chrono::seconds(2));
     ~Database();
 
     /// Several statements without parameters.
@@ -107,6 +116,7 @@ private:
 
     std::filesystem::path file_;
     bool syncEveryCommit_;
+    std::chrono::milliseconds patience_;
     std::unique_ptr<sqlite3, Close> connection_;
     std::map<std::string, std::unique_ptr<sqlite3_stmt, Close>, std::less<>> statements_;
     std::int64_t steps_ = 0;
