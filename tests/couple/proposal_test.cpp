@@ -1,3 +1,5 @@
+#include <map>
+
 #include "drive/inspect.h"
 #include "game/core/screen_geometry.h"
 #include "game/core/server_clock.h"
@@ -5,6 +7,7 @@
 #include "game/couple/proposal/proposal_parts.h"
 #include "game/couple/proposal/propose_invite.h"
 #include "game/couple/wedding/propose_show.h"
+#include "game/ui/widgets/texture_widget.h"
 #include "game/ui/widgets/widget.h"
 #include "support/game_test.h"
 
@@ -122,6 +125,69 @@ TEST_F(WeddingTest, TheSkipButtonStandsInTheCorner) {
     const Rect design = screenGeometry().designRect();
     EXPECT_NEAR(skip.xMax(), design.xMax(), 0.5f);
     EXPECT_NEAR(skip.yMax(), design.yMax(), 0.5f);
+}
+
+// Each guest's picture is half the screen wide and as high as it, its centre a quarter of the width left or right of
+// the middle and an eleventh of the height above it, between the back and the middle of the ceremony.
+TEST_F(WeddingTest, TheGuestsStandLeftAndRightAboveTheMiddle) {
+    launch();
+    play(R"(include common/proposal-from-42.steps
+            tap ProposeRequest/yesBtn
+            wait scene Friend
+            wait node ProposeShow/avatarFri1
+            wait frames 60
+            shot wedding-guests)");
+    const Vec2 screen = screenGeometry().m_screenRect.size();
+    for (const auto& [name, side] :
+         {std::pair{"ProposeShow/avatarFri0", -1.0f}, std::pair{"ProposeShow/avatarFri1", 1.0f}}) {
+        SCOPED_TRACE(name);
+        const std::vector<Node*> found = drive::findNodes(name);
+        ASSERT_FALSE(found.empty());
+        const Widget& guest = *found.front()->get<Widget>();
+        const Transform world = guest.node().parent()->worldTransform();
+        const Rect place = world.apply(guest.bounds());
+        EXPECT_NEAR(place.centre().x, side * screen.x / 4, 0.5f);
+        EXPECT_NEAR(place.centre().y, screen.y / 11, 0.5f);
+        EXPECT_NEAR(place.width, screen.x / 2, 0.5f);
+        EXPECT_NEAR(place.height, screen.y, 0.5f);
+    }
+}
+
+// The spouses' pictures are as large as the guests' and stand as high, carried out of the middle to either side by
+// their figures. The figure drawn in each of the four is small enough to stand in the ceremony: all equally tall, on
+// the screen and below the skip button.
+TEST_F(WeddingTest, TheSpousesStandAsTheGuestsAndAllFourFiguresAlike) {
+    launch();
+    play(R"(include common/proposal-from-42.steps
+            tap ProposeRequest/yesBtn
+            wait scene Friend
+            wait node ProposeShow/avatarFri1)");
+    const Rect skip = drive::findNodes("ProposeShow/skipBtn").at(0)->get<Widget>()->bounds();
+    play(R"(wait tappable ProposeResult/marriageBtn)");
+    const Rect screen = screenGeometry().designRect();
+    std::map<std::string, Rect> places;
+    for (const char* name : {"avatar0", "avatar1", "avatarFri0", "avatarFri1"}) {
+        SCOPED_TRACE(name);
+        const std::vector<Node*> found = drive::findNodes(std::string("ProposeShow/") + name);
+        ASSERT_FALSE(found.empty());
+        const auto& picture = *found.front()->get<GUI3DTextureBase>();
+        const Rect place = picture.node().parent()->worldTransform().apply(picture.bounds());
+        EXPECT_NEAR(place.width, screen.width / 2, 0.5f);
+        EXPECT_NEAR(place.height, screen.height, 0.5f);
+        EXPECT_NEAR(place.centre().y, screen.height / 11, 0.5f);
+
+        const Rect area = picture.sprite().pictureArea;
+        const Rect figure{place.x + area.x * place.width, place.y + area.y * place.height, area.width * place.width,
+                          area.height * place.height};
+        EXPECT_TRUE(screen.intersection(figure) == figure);
+        EXPECT_LT(figure.yMax(), skip.y);
+        places[name] = figure;
+    }
+    EXPECT_NEAR(places["avatar0"].height, places["avatarFri0"].height, 0.5f);
+    const float husband = places["avatar0"].centre().x, wife = places["avatar1"].centre().x;
+    EXPECT_LT(husband, 0);
+    EXPECT_NEAR(wife, -husband, 0.5f);
+    EXPECT_LT(wife, places["avatarFri1"].centre().x);
 }
 
 } // namespace

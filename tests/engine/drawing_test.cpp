@@ -194,6 +194,23 @@ TEST_F(Drawing, SlicesTilesTurnsAndMirrors) {
     EXPECT_TRUE(extentOf(green).empty());
 }
 
+// A stretched picture may cover only part of its sprite, which keeps its bounds; a mirror takes that part along.
+TEST_F(Drawing, AStretchedPictureCoversOnlyItsPartOfTheSprite) {
+    Sprite& sprite = square(red, {0, 0, 0}, 40);
+    sprite.pictureArea = {0.5f, 0, 0.5f, 0.25f};
+    draw();
+    EXPECT_EQ(extentOf(red), (Rect{0, -20, 20, 10}));
+    EXPECT_EQ(sprite.localBounds(), (Rect{-20, -20, 40, 40}));
+
+    sprite.flipX = true;
+    draw();
+    EXPECT_EQ(extentOf(red), (Rect{-20, -20, 20, 10}));
+
+    sprite.pictureArea = {0.5f, 0, 0, 1};
+    draw();
+    EXPECT_TRUE(extentOf(red).empty());
+}
+
 TEST_F(Drawing, TransparentTexelsLeaveNoFringe) {
     camera.clearColor = Color::fromHex(white);
     square(white, {0, 0, 0}, 40).picture = pictureOf({{0xFFFFFFFF, 0x00000000}});

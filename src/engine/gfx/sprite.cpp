@@ -74,7 +74,12 @@ void Sprite::paint(Painter& painter) const {
     const bool sliced = drawMode == DrawMode::Sliced && rim != Borders{};
     const bool tiled =
         drawMode == DrawMode::Tiled && std::ceil(extent.x / nominal.x) * std::ceil(extent.y / nominal.y) <= maxTiles;
-    const Vec2 spread = sliced || tiled ? nominal : extent;
+    if (!sliced && !tiled) {
+        const Vec2 from = area.at({pictureArea.x, pictureArea.y});
+        area = {from.x, from.y, area.width * pictureArea.width, area.height * pictureArea.height};
+        if (area.width == 0 || area.height == 0) return;
+    }
+    const Vec2 spread = sliced || tiled ? nominal : Vec2(std::abs(area.width), std::abs(area.height));
     const Vec2 pixels = painter.pixelsPerUnit();
     const Rect& texels = picture.texels();
     const float texelsPerPixel = std::min(texels.width / (spread.x * pixels.x), texels.height / (spread.y * pixels.y));
@@ -97,6 +102,7 @@ void Sprite::copyTo(Node& copy) const {
     twin.drawMode = drawMode;
     twin.flipX = flipX;
     twin.flipY = flipY;
+    twin.pictureArea = pictureArea;
     twin.material = material;
 }
 

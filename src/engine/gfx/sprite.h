@@ -28,6 +28,9 @@ public:
     DrawMode drawMode = DrawMode::Simple;
     bool flipX = false;
     bool flipY = false;
+    /// The part of the sprite that a stretched picture covers, in fractions from its lower-left corner; the rest
+    /// stays clear. Sliced and tiled pictures always cover the whole.
+    Rect pictureArea{0, 0, 1, 1};
     Material material;
 
     void show(Picture next) {

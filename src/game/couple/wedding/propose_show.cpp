@@ -2,10 +2,12 @@
 
 #include "engine/base/fault.h"
 #include "engine/scene/random.h"
+#include "game/avatar/avatar_edit.h"
 #include "game/core/anim_control.h"
 #include "game/core/animation_staging.h"
 #include "game/core/define_names.h"
 #include "game/core/layers.h"
+#include "game/core/screen_geometry.h"
 #include "game/core/text.h"
 #include "game/data/app_game_data.h"
 #include "game/data/app_user_data.h"
@@ -38,8 +40,10 @@ constexpr float kGuestDepth = 0.0001f;
 constexpr float kHusbandDepth = 0.0006f;
 constexpr float kWifeDepth = 0.0007f;
 
-/// The size of a spouse's or a guest's whole figure on the stage.
-constexpr Vec2 kFigureSize{190, 285};
+/// Each picture is as large as half the screen, far more than a figure standing in the ceremony, so the whole figure
+/// is drawn small in it: this high a share of it, standing this high above its lower edge.
+constexpr float kFigureHeight = 0.45f;
+constexpr float kFeetAbove = 0.08f;
 
 void backToFriendList() {
     AppFunc::getGameData().m_friendKind = FriendKind::FriendList;
@@ -139,13 +143,20 @@ Handle<AnimControl> ProposeShow::addAnimation(const char* path, float nearer) {
     return holder.get<AnimControl>();
 }
 
-/// `depth` is in the world, so that a spouse's picture follows its figure without taking the figure's depth.
-void ProposeShow::loadPicture(Node& parent, std::string name, int userId, std::string_view hash, SexEnum sex, Vec2 at,
-                              float depth) {
-    auto& picture = View(parent, Rect::around(at, kFigureSize)).picture(std::move(name), "Image/null");
-    picture.sized(kFigureSize).at(0.5f, 0.5f).layer(parent.layer);
+/// Half the screen wide and as high as it, centred on `at` in the show, with the figure standing small in its lower
+/// middle. `depth` is in the world, so that a spouse's picture follows its figure without taking the figure's depth.
+GUI3DTextureBase& ProposeShow::loadPicture(std::string name, int userId, std::string_view hash, SexEnum sex, Vec2 at,
+                                           float depth) {
+    const Vec2 screen = screenGeometry().m_screenRect.size();
+    const Vec2 size{screen.x / 2, screen.y};
+    auto& picture = View(node(), Rect::around(at, size)).picture(std::move(name), "Image/null");
+    picture.sized(size).at(0.5f, 0.5f);
+    // The server draws the whole figure on the canvas of a live avatar; it keeps those proportions here.
+    const float width = kFigureHeight * size.y * AvatarEdit::kCanvas.x / AvatarEdit::kCanvas.y / size.x;
+    picture.sprite().pictureArea = {(1 - width) / 2, kFeetAbove, width, kFigureHeight};
     picture.node().setWorldPosition(Vec3(Vec2(picture.node().worldPosition()), depth));
     picture.setUserAvatarTexture(userId, hash, TextureSizeKind::M, sex, bind([this] { ++DLCount; }));
+    return picture;
 }
 
 Task ProposeShow::run() {
@@ -162,9 +173,13 @@ Task ProposeShow::run() {
     // Built from the back: the guests stand between the back and the middle of the ceremony.
     const Handle<AnimControl> back = addAnimation(kBack, 0);
     const float backDepth = back->node().worldPosition().z;
+    // Everyone's picture stands a little above the middle: the guests a quarter of the width to either side.
+    const Vec2 screen = screenGeometry().m_screenRect.size();
     for (std::size_t i = 0; i < guests.size(); ++i) {
-        loadPicture(back->node(), "avatarFri" + std::to_string(i), guests[i].user_id, guests[i].avatar.hash,
-                    guests[i].sex, {i == 0 ? -290.0f : 290.0f, -70}, backDepth - kGuestDepth);
+        const Vec2 at{(i == 0 ? -1.0f : 1.0f) * screen.x / 4, screen.y / 11};
+        loadPicture("avatarFri" + std::to_string(i), guests[i].user_id, guests[i].avatar.hash, guests[i].sex, at,
+                    backDepth - kGuestDepth)
+            .layer(back->node().layer);
     }
     const Handle<AnimControl> middle = addAnimation(kMiddle, kMiddleDepth);
     const Handle<AnimControl> figures = addAnimation(kFigures, kFiguresDepth);
@@ -173,8 +188,11 @@ Task ProposeShow::run() {
          {std::tuple{"boy", &husband_, "avatar0", kHusbandDepth}, std::tuple{"girl", &wife_, "avatar1", kWifeDepth}}) {
         Node* carrier = figures->node().FindDeep(figure, Node::IncludeInactive);
         if (!carrier) throw Fault(fmt::format("the wedding has no figure {}", figure));
-        loadPicture(*carrier, name, spouse->status.id, spouse->avatar.hash, spouse->status.sex, {0, 0},
-                    backDepth - depth);
+        // From where the figure stands before the ceremony, the picture goes wherever the figure goes.
+        GUI3DTextureBase& picture = loadPicture(name, spouse->status.id, spouse->avatar.hash, spouse->status.sex,
+                                                {0, screen.y / 11}, backDepth - depth);
+        picture.node().setParent(*carrier);
+        picture.layer(carrier->layer);
     }
     skipBtn = View(node())
                   .button("skipBtn", kSkipButton, bind(&ProposeShow::OnSkip))

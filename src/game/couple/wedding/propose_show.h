@@ -59,8 +59,8 @@ private:
     Task run();
     void OnSkip();
     Handle<AnimControl> addAnimation(const char* path, float nearer);
-    void loadPicture(Node& parent, std::string name, int userId, std::string_view hash, SexEnum sex, Vec2 at,
-                     float depth);
+    GUI3DTextureBase& loadPicture(std::string name, int userId, std::string_view hash, SexEnum sex, Vec2 at,
+                                  float depth);
 
     Handle<ProposeResult> result_;
     Spouse husband_, wife_;
