@@ -10,6 +10,7 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 
+#include "localserver/admission.h"
 #include "localserver/flood.h"
 #include "localserver/local_programs.h"
 #include "localserver/raw_socket.h"
@@ -101,33 +102,70 @@ Schedule generate(std::uint32_t seed) {
     return schedule;
 }
 
+/// A command sent as the game sends it, in one write on a connection of its own, and what came back.
+struct Sent {
+    /// This busy process wrote it only past a newcomer's grace after it began to connect, so that the door may
+    /// rightly have taken it for silent: not a request sent whole.
+    bool late = false;
+    int status = 0;
+    std::string cookie;
+    std::string body;
+};
+
+Sent post(int port, const std::string& cookie, const std::string& form) {
+    const auto began = Clock::now();
+    const Socket socket(port);
+    socket.send(
+        fmt::format("POST /vexo/ HTTP/1.1\r\nHost: 127.0.0.1\r\n{}Content-Type: application/x-www-form-urlencoded"
+                    "\r\nContent-Length: {}\r\n\r\n{}",
+                    cookie.empty() ? "" : "Cookie: " + cookie + "\r\n", form.size(), form));
+    Sent sent{.late = Clock::now() - began >= Admission::kGrace};
+    const std::string reply = socket.readToEnd(30s).value_or("");
+    const std::size_t end = reply.find("\r\n\r\n");
+    if (!reply.starts_with("HTTP/1.1 ") || end == std::string::npos) return sent;
+    std::from_chars(reply.data() + 9, reply.data() + reply.size(), sent.status);
+    if (const std::size_t at = reply.find("\r\nSet-Cookie: "); at < end) {
+        const std::size_t from = at + 14;
+        sent.cookie = reply.substr(from, reply.find("\r\n", from) - from);
+    }
+    sent.body = reply.substr(end + 4);
+    return sent;
+}
+
 /// A registered player's command and a newcomer's first requests, quiet and then beside the flood.
 struct Beside {
-    explicit Beside(LocalServer& server) : server_(server), player_(server.port()) {
-        player_.uuid = server.control().preparePlayer("farmer");
-        player_.login();
+    explicit Beside(LocalServer& server) : server_(server) {
+        Device player(server.port());
+        player.uuid = server.control().preparePlayer("farmer");
+        player.login();
+        player_ = player.cookie();
     }
 
-    /// Every try, timed; each must be served at its first try.
+    /// Every try, timed; each that this process sent whole must be served at its first try.
     void tryOnce(std::vector<double>& playerTimes, std::vector<double>& newcomerTimes, std::string& failed) {
-        const auto timed = [&](Device& device, const std::string& api, const Fields& fields,
-                               std::vector<double>& times) {
+        const auto timed = [&](std::string& cookie, const std::string& form, std::vector<double>& times) {
             const auto start = Clock::now();
-            const Device::Response reply = device.post(api, fields);
+            const Sent reply = post(server_.port(), cookie, form);
             times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            if (!reply.cookie.empty()) cookie = reply.cookie;
             const bool served = reply.status == 200 && reply.body.find("\"res_code\":0") != std::string::npos;
+            if (reply.late) {
+                ++late;
+                return reply;
+            }
+            ++judged;
             if (!served && failed.empty())
-                failed = fmt::format("{}: {} {}", api, reply.status, reply.body.substr(0, 80));
+                failed = fmt::format("{}: {} {}", form, reply.status, reply.body.substr(0, 80));
             return reply;
         };
-        timed(player_, "user.mypage2", {}, playerTimes);
-        Device newcomer(server_.port());
-        const Device::Response issued = timed(newcomer, "issue_uuid", {}, newcomerTimes);
+        timed(player_, "api=user.mypage2", playerTimes);
+        std::string newcomer;
+        const Sent issued = timed(newcomer, "api=issue_uuid", newcomerTimes);
         const auto uuid = issued.body.find("\"uuid\":\"");
         if (uuid == std::string::npos) return;
-        newcomer.uuid = issued.body.substr(uuid + 8, issued.body.find('"', uuid + 8) - uuid - 8);
-        timed(newcomer, "login", {{"uuid", newcomer.uuid}}, newcomerTimes);
-        timed(newcomer, "get_initial_avatar", {}, newcomerTimes);
+        timed(newcomer, "api=login&uuid=" + issued.body.substr(uuid + 8, issued.body.find('"', uuid + 8) - uuid - 8),
+              newcomerTimes);
+        timed(newcomer, "api=get_initial_avatar", newcomerTimes);
         for (const Work& work : server_.control().takeWork()) {
             if (work.target == "issue_uuid" || work.target == "login" || work.target == "get_initial_avatar") {
                 newcomersAhead.push_back(work.ahead);
@@ -137,10 +175,14 @@ struct Beside {
 
     /// How many requests the workers took from the line while each of the newcomers' waited there.
     std::vector<std::int64_t> newcomersAhead;
+    /// The tries judged, and those this process wrote past their grace.
+    int judged = 0;
+    int late = 0;
 
 private:
     LocalServer& server_;
-    Device player_;
+    /// The player's cookie.
+    std::string player_;
 };
 
 /// Runs the flood beside a registered player and newcomers, and holds that each of their requests, and each of the
@@ -160,18 +202,21 @@ void expectServedBeside(const Schedule& schedule, std::uint32_t seed) {
     for (int i = 0; i < 3; ++i) beside.tryOnce(quietPlayer, quietNewcomer, failed);
     ASSERT_EQ(failed, "") << "quiet";
     beside.newcomersAhead.clear();
+    beside.judged = 0;
     flood::Program flood(server.port(), schedule.parts, seed, largestPackage(options));
     flood.waitOpened(schedule.connections(), 10s);
     // Beside it for a while, and until the flood has sent a request whole and read its reply: on a busy machine its
     // program, which runs at a lower priority, may write every last piece past its grace for a while.
     const auto start = Clock::now();
     const bool delivers = std::ranges::any_of(schedule.parts, [](const auto& p) { return flood::delivers(p.kind); });
-    while (Clock::now() - start < 1500ms || (delivers && flood.seen.whole == 0 && Clock::now() - start < 60s)) {
+    const auto more = [&] { return beside.judged == 0 || (delivers && flood.seen.whole == 0); };
+    while (Clock::now() - start < 1500ms || (more() && Clock::now() - start < 60s)) {
         beside.tryOnce(playerTimes, newcomerTimes, failed);
         std::this_thread::sleep_for(20ms);
     }
     flood.stop();
     EXPECT_EQ(failed, "") << "a request sent whole was not served at its first try";
+    EXPECT_GT(beside.judged, 0) << beside.late << " written past their grace";
     // What the flood's busy program wrote only past a grace after it connected is not a request sent whole.
     EXPECT_EQ(flood.seen.refused, 0) << "of the flood's own whole requests";
     EXPECT_EQ(flood.seen.cut, 0) << "of the replies whose clients read them";

@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "localserver/admission.h"
 #include "localserver/front_door_shapes.h"
 #include "localserver/raw_socket.h"
 #include "localserver/request_gate.h"
@@ -379,22 +380,33 @@ TEST(FrontDoorTurnTest, NoReadTakesMoreThanATurnOfAConnectionAndNewcomersBesideR
                 });
             }
             // Newcomers of the same address one after another, each past the bound, until the senders have been
-            // closed some twenty times: each is served at its first try, however busy the watcher is.
+            // closed some twenty times: each is served at its first try, however busy the watcher is. One that this
+            // busy process wrote only past a newcomer's grace after it began to connect may rightly be taken for
+            // silent, and is not judged: another comes in its place.
             int newcomers = 0;
             int served = 0;
+            int late = 0;
             std::string refused;
-            for (; newcomers < 20 || given < 20; ++newcomers) {
+            while ((newcomers < 20 || given < 20) && late < 1000) {
+                const auto began = std::chrono::steady_clock::now();
                 const Socket socket(server.port());
                 socket.send(byLength("", std::string(kCommand)));
+                const bool inTime = std::chrono::steady_clock::now() - began < Admission::kGrace;
                 const std::string reply = socket.readToEnd(30s).value_or("");
-                if (reply.starts_with("HTTP/1.1 200 OK\r\n")) {
-                    ++served;
+                if (!inTime) {
+                    ++late;
                 } else {
-                    refused = reply.substr(0, 40);
+                    ++newcomers;
+                    if (reply.starts_with("HTTP/1.1 200 OK\r\n")) {
+                        ++served;
+                    } else {
+                        refused = reply.substr(0, 40);
+                    }
                 }
                 std::this_thread::sleep_for(5ms);
             }
             stopping = true;
+            EXPECT_GE(newcomers, 20) << c.name << ": " << late << " written past their grace";
             EXPECT_EQ(served, newcomers) << c.name << ": " << refused;
         }
         // A turn frames at most a piece, and passes over at most as much again behind a whole request.
