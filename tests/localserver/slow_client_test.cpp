@@ -396,7 +396,14 @@ TEST(SlowClientTest, ANewcomerPastTheBoundsTellsTheClientWithMostWaitingToComeBa
         }
         const Socket alone(server.port());
         alone.send(requestOf(neighbour));
-        std::this_thread::sleep_for(100ms);
+        // All six in line, however busy the gate is.
+        const auto inLine = [&] {
+            std::size_t all = 0;
+            for (const auto& [client, count] : server.waiting()) all += count;
+            return all;
+        };
+        for (const auto due = Clock::now() + 10s; inLine() < 6 && Clock::now() < due;) std::this_thread::sleep_for(1ms);
+        ASSERT_EQ(inLine(), 6U) << c.name;
         // The newcomer past the bound takes the place of the crowd's newest, and nothing else is closed.
         const Socket newcomer(server.port());
         newcomer.send(std::string(kHeaders) + "Content-Length: 14\r\n\r\napi=issue_uuid");
