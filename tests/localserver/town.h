@@ -50,6 +50,7 @@ public:
     /// The machine's steady clock, which tells the time passed whatever its calendar reads.
     void steadyAt(std::int64_t seconds) { server_.control().setSteady(seconds, 1); }
     std::int64_t now() const { return now_; }
+    TestControl& control() { return server_.control(); }
 
     /// Each opening of the ranking's result by `user` until nothing more is owed.
     template <typename Each>

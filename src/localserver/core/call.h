@@ -70,6 +70,9 @@ struct Call {
     std::string issuedSession = {};
     /// The machine's steady clock as the request began, which `machine` was read beside.
     SteadyReading steady = {};
+    /// While the world's clock is walked, the moment that the walk goes to, which nothing done before the walk is
+    /// over can change (no command comes in between); 0 otherwise.
+    Time walkingTo = 0;
 };
 
 /// The call as at an earlier moment, for what took effect then.

@@ -13,6 +13,18 @@ constexpr const char* kWalked = kWorldClock;
 /// Steps at one moment beyond which the walk is going round in a circle, which is a fault of the steps.
 constexpr int kMostStepsAtOneMoment = 1000;
 
+/// Tells the steps where the walk goes, for as long as it lasts.
+class Walking {
+public:
+    Walking(Call& call, Time to) : call_(call) { call_.walkingTo = to; }
+    ~Walking() { call_.walkingTo = 0; }
+    Walking(const Walking&) = delete;
+    Walking& operator=(const Walking&) = delete;
+
+private:
+    Call& call_;
+};
+
 } // namespace
 
 void Registry::command(const std::string& name, Handler handler, Access access) {
@@ -49,6 +61,7 @@ void Registry::catchUp(Call& call) const {
     const Time stored = kept.is_null() ? now : kept.at("value").get<Time>();
     Time walked = std::min(stored, now);
     std::vector<std::optional<Time>> moments(dues_.size());
+    const Walking walking(call, now);
     int stepsAtMoment = 0;
     for (;;) {
         std::size_t first = dues_.size();

@@ -79,7 +79,9 @@ struct Due {
     /// The moment at which the next of it falls due, or none. Asked at every step of the walk, so it reads little.
     std::function<std::optional<Time>(Call&)> next;
     /// Does all that falls due by `call.now`, which the walk has set to that moment, as of then. It may go on to what
-    /// falls due after, each as of its own moment, up to `until`: nothing else falls due before that.
+    /// falls due after, each as of its own moment, up to `until`: nothing else falls due before that. Beyond it, up
+    /// to `call.walkingTo`, it may do ahead only what nothing that falls due meanwhile reads, since no command comes
+    /// before the walk is over.
     std::function<void(Call&, Time until)> run;
 };
 

@@ -1,0 +1,132 @@
+#include <cstdlib>
+#include <random>
+
+#include "localserver/core/calendar.h"
+#include "localserver/core/world_time.h"
+#include "localserver/town.h"
+
+// A walk of the world's time costs what falls due in it, never its length: the periods that no player stands in are
+// walked for what they leave, and a walk of years ends as the same span walked a few days at a time does.
+namespace grelo::server {
+namespace {
+
+constexpr std::int64_t kYear = 365 * std::int64_t{kDay};
+
+/// Players 1001 and 1002 in the single contest, and the couple of 1003 and 1004 in the couple's, with a proposal of
+/// 1005 to a neighbour, before the world is left for years.
+void settle(Town& town) {
+    town.set(1003, "wedding 1003 1004");
+    for (const int user : {1001, 1002}) town.send(user, "contest.entry", {{"id", "201"}});
+    town.send(1003, "contest.entry", {{"id", "202"}});
+    town.turnTo(town.now() + kHour);
+}
+
+/// The world's moment as a command without a session reads it.
+std::int64_t worldMoment(Town& town) {
+    return timeOf(town.sendWithoutSession("data.get_dl_list").at("request_dttm"));
+}
+
+/// Sends the world to `to` in one walk, as a machine does that reads it after years away: the reading is watched
+/// until it is trusted. Returns the moment met, which the clock's watch may have moved on.
+std::int64_t walkAtOnce(Town& town, std::int64_t to) {
+    for (int look = 0; look < 8; ++look, to += kTrustSpell) {
+        town.turnTo(to);
+        if (worldMoment(town) == to) return to;
+    }
+    ADD_FAILURE() << "the world never met its machine's clock";
+    return to;
+}
+
+/// Everything that the players see of what the years gave: their results and those of some neighbours, the contests'
+/// standings, what the rankings paid into their boxes, and their holdings.
+Json outcome(Town& town) {
+    Json all = Json::object();
+    for (const int user : {1001, 1002, 1003, 1005}) {
+        Json& seen = all[std::to_string(user)];
+        seen["results"] = town.send(user, "ranking.result_list");
+        for (const int neighbour : {41, 42, 44, 45, 47, 50})
+            seen["neighbour results"].push_back(
+                town.send(user, "ranking.result_list", {{"ouid", std::to_string(neighbour)}}));
+        for (const char* contest : {"201", "202"}) {
+            // Refused in its days of rest, which the two must agree on too.
+            seen["entrants"].push_back(
+                town.players(user).send("contest.get_entrant", {{"id", contest}, {"disp", "0"}}));
+        }
+        for (const char* ranking : {"111", "112"})
+            seen["standings"].push_back(town.players(user).send("ranking.ranking", {{"sid", ranking}, {"disp", "1"}}));
+        seen["box"] = town.send(user, "present.list", {{"gift", "0"}}).at("list");
+        seen["status"] = town.send(user, "user.return").at("user_param");
+    }
+    return all;
+}
+
+/// A walk of years in one go ends where the same years walked in steps of at most `step` end: the same results,
+/// standings, prizes and holdings, for the players and their neighbours.
+TEST(WorldWalk, AWalkOfYearsEndsAsTheSameYearsWalkedInSteps) {
+    const struct {
+        std::int64_t years;
+        std::int64_t step;
+    } cases[] = {{1, 9 * kDay}, {3, 9 * kDay}, {10, 70 * kDay}};
+    for (const auto& [years, step] : cases) {
+        SCOPED_TRACE(years);
+        Town quiet(5);
+        settle(quiet);
+        const std::int64_t met = walkAtOnce(quiet, quiet.now() + years * kYear);
+        const Json walked = outcome(quiet);
+
+        Town stepped(5);
+        settle(stepped);
+        std::mt19937 dice(static_cast<std::uint32_t>(years));
+        std::uniform_int_distribution<std::int64_t> sizes(kHour, step);
+        while (stepped.now() + step < met) {
+            stepped.turnTo(stepped.now() + sizes(dice));
+            EXPECT_EQ(worldMoment(stepped), stepped.now());
+        }
+        stepped.turnTo(met);
+        EXPECT_EQ(worldMoment(stepped), met);
+        EXPECT_EQ(walked, outcome(stepped));
+    }
+}
+
+/// SQLite's steps of the command that walks the world `years` on, beside those of a quiet command.
+struct WalkCost {
+    std::int64_t walk;
+    std::int64_t quiet;
+};
+
+WalkCost walkCost(std::int64_t years) {
+    Town town(5);
+    settle(town);
+    std::int64_t to = town.now() + years * kYear;
+    for (int look = 0; look < 8; ++look, to += kTrustSpell) {
+        town.turnTo(to);
+        town.control().takeWork();
+        const std::int64_t now = timeOf(town.send(1001, "user.return").at("request_dttm"));
+        if (now == to) break;
+    }
+    std::int64_t walk = 0;
+    for (const Work& work : town.control().takeWork()) walk += work.steps;
+    town.send(1001, "user.return");
+    std::int64_t quiet = 0;
+    for (const Work& work : town.control().takeWork()) quiet += work.steps;
+    return {walk, quiet};
+}
+
+/// The hours themselves cost nothing: what a walk does grows with the periods that it walks, never with their hours.
+TEST(WorldWalk, AWalkCostsThePeriodsItWalksNotTheirHours) {
+    const bool print = std::getenv("GRELO_COSTS") != nullptr;
+    std::int64_t perYear = 0;
+    for (const std::int64_t years : {1, 3, 10, 30}) {
+        const WalkCost cost = walkCost(years);
+        if (print)
+            std::printf("%lld years: %lld steps, %lld quiet\n", static_cast<long long>(years),
+                        static_cast<long long>(cost.walk), static_cast<long long>(cost.quiet));
+        if (years == 1) perYear = cost.walk;
+        EXPECT_LE(cost.walk, 2 * years * perYear) << years << " years";
+        // Each of its hours played as a command of its own, a year was over 8,000 quiet commands.
+        EXPECT_LE(cost.walk, years * 2000 * cost.quiet) << years << " years";
+    }
+}
+
+} // namespace
+} // namespace grelo::server
