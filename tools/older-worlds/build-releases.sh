@@ -16,9 +16,11 @@ for commit in $releases; do
     if [[ -f $src/cmake/world_release.cmake ]] && ! grep -q "set(release $commit)" "$src/cmake/world_release.cmake"; then
         sed -i "s/set(release \${FALLBACK})/set(release $commit)/" "$src/cmake/world_release.cmake"
     fi
-    # Copied only when changed, so that a build already made is not made again.
-    cmp -s "$here/world_driver.cpp" "$src/tests/localserver/older_world_driver.cpp" ||
-        cp "$here/world_driver.cpp" "$src/tests/localserver/older_world_driver.cpp"
+    # Copied only when changed, so that a build already made is not made again. A release that builds the driver
+    # into its own tests has today's in its place.
+    driver=$src/tests/localserver/older_world_driver.cpp
+    grep -qs 'tools/older-worlds/world_driver.cpp' "$src/tests/CMakeLists.txt" && driver=$src/tools/older-worlds/world_driver.cpp
+    cmp -s "$here/world_driver.cpp" "$driver" || cp "$here/world_driver.cpp" "$driver"
     if [[ ! -f $src/build/dev/build.ninja ]]; then
         (cd "$src" && GRELO_BAKE_CACHE=${GRELO_BAKE_CACHE:-/work/.bake-cache} \
             cmake --preset dev -DGRELO_SHARE_CACHE=ON --log-level=WARNING >/dev/null)
