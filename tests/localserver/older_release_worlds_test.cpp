@@ -418,7 +418,8 @@ class OlderWorldsAhead : public testing::TestWithParam<Fixture> {};
 /// time in the box, a neighbour answers a proposal 20 minutes after it was sent, and a divorce asked takes effect after
 /// 3 days, or half an hour where the server plays the spouse asked. The releases before 1f2f04ee dated them by the
 /// machine, and they fall due when the machine's clock reaches them; 1f2f04ee dated them by the world, which goes on
-/// from the walked moment at half the machine's pace until they meet, and they fall due when the world's clock does.
+/// from the walked moment at half the machine's pace until they meet, and they fall due when the world's clock does:
+/// from the moment 1f2f04ee walked it to, since its line is never extended past what it told.
 /// Nothing sooner or later, though the world was walked a month ahead.
 TEST_P(OlderWorldsAhead, WhatTheReleaseDatedFallsDueWhenItsClockReachesIt) {
     const Fixture& fixture = GetParam();
@@ -436,29 +437,46 @@ TEST_P(OlderWorldsAhead, WhatTheReleaseDatedFallsDueWhenItsClockReachesIt) {
             "SELECT IFNULL((SELECT value FROM settings WHERE name = 'world_clock'), MAX(IFNULL((SELECT MAX(last) "
             "FROM contest_clock), 0), IFNULL((SELECT MAX(last_login) FROM users WHERE id >= 1001), 0)))");
         ASSERT_GT(walked, fixture.opened + 20 * kDay) << "the world was walked ahead of the machine";
-        // The machine's reading at which the clock that dated `at` reaches it. A world that was not yet found behind
-        // is found so at this start, as 1f2f04ee would have found it.
         // A world that 1f2f04ee made; one that it opened after a release that dated by the machine keeps that
-        // release's rows.
+        // release's rows, due when the machine's clock reaches them.
         const bool byTheWorld = first.releases.starts_with("1f2f04ee");
-        const Time fromMachine = older.number(
-            "SELECT IFNULL((SELECT value FROM settings WHERE name = 'world_slew_machine'), ?)", {fixture.opened});
-        const Time fromWorld =
-            older.number("SELECT IFNULL((SELECT value FROM settings WHERE name = 'world_slew_world'), ?)", {walked});
-        const auto onTheMachine = [&](Time at) {
-            if (!byTheWorld || at >= 2 * fromWorld - fromMachine) return at;
-            return fromMachine + (at - fromWorld) * kWorldSlew;
-        };
         for (const Json& row : older.rows("SELECT id, user, expiry FROM gifts WHERE user >= 1001 AND expiry > 0"))
-            gifts[row.at("user")][row.at("id")] = onTheMachine(row.at("expiry"));
+            gifts[row.at("user")][row.at("id")] = row.at("expiry");
         for (const Json& row : older.rows("SELECT sender, sent FROM proposals WHERE status = 1 AND NOT EXISTS "
                                           "(SELECT 1 FROM devices WHERE user = receiver)"))
-            proposals.emplace_back(onTheMachine(row.at("sent").get<Time>() + 20 * kMinute), row.at("sender"));
+            proposals.emplace_back(row.at("sent").get<Time>() + 20 * kMinute, row.at("sender"));
         for (const Json& row : older.rows(
                  "SELECT divorce_asked_by AS asker, divorce_asked + IIF(EXISTS (SELECT 1 FROM devices WHERE user = "
                  "IIF(husband = divorce_asked_by, wife, husband)), 3 * 86400, 1800) AS due FROM couples "
                  "WHERE divorce_asked_by != 0"))
-            divorces.emplace_back(onTheMachine(row.at("due")), row.at("asker"));
+            divorces.emplace_back(row.at("due"), row.at("asker"));
+        if (byTheWorld) {
+            // What 1f2f04ee told is the moment it walked to: its line is not extended, and the world goes on from
+            // there at half pace when this release opens it, until the machine reads past what it last told. The
+            // test reads the world a minute before and after each moment, in their order.
+            std::set<Time> dated;
+            for (const auto& [user, held] : gifts)
+                for (const auto& [id, expiry] : held) dated.insert(expiry);
+            for (const auto& [due, user] : proposals) dated.insert(due);
+            for (const auto& [due, user] : divorces) dated.insert(due);
+            std::map<Time, Time> onTheMachine;
+            Time told = walked;
+            bool met = false;
+            for (const Time at : dated) {
+                if (at <= walked) {
+                    onTheMachine[at] = fixture.opened - kDay;
+                    continue;
+                }
+                const Time half = fixture.opened + (at - walked) * kWorldSlew;
+                met = met || half - kMinute >= told;
+                onTheMachine[at] = met ? at : half;
+                if (!met) told = walked + (half + kMinute - fixture.opened) / kWorldSlew;
+            }
+            for (auto& [user, held] : gifts)
+                for (auto& [id, expiry] : held) expiry = onTheMachine.at(expiry);
+            for (auto& [due, user] : proposals) due = onTheMachine.at(due);
+            for (auto& [due, user] : divorces) due = onTheMachine.at(due);
+        }
     }
     // The fixtures' histories hold each: a gift sent after the set-right, a proposal and a divorce still waiting.
     // 1f2f04ee's first command, reading them on the world's clock, took the proposal off the neighbours' list as
@@ -647,6 +665,58 @@ TEST_P(OlderWorldsSetRight, TheWorldIsAtTheMachineAndNoGiftLapsesEarly) {
             const Json presents = device.send("present.list");
             for (const Json& row : presents.at("list"))
                 if (gifts.contains(row.at("idx"))) listed.insert(row.at("idx").get<std::int64_t>());
+            EXPECT_EQ(listed, gifts) << user << "'s gifts, " << later << " s on";
+        }
+    }
+}
+
+/// The same worlds opened while the machine's clock is still behind, an hour after the release's last command, and the
+/// clock set right a day on: the world goes on from the moment the release walked to, at half pace, and meets the
+/// machine once set right. With the release's line taken for what it told, the world leapt ahead by half the set-back
+/// (60 days behind: 28 days ahead, and every gift lapsed).
+TEST_P(OlderWorldsSetRight, OpenedStillBehindTheWorldMeetsTheMachineOnceSetRight) {
+    const Fixture& fixture = GetParam();
+    SCOPED_TRACE(fixture.name);
+    Unpacked world(fixture);
+    std::map<int, std::set<std::int64_t>> waiting;
+    Time behind = 0;
+    {
+        Database older(world.saved.file);
+        for (const Json& row :
+             older.rows("SELECT id, user FROM gifts WHERE user >= 1001 AND expiry > ?", {fixture.opened + kDay}))
+            waiting[row.at("user")].insert(row.at("id").get<std::int64_t>());
+        // The release's last command came at 10:00 of its last day, its days behind.
+        const int days = std::stoi(fixture.name.substr(std::string_view("taipei-behind-").size()));
+        behind = fixture.opened - kDay - days * Time{kDay} + kHour;
+    }
+    ASSERT_FALSE(waiting.empty());
+    world.saved.options.time = behind;
+    world.saved.options.timeZone = fixture.zone;
+    world.saved.options.steadySeconds = 1000;
+    LocalServer server(world.saved.options);
+    const Zone zone = *Zone::named(fixture.zone);
+    for (const auto& [user, gifts] : waiting) {
+        Device device(server.port());
+        device.uuid = world.uuids.at(user);
+        ASSERT_EQ(device.login().at("res_code"), 0) << user;
+        EXPECT_LT(momentOf(zone, device.send("user.return").at("request_dttm").get<std::string>()),
+                  fixture.opened - 2 * kDay)
+            << "went on from where the release walked it";
+    }
+    for (const Time later : {Time{kDay}, Time{2 * kDay}}) {
+        server.control().setSteady(1000 + later - kHour, 1);
+        server.control().setTime(fixture.opened - kDay + later);
+        for (const auto& [user, gifts] : waiting) {
+            // A new session, whose box lists everything waiting.
+            Device device(server.port());
+            device.uuid = world.uuids.at(user);
+            ASSERT_EQ(device.login().at("res_code"), 0) << user;
+            EXPECT_EQ(device.send("user.return").at("request_dttm"), textOf(zone, fixture.opened - kDay + later))
+                << "met";
+            std::set<std::int64_t> listed;
+            const Json box = device.send("present.list");
+            for (const Json& row : box.at("list"))
+                if (const std::int64_t id = row.at("idx"); gifts.contains(id)) listed.insert(id);
             EXPECT_EQ(listed, gifts) << user << "'s gifts, " << later << " s on";
         }
     }

@@ -245,6 +245,20 @@ TEST(OlderWorldDriver, PlaysAHistory) {
                 std::ofstream(folder / "orders.tsv", std::ios::app)
                     << release << '\t' << user << '\t' << words.at(2) << '\t' << moment * 1000 << '\t'
                     << reply.at("res_code") << '\n';
+            } else if (verb == "bought") {
+                // bought USER ORDER DATE TIME: a purchase of 100 gold that the store dated then, whose verify comes
+                // only now; orders.tsv notes what this release answered.
+                const int user = std::stoi(words.at(1));
+                const std::int64_t bought = localMoment(words.at(3), words.at(4));
+                const Json reply = device(user).send(
+                    "billing.verify",
+                    {{"id", "2"},
+                     {"data", fmt::format(R"({{"orderId":"{}","productId":"gold_100","purchaseTime":{}}})", words.at(2),
+                                          bought * 1000)},
+                     {"signature", "sandbox"}});
+                std::ofstream(folder / "orders.tsv", std::ios::app)
+                    << release << '\t' << user << '\t' << words.at(2) << '\t' << bought * 1000 << '\t'
+                    << reply.at("res_code") << '\n';
             } else if (verb == "accept") {
                 // accept USER: USER takes every player who asked to be friends.
                 const int user = std::stoi(words.at(1));

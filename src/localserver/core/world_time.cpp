@@ -63,6 +63,17 @@ constexpr const char* kLastReadBoot = "world_machine_last_read_boot";
 constexpr const char* kSetBackSeen = "world_machine_set_back_seen";
 /// A span of moments below `kMachineFrom` that the machine may have read: one row a span, named by its first moment.
 constexpr std::string_view kReadSpan = "world_machine_read_span ";
+/// What this release left of the forms that the releases before read and write, as it left them: the line (none where
+/// `kSeenSlewMachine` is missing), the span of readings that 2598b653 reads (`kReadLow`, `kReadHigh`, the hull of
+/// the spans), and the latest row of `world_starts`. Another release that ran since changed them.
+constexpr const char* kSeen = "world_seen";
+constexpr const char* kSeenSlewMachine = "world_seen_slew_machine";
+constexpr const char* kSeenSlewWorld = "world_seen_slew_world";
+constexpr const char* kSeenReadLow = "world_seen_read_low";
+constexpr const char* kSeenReadHigh = "world_seen_read_high";
+constexpr const char* kSeenStart = "world_seen_start";
+/// While the world is off the machine: the moment this release last gave, which the walk keeps as the walked one.
+constexpr const char* kSeenWorld = "world_seen_world";
 
 struct KeptClock {
     /// The walked moment; the first trusted reading of a new world, or where it begins.
@@ -73,6 +84,7 @@ struct KeptClock {
     std::optional<Time> toldMachine, toldWorld, toldUntil;
     std::optional<Time> steadyBoot, steadyFrom, steadyWorld, steadyPace, countedHigh;
     std::optional<Time> candidateMachine, candidateSteady, candidateBoot, setBackSeen;
+    std::optional<Time> seen, seenSlewMachine, seenSlewWorld, seenReadLow, seenReadHigh, seenStart, seenWorld;
 };
 
 /// Whether a new world takes the reading as its first: it has told nobody anything true, but a clock far past the
@@ -111,6 +123,13 @@ KeptClock keptClock(Database& db, Time machine) {
         {kCandidateSteady, &KeptClock::candidateSteady},
         {kCandidateBoot, &KeptClock::candidateBoot},
         {kSetBackSeen, &KeptClock::setBackSeen},
+        {kSeen, &KeptClock::seen},
+        {kSeenSlewMachine, &KeptClock::seenSlewMachine},
+        {kSeenSlewWorld, &KeptClock::seenSlewWorld},
+        {kSeenReadLow, &KeptClock::seenReadLow},
+        {kSeenReadHigh, &KeptClock::seenReadHigh},
+        {kSeenStart, &KeptClock::seenStart},
+        {kSeenWorld, &KeptClock::seenWorld},
     };
     // The names are this file's own, never input.
     static const std::string kQuery = [] {
@@ -244,12 +263,14 @@ void followReading(Database& db, const KeptClock& kept, Time machine, SteadyRead
 }
 
 /// What another release read of the machine below `kMachineFrom` since this one last did, as far as it kept it: the
-/// set-backs it counted since, its line, and the readings of its starts. It kept too little to tell a step from a
-/// spell, so the machine is taken to have read every moment from the lowest of them to the world's moment.
-void followAnotherRelease(Database& db, const KeptClock& kept) {
+/// set-backs it counted since, its line, and the readings of its starts, whether or not it counted any. It kept too
+/// little to tell a step from a spell, so the machine is taken to have read every moment from the lowest of them to
+/// the world's moment. `lineMoved`: the line is not as this release left it.
+void followAnotherRelease(Database& db, const KeptClock& kept, bool lineMoved, bool started) {
     const Time setBack = kept.setBack.value_or(0);
-    if (kept.setBackSeen == setBack || (!kept.setBackSeen && !kept.setBack)) return;
-    db.run("REPLACE INTO settings VALUES (?, ?)", {kSetBackSeen, setBack});
+    const bool counted = !(kept.setBackSeen == setBack || (!kept.setBackSeen && !kept.setBack));
+    if (counted) db.run("REPLACE INTO settings VALUES (?, ?)", {kSetBackSeen, setBack});
+    if (!counted && !lineMoved && !started) return;
     if (!kept.machineFrom) return;
     // Each set-back counted goes below the world's moment of the reading before it by no more than the count.
     const Time more = setBack - kept.setBackSeen.value_or(0);
@@ -265,8 +286,9 @@ void followAnotherRelease(Database& db, const KeptClock& kept) {
                             since.at("world").get<Time>() - more});
         }
     }
-    // Its line, where this release keeps none of its own.
-    if (low && kept.fromMachine && !kept.steadyFrom) low = std::min(*low, *kept.fromMachine);
+    // Its line, where this release keeps none of its own, or not the one it left.
+    if (kept.fromMachine && (lineMoved || !kept.steadyFrom))
+        low = std::min(low.value_or(*kept.fromMachine), *kept.fromMachine);
     if (low && *low >= kEarliestTrusted) addSpan(db, *low, kept.walked, *kept.machineFrom);
 }
 
@@ -282,13 +304,125 @@ Time releasedOn() {
     return std::max<Time>(kWorldReleaseDate, kEarliestTrusted);
 }
 
-Time worldNow(Database& db, Time machine, SteadyReading steady) {
-    KeptClock kept = keptClock(db, machine);
-    followAnotherRelease(db, kept);
+namespace {
+
+/// Whether a release before 1f2f04ee, which dated rows by the machine, wrote the world: only such rows were moved onto
+/// a line by another release's start. Those releases named the published periods' first days, or took copies for one
+/// period, by steps of their own.
+bool movedOntoALine(Database& db) {
+    // Recorded before 1f2f04ee's naming of every copy: a later start records them after it.
+    return db.number("SELECT COUNT(*) FROM sqlite_master WHERE name = 'seeds'") != 0 &&
+           db.number(
+               "SELECT COUNT(*) FROM seeds WHERE name IN ('ranking_published_days', 'ranking_published_twice') "
+               "AND rowid < IFNULL((SELECT rowid FROM seeds WHERE name = 'ranking_published_spans'), 1e18)") != 0;
+}
+
+/// The latest row of `world_starts`, if the world keeps them.
+std::optional<Time> latestStart(Database& db) {
+    if (db.number("SELECT COUNT(*) FROM sqlite_master WHERE name = 'world_starts'") == 0) return std::nullopt;
+    return db.number("SELECT IFNULL(MAX(id), 0) FROM world_starts");
+}
+
+/// The hull of the spans below `kMachineFrom`, which is what 2598b653 reads of them.
+std::optional<std::pair<Time, Time>> spansHull(Database& db) {
+    const std::string first(kReadSpan), last = first.substr(0, first.size() - 1) + "!";
+    const Json hull = db.row(
+        "SELECT MIN(CAST(substr(name, ?) AS INTEGER)) AS low, MAX(value) AS high FROM settings WHERE name > ? AND "
+        "name < ?",
+        {static_cast<Time>(first.size()) + 1, first, last});
+    if (hull.at("low").is_null()) return std::nullopt;
+    return std::pair{hull.at("low").get<Time>(), hull.at("high").get<Time>()};
+}
+
+/// What another release that ran since this one last did left of this one's record: where it moved the line, what
+/// this release keeps with the line (its count, its steady clock) is stale, and the world goes on from the moment
+/// that release walked to; what it read of the machine opens what the machine may have read. Whether the line moved.
+bool followWhatAnotherReleaseLeft(Database& db, KeptClock& kept) {
+    if (!kept.seen) {
+        // Left by a build before this record was kept: the span that 2598b653 widened is a span.
+        if (kept.machineFrom && kept.readLow && kept.readHigh)
+            addSpan(db, *kept.readLow, *kept.readHigh, *kept.machineFrom);
+    }
+    // Without the record, a steady clock kept with no line: this release drops the two together.
+    const bool lineMoved = kept.seen ? kept.fromMachine != kept.seenSlewMachine || kept.fromWorld != kept.seenSlewWorld
+                                     : kept.steadyFrom && !kept.fromMachine;
+    // Never behind what this release gave last, which a command that did not walk leaves past the walked moment.
+    if (kept.seenWorld) kept.walked = std::max(kept.walked, *kept.seenWorld);
+    if (!lineMoved && kept.steadyFrom && kept.seenWorld && kept.walked > *kept.seenWorld) {
+        // Walked on by another release since: the world goes on from where it walked it.
+        db.run("DELETE FROM settings WHERE name IN (?, ?, ?, ?)",
+               {kSteadyBoot, kSteadyFrom, kSteadyWorld, kSteadyPace});
+        kept.steadyBoot.reset(), kept.steadyFrom.reset(), kept.steadyWorld.reset(), kept.steadyPace.reset();
+    }
+    if (lineMoved) {
+        db.run("DELETE FROM settings WHERE name IN (?, ?, ?, ?, ?, ?, ?, ?)",
+               {kLinePace, kLineCounted, kLineCountedWorld, kCountedHigh, kSteadyBoot, kSteadyFrom, kSteadyWorld,
+                kSteadyPace});
+        kept.pace.reset(), kept.counted.reset(), kept.countedWorld.reset(), kept.countedHigh.reset();
+        kept.steadyBoot.reset(), kept.steadyFrom.reset(), kept.steadyWorld.reset(), kept.steadyPace.reset();
+    }
+    bool started = false;
+    if (kept.machineFrom) {
+        // 2598b653 widens the one span it reads by what it reads below `kMachineFrom`.
+        if (kept.seen && kept.readLow && kept.readHigh &&
+            (kept.readLow != kept.seenReadLow || kept.readHigh != kept.seenReadHigh)) {
+            if (!kept.seenReadLow || !kept.seenReadHigh) {
+                addSpan(db, *kept.readLow, *kept.readHigh, *kept.machineFrom);
+            } else {
+                if (*kept.readLow < *kept.seenReadLow) addSpan(db, *kept.readLow, *kept.seenReadLow, *kept.machineFrom);
+                if (*kept.readHigh > *kept.seenReadHigh)
+                    addSpan(db, *kept.seenReadHigh, *kept.readHigh, *kept.machineFrom);
+            }
+        }
+        started = kept.seen && latestStart(db) != kept.seenStart;
+    }
+    followAnotherRelease(db, kept, lineMoved, started);
+    return lineMoved;
+}
+
+/// Writes what this release leaves of the forms that the releases before read, where it changed.
+void leaveSeen(Database& db, const KeptClock& kept, Time now) {
+    std::optional<Time> fromMachine, fromWorld, low, high, steady;
+    for (const Json& row : db.rows("SELECT name, value FROM settings WHERE name IN (?, ?, ?, ?, ?)",
+                                   {kSlewMachine, kSlewWorld, kReadLow, kReadHigh, kSteadyFrom})) {
+        const std::string name = row.at("name");
+        (name == kSlewMachine ? fromMachine
+         : name == kSlewWorld ? fromWorld
+         : name == kReadLow   ? low
+         : name == kReadHigh  ? high
+                              : steady) = row.at("value").get<Time>();
+    }
+    if (!steady && kept.seenWorld) db.run("DELETE FROM settings WHERE name = ?", {kSeenWorld});
+    if (steady && kept.seenWorld != now) db.run("REPLACE INTO settings VALUES (?, ?)", {kSeenWorld, now});
+    if (kept.machineFrom) {
+        // The hull of the spans, in the one span that 2598b653 reads: it pays what it would pay had it read the
+        // clock itself.
+        if (const auto hull = spansHull(db); hull && (hull->first != low || hull->second != high)) {
+            db.run("REPLACE INTO settings VALUES (?, ?), (?, ?)", {kReadLow, hull->first, kReadHigh, hull->second});
+            low = hull->first, high = hull->second;
+        }
+        if (const std::optional<Time> start = latestStart(db); start != kept.seenStart) {
+            if (start) db.run("REPLACE INTO settings VALUES (?, ?)", {kSeenStart, *start});
+        }
+    }
+    if (kept.seen && fromMachine == kept.seenSlewMachine && fromWorld == kept.seenSlewWorld &&
+        low == kept.seenReadLow && high == kept.seenReadHigh)
+        return;
+    db.run("DELETE FROM settings WHERE name IN (?, ?, ?, ?)",
+           {kSeenSlewMachine, kSeenSlewWorld, kSeenReadLow, kSeenReadHigh});
+    db.run("REPLACE INTO settings VALUES (?, 1)", {kSeen});
+    if (fromMachine && fromWorld)
+        db.run("REPLACE INTO settings VALUES (?, ?), (?, ?)",
+               {kSeenSlewMachine, *fromMachine, kSeenSlewWorld, *fromWorld});
+    if (low && high) db.run("REPLACE INTO settings VALUES (?, ?), (?, ?)", {kSeenReadLow, *low, kSeenReadHigh, *high});
+}
+
+Time step(Database& db, KeptClock& kept, Time machine, SteadyReading steady) {
+    followWhatAnotherReleaseLeft(db, kept);
     // Whether trusted or not: a receipt may be dated by it.
     followReading(db, kept, machine, steady);
     // A line that a release before kept uncounted is counted as this release counts its own. What that release told
-    // is the moment it walked to and the rows it dated, never its line extended.
+    // is the moment it walked to and the rows it dated, never its line extended: it dated by the world's moment.
     if (onSlewLine(kept) && !kept.counted && !kept.setBack && *kept.fromWorld > *kept.fromMachine) {
         countSetBack(db, *kept.fromMachine, *kept.fromWorld, *kept.fromWorld - *kept.fromMachine);
         kept.counted = kept.fromMachine, kept.countedWorld = kept.fromWorld, kept.setBack = 0;
@@ -296,10 +430,12 @@ Time worldNow(Database& db, Time machine, SteadyReading steady) {
         db.run("REPLACE INTO settings VALUES (?, ?)", {kCountedHigh, *kept.fromWorld});
     }
     const Time walked = kept.walked;
-    if (onSlewLine(kept) && !kept.steadyBoot && machine<walked&& * kept.fromWorld> * kept.fromMachine) {
-        // A line that another release kept while the world was ahead, found ahead still: what it dated by the world
-        // on it, up to where it meets the machine, is part of what the world told. Found behind it no longer, the
-        // world is at the machine, and that line is never extended.
+    if (onSlewLine(kept) && !kept.steadyBoot && machine<walked&& * kept.fromWorld> * kept.fromMachine &&
+        movedOntoALine(db)) {
+        // A line that another release kept while the world was ahead, found ahead still, on a world whose rows a
+        // release before 1f2f04ee dated by the machine: what that release's start moved onto it, up to where it meets
+        // the machine, is due when the machine reads it. A release that dated by the world told only the moment it
+        // walked to: its line is never extended, and the world goes on from that moment.
         const MachineLine line{*kept.fromMachine, *kept.fromWorld};
         keepToTheLine(db, line, 2 * line.fromWorld - line.fromMachine);
         if (!kept.toldUntil) kept.toldMachine = line.fromMachine, kept.toldWorld = line.fromWorld;
@@ -353,6 +489,15 @@ Time worldNow(Database& db, Time machine, SteadyReading steady) {
     return world;
 }
 
+} // namespace
+
+Time worldNow(Database& db, Time machine, SteadyReading steady) {
+    KeptClock kept = keptClock(db, machine);
+    const Time now = step(db, kept, machine, steady);
+    leaveSeen(db, kept, now);
+    return now;
+}
+
 void keepLastReading(Database& db, Time machine, SteadyReading steady) {
     db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?)",
            {kLastRead, machine, kLastReadSteady, steady.seconds, kLastReadBoot, steady.boot});
@@ -362,12 +507,20 @@ void keepLastReading(Database& db, Time machine, SteadyReading steady) {
 
 bool machineMayHaveRead(Database& db, Time at) {
     std::optional<Time> from, low, high;
-    for (const Json& row :
-         db.rows("SELECT name, value FROM settings WHERE name IN (?, ?, ?)", {kMachineFrom, kReadLow, kReadHigh})) {
+    bool seen = false;
+    for (const Json& row : db.rows("SELECT name, value FROM settings WHERE name IN (?, ?, ?, ?)",
+                                   {kMachineFrom, kReadLow, kReadHigh, kSeen})) {
         const std::string name = row.at("name");
+        if (name == kSeen) {
+            seen = true;
+            continue;
+        }
         (name == kMachineFrom ? from : name == kReadLow ? low : high) = row.at("value").get<Time>();
     }
-    if (!from || at >= *from || (low && high && *low <= at && at <= *high)) return true;
+    if (!from || at >= *from) return true;
+    // Where this release keeps its record, the one span that 2598b653 reads is the hull of the spans, or what that
+    // release widened it by, which is a span since.
+    if (!seen && low && high && *low <= at && at <= *high) return true;
     const std::string first(kReadSpan), last = first.substr(0, first.size() - 1) + "!";
     return db.number(
                "SELECT COUNT(*) FROM settings WHERE name > ? AND name < ? AND CAST(substr(name, ?) AS INTEGER) "

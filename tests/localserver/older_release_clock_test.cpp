@@ -1,0 +1,212 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "localserver/core/calendar.h"
+#include "localserver/core/database.h"
+#include "localserver/machine_zone.h"
+#include "localserver/older_worlds.h"
+#include "localserver/server_fixture.h"
+
+// The world's clock across releases: the real builds of the older releases (tools/older-worlds/build-releases.sh, with
+// the world driver in them) run the world between two spells of this server, with the machine's clock wrong under
+// either. Skipped where the releases are not built; tools/older-worlds/clock-histories.sh builds them and runs these.
+namespace grelo::server {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kZone = "Asia/Taipei";
+
+/// The test program that build-releases.sh built of `release`, or empty.
+fs::path olderBuild(const std::string& release) {
+    fs::path cache;
+    if (const char* named = std::getenv("GRELO_OLDER_RELEASES"); named && *named) {
+        cache = named;
+    } else if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) {
+        cache = fs::path(xdg) / "grelo-older-releases";
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        cache = fs::path(home) / ".cache" / "grelo-older-releases";
+    }
+    const fs::path program = cache / release / "build" / "dev" / "bin" / "test_localserver";
+    return fs::exists(program) ? program : fs::path();
+}
+
+/// "2027-01-04 10:00" in Taipei.
+Time taipei(const std::string& text) {
+    return momentOf(*Zone::named(kZone), text.size() == 16 ? text + ":00" : text);
+}
+
+/// A world that releases run in turn, in Taipei: an older release through its build's world driver, this one in the
+/// test, both on the same folder.
+class Turns {
+public:
+    explicit Turns(const std::string& name) : saved_("older-release-clock-" + name) {
+        fs::create_directories(saved_.folder);
+    }
+
+    /// Plays `history` (the world driver's verbs) with `release`; false with the driver's log where it failed.
+    testing::AssertionResult older(const std::string& release, const std::string& history) {
+        const fs::path program = olderBuild(release);
+        if (program.empty()) return testing::AssertionFailure() << release << " is not built";
+        const fs::path file = saved_.folder / fmt::format("history.{}", legs_), log = saved_.folder / "driver.log";
+        std::ofstream(file) << history;
+        ++legs_;
+        const std::string command = fmt::format(
+            "TZ={} GRELO_HISTORY='{}' GRELO_WORLD='{}' GRELO_RELEASE={} GRELO_TIME_ZONE={} '{}' "
+            "--gtest_filter=OlderWorldDriver.PlaysAHistory >'{}' 2>&1",
+            kZone, file.string(), saved_.folder.string(), release, kZone, program.string(), log.string());
+        if (std::system(command.c_str()) != 0) {
+            std::ifstream in(log);
+            std::stringstream text;
+            text << in.rdbuf();
+            return testing::AssertionFailure() << release << " failed:\n" << text.str();
+        }
+        return testing::AssertionSuccess();
+    }
+
+    /// This release's server on the world, its clock at `machine` and its steady clock at `steady` of `boot`.
+    std::unique_ptr<LocalServer> here(Time machine, Time steady, std::int64_t boot = 1) {
+        ServerOptions options = saved_.options;
+        options.dataDir = saved_.folder;
+        options.time = machine;
+        options.steadySeconds = steady;
+        options.steadyBoot = boot;
+        options.timeZone = kZone;
+        return std::make_unique<LocalServer>(options);
+    }
+
+    std::filesystem::path file() const { return saved_.folder / "world.sqlite"; }
+    /// A device of `user`'s, as the driver noted it.
+    Device device(LocalServer& server, int user) {
+        std::ifstream in(saved_.folder / "players.txt");
+        int each = 0;
+        Device device(server.port());
+        for (std::string uuid; in >> each >> uuid;)
+            if (each == user) device.uuid = uuid;
+        EXPECT_EQ(device.login().at("res_code"), 0) << user;
+        return device;
+    }
+
+    /// What the releases answered the purchases the histories made: order id to code.
+    std::map<std::string, int> orders() const {
+        std::map<std::string, int> codes;
+        std::ifstream in(saved_.folder / "orders.tsv");
+        for (std::string line; std::getline(in, line);) {
+            const auto cells = tabCells(line);
+            if (cells.size() == 5) codes[cells[2]] = std::stoi(cells[4]);
+        }
+        return codes;
+    }
+
+private:
+    SavedWorld saved_;
+    int legs_ = 0;
+};
+
+Time worldOf(Device& device) {
+    return momentOf(*Zone::named(kZone), device.send("user.return").at("request_dttm").get<std::string>());
+}
+
+void skipUnbuilt(std::initializer_list<const char*> releases) {
+    for (const char* release : releases)
+        if (olderBuild(release).empty())
+            GTEST_SKIP() << release << " is not built (tools/older-worlds/build-releases.sh)";
+}
+
+/// This release kept every order id of a world that 1f2f04ee made, and read the machine more than a week behind,
+/// while a purchase's verify did not get through; the player goes back to 2598b653, with the clock still behind, set
+/// right, or after a reboot, and sends the receipt: 2598b653 pays it, as it would had it read that clock itself.
+/// Before, it refused it as old (2), and the game deleted it: this release kept what the machine read in spans of its
+/// own, and no longer widened the one span that 2598b653 reads.
+TEST(OlderReleaseClock, APurchaseThisReleaseSawTheMachineDateIsPaidOnAReturnTo2598b653) {
+    skipUnbuilt({"1f2f04ee", "2598b653"});
+    for (const char* then : {"2026-12-26 13:00", "2027-01-08 10:00"}) {
+        SCOPED_TRACE(then);
+        Turns world(fmt::format("return-{}", then[3]));
+        ASSERT_TRUE(world.older("1f2f04ee", "at 2027-01-02 10:00\nplayers 6\nlook 1005\n"));
+        {
+            auto server = world.here(taipei("2027-01-04 10:00"), 1000);
+            Device device = world.device(*server, 1005);
+            device.send("user.return");
+            // Nine days behind, for two hours of the steady clock.
+            server->control().setSteady(1000 + kHour, 1);
+            server->control().setTime(taipei("2026-12-26 10:00"));
+            device.send("user.return");
+            server->control().setSteady(1000 + 3 * kHour, 1);
+            server->control().setTime(taipei("2026-12-26 12:00"));
+            device.send("user.return");
+        }
+        ASSERT_TRUE(world.older("2598b653", fmt::format("at {}\nlook 1005\nbought 1005 behind-1005 2026-12-26 11:00\n"
+                                                        "bought 1005 behind-1005 2026-12-26 11:00\n",
+                                                        then)));
+        EXPECT_EQ(world.orders().at("behind-1005"), 4) << "paid, and then told it was";
+    }
+}
+
+/// A release that records no set-back (8771f929, 0de2878f) runs the world with the clock 9 days behind after this one
+/// kept every order id; a purchase there, more than a week before that start, did not get through. Once the clock is
+/// set right, this release pays it: that release's start and its line tell the machine read that moment. Before, it
+/// was refused as old (2).
+TEST(OlderReleaseClock, APurchaseAReleaseCountingNoSetBackSawIsPaidOnceSetRight) {
+    skipUnbuilt({"1f2f04ee", "8771f929", "0de2878f"});
+    for (const char* release : {"8771f929", "0de2878f"}) {
+        SCOPED_TRACE(release);
+        Turns world(fmt::format("behind-{}", release));
+        ASSERT_TRUE(world.older("1f2f04ee", "at 2027-01-02 10:00\nplayers 6\nlook 1005\n"));
+        world.here(taipei("2027-01-04 10:00"), 1000);
+        ASSERT_TRUE(world.older(release, "at 2026-12-26 10:00\nlook 1005\nat 2026-12-26 12:00\nlook 1005 1006\n"));
+        auto server = world.here(taipei("2027-01-08 10:00"), 30, 2);
+        Device device = world.device(*server, 1005);
+        const auto gold = [&] { return device.send("user.return").at("user_param").at("gold").get<std::int64_t>(); };
+        const std::int64_t before = gold();
+        const std::string data = sandboxReceipt("behind-1005", "gold_30", taipei("2026-12-26 11:00"));
+        for (const int code : {0, 4})
+            EXPECT_EQ(
+                device.send("billing.verify", {{"id", "1"}, {"data", data}, {"signature", "sandbox"}}).at("res_code"),
+                code);
+        EXPECT_EQ(gold(), before + 30);
+    }
+}
+
+/// This release found the machine behind; 2598b653 or e99c6090 then ran the world for a week, meeting the machine set
+/// right or walking it on this release's line; this release, behind again in the same boot, goes on from where that
+/// release walked it at half the steady clock's pace: 2 days in 4. Before, it stood still: that release left this
+/// one's steady record as it found it, whose moment lay behind what the other release walked to.
+TEST(OlderReleaseClock, TheWorldGoesOnBehindAfterAnotherReleaseRanIt) {
+    skipUnbuilt({"2598b653", "e99c6090"});
+    for (const char* release : {"2598b653", "e99c6090"}) {
+        for (const auto& [what, spell] :
+             {std::pair{"met", "at 2027-01-15 11:00\nlook 1001\nat 2027-01-18 11:00\n"},
+              std::pair{"on the line", "at 2027-01-04 11:00\nlook 1001\nat 2027-01-11 11:00\n"}}) {
+            SCOPED_TRACE(fmt::format("{}, {}", release, what));
+            Turns world(fmt::format("ran-{}-{}", release, what[0]));
+            ASSERT_TRUE(world.older(release, "at 2027-01-02 10:00\nplayers 2\nlook 1001\n"));
+            const Time start = taipei("2027-01-04 10:00");
+            {
+                auto server = world.here(start, 1000);
+                Device device = world.device(*server, 1001);
+                device.send("user.return");
+                server->control().setSteady(1000 + kMinute, 1);
+                server->control().setTime(start - 10 * kDay);
+                EXPECT_EQ(worldOf(device), start) << "found behind";
+            }
+            ASSERT_TRUE(world.older(release, std::string(spell) + "look 1001\n"));
+            const Time walked = Database(world.file()).number("SELECT value FROM settings WHERE name = 'world_clock'");
+            const Time steady = 1000 + 14 * kDay;
+            auto server = world.here(start - 3 * kDay, steady);
+            Device device = world.device(*server, 1001);
+            EXPECT_EQ(worldOf(device), walked) << "behind again";
+            server->control().setSteady(steady + 4 * kDay, 1);
+            server->control().setTime(start + kDay);
+            EXPECT_EQ(worldOf(device), walked + 2 * kDay) << "at half the steady clock's pace";
+        }
+    }
+}
+
+} // namespace
+} // namespace grelo::server
