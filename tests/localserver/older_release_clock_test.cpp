@@ -57,15 +57,17 @@ public:
         std::ofstream(file) << history;
         ++legs_;
         const std::string command = fmt::format(
+            "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX -u GTEST_OUTPUT -u GTEST_FILTER "
             "TZ={} GRELO_HISTORY='{}' GRELO_WORLD='{}' GRELO_RELEASE={} GRELO_TIME_ZONE={} '{}' "
             "--gtest_filter=OlderWorldDriver.PlaysAHistory >'{}' 2>&1",
             kZone, file.string(), saved_.folder.string(), release, kZone, program.string(), log.string());
-        if (std::system(command.c_str()) != 0) {
-            std::ifstream in(log);
-            std::stringstream text;
-            text << in.rdbuf();
+        const int status = std::system(command.c_str());
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        // A sharded run's environment would have the driver skip its history.
+        if (status != 0 || text.str().find("[       OK ] OlderWorldDriver.PlaysAHistory") == std::string::npos)
             return testing::AssertionFailure() << release << " failed:\n" << text.str();
-        }
         return testing::AssertionSuccess();
     }
 

@@ -4,6 +4,7 @@
 #include "localserver/core/calendar.h"
 #include "localserver/core/world_time.h"
 #include "localserver/machine_clock.h"
+#include "localserver/server_fixture.h"
 #include "localserver/town.h"
 
 // The world's clock never goes back. A machine whose clock ran ahead and is then set right, or a server stepped back,
@@ -267,6 +268,65 @@ TEST(SetRightClock, AStepOfTheCalendarMovesTheWorldNotAtAll) {
         }
         EXPECT_LE(last - real, mostAhead) << "ahead of a right clock by more than it took";
         if (mostAhead == 0) EXPECT_EQ(last, real) << "met";
+    }
+}
+
+/// A player back after 3 years and 2 days with the clock right all along, playing short sessions and shutting the
+/// machine down after each: the world reaches the right clock once the sessions' spells of agreeing readings sum to the
+/// trust spell, the agreement checked within each boot. A far reading in one session that the next goes back from
+/// starts the spell again. Before, every boot began the spell again, and with sessions of 5 minutes the world stayed
+/// 1,097 days behind, falling a day further behind each day.
+TEST(SetRightClock, ARightClockIsMetHoweverItsSpellIsSplitByBoots) {
+    constexpr std::int64_t kYear = 365 * kDay;
+    const struct {
+        const char* what;
+        std::int64_t session;
+        std::vector<std::int64_t> leads;
+        int metAt;
+    } cases[] = {
+        {"5-minute sessions", 5 * kMinute, {0, 0, 0}, 1},
+        {"1-minute sessions", kMinute, std::vector<std::int64_t>(11, 0), 9},
+        {"12-minute sessions", 12 * kMinute, {0}, 0},
+        {"a session on 2060 first, then right", 5 * kMinute, {33 * kYear, 0, 0, 0}, 2},
+    };
+    for (const auto& [what, session, leads, metAt] : cases) {
+        SCOPED_TRACE(what);
+        SavedWorld saved("split-spells", "farmer");
+        const std::int64_t away = std::max(*saved.options.time, releasedOn()) + kHour;
+        std::int64_t real = away + 3 * kYear + 2 * kDay;
+        std::int64_t boot = 2, last = 0;
+        {
+            ServerOptions options = saved.options;
+            options.time = away;
+            options.steadySeconds = 100;
+            LocalServer server(options);
+            Device device(server.port());
+            device.uuid = saved.uuid;
+            device.login();
+            device.send("user.return");
+        }
+        for (std::size_t at = 0; at < leads.size(); ++at, ++boot) {
+            SCOPED_TRACE(testing::Message() << "session " << at);
+            ServerOptions options = saved.options;
+            options.time = real + leads[at];
+            options.steadySeconds = 30;
+            options.steadyBoot = boot;
+            LocalServer server(options);
+            Device device(server.port());
+            device.uuid = saved.uuid;
+            device.login();
+            for (const std::int64_t into : {std::int64_t{0}, session}) {
+                server.control().setSteady(30 + into, boot);
+                server.control().setTime(real + into + leads[at]);
+                const std::int64_t now = timeOf(device.send("user.mypage2").at("request_dttm"));
+                EXPECT_GE(now, last) << "ran back";
+                last = now;
+                if (leads[at] == 0 && static_cast<int>(at) >= metAt && into == session)
+                    EXPECT_EQ(now, real + into) << "met";
+                if (static_cast<int>(at) < metAt) EXPECT_LT(now, real - kYear) << "not yet";
+            }
+            real += session + 6 * kHour;
+        }
     }
 }
 

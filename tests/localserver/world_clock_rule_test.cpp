@@ -67,7 +67,7 @@ public:
             db_.run("INSERT INTO settings VALUES (?, ?)", {kWorldClock, kStart + ahead});
             allowed_ = ahead;
         }
-        leadAtStep_ = lead_, steppedAt_ = steady_, steppedBoot_ = boot_;
+        leadAtStep_ = lead_, steppedAt_ = steady_;
     }
 
     void play() {
@@ -99,7 +99,7 @@ private:
                            : pick({0, 1}) == 1 ? anySize(40 * kDay)
                                                : pick({kTrustSpell, kTrustSpell + 1, 3 * kTrustSpell});
         const Time before = std::uniform_int_distribution<Time>(0, spell)(random_);
-        const Time was = real_ + lead_, wasLead = lead_;
+        const Time was = real_ + lead_, wasLead = lead_, steadyWas = steady_;
         const bool reboot = !checkMet_ && pick({0, 0, 0, 0, 0, 0, 0, 1}) == 1;
         switch (checkMet_ ? 3 : pick({0, 0, 0, 1, 2, 3, 4, 5, 6})) {
         case 1: lead_ -= anySize(40 * kYear); break;
@@ -122,10 +122,20 @@ private:
             readNow({was, was + before}), readNow({now - (spell - before), now});
             readWhole(was, now, false, spell);
         }
-        // A step within what a drifting calendar may differ by is none.
-        if (reboot || std::abs(lead_ - leadAtStep_) > 2 + (steady_ - steppedAt_) / 1000)
-            steppedAt_ = reboot ? steady_ : steady_ - (spell - before), steppedBoot_ = boot_, leadAtStep_ = lead_;
-        if (lead_ != 0 || wasLead != 0 || reboot) rightSince_.reset();
+        // A step within what a drifting calendar may differ by is none. A spell goes on across a reboot where the
+        // reading does not go back: nothing tells the time between two boots, and the spells are summed.
+        if (reboot) {
+            ranBefore_ = now >= was ? ranBefore_ + steadyWas - steppedAt_ : 0;
+            steppedAt_ = steady_, leadAtStep_ = lead_;
+        } else if (std::abs(lead_ - leadAtStep_) > 2 + (steady_ - steppedAt_) / 1000) {
+            steppedAt_ = steady_ - (spell - before), leadAtStep_ = lead_, ranBefore_ = 0;
+        }
+        if (reboot && lead_ == 0 && wasLead == 0 && rightSince_) {
+            rightBefore_ += steadyWas - rightSince_->second;
+            rightSince_ = std::pair{boot_, steady_};
+        } else if (lead_ != 0 || wasLead != 0 || reboot) {
+            rightSince_.reset(), rightBefore_ = 0;
+        }
     }
 
     /// What the machine truly read between two readings.
@@ -200,7 +210,7 @@ private:
         // So nothing falls due early on a right clock, but by what the world took from the machine.
         EXPECT_LE(now - real_, allowed_) << "ahead of a right clock by more than it told and the time since";
         const bool runSteadily =
-            rightSince_ && rightSince_->first == boot_ && steady_ - rightSince_->second >= kTrustSpell;
+            rightSince_ && rightSince_->first == boot_ && rightBefore_ + steady_ - rightSince_->second >= kTrustSpell;
         if (lead_ == 0 && machine >= told_ && (trustedReading(*world_, machine) || runSteadily))
             EXPECT_EQ(now, machine) << "a right clock past what it told is the world's";
         // Years at once only on a reading that has run steadily since it was stepped, or the first that a dead
@@ -208,7 +218,7 @@ private:
         const bool firstRight =
             begunWrong_ && machine >= kEarliestTrusted && machine - std::max(*world_, releasedOn()) <= kTrustedStep;
         if (firstRight || now == machine) begunWrong_ = false;
-        const bool steadySinceStep = steppedBoot_ == boot_ && steady_ - steppedAt_ >= kTrustSpell;
+        const bool steadySinceStep = ranBefore_ + steady_ - steppedAt_ >= kTrustSpell;
         if (now - *world_ > std::max(real_ - lastReal_, kTrustedStep) && !firstRight)
             EXPECT_TRUE(steadySinceStep) << "walked years on a reading that had not run steadily ";
         lastReal_ = real_;
@@ -262,9 +272,11 @@ private:
     Time real_ = kStart, lead_ = 0, steady_ = 1000, boot_ = 1;
     std::optional<Time> world_;
     Time told_ = 0, lastReal_ = kStart, allowed_ = 0;
-    Time steppedAt_ = 0, steppedBoot_ = 0, leadAtStep_ = 0;
+    /// Where the calendar was last stepped, on the steady clock of this boot, and the spell since in boots before.
+    Time steppedAt_ = 0, leadAtStep_ = 0, ranBefore_ = 0;
     /// Since when, on the steady clock of which boot, the machine's clock has been right.
     std::optional<std::pair<Time, Time>> rightSince_;
+    Time rightBefore_ = 0;
     bool begunWrong_ = false, firstFar_ = false, setRightSoon_ = false, checkMet_ = false;
     int keepsIdsAt_;
     std::optional<Line> line_;

@@ -54,6 +54,10 @@ constexpr const char* kCountedHigh = "world_machine_counted_high";
 constexpr const char* kCandidateMachine = "world_candidate_machine";
 constexpr const char* kCandidateSteady = "world_candidate_steady";
 constexpr const char* kCandidateBoot = "world_candidate_boot";
+/// The spell that the watched reading kept the steady clock's pace for in earlier boots, and its last agreeing reading:
+/// a boot's spell counts on where the next boot's first reading does not go back from it.
+constexpr const char* kCandidateBefore = "world_candidate_before";
+constexpr const char* kCandidateLast = "world_candidate_last";
 /// The last reading while `kMachineFrom` is kept, with the steady clock and its boot then (a release before kept only
 /// the last below it, `kLastBelow`).
 constexpr const char* kLastRead = "world_machine_last_read";
@@ -83,7 +87,7 @@ struct KeptClock {
     std::optional<Time> machineFrom, readLow, readHigh, lastBelow, lastRead, lastReadSteady, lastReadBoot;
     std::optional<Time> toldMachine, toldWorld, toldUntil;
     std::optional<Time> steadyBoot, steadyFrom, steadyWorld, steadyPace, countedHigh;
-    std::optional<Time> candidateMachine, candidateSteady, candidateBoot, setBackSeen;
+    std::optional<Time> candidateMachine, candidateSteady, candidateBoot, candidateBefore, candidateLast, setBackSeen;
     std::optional<Time> seen, seenSlewMachine, seenSlewWorld, seenReadLow, seenReadHigh, seenStart, seenWorld;
 };
 
@@ -122,6 +126,8 @@ KeptClock keptClock(Database& db, Time machine) {
         {kCandidateMachine, &KeptClock::candidateMachine},
         {kCandidateSteady, &KeptClock::candidateSteady},
         {kCandidateBoot, &KeptClock::candidateBoot},
+        {kCandidateBefore, &KeptClock::candidateBefore},
+        {kCandidateLast, &KeptClock::candidateLast},
         {kSetBackSeen, &KeptClock::setBackSeen},
         {kSeen, &KeptClock::seen},
         {kSeenSlewMachine, &KeptClock::seenSlewMachine},
@@ -189,17 +195,28 @@ void keepPace(Database& db, const KeptClock& kept, SteadyReading steady, Time wo
            {kSteadyBoot, steady.boot, kSteadyFrom, steady.seconds, kSteadyWorld, world, kSteadyPace, pace});
 }
 
-/// Whether a reading far off has kept the steady clock's pace for the trust spell; else it is watched from here.
+/// Whether a reading far off has kept the steady clock's pace for the trust spell, summed over the boots it spans; else
+/// it is watched from here. The agreement is checked within each boot, since nothing tells the time between two; a
+/// reading that goes back from the last one that agreed starts the spell again.
 bool ranSteadily(Database& db, const KeptClock& kept, Time machine, SteadyReading steady) {
-    if (kept.candidateMachine && kept.candidateSteady && kept.candidateBoot == steady.boot &&
-        steady.seconds >= *kept.candidateSteady) {
-        const Time ran = steady.seconds - *kept.candidateSteady, read = machine - *kept.candidateMachine;
-        // A calendar slewed by a time daemon, or a drifting one, may differ from the steady clock by a little.
-        if (std::abs(read - ran) <= 2 + ran / 1000) return ran >= kTrustSpell;
+    Time before = 0;
+    if (kept.candidateMachine && kept.candidateSteady) {
+        if (kept.candidateBoot == steady.boot && steady.seconds >= *kept.candidateSteady) {
+            const Time ran = steady.seconds - *kept.candidateSteady, read = machine - *kept.candidateMachine;
+            // A calendar slewed by a time daemon, or a drifting one, may differ from the steady clock by a little.
+            if (std::abs(read - ran) <= 2 + ran / 1000) {
+                db.run("REPLACE INTO settings VALUES (?, ?)", {kCandidateLast, machine});
+                return kept.candidateBefore.value_or(0) + ran >= kTrustSpell;
+            }
+        } else if (kept.candidateBoot != steady.boot && kept.candidateLast && machine >= *kept.candidateLast) {
+            // Another boot: the spell up to the last reading that agreed counts on.
+            before = kept.candidateBefore.value_or(0) + (*kept.candidateLast - *kept.candidateMachine);
+        }
     }
-    db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?)",
-           {kCandidateMachine, machine, kCandidateSteady, steady.seconds, kCandidateBoot, steady.boot});
-    return false;
+    db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?), (?, ?), (?, ?)",
+           {kCandidateMachine, machine, kCandidateSteady, steady.seconds, kCandidateBoot, steady.boot, kCandidateBefore,
+            before, kCandidateLast, machine});
+    return before >= kTrustSpell;
 }
 
 /// Counts how far a trusted reading behind the world is set back, so that a reading with the count added never goes
@@ -446,7 +463,8 @@ Time step(Database& db, KeptClock& kept, Time machine, SteadyReading steady) {
     // Watched whatever it reads, so that a reading between that disagrees starts the spell again.
     if (!trust) trust = ranSteadily(db, kept, machine, steady) && machine >= kEarliestTrusted;
     if (trust && kept.candidateMachine)
-        db.run("DELETE FROM settings WHERE name IN (?, ?, ?)", {kCandidateMachine, kCandidateSteady, kCandidateBoot});
+        db.run("DELETE FROM settings WHERE name IN (?, ?, ?, ?, ?)",
+               {kCandidateMachine, kCandidateSteady, kCandidateBoot, kCandidateBefore, kCandidateLast});
     if (!trust) {
         // Not a step yet (a dead battery's 1970, a year decades ahead, until it has run steadily): the world goes on
         // from where it was at the steady clock's pace, and counts no set-back.
