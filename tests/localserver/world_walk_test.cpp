@@ -66,7 +66,7 @@ TEST(WorldWalk, AWalkOfYearsEndsAsTheSameYearsWalkedInSteps) {
     const struct {
         std::int64_t years;
         std::int64_t step;
-    } cases[] = {{1, 9 * kDay}, {3, 9 * kDay}, {10, 70 * kDay}};
+    } cases[] = {{1, 9 * kDay}, {3, 9 * kDay}, {10, 20 * kDay}};
     for (const auto& [years, step] : cases) {
         SCOPED_TRACE(years);
         Town quiet(5);

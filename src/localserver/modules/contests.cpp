@@ -608,12 +608,60 @@ Time renewalOf(Call& call, int contest, const Json& row) {
     return daysLater(start, cycleOf(call, contest, nearestDay(row.at("finish").get<Time>()) - nearestDay(start)));
 }
 
+/// Whether any player has a part in the contest's period: an entry, a score, or a prize of its rankings still owed,
+/// which its coming round may send to the gift box.
+bool playersIn(Call& call, int contest) {
+    const AvatarContest* avatar = findAvatarContest(contest);
+    if (avatar && avatar->unit == ContestUnit::Couple) {
+        // Any entrant but a couple of two neighbours, one that has ended too.
+        const char* sql =
+            "SELECT EXISTS (SELECT 1 FROM contest_entries e WHERE e.contest = ?1 AND NOT EXISTS (SELECT 1 FROM couples "
+            "c "
+            "WHERE c.id = e.entrant AND c.husband < ?2 AND c.wife < ?2)) OR EXISTS (SELECT 1 FROM contest_scores s "
+            "WHERE s.contest = ?1 AND NOT EXISTS (SELECT 1 FROM couples c WHERE c.id = s.entrant AND c.husband < ?2 "
+            "AND c.wife < ?2))";
+        if (call.db.number(sql, {contest, kFirstPlayerId}) != 0) return true;
+    } else if (call.db.number("SELECT EXISTS (SELECT 1 FROM contest_entries WHERE contest = ?1 AND entrant >= ?2) OR "
+                              "EXISTS (SELECT 1 FROM contest_scores WHERE contest = ?1 AND entrant >= ?2)",
+                              {contest, kFirstPlayerId}) != 0) {
+        return true;
+    }
+    for (const char* family : {"special", "super", "mascot"}) {
+        for (const Json& row : call.content.file("server/rankings.json").value(family, Json::array())) {
+            if (row.value("zazazo_id", -1) != contest) continue;
+            if (call.db.number("SELECT EXISTS (SELECT 1 FROM ranking_prizes WHERE ranking = ? AND special = 1)",
+                               {row.value("id", 0)}) != 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+/// When the contest comes round next, as the walk takes it. The periods that begin and come round again within a
+/// walk, the last but one aside, have no player in them: nobody can enter before the walk is over. What they leave
+/// is their results, which the next ones' overwrite before anyone looks, as the neighbours stand in each of them.
+/// So where no player has a part in the period that is running, the walk goes from it to the last but one at once,
+/// whose results stand at the walk's end, with whole cycles as a walk that came to it late does.
+Time dueRenewal(Call& call, int contest, const Json& row) {
+    const Time renewal = renewalOf(call, contest, row);
+    const Time to = call.walkingTo;
+    const Time start = row.at("start");
+    const int cycle = cycleOf(call, contest, nearestDay(row.at("finish").get<Time>()) - nearestDay(start));
+    if (to == 0 || daysLater(start, 3 * cycle) > to) return renewal;
+    // The last time that it comes round within the walk.
+    int last = (dayOf(to) - dayOf(start)) / cycle;
+    while (daysLater(start, (last + 1) * cycle) <= to) ++last;
+    while (daysLater(start, last * cycle) > to) --last;
+    if (last < 3 || playersIn(call, contest)) return renewal;
+    return daysLater(start, (last - 1) * cycle);
+}
+
 std::optional<Time> nextRenewal(Call& call) {
     std::optional<Time> next;
     for (const int contest : kOwnedContests) {
         const Json row = call.db.row("SELECT start, finish FROM contest_periods WHERE contest = ?", {contest});
         if (row.is_null()) continue;
-        const Time renewal = renewalOf(call, contest, row);
+        const Time renewal = dueRenewal(call, contest, row);
         next = std::min(next.value_or(renewal), renewal);
     }
     return next;
@@ -628,7 +676,7 @@ void renewContests(Call& call, Time) {
         if (row.is_null()) continue;
         const Time start = row.at("start");
         const int cycle = cycleOf(call, contest, nearestDay(row.at("finish").get<Time>()) - nearestDay(start));
-        if (call.now < daysLater(start, cycle)) continue;
+        if (call.now < dueRenewal(call, contest, row)) continue;
         if (!published) publishEndedRankings(call);
         published = true;
         // Whole cycles, should the walk come to it late: a world saved before, or a clock set on.
