@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -296,6 +299,68 @@ void BM_QuietDays(benchmark::State& state) {
     });
 }
 
+/// The command that walks the world `years` on, after each look at the machine's clock that the clock's watch needs
+/// to trust it, on a fresh copy of the world; the quickest of five quiet commands after it is counted as "quiet_ms",
+/// and the walk in quiet commands as "quiet_commands". With players, 1,000 of them came in the year before, each in
+/// every single contest and their couples in the couples' one.
+void BM_WalkOfYears(benchmark::State& state) {
+    const std::int64_t years = state.range(0);
+    const int players = static_cast<int>(state.range(1));
+    const fs::path folder = fs::temp_directory_path() / fmt::format("grelo-walk-bench-{}-{}", players, getpid());
+    fs::remove_all(folder);
+    std::tm morning{.tm_hour = 10, .tm_mday = 15, .tm_mon = 3, .tm_year = 2025 - 1900, .tm_isdst = -1};
+    ServerOptions options{
+        .contentDir = contentDir(), .dataDir = folder / "made", .time = std::mktime(&morning), .seed = 1};
+    std::string uuid;
+    {
+        LocalServer made(options);
+        uuid = made.control().preparePlayer("farmer");
+        Client(made.port()).send("login", {{"uuid", uuid}});
+    }
+    if (players > 0) {
+        Database db(folder / "made" / "world.sqlite");
+        addPlayers(db, players);
+        for (const int contest : {201, 203, 204})
+            db.run("INSERT OR IGNORE INTO contest_entries SELECT ?, id, 0 FROM users WHERE id > 100000", {contest});
+        db.run("INSERT OR IGNORE INTO contest_entries SELECT 202, id, 0 FROM couples WHERE husband > 100000");
+    }
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        fs::remove_all(folder / "run");
+        fs::create_directories(folder / "run");
+        fs::copy_file(folder / "made" / "world.sqlite", folder / "run" / "world.sqlite");
+        ServerOptions run = options;
+        run.dataDir = folder / "run";
+        LocalServer server(run);
+        Client player(server.port());
+        player.send("login", {{"uuid", uuid}});
+        std::int64_t to = *run.time + years * 365 * 86400;
+        double walk = 0;
+        // Every look is timed, since which of them walks is the clock's watch to say.
+        for (int look = 0; look < 8; ++look, to += 600) {
+            server.control().setTime(to);
+            const auto start = Clock::now();
+            const Json reply = player.send("user.return");
+            walk = std::max(walk, std::chrono::duration<double>(Clock::now() - start).count());
+            if (!check(state, reply)) return;
+            std::tm met{};
+            std::istringstream(reply.value("request_dttm", "")) >> std::get_time(&met, "%Y-%m-%d %H:%M:%S");
+            met.tm_isdst = -1;
+            if (std::mktime(&met) >= to) break;
+        }
+        double quiet = walk;
+        for (int again = 0; again < 5; ++again) {
+            const auto start = Clock::now();
+            check(state, player.send("user.return"));
+            quiet = std::min(quiet, std::chrono::duration<double>(Clock::now() - start).count());
+        }
+        state.SetIterationTime(walk);
+        state.counters["quiet_ms"] = quiet * 1000;
+        state.counters["quiet_commands"] = walk / quiet;
+    }
+    fs::remove_all(folder);
+}
+
 /// A megabyte field of each shape, against the same command with a megabyte that it does not read (0).
 void BM_LargeForm(benchmark::State& state) {
     static World world("forms", [](Database&) {});
@@ -509,6 +574,11 @@ BENCHMARK(BM_OwnBoardsOldestPage)->Arg(40)->Arg(40'000)->UseRealTime()->Unit(ben
 BENCHMARK(BM_FriendListBesideTheBoard)->Arg(40)->Arg(40'000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FarmContestLeaders)->Arg(20)->Arg(100'000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FortyEightHours)->Arg(0)->Arg(10'000)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkOfYears)
+    ->ArgsProduct({{1, 3, 10, 30}, {0, 1000}})
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuietDays)->Arg(9)->Arg(30)->Arg(90)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntrantsVoters)->ArgsProduct({{0, 1}, {30, 100'000}})->UseRealTime()->Unit(benchmark::kMillisecond);
 // 0 a megabyte that nothing reads, 1 small objects behind a mark, 2 deep nesting, 3 quoted text.
