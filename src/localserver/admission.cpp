@@ -1,6 +1,12 @@
 #include "localserver/admission.h"
 
+#include "localserver/local_programs.h"
+
 namespace grelo::server {
+
+std::string_view Admission::shareOf(std::string_view client) {
+    return client.starts_with("address ") || client.starts_with(LocalPrograms::kNamed) ? kNameless : client;
+}
 
 void Admission::enter(int id, const std::string& address, Clock::time_point now) {
     Connection& connection = connections_[id];

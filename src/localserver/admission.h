@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -32,11 +33,21 @@ namespace grelo::server {
 ///  - A newcomer is never turned away: while the others are newcomers in their grace or served, the door holds more
 ///    than its bound, and once the files are all held the accepting thread waits for the timer that ends the
 ///    earliest grace.
-/// Whole requests are not its to order: they wait in line as their client's (`Turns`), a player's, else the local
-/// program's they come from (`LocalPrograms`), else their address's.
+///  - Shares follow what a client costs to make (`shareOf`). A registered player's session costs an account, and is a
+///    share of its own; a process, a connection, a download or a nameless command costs nothing and can be
+///    multiplied, by one program's forks or by another user's programs, so all of them together are one share beside
+///    the players: whole requests wait in line, and for the world, by their share's standing first and then by their
+///    own client's among the share (`Turns::place`), a player's, else the local program's they come from
+///    (`LocalPrograms`), else their address's.
 /// It holds no sockets, so that the watcher and a simulation of it decide alike.
 class Admission {
 public:
+    /// The share of every client that no account names.
+    static constexpr std::string_view kNameless = "nameless";
+    /// Where a client's requests wait beside the others': a player's own, or the one share of all that cost nothing
+    /// to make (an address, a program).
+    static std::string_view shareOf(std::string_view client);
+
     enum class Standing {
         /// Came this round or the last, or within `kGrace`: the rest of its request may be on its way.
         Fresh,

@@ -1,5 +1,7 @@
 #include "localserver/request_gate.h"
 
+#include "localserver/admission.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <linux/tcp.h>
@@ -166,7 +168,7 @@ void RequestGate::placeInLine(Arrival& arrival) const {
 }
 
 bool RequestGate::nameless(std::string_view client) {
-    return client.starts_with("address ") || client.starts_with(LocalPrograms::kNamed);
+    return Admission::shareOf(client) == Admission::kNameless;
 }
 
 void RequestGate::cameFrom(const std::vector<LocalPrograms::Program>& found) {
@@ -198,8 +200,9 @@ void RequestGate::cameFrom(const std::vector<LocalPrograms::Program>& found) {
 Arrival RequestGate::takeNext(Lane lane) {
     // A handful of clients wait at most times; each is looked at once, and its earliest request taken.
     auto& arrived = arrived_[lane];
-    const auto next = std::ranges::min_element(arrived, {}, [this](const auto& entry) {
-        return std::pair(turns_.standing(entry.first), entry.second.front().number);
+    const auto now = Clock::now();
+    const auto next = std::ranges::min_element(arrived, {}, [this, now](const auto& entry) {
+        return std::pair(turns_.place(entry.first, now), entry.second.front().number);
     });
     Arrival arrival = std::move(next->second.front());
     next->second.pop_front();

@@ -1,5 +1,7 @@
 #include "localserver/turns.h"
 
+#include "localserver/admission.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -51,13 +53,28 @@ double Turns::standing(const std::string& client) const {
     return found == uses_.end() ? 0 : decayed(found->second, Clock::now());
 }
 
+std::pair<double, double> Turns::place(const std::string& client, Clock::time_point now) const {
+    const std::string_view share = Admission::shareOf(client);
+    const std::scoped_lock lock(mutex_);
+    const auto of = [&](std::string_view name) {
+        const auto found = uses_.find(std::string(name));
+        return found == uses_.end() ? 0 : decayed(found->second, now);
+    };
+    const double own = of(client);
+    return {share == client ? own : of(share), own};
+}
+
 void Turns::charge(const std::string& client, Clock::duration cost) {
     const auto now = Clock::now();
     const double seconds = std::chrono::duration<double>(std::max(cost, Clock::duration::zero())).count();
+    const std::string_view share = Admission::shareOf(client);
     const std::scoped_lock lock(mutex_);
-    Use& use = touch(client, now, 0);
-    use.seconds = decayed(use, now) + seconds;
-    use.at = now;
+    for (const std::string& charged : {client, std::string(share)}) {
+        Use& use = touch(charged, now, 0);
+        use.seconds = decayed(use, now) + seconds;
+        use.at = now;
+        if (share == client) break;
+    }
 }
 
 Turns::Clock::duration WorldLock::takeWaited() {
@@ -84,8 +101,9 @@ void WorldLock::giveBack() {
         return;
     }
     // The first of the lowest, so that those who stand level keep their order.
+    const auto now = Turns::Clock::now();
     const auto next = std::ranges::min_element(
-        waiting_, {}, [this](const Waiter* waiter) { return turns_.standing(waiter->client); });
+        waiting_, {}, [this, now](const Waiter* waiter) { return turns_.place(waiter->client, now); });
     (*next)->granted = true;
     waiting_.erase(next);
     handedOn_.notify_all();

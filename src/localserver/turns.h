@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace grelo::server {
@@ -19,7 +20,8 @@ namespace grelo::server {
 /// an address: the one that made the device of a session without a player, or the one a request comes from. Only an
 /// account earns a standing of its own, so a crowd of devices is one client. A client first heard of starts where
 /// its address stands, so that a forged cookie earns no better place than none; a player is one client whichever
-/// session it uses.
+/// session it uses. All that no account names (addresses, programs) share one standing beside the players, so that
+/// no number of processes or connections outweighs a player.
 class Turns {
 public:
     using Clock = std::chrono::steady_clock;
@@ -36,6 +38,10 @@ public:
     void enter(const std::string& client);
     /// Seconds of work asked lately; lower goes first, and a client unheard of stands at 0.
     double standing(const std::string& client) const;
+    /// Where a client's request stands in line: by its share's standing (`Admission::shareOf`), and within the share
+    /// by its own, as at `now`, which those compared share. Lower goes first.
+    std::pair<double, double> place(const std::string& client, Clock::time_point now) const;
+    /// Charges the client and its share.
     void charge(const std::string& client, Clock::duration cost);
 
 private:
