@@ -579,6 +579,8 @@ void RequestGate::Watcher::send(Connection& connection, std::string reply, SentF
     if (connection.file.left() > 0 && !connection.sendsFile) {
         connection.sendsFile = true;
         ++gate_.files_;
+        // A download's file is the gate's as its socket is: the server's own process counts without either.
+        gate_.programs_.own(connection.file.fd(), true);
     }
     connection.due = Clock::now() + limits_.writeIdle;
     if (!sendTo(connection)) return drop(connection);
@@ -700,7 +702,10 @@ void RequestGate::Watcher::forget(Connection& connection) {
 
 void RequestGate::Watcher::drop(Connection& connection) {
     forget(connection);
-    if (connection.sendsFile) --gate_.files_;
+    if (connection.sendsFile) {
+        --gate_.files_;
+        gate_.programs_.own(connection.file.fd(), false);
+    }
     gate_.replies_ -= connection.reply.size();
     admission_.leave(connection.socket);
     gate_.release(connection.socket);

@@ -43,6 +43,7 @@ public:
     ~SentFile();
 
     std::size_t left() const { return left_; }
+    int fd() const { return fd_; }
     /// Sends up to `most` bytes; what `send` returns.
     long sendTo(int socket, std::size_t most);
 
