@@ -51,6 +51,9 @@ enum class Kind {
     /// Writes a nameless command's head and its body a moment apart, as common HTTP libraries do, and reads the
     /// reply.
     TwoWrites,
+    /// Asks for a download and takes 4 KB of it every half second through a window of as much, as a reader on a
+    /// poor line: it holds its socket and the download's file for as long as it reads.
+    Sipping,
 };
 
 inline const char* nameOf(Kind kind) {
@@ -61,6 +64,7 @@ inline const char* nameOf(Kind kind) {
     case Kind::Pipelined: return "pipelined";
     case Kind::SlowReader: return "slow readers";
     case Kind::TwoWrites: return "two writes";
+    case Kind::Sipping: return "slow downloads";
     }
     return "?";
 }
@@ -87,6 +91,13 @@ struct Seen {
     std::atomic<int> late = 0;
 };
 
+/// A flood run by many processes at once, as a program that forks makes it: each holds its share of every part's
+/// connections, and each ends after about `lifetime` (none for 0) and another is forked in its place.
+struct Forks {
+    int processes = 1;
+    std::chrono::milliseconds lifetime{0};
+};
+
 /// The files this process may hold, its soft bound raised to its hard one as the server raises its own.
 inline std::size_t processFiles() {
     rlimit files{};
@@ -102,11 +113,13 @@ inline std::size_t processFiles() {
 class Flood {
     static constexpr int kNiceness = 10;
     static constexpr std::string_view kCommand = "api=data.get_version";
+    Seen own_;
 
 public:
-    /// `download` is the path of a GET that the slow readers ask for.
-    Flood(int port, std::vector<Part> parts, std::uint32_t seed, std::string download = {})
-        : port_(port), download_(std::move(download)) {
+    /// `download` is the path of a GET that the slow readers ask for. Its counts go to `shared` when given, which
+    /// the processes of one forking flood add to together.
+    Flood(int port, std::vector<Part> parts, std::uint32_t seed, std::string download = {}, Seen* shared = nullptr)
+        : seen(shared != nullptr ? *shared : own_), port_(port), download_(std::move(download)) {
         for (std::size_t i = 0; i < parts.size(); ++i) {
             threads_.emplace_back([this, part = parts[i], seed = seed + static_cast<std::uint32_t>(i)] {
                 // The flood stands for another program: in this process it must not take the cores from the server.
@@ -133,7 +146,7 @@ public:
         return false;
     }
 
-    Seen seen;
+    Seen& seen;
 
 private:
     struct Connection {
@@ -201,7 +214,8 @@ private:
 
     void begin(Kind kind, Connection& connection, std::mt19937& random) {
         const auto now = Clock::now();
-        connection = {.fd = open(kind == Kind::SlowReader ? 64 << 10 : 0), .due = now, .began = now};
+        const int window = kind == Kind::SlowReader ? 64 << 10 : kind == Kind::Sipping ? 4 << 10 : 0;
+        connection = {.fd = open(window), .due = now, .began = now};
         if (connection.fd < 0) {
             // The files or the ports are all taken: the flood is at the machine's limits, and tries again.
             connection.due = now + 5ms;
@@ -218,6 +232,7 @@ private:
         case Kind::Pipelined: connection.due = now; break;
         case Kind::SlowReader: connection.due = now; break;
         case Kind::TwoWrites: connection.due = now; break;
+        case Kind::Sipping: connection.due = now; break;
         }
     }
 
@@ -258,6 +273,13 @@ private:
                 return true;
             }
             return take(kind, connection, 512 << 10) && (connection.due = now + 100ms, true);
+        case Kind::Sipping:
+            if (step == 0) {
+                put(connection.fd, "GET " + download_ + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+                connection.due = now + 500ms;
+                return true;
+            }
+            return take(kind, connection, 4 << 10) && (connection.due = now + 500ms, true);
         case Kind::TwoWrites: {
             const std::string whole = command(kCommand);
             const std::size_t head = whole.find("\r\n\r\n") + 4;
@@ -304,7 +326,8 @@ private:
             for (std::size_t i = 0; i < connections.size(); ++i) {
                 const Connection& connection = connections[i];
                 // A slow reader takes its reply only at its pace.
-                const short wanted = !connection.connected ? POLLOUT : part.kind == Kind::SlowReader ? 0 : POLLIN;
+                const bool paced = part.kind == Kind::SlowReader || part.kind == Kind::Sipping;
+                const short wanted = !connection.connected ? POLLOUT : paced ? 0 : POLLIN;
                 polled[i] = {.fd = connection.fd, .events = wanted};
             }
             ::poll(polled.data(), polled.size(), 5);
@@ -349,10 +372,12 @@ private:
 /// ends when its standard input closes, so a test that dies takes its flood along.
 class Program {
 public:
-    Program(int port, std::vector<Part> parts, std::uint32_t seed, std::string download = {}) {
+    Program(int port, std::vector<Part> parts, std::uint32_t seed, std::string download = {}, Forks forks = {}) {
         std::vector<std::string> arguments = {GRELO_FLOOD_PROGRAM, std::to_string(port), std::to_string(seed),
                                               std::move(download)};
         for (const Part& part : parts) arguments.push_back(fmt::format("{}:{}", nameOf(part.kind), part.connections));
+        if (forks.processes > 1) arguments.push_back(fmt::format("forks:{}", forks.processes));
+        if (forks.lifetime > 0ms) arguments.push_back(fmt::format("lives:{}", forks.lifetime.count()));
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
