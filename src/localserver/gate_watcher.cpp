@@ -285,6 +285,7 @@ RequestGate::Watcher::Handed RequestGate::Watcher::takeHanded() {
     }
     handed.workersDone = gate_.workersDone_;
     handed.admitted.swap(gate_.admitted_);
+    gate_.room_.notify_all();
     handed.answered.swap(gate_.answered_);
     return handed;
 }
@@ -315,6 +316,7 @@ void RequestGate::Watcher::firstTurns() {
             const std::scoped_lock lock(gate_.mutex_);
             admitted.swap(gate_.admitted_);
         }
+        gate_.room_.notify_all();
         for (const int socket : admitted) accept(socket);
     }
     std::array<epoll_event, 64> ready{};

@@ -109,7 +109,7 @@ LocalPrograms::~LocalPrograms() {
         const std::scoped_lock lock(mutex_);
         stopping_ = true;
     }
-    asked_.notify_all();
+    wake_.notify_all();
     finder_.join();
     if (diag_ >= 0) close(diag_);
 }
@@ -167,14 +167,14 @@ std::optional<std::uint64_t> LocalPrograms::peerOf(int socket) {
 }
 
 void LocalPrograms::ask(int socket, std::uint64_t ticket) {
-    const auto peer = peerOf(socket);
-    if (!peer) return;
+    // The peer is looked up on the finder's thread, so that the asker, the gate's watcher, spends a lock on it and no
+    // call to the system; a socket closed and taken again meanwhile is another's, which its ticket tells.
     {
         const std::scoped_lock lock(mutex_);
-        wanted_[*peer] = {socket, ticket};
+        asked_.push_back({socket, ticket});
         askedSince_ = true;
     }
-    asked_.notify_one();
+    wake_.notify_one();
 }
 
 std::optional<LocalPrograms::Files> LocalPrograms::socketsOf(int pid, const std::function<void()>& meanwhile) const {
@@ -246,11 +246,17 @@ void LocalPrograms::find() {
     std::vector<int> lately{self_};
     std::unordered_map<std::uint64_t, Asked> wanted;
     Clock::time_point lookedAround{};
+    std::vector<Asked> asked;
     const auto takeAsked = [&] {
-        const std::scoped_lock lock(mutex_);
-        wanted.merge(wanted_);
-        wanted_.clear();
-        askedSince_ = false;
+        {
+            const std::scoped_lock lock(mutex_);
+            asked.swap(asked_);
+            askedSince_ = false;
+        }
+        for (const Asked& one : asked) {
+            if (const auto peer = peerOf(one.socket)) wanted[*peer] = one;
+        }
+        asked.clear();
     };
     // How many files the program holds, if it is one of a few, and whether it held some of those wanted, who are
     // told at once.
@@ -283,11 +289,11 @@ void LocalPrograms::find() {
     for (;;) {
         {
             std::unique_lock lock(mutex_);
-            const auto asked = [&] { return stopping_ || !wanted_.empty(); };
+            const auto someAsked = [&] { return stopping_ || !asked_.empty(); };
             if (wanted.empty()) {
-                asked_.wait(lock, asked);
+                wake_.wait(lock, someAsked);
             } else {
-                asked_.wait_until(lock, lookedAround + kLookAround, asked);
+                wake_.wait_until(lock, lookedAround + kLookAround, someAsked);
             }
             if (stopping_) return;
         }

@@ -51,7 +51,7 @@ public:
     LocalPrograms& operator=(const LocalPrograms&) = delete;
 
     /// Asks which program holds the other end of `socket`; `Found` is told, with `ticket`, if one of a few files
-    /// does. Nothing for a connection from another machine. For one thread at a time.
+    /// does. Nothing for a connection from another machine. Any thread.
     void ask(int socket, std::uint64_t ticket);
     /// The gate's own connections, which the server's process counts without. Any thread.
     void own(int socket, bool owned);
@@ -66,7 +66,7 @@ private:
         std::uint64_t ticket = 0;
     };
     /// The system's name (inode) of the peer's end of a loopback TCP connection; none for another machine's, or
-    /// one the system no longer knows.
+    /// one the system no longer knows. On the finder's thread.
     std::optional<std::uint64_t> peerOf(int socket);
     struct Files {
         std::size_t count = 0;
@@ -87,9 +87,9 @@ private:
     std::uint32_t sequence_ = 0;
 
     std::mutex mutex_;
-    std::condition_variable asked_;
-    /// Peers still to be found, with their connections.
-    std::unordered_map<std::uint64_t, Asked> wanted_;
+    std::condition_variable wake_;
+    /// Connections asked of since the finder last took them.
+    std::vector<Asked> asked_;
     /// Some were asked since the finder last took them, which a look around the machine heeds between programs.
     std::atomic<bool> askedSince_ = false;
     bool stopping_ = false;

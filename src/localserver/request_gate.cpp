@@ -21,6 +21,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+/// The connections accepted that the watcher has not taken yet, at most.
+constexpr std::size_t kAheadOfTheWatcher = 128;
+
 /// Whether the peer has closed the connection, or ended its sending: either way nobody waits for the reply.
 bool hungUp(int socket) {
     pollfd polled{.fd = socket, .events = POLLIN | POLLRDHUP};
@@ -105,7 +108,15 @@ void RequestGate::admit(int socket) {
     roomWanted_ = false;
     ++open_;
     {
-        const std::scoped_lock lock(mutex_);
+        std::unique_lock lock(mutex_);
+        // No further ahead of the watcher than a few: on a busy machine the accepting thread would otherwise take
+        // thousands whose clients go before the watcher first looks at them, each a file the door holds, where in
+        // the system's queue one that has gone holds none and is let go at its first look.
+        while (admitted_.size() >= kAheadOfTheWatcher && !stopping_) {
+            newcomers_ = true;
+            wake();
+            room_.wait_for(lock, std::chrono::milliseconds(5));
+        }
         if (stopping_) {
             release(socket);
             return;

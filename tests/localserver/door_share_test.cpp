@@ -7,8 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
 #include <thread>
 
+#include "localserver/flood.h"
 #include "localserver/raw_socket.h"
 #include "localserver/server_fixture.h"
 
@@ -139,6 +144,234 @@ TEST(DoorShareTest, ARegisteredPlayerWaitsBehindAFewNamelessCommandsWhateverTheN
         ASSERT_TRUE(ahead.has_value());
         EXPECT_LE(*ahead, static_cast<std::int64_t>(kWorkers)) << "nameless commands taken before the player's";
         programs.clear();
+    }
+}
+
+/// The largest package, which is more than the sockets hold, as its GET asks for it.
+std::string largestPackage(const ServerOptions& options) {
+    std::filesystem::path largest;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(options.contentDir / "packages")) {
+        if (file.path().extension() == ".zip" && (largest.empty() || file.file_size() > file_size(largest))) {
+            largest = file.path();
+        }
+    }
+    return "/vexo/resource/" + relative(largest, options.contentDir / "packages").string();
+}
+
+/// One local program's flood, as a seed makes it: its parts, and how many processes it forks.
+struct Flooder {
+    std::vector<flood::Part> parts;
+    flood::Forks forks;
+};
+
+/// Floods of several programs at once.
+struct Floods {
+    std::vector<Flooder> programs;
+
+    std::string describe() const {
+        std::string text;
+        for (const Flooder& program : programs) {
+            text += fmt::format("[{} process{}{}:", program.forks.processes, program.forks.processes == 1 ? "" : "es",
+                                program.forks.lifetime.count() == 0
+                                    ? std::string()
+                                    : fmt::format(" of {} ms", program.forks.lifetime.count()));
+            for (const flood::Part& part : program.parts) text += fmt::format(" {} {}", part.connections, nameOf(part.kind));
+            text += "] ";
+        }
+        return text;
+    }
+};
+
+/// The heavy floods' seeds, when a sweep asks for them (tools/door-floods.sh); the suite's own are light.
+int heavySeeds() {
+    const char* seeds = std::getenv("GRELO_DOOR_FLOODS");
+    return seeds == nullptr ? 0 : std::atoi(seeds);
+}
+
+/// Any floods that programs on the machine can make at once, within the machine's ports: two to four programs,
+/// each one process or forks of 10 to 500 that come and go, of one to three parts of any kind. Light, they are a
+/// tenth of that, so that the suite runs them in seconds.
+Floods generate(std::uint32_t seed, bool heavy) {
+    std::mt19937 random(seed);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution(low, high)(random); };
+    // What one program may hold, as the server's process may: the same user's bound of files.
+    const int files = static_cast<int>(std::min<std::size_t>(flood::processFiles(), 20000));
+    const int scale = heavy ? 1 : 10;
+    Floods floods;
+    const int programs = pick(2, 4);
+    // The loopback's ports, some 28,000, are left in part to the tests beside it.
+    const int ports = heavy ? 16000 : 1500;
+    for (int i = 0; i < programs; ++i) {
+        Flooder program;
+        if (pick(0, 2) != 0) program.forks.processes = pick(10, heavy ? 500 : 40);
+        if (pick(0, 1) == 0) program.forks.lifetime = std::chrono::milliseconds(pick(200, 2000));
+        const int parts = pick(1, 3);
+        for (int part = 0; part < parts; ++part) {
+            const auto kind = static_cast<flood::Kind>(pick(0, static_cast<int>(flood::Kind::Sipping)));
+            // Each download holds two of the server's files, its socket and the file it sends.
+            const int most = std::min(files - 100, ports / programs) / (kind == flood::Kind::Sipping ? 2 : 1);
+            const int connections = kind == flood::Kind::SlowReader ? pick(1, 6)
+                                    : kind == flood::Kind::Silent || kind == flood::Kind::Sipping
+                                        ? pick(most / 4, most) / scale
+                                        : pick(20, 600) / scale;
+            // Every process of a fork keeps one of each part at least.
+            program.parts.push_back({kind, std::max(connections, program.forks.processes)});
+        }
+        floods.programs.push_back(std::move(program));
+    }
+    return floods;
+}
+
+/// The server's sockets held as files, of live clients and of those that have gone: a socket still in the system's
+/// queue has no file yet.
+struct Held {
+    int live = 0;
+    int gone = 0;
+};
+
+Held heldSockets(int port) {
+    Held held;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream lines(table);
+        std::string line;
+        std::getline(lines, line);
+        while (std::getline(lines, line)) {
+            std::istringstream fields(line);
+            std::string number, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+            fields >> number >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+            const auto colon = local.rfind(':');
+            // 0A is the listener; 08 a socket whose peer has closed, and this end not yet.
+            if (colon == std::string::npos || std::stoi(local.substr(colon + 1), nullptr, 16) != port ||
+                inode == "0" || state == "0A") {
+                continue;
+            }
+            ++(state == "08" ? held.gone : held.live);
+        }
+    }
+    return held;
+}
+
+int filesOfThisProcess() {
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++files;
+    return files;
+}
+
+/// A registered player's command and a newcomer's first requests, each counted by what the workers took before it.
+struct Beside {
+    explicit Beside(LocalServer& server) : server_(server), player_(server.port()) {
+        player_.uuid = server.control().preparePlayer("farmer");
+        player_.login();
+        player_.patience = 60s;
+    }
+
+    /// One try of each; any that is not served is noted in `failed`.
+    void tryOnce() {
+        const auto served = [&](const Device::Response& reply, std::string_view api) {
+            const bool ok = reply.status == 200 && reply.body.find("\"res_code\":0") != std::string::npos;
+            if (!ok && failed.empty()) failed = fmt::format("{}: {} {}", api, reply.status, reply.body.substr(0, 80));
+            return ok;
+        };
+        ++tries;
+        served(player_.post("user.mypage2"), "user.mypage2");
+        Device newcomer(server_.port());
+        newcomer.patience = 60s;
+        const Device::Response issued = newcomer.post("issue_uuid");
+        if (served(issued, "issue_uuid")) {
+            const auto uuid = issued.body.find("\"uuid\":\"");
+            newcomer.uuid = issued.body.substr(uuid + 8, issued.body.find('"', uuid + 8) - uuid - 8);
+            if (served(newcomer.post("login", {{"uuid", newcomer.uuid}}), "login")) {
+                served(newcomer.post("get_initial_avatar"), "get_initial_avatar");
+            }
+        }
+        for (const Work& work : server_.control().takeWork()) {
+            if (work.target == "user.mypage2") player.push_back(work.ahead);
+            if (work.target == "issue_uuid" || work.target == "login" || work.target == "get_initial_avatar") {
+                newcomers.push_back(work.ahead);
+            }
+        }
+    }
+
+    int tries = 0;
+    std::string failed;
+    /// What the workers took before each of the player's commands, and of the newcomers'.
+    std::vector<std::int64_t> player, newcomers;
+
+private:
+    LocalServer& server_;
+    Device player_;
+};
+
+std::int64_t most(const std::vector<std::int64_t>& values) {
+    return values.empty() ? 0 : *std::ranges::max_element(values);
+}
+
+std::int64_t median(std::vector<std::int64_t> values) {
+    if (values.empty()) return 0;
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
+/// Runs the floods beside a registered player and newcomers: each of theirs is served, the player's command waits
+/// behind no more than the workers already had, and the server holds no more sockets for clients that have gone
+/// than for live ones. GRELO_COSTS=1 prints the counts.
+void expectSharedBeside(const Floods& floods, std::uint32_t seed, std::chrono::milliseconds lasting) {
+    SCOPED_TRACE(fmt::format("seed {}: {}", seed, floods.describe()));
+    ServerOptions options = ServerTest::options();
+    options.devicesPerAddress = 0;
+    options.registrationsPerAddress = 0;
+    LocalServer server(options);
+    Beside beside(server);
+    beside.tryOnce();
+    ASSERT_EQ(beside.failed, "") << "quiet";
+    beside.player.clear();
+    beside.newcomers.clear();
+    const int quietFiles = filesOfThisProcess();
+    std::vector<std::unique_ptr<flood::Program>> programs;
+    std::uint32_t part = 0;
+    for (const Flooder& program : floods.programs) {
+        programs.push_back(std::make_unique<flood::Program>(server.port(), program.parts, seed * 100 + part++,
+                                                            largestPackage(options), program.forks));
+    }
+    int gone = 0, live = 0, files = 0;
+    for (const auto start = Clock::now(); Clock::now() - start < lasting;) {
+        beside.tryOnce();
+        const Held held = heldSockets(server.port());
+        // The most held for the gone beside at least as many live: the watcher sees each go a moment later.
+        EXPECT_LE(held.gone, std::max(512, held.live)) << "sockets held for clients that have gone, beside live ones";
+        gone = std::max(gone, held.gone);
+        live = std::max(live, held.live);
+        files = std::max(files, filesOfThisProcess() - quietFiles);
+        std::this_thread::sleep_for(20ms);
+    }
+    int opened = 0, whole = 0, cut = 0;
+    for (auto& program : programs) {
+        program->stop();
+        opened += program->seen.opened;
+        whole += program->seen.whole;
+        cut += program->seen.cut + program->seen.refused;
+    }
+    EXPECT_EQ(beside.failed, "") << "a player's or a newcomer's request was not served";
+    EXPECT_LE(most(beside.player), static_cast<std::int64_t>(kWorkers)) << "requests taken before the player's";
+    if (std::getenv("GRELO_COSTS") != nullptr) {
+        std::printf(
+            "seed %u: %s\n  %d tries; ahead of the player %ld in the median, %ld at most; of the newcomers %ld, %ld; "
+            "sockets held for the gone %d at most, live %d; the server's files %d at most; the floods opened %d, whole %d, "
+            "cut %d\n",
+            seed, floods.describe().c_str(), beside.tries, median(beside.player), most(beside.player),
+            median(beside.newcomers), most(beside.newcomers), gone, live, files, opened, whole, cut);
+    }
+}
+
+// Floods of several programs at once, as any program on the machine can make them, some forking hundreds of
+// processes that come and go: players and newcomers are all served, and the player waits behind none of theirs but
+// what the workers already had.
+TEST(DoorShareTest, BesideFloodsOfSeveralProgramsAtOnceEveryPlayerAndNewcomerIsServedAndThePlayerWaitsBehindAFew) {
+    const int heavy = heavySeeds();
+    const auto first = static_cast<std::uint32_t>(std::getenv("GRELO_DOOR_SEED") ? std::atoi(std::getenv("GRELO_DOOR_SEED")) : 1);
+    const int seeds = heavy > 0 ? heavy : 2;
+    for (std::uint32_t seed = first; seed < first + static_cast<std::uint32_t>(seeds); ++seed) {
+        expectSharedBeside(generate(seed, heavy > 0), seed, heavy > 0 ? 6s : 1500ms);
     }
 }
 
