@@ -38,12 +38,19 @@ namespace grelo::server {
 ///    multiplied, by one program's forks or by another user's programs, so all of them together are one share beside
 ///    the players: whole requests wait in line, and for the world, by their share's standing first and then by their
 ///    own client's among the share (`Turns::place`), a player's, else the local program's they come from
-///    (`LocalPrograms`), else their address's.
+///    (`LocalPrograms`), else their address's; and a player's waits behind `kNamelessAhead` nameless ones at most.
+///    What a share's downloads hold of the door's files comes out of that share: once the files are all taken and
+///    no connection is left that only holds a place, the client holding most downloads loses the one that has
+///    waited longest for its reader.
 /// It holds no sockets, so that the watcher and a simulation of it decide alike.
 class Admission {
 public:
     /// The share of every client that no account names.
     static constexpr std::string_view kNameless = "nameless";
+    /// A registered player's request waits behind at most this many nameless requests, whatever the shares' standings:
+    /// a share that has asked less than a player still goes first, but a nameless request costs so little that a
+    /// player would otherwise wait behind a crowd of them.
+    static constexpr std::uint64_t kNamelessAhead = 4;
     /// Where a client's requests wait beside the others': a player's own, or the one share of all that cost nothing
     /// to make (an address, a program).
     static std::string_view shareOf(std::string_view client);

@@ -26,6 +26,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kFilePiece = 256 * 1024;
 // A client with this many whole requests waiting for a worker is a crowd; fewer may be a game's few downloads at once.
 constexpr std::ptrdiff_t kCrowd = 4;
+// A game downloads a few packages at once; a client with more is a crowd of them, when the door's files are taken.
+constexpr std::size_t kFewDownloads = 16;
 // How many a newcomer waiting for files has made room for at once.
 constexpr std::size_t kRoomAtOnce = 16;
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -68,8 +70,11 @@ struct RequestGate::Connection {
     bool ended = false;
     /// Its client went while a worker had its request, so that its reply goes nowhere.
     bool gone = false;
-    /// Whose request it is, once whole.
+    /// Whose request it is, once whole, and its number in the line.
     std::string client;
+    std::uint64_t number = 0;
+    /// Whose share what it holds comes out of: its client's, or once a download's program is found, that program's.
+    std::string holder;
     /// Its reply sends a file, which the gate counts among its files until it is closed.
     bool sendsFile = false;
     std::string reply;
@@ -115,6 +120,7 @@ private:
     struct Handed {
         std::vector<int> admitted;
         std::vector<Arrival> answered;
+        std::vector<LocalPrograms::Program> downloadsFound;
         bool workersDone = false;
     };
 
@@ -122,7 +128,8 @@ private:
     /// The connection an event is about, unless it is gone since: a socket closed in a batch may be taken again by a
     /// newcomer before the rest of the batch is looked at.
     Connection* eventOf(const epoll_event& event);
-    void onReady(const epoll_event& event);
+    /// Whether it was a turn of a connection's, a read or a send: a client that has gone takes none.
+    bool onReady(const epoll_event& event);
     /// Its client has gone while its request waits: the request leaves the line and the connection is closed, or
     /// once its worker is done, if one has it.
     void gone(Connection& connection);
@@ -144,6 +151,8 @@ private:
     void makeRoom();
     /// Tells the connection to come back and closes it; false for none.
     bool closeForRoom(std::optional<int> socket);
+    /// Closes downloads of the share that holds most of the door's files, enough to free `files`; how many.
+    std::size_t closeDownloads(std::size_t files);
     /// Whether its client has taken some of its reply since it was last asked; either way, asks again.
     bool tookSome(Connection& connection) const;
     /// Whether it has sent what is not read yet, which tells without reading it.
@@ -192,18 +201,25 @@ private:
 };
 
 void RequestGate::Watcher::run() {
-    std::vector<epoll_event> ready(256);
+    std::vector<epoll_event> ready(1024);
     for (;;) {
         const int count = epoll_wait(events_, ready.data(), static_cast<int>(ready.size()), timeout());
         admission_.nextRound(Clock::now());
         firstTurns();
+        // Clients that have gone are let go between the others' turns without one of their own, so that on a busy
+        // machine a storm of newcomers, each read first, does not keep thousands of them waiting to be seen.
         for (int i = 0; i < count; ++i) {
-            onReady(ready[i]);
-            firstTurns();
+            if (onReady(ready[i])) firstTurns();
         }
         keepWithinHeldBytes();
         Handed handed = takeHanded();
         for (const int socket : handed.admitted) accept(socket);
+        for (const LocalPrograms::Program& program : handed.downloadsFound) {
+            const auto found = connections_.find(program.socket);
+            if (found != connections_.end() && found->second.number == program.ticket) {
+                found->second.holder = program.name;
+            }
+        }
         makeRoom();
         for (Arrival& arrival : handed.answered) answer(arrival);
         keepWithinReplyBytes();
@@ -232,21 +248,24 @@ RequestGate::Connection* RequestGate::Watcher::eventOf(const epoll_event& event)
     return &found->second;
 }
 
-void RequestGate::Watcher::onReady(const epoll_event& event) {
+bool RequestGate::Watcher::onReady(const epoll_event& event) {
     if (event.data.u64 == static_cast<std::uint64_t>(gate_.wakeUp_)) {
         std::uint64_t wakes = 0;
         [[maybe_unused]] const auto got = ::read(gate_.wakeUp_, &wakes, sizeof wakes);
-        return;
+        return false;
     }
     Connection* const connection = eventOf(event);
-    if (connection == nullptr) return;
+    if (connection == nullptr) return false;
     if (connection->phase == Phase::Reading) {
         read(*connection);
-    } else if (connection->phase == Phase::Sending) {
-        sendMore(*connection);
-    } else if ((event.events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) {
-        gone(*connection);
+        return true;
     }
+    if (connection->phase == Phase::Sending) {
+        sendMore(*connection);
+        return true;
+    }
+    if ((event.events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) gone(*connection);
+    return false;
 }
 
 void RequestGate::Watcher::gone(Connection& connection) {
@@ -287,6 +306,7 @@ RequestGate::Watcher::Handed RequestGate::Watcher::takeHanded() {
     handed.admitted.swap(gate_.admitted_);
     gate_.room_.notify_all();
     handed.answered.swap(gate_.answered_);
+    handed.downloadsFound.swap(gate_.downloadsFound_);
     return handed;
 }
 
@@ -346,8 +366,41 @@ void RequestGate::Watcher::makeRoom() {
     // A newcomer waits for files: any that holds a place goes, within the bounds too, a few at once, so that those
     // queued behind it are taken in a few wakes.
     while (gate_.roomWanted_ && gate_.open_ + gate_.files_ + kRoomAtOnce > limits_.files) {
-        if (!closeAwaitingWorker(nullptr, kCrowd) && !closeForRoom(admission_.toClose(delivered))) break;
+        if (!closeAwaitingWorker(nullptr, kCrowd) && !closeForRoom(admission_.toClose(delivered)) &&
+            closeDownloads(gate_.open_ + gate_.files_ + kRoomAtOnce - limits_.files) == 0) {
+            break;
+        }
     }
+}
+
+std::size_t RequestGate::Watcher::closeDownloads(std::size_t files) {
+    // Downloads hold two of the door's files each, their socket and the file they send, and a reader that takes
+    // some now and then is never stale: the one that holds most of them pays, with the one that has waited longest
+    // for its client. A program found holds its own; the rest of the nameless, their address; a player, its own.
+    const auto holderOf = [](const Connection& connection) {
+        if (connection.holder.starts_with(LocalPrograms::kNamed)) return connection.holder;
+        return connection.holder.empty() || nameless(connection.holder) ? "address " + connection.address
+                                                                        : connection.holder;
+    };
+    struct Held {
+        std::vector<std::pair<Clock::time_point, int>> downloads;
+    };
+    std::unordered_map<std::string, Held> held;
+    for (const auto& [socket, connection] : connections_) {
+        if (connection.phase == Phase::Sending && connection.sendsFile) {
+            held[holderOf(connection)].downloads.emplace_back(connection.waiting, socket);
+        }
+    }
+    // Only the one that holds most downloads, and more than a game's few at once: before a game's program is found
+    // its downloads are its address's, and they are read at once, so that they have not waited longest.
+    const auto most =
+        std::ranges::max_element(held, {}, [](const auto& entry) { return entry.second.downloads.size(); });
+    if (most == held.end() || most->second.downloads.size() <= kFewDownloads) return 0;
+    auto& downloads = most->second.downloads;
+    const std::size_t closing = std::min(downloads.size(), (files + 1) / 2);
+    std::ranges::partial_sort(downloads, downloads.begin() + static_cast<std::ptrdiff_t>(closing));
+    for (std::size_t i = 0; i < closing; ++i) drop(connections_.at(downloads[i].second));
+    return closing;
 }
 
 bool RequestGate::Watcher::delivering(int socket) const {
@@ -544,6 +597,7 @@ void RequestGate::Watcher::handToWorker(Connection& connection) {
     if (connection.framing.chunked()) arrival.chunks = connection.framing.takeJoined();
     gate_.placeInLine(arrival);
     connection.client = arrival.client;
+    connection.holder = arrival.client;
     // Watched while it waits, so that a client that goes frees its place and its request at once.
     watchFor(EPOLL_CTL_ADD, connection.socket, EPOLLRDHUP);
     // What its request took of this thread is its client's, as what its worker takes is.
@@ -555,7 +609,9 @@ void RequestGate::Watcher::handToWorker(Connection& connection) {
     {
         const std::scoped_lock lock(gate_.mutex_);
         number = arrival.number = gate_.arrivals_++;
+        connection.number = number;
         arrival.placedAfter = gate_.taken_[kCommands];
+        arrival.namelessPlacedAfter = gate_.namelessTaken_[kCommands];
         // Every worker is busy while any request waits.
         behind = !gate_.arrived_[kCommands].empty();
         gate_.arrived_[kCommands][arrival.client].push_back(std::move(arrival));
@@ -583,6 +639,8 @@ void RequestGate::Watcher::send(Connection& connection, std::string reply, SentF
         ++gate_.files_;
         // A download's file is the gate's as its socket is: the server's own process counts without either.
         gate_.programs_.own(connection.file.fd(), true);
+        // What it holds comes out of its program's share, once that is found.
+        if (nameless(connection.holder)) gate_.programs_.ask(connection.socket, connection.number);
     }
     connection.due = Clock::now() + limits_.writeIdle;
     if (!sendTo(connection)) return drop(connection);

@@ -184,26 +184,41 @@ bool RequestGate::nameless(std::string_view client) {
 
 void RequestGate::cameFrom(const std::vector<LocalPrograms::Program>& found) {
     const std::scoped_lock lock(mutex_);
-    for (const LocalPrograms::Program& program : found) {
-        for (auto& line : arrived_) {
-            for (auto client = line.begin(); client != line.end(); ++client) {
-                if (!client->first.starts_with("address ")) continue;
-                auto& from = client->second;
-                // Asked of as it came, it is among the newest.
-                const auto arrival = std::find_if(from.rbegin(), from.rend(), [&program](const Arrival& waiting) {
-                    return waiting.socket == program.socket && waiting.number == program.ticket;
-                });
-                if (arrival == from.rend()) continue;
-                Arrival moving = std::move(*arrival);
-                from.erase(std::next(arrival).base());
-                turns_.enter(program.name);
-                if (from.empty()) line.erase(client);
-                moving.client = program.name;
-                moved_[moving.socket] = program.name;
-                auto& to = line[program.name];
-                to.insert(std::ranges::upper_bound(to, moving.number, {}, &Arrival::number), std::move(moving));
-                break;
+    downloadsFound_.insert(downloadsFound_.end(), found.begin(), found.end());
+    // One pass over each address's line for the whole batch: beside a flood thousands wait there, and a request moved
+    // one at a time from the middle cost a pass over them each, under the lock the workers and the watcher wait for.
+    std::unordered_map<int, const LocalPrograms::Program*> bySocket;
+    for (const LocalPrograms::Program& program : found) bySocket[program.socket] = &program;
+    for (auto& line : arrived_) {
+        std::map<std::string, std::deque<Arrival>> moving;
+        for (auto client = line.begin(); client != line.end();) {
+            if (!client->first.starts_with("address ")) {
+                ++client;
+                continue;
             }
+            std::deque<Arrival> staying;
+            for (Arrival& waiting : client->second) {
+                const auto program = bySocket.find(waiting.socket);
+                if (program == bySocket.end() || program->second->ticket != waiting.number) {
+                    staying.push_back(std::move(waiting));
+                    continue;
+                }
+                waiting.client = program->second->name;
+                moved_[waiting.socket] = waiting.client;
+                moving[waiting.client].push_back(std::move(waiting));
+            }
+            client->second = std::move(staying);
+            client = client->second.empty() ? line.erase(client) : std::next(client);
+        }
+        // Each line stays in order of arrival.
+        for (auto& [name, arrivals] : moving) {
+            turns_.enter(name);
+            auto& to = line[name];
+            std::deque<Arrival> merged;
+            std::ranges::merge(std::make_move_iterator(to.begin()), std::make_move_iterator(to.end()),
+                               std::make_move_iterator(arrivals.begin()), std::make_move_iterator(arrivals.end()),
+                               std::back_inserter(merged), {}, &Arrival::number, &Arrival::number);
+            to = std::move(merged);
         }
     }
 }
@@ -212,13 +227,23 @@ Arrival RequestGate::takeNext(Lane lane) {
     // A handful of clients wait at most times; each is looked at once, and its earliest request taken.
     auto& arrived = arrived_[lane];
     const auto now = Clock::now();
-    const auto next = std::ranges::min_element(arrived, {}, [this, now](const auto& entry) {
+    const auto placeOf = [this, now](const auto& entry) {
         return std::pair(turns_.place(entry.first, now), entry.second.front().number);
-    });
+    };
+    // A player who has waited behind a few nameless requests goes next, whatever the share of theirs has asked.
+    auto next = arrived.end();
+    for (auto entry = arrived.begin(); entry != arrived.end(); ++entry) {
+        const bool waitedEnough =
+            !nameless(entry->first) &&
+            namelessTaken_[lane] - entry->second.front().namelessPlacedAfter >= Admission::kNamelessAhead;
+        if (waitedEnough && (next == arrived.end() || placeOf(*entry) < placeOf(*next))) next = entry;
+    }
+    if (next == arrived.end()) next = std::ranges::min_element(arrived, {}, placeOf);
     Arrival arrival = std::move(next->second.front());
     next->second.pop_front();
     moved_.erase(arrival.socket);
     arrival.ahead = taken_[lane]++ - arrival.placedAfter;
+    if (nameless(arrival.client)) ++namelessTaken_[lane];
     if (next->second.empty()) arrived.erase(next);
     return arrival;
 }
@@ -276,6 +301,7 @@ void RequestGate::work(Lane lane) {
             // Once stopping, it is dropped as any other not begun.
             if (!stopping_) {
                 arrival.placedAfter = taken_[kPainting];
+                arrival.namelessPlacedAfter = namelessTaken_[kPainting];
                 // The watcher knows a moved one by its address.
                 if (arrival.client.starts_with(LocalPrograms::kNamed)) moved_[arrival.socket] = arrival.client;
                 arrived_[kPainting][arrival.client].push_back(std::move(arrival));

@@ -70,6 +70,8 @@ struct Arrival {
     std::uint64_t number = 0;
     /// How many requests its line's workers had taken when it was placed there, and then took before it.
     std::uint64_t placedAfter = 0;
+    /// How many nameless requests its line's workers had taken when it was placed there.
+    std::uint64_t namelessPlacedAfter = 0;
     std::uint64_t ahead = 0;
     /// What the worker wrote, which the gate sends on as fast as the client takes it.
     std::string reply;
@@ -197,9 +199,14 @@ private:
     std::array<std::map<std::string, std::deque<Arrival>>, kLanes> arrived_;
     /// The client a waiting request was moved to once its program was found, by socket.
     std::unordered_map<int, std::string> moved_;
+    /// The programs found of connections that send a download, by socket and their request's number, for the watcher
+    /// to take: what a program's downloads hold of the door comes out of its share.
+    std::vector<LocalPrograms::Program> downloadsFound_;
     std::uint64_t arrivals_ = 0;
     /// Of each lane, how many requests its workers have taken.
     std::array<std::uint64_t, kLanes> taken_{};
+    /// Of each lane, how many of those were nameless.
+    std::array<std::uint64_t, kLanes> namelessTaken_{};
     std::vector<Arrival> answered_;
     bool stopping_ = false;
     /// The workers have ended, so that no reply is still to come.

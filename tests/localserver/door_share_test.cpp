@@ -1,14 +1,19 @@
 // The door's shares on the real door: a registered player beside the nameless commands of any number of programs,
 // counted by what the workers took before the player's command.
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -142,7 +147,8 @@ TEST(DoorShareTest, ARegisteredPlayerWaitsBehindAFewNamelessCommandsWhateverTheN
             if (work.target == "user.mypage2") ahead = work.ahead;
         }
         ASSERT_TRUE(ahead.has_value());
-        EXPECT_LE(*ahead, static_cast<std::int64_t>(kWorkers)) << "nameless commands taken before the player's";
+        EXPECT_LE(*ahead, static_cast<std::int64_t>(Admission::kNamelessAhead))
+            << "nameless commands taken before the player's";
         programs.clear();
     }
 }
@@ -167,6 +173,8 @@ struct Flooder {
 /// Floods of several programs at once.
 struct Floods {
     std::vector<Flooder> programs;
+    /// The door's files, as a process of a bound of 256 more holds; 0 for this process's.
+    std::size_t files = 0;
 
     std::string describe() const {
         std::string text;
@@ -175,10 +183,11 @@ struct Floods {
                                 program.forks.lifetime.count() == 0
                                     ? std::string()
                                     : fmt::format(" of {} ms", program.forks.lifetime.count()));
-            for (const flood::Part& part : program.parts) text += fmt::format(" {} {}", part.connections, nameOf(part.kind));
+            for (const flood::Part& part : program.parts)
+                text += fmt::format(" {} {}", part.connections, nameOf(part.kind));
             text += "] ";
         }
-        return text;
+        return files == 0 ? text : fmt::format("{}in a door of {} files", text, files);
     }
 };
 
@@ -241,8 +250,8 @@ Held heldSockets(int port) {
             fields >> number >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
             const auto colon = local.rfind(':');
             // 0A is the listener; 08 a socket whose peer has closed, and this end not yet.
-            if (colon == std::string::npos || std::stoi(local.substr(colon + 1), nullptr, 16) != port ||
-                inode == "0" || state == "0A") {
+            if (colon == std::string::npos || std::stoi(local.substr(colon + 1), nullptr, 16) != port || inode == "0" ||
+                state == "0A") {
                 continue;
             }
             ++(state == "08" ? held.gone : held.live);
@@ -259,10 +268,25 @@ int filesOfThisProcess() {
 
 /// A registered player's command and a newcomer's first requests, each counted by what the workers took before it.
 struct Beside {
-    explicit Beside(LocalServer& server) : server_(server), player_(server.port()) {
-        player_.uuid = server.control().preparePlayer("farmer");
-        player_.login();
+    /// Beside the server in this process, whose counts it takes, or beside one on `port` of another.
+    Beside(LocalServer* server, int port) : server_(server), port_(port), player_(port) {
         player_.patience = 60s;
+        if (server != nullptr) {
+            player_.uuid = server->control().preparePlayer("farmer");
+            player_.login();
+            return;
+        }
+        // Through the protocol, as the game registers.
+        player_.login();
+        const std::vector<int> outfit = player_.send("get_initial_avatar").at("equip").at(0);
+        const Json registered = player_.send("register", {{"name", "農夫"},
+                                                          {"sex", "0"},
+                                                          {"by", "2000"},
+                                                          {"bm", "1"},
+                                                          {"bd", "1"},
+                                                          {"bp", "0"},
+                                                          {"avatar", fmt::format("{}", fmt::join(outfit, ","))}});
+        EXPECT_EQ(registered.at("res_code"), 0) << registered.dump();
     }
 
     /// One try of each; any that is not served is noted in `failed`.
@@ -273,10 +297,18 @@ struct Beside {
             return ok;
         };
         ++tries;
-        served(player_.post("user.mypage2"), "user.mypage2");
-        Device newcomer(server_.port());
+        const auto timed = [](std::vector<double>& times, const auto& ask) {
+            const auto start = Clock::now();
+            Device::Response reply = ask();
+            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            return reply;
+        };
+        served(timed(playerTimes, [&] { return player_.post("user.mypage2"); }), "user.mypage2");
+        // Another server holds its bound of devices an address may make within the hour.
+        if (server_ == nullptr && tries > kDevicesAnHour) return;
+        Device newcomer(port_);
         newcomer.patience = 60s;
-        const Device::Response issued = newcomer.post("issue_uuid");
+        const Device::Response issued = timed(newcomerTimes, [&] { return newcomer.post("issue_uuid"); });
         if (served(issued, "issue_uuid")) {
             const auto uuid = issued.body.find("\"uuid\":\"");
             newcomer.uuid = issued.body.substr(uuid + 8, issued.body.find('"', uuid + 8) - uuid - 8);
@@ -284,7 +316,8 @@ struct Beside {
                 served(newcomer.post("get_initial_avatar"), "get_initial_avatar");
             }
         }
-        for (const Work& work : server_.control().takeWork()) {
+        if (server_ == nullptr) return;
+        for (const Work& work : server_->control().takeWork()) {
             if (work.target == "user.mypage2") player.push_back(work.ahead);
             if (work.target == "issue_uuid" || work.target == "login" || work.target == "get_initial_avatar") {
                 newcomers.push_back(work.ahead);
@@ -296,17 +329,85 @@ struct Beside {
     std::string failed;
     /// What the workers took before each of the player's commands, and of the newcomers'.
     std::vector<std::int64_t> player, newcomers;
+    /// Their times, in milliseconds, for the bench's figures: the player's command and a newcomer's first.
+    std::vector<double> playerTimes, newcomerTimes;
 
 private:
-    LocalServer& server_;
+    static constexpr int kDevicesAnHour = 90;
+    LocalServer* server_;
+    int port_;
     Device player_;
+};
+
+/// The release `grelo-server` that a sweep names (GRELO_DOOR_SERVER), run as a process of its own on a world of its
+/// own, within a bound of files when one is given.
+class ReleaseServer {
+public:
+    ReleaseServer(const std::string& program, std::size_t doorFiles) {
+        folder_ = std::filesystem::temp_directory_path() / fmt::format("door-floods-{}", getpid());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        int out[2];
+        EXPECT_EQ(pipe(out), 0);
+        const std::string data = folder_.string();
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close_range(STDERR_FILENO + 1, ~0U, 0);
+            if (doorFiles > 0) {
+                const rlimit bound{doorFiles + 256, doorFiles + 256};
+                setrlimit(RLIMIT_NOFILE, &bound);
+            }
+            execl(program.c_str(), program.c_str(), "--port", "0", "--data-dir", data.c_str(), nullptr);
+            _exit(127);
+        }
+        close(out[1]);
+        // "Serving. Play with: grelo --server http://127.0.0.1:PORT"
+        std::string said;
+        std::array<char, 256> piece{};
+        while (said.find('\n') == std::string::npos) {
+            const ssize_t got = ::read(out[0], piece.data(), piece.size());
+            if (got <= 0) break;
+            said.append(piece.data(), static_cast<std::size_t>(got));
+        }
+        output_ = out[0];
+        const auto at = said.rfind(':');
+        port_ = at == std::string::npos ? 0 : std::atoi(said.c_str() + at + 1);
+        EXPECT_GT(port_, 0) << program << " said: " << said;
+    }
+    ~ReleaseServer() {
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        close(output_);
+        std::filesystem::remove_all(folder_);
+    }
+    ReleaseServer(const ReleaseServer&) = delete;
+    ReleaseServer& operator=(const ReleaseServer&) = delete;
+
+    int port() const { return port_; }
+    int files() const {
+        int files = 0;
+        for ([[maybe_unused]] const auto& entry :
+             std::filesystem::directory_iterator(fmt::format("/proc/{}/fd", pid_))) {
+            ++files;
+        }
+        return files;
+    }
+
+private:
+    std::filesystem::path folder_;
+    pid_t pid_ = -1;
+    int output_ = -1;
+    int port_ = 0;
 };
 
 std::int64_t most(const std::vector<std::int64_t>& values) {
     return values.empty() ? 0 : *std::ranges::max_element(values);
 }
 
-std::int64_t median(std::vector<std::int64_t> values) {
+template <typename Number>
+Number median(std::vector<Number> values) {
     if (values.empty()) return 0;
     std::ranges::sort(values);
     return values[values.size() / 2];
@@ -320,28 +421,43 @@ void expectSharedBeside(const Floods& floods, std::uint32_t seed, std::chrono::m
     ServerOptions options = ServerTest::options();
     options.devicesPerAddress = 0;
     options.registrationsPerAddress = 0;
-    LocalServer server(options);
-    Beside beside(server);
+    options.files = floods.files;
+    const char* release = std::getenv("GRELO_DOOR_SERVER");
+    std::optional<LocalServer> local;
+    std::optional<ReleaseServer> other;
+    if (release != nullptr) {
+        other.emplace(release, floods.files);
+    } else {
+        local.emplace(options);
+    }
+    const int port = other ? other->port() : local->port();
+    ASSERT_GT(port, 0);
+    const auto serversFiles = [&] { return other ? other->files() : filesOfThisProcess(); };
+    Beside beside(local ? &*local : nullptr, port);
     beside.tryOnce();
     ASSERT_EQ(beside.failed, "") << "quiet";
+    for (int i = 0; i < 4; ++i) beside.tryOnce();
+    const double quietPlayer = median(beside.playerTimes), quietNewcomer = median(beside.newcomerTimes);
     beside.player.clear();
     beside.newcomers.clear();
-    const int quietFiles = filesOfThisProcess();
+    beside.playerTimes.clear();
+    beside.newcomerTimes.clear();
+    const int quietFiles = serversFiles();
     std::vector<std::unique_ptr<flood::Program>> programs;
     std::uint32_t part = 0;
     for (const Flooder& program : floods.programs) {
-        programs.push_back(std::make_unique<flood::Program>(server.port(), program.parts, seed * 100 + part++,
+        programs.push_back(std::make_unique<flood::Program>(port, program.parts, seed * 100 + part++,
                                                             largestPackage(options), program.forks));
     }
     int gone = 0, live = 0, files = 0;
     for (const auto start = Clock::now(); Clock::now() - start < lasting;) {
         beside.tryOnce();
-        const Held held = heldSockets(server.port());
+        const Held held = heldSockets(port);
         // The most held for the gone beside at least as many live: the watcher sees each go a moment later.
         EXPECT_LE(held.gone, std::max(512, held.live)) << "sockets held for clients that have gone, beside live ones";
         gone = std::max(gone, held.gone);
         live = std::max(live, held.live);
-        files = std::max(files, filesOfThisProcess() - quietFiles);
+        files = std::max(files, serversFiles() - quietFiles);
         std::this_thread::sleep_for(20ms);
     }
     int opened = 0, whole = 0, cut = 0;
@@ -352,14 +468,21 @@ void expectSharedBeside(const Floods& floods, std::uint32_t seed, std::chrono::m
         cut += program->seen.cut + program->seen.refused;
     }
     EXPECT_EQ(beside.failed, "") << "a player's or a newcomer's request was not served";
-    EXPECT_LE(most(beside.player), static_cast<std::int64_t>(kWorkers)) << "requests taken before the player's";
+    EXPECT_LE(most(beside.player), static_cast<std::int64_t>(Admission::kNamelessAhead))
+        << "requests taken before the player's";
     if (std::getenv("GRELO_COSTS") != nullptr) {
         std::printf(
-            "seed %u: %s\n  %d tries; ahead of the player %ld in the median, %ld at most; of the newcomers %ld, %ld; "
-            "sockets held for the gone %d at most, live %d; the server's files %d at most; the floods opened %d, whole %d, "
+            "seed %u: %s\n  player %.1f ms (quiet %.1f), slowest %.0f; newcomer's first %.1f ms (quiet %.1f), slowest "
+            "%.0f\n  %d tries; ahead of the player %ld in the median, %ld at most; of the newcomers %ld, %ld; "
+            "sockets held for the gone %d at most, live %d; the server's files %d at most; the floods opened %d, whole "
+            "%d, "
             "cut %d\n",
-            seed, floods.describe().c_str(), beside.tries, median(beside.player), most(beside.player),
-            median(beside.newcomers), most(beside.newcomers), gone, live, files, opened, whole, cut);
+            seed, floods.describe().c_str(), median(beside.playerTimes), quietPlayer,
+            beside.playerTimes.empty() ? 0.0 : *std::ranges::max_element(beside.playerTimes),
+            median(beside.newcomerTimes), quietNewcomer,
+            beside.newcomerTimes.empty() ? 0.0 : *std::ranges::max_element(beside.newcomerTimes), beside.tries,
+            median(beside.player), most(beside.player), median(beside.newcomers), most(beside.newcomers), gone, live,
+            files, opened, whole, cut);
     }
 }
 
@@ -368,11 +491,33 @@ void expectSharedBeside(const Floods& floods, std::uint32_t seed, std::chrono::m
 // what the workers already had.
 TEST(DoorShareTest, BesideFloodsOfSeveralProgramsAtOnceEveryPlayerAndNewcomerIsServedAndThePlayerWaitsBehindAFew) {
     const int heavy = heavySeeds();
-    const auto first = static_cast<std::uint32_t>(std::getenv("GRELO_DOOR_SEED") ? std::atoi(std::getenv("GRELO_DOOR_SEED")) : 1);
+    const auto first =
+        static_cast<std::uint32_t>(std::getenv("GRELO_DOOR_SEED") ? std::atoi(std::getenv("GRELO_DOOR_SEED")) : 1);
     const int seeds = heavy > 0 ? heavy : 2;
     for (std::uint32_t seed = first; seed < first + static_cast<std::uint32_t>(seeds); ++seed) {
         expectSharedBeside(generate(seed, heavy > 0), seed, heavy > 0 ? 6s : 1500ms);
     }
+}
+
+// The floods that once held the player, crowded the game's own process or shut the door, each as it was found
+// (lighter in the suite where said).
+TEST(DoorShareTest, TheFloodsThatOnceHeldThePlayerOrShutTheDoorAreMet) {
+    using flood::Kind;
+    const bool heavy = heavySeeds() > 0;
+    // The door of a process whose bound of files is 2,048 or 4,096: the server keeps 256 for itself.
+    const std::vector<Floods> shapes = {
+        // Hundreds of processes, each sending whole nameless commands on a few connections.
+        {{{{{Kind::Pipelined, heavy ? 1800 : 400}}, {.processes = heavy ? 300 : 100}}}},
+        // Downloads that make the game's own process hold more than a crowd of files, beside whole commands.
+        {{{{{Kind::Sipping, 1100}}, {}}, {{{Kind::Pipelined, 1500}}, {}}}},
+        // Slow readers that fill a door of an ordinary size, each holding two of its files.
+        {{{{{Kind::Sipping, 920}}, {}}}, 2048 - 256},
+        {{{{{Kind::Sipping, 1950}}, {}}}, 4096 - 256},
+        // Four processes keeping 2,400 connections, each sending a whole command and going up to 110 ms later.
+        {{{{{Kind::Gone, 2400}}, {.processes = 4}}}},
+    };
+    std::uint32_t seed = 900;
+    for (const Floods& shape : shapes) expectSharedBeside(shape, seed++, heavy ? 6s : 1200ms);
 }
 
 } // namespace

@@ -323,14 +323,19 @@ private:
         for (Connection& connection : connections) begin(part.kind, connection, random);
         std::vector<pollfd> polled(connections.size());
         while (!stopping_) {
+            // It wakes when one of its own is due, or something comes, or to look whether it is stopped: a flood of
+            // hundreds of processes costs the machine what its connections do, not a poll of each every moment.
+            auto next = Clock::now() + 50ms;
             for (std::size_t i = 0; i < connections.size(); ++i) {
                 const Connection& connection = connections[i];
                 // A slow reader takes its reply only at its pace.
                 const bool paced = part.kind == Kind::SlowReader || part.kind == Kind::Sipping;
                 const short wanted = !connection.connected ? POLLOUT : paced ? 0 : POLLIN;
                 polled[i] = {.fd = connection.fd, .events = wanted};
+                if (connection.fd < 0 || connection.connected) next = std::min(next, connection.due);
             }
-            ::poll(polled.data(), polled.size(), 5);
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
+            ::poll(polled.data(), polled.size(), static_cast<int>(std::clamp<std::int64_t>(wait, 0, 50)));
             const auto now = Clock::now();
             for (std::size_t i = 0; i < connections.size() && !stopping_; ++i) {
                 Connection& connection = connections[i];
