@@ -92,8 +92,9 @@ std::optional<Time> nextDivorce(Call& call) {
 /// shared with the couple. Neither spouse need play again.
 void enactDue(Call& call, Time) {
     std::vector<std::pair<Time, Couple>> due;
-    // Without a request, the look comes again after one answer window: a time that a number of 32 bits holds.
-    Time next = call.now + kAnswerWindow;
+    // Without a request, the look comes again after one answer window: a time that a number of 32 bits holds. Within
+    // a walk no request can come before its end, so nothing is looked at before then.
+    Time next = std::max(call.now + kAnswerWindow, call.walkingTo);
     for (const int id : call.db.numbers("SELECT id FROM couples WHERE divorce_asked_by != 0 ORDER BY id")) {
         const Couple couple = *findCouple(call, id);
         const Time moment = takesEffect(call, couple);
