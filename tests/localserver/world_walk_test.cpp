@@ -37,16 +37,13 @@ std::int64_t walkAtOnce(Town& town, std::int64_t to) {
     return to;
 }
 
-/// Everything that the players see of what the years gave: their results and those of some neighbours, the contests'
+/// Everything that the players see of what the years gave: their results and the neighbours', the contests'
 /// standings, what the rankings paid into their boxes, and their holdings.
 Json outcome(Town& town) {
     Json all = Json::object();
     for (const int user : {1001, 1002, 1003, 1005}) {
         Json& seen = all[std::to_string(user)];
         seen["results"] = town.send(user, "ranking.result_list");
-        for (const int neighbour : {41, 42, 44, 45, 47, 50})
-            seen["neighbour results"].push_back(
-                town.send(user, "ranking.result_list", {{"ouid", std::to_string(neighbour)}}));
         for (const char* contest : {"201", "202"}) {
             // Refused in its days of rest, which the two must agree on too.
             seen["entrants"].push_back(
@@ -56,6 +53,11 @@ Json outcome(Town& town) {
             seen["standings"].push_back(town.players(user).send("ranking.ranking", {{"sid", ranking}, {"disp", "1"}}));
         seen["box"] = town.send(user, "present.list", {{"gift", "0"}}).at("list");
         seen["status"] = town.send(user, "user.return").at("user_param");
+    }
+    // Every neighbour's latest result in each ranking, which the periods that no player stood in leave too.
+    for (int neighbour = 41; neighbour <= 80; ++neighbour) {
+        const Json results = town.players(1001).send("ranking.result_list", {{"ouid", std::to_string(neighbour)}});
+        if (results.at("res_code") == 0) all["neighbours"].push_back(results);
     }
     return all;
 }

@@ -639,11 +639,16 @@ bool playersIn(Call& call, int contest) {
 
 /// When the contest comes round next, as the walk takes it. The periods that begin and come round again within a
 /// walk, the last but one aside, have no player in them: nobody can enter before the walk is over. What they leave
-/// is their results, which the next ones' overwrite before anyone looks, as the neighbours stand in each of them.
+/// is their results, which the next ones' overwrite before anyone looks, where the same neighbours stand in each of
+/// them, as they do in a contest that nobody enters late.
 /// So where no player has a part in the period that is running, the walk goes from it to the last but one at once,
 /// whose results stand at the walk's end, with whole cycles as a walk that came to it late does.
 Time dueRenewal(Call& call, int contest, const Json& row) {
     const Time renewal = renewalOf(call, contest, row);
+    // A single contest lets the neighbours who stayed out enter late, with nothing but the yells that come their way,
+    // so one of them may stand in a period between and not in the last but one, and keep that result.
+    const AvatarContest* avatar = findAvatarContest(contest);
+    if (avatar && avatar->unit == ContestUnit::Single) return renewal;
     const Time to = call.walkingTo;
     const Time start = row.at("start");
     const int cycle = cycleOf(call, contest, nearestDay(row.at("finish").get<Time>()) - nearestDay(start));
