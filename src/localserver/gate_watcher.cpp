@@ -31,8 +31,9 @@ constexpr std::size_t kFewDownloads = 16;
 // How many a newcomer waiting for files has made room for at once.
 constexpr std::size_t kRoomAtOnce = 16;
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-/// Past its deadline, a request that the gate is behind on is read on while a turn found more waiting within this long.
-constexpr std::chrono::milliseconds kStillComing{100};
+/// Past its deadline, a request that the gate is behind on is read on while a turn found more waiting within this long:
+/// on a busy machine the system may hand on what its client wrote as late as a reader's window.
+constexpr std::chrono::milliseconds kStillComing = Admission::kReadingWindow;
 
 int millisecondsUntil(Clock::time_point due) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();

@@ -134,15 +134,37 @@ TEST(SlowClientTest, AClientThatSendsSlowlyOrNotAtAllLosesItsConnection) {
     EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200);
 }
 
-TEST(SlowClientTest, ALargeRequestWrittenAtOnceIsReadWholeWhileTheGateIsBehindIt) {
-    // A deadline that passes before the gate has read a few turns of it: its client wrote it all at once, and it waits
-    // for the gate, as one on a busy machine does past the two seconds.
-    LocalServer server(withDeadline(1ms));
-    const std::string body = "api=data.get_version&pad=" + std::string(1'000'000, 'a');
-    const Socket socket(server.port(), 0, 8 << 20);
-    ASSERT_TRUE(socket.send(fmt::format("{}Content-Length: {}\r\n\r\n{}", kHeaders, body.size(), body)));
-    const std::string reply = socket.readToEnd(30s).value_or("");
-    EXPECT_TRUE(reply.starts_with("HTTP/1.1 200 OK\r\n")) << reply.substr(0, 100);
+TEST(SlowClientTest, LargeRequestsWrittenAtOnceAreReadWholeWhileTheGateIsBehindThem) {
+    // A deadline that passes before the gate has read them, side by side: each client wrote its request within it,
+    // and it waits for the gate, as a megabyte form does on a busy machine past the two seconds.
+    constexpr auto kDeadline = 1ms;
+    LocalServer server(withDeadline(kDeadline));
+    const std::string body = "api=data.get_version&pad=" + std::string(256'000, 'a');
+    const std::string request = fmt::format("{}Content-Length: {}\r\n\r\n{}", kHeaders, body.size(), body);
+    int judged = 0;
+    int late = 0;
+    for (int round = 0; round < 100 && judged < 16; ++round) {
+        std::vector<std::pair<std::unique_ptr<Socket>, bool>> sent;
+        for (int i = 0; i < 8; ++i) {
+            const auto began = Clock::now();
+            auto socket = std::make_unique<Socket>(server.port(), 0, 1 << 20);
+            socket->send(request);
+            // Whole within the deadline by this process's clock, into room that takes it at once: the rest is the
+            // system's and the gate's. One this busy process wrote later may rightly have been given up.
+            const bool inTime = Clock::now() - began < kDeadline;
+            sent.emplace_back(std::move(socket), inTime);
+        }
+        for (const auto& [socket, inTime] : sent) {
+            const std::string reply = socket->readToEnd(30s).value_or("");
+            if (!inTime) {
+                ++late;
+                continue;
+            }
+            ++judged;
+            EXPECT_TRUE(reply.starts_with("HTTP/1.1 200 OK\r\n")) << reply.substr(0, 100);
+        }
+    }
+    EXPECT_GE(judged, 16) << late << " written past the deadline";
 }
 
 TEST(SlowClientTest, SlowConnectionsKeepNoOneElseWaiting) {
