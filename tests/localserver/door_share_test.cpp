@@ -471,24 +471,28 @@ void expectSharedBeside(const Floods& floods, std::uint32_t seed, std::chrono::m
     EXPECT_LE(most(beside.player), static_cast<std::int64_t>(Admission::kNamelessAhead))
         << "requests taken before the player's";
     if (std::getenv("GRELO_COSTS") != nullptr) {
-        std::printf(
-            "seed %u: %s\n  player %.1f ms (quiet %.1f), slowest %.0f; newcomer's first %.1f ms (quiet %.1f), slowest "
-            "%.0f\n  %d tries; ahead of the player %ld in the median, %ld at most; of the newcomers %ld, %ld; "
-            "sockets held for the gone %d at most, live %d; the server's files %d at most; the floods opened %d, whole "
-            "%d, "
-            "cut %d\n",
-            seed, floods.describe().c_str(), median(beside.playerTimes), quietPlayer,
-            beside.playerTimes.empty() ? 0.0 : *std::ranges::max_element(beside.playerTimes),
-            median(beside.newcomerTimes), quietNewcomer,
-            beside.newcomerTimes.empty() ? 0.0 : *std::ranges::max_element(beside.newcomerTimes), beside.tries,
-            median(beside.player), most(beside.player), median(beside.newcomers), most(beside.newcomers), gone, live,
+        const auto slowest = [](const std::vector<double>& times) {
+            return times.empty() ? 0.0 : *std::ranges::max_element(times);
+        };
+        const std::string ahead =
+            local ? fmt::format("ahead of the player {} in the median, {} at most; of the newcomers {}, {}; ",
+                                median(beside.player), most(beside.player), median(beside.newcomers),
+                                most(beside.newcomers))
+                  : std::string();
+        fmt::print(
+            "seed {}: {}\n  player {:.1f} ms (quiet {:.1f}), slowest {:.0f}; newcomer's first {:.1f} ms (quiet "
+            "{:.1f}), slowest {:.0f}; {} tries\n  {}sockets held for the gone {} at most, live {}; the "
+            "server's files {} at most; the floods opened {}, whole {}, cut {}\n",
+            seed, floods.describe(), median(beside.playerTimes), quietPlayer, slowest(beside.playerTimes),
+            median(beside.newcomerTimes), quietNewcomer, slowest(beside.newcomerTimes), beside.tries, ahead, gone, live,
             files, opened, whole, cut);
+        std::fflush(stdout);
     }
 }
 
 // Floods of several programs at once, as any program on the machine can make them, some forking hundreds of
-// processes that come and go: players and newcomers are all served, and the player waits behind none of theirs but
-// what the workers already had.
+// processes that come and go: players and newcomers are all served, and the player waits behind a few nameless
+// requests at most.
 TEST(DoorShareTest, BesideFloodsOfSeveralProgramsAtOnceEveryPlayerAndNewcomerIsServedAndThePlayerWaitsBehindAFew) {
     const int heavy = heavySeeds();
     const auto first =
