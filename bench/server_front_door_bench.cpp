@@ -169,6 +169,7 @@ void BM_FrontDoorShapes(benchmark::State& state) {
 struct Flooded {
     const char* name;
     std::vector<flood::Part> parts;
+    flood::Forks forks = {};
 };
 
 /// The floods of one program that once refused a newcomer, cut a reply or held a player, as the door's test keeps
@@ -184,6 +185,9 @@ const std::vector<Flooded>& floods() {
         {"300 pipelined", {{Kind::Pipelined, 300}}},
         {"5,000 pipelined", {{Kind::Pipelined, 5000}}},
         {"19,000 pipelined", {{Kind::Pipelined, 19000}}},
+        {"300 processes of 6 pipelined", {{Kind::Pipelined, 1800}}, {.processes = 300}},
+        {"500 processes of 4 pipelined, each for about a second", {{Kind::Pipelined, 2000}}, {500, 1s}},
+        {"1,100 slow downloads beside 1,500 pipelined", {{Kind::Sipping, 1100}, {Kind::Pipelined, 1500}}},
     };
     return all;
 }
@@ -201,7 +205,7 @@ void BM_FrontDoorFloods(benchmark::State& state) {
         quiet.push_back(door.mypage());
         newcomerQuiet.push_back(Door::newcomer(door.server.port()));
     }
-    flood::Program flood(door.server.port(), flooded.parts, 1, "/vexo/resource/AVATAR/hair.zip");
+    flood::Program flood(door.server.port(), flooded.parts, 1, "/vexo/resource/AVATAR/hair.zip", flooded.forks);
     std::this_thread::sleep_for(1s);
     for (auto _ : state) {
         beside.push_back(door.mypage());
@@ -221,7 +225,7 @@ void BM_FrontDoorFloods(benchmark::State& state) {
     state.counters["flood_cut"] = flood.seen.cut.load() + flood.seen.refused.load();
 }
 
-BENCHMARK(BM_FrontDoorFloods)->DenseRange(0, 7)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrontDoorFloods)->DenseRange(0, 10)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_FrontDoorShapes)->DenseRange(0, 7)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -23,8 +23,8 @@ namespace grelo::server {
 ///
 /// Only a program of a few files is told apart (`kCrowdOfFiles`): looking through one costs a look at each of its
 /// files, and one that holds thousands is itself a crowd, which stays its address. The server's own process counts
-/// without the connections its gate holds, so that a game and its server in one process stay one program of a few
-/// files beside any flood. Its owner's process id names a program; nothing a request sends can make it another's.
+/// without the connections its gate holds and the files its downloads send (`own`), so that a game and its server
+/// in one process stay one program of a few files beside any flood. Its owner's process id names a program; nothing a request sends can make it another's.
 class LocalPrograms {
 public:
     /// A program past this many files is not looked through.
@@ -53,7 +53,7 @@ public:
     /// Asks which program holds the other end of `socket`; `Found` is told, with `ticket`, if one of a few files
     /// does. Nothing for a connection from another machine. Any thread.
     void ask(int socket, std::uint64_t ticket);
-    /// The gate's own connections, which the server's process counts without. Any thread.
+    /// The gate's own connections and the files they send, which the server's process counts without. Any thread.
     void own(int socket, bool owned);
 
     /// The name a program is known by as a client: this, and its process's id.
