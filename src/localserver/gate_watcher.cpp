@@ -279,8 +279,17 @@ void RequestGate::Watcher::gone(Connection& connection) {
         for (auto& line : gate_.arrived_) {
             const auto found = line.find(client);
             if (found == line.end()) continue;
-            const auto arrival = std::ranges::find(found->second, connection.socket, &Arrival::socket);
-            if (arrival == found->second.end()) continue;
+            auto& arrivals = found->second;
+            auto arrival = arrivals.end();
+            if (&line == &gate_.arrived_[kCommands]) {
+                // The commands' lines are in order of arrival, so it is found by its number among thousands that
+                // wait beside a flood, where a look at each cost every client that goes a pass over them.
+                const auto at = std::ranges::lower_bound(arrivals, connection.number, {}, &Arrival::number);
+                if (at != arrivals.end() && at->socket == connection.socket) arrival = at;
+            } else {
+                arrival = std::ranges::find(arrivals, connection.socket, &Arrival::socket);
+            }
+            if (arrival == arrivals.end()) continue;
             left = std::move(*arrival);
             found->second.erase(arrival);
             if (found->second.empty()) line.erase(found);

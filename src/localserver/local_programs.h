@@ -24,7 +24,8 @@ namespace grelo::server {
 /// Only a program of a few files is told apart (`kCrowdOfFiles`): looking through one costs a look at each of its
 /// files, and one that holds thousands is itself a crowd, which stays its address. The server's own process counts
 /// without the connections its gate holds and the files its downloads send (`own`), so that a game and its server
-/// in one process stay one program of a few files beside any flood. Its owner's process id names a program; nothing a request sends can make it another's.
+/// in one process stay one program of a few files beside any flood. Its owner's process id names a program; nothing
+/// a request sends can make it another's.
 class LocalPrograms {
 public:
     /// A program past this many files is not looked through.

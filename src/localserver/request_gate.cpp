@@ -21,7 +21,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-/// The connections accepted that the watcher has not taken yet, at most.
+/// Each time this many more are accepted than the watcher has taken, those whose clients have gone are let go.
 constexpr std::size_t kAheadOfTheWatcher = 128;
 
 /// Whether the peer has closed the connection, or ended its sending: either way nobody waits for the reply.
@@ -101,22 +101,21 @@ void RequestGate::admit(int socket) {
     while (open_ + files_ >= limits_.files && !stopped()) {
         roomWanted_ = true;
         wake();
+        letGoOfTheGone();
         std::unique_lock lock(mutex_);
         // Polled as well as woken: `release` lowers the count without the lock, which others hold as they call it.
         room_.wait_for(lock, std::chrono::milliseconds(5));
     }
     roomWanted_ = false;
     ++open_;
+    bool behind = false;
     {
-        std::unique_lock lock(mutex_);
-        // No further ahead of the watcher than a few: on a busy machine the accepting thread would otherwise take
-        // thousands whose clients go before the watcher first looks at them, each a file the door holds, where in
-        // the system's queue one that has gone holds none and is let go at its first look.
-        while (admitted_.size() >= kAheadOfTheWatcher && !stopping_) {
-            newcomers_ = true;
-            wake();
-            room_.wait_for(lock, std::chrono::milliseconds(5));
-        }
+        const std::scoped_lock lock(mutex_);
+        behind = !admitted_.empty() && admitted_.size() % kAheadOfTheWatcher == 0;
+    }
+    if (behind) letGoOfTheGone();
+    {
+        const std::scoped_lock lock(mutex_);
         if (stopping_) {
             release(socket);
             return;
@@ -125,6 +124,37 @@ void RequestGate::admit(int socket) {
     }
     newcomers_ = true;
     wake();
+}
+
+void RequestGate::letGoOfTheGone() {
+    // On a busy machine the watcher may be thousands behind the accepting thread, which keeps the system's queue
+    // drained so that no newcomer's connect waits for a retry; those whose clients have gone meanwhile are let go
+    // here, at once, rather than held as files until the watcher first looks at them. What they sent is not done.
+    std::vector<int> waiting;
+    {
+        const std::scoped_lock lock(mutex_);
+        waiting.swap(admitted_);
+    }
+    std::vector<pollfd> polled;
+    polled.reserve(waiting.size());
+    for (const int socket : waiting) polled.push_back({.fd = socket, .events = POLLRDHUP});
+    if (!polled.empty() && poll(polled.data(), polled.size(), 0) < 0) {
+        for (pollfd& each : polled) each.revents = 0;
+    }
+    std::vector<int> kept;
+    for (const pollfd& each : polled) {
+        if ((each.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) {
+            release(each.fd);
+        } else {
+            kept.push_back(each.fd);
+        }
+    }
+    const std::scoped_lock lock(mutex_);
+    if (stopping_) {
+        for (const int socket : kept) release(socket);
+        return;
+    }
+    admitted_.insert(admitted_.begin(), kept.begin(), kept.end());
 }
 
 void RequestGate::wake() {

@@ -163,6 +163,9 @@ private:
     /// thread.
     void cameFrom(const std::vector<LocalPrograms::Program>& found);
     void wake();
+    /// Closes the connections accepted, and not yet taken by the watcher, whose clients have gone; on the accepting
+    /// thread.
+    void letGoOfTheGone();
     /// Closes a connection that was admitted.
     void release(int socket);
     bool stopped();
