@@ -78,6 +78,8 @@ constexpr const char* kSeenReadHigh = "world_seen_read_high";
 constexpr const char* kSeenStart = "world_seen_start";
 /// While the world is off the machine: the moment this release last gave, which the walk keeps as the walked one.
 constexpr const char* kSeenWorld = "world_seen_world";
+/// The farthest moved moment this release left its line kept to (`kToldUntil`).
+constexpr const char* kSeenToldUntil = "world_seen_told_until";
 
 struct KeptClock {
     /// The walked moment; the first trusted reading of a new world, or where it begins.
@@ -88,7 +90,8 @@ struct KeptClock {
     std::optional<Time> toldMachine, toldWorld, toldUntil;
     std::optional<Time> steadyBoot, steadyFrom, steadyWorld, steadyPace, countedHigh;
     std::optional<Time> candidateMachine, candidateSteady, candidateBoot, candidateBefore, candidateLast, setBackSeen;
-    std::optional<Time> seen, seenSlewMachine, seenSlewWorld, seenReadLow, seenReadHigh, seenStart, seenWorld;
+    std::optional<Time> seen, seenSlewMachine, seenSlewWorld, seenReadLow, seenReadHigh, seenStart, seenWorld,
+        seenToldUntil;
 };
 
 /// Whether a new world takes the reading as its first: it has told nobody anything true, but a clock far past the
@@ -136,6 +139,7 @@ KeptClock keptClock(Database& db, Time machine) {
         {kSeenReadHigh, &KeptClock::seenReadHigh},
         {kSeenStart, &KeptClock::seenStart},
         {kSeenWorld, &KeptClock::seenWorld},
+        {kSeenToldUntil, &KeptClock::seenToldUntil},
     };
     // The names are this file's own, never input.
     static const std::string kQuery = [] {
@@ -371,6 +375,12 @@ bool followWhatAnotherReleaseLeft(Database& db, KeptClock& kept) {
                {kSteadyBoot, kSteadyFrom, kSteadyWorld, kSteadyPace});
         kept.steadyBoot.reset(), kept.steadyFrom.reset(), kept.steadyWorld.reset(), kept.steadyPace.reset();
     }
+    if (kept.seen && kept.toldUntil && kept.toldUntil != kept.seenToldUntil && !movedOntoALine(db)) {
+        // Kept to a line by 2598b653 on a world no release dated by the machine: that release took the line it found
+        // for what the world told. It told the moment it walked to.
+        db.run("DELETE FROM settings WHERE name IN (?, ?, ?)", {kToldMachine, kToldWorld, kToldUntil});
+        kept.toldMachine.reset(), kept.toldWorld.reset(), kept.toldUntil.reset();
+    }
     if (lineMoved) {
         db.run("DELETE FROM settings WHERE name IN (?, ?, ?, ?, ?, ?, ?, ?)",
                {kLinePace, kLineCounted, kLineCountedWorld, kCountedHigh, kSteadyBoot, kSteadyFrom, kSteadyWorld,
@@ -399,15 +409,22 @@ bool followWhatAnotherReleaseLeft(Database& db, KeptClock& kept) {
 
 /// Writes what this release leaves of the forms that the releases before read, where it changed.
 void leaveSeen(Database& db, const KeptClock& kept, Time now) {
-    std::optional<Time> fromMachine, fromWorld, low, high, steady;
-    for (const Json& row : db.rows("SELECT name, value FROM settings WHERE name IN (?, ?, ?, ?, ?)",
-                                   {kSlewMachine, kSlewWorld, kReadLow, kReadHigh, kSteadyFrom})) {
+    std::optional<Time> fromMachine, fromWorld, low, high, steady, toldUntil;
+    for (const Json& row : db.rows("SELECT name, value FROM settings WHERE name IN (?, ?, ?, ?, ?, ?)",
+                                   {kSlewMachine, kSlewWorld, kReadLow, kReadHigh, kSteadyFrom, kToldUntil})) {
         const std::string name = row.at("name");
         (name == kSlewMachine ? fromMachine
          : name == kSlewWorld ? fromWorld
          : name == kReadLow   ? low
          : name == kReadHigh  ? high
+         : name == kToldUntil ? toldUntil
                               : steady) = row.at("value").get<Time>();
+    }
+    if (toldUntil != kept.seenToldUntil) {
+        if (toldUntil)
+            db.run("REPLACE INTO settings VALUES (?, ?)", {kSeenToldUntil, *toldUntil});
+        else
+            db.run("DELETE FROM settings WHERE name = ?", {kSeenToldUntil});
     }
     if (!steady && kept.seenWorld) db.run("DELETE FROM settings WHERE name = ?", {kSeenWorld});
     if (steady && kept.seenWorld != now) db.run("REPLACE INTO settings VALUES (?, ?)", {kSeenWorld, now});
@@ -586,6 +603,8 @@ void keepToTheLine(Database& db, const MachineLine& line, Time latest) {
            {kToldMachine, line.fromMachine, kToldWorld, line.fromWorld});
     db.run("INSERT INTO settings VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = max(value, ?2)",
            {kToldUntil, until});
+    // This release's own, which the next reading knows from another release's.
+    db.run("REPLACE INTO settings SELECT ?, value FROM settings WHERE name = ?", {kSeenToldUntil, kToldUntil});
 }
 
 std::string whenTheMachineReadsSql(const MachineLine& line, std::string_view at) {
