@@ -751,12 +751,14 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, OlderWorldsAhead, testing::ValuesIn(ranAhead(
 INSTANTIATE_TEST_SUITE_P(Fixtures, LivedHereAndThere, testing::ValuesIn(livedHereAndThere()), testName);
 INSTANTIATE_TEST_SUITE_P(Fixtures, OlderWorldsSetRight, testing::ValuesIn(fixturesNamed("taipei-behind-")), testName);
 // Chains through this release, which the manifest does not list: opened at 2027-01-08 10:00 in Taipei.
-INSTANTIATE_TEST_SUITE_P(Fixtures, OlderWorldsSetBack,
-                         testing::Values(Fixture{"taipei-through-here-then-b41a07f2-9-days-behind", "", "",
-                                                 "Asia/Taipei", 1'799'028'000 + 4 * kDay},
-                                         Fixture{"taipei-through-here-then-e99c6090-9-days-behind", "", "",
-                                                 "Asia/Taipei", 1'799'028'000 + 4 * kDay}),
-                         testName);
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, OlderWorldsSetBack,
+    testing::Values(
+        Fixture{"taipei-through-here-then-b41a07f2-9-days-behind", "", "", "Asia/Taipei", 1'799'028'000 + 4 * kDay},
+        Fixture{"taipei-through-here-then-e99c6090-9-days-behind", "", "", "Asia/Taipei", 1'799'028'000 + 4 * kDay},
+        Fixture{"taipei-through-here-then-8771f929-9-days-behind", "", "", "Asia/Taipei", 1'799'028'000 + 4 * kDay},
+        Fixture{"taipei-through-here-then-0de2878f-9-days-behind", "", "", "Asia/Taipei", 1'799'028'000 + 4 * kDay}),
+    testName);
 INSTANTIATE_TEST_SUITE_P(Fixtures, OlderWorldsBehindTheirMoment, testing::ValuesIn(withoutAClock()), testName);
 
 } // namespace

@@ -111,8 +111,9 @@ keep() {
     # And what the players saw and bought, where a history noted it.
     [[ -f $world/views.tsv ]] && files+=' views.tsv'
     [[ -f $world/orders.tsv ]] && files+=' orders.tsv'
+    # Packed by today's build, which holds the driver too.
     GRELO_PACK=$dest/$name.zip GRELO_WORLD=$world GRELO_PACK_FILES=$files \
-        "$cache/$old/build/dev/bin/test_localserver" --gtest_filter=OlderWorldDriver.PacksAFixture >"$world.log" 2>&1 ||
+        "$(program here)" --gtest_filter=OlderWorldDriver.PacksAFixture >"$world.log" 2>&1 ||
         { cat "$world.log" >&2; exit 1; }
     local IFS=,
     # A chain through this release is judged by its own test, not by the manifest's, whose chains begin with an
@@ -467,7 +468,7 @@ harvest 1006 1
 look 1001 1002 1003 1004 1005 1006
 EOF
 }
-for release in 1f2f04ee 8771f929 b41a07f2 e99c6090; do
+for release in 1f2f04ee 0de2878f 8771f929 b41a07f2 e99c6090 2598b653; do
     for days in 10 60 365; do
         if begin "taipei-behind-$days-days-with-$release"; then
             behind "$release" "$days"
@@ -479,7 +480,7 @@ done
 # Made by a release that forgot order ids, opened by today's, which keeps every one from then, and run by a release
 # that counts the machine set back with the clock 9 days behind: a purchase there at 2026-12-26 11:00, more than a
 # week before today's first start by the clock that dated it, whose verify did not come through, comes to today's.
-for release in b41a07f2 e99c6090; do
+for release in 0de2878f 8771f929 b41a07f2 e99c6090; do
     if begin "taipei-through-here-then-$release-9-days-behind"; then
         leg 1f2f04ee Asia/Taipei <<EOF
 at 2027-01-02 10:00
