@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <linux/tcp.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -152,6 +153,8 @@ private:
     void makeRoom();
     /// Tells the connection to come back and closes it; false for none.
     bool closeForRoom(std::optional<int> socket);
+    /// Lets go of the connections whose whole requests wait and whose clients have gone, once a round at most.
+    void letGoOfTheGone();
     /// Closes downloads of the share that holds most of the door's files, enough to free `files`; how many.
     std::size_t closeDownloads(std::size_t files);
     /// Whether its client has taken some of its reply since it was last asked; either way, asks again.
@@ -197,6 +200,9 @@ private:
     /// Picks among strangers closed for room; seeded alike each run.
     std::mt19937 strangers_{1};
     std::priority_queue<Deadline, std::vector<Deadline>, std::greater<>> deadlines_;
+    /// The watcher's rounds, and the one it last looked for clients gone in.
+    std::uint64_t round_ = 0;
+    std::uint64_t lookedForTheGone_ = ~std::uint64_t{0};
     bool draining_ = false;
     Clock::time_point drainEnds_;
 };
@@ -206,6 +212,7 @@ void RequestGate::Watcher::run() {
     for (;;) {
         const int count = epoll_wait(events_, ready.data(), static_cast<int>(ready.size()), timeout());
         admission_.nextRound(Clock::now());
+        ++round_;
         firstTurns();
         // Clients that have gone are let go between the others' turns without one of their own, so that on a busy
         // machine a storm of newcomers, each read first, does not keep thousands of them waiting to be seen.
@@ -375,6 +382,7 @@ void RequestGate::Watcher::makeRoom() {
     }
     // A newcomer waits for files: any that holds a place goes, within the bounds too, a few at once, so that those
     // queued behind it are taken in a few wakes.
+    if (gate_.roomWanted_ && gate_.open_ + gate_.files_ + kRoomAtOnce > limits_.files) letGoOfTheGone();
     while (gate_.roomWanted_ && gate_.open_ + gate_.files_ + kRoomAtOnce > limits_.files) {
         if (!closeAwaitingWorker(nullptr, kCrowd) && !closeForRoom(admission_.toClose(delivered)) &&
             closeDownloads(gate_.open_ + gate_.files_ + kRoomAtOnce - limits_.files) == 0) {
@@ -411,6 +419,24 @@ std::size_t RequestGate::Watcher::closeDownloads(std::size_t files) {
     std::ranges::partial_sort(downloads, downloads.begin() + static_cast<std::ptrdiff_t>(closing));
     for (std::size_t i = 0; i < closing; ++i) drop(connections_.at(downloads[i].second));
     return closing;
+}
+
+void RequestGate::Watcher::letGoOfTheGone() {
+    // Once a round at most: the whole requests that wait are asked of in one call to the system, so that those whose
+    // clients have gone free their files before any that holds a place is closed, however far behind their events
+    // the watcher is on a busy machine.
+    if (lookedForTheGone_ == round_) return;
+    lookedForTheGone_ = round_;
+    std::vector<pollfd> polled;
+    for (const auto& [socket, connection] : connections_) {
+        if (connection.phase == Phase::Serving && !connection.gone)
+            polled.push_back({.fd = socket, .events = POLLRDHUP});
+    }
+    if (polled.empty() || poll(polled.data(), polled.size(), 0) <= 0) return;
+    for (const pollfd& each : polled) {
+        if ((each.revents & (POLLRDHUP | POLLHUP | POLLERR)) == 0) continue;
+        if (const auto found = connections_.find(each.fd); found != connections_.end()) gone(found->second);
+    }
 }
 
 bool RequestGate::Watcher::delivering(int socket) const {
