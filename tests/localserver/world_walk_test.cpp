@@ -2,6 +2,7 @@
 #include <random>
 
 #include "localserver/core/calendar.h"
+#include "localserver/core/database.h"
 #include "localserver/core/world_time.h"
 #include "localserver/town.h"
 
@@ -90,6 +91,42 @@ TEST(WorldWalk, AWalkOfYearsEndsAsTheSameYearsWalkedInSteps) {
     }
 }
 
+/// Each board's tallies, which tell a place, count its standings after years of periods walked at once and days of
+/// neighbours' hours walked in steps, in which most changes of a score move only its lowest digits.
+TEST(WorldWalk, TheTalliesStillCountTheStandingsAfterYearsOfChanges) {
+    SavedWorld saved("walk-tallies");
+    {
+        Town town(5, saved.options);
+        settle(town);
+        walkAtOnce(town, town.now() + kYear);
+        std::mt19937 dice(7);
+        std::uniform_int_distribution<std::int64_t> sizes(kHour, 2 * kDay);
+        for (const std::int64_t until = town.now() + 60 * kDay; town.now() < until;) {
+            town.turnTo(town.now() + sizes(dice));
+            town.send(1001, "user.return");
+        }
+    }
+    Database db(saved.file);
+    // And the changes that a walk seldom makes: from nothing, to nothing, below it, across the highest digits and past
+    // them, and a step of every score.
+    db.script(R"(
+        INSERT INTO standings VALUES ('player:odd', 1, 0), ('player:odd', 2, 5), ('player:odd', 3, 70000),
+            ('player:odd', 4, 9), ('player:odd', 5, 3);
+        UPDATE standings SET score = 17 WHERE board = 'player:odd' AND entrant = 1;
+        UPDATE standings SET score = 0 WHERE board = 'player:odd' AND entrant = 2;
+        UPDATE standings SET score = 1 << 40 WHERE board = 'player:odd' AND entrant = 3;
+        UPDATE standings SET score = -3 WHERE board = 'player:odd' AND entrant = 4;
+        UPDATE standings SET score = 1 << 50 WHERE board = 'player:odd' AND entrant = 5;
+        UPDATE standings SET score = score + 5 WHERE true;)");
+    const char* counted =
+        "SELECT board, digit, min(score, 281474976710655) >> shift, COUNT(*) FROM standings, "
+        "tally_digits WHERE score > 0 GROUP BY 1, 2, 3";
+    const char* kept = "SELECT board, digit, prefix, count FROM standing_tallies WHERE count != 0";
+    EXPECT_GT(db.number(fmt::format("SELECT COUNT(*) FROM ({})", kept).c_str()), 100);
+    EXPECT_EQ(db.number(fmt::format("SELECT COUNT(*) FROM ({} EXCEPT {})", counted, kept).c_str()), 0);
+    EXPECT_EQ(db.number(fmt::format("SELECT COUNT(*) FROM ({} EXCEPT {})", kept, counted).c_str()), 0);
+}
+
 /// SQLite's steps of the command that walks the world `years` on, beside those of a quiet command.
 struct WalkCost {
     std::int64_t walk;
@@ -125,8 +162,8 @@ TEST(WorldWalk, AWalkCostsThePeriodsItWalksNotTheirHours) {
                         static_cast<long long>(cost.walk), static_cast<long long>(cost.quiet));
         if (years == 1) perYear = cost.walk;
         EXPECT_LE(cost.walk, 2 * years * perYear) << years << " years";
-        // Each of its hours played as a command of its own, a year was over 8,000 quiet commands.
-        EXPECT_LE(cost.walk, years * 2000 * cost.quiet) << years << " years";
+        // Each of its hours played as a command of its own, a year was over 8,000 quiet commands; now about 760.
+        EXPECT_LE(cost.walk, years * 1000 * cost.quiet) << years << " years";
     }
 }
 

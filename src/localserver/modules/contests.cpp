@@ -356,8 +356,11 @@ void plainYell(Call& call, int contest, int entrant, const std::vector<UserId>& 
 /// results are out before the next begins.
 int cycleOf(Call& call, int contest, int length) {
     int cycle = 0;
+    const Json& file = call.content.file("server/rankings.json");
     for (const char* family : {"special", "super", "mascot"}) {
-        for (const Json& row : call.content.file("server/rankings.json").value(family, Json::array())) {
+        const auto rows = file.find(family);
+        if (rows == file.end()) continue;
+        for (const Json& row : *rows) {
             if (row.value("zazazo_id", -1) == contest) cycle = row.value("cycle", 0);
         }
     }
@@ -626,8 +629,11 @@ bool playersIn(Call& call, int contest) {
                               {contest, kFirstPlayerId}) != 0) {
         return true;
     }
+    const Json& file = call.content.file("server/rankings.json");
     for (const char* family : {"special", "super", "mascot"}) {
-        for (const Json& row : call.content.file("server/rankings.json").value(family, Json::array())) {
+        const auto rows = file.find(family);
+        if (rows == file.end()) continue;
+        for (const Json& row : *rows) {
             if (row.value("zazazo_id", -1) != contest) continue;
             if (call.db.number("SELECT EXISTS (SELECT 1 FROM ranking_prizes WHERE ranking = ? AND special = 1)",
                                {row.value("id", 0)}) != 0)

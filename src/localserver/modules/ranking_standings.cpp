@@ -31,7 +31,9 @@ Source sourceOf(Call& call, const Ranking& ranking) {
     if (ranking.contestId >= 0) return Source::Contest;
     const Json& file = call.content.file("server/rankings.json");
     for (const char* family : {"regular", "special", "super", "mascot"}) {
-        for (const Json& row : file.value(family, Json::array())) {
+        const auto rows = file.find(family);
+        if (rows == file.end()) continue;
+        for (const Json& row : *rows) {
             if (row.value("id", 0) != ranking.id) continue;
             const std::string score = row.value("score", "harvest");
             if (score == "visits") return Source::Visits;
@@ -387,8 +389,8 @@ std::vector<Standing> Standings::all() {
 }
 
 std::vector<Item> prizesFor(const Ranking& ranking, int rank) {
-    if (rank <= 0) return {};
-    for (const Json& tier : ranking.rewards) {
+    if (rank <= 0 || !ranking.rewards) return {};
+    for (const Json& tier : *ranking.rewards) {
         if (rank > tier.at("rank").get<int>()) continue;
         std::vector<Item> items;
         for (const Json& item : tier.at("items"))
@@ -470,11 +472,16 @@ void addRankingStandingsModule(Registry& registry) {
             UPDATE standing_tallies SET count = count - 1 WHERE board = old.board AND (digit, prefix) IN
                 (SELECT digit, min(old.score, 281474976710655) >> shift FROM tally_digits);
         END;
-        CREATE TRIGGER IF NOT EXISTS standings_changed AFTER UPDATE OF score ON standings BEGIN
+        -- A digit whose prefix a change keeps would be counted out and in again: it is left alone.
+        DROP TRIGGER IF EXISTS standings_changed;
+        CREATE TRIGGER IF NOT EXISTS standings_moved AFTER UPDATE OF score ON standings BEGIN
             UPDATE standing_tallies SET count = count - 1 WHERE old.score > 0 AND board = old.board AND
-                (digit, prefix) IN (SELECT digit, min(old.score, 281474976710655) >> shift FROM tally_digits);
+                (digit, prefix) IN (SELECT digit, min(old.score, 281474976710655) >> shift FROM tally_digits
+                    WHERE new.score <= 0 OR min(old.score, 281474976710655) >> shift !=
+                        min(new.score, 281474976710655) >> shift);
             INSERT INTO standing_tallies SELECT new.board, digit, min(new.score, 281474976710655) >> shift, 1
-                FROM tally_digits WHERE new.score > 0 ON CONFLICT DO UPDATE SET count = count + 1;
+                FROM tally_digits WHERE new.score > 0 AND (old.score <= 0 OR min(old.score, 281474976710655) >> shift
+                    != min(new.score, 281474976710655) >> shift) ON CONFLICT DO UPDATE SET count = count + 1;
         END;
 
         CREATE TRIGGER IF NOT EXISTS ranking_scores_kept AFTER INSERT ON ranking_scores BEGIN

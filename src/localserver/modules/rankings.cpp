@@ -28,7 +28,8 @@ Ranking readRanking(Call& call, const Json& row, RankingFamily family) {
     ranking.unit = row.value("unit", 0);
     ranking.contestId = row.value("zazazo_id", -1);
     ranking.text = row.value("text", "");
-    ranking.rewards = catalogue(call).at("reward_sets").value(row.value("rewards", ""), Json::array());
+    const Json& sets = catalogue(call).at("reward_sets");
+    if (const auto tiers = sets.find(row.value("rewards", "")); tiers != sets.end()) ranking.rewards = &*tiers;
     ranking.crops = row.value("crops", std::vector<int>{});
     const int today = dayOf(call.now);
     if (family == RankingFamily::Regular) {
@@ -137,7 +138,8 @@ void rule(Call& call) {
 void reward(Call& call) {
     const Ranking ranking = namedRanking(call);
     Json tiers = Json::array();
-    for (const Json& tier : ranking.rewards) {
+    static const Json kNoTiers = Json::array();
+    for (const Json& tier : ranking.rewards ? *ranking.rewards : kNoTiers) {
         Json items = Json::array();
         for (const Json& item : tier.at("items")) {
             items.push_back({{"item_kind", item.at(0)}, {"item_id", item.at(1)}, {"item_num", item.at(2)}});
@@ -170,7 +172,9 @@ std::vector<Ranking> rankings(Call& call) {
                                                               {"super", RankingFamily::Super},
                                                               {"mascot", RankingFamily::Mascot}};
     for (const auto& [key, family] : families) {
-        for (const Json& row : file.value(key, Json::array())) all.push_back(readRanking(call, row, family));
+        const auto rows = file.find(key);
+        if (rows == file.end()) continue;
+        for (const Json& row : *rows) all.push_back(readRanking(call, row, family));
     }
     return all;
 }

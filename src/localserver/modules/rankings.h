@@ -47,8 +47,8 @@ struct Ranking {
     Time previousStart = 0;
     Time previousEnd = 0;
     std::string text;
-    /// Tiers of [kind, id, number] rows, by the last place of each.
-    Json rewards = Json::array();
+    /// Tiers of [kind, id, number] rows, by the last place of each, as the catalogue has them; null for none.
+    const Json* rewards = nullptr;
     /// The only crops whose harvest counts; empty for every crop.
     std::vector<int> crops;
 };
