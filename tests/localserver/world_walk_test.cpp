@@ -162,7 +162,7 @@ TEST(WorldWalk, AWalkCostsThePeriodsItWalksNotTheirHours) {
                         static_cast<long long>(cost.walk), static_cast<long long>(cost.quiet));
         if (years == 1) perYear = cost.walk;
         EXPECT_LE(cost.walk, 2 * years * perYear) << years << " years";
-        // Each of its hours played as a command of its own, a year was over 8,000 quiet commands; now about 760.
+        // Each of its hours played as a command of its own, a year was over 8,000 quiet commands; now about 660.
         EXPECT_LE(cost.walk, years * 1000 * cost.quiet) << years << " years";
     }
 }

@@ -554,38 +554,46 @@ Time lastWalked(Database& db) {
         {kFirstPlayerId});
 }
 
+/// What a neighbour, or a couple of two, starts a period with, and whether it enters (all stand in the room contest).
+struct Seed {
+    int entrant;
+    std::int64_t score;
+    bool enters;
+};
+
 /// Most neighbours enter, and the neighbours' couples, and have had yells for a while.
-void enterNeighbours(Call& call, int contest) {
+std::vector<Seed> neighbourSeeds(Call& call, int contest) {
+    std::vector<Seed> seeds;
     for (const int user : call.db.numbers("SELECT id FROM users WHERE id < ? ORDER BY id", {kFirstPlayerId})) {
         switch (contest) {
         case kSingleAvatarContest:
-            if (user % 5 != 0) {
-                enterContest(call, contest, user);
-                addScore(call, contest, user, (user * 37) % 90 + 3);
-            }
+            if (user % 5 != 0) seeds.push_back({user, (user * 37) % 90 + 3, true});
             break;
         case kSuperCupContest:
-            if (user % 3 != 0) {
-                enterContest(call, contest, user);
-                addScore(call, contest, user, (user * 29) % 120 + 8);
-            }
+            if (user % 3 != 0) seeds.push_back({user, (user * 29) % 120 + 8, true});
             break;
         case kMascotContest:
-            if (user % 2 == 0) {
-                enterContest(call, contest, user);
-                addScore(call, contest, user, (user * 23) % 60 + 1);
-            }
+            if (user % 2 == 0) seeds.push_back({user, (user * 23) % 60 + 1, true});
             break;
-        case kRoomContest: addScore(call, contest, user, (user * 11) % 50); break;
+        case kRoomContest: seeds.push_back({user, (user * 11) % 50, false}); break;
         default: break;
         }
     }
-    if (contest != kCoupleAvatarContest) return;
+    if (contest != kCoupleAvatarContest) return seeds;
     // A players' couple stands in it only by its own entry.
     for (const int couple :
          call.db.numbers("SELECT id FROM couples WHERE husband < ?1 AND wife < ?1 ORDER BY id", {kFirstPlayerId})) {
-        enterContest(call, contest, couple);
-        addScore(call, contest, couple, (couple * 41) % 70 + 5);
+        seeds.push_back({couple, (couple * 41) % 70 + 5, true});
+    }
+    return seeds;
+}
+
+/// The seeds' scores are set, not added to, since a period that comes round keeps the rows of those who start again.
+void enterNeighbours(Call& call, int contest, const std::vector<Seed>& seeds) {
+    for (const Seed& seed : seeds) {
+        if (seed.enters) enterContest(call, contest, seed.entrant);
+        call.db.run("INSERT INTO contest_scores VALUES (?, ?, ?) ON CONFLICT DO UPDATE SET score = excluded.score",
+                    {contest, seed.entrant, seed.score});
     }
 }
 
@@ -598,7 +606,7 @@ void seedPeriod(Call& call, int contest) {
         "INSERT INTO contest_periods (contest, start, finish, entry_start, entry_finish) VALUES (?, ?, ?, ?, ?)",
         {contest, start, finish, start, contest == kRoomContest ? finish : startOfDay(today + 13)});
     rankingPeriodsMoved(call);
-    enterNeighbours(call, contest);
+    enterNeighbours(call, contest, neighbourSeeds(call, contest));
 }
 
 void seedContests(Call& call) {
@@ -699,11 +707,16 @@ void renewContests(Call& call, Time) {
             {contest, daysLater(start, shift), daysLater(row.at("finish"), shift),
              daysLater(row.at("entry_start"), shift), daysLater(row.at("entry_finish"), shift)});
         rankingPeriodsMoved(call);
-        for (const char* table :
-             {"contest_entries", "contest_scores", "contest_yells", "contest_voters", "contest_voter_counts"}) {
+        // Those who start again keep their rows, whose scores their seeds set, so that the standings' tallies change
+        // only in the digits that the scores move, as a row's removal and another's making would leave them.
+        const std::vector<Seed> seeds = neighbourSeeds(call, contest);
+        Json again = Json::array();
+        for (const Seed& seed : seeds) again.push_back(seed.entrant);
+        call.db.run("DELETE FROM contest_scores WHERE contest = ? AND entrant NOT IN (SELECT value FROM json_each(?))",
+                    {contest, again.dump()});
+        for (const char* table : {"contest_entries", "contest_yells", "contest_voters", "contest_voter_counts"})
             call.db.run(fmt::format("DELETE FROM {} WHERE contest = ?", table).c_str(), {contest});
-        }
-        enterNeighbours(call, contest);
+        enterNeighbours(call, contest, seeds);
     }
 }
 
