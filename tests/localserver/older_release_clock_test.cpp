@@ -342,6 +342,16 @@ private:
             if (lead_ == 0 && machine >= told) EXPECT_EQ(now, machine) << "a right clock past what was told, not met";
             // Once a day of the world's at most, which this one may not have reached.
             if (gift) device->send("present.send", {{"tuid", "1002"}, {"kind", "3"}, {"id", "1"}, {"num", "1"}});
+            // No present lapses before its 30 days, less the most that the world ran ahead: each was sent since the
+            // world was made.
+            Device wife = world_.device(*server, 1002);
+            const Json box = wife.send("present.list");
+            std::set<std::int64_t> listed;
+            for (const Json& row : box.at("list")) listed.insert(row.at("idx").get<std::int64_t>());
+            if (real_ - made_ + mostAhead_ < 30 * kDay - kHour)
+                for (const std::int64_t id : gifts_)
+                    EXPECT_TRUE(listed.contains(id)) << "present " << id << " lapsed early";
+            gifts_.insert(listed.begin(), listed.end());
             for (const auto& [id, bought] : sent) {
                 const Json reply = device->send(
                     "billing.verify",
@@ -379,8 +389,7 @@ private:
                                      taipeiText(after));
         if (std::getenv("GRELO_CLOCK_SEED"))
             for (const Json& row :
-                 Database(world_.file())
-                     .rows("SELECT name, value FROM settings WHERE name LIKE 'world%' AND name NOT LIKE '%span%'"))
+                 Database(world_.file()).rows("SELECT name, value FROM settings WHERE name LIKE 'world%'"))
                 std::cerr << "   " << row.at("name").get<std::string>() << " " << row.at("value").dump() << "\n";
         EXPECT_GE(after, before) << "ran back";
         // A release before this one may leap on its own line: that is a lead it took.
@@ -403,6 +412,8 @@ private:
     std::vector<std::pair<std::string, Time>> waiting_, all_;
     std::map<std::string, int> paid_;
     std::set<std::string> readHere_;
+    const Time made_ = real_;
+    std::set<std::int64_t> gifts_;
 };
 
 TEST(OlderReleaseClock, HoldsOverGeneratedHistoriesAcrossReleases) {

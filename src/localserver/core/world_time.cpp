@@ -298,10 +298,18 @@ void followAnotherRelease(Database& db, const KeptClock& kept, bool lineMoved, b
     std::optional<Time> low;
     if (kept.setBackSeen) low = kept.walked - more;
     if (db.number("SELECT COUNT(*) FROM sqlite_master WHERE name = 'world_starts'") != 0) {
-        // Its starts since this release's last: where the machine read, and the world was, as each began.
-        const Json since = db.row(
-            "SELECT MIN(machine) AS machine, MIN(world) AS world FROM world_starts WHERE id > IFNULL((SELECT "
-            "MAX(id) FROM world_starts WHERE seeds_before IS NOT NULL), 0)");
+        // Its starts since this release last read the machine (or, without that, since this release's last start):
+        // where the machine read, and the world was, as each began. A later release records what its start found as
+        // this one does, so a start of 2598b653 hides none of the starts before it.
+        const Json since =
+            kept.seen && kept.seenStart
+                ? db.row(
+                      "SELECT MIN(machine) AS machine, MIN(world) AS world FROM world_starts WHERE id > ? AND "
+                      "release != ?",
+                      {*kept.seenStart, std::string(kWorldRelease)})
+                : db.row(
+                      "SELECT MIN(machine) AS machine, MIN(world) AS world FROM world_starts WHERE id > "
+                      "IFNULL((SELECT MAX(id) FROM world_starts WHERE seeds_before IS NOT NULL), 0)");
         if (!since.at("machine").is_null()) {
             low = std::min({low.value_or(since.at("machine").get<Time>()), since.at("machine").get<Time>(),
                             since.at("world").get<Time>() - more});
