@@ -29,6 +29,10 @@ constexpr std::size_t kFilePiece = 256 * 1024;
 constexpr std::ptrdiff_t kCrowd = 4;
 // A game downloads a few packages at once; a client with more is a crowd of them, when the door's files are taken.
 constexpr std::size_t kFewDownloads = 16;
+// While more than this many whole requests wait, those whose clients have gone are looked for in one call to the
+// system every `kLookForTheGone` as well as when a newcomer waits for files.
+constexpr std::size_t kManyWaiting = 256;
+constexpr std::chrono::milliseconds kLookForTheGone{20};
 // How many a newcomer waiting for files has made room for at once.
 constexpr std::size_t kRoomAtOnce = 16;
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -203,6 +207,9 @@ private:
     /// The watcher's rounds, and the one it last looked for clients gone in.
     std::uint64_t round_ = 0;
     std::uint64_t lookedForTheGone_ = ~std::uint64_t{0};
+    Clock::time_point lookedForTheGoneAt_;
+    /// The connections whose whole requests wait or are served.
+    std::size_t serving_ = 0;
     bool draining_ = false;
     Clock::time_point drainEnds_;
 };
@@ -219,6 +226,7 @@ void RequestGate::Watcher::run() {
         for (int i = 0; i < count; ++i) {
             if (onReady(ready[i])) firstTurns();
         }
+        if (serving_ > kManyWaiting) letGoOfTheGone();
         keepWithinHeldBytes();
         Handed handed = takeHanded();
         for (const int socket : handed.admitted) accept(socket);
@@ -422,11 +430,13 @@ std::size_t RequestGate::Watcher::closeDownloads(std::size_t files) {
 }
 
 void RequestGate::Watcher::letGoOfTheGone() {
-    // Once a round at most: the whole requests that wait are asked of in one call to the system, so that those whose
-    // clients have gone free their files before any that holds a place is closed, however far behind their events
-    // the watcher is on a busy machine.
-    if (lookedForTheGone_ == round_) return;
+    // Once a round and a while at most: the whole requests that wait are asked of in one call to the system, so that
+    // those whose clients have gone free their files before any that holds a place is closed, however far behind
+    // their events the watcher is on a busy machine.
+    const auto now = Clock::now();
+    if (lookedForTheGone_ == round_ || now < lookedForTheGoneAt_ + kLookForTheGone) return;
     lookedForTheGone_ = round_;
+    lookedForTheGoneAt_ = now;
     std::vector<pollfd> polled;
     for (const auto& [socket, connection] : connections_) {
         if (connection.phase == Phase::Serving && !connection.gone)
@@ -784,6 +794,8 @@ void RequestGate::Watcher::finish() {
 }
 
 void RequestGate::Watcher::waitAgain(Connection& connection, Phase phase) {
+    serving_ += static_cast<std::size_t>(phase == Phase::Serving) -
+                static_cast<std::size_t>(connection.phase == Phase::Serving);
     connection.phase = phase;
     connection.waiting = Clock::now();
     if (phase == Phase::Serving) admission_.set(connection.socket, Admission::Standing::Served);
@@ -797,6 +809,7 @@ void RequestGate::Watcher::forget(Connection& connection) {
 }
 
 void RequestGate::Watcher::drop(Connection& connection) {
+    if (connection.phase == Phase::Serving) --serving_;
     forget(connection);
     if (connection.sendsFile) {
         --gate_.files_;
