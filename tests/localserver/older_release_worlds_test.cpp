@@ -630,6 +630,16 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, OlderReleaseWorlds, testing::ValuesIn(manifes
 INSTANTIATE_TEST_SUITE_P(FixturesInFirstZone, OlderReleaseWorlds, testing::ValuesIn(inTheirFirstZone()), testName);
 class OlderWorldsSetRight : public testing::TestWithParam<Fixture> {};
 
+/// A chain that 2598b653 opened after the release that set the clock back: its start took that release's line, which
+/// counted no set-back, for what the world told, and walked the world to where the line has it (28 days ahead of the
+/// machine for 60 days behind). A world never goes back, and no later start can bring it to the machine.
+bool walkedAheadBy2598b653(const Fixture& fixture, const Unpacked& world) {
+    return fixture.name.find("-through-2598b653") != std::string::npos &&
+           Database(world.saved.file)
+                   .number("SELECT IFNULL((SELECT value FROM settings WHERE name = 'world_clock'), 0)") >
+               fixture.opened + kHour;
+}
+
 /// A release that ran the world with the machine's clock behind, set right before this release opens it: what that
 /// release told is the moment it walked to and the rows it dated, and its line is never extended, so the world is at
 /// the machine at once, whichever release it was, and no gift in a box lapses before its time. With 8771f929's and
@@ -639,6 +649,7 @@ TEST_P(OlderWorldsSetRight, TheWorldIsAtTheMachineAndNoGiftLapsesEarly) {
     const Fixture& fixture = GetParam();
     SCOPED_TRACE(fixture.name);
     Unpacked world(fixture);
+    if (walkedAheadBy2598b653(fixture, world)) GTEST_SKIP() << "2598b653 walked this world ahead itself";
     std::map<int, std::set<std::int64_t>> waiting;
     {
         Database older(world.saved.file);
@@ -678,6 +689,9 @@ TEST_P(OlderWorldsSetRight, OpenedStillBehindTheWorldMeetsTheMachineOnceSetRight
     const Fixture& fixture = GetParam();
     SCOPED_TRACE(fixture.name);
     Unpacked world(fixture);
+    if (walkedAheadBy2598b653(fixture, world)) GTEST_SKIP() << "2598b653 walked this world ahead itself";
+    // A chain's later release opened it once the clock was set right: it is not behind any more.
+    if (fixture.name.find("-through-") != std::string::npos) GTEST_SKIP() << "opened since with the clock set right";
     std::map<int, std::set<std::int64_t>> waiting;
     Time behind = 0;
     {
