@@ -416,8 +416,8 @@ Number median(std::vector<Number> values) {
 }
 
 /// Runs the floods beside a registered player and newcomers: each of theirs is served, the player's command waits
-/// behind no more than the workers already had, and the server holds no more sockets for clients that have gone
-/// than for live ones. GRELO_COSTS=1 prints the counts.
+/// behind a few nameless requests at most, the server lets go of every socket of theirs once they end, and in the
+/// sweep holds no more sockets for clients that have gone than for live ones. GRELO_COSTS=1 prints the counts.
 void expectSharedBeside(const Floods& floods, std::uint32_t seed, std::chrono::milliseconds lasting) {
     SCOPED_TRACE(fmt::format("seed {}: {}", seed, floods.describe()));
     ServerOptions options = ServerTest::options();
@@ -455,8 +455,12 @@ void expectSharedBeside(const Floods& floods, std::uint32_t seed, std::chrono::m
     for (const auto start = Clock::now(); Clock::now() - start < lasting;) {
         beside.tryOnce();
         const Held held = heldSockets(port);
-        // The most held for the gone beside at least as many live: the watcher sees each go a moment later.
-        EXPECT_LE(held.gone, std::max(512, held.live)) << "sockets held for clients that have gone, beside live ones";
+        // The most held for the gone beside at least as many live: the watcher sees each go a moment later. How much
+        // later is the machine's to say, so the suite leaves it to the sweep, which runs beside busy loops on purpose.
+        if (heavySeeds() > 0) {
+            EXPECT_LE(held.gone, std::max(512, held.live))
+                << "sockets held for clients that have gone, beside live ones";
+        }
         gone = std::max(gone, held.gone);
         live = std::max(live, held.live);
         files = std::max(files, serversFiles() - quietFiles);
@@ -469,6 +473,13 @@ void expectSharedBeside(const Floods& floods, std::uint32_t seed, std::chrono::m
         whole += program->seen.whole;
         cut += program->seen.cut + program->seen.refused;
     }
+    // Once the floods' programs have ended, every socket of theirs is let go: none is held for good.
+    Held after = heldSockets(port);
+    for (const auto due = Clock::now() + 30s; after.gone + after.live > 0 && Clock::now() < due;
+         std::this_thread::sleep_for(10ms)) {
+        after = heldSockets(port);
+    }
+    EXPECT_EQ(after.gone + after.live, 0) << "sockets still held once the floods had ended";
     EXPECT_EQ(beside.failed, "") << "a player's or a newcomer's request was not served";
     EXPECT_LE(most(beside.player), static_cast<std::int64_t>(Admission::kNamelessAhead))
         << "requests taken before the player's";
