@@ -1086,19 +1086,24 @@ TEST(SlowClientTest, ANewcomerPastTheBoundsClosesOneStillSendingItsRequestBefore
         // The tricklers past their grace, the downloads past a whole window in which their clients took nothing.
         std::this_thread::sleep_for(Admission::kReadingWindow + 100ms);
         EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200) << c.name;
-        // The first trickler is told to come back while the download goes on; among downloads alone, the first
-        // is closed.
-        const std::size_t closed = c.tricklers > 0 ? 1 : 0;
-        for (std::size_t i = 0; i < kept.size(); ++i) {
-            if (i != closed && i != 0) EXPECT_FALSE(kept[i]->closedWithin(0ms)) << c.name << i;
-        }
-        const std::string reply = kept[closed]->readToEnd(10s).value_or("");
         if (c.tricklers > 0) {
+            // The first trickler is told to come back while the download goes on.
+            for (std::size_t i = 2; i < kept.size(); ++i) EXPECT_FALSE(kept[i]->closedWithin(0ms)) << c.name << i;
+            const std::string reply = kept[1]->readToEnd(10s).value_or("");
             EXPECT_TRUE(reply.starts_with("HTTP/1.1 503 ")) << c.name << reply.substr(0, 80);
             const std::string whole = kept.front()->readToEnd(30s).value_or("");
             EXPECT_EQ(whole.size() - whole.find("\r\n\r\n") - 4, size) << c.name;
         } else {
-            EXPECT_LT(reply.size(), size) << c.name;
+            // Among downloads alone one is cut short and the others come whole. Which one is the door's latest
+            // reckoning of who waited longest for its reader, and on a busy machine the watcher may see a client's
+            // last take later than the test did, so the verdict is the count, not the first.
+            std::size_t cut = 0;
+            for (const auto& socket : kept) {
+                const std::string reply = socket->readToEnd(30s).value_or("");
+                const std::size_t start = reply.find("\r\n\r\n");
+                if (start == reply.npos || reply.size() - start - 4 < size) ++cut;
+            }
+            EXPECT_EQ(cut, 1u) << c.name;
         }
     }
 }
