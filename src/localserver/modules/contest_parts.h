@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "localserver/core/registry.h"
+#include "localserver/modules/contests.h"
+
+// What the contest files share among themselves: contests.cpp the catalogue, periods and entries; contest_lists.cpp the
+// entrant and voter lists; contest_yells.cpp the yells and scores; contest_hours.cpp the neighbours' hours;
+// contest_renewals.cpp the periods coming round with their seeds.
+namespace grelo::server {
+
+std::span<const AvatarContest> avatarContests();
+/// Every contest that the server runs, in the order in which they were first seeded.
+std::span<const int> ownedContests();
+
+/// The contest that a command names by "id": an avatar contest, or the room contest with no catalogue row.
+struct Shown {
+    const AvatarContest* contest;
+    int id;
+    ContestUnit unit;
+};
+Shown contestAsked(Call& call);
+
+// Yells and scores
+std::int64_t scoreOf(Call& call, int contest, int entrant);
+void addScore(Call& call, int contest, int entrant, std::int64_t points);
+std::int64_t yellsToday(Call& call, UserId user, int contest, int entrant);
+void recordYell(Call& call, UserId user, int contest, int entrant);
+void describeSeriousYell(Call& call);
+
+// The entrant and voter lists
+void getEntrant(Call& call);
+void getVoter(Call& call);
+
+// The neighbours' hours
+std::optional<Time> nextHour(Call& call);
+void playNeighbours(Call& call, Time until);
+void startNeighboursHours(Call& call);
+Time lastWalked(Database& db);
+
+// Renewals
+int cycleOf(Call& call, int contest, int length);
+/// When the contest's period and rest are over, and it starts again.
+Time renewalOf(Call& call, int contest, const Json& row);
+std::optional<Time> nextRenewal(Call& call);
+void renewContests(Call& call, Time);
+void seedContests(Call& call);
+void seedNewContests(Call& call);
+
+} // namespace grelo::server
