@@ -94,6 +94,20 @@ struct HoursGiven {
     }
 };
 
+/// Once a day a neighbour who has stayed out of a single contest enters after all.
+bool entersLate(const AvatarContest& contest, Time hour) {
+    return hour % 24 == 5 && contest.unit == ContestUnit::Single;
+}
+
+/// The neighbour who yells in the hour, and the entrant of the list whom the yell goes to, unless it goes to a player.
+UserId voterOf(const AvatarContest& contest, Time hour, const std::vector<int>& neighbours) {
+    return neighbours[static_cast<std::size_t>(hour * 7 + contest.id) % neighbours.size()];
+}
+
+int listedEntrantOf(const AvatarContest& contest, Time hour, const std::vector<int>& entrants) {
+    return entrants[static_cast<std::size_t>(hour * 13 + contest.id) % entrants.size()];
+}
+
 } // namespace
 
 /// Each hour of the server clock one neighbour yells, for another entrant or now and then for the players, as of that
@@ -136,8 +150,7 @@ void playNeighbours(Call& call, Time until) {
             const Time hour = (last / kHour) + h;
             const Time at = last + h * kHour;
             if (!period.runs(at)) continue;
-            // Once a day a neighbour who has stayed out enters after all.
-            if (hour % 24 == 5 && contest.unit == ContestUnit::Single) {
+            if (entersLate(contest, hour)) {
                 const auto late = std::ranges::find_if(neighbours, [&](int neighbour) {
                     return std::ranges::find(all, neighbour, &HourEntrant::id) == all.end();
                 });
@@ -158,8 +171,8 @@ void playNeighbours(Call& call, Time until) {
                 if (entrant.players) players.push_back(entrant.id);
             }
             if (entrants.empty()) continue;
-            const UserId voter = neighbours[static_cast<std::size_t>(hour * 7 + contest.id) % neighbours.size()];
-            int entrant = entrants[static_cast<std::size_t>(hour * 13 + contest.id) % entrants.size()];
+            const UserId voter = voterOf(contest, hour, neighbours);
+            int entrant = listedEntrantOf(contest, hour, entrants);
             const bool forPlayers =
                 !players.empty() && (hour % 3 == 0 || std::ranges::find(players, entrant) != players.end());
             if (forPlayers) entrant = players[static_cast<std::size_t>(turn++ % std::ssize(players))];
@@ -184,6 +197,36 @@ void playNeighbours(Call& call, Time until) {
             call.db.run("INSERT OR REPLACE INTO contest_turns VALUES (?, ?)", {contest.id, turn});
         }
     }
+}
+
+std::map<int, std::int64_t> quietPeriodScores(Call& call, const AvatarContest& contest, Time start, Time finish,
+                                              const std::vector<Seed>& seeds) {
+    std::map<int, std::int64_t> scores;
+    std::vector<int> entrants;
+    for (const Seed& seed : seeds) {
+        scores[seed.entrant] = seed.score;
+        if (seed.enters) entrants.push_back(seed.entrant);
+    }
+    // The seeds enter at one moment, so the list has them by id; those who enter late come after, one a day.
+    std::ranges::sort(entrants);
+    const std::optional<Time> last = lastHour(call);
+    const std::vector<int> neighbours =
+        call.db.numbers("SELECT id FROM users WHERE id < ? ORDER BY id", {kFirstPlayerId});
+    if (!last || neighbours.empty()) return scores;
+    // The world's hours are whole hours from its first, whether the clock has played them yet or not.
+    for (Time at = start + ((*last - start) % kHour + kHour) % kHour; at < finish; at += kHour) {
+        const Time hour = at / kHour;
+        if (entersLate(contest, hour)) {
+            const auto late = std::ranges::find_if(
+                neighbours, [&](int neighbour) { return std::ranges::find(entrants, neighbour) == entrants.end(); });
+            if (late != neighbours.end()) entrants.push_back(*late);
+        }
+        if (entrants.empty()) continue;
+        const UserId voter = voterOf(contest, hour, neighbours);
+        const int entrant = listedEntrantOf(contest, hour, entrants);
+        if (voter != entrant) ++scores[entrant];
+    }
+    return scores;
 }
 
 /// The world's first command begins its hours.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <vector>
@@ -36,9 +37,20 @@ void describeSeriousYell(Call& call);
 void getEntrant(Call& call);
 void getVoter(Call& call);
 
+/// What a neighbour, or a couple of two, starts a period with, and whether it enters (all stand in the room contest).
+struct Seed {
+    int entrant;
+    std::int64_t score;
+    bool enters;
+};
+
 // The neighbours' hours
 std::optional<Time> nextHour(Call& call);
 void playNeighbours(Call& call, Time until);
+/// The scores that a period of a single contest ends with where no player stands in it: the seeds' and what the
+/// neighbours' hours give them and those who enter late, as `playNeighbours` would play them.
+std::map<int, std::int64_t> quietPeriodScores(Call& call, const AvatarContest& contest, Time start, Time finish,
+                                              const std::vector<Seed>& seeds);
 void startNeighboursHours(Call& call);
 Time lastWalked(Database& db);
 

@@ -12,13 +12,6 @@ namespace {
 /// A period ends a day before the results are out; the next starts after that.
 constexpr int kLeastRestDays = 2;
 
-/// What a neighbour, or a couple of two, starts a period with, and whether it enters (all stand in the room contest).
-struct Seed {
-    int entrant;
-    std::int64_t score;
-    bool enters;
-};
-
 /// Most neighbours enter, and the neighbours' couples, and have had yells for a while.
 std::vector<Seed> neighbourSeeds(Call& call, int contest) {
     std::vector<Seed> seeds;
@@ -99,18 +92,42 @@ bool playersIn(Call& call, int contest) {
     return false;
 }
 
+/// The periods that a walk goes past in a single contest, from the `first` after the one that ran to the one before
+/// `upTo`: a neighbour who stayed out and entered one late stands in it, and may stand in none after, so each keeps
+/// the result of the last that they stood in. Their standings are counted here as the hours would have played them;
+/// the rest of those periods is theirs alone, wiped as the next comes round.
+void publishPeriodsGonePast(Call& call, const AvatarContest& contest, const Json& row, int cycle, int upTo) {
+    const std::optional<Ranking> ranking = rankingOfContest(call, contest.id);
+    if (!ranking) return;
+    const std::vector<Seed> seeds = neighbourSeeds(call, contest.id);
+    std::vector<PeriodStandings> periods;
+    for (int k = 1; k < upTo; ++k) {
+        PeriodStandings& period = periods.emplace_back();
+        period.start = daysLater(row.at("start"), k * cycle);
+        const Time finish = daysLater(row.at("finish"), k * cycle);
+        period.end = finish - 1;
+        for (const auto& [entrant, score] : quietPeriodScores(call, contest, period.start, finish, seeds)) {
+            if (score > 0) period.all.push_back({0, entrant, score});
+        }
+        std::ranges::sort(period.all, [](const Standing& a, const Standing& b) {
+            return a.score != b.score ? a.score > b.score : a.entrant < b.entrant;
+        });
+        for (std::size_t i = 0; i < period.all.size(); ++i) {
+            period.all[i].rank = i > 0 && period.all[i].score == period.all[i - 1].score ? period.all[i - 1].rank
+                                                                                         : static_cast<int>(i) + 1;
+        }
+    }
+    publishCounted(call, *ranking, periods);
+}
+
 /// When the contest comes round next, as the walk takes it. The periods that begin and come round again within a
 /// walk, the last but one aside, have no player in them: nobody can enter before the walk is over. What they leave
-/// is their results, which the next ones' overwrite before anyone looks, where the same neighbours stand in each of
-/// them, as they do in a contest that nobody enters late.
+/// is their results, which the next ones' overwrite before anyone looks where the same neighbours stand in each, and
+/// which are counted without their hours where a neighbour who entered late stands in one and not in the next.
 /// So where no player has a part in the period that is running, the walk goes from it to the last but one at once,
 /// whose results stand at the walk's end, with whole cycles as a walk that came to it late does.
 Time dueRenewal(Call& call, int contest, const Json& row) {
     const Time renewal = renewalOf(call, contest, row);
-    // A single contest lets the neighbours who stayed out enter late, with nothing but the yells that come their way,
-    // so one of them may stand in a period between and not in the last but one, and keep that result.
-    const AvatarContest* avatar = findAvatarContest(contest);
-    if (avatar && avatar->unit == ContestUnit::Single) return renewal;
     const Time to = call.walkingTo;
     const Time start = row.at("start");
     const int cycle = cycleOf(call, contest, nearestDay(row.at("finish").get<Time>()) - nearestDay(start));
@@ -170,12 +187,16 @@ void renewContests(Call& call, Time) {
         if (row.is_null()) continue;
         const Time start = row.at("start");
         const int cycle = cycleOf(call, contest, nearestDay(row.at("finish").get<Time>()) - nearestDay(start));
-        if (call.now < dueRenewal(call, contest, row)) continue;
+        const Time due = dueRenewal(call, contest, row);
+        if (call.now < due) continue;
         if (!published) publishEndedRankings(call);
         published = true;
         // Whole cycles, should the walk come to it late: a world saved before, or a clock set on.
         int shift = (dayOf(call.now) - dayOf(start)) / cycle * cycle;
         if (call.now < daysLater(start, shift)) shift -= cycle;
+        const AvatarContest* avatar = findAvatarContest(contest);
+        if (avatar && avatar->unit == ContestUnit::Single && due > renewalOf(call, contest, row))
+            publishPeriodsGonePast(call, *avatar, row, cycle, shift / cycle);
         call.db.run(
             "UPDATE contest_periods SET previous_start = start, previous_finish = finish, start = ?2, finish = ?3, "
             "entry_start = ?4, entry_finish = ?5 WHERE contest = ?1",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 
 #include "localserver/core/registry.h"
 #include "localserver/modules/gift_box.h"
@@ -163,34 +164,67 @@ std::vector<std::pair<Time, Time>> unwrittenPeriods(Call& call, const Ranking& r
     return periods;
 }
 
+void recordPublished(Call& call, const Ranking& ranking, Time end, const Span& span, const std::vector<Standing>& all) {
+    call.db.run(
+        "INSERT INTO ranking_published (ranking, special, ed, top_score, first_day, last_day) VALUES (?, ?, ?, ?, ?, "
+        "?)",
+        {ranking.id, isSpecial(ranking), end, all.empty() ? 0 : all.front().score, span.first, span.last});
+}
+
+/// The profile shows each ranking's latest result.
+void writeResult(Call& call, const Ranking& ranking, UserId member, const Standing& standing, bool prized, Time end) {
+    call.db.run(
+        "INSERT INTO ranking_results (user, contest, special, rank, score, name, received, has_prize, ed) "
+        "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?) ON CONFLICT DO UPDATE SET rank = excluded.rank, "
+        "score = excluded.score, name = excluded.name, received = 0, has_prize = excluded.has_prize, "
+        "ed = excluded.ed WHERE excluded.ed > ranking_results.ed",
+        {member, ranking.id, isSpecial(ranking), standing.rank, standing.score, ranking.name, prized, end});
+}
+
 /// The one place where a period is published and its prizes owed. Periods come out in order and tile the ranking's
 /// time, so a period is written only after the last one published ends: nothing overlaps a period published already,
 /// whoever counted it and in whatever offset.
 void publish(Call& call, const Ranking& ranking, Time start, Time end) {
-    const bool special = isSpecial(ranking);
     const Span span = spanOf(ranking, start, end);
     if (const std::optional<int> last = lastPublishedDay(call, ranking); last && span.first <= *last) return;
     // Written once, when the period's results come out, and read by each player after.
     const auto all = Standings(call, ranking, start, end, end).all();
-    call.db.run(
-        "INSERT INTO ranking_published (ranking, special, ed, top_score, first_day, last_day) VALUES (?, ?, ?, ?, ?, "
-        "?)",
-        {ranking.id, special, end, all.empty() ? 0 : all.front().score, span.first, span.last});
+    recordPublished(call, ranking, end, span, all);
     for (const Standing& standing : all) {
         const std::vector<Item> prizes = prizesFor(ranking, standing.rank);
         for (const UserId member : standingMembers(call, ranking, standing.entrant)) {
-            // The profile shows each ranking's latest result.
-            call.db.run(
-                "INSERT INTO ranking_results (user, contest, special, rank, score, name, received, has_prize, ed) "
-                "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?) ON CONFLICT DO UPDATE SET rank = excluded.rank, "
-                "score = excluded.score, name = excluded.name, received = 0, has_prize = excluded.has_prize, "
-                "ed = excluded.ed WHERE excluded.ed > ranking_results.ed",
-                {member, ranking.id, special, standing.rank, standing.score, ranking.name, !prizes.empty(), end});
+            writeResult(call, ranking, member, standing, !prizes.empty(), end);
             // The neighbours never come for theirs.
             if (!prizes.empty() && member >= kFirstPlayerId) owe(call, ranking, member, standing, start, end, prizes);
         }
     }
 }
+
+} // namespace
+
+void publishCounted(Call& call, const Ranking& ranking, const std::vector<PeriodStandings>& periods) {
+    std::optional<int> last = lastPublishedDay(call, ranking);
+    std::map<int, std::vector<UserId>> members;
+    std::map<UserId, std::pair<Standing, Time>> latest;
+    for (const PeriodStandings& period : periods) {
+        const Span span = spanOf(ranking, period.start, period.end);
+        if (last && span.first <= *last) continue;
+        last = span.last;
+        recordPublished(call, ranking, period.end, span, period.all);
+        for (const Standing& standing : period.all) {
+            auto found = members.find(standing.entrant);
+            if (found == members.end())
+                found = members.emplace(standing.entrant, standingMembers(call, ranking, standing.entrant)).first;
+            for (const UserId member : found->second) latest[member] = {standing, period.end};
+        }
+    }
+    for (const auto& [member, at] : latest) {
+        const auto& [standing, end] = at;
+        writeResult(call, ranking, member, standing, !prizesFor(ranking, standing.rank).empty(), end);
+    }
+}
+
+namespace {
 
 void result(Call& call) {
     enum { kNotOut = 2 };

@@ -79,6 +79,15 @@ std::vector<Item> prizesFor(const Ranking& ranking, int rank);
 std::optional<std::pair<Time, Time>> publishedPeriod(const Ranking& ranking, Time now);
 /// Writes the results of every period that has come out and is not written yet.
 void publishEndedRankings(Call& call);
+/// A period's standings counted without keeping its scores.
+struct PeriodStandings {
+    Time start = 0;
+    Time end = 0;
+    std::vector<Standing> all;
+};
+/// Publishes periods that a walk went past, oldest first, in which only neighbours stood: each is recorded, and each
+/// neighbour's result is that of the last of them that they stood in, as publishing each in turn would leave it.
+void publishCounted(Call& call, const Ranking& ranking, const std::vector<PeriodStandings>& periods);
 /// Has the world's clock look at every ranking's periods as it next walks, after a contest's period has been moved or
 /// made.
 void rankingPeriodsMoved(Call& call);
