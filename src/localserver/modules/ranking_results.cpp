@@ -348,9 +348,35 @@ void sendUnreachablePrizes(Call& call, const Ranking& ranking) {
     for (const Json& row : rows) sendToGiftBox(call, row.at("user"), true, ranking.id, row);
 }
 
+namespace {
+
+/// Whether a period's results would be overwritten within the walk before anyone could look: only neighbours stand in
+/// it, each of them stands in the ranking's next period too, and that one's results come out before the walk ends.
+/// The neighbours farm and are visited in every period of a harvest or visits ranking; a couple ranking read as it
+/// stands has the same couples at the next one's end, and more, where no player is married and no divorce is asked.
+bool overwrittenWithinTheWalk(Call& call, const Ranking& ranking, Time start, Time end) {
+    if (call.walkingTo == 0 || ranking.contestId >= 0 || ranking.every <= 0) return false;
+    const Span span = spanOf(ranking, start, end);
+    const int delay = ranking.family == RankingFamily::Regular ? 0 : 1;
+    if (startOfDay(span.first + ranking.every + daysOf(ranking) + delay) > call.walkingTo) return false;
+    if (readAsItStands(call, ranking)) {
+        return ranking.unit == 1 && call.db.number(
+                                        "SELECT EXISTS (SELECT 1 FROM couples WHERE husband >= ?1 OR wife >= ?1 OR "
+                                        "divorce_asked_by != 0)",
+                                        {kFirstPlayerId}) == 0;
+    }
+    // Kept in whatever offset the period's start was counted.
+    return call.db.number("SELECT EXISTS (SELECT 1 FROM ranking_scores WHERE ranking = ? AND period BETWEEN ? AND ?)",
+                          {ranking.id, start - 2 * Time{kDay}, end}) == 0;
+}
+
+} // namespace
+
 void publishEndedRankings(Call& call) {
     for (const Ranking& ranking : rankings(call)) {
-        for (const auto& [start, end] : unwrittenPeriods(call, ranking)) publish(call, ranking, start, end);
+        for (const auto& [start, end] : unwrittenPeriods(call, ranking)) {
+            if (!overwrittenWithinTheWalk(call, ranking, start, end)) publish(call, ranking, start, end);
+        }
         sendUnreachablePrizes(call, ranking);
     }
 }
