@@ -386,13 +386,60 @@ namespace {
 /// The moment before which no ranking's period ends, comes out or starts, so that a command before it need not look.
 constexpr const char* kRankingsDue = "rankings_due";
 
+/// When the results of a standing or event ranking's period that begins on day `first` come out.
+Time resultsOf(const Ranking& ranking, int first) {
+    return startOfDay(first + daysOf(ranking) + (ranking.family == RankingFamily::Regular ? 0 : 1));
+}
+
+/// Whether, within the walk, publishing does nothing at a ranking's turns but write results: no player is owed a prize
+/// that an event's or contest's turn may send to the gift box, and no divorce is asked that a period's end must come
+/// before.
+bool onlyResultsWithinTheWalk(Call& call) {
+    return call.walkingTo > call.now &&
+           call.db.number("SELECT EXISTS (SELECT 1 FROM ranking_prizes WHERE special = 1) OR EXISTS (SELECT 1 FROM "
+                          "couples WHERE divorce_asked_by != 0)") == 0;
+}
+
+/// The next moment within the walk at which a standing or event ranking writes results that stay: the end of a period
+/// that a player stands in, or of the last to come out within the walk (see `overwrittenWithinTheWalk`).
+std::optional<Time> nextResultsThatStay(Call& call, const Ranking& ranking) {
+    int first = firstDayOn(ranking, dayOf(call.now)) - ranking.every;
+    while (resultsOf(ranking, first) <= call.now) first += ranking.every;
+    if (resultsOf(ranking, first) > call.walkingTo) return std::nullopt;
+    if (readAsItStands(call, ranking)) {
+        if (ranking.unit != 1 || call.db.number("SELECT EXISTS (SELECT 1 FROM couples WHERE husband >= ?1 OR wife >= "
+                                                "?1)",
+                                                {kFirstPlayerId}) != 0)
+            return resultsOf(ranking, first);
+    } else if (const Json kept = call.db.row(
+                   "SELECT period FROM ranking_scores WHERE ranking = ? AND period >= ? ORDER BY period LIMIT 1",
+                   {ranking.id, startOfDay(first) - 2 * Time{kDay}});
+               !kept.is_null()) {
+        const Time at = resultsOf(ranking, periodFrom(ranking, kept.at("period")).first);
+        if (at > call.now && at <= call.walkingTo) return at;
+    }
+    int last = first + (dayOf(call.walkingTo) - dayOf(resultsOf(ranking, first))) / ranking.every * ranking.every;
+    while (resultsOf(ranking, last + ranking.every) <= call.walkingTo) last += ranking.every;
+    while (resultsOf(ranking, last) > call.walkingTo) last -= ranking.every;
+    return resultsOf(ranking, last);
+}
+
 /// The next moment at which a period turns: a period's start, end, results or the next period's start. A contest's
-/// next period is made by its renewal, which has the rankings looked at again.
+/// next period is made by its renewal, which has the rankings looked at again. Within a walk where the turns only
+/// write results, a standing or event ranking's turns are passed over up to the next results that stay.
 Time nextDue(Call& call) {
     std::optional<Time> due;
+    const auto add = [&](Time moment) {
+        if (moment > call.now) due = std::min(due.value_or(moment), moment);
+    };
+    const bool onlyResults = onlyResultsWithinTheWalk(call);
     for (const Ranking& ranking : rankings(call)) {
+        const bool passed = onlyResults && ranking.contestId < 0 && ranking.every > 0;
+        if (passed) {
+            if (const std::optional<Time> stays = nextResultsThatStay(call, ranking)) add(*stays);
+        }
         for (const Time moment : {ranking.start, ranking.end + 1, ranking.result, ranking.next}) {
-            if (moment > call.now) due = std::min(due.value_or(moment), moment);
+            if (!passed || moment > call.walkingTo) add(moment);
         }
     }
     return due.value_or(endOfDay(call.now));
