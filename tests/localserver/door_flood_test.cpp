@@ -15,6 +15,7 @@
 #include "localserver/local_programs.h"
 #include "localserver/raw_socket.h"
 #include "localserver/server_fixture.h"
+#include "localserver/waiting_program.h"
 
 namespace grelo::server {
 namespace {
@@ -296,51 +297,6 @@ TEST(FrontDoorFloodTest, AClientThatGoesWhileItsRequestWaitsFreesItsPlaceAtOnce)
     server.control().heal();
 }
 
-/// Another program that keeps `commands` whole nameless commands waiting, each on a connection of its own, and holds
-/// `files` more, until told to go. Forked from a process of many threads, it calls only what such a child may.
-class WaitingProgram {
-public:
-    WaitingProgram(int port, int commands, int files, std::string_view request) {
-        int told[2];
-        EXPECT_EQ(pipe(told), 0);
-        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port))};
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(told[1]);
-            for (int i = 0; i < files; ++i) {
-                if (dup(STDERR_FILENO) < 0) _exit(3);
-            }
-            for (int i = 0; i < commands; ++i) {
-                const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-                if (fd < 0 || connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-                    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) {
-                    _exit(2);
-                }
-            }
-            char byte = 0;
-            [[maybe_unused]] const auto got = ::read(told[0], &byte, 1);
-            _exit(0);
-        }
-        close(told[0]);
-        go_ = told[1];
-    }
-    ~WaitingProgram() {
-        close(go_);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the waiting program ended with " << status;
-    }
-    WaitingProgram(const WaitingProgram&) = delete;
-    WaitingProgram& operator=(const WaitingProgram&) = delete;
-
-    pid_t pid() const { return pid_; }
-
-private:
-    pid_t pid_ = -1;
-    int go_ = -1;
-};
-
 /// A newcomer's program: it sends one request and takes its reply, and ends with 0 once that is a 200. Forked as
 /// `WaitingProgram` is, it holds none of this process's files.
 pid_t newcomerProgram(int port, std::string_view request) {
@@ -390,7 +346,7 @@ TEST(FrontDoorFloodTest, ANewcomersCommandGoesBeforeTheCommandsAnotherProgramKee
         const auto held = holdEveryWorker(server, request);
         ASSERT_EQ(server.control().stalledRequests(), static_cast<int>(kWorkers));
         const int files = crowd ? static_cast<int>(LocalPrograms::kCrowdOfFiles) : 0;
-        WaitingProgram other(server.port(), kWaiting, files, request);
+        WaitingProgram other(server.port(), kWaiting, request, files);
         // Only one that waits behind others is looked up: the other program's first stays its address's.
         const std::string others = crowd ? "address 127.0.0.1" : LocalPrograms::nameOf(other.pid());
         const std::size_t told = crowd ? kWaiting : kWaiting - 1;

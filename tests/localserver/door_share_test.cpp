@@ -21,6 +21,7 @@
 #include "localserver/flood.h"
 #include "localserver/raw_socket.h"
 #include "localserver/server_fixture.h"
+#include "localserver/waiting_program.h"
 
 namespace grelo::server {
 namespace {
@@ -36,48 +37,6 @@ std::string nameless(std::string_view api) {
         "Content-Length: {}\r\n\r\napi={}",
         api.size() + 4, api);
 }
-
-/// A program forked from this one that keeps `commands` whole nameless commands waiting, each on a connection of its
-/// own, until it is let go. It calls only what a child of a process of many threads may.
-class WaitingProgram {
-public:
-    WaitingProgram(int port, int commands, const std::string& request) {
-        int told[2];
-        EXPECT_EQ(pipe(told), 0);
-        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port))};
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        pid_ = fork();
-        if (pid_ == 0) {
-            // None of this process's files, whose server's ends would keep its connections open past their close.
-            dup2(told[0], STDIN_FILENO);
-            close_range(STDERR_FILENO + 1, ~0U, 0);
-            for (int i = 0; i < commands; ++i) {
-                const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-                if (fd < 0 || connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-                    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) {
-                    _exit(2);
-                }
-            }
-            char byte = 0;
-            [[maybe_unused]] const auto got = ::read(STDIN_FILENO, &byte, 1);
-            _exit(0);
-        }
-        close(told[0]);
-        go_ = told[1];
-    }
-    ~WaitingProgram() {
-        close(go_);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the waiting program ended with " << status;
-    }
-    WaitingProgram(const WaitingProgram&) = delete;
-    WaitingProgram& operator=(const WaitingProgram&) = delete;
-
-private:
-    pid_t pid_ = -1;
-    int go_ = -1;
-};
 
 std::size_t all(const std::map<std::string, std::size_t>& waiting) {
     std::size_t sum = 0;
