@@ -15,8 +15,11 @@
 #include <array>
 #include <queue>
 #include <random>
+#include <ranges>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace grelo::server {
 namespace {
@@ -136,9 +139,12 @@ private:
     Connection* eventOf(const epoll_event& event);
     /// Whether it was a turn of a connection's, a read or a send: a client that has gone takes none.
     bool onReady(const epoll_event& event);
-    /// Its client has gone while its request waits: the request leaves the line and the connection is closed, or
-    /// once its worker is done, if one has it.
-    void gone(Connection& connection);
+    /// Lets go first of those in a batch whose clients have hung up, so that on a busy machine none waits for the
+    /// others' turns to be seen; their events are taken.
+    void hungUp(std::vector<epoll_event>& ready, int count);
+    /// Their clients have gone while their requests wait: the requests leave their lines and the connections are
+    /// closed; one that a worker has is closed once its worker is done.
+    void gone(const std::vector<int>& sockets);
     Handed takeHanded();
 
     void accept(int socket);
@@ -165,6 +171,8 @@ private:
     bool tookSome(Connection& connection) const;
     /// Whether it has sent what is not read yet, which tells without reading it.
     bool delivering(int socket) const;
+    /// The same, asked again only once it has had a turn since it was last found to.
+    bool stillDelivering(int socket);
     /// The same, of a whole request that no worker has taken yet (of `address`, or of any when it is null), of a
     /// client that has at least `fewest` waiting, so that nothing it asks is done; false for none.
     bool closeAwaitingWorker(const std::string* address, std::ptrdiff_t fewest);
@@ -210,6 +218,11 @@ private:
     Clock::time_point lookedForTheGoneAt_;
     /// The connections whose whole requests wait or are served.
     std::size_t serving_ = 0;
+    /// Those found to have sent what is not read yet, until their next turn.
+    std::unordered_set<int> delivering_;
+    /// Downloads begun or found to be a program's, and their count when a look found none to close.
+    std::uint64_t downloadsChanged_ = 0;
+    std::uint64_t noDownloadsToClose_ = ~std::uint64_t{0};
     bool draining_ = false;
     Clock::time_point drainEnds_;
 };
@@ -220,6 +233,7 @@ void RequestGate::Watcher::run() {
         const int count = epoll_wait(events_, ready.data(), static_cast<int>(ready.size()), timeout());
         admission_.nextRound(Clock::now());
         ++round_;
+        hungUp(ready, count);
         firstTurns();
         // Clients that have gone are let go between the others' turns without one of their own, so that on a busy
         // machine a storm of newcomers, each read first, does not keep thousands of them waiting to be seen.
@@ -234,6 +248,7 @@ void RequestGate::Watcher::run() {
             const auto found = connections_.find(program.socket);
             if (found != connections_.end() && found->second.number == program.ticket) {
                 found->second.holder = program.name;
+                ++downloadsChanged_;
             }
         }
         makeRoom();
@@ -271,7 +286,7 @@ bool RequestGate::Watcher::onReady(const epoll_event& event) {
         return false;
     }
     Connection* const connection = eventOf(event);
-    if (connection == nullptr) return false;
+    if (connection == nullptr || event.events == 0) return false;
     if (connection->phase == Phase::Reading) {
         read(*connection);
         return true;
@@ -280,44 +295,62 @@ bool RequestGate::Watcher::onReady(const epoll_event& event) {
         sendMore(*connection);
         return true;
     }
-    if ((event.events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) gone(*connection);
+    if ((event.events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) gone({connection->socket});
     return false;
 }
 
-void RequestGate::Watcher::gone(Connection& connection) {
-    unwatch(connection);
-    std::optional<Arrival> left;
-    {
-        const std::scoped_lock lock(gate_.mutex_);
-        const auto moved = gate_.moved_.find(connection.socket);
-        const std::string& client = moved == gate_.moved_.end() ? connection.client : moved->second;
-        for (auto& line : gate_.arrived_) {
-            const auto found = line.find(client);
-            if (found == line.end()) continue;
-            auto& arrivals = found->second;
-            auto arrival = arrivals.end();
-            if (&line == &gate_.arrived_[kCommands]) {
-                // The commands' lines are in order of arrival, so it is found by its number among thousands that
-                // wait beside a flood, where a look at each cost every client that goes a pass over them.
-                const auto at = std::ranges::lower_bound(arrivals, connection.number, {}, &Arrival::number);
-                if (at != arrivals.end() && at->socket == connection.socket) arrival = at;
-            } else {
-                arrival = std::ranges::find(arrivals, connection.socket, &Arrival::socket);
-            }
-            if (arrival == arrivals.end()) continue;
-            left = std::move(*arrival);
-            found->second.erase(arrival);
-            if (found->second.empty()) line.erase(found);
-            break;
+void RequestGate::Watcher::hungUp(std::vector<epoll_event>& ready, int count) {
+    std::vector<int> waiting;
+    for (int i = 0; i < count; ++i) {
+        if ((ready[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) == 0) continue;
+        Connection* const connection = eventOf(ready[i]);
+        if (connection == nullptr || connection->phase == Phase::Sending) continue;
+        // Its turn is taken now, and never again in this batch.
+        ready[i].events = 0;
+        if (connection->phase == Phase::Serving) {
+            waiting.push_back(connection->socket);
+        } else {
+            // What came before the hang-up is read once, as any turn would: a request refused is still told so.
+            read(*connection);
         }
-        if (moved != gate_.moved_.end()) gate_.moved_.erase(moved);
     }
-    if (!left) {
-        connection.gone = true;
-        return;
+    gone(waiting);
+}
+
+void RequestGate::Watcher::gone(const std::vector<int>& sockets) {
+    if (sockets.empty()) return;
+    std::vector<Arrival> left;
+    std::vector<Connection*> served;
+    {
+        // One hold of the lock for all that go at once, which the workers wait for meanwhile.
+        const std::scoped_lock lock(gate_.mutex_);
+        for (const int socket : sockets) {
+            Connection& connection = connections_.at(socket);
+            unwatch(connection);
+            const auto moved = gate_.moved_.find(socket);
+            const std::string& client = moved == gate_.moved_.end() ? connection.client : moved->second;
+            bool found = false;
+            for (auto& line : gate_.arrived_) {
+                const auto waiting = line.find(client);
+                if (waiting == line.end()) continue;
+                const auto arrival = waiting->second.find(connection.number);
+                if (arrival == waiting->second.end() || arrival->second.socket != socket) continue;
+                left.push_back(std::move(arrival->second));
+                waiting->second.erase(arrival);
+                if (waiting->second.empty()) line.erase(waiting);
+                found = true;
+                break;
+            }
+            if (moved != gate_.moved_.end()) gate_.moved_.erase(moved);
+            if (!found) served.push_back(&connection);
+        }
     }
-    gate_.held_ -= left->held();
-    drop(connection);
+    for (const Arrival& arrival : left) {
+        gate_.held_ -= arrival.held();
+        drop(connections_.at(arrival.socket));
+    }
+    // A worker has the rest: each is let go once its worker is done.
+    for (Connection* connection : served) connection->gone = true;
 }
 
 RequestGate::Watcher::Handed RequestGate::Watcher::takeHanded() {
@@ -377,7 +410,7 @@ void RequestGate::Watcher::makeRoom() {
     // A client with many requests waiting is the crowd, and pays first; then those that only hold a place. Nothing
     // is read here: a newcomer costs the others a close, never the reading of what the closed one sent. A whole
     // request of a client that is no crowd is never closed for room, nor a newcomer still to have its first turn.
-    const Admission::Delivered delivered = [this](int socket) { return delivering(socket); };
+    const Admission::Delivered delivered = [this](int socket) { return stillDelivering(socket); };
     for (const std::string& address : admission_.over(limits_.connectionsPerAddress)) {
         while (admission_.of(address) > limits_.connectionsPerAddress) {
             if (!closeAwaitingWorker(&address, kCrowd) && !closeForRoom(admission_.toCloseOf(address, delivered))) {
@@ -408,6 +441,9 @@ std::size_t RequestGate::Watcher::closeDownloads(std::size_t files) {
         return connection.holder.empty() || nameless(connection.holder) ? "address " + connection.address
                                                                         : connection.holder;
     };
+    // None is looked at again until another download begins or is found to be a program's: only then may a share
+    // come to hold more than a few, and each look goes over every connection.
+    if (noDownloadsToClose_ == downloadsChanged_) return 0;
     struct Held {
         std::vector<std::pair<Clock::time_point, int>> downloads;
     };
@@ -421,7 +457,10 @@ std::size_t RequestGate::Watcher::closeDownloads(std::size_t files) {
     // its downloads are its address's, and they are read at once, so that they have not waited longest.
     const auto most =
         std::ranges::max_element(held, {}, [](const auto& entry) { return entry.second.downloads.size(); });
-    if (most == held.end() || most->second.downloads.size() <= kFewDownloads) return 0;
+    if (most == held.end() || most->second.downloads.size() <= kFewDownloads) {
+        noDownloadsToClose_ = downloadsChanged_;
+        return 0;
+    }
     auto& downloads = most->second.downloads;
     const std::size_t closing = std::min(downloads.size(), (files + 1) / 2);
     std::ranges::partial_sort(downloads, downloads.begin() + static_cast<std::ptrdiff_t>(closing));
@@ -443,10 +482,20 @@ void RequestGate::Watcher::letGoOfTheGone() {
             polled.push_back({.fd = socket, .events = POLLRDHUP});
     }
     if (polled.empty() || poll(polled.data(), polled.size(), 0) <= 0) return;
+    std::vector<int> hungUp;
     for (const pollfd& each : polled) {
-        if ((each.revents & (POLLRDHUP | POLLHUP | POLLERR)) == 0) continue;
-        if (const auto found = connections_.find(each.fd); found != connections_.end()) gone(found->second);
+        if ((each.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) hungUp.push_back(each.fd);
     }
+    gone(hungUp);
+}
+
+bool RequestGate::Watcher::stillDelivering(int socket) {
+    // What it has sent stays unread until its turn: on a busy machine hundreds may be, and each look is a call to the
+    // system, made again after every turn while a newcomer waits.
+    if (delivering_.contains(socket)) return true;
+    if (!delivering(socket)) return false;
+    delivering_.insert(socket);
+    return true;
 }
 
 bool RequestGate::Watcher::delivering(int socket) const {
@@ -471,14 +520,16 @@ bool RequestGate::Watcher::closeAwaitingWorker(const std::string* address, std::
         std::map<std::string_view, std::ptrdiff_t> waiting;
         for (std::size_t lane = 0; lane < kLanes; ++lane) {
             for (const auto& [client, arrivals] : gate_.arrived_[lane]) {
-                if (weighed(Lane(lane), client)) waiting[client] += std::ranges::count_if(arrivals, ofAddress);
+                if (weighed(Lane(lane), client)) {
+                    waiting[client] += std::ranges::count_if(arrivals | std::views::values, ofAddress);
+                }
             }
         }
         const auto most = std::ranges::max_element(waiting, {}, &decltype(waiting)::value_type::second);
         if (most == waiting.end() || most->second < fewest) return false;
         const std::string client(most->first);
-        std::deque<Arrival>* from = nullptr;
-        std::deque<Arrival>::iterator chosen;
+        Line* from = nullptr;
+        Line::iterator chosen;
         if (nameless(client)) {
             // Strangers: any of them may go, so that no late one is always the one.
             std::ptrdiff_t left = std::uniform_int_distribution<std::ptrdiff_t>(0, most->second - 1)(strangers_);
@@ -487,7 +538,7 @@ bool RequestGate::Watcher::closeAwaitingWorker(const std::string* address, std::
                 if (found == gate_.arrived_[lane].end() || !weighed(Lane(lane), client)) continue;
                 for (auto arrival = found->second.begin(); arrival != found->second.end() && from == nullptr;
                      ++arrival) {
-                    if (ofAddress(*arrival) && left-- == 0) {
+                    if (ofAddress(arrival->second) && left-- == 0) {
                         from = &found->second;
                         chosen = arrival;
                     }
@@ -498,14 +549,15 @@ bool RequestGate::Watcher::closeAwaitingWorker(const std::string* address, std::
             for (auto& line : gate_.arrived_) {
                 const auto found = line.find(client);
                 if (found == line.end()) continue;
-                const auto last = std::find_if(found->second.rbegin(), found->second.rend(), ofAddress);
-                if (last != found->second.rend() && (from == nullptr || last->number > chosen->number)) {
+                const auto last = std::find_if(found->second.rbegin(), found->second.rend(),
+                                               [&](const auto& entry) { return ofAddress(entry.second); });
+                if (last != found->second.rend() && (from == nullptr || last->first > chosen->first)) {
                     from = &found->second;
                     chosen = std::next(last).base();
                 }
             }
         }
-        refused = std::move(*chosen);
+        refused = std::move(chosen->second);
         from->erase(chosen);
         gate_.moved_.erase(refused.socket);
         for (auto& line : gate_.arrived_) {
@@ -533,6 +585,7 @@ bool RequestGate::Watcher::closeForRoom(std::optional<int> socket) {
 }
 
 void RequestGate::Watcher::read(Connection& connection) {
+    delivering_.erase(connection.socket);
     const std::size_t before = connection.framing.held();
     const auto start = Clock::now();
     std::size_t taken = 0;
@@ -566,7 +619,7 @@ void RequestGate::Watcher::read(Connection& connection) {
     if (connection.turned && connection.watched == fresh_) {
         // Had its turn and is not whole: it sends in pieces, and waits its turn among the others.
         unwatch(connection);
-        watchFor(EPOLL_CTL_ADD, connection.socket, EPOLLIN);
+        watchFor(EPOLL_CTL_ADD, connection.socket, EPOLLIN | EPOLLRDHUP);
         admission_.set(connection.socket, Admission::Standing::InPieces);
     }
     if (connection.framing.expectsContinue() && !connection.continued) {
@@ -660,7 +713,7 @@ void RequestGate::Watcher::handToWorker(Connection& connection) {
         arrival.namelessPlacedAfter = gate_.namelessTaken_[kCommands];
         // Every worker is busy while any request waits.
         behind = !gate_.arrived_[kCommands].empty();
-        gate_.arrived_[kCommands][arrival.client].push_back(std::move(arrival));
+        gate_.arrived_[kCommands][arrival.client].emplace(number, std::move(arrival));
         gate_.ready_[kCommands].notify_one();
     }
     // Behind others, a request without a name waits as its program's, once that is found, not as its address's.
@@ -682,6 +735,7 @@ void RequestGate::Watcher::send(Connection& connection, std::string reply, SentF
     connection.file = std::move(file);
     if (connection.file.left() > 0 && !connection.sendsFile) {
         connection.sendsFile = true;
+        ++downloadsChanged_;
         ++gate_.files_;
         // A download's file is the gate's as its socket is: the server's own process counts without either.
         gate_.programs_.own(connection.file.fd(), true);
@@ -809,6 +863,7 @@ void RequestGate::Watcher::forget(Connection& connection) {
 }
 
 void RequestGate::Watcher::drop(Connection& connection) {
+    delivering_.erase(connection.socket);
     if (connection.phase == Phase::Serving) --serving_;
     forget(connection);
     if (connection.sendsFile) {

@@ -182,7 +182,7 @@ void RequestGate::stop() {
         // What no worker has begun is dropped; its client may ask again of the next server.
         for (auto& lane : arrived_) {
             for (auto& [client, arrivals] : lane) {
-                for (Arrival& arrival : arrivals) answered_.push_back(std::move(arrival));
+                for (auto& [number, arrival] : arrivals) answered_.push_back(std::move(arrival));
             }
             lane.clear();
         }
@@ -215,40 +215,29 @@ bool RequestGate::nameless(std::string_view client) {
 void RequestGate::cameFrom(const std::vector<LocalPrograms::Program>& found) {
     const std::scoped_lock lock(mutex_);
     downloadsFound_.insert(downloadsFound_.end(), found.begin(), found.end());
-    // One pass over each address's line for the whole batch: beside a flood thousands wait there, and a request moved
-    // one at a time from the middle cost a pass over them each, under the lock the workers and the watcher wait for.
-    std::unordered_map<int, const LocalPrograms::Program*> bySocket;
-    for (const LocalPrograms::Program& program : found) bySocket[program.socket] = &program;
+    // Each is found by its number in its address's line, under the lock the workers and the watcher wait for:
+    // beside a flood thousands wait there.
     for (auto& line : arrived_) {
-        std::map<std::string, std::deque<Arrival>> moving;
+        std::map<std::string, Line> moving;
         for (auto client = line.begin(); client != line.end();) {
             if (!client->first.starts_with("address ")) {
                 ++client;
                 continue;
             }
-            std::deque<Arrival> staying;
-            for (Arrival& waiting : client->second) {
-                const auto program = bySocket.find(waiting.socket);
-                if (program == bySocket.end() || program->second->ticket != waiting.number) {
-                    staying.push_back(std::move(waiting));
-                    continue;
-                }
-                waiting.client = program->second->name;
-                moved_[waiting.socket] = waiting.client;
-                moving[waiting.client].push_back(std::move(waiting));
+            Line& arrivals = client->second;
+            for (const LocalPrograms::Program& program : found) {
+                const auto waiting = arrivals.find(program.ticket);
+                if (waiting == arrivals.end() || waiting->second.socket != program.socket) continue;
+                waiting->second.client = program.name;
+                moved_[program.socket] = program.name;
+                moving[program.name].insert(arrivals.extract(waiting));
             }
-            client->second = std::move(staying);
-            client = client->second.empty() ? line.erase(client) : std::next(client);
+            client = arrivals.empty() ? line.erase(client) : std::next(client);
         }
-        // Each line stays in order of arrival.
+        // Each line stays in order of arrival, by number.
         for (auto& [name, arrivals] : moving) {
             turns_.enter(name);
-            auto& to = line[name];
-            std::deque<Arrival> merged;
-            std::ranges::merge(std::make_move_iterator(to.begin()), std::make_move_iterator(to.end()),
-                               std::make_move_iterator(arrivals.begin()), std::make_move_iterator(arrivals.end()),
-                               std::back_inserter(merged), {}, &Arrival::number, &Arrival::number);
-            to = std::move(merged);
+            line[name].merge(arrivals);
         }
     }
 }
@@ -258,19 +247,19 @@ Arrival RequestGate::takeNext(Lane lane) {
     auto& arrived = arrived_[lane];
     const auto now = Clock::now();
     const auto placeOf = [this, now](const auto& entry) {
-        return std::pair(turns_.place(entry.first, now), entry.second.front().number);
+        return std::pair(turns_.place(entry.first, now), entry.second.begin()->first);
     };
     // A player who has waited behind a few nameless requests goes next, whatever the share of theirs has asked.
     auto next = arrived.end();
     for (auto entry = arrived.begin(); entry != arrived.end(); ++entry) {
         const bool waitedEnough =
             !nameless(entry->first) &&
-            namelessTaken_[lane] - entry->second.front().namelessPlacedAfter >= Admission::kNamelessAhead;
+            namelessTaken_[lane] - entry->second.begin()->second.namelessPlacedAfter >= Admission::kNamelessAhead;
         if (waitedEnough && (next == arrived.end() || placeOf(*entry) < placeOf(*next))) next = entry;
     }
     if (next == arrived.end()) next = std::ranges::min_element(arrived, {}, placeOf);
-    Arrival arrival = std::move(next->second.front());
-    next->second.pop_front();
+    Arrival arrival = std::move(next->second.begin()->second);
+    next->second.erase(next->second.begin());
     moved_.erase(arrival.socket);
     arrival.ahead = taken_[lane]++ - arrival.placedAfter;
     if (nameless(arrival.client)) ++namelessTaken_[lane];
@@ -334,7 +323,8 @@ void RequestGate::work(Lane lane) {
                 arrival.namelessPlacedAfter = namelessTaken_[kPainting];
                 // The watcher knows a moved one by its address.
                 if (arrival.client.starts_with(LocalPrograms::kNamed)) moved_[arrival.socket] = arrival.client;
-                arrived_[kPainting][arrival.client].push_back(std::move(arrival));
+                const std::uint64_t number = arrival.number;
+                arrived_[kPainting][arrival.client].emplace(number, std::move(arrival));
                 ready_[kPainting].notify_one();
                 continue;
             }

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -149,6 +148,9 @@ public:
 private:
     struct Connection;
     class Watcher;
+    /// A client's requests waiting in a line, by their numbers: in order of arrival, and each found at once by its
+    /// number when its client goes, among thousands beside a flood.
+    using Line = std::map<std::uint64_t, Arrival>;
     /// Each line of requests has workers of its own.
     enum Lane : std::size_t { kCommands, kPainting, kLanes };
 
@@ -199,7 +201,7 @@ private:
     /// Some are admitted that the watcher has not taken yet.
     std::atomic<bool> newcomers_ = false;
     /// Of each lane, by client, each in order of arrival.
-    std::array<std::map<std::string, std::deque<Arrival>>, kLanes> arrived_;
+    std::array<std::map<std::string, Line>, kLanes> arrived_;
     /// The client a waiting request was moved to once its program was found, by socket.
     std::unordered_map<int, std::string> moved_;
     /// The programs found of connections that send a download, by socket and their request's number, for the watcher
