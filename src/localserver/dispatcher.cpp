@@ -180,9 +180,11 @@ void Dispatcher::startWorld() {
         db_.script(fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} ({}){}", name, table, columns, condition).c_str());
     }
     keepWorldsMoment();
-    Call call = begin();
+    Call call = begin({}, false);
     chooseZone(call);
     const ZoneScope zone(zone_);
+    // Before any step dates anything by the reading.
+    registry_.anchor(call);
     // Read before any step records its own.
     std::vector<std::string> afterPaidOnce;
     for (const auto& [name, seed, unless, again] : registry_.seeds_) {
@@ -320,13 +322,14 @@ SteadyReading Dispatcher::steady() const {
     return {steadyBoot_, boot.tv_sec};
 }
 
-Call Dispatcher::begin(const Form& form) {
+Call Dispatcher::begin(const Form& form, bool anchoring) {
     const Time fixed = fixedTime_;
     // The only reading of the machine's calendar for the world.
     const Time machine = fixed != 0 ? fixed : std::time(nullptr);
     const SteadyReading read = steady();
     Call call{db_, content_, registry_, dice_, worldNow(db_, machine, read), machine, form};
     call.steady = read;
+    if (anchoring) registry_.anchor(call);
     return call;
 }
 

@@ -62,7 +62,9 @@ public:
     static Counted takeCounted();
 
 private:
-    Call begin(const Form& form = {});
+    /// With `anchoring`, a new world at its first trusted reading is first moved onto it (`Registry::anchor`), which
+    /// counts its days in the world's zone.
+    Call begin(const Form& form = {}, bool anchoring = true);
     /// Starts the world unless it has started; false when it still cannot be written to.
     bool started();
     void requireStarted();

@@ -1,6 +1,7 @@
 #include "localserver/core/registry.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "engine/base/log.h"
 
@@ -25,7 +26,145 @@ private:
     Call& call_;
 };
 
+/// How far before a new world's first moment its rows may date what they hold (the running periods' first days, a
+/// standing ranking's of four weeks), and how far after its last what it dated ahead (a period's end, a lapse):
+/// nothing of the world's own lies outside, and what does (a date of the content, a reading of a clock gone wrong, a
+/// moment that stands for never) is left as it is.
+constexpr Time kDatedBefore = 120 * Time{kDay};
+constexpr Time kDatedAfter = 4 * 365 * Time{kDay};
+/// Past every moment a world holds: a unique column's rows are moved through it, so that none meets another's on the
+/// way.
+constexpr Time kAside = 1'000'000'000'000'000;
+/// The most cycles that a new world is moved short of its first trusted reading, to find its calendar the same on
+/// both sides (summer time, a month's turn); the rest is walked.
+constexpr int kMostCyclesShort = 6;
+
+/// Seconds east of UTC, in the zone the world counts its days in.
+Time localOffset(Time time) {
+    const LocalTime local = localTime(time);
+    // Days from 1970-01-01 to the local date (Howard Hinnant's civil-day count).
+    const int y = local.year - (local.month <= 2 ? 1 : 0);
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (local.month + (local.month > 2 ? -3 : 9)) + 2) / 5 + local.day - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const Time days = Time{era} * 146097 + doe - 719468;
+    return days * kDay + local.hour * kHour + local.minute * kMinute + local.second - time;
+}
+
+/// The first moment of the local calendar month of `time`.
+Time monthStart(Time time) {
+    return startOfDay(dayOf(time) - localTime(time).day + 1);
+}
+
+/// Whether the calendar that the world's rows from `began` to `walked` were dated by is the same `by` later: each
+/// moment of theirs in the same offset (so every local midnight and day moves with it), and the span within one
+/// calendar month on both sides, where a month's figures (what was spent, the days logged in) are counted.
+bool keepsCalendar(Time began, Time walked, Time by) {
+    // The running periods began up to four weeks before, and the world dated their ends as far ahead.
+    constexpr Time kAround = 28 * Time{kDay}, kStep = 6 * Time{kHour};
+    for (Time at = began - kAround;; at = std::min(at + kStep, walked + kAround)) {
+        if (localOffset(at) != localOffset(at + by)) return false;
+        if (at == walked + kAround) break;
+    }
+    return monthStart(began) == monthStart(walked) && monthStart(began + by) == monthStart(walked + by);
+}
+
 } // namespace
+
+// A new world whose first reading it did not trust (a dead battery's 1970, a clock decades ahead) began at a date of
+// its own, and told nobody anything true until its first trusted reading. Walking from that date to the reading would
+// hold every player for years of periods; instead, what it dated is moved onto the reading, once:
+// - only in a world that this release made and alone has run, whose rows are all dated by this release's rules;
+// - by whole cycles of every period that its calendar repeats from a fixed day, with every moment it dated in the same
+//   offset of its zone on both sides and its spell within one calendar month on both, so that each period, day and
+//   month stands where it stood, as if the world had begun that much later; what is short of a cycle is walked;
+// - what was given or asked for a spell (`Dated::Lapse`) is moved as far as the world's moment, so that the walk after
+//   lapses none of it, and nothing falls due before its time or twice, since every period moves with its results;
+// - never after the world has walked past the reading: from then on it has told the truth, and never goes back.
+void Registry::anchor(Call& call) const {
+    Database& db = call.db;
+    const Json pending = db.row("SELECT value FROM settings WHERE name = ?", {kWorldAnchoring});
+    if (pending.is_null()) return;
+    db.run("DELETE FROM settings WHERE name = ?", {kWorldAnchoring});
+    const Json clock = db.row("SELECT value FROM settings WHERE name = ?", {kWalked});
+    // Walked on since the reading (a reply read back from the file began a call that walked nothing): what the world
+    // told from then on was true.
+    if (clock.is_null() || clock.at("value") != pending.at("value")) return;
+    const Time walked = clock.at("value");
+    const Time gap = call.now - walked;
+    // Only what this release dated is known to be dated by its rules; a world that another release ran walks as
+    // before.
+    if (gap <= 0 || !onlyThisReleaseRan(db)) return;
+    const Time began = db.number("SELECT MIN(world) FROM world_starts");
+    if (began > walked) return;
+    // Whole cycles of every period that the calendar repeats from a fixed day, of the periods that days are counted
+    // in, and of local days: each running period, contest, day and week is then where it was in its cycle, and
+    // begins and ends on the days it did, as if the world had begun that much later. What is short of a cycle is
+    // walked as any spell is: it costs what falls due in less than a cycle.
+    Time cycle = 7;
+    for (const CycleReader& read : cycleReaders_) {
+        for (const int days : read(call))
+            if (days > 0) cycle = std::lcm(cycle, Time{days});
+    }
+    for (const DatedColumn& dated : dated_) cycle = std::lcm(cycle, Time{std::max(1, dated.every)});
+    const Time cycleSeconds = cycle * kDay;
+    Time by = 0;
+    for (Time cycles = gap / cycleSeconds; cycles > 0 && cycles > gap / cycleSeconds - kMostCyclesShort; --cycles) {
+        if (keepsCalendar(began, walked, cycles * cycleSeconds)) {
+            by = cycles * cycleSeconds;
+            break;
+        }
+    }
+    // Less than a cycle off, or a calendar that is nowhere the same within a few (summer time): it walks all the way,
+    // but what it gave is still as far from lapsing after the walk as before it.
+    if (by == 0 && gap >= cycleSeconds)
+        log::info("The new world's calendar is not the same at its first trusted reading: it walks there.");
+    const Time low = began - kDatedBefore, high = walked + kDatedAfter;
+    for (const auto& [table, column, how, where, every] : dated_) {
+        // The names are the modules' own constants, never input.
+        const std::string also = where ? fmt::format(" AND ({})", where) : "";
+        if (how == Dated::MonthStart) {
+            if (by == 0) continue;
+            for (const Json& row : db.rows(
+                     fmt::format("SELECT DISTINCT {1} AS at FROM {0} WHERE {1} BETWEEN ? AND ?{2}", table, column, also)
+                         .c_str(),
+                     {low, high})) {
+                const Time at = row.at("at");
+                db.run(fmt::format("UPDATE {0} SET {1} = ? WHERE {1} = ?{2}", table, column, also).c_str(),
+                       {monthStart(std::max(at, began) + by), at});
+            }
+            continue;
+        }
+        const Time step = how == Dated::Lapse ? gap : how == Dated::Day ? by / kDay / std::max(1, every) : by;
+        if (step == 0) continue;
+        const Time from = how == Dated::Day ? dayOf(low) / std::max(1, every) : low;
+        const Time to = how == Dated::Day ? dayOf(high) / std::max(1, every) : high;
+        const bool unique =
+            db.number("SELECT COUNT(*) FROM pragma_table_info(?) WHERE name = ? AND pk > 0", {table, column}) != 0 ||
+            db.number(
+                "SELECT COUNT(*) FROM pragma_index_list(?) AS l, pragma_index_info(l.name) AS i WHERE "
+                "l.\"unique\" AND i.name = ?",
+                {table, column}) != 0;
+        if (!unique) {
+            db.run(
+                fmt::format("UPDATE {0} SET {1} = {1} + ? WHERE {1} BETWEEN ? AND ?{2}", table, column, also).c_str(),
+                {step, from, to});
+            continue;
+        }
+        db.run(fmt::format("UPDATE {0} SET {1} = {1} + ? WHERE {1} BETWEEN ? AND ?{2}", table, column, also).c_str(),
+               {step + kAside, from, to});
+        db.run(fmt::format("UPDATE {0} SET {1} = {1} - ? WHERE {1} >= ?{2}", table, column, also).c_str(),
+               {kAside, kAside / 2});
+    }
+    if (by == 0) return;
+    const auto moved = [&](Time at) { return at >= low && at <= high ? at + by : at; };
+    for (const Redater& redate : redaters_) redate(call, moved);
+    db.run("UPDATE world_starts SET world = world + ? WHERE world BETWEEN ? AND ?", {by, low, high});
+    db.run("REPLACE INTO settings VALUES (?, ?)", {kWalked, walked + by});
+    log::info("The new world took its first trusted reading: what it dated is moved {} days on, and it walks {} s.",
+              by / kDay, gap - by);
+}
 
 void Registry::command(const std::string& name, Handler handler, Access access) {
     if (!commands_.emplace(name, Command{std::move(handler), access}).second) {

@@ -71,6 +71,20 @@ struct KeptMidnight {
 /// at it: a period that ended at midnight is published with a couple that parts at midnight.
 enum class DueOrder { Closing, Opening, Happening };
 
+/// How a column dates what it holds, for the one re-dating of a new world at its first trusted reading
+/// (`Registry::anchor`).
+enum class Dated {
+    /// A moment of the world's: moved with the world's periods, by whole cycles of them.
+    Moment,
+    /// A moment by which something given lapses or is lost, or a spell of the player's own runs out: moved as far as
+    /// the world's moment is, so that it is as far off after the anchoring as before, whatever is walked between.
+    Lapse,
+    /// A local day's number (`dayOf`), or with `every`, the number of a period of so many days from day 0.
+    Day,
+    /// The first moment of a local calendar month.
+    MonthStart,
+};
+
 /// What falls due by the clock alone: the world's own clock walks each, in the order of its moments, whoever's command
 /// comes and however long after.
 struct Due {
@@ -111,6 +125,9 @@ public:
     using FarmExtension = std::function<void(Call&, const Farm&, Json& block)>;
     using MidnightReader = std::function<std::vector<KeptMidnight>(Call&)>;
     using MomentReader = std::function<Time(Database&)>;
+    using CycleReader = std::function<std::vector<int>(Call&)>;
+    /// Moves what a module keeps in a form of its own (a moment within a text): every moment `moved` moves.
+    using Redater = std::function<void(Call&, const std::function<Time(Time)>& moved)>;
 
     /// "CREATE TABLE IF NOT EXISTS" statements, run at every start.
     void tables(const char* sql) { schema_.push_back(sql); }
@@ -143,6 +160,22 @@ public:
     /// The last moment that a world saved before it kept the world's clock holds (0 for none): its start takes the
     /// latest for the world's moment before any of its steps reads "now", since it may be ahead of the machine.
     void lastMoment(MomentReader reader) { momentReaders_.push_back(std::move(reader)); }
+
+    /// A column that holds moments of the world's (or, with `how`, its days or months), which a new world that has told
+    /// nobody anything true moves onto its first trusted reading. With `where`, only the rows that meet it.
+    void dated(const char* table, const char* column, Dated how = Dated::Moment, const char* where = nullptr,
+               int every = 1) {
+        dated_.push_back({table, column, how, where, every});
+    }
+    /// Moves the moments that a module keeps in a form of its own, as `dated` moves a column's.
+    void redated(Redater redater) { redaters_.push_back(std::move(redater)); }
+    /// The lengths in days of the periods that the world's calendar repeats from a fixed day (a week from a Monday),
+    /// whichever day the world began: a new world is moved onto its first trusted reading by whole cycles of them all.
+    void cycles(CycleReader reader) { cycleReaders_.push_back(std::move(reader)); }
+    /// A new world first started on a clock gone wrong (a dead battery's 1970), at its first trusted reading: what it
+    /// dated meanwhile is moved onto that reading, as if it had begun then, rather than walked for years (see the
+    /// definition for the rule). Before `catchUp`, and before anything is dated by `call.now`.
+    void anchor(Call& call) const;
 
     void command(const std::string& name, Handler handler, Access access = Access::Player);
     /// Runs before every command, and may refuse it. What it writes is the world's upkeep, the same whichever command
@@ -203,6 +236,14 @@ private:
         const char* definition;
     };
 
+    struct DatedColumn {
+        const char* table;
+        const char* column;
+        Dated how;
+        const char* where;
+        int every;
+    };
+
     struct Index {
         const char* table;
         const char* columns;
@@ -229,6 +270,9 @@ private:
     std::vector<Handler> starters_;
     std::vector<MidnightReader> midnightReaders_;
     std::vector<MomentReader> momentReaders_;
+    std::vector<DatedColumn> dated_;
+    std::vector<Redater> redaters_;
+    std::vector<CycleReader> cycleReaders_;
     std::map<std::string, Command> commands_;
     std::vector<Due> dues_;
     std::vector<Handler> guards_;

@@ -163,4 +163,13 @@ bool anotherReleaseRanSince(Database& db) {
     return true;
 }
 
+bool onlyThisReleaseRan(Database& db) {
+    const Json first = db.row("SELECT seeds_before FROM world_starts ORDER BY id LIMIT 1");
+    if (first.is_null() || first.at("seeds_before") != 0) return false;
+    if (db.number("SELECT COUNT(*) FROM world_starts WHERE release != ?", {thisRelease()}) != 0) return false;
+    const Json seen = db.row("SELECT value FROM settings WHERE name = ?", {kStepsSeen});
+    return !seen.is_null() &&
+           db.number("SELECT COUNT(*) FROM seeds WHERE rowid > ?", {seen.at("value").get<std::int64_t>()}) == 0;
+}
+
 } // namespace grelo::server

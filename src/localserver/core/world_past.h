@@ -65,4 +65,9 @@ void recordStart(Database& db, Time machine, Time world, const std::string& zone
 /// they keep in a form of their own is carried over again (`Registry::carry`).
 bool anotherReleaseRanSince(Database& db);
 
+/// Whether this release made the world and only it has run it since: every start recorded is this release's, the
+/// first found no one-time step before it, and none was recorded since this release's last start. Only such a world
+/// is known to have dated every row by this release's rules, and told nobody else anything.
+bool onlyThisReleaseRan(Database& db);
+
 } // namespace grelo::server

@@ -503,7 +503,11 @@ Time step(Database& db, KeptClock& kept, Time machine, SteadyReading steady) {
         }
         return now;
     }
-    if (kept.unanchored) db.run("DELETE FROM settings WHERE name = ?", {kUnanchored});
+    if (kept.unanchored) {
+        db.run("DELETE FROM settings WHERE name = ?", {kUnanchored});
+        // Nothing it told was true: what it dated is moved onto the reading rather than walked to it.
+        if (machine > walked) db.run("REPLACE INTO settings VALUES (?, ?)", {kWorldAnchoring, walked});
+    }
     Time base = walked;
     if (kept.toldUntil) {
         const MachineLine told{*kept.toldMachine, *kept.toldWorld};

@@ -29,6 +29,10 @@ inline constexpr Time kEarliestTrusted = 1'704'067'200;
 /// world begins here meanwhile.
 Time releasedOn();
 
+/// Kept from a new world's first trusted reading, whose walk would go from a date of the world's own (2024, or the
+/// release's date) to it, until `Registry::anchor` has moved the world onto it: the moment the world stood at then.
+inline constexpr const char* kWorldAnchoring = "world_anchoring";
+
 /// How long a reading the world does not trust must run at the steady clock's pace before it is trusted: as a time
 /// daemon steps a clock after a spell of readings that agree, so that no clock is refused for good.
 inline constexpr Time kTrustSpell = 10 * Time{kMinute};

@@ -130,6 +130,7 @@ void addCoopBonusModule(Registry& registry) {
         R"(CREATE TABLE IF NOT EXISTS coop_scores (user INTEGER, period INTEGER, score INTEGER, seen INTEGER,
         PRIMARY KEY (user, period)))");
     registry.seed("coop_past_periods", dropConfirmedPeriods);
+    registry.dated("coop_scores", "period", Dated::Day, nullptr, kPeriodDays);
     registry.listen(countHelp);
     registry.extendFarm(addSignboard);
     registry.command("coop.coop_bonus_confirm", confirm);

@@ -1,0 +1,191 @@
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "localserver/core/registry.h"
+#include "localserver/modules/rankings.h"
+
+// The columns in which the world dates what it holds, which a new world moves onto its first trusted reading
+// (`Registry::anchor`). One list for every module's tables, so that one look tells what is moved and how; the test of
+// the anchoring scans every column of a world that was played while its clock was gone wrong, and names any column
+// with a moment of that spell that this list does not move.
+namespace grelo::server {
+namespace {
+
+/// A board's name ends in the first moment of the period it counts ("ranking 12 1704067200"); the others name none.
+void moveBoardNames(Call& call, const std::function<Time(Time)>& moved) {
+    for (const char* table : {"standings", "standing_tallies"}) {
+        // The names are this file's own, never input.
+        const std::string select = fmt::format("SELECT DISTINCT board FROM {}", table);
+        const std::string update = fmt::format("UPDATE {} SET board = ? WHERE board = ?", table);
+        for (const Json& row : call.db.rows(select.c_str())) {
+            const std::string board = row.at("board");
+            const std::size_t space = board.find_last_of(' ');
+            if (space == std::string::npos || board.find_first_not_of("0123456789", space + 1) != std::string::npos ||
+                space + 1 == board.size())
+                continue;
+            const Time at = std::stoll(board.substr(space + 1));
+            if (const Time to = moved(at); to != at)
+                call.db.run(update.c_str(), {board.substr(0, space + 1) + std::to_string(to), board});
+        }
+    }
+}
+
+/// The moment of a reply's "yyyy-MM-dd HH:mm:ss", in the world's zone; none for another text.
+std::optional<Time> momentOf(const std::string& text) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d", &year, &month, &day, &hour, &minute, &second) != 6)
+        return std::nullopt;
+    // Days from 1970-01-01 to the date (the civil-day count).
+    const int y = year - (month <= 2 ? 1 : 0);
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int days = era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+    const Time at = startOfDay(days) + hour * kHour + minute * kMinute + second;
+    if (formatTime(at) != text) return std::nullopt;
+    return at;
+}
+
+/// A spending on a gacha keeps the gacha's row as it was shown, with the period it ran in then.
+void moveSpentOnPeriods(Call& call, const std::function<Time(Time)>& moved) {
+    for (const Json& row : call.db.rows("SELECT id, info FROM consume_log WHERE info LIKE '%_dttm%'")) {
+        Json info = Json::parse(row.at("info").get<std::string>(), nullptr, false);
+        if (!info.is_object()) continue;
+        bool changed = false;
+        for (const char* field : {"st_dttm", "ed_dttm"}) {
+            const auto at = info.find(field);
+            if (at == info.end() || !at->is_string()) continue;
+            const std::optional<Time> was = momentOf(*at);
+            if (!was || moved(*was) == *was) continue;
+            *at = formatTime(moved(*was));
+            changed = true;
+        }
+        if (changed)
+            call.db.run("UPDATE consume_log SET info = ? WHERE id = ?",
+                        {info.dump(), row.at("id").get<std::int64_t>()});
+    }
+}
+
+} // namespace
+
+void addDatedRowsModule(Registry& registry) {
+    // A standing ranking's periods begin every so many days from a fixed day (a Monday), and so do those of a special
+    // ranking that no contest runs; a contest's are counted from the world's own first day, so whole days keep them.
+    registry.cycles([](Call& call) {
+        std::vector<int> cycles;
+        for (const Ranking& ranking : rankings(call))
+            if (ranking.every > 0) cycles.push_back(ranking.every);
+        return cycles;
+    });
+
+    // What was given, asked or kept for a spell: as far off after the anchoring as before, so that the part of a
+    // cycle walked after it lapses none of them.
+    registry.dated("gifts", "expiry", Dated::Lapse);
+    registry.dated("proposals", "expiry", Dated::Lapse);
+    registry.dated("transfer_codes", "expiry", Dated::Lapse);
+    registry.dated("farms", "scarecrow_until", Dated::Lapse);
+    // A farm grows from when it was saved: its crops stand as they were, neither ripened nor left thirsty by the walk.
+    registry.dated("farms", "saved", Dated::Lapse);
+    // A reply is kept for a day, for the game's repeat of a command sent before the anchoring.
+    registry.dated("command_keys", "made", Dated::Lapse);
+
+    for (const auto& [table, column] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"users", "registered"},
+             {"users", "last_login"},
+             {"users", "ap_time"},
+             {"devices", "made"},
+             {"registrations", "at"},
+             {"gifts", "sent"},
+             {"holdings", "updated"},
+             {"present_log", "sent"},
+             {"present_last", "sent"},
+             {"present_history", "sent"},
+             {"present_answers", "answered"},
+             {"present_unanswered", "sent"},
+             {"proposals", "sent"},
+             {"proposals_to_neighbours", "sent"},
+             {"divorce_times", "time"},
+             {"couples", "married"},
+             {"couples", "divorce_asked"},
+             {"friendships", "since"},
+             {"friend_requests", "sent"},
+             {"blacklist", "since"},
+             {"wedding_notices", "answered"},
+             {"contest_periods", "start"},
+             {"contest_periods", "finish"},
+             {"contest_periods", "entry_start"},
+             {"contest_periods", "entry_finish"},
+             {"contest_periods", "previous_start"},
+             {"contest_periods", "previous_finish"},
+             {"contest_entries", "since"},
+             {"contest_clock", "last"},
+             {"contest_hours_ahead", "until"},
+             {"attendance", "last"},
+             {"contest_breaks", "since"},
+             {"ranking_scores", "period"},
+             {"ranking_results", "ed"},
+             {"ranking_published", "ed"},
+             {"ranking_prizes", "st"},
+             {"ranking_prizes", "ed"},
+             {"neighbour_visits", "period"},
+             {"quests", "finished"},
+             {"play_history", "at"},
+             {"board_topics", "posted"},
+             {"board_replies", "posted"},
+             {"board_goods", "given"},
+             {"board_reports", "reported"},
+             {"couple_chat", "created"},
+             {"couple_stays", "stay"},
+             {"couple_history", "time"},
+             {"goods", "given"},
+             {"room_versions", "updated"},
+             {"avatar_use", "used"},
+             {"shop_purchases", "at"},
+             {"consume_log", "spent"},
+             {"gacha_logs", "drawn"},
+             {"receipts", "at"},
+             {"receipt_arrivals", "at"},
+             {"forgotten_receipts", "since"},
+             {"serial_world", "started"},
+             {"serial_receipts", "dttm"},
+             {"serial_strikes", "locked_until"},
+             {"sales", "start"},
+             {"sales", "finish"},
+             {"events", "start"},
+             {"events", "finish"},
+         })
+        registry.dated(table, column);
+
+    for (const auto& [table, column] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"weather", "day"},
+             {"wishes", "day"},
+             {"typhoon_watch", "day"},
+             {"contest_tickets", "day"},
+             {"contest_yells", "day"},
+             {"goods", "day"},
+             {"daily_packs", "day"},
+             {"suggestions", "day"},
+             {"ranking_published", "first_day"},
+             {"ranking_published", "last_day"},
+             {"visits_counted", "day"},
+             {"visits_seen", "day"},
+             {"board_tally", "day"},
+             {"board_days", "day"},
+             {"board_answered", "day"},
+             {"board_pay", "day"},
+             {"couple_pay", "day"},
+         })
+        registry.dated(table, column, Dated::Day);
+    registry.dated("monthly_spend", "month", Dated::MonthStart);
+    // The moments before which no period turns and no divorce falls due, so that a command before them need not look.
+    registry.dated("settings", "value", Dated::Moment, "name IN ('rankings_due', 'divorces_due')");
+    // A player's voter rows follow the player's last login by a trigger; the neighbours' are their own.
+    registry.dated("contest_voters", "seen", Dated::Moment, "voter < 1001");
+    registry.redated(moveBoardNames);
+    registry.redated(moveSpentOnPeriods);
+}
+
+} // namespace grelo::server

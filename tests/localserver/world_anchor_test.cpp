@@ -1,0 +1,283 @@
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+
+#include <ctime>
+#include <iomanip>
+#include <map>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "localserver/core/calendar.h"
+#include "localserver/core/database.h"
+#include "localserver/core/world_time.h"
+#include "localserver/server_fixture.h"
+#include "localserver/town.h"
+
+// A new world first started on a clock gone wrong told nobody anything true before its first trusted reading: there,
+// what it dated is moved onto the reading, by whole cycles of its calendar, and what is short of a cycle is walked.
+namespace grelo::server {
+namespace {
+
+constexpr Time kDeadBattery = 86'400;
+
+/// Columns whose moments of the spell before the anchoring stay as they are, and why.
+const std::map<std::string, std::string> kLeft = {
+    {"command_keys.reply", "a kept reply is sent again as it was told"},
+    {"world_starts.machine", "the machine's readings, not the world's moments"},
+};
+/// Settings that hold a moment of the spell and are left.
+const std::map<std::string, std::string> kLeftSettings = {
+    {"world_machine_from",
+     "a reading of the machine's clock (or the world's, where it was not trusted), by which "
+     "receipts the machine dated are judged"},
+    {"world_machine_last_read", "the machine's last reading"},
+};
+
+/// A world begun on a dead battery, played by three prepared players over three days of its steady clock, then
+/// opened with the clock right.
+struct DeadBatteryWorld {
+    DeadBatteryWorld() : saved("anchor") {
+        options = saved.options;
+        options.time = kDeadBattery;
+        options.steadySeconds = 1000;
+        options.timeZone = "Asia/Taipei";
+        real = std::max(*saved.options.time, releasedOn()) + kHour;
+    }
+
+    SavedWorld saved;
+    ServerOptions options;
+    Time real = 0;
+};
+
+/// Unix seconds of a reply's "yyyy-MM-dd HH:mm:ss", which the world writes in Taipei's time (UTC+8, no summer
+/// time).
+Time timeIn(const std::string& text) {
+    std::tm parts{};
+    std::istringstream(text) >> std::get_time(&parts, "%Y-%m-%d %H:%M:%S");
+    return timegm(&parts) - 8 * Time{kHour};
+}
+
+/// Sends, whatever it answers: what the scan wants is the rows.
+void any(Device& device, const std::string& api, Fields fields = {}) {
+    device.send(api, std::move(fields));
+}
+
+/// Every integer of the world's tables that looks like a moment of [`from`, `to`], or a day of it in a column
+/// that counts days, and every text that holds one, by table and column, as "table.column".
+std::map<std::string, std::string> columnsDating(Database& db, Time from, Time to) {
+    std::map<std::string, std::string> found;
+    const Time firstDay = from / kDay - 2, lastDay = to / kDay + 2;
+    static const std::regex number(R"(\d{9,11})");
+    for (const Json& table :
+         db.rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")) {
+        const std::string name = table.at("name");
+        for (const Json& column : db.rows("SELECT name FROM pragma_table_info(?)", {name})) {
+            const std::string col = column.at("name");
+            const bool days = col.find("day") != std::string::npos || (name == "coop_scores" && col == "period");
+            const std::string sql =
+                fmt::format("SELECT {} AS v{} FROM {}", col, name == "settings" ? ", name" : "", name);
+            for (const Json& row : db.rows(sql.c_str())) {
+                const Json& v = row.at("v");
+                bool dates = false;
+                if (v.is_number_integer()) {
+                    const Time at = v.get<Time>();
+                    dates = (at >= from && at <= to) ||
+                            (days && (name == "coop_scores" ? at >= firstDay / 14 && at <= lastDay / 14
+                                                            : at >= firstDay && at <= lastDay));
+                } else if (v.is_string()) {
+                    const std::string text = v;
+                    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator();
+                         ++it) {
+                        const Time at = std::stoll(it->str());
+                        dates = dates || (at >= from && at <= to);
+                    }
+                    dates = dates || text.find(formatDate(kEarliestTrusted).substr(0, 7)) != std::string::npos;
+                }
+                if (!dates) continue;
+                if (name == "settings") {
+                    const std::string setting = row.at("name");
+                    if (!kLeftSettings.contains(setting)) found.emplace("settings " + setting, v.dump());
+                } else {
+                    found.emplace(name + "." + col, v.dump());
+                }
+            }
+        }
+    }
+    return found;
+}
+
+/// The player's gifts, each as how long it has before it lapses.
+std::multiset<Time> giftsLeft(Device& device) {
+    const Json box = device.send("present.list");
+    const Time now = timeIn(box.at("request_dttm"));
+    std::multiset<Time> left;
+    for (const Json& gift : box.at("list")) {
+        const std::string expiry = gift.at("expiry_dttm");
+        left.insert(expiry.empty() ? -1 : timeIn(expiry) - now);
+    }
+    return left;
+}
+
+TEST(NewWorldAnchor, WhatTheWorldDatedBeforeItsFirstTrustedReadingIsMovedOntoIt) {
+    DeadBatteryWorld world;
+    std::multiset<Time> before;
+    Time walkedTo = 0;
+    {
+        LocalServer server(world.options);
+        std::vector<std::unique_ptr<Device>> players;
+        for (const char* preset : {"veteran", "married", "farmer"}) {
+            Device& device = *players.emplace_back(std::make_unique<Device>(server.port()));
+            device.uuid = server.control().preparePlayer(preset);
+            device.login();
+        }
+        // And one who registers through the commands.
+        Device& newcomer = *players.emplace_back(std::make_unique<Device>(server.port()));
+        newcomer.login();
+        std::string outfit;
+        const Json avatar = newcomer.send("get_initial_avatar");
+        for (const Json& id : avatar.at("equip").at(0))
+            outfit += (outfit.empty() ? "" : ",") + std::to_string(id.get<int>());
+        ASSERT_EQ(newcomer
+                      .send("register", {{"name", "新來的"},
+                                         {"sex", "0"},
+                                         {"by", "1990"},
+                                         {"bm", "3"},
+                                         {"bd", "4"},
+                                         {"bp", "0"},
+                                         {"avatar", outfit}})
+                      .at("res_code"),
+                  0);
+        Device& me = *players[0];
+        const auto set = [&](const std::string& words) {
+            me.send("user.return");
+            const std::vector<std::string> all = split(words, ' ');
+            try {
+                server.control().set(all.front(), {all.begin() + 1, all.end()});
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << error.what();
+            }
+        };
+        const Time steady = 1000;
+        for (const Time at : {steady, steady + 2 * kHour, steady + kDay, steady + 3 * kDay}) {
+            server.control().setSteady(at, 1);
+            for (const char* words :
+                 {"gift gold 10", "gift money 300", "present 1002 money 100", "proposal_to 1003 waiting 2",
+                  "transfer_code ABCD1234", "daily_pack 小包 5 3", "history 1 耕了田", "event harvest_up 50 3600",
+                  "sale 3", "coop_score 10", "good_given 1002", "cell 0 growing 1", "typhoon", "login_bonus 3 1",
+                  "friend_request 1003", "chat_lines 3"})
+                set(words);
+            me.send("user.return", {}, fmt::format("key {}", at));
+            for (const auto& device : players) {
+                any(*device, "user.mypage2");
+                any(*device, "ranking.result_list");
+                any(*device, "farm.get_status2");
+                any(*device, "contest.entry", {{"id", "201"}});
+                any(*device, "contest.entry", {{"id", "202"}});
+                any(*device, "contest.vote", {{"id", "201"}, {"tid", "1001"}});
+                any(*device, "farm.plow_field", {{"farm", "0"}, {"field", "0,1,2"}});
+                any(*device, "farm.harvest", {{"farm", "1"}, {"field", "5"}});
+                any(*device, "friend.request", {{"tuid", "1002"}});
+                any(*device, "friend.propose", {{"tuid", "41"}});
+                any(*device, "present.send", {{"tuid", "42"}, {"id", "1"}, {"kind", "0"}, {"f", "0"}});
+                any(*device, "user.good", {{"tuid", "1002"}});
+                any(*device, "board.post_topic", {{"ouid", "1002"}, {"text", "話題"}});
+                any(*device, "couple.chat", {{"log", "1"}, {"message", "早"}});
+                any(*device, "gacha.exec", {{"pid", "102"}, {"sub", "1"}, {"qty", "1"}});
+                any(*device, "blacklist.register", {{"ouid", "49"}});
+                any(*device, "weather.forecast");
+                any(*device, "present.list");
+                any(*device, "quest.list");
+            }
+        }
+        before = giftsLeft(me);
+        walkedTo = timeIn(me.send("user.mypage2").at("request_dttm"));
+        // Set right two minutes on.
+        server.control().setSteady(steady + 3 * kDay + 2 * kMinute, 1);
+        server.control().setTime(world.real);
+        const std::int64_t steps = stepsOf(server.control(), me, "user.mypage2");
+        EXPECT_EQ(timeIn(me.send("user.mypage2").at("request_dttm")), world.real) << "met";
+        // Less than a cycle walked: a year's walk is about 3 M steps.
+        EXPECT_LT(steps, 1'500'000);
+        // Those of the days walked after come beside them.
+        const std::multiset<Time> after = giftsLeft(me);
+        EXPECT_TRUE(std::ranges::includes(after, before)) << "every gift, with all of its lapse";
+        for (const auto& device : players) EXPECT_EQ(device->send("user.return").at("res_code"), 0);
+    }
+    ASSERT_GE(walkedTo, kEarliestTrusted);
+    ASSERT_LT(walkedTo, kEarliestTrusted + 5 * kDay) << "began in 2024";
+    Database db(world.saved.file);
+    // What the spell dated, from the periods it began in to the lapses it dated ahead.
+    std::vector<std::string> forgotten;
+    for (const auto& [column, value] : columnsDating(db, kEarliestTrusted - 60 * kDay, walkedTo + 400 * kDay))
+        if (!kLeft.contains(column)) forgotten.push_back(fmt::format("{} ({})", column, value.substr(0, 200)));
+    EXPECT_TRUE(forgotten.empty()) << "not moved: " << fmt::format("{}", fmt::join(forgotten, ", "));
+}
+
+/// Generated histories of a new world's first sessions on a dead battery's clock (1970, or 2000), each of one to
+/// fifteen minutes, a reboot or a restart of the server between, a gift given in each; then the clock is right. The
+/// first command on it is met at once, walking less than a cycle of the calendar, and every gift keeps all of its
+/// lapse. A world that another release ran walks as before, and keeps its dates.
+TEST(NewWorldAnchor, AFirstStartOnADeadBatteryIsMetWithoutWalkingItsYears) {
+    std::mt19937 random(7);
+    const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    for (int history = 0; history < 5; ++history) {
+        const bool another = history == 4;
+        const Time battery = pick(0, 1) == 1 ? kDeadBattery : 946'684'800;
+        SCOPED_TRACE(testing::Message() << "history " << history << ", first start on " << battery);
+        DeadBatteryWorld world;
+        world.options.time = battery;
+        std::string uuid;
+        std::multiset<Time> given;
+        std::int64_t boot = 1;
+        Time steady = 1000;
+        for (int session = 0, sessions = pick(1, 4); session < sessions; ++session) {
+            world.options.steadyBoot = boot;
+            world.options.steadySeconds = steady;
+            LocalServer server(world.options);
+            if (uuid.empty()) uuid = server.control().preparePlayer("farmer");
+            Device device(server.port());
+            device.uuid = uuid;
+            device.login();
+            device.send("user.return");
+            server.control().set("gift", {"gold", "10"});
+            EXPECT_LT(timeIn(device.send("user.mypage2").at("request_dttm")), kEarliestTrusted + kDay) << "in 2024";
+            steady += pick(1, 15) * kMinute;
+            server.control().setSteady(steady, boot);
+            given = giftsLeft(device);
+            // A reboot, or the server started again in the same boot.
+            if (pick(0, 1) == 1) ++boot, steady = 30;
+        }
+        if (another) {
+            Database db(world.saved.file);
+            db.run("UPDATE world_starts SET release = 'an older one'");
+        }
+        world.options.time = world.real;
+        world.options.steadyBoot = boot;
+        world.options.steadySeconds = steady;
+        LocalServer server(world.options);
+        Device device(server.port());
+        device.uuid = uuid;
+        device.login();
+        const std::int64_t steps = stepsOf(server.control(), device, "user.mypage2");
+        EXPECT_EQ(timeIn(device.send("user.mypage2").at("request_dttm")), world.real) << "met";
+        Database db(world.saved.file);
+        const Time registered = db.number("SELECT MIN(registered) FROM users WHERE id >= 1001");
+        if (another) {
+            EXPECT_LT(registered, kEarliestTrusted + kDay) << "walked, with its dates";
+            continue;
+        }
+        // A cycle's walk at the most, where the years were 8 M steps.
+        EXPECT_LT(steps, 1'500'000);
+        EXPECT_GT(registered, world.real - 84 * kDay) << "registered within the cycle before the reading";
+        EXPECT_TRUE(std::ranges::includes(giftsLeft(device), given)) << "every gift, with all of its lapse";
+    }
+}
+
+} // namespace
+} // namespace grelo::server
