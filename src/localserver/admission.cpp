@@ -2,10 +2,32 @@
 
 #include "localserver/local_programs.h"
 
+#include <algorithm>
+
 namespace grelo::server {
 
 std::string_view Admission::shareOf(std::string_view client) {
     return client.starts_with("address ") || client.starts_with(LocalPrograms::kNamed) ? kNameless : client;
+}
+
+std::string Admission::holderOf(const Download& download) {
+    if (download.client.starts_with(LocalPrograms::kNamed)) return download.client;
+    return download.client.empty() || shareOf(download.client) == kNameless ? "address " + download.address
+                                                                            : download.client;
+}
+
+std::vector<int> Admission::downloadsToClose(std::vector<Download> downloads, std::size_t files) {
+    std::unordered_map<std::string, std::vector<std::pair<Clock::time_point, int>>> held;
+    for (const Download& download : downloads) held[holderOf(download)].emplace_back(download.waiting, download.id);
+    const auto most = std::ranges::max_element(held, {}, [](const auto& entry) { return entry.second.size(); });
+    if (most == held.end() || most->second.size() <= kFewDownloads || files == 0) return {};
+    auto& theirs = most->second;
+    // Each frees two files.
+    const std::size_t closing = std::min(theirs.size(), (files + 1) / 2);
+    std::ranges::partial_sort(theirs, theirs.begin() + static_cast<std::ptrdiff_t>(closing));
+    std::vector<int> closed;
+    for (std::size_t i = 0; i < closing; ++i) closed.push_back(theirs[i].second);
+    return closed;
 }
 
 void Admission::enter(int id, const std::string& address, Clock::time_point now) {

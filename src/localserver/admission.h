@@ -39,9 +39,9 @@ namespace grelo::server {
 ///    the players: whole requests wait in line, and for the world, by their share's standing first and then by their
 ///    own client's among the share (`Turns::place`), a player's, else the local program's they come from
 ///    (`LocalPrograms`), else their address's; and a player's waits behind `kNamelessAhead` nameless ones at most.
-///    What a share's downloads hold of the door's files comes out of that share: once the files are all taken and
-///    no connection is left that only holds a place, the client holding most downloads loses the one that has
-///    waited longest for its reader.
+///    What a program's downloads hold of the door's files comes out of that program's share (`downloadsToClose`):
+///    once the files are all taken and no connection is left that only holds a place, the holder of most downloads
+///    loses those that have waited longest for their readers.
 /// It holds no sockets, so that the watcher and a simulation of it decide alike.
 class Admission {
 public:
@@ -54,6 +54,27 @@ public:
     /// Where a client's requests wait beside the others': a player's own, or the one share of all that cost nothing
     /// to make (an address, a program).
     static std::string_view shareOf(std::string_view client);
+
+    /// A game downloads a few packages at once; a holder of more is a crowd of them, when the door's files are taken.
+    static constexpr std::size_t kFewDownloads = 16;
+    /// A download the door sends, which holds two of its files, its socket and the file it sends.
+    struct Download {
+        int id = -1;
+        /// Whose it is: its request's client, or once the program a nameless one comes from is found, that program;
+        /// empty before its request was placed.
+        std::string client;
+        std::string address;
+        /// Since when it has waited for its reader to take more.
+        std::chrono::steady_clock::time_point waiting;
+    };
+    /// Whose share a download comes out of: a player's, its own; a program found, its own; any other nameless one,
+    /// its address's, where all that no program tells apart are one crowd.
+    static std::string holderOf(const Download& download);
+    /// Those to close so that `files` of the door's are free: of the holder of most downloads, and only if it holds
+    /// more than a game's few, those that have waited longest for their readers. A reader that takes 4 KB every half
+    /// second is never stale, so without this a program's slow readers would hold the door shut; and a game's own
+    /// are spared, being few, and read at once, so that they have not waited longest.
+    static std::vector<int> downloadsToClose(std::vector<Download> downloads, std::size_t files);
 
     enum class Standing {
         /// Came this round or the last, or within `kGrace`: the rest of its request may be on its way.

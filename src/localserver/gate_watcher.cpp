@@ -30,8 +30,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kFilePiece = 256 * 1024;
 // A client with this many whole requests waiting for a worker is a crowd; fewer may be a game's few downloads at once.
 constexpr std::ptrdiff_t kCrowd = 4;
-// A game downloads a few packages at once; a client with more is a crowd of them, when the door's files are taken.
-constexpr std::size_t kFewDownloads = 16;
 // While more than this many whole requests wait, those whose clients have gone are looked for in one call to the
 // system every `kLookForTheGone` as well as when a newcomer waits for files.
 constexpr std::size_t kManyWaiting = 256;
@@ -165,7 +163,7 @@ private:
     bool closeForRoom(std::optional<int> socket);
     /// Lets go of the connections whose whole requests wait and whose clients have gone, once a round at most.
     void letGoOfTheGone();
-    /// Closes downloads of the share that holds most of the door's files, enough to free `files`; how many.
+    /// Closes the downloads that `Admission` chooses to free `files`; how many.
     std::size_t closeDownloads(std::size_t files);
     /// Whether its client has taken some of its reply since it was last asked; either way, asks again.
     bool tookSome(Connection& connection) const;
@@ -423,49 +421,32 @@ void RequestGate::Watcher::makeRoom() {
     }
     // A newcomer waits for files: any that holds a place goes, within the bounds too, a few at once, so that those
     // queued behind it are taken in a few wakes.
-    if (gate_.roomWanted_ && gate_.open_ + gate_.files_ + kRoomAtOnce > limits_.files) letGoOfTheGone();
-    while (gate_.roomWanted_ && gate_.open_ + gate_.files_ + kRoomAtOnce > limits_.files) {
+    if (gate_.roomWanted_ && gate_.filesTaken() + kRoomAtOnce > limits_.files) letGoOfTheGone();
+    while (gate_.roomWanted_ && gate_.filesTaken() + kRoomAtOnce > limits_.files) {
         if (!closeAwaitingWorker(nullptr, kCrowd) && !closeForRoom(admission_.toClose(delivered)) &&
-            closeDownloads(gate_.open_ + gate_.files_ + kRoomAtOnce - limits_.files) == 0) {
+            closeDownloads(gate_.filesTaken() + kRoomAtOnce - limits_.files) == 0) {
             break;
         }
     }
 }
 
 std::size_t RequestGate::Watcher::closeDownloads(std::size_t files) {
-    // Downloads hold two of the door's files each, their socket and the file they send, and a reader that takes
-    // some now and then is never stale: the one that holds most of them pays, with the one that has waited longest
-    // for its client. A program found holds its own; the rest of the nameless, their address; a player, its own.
-    const auto holderOf = [](const Connection& connection) {
-        if (connection.holder.starts_with(LocalPrograms::kNamed)) return connection.holder;
-        return connection.holder.empty() || nameless(connection.holder) ? "address " + connection.address
-                                                                        : connection.holder;
-    };
     // None is looked at again until another download begins or is found to be a program's: only then may a share
     // come to hold more than a few, and each look goes over every connection.
     if (noDownloadsToClose_ == downloadsChanged_) return 0;
-    struct Held {
-        std::vector<std::pair<Clock::time_point, int>> downloads;
-    };
-    std::unordered_map<std::string, Held> held;
+    std::vector<Admission::Download> downloads;
     for (const auto& [socket, connection] : connections_) {
         if (connection.phase == Phase::Sending && connection.sendsFile) {
-            held[holderOf(connection)].downloads.emplace_back(connection.waiting, socket);
+            downloads.push_back({.id = socket,
+                                 .client = connection.holder,
+                                 .address = connection.address,
+                                 .waiting = connection.waiting});
         }
     }
-    // Only the one that holds most downloads, and more than a game's few at once: before a game's program is found
-    // its downloads are its address's, and they are read at once, so that they have not waited longest.
-    const auto most =
-        std::ranges::max_element(held, {}, [](const auto& entry) { return entry.second.downloads.size(); });
-    if (most == held.end() || most->second.downloads.size() <= kFewDownloads) {
-        noDownloadsToClose_ = downloadsChanged_;
-        return 0;
-    }
-    auto& downloads = most->second.downloads;
-    const std::size_t closing = std::min(downloads.size(), (files + 1) / 2);
-    std::ranges::partial_sort(downloads, downloads.begin() + static_cast<std::ptrdiff_t>(closing));
-    for (std::size_t i = 0; i < closing; ++i) drop(connections_.at(downloads[i].second));
-    return closing;
+    const std::vector<int> closing = Admission::downloadsToClose(std::move(downloads), files);
+    if (closing.empty() && files > 0) noDownloadsToClose_ = downloadsChanged_;
+    for (const int socket : closing) drop(connections_.at(socket));
+    return closing.size();
 }
 
 void RequestGate::Watcher::letGoOfTheGone() {
@@ -694,6 +675,8 @@ void RequestGate::Watcher::handToWorker(Connection& connection) {
                     .session = connection.framing.session(),
                     .address = connection.address};
     if (connection.framing.chunked()) arrival.chunks = connection.framing.takeJoined();
+    // Only a GET's reply sends a file: a command keeps no room for one.
+    if (!arrival.received.starts_with("GET ")) gate_.replied(connection.socket);
     gate_.placeInLine(arrival);
     connection.client = arrival.client;
     connection.holder = arrival.client;
@@ -727,6 +710,7 @@ void RequestGate::Watcher::answer(Arrival& arrival) {
 }
 
 void RequestGate::Watcher::send(Connection& connection, std::string reply, SentFile file) {
+    gate_.replied(connection.socket);
     unwatch(connection);
     forget(connection);
     waitAgain(connection, Phase::Sending);
@@ -736,7 +720,6 @@ void RequestGate::Watcher::send(Connection& connection, std::string reply, SentF
     if (connection.file.left() > 0 && !connection.sendsFile) {
         connection.sendsFile = true;
         ++downloadsChanged_;
-        ++gate_.files_;
         // A download's file is the gate's as its socket is: the server's own process counts without either.
         gate_.programs_.own(connection.file.fd(), true);
         // What it holds comes out of its program's share, once that is found.
@@ -866,10 +849,7 @@ void RequestGate::Watcher::drop(Connection& connection) {
     delivering_.erase(connection.socket);
     if (connection.phase == Phase::Serving) --serving_;
     forget(connection);
-    if (connection.sendsFile) {
-        --gate_.files_;
-        gate_.programs_.own(connection.file.fd(), false);
-    }
+    if (connection.sendsFile) gate_.programs_.own(connection.file.fd(), false);
     gate_.replies_ -= connection.reply.size();
     admission_.leave(connection.socket);
     gate_.release(connection.socket);

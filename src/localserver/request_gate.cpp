@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -55,11 +56,19 @@ SentFile& SentFile::operator=(SentFile&& other) noexcept {
     std::swap(fd_, other.fd_);
     std::swap(offset_, other.offset_);
     std::swap(left_, other.left_);
+    std::swap(counted_, other.counted_);
     return *this;
 }
 
 SentFile::~SentFile() {
     if (fd_ >= 0) close(fd_);
+    if (counted_ != nullptr) --*counted_;
+}
+
+void SentFile::countIn(std::atomic<std::size_t>& files) {
+    if (fd_ < 0 || counted_ != nullptr) return;
+    counted_ = &files;
+    ++files;
 }
 
 long SentFile::sendTo(int socket, std::size_t most) {
@@ -78,6 +87,12 @@ RequestGate::RequestGate(const Limits& limits, Serve serve, Holder holder, Turns
       holder_(std::move(holder)),
       turns_(turns),
       programs_([this](const std::vector<LocalPrograms::Program>& found) { cameFrom(found); }) {
+    rlimit files{};
+    constexpr std::size_t kMostNumbers = 1 << 20;
+    numbers_ = getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY
+                   ? kMostNumbers
+                   : std::min<std::size_t>(files.rlim_cur, kMostNumbers);
+    mayOpenOf_ = std::make_unique<std::atomic<bool>[]>(numbers_);
     wakeUp_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeUp_ < 0) throw std::runtime_error("Cannot make the server's wake-up event.");
     watcher_ = std::thread([this] { watch(); });
@@ -98,7 +113,7 @@ void RequestGate::admit(int socket) {
     // The watcher makes room for a newcomer by closing one that only holds a place. Once the files are all held, the
     // newcomer and those behind it in the system's queue wait for it: room always comes by the end of the earliest
     // grace, which a timer keeps, so that no newcomer is turned away.
-    while (open_ + files_ >= limits_.files && !stopped()) {
+    while (filesTaken() >= limits_.files && !stopped()) {
         roomWanted_ = true;
         wake();
         letGoOfTheGone();
@@ -108,6 +123,10 @@ void RequestGate::admit(int socket) {
     }
     roomWanted_ = false;
     ++open_;
+    if (socket >= 0 && static_cast<std::size_t>(socket) < numbers_) {
+        ++mayOpen_;
+        mayOpenOf_[socket] = true;
+    }
     bool behind = false;
     {
         const std::scoped_lock lock(mutex_);
@@ -162,7 +181,12 @@ void RequestGate::wake() {
     [[maybe_unused]] const auto written = write(wakeUp_, &one, sizeof one);
 }
 
+void RequestGate::replied(int socket) {
+    if (socket >= 0 && static_cast<std::size_t>(socket) < numbers_ && mayOpenOf_[socket].exchange(false)) --mayOpen_;
+}
+
 void RequestGate::release(int socket) {
+    replied(socket);
     programs_.own(socket, false);
     close(socket);
     --open_;
@@ -330,6 +354,10 @@ void RequestGate::work(Lane lane) {
             }
         }
         held_ -= arrival.held();
+        // Its file is the door's from here, in the room kept for it: beside a flood of downloads the watcher may be
+        // rounds behind the workers.
+        arrival.file.countIn(files_);
+        replied(arrival.socket);
         // The watcher closes it, so that a socket's number is never taken again while it still knows of it; once a
         // stop's drain is over, the worker does.
         bool handedOver = false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -45,8 +46,11 @@ public:
     int fd() const { return fd_; }
     /// Sends up to `most` bytes; what `send` returns.
     long sendTo(int socket, std::size_t most);
+    /// Counts it among `files` until it is closed, wherever it is by then.
+    void countIn(std::atomic<std::size_t>& files);
 
 private:
+    std::atomic<std::size_t>* counted_ = nullptr;
     int fd_ = -1;
     std::int64_t offset_ = 0;
     std::size_t left_ = 0;
@@ -170,6 +174,12 @@ private:
     void letGoOfTheGone();
     /// Closes a connection that was admitted.
     void release(int socket);
+    /// The door's files taken: its connections' sockets, the files their replies send, and one for each connection
+    /// whose reply is not known yet, which may send a file: a burst of downloads, admitted before any of their files
+    /// is opened, would otherwise open as many files again past the door's, which in its process are the game's.
+    std::size_t filesTaken() const { return open_ + files_ + mayOpen_; }
+    /// Its reply is known, with its file if it sends one: no more room is kept for one. Any thread; once only counts.
+    void replied(int socket);
     bool stopped();
     /// The next request for a worker of `lane`; the mutex is held.
     Arrival takeNext(Lane lane);
@@ -195,8 +205,13 @@ private:
     std::condition_variable room_;
     /// The accepting thread waits for room, so that the watcher makes it of any that only holds a place.
     std::atomic<bool> roomWanted_ = false;
-    /// The files that replies send, open.
+    /// The files that replies send, open: from their worker's open, so that those a watcher behind the workers has
+    /// not taken yet count too.
     std::atomic<std::size_t> files_ = 0;
+    /// The connections whose replies are not known yet, and which those are, by socket.
+    std::atomic<std::size_t> mayOpen_ = 0;
+    std::size_t numbers_ = 0;
+    std::unique_ptr<std::atomic<bool>[]> mayOpenOf_;
     std::vector<int> admitted_;
     /// Some are admitted that the watcher has not taken yet.
     std::atomic<bool> newcomers_ = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "localserver/admission.h"
+#include "localserver/local_programs.h"
 
 namespace grelo::server {
 namespace {
@@ -289,6 +290,63 @@ TEST(AdmissionTest, TheDoorsRoomComesFromTheAddressThatHoldsMostPlaces) {
     EXPECT_EQ(admission.toClose(), 6);
     admission.leave(6);
     EXPECT_EQ(admission.toClose(), std::nullopt);
+}
+
+// What a program's slow readers hold comes out of that program's share: the holder of most downloads, past a game's
+// few, loses those that have waited longest for their readers, two files freed each.
+TEST(AdmissionTest, RoomForFilesComesOutOfTheDownloadsOfWhoeverHoldsMost) {
+    using Download = Admission::Download;
+    const Admission::Clock::time_point start;
+    const auto at = [&](int ms) { return start + std::chrono::milliseconds(ms); };
+    /// `count` downloads of one client, from `first`, waiting since a millisecond apart from `since`.
+    const auto of = [&](std::string client, int first, int count, int since) {
+        std::vector<Download> downloads;
+        for (int i = 0; i < count; ++i) {
+            downloads.push_back({.id = first + i, .client = client, .address = "127.0.0.1", .waiting = at(since + i)});
+        }
+        return downloads;
+    };
+    const auto join = [](std::vector<std::vector<Download>> parts) {
+        std::vector<Download> all;
+        for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    const std::string flood = std::string(LocalPrograms::kNamed) + "10 2049:77";
+    const std::string game = std::string(LocalPrograms::kNamed) + "20 2049:88";
+    struct Case {
+        const char* what;
+        std::vector<Download> downloads;
+        std::size_t files;
+        std::vector<int> closed;
+    };
+    const std::vector<Case> cases = {
+        {"a game's few are never a crowd", of(game, 0, 16, 0), 8, {}},
+        {"past the few, the longest waiting, two files each", of(flood, 0, 17, 0), 5, {0, 1, 2}},
+        {"never more than it holds",
+         of(flood, 0, 17, 0),
+         100,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+        {"the game waited longest, but the flood holds most",
+         join({of(game, 100, 3, 0), of(flood, 0, 30, 50)}),
+         4,
+         {0, 1}},
+        {"the one that holds most, not the one that waited longest",
+         join({of(flood, 0, 20, 50), of(game, 100, 25, 100)}),
+         2,
+         {100}},
+        // Before a nameless request's program is found it is its address's: all such are one crowd.
+        {"the unfound nameless are their address's",
+         join({of("address 127.0.0.1", 0, 10, 0), of("", 10, 10, 5), of(flood, 100, 15, 0)}),
+         2,
+         {0}},
+        {"a player's are its own", join({of("player 7", 0, 18, 10), of(flood, 100, 12, 0)}), 2, {0}},
+        {"no files wanted", of(flood, 0, 40, 0), 0, {}},
+    };
+    for (const Case& shape : cases) {
+        std::vector<int> closed = Admission::downloadsToClose(shape.downloads, shape.files);
+        std::ranges::sort(closed);
+        EXPECT_EQ(closed, shape.closed) << shape.what;
+    }
 }
 
 } // namespace
