@@ -115,7 +115,28 @@ LocalPrograms::~LocalPrograms() {
 }
 
 std::string LocalPrograms::nameOf(int pid) {
-    return std::string(kNamed) + std::to_string(pid);
+    // "pid (name) state parent group ...": the name may hold spaces and brackets, so the fields are read past its
+    // last bracket.
+    const std::string folder = "/proc/" + std::to_string(pid);
+    std::array<char, 512> stat{};
+    std::size_t length = 0;
+    if (const int fd = open((folder + "/stat").c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        const ssize_t got = ::read(fd, stat.data(), stat.size() - 1);
+        length = got > 0 ? static_cast<std::size_t>(got) : 0;
+        close(fd);
+    }
+    const std::string_view fields(stat.data(), length);
+    const auto named = fields.rfind(')');
+    int parent = 0, group = 0;
+    char state = 0;
+    struct stat image {};
+    if (named == std::string_view::npos ||
+        std::sscanf(stat.data() + named + 1, " %c %d %d", &state, &parent, &group) != 3 || group <= 0 ||
+        ::stat((folder + "/exe").c_str(), &image) != 0) {
+        return std::string(kNamed) + std::to_string(pid);
+    }
+    return std::string(kNamed) + std::to_string(group) + " " + std::to_string(image.st_dev) + ":" +
+           std::to_string(image.st_ino);
 }
 
 void LocalPrograms::own(int socket, bool owned) {

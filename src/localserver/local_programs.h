@@ -24,8 +24,14 @@ namespace grelo::server {
 /// Only a program of a few files is told apart (`kCrowdOfFiles`): looking through one costs a look at each of its
 /// files, and one that holds thousands is itself a crowd, which stays its address. The server's own process counts
 /// without the connections its gate holds and the files its downloads send (`own`), so that a game and its server
-/// in one process stay one program of a few files beside any flood. Its owner's process id names a program; nothing
-/// a request sends can make it another's.
+/// in one process stay one program of a few files beside any flood. Nothing a request sends can make it another's.
+///
+/// A program is what its forks share (`nameOf`): its job, the process group a shell or a launcher starts it in, and
+/// its image, the file it runs. A fork inherits both and leaves them only by a call of its own (a group of its own,
+/// or the exec of another file), so a program that forks hundreds of processes is one line, not hundreds that each
+/// start level; two programs of other images, or of one image started as jobs of their own, are two. A process
+/// that means to split itself still can: what it gains is a place among the nameless, never a player's (all that
+/// cost nothing share one place beside the players, `Admission::shareOf`).
 class LocalPrograms {
 public:
     /// A program past this many files is not looked through.
@@ -57,7 +63,8 @@ public:
     /// The gate's own connections and the files they send, which the server's process counts without. Any thread.
     void own(int socket, bool owned);
 
-    /// The name a program is known by as a client: this, and its process's id.
+    /// The name a program is known by as a client: this, its job's number and its image's; a process whose image
+    /// cannot be told is named by its own id.
     static constexpr std::string_view kNamed = "program ";
     static std::string nameOf(int pid);
 

@@ -298,12 +298,16 @@ TEST(FrontDoorFloodTest, AClientThatGoesWhileItsRequestWaitsFreesItsPlaceAtOnce)
 }
 
 /// A newcomer's program: it sends one request and takes its reply, and ends with 0 once that is a 200. Forked as
-/// `WaitingProgram` is, it holds none of this process's files.
+/// `WaitingProgram` is, in a job of its own, it holds none of this process's files.
 pid_t newcomerProgram(int port, std::string_view request) {
     sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port))};
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     const pid_t pid = fork();
-    if (pid != 0) return pid;
+    if (pid != 0) {
+        setpgid(pid, pid);
+        return pid;
+    }
+    setpgid(0, 0);
     close_range(STDERR_FILENO + 1, ~0U, 0);
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0 || connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||

@@ -13,12 +13,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
 
 #include "localserver/flood.h"
+#include "localserver/local_programs.h"
 #include "localserver/raw_socket.h"
 #include "localserver/server_fixture.h"
 #include "localserver/waiting_program.h"
@@ -54,15 +56,24 @@ std::map<std::string, std::size_t> waitFor(
     return now;
 }
 
+std::size_t programLines(const std::map<std::string, std::size_t>& waiting) {
+    return static_cast<std::size_t>(
+        std::ranges::count_if(waiting, [](const auto& line) { return line.first.starts_with(LocalPrograms::kNamed); }));
+}
+
 // Each program a line of its own that started level put a player behind one command of every program, however many
-// forked; now they share one place beside the player, which has asked less than the flood.
+// forked; now they share one place beside the player, which has asked less than the flood. A hundred forks of one
+// program are its one line; a hundred programs apart, a hundred.
 TEST(DoorShareTest, ARegisteredPlayerWaitsBehindAFewNamelessCommandsWhateverTheNumberOfTheirPrograms) {
     struct Case {
-        int programs;
+        int processes;
         int commandsEach;
+        /// The processes are forks of one job, not programs apart.
+        bool forks = false;
     };
-    for (const Case& shape : {Case{1, 300}, Case{100, 3}}) {
-        SCOPED_TRACE(fmt::format("{} programs of {} commands", shape.programs, shape.commandsEach));
+    for (const Case& shape : {Case{1, 300}, Case{100, 3}, Case{100, 3, true}}) {
+        SCOPED_TRACE(fmt::format("{} {} of {} commands", shape.processes, shape.forks ? "forks" : "programs",
+                                 shape.commandsEach));
         LocalServer server(ServerTest::options());
         Device holder(server.port()), player(server.port());
         holder.uuid = server.control().preparePlayer("farmer");
@@ -77,21 +88,27 @@ TEST(DoorShareTest, ARegisteredPlayerWaitsBehindAFewNamelessCommandsWhateverTheN
         const auto holding = holdEveryWorker(server, held);
         ASSERT_EQ(server.control().stalledRequests(), static_cast<int>(kWorkers));
 
-        const auto waiting = static_cast<std::size_t>(shape.programs * shape.commandsEach);
+        const auto waiting = static_cast<std::size_t>(shape.processes * shape.commandsEach);
         std::vector<std::unique_ptr<WaitingProgram>> programs;
-        for (int i = 0; i < shape.programs; ++i) {
-            programs.push_back(
-                std::make_unique<WaitingProgram>(server.port(), shape.commandsEach, nameless("data.get_version")));
+        for (int i = 0; i < shape.processes; ++i) {
+            const pid_t group = shape.forks && !programs.empty() ? programs.front()->pid() : 0;
+            programs.push_back(std::make_unique<WaitingProgram>(server.port(), shape.commandsEach,
+                                                                nameless("data.get_version"), 0, group));
         }
         ASSERT_EQ(all(waitFor(server, [&](const auto& now) { return all(now) == waiting; })), waiting);
-        // Told apart by their programs, each of a few files.
-        if (shape.programs > 1) {
+        // Told apart by their programs, each of a few files; the forks are one, all but the first command of all,
+        // which waited behind none and was not looked up.
+        if (shape.forks) {
+            const std::string forks = LocalPrograms::nameOf(programs.front()->pid());
+            const auto lines =
+                waitFor(server, [&](const auto& now) { return now.contains(forks) && now.at(forks) + 1 >= waiting; });
+            EXPECT_GE(lines.contains(forks) ? lines.at(forks) + 1 : 0, waiting) << fmt::format("{}", lines);
+            EXPECT_EQ(programLines(lines), 1U) << fmt::format("{}", lines);
+        } else if (shape.processes > 1) {
             const auto lines = waitFor(server, [&](const auto& now) {
-                return std::ranges::count_if(
-                           now, [](const auto& line) { return line.first.starts_with("program "); }) >= shape.programs;
+                return programLines(now) >= static_cast<std::size_t>(shape.processes);
             });
-            ASSERT_GE(std::ranges::count_if(lines, [](const auto& line) { return line.first.starts_with("program "); }),
-                      shape.programs);
+            ASSERT_GE(programLines(lines), static_cast<std::size_t>(shape.processes));
         }
 
         Device::Response reply;
@@ -219,7 +236,7 @@ Held heldSockets(int port) {
     return held;
 }
 
-/// The files a process holds; 0 when it cannot be told, as when this one holds all it may.
+/// The files a process holds; -1 when it cannot be told, as when this one holds all it may.
 int filesOf(const std::string& folder) {
     int files = 0;
     std::error_code error;
@@ -227,11 +244,18 @@ int filesOf(const std::string& folder) {
          entry.increment(error)) {
         ++files;
     }
-    return error ? 0 : files;
+    return error ? -1 : files;
 }
 
 int filesOfThisProcess() {
     return filesOf("/proc/self/fd");
+}
+
+/// The files this process may hold.
+int boundOfThisProcess() {
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    return static_cast<int>(std::min<rlim_t>(files.rlim_cur, std::numeric_limits<int>::max()));
 }
 
 /// A registered player's command and a newcomer's first requests, each counted by what the workers took before it.
@@ -410,7 +434,8 @@ void expectSharedBeside(const Floods& floods, std::uint32_t seed, std::chrono::m
         programs.push_back(std::make_unique<flood::Program>(port, program.parts, seed * 100 + part++,
                                                             largestPackage(options), program.forks));
     }
-    int gone = 0, live = 0, files = 0;
+    // In its own process the game keeps what the door leaves: the fewest files it had left.
+    int gone = 0, live = 0, files = 0, left = std::numeric_limits<int>::max();
     for (const auto start = Clock::now(); Clock::now() - start < lasting;) {
         beside.tryOnce();
         const Held held = heldSockets(port);
@@ -422,7 +447,9 @@ void expectSharedBeside(const Floods& floods, std::uint32_t seed, std::chrono::m
         }
         gone = std::max(gone, held.gone);
         live = std::max(live, held.live);
-        files = std::max(files, serversFiles() - quietFiles);
+        const int now = serversFiles();
+        files = std::max(files, now - quietFiles);
+        if (local) left = std::min(left, now < 0 ? 0 : boundOfThisProcess() - now);
         std::this_thread::sleep_for(20ms);
     }
     int opened = 0, whole = 0, cut = 0;
@@ -440,6 +467,7 @@ void expectSharedBeside(const Floods& floods, std::uint32_t seed, std::chrono::m
     }
     EXPECT_EQ(after.gone + after.live, 0) << "sockets still held once the floods had ended";
     EXPECT_EQ(beside.failed, "") << "a player's or a newcomer's request was not served";
+    EXPECT_GT(left, 0) << "files left to the game beside its server";
     EXPECT_LE(most(beside.player), static_cast<std::int64_t>(Admission::kNamelessAhead))
         << "requests taken before the player's";
     if (std::getenv("GRELO_COSTS") != nullptr) {
@@ -454,10 +482,11 @@ void expectSharedBeside(const Floods& floods, std::uint32_t seed, std::chrono::m
         fmt::print(
             "seed {}: {}\n  player {:.1f} ms (quiet {:.1f}), slowest {:.0f}; newcomer's first {:.1f} ms (quiet "
             "{:.1f}), slowest {:.0f}; {} tries\n  {}sockets held for the gone {} at most, live {}; the "
-            "server's files {} at most; the floods opened {}, whole {}, cut {}\n",
+            "server's files {} at most over {} quiet{}; the floods opened {}, whole {}, cut {}\n",
             seed, floods.describe(), median(beside.playerTimes), quietPlayer, slowest(beside.playerTimes),
             median(beside.newcomerTimes), quietNewcomer, slowest(beside.newcomerTimes), beside.tries, ahead, gone, live,
-            files, opened, whole, cut);
+            files, quietFiles, local ? fmt::format(", {} at least left to the game", left) : std::string(), opened,
+            whole, cut);
         std::fflush(stdout);
     }
 }

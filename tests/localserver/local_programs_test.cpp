@@ -1,5 +1,5 @@
-// The program a loopback connection comes from, as the system tells it: this process, another of a few files, and
-// one that holds a crowd of them.
+// The program a loopback connection comes from, as the system tells it: this process, another of a few files, one
+// that holds a crowd of them, and a fork of this one.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -48,9 +48,12 @@ private:
     sockaddr_in address_{};
 };
 
-/// A child that holds `files` more and connects, until its connection is closed.
-pid_t connectingChild(const Listener& listener, int files) {
+/// A child that holds `files` more and connects, until its connection is closed: a program apart in a job of its
+/// own, or else a fork of this one.
+pid_t connectingChild(const Listener& listener, int files, bool apart = true) {
     const pid_t child = fork();
+    // Both ends set its job, so that it is in it before either goes on.
+    if (apart) setpgid(child == 0 ? 0 : child, 0);
     if (child != 0) return child;
     for (int i = 0; i < files; ++i) {
         if (dup(STDERR_FILENO) < 0) _exit(3);
@@ -99,6 +102,8 @@ TEST(LocalProgramsTest, AConnectionIsToldByTheProgramAtItsOtherEndUnlessThatHold
     const int fromCrowd = listener.accept();
     const pid_t few = connectingChild(listener, 8);
     const int fromFew = listener.accept();
+    const pid_t fork = connectingChild(listener, 8, false);
+    const int fromFork = listener.accept();
 
     Told told;
     LocalPrograms programs([&told](const auto& found) { told.take(found); });
@@ -118,13 +123,19 @@ TEST(LocalProgramsTest, AConnectionIsToldByTheProgramAtItsOtherEndUnlessThatHold
     programs.ask(fromFew, 3);
     EXPECT_EQ(told.of(3), LocalPrograms::nameOf(few));
     EXPECT_EQ(told.of(2, 0s), std::nullopt) << "a program that holds a crowd of files";
+    // A program is what its forks share: a fork in this one's job is this program, one in a job of its own another.
+    EXPECT_NE(LocalPrograms::nameOf(few), LocalPrograms::nameOf(getpid()));
+    programs.ask(fromFork, 4);
+    EXPECT_EQ(told.of(4), LocalPrograms::nameOf(getpid()));
     for (const int fd : gates) close(fd);
     close(fromFew);
+    close(fromFork);
     close(mine);
     close(fromMine);
     close(fromCrowd);
     endChild(crowd);
     endChild(few);
+    endChild(fork);
 }
 
 } // namespace

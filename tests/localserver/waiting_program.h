@@ -15,15 +15,18 @@ namespace grelo::server {
 
 /// Keeps `commands` whole requests waiting, each on a connection of its own, and holds `files` more, until it is let
 /// go. It holds none of this process's files, whose server's ends would keep its connections open past their close,
-/// and calls only what a child of a process of many threads may.
+/// and calls only what a child of a process of many threads may. It is a program apart, in a job of its own, or a
+/// fork of the job that `group` leads: a fork of the test's that stayed in its job would be the test's program.
 class WaitingProgram {
 public:
-    WaitingProgram(int port, int commands, std::string_view request, int files = 0) {
+    WaitingProgram(int port, int commands, std::string_view request, int files = 0, pid_t group = 0) {
         int told[2];
         EXPECT_EQ(pipe(told), 0);
         sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port))};
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         pid_ = fork();
+        // Both ends set its job, so that it is in it before either goes on.
+        setpgid(pid_ == 0 ? 0 : pid_, group);
         if (pid_ == 0) {
             dup2(told[0], STDIN_FILENO);
             close_range(STDERR_FILENO + 1, ~0U, 0);
