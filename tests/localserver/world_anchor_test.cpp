@@ -200,10 +200,7 @@ TEST(NewWorldAnchor, WhatTheWorldDatedBeforeItsFirstTrustedReadingIsMovedOntoIt)
         // Set right two minutes on.
         server.control().setSteady(steady + 3 * kDay + 2 * kMinute, 1);
         server.control().setTime(world.real);
-        const std::int64_t steps = stepsOf(server.control(), me, "user.mypage2");
         EXPECT_EQ(timeIn(me.send("user.mypage2").at("request_dttm")), world.real) << "met";
-        // Less than a cycle walked: a year's walk is about 3 M steps.
-        EXPECT_LT(steps, 1'500'000);
         // Those of the days walked after come beside them.
         const std::multiset<Time> after = giftsLeft(me);
         EXPECT_TRUE(std::ranges::includes(after, before)) << "every gift, with all of its lapse";
@@ -224,6 +221,20 @@ TEST(NewWorldAnchor, WhatTheWorldDatedBeforeItsFirstTrustedReadingIsMovedOntoIt)
 /// first command on it is met at once, walking less than a cycle of the calendar, and every gift keeps all of its
 /// lapse. A world that another release ran walks as before, and keeps its dates.
 TEST(NewWorldAnchor, AFirstStartOnADeadBatteryIsMetWithoutWalkingItsYears) {
+    // What a walk of a cycle costs a world of one player begun on a right clock.
+    std::int64_t cycleWalk = 0;
+    {
+        DeadBatteryWorld right;
+        right.options.time = right.real;
+        LocalServer server(right.options);
+        Device device(server.port());
+        device.uuid = server.control().preparePlayer("farmer");
+        device.login();
+        device.send("user.mypage2");
+        server.control().setSteady(1000 + 84 * kDay, 1);
+        server.control().setTime(right.real + 84 * kDay);
+        cycleWalk = stepsOf(server.control(), device, "user.mypage2");
+    }
     std::mt19937 random(7);
     const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
     for (int history = 0; history < 5; ++history) {
@@ -257,23 +268,32 @@ TEST(NewWorldAnchor, AFirstStartOnADeadBatteryIsMetWithoutWalkingItsYears) {
             Database db(world.saved.file);
             db.run("UPDATE world_starts SET release = 'an older one'");
         }
-        world.options.time = world.real;
+        // Set right at a start after a reboot, or two minutes into a session begun on the dead battery, where the
+        // command that first reads it is counted.
+        const bool atStart = !another && history % 2 == 1;
+        if (atStart && steady != 30) ++boot, steady = 30;
+        world.options.time = atStart ? world.real : battery;
         world.options.steadyBoot = boot;
         world.options.steadySeconds = steady;
         LocalServer server(world.options);
         Device device(server.port());
         device.uuid = uuid;
         device.login();
-        const std::int64_t steps = stepsOf(server.control(), device, "user.mypage2");
+        std::int64_t steps = 0;
+        if (!atStart) {
+            server.control().setSteady(steady + 2 * kMinute, boot);
+            server.control().setTime(world.real);
+            steps = stepsOf(server.control(), device, "user.mypage2");
+        }
         EXPECT_EQ(timeIn(device.send("user.mypage2").at("request_dttm")), world.real) << "met";
         Database db(world.saved.file);
         const Time registered = db.number("SELECT MIN(registered) FROM users WHERE id >= 1001");
         if (another) {
             EXPECT_LT(registered, kEarliestTrusted + kDay) << "walked, with its dates";
+            EXPECT_GT(steps, cycleWalk) << "its years walked";
             continue;
         }
-        // A cycle's walk at the most, where the years were 8 M steps.
-        EXPECT_LT(steps, 1'500'000);
+        if (!atStart) EXPECT_LE(steps, cycleWalk) << "a cycle's walk at the most";
         EXPECT_GT(registered, world.real - 84 * kDay) << "registered within the cycle before the reading";
         EXPECT_TRUE(std::ranges::includes(giftsLeft(device), given)) << "every gift, with all of its lapse";
     }

@@ -187,7 +187,17 @@ private:
         const bool onToldLine =
             db_.number("SELECT COUNT(*) FROM settings WHERE name = 'world_line_told_until' AND value > ?", {machine}) !=
             0;
+        if (db_.number("SELECT COUNT(*) FROM settings WHERE name = ?", {kWorldClock}) == 0)
+            firstUntrusted_ = machine < kEarliestTrusted || machine - releasedOn() > kTrustedStep;
         const Time now = worldNow(db_, machine, {boot_, steady_});
+        // What a new world begun on a clock it did not trust dated is moved onto its first trusted reading past where
+        // it stands (`Registry::anchor`): once, and only there.
+        if (db_.number("SELECT COUNT(*) FROM settings WHERE name = ?", {kWorldAnchoring}) != 0) {
+            EXPECT_TRUE(firstUntrusted_ && !anchored_) << "moved onto a reading it had no cause to";
+            EXPECT_EQ(now, machine) << "moved short of the reading";
+            anchored_ = true;
+            db_.run("DELETE FROM settings WHERE name = ?", {kWorldAnchoring});
+        }
         db_.run("REPLACE INTO settings VALUES (?, ?)", {kWorldClock, now});
         // A new world's first reading far past the release's date is a clock not set yet: the world begins at that
         // date, and set right within the spell it is at the right clock, never where that reading was.
@@ -278,6 +288,7 @@ private:
     std::optional<std::pair<Time, Time>> rightSince_;
     Time rightBefore_ = 0;
     bool begunWrong_ = false, firstFar_ = false, setRightSoon_ = false, checkMet_ = false;
+    bool firstUntrusted_ = false, anchored_ = false;
     int keepsIdsAt_;
     std::optional<Line> line_;
     std::vector<Purchase> purchases_;
