@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "localserver/modules/contest_parts.h"
+#include "localserver/modules/ranking_scores.h"
 #include "localserver/modules/users.h"
 
 // The neighbours' hours: every hour of the server clock a neighbour yells for an entrant of each avatar contest, and
@@ -108,6 +109,21 @@ int listedEntrantOf(const AvatarContest& contest, Time hour, const std::vector<i
     return entrants[static_cast<std::size_t>(hour * 13 + contest.id) % entrants.size()];
 }
 
+/// A period played at once that comes round within the walk is published as its points leave it, which are then not
+/// written: its results are all that anyone sees of them, since its coming round sets the seeds' scores again and
+/// removes the others'. Only where no player has a score in it, as no player's prize is owed from it.
+bool publishedFromMemory(Call& call, const AvatarContest& contest, const ContestPeriod& period,
+                         const std::map<int, std::int64_t>& points) {
+    if (playersIn(call, contest.id)) return false;
+    const std::optional<Ranking> ranking = rankingOfContest(call, contest.id);
+    if (!ranking) return false;
+    std::map<int, std::int64_t> scores = points;
+    for (const Json& row : call.db.rows("SELECT entrant, score FROM contest_scores WHERE contest = ?", {contest.id}))
+        scores[row.at("entrant").get<int>()] += row.at("score").get<std::int64_t>();
+    publishCounted(call, *ranking, {{period.start, period.finish - 1, standingsOf(scores)}});
+    return true;
+}
+
 } // namespace
 
 /// Each hour of the server clock one neighbour yells, for another entrant or now and then for the players, as of that
@@ -185,11 +201,12 @@ void playNeighbours(Call& call, Time until) {
             ++given.voters[{voter, entrant}];
             ++given.yells[{voter, entrant, dayOf(at)}];
         }
-        given.write(call, contest.id,
-                    !atOnce || renewalOf(call, contest.id,
-                                         call.db.row("SELECT start, finish FROM contest_periods "
-                                                     "WHERE contest = ?",
-                                                     {contest.id})) > call.walkingTo);
+        const bool comesRound =
+            atOnce && renewalOf(call, contest.id,
+                                call.db.row("SELECT start, finish FROM contest_periods WHERE contest = ?",
+                                            {contest.id})) <= call.walkingTo;
+        if (!comesRound || !publishedFromMemory(call, contest, period, given.points))
+            given.write(call, contest.id, !comesRound);
         if (atOnce) {
             call.db.run("INSERT OR REPLACE INTO contest_hours_ahead VALUES (?, ?)", {contest.id, last + upTo * kHour});
         }

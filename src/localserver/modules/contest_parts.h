@@ -56,6 +56,9 @@ Time lastWalked(Database& db);
 
 // Renewals
 int cycleOf(Call& call, int contest, int length);
+/// Whether any player has a part in the contest's period: an entry, a score, or a prize of its rankings still owed,
+/// which its coming round may send to the gift box.
+bool playersIn(Call& call, int contest);
 /// When the contest's period and rest are over, and it starts again.
 Time renewalOf(Call& call, int contest, const Json& row);
 std::optional<Time> nextRenewal(Call& call);

@@ -60,8 +60,8 @@ void seedPeriod(Call& call, int contest) {
     enterNeighbours(call, contest, neighbourSeeds(call, contest));
 }
 
-/// Whether any player has a part in the contest's period: an entry, a score, or a prize of its rankings still owed,
-/// which its coming round may send to the gift box.
+} // namespace
+
 bool playersIn(Call& call, int contest) {
     const AvatarContest* avatar = findAvatarContest(contest);
     if (avatar && avatar->unit == ContestUnit::Couple) {
@@ -92,6 +92,8 @@ bool playersIn(Call& call, int contest) {
     return false;
 }
 
+namespace {
+
 /// The periods that a walk goes past in a single contest, from the `first` after the one that ran to the one before
 /// `upTo`: a neighbour who stayed out and entered one late stands in it, and may stand in none after, so each keeps
 /// the result of the last that they stood in. Their standings are counted here as the hours would have played them;
@@ -106,16 +108,7 @@ void publishPeriodsGonePast(Call& call, const AvatarContest& contest, const Json
         period.start = daysLater(row.at("start"), k * cycle);
         const Time finish = daysLater(row.at("finish"), k * cycle);
         period.end = finish - 1;
-        for (const auto& [entrant, score] : quietPeriodScores(call, contest, period.start, finish, seeds)) {
-            if (score > 0) period.all.push_back({0, entrant, score});
-        }
-        std::ranges::sort(period.all, [](const Standing& a, const Standing& b) {
-            return a.score != b.score ? a.score > b.score : a.entrant < b.entrant;
-        });
-        for (std::size_t i = 0; i < period.all.size(); ++i) {
-            period.all[i].rank = i > 0 && period.all[i].score == period.all[i - 1].score ? period.all[i - 1].rank
-                                                                                         : static_cast<int>(i) + 1;
-        }
+        period.all = standingsOf(quietPeriodScores(call, contest, period.start, finish, seeds));
     }
     publishCounted(call, *ranking, periods);
 }

@@ -396,8 +396,9 @@ Time resultsOf(const Ranking& ranking, int first) {
 /// before.
 bool onlyResultsWithinTheWalk(Call& call) {
     return call.walkingTo > call.now &&
-           call.db.number("SELECT EXISTS (SELECT 1 FROM ranking_prizes WHERE special = 1) OR EXISTS (SELECT 1 FROM "
-                          "couples WHERE divorce_asked_by != 0)") == 0;
+           call.db.number(
+               "SELECT EXISTS (SELECT 1 FROM ranking_prizes WHERE special = 1) OR EXISTS (SELECT 1 FROM "
+               "couples WHERE divorce_asked_by != 0)") == 0;
 }
 
 /// The next moment within the walk at which a standing or event ranking writes results that stay: the end of a period

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -85,6 +86,8 @@ struct PeriodStandings {
     Time end = 0;
     std::vector<Standing> all;
 };
+/// The standings of those scores, as a contest's period ends with them: best first, equal scores sharing a place.
+std::vector<Standing> standingsOf(const std::map<int, std::int64_t>& scores);
 /// Publishes periods that a walk went past, oldest first, in which only neighbours stood: each is recorded, and each
 /// neighbour's result is that of the last of them that they stood in, as publishing each in turn would leave it.
 void publishCounted(Call& call, const Ranking& ranking, const std::vector<PeriodStandings>& periods);

@@ -388,6 +388,16 @@ std::vector<Standing> Standings::all() {
     return rows;
 }
 
+std::vector<Standing> standingsOf(const std::map<int, std::int64_t>& scores) {
+    std::vector<Standing> rows;
+    for (const auto& [entrant, score] : scores) {
+        if (score > 0) rows.push_back({0, entrant, score});
+    }
+    std::ranges::sort(rows, inOrder);
+    placeFromTheTop(rows);
+    return rows;
+}
+
 std::vector<Item> prizesFor(const Ranking& ranking, int rank) {
     if (rank <= 0 || !ranking.rewards) return {};
     for (const Json& tier : *ranking.rewards) {
