@@ -80,18 +80,20 @@ struct HoursGiven {
     void write(Call& call, int contest, bool keepYells) const {
         for (const auto& [entrant, gained] : points) addScore(call, contest, entrant, gained);
         if (!keepYells) return;
+        Json rows = Json::array();
         for (const auto& [key, count] : yells) {
             const auto& [voter, entrant, day] = key;
-            for (std::int64_t i = 0; i < count; ++i)
-                call.db.run("INSERT INTO contest_yells VALUES (?, ?, ?, ?)", {voter, contest, entrant, day});
+            for (std::int64_t i = 0; i < count; ++i) rows.push_back({voter, entrant, day});
         }
-        for (const auto& [key, count] : voters) {
-            call.db.run(
-                "INSERT INTO contest_voters VALUES (?1, ?2, ?3, ?4, "
-                "IFNULL((SELECT last_login FROM users WHERE id = ?3), 0)) "
-                "ON CONFLICT DO UPDATE SET yells = yells + ?4",
-                {contest, key.second, key.first, count});
-        }
+        call.db.run("INSERT INTO contest_yells SELECT value ->> 0, ?, value ->> 1, value ->> 2 FROM json_each(?)",
+                    {contest, rows.dump()});
+        rows = Json::array();
+        for (const auto& [key, count] : voters) rows.push_back({key.first, key.second, count});
+        call.db.run(
+            "INSERT INTO contest_voters SELECT ?1, value ->> 1, value ->> 0, value ->> 2, "
+            "IFNULL((SELECT last_login FROM users WHERE id = value ->> 0), 0) FROM json_each(?2) WHERE true "
+            "ON CONFLICT DO UPDATE SET yells = yells + excluded.yells",
+            {contest, rows.dump()});
     }
 };
 
@@ -149,10 +151,12 @@ void playNeighbours(Call& call, Time until) {
         const Time played = playedAhead(call, contest.id);
         std::vector<HourEntrant> all = hourEntrants(call, contest);
         const bool nobodyPlays = std::ranges::none_of(all, &HourEntrant::players);
-        // The hours of the period are whole hours from `last`; the last of them comes before its finish.
+        // The hours of the period are whole hours from `last`; the last of them comes before its finish, and within
+        // the walk.
         Time upTo = hours;
-        const bool atOnce = nobodyPlays && period.finish <= call.walkingTo && period.finish > last + hours * kHour;
-        if (atOnce) upTo = (period.finish - 1 - last) / kHour;
+        const Time reach = std::min(period.finish - 1, call.walkingTo);
+        const bool atOnce = nobodyPlays && reach > last + hours * kHour;
+        if (atOnce) upTo = (reach - last) / kHour;
         if (period.finish <= last + kHour || period.start > last + upTo * kHour || last + upTo * kHour <= played)
             continue;
         const std::int64_t turnBefore =
