@@ -40,12 +40,20 @@ std::vector<Seed> neighbourSeeds(Call& call, int contest) {
 }
 
 /// The seeds' scores are set, not added to, since a period that comes round keeps the rows of those who start again.
+/// A score that stays as it was is not written, so that the standings do not go over it.
 void enterNeighbours(Call& call, int contest, const std::vector<Seed>& seeds) {
+    Json entering = Json::array();
+    Json scores = Json::array();
     for (const Seed& seed : seeds) {
-        if (seed.enters) enterContest(call, contest, seed.entrant);
-        call.db.run("INSERT INTO contest_scores VALUES (?, ?, ?) ON CONFLICT DO UPDATE SET score = excluded.score",
-                    {contest, seed.entrant, seed.score});
+        if (seed.enters) entering.push_back(seed.entrant);
+        scores.push_back({seed.entrant, seed.score});
     }
+    call.db.run("INSERT OR IGNORE INTO contest_entries SELECT ?1, value, ?2 FROM json_each(?3)",
+                {contest, call.now, entering.dump()});
+    call.db.run(
+        "INSERT INTO contest_scores SELECT ?1, value ->> 0, value ->> 1 FROM json_each(?2) WHERE true "
+        "ON CONFLICT DO UPDATE SET score = excluded.score WHERE score IS NOT excluded.score",
+        {contest, scores.dump()});
 }
 
 /// The first period began four days ago.

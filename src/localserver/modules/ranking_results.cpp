@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <set>
 
 #include "localserver/core/registry.h"
 #include "localserver/modules/gift_box.h"
@@ -171,14 +172,46 @@ void recordPublished(Call& call, const Ranking& ranking, Time end, const Span& s
         {ranking.id, isSpecial(ranking), end, all.empty() ? 0 : all.front().score, span.first, span.last});
 }
 
+/// A member's result of a period.
+struct Result {
+    UserId member;
+    Standing standing;
+    bool prized;
+    Time end;
+};
+
 /// The profile shows each ranking's latest result.
-void writeResult(Call& call, const Ranking& ranking, UserId member, const Standing& standing, bool prized, Time end) {
+void writeResults(Call& call, const Ranking& ranking, const std::vector<Result>& results) {
+    if (results.empty()) return;
+    Json rows = Json::array();
+    for (const Result& result : results) {
+        rows.push_back({result.member, result.standing.rank, result.standing.score, result.prized ? 1 : 0, result.end});
+    }
     call.db.run(
         "INSERT INTO ranking_results (user, contest, special, rank, score, name, received, has_prize, ed) "
-        "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?) ON CONFLICT DO UPDATE SET rank = excluded.rank, "
-        "score = excluded.score, name = excluded.name, received = 0, has_prize = excluded.has_prize, "
-        "ed = excluded.ed WHERE excluded.ed > ranking_results.ed",
-        {member, ranking.id, isSpecial(ranking), standing.rank, standing.score, ranking.name, prized, end});
+        "SELECT value ->> 0, ?1, ?2, value ->> 1, value ->> 2, ?3, 0, value ->> 3, value ->> 4 FROM json_each(?4) "
+        "WHERE true ON CONFLICT DO UPDATE SET rank = excluded.rank, score = excluded.score, name = excluded.name, "
+        "received = 0, has_prize = excluded.has_prize, ed = excluded.ed WHERE excluded.ed > ranking_results.ed",
+        {ranking.id, isSpecial(ranking), ranking.name, rows.dump()});
+}
+
+/// The users behind each of the standings, in their order: read at once where a ranking ranks users.
+std::vector<std::vector<UserId>> membersOf(Call& call, const Ranking& ranking, const std::vector<Standing>& all) {
+    std::vector<std::vector<UserId>> members;
+    if (ranking.unit == 1) {
+        for (const Standing& standing : all) members.push_back(standingMembers(call, ranking, standing.entrant));
+        return members;
+    }
+    Json entrants = Json::array();
+    for (const Standing& standing : all) entrants.push_back(standing.entrant);
+    const std::vector<int> found = call.db.numbers(
+        "SELECT value FROM json_each(?) WHERE EXISTS (SELECT 1 FROM users WHERE id = value)", {entrants.dump()});
+    const std::set<int> users(found.begin(), found.end());
+    for (const Standing& standing : all) {
+        members.push_back(users.contains(standing.entrant) ? std::vector<UserId>{standing.entrant}
+                                                           : std::vector<UserId>{});
+    }
+    return members;
 }
 
 /// The one place where a period is published and its prizes owed. Periods come out in order and tile the ranking's
@@ -190,12 +223,19 @@ void publish(Call& call, const Ranking& ranking, Time start, Time end) {
     // Written once, when the period's results come out, and read by each player after.
     const auto all = Standings(call, ranking, start, end, end).all();
     recordPublished(call, ranking, end, span, all);
-    for (const Standing& standing : all) {
-        const std::vector<Item> prizes = prizesFor(ranking, standing.rank);
-        for (const UserId member : standingMembers(call, ranking, standing.entrant)) {
-            writeResult(call, ranking, member, standing, !prizes.empty(), end);
-            // The neighbours never come for theirs.
-            if (!prizes.empty() && member >= kFirstPlayerId) owe(call, ranking, member, standing, start, end, prizes);
+    const std::vector<std::vector<UserId>> members = membersOf(call, ranking, all);
+    std::vector<Result> results;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const bool prized = !prizesFor(ranking, all[i].rank).empty();
+        for (const UserId member : members[i]) results.push_back({member, all[i], prized, end});
+    }
+    writeResults(call, ranking, results);
+    // The neighbours never come for theirs.
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const std::vector<Item> prizes = prizesFor(ranking, all[i].rank);
+        if (prizes.empty()) continue;
+        for (const UserId member : members[i]) {
+            if (member >= kFirstPlayerId) owe(call, ranking, member, all[i], start, end, prizes);
         }
     }
 }
@@ -218,10 +258,12 @@ void publishCounted(Call& call, const Ranking& ranking, const std::vector<Period
             for (const UserId member : found->second) latest[member] = {standing, period.end};
         }
     }
+    std::vector<Result> results;
     for (const auto& [member, at] : latest) {
         const auto& [standing, end] = at;
-        writeResult(call, ranking, member, standing, !prizesFor(ranking, standing.rank).empty(), end);
+        results.push_back({member, standing, !prizesFor(ranking, standing.rank).empty(), end});
     }
+    writeResults(call, ranking, results);
 }
 
 namespace {

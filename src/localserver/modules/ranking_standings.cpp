@@ -63,10 +63,10 @@ std::vector<int> neighbourEntrants(Call& call, const Ranking& ranking) {
             "SELECT c.id FROM users AS u CROSS JOIN couples AS c ON c.husband = u.id "
             "WHERE u.id < ?1 AND c.wife < ?1 ORDER BY c.id",
             {kFirstPlayerId});
-    std::vector<int> entrants;
-    for (const int user : call.db.numbers("SELECT id FROM users WHERE id < ? ORDER BY id", {kFirstPlayerId}))
-        if (isNeighbour(call, user)) entrants.push_back(user);
-    return entrants;
+    // Those whom no device plays, as `isNeighbour` tells them.
+    return call.db.numbers(
+        "SELECT id FROM users u WHERE id < ? AND NOT EXISTS (SELECT 1 FROM devices WHERE user = u.id) ORDER BY id",
+        {kFirstPlayerId});
 }
 
 bool inOrder(const Standing& a, const Standing& b) {
@@ -267,9 +267,15 @@ Standings::Standings(Call& call, const Ranking& ranking, Time start, Time end, T
     : call_(call), ranking_(ranking), board_(boardOf(call, ranking, start)) {
     const Source source = sourceOf(call, ranking);
     if (source != Source::Harvest && source != Source::Visits) return;
-    for (const int entrant : neighbourEntrants(call, ranking)) {
-        const std::int64_t kept = keptScore(entrant);
-        neighbours_.push_back({entrant, kept, kept + neighbourScore(ranking, entrant, start, end, at)});
+    const std::vector<int> entrants = neighbourEntrants(call, ranking);
+    std::map<int, std::int64_t> kept;
+    for (const Json& row : call.db.rows("SELECT s.entrant AS entrant, s.score AS score FROM json_each(?) AS j "
+                                        "CROSS JOIN standings AS s ON s.board = ? AND s.entrant = j.value",
+                                        {Json(entrants).dump(), board_}))
+        kept[row.at("entrant").get<int>()] = row.at("score").get<std::int64_t>();
+    for (const int entrant : entrants) {
+        const std::int64_t score = kept.contains(entrant) ? kept.at(entrant) : 0;
+        neighbours_.push_back({entrant, score, score + neighbourScore(ranking, entrant, start, end, at)});
     }
 }
 
