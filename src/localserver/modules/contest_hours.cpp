@@ -78,9 +78,14 @@ struct HoursGiven {
     /// As `recordYell` writes them one by one. Yells and voters go when the period comes round, and are not written
     /// when that falls within the walk: only the points stand in its results.
     void write(Call& call, int contest, bool keepYells) const {
-        for (const auto& [entrant, gained] : points) addScore(call, contest, entrant, gained);
-        if (!keepYells) return;
         Json rows = Json::array();
+        for (const auto& [entrant, gained] : points) rows.push_back({entrant, gained});
+        call.db.run(
+            "INSERT INTO contest_scores SELECT ?, value ->> 0, value ->> 1 FROM json_each(?) WHERE true "
+            "ON CONFLICT DO UPDATE SET score = score + excluded.score",
+            {contest, rows.dump()});
+        if (!keepYells) return;
+        rows = Json::array();
         for (const auto& [key, count] : yells) {
             const auto& [voter, entrant, day] = key;
             for (std::int64_t i = 0; i < count; ++i) rows.push_back({voter, entrant, day});
@@ -159,6 +164,11 @@ void playNeighbours(Call& call, Time until) {
         if (atOnce) upTo = (reach - last) / kHour;
         if (period.finish <= last + kHour || period.start > last + upTo * kHour || last + upTo * kHour <= played)
             continue;
+        // Yells and voters go when the period comes round, and are not written when that falls within the walk.
+        const bool comesRound =
+            atOnce && renewalOf(call, contest.id,
+                                call.db.row("SELECT start, finish FROM contest_periods WHERE contest = ?",
+                                            {contest.id})) <= call.walkingTo;
         const std::int64_t turnBefore =
             call.db.number("SELECT turn FROM contest_turns WHERE contest = ?", {contest.id});
         std::int64_t turn = turnBefore;
@@ -202,13 +212,10 @@ void playNeighbours(Call& call, Time until) {
                 found = members.emplace(entrant, membersOfEntrant(call, contest.id, entrant)).first;
             if (std::ranges::count(found->second, voter) != 0) continue;
             ++given.points[entrant];
+            if (comesRound) continue;
             ++given.voters[{voter, entrant}];
             ++given.yells[{voter, entrant, dayOf(at)}];
         }
-        const bool comesRound =
-            atOnce && renewalOf(call, contest.id,
-                                call.db.row("SELECT start, finish FROM contest_periods WHERE contest = ?",
-                                            {contest.id})) <= call.walkingTo;
         if (!comesRound || !publishedFromMemory(call, contest, period, given.points))
             given.write(call, contest.id, !comesRound);
         if (atOnce) {

@@ -244,22 +244,32 @@ void publish(Call& call, const Ranking& ranking, Time start, Time end) {
 
 void publishCounted(Call& call, const Ranking& ranking, const std::vector<PeriodStandings>& periods) {
     std::optional<int> last = lastPublishedDay(call, ranking);
-    std::map<int, std::vector<UserId>> members;
-    std::map<UserId, std::pair<Standing, Time>> latest;
+    // Each entrant's last place, then the members of those entrants.
+    std::map<int, std::pair<Standing, Time>> latest;
     for (const PeriodStandings& period : periods) {
         const Span span = spanOf(ranking, period.start, period.end);
         if (last && span.first <= *last) continue;
         last = span.last;
         recordPublished(call, ranking, period.end, span, period.all);
-        for (const Standing& standing : period.all) {
-            auto found = members.find(standing.entrant);
-            if (found == members.end())
-                found = members.emplace(standing.entrant, standingMembers(call, ranking, standing.entrant)).first;
-            for (const UserId member : found->second) latest[member] = {standing, period.end};
+        for (const Standing& standing : period.all) latest[standing.entrant] = {standing, period.end};
+    }
+    std::vector<Standing> entrants;
+    for (const auto& [entrant, at] : latest) entrants.push_back(at.first);
+    const std::vector<std::vector<UserId>> members = membersOf(call, ranking, entrants);
+    std::map<UserId, std::pair<Standing, Time>> latestOfMember;
+    for (std::size_t i = 0; i < entrants.size(); ++i) {
+        for (const UserId member : members[i]) {
+            const auto& at = latest.at(entrants[i].entrant);
+            auto [found, added] = latestOfMember.try_emplace(member, at);
+            // As publishing in turn leaves it: the later period, or in one period the better place, written first.
+            const auto& [kept, keptEnd] = found->second;
+            const bool better =
+                at.first.score != kept.score ? at.first.score > kept.score : at.first.entrant < kept.entrant;
+            if (!added && (at.second > keptEnd || (at.second == keptEnd && better))) found->second = at;
         }
     }
     std::vector<Result> results;
-    for (const auto& [member, at] : latest) {
+    for (const auto& [member, at] : latestOfMember) {
         const auto& [standing, end] = at;
         results.push_back({member, standing, !prizesFor(ranking, standing.rank).empty(), end});
     }
