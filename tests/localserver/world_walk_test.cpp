@@ -63,30 +63,76 @@ Json outcome(Town& town) {
     return all;
 }
 
+constexpr const char* kSingleContests[] = {"201", "203", "204"};
+
+/// Whether every single contest takes entries at the world's moment.
+bool allTakeEntries(Town& town) {
+    const std::int64_t now = worldMoment(town);
+    for (const char* contest : kSingleContests) {
+        const Json reply = town.players(1001).send("contest.get_entrant", {{"id", contest}, {"disp", "0"}});
+        if (reply.at("res_code") != 0) return false;
+        const Json& period = reply.at("contest");
+        if (now < timeOf(period.at("entry_st_dttm")) || now >= timeOf(period.at("entry_ed_dttm"))) return false;
+    }
+    return true;
+}
+
+/// Player 1001 comes back after the first walk, a day at a time until every single contest takes entries (or for
+/// `days`, looking as often), and enters them, so that the next walk begins in periods that a player stands in and
+/// goes on past them. The days it took.
+int enterAgain(Town& town, int days = -1) {
+    int day = 0;
+    for (; (!allTakeEntries(town) && days < 0) || day < days; ++day) {
+        if (day == 60) {
+            ADD_FAILURE() << "the contests never took entries together";
+            break;
+        }
+        town.turnTo(town.now() + kDay);
+        worldMoment(town);
+    }
+    for (const char* contest : kSingleContests) town.send(1001, "contest.entry", {{"id", contest}});
+    return day;
+}
+
 /// A walk of years in one go ends where the same years walked in steps of at most `step` end: the same results,
-/// standings, prizes and holdings, for the players and their neighbours.
+/// standings, prizes and holdings, for the players and their neighbours; and so does a second walk after a player
+/// has entered again.
 TEST(WorldWalk, AWalkOfYearsEndsAsTheSameYearsWalkedInSteps) {
     const struct {
         std::int64_t years;
         std::int64_t step;
-    } cases[] = {{1, 9 * kDay}, {3, 9 * kDay}, {10, 20 * kDay}};
-    for (const auto& [years, step] : cases) {
+        std::int64_t again;
+    } cases[] = {{1, 9 * kDay, 0}, {3, 9 * kDay, 2}, {10, 20 * kDay, 0}};
+    for (const auto& [years, step, again] : cases) {
         SCOPED_TRACE(years);
         Town quiet(5);
         settle(quiet);
-        const std::int64_t met = walkAtOnce(quiet, quiet.now() + years * kYear);
+        const std::int64_t first = walkAtOnce(quiet, quiet.now() + years * kYear);
+        std::int64_t met = first;
+        int days = 0;
+        if (again > 0) {
+            days = enterAgain(quiet);
+            met = walkAtOnce(quiet, quiet.now() + again * kYear);
+        }
         const Json walked = outcome(quiet);
 
         Town stepped(5);
         settle(stepped);
         std::mt19937 dice(static_cast<std::uint32_t>(years));
         std::uniform_int_distribution<std::int64_t> sizes(kHour, step);
-        while (stepped.now() + step < met) {
-            stepped.turnTo(stepped.now() + sizes(dice));
-            EXPECT_EQ(worldMoment(stepped), stepped.now());
+        const auto walkInSteps = [&](std::int64_t to) {
+            while (stepped.now() + step < to) {
+                stepped.turnTo(stepped.now() + sizes(dice));
+                EXPECT_EQ(worldMoment(stepped), stepped.now());
+            }
+            stepped.turnTo(to);
+            EXPECT_EQ(worldMoment(stepped), to);
+        };
+        if (again > 0) {
+            walkInSteps(first);
+            enterAgain(stepped, days);
         }
-        stepped.turnTo(met);
-        EXPECT_EQ(worldMoment(stepped), met);
+        walkInSteps(met);
         EXPECT_EQ(walked, outcome(stepped));
     }
 }
@@ -151,19 +197,22 @@ WalkCost walkCost(std::int64_t years) {
     return {walk, quiet};
 }
 
-/// The hours themselves cost nothing: what a walk does grows with the periods that it walks, never with their hours.
-TEST(WorldWalk, AWalkCostsThePeriodsItWalksNotTheirHours) {
+/// The hours themselves cost nothing, nor do the periods that only the neighbours stand in: what a walk does grows with
+/// what falls due in it. After the first year, in which the players' entries and prizes fall due, these years hold
+/// nothing else.
+TEST(WorldWalk, AWalkCostsWhatFallsDueInItNotItsPeriods) {
     const bool print = std::getenv("GRELO_COSTS") != nullptr;
-    std::int64_t perYear = 0;
+    std::int64_t year = 0;
     for (const std::int64_t years : {1, 3, 10, 30}) {
         const WalkCost cost = walkCost(years);
         if (print)
             std::printf("%lld years: %lld steps, %lld quiet\n", static_cast<long long>(years),
                         static_cast<long long>(cost.walk), static_cast<long long>(cost.quiet));
-        if (years == 1) perYear = cost.walk;
-        EXPECT_LE(cost.walk, 2 * years * perYear) << years << " years";
-        // Each of its hours played as a command of its own, a year was over 8,000 quiet commands; now about 660.
-        EXPECT_LE(cost.walk, years * 1000 * cost.quiet) << years << " years";
+        if (years == 1) year = cost.walk;
+        // Each hour played as a command of its own, a year was over 8,000 quiet commands; each period in turn, 660.
+        // Now about 115, and about 11 for each year more.
+        if (years == 1) EXPECT_LE(cost.walk, 200 * cost.quiet);
+        EXPECT_LE(cost.walk, year + (years - 1) * 20 * cost.quiet) << years << " years";
     }
 }
 
