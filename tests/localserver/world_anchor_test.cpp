@@ -41,12 +41,15 @@ const std::map<std::string, std::string> kLeftSettings = {
 
 /// A world begun on a dead battery, played by three prepared players over three days of its steady clock, then
 /// opened with the clock right.
+/// Where the world counts its days, unless a test names another: UTC+8, with no summer time.
+constexpr const char* kZone = "Asia/Taipei";
+
 struct DeadBatteryWorld {
     DeadBatteryWorld() : saved("anchor") {
         options = saved.options;
         options.time = kDeadBattery;
         options.steadySeconds = 1000;
-        options.timeZone = "Asia/Taipei";
+        options.timeZone = kZone;
         real = std::max(*saved.options.time, releasedOn()) + kHour;
     }
 
@@ -55,12 +58,13 @@ struct DeadBatteryWorld {
     Time real = 0;
 };
 
-/// Unix seconds of a reply's "yyyy-MM-dd HH:mm:ss", which the world writes in Taipei's time (UTC+8, no summer
-/// time).
-Time timeIn(const std::string& text) {
+/// Unix seconds of a reply's "yyyy-MM-dd HH:mm:ss", which the world writes in its zone.
+Time timeIn(const std::string& text, const std::string& zone = kZone) {
     std::tm parts{};
     std::istringstream(text) >> std::get_time(&parts, "%Y-%m-%d %H:%M:%S");
-    return timegm(&parts) - 8 * Time{kHour};
+    const Time asUtc = timegm(&parts);
+    const std::optional<Zone> named = Zone::named(zone);
+    return asUtc - named->offsetAt(asUtc - named->offsetAt(asUtc));
 }
 
 /// Sends, whatever it answers: what the scan wants is the rows.
@@ -113,13 +117,13 @@ std::map<std::string, std::string> columnsDating(Database& db, Time from, Time t
 }
 
 /// The player's gifts, each as how long it has before it lapses.
-std::multiset<Time> giftsLeft(Device& device) {
+std::multiset<Time> giftsLeft(Device& device, const std::string& zone = kZone) {
     const Json box = device.send("present.list");
-    const Time now = timeIn(box.at("request_dttm"));
+    const Time now = timeIn(box.at("request_dttm"), zone);
     std::multiset<Time> left;
     for (const Json& gift : box.at("list")) {
         const std::string expiry = gift.at("expiry_dttm");
-        left.insert(expiry.empty() ? -1 : timeIn(expiry) - now);
+        left.insert(expiry.empty() ? -1 : timeIn(expiry, zone) - now);
     }
     return left;
 }
@@ -237,12 +241,17 @@ TEST(NewWorldAnchor, AFirstStartOnADeadBatteryIsMetWithoutWalkingItsYears) {
     }
     std::mt19937 random(7);
     const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
-    for (int history = 0; history < 5; ++history) {
+    for (int history = 0; history < 6; ++history) {
         const bool another = history == 4;
+        // In a zone of summer time, set right in summer: the cycles a winter's calendar is the same at are fewer.
+        const bool summer = history == 5;
         const Time battery = pick(0, 1) == 1 ? kDeadBattery : 946'684'800;
         SCOPED_TRACE(testing::Message() << "history " << history << ", first start on " << battery);
         DeadBatteryWorld world;
         world.options.time = battery;
+        const std::string zone = summer ? "Europe/Berlin" : kZone;
+        world.options.timeZone = zone;
+        if (summer) world.real += 182 * kDay;
         std::string uuid;
         std::multiset<Time> given;
         std::int64_t boot = 1;
@@ -257,10 +266,11 @@ TEST(NewWorldAnchor, AFirstStartOnADeadBatteryIsMetWithoutWalkingItsYears) {
             device.login();
             device.send("user.return");
             server.control().set("gift", {"gold", "10"});
-            EXPECT_LT(timeIn(device.send("user.mypage2").at("request_dttm")), kEarliestTrusted + kDay) << "in 2024";
+            EXPECT_LT(timeIn(device.send("user.mypage2").at("request_dttm"), zone), kEarliestTrusted + kDay)
+                << "in 2024";
             steady += pick(1, 15) * kMinute;
             server.control().setSteady(steady, boot);
-            given = giftsLeft(device);
+            given = giftsLeft(device, zone);
             // A reboot, or the server started again in the same boot.
             if (pick(0, 1) == 1) ++boot, steady = 30;
         }
@@ -285,7 +295,7 @@ TEST(NewWorldAnchor, AFirstStartOnADeadBatteryIsMetWithoutWalkingItsYears) {
             server.control().setTime(world.real);
             steps = stepsOf(server.control(), device, "user.mypage2");
         }
-        EXPECT_EQ(timeIn(device.send("user.mypage2").at("request_dttm")), world.real) << "met";
+        EXPECT_EQ(timeIn(device.send("user.mypage2").at("request_dttm"), zone), world.real) << "met";
         Database db(world.saved.file);
         const Time registered = db.number("SELECT MIN(registered) FROM users WHERE id >= 1001");
         if (another) {
@@ -293,9 +303,10 @@ TEST(NewWorldAnchor, AFirstStartOnADeadBatteryIsMetWithoutWalkingItsYears) {
             EXPECT_GT(steps, cycleWalk) << "its years walked";
             continue;
         }
-        if (!atStart) EXPECT_LE(steps, cycleWalk) << "a cycle's walk at the most";
-        EXPECT_GT(registered, world.real - 84 * kDay) << "registered within the cycle before the reading";
-        EXPECT_TRUE(std::ranges::includes(giftsLeft(device), given)) << "every gift, with all of its lapse";
+        const int cycles = summer ? 6 : 1;
+        if (!atStart) EXPECT_LE(steps, cycles * cycleWalk) << "a cycle's walk at the most";
+        EXPECT_GT(registered, world.real - cycles * 84 * kDay) << "registered within the cycles before the reading";
+        EXPECT_TRUE(std::ranges::includes(giftsLeft(device, zone), given)) << "every gift, with all of its lapse";
     }
 }
 

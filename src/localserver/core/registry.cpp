@@ -57,17 +57,13 @@ Time monthStart(Time time) {
     return startOfDay(dayOf(time) - localTime(time).day + 1);
 }
 
-/// Whether the calendar that the world's rows from `began` to `walked` were dated by is the same `by` later: each
-/// moment of theirs in the same offset (so every local midnight and day moves with it), and the span within one
-/// calendar month on both sides, where a month's figures (what was spent, the days logged in) are counted.
-bool keepsCalendar(Time began, Time walked, Time by) {
-    // The running periods began up to four weeks before, and the world dated their ends as far ahead.
-    constexpr Time kAround = 28 * Time{kDay}, kStep = 6 * Time{kHour};
-    for (Time at = began - kAround;; at = std::min(at + kStep, walked + kAround)) {
-        if (localOffset(at) != localOffset(at + by)) return false;
-        if (at == walked + kAround) break;
-    }
-    return monthStart(began) == monthStart(walked) && monthStart(began + by) == monthStart(walked + by);
+/// Whether the calendar that the world's rows were dated by is the same `by` later: each moment they hold (`dated`,
+/// the first moments of the days they hold among them) in the same offset of the world's zone, so that every local
+/// midnight and day moves with it, and the spell from `began` to `walked` within one calendar month on both sides,
+/// where a month's figures (what was spent, the days logged in) are counted.
+bool keepsCalendar(const std::vector<Time>& dated, Time began, Time walked, Time by) {
+    if (monthStart(began) != monthStart(walked) || monthStart(began + by) != monthStart(walked + by)) return false;
+    return std::ranges::all_of(dated, [&](Time at) { return localOffset(at) == localOffset(at + by); });
 }
 
 } // namespace
@@ -109,9 +105,26 @@ void Registry::anchor(Call& call) const {
     }
     for (const DatedColumn& dated : dated_) cycle = std::lcm(cycle, Time{std::max(1, dated.every)});
     const Time cycleSeconds = cycle * kDay;
+    const Time low = began - kDatedBefore, high = walked + kDatedAfter;
+    std::vector<Time> dated = {began, walked};
+    for (const auto& [table, column, how, where, every] : dated_) {
+        if (how == Dated::Lapse || gap < cycleSeconds) continue;
+        const std::string also = where ? fmt::format(" AND ({})", where) : "";
+        const int days = how == Dated::Day ? std::max(1, every) : 0;
+        const std::string sql =
+            fmt::format("SELECT DISTINCT {1} AS at FROM {0} WHERE {1} BETWEEN ? AND ?{2}", table, column, also);
+        for (const Json& row :
+             db.rows(sql.c_str(), {days != 0 ? dayOf(low) / days : low, days != 0 ? dayOf(high) / days : high})) {
+            const Time at = row.at("at");
+            dated.push_back(days != 0 ? startOfDay(static_cast<int>(at * days)) : at);
+        }
+    }
+    std::ranges::sort(dated);
+    const auto [repeated, end] = std::ranges::unique(dated);
+    dated.erase(repeated, end);
     Time by = 0;
     for (Time cycles = gap / cycleSeconds; cycles > 0 && cycles > gap / cycleSeconds - kMostCyclesShort; --cycles) {
-        if (keepsCalendar(began, walked, cycles * cycleSeconds)) {
+        if (keepsCalendar(dated, began, walked, cycles * cycleSeconds)) {
             by = cycles * cycleSeconds;
             break;
         }
@@ -120,7 +133,6 @@ void Registry::anchor(Call& call) const {
     // but what it gave is still as far from lapsing after the walk as before it.
     if (by == 0 && gap >= cycleSeconds)
         log::info("The new world's calendar is not the same at its first trusted reading: it walks there.");
-    const Time low = began - kDatedBefore, high = walked + kDatedAfter;
     for (const auto& [table, column, how, where, every] : dated_) {
         // The names are the modules' own constants, never input.
         const std::string also = where ? fmt::format(" AND ({})", where) : "";
