@@ -68,8 +68,10 @@ std::optional<Time> nextHour(Call& call) {
 
 namespace {
 
-/// What a spell of hours gives one contest, gathered so that it is written once: each entrant's points, each voter's
-/// yells for an entrant, and the yells themselves by day.
+/// What a spell of hours gives one contest, gathered so that it is written once: each entrant's points, and for the
+/// players' entrants each voter's yells and the yells themselves by day. Nobody reads the voters and yells of the
+/// neighbours' own entrants: a player sees the voters of the player's own entrant, and the day's yells of the player's
+/// own, so the neighbours' are kept only where they yell for a player.
 struct HoursGiven {
     std::map<int, std::int64_t> points;
     std::map<std::pair<UserId, int>, std::int64_t> voters;
@@ -212,7 +214,7 @@ void playNeighbours(Call& call, Time until) {
                 found = members.emplace(entrant, membersOfEntrant(call, contest.id, entrant)).first;
             if (std::ranges::count(found->second, voter) != 0) continue;
             ++given.points[entrant];
-            if (comesRound) continue;
+            if (comesRound || !forPlayers) continue;
             ++given.voters[{voter, entrant}];
             ++given.yells[{voter, entrant, dayOf(at)}];
         }
