@@ -34,6 +34,8 @@ constexpr std::ptrdiff_t kCrowd = 4;
 // system every `kLookForTheGone` as well as when a newcomer waits for files.
 constexpr std::size_t kManyWaiting = 256;
 constexpr std::chrono::milliseconds kLookForTheGone{20};
+// How many of a batch's events are taken between two looks for clients that have hung up.
+constexpr int kTurnsBetweenHangUps = 64;
 // How many a newcomer waiting for files has made room for at once.
 constexpr std::size_t kRoomAtOnce = 16;
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -105,12 +107,17 @@ public:
         : gate_(gate),
           limits_(gate.limits_),
           events_(epoll_create1(EPOLL_CLOEXEC)),
-          fresh_(epoll_create1(EPOLL_CLOEXEC)) {
-        if (events_ < 0 || fresh_ < 0) throw std::runtime_error("Cannot make the server's list of connections.");
+          fresh_(epoll_create1(EPOLL_CLOEXEC)),
+          hangUps_(epoll_create1(EPOLL_CLOEXEC)) {
+        if (events_ < 0 || fresh_ < 0 || hangUps_ < 0) {
+            throw std::runtime_error("Cannot make the server's list of connections.");
+        }
         watchFor(EPOLL_CTL_ADD, gate_.wakeUp_, EPOLLIN);
         watchFor(EPOLL_CTL_ADD, fresh_, EPOLLIN);
+        watchFor(EPOLL_CTL_ADD, hangUps_, EPOLLIN);
     }
     ~Watcher() {
+        close(hangUps_);
         close(fresh_);
         close(events_);
     }
@@ -140,6 +147,8 @@ private:
     /// Lets go first of those in a batch whose clients have hung up, so that on a busy machine none waits for the
     /// others' turns to be seen; their events are taken.
     void hungUp(std::vector<epoll_event>& ready, int count);
+    /// The same of every connection whose client has hung up since the last round, before anything else is done.
+    void letGoOfTheHungUp();
     /// Their clients have gone while their requests wait: the requests leave their lines and the connections are
     /// closed; one that a worker has is closed once its worker is done.
     void gone(const std::vector<int>& sockets);
@@ -204,6 +213,9 @@ private:
     const int events_;
     /// The connections still to have their first turn, watched apart so that they are found between any two turns.
     const int fresh_;
+    /// Every connection, watched apart for its client's hang-up alone, once: those that have gone are let go at the
+    /// start of each round, however many others' turns the system has ready before theirs.
+    const int hangUps_;
     std::unordered_map<int, Connection> connections_;
     std::uint32_t serials_ = 0;
     Admission admission_;
@@ -231,12 +243,15 @@ void RequestGate::Watcher::run() {
         const int count = epoll_wait(events_, ready.data(), static_cast<int>(ready.size()), timeout());
         admission_.nextRound(Clock::now());
         ++round_;
+        letGoOfTheHungUp();
         hungUp(ready, count);
         firstTurns();
         // Clients that have gone are let go between the others' turns without one of their own, so that on a busy
-        // machine a storm of newcomers, each read first, does not keep thousands of them waiting to be seen.
+        // machine a storm of newcomers, each read first, does not keep thousands of them waiting to be seen; and
+        // those that go meanwhile every few turns, since a batch's turns may take that machine a while.
         for (int i = 0; i < count; ++i) {
             if (onReady(ready[i])) firstTurns();
+            if (i % kTurnsBetweenHangUps == kTurnsBetweenHangUps - 1) letGoOfTheHungUp();
         }
         if (serving_ > kManyWaiting) letGoOfTheGone();
         keepWithinHeldBytes();
@@ -315,6 +330,25 @@ void RequestGate::Watcher::hungUp(std::vector<epoll_event>& ready, int count) {
     gone(waiting);
 }
 
+void RequestGate::Watcher::letGoOfTheHungUp() {
+    std::array<epoll_event, 256> ready{};
+    std::vector<int> waiting;
+    for (int count = static_cast<int>(ready.size()); count == static_cast<int>(ready.size());) {
+        count = epoll_wait(hangUps_, ready.data(), static_cast<int>(ready.size()), 0);
+        for (int i = 0; i < count; ++i) {
+            Connection* const connection = eventOf(ready[i]);
+            // A client that ends its sending may still read its reply.
+            if (connection == nullptr || connection->phase == Phase::Sending || connection->gone) continue;
+            if (connection->phase == Phase::Serving) {
+                waiting.push_back(connection->socket);
+            } else {
+                read(*connection);
+            }
+        }
+    }
+    gone(waiting);
+}
+
 void RequestGate::Watcher::gone(const std::vector<int>& sockets) {
     if (sockets.empty()) return;
     std::vector<Arrival> left;
@@ -324,6 +358,7 @@ void RequestGate::Watcher::gone(const std::vector<int>& sockets) {
         const std::scoped_lock lock(gate_.mutex_);
         for (const int socket : sockets) {
             Connection& connection = connections_.at(socket);
+            if (connection.gone) continue;
             unwatch(connection);
             const auto moved = gate_.moved_.find(socket);
             const std::string& client = moved == gate_.moved_.end() ? connection.client : moved->second;
@@ -379,6 +414,9 @@ void RequestGate::Watcher::accept(int socket) {
     admission_.enter(socket, address, Clock::now());
     waitAgain(connection, Phase::Reading);
     watchFor(EPOLL_CTL_ADD, socket, EPOLLIN, fresh_);
+    epoll_event hangUp{.events = EPOLLRDHUP | EPOLLET,
+                       .data = {.u64 = std::uint64_t{connection.serial} << 32U | static_cast<std::uint32_t>(socket)}};
+    epoll_ctl(hangUps_, EPOLL_CTL_ADD, socket, &hangUp);
     deadlines_.emplace(due, socket);
     // Its first look: the game's request, sent in one write, is mostly there already.
     read(connection);
