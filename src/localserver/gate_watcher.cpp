@@ -458,11 +458,13 @@ void RequestGate::Watcher::makeRoom() {
         if (!closeAwaitingWorker(nullptr, kCrowd) && !closeForRoom(admission_.toClose(delivered))) break;
     }
     // A newcomer waits for files: any that holds a place goes, within the bounds too, a few at once, so that those
-    // queued behind it are taken in a few wakes.
-    if (gate_.roomWanted_ && gate_.filesTaken() + kRoomAtOnce > limits_.files) letGoOfTheGone();
-    while (gate_.roomWanted_ && gate_.filesTaken() + kRoomAtOnce > limits_.files) {
+    // queued behind it are taken in a few wakes. Those let go and not yet closed are on their way out, and make room
+    // already.
+    const auto taken = [this] { return gate_.filesTaken() - gate_.unclosed_; };
+    if (gate_.roomWanted_ && taken() + kRoomAtOnce > limits_.files) letGoOfTheGone();
+    while (gate_.roomWanted_ && taken() + kRoomAtOnce > limits_.files) {
         if (!closeAwaitingWorker(nullptr, kCrowd) && !closeForRoom(admission_.toClose(delivered)) &&
-            closeDownloads(gate_.filesTaken() + kRoomAtOnce - limits_.files) == 0) {
+            closeDownloads(taken() + kRoomAtOnce - limits_.files) == 0) {
             break;
         }
     }
@@ -890,7 +892,9 @@ void RequestGate::Watcher::drop(Connection& connection) {
     if (connection.sendsFile) gate_.programs_.own(connection.file.fd(), false);
     gate_.replies_ -= connection.reply.size();
     admission_.leave(connection.socket);
-    gate_.release(connection.socket);
+    // Watched no longer, so that no event of it wakes the watcher until it is closed.
+    unwatch(connection);
+    gate_.releaseLater(connection.socket);
     connections_.erase(connection.socket);
 }
 

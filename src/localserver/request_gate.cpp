@@ -95,6 +95,7 @@ RequestGate::RequestGate(const Limits& limits, Serve serve, Holder holder, Turns
     mayOpenOf_ = std::make_unique<std::atomic<bool>[]>(numbers_);
     wakeUp_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeUp_ < 0) throw std::runtime_error("Cannot make the server's wake-up event.");
+    closer_ = std::thread([this] { closeReleased(); });
     watcher_ = std::thread([this] { watch(); });
     for (std::size_t i = 0; i < limits_.workers; ++i) workers_.emplace_back([this] { work(kCommands); });
     for (std::size_t i = 0; i < limits_.painters; ++i) workers_.emplace_back([this] { work(kPainting); });
@@ -193,6 +194,37 @@ void RequestGate::release(int socket) {
     room_.notify_one();
 }
 
+void RequestGate::releaseLater(int socket) {
+    replied(socket);
+    ++unclosed_;
+    {
+        const std::scoped_lock lock(closingMutex_);
+        toClose_.push_back(socket);
+    }
+    closing_.notify_one();
+}
+
+void RequestGate::closeReleased() {
+    std::vector<int> closing;
+    for (;;) {
+        {
+            std::unique_lock lock(closingMutex_);
+            closing_.wait(lock, [this] { return closerStopping_ || !toClose_.empty(); });
+            if (toClose_.empty()) return;
+            closing.swap(toClose_);
+        }
+        // Counted open until closed, so that the door's files are what the process holds.
+        for (const int socket : closing) {
+            programs_.own(socket, false);
+            close(socket);
+            --open_;
+            --unclosed_;
+        }
+        closing.clear();
+        room_.notify_all();
+    }
+}
+
 bool RequestGate::stopped() {
     const std::scoped_lock lock(mutex_);
     return stopping_;
@@ -222,6 +254,12 @@ void RequestGate::stop() {
     }
     wake();
     watcher_.join();
+    {
+        const std::scoped_lock lock(closingMutex_);
+        closerStopping_ = true;
+    }
+    closing_.notify_one();
+    closer_.join();
 }
 
 void RequestGate::placeInLine(Arrival& arrival) const {

@@ -180,6 +180,12 @@ private:
     std::size_t filesTaken() const { return open_ + files_ + mayOpen_; }
     /// Its reply is known, with its file if it sends one: no more room is kept for one. Any thread; once only counts.
     void replied(int socket);
+    /// The same on the closing thread, for one that nothing watches any longer: a close costs what the system does to
+    /// end the connection, its peer's end too when that is on this machine, which the watcher then spends on seeing
+    /// others go.
+    void releaseLater(int socket);
+    /// The closing thread's.
+    void closeReleased();
     bool stopped();
     /// The next request for a worker of `lane`; the mutex is held.
     Arrival takeNext(Lane lane);
@@ -234,8 +240,16 @@ private:
     /// The watcher still takes the workers' replies.
     bool watching_ = true;
 
+    std::mutex closingMutex_;
+    std::condition_variable closing_;
+    std::vector<int> toClose_;
+    /// Let go and not yet closed: still open, and no longer anyone's to close for room.
+    std::atomic<std::size_t> unclosed_ = 0;
+    bool closerStopping_ = false;
+
     /// After the lines it moves requests in, so that it ends before them.
     LocalPrograms programs_;
+    std::thread closer_;
     std::thread watcher_;
     std::vector<std::thread> workers_;
 };
