@@ -72,8 +72,15 @@ void any(Device& device, const std::string& api, Fields fields = {}) {
     device.send(api, std::move(fields));
 }
 
-/// Every integer of the world's tables that looks like a moment of [`from`, `to`], or a day of it in a column
-/// that counts days, and every text that holds one, by table and column, as "table.column".
+/// The columns that count periods of days from a fixed day: the days of a row's period, as an expression of the row.
+const std::map<std::string, std::string> kPeriodsOfDays = {
+    {"coop_scores.period", "14"},
+    // Each sweepstakes' rounds, as its catalogue gives them.
+    {"sweep_entries.round", "CASE sweep WHEN 1 THEN 3 ELSE 7 END"},
+};
+
+/// Every integer of the world's tables that looks like a moment of [`from`, `to`], or a day of it in a column that
+/// counts days (or periods of days), and every text that holds one, by table and column, as "table.column".
 std::map<std::string, std::string> columnsDating(Database& db, Time from, Time to) {
     std::map<std::string, std::string> found;
     const Time firstDay = from / kDay - 2, lastDay = to / kDay + 2;
@@ -83,17 +90,19 @@ std::map<std::string, std::string> columnsDating(Database& db, Time from, Time t
         const std::string name = table.at("name");
         for (const Json& column : db.rows("SELECT name FROM pragma_table_info(?)", {name})) {
             const std::string col = column.at("name");
-            const bool days = col.find("day") != std::string::npos || (name == "coop_scores" && col == "period");
-            const std::string sql =
-                fmt::format("SELECT {} AS v{} FROM {}", col, name == "settings" ? ", name" : "", name);
+            const auto periods = kPeriodsOfDays.find(name + "." + col);
+            const std::string every = periods != kPeriodsOfDays.end()        ? periods->second
+                                      : col.find("day") != std::string::npos ? "1"
+                                                                             : "0";
+            const std::string sql = fmt::format("SELECT {} AS v, {} AS every{} FROM {}", col, every,
+                                                name == "settings" ? ", name" : "", name);
             for (const Json& row : db.rows(sql.c_str())) {
                 const Json& v = row.at("v");
                 bool dates = false;
                 if (v.is_number_integer()) {
                     const Time at = v.get<Time>();
-                    dates = (at >= from && at <= to) ||
-                            (days && (name == "coop_scores" ? at >= firstDay / 14 && at <= lastDay / 14
-                                                            : at >= firstDay && at <= lastDay));
+                    const Time days = row.at("every");
+                    dates = (at >= from && at <= to) || (days > 0 && at >= firstDay / days && at <= lastDay / days);
                 } else if (v.is_string()) {
                     const std::string text = v;
                     for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator();
@@ -197,6 +206,8 @@ TEST(NewWorldAnchor, WhatTheWorldDatedBeforeItsFirstTrustedReadingIsMovedOntoIt)
                 any(*device, "weather.forecast");
                 any(*device, "present.list");
                 any(*device, "quest.list");
+                any(*device, "sweep.apply", {{"id", "1"}, {"num", "1"}});
+                any(*device, "sweep.apply", {{"id", "2"}, {"num", "1"}});
             }
         }
         before = giftsLeft(me);

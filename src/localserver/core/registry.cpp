@@ -170,8 +170,8 @@ void Registry::anchor(Call& call) const {
                {kAside, kAside / 2});
     }
     if (by == 0) return;
-    const auto moved = [&](Time at) { return at >= low && at <= high ? at + by : at; };
-    for (const Redater& redate : redaters_) redate(call, moved);
+    const Redating redating{.by = by, .from = low, .to = high};
+    for (const Redater& redate : redaters_) redate(call, redating);
     db.run("UPDATE world_starts SET world = world + ? WHERE world BETWEEN ? AND ?", {by, low, high});
     db.run("REPLACE INTO settings VALUES (?, ?)", {kWalked, walked + by});
     log::info("The new world took its first trusted reading: what it dated is moved {} days on, and it walks {} s.",

@@ -85,6 +85,15 @@ enum class Dated {
     MonthStart,
 };
 
+/// The one re-dating of a new world (`Registry::anchor`): the world's moments from `from` to `to` go `by` on, a whole
+/// number of days, and of every cycle that `Registry::cycles` names.
+struct Redating {
+    Time by = 0;
+    Time from = 0;
+    Time to = 0;
+    Time moved(Time at) const { return at >= from && at <= to ? at + by : at; }
+};
+
 /// What falls due by the clock alone: the world's own clock walks each, in the order of its moments, whoever's command
 /// comes and however long after.
 struct Due {
@@ -126,8 +135,8 @@ public:
     using MidnightReader = std::function<std::vector<KeptMidnight>(Call&)>;
     using MomentReader = std::function<Time(Database&)>;
     using CycleReader = std::function<std::vector<int>(Call&)>;
-    /// Moves what a module keeps in a form of its own (a moment within a text): every moment `moved` moves.
-    using Redater = std::function<void(Call&, const std::function<Time(Time)>& moved)>;
+    /// Moves what a module keeps in a form of its own (a moment within a text, a number of a period).
+    using Redater = std::function<void(Call&, const Redating&)>;
 
     /// "CREATE TABLE IF NOT EXISTS" statements, run at every start.
     void tables(const char* sql) { schema_.push_back(sql); }

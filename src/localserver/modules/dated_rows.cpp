@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -15,7 +16,7 @@ namespace grelo::server {
 namespace {
 
 /// A board's name ends in the first moment of the period it counts ("ranking 12 1704067200"); the others name none.
-void moveBoardNames(Call& call, const std::function<Time(Time)>& moved) {
+void moveBoardNames(Call& call, const Redating& redating) {
     for (const char* table : {"standings", "standing_tallies"}) {
         // The names are this file's own, never input.
         const std::string select = fmt::format("SELECT DISTINCT board FROM {}", table);
@@ -27,7 +28,7 @@ void moveBoardNames(Call& call, const std::function<Time(Time)>& moved) {
                 space + 1 == board.size())
                 continue;
             const Time at = std::stoll(board.substr(space + 1));
-            if (const Time to = moved(at); to != at)
+            if (const Time to = redating.moved(at); to != at)
                 call.db.run(update.c_str(), {board.substr(0, space + 1) + std::to_string(to), board});
         }
     }
@@ -50,7 +51,7 @@ std::optional<Time> momentOf(const std::string& text) {
 }
 
 /// A spending on a gacha keeps the gacha's row as it was shown, with the period it ran in then.
-void moveSpentOnPeriods(Call& call, const std::function<Time(Time)>& moved) {
+void moveSpentOnPeriods(Call& call, const Redating& redating) {
     for (const Json& row : call.db.rows("SELECT id, info FROM consume_log WHERE info LIKE '%_dttm%'")) {
         Json info = Json::parse(row.at("info").get<std::string>(), nullptr, false);
         if (!info.is_object()) continue;
@@ -59,14 +60,36 @@ void moveSpentOnPeriods(Call& call, const std::function<Time(Time)>& moved) {
             const auto at = info.find(field);
             if (at == info.end() || !at->is_string()) continue;
             const std::optional<Time> was = momentOf(*at);
-            if (!was || moved(*was) == *was) continue;
-            *at = formatTime(moved(*was));
+            if (!was || redating.moved(*was) == *was) continue;
+            *at = formatTime(redating.moved(*was));
             changed = true;
         }
         if (changed)
             call.db.run("UPDATE consume_log SET info = ? WHERE id = ?",
                         {info.dump(), row.at("id").get<std::int64_t>()});
     }
+}
+
+/// A sweepstakes counts its rounds of so many days from a day of its own, in the catalogue.
+void moveSweepstakesRounds(Call& call, const Redating& redating) {
+    // Past every round a world holds, so that no row meets another's on the way.
+    constexpr std::int64_t kAside = 1'000'000'000;
+    for (const Json& sweep : call.content.file("server/sweepstakes.json")) {
+        const int days = sweep.at("round_days"), offset = sweep.value("offset_days", 0);
+        const auto round = [&](Time at) { return (dayOf(at) + offset) / days; };
+        call.db.run(
+            "UPDATE sweep_entries SET round = round + ? WHERE sweep = ? AND round BETWEEN ? AND ?",
+            {redating.by / kDay / days + kAside, sweep.at("id").get<int>(), round(redating.from), round(redating.to)});
+        call.db.run("UPDATE sweep_entries SET round = round - ? WHERE sweep = ? AND round >= ?",
+                    {kAside, sweep.at("id").get<int>(), kAside / 2});
+    }
+}
+
+std::vector<int> sweepstakesRounds(Call& call) {
+    std::vector<int> cycles;
+    for (const Json& sweep : call.content.file("server/sweepstakes.json"))
+        cycles.push_back(sweep.at("round_days").get<int>());
+    return cycles;
 }
 
 } // namespace
@@ -184,6 +207,8 @@ void addDatedRowsModule(Registry& registry) {
     registry.dated("settings", "value", Dated::Moment, "name IN ('rankings_due', 'divorces_due')");
     // A player's voter rows follow the player's last login by a trigger; the neighbours' are their own.
     registry.dated("contest_voters", "seen", Dated::Moment, "voter < 1001");
+    registry.cycles(sweepstakesRounds);
+    registry.redated(moveSweepstakesRounds);
     registry.redated(moveBoardNames);
     registry.redated(moveSpentOnPeriods);
 }
