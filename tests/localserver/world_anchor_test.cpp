@@ -137,6 +137,14 @@ std::multiset<Time> giftsLeft(Device& device, const std::string& zone = kZone) {
     return left;
 }
 
+/// How long the timed quest (10, a week from the finish of 12) has before it is locked, or -1 where it shows none.
+Time questLeft(Device& device, const std::string& zone) {
+    const Json list = device.send("quest.list");
+    const Json quest = rowWith(list.at("quests"), "id", 10);
+    if (quest.is_null() || !quest.contains("expiry_dttm")) return -1;
+    return timeIn(quest.at("expiry_dttm"), zone) - timeIn(list.at("request_dttm"), zone);
+}
+
 TEST(NewWorldAnchor, WhatTheWorldDatedBeforeItsFirstTrustedReadingIsMovedOntoIt) {
     DeadBatteryWorld world;
     std::multiset<Time> before;
@@ -265,16 +273,23 @@ TEST(NewWorldAnchor, AFirstStartOnADeadBatteryIsMetWithoutWalkingItsYears) {
         if (summer) world.real += 182 * kDay;
         std::string uuid;
         std::multiset<Time> given;
+        Time questWeek = 0;
         std::int64_t boot = 1;
         Time steady = 1000;
         for (int session = 0, sessions = pick(1, 4); session < sessions; ++session) {
             world.options.steadyBoot = boot;
             world.options.steadySeconds = steady;
             LocalServer server(world.options);
-            if (uuid.empty()) uuid = server.control().preparePlayer("farmer");
+            const bool first = uuid.empty();
+            if (first) uuid = server.control().preparePlayer("farmer");
             Device device(server.port());
             device.uuid = uuid;
             device.login();
+            if (first) {
+                device.send("user.return");
+                server.control().set("quest", {"12", "cleared"});
+                EXPECT_EQ(device.send("quest.finish", {{"qid", "12"}}).at("res_code"), 0);
+            }
             device.send("user.return");
             server.control().set("gift", {"gold", "10"});
             EXPECT_LT(timeIn(device.send("user.mypage2").at("request_dttm"), zone), kEarliestTrusted + kDay)
@@ -282,6 +297,7 @@ TEST(NewWorldAnchor, AFirstStartOnADeadBatteryIsMetWithoutWalkingItsYears) {
             steady += pick(1, 15) * kMinute;
             server.control().setSteady(steady, boot);
             given = giftsLeft(device, zone);
+            questWeek = questLeft(device, zone);
             // A reboot, or the server started again in the same boot.
             if (pick(0, 1) == 1) ++boot, steady = 30;
         }
@@ -318,6 +334,8 @@ TEST(NewWorldAnchor, AFirstStartOnADeadBatteryIsMetWithoutWalkingItsYears) {
         if (!atStart) EXPECT_LE(steps, 2 * cycles * cycleWalk) << "a cycle's walk at the most";
         EXPECT_GT(registered, world.real - cycles * 84 * kDay) << "registered within the cycles before the reading";
         EXPECT_TRUE(std::ranges::includes(giftsLeft(device, zone), given)) << "every gift, with all of its lapse";
+        EXPECT_GT(questWeek, 6 * kDay);
+        EXPECT_EQ(questLeft(device, zone), questWeek) << "the timed quest, with all of its week";
     }
 }
 

@@ -114,9 +114,12 @@ void addDatedRowsModule(Registry& registry) {
     registry.dated("farms", "saved", Dated::Lapse);
     // A reply is kept for a day, for the game's repeat of a command sent before the anchoring.
     registry.dated("command_keys", "made", Dated::Lapse);
+    // A timed quest runs from the registration or the quest before it, and a newcomer's offers from the registration;
+    // the neighbours' wedding waits for it too, and so comes no sooner.
+    registry.dated("users", "registered", Dated::Lapse);
+    registry.dated("quests", "finished", Dated::Lapse);
 
     for (const auto& [table, column] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"users", "registered"},
              {"users", "last_login"},
              {"users", "ap_time"},
              {"devices", "made"},
@@ -154,7 +157,6 @@ void addDatedRowsModule(Registry& registry) {
              {"ranking_prizes", "st"},
              {"ranking_prizes", "ed"},
              {"neighbour_visits", "period"},
-             {"quests", "finished"},
              {"play_history", "at"},
              {"board_topics", "posted"},
              {"board_replies", "posted"},
