@@ -69,7 +69,9 @@ inline bool trustedReading(Time world, Time machine) {
 /// keeps to the line that moved them. Time passed is what the steady clock tells, never the difference of two
 /// calendar readings: while the machine is behind, the world goes on from what it told at half the steady clock's
 /// pace, and a step of the calendar either way moves it not at all. A reading far off is no step until it has run at
-/// the steady clock's pace for `kTrustSpell`; meanwhile the world goes on at that pace. Within the world's
+/// the steady clock's pace for `kTrustSpell`; meanwhile the world goes on at that pace. A new world that took no
+/// reading yet begins at a date of its own, and at its first trusted reading past it notes `kWorldAnchoring`, so that
+/// what it dated is moved onto the reading rather than walked there (`Registry::anchor`). Within the world's
 /// transaction; it writes only while the world is off the machine, or the machine below what a module keeps in
 /// `kMachineFrom`.
 Time worldNow(Database& db, Time machine, SteadyReading steady);
