@@ -218,25 +218,32 @@ TEST(NewWorldAnchor, WhatTheWorldDatedBeforeItsFirstTrustedReadingIsMovedOntoIt)
                 any(*device, "sweep.apply", {{"id", "2"}, {"num", "1"}});
             }
         }
+        // A divorce asked just before the clock is set right, whose deadline the part of a cycle walked may pass.
+        set("divorce asked");
         before = giftsLeft(me);
         walkedTo = timeIn(me.send("user.mypage2").at("request_dttm"));
         // Set right two minutes on.
         server.control().setSteady(steady + 3 * kDay + 2 * kMinute, 1);
         server.control().setTime(world.real);
+        // Taken first by a set-up, so that no command has used up what the moving moved (a sweepstakes' round is
+        // drawn by the next command once it is over) before the scan.
+        server.control().set("ap", {"5"});
+        ASSERT_GE(walkedTo, kEarliestTrusted);
+        ASSERT_LT(walkedTo, kEarliestTrusted + 5 * kDay) << "began in 2024";
+        {
+            Database db(world.saved.file);
+            // What the spell dated, from the periods it began in to the lapses it dated ahead.
+            std::vector<std::string> forgotten;
+            for (const auto& [column, value] : columnsDating(db, kEarliestTrusted - 60 * kDay, walkedTo + 400 * kDay))
+                if (!kLeft.contains(column)) forgotten.push_back(fmt::format("{} ({})", column, value.substr(0, 200)));
+            EXPECT_TRUE(forgotten.empty()) << "not moved: " << fmt::format("{}", fmt::join(forgotten, ", "));
+        }
         EXPECT_EQ(timeIn(me.send("user.mypage2").at("request_dttm")), world.real) << "met";
         // Those of the days walked after come beside them.
         const std::multiset<Time> after = giftsLeft(me);
         EXPECT_TRUE(std::ranges::includes(after, before)) << "every gift, with all of its lapse";
         for (const auto& device : players) EXPECT_EQ(device->send("user.return").at("res_code"), 0);
     }
-    ASSERT_GE(walkedTo, kEarliestTrusted);
-    ASSERT_LT(walkedTo, kEarliestTrusted + 5 * kDay) << "began in 2024";
-    Database db(world.saved.file);
-    // What the spell dated, from the periods it began in to the lapses it dated ahead.
-    std::vector<std::string> forgotten;
-    for (const auto& [column, value] : columnsDating(db, kEarliestTrusted - 60 * kDay, walkedTo + 400 * kDay))
-        if (!kLeft.contains(column)) forgotten.push_back(fmt::format("{} ({})", column, value.substr(0, 200)));
-    EXPECT_TRUE(forgotten.empty()) << "not moved: " << fmt::format("{}", fmt::join(forgotten, ", "));
 }
 
 /// Generated histories of a new world's first sessions on a dead battery's clock (1970, or 2000), each of one to
