@@ -30,6 +30,40 @@ std::vector<int> Admission::downloadsToClose(std::vector<Download> downloads, st
     return closed;
 }
 
+std::size_t Admission::next(const std::vector<Front>& fronts, const NamelessTurns& turns, std::uint64_t namelessTaken) {
+    constexpr std::size_t kNone = ~std::size_t{0};
+    const auto better = [&](std::size_t one, std::size_t than) {
+        return than == kNone || fronts[one].place < fronts[than].place;
+    };
+    const auto isNameless = [&](std::size_t i) { return shareOf(fronts[i].client) == kNameless; };
+    // A player who has waited behind a few nameless requests goes next, whatever the share of theirs has asked.
+    std::size_t next = kNone;
+    for (std::size_t i = 0; i < fronts.size(); ++i) {
+        const bool waited = !isNameless(i) && namelessTaken - fronts[i].namelessPlacedAfter >= kNamelessAhead;
+        if (waited && better(i, next)) next = i;
+    }
+    if (next != kNone) return next;
+    // The two first longest, so that each line is weighed against the others' first.
+    std::size_t earliest = kNone, second = kNone;
+    for (std::size_t i = 0; i < fronts.size(); ++i) {
+        if (!isNameless(i)) continue;
+        if (earliest == kNone || fronts[i].namelessFirstAfter < fronts[earliest].namelessFirstAfter) {
+            second = earliest;
+            earliest = i;
+        } else if (second == kNone || fronts[i].namelessFirstAfter < fronts[second].namelessFirstAfter) {
+            second = i;
+        }
+    }
+    const auto heldBack = [&](std::size_t i) {
+        const std::size_t other = i == earliest ? second : earliest;
+        return isNameless(i) && other != kNone && turns.owed(fronts[i].client, fronts[other].namelessFirstAfter);
+    };
+    for (std::size_t i = 0; i < fronts.size(); ++i) {
+        if (!heldBack(i) && better(i, next)) next = i;
+    }
+    return next != kNone ? next : earliest;
+}
+
 void Admission::enter(int id, const std::string& address, Clock::time_point now) {
     Connection& connection = connections_[id];
     connection = {.address = address, .standing = Standing::Fresh, .order = order_++, .round = round_, .came = now};
@@ -180,6 +214,30 @@ std::optional<int> Admission::toClose(const Delivered& delivered) const {
         if (!of.replying.empty() && (!longest || *of.replying.begin() < *longest)) longest = *of.replying.begin();
     }
     return longest ? std::optional<int>(longest->second) : std::nullopt;
+}
+
+void NamelessTurns::took(const std::string& client, std::uint64_t taken) {
+    // A client unheard of for thousands of takes weighs on none that still waits behind it: any that waited that
+    // long went before it since.
+    constexpr std::size_t kRemembered = 1024;
+    constexpr std::uint64_t kLongAgo = 4096;
+    if (last_.size() > kRemembered) {
+        std::erase_if(last_, [&](const auto& entry) {
+            const Last& last = entry.second;
+            return last.takes[(last.next + last.takes.size() - 1) % last.takes.size()] + kLongAgo < taken;
+        });
+    }
+    Last& last = last_[client];
+    last.takes[last.next] = taken;
+    last.next = (last.next + 1) % last.takes.size();
+    last.count = std::min(last.count + 1, last.takes.size());
+}
+
+bool NamelessTurns::owed(std::string_view client, std::uint64_t firstAfter) const {
+    const auto found = last_.find(client);
+    if (found == last_.end() || found->second.count < found->second.takes.size()) return false;
+    // The oldest of its last few was taken after the request became first: all of them were.
+    return found->second.takes[found->second.next] >= firstAfter;
 }
 
 } // namespace grelo::server

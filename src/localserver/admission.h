@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace grelo::server {
+
+class NamelessTurns;
 
 /// The door's rule: who goes when the door is full. Every local program has one address, so the door tells a
 /// connection that delivers from one that only holds a place by what it does, never by where it comes from.
@@ -38,7 +41,8 @@ namespace grelo::server {
 ///    multiplied, by one program's forks or by another user's programs, so all of them together are one share beside
 ///    the players: whole requests wait in line, and for the world, by their share's standing first and then by their
 ///    own client's among the share (`Turns::place`), a player's, else the local program's they come from
-///    (`LocalPrograms`), else their address's; and a player's waits behind `kNamelessAhead` nameless ones at most.
+///    (`LocalPrograms`), else their address's; a player's waits behind `kNamelessAhead` nameless ones at most, and
+///    a nameless one behind as many of any one other nameless client at most (`NamelessTurns`).
 ///    What a program's downloads hold of the door's files comes out of that program's share (`downloadsToClose`):
 ///    once the files are all taken and no connection is left that only holds a place, the holder of most downloads
 ///    loses those that have waited longest for their readers.
@@ -54,6 +58,23 @@ public:
     /// Where a client's requests wait beside the others': a player's own, or the one share of all that cost nothing
     /// to make (an address, a program).
     static std::string_view shareOf(std::string_view client);
+
+    /// The first request of a client's line, as the workers choose among them.
+    struct Front {
+        std::string_view client;
+        /// Where its client stands (`Turns::place`), then its number: lower goes first.
+        std::pair<std::pair<double, double>, std::uint64_t> place;
+        /// How many nameless requests its line's workers had taken when it was placed there, and when it became its
+        /// client's first: what its client waited behind before is its own.
+        std::uint64_t namelessPlacedAfter = 0;
+        std::uint64_t namelessFirstAfter = 0;
+    };
+    /// Which goes next, of `fronts` (none empty): a player's that has waited behind `kNamelessAhead` nameless ones,
+    /// the best placed of those; else the best placed of all but the nameless clients behind whose last few another
+    /// nameless client's first request has waited (`NamelessTurns`). The one first longest is never such, since its
+    /// client has taken none since: each has waited behind the others only while it was not first itself.
+    /// `namelessTaken` counts the nameless requests the line's workers have taken.
+    static std::size_t next(const std::vector<Front>& fronts, const NamelessTurns& turns, std::uint64_t namelessTaken);
 
     /// A game downloads a few packages at once; a holder of more is a crowd of them, when the door's files are taken.
     static constexpr std::size_t kFewDownloads = 16;
@@ -163,6 +184,33 @@ private:
     Clock::time_point roundBegan_;
     std::uint64_t round_ = 0;
     std::uint64_t order_ = 0;
+};
+
+/// Among the nameless, a client's first request waits behind at most `Admission::kNamelessAhead` requests of any one
+/// other nameless client (a program, each however many processes it forks, or an address): one that has asked less
+/// than a newcomer still goes first, but its requests cost it so little that the newcomer would otherwise wait behind
+/// hundreds of them before their standings met. Counted in the nameless requests a line's workers take, one line's
+/// apiece.
+class NamelessTurns {
+public:
+    /// A nameless request of `client` is taken, the `taken`th of its line's.
+    void took(const std::string& client, std::uint64_t taken);
+    /// Whether a request first in its client's line since its line's workers had taken `firstAfter` nameless ones has
+    /// waited behind `kNamelessAhead` of `client`'s since, and so goes before the next of them.
+    bool owed(std::string_view client, std::uint64_t firstAfter) const;
+
+private:
+    /// Of each client, its last takes, the oldest at `next` once all are there.
+    struct Last {
+        std::array<std::uint64_t, Admission::kNamelessAhead> takes{};
+        std::size_t count = 0;
+        std::size_t next = 0;
+    };
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, Last, Hash, std::equal_to<>> last_;
 };
 
 } // namespace grelo::server

@@ -311,21 +311,27 @@ Arrival RequestGate::takeNext(Lane lane) {
     const auto placeOf = [this, now](const auto& entry) {
         return std::pair(turns_.place(entry.first, now), entry.second.begin()->first);
     };
-    // A player who has waited behind a few nameless requests goes next, whatever the share of theirs has asked.
-    auto next = arrived.end();
+    std::vector<Admission::Front> fronts;
+    std::vector<decltype(arrived.begin())> lines;
     for (auto entry = arrived.begin(); entry != arrived.end(); ++entry) {
-        const bool waitedEnough =
-            !nameless(entry->first) &&
-            namelessTaken_[lane] - entry->second.begin()->second.namelessPlacedAfter >= Admission::kNamelessAhead;
-        if (waitedEnough && (next == arrived.end() || placeOf(*entry) < placeOf(*next))) next = entry;
+        const Arrival& first = entry->second.begin()->second;
+        fronts.push_back({.client = entry->first,
+                          .place = placeOf(*entry),
+                          .namelessPlacedAfter = first.namelessPlacedAfter,
+                          .namelessFirstAfter = std::max(first.namelessPlacedAfter, first.namelessFirstAfter)});
+        lines.push_back(entry);
     }
-    if (next == arrived.end()) next = std::ranges::min_element(arrived, {}, placeOf);
+    const auto next = lines[Admission::next(fronts, namelessTurns_[lane], namelessTaken_[lane])];
     Arrival arrival = std::move(next->second.begin()->second);
     next->second.erase(next->second.begin());
     moved_.erase(arrival.socket);
     arrival.ahead = taken_[lane]++ - arrival.placedAfter;
-    if (nameless(arrival.client)) ++namelessTaken_[lane];
-    if (next->second.empty()) arrived.erase(next);
+    if (nameless(arrival.client)) namelessTurns_[lane].took(arrival.client, namelessTaken_[lane]++);
+    if (next->second.empty()) {
+        arrived.erase(next);
+    } else {
+        next->second.begin()->second.namelessFirstAfter = namelessTaken_[lane];
+    }
     return arrival;
 }
 
@@ -383,6 +389,7 @@ void RequestGate::work(Lane lane) {
             if (!stopping_) {
                 arrival.placedAfter = taken_[kPainting];
                 arrival.namelessPlacedAfter = namelessTaken_[kPainting];
+                arrival.namelessFirstAfter = 0;
                 // The watcher knows a moved one by its address.
                 if (arrival.client.starts_with(LocalPrograms::kNamed)) moved_[arrival.socket] = arrival.client;
                 const std::uint64_t number = arrival.number;

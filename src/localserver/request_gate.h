@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "localserver/admission.h"
 #include "localserver/local_programs.h"
 #include "localserver/request_framing.h"
 #include "localserver/turns.h"
@@ -73,8 +74,10 @@ struct Arrival {
     std::uint64_t number = 0;
     /// How many requests its line's workers had taken when it was placed there, and then took before it.
     std::uint64_t placedAfter = 0;
-    /// How many nameless requests its line's workers had taken when it was placed there.
+    /// How many nameless requests its line's workers had taken when it was placed there, and when it became its
+    /// client's first.
     std::uint64_t namelessPlacedAfter = 0;
+    std::uint64_t namelessFirstAfter = 0;
     std::uint64_t ahead = 0;
     /// What the worker wrote, which the gate sends on as fast as the client takes it.
     std::string reply;
@@ -231,8 +234,9 @@ private:
     std::uint64_t arrivals_ = 0;
     /// Of each lane, how many requests its workers have taken.
     std::array<std::uint64_t, kLanes> taken_{};
-    /// Of each lane, how many of those were nameless.
+    /// Of each lane, how many of those were nameless, and whose the last few of each were.
     std::array<std::uint64_t, kLanes> namelessTaken_{};
+    std::array<NamelessTurns, kLanes> namelessTurns_;
     std::vector<Arrival> answered_;
     bool stopping_ = false;
     /// The workers have ended, so that no reply is still to come.

@@ -1,5 +1,7 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <map>
 #include <random>
 #include <set>
@@ -346,6 +348,97 @@ TEST(AdmissionTest, RoomForFilesComesOutOfTheDownloadsOfWhoeverHoldsMost) {
         std::vector<int> closed = Admission::downloadsToClose(shape.downloads, shape.files);
         std::ranges::sort(closed);
         EXPECT_EQ(closed, shape.closed) << shape.what;
+    }
+}
+
+// Generated histories of a line: nameless clients (programs, each however many processes it forks, and the address of
+// those no program tells apart) and players, each request costing its client a random while, arriving in bursts.
+// Whoever has asked least goes first, yet a nameless request waits behind a few of any one other nameless client's at
+// most, and a player's behind a few nameless ones in all, however cheap the others' requests and however many.
+TEST(AdmissionTest, ANamelessRequestWaitsBehindAFewOfEachOtherClientAndAPlayersBehindAFewInAll) {
+    constexpr auto kFew = Admission::kNamelessAhead;
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        std::mt19937 random(seed);
+        const auto pick = [&](int low, int high) { return std::uniform_int_distribution(low, high)(random); };
+        std::vector<std::string> clients;
+        const int programs = pick(1, 6);
+        for (int i = 0; i < programs; ++i) clients.push_back(fmt::format("program {}", i));
+        clients.push_back("address 127.0.0.1");
+        const int players = pick(0, 2);
+        for (int i = 0; i < players; ++i) clients.push_back(fmt::format("player {}", i));
+        // What each asked lately, and what a request of it costs: a flood's cheap commands beside a newcomer's dear
+        // ones.
+        std::map<std::string, double> standing, cost;
+        for (const std::string& client : clients) {
+            standing[client] = pick(0, 1000) / 10.0;
+            cost[client] = pick(1, 1000) / 100.0;
+        }
+        struct Waiting {
+            std::uint64_t number;
+            std::uint64_t placedAfter;
+            /// Of each client, how many of its requests its workers had taken when it was placed, and then when it
+            /// became its client's first.
+            std::map<std::string, std::uint64_t> takenOf;
+            std::uint64_t firstAfter = 0;
+        };
+        std::map<std::string, std::deque<Waiting>> lines;
+        std::map<std::string, std::uint64_t> taken;
+        NamelessTurns turns;
+        std::uint64_t number = 0, namelessTaken = 0;
+        const auto isNameless = [](const std::string& client) {
+            return Admission::shareOf(client) == Admission::kNameless;
+        };
+        for (int step = 0; step < 3000; ++step) {
+            const int arrivals = pick(0, 3) == 0 ? pick(0, 40) : pick(0, 1);
+            for (int i = 0; i < arrivals; ++i) {
+                const std::string& client =
+                    clients[static_cast<std::size_t>(pick(0, static_cast<int>(clients.size()) - 1))];
+                lines[client].push_back({number++, namelessTaken, taken, namelessTaken});
+            }
+            if (lines.empty()) continue;
+            std::vector<Admission::Front> fronts;
+            std::vector<std::string> of;
+            for (const auto& [client, line] : lines) {
+                // The players' own share and the nameless share stand apart; within the nameless, each client.
+                const double share = isNameless(client) ? 0 : standing[client];
+                fronts.push_back({.client = client,
+                                  .place = {{share, standing[client]}, line.front().number},
+                                  .namelessPlacedAfter = line.front().placedAfter,
+                                  .namelessFirstAfter = line.front().firstAfter});
+                of.push_back(client);
+            }
+            const std::string client = of[Admission::next(fronts, turns, namelessTaken)];
+            const Waiting went = lines[client].front();
+            lines[client].pop_front();
+            // The next of its line is first from now: what it waited behind before is its own client's wait.
+            if (lines[client].empty()) {
+                lines.erase(client);
+            } else {
+                Waiting& first = lines[client].front();
+                first.firstAfter = namelessTaken + (isNameless(client) ? 1 : 0);
+                for (const auto& [other, count] : taken) {
+                    first.takenOf[other] = std::max(first.takenOf[other], count + (other == client ? 1 : 0));
+                }
+            }
+            for (const auto& [other, count] : taken) {
+                const std::uint64_t ahead = count - (went.takenOf.contains(other) ? went.takenOf.at(other) : 0);
+                if (other == client) continue;
+                if (isNameless(client) && isNameless(other)) {
+                    ASSERT_LE(ahead, kFew) << "seed " << seed << ": " << client << "'s first behind " << other;
+                }
+            }
+            if (!isNameless(client)) {
+                std::uint64_t nameless = 0;
+                for (const auto& [other, count] : taken) {
+                    if (isNameless(other))
+                        nameless += count - (went.takenOf.contains(other) ? went.takenOf.at(other) : 0);
+                }
+                ASSERT_LE(nameless, kFew) << "seed " << seed << ": " << client;
+            }
+            ++taken[client];
+            standing[client] += cost[client];
+            if (isNameless(client)) turns.took(client, namelessTaken++);
+        }
     }
 }
 

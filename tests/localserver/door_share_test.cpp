@@ -470,6 +470,15 @@ void expectSharedBeside(const Floods& floods, std::uint32_t seed, std::chrono::m
     EXPECT_GT(left, 0) << "files left to the game beside its server";
     EXPECT_LE(most(beside.player), static_cast<std::int64_t>(Admission::kNamelessAhead))
         << "requests taken before the player's";
+    // A newcomer's program has its turn among the flood's, each one program however many processes it forks, and the
+    // crowds that stay their address: a few requests of each go before its first at most, once its program is found.
+    // How soon that is, the newcomer waiting among its address's meanwhile, is the machine's to say: the sweep holds
+    // it.
+    if (heavySeeds() > 0) {
+        EXPECT_LE(most(beside.newcomers),
+                  static_cast<std::int64_t>(Admission::kNamelessAhead * (floods.programs.size() + 1)))
+            << "requests taken before a newcomer's";
+    }
     if (std::getenv("GRELO_COSTS") != nullptr) {
         const auto slowest = [](const std::vector<double>& times) {
             return times.empty() ? 0.0 : *std::ranges::max_element(times);
