@@ -184,7 +184,7 @@ void Dispatcher::startWorld() {
     chooseZone(call);
     const ZoneScope zone(zone_);
     // Before any step dates anything by the reading.
-    registry_.anchor(call);
+    anchor(call);
     // Read before any step records its own.
     std::vector<std::string> afterPaidOnce;
     for (const auto& [name, seed, unless, again] : registry_.seeds_) {
@@ -322,6 +322,11 @@ SteadyReading Dispatcher::steady() const {
     return {steadyBoot_, boot.tv_sec};
 }
 
+void Dispatcher::anchor(Call& call) const {
+    // A row that the moving cannot take leaves the world to walk there, as it did before, all of the moving undone.
+    runApart(call, "The new world's moving onto its first trusted reading", [&] { registry_.anchor(call); });
+}
+
 Call Dispatcher::begin(const Form& form, bool anchoring) {
     const Time fixed = fixedTime_;
     // The only reading of the machine's calendar for the world.
@@ -329,7 +334,7 @@ Call Dispatcher::begin(const Form& form, bool anchoring) {
     const SteadyReading read = steady();
     Call call{db_, content_, registry_, dice_, worldNow(db_, machine, read), machine, form};
     call.steady = read;
-    if (anchoring) registry_.anchor(call);
+    if (anchoring) anchor(call);
     return call;
 }
 

@@ -65,6 +65,8 @@ private:
     /// With `anchoring`, a new world at its first trusted reading is first moved onto it (`Registry::anchor`), which
     /// counts its days in the world's zone.
     Call begin(const Form& form = {}, bool anchoring = true);
+    /// `Registry::anchor`, apart: should it fail on a row, the world walks to the reading instead.
+    void anchor(Call& call) const;
     /// Starts the world unless it has started; false when it still cannot be written to.
     bool started();
     void requireStarted();
