@@ -198,12 +198,22 @@ void writeResults(Call& call, const Ranking& ranking, const std::vector<Result>&
 /// The users behind each of the standings, in their order: read at once where a ranking ranks users.
 std::vector<std::vector<UserId>> membersOf(Call& call, const Ranking& ranking, const std::vector<Standing>& all) {
     std::vector<std::vector<UserId>> members;
-    if (ranking.unit == 1) {
-        for (const Standing& standing : all) members.push_back(standingMembers(call, ranking, standing.entrant));
-        return members;
-    }
     Json entrants = Json::array();
     for (const Standing& standing : all) entrants.push_back(standing.entrant);
+    if (ranking.unit == 1) {
+        // The couples that last, husband first; one that has ended since is found by its two.
+        std::map<int, std::vector<UserId>> couples;
+        for (const Json& row : call.db.rows("SELECT id, husband, wife FROM couples WHERE id IN (SELECT value FROM "
+                                            "json_each(?))",
+                                            {entrants.dump()}))
+            couples[row.at("id").get<int>()] = {row.at("husband").get<UserId>(), row.at("wife").get<UserId>()};
+        for (const Standing& standing : all) {
+            const auto found = couples.find(standing.entrant);
+            members.push_back(found != couples.end() ? found->second
+                                                     : standingMembers(call, ranking, standing.entrant));
+        }
+        return members;
+    }
     const std::vector<int> found = call.db.numbers(
         "SELECT value FROM json_each(?) WHERE EXISTS (SELECT 1 FROM users WHERE id = value)", {entrants.dump()});
     const std::set<int> users(found.begin(), found.end());
