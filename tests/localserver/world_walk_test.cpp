@@ -210,7 +210,7 @@ TEST(WorldWalk, AWalkCostsWhatFallsDueInItNotItsPeriods) {
                         static_cast<long long>(cost.walk), static_cast<long long>(cost.quiet));
         if (years == 1) year = cost.walk;
         // Each hour played as a command of its own, a year was over 8,000 quiet commands; each period in turn, 660.
-        // Now about 115, and about 11 for each year more.
+        // Now about 90, and about 11 for each year more.
         if (years == 1) EXPECT_LE(cost.walk, 200 * cost.quiet);
         EXPECT_LE(cost.walk, year + (years - 1) * 20 * cost.quiet) << years << " years";
     }
