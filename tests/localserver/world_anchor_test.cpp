@@ -6,11 +6,13 @@
 #include <ctime>
 #include <iomanip>
 #include <map>
+#include <optional>
 #include <random>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "localserver/core/calendar.h"
@@ -267,15 +269,17 @@ TEST(NewWorldAnchor, AFirstStartOnADeadBatteryIsMetWithoutWalkingItsYears) {
     }
     std::mt19937 random(7);
     const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
-    for (int history = 0; history < 6; ++history) {
+    for (int history = 0; history < 7; ++history) {
         const bool another = history == 4;
         // In a zone of summer time, set right in summer: the cycles a winter's calendar is the same at are fewer.
         const bool summer = history == 5;
+        // West of UTC the world begins on 31 December, and a first session of six hours goes on into the new year.
+        const bool westward = history == 6;
         const Time battery = pick(0, 1) == 1 ? kDeadBattery : 946'684'800;
         SCOPED_TRACE(testing::Message() << "history " << history << ", first start on " << battery);
         DeadBatteryWorld world;
         world.options.time = battery;
-        const std::string zone = summer ? "Europe/Berlin" : kZone;
+        const std::string zone = summer ? "Europe/Berlin" : westward ? "America/New_York" : kZone;
         world.options.timeZone = zone;
         if (summer) world.real += 182 * kDay;
         std::string uuid;
@@ -283,7 +287,7 @@ TEST(NewWorldAnchor, AFirstStartOnADeadBatteryIsMetWithoutWalkingItsYears) {
         Time questWeek = 0;
         std::int64_t boot = 1;
         Time steady = 1000;
-        for (int session = 0, sessions = pick(1, 4); session < sessions; ++session) {
+        for (int session = 0, sessions = westward ? 1 : pick(1, 4); session < sessions; ++session) {
             world.options.steadyBoot = boot;
             world.options.steadySeconds = steady;
             LocalServer server(world.options);
@@ -295,14 +299,17 @@ TEST(NewWorldAnchor, AFirstStartOnADeadBatteryIsMetWithoutWalkingItsYears) {
             if (first) {
                 device.send("user.return");
                 server.control().set("quest", {"12", "cleared"});
+                // Logged in the day before too (a prepared player has no days counted).
+                server.control().set("login_bonus", {"3", "1"});
                 EXPECT_EQ(device.send("quest.finish", {{"qid", "12"}}).at("res_code"), 0);
             }
             device.send("user.return");
             server.control().set("gift", {"gold", "10"});
             EXPECT_LT(timeIn(device.send("user.mypage2").at("request_dttm"), zone), kEarliestTrusted + kDay)
                 << "in 2024";
-            steady += pick(1, 15) * kMinute;
+            steady += westward ? 6 * kHour : pick(1, 15) * kMinute;
             server.control().setSteady(steady, boot);
+            device.send("user.mypage2");
             given = giftsLeft(device, zone);
             questWeek = questLeft(device, zone);
             // A reboot, or the server started again in the same boot.
@@ -314,12 +321,20 @@ TEST(NewWorldAnchor, AFirstStartOnADeadBatteryIsMetWithoutWalkingItsYears) {
         }
         // Set right at a start after a reboot, or two minutes into a session begun on the dead battery, where the
         // command that first reads it is counted.
-        const bool atStart = !another && history % 2 == 1;
+        const bool atStart = !another && (history % 2 == 1 || westward);
         if (atStart && steady != 30) ++boot, steady = 30;
         world.options.time = atStart ? world.real : battery;
         world.options.steadyBoot = boot;
         world.options.steadySeconds = steady;
         LocalServer server(world.options);
+        // The days logged in, before a command logs another: moved at the start, they count in the month they are
+        // moved into, though the spell went on into the new year.
+        std::optional<std::pair<Time, Time>> days;
+        if (atStart) {
+            Database db(world.saved.file);
+            days = std::pair{db.number("SELECT in_month FROM attendance WHERE user = 1001"),
+                             db.number("SELECT total FROM attendance WHERE user = 1001")};
+        }
         Device device(server.port());
         device.uuid = uuid;
         device.login();
@@ -341,6 +356,8 @@ TEST(NewWorldAnchor, AFirstStartOnADeadBatteryIsMetWithoutWalkingItsYears) {
         if (!atStart) EXPECT_LE(steps, 2 * cycles * cycleWalk) << "a cycle's walk at the most";
         EXPECT_GT(registered, world.real - cycles * 84 * kDay) << "registered within the cycles before the reading";
         EXPECT_TRUE(std::ranges::includes(giftsLeft(device, zone), given)) << "every gift, with all of its lapse";
+        if (days) EXPECT_EQ(days->first, days->second) << "the days logged in this month, every one";
+        if (westward) EXPECT_GE(days->second, 2) << "logged in on both sides of the new year";
         EXPECT_GT(questWeek, 6 * kDay);
         EXPECT_EQ(questLeft(device, zone), questWeek) << "the timed quest, with all of its week";
     }

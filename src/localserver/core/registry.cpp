@@ -59,10 +59,11 @@ Time monthStart(Time time) {
 
 /// Whether the calendar that the world's rows were dated by is the same `by` later: each moment they hold (`dated`,
 /// the first moments of the days they hold among them) in the same offset of the world's zone, so that every local
-/// midnight and day moves with it, and the spell from `began` to `walked` within one calendar month on both sides,
-/// where a month's figures (what was spent, the days logged in) are counted.
+/// midnight and day moves with it, and the spell from `began` to `walked` within one calendar month once moved: a
+/// month's figures (what was spent, the days logged in) then count all of the spell, as a world begun then counts them
+/// (`Registry::redated` counts them so).
 bool keepsCalendar(const std::vector<Time>& dated, Time began, Time walked, Time by) {
-    if (monthStart(began) != monthStart(walked) || monthStart(began + by) != monthStart(walked + by)) return false;
+    if (monthStart(began + by) != monthStart(walked + by)) return false;
     return std::ranges::all_of(dated, [&](Time at) { return localOffset(at) == localOffset(at + by); });
 }
 
@@ -73,8 +74,8 @@ bool keepsCalendar(const std::vector<Time>& dated, Time began, Time walked, Time
 // hold every player for years of periods; instead, what it dated is moved onto the reading, once:
 // - only in a world that this release made and alone has run, whose rows are all dated by this release's rules;
 // - by whole cycles of every period that its calendar repeats from a fixed day, with every moment it dated in the same
-//   offset of its zone on both sides and its spell within one calendar month on both, so that each period, day and
-//   month stands where it stood, as if the world had begun that much later; what is short of a cycle is walked;
+//   offset of its zone on both sides and its spell within one calendar month once moved, so that each period, day and
+//   month stands as it would, had the world begun that much later; what is short of a cycle is walked;
 // - what was given or asked for a spell (`Dated::Lapse`) is moved as far as the world's moment, so that the walk after
 //   lapses none of it, and nothing falls due before its time or twice, since every period moves with its results;
 // - never after the world has walked past the reading: from then on it has told the truth, and never goes back.

@@ -85,6 +85,18 @@ void moveSweepstakesRounds(Call& call, const Redating& redating) {
     }
 }
 
+/// The world's spell lies within one calendar month once moved, and all of it is the world's: a month's figures count
+/// all of it, as in a world begun then, though it crossed a month's turn before (west of UTC, 2024 began on
+/// 31 December). The days logged in are every day logged in, and the month's spending is all that was bought.
+void countMonthsAgain(Call& call, const Redating& redating) {
+    call.db.run("UPDATE attendance SET in_month = total WHERE last BETWEEN ? AND ?",
+                {redating.from + redating.by, redating.to + redating.by});
+    call.db.run(
+        "UPDATE monthly_spend SET amount = (SELECT IFNULL(SUM(price), 0) FROM receipts WHERE receipts.user = "
+        "monthly_spend.user AND receipts.at >= monthly_spend.month) WHERE month BETWEEN ? AND ?",
+        {redating.from + redating.by, redating.to + redating.by});
+}
+
 std::vector<int> sweepstakesRounds(Call& call) {
     std::vector<int> cycles;
     for (const Json& sweep : call.content.file("server/sweepstakes.json"))
@@ -212,6 +224,7 @@ void addDatedRowsModule(Registry& registry) {
     registry.cycles(sweepstakesRounds);
     registry.redated(moveSweepstakesRounds);
     registry.redated(moveBoardNames);
+    registry.redated(countMonthsAgain);
     registry.redated(moveSpentOnPeriods);
 }
 
