@@ -352,7 +352,7 @@ TEST(NewWorldAnchor, AFirstStartOnADeadBatteryIsMetWithoutWalkingItsYears) {
             continue;
         }
         const int cycles = summer ? 6 : 1;
-        // The moving costs about what a fifth of a cycle's walk does, beside what it walks.
+        // The moving costs about what a third of a cycle's walk does, beside what it walks.
         if (!atStart) EXPECT_LE(steps, 2 * cycles * cycleWalk) << "a cycle's walk at the most";
         EXPECT_GT(registered, world.real - cycles * 84 * kDay) << "registered within the cycles before the reading";
         EXPECT_TRUE(std::ranges::includes(giftsLeft(device, zone), given)) << "every gift, with all of its lapse";
