@@ -220,7 +220,7 @@ TEST(NewWorldAnchor, WhatTheWorldDatedBeforeItsFirstTrustedReadingIsMovedOntoIt)
                 any(*device, "sweep.apply", {{"id", "2"}, {"num", "1"}});
             }
         }
-        // A divorce asked just before the clock is set right, whose deadline the part of a cycle walked may pass.
+        // A divorce asked just before the clock is set right: the spouse keeps the whole answer window.
         set("divorce asked");
         before = giftsLeft(me);
         walkedTo = timeIn(me.send("user.mypage2").at("request_dttm"));
@@ -241,6 +241,8 @@ TEST(NewWorldAnchor, WhatTheWorldDatedBeforeItsFirstTrustedReadingIsMovedOntoIt)
             EXPECT_TRUE(forgotten.empty()) << "not moved: " << fmt::format("{}", fmt::join(forgotten, ", "));
         }
         EXPECT_EQ(timeIn(me.send("user.mypage2").at("request_dttm")), world.real) << "met";
+        EXPECT_NE(me.send("user.return").at("user_param").at("couple_idx"), -1)
+            << "the divorce asked still waits for its answer";
         // Those of the days walked after come beside them.
         const std::multiset<Time> after = giftsLeft(me);
         EXPECT_TRUE(std::ranges::includes(after, before)) << "every gift, with all of its lapse";

@@ -120,6 +120,8 @@ void addDatedRowsModule(Registry& registry) {
     // cycle walked after it lapses none of them.
     registry.dated("gifts", "expiry", Dated::Lapse);
     registry.dated("proposals", "expiry", Dated::Lapse);
+    // A divorce asked leaves the spouse the answer window from the asking, as a proposal leaves its day.
+    registry.dated("couples", "divorce_asked", Dated::Lapse);
     registry.dated("transfer_codes", "expiry", Dated::Lapse);
     registry.dated("farms", "scarecrow_until", Dated::Lapse);
     // A farm grows from when it was saved: its crops stand as they were, neither ripened nor left thirsty by the walk.
@@ -147,7 +149,6 @@ void addDatedRowsModule(Registry& registry) {
              {"proposals_to_neighbours", "sent"},
              {"divorce_times", "time"},
              {"couples", "married"},
-             {"couples", "divorce_asked"},
              {"friendships", "since"},
              {"friend_requests", "sent"},
              {"blacklist", "since"},
