@@ -92,10 +92,13 @@ int Zone::offsetAt(Time time) const {
 }
 
 Time Zone::startOfDay(int day) const {
-    const Time local = Time{day} * kDay;
+    return atLocal(Time{day} * kDay);
+}
+
+Time Zone::atLocal(Time local) const {
     UErrorCode status = U_ZERO_ERROR;
     std::int32_t raw = 0, dst = 0;
-    // Where a change skips midnight, its offset before the change names the moment of the jump; where midnight comes
+    // Where a change skips the time, its offset before the change names the moment of the jump; where the time comes
     // twice, the first.
     rules_->zone->getOffsetFromLocal(static_cast<double>(local) * kMillis, UCAL_TZ_LOCAL_FORMER, UCAL_TZ_LOCAL_FORMER,
                                      raw, dst, status);
@@ -192,6 +195,10 @@ Time endOfDay(Time time) {
 
 Time daysLater(Time time, int days) {
     return time + startOfDay(dayOf(time) + days) - midnightOf(time);
+}
+
+Time wallClockDaysLater(Time time, int days) {
+    return inZone([&](const Zone& zone) { return zone.atLocal(time + zone.offsetAt(time) + Time{days} * kDay); });
 }
 
 std::string offsetText(int seconds) {

@@ -30,6 +30,9 @@ public:
     int offsetAt(Time time) const;
     /// The first moment of the local day: its midnight, or the moment the clocks jump to where a change skips it.
     Time startOfDay(int day) const;
+    /// The moment of a local wall-clock time, in seconds from the local 1970-01-01: where a change skips it, the
+    /// moment the clocks jump to; where it comes twice, the first.
+    Time atLocal(Time local) const;
     /// The local days that `time` begins, as a midnight in one of the offsets that the zone has from `from` to `to`:
     /// an earlier release counted each midnight in the offset of the moment it counted it. None where it is no
     /// midnight of the zone.
@@ -88,6 +91,9 @@ Time midnightOf(Time time);
 Time endOfDay(Time time);
 /// The same time of day, `days` calendar days on.
 Time daysLater(Time time, int days);
+/// The same local wall-clock time, `days` local days on, whatever the offsets on either side; a time that the day on
+/// skips is taken as the moment the clocks jump to.
+Time wallClockDaysLater(Time time, int days);
 /// "UTC+08:00".
 std::string offsetText(int seconds);
 /// The day whose start lies nearest: a period's first day from its start as an older world kept it, in whatever

@@ -39,32 +39,65 @@ constexpr Time kAside = 1'000'000'000'000'000;
 /// both sides (summer time, a month's turn); the rest is walked.
 constexpr int kMostCyclesShort = 6;
 
-/// Seconds east of UTC, in the zone the world counts its days in.
-Time localOffset(Time time) {
-    const LocalTime local = localTime(time);
-    // Days from 1970-01-01 to the local date (Howard Hinnant's civil-day count).
-    const int y = local.year - (local.month <= 2 ? 1 : 0);
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (local.month + (local.month > 2 ? -3 : 9)) + 2) / 5 + local.day - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    const Time days = Time{era} * 146097 + doe - 719468;
-    return days * kDay + local.hour * kHour + local.minute * kMinute + local.second - time;
-}
-
 /// The first moment of the local calendar month of `time`.
 Time monthStart(Time time) {
     return startOfDay(dayOf(time) - localTime(time).day + 1);
 }
 
-/// Whether the calendar that the world's rows were dated by is the same `by` later: each moment they hold (`dated`,
-/// the first moments of the days they hold among them) in the same offset of the world's zone, so that every local
-/// midnight and day moves with it, and the spell from `began` to `walked` within one calendar month once moved: a
-/// month's figures (what was spent, the days logged in) then count all of the spell, as a world begun then counts them
-/// (`Registry::redated` counts them so).
-bool keepsCalendar(const std::vector<Time>& dated, Time began, Time walked, Time by) {
-    if (monthStart(began + by) != monthStart(walked + by)) return false;
-    return std::ranges::all_of(dated, [&](Time at) { return localOffset(at) == localOffset(at + by); });
+/// Whether the calendar that the world's rows were dated by is the same `days` local days later. Every moment goes
+/// that many local days on at its own wall-clock time, so each local midnight, weekday and period bound stays what it
+/// was whatever the offsets of summer time. What is still asked is that the spell from `began` to `walked` lie within
+/// one calendar month once moved: the month's figures (what was spent, the days logged in) then count all of the spell,
+/// as a world begun then counts them (`Registry::redated` counts them so); across a month's turn they cannot be
+/// counted again, since no row keeps which days were logged in. And the world, once moved, stands no later than `now`.
+bool keepsCalendar(Time began, Time walked, int days, Time now) {
+    const Time movedWalked = wallClockDaysLater(walked, days);
+    return movedWalked <= now && monthStart(wallClockDaysLater(began, days)) == monthStart(movedWalked);
+}
+
+/// Moments from `first` to `last` of a column that all go `step` on.
+struct Run {
+    Time first = 0;
+    Time last = 0;
+    Time step = 0;
+};
+
+/// The moments of a column from `low` to `high` moved `days` local days on at their wall-clock time, as runs of
+/// moments that go alike: the step changes only where an offset does on either side, a few times a year.
+std::vector<Run> runsOfMoments(Database& db, const std::string& table, const std::string& column,
+                               const std::string& also, Time low, Time high, int days) {
+    std::vector<Run> runs;
+    const std::string sql = fmt::format("SELECT DISTINCT {1} AS at FROM {0} WHERE {1} BETWEEN ? AND ?{2} ORDER BY {1}",
+                                        table, column, also);
+    for (const Json& row : db.rows(sql.c_str(), {low, high})) {
+        const Time at = row.at("at");
+        const Time step = wallClockDaysLater(at, days) - at;
+        if (!runs.empty() && runs.back().step == step)
+            runs.back().last = at;
+        else
+            runs.push_back({at, at, step});
+    }
+    return runs;
+}
+
+/// Moves each run of a column by its step. A unique column's rows go through `kAside`, so that none meets another's
+/// on the way; the others go from the latest run down, so that none is met by a run moved before it.
+void moveRuns(Database& db, const std::string& table, const std::string& column, const std::string& also,
+              std::vector<Run> runs) {
+    if (runs.empty()) return;
+    const bool unique =
+        db.number("SELECT COUNT(*) FROM pragma_table_info(?) WHERE name = ? AND pk > 0", {table, column}) != 0 ||
+        db.number(
+            "SELECT COUNT(*) FROM pragma_index_list(?) AS l, pragma_index_info(l.name) AS i WHERE "
+            "l.\"unique\" AND i.name = ?",
+            {table, column}) != 0;
+    std::ranges::reverse(runs);
+    const std::string update =
+        fmt::format("UPDATE {0} SET {1} = {1} + ? WHERE {1} BETWEEN ? AND ?{2}", table, column, also);
+    for (const Run& run : runs) db.run(update.c_str(), {run.step + (unique ? kAside : 0), run.first, run.last});
+    if (unique)
+        db.run(fmt::format("UPDATE {0} SET {1} = {1} - ? WHERE {1} >= ?{2}", table, column, also).c_str(),
+               {kAside, kAside / 2});
 }
 
 } // namespace
@@ -73,9 +106,9 @@ bool keepsCalendar(const std::vector<Time>& dated, Time began, Time walked, Time
 // its own, and told nobody anything true until its first trusted reading. Walking from that date to the reading would
 // hold every player for years of periods; instead, what it dated is moved onto the reading, once:
 // - only in a world that this release made and alone has run, whose rows are all dated by this release's rules;
-// - by whole cycles of every period that its calendar repeats from a fixed day, with every moment it dated in the same
-//   offset of its zone on both sides and its spell within one calendar month once moved, so that each period, day and
-//   month stands as it would, had the world begun that much later; what is short of a cycle is walked;
+// - by whole cycles of every period that its calendar repeats from a fixed day, each moment as many local days on at
+//   its own wall-clock time, and its spell within one calendar month once moved, so that each period, day and month
+//   stands as it would, had the world begun that much later; what is short of a cycle is walked;
 // - what was given or asked for a spell (`Dated::Lapse`) is moved as far as the world's moment, so that the walk after
 //   lapses none of it, and nothing falls due before its time or twice, since every period moves with its results;
 // - never after the world has walked past the reading: from then on it has told the truth, and never goes back.
@@ -107,31 +140,16 @@ void Registry::anchor(Call& call) const {
     for (const DatedColumn& dated : dated_) cycle = std::lcm(cycle, Time{std::max(1, dated.every)});
     const Time cycleSeconds = cycle * kDay;
     const Time low = began - kDatedBefore, high = walked + kDatedAfter;
-    std::vector<Time> dated = {began, walked};
-    for (const auto& [table, column, how, where, every] : dated_) {
-        if (how == Dated::Lapse || gap < cycleSeconds) continue;
-        const std::string also = where ? fmt::format(" AND ({})", where) : "";
-        const int days = how == Dated::Day ? std::max(1, every) : 0;
-        const std::string sql =
-            fmt::format("SELECT DISTINCT {1} AS at FROM {0} WHERE {1} BETWEEN ? AND ?{2}", table, column, also);
-        for (const Json& row :
-             db.rows(sql.c_str(), {days != 0 ? dayOf(low) / days : low, days != 0 ? dayOf(high) / days : high})) {
-            const Time at = row.at("at");
-            dated.push_back(days != 0 ? startOfDay(static_cast<int>(at * days)) : at);
-        }
-    }
-    std::ranges::sort(dated);
-    const auto [repeated, end] = std::ranges::unique(dated);
-    dated.erase(repeated, end);
     Time by = 0;
     for (Time cycles = gap / cycleSeconds; cycles > 0 && cycles > gap / cycleSeconds - kMostCyclesShort; --cycles) {
-        if (keepsCalendar(dated, began, walked, cycles * cycleSeconds)) {
+        if (keepsCalendar(began, walked, static_cast<int>(cycles * cycle), call.now)) {
             by = cycles * cycleSeconds;
             break;
         }
     }
-    // Less than a cycle off, or a calendar that is nowhere the same within a few (summer time): it walks all the way,
-    // but what it gave is still as far from lapsing after the walk as before it.
+    const auto days = static_cast<int>(by / kDay);
+    // Less than a cycle off, or a spell that lies within one month nowhere within a few: it walks all the way, but
+    // what it gave is still as far from lapsing after the walk as before it.
     if (by == 0 && gap >= cycleSeconds)
         log::info("The new world's calendar is not the same at its first trusted reading: it walks there.");
     for (const auto& [table, column, how, where, every] : dated_) {
@@ -145,38 +163,28 @@ void Registry::anchor(Call& call) const {
                      {low, high})) {
                 const Time at = row.at("at");
                 db.run(fmt::format("UPDATE {0} SET {1} = ? WHERE {1} = ?{2}", table, column, also).c_str(),
-                       {monthStart(std::max(at, began) + by), at});
+                       {monthStart(wallClockDaysLater(std::max(at, began), days)), at});
             }
             continue;
         }
-        const Time step = how == Dated::Lapse ? gap : how == Dated::Day ? by / kDay / std::max(1, every) : by;
+        if (how == Dated::Moment) {
+            if (by != 0) moveRuns(db, table, column, also, runsOfMoments(db, table, column, also, low, high, days));
+            continue;
+        }
+        const Time step = how == Dated::Lapse ? gap : by / kDay / std::max(1, every);
         if (step == 0) continue;
         const Time from = how == Dated::Day ? dayOf(low) / std::max(1, every) : low;
         const Time to = how == Dated::Day ? dayOf(high) / std::max(1, every) : high;
-        const bool unique =
-            db.number("SELECT COUNT(*) FROM pragma_table_info(?) WHERE name = ? AND pk > 0", {table, column}) != 0 ||
-            db.number(
-                "SELECT COUNT(*) FROM pragma_index_list(?) AS l, pragma_index_info(l.name) AS i WHERE "
-                "l.\"unique\" AND i.name = ?",
-                {table, column}) != 0;
-        if (!unique) {
-            db.run(
-                fmt::format("UPDATE {0} SET {1} = {1} + ? WHERE {1} BETWEEN ? AND ?{2}", table, column, also).c_str(),
-                {step, from, to});
-            continue;
-        }
-        db.run(fmt::format("UPDATE {0} SET {1} = {1} + ? WHERE {1} BETWEEN ? AND ?{2}", table, column, also).c_str(),
-               {step + kAside, from, to});
-        db.run(fmt::format("UPDATE {0} SET {1} = {1} - ? WHERE {1} >= ?{2}", table, column, also).c_str(),
-               {kAside, kAside / 2});
+        moveRuns(db, table, column, also, {{from, to, step}});
     }
     if (by == 0) return;
     const Redating redating{.by = by, .from = low, .to = high};
     for (const Redater& redate : redaters_) redate(call, redating);
-    db.run("UPDATE world_starts SET world = world + ? WHERE world BETWEEN ? AND ?", {by, low, high});
-    db.run("REPLACE INTO settings VALUES (?, ?)", {kWalked, walked + by});
+    moveRuns(db, "world_starts", "world", "", runsOfMoments(db, "world_starts", "world", "", low, high, days));
+    const Time moved = wallClockDaysLater(walked, days);
+    db.run("REPLACE INTO settings VALUES (?, ?)", {kWalked, moved});
     log::info("The new world took its first trusted reading: what it dated is moved {} days on, and it walks {} s.",
-              by / kDay, gap - by);
+              days, call.now - moved);
 }
 
 void Registry::command(const std::string& name, Handler handler, Access access) {

@@ -86,12 +86,15 @@ enum class Dated {
 };
 
 /// The one re-dating of a new world (`Registry::anchor`): the world's moments from `from` to `to` go `by` on, a whole
-/// number of days, and of every cycle that `Registry::cycles` names.
+/// number of days, and of every cycle that `Registry::cycles` names. A moment goes as many local days on at the same
+/// wall-clock time, so that its local day and time of day stay what they were whatever the offsets on either side.
 struct Redating {
     Time by = 0;
     Time from = 0;
     Time to = 0;
-    Time moved(Time at) const { return at >= from && at <= to ? at + by : at; }
+    Time moved(Time at) const {
+        return at >= from && at <= to ? wallClockDaysLater(at, static_cast<int>(by / kDay)) : at;
+    }
 };
 
 /// What falls due by the clock alone: the world's own clock walks each, in the order of its moments, whoever's command
