@@ -365,5 +365,65 @@ TEST(NewWorldAnchor, AFirstStartOnADeadBatteryIsMetWithoutWalkingItsYears) {
     }
 }
 
+/// In zones of summer time, a dead battery's spell of days set right at dates through a year: each moment goes as many
+/// local days on at its wall-clock time, so the world is moved whatever the offsets on either side. A spell longer
+/// than a month lies within none once moved, and walks (keeping what it gave).
+TEST(NewWorldAnchor, ASpellOfDaysInAZoneOfSummerTimeIsMovedThroughTheYear) {
+    std::int64_t cycleWalk = 0;
+    {
+        DeadBatteryWorld right;
+        right.options.time = right.real;
+        LocalServer server(right.options);
+        Device device(server.port());
+        device.uuid = server.control().preparePlayer("farmer");
+        device.login();
+        device.send("user.mypage2");
+        server.control().setSteady(1000 + 84 * kDay, 1);
+        server.control().setTime(right.real + 84 * kDay);
+        cycleWalk = stepsOf(server.control(), device, "user.mypage2");
+    }
+    for (const char* zone : {"Europe/Berlin", "America/New_York"}) {
+        for (const int spell : {3, 12, 20, 33}) {
+            for (const int later : {0, 61, 122, 183, 244, 305}) {
+                SCOPED_TRACE(testing::Message() << zone << ", a spell of " << spell << " days, set right " << later
+                                                << " days after the release");
+                DeadBatteryWorld world;
+                world.options.timeZone = zone;
+                world.real += later * kDay;
+                std::multiset<Time> given;
+                std::int64_t steps = 0;
+                {
+                    LocalServer server(world.options);
+                    Device device(server.port());
+                    device.uuid = server.control().preparePlayer("farmer");
+                    device.login();
+                    device.send("user.return");
+                    server.control().set("gift", {"gold", "10"});
+                    for (int day = 1; day <= spell; ++day) {
+                        server.control().setSteady(1000 + day * kDay, 1);
+                        device.send("user.mypage2");
+                    }
+                    given = giftsLeft(device, zone);
+                    server.control().setSteady(1000 + spell * kDay + 2 * kMinute, 1);
+                    server.control().setTime(world.real);
+                    steps = stepsOf(server.control(), device, "user.mypage2");
+                    EXPECT_EQ(timeIn(device.send("user.mypage2").at("request_dttm"), zone), world.real) << "met";
+                    EXPECT_TRUE(std::ranges::includes(giftsLeft(device, zone), given))
+                        << "every gift, with all of its lapse";
+                }
+                Database db(world.saved.file);
+                const Time began = db.number("SELECT MIN(world) FROM world_starts");
+                if (spell <= 20)
+                    EXPECT_GT(began, world.real - 7 * 84 * kDay) << "moved, walking less than seven cycles";
+                else
+                    EXPECT_EQ(began, kEarliestTrusted) << "walked";
+                // Up to six cycles short are walked where the spell would straddle a month's turn; the moving itself
+                // costs a third of a cycle's walk.
+                EXPECT_LE(steps, 3 * cycleWalk) << "three cycles' walk at the most";
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace grelo::server
