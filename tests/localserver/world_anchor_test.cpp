@@ -273,7 +273,7 @@ TEST(NewWorldAnchor, AFirstStartOnADeadBatteryIsMetWithoutWalkingItsYears) {
     const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
     for (int history = 0; history < 7; ++history) {
         const bool another = history == 4;
-        // In a zone of summer time, set right in summer: the cycles a winter's calendar is the same at are fewer.
+        // In a zone of summer time, set right in summer: its moments go on by local days, not seconds.
         const bool summer = history == 5;
         // West of UTC the world begins on 31 December, and a first session of six hours goes on into the new year.
         const bool westward = history == 6;

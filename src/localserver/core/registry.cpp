@@ -35,8 +35,8 @@ constexpr Time kDatedAfter = 4 * 365 * Time{kDay};
 /// Past every moment a world holds: a unique column's rows are moved through it, so that none meets another's on the
 /// way.
 constexpr Time kAside = 1'000'000'000'000'000;
-/// The most cycles that a new world is moved short of its first trusted reading, to find its calendar the same on
-/// both sides (summer time, a month's turn); the rest is walked.
+/// The most cycles that a new world is moved short of its first trusted reading, to find its spell within one month
+/// once moved; the rest is walked.
 constexpr int kMostCyclesShort = 6;
 
 /// The first moment of the local calendar month of `time`.
