@@ -21,6 +21,7 @@
 #include "engine/scene/worker.h"
 #include "engine/text/fonts.h"
 #include "game/core/app_settings.h"
+#include "localserver/local_programs.h"
 #include "localserver/local_server.h"
 #include "platform/services.h"
 
@@ -66,7 +67,13 @@ void Game::open() {
     provideClockAndDice();
     provideContent();
     provideSettings();
-    world_->provide<HttpClient>();
+    HttpClient& client = world_->provide<HttpClient>();
+    // The server in this process knows the game's connections as its own at once, beside any flood of others'.
+    if (localServer_) {
+        client.watchSockets([clients = localServer_->ownClients()](int socket, bool open) {
+            open ? clients->opened(socket) : clients->closed(socket);
+        });
+    }
     world_->provide<Touches>();
     if (options_.headlessFrom) {
         platform::provideRecordingServices(appSettings().server);

@@ -42,7 +42,9 @@ class NamelessTurns;
 ///    the players: whole requests wait in line, and for the world, by their share's standing first and then by their
 ///    own client's among the share (`Turns::place`), a player's, else the local program's they come from
 ///    (`LocalPrograms`), else their address's; a player's waits behind `kNamelessAhead` nameless ones at most, and
-///    a nameless one behind as many of any one other nameless client at most (`NamelessTurns`).
+///    a nameless one behind as many of any one other nameless client at most (`NamelessTurns`). The bound holds
+///    from when the request is its client's: the game in the server's own process is its program's from its first
+///    request (`OwnClients`), where the finder, behind a flood's lookups, let it wait among its address's crowd.
 ///    What a program's downloads hold of the door's files comes out of that program's share (`downloadsToClose`):
 ///    once the files are all taken and no connection is left that only holds a place, the holder of most downloads
 ///    loses those that have waited longest for their readers.

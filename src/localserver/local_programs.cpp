@@ -85,6 +85,29 @@ std::optional<Ends> peersEnds(int socket) {
     return ends;
 }
 
+/// One end of a connection, with a v4 address on a v6 socket as v4.
+std::string endOf(const sockaddr_storage& address) {
+    __be16 port = 0;
+    __be32 ip[4] = {};
+    int family = AF_UNSPEC;
+    put(address, port, ip, family);
+    std::string end(reinterpret_cast<const char*>(ip), family == AF_INET ? 4 : sizeof ip);
+    end.append(reinterpret_cast<const char*>(&port), sizeof port);
+    return end;
+}
+
+/// Both ends of a connected socket, the first end first; none unless it is connected.
+std::optional<std::string> endsOf(int socket, bool localFirst) {
+    sockaddr_storage local{}, peer{};
+    socklen_t localLength = sizeof local, peerLength = sizeof peer;
+    if (getsockname(socket, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 ||
+        getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0 ||
+        (local.ss_family != AF_INET && local.ss_family != AF_INET6)) {
+        return std::nullopt;
+    }
+    return localFirst ? endOf(local) + "|" + endOf(peer) : endOf(peer) + "|" + endOf(local);
+}
+
 /// The numbers this process's files may have.
 std::size_t fileNumbers() {
     constexpr std::size_t kMost = 1 << 20;
@@ -95,10 +118,39 @@ std::size_t fileNumbers() {
 
 } // namespace
 
+void OwnClients::opened(int socket) {
+    const std::scoped_lock lock(mutex_);
+    sockets_[socket].clear();
+    count_ = sockets_.size();
+}
+
+void OwnClients::closed(int socket) {
+    const std::scoped_lock lock(mutex_);
+    sockets_.erase(socket);
+    count_ = sockets_.size();
+}
+
+bool OwnClients::holdsPeerOf(int socket) {
+    // A server without a game in its process asks the system nothing.
+    if (count_ == 0) return false;
+    const auto ends = endsOf(socket, false);
+    if (!ends) return false;
+    const std::scoped_lock lock(mutex_);
+    bool holds = false;
+    for (auto& [fd, known] : sockets_) {
+        // A socket's ends do not change once connected; until then it has none, and is asked again.
+        if (known.empty()) known = endsOf(fd, true).value_or("");
+        holds = holds || known == *ends;
+    }
+    return holds;
+}
+
 LocalPrograms::LocalPrograms(Found found)
     : self_(getpid()),
       ownable_(fileNumbers()),
       owned_(std::make_unique<std::atomic<bool>[]>(ownable_)),
+      game_(std::make_unique<std::atomic<bool>[]>(ownable_)),
+      selfName_(nameOf(self_)),
       found_(std::move(found)),
       diag_(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG)) {
     finder_ = std::thread([this] { find(); });
@@ -140,7 +192,18 @@ std::string LocalPrograms::nameOf(int pid) {
 }
 
 void LocalPrograms::own(int socket, bool owned) {
-    if (socket >= 0 && static_cast<std::size_t>(socket) < ownable_) owned_[socket] = owned;
+    if (socket < 0 || static_cast<std::size_t>(socket) >= ownable_) return;
+    owned_[socket] = owned;
+    if (!owned) game_[socket] = false;
+}
+
+void LocalPrograms::admitted(int socket) {
+    if (socket >= 0 && static_cast<std::size_t>(socket) < ownable_) game_[socket] = ownClients_->holdsPeerOf(socket);
+}
+
+std::optional<std::string> LocalPrograms::gameOf(int socket) const {
+    if (socket < 0 || static_cast<std::size_t>(socket) >= ownable_ || !game_[socket]) return std::nullopt;
+    return selfName_;
 }
 
 std::optional<std::uint64_t> LocalPrograms::peerOf(int socket) {

@@ -17,6 +17,27 @@
 
 namespace grelo::server {
 
+/// The connections a game in this process opens, as its HTTP client tells them: from when each socket is made, before
+/// it connects, until just before it is closed. The finder would find them in this process too, but only after the
+/// lookups a flood of other programs keeps it busy with, and meanwhile the game's newcomer waits among its address's
+/// crowd; told here, the gate names such a connection the game's as it admits it. Only this process can tell it, and
+/// a connection is the game's only while both its ends are those of a socket told and not yet closed, so that another
+/// program that takes a port the game used is never taken for the game.
+class OwnClients {
+public:
+    /// Any thread.
+    void opened(int socket);
+    void closed(int socket);
+    /// Whether the other end of `socket`, a connection accepted here, is one of the game's sockets.
+    bool holdsPeerOf(int socket);
+
+private:
+    std::mutex mutex_;
+    /// Each socket told, by its ends once it has connected: its own and its peer's.
+    std::unordered_map<int, std::string> sockets_;
+    std::atomic<std::size_t> count_ = 0;
+};
+
 /// Which program on this machine a loopback connection comes from. Every local program has one address, so without
 /// it the requests that carry no player's name are one client, and a newcomer's first requests wait behind every
 /// whole command another program keeps sending. The system knows: the peer's socket is a file of its owner's.
@@ -32,6 +53,9 @@ namespace grelo::server {
 /// start level; two programs of other images, or of one image started as jobs of their own, are two. A process
 /// that means to split itself still can: what it gains is a place among the nameless, never a player's (all that
 /// cost nothing share one place beside the players, `Admission::shareOf`).
+///
+/// The game in this process need not be found: its HTTP client tells its own sockets (`OwnClients`), and a connection
+/// from one of them is named this process's program when admitted (`admitted`), with the name the finder would give.
 class LocalPrograms {
 public:
     /// A program past this many files is not looked through.
@@ -62,6 +86,12 @@ public:
     void ask(int socket, std::uint64_t ticket);
     /// The gate's own connections and the files they send, which the server's process counts without. Any thread.
     void own(int socket, bool owned);
+    /// The game's sockets in this process, which its HTTP client tells.
+    const std::shared_ptr<OwnClients>& ownClients() const { return ownClients_; }
+    /// A connection the gate admits: whether it comes from the game in this process. Any thread.
+    void admitted(int socket);
+    /// This process's program's name if `socket`, admitted and not yet let go of, comes from its game.
+    std::optional<std::string> gameOf(int socket) const;
 
     /// The name a program is known by as a client: this, its job's number and its image's; a process whose image
     /// cannot be told is named by its own id.
@@ -90,6 +120,9 @@ private:
     const int self_;
     const std::size_t ownable_;
     std::unique_ptr<std::atomic<bool>[]> owned_;
+    std::unique_ptr<std::atomic<bool>[]> game_;
+    std::shared_ptr<OwnClients> ownClients_ = std::make_shared<OwnClients>();
+    const std::string selfName_;
     Found found_;
     int diag_ = -1;
     std::uint32_t sequence_ = 0;

@@ -12,6 +12,8 @@
 
 namespace grelo::server {
 
+class OwnClients;
+
 class TestControl;
 
 struct ServerOptions {
@@ -87,6 +89,9 @@ public:
     std::size_t mostReadAtOnce() const;
     /// The requests waiting for a worker, by client as the line knows it: a player, a program or an address.
     std::map<std::string, std::size_t> waiting();
+    /// Where a game in this process tells the sockets its HTTP client opens and closes, so that its requests wait
+    /// as its own program's from the first, beside any flood (`OwnClients`). Outlives the server as long as held.
+    std::shared_ptr<OwnClients> ownClients() const;
 
 private:
     struct Parts;

@@ -108,6 +108,7 @@ RequestGate::~RequestGate() {
 
 void RequestGate::admit(int socket) {
     programs_.own(socket, true);
+    programs_.admitted(socket);
     fcntl(socket, F_SETFL, fcntl(socket, F_GETFL) | O_NONBLOCK);
     const int yes = 1;
     setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
@@ -266,7 +267,14 @@ void RequestGate::placeInLine(Arrival& arrival) const {
     // Only the server's own word places a request: a session it issued and still holds stands as its player,
     // anything else as the address it comes from.
     const std::string holder = holder_(arrival.session);
-    arrival.client = holder.empty() ? "address " + arrival.address : holder;
+    if (!holder.empty()) {
+        arrival.client = holder;
+    } else if (auto game = programs_.gameOf(arrival.socket)) {
+        // The game in this process is its program at once, as the finder would find it only later.
+        arrival.client = std::move(*game);
+    } else {
+        arrival.client = "address " + arrival.address;
+    }
     turns_.enter(arrival.client, "address " + arrival.address);
 }
 

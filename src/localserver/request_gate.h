@@ -146,6 +146,8 @@ public:
     FramingWork framingWork() const;
     /// The requests waiting for a worker, by client.
     std::map<std::string, std::size_t> waiting();
+    /// The sockets of the game in this process, which the gate names its program's at once.
+    const std::shared_ptr<OwnClients>& ownClients() const { return programs_.ownClients(); }
     /// The most bytes that one read has taken off a connection, framed and passed over.
     std::size_t mostReadAtOnce() const { return mostReadAtOnce_; }
     /// Takes no more requests and drops those not begun, sends the replies of those under way within the limit's

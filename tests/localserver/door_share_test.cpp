@@ -19,6 +19,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/net/http_client.h"
 #include "localserver/flood.h"
 #include "localserver/local_programs.h"
 #include "localserver/raw_socket.h"
@@ -532,6 +533,153 @@ TEST(DoorShareTest, TheFloodsThatOnceHeldThePlayerOrShutTheDoorAreMet) {
     };
     std::uint32_t seed = 900;
     for (const Floods& shape : shapes) expectSharedBeside(shape, seed++, heavy ? 6s : 1200ms);
+}
+
+/// A program apart, in a job of its own, that takes `localPort` of 127.0.0.1 at once, so that no other connection
+/// does meanwhile, and from it, once told to (`connect`), keeps `request` waiting at the door until let go. Another
+/// program on the machine may hold the port already (`bound`).
+class ProgramOnPort {
+public:
+    ProgramOnPort(int port, int localPort, std::string_view request) {
+        int told[2], bound[2];
+        EXPECT_EQ(pipe(told), 0);
+        EXPECT_EQ(pipe(bound), 0);
+        sockaddr_in server{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port))};
+        server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        sockaddr_in local{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(localPort))};
+        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        pid_ = fork();
+        setpgid(pid_ == 0 ? 0 : pid_, 0);
+        if (pid_ == 0) {
+            dup2(told[0], STDIN_FILENO);
+            dup2(bound[1], STDOUT_FILENO);
+            close_range(STDERR_FILENO + 1, ~0U, 0);
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            const int yes = 1;
+            char byte = 0;
+            if (fd < 0 || setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0 ||
+                bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+                _exit(0);
+            }
+            if (::write(STDOUT_FILENO, &byte, 1) != 1 || ::read(STDIN_FILENO, &byte, 1) != 1 ||
+                ::connect(fd, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0 ||
+                ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) {
+                _exit(2);
+            }
+            [[maybe_unused]] const auto got = ::read(STDIN_FILENO, &byte, 1);
+            _exit(0);
+        }
+        close(told[0]);
+        close(bound[1]);
+        go_ = told[1];
+        char byte = 0;
+        bound_ = ::read(bound[0], &byte, 1) == 1;
+        close(bound[0]);
+    }
+    ~ProgramOnPort() {
+        close(go_);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program on the port ended with " << status;
+    }
+    ProgramOnPort(const ProgramOnPort&) = delete;
+    ProgramOnPort& operator=(const ProgramOnPort&) = delete;
+
+    void connect() {
+        const char byte = 0;
+        EXPECT_EQ(::write(go_, &byte, 1), 1);
+    }
+    pid_t pid() const { return pid_; }
+    bool bound() const { return bound_; }
+
+private:
+    pid_t pid_ = -1;
+    int go_ = -1;
+    bool bound_ = false;
+};
+
+// The game in this process was found only once the finder came to it, behind the floods' own lookups, and its
+// newcomer waited meanwhile among its address's crowd: 10 to 51 ahead. Its HTTP client now tells the server its
+// sockets, and its first request is its program's from the moment it is placed. A port it used, once closed, is
+// nobody's: another program that connects from it is not taken for the game.
+TEST(DoorShareTest, TheGameInThisProcessIsItsOwnProgramAtOnceAndAPortItUsedIsNotTakenForIt) {
+    LocalServer server(ServerTest::options());
+    const std::string game = LocalPrograms::nameOf(getpid());
+    HttpClient client;
+    int closedPort = 0;
+    client.watchSockets([clients = server.ownClients(), &closedPort](int socket, bool open) {
+        if (open) return clients->opened(socket);
+        clients->closed(socket);
+        sockaddr_in local{};
+        socklen_t length = sizeof local;
+        if (getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) == 0) closedPort = ntohs(local.sin_port);
+        // Closed at once, so that its port is free to be taken again.
+        const linger now{.l_onoff = 1, .l_linger = 0};
+        setsockopt(socket, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    });
+    Device holder(server.port());
+    holder.uuid = server.control().preparePlayer("farmer");
+    holder.login();
+    std::string held = nameless("data.get_version");
+    held.insert(held.find("\r\n") + 2, "Cookie: " + holder.cookie() + "\r\n");
+    auto holding = holdEveryWorker(server, held);
+    ASSERT_EQ(server.control().stalledRequests(), static_cast<int>(kWorkers));
+
+    // A crowd no lookup tells apart, which stays its address's, and programs of a few files the finder looks up.
+    constexpr int kCrowd = 40, kPrograms = 3, kEach = 20;
+    std::vector<std::unique_ptr<WaitingProgram>> flood;
+    flood.push_back(std::make_unique<WaitingProgram>(server.port(), kCrowd, nameless("data.get_version"),
+                                                     static_cast<int>(LocalPrograms::kCrowdOfFiles) + 10));
+    for (int i = 0; i < kPrograms; ++i) {
+        flood.push_back(std::make_unique<WaitingProgram>(server.port(), kEach, nameless("data.get_version")));
+    }
+    constexpr std::size_t waiting = kCrowd + kPrograms * kEach;
+    ASSERT_EQ(all(waitFor(server, [&](const auto& now) { return all(now) == waiting; })), waiting);
+
+    HttpTransfer newcomer = client.send({.url = server.url() + "/vexo/", .form = HttpFields{{"api", "issue_uuid"}}});
+    std::map<std::string, std::size_t> placed;
+    for (const auto due = Clock::now() + 20s; all(placed) <= waiting && Clock::now() < due;) {
+        client.wait(1ms);
+        placed = server.waiting();
+    }
+    EXPECT_EQ(placed.contains(game) ? placed.at(game) : 0, 1U)
+        << "the game's request as it was first seen waiting: " << fmt::format("{}", placed);
+
+    server.control().takeWork();
+    server.control().heal();
+    for (const auto due = Clock::now() + 20s; !newcomer.done() && Clock::now() < due;) client.wait(10ms);
+    EXPECT_EQ(newcomer.status(), 200) << newcomer.error();
+    std::optional<std::int64_t> ahead;
+    for (const Work& work : server.control().takeWork()) {
+        if (work.target == "issue_uuid") ahead = work.ahead;
+    }
+    ASSERT_TRUE(ahead.has_value());
+    EXPECT_LE(*ahead, static_cast<std::int64_t>(Admission::kNamelessAhead * (kPrograms + 1)))
+        << "requests taken before the game's newcomer's first";
+    flood.clear();
+    holding.clear();
+
+    // Its connection closed, another program takes its port; the machine's other programs may have taken it first.
+    std::unique_ptr<ProgramOnPort> other;
+    for (int tries = 0; tries < 10 && !(other && other->bound()); ++tries) {
+        closedPort = 0;
+        HttpTransfer call = client.send({.url = server.url() + "/vexo/", .form = HttpFields{{"api", "issue_uuid"}}});
+        for (const auto due = Clock::now() + 20s; closedPort == 0 && Clock::now() < due;) client.wait(10ms);
+        ASSERT_NE(closedPort, 0);
+        other = std::make_unique<ProgramOnPort>(server.port(), closedPort, nameless("data.get_version"));
+    }
+    ASSERT_TRUE(other->bound());
+    holding = holdEveryWorker(server, held);
+    ASSERT_EQ(server.control().stalledRequests(), static_cast<int>(kWorkers));
+    const WaitingProgram before(server.port(), 1, nameless("data.get_version"));
+    ASSERT_EQ(all(waitFor(server, [&](const auto& now) { return all(now) == 1; })), 1U);
+    other->connect();
+    const std::string found = LocalPrograms::nameOf(other->pid());
+    // Behind others it is looked up, and found as its own program.
+    const auto lines = waitFor(server, [&](const auto& now) { return now.contains(found); });
+    EXPECT_TRUE(lines.contains(found)) << fmt::format("{}", lines);
+    EXPECT_FALSE(lines.contains(game)) << fmt::format("{}", lines);
+    server.control().heal();
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "engine/base/fault.h"
 #include "engine/io/strings.h"
@@ -78,8 +80,21 @@ public:
         return ready > 0;
     }
 
+    static curl_socket_t openSocket(void* self, curlsocktype, curl_sockaddr* address) {
+        const curl_socket_t socket = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+        const auto& watcher = static_cast<HttpConnections*>(self)->sockets;
+        if (socket != CURL_SOCKET_BAD && watcher) watcher(socket, true);
+        return socket;
+    }
+    static int closeSocket(void* self, curl_socket_t socket) {
+        const auto& watcher = static_cast<HttpConnections*>(self)->sockets;
+        if (watcher) watcher(socket, false);
+        return ::close(socket);
+    }
+
     CURLM* multi = nullptr;
     int running = 0;
+    std::function<void(int, bool)> sockets;
 };
 
 /// One call on the wire, and what has come back.
@@ -174,6 +189,11 @@ private:
         curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, requestHeaders_.get());
         curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &HttpExchange::receive);
         curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+        // The pool outlives every connection it holds, and so does its watcher.
+        curl_easy_setopt(easy_, CURLOPT_OPENSOCKETFUNCTION, &HttpConnections::openSocket);
+        curl_easy_setopt(easy_, CURLOPT_OPENSOCKETDATA, connections_.get());
+        curl_easy_setopt(easy_, CURLOPT_CLOSESOCKETFUNCTION, &HttpConnections::closeSocket);
+        curl_easy_setopt(easy_, CURLOPT_CLOSESOCKETDATA, connections_.get());
         if (address.isLoopback()) curl_easy_setopt(easy_, CURLOPT_PROXY, "");
         // The system's authorities stay trusted through libcurl's certificate folder.
         if (!extraAuthority.empty()) curl_easy_setopt(easy_, CURLOPT_CAINFO, extraAuthority.c_str());
@@ -249,6 +269,10 @@ void HttpTransfer::abort() {
 }
 
 HttpClient::HttpClient() : connections_(std::make_shared<HttpConnections>()) {}
+
+void HttpClient::watchSockets(std::function<void(int socket, bool open)> watcher) {
+    connections_->sockets = std::move(watcher);
+}
 HttpClient::~HttpClient() = default;
 
 HttpTransfer HttpClient::send(const HttpCall& call) {

@@ -101,6 +101,9 @@ public:
     void trustAuthority(std::filesystem::path pemFile) { extraAuthority_ = std::move(pemFile); }
     /// The observer sees every call as it is sent.
     void observe(std::function<void(const HttpCall&)> observer) { observers_.push_back(std::move(observer)); }
+    /// Told of each socket a connection opens, before it connects (`open`), and just before it is closed, so that a
+    /// server in this process can tell this client's connections from any other program's. Set before any call.
+    void watchSockets(std::function<void(int socket, bool open)> watcher);
 
 private:
     std::shared_ptr<HttpConnections> connections_;
