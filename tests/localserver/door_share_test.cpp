@@ -535,9 +535,8 @@ TEST(DoorShareTest, TheFloodsThatOnceHeldThePlayerOrShutTheDoorAreMet) {
     for (const Floods& shape : shapes) expectSharedBeside(shape, seed++, heavy ? 6s : 1200ms);
 }
 
-/// A program apart, in a job of its own, that takes `localPort` of 127.0.0.1 at once, so that no other connection
-/// does meanwhile, and from it, once told to (`connect`), keeps `request` waiting at the door until let go. Another
-/// program on the machine may hold the port already (`bound`).
+/// A program apart, in a job of its own, that takes `localPort` of 127.0.0.1 at once and from it, once told to
+/// (`connect`), keeps `request` waiting at the door until let go.
 class ProgramOnPort {
 public:
     ProgramOnPort(int port, int localPort, std::string_view request) {
@@ -606,14 +605,28 @@ TEST(DoorShareTest, TheGameInThisProcessIsItsOwnProgramAtOnceAndAPortItUsedIsNot
     LocalServer server(ServerTest::options());
     const std::string game = LocalPrograms::nameOf(getpid());
     HttpClient client;
-    int closedPort = 0;
-    client.watchSockets([clients = server.ownClients(), &closedPort](int socket, bool open) {
-        if (open) return clients->opened(socket);
+    // The game's sockets take ports below those the system hands out, so that no other connection on the machine
+    // takes one of them between its close and the test's.
+    int lowest = 32768, highest = 60999;
+    std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> lowest >> highest;
+    int next = lowest - 2000, closedPort = 0;
+    client.watchSockets([&, clients = server.ownClients()](int socket, bool open) {
+        if (open) {
+            const int yes = 1;
+            setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            for (sockaddr_in local{.sin_family = AF_INET}; next < lowest; ++next) {
+                local.sin_port = htons(static_cast<std::uint16_t>(next));
+                local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                if (bind(socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0) break;
+            }
+            ++next;
+            return clients->opened(socket);
+        }
         clients->closed(socket);
         sockaddr_in local{};
         socklen_t length = sizeof local;
         if (getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) == 0) closedPort = ntohs(local.sin_port);
-        // Closed at once, so that its port is free to be taken again.
+        // Closed at once, so that its port is free to be connected from again.
         const linger now{.l_onoff = 1, .l_linger = 0};
         setsockopt(socket, SOL_SOCKET, SO_LINGER, &now, sizeof now);
     });
@@ -659,15 +672,10 @@ TEST(DoorShareTest, TheGameInThisProcessIsItsOwnProgramAtOnceAndAPortItUsedIsNot
     flood.clear();
     holding.clear();
 
-    // Its connection closed, another program takes its port; the machine's other programs may have taken it first.
-    std::unique_ptr<ProgramOnPort> other;
-    for (int tries = 0; tries < 10 && !(other && other->bound()); ++tries) {
-        closedPort = 0;
-        HttpTransfer call = client.send({.url = server.url() + "/vexo/", .form = HttpFields{{"api", "issue_uuid"}}});
-        for (const auto due = Clock::now() + 20s; closedPort == 0 && Clock::now() < due;) client.wait(10ms);
-        ASSERT_NE(closedPort, 0);
-        other = std::make_unique<ProgramOnPort>(server.port(), closedPort, nameless("data.get_version"));
-    }
+    // Its connection closed, another program takes its port.
+    for (const auto due = Clock::now() + 20s; closedPort == 0 && Clock::now() < due;) client.wait(10ms);
+    ASSERT_LT(closedPort, lowest);
+    const auto other = std::make_unique<ProgramOnPort>(server.port(), closedPort, nameless("data.get_version"));
     ASSERT_TRUE(other->bound());
     holding = holdEveryWorker(server, held);
     ASSERT_EQ(server.control().stalledRequests(), static_cast<int>(kWorkers));
