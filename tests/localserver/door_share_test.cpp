@@ -301,6 +301,8 @@ struct Beside {
         if (server_ == nullptr && tries > kDevicesAnHour) return;
         Device newcomer(port_);
         newcomer.patience = 60s;
+        // In the server's process, the newcomer is the game's, whose HTTP client tells the server its sockets.
+        if (server_ != nullptr) newcomer.tells = server_->ownClients();
         const Device::Response issued = timed(newcomerTimes, [&] { return newcomer.post("issue_uuid"); });
         if (served(issued, "issue_uuid")) {
             const auto uuid = issued.body.find("\"uuid\":\"");
@@ -472,9 +474,9 @@ void expectSharedBeside(const Floods& floods, std::uint32_t seed, std::chrono::m
     EXPECT_LE(most(beside.player), static_cast<std::int64_t>(Admission::kNamelessAhead))
         << "requests taken before the player's";
     // A newcomer's program has its turn among the flood's, each one program however many processes it forks, and the
-    // crowds that stay their address: a few requests of each go before its first at most, once its program is found.
-    // How soon that is, the newcomer waiting among its address's meanwhile, is the machine's to say: the sweep holds
-    // it.
+    // crowds that stay their address: a few requests of each go before its first at most, once its program is known.
+    // In the server's process the game tells its sockets, and is known at once; beside another server, how soon the
+    // finder finds it, the newcomer waiting among its address's meanwhile, is the machine's to say: the sweep holds it.
     if (heavySeeds() > 0) {
         EXPECT_LE(most(beside.newcomers),
                   static_cast<std::int64_t>(Admission::kNamelessAhead * (floods.programs.size() + 1)))

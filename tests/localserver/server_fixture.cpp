@@ -25,7 +25,16 @@ Device::Response Device::post(const std::string& api, Fields fields, const std::
     client.set_read_timeout(patience);
     httplib::Headers headers{{"Cookie", cookie_}};
     if (!key.empty()) headers.emplace("Idempotency-Key", key);
+    int socket = -1;
+    if (tells) {
+        client.set_socket_options([&](socket_t made) {
+            socket = made;
+            tells->opened(made);
+        });
+    }
     const auto result = client.Post("/vexo/", headers, httplib::Params(fields.begin(), fields.end()));
+    // The client closes its socket as it goes; no command of this device's is under way on it now.
+    if (tells && socket >= 0) tells->closed(socket);
     if (result && result->has_header("Set-Cookie")) cookie_ = result->get_header_value("Set-Cookie");
     return responseOf(result);
 }

@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 
 #include "localserver/core/form.h"
+#include "localserver/local_programs.h"
 #include "localserver/local_server.h"
 #include "localserver/test_control.h"
 
@@ -40,6 +42,8 @@ public:
     std::string uuid;
     /// How long a command waits for its reply.
     std::chrono::milliseconds patience = std::chrono::seconds(30);
+    /// Told of each socket a command opens and closes, as the game's HTTP client tells the server in its process.
+    std::shared_ptr<OwnClients> tells;
 
 private:
     int port_;
