@@ -267,13 +267,14 @@ void RequestGate::placeInLine(Arrival& arrival) const {
     // Only the server's own word places a request: a session it issued and still holds stands as its player,
     // anything else as the address it comes from.
     const std::string holder = holder_(arrival.session);
-    if (!holder.empty()) {
+    if (!holder.empty() && !nameless(holder)) {
         arrival.client = holder;
     } else if (auto game = programs_.gameOf(arrival.socket)) {
-        // The game in this process is its program at once, as the finder would find it only later.
+        // The game in this process is its program at once, as the finder would find it only later: its newcomer's
+        // device session too, which stands as the address.
         arrival.client = std::move(*game);
     } else {
-        arrival.client = "address " + arrival.address;
+        arrival.client = holder.empty() ? "address " + arrival.address : holder;
     }
     turns_.enter(arrival.client, "address " + arrival.address);
 }
