@@ -250,25 +250,26 @@ TEST(NewWorldAnchor, WhatTheWorldDatedBeforeItsFirstTrustedReadingIsMovedOntoIt)
     }
 }
 
+/// What a walk of a cycle costs a world of one player begun on a right clock.
+std::int64_t rightClocksCycleWalk() {
+    DeadBatteryWorld right;
+    right.options.time = right.real;
+    LocalServer server(right.options);
+    Device device(server.port());
+    device.uuid = server.control().preparePlayer("farmer");
+    device.login();
+    device.send("user.mypage2");
+    server.control().setSteady(1000 + 84 * kDay, 1);
+    server.control().setTime(right.real + 84 * kDay);
+    return stepsOf(server.control(), device, "user.mypage2");
+}
+
 /// Generated histories of a new world's first sessions on a dead battery's clock (1970, or 2000), each of one to
 /// fifteen minutes, a reboot or a restart of the server between, a gift given in each; then the clock is right. The
 /// first command on it is met at once, walking less than a cycle of the calendar, and every gift keeps all of its
 /// lapse. A world that another release ran walks as before, and keeps its dates.
 TEST(NewWorldAnchor, AFirstStartOnADeadBatteryIsMetWithoutWalkingItsYears) {
-    // What a walk of a cycle costs a world of one player begun on a right clock.
-    std::int64_t cycleWalk = 0;
-    {
-        DeadBatteryWorld right;
-        right.options.time = right.real;
-        LocalServer server(right.options);
-        Device device(server.port());
-        device.uuid = server.control().preparePlayer("farmer");
-        device.login();
-        device.send("user.mypage2");
-        server.control().setSteady(1000 + 84 * kDay, 1);
-        server.control().setTime(right.real + 84 * kDay);
-        cycleWalk = stepsOf(server.control(), device, "user.mypage2");
-    }
+    const std::int64_t cycleWalk = rightClocksCycleWalk();
     std::mt19937 random(7);
     const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
     for (int history = 0; history < 7; ++history) {
@@ -369,19 +370,7 @@ TEST(NewWorldAnchor, AFirstStartOnADeadBatteryIsMetWithoutWalkingItsYears) {
 /// local days on at its wall-clock time, so the world is moved whatever the offsets on either side. A spell longer
 /// than a month lies within none once moved, and walks (keeping what it gave).
 TEST(NewWorldAnchor, ASpellOfDaysInAZoneOfSummerTimeIsMovedThroughTheYear) {
-    std::int64_t cycleWalk = 0;
-    {
-        DeadBatteryWorld right;
-        right.options.time = right.real;
-        LocalServer server(right.options);
-        Device device(server.port());
-        device.uuid = server.control().preparePlayer("farmer");
-        device.login();
-        device.send("user.mypage2");
-        server.control().setSteady(1000 + 84 * kDay, 1);
-        server.control().setTime(right.real + 84 * kDay);
-        cycleWalk = stepsOf(server.control(), device, "user.mypage2");
-    }
+    const std::int64_t cycleWalk = rightClocksCycleWalk();
     for (const char* zone : {"Europe/Berlin", "America/New_York"}) {
         for (const int spell : {3, 12, 20, 33}) {
             for (const int later : {0, 61, 122, 183, 244, 305}) {
