@@ -35,7 +35,6 @@ constexpr std::size_t kPainterThreads = 2;
 constexpr rlim_t kOtherFiles = 256;
 /// A hard bound of files that says none is taken for the system's usual ceiling.
 constexpr rlim_t kMostFiles = 1 << 20;
-constexpr std::chrono::seconds kWriteIdle{5};
 /// How long a stop waits for the replies of the commands under way to be taken.
 constexpr std::chrono::seconds kDrain{5};
 constexpr int kOk = 200;
@@ -193,7 +192,7 @@ public:
         : gate_(
               {.deadline = options.requestDeadline,
                .largestBody = kLargestForm,
-               .writeIdle = kWriteIdle,
+               .writeIdle = options.writeIdle,
                .workers = kWorkerThreads,
                .painters = kPainterThreads,
                .connections = doorBounds(options, files).first,

@@ -37,6 +37,8 @@ struct ServerOptions {
     std::optional<std::uint32_t> seed;
     /// How long a client may take to send a request whole before it loses its connection.
     std::chrono::milliseconds requestDeadline = std::chrono::seconds(2);
+    /// How long a client may take none of its reply before it loses its connection.
+    std::chrono::milliseconds writeIdle = std::chrono::seconds(5);
     /// The connections kept at once; past them a newcomer closes one that only holds a place (`Admission`). 0 keeps
     /// as many as the process's files allow, whose bound the server raises to the hard one: tens of thousands.
     std::size_t connections = 0;

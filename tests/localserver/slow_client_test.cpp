@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -1066,6 +1067,8 @@ TEST(SlowClientTest, ANewcomerPastTheBoundsClosesOneStillSendingItsRequestBefore
         ServerOptions options = withDeadline(60s);
         options.connections = c.connections;
         options.connectionsPerAddress = c.perAddress;
+        // None is let go for taking nothing while the test waits, however long a busy machine makes that.
+        options.writeIdle = 120s;
         std::uintmax_t size = 0;
         const std::string download = "GET " + largestPackage(options, &size) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
         LocalServer server(options);
@@ -1097,11 +1100,16 @@ TEST(SlowClientTest, ANewcomerPastTheBoundsClosesOneStillSendingItsRequestBefore
             // Among downloads alone one is cut short and the others come whole. Which one is the door's latest
             // reckoning of who waited longest for its reader, and on a busy machine the watcher may see a client's
             // last take later than the test did, so the verdict is the count, not the first.
-            std::size_t cut = 0;
-            for (const auto& socket : kept) {
-                const std::string reply = socket->readToEnd(30s).value_or("");
-                const std::size_t start = reply.find("\r\n\r\n");
-                if (start == reply.npos || reply.size() - start - 4 < size) ++cut;
+            std::atomic<std::size_t> cut = 0;
+            {
+                std::vector<std::jthread> readers;
+                for (const auto& socket : kept) {
+                    readers.emplace_back([&socket, &cut, size] {
+                        const std::string reply = socket->readToEnd(60s).value_or("");
+                        const std::size_t start = reply.find("\r\n\r\n");
+                        if (start == reply.npos || reply.size() - start - 4 < size) ++cut;
+                    });
+                }
             }
             EXPECT_EQ(cut, 1u) << c.name;
         }
