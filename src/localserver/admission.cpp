@@ -17,16 +17,41 @@ std::string Admission::holderOf(const Download& download) {
 }
 
 std::vector<int> Admission::downloadsToClose(std::vector<Download> downloads, std::size_t files) {
-    std::unordered_map<std::string, std::vector<std::pair<Clock::time_point, int>>> held;
-    for (const Download& download : downloads) held[holderOf(download)].emplace_back(download.waiting, download.id);
-    const auto most = std::ranges::max_element(held, {}, [](const auto& entry) { return entry.second.size(); });
-    if (most == held.end() || most->second.size() <= kFewDownloads || files == 0) return {};
-    auto& theirs = most->second;
-    // Each frees two files.
-    const std::size_t closing = std::min(theirs.size(), (files + 1) / 2);
-    std::ranges::partial_sort(theirs, theirs.begin() + static_cast<std::ptrdiff_t>(closing));
+    if (files == 0) return {};
+    struct Holder {
+        bool nameless = false;
+        /// Longest waiting last, so that the next to close is at the back.
+        std::vector<std::pair<Clock::time_point, int>> downloads;
+    };
+    std::unordered_map<std::string, Holder> held;
+    std::size_t nameless = 0;
+    for (const Download& download : downloads) {
+        const std::string holder = holderOf(download);
+        Holder& of = held[holder];
+        of.nameless = shareOf(holder) == kNameless;
+        of.downloads.emplace_back(download.waiting, download.id);
+        nameless += of.nameless ? 1 : 0;
+    }
+    for (auto& [holder, of] : held) std::ranges::sort(of.downloads, std::ranges::greater{});
+    // A holder of more than a game's few is a crowd; so are the nameless together, one share however many programs
+    // they split into, each of a few. Each close is of the holder of most, so that the crowd is brought down to the
+    // others' few before any of theirs goes, and each frees two files.
     std::vector<int> closed;
-    for (std::size_t i = 0; i < closing; ++i) closed.push_back(theirs[i].second);
+    for (std::size_t left = (files + 1) / 2; left > 0; --left) {
+        Holder* most = nullptr;
+        for (auto& [holder, of] : held) {
+            const bool crowd = of.downloads.size() > kFewDownloads || (of.nameless && nameless > kFewDownloads);
+            if (!crowd || of.downloads.empty()) continue;
+            if (most == nullptr || of.downloads.size() > most->downloads.size() ||
+                (of.downloads.size() == most->downloads.size() && of.downloads.back() < most->downloads.back())) {
+                most = &of;
+            }
+        }
+        if (most == nullptr) break;
+        closed.push_back(most->downloads.back().second);
+        most->downloads.pop_back();
+        nameless -= most->nameless ? 1 : 0;
+    }
     return closed;
 }
 
@@ -47,13 +72,15 @@ std::size_t Admission::next(const std::vector<Front>& fronts, const NamelessTurn
     std::size_t earliest = kNone, second = kNone;
     for (std::size_t i = 0; i < fronts.size(); ++i) {
         if (!isNameless(i)) continue;
-        if (earliest == kNone || fronts[i].namelessFirstAfter < fronts[earliest].namelessFirstAfter) {
+        if (earliest == kNone || firstBefore(fronts[i], fronts[earliest])) {
             second = earliest;
             earliest = i;
-        } else if (second == kNone || fronts[i].namelessFirstAfter < fronts[second].namelessFirstAfter) {
+        } else if (second == kNone || firstBefore(fronts[i], fronts[second])) {
             second = i;
         }
     }
+    // However many are born meanwhile, the one first longest waits behind a few of those first after it at most.
+    if (earliest != kNone && fronts[earliest].namelessPassed >= kNamelessAhead) return earliest;
     const auto heldBack = [&](std::size_t i) {
         const std::size_t other = i == earliest ? second : earliest;
         return isNameless(i) && other != kNone && turns.owed(fronts[i].client, fronts[other].namelessFirstAfter);

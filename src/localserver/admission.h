@@ -42,12 +42,13 @@ class NamelessTurns;
 ///    the players: whole requests wait in line, and for the world, by their share's standing first and then by their
 ///    own client's among the share (`Turns::place`), a player's, else the local program's they come from
 ///    (`LocalPrograms`), else their address's; a player's waits behind `kNamelessAhead` nameless ones at most, and
-///    a nameless one behind as many of any one other nameless client at most (`NamelessTurns`). The bound holds
-///    from when the request is its client's: the game in the server's own process is its program's from its first
+///    a nameless one behind as many of any one other nameless client at most (`NamelessTurns`), and behind as many
+///    in all of those that became their clients' first after it, however many programs are born meanwhile. The bound
+///    holds from when the request is its client's: the game in the server's own process is its program's from its first
 ///    request (`OwnClients`), where the finder, behind a flood's lookups, let it wait among its address's crowd.
 ///    What a program's downloads hold of the door's files comes out of that program's share (`downloadsToClose`):
 ///    once the files are all taken and no connection is left that only holds a place, the holder of most downloads
-///    loses those that have waited longest for their readers.
+///    loses those that have waited longest for their readers, the nameless together being a crowd past a few.
 /// It holds no sockets, so that the watcher and a simulation of it decide alike.
 class Admission {
 public:
@@ -70,13 +71,23 @@ public:
         /// client's first: what its client waited behind before is its own.
         std::uint64_t namelessPlacedAfter = 0;
         std::uint64_t namelessFirstAfter = 0;
+        /// How many nameless requests were taken before it, since it became first, that became first after it.
+        std::uint64_t namelessPassed = 0;
     };
     /// Which goes next, of `fronts` (none empty): a player's that has waited behind `kNamelessAhead` nameless ones,
-    /// the best placed of those; else the best placed of all but the nameless clients behind whose last few another
-    /// nameless client's first request has waited (`NamelessTurns`). The one first longest is never such, since its
-    /// client has taken none since: each has waited behind the others only while it was not first itself.
+    /// the best placed of those; else the nameless one first longest, once `kNamelessAhead` that became first after
+    /// it have gone before it, since clients that cost nothing may be born faster than any one of them is taken; else
+    /// the best placed of all but the nameless clients behind whose last few another nameless client's first request
+    /// has waited (`NamelessTurns`). The one first longest is never such, since its client has taken none since: each
+    /// has waited behind the others only while it was not first itself.
     /// `namelessTaken` counts the nameless requests the line's workers have taken.
     static std::size_t next(const std::vector<Front>& fronts, const NamelessTurns& turns, std::uint64_t namelessTaken);
+    /// Whether `one` became its client's first before `other` did: of those first since as many were taken, the one
+    /// that came first.
+    static bool firstBefore(const Front& one, const Front& other) {
+        return std::pair(one.namelessFirstAfter, one.place.second) <
+               std::pair(other.namelessFirstAfter, other.place.second);
+    }
 
     /// A game downloads a few packages at once; a holder of more is a crowd of them, when the door's files are taken.
     static constexpr std::size_t kFewDownloads = 16;
@@ -93,10 +104,13 @@ public:
     /// Whose share a download comes out of: a player's, its own; a program found, its own; any other nameless one,
     /// its address's, where all that no program tells apart are one crowd.
     static std::string holderOf(const Download& download);
-    /// Those to close so that `files` of the door's are free: of the holder of most downloads, and only if it holds
-    /// more than a game's few, those that have waited longest for their readers. A reader that takes 4 KB every half
-    /// second is never stale, so without this a program's slow readers would hold the door shut; and a game's own
-    /// are spared, being few, and read at once, so that they have not waited longest.
+    /// Those to close so that `files` of the door's are free, one at a time of the holder of most downloads, the one
+    /// that has waited longest for its reader (of holders as many, the one whose has waited longest): of a holder of
+    /// more than a game's few, or of any nameless holder while the nameless together hold more, since they are one
+    /// share however many programs they split into. A reader that takes 4 KB every half second is never stale, so
+    /// without this a program's slow readers, or those of a program split into jobs of a few each, would hold the
+    /// door shut; a game's own are spared, being few, until every crowd is down to as few, and a player's few
+    /// always.
     static std::vector<int> downloadsToClose(std::vector<Download> downloads, std::size_t files);
 
     enum class Standing {

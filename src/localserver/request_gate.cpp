@@ -327,10 +327,19 @@ Arrival RequestGate::takeNext(Lane lane) {
         fronts.push_back({.client = entry->first,
                           .place = placeOf(*entry),
                           .namelessPlacedAfter = first.namelessPlacedAfter,
-                          .namelessFirstAfter = std::max(first.namelessPlacedAfter, first.namelessFirstAfter)});
+                          .namelessFirstAfter = std::max(first.namelessPlacedAfter, first.namelessFirstAfter),
+                          .namelessPassed = first.namelessPassed});
         lines.push_back(entry);
     }
-    const auto next = lines[Admission::next(fronts, namelessTurns_[lane], namelessTaken_[lane])];
+    const std::size_t chosen = Admission::next(fronts, namelessTurns_[lane], namelessTaken_[lane]);
+    const auto next = lines[chosen];
+    if (nameless(fronts[chosen].client)) {
+        for (std::size_t i = 0; i < fronts.size(); ++i) {
+            if (nameless(fronts[i].client) && Admission::firstBefore(fronts[i], fronts[chosen])) {
+                ++lines[i]->second.begin()->second.namelessPassed;
+            }
+        }
+    }
     Arrival arrival = std::move(next->second.begin()->second);
     next->second.erase(next->second.begin());
     moved_.erase(arrival.socket);

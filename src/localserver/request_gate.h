@@ -78,6 +78,8 @@ struct Arrival {
     /// client's first.
     std::uint64_t namelessPlacedAfter = 0;
     std::uint64_t namelessFirstAfter = 0;
+    /// While first, how many nameless requests went before it that became their clients' first after it did.
+    std::uint64_t namelessPassed = 0;
     std::uint64_t ahead = 0;
     /// What the worker wrote, which the gate sends on as fast as the client takes it.
     std::string reply;

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <random>
@@ -295,7 +296,8 @@ TEST(AdmissionTest, TheDoorsRoomComesFromTheAddressThatHoldsMostPlaces) {
 }
 
 // What a program's slow readers hold comes out of that program's share: the holder of most downloads, past a game's
-// few, loses those that have waited longest for their readers, two files freed each.
+// few, loses those that have waited longest for their readers, two files freed each, down to the few; the nameless
+// together are a crowd past the few, however many programs they split into.
 TEST(AdmissionTest, RoomForFilesComesOutOfTheDownloadsOfWhoeverHoldsMost) {
     using Download = Admission::Download;
     const Admission::Clock::time_point start;
@@ -313,6 +315,17 @@ TEST(AdmissionTest, RoomForFilesComesOutOfTheDownloadsOfWhoeverHoldsMost) {
         for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
         return all;
     };
+    /// `count` programs of `each` downloads, the first's from id 0 on, all waiting since `since` and later.
+    const auto jobs = [&](int count, int each, int since) {
+        std::vector<Download> downloads;
+        for (int job = 0; job < count; ++job) {
+            for (Download& download :
+                 of(fmt::format("{}{} 2049:77", LocalPrograms::kNamed, 1000 + job), job * each, each, since + job)) {
+                downloads.push_back(download);
+            }
+        }
+        return downloads;
+    };
     const std::string flood = std::string(LocalPrograms::kNamed) + "10 2049:77";
     const std::string game = std::string(LocalPrograms::kNamed) + "20 2049:88";
     struct Case {
@@ -323,11 +336,8 @@ TEST(AdmissionTest, RoomForFilesComesOutOfTheDownloadsOfWhoeverHoldsMost) {
     };
     const std::vector<Case> cases = {
         {"a game's few are never a crowd", of(game, 0, 16, 0), 8, {}},
-        {"past the few, the longest waiting, two files each", of(flood, 0, 17, 0), 5, {0, 1, 2}},
-        {"never more than it holds",
-         of(flood, 0, 17, 0),
-         100,
-         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+        {"past the few, the longest waiting, two files each", of(flood, 0, 20, 0), 5, {0, 1, 2}},
+        {"down to the few at most", of(flood, 0, 17, 0), 100, {0}},
         {"the game waited longest, but the flood holds most",
          join({of(game, 100, 3, 0), of(flood, 0, 30, 50)}),
          4,
@@ -342,6 +352,20 @@ TEST(AdmissionTest, RoomForFilesComesOutOfTheDownloadsOfWhoeverHoldsMost) {
          2,
          {0}},
         {"a player's are its own", join({of("player 7", 0, 18, 10), of(flood, 100, 12, 0)}), 2, {0}},
+        // A program split into jobs of a few downloads each is as many holders, but one share: the nameless crowd.
+        {"programs of a few each are a crowd together, the game's few spared",
+         join({of(game, 900, 3, 0), jobs(30, 7, 5)}),
+         6,
+         {0, 7, 14}},
+        {"a crowd split into jobs is brought down to a few, the game's untouched",
+         join({of(game, 900, 2, 100), jobs(10, 3, 5)}),
+         40,
+         {0, 1, 3, 4, 6, 7, 9, 10, 12, 13, 15, 16, 18, 21, 24, 27}},
+        {"a player's few never, the nameless down to a few",
+         join({of("player 7", 900, 10, 0), jobs(2, 9, 5)}),
+         100,
+         {0, 9}},
+        {"the nameless together within a few", join({of(game, 900, 4, 0), jobs(3, 4, 5)}), 8, {}},
         {"no files wanted", of(flood, 0, 40, 0), 0, {}},
     };
     for (const Case& shape : cases) {
@@ -380,20 +404,44 @@ TEST(AdmissionTest, ANamelessRequestWaitsBehindAFewOfEachOtherClientAndAPlayersB
             /// became its client's first.
             std::map<std::string, std::uint64_t> takenOf;
             std::uint64_t firstAfter = 0;
+            /// The gate's count, as it keeps it, of those first after it that went before it.
+            std::uint64_t passed = 0;
+            /// How many other nameless clients had a request first when it became its client's first.
+            std::uint64_t frontsBefore = 0;
         };
         std::map<std::string, std::deque<Waiting>> lines;
+        // Programs are born and end as the flood goes on, each level at nothing when it is born: a newcomer's wait
+        // must not grow with how many are born while it waits.
+        std::vector<std::string> alive = clients;
+        int born = 0;
         std::map<std::string, std::uint64_t> taken;
         NamelessTurns turns;
         std::uint64_t number = 0, namelessTaken = 0;
         const auto isNameless = [](const std::string& client) {
             return Admission::shareOf(client) == Admission::kNameless;
         };
-        for (int step = 0; step < 3000; ++step) {
+        const auto frontsBesides = [&](const std::string& client) {
+            return static_cast<std::uint64_t>(std::ranges::count_if(lines, [&](const auto& line) {
+                return line.first != client && isNameless(line.first) && !line.second.empty();
+            }));
+        };
+        const bool churning = seed % 4 == 0;
+        for (int step = 0; step < (churning ? 1000 : 3000); ++step) {
+            if (churning && pick(0, 7) == 0) {
+                const std::string newborn = fmt::format("program born {}", born++);
+                standing[newborn] = 0;
+                cost[newborn] = pick(1, 100) / 100.0;
+                alive.push_back(newborn);
+            }
+            if (churning && alive.size() > clients.size() && pick(0, 7) == 0) {
+                alive.erase(alive.begin() + pick(static_cast<int>(clients.size()), static_cast<int>(alive.size()) - 1));
+            }
             const int arrivals = pick(0, 3) == 0 ? pick(0, 40) : pick(0, 1);
             for (int i = 0; i < arrivals; ++i) {
-                const std::string& client =
-                    clients[static_cast<std::size_t>(pick(0, static_cast<int>(clients.size()) - 1))];
-                lines[client].push_back({number++, namelessTaken, taken, namelessTaken});
+                const std::string client = alive[static_cast<std::size_t>(pick(0, static_cast<int>(alive.size()) - 1))];
+                auto& line = lines[client];
+                line.push_back({number++, namelessTaken, taken, namelessTaken});
+                if (line.size() == 1) line.back().frontsBefore = frontsBesides(client);
             }
             if (lines.empty()) continue;
             std::vector<Admission::Front> fronts;
@@ -404,10 +452,19 @@ TEST(AdmissionTest, ANamelessRequestWaitsBehindAFewOfEachOtherClientAndAPlayersB
                 fronts.push_back({.client = client,
                                   .place = {{share, standing[client]}, line.front().number},
                                   .namelessPlacedAfter = line.front().placedAfter,
-                                  .namelessFirstAfter = line.front().firstAfter});
+                                  .namelessFirstAfter = line.front().firstAfter,
+                                  .namelessPassed = line.front().passed});
                 of.push_back(client);
             }
-            const std::string client = of[Admission::next(fronts, turns, namelessTaken)];
+            const std::size_t chosen = Admission::next(fronts, turns, namelessTaken);
+            const std::string client = of[chosen];
+            if (isNameless(client)) {
+                for (std::size_t i = 0; i < fronts.size(); ++i) {
+                    if (isNameless(of[i]) && Admission::firstBefore(fronts[i], fronts[chosen])) {
+                        ++lines[of[i]].front().passed;
+                    }
+                }
+            }
             const Waiting went = lines[client].front();
             lines[client].pop_front();
             // The next of its line is first from now: what it waited behind before is its own client's wait.
@@ -416,6 +473,7 @@ TEST(AdmissionTest, ANamelessRequestWaitsBehindAFewOfEachOtherClientAndAPlayersB
             } else {
                 Waiting& first = lines[client].front();
                 first.firstAfter = namelessTaken + (isNameless(client) ? 1 : 0);
+                first.frontsBefore = frontsBesides(client);
                 for (const auto& [other, count] : taken) {
                     first.takenOf[other] = std::max(first.takenOf[other], count + (other == client ? 1 : 0));
                 }
@@ -426,6 +484,11 @@ TEST(AdmissionTest, ANamelessRequestWaitsBehindAFewOfEachOtherClientAndAPlayersB
                 if (isNameless(client) && isNameless(other)) {
                     ASSERT_LE(ahead, kFew) << "seed " << seed << ": " << client << "'s first behind " << other;
                 }
+            }
+            // Behind those first before it, once each, and a few more.
+            if (isNameless(client)) {
+                ASSERT_LE(namelessTaken - went.firstAfter, went.frontsBefore + kFew)
+                    << "seed " << seed << ": " << client << "'s first, among " << alive.size() << " alive";
             }
             if (!isNameless(client)) {
                 std::uint64_t nameless = 0;
