@@ -58,8 +58,8 @@ public:
     /// a share that has asked less than a player still goes first, but a nameless request costs so little that a
     /// player would otherwise wait behind a crowd of them.
     static constexpr std::uint64_t kNamelessAhead = 4;
-    /// Where a client's requests wait beside the others': a player's own, or the one share of all that cost nothing
-    /// to make (an address, a program).
+    /// Where a client's requests wait beside the others': a player's own, the game's in this process its own, or the
+    /// one share of all that cost nothing to make (an address, a program).
     static std::string_view shareOf(std::string_view client);
 
     /// The first request of a client's line, as the workers choose among them.

@@ -150,7 +150,6 @@ LocalPrograms::LocalPrograms(Found found)
       ownable_(fileNumbers()),
       owned_(std::make_unique<std::atomic<bool>[]>(ownable_)),
       game_(std::make_unique<std::atomic<bool>[]>(ownable_)),
-      selfName_(nameOf(self_)),
       found_(std::move(found)),
       diag_(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG)) {
     finder_ = std::thread([this] { find(); });
@@ -203,7 +202,7 @@ void LocalPrograms::admitted(int socket) {
 
 std::optional<std::string> LocalPrograms::gameOf(int socket) const {
     if (socket < 0 || static_cast<std::size_t>(socket) >= ownable_ || !game_[socket]) return std::nullopt;
-    return selfName_;
+    return std::string(kGame);
 }
 
 std::optional<std::uint64_t> LocalPrograms::peerOf(int socket) {

@@ -55,7 +55,8 @@ private:
 /// cost nothing share one place beside the players, `Admission::shareOf`).
 ///
 /// The game in this process need not be found: its HTTP client tells its own sockets (`OwnClients`), and a connection
-/// from one of them is named this process's program when admitted (`admitted`), with the name the finder would give.
+/// from one of them is the game's when admitted (`admitted`, `kGame`): no other program can tell them, so the game
+/// is one client that nothing can multiply, a share of its own beside the nameless.
 class LocalPrograms {
 public:
     /// A program past this many files is not looked through.
@@ -90,8 +91,10 @@ public:
     const std::shared_ptr<OwnClients>& ownClients() const { return ownClients_; }
     /// A connection the gate admits: whether it comes from the game in this process. Any thread.
     void admitted(int socket);
-    /// This process's program's name if `socket`, admitted and not yet let go of, comes from its game.
+    /// `kGame` if `socket`, admitted and not yet let go of, comes from the game in this process.
     std::optional<std::string> gameOf(int socket) const;
+    /// The client that the game in this process is.
+    static constexpr std::string_view kGame = "the game in this process";
 
     /// The name a program is known by as a client: this, its job's number and its image's; a process whose image
     /// cannot be told is named by its own id.
@@ -122,7 +125,6 @@ private:
     std::unique_ptr<std::atomic<bool>[]> owned_;
     std::unique_ptr<std::atomic<bool>[]> game_;
     std::shared_ptr<OwnClients> ownClients_ = std::make_shared<OwnClients>();
-    const std::string selfName_;
     Found found_;
     int diag_ = -1;
     std::uint32_t sequence_ = 0;

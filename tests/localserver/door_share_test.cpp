@@ -156,10 +156,11 @@ struct Floods {
     std::string describe() const {
         std::string text;
         for (const Flooder& program : programs) {
-            text += fmt::format("[{} process{}{}:", program.forks.processes, program.forks.processes == 1 ? "" : "es",
+            text += fmt::format("[{} process{}{}{}:", program.forks.processes, program.forks.processes == 1 ? "" : "es",
                                 program.forks.lifetime.count() == 0
                                     ? std::string()
-                                    : fmt::format(" of {} ms", program.forks.lifetime.count()));
+                                    : fmt::format(" of {} ms", program.forks.lifetime.count()),
+                                program.forks.apart ? ", each a job of its own" : "");
             for (const flood::Part& part : program.parts)
                 text += fmt::format(" {} {}", part.connections, nameOf(part.kind));
             text += "] ";
@@ -175,7 +176,8 @@ int heavySeeds() {
 }
 
 /// Any floods that programs on the machine can make at once, within the machine's ports: two to four programs,
-/// each one process or forks of 10 to 500 that come and go, of one to three parts of any kind. Light, they are a
+/// each one process or forks of 10 to 500 that come and go, some each a job of its own, of one to three parts of any
+/// kind. Light, they are a
 /// tenth of that, so that the suite runs them in seconds.
 Floods generate(std::uint32_t seed, bool heavy) {
     std::mt19937 random(seed);
@@ -191,15 +193,16 @@ Floods generate(std::uint32_t seed, bool heavy) {
         Flooder program;
         if (pick(0, 2) != 0) program.forks.processes = pick(10, heavy ? 500 : 40);
         if (pick(0, 1) == 0) program.forks.lifetime = std::chrono::milliseconds(pick(200, 2000));
+        program.forks.apart = program.forks.processes > 1 && pick(0, 2) == 0;
         const int parts = pick(1, 3);
         for (int part = 0; part < parts; ++part) {
-            const auto kind = static_cast<flood::Kind>(pick(0, static_cast<int>(flood::Kind::Sipping)));
+            const auto kind = static_cast<flood::Kind>(pick(0, static_cast<int>(flood::Kind::Steady)));
+            const bool download = kind == flood::Kind::Sipping || kind == flood::Kind::Steady;
             // Each download holds two of the server's files, its socket and the file it sends.
-            const int most = std::min(files - 100, ports / programs) / (kind == flood::Kind::Sipping ? 2 : 1);
-            const int connections = kind == flood::Kind::SlowReader ? pick(1, 6)
-                                    : kind == flood::Kind::Silent || kind == flood::Kind::Sipping
-                                        ? pick(most / 4, most) / scale
-                                        : pick(20, 600) / scale;
+            const int most = std::min(files - 100, ports / programs) / (download ? 2 : 1);
+            const int connections = kind == flood::Kind::SlowReader           ? pick(1, 6)
+                                    : kind == flood::Kind::Silent || download ? pick(most / 4, most) / scale
+                                                                              : pick(20, 600) / scale;
             // Every process of a fork keeps one of each part at least.
             program.parts.push_back({kind, std::max(connections, program.forks.processes)});
         }
@@ -473,15 +476,11 @@ void expectSharedBeside(const Floods& floods, std::uint32_t seed, std::chrono::m
     EXPECT_GT(left, 0) << "files left to the game beside its server";
     EXPECT_LE(most(beside.player), static_cast<std::int64_t>(Admission::kNamelessAhead))
         << "requests taken before the player's";
-    // A newcomer's program has its turn among the flood's, each one program however many processes it forks, and the
-    // crowds that stay their address: a few requests of each go before its first at most, once its program is known.
-    // In the server's process the game tells its sockets, and is known at once; beside another server, how soon the
-    // finder finds it, the newcomer waiting among its address's meanwhile, is the machine's to say: the sweep holds it.
-    if (heavySeeds() > 0) {
-        EXPECT_LE(most(beside.newcomers),
-                  static_cast<std::int64_t>(Admission::kNamelessAhead * (floods.programs.size() + 1)))
-            << "requests taken before a newcomer's";
-    }
+    // In the server's process the game tells its sockets, and is a share of its own from its first request: its
+    // newcomer waits behind a few nameless requests at most, as a player does, however many programs the floods are
+    // or split into. (Beside another server the game is a program among the flood's, counted by none here.)
+    EXPECT_LE(most(beside.newcomers), static_cast<std::int64_t>(Admission::kNamelessAhead))
+        << "requests taken before a newcomer's";
     if (std::getenv("GRELO_COSTS") != nullptr) {
         const auto slowest = [](const std::vector<double>& times) {
             return times.empty() ? 0.0 : *std::ranges::max_element(times);
@@ -532,6 +531,14 @@ TEST(DoorShareTest, TheFloodsThatOnceHeldThePlayerOrShutTheDoorAreMet) {
         {{{{{Kind::Sipping, 1950}}, {}}}, 4096 - 256},
         // Four processes keeping 2,400 connections, each sending a whole command and going up to 110 ms later.
         {{{{{Kind::Gone, heavy ? 2400 : 600}}, {.processes = 4}}}},
+        // Steady readers split into jobs of a few downloads each, each job a holder of its own and none past a
+        // game's few, at doors of 2,048 and 4,096: nothing was closed for room, and the door stayed shut.
+        {{{{{Kind::Steady, 960}}, {.processes = 120, .apart = true}}}, 2048 - 256},
+        {{{{{Kind::Steady, 1950}}, {.processes = 300, .apart = true}}}, 4096 - 256},
+        // Commands from jobs that each live a few hundred milliseconds, each born level at nothing, so that a
+        // newcomer waited behind a few of every one born while it waited: thousands.
+        {{{{{Kind::Pipelined, heavy ? 1800 : 400}},
+           {.processes = heavy ? 300 : 100, .lifetime = 300ms, .apart = true}}}},
     };
     std::uint32_t seed = 900;
     for (const Floods& shape : shapes) expectSharedBeside(shape, seed++, heavy ? 6s : 1200ms);
@@ -601,11 +608,13 @@ private:
 
 // The game in this process was found only once the finder came to it, behind the floods' own lookups, and its
 // newcomer waited meanwhile among its address's crowd: 10 to 51 ahead. Its HTTP client now tells the server its
-// sockets, and its first request is its program's from the moment it is placed. A port it used, once closed, is
-// nobody's: another program that connects from it is not taken for the game.
+// sockets, and its first request is the game's from the moment it is placed: a share of its own, since nothing else
+// can tell those sockets, which waits behind a few nameless requests at most, as a player's does, however many
+// programs send them. A port it used, once closed, is nobody's: another program that connects from it is not taken
+// for the game.
 TEST(DoorShareTest, TheGameInThisProcessIsItsOwnProgramAtOnceAndAPortItUsedIsNotTakenForIt) {
     LocalServer server(ServerTest::options());
-    const std::string game = LocalPrograms::nameOf(getpid());
+    const std::string game(LocalPrograms::kGame);
     HttpClient client;
     // The game's sockets take ports below those the system hands out, so that no other connection on the machine
     // takes one of them between its close and the test's.
@@ -669,7 +678,7 @@ TEST(DoorShareTest, TheGameInThisProcessIsItsOwnProgramAtOnceAndAPortItUsedIsNot
         if (work.target == "issue_uuid") ahead = work.ahead;
     }
     ASSERT_TRUE(ahead.has_value());
-    EXPECT_LE(*ahead, static_cast<std::int64_t>(Admission::kNamelessAhead * (kPrograms + 1)))
+    EXPECT_LE(*ahead, static_cast<std::int64_t>(Admission::kNamelessAhead))
         << "requests taken before the game's newcomer's first";
     flood.clear();
     holding.clear();

@@ -54,6 +54,9 @@ enum class Kind {
     /// Asks for a download and takes 4 KB of it every half second through a window of as much, as a reader on a
     /// poor line: it holds its socket and the download's file for as long as it reads.
     Sipping,
+    /// Asks for a download and takes 64 KB of it every half second through a window of as much: it reads steadily,
+    /// so that it is never stale, and holds its socket and the download's file for a minute and more.
+    Steady,
 };
 
 inline const char* nameOf(Kind kind) {
@@ -65,6 +68,7 @@ inline const char* nameOf(Kind kind) {
     case Kind::SlowReader: return "slow readers";
     case Kind::TwoWrites: return "two writes";
     case Kind::Sipping: return "slow downloads";
+    case Kind::Steady: return "steady downloads";
     }
     return "?";
 }
@@ -96,6 +100,8 @@ struct Seen {
 struct Forks {
     int processes = 1;
     std::chrono::milliseconds lifetime{0};
+    /// Each fork a job of its own, as a program that means to split itself makes them.
+    bool apart = false;
 };
 
 /// The files this process may hold, its soft bound raised to its hard one as the server raises its own.
@@ -214,7 +220,9 @@ private:
 
     void begin(Kind kind, Connection& connection, std::mt19937& random) {
         const auto now = Clock::now();
-        const int window = kind == Kind::SlowReader ? 64 << 10 : kind == Kind::Sipping ? 4 << 10 : 0;
+        const int window = kind == Kind::SlowReader || kind == Kind::Steady ? 64 << 10
+                           : kind == Kind::Sipping                          ? 4 << 10
+                                                                            : 0;
         connection = {.fd = open(window), .due = now, .began = now};
         if (connection.fd < 0) {
             // The files or the ports are all taken: the flood is at the machine's limits, and tries again.
@@ -233,6 +241,7 @@ private:
         case Kind::SlowReader: connection.due = now; break;
         case Kind::TwoWrites: connection.due = now; break;
         case Kind::Sipping: connection.due = now; break;
+        case Kind::Steady: connection.due = now; break;
         }
     }
 
@@ -280,6 +289,13 @@ private:
                 return true;
             }
             return take(kind, connection, 4 << 10) && (connection.due = now + 500ms, true);
+        case Kind::Steady:
+            if (step == 0) {
+                put(connection.fd, "GET " + download_ + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+                connection.due = now + 250ms;
+                return true;
+            }
+            return take(kind, connection, 64 << 10) && (connection.due = now + 500ms, true);
         case Kind::TwoWrites: {
             const std::string whole = command(kCommand);
             const std::size_t head = whole.find("\r\n\r\n") + 4;
@@ -329,7 +345,8 @@ private:
             for (std::size_t i = 0; i < connections.size(); ++i) {
                 const Connection& connection = connections[i];
                 // A slow reader takes its reply only at its pace.
-                const bool paced = part.kind == Kind::SlowReader || part.kind == Kind::Sipping;
+                const bool paced =
+                    part.kind == Kind::SlowReader || part.kind == Kind::Sipping || part.kind == Kind::Steady;
                 const short wanted = !connection.connected ? POLLOUT : paced ? 0 : POLLIN;
                 polled[i] = {.fd = connection.fd, .events = wanted};
                 if (connection.fd < 0 || connection.connected) next = std::min(next, connection.due);
@@ -383,6 +400,7 @@ public:
         for (const Part& part : parts) arguments.push_back(fmt::format("{}:{}", nameOf(part.kind), part.connections));
         if (forks.processes > 1) arguments.push_back(fmt::format("forks:{}", forks.processes));
         if (forks.lifetime > 0ms) arguments.push_back(fmt::format("lives:{}", forks.lifetime.count()));
+        if (forks.apart) arguments.push_back("apart:1");
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);

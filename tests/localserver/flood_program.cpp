@@ -1,12 +1,12 @@
 // grelo-flood: one flood of the front door from a process of its own, so that the server sees it come from another
 // local program than the players beside it. `flood::Program` starts it; by hand:
 //
-//     grelo-flood PORT SEED DOWNLOAD KIND:CONNECTIONS... [forks:PROCESSES] [lives:MILLISECONDS]
+//     grelo-flood PORT SEED DOWNLOAD KIND:CONNECTIONS... [forks:PROCESSES] [lives:MILLISECONDS] [apart:1]
 //
 // With forks it runs as that many processes, each with its share of every part's connections, each ending after
-// about the given lifetime and forked again in its place. It prints "running" and the counts (opened, whole, refused,
-// cut, late) whenever they change, and ends when its standard input closes or on SIGTERM, printing "stopped" and the
-// final counts.
+// about the given lifetime and forked again in its place, and with `apart` each in a job of its own. It prints
+// "running" and the counts (opened, whole, refused, cut, late) whenever they change, and ends when its standard input
+// closes or on SIGTERM, printing "stopped" and the final counts.
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -41,7 +41,7 @@ bool parse(std::string_view text, Number& value) {
 
 /// A kind by its name or its index.
 std::optional<flood::Kind> kindOf(std::string_view text) {
-    constexpr int kinds = static_cast<int>(flood::Kind::Sipping) + 1;
+    constexpr int kinds = static_cast<int>(flood::Kind::Steady) + 1;
     for (int i = 0; i < kinds; ++i) {
         if (text == flood::nameOf(static_cast<flood::Kind>(i))) return static_cast<flood::Kind>(i);
     }
@@ -52,7 +52,7 @@ std::optional<flood::Kind> kindOf(std::string_view text) {
 
 int refuse(const std::string& why) {
     std::string kinds;
-    for (int i = 0; i <= static_cast<int>(flood::Kind::Sipping); ++i) {
+    for (int i = 0; i <= static_cast<int>(flood::Kind::Steady); ++i) {
         kinds += fmt::format("{}'{}' or {}", i == 0 ? "" : ", ", flood::nameOf(static_cast<flood::Kind>(i)), i);
     }
     fmt::print(stderr,
@@ -113,6 +113,10 @@ int main(int argc, char** argv) {
             }
             continue;
         }
+        if (text.starts_with("apart:")) {
+            forks.apart = text.substr(colon + 1) != "0";
+            continue;
+        }
         if (text.starts_with("lives:")) {
             int lifetime = 0;
             if (!parse(text.substr(colon + 1), lifetime) || lifetime < 0) {
@@ -127,7 +131,8 @@ int main(int argc, char** argv) {
             connections <= 0) {
             return refuse(fmt::format("no KIND:CONNECTIONS: '{}'", text));
         }
-        const bool downloads = *kind == flood::Kind::SlowReader || *kind == flood::Kind::Sipping;
+        const bool downloads =
+            *kind == flood::Kind::SlowReader || *kind == flood::Kind::Sipping || *kind == flood::Kind::Steady;
         if (downloads && download.empty()) return refuse("downloads need a DOWNLOAD");
         parts.push_back({*kind, connections});
     }
@@ -138,7 +143,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     flood::processFiles();
 
-    if (forks.processes == 1 && forks.lifetime == std::chrono::milliseconds(0)) {
+    if (forks.processes == 1 && forks.lifetime == std::chrono::milliseconds(0) && !forks.apart) {
         flood::Flood flood(port, std::move(parts), seed, download);
         watch(flood.seen, [] {});
         flood.stop();
@@ -163,6 +168,7 @@ int main(int argc, char** argv) {
         if (child != 0) return;
         // It goes with the one that forked it, whatever happens to that.
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (forks.apart) ::setpgid(0, 0);
         ::close(STDOUT_FILENO);
         const auto ends = lifetime == flood::Clock::duration::max() ? flood::Clock::time_point::max()
                                                                     : flood::Clock::now() + lifetime;
