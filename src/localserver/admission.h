@@ -30,7 +30,8 @@ class NamelessTurns;
 ///  - Room is made of those that only hold a place: one past its grace whose request is not whole (in pieces,
 ///    oldest first; then one that sent nothing, oldest first), then a reply whose client has taken none of it for a
 ///    whole `kReadingWindow`, the one that has waited longest. One whose bytes have come unread is passed over. A
-///    client that reads its reply, however slowly it takes each piece, is never closed for room.
+///    client that reads its reply, however slowly it takes each piece, is never closed for room, as long as its
+///    system tells the server within the window that it took some (it offers room again).
 ///  - A client that has gone is seen at once, whatever phase its connection is in, and its place and its waiting
 ///    request are freed.
 ///  - A newcomer is never turned away: while the others are newcomers in their grace or served, the door holds more
