@@ -97,8 +97,10 @@ bool RequestGate::Watcher::closeAwaitingWorker(const std::string* address, std::
         // The crowd pays for its own crowding: whoever has most waiting, in either line, loses one of them. Commands
         // without a name are strangers, a newcomer's first requests among them, whom only their program tells apart,
         // and not always: they are cheap and sent whole, so they wait for a worker past every bound, within the
-        // files, and are never closed for room.
-        const auto weighed = [](Lane lane, std::string_view client) { return lane == kPainting || !nameless(client); };
+        // files, and are never closed for room; nor are the game's in this process, which was one of them.
+        const auto weighed = [](Lane lane, std::string_view client) {
+            return lane == kPainting || !(nameless(client) || client == LocalPrograms::kGame);
+        };
         std::map<std::string_view, std::ptrdiff_t> waiting;
         for (std::size_t lane = 0; lane < kLanes; ++lane) {
             for (const auto& [client, arrivals] : gate_.arrived_[lane]) {
