@@ -33,20 +33,28 @@ std::vector<int> Admission::downloadsToClose(std::vector<Download> downloads, st
         nameless += of.nameless ? 1 : 0;
     }
     for (auto& [holder, of] : held) std::ranges::sort(of.downloads, std::ranges::greater{});
-    // A holder of more than a game's few is a crowd; so are the nameless together, one share however many programs
-    // they split into, each of a few. Each close is of the holder of most, so that the crowd is brought down to the
-    // others' few before any of theirs goes, and each frees two files.
+    // A holder of more than a game's few is a crowd, and loses first, down to the few. So are the nameless together,
+    // one share however many programs they split into, each of a few: of them the one that has waited longest for
+    // its reader goes, which a game that reads at once never is. Each frees two files.
     std::vector<int> closed;
     for (std::size_t left = (files + 1) / 2; left > 0; --left) {
         Holder* most = nullptr;
         for (auto& [holder, of] : held) {
-            const bool crowd = of.downloads.size() > kFewDownloads || (of.nameless && nameless > kFewDownloads);
-            if (!crowd || of.downloads.empty()) continue;
+            if (of.downloads.size() <= kFewDownloads) continue;
             if (most == nullptr || of.downloads.size() > most->downloads.size() ||
                 (of.downloads.size() == most->downloads.size() && of.downloads.back() < most->downloads.back())) {
                 most = &of;
             }
         }
+        Holder* longest = nullptr;
+        for (auto& [holder, of] : held) {
+            if (most != nullptr || nameless <= kFewDownloads) break;
+            if (of.nameless && !of.downloads.empty() &&
+                (longest == nullptr || of.downloads.back() < longest->downloads.back())) {
+                longest = &of;
+            }
+        }
+        if (most == nullptr) most = longest;
         if (most == nullptr) break;
         closed.push_back(most->downloads.back().second);
         most->downloads.pop_back();

@@ -297,7 +297,8 @@ TEST(AdmissionTest, TheDoorsRoomComesFromTheAddressThatHoldsMostPlaces) {
 
 // What a program's slow readers hold comes out of that program's share: the holder of most downloads, past a game's
 // few, loses those that have waited longest for their readers, two files freed each, down to the few; the nameless
-// together are a crowd past the few, however many programs they split into.
+// together are a crowd past the few, however many programs they split into, and lose the one that has waited
+// longest of all theirs.
 TEST(AdmissionTest, RoomForFilesComesOutOfTheDownloadsOfWhoeverHoldsMost) {
     using Download = Admission::Download;
     const Admission::Clock::time_point start;
@@ -354,17 +355,21 @@ TEST(AdmissionTest, RoomForFilesComesOutOfTheDownloadsOfWhoeverHoldsMost) {
         {"a player's are its own", join({of("player 7", 0, 18, 10), of(flood, 100, 12, 0)}), 2, {0}},
         // A program split into jobs of a few downloads each is as many holders, but one share: the nameless crowd.
         {"programs of a few each are a crowd together, the game's few spared",
-         join({of(game, 900, 3, 0), jobs(30, 7, 5)}),
+         join({of(game, 900, 3, 100), jobs(30, 7, 5)}),
          6,
-         {0, 7, 14}},
-        {"a crowd split into jobs is brought down to a few, the game's untouched",
+         {0, 1, 7}},
+        {"a crowd split into jobs is brought down to a few, the longest waiting first, the game's untouched",
          join({of(game, 900, 2, 100), jobs(10, 3, 5)}),
          40,
-         {0, 1, 3, 4, 6, 7, 9, 10, 12, 13, 15, 16, 18, 21, 24, 27}},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+        {"the game holds most of the nameless but reads at once, beside many jobs of one each",
+         join({of(game, 900, 3, 200), jobs(40, 1, 5)}),
+         4,
+         {0, 1}},
         {"a player's few never, the nameless down to a few",
          join({of("player 7", 900, 10, 0), jobs(2, 9, 5)}),
          100,
-         {0, 9}},
+         {0, 1}},
         {"the nameless together within a few", join({of(game, 900, 4, 0), jobs(3, 4, 5)}), 8, {}},
         {"no files wanted", of(flood, 0, 40, 0), 0, {}},
     };
