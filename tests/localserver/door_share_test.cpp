@@ -688,6 +688,9 @@ TEST(DoorShareTest, TheGameInThisProcessIsItsOwnProgramAtOnceAndAPortItUsedIsNot
     ASSERT_LT(closedPort, lowest);
     const auto other = std::make_unique<ProgramOnPort>(server.port(), closedPort, nameless("data.get_version"));
     ASSERT_TRUE(other->bound());
+    // The flood's last requests are gone from the line, so that none of them takes a worker's stall; on a busy
+    // machine the workers may still have had some to take.
+    ASSERT_EQ(all(waitFor(server, [&](const auto& now) { return all(now) == 0; })), 0U);
     holding = holdEveryWorker(server, held);
     ASSERT_EQ(server.control().stalledRequests(), static_cast<int>(kWorkers));
     const WaitingProgram before(server.port(), 1, nameless("data.get_version"));
