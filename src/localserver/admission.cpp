@@ -112,7 +112,8 @@ std::set<Admission::Entry>* Admission::setOf(Of& of, Standing standing) {
     case Standing::Idle: return &of.idle;
     case Standing::Replying: return &of.replying;
     case Standing::Fresh:
-    case Standing::Served: return nullptr;
+    case Standing::Served:
+    case Standing::Kept: return nullptr;
     }
     return nullptr;
 }
@@ -141,7 +142,9 @@ void Admission::set(int id, Standing standing) {
         return;
     }
     file(id, connection, false);
+    if (connection.standing == Standing::Kept) kept_.erase({connection.order, id});
     connection.standing = standing;
+    if (standing == Standing::Kept) kept_.emplace(connection.order = order_++, id);
     // A reply waits from now, behind those that began to wait before it.
     if (standing == Standing::Replying) {
         connection.order = order_++;
@@ -157,6 +160,7 @@ void Admission::leave(int id) {
     if (found == connections_.end()) return;
     Connection& connection = found->second;
     file(id, connection, false);
+    if (connection.standing == Standing::Kept) kept_.erase({connection.order, id});
     const auto of = byAddress_.find(connection.address);
     if (--of->second.all == 0) byAddress_.erase(of);
     connections_.erase(found);

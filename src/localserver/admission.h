@@ -126,6 +126,11 @@ public:
         /// Its reply waits for its client to take it; it holds a place once its client has taken none for
         /// `kReadingWindow`.
         Replying,
+        /// Kept for its client's next request, a player's or the game's in this process: it goes for room only once
+        /// nothing else is left that may (`oldestKept`), so that a storm of newcomers, however long the system's
+        /// queue of them, never stands between a player and the server, and accounts made over days cannot hold the
+        /// door shut with the few each keeps.
+        Kept,
     };
 
     using Clock = std::chrono::steady_clock;
@@ -162,6 +167,10 @@ public:
     std::optional<int> toCloseOf(const std::string& address, const Delivered& delivered = {}) const;
     /// The same for the whole door, of the address that holds the most places.
     std::optional<int> toClose(const Delivered& delivered = {}) const;
+    /// The connection kept longest for its client's next request: the last that goes for room.
+    std::optional<int> oldestKept() const {
+        return kept_.empty() ? std::nullopt : std::optional(kept_.begin()->second);
+    }
 
 private:
     using Entry = std::pair<std::uint64_t, int>;
@@ -198,6 +207,8 @@ private:
     std::deque<std::pair<std::uint64_t, int>> fresh_;
     /// Replies in order of their wait, until the window has passed over them.
     std::deque<std::pair<std::uint64_t, int>> waitingReplies_;
+    /// Connections kept, in order of when they were.
+    std::set<Entry> kept_;
     Clock::time_point roundBegan_;
     std::uint64_t round_ = 0;
     std::uint64_t order_ = 0;

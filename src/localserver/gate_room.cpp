@@ -26,9 +26,27 @@ void RequestGate::Watcher::makeRoom() {
     while (gate_.roomWanted_ && taken() + kRoomAtOnce > limits_.files) {
         if (!closeAwaitingWorker(nullptr, kCrowd) && !closeForRoom(admission_.toClose(delivered)) &&
             closeDownloads(taken() + kRoomAtOnce - limits_.files) == 0) {
+            // Kept connections go one at a time, for the newcomer that waits.
+            closeKept();
             break;
         }
     }
+}
+
+bool RequestGate::Watcher::closeKept() {
+    // Past the bounds of connections a kept one is held as a served one is. Past the files, it goes only once no
+    // grace or reader's window is left to end, which would make room of a stranger (in a storm of newcomers there
+    // always is one), and none let go is still to be closed, which makes room already.
+    const std::optional<int> socket = admission_.oldestKept();
+    if (!socket || admission_.nextChange() || gate_.unclosed_ > 0 || gate_.filesTaken() < limits_.files) {
+        return false;
+    }
+    Connection& kept = connections_.at(*socket);
+    // One that has begun its next request is told to come back; one that waits for it is only closed, as a client
+    // that keeps connections expects of any.
+    if (kept.framing.held() > 0) return closeForRoom(socket);
+    drop(kept);
+    return true;
 }
 
 std::size_t RequestGate::Watcher::closeDownloads(std::size_t files) {

@@ -273,6 +273,7 @@ bool RequestGate::Watcher::passOver(Connection& connection, std::size_t& taken) 
     const ssize_t got = recv(connection.socket, chunk.data(), chunk.size(), MSG_TRUNC | MSG_DONTWAIT);
     if (got > 0) {
         taken += static_cast<std::size_t>(got);
+        connection.sentBehind = true;
         return true;
     }
     connection.ended = got == 0;
@@ -322,6 +323,7 @@ void RequestGate::Watcher::handToWorker(Connection& connection) {
     gate_.placeInLine(arrival);
     connection.client = arrival.client;
     connection.holder = arrival.client;
+    arrival.keep = keeps(connection, arrival);
     // Watched while it waits, so that a client that goes frees its place and its request at once.
     watchFor(EPOLL_CTL_ADD, connection.socket, EPOLLRDHUP);
     // What its request took of this thread is its client's, as what its worker takes is.
@@ -345,10 +347,57 @@ void RequestGate::Watcher::handToWorker(Connection& connection) {
     if (nameless && behind) gate_.programs_.ask(socket, number);
 }
 
+bool RequestGate::Watcher::keeps(Connection& connection, const Arrival& arrival) {
+    const auto letGo = [&] {
+        if (connection.keptFor.empty()) return;
+        if (const auto of = keptOf_.find(connection.keptFor); of != keptOf_.end() && --of->second == 0) {
+            keptOf_.erase(of);
+        }
+        connection.keptFor.clear();
+    };
+    const bool named = !nameless(arrival.client) || arrival.client == LocalPrograms::kGame;
+    // A client that sent more behind its request had it passed over, so its next would come cut.
+    if (!named || !connection.framing.asksToKeep() || connection.framing.sentBehind() || connection.sentBehind ||
+        connection.ended || ++connection.requests >= kKeptRequests) {
+        letGo();
+        return false;
+    }
+    if (connection.keptFor == arrival.client) return true;
+    letGo();
+    std::size_t& kept = keptOf_[arrival.client];
+    if (kept >= kKeptOfAClient) return false;
+    ++kept;
+    connection.keptFor = arrival.client;
+    return true;
+}
+
 void RequestGate::Watcher::answer(Arrival& arrival) {
     Connection& connection = connections_.at(arrival.socket);
     if (arrival.reply.empty() || connection.gone) return drop(connection);
+    connection.keep = arrival.keep;
     send(connection, std::move(arrival.reply), std::move(arrival.file));
+}
+
+void RequestGate::Watcher::sent(Connection& connection) {
+    const bool whole = connection.reply.empty() && connection.file.left() == 0;
+    if (!connection.keep || !whole || connection.ended) return drop(connection);
+    // Its next request is read on its turn among the others; until its first byte comes it holds nothing but its
+    // socket, and room for a file as a newcomer does.
+    if (connection.sendsFile) {
+        gate_.programs_.own(connection.file.fd(), false);
+        connection.sendsFile = false;
+        ++downloadsChanged_;
+    }
+    connection.file = {};
+    connection.keep = connection.turned = connection.continued = false;
+    connection.reading = {};
+    connection.due = Clock::now() + kKeptIdle;
+    unwatch(connection);
+    gate_.mayOpenAgain(connection.socket);
+    waitAgain(connection, Phase::Reading);
+    admission_.set(connection.socket, Admission::Standing::Kept);
+    watchFor(EPOLL_CTL_ADD, connection.socket, EPOLLIN);
+    deadlines_.emplace(connection.due, connection.socket);
 }
 
 void RequestGate::Watcher::send(Connection& connection, std::string reply, SentFile file) {
@@ -368,7 +417,7 @@ void RequestGate::Watcher::send(Connection& connection, std::string reply, SentF
         if (nameless(connection.holder)) gate_.programs_.ask(connection.socket, connection.number);
     }
     connection.due = Clock::now() + limits_.writeIdle;
-    if (!sendTo(connection)) return drop(connection);
+    if (!sendTo(connection)) return sent(connection);
     tookSome(connection);
     watchFor(EPOLL_CTL_ADD, connection.socket, EPOLLOUT);
     deadlines_.emplace(connection.due, connection.socket);
@@ -377,7 +426,7 @@ void RequestGate::Watcher::send(Connection& connection, std::string reply, SentF
 void RequestGate::Watcher::sendMore(Connection& connection) {
     const std::size_t before = connection.sent;
     const std::size_t fileBefore = connection.file.left();
-    if (!sendTo(connection)) return drop(connection);
+    if (!sendTo(connection)) return sent(connection);
     tookSome(connection);
     if (connection.sent != before || connection.file.left() != fileBefore) waitAgain(connection, Phase::Sending);
 }
@@ -494,6 +543,7 @@ void RequestGate::Watcher::drop(Connection& connection) {
     if (connection.sendsFile) gate_.programs_.own(connection.file.fd(), false);
     gate_.replies_ -= connection.reply.size();
     admission_.leave(connection.socket);
+    if (const auto of = keptOf_.find(connection.keptFor); of != keptOf_.end() && --of->second == 0) keptOf_.erase(of);
     // Watched no longer, so that no event of it wakes the watcher until it is closed.
     unwatch(connection);
     gate_.releaseLater(connection.socket);

@@ -91,6 +91,13 @@ struct RequestGate::Connection {
     std::string holder;
     /// Its reply sends a file, which the gate counts among its files until it is closed.
     bool sendsFile = false;
+    /// Something came behind its whole request, which was passed over unread: its connection is not kept.
+    bool sentBehind = false;
+    /// Whose next request it is kept for, once its reply is sent, and how many it has carried.
+    std::string keptFor;
+    std::size_t requests = 0;
+    /// Its reply, once sent, is followed by its client's next request rather than by its close.
+    bool keep = false;
     std::string reply;
     std::size_t sent = 0;
     /// What its client had taken of its reply when last asked: what it acknowledged and the room it offers, whose
@@ -175,6 +182,8 @@ private:
     void makeRoom();
     /// Tells the connection to come back and closes it; false for none.
     bool closeForRoom(std::optional<int> socket);
+    /// Closes the connection kept longest for its client's next request, once nothing else may go; false for none.
+    bool closeKept();
     /// Lets go of the connections whose whole requests wait and whose clients have gone, once a round at most.
     void letGoOfTheGone();
     /// Closes the downloads that `Admission` chooses to free `files`; how many.
@@ -193,6 +202,12 @@ private:
     /// Past the bound of what replies may hold, the one that has waited longest for its client is closed.
     void keepWithinReplyBytes();
     void handToWorker(Connection& connection);
+    /// Whether its connection is kept for its client's next request once its reply is sent: a player's, or the
+    /// game's in this process, that did not ask for it closed, within the few a client keeps. Nothing else is: what
+    /// costs nothing to make gets a connection of its own for each request, and waits the system's queue for it.
+    bool keeps(Connection& connection, const Arrival& arrival);
+    /// Its reply is all sent: it is kept for its client's next one, else closed.
+    void sent(Connection& connection);
     void answer(Arrival& arrival);
     /// Sends what the client takes now, and waits for it to take more.
     void send(Connection& connection, std::string reply, SentFile file);
@@ -238,6 +253,8 @@ private:
     /// Downloads begun or found to be a program's, and their count when a look found none to close.
     std::uint64_t downloadsChanged_ = 0;
     std::uint64_t noDownloadsToClose_ = ~std::uint64_t{0};
+    /// The connections kept, by the client they are kept for.
+    std::unordered_map<std::string, std::size_t> keptOf_;
     bool draining_ = false;
     Clock::time_point drainEnds_;
 };

@@ -205,6 +205,9 @@ public:
               [&sessions = dispatcher.sessions()](std::string_view session) { return sessions.holder(session); },
               dispatcher.turns()) {
         new_task_queue = [] { return new HandOver; };
+        // As the gate keeps a connection, so its replies tell.
+        set_keep_alive_timeout(kKeptIdle.count());
+        set_keep_alive_max_count(kKeptRequests);
     }
 
     void stopGate() { gate_.stop(); }
@@ -227,7 +230,9 @@ private:
         bool closed = false;
         serving = &arrival;
         // The gate has dropped the ranges asked for; none reaches the library's own handling of them either way.
-        process_request(stream, true, closed, [](httplib::Request& request) { request.ranges.clear(); });
+        process_request(stream, !arrival.keep, closed, [](httplib::Request& request) { request.ranges.clear(); });
+        // A request that asked for its connection closed has it closed.
+        arrival.keep = arrival.keep && !closed;
         serving = nullptr;
     }
 

@@ -152,6 +152,7 @@ RequestFraming::State RequestFraming::take(std::string_view piece) {
     }
     taken_ += at;
     work_.received += at;
+    if (state_ == State::Whole && at < piece.size()) sentBehind_ = true;
     if (state_ == State::Partial && piece.size() > room) return refuse(kTooLarge);
     return state_;
 }
@@ -311,6 +312,8 @@ void RequestFraming::headerLine(std::string_view line) {
         }
     } else if (sameWord(key, "cookie") && session_.empty()) {
         session_ = sessionIn(value);
+    } else if (sameWord(key, "connection")) {
+        asksToKeep_ = sameWord(value, "keep-alive");
     } else if (sameWord(key, "origin") ||
                sameWord(key.substr(0, std::min<std::size_t>(key.size(), 10)), "sec-fetch-")) {
         // A browser's: any page it shows could use it to reach the server on the loopback, and read the replies

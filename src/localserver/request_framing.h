@@ -62,6 +62,11 @@ public:
     bool chunked() const { return chunked_; }
     /// The session cookie's value, once its header is in; empty without one.
     const std::string& session() const { return session_; }
+    /// It asks for its connection to be kept for the next request. One that does not is closed after its reply, as
+    /// a client that sends one request and reads to the end expects.
+    bool asksToKeep() const { return asksToKeep_; }
+    /// More came in the piece that ended it, and was not read.
+    bool sentBehind() const { return sentBehind_; }
     /// The HTTP status that turns a refused request down.
     int status() const { return status_; }
     const FramingWork& work() const { return work_; }
@@ -123,6 +128,8 @@ private:
     bool chunked_ = false;
     bool headRead_ = false;
     bool expectsContinue_ = false;
+    bool asksToKeep_ = false;
+    bool sentBehind_ = false;
     std::string session_;
     /// Of the body or the chunk being read, the bytes still to come; of the line feed after a chunk's data, the bytes
     /// come.

@@ -187,6 +187,10 @@ void RequestGate::replied(int socket) {
     if (socket >= 0 && static_cast<std::size_t>(socket) < numbers_ && mayOpenOf_[socket].exchange(false)) --mayOpen_;
 }
 
+void RequestGate::mayOpenAgain(int socket) {
+    if (socket >= 0 && static_cast<std::size_t>(socket) < numbers_ && !mayOpenOf_[socket].exchange(true)) ++mayOpen_;
+}
+
 void RequestGate::release(int socket) {
     replied(socket);
     programs_.own(socket, false);

@@ -33,6 +33,14 @@ std::string peerAddress(int socket);
 /// what a piece costs, whatever the request's shape.
 constexpr std::size_t kReadTurn = 16 * 1024;
 
+/// A connection kept for a client's next request is closed once it has waited this long for one. The game's client
+/// lets it go sooner, so that the server never closes one under a request on its way.
+inline constexpr std::chrono::seconds kKeptIdle{30};
+/// The requests one kept connection carries before its reply closes it, as its replies say.
+inline constexpr std::size_t kKeptRequests = 1000;
+/// A client keeps no more connections than a game's few downloads at once; past them its replies close theirs.
+inline constexpr std::size_t kKeptOfAClient = Admission::kFewDownloads;
+
 /// An open file that is sent as it lies, a piece at a time, so that a client that does not read holds only the
 /// file's place and never a copy. It is closed with its last owner.
 class SentFile {
@@ -81,6 +89,9 @@ struct Arrival {
     /// While first, how many nameless requests went before it that became their clients' first after it did.
     std::uint64_t namelessPassed = 0;
     std::uint64_t ahead = 0;
+    /// Its connection is kept for its client's next request, unless the request asked for it closed: the worker
+    /// says which.
+    bool keep = false;
     /// What the worker wrote, which the gate sends on as fast as the client takes it.
     std::string reply;
     /// Sent after `reply`.
@@ -187,6 +198,8 @@ private:
     std::size_t filesTaken() const { return open_ + files_ + mayOpen_; }
     /// Its reply is known, with its file if it sends one: no more room is kept for one. Any thread; once only counts.
     void replied(int socket);
+    /// A connection kept for its client's next request keeps room for that request's file again, as a newcomer does.
+    void mayOpenAgain(int socket);
     /// The same on the closing thread, for one that nothing watches any longer: a close costs what the system does to
     /// end the connection, its peer's end too when that is on this machine, which the watcher then spends on seeing
     /// others go.

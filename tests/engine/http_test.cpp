@@ -1,4 +1,14 @@
+#include <arpa/inet.h>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <thread>
 
 #include "engine/io/files.h"
 #include "engine/io/strings.h"
@@ -85,6 +95,85 @@ TEST_F(HttpTest, HttpsNeedsATrustedCertificateForThatHostAndNeverFallsBack) {
     EXPECT_EQ(fetch({.url = secure.url("/")}).body(), "secret");
     EXPECT_FALSE(fetch({.url = secure.url("/down")}).succeeded());
     EXPECT_TRUE(server.requests().empty());
+}
+
+/// A server on loopback that keeps a connection after its first reply, and breaks it off under the next request
+/// unanswered, as one does that dies or closes it for room; it counts what it was sent.
+class BreakingServer {
+public:
+    BreakingServer() : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener_, 8);
+        socklen_t length = sizeof address;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        serving_ = std::jthread([this](const std::stop_token& stop) { serve(stop); });
+    }
+    ~BreakingServer() {
+        serving_.request_stop();
+        serving_.join();
+        close(listener_);
+    }
+
+    std::string url() const { return fmt::format("http://127.0.0.1:{}/api", port_); }
+    std::atomic<int> requests = 0;
+
+private:
+    void serve(const std::stop_token& stop) {
+        while (!stop.stop_requested()) {
+            pollfd polled{.fd = listener_, .events = POLLIN};
+            if (poll(&polled, 1, 20) <= 0) continue;
+            const int connection = accept(listener_, nullptr, nullptr);
+            std::string received;
+            for (int answered = 0; !stop.stop_requested();) {
+                const auto head = received.find("\r\n\r\n");
+                const auto length = received.find("Content-Length: ");
+                std::size_t body = 0;
+                if (head != std::string::npos && length != std::string::npos && length < head) {
+                    body = std::stoul(received.substr(length + 16));
+                }
+                if (head != std::string::npos && received.size() >= head + 4 + body) {
+                    received.erase(0, head + 4 + body);
+                    ++requests;
+                    if (answered++ > 0) break;
+                    constexpr std::string_view kReply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+                    ::send(connection, kReply.data(), kReply.size(), MSG_NOSIGNAL);
+                    continue;
+                }
+                pollfd readable{.fd = connection, .events = POLLIN};
+                if (poll(&readable, 1, 20) <= 0) continue;
+                std::array<char, 4096> piece{};
+                const ssize_t got = recv(connection, piece.data(), piece.size(), 0);
+                if (got <= 0) break;
+                received.append(piece.data(), static_cast<std::size_t>(got));
+            }
+            close(connection);
+        }
+    }
+
+    int listener_;
+    int port_ = 0;
+    std::jthread serving_;
+};
+
+// A command on a kept connection that dies before its reply fails as broken off, and is never sent again: the
+// server may have carried it out.
+TEST(HttpKeptConnectionTest, AFormGoesOnTheConnectionKeptAndIsNeverSentTwice) {
+    BreakingServer server;
+    HttpClient client;
+    const auto post = [&] {
+        HttpTransfer transfer = client.send({.url = server.url(), .form = HttpFields{{"api", "a"}}});
+        while (!transfer.done()) client.wait(std::chrono::milliseconds(50));
+        return transfer;
+    };
+    EXPECT_TRUE(post().succeeded());
+    // Only a kept connection breaks, under its second request.
+    const HttpTransfer broken = post();
+    EXPECT_EQ(broken.failure(), HttpFailure::BrokenOff) << broken.error();
+    EXPECT_EQ(server.requests, 2) << "the one broken off was sent again";
+    EXPECT_TRUE(post().succeeded());
+    EXPECT_EQ(server.requests, 3);
 }
 
 TEST(Url, KnowsLoopbackFromItsLookAlikes) {

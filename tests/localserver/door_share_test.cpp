@@ -267,6 +267,8 @@ struct Beside {
     /// Beside the server in this process, whose counts it takes, or beside one on `port` of another.
     Beside(LocalServer* server, int port) : server_(server), port_(port), player_(port) {
         player_.patience = 60s;
+        // As the game does, it keeps its connection while the server keeps it.
+        player_.keeps = true;
         if (server != nullptr) {
             player_.uuid = server->control().preparePlayer("farmer");
             player_.login();
@@ -322,6 +324,9 @@ struct Beside {
             }
         }
     }
+
+    /// The player leaves, and closes the connection it kept.
+    void leave() { player_.letGo(); }
 
     int tries = 0;
     std::string failed;
@@ -466,6 +471,7 @@ void expectSharedBeside(const Floods& floods, std::uint32_t seed, std::chrono::m
         cut += program->seen.cut + program->seen.refused;
     }
     // Once the floods' programs have ended, every socket of theirs is let go: none is held for good.
+    beside.leave();
     Held after = heldSockets(port);
     for (const auto due = Clock::now() + 30s; after.gone + after.live > 0 && Clock::now() < due;
          std::this_thread::sleep_for(10ms)) {

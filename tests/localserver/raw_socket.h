@@ -60,6 +60,29 @@ public:
         return std::nullopt;
     }
     bool closedWithin(std::chrono::milliseconds wait) const { return readToEnd(wait).has_value(); }
+    /// One reply, as far as its length says, on a connection that the server may keep; none unless it came whole
+    /// within `wait`.
+    std::optional<std::string> readReply(std::chrono::milliseconds wait) const {
+        const auto due = std::chrono::steady_clock::now() + wait;
+        std::string received;
+        while (std::chrono::steady_clock::now() < due) {
+            if (const auto head = received.find("\r\n\r\n"); head != std::string::npos) {
+                const auto length = received.find("Content-Length: ");
+                std::size_t body = 0;
+                if (length != std::string::npos && length < head) {
+                    std::from_chars(received.data() + length + 16, received.data() + head, body);
+                }
+                if (received.size() >= head + 4 + body) return received;
+            }
+            pollfd polled{.fd = fd_, .events = POLLIN};
+            if (poll(&polled, 1, 10) == 0) continue;
+            char data[4096];
+            const ssize_t got = recv(fd_, data, sizeof data, 0);
+            if (got <= 0) return std::nullopt;
+            received.append(data, static_cast<std::size_t>(got));
+        }
+        return std::nullopt;
+    }
     /// All that the server sent, taken as a game on a slow line takes a download: `piece` bytes at most, then a
     /// pause, until the server closes the connection or `wait` has passed.
     std::string readSlowly(std::size_t piece, std::chrono::milliseconds pause, std::chrono::milliseconds wait) const {

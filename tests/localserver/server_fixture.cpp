@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "localserver/core/database.h"
 
@@ -21,9 +22,16 @@ Device::Response responseOf(const httplib::Result& result) {
 
 Device::Response Device::post(const std::string& api, Fields fields, const std::string& key) {
     fields["api"] = api;
-    httplib::Client client(kHost, port_);
+    std::optional<httplib::Client> own;
+    if (keeps && !kept_) {
+        kept_ = std::make_shared<httplib::Client>(kHost, port_);
+        kept_->set_keep_alive(true);
+        kept_->set_tcp_nodelay(true);
+    }
+    httplib::Client& client = keeps ? *kept_ : own.emplace(kHost, port_);
     client.set_read_timeout(patience);
     httplib::Headers headers{{"Cookie", cookie_}};
+    if (keeps) headers.emplace("Connection", "keep-alive");
     if (!key.empty()) headers.emplace("Idempotency-Key", key);
     int socket = -1;
     if (tells) {
@@ -33,8 +41,8 @@ Device::Response Device::post(const std::string& api, Fields fields, const std::
         });
     }
     const auto result = client.Post("/vexo/", headers, httplib::Params(fields.begin(), fields.end()));
-    // The client closes its socket as it goes; no command of this device's is under way on it now.
-    if (tells && socket >= 0) tells->closed(socket);
+    // The client closes its socket as it goes, unless it keeps it; no command of this device's is under way on it now.
+    if (tells && socket >= 0 && !keeps) tells->closed(socket);
     if (result && result->has_header("Set-Cookie")) cookie_ = result->get_header_value("Set-Cookie");
     return responseOf(result);
 }

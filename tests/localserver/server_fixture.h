@@ -11,6 +11,10 @@
 #include "localserver/local_server.h"
 #include "localserver/test_control.h"
 
+namespace httplib {
+class Client;
+}
+
 namespace grelo::server {
 
 /// A client of the server, over real sockets.
@@ -44,10 +48,15 @@ public:
     std::chrono::milliseconds patience = std::chrono::seconds(30);
     /// Told of each socket a command opens and closes, as the game's HTTP client tells the server in its process.
     std::shared_ptr<OwnClients> tells;
+    /// Its commands go on one connection while the server keeps it, as the game's do.
+    bool keeps = false;
+    /// Closes the connection it keeps, as a game that ends.
+    void letGo() { kept_.reset(); }
 
 private:
     int port_;
     std::string cookie_;
+    std::shared_ptr<httplib::Client> kept_;
 };
 
 /// A fresh in-memory server whose clock stands at ten in the morning, local time.

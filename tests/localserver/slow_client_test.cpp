@@ -18,6 +18,8 @@
 #include <string_view>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "localserver/admission.h"
 #include "localserver/core/database.h"
 #include "localserver/modules/figure_painter.h"
@@ -338,6 +340,103 @@ TEST(SlowClientTest, ANewcomerPastTheBoundsClosesTheConnectionThatHasWaitedLonge
         EXPECT_NE(reply.find("Retry-After:"), reply.npos) << c.name << reply;
         for (std::size_t i = 1; i < kept.size(); ++i) EXPECT_FALSE(kept[i]->closedWithin(0ms)) << c.name << i;
     }
+}
+
+/// A command of `api` as a raw request, with the cookie and header lines given.
+std::string commandOf(const std::string& api, const std::string& cookie, const std::string& extra) {
+    const std::string body = "api=" + api;
+    return fmt::format("{}Cookie: {}\r\n{}Content-Length: {}\r\n\r\n{}", kHeaders, cookie, extra, body.size(), body);
+}
+
+TEST(SlowClientTest, AConnectionIsKeptForTheNextRequestOfAPlayerWhoAsksAndOfNobodyElse) {
+    LocalServer server(withDeadline(10s));
+    Device player(server.port());
+    player.uuid = server.control().preparePlayer("farmer");
+    player.login();
+    const std::string download = fmt::format("GET {} HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: {}\r\n{{}}\r\n",
+                                             largestPackage(ServerTest::options()), player.cookie());
+    constexpr std::string_view kKeep = "Connection: keep-alive\r\n";
+    struct Case {
+        const char* name;
+        std::string first;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"a player's command that asks", commandOf("user.return", player.cookie(), std::string(kKeep)), true},
+        {"a player's download that asks", fmt::format(fmt::runtime(download), kKeep), true},
+        {"a player's command that does not ask", commandOf("user.return", player.cookie(), ""), false},
+        {"a player's command that asks it closed", commandOf("user.return", player.cookie(), "Connection: close\r\n"),
+         false},
+        {"a command without a name", commandOf("data.get_version", "", std::string(kKeep)), false},
+        // What came behind was passed over, so the next request would come cut.
+        {"a player's command with more behind it",
+         commandOf("user.return", player.cookie(), std::string(kKeep)) + "GET / HTTP/1.1\r\n\r\n", false},
+    };
+    for (const Case& c : cases) {
+        const Socket socket(server.port(), 0, 1 << 20);
+        socket.send(c.first);
+        const std::string reply = socket.readReply(30s).value_or("");
+        const std::string head = reply.substr(0, reply.find("\r\n\r\n"));
+        ASSERT_TRUE(reply.starts_with("HTTP/1.1 200 ")) << c.name << ": " << head;
+        EXPECT_EQ(head.find("Connection: close") == std::string::npos, c.kept) << c.name << ": " << head;
+        if (!c.kept) {
+            EXPECT_TRUE(socket.closedWithin(10s)) << c.name;
+            continue;
+        }
+        // The next command on the same connection, and the one after a download, is served as the first was.
+        for (int i = 0; i < 2; ++i) {
+            socket.send(commandOf("user.return", player.cookie(), std::string(kKeep)));
+            const std::string next = socket.readReply(10s).value_or("");
+            EXPECT_TRUE(next.starts_with("HTTP/1.1 200 ") && next.find("\"res_code\":0") != std::string::npos)
+                << c.name << ": " << next.substr(0, 200);
+        }
+        EXPECT_FALSE(socket.closedWithin(0ms)) << c.name;
+    }
+}
+
+TEST(SlowClientTest, AConnectionKeptForAPlayerGoesForRoomOnlyOnceNothingElseHoldsAPlace) {
+    for (const FullServer& c : fullAt(16)) {
+        LocalServer server(c.options());
+        Device player(server.port());
+        player.uuid = server.control().preparePlayer("farmer");
+        player.login();
+        const std::string command = commandOf("user.return", player.cookie(), "Connection: keep-alive\r\n");
+        const auto served = [&](const Socket& socket) {
+            socket.send(command);
+            const std::string reply = socket.readReply(10s).value_or("");
+            return reply.starts_with("HTTP/1.1 200 ") && reply.find("\"res_code\":0") != std::string::npos;
+        };
+        const Socket kept(server.port());
+        ASSERT_TRUE(served(kept)) << c.name;
+        // Strangers that send nothing, twice the bound: past their grace they only hold places, and newcomers
+        // close them, the oldest first; the kept connection came before them all.
+        std::vector<std::unique_ptr<Socket>> silent;
+        for (int i = 0; i < 32; ++i) silent.push_back(std::make_unique<Socket>(server.port()));
+        std::this_thread::sleep_for(Admission::kGrace + 50ms);
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200) << c.name;
+        std::size_t closed = 0;
+        for (const auto& socket : silent) closed += socket->answered() ? 1 : 0;
+        EXPECT_GE(closed, 16U) << c.name << ": the door made room of strangers";
+        EXPECT_TRUE(served(kept)) << c.name;
+    }
+    // A door whose files all go to kept connections, the player's few, as accounts made over days could keep many:
+    // the one kept longest makes room for a newcomer, and is closed without a word, as any kept connection may be.
+    ServerOptions options = withDeadline(60s);
+    options.files = 2 * kKeptOfAClient;
+    LocalServer server(options);
+    Device player(server.port());
+    player.uuid = server.control().preparePlayer("farmer");
+    player.login();
+    const std::string command = commandOf("user.return", player.cookie(), "Connection: keep-alive\r\n");
+    std::vector<std::unique_ptr<Socket>> kept;
+    for (std::size_t i = 0; i < kKeptOfAClient; ++i) {
+        kept.push_back(std::make_unique<Socket>(server.port()));
+        kept.back()->send(command);
+        ASSERT_TRUE(kept.back()->readReply(10s).has_value()) << i;
+    }
+    EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200);
+    EXPECT_EQ(kept.front()->readToEnd(10s), std::optional<std::string>(""));
+    for (std::size_t i = 1; i < kept.size(); ++i) EXPECT_FALSE(kept[i]->answered()) << i;
 }
 
 TEST(SlowClientTest, HeadersPastTheirBoundsAreRefused) {

@@ -16,6 +16,8 @@ namespace grelo {
 namespace {
 
 constexpr long maxRedirects = 5;
+/// How long a connection waits for the next call before it is let go: less than the local server keeps one.
+constexpr long keptSeconds = 20;
 constexpr int firstErrorStatus = 400;
 /// A reply of unknown length shows as half done after this many bytes.
 constexpr float nominalLength = 256 << 10;
@@ -166,6 +168,8 @@ private:
     bool setHeaders(const HttpFields& fields) {
         // Without this libcurl waits for the server's leave before it sends a long form.
         addHeader("Expect:");
+        // The local server keeps a connection only for a client that asks.
+        addHeader("Connection: keep-alive");
         for (const auto& [name, value] : fields) {
             const std::string line = name + ": " + value;
             if (line.find_first_of("\r\n") != std::string::npos) return false;
@@ -197,14 +201,31 @@ private:
         if (address.isLoopback()) curl_easy_setopt(easy_, CURLOPT_PROXY, "");
         // The system's authorities stay trusted through libcurl's certificate folder.
         if (!extraAuthority.empty()) curl_easy_setopt(easy_, CURLOPT_CAINFO, extraAuthority.c_str());
+        // A connection is kept for the next call, so that a command need not wait its turn among strangers' new
+        // connections; it is let go before the server would close it, so that none is closed under a request.
+        curl_easy_setopt(easy_, CURLOPT_MAXAGE_CONN, keptSeconds);
         if (call.form) {
             curl_easy_setopt(easy_, CURLOPT_COPYPOSTFIELDS, encodeForm(*call.form).c_str());
-            // libcurl sends a request again when a reused connection dies, and a post must not be carried out twice.
-            curl_easy_setopt(easy_, CURLOPT_FRESH_CONNECT, 1L);
-            curl_easy_setopt(easy_, CURLOPT_FORBID_REUSE, 1L);
+            // libcurl sends a request again on a new connection when a kept one dies before any reply, and a post
+            // must not be carried out twice: it is sent once, and broken off if that connection dies.
+            curl_easy_setopt(easy_, CURLOPT_PREREQFUNCTION, &HttpExchange::aboutToSend);
+            curl_easy_setopt(easy_, CURLOPT_PREREQDATA, this);
         }
         curl_multi_add_handle(connections_->multi, easy_);
         ++connections_->running;
+    }
+
+    static int aboutToSend(void* self, char*, char*, int, int) {
+        auto& exchange = *static_cast<HttpExchange*>(self);
+        // A redirect's request is a new one; the same again is not.
+        long redirects = 0;
+        curl_easy_getinfo(exchange.easy_, CURLINFO_REDIRECT_COUNT, &redirects);
+        if (exchange.sentAfter_ == redirects) {
+            exchange.fail(HttpFailure::BrokenOff, "the connection broke off before the reply");
+            return CURL_PREREQFUNC_ABORT;
+        }
+        exchange.sentAfter_ = redirects;
+        return CURL_PREREQFUNC_OK;
     }
 
     static std::size_t receive(char* data, std::size_t, std::size_t size, void* self) {
@@ -221,6 +242,8 @@ private:
     std::size_t maxBytes_;
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> requestHeaders_{nullptr, curl_slist_free_all};
     CURL* easy_ = nullptr;
+    /// The redirects followed when the post last went out; none before it did.
+    long sentAfter_ = -1;
 };
 
 HttpTransfer::HttpTransfer(std::unique_ptr<HttpExchange> exchange) : exchange_(std::move(exchange)) {}
