@@ -32,6 +32,10 @@ class NamelessTurns;
 ///    whole `kReadingWindow`, the one that has waited longest. One whose bytes have come unread is passed over. A
 ///    client that reads its reply, however slowly it takes each piece, is never closed for room, as long as its
 ///    system tells the server within the window that it took some (it offers room again).
+///  - A connection kept for a player's next request, or the game's in this process, holds no place: the system's
+///    queue, which a storm of strangers fills, then never stands between a player and the server. The kept may hold
+///    half the files; past that the one kept longest goes (`oldestKept`), once nothing else may and no grace or
+///    window is left to end.
 ///  - A client that has gone is seen at once, whatever phase its connection is in, and its place and its waiting
 ///    request are freed.
 ///  - A newcomer is never turned away: while the others are newcomers in their grace or served, the door holds more
@@ -126,10 +130,10 @@ public:
         /// Its reply waits for its client to take it; it holds a place once its client has taken none for
         /// `kReadingWindow`.
         Replying,
-        /// Kept for its client's next request, a player's or the game's in this process: it goes for room only once
-        /// nothing else is left that may (`oldestKept`), so that a storm of newcomers, however long the system's
-        /// queue of them, never stands between a player and the server, and accounts made over days cannot hold the
-        /// door shut with the few each keeps.
+        /// Kept for its client's next request, a player's or the game's in this process: it holds no place, so that
+        /// a storm of newcomers, however long the system's queue of them, never stands between a player and the
+        /// server; past half the door's files the kept go too (`oldestKept`), so that accounts made over days
+        /// cannot hold the door shut with the few each keeps.
         Kept,
     };
 
@@ -171,6 +175,8 @@ public:
     std::optional<int> oldestKept() const {
         return kept_.empty() ? std::nullopt : std::optional(kept_.begin()->second);
     }
+    /// How many are kept.
+    std::size_t kept() const { return kept_.size(); }
 
 private:
     using Entry = std::pair<std::uint64_t, int>;

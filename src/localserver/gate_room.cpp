@@ -34,11 +34,13 @@ void RequestGate::Watcher::makeRoom() {
 }
 
 bool RequestGate::Watcher::closeKept() {
-    // Past the bounds of connections a kept one is held as a served one is. Past the files, it goes only once no
-    // grace or reader's window is left to end, which would make room of a stranger (in a storm of newcomers there
-    // always is one), and none let go is still to be closed, which makes room already.
+    // Past the bounds of connections a kept one is held as a served one is. Past the files, the kept may hold half
+    // of them (each its socket and room for a file), a few players' among them whoever else keeps many; past that,
+    // the one kept longest goes once no grace or reader's window is left to end, which would make room of a stranger
+    // (in a storm of newcomers there always is one), and none let go is still to be closed, which makes room already.
     const std::optional<int> socket = admission_.oldestKept();
-    if (!socket || admission_.nextChange() || gate_.unclosed_ > 0 || gate_.filesTaken() < limits_.files) {
+    if (!socket || 4 * admission_.kept() <= limits_.files || admission_.nextChange() || gate_.unclosed_ > 0 ||
+        gate_.filesTaken() < limits_.files) {
         return false;
     }
     Connection& kept = connections_.at(*socket);

@@ -394,7 +394,7 @@ TEST(SlowClientTest, AConnectionIsKeptForTheNextRequestOfAPlayerWhoAsksAndOfNobo
     }
 }
 
-TEST(SlowClientTest, AConnectionKeptForAPlayerGoesForRoomOnlyOnceNothingElseHoldsAPlace) {
+TEST(SlowClientTest, AConnectionKeptForAPlayerGoesForRoomOnlyPastHalfTheDoorAndOnceNothingElseMay) {
     for (const FullServer& c : fullAt(16)) {
         LocalServer server(c.options());
         Device player(server.port());
@@ -419,8 +419,8 @@ TEST(SlowClientTest, AConnectionKeptForAPlayerGoesForRoomOnlyOnceNothingElseHold
         EXPECT_GE(closed, 16U) << c.name << ": the door made room of strangers";
         EXPECT_TRUE(served(kept)) << c.name;
     }
-    // A door whose files all go to kept connections, the player's few, as accounts made over days could keep many:
-    // the one kept longest makes room for a newcomer, and is closed without a word, as any kept connection may be.
+    // A door whose files all go to kept connections, past the half they may hold, as accounts made over days could
+    // keep: the one kept longest makes room for a newcomer, and is closed without a word, as any kept one may be.
     ServerOptions options = withDeadline(60s);
     options.files = 2 * kKeptOfAClient;
     LocalServer server(options);

@@ -198,12 +198,25 @@ int connectTo(int port) {
     return fd;
 }
 
+/// Whether a reply is all there by its length; a head's has no body.
+bool wholeReply(const std::string& reply, bool ofAHead) {
+    const auto head = reply.find("\r\n\r\n");
+    const auto length = reply.find("\r\nContent-Length: ");
+    if (head == std::string::npos || length == std::string::npos || length > head) return false;
+    return ofAHead || reply.size() >= head + 4 + std::strtoull(reply.c_str() + length + 18, nullptr, 10);
+}
+
 /// Sends the bytes and reads until the server closes, taking its reply while it still writes. The server answers one
-/// request a connection, and takes a client that ends its sending for gone; so a request that the gate would still
-/// wait for the rest of is ended at once rather than left to its deadline, and any other is not.
+/// request a connection but a player's that asks for it kept, which is read by its length; and it takes a client
+/// that ends its sending for gone, so a request that the gate would still wait for the rest of is ended at once
+/// rather than left to its deadline, and any other is not.
 Exchange exchange(int port, std::string_view request) {
-    const auto framed = server::RequestFraming(kLargestBody).take(request);
+    server::RequestFraming framing(kLargestBody);
+    const auto framed = framing.take(request);
     const bool partial = framed == server::RequestFraming::State::Partial;
+    const bool mayKeep = framed == server::RequestFraming::State::Whole && framing.asksToKeep();
+    const bool ofAHead =
+        request.substr(std::min(request.find_first_not_of("\r\n"), request.size())).starts_with("HEAD ");
     const int fd = connectTo(port);
     Exchange result{.whole = framed == server::RequestFraming::State::Whole};
     std::size_t written = 0;
@@ -237,6 +250,7 @@ Exchange exchange(int port, std::string_view request) {
                     result.cut = true;
                     break;
                 }
+                if (mayKeep && wholeReply(result.reply, ofAHead)) break;
             } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
                 if (got < 0) result.cut = true;
                 break;
