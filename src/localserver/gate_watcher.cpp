@@ -240,10 +240,13 @@ void RequestGate::Watcher::read(Connection& connection) {
     if (!keep) return drop(connection);
     if (state == RequestFraming::State::Whole) return handToWorker(connection);
     if (connection.turned && connection.watched == fresh_) {
-        // Had its turn and is not whole: it sends in pieces, and waits its turn among the others.
+        // Had its turn and is not whole: it sends in pieces, and waits its turn among the others; a kept one holds
+        // no place still.
         unwatch(connection);
         watchFor(EPOLL_CTL_ADD, connection.socket, EPOLLIN | EPOLLRDHUP);
-        admission_.set(connection.socket, Admission::Standing::InPieces);
+        if (admission_.standing(connection.socket) != Admission::Standing::Kept) {
+            admission_.set(connection.socket, Admission::Standing::InPieces);
+        }
     }
     if (connection.framing.expectsContinue() && !connection.continued) {
         connection.continued = true;
@@ -381,8 +384,8 @@ void RequestGate::Watcher::answer(Arrival& arrival) {
 void RequestGate::Watcher::sent(Connection& connection) {
     const bool whole = connection.reply.empty() && connection.file.left() == 0;
     if (!connection.keep || !whole || connection.ended) return drop(connection);
-    // Its next request is read on its turn among the others; until its first byte comes it holds nothing but its
-    // socket, and room for a file as a newcomer does.
+    // Its next request, sent whole as a newcomer's first, is read as one is, between any two turns of the others;
+    // until its first byte comes it holds nothing but its socket, and room for a file as a newcomer does.
     if (connection.sendsFile) {
         gate_.programs_.own(connection.file.fd(), false);
         connection.sendsFile = false;
@@ -396,7 +399,7 @@ void RequestGate::Watcher::sent(Connection& connection) {
     gate_.mayOpenAgain(connection.socket);
     waitAgain(connection, Phase::Reading);
     admission_.set(connection.socket, Admission::Standing::Kept);
-    watchFor(EPOLL_CTL_ADD, connection.socket, EPOLLIN);
+    watchFor(EPOLL_CTL_ADD, connection.socket, EPOLLIN, fresh_);
     deadlines_.emplace(connection.due, connection.socket);
 }
 

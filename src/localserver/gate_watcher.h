@@ -231,7 +231,8 @@ private:
     RequestGate& gate_;
     const Limits& limits_;
     const int events_;
-    /// The connections still to have their first turn, watched apart so that they are found between any two turns.
+    /// The connections still to have their first turn, and those kept for their next request, watched apart so that
+    /// they are found between any two turns.
     const int fresh_;
     /// Every connection, watched apart for its client's hang-up alone, once: those that have gone are let go at the
     /// start of each round, however many others' turns the system has ready before theirs.
