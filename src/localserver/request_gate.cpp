@@ -24,6 +24,8 @@ using Clock = std::chrono::steady_clock;
 
 /// Each time this many more are accepted than the watcher has taken, those whose clients have gone are let go.
 constexpr std::size_t kAheadOfTheWatcher = 128;
+/// Past this many let go and not yet closed, the accepting thread closes them as well.
+constexpr std::size_t kUnclosedAhead = 256;
 
 /// Whether the peer has closed the connection, or ended its sending: either way nobody waits for the reply.
 bool hungUp(int socket) {
@@ -107,6 +109,11 @@ RequestGate::~RequestGate() {
 }
 
 void RequestGate::admit(int socket) {
+    // On a busy machine the closing thread may get too little of a core to keep up with clients that come and go, and
+    // those let go hold their files meanwhile, as sockets of clients that have gone: past a few hundred, this thread
+    // closes them too before it takes another, so that they go as fast as others come.
+    while (unclosed_ > kUnclosedAhead && closeSome()) {
+    }
     programs_.own(socket, true);
     programs_.admitted(socket);
     fcntl(socket, F_SETFL, fcntl(socket, F_GETFL) | O_NONBLOCK);
@@ -210,24 +217,35 @@ void RequestGate::releaseLater(int socket) {
 }
 
 void RequestGate::closeReleased() {
-    std::vector<int> closing;
     for (;;) {
         {
             std::unique_lock lock(closingMutex_);
             closing_.wait(lock, [this] { return closerStopping_ || !toClose_.empty(); });
             if (toClose_.empty()) return;
-            closing.swap(toClose_);
         }
-        // Counted open until closed, so that the door's files are what the process holds.
-        for (const int socket : closing) {
-            programs_.own(socket, false);
-            close(socket);
-            --open_;
-            --unclosed_;
-        }
-        closing.clear();
-        room_.notify_all();
+        closeSome();
     }
+}
+
+bool RequestGate::closeSome() {
+    // A few at a time, so that the accepting thread may take its share of the rest.
+    constexpr std::size_t kAtOnce = 64;
+    std::vector<int> closing;
+    {
+        const std::scoped_lock lock(closingMutex_);
+        const std::size_t taken = std::min(kAtOnce, toClose_.size());
+        closing.assign(toClose_.end() - static_cast<std::ptrdiff_t>(taken), toClose_.end());
+        toClose_.resize(toClose_.size() - taken);
+    }
+    // Counted open until closed, so that the door's files are what the process holds.
+    for (const int socket : closing) {
+        programs_.own(socket, false);
+        close(socket);
+        --open_;
+        --unclosed_;
+    }
+    if (!closing.empty()) room_.notify_all();
+    return !closing.empty();
 }
 
 bool RequestGate::stopped() {

@@ -206,6 +206,8 @@ private:
     void releaseLater(int socket);
     /// The closing thread's.
     void closeReleased();
+    /// Closes a few of those let go; false if none was left. Any thread.
+    bool closeSome();
     bool stopped();
     /// The next request for a worker of `lane`; the mutex is held.
     Arrival takeNext(Lane lane);
