@@ -126,6 +126,8 @@ void RequestGate::admit(int socket) {
         roomWanted_ = true;
         wake();
         letGoOfTheGone();
+        // Those let go are the room it waits for.
+        if (closeSome()) continue;
         std::unique_lock lock(mutex_);
         // Polled as well as woken: `release` lowers the count without the lock, which others hold as they call it.
         room_.wait_for(lock, std::chrono::milliseconds(5));
