@@ -69,13 +69,18 @@ std::size_t Admission::next(const std::vector<Front>& fronts, const NamelessTurn
         return than == kNone || fronts[one].place < fronts[than].place;
     };
     const auto isNameless = [&](std::size_t i) { return shareOf(fronts[i].client) == kNameless; };
-    // A player who has waited behind a few nameless requests goes next, whatever the share of theirs has asked.
+    // Once a player's request has waited behind a few nameless ones since it became its client's first, no nameless
+    // one goes before it, whatever the share of theirs has asked; and the players go as their standings say, so that
+    // accounts that keep many requests waiting, each of which waited, do not go before one that asked less.
     std::size_t next = kNone;
+    bool waited = false;
     for (std::size_t i = 0; i < fronts.size(); ++i) {
-        const bool waited = !isNameless(i) && namelessTaken - fronts[i].namelessPlacedAfter >= kNamelessAhead;
-        if (waited && better(i, next)) next = i;
+        if (isNameless(i)) continue;
+        waited = waited || namelessTaken - fronts[i].namelessFirstAfter >= kNamelessAhead;
+        if (better(i, next)) next = i;
     }
-    if (next != kNone) return next;
+    if (waited) return next;
+    next = kNone;
     // The two first longest, so that each line is weighed against the others' first.
     std::size_t earliest = kNone, second = kNone;
     for (std::size_t i = 0; i < fronts.size(); ++i) {
@@ -238,6 +243,13 @@ std::optional<int> Admission::first(const Of& of, const Delivered& delivered) {
     }
     if (!of.replying.empty()) return of.replying.begin()->second;
     return std::nullopt;
+}
+
+std::vector<int> Admission::keptInOrder() const {
+    std::vector<int> kept;
+    kept.reserve(kept_.size());
+    for (const auto& [order, id] : kept_) kept.push_back(id);
+    return kept;
 }
 
 std::optional<int> Admission::toCloseOf(const std::string& address, const Delivered& delivered) const {

@@ -34,8 +34,8 @@ class NamelessTurns;
 ///    system tells the server within the window that it took some (it offers room again).
 ///  - A connection kept for a player's next request, or the game's in this process, holds no place: the system's
 ///    queue, which a storm of strangers fills, then never stands between a player and the server. The kept may hold
-///    half the files; past that the one kept longest goes (`oldestKept`), once nothing else may and no grace or
-///    window is left to end.
+///    half the files; past that the one kept longest of the client that keeps most goes (`keptInOrder`), once nothing
+///    else may and no grace or window is left to end.
 ///  - A client that has gone is seen at once, whatever phase its connection is in, and its place and its waiting
 ///    request are freed.
 ///  - A newcomer is never turned away: while the others are newcomers in their grace or served, the door holds more
@@ -72,19 +72,18 @@ public:
         std::string_view client;
         /// Where its client stands (`Turns::place`), then its number: lower goes first.
         std::pair<std::pair<double, double>, std::uint64_t> place;
-        /// How many nameless requests its line's workers had taken when it was placed there, and when it became its
-        /// client's first: what its client waited behind before is its own.
-        std::uint64_t namelessPlacedAfter = 0;
+        /// How many nameless requests its line's workers had taken when it became its client's first: what its
+        /// client waited behind before is its own.
         std::uint64_t namelessFirstAfter = 0;
         /// How many nameless requests were taken before it, since it became first, that became first after it.
         std::uint64_t namelessPassed = 0;
     };
-    /// Which goes next, of `fronts` (none empty): a player's that has waited behind `kNamelessAhead` nameless ones,
-    /// the best placed of those; else the nameless one first longest, once `kNamelessAhead` that became first after
-    /// it have gone before it, since clients that cost nothing may be born faster than any one of them is taken; else
-    /// the best placed of all but the nameless clients behind whose last few another nameless client's first request
-    /// has waited (`NamelessTurns`). The one first longest is never such, since its client has taken none since: each
-    /// has waited behind the others only while it was not first itself.
+    /// Which goes next, of `fronts` (none empty): once a player's has waited behind `kNamelessAhead` nameless ones
+    /// since it became its client's first, the best placed of the players'; else the nameless one first longest, once
+    /// `kNamelessAhead` that became first after it have gone before it, since clients that cost nothing may be born
+    /// faster than any one of them is taken; else the best placed of all but the nameless clients behind whose last few
+    /// another nameless client's first request has waited (`NamelessTurns`). The one first longest is never such, since
+    /// its client has taken none since: each has waited behind the others only while it was not first itself.
     /// `namelessTaken` counts the nameless requests the line's workers have taken.
     static std::size_t next(const std::vector<Front>& fronts, const NamelessTurns& turns, std::uint64_t namelessTaken);
     /// Whether `one` became its client's first before `other` did: of those first since as many were taken, the one
@@ -132,7 +131,7 @@ public:
         Replying,
         /// Kept for its client's next request, a player's or the game's in this process: it holds no place, so that
         /// a storm of newcomers, however long the system's queue of them, never stands between a player and the
-        /// server; past half the door's files the kept go too (`oldestKept`), so that accounts made over days
+        /// server; past half the door's files the kept go too (`keptInOrder`), so that accounts made over days
         /// cannot hold the door shut with the few each keeps.
         Kept,
     };
@@ -171,10 +170,8 @@ public:
     std::optional<int> toCloseOf(const std::string& address, const Delivered& delivered = {}) const;
     /// The same for the whole door, of the address that holds the most places.
     std::optional<int> toClose(const Delivered& delivered = {}) const;
-    /// The connection kept longest for its client's next request: the last that goes for room.
-    std::optional<int> oldestKept() const {
-        return kept_.empty() ? std::nullopt : std::optional(kept_.begin()->second);
-    }
+    /// The connections kept for their clients' next requests, kept longest first: the last that go for room.
+    std::vector<int> keptInOrder() const;
     /// How many are kept.
     std::size_t kept() const { return kept_.size(); }
 

@@ -38,11 +38,28 @@ bool RequestGate::Watcher::closeKept() {
     // of them (each its socket and room for a file), a few players' among them whoever else keeps many; past that,
     // the one kept longest goes once no grace or reader's window is left to end, which would make room of a stranger
     // (in a storm of newcomers there always is one), and none let go is still to be closed, which makes room already.
-    const std::optional<int> socket = admission_.oldestKept();
-    if (!socket || 4 * admission_.kept() <= limits_.files || admission_.nextChange() || gate_.unclosed_ > 0 ||
+    // Of them, the client that keeps most loses the one it has kept longest, so that a player's one goes only once
+    // every other keeps as few.
+    if (4 * admission_.kept() <= limits_.files || admission_.nextChange() || gate_.unclosed_ > 0 ||
         gate_.filesTaken() < limits_.files) {
         return false;
     }
+    struct Keeper {
+        std::size_t kept = 0;
+        /// Its one kept longest, and where that stands among all.
+        std::size_t since = 0;
+        int socket = -1;
+    };
+    std::unordered_map<std::string_view, Keeper> keepers;
+    const std::vector<int> inOrder = admission_.keptInOrder();
+    for (std::size_t i = 0; i < inOrder.size(); ++i) {
+        ++keepers.try_emplace(connections_.at(inOrder[i]).keptFor, Keeper{.since = i, .socket = inOrder[i]})
+              .first->second.kept;
+    }
+    const auto most = std::ranges::max_element(
+        keepers, {}, [](const auto& entry) { return std::pair(entry.second.kept, ~entry.second.since); });
+    if (most == keepers.end()) return false;
+    const std::optional<int> socket = most->second.socket;
     Connection& kept = connections_.at(*socket);
     // One that has begun its next request is told to come back; one that waits for it is only closed, as a client
     // that keeps connections expects of any.

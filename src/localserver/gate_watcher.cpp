@@ -228,6 +228,12 @@ void RequestGate::Watcher::read(Connection& connection) {
     }
     // A client that has gone, or ended its sending, waits for no reply: what it asked is not carried out.
     if (keep && connection.ended) keep = false;
+    // A kept connection's next request has its deadline from its first byte, as a newcomer's has from its arrival.
+    if (keep && state == RequestFraming::State::Partial && before == 0 && connection.framing.held() > 0 &&
+        admission_.standing(connection.socket) == Admission::Standing::Kept) {
+        connection.due = now + limits_.deadline;
+        deadlines_.emplace(connection.due, connection.socket);
+    }
     // Past its deadline a request is given up, unless the gate is the one behind: a large one sent at once on a busy
     // machine is still being read, and its client has sent what the gate has not taken yet.
     if (keep && state == RequestFraming::State::Partial && now >= connection.due) {
@@ -359,9 +365,12 @@ bool RequestGate::Watcher::keeps(Connection& connection, const Arrival& arrival)
         connection.keptFor.clear();
     };
     const bool named = !nameless(arrival.client) || arrival.client == LocalPrograms::kGame;
+    // Only HTTP/1.1 says a kept connection's end by its replies' lengths alone.
+    const std::string_view line(arrival.received.data(),
+                                std::min(arrival.received.find("\r\n"), arrival.received.size()));
     // A client that sent more behind its request had it passed over, so its next would come cut.
-    if (!named || !connection.framing.asksToKeep() || connection.framing.sentBehind() || connection.sentBehind ||
-        connection.ended || ++connection.requests >= kKeptRequests) {
+    if (!named || !line.ends_with(" HTTP/1.1") || !connection.framing.asksToKeep() || connection.framing.sentBehind() ||
+        connection.sentBehind || connection.ended || ++connection.requests >= kKeptRequests) {
         letGo();
         return false;
     }

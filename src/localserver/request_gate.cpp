@@ -350,7 +350,6 @@ Arrival RequestGate::takeNext(Lane lane) {
         const Arrival& first = entry->second.begin()->second;
         fronts.push_back({.client = entry->first,
                           .place = placeOf(*entry),
-                          .namelessPlacedAfter = first.namelessPlacedAfter,
                           .namelessFirstAfter = std::max(first.namelessPlacedAfter, first.namelessFirstAfter),
                           .namelessPassed = first.namelessPassed});
         lines.push_back(entry);

@@ -380,6 +380,36 @@ TEST(AdmissionTest, RoomForFilesComesOutOfTheDownloadsOfWhoeverHoldsMost) {
     }
 }
 
+// Accounts that keep many requests waiting, each of which has waited behind a few nameless ones, do not go before a
+// player who asked less, nor does each request of theirs inherit its predecessors' wait.
+TEST(AdmissionTest, PlayersGoAsTheirStandingsSayOnceAnyHasWaitedBehindAFewNameless) {
+    constexpr std::uint64_t kTaken = 100;
+    const NamelessTurns turns;
+    /// A front whose client stands at `standing`, first since `firstAfter` nameless were taken.
+    const auto front = [](std::string_view client, double standing, std::uint64_t number, std::uint64_t firstAfter) {
+        return Admission::Front{
+            .client = client, .place = {{standing, standing}, number}, .namelessFirstAfter = firstAfter};
+    };
+    struct Case {
+        const char* name;
+        std::vector<Admission::Front> fronts;
+        std::size_t chosen;
+    };
+    const std::vector<Case> cases = {
+        {"a crowd's waited, the player who asked less goes",
+         {front("player crowd 1", 90, 1, 0), front("player crowd 2", 80, 2, 0), front("program 3", 0, 3, 90),
+          front("player 7", 5, 50, kTaken)},
+         3},
+        {"no nameless one goes while a player's has waited",
+         {front("program 3", 0, 3, 0), front("player crowd 1", 90, 1, kTaken - Admission::kNamelessAhead)},
+         1},
+        {"a crowd's next request, first just now, has not waited",
+         {front("player crowd 1", 90, 1, kTaken - 1), front("address 127.0.0.1", 0, 2, kTaken - 1)},
+         1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Admission::next(c.fronts, turns, kTaken), c.chosen) << c.name;
+}
+
 // Generated histories of a line: nameless clients (programs, each however many processes it forks, and the address of
 // those no program tells apart) and players, each request costing its client a random while, arriving in bursts.
 // Whoever has asked least goes first, yet a nameless request waits behind a few of any one other nameless client's at
@@ -456,7 +486,6 @@ TEST(AdmissionTest, ANamelessRequestWaitsBehindAFewOfEachOtherClientAndAPlayersB
                 const double share = isNameless(client) ? 0 : standing[client];
                 fronts.push_back({.client = client,
                                   .place = {{share, standing[client]}, line.front().number},
-                                  .namelessPlacedAfter = line.front().placedAfter,
                                   .namelessFirstAfter = line.front().firstAfter,
                                   .namelessPassed = line.front().passed});
                 of.push_back(client);

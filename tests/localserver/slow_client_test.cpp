@@ -368,6 +368,8 @@ TEST(SlowClientTest, AConnectionIsKeptForTheNextRequestOfAPlayerWhoAsksAndOfNobo
         {"a player's command that asks it closed", commandOf("user.return", player.cookie(), "Connection: close\r\n"),
          false},
         {"a command without a name", commandOf("data.get_version", "", std::string(kKeep)), false},
+        {"a player's command of HTTP/1.0 that asks",
+         "POST /vexo/ HTTP/1.0" + commandOf("user.return", player.cookie(), std::string(kKeep)).substr(20), false},
         // What came behind was passed over, so the next request would come cut.
         {"a player's command with more behind it",
          commandOf("user.return", player.cookie(), std::string(kKeep)) + "GET / HTTP/1.1\r\n\r\n", false},
@@ -392,6 +394,17 @@ TEST(SlowClientTest, AConnectionIsKeptForTheNextRequestOfAPlayerWhoAsksAndOfNobo
         }
         EXPECT_FALSE(socket.closedWithin(0ms)) << c.name;
     }
+    // Its next request has its deadline from its first byte, as a newcomer's has from its arrival, not the while a
+    // kept connection waits for one.
+    LocalServer quick(withDeadline(300ms));
+    Device other(quick.port());
+    other.uuid = quick.control().preparePlayer("farmer");
+    other.login();
+    const Socket socket(quick.port());
+    socket.send(commandOf("user.return", other.cookie(), std::string(kKeep)));
+    ASSERT_TRUE(socket.readReply(10s).has_value());
+    socket.send("POST /vexo/ HTTP/1.1\r\n");
+    EXPECT_TRUE(socket.closedWithin(10s));
 }
 
 TEST(SlowClientTest, AConnectionKeptForAPlayerGoesForRoomOnlyPastHalfTheDoorAndOnceNothingElseMay) {
@@ -420,23 +433,29 @@ TEST(SlowClientTest, AConnectionKeptForAPlayerGoesForRoomOnlyPastHalfTheDoorAndO
         EXPECT_TRUE(served(kept)) << c.name;
     }
     // A door whose files all go to kept connections, past the half they may hold, as accounts made over days could
-    // keep: the one kept longest makes room for a newcomer, and is closed without a word, as any kept one may be.
+    // keep: a newcomer's room comes from the account that keeps most, its one kept longest, closed without a word, as
+    // any kept one may be; the player who keeps one, and kept it longest of all, keeps it.
     ServerOptions options = withDeadline(60s);
-    options.files = 2 * kKeptOfAClient;
+    options.files = 2 * (kKeptOfAClient + 1);
     LocalServer server(options);
-    Device player(server.port());
-    player.uuid = server.control().preparePlayer("farmer");
-    player.login();
-    const std::string command = commandOf("user.return", player.cookie(), "Connection: keep-alive\r\n");
+    std::vector<std::string> commands;
+    for (int i = 0; i < 2; ++i) {
+        Device device(server.port());
+        device.uuid = server.control().preparePlayer("farmer");
+        device.login();
+        commands.push_back(commandOf("user.return", device.cookie(), "Connection: keep-alive\r\n"));
+    }
     std::vector<std::unique_ptr<Socket>> kept;
-    for (std::size_t i = 0; i < kKeptOfAClient; ++i) {
+    for (std::size_t i = 0; i <= kKeptOfAClient; ++i) {
         kept.push_back(std::make_unique<Socket>(server.port()));
-        kept.back()->send(command);
+        kept.back()->send(commands[i == 0 ? 0 : 1]);
         ASSERT_TRUE(kept.back()->readReply(10s).has_value()) << i;
     }
     EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200);
-    EXPECT_EQ(kept.front()->readToEnd(10s), std::optional<std::string>(""));
-    for (std::size_t i = 1; i < kept.size(); ++i) EXPECT_FALSE(kept[i]->answered()) << i;
+    EXPECT_EQ(kept[1]->readToEnd(10s), std::optional<std::string>(""));
+    for (std::size_t i = 2; i < kept.size(); ++i) EXPECT_FALSE(kept[i]->answered()) << i;
+    kept.front()->send(commands[0]);
+    EXPECT_TRUE(kept.front()->readReply(10s).value_or("").starts_with("HTTP/1.1 200 "));
 }
 
 TEST(SlowClientTest, HeadersPastTheirBoundsAreRefused) {
