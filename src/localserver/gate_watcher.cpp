@@ -198,6 +198,16 @@ void RequestGate::Watcher::firstTurns() {
         gate_.room_.notify_all();
         for (const int socket : admitted) accept(socket);
     }
+    // A reply is sent on as soon as its worker is done, not a round later: on a busy machine a round of thousands of
+    // others' turns may take a second.
+    if (gate_.answers_.exchange(false)) {
+        std::vector<Arrival> answered;
+        {
+            const std::scoped_lock lock(gate_.mutex_);
+            answered.swap(gate_.answered_);
+        }
+        for (Arrival& arrival : answered) answer(arrival);
+    }
     std::array<epoll_event, 64> ready{};
     const int count = epoll_wait(fresh_, ready.data(), static_cast<int>(ready.size()), 0);
     for (int i = 0; i < count; ++i) {

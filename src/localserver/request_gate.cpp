@@ -455,6 +455,7 @@ void RequestGate::work(Lane lane) {
             }
         }
         if (handedOver) {
+            answers_ = true;
             wake();
         } else {
             release(arrival.socket);

@@ -257,6 +257,8 @@ private:
     std::array<std::uint64_t, kLanes> namelessTaken_{};
     std::array<NamelessTurns, kLanes> namelessTurns_;
     std::vector<Arrival> answered_;
+    /// Some are answered that the watcher has not taken yet.
+    std::atomic<bool> answers_ = false;
     bool stopping_ = false;
     /// The workers have ended, so that no reply is still to come.
     bool workersDone_ = false;
