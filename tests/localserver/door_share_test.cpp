@@ -621,13 +621,13 @@ private:
 TEST(DoorShareTest, TheGameInThisProcessIsItsOwnProgramAtOnceAndAPortItUsedIsNotTakenForIt) {
     LocalServer server(ServerTest::options());
     const std::string game(LocalPrograms::kGame);
-    HttpClient client;
     // The game's sockets take ports below those the system hands out, so that no other connection on the machine
     // takes one of them between its close and the test's.
     int lowest = 32768, highest = 60999;
     std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> lowest >> highest;
     int next = lowest - 2000, closedPort = 0;
-    client.watchSockets([&, clients = server.ownClients()](int socket, bool open) {
+    std::optional<HttpClient> client(std::in_place);
+    client->watchSockets([&, clients = server.ownClients()](int socket, bool open) {
         if (open) {
             const int yes = 1;
             setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -666,10 +666,11 @@ TEST(DoorShareTest, TheGameInThisProcessIsItsOwnProgramAtOnceAndAPortItUsedIsNot
     constexpr std::size_t waiting = kCrowd + kPrograms * kEach;
     ASSERT_EQ(all(waitFor(server, [&](const auto& now) { return all(now) == waiting; })), waiting);
 
-    HttpTransfer newcomer = client.send({.url = server.url() + "/vexo/", .form = HttpFields{{"api", "issue_uuid"}}});
+    std::optional<HttpTransfer> newcomer =
+        client->send({.url = server.url() + "/vexo/", .form = HttpFields{{"api", "issue_uuid"}}});
     std::map<std::string, std::size_t> placed;
     for (const auto due = Clock::now() + 20s; all(placed) <= waiting && Clock::now() < due;) {
-        client.wait(1ms);
+        client->wait(1ms);
         placed = server.waiting();
     }
     EXPECT_EQ(placed.contains(game) ? placed.at(game) : 0, 1U)
@@ -677,8 +678,8 @@ TEST(DoorShareTest, TheGameInThisProcessIsItsOwnProgramAtOnceAndAPortItUsedIsNot
 
     server.control().takeWork();
     server.control().heal();
-    for (const auto due = Clock::now() + 20s; !newcomer.done() && Clock::now() < due;) client.wait(10ms);
-    EXPECT_EQ(newcomer.status(), 200) << newcomer.error();
+    for (const auto due = Clock::now() + 20s; !newcomer->done() && Clock::now() < due;) client->wait(10ms);
+    EXPECT_EQ(newcomer->status(), 200) << newcomer->error();
     std::optional<std::int64_t> ahead;
     for (const Work& work : server.control().takeWork()) {
         if (work.target == "issue_uuid") ahead = work.ahead;
@@ -689,8 +690,10 @@ TEST(DoorShareTest, TheGameInThisProcessIsItsOwnProgramAtOnceAndAPortItUsedIsNot
     flood.clear();
     holding.clear();
 
-    // Its connection closed, another program takes its port.
-    for (const auto due = Clock::now() + 20s; closedPort == 0 && Clock::now() < due;) client.wait(10ms);
+    // The game ends and closes the connection it kept; another program takes its port.
+    newcomer.reset();
+    client.reset();
+    ASSERT_NE(closedPort, 0);
     ASSERT_LT(closedPort, lowest);
     const auto other = std::make_unique<ProgramOnPort>(server.port(), closedPort, nameless("data.get_version"));
     ASSERT_TRUE(other->bound());
