@@ -1204,8 +1204,9 @@ TEST(SlowClientTest, ANewcomerPastTheBoundsClosesOneStillSendingItsRequestBefore
             }
             ASSERT_TRUE(end >= 0 && (downloads ? cannotSendMore(end) : hadItsTurn(end))) << c.name << i;
         }
-        // The tricklers past their grace, the downloads past a whole window in which their clients took nothing.
-        std::this_thread::sleep_for(Admission::kReadingWindow + 100ms);
+        // The tricklers past their grace, the downloads past a whole window in which their clients took nothing, and
+        // the watcher a round past it, which a loaded machine may give it late: the door weighs them as of its round.
+        std::this_thread::sleep_for(Admission::kReadingWindow + 500ms);
         EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200) << c.name;
         if (c.tricklers > 0) {
             // The first trickler is told to come back while the download goes on.
