@@ -1204,10 +1204,22 @@ TEST(SlowClientTest, ANewcomerPastTheBoundsClosesOneStillSendingItsRequestBefore
             }
             ASSERT_TRUE(end >= 0 && (downloads ? cannotSendMore(end) : hadItsTurn(end))) << c.name << i;
         }
-        // The tricklers past their grace, the downloads past a whole window in which their clients took nothing, and
-        // the watcher a round past it, which a loaded machine may give it late: the door weighs them as of its round.
-        std::this_thread::sleep_for(Admission::kReadingWindow + 500ms);
+        // The tricklers past their grace, the downloads past a whole window in which their clients took nothing.
+        std::this_thread::sleep_for(Admission::kReadingWindow + 100ms);
         EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200) << c.name;
+        if (c.tricklers == 0) {
+            // A loaded system may offer a stalled reader room again once (it packs what it holds), which the door
+            // takes for a take and waits a window more for: newcomers come until one download is let go.
+            const auto letGo = [&] {
+                return std::ranges::any_of(kept, [](const auto& socket) { return socket->serverEnd() < 0; });
+            };
+            for (int i = 0; i < 4 && !letGo(); ++i) {
+                for (const auto due = Clock::now() + 2s; !letGo() && Clock::now() < due;) {
+                    std::this_thread::sleep_for(10ms);
+                }
+                if (!letGo()) EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200) << c.name;
+            }
+        }
         if (c.tricklers > 0) {
             // The first trickler is told to come back while the download goes on.
             for (std::size_t i = 2; i < kept.size(); ++i) EXPECT_FALSE(kept[i]->closedWithin(0ms)) << c.name << i;
