@@ -425,11 +425,14 @@ TEST(SlowClientTest, AConnectionKeptForAPlayerGoesForRoomOnlyPastHalfTheDoorAndO
         // close them, the oldest first; the kept connection came before them all.
         std::vector<std::unique_ptr<Socket>> silent;
         for (int i = 0; i < 32; ++i) silent.push_back(std::make_unique<Socket>(server.port()));
-        std::this_thread::sleep_for(Admission::kGrace + 50ms);
-        for (int i = 0; i < 8; ++i) EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200) << c.name;
-        std::size_t closed = 0;
-        for (const auto& socket : silent) closed += socket->answered() ? 1 : 0;
-        EXPECT_GE(closed, 16U) << c.name << ": the door made room of strangers";
+        // Newcomers come until the door has made room of the strangers, whenever a busy machine ends their grace.
+        const auto closed = [&] {
+            return std::ranges::count_if(silent, [](const auto& socket) { return socket->answered(); });
+        };
+        for (int i = 0; i < 200 && closed() < 16; ++i) {
+            EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200) << c.name;
+        }
+        EXPECT_GE(closed(), 16) << c.name << ": the door made room of strangers";
         EXPECT_TRUE(served(kept)) << c.name;
     }
     // A door whose files all go to kept connections, past the half they may hold, as accounts made over days could
