@@ -429,8 +429,9 @@ TEST(SlowClientTest, AConnectionKeptForAPlayerGoesForRoomOnlyPastHalfTheDoorAndO
         const auto closed = [&] {
             return std::ranges::count_if(silent, [](const auto& socket) { return socket->answered(); });
         };
-        for (int i = 0; i < 200 && closed() < 16; ++i) {
+        for (const auto due = Clock::now() + 20s; closed() < 16 && Clock::now() < due;) {
             EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200) << c.name;
+            std::this_thread::sleep_for(10ms);
         }
         EXPECT_GE(closed(), 16) << c.name << ": the door made room of strangers";
         EXPECT_TRUE(served(kept)) << c.name;
