@@ -197,6 +197,9 @@ void RequestGate::Watcher::firstTurns() {
         }
         gate_.room_.notify_all();
         for (const int socket : admitted) accept(socket);
+        // As many are seen to go as come: on a busy machine newcomers may be all that one turn of the others leaves
+        // room for, and each holds a file until its hang-up is seen.
+        letGoOfTheHungUp();
     }
     // A reply is sent on as soon as its worker is done, not a round later: on a busy machine a round of thousands of
     // others' turns may take a second.

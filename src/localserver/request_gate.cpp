@@ -22,7 +22,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-/// Each time this many more are accepted than the watcher has taken, those whose clients have gone are let go.
+/// The connections accepted that the watcher has not taken yet, at most.
 constexpr std::size_t kAheadOfTheWatcher = 128;
 /// Past this many let go and not yet closed, the accepting thread closes them as well.
 constexpr std::size_t kUnclosedAhead = 256;
@@ -138,12 +138,7 @@ void RequestGate::admit(int socket) {
         ++mayOpen_;
         mayOpenOf_[socket] = true;
     }
-    bool behind = false;
-    {
-        const std::scoped_lock lock(mutex_);
-        behind = !admitted_.empty() && admitted_.size() % kAheadOfTheWatcher == 0;
-    }
-    if (behind) letGoOfTheGone();
+    waitForTheWatcher();
     {
         const std::scoped_lock lock(mutex_);
         if (stopping_) {
@@ -156,10 +151,24 @@ void RequestGate::admit(int socket) {
     wake();
 }
 
+void RequestGate::waitForTheWatcher() {
+    // On a busy machine the watcher may get a sliver of a core, and each connection it is handed costs it turns, and
+    // a file meanwhile, however soon its client hangs up: a few ahead of it, the rest wait in the system's queue, which
+    // holds none of the door's files, until it has taken those. Those whose clients have gone meanwhile are let go.
+    std::unique_lock lock(mutex_);
+    while (admitted_.size() >= kAheadOfTheWatcher && !stopping_) {
+        lock.unlock();
+        letGoOfTheGone();
+        wake();
+        lock.lock();
+        room_.wait_for(lock, std::chrono::milliseconds(5),
+                       [this] { return admitted_.size() < kAheadOfTheWatcher || stopping_; });
+    }
+}
+
 void RequestGate::letGoOfTheGone() {
-    // On a busy machine the watcher may be thousands behind the accepting thread, which keeps the system's queue
-    // drained so that no newcomer's connect waits for a retry; those whose clients have gone meanwhile are let go
-    // here, at once, rather than held as files until the watcher first looks at them. What they sent is not done.
+    // Those whose clients have gone before the watcher first looks at them are let go here, at once, rather than held
+    // as files until it does. What they sent is not done.
     std::vector<int> waiting;
     {
         const std::scoped_lock lock(mutex_);

@@ -190,6 +190,8 @@ private:
     /// Closes the connections accepted, and not yet taken by the watcher, whose clients have gone; on the accepting
     /// thread.
     void letGoOfTheGone();
+    /// Waits while the watcher has a few accepted still to take; on the accepting thread.
+    void waitForTheWatcher();
     /// Closes a connection that was admitted.
     void release(int socket);
     /// The door's files taken: its connections' sockets, the files their replies send, and one for each connection
