@@ -159,6 +159,8 @@ void RequestGate::waitForTheWatcher() {
     while (admitted_.size() >= kAheadOfTheWatcher && !stopping_) {
         lock.unlock();
         letGoOfTheGone();
+        while (unclosed_ > kUnclosedAhead && closeSome()) {
+        }
         wake();
         lock.lock();
         room_.wait_for(lock, std::chrono::milliseconds(5),
