@@ -17,48 +17,69 @@ std::string Admission::holderOf(const Download& download) {
 }
 
 std::vector<int> Admission::downloadsToClose(std::vector<Download> downloads, std::size_t files) {
-    if (files == 0) return {};
-    struct Holder {
-        bool nameless = false;
-        /// Longest waiting last, so that the next to close is at the back.
-        std::vector<std::pair<Clock::time_point, int>> downloads;
-    };
-    std::unordered_map<std::string, Holder> held;
-    std::size_t nameless = 0;
-    for (const Download& download : downloads) {
-        const std::string holder = holderOf(download);
-        Holder& of = held[holder];
-        of.nameless = shareOf(holder) == kNameless;
-        of.downloads.emplace_back(download.waiting, download.id);
-        nameless += of.nameless ? 1 : 0;
+    Downloads held;
+    for (const Download& download : downloads) held.set(download);
+    return held.close(files);
+}
+
+void Admission::Downloads::rank(const Holder& of, bool in) {
+    if (of.downloads.empty()) return;
+    const Rank rank(of.downloads.size(), *of.downloads.begin());
+    if (in) {
+        ranks_.insert(rank);
+    } else {
+        ranks_.erase(rank);
     }
-    for (auto& [holder, of] : held) std::ranges::sort(of.downloads, std::ranges::greater{});
+}
+
+void Admission::Downloads::leave(int id) {
+    const auto found = of_.find(id);
+    if (found == of_.end()) return;
+    const auto holder = holders_.find(found->second.holder);
+    rank(holder->second, false);
+    holder->second.downloads.erase(found->second.waited);
+    if (holder->second.nameless) nameless_.erase(found->second.waited);
+    if (holder->second.downloads.empty()) {
+        holders_.erase(holder);
+    } else {
+        rank(holder->second, true);
+    }
+    of_.erase(found);
+}
+
+void Admission::Downloads::set(const Download& download) {
+    std::string holder = holderOf(download);
+    const Waited waited(download.waiting, download.id);
+    if (const auto found = of_.find(download.id); found != of_.end()) {
+        if (found->second.holder == holder && found->second.waited == waited) return;
+        leave(download.id);
+    }
+    const auto [entry, added] = holders_.try_emplace(holder);
+    Holder& of = entry->second;
+    if (added) of.nameless = shareOf(holder) == kNameless;
+    rank(of, false);
+    of.downloads.insert(waited);
+    rank(of, true);
+    if (of.nameless) nameless_.insert(waited);
+    of_[download.id] = {.holder = std::move(holder), .waited = waited};
+}
+
+std::vector<int> Admission::Downloads::close(std::size_t files) {
     // A holder of more than a game's few is a crowd, and loses first, down to the few. So are the nameless together,
     // one share however many programs they split into, each of a few: of them the one that has waited longest for
     // its reader goes, which a game that reads at once never is. Each frees two files.
     std::vector<int> closed;
     for (std::size_t left = (files + 1) / 2; left > 0; --left) {
-        Holder* most = nullptr;
-        for (auto& [holder, of] : held) {
-            if (of.downloads.size() <= kFewDownloads) continue;
-            if (most == nullptr || of.downloads.size() > most->downloads.size() ||
-                (of.downloads.size() == most->downloads.size() && of.downloads.back() < most->downloads.back())) {
-                most = &of;
-            }
+        int id = -1;
+        if (!ranks_.empty() && ranks_.begin()->first > kFewDownloads) {
+            id = ranks_.begin()->second.second;
+        } else if (nameless_.size() > kFewDownloads) {
+            id = nameless_.begin()->second;
+        } else {
+            break;
         }
-        Holder* longest = nullptr;
-        for (auto& [holder, of] : held) {
-            if (most != nullptr || nameless <= kFewDownloads) break;
-            if (of.nameless && !of.downloads.empty() &&
-                (longest == nullptr || of.downloads.back() < longest->downloads.back())) {
-                longest = &of;
-            }
-        }
-        if (most == nullptr) most = longest;
-        if (most == nullptr) break;
-        closed.push_back(most->downloads.back().second);
-        most->downloads.pop_back();
-        nameless -= most->nameless ? 1 : 0;
+        leave(id);
+        closed.push_back(id);
     }
     return closed;
 }

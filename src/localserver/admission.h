@@ -116,6 +116,45 @@ public:
     /// door shut; a game's own are spared, being few, until every crowd is down to as few, and a player's few
     /// always.
     static std::vector<int> downloadsToClose(std::vector<Download> downloads, std::size_t files);
+    /// The downloads the door sends, kept in the order that `downloadsToClose` closes them in as their readers take
+    /// more and their holders are found, so that a look for room costs what it closes and never what the door holds:
+    /// the watcher looks after every turn while a newcomer waits for files, and a door full of downloads holds ten
+    /// thousand.
+    class Downloads {
+    public:
+        /// It is sent, or its reader took more, or its holder was found: it stands as `download` says from now.
+        void set(const Download& download);
+        void leave(int id);
+        /// Takes out those to close so that `files` are free, as `downloadsToClose` chooses them.
+        std::vector<int> close(std::size_t files);
+        std::size_t size() const { return of_.size(); }
+
+    private:
+        /// Since when it has waited, and which: the longest waiting first.
+        using Waited = std::pair<std::chrono::steady_clock::time_point, int>;
+        struct Holder {
+            std::set<Waited> downloads;
+            bool nameless = false;
+        };
+        struct Of {
+            std::string holder;
+            Waited waited;
+        };
+        /// A holder's place among the holders: most downloads first, then the one whose has waited longest.
+        using Rank = std::pair<std::size_t, Waited>;
+        struct Before {
+            bool operator()(const Rank& one, const Rank& other) const {
+                return one.first != other.first ? one.first > other.first : one.second < other.second;
+            }
+        };
+        void rank(const Holder& of, bool in);
+
+        std::unordered_map<int, Of> of_;
+        std::unordered_map<std::string, Holder> holders_;
+        std::set<Rank, Before> ranks_;
+        /// The nameless ones of every holder, one share.
+        std::set<Waited> nameless_;
+    };
 
     enum class Standing {
         /// Came this round or the last, or within `kGrace`: the rest of its request may be on its way.

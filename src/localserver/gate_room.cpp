@@ -69,20 +69,7 @@ bool RequestGate::Watcher::closeKept() {
 }
 
 std::size_t RequestGate::Watcher::closeDownloads(std::size_t files) {
-    // None is looked at again until another download begins or is found to be a program's: only then may a share
-    // come to hold more than a few, and each look goes over every connection.
-    if (noDownloadsToClose_ == downloadsChanged_) return 0;
-    std::vector<Admission::Download> downloads;
-    for (const auto& [socket, connection] : connections_) {
-        if (connection.phase == Phase::Sending && connection.sendsFile) {
-            downloads.push_back({.id = socket,
-                                 .client = connection.holder,
-                                 .address = connection.address,
-                                 .waiting = connection.waiting});
-        }
-    }
-    const std::vector<int> closing = Admission::downloadsToClose(std::move(downloads), files);
-    if (closing.empty() && files > 0) noDownloadsToClose_ = downloadsChanged_;
+    const std::vector<int> closing = downloads_.close(files);
     for (const int socket : closing) drop(connections_.at(socket));
     return closing.size();
 }

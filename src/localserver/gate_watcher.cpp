@@ -26,7 +26,7 @@ void RequestGate::Watcher::run() {
             const auto found = connections_.find(program.socket);
             if (found != connections_.end() && found->second.number == program.ticket) {
                 found->second.holder = program.name;
-                ++downloadsChanged_;
+                noteDownload(found->second);
             }
         }
         makeRoom();
@@ -411,7 +411,6 @@ void RequestGate::Watcher::sent(Connection& connection) {
     if (connection.sendsFile) {
         gate_.programs_.own(connection.file.fd(), false);
         connection.sendsFile = false;
-        ++downloadsChanged_;
     }
     connection.file = {};
     connection.keep = connection.turned = connection.continued = false;
@@ -435,7 +434,7 @@ void RequestGate::Watcher::send(Connection& connection, std::string reply, SentF
     connection.file = std::move(file);
     if (connection.file.left() > 0 && !connection.sendsFile) {
         connection.sendsFile = true;
-        ++downloadsChanged_;
+        noteDownload(connection);
         // A download's file is the gate's as its socket is: the server's own process counts without either.
         gate_.programs_.own(connection.file.fd(), true);
         // What it holds comes out of its program's share, once that is found.
@@ -553,6 +552,18 @@ void RequestGate::Watcher::waitAgain(Connection& connection, Phase phase) {
     connection.waiting = Clock::now();
     if (phase == Phase::Serving) admission_.set(connection.socket, Admission::Standing::Served);
     if (phase == Phase::Sending) admission_.set(connection.socket, Admission::Standing::Replying);
+    noteDownload(connection);
+}
+
+void RequestGate::Watcher::noteDownload(const Connection& connection) {
+    if (connection.phase == Phase::Sending && connection.sendsFile) {
+        downloads_.set({.id = connection.socket,
+                        .client = connection.holder,
+                        .address = connection.address,
+                        .waiting = connection.waiting});
+    } else {
+        downloads_.leave(connection.socket);
+    }
 }
 
 void RequestGate::Watcher::forget(Connection& connection) {
@@ -568,6 +579,7 @@ void RequestGate::Watcher::drop(Connection& connection) {
     if (connection.sendsFile) gate_.programs_.own(connection.file.fd(), false);
     gate_.replies_ -= connection.reply.size();
     admission_.leave(connection.socket);
+    downloads_.leave(connection.socket);
     if (const auto of = keptOf_.find(connection.keptFor); of != keptOf_.end() && --of->second == 0) keptOf_.erase(of);
     // Watched no longer, so that no event of it wakes the watcher until it is closed.
     unwatch(connection);

@@ -221,6 +221,8 @@ private:
 
     /// The client has done something, or the connection has moved on to another phase.
     void waitAgain(Connection& connection, Phase phase);
+    /// Where it stands among the downloads, if it is one.
+    void noteDownload(const Connection& connection);
     /// What a request being read holds no longer counts once it is let go.
     void forget(Connection& connection);
     void drop(Connection& connection);
@@ -251,9 +253,8 @@ private:
     std::size_t serving_ = 0;
     /// Those found to have sent what is not read yet, until their next turn.
     std::unordered_set<int> delivering_;
-    /// Downloads begun or found to be a program's, and their count when a look found none to close.
-    std::uint64_t downloadsChanged_ = 0;
-    std::uint64_t noDownloadsToClose_ = ~std::uint64_t{0};
+    /// The connections that send a file, as their readers and holders stand.
+    Admission::Downloads downloads_;
     /// The connections kept, by the client they are kept for.
     std::unordered_map<std::string, std::size_t> keptOf_;
     bool draining_ = false;

@@ -380,6 +380,33 @@ TEST(AdmissionTest, RoomForFilesComesOutOfTheDownloadsOfWhoeverHoldsMost) {
     }
 }
 
+// The door keeps its downloads in the order they lose in as they change, rather than weighing them all at each look:
+// a reader that takes more, a holder found, and a download that ends move them, and the choice follows.
+TEST(AdmissionTest, DownloadsLoseInTheOrderTheyStandInAsTheyChange) {
+    const Admission::Clock::time_point start;
+    const auto at = [&](int ms) { return start + std::chrono::milliseconds(ms); };
+    const std::string flood = std::string(LocalPrograms::kNamed) + "10 2049:77";
+    const std::string found = std::string(LocalPrograms::kNamed) + "30 2049:99";
+    Admission::Downloads downloads;
+    const auto set = [&](int id, const std::string& client, int since) {
+        downloads.set({.id = id, .client = client, .address = "127.0.0.1", .waiting = at(since)});
+    };
+    for (int i = 0; i < 20; ++i) set(i, flood, 10 + i);
+    // Not found yet: their address's.
+    for (int i = 0; i < 18; ++i) set(100 + i, "", i);
+    EXPECT_EQ(downloads.close(2), std::vector<int>{0}) << "the flood holds most";
+    set(1, flood, 100);
+    EXPECT_EQ(downloads.close(2), std::vector<int>{2}) << "its reader took more, so the next waited longer";
+    for (int i = 100; i < 106; ++i) set(i, found, i - 100);
+    EXPECT_EQ(downloads.close(4), (std::vector<int>{3, 4})) << "its address holds fewer once some are found";
+    EXPECT_EQ(downloads.close(2), std::vector<int>{100}) << "the nameless a crowd together, a found one waited longest";
+    for (int i = 101; i < 118; ++i) downloads.leave(i);
+    EXPECT_EQ(downloads.size(), 16U);
+    EXPECT_EQ(downloads.close(2), std::vector<int>{}) << "the flood is down to the few";
+    for (int i = 0; i < 17; ++i) set(200 + i, "player 7", 50 + i);
+    EXPECT_EQ(downloads.close(4), std::vector<int>{200}) << "a player's crowd is its own, the nameless few apart";
+}
+
 // Accounts that keep many requests waiting, each of which has waited behind a few nameless ones, do not go before a
 // player who asked less, nor does each request of theirs inherit its predecessors' wait.
 TEST(AdmissionTest, PlayersGoAsTheirStandingsSayOnceAnyHasWaitedBehindAFewNameless) {
