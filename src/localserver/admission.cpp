@@ -32,36 +32,53 @@ void Admission::Downloads::rank(const Holder& of, bool in) {
     }
 }
 
+void Admission::Downloads::wait(Of& of, const Waited& waited) {
+    Holder& holder = of.holder->second;
+    rank(holder, false);
+    holder.downloads.erase(of.waited);
+    holder.downloads.insert(waited);
+    rank(holder, true);
+    if (holder.nameless) {
+        nameless_.erase(of.waited);
+        nameless_.insert(waited);
+    }
+    of.waited = waited;
+}
+
 void Admission::Downloads::leave(int id) {
     const auto found = of_.find(id);
     if (found == of_.end()) return;
-    const auto holder = holders_.find(found->second.holder);
-    rank(holder->second, false);
-    holder->second.downloads.erase(found->second.waited);
-    if (holder->second.nameless) nameless_.erase(found->second.waited);
-    if (holder->second.downloads.empty()) {
-        holders_.erase(holder);
+    Holder& holder = found->second.holder->second;
+    rank(holder, false);
+    holder.downloads.erase(found->second.waited);
+    if (holder.nameless) nameless_.erase(found->second.waited);
+    if (holder.downloads.empty()) {
+        holders_.erase(holders_.find(found->second.holder->first));
     } else {
-        rank(holder->second, true);
+        rank(holder, true);
     }
     of_.erase(found);
 }
 
 void Admission::Downloads::set(const Download& download) {
-    std::string holder = holderOf(download);
     const Waited waited(download.waiting, download.id);
     if (const auto found = of_.find(download.id); found != of_.end()) {
-        if (found->second.holder == holder && found->second.waited == waited) return;
+        if (found->second.client == download.client && found->second.address == download.address) {
+            if (found->second.waited != waited) wait(found->second, waited);
+            return;
+        }
         leave(download.id);
     }
-    const auto [entry, added] = holders_.try_emplace(holder);
-    Holder& of = entry->second;
-    if (added) of.nameless = shareOf(holder) == kNameless;
+    std::string holder = holderOf(download);
+    const bool nameless = shareOf(holder) == kNameless;
+    Holders::value_type& entry = *holders_.try_emplace(std::move(holder)).first;
+    Holder& of = entry.second;
+    of.nameless = nameless;
     rank(of, false);
     of.downloads.insert(waited);
     rank(of, true);
     if (of.nameless) nameless_.insert(waited);
-    of_[download.id] = {.holder = std::move(holder), .waited = waited};
+    of_[download.id] = {.holder = &entry, .client = download.client, .address = download.address, .waited = waited};
 }
 
 std::vector<int> Admission::Downloads::close(std::size_t files) {

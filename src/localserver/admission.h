@@ -136,8 +136,12 @@ public:
             std::set<Waited> downloads;
             bool nameless = false;
         };
+        using Holders = std::unordered_map<std::string, Holder>;
+        /// What it was set with, so that a reader's taking more, on every send, moves it within its holder alone.
         struct Of {
-            std::string holder;
+            Holders::value_type* holder = nullptr;
+            std::string client;
+            std::string address;
             Waited waited;
         };
         /// A holder's place among the holders: most downloads first, then the one whose has waited longest.
@@ -148,9 +152,11 @@ public:
             }
         };
         void rank(const Holder& of, bool in);
+        /// Moves it within its holder to `waited`.
+        void wait(Of& of, const Waited& waited);
 
         std::unordered_map<int, Of> of_;
-        std::unordered_map<std::string, Holder> holders_;
+        Holders holders_;
         std::set<Rank, Before> ranks_;
         /// The nameless ones of every holder, one share.
         std::set<Waited> nameless_;
