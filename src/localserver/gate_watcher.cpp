@@ -70,7 +70,11 @@ bool RequestGate::Watcher::onReady(const epoll_event& event) {
         return true;
     }
     if (connection->phase == Phase::Sending) {
-        sendMore(*connection);
+        if (connection->closing) {
+            closeOnceTaken(*connection, true);
+        } else {
+            sendMore(*connection);
+        }
         return true;
     }
     if ((event.events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) gone({connection->socket});
@@ -405,7 +409,24 @@ void RequestGate::Watcher::answer(Arrival& arrival) {
 
 void RequestGate::Watcher::sent(Connection& connection) {
     const bool whole = connection.reply.empty() && connection.file.left() == 0;
-    if (!connection.keep || !whole || connection.ended) return drop(connection);
+    if (!whole) return drop(connection);
+    if (!connection.keep || connection.ended) {
+        // A socket closed with some of its reply still in the system's hands is the system's alone to finish, and one
+        // short of memory resets it and drops what it holds: the client then loses a reply that was sent whole. So
+        // the end is told at once, after the reply, and the socket is closed once the client has taken it all.
+        if (!untaken(connection.socket, false)) return drop(connection);
+        shutdown(connection.socket, SHUT_WR);
+        connection.closing = true;
+        connection.givenUp = Clock::now() + limits_.writeIdle;
+        connection.look = kFirstLookAtTheTaken;
+        unwatch(connection);
+        // A client that has ended its sending is told to have done so at every look; it is looked at in turns.
+        if (!connection.ended) watchFor(EPOLL_CTL_ADD, connection.socket, EPOLLRDHUP);
+        tookSome(connection);
+        connection.due = Clock::now() + connection.look;
+        deadlines_.emplace(connection.due, connection.socket);
+        return;
+    }
     // Its next request, sent whole as a newcomer's first, is read as one is, between any two turns of the others;
     // until its first byte comes it holds nothing but its socket, and room for a file as a newcomer does.
     if (connection.sendsFile) {
@@ -421,6 +442,21 @@ void RequestGate::Watcher::sent(Connection& connection) {
     waitAgain(connection, Phase::Reading);
     admission_.set(connection.socket, Admission::Standing::Kept);
     watchFor(EPOLL_CTL_ADD, connection.socket, EPOLLIN, fresh_);
+    deadlines_.emplace(connection.due, connection.socket);
+}
+
+void RequestGate::Watcher::closeOnceTaken(Connection& connection, bool hungUp) {
+    if (!untaken(connection.socket, true)) return drop(connection);
+    const auto now = Clock::now();
+    if (tookSome(connection)) {
+        connection.givenUp = now + limits_.writeIdle;
+    } else if (now >= connection.givenUp) {
+        return drop(connection);
+    }
+    // Its client has ended its sending and still reads: from here it is looked at in turns only.
+    if (hungUp) unwatch(connection);
+    connection.due = std::min(now + connection.look, connection.givenUp);
+    connection.look = std::min(connection.look * 2, kLongestLookAtTheTaken);
     deadlines_.emplace(connection.due, connection.socket);
 }
 
@@ -510,6 +546,8 @@ void RequestGate::Watcher::passDeadlines() {
             if (still != connections_.end() && still->second.phase == Phase::Reading && still->second.due > now) {
                 deadlines_.emplace(still->second.due, socket);
             }
+        } else if (connection.closing) {
+            closeOnceTaken(connection, false);
         } else if (tookSome(connection)) {
             waitAgain(connection, Phase::Sending);
             connection.due = now + limits_.writeIdle;

@@ -7,6 +7,7 @@
 #include "localserver/admission.h"
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <linux/tcp.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -45,10 +46,21 @@ inline constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 /// Past its deadline, a request that the gate is behind on is read on while a turn found more waiting within this long:
 /// on a busy machine the system may hand on what its client wrote as late as a reader's window.
 inline constexpr std::chrono::milliseconds kStillComing = Admission::kReadingWindow;
+/// How soon a reply handed whole to the system is first looked at again, to see whether its client has taken it; the
+/// wait doubles after each look, up to the longest.
+inline constexpr std::chrono::milliseconds kFirstLookAtTheTaken{2};
+inline constexpr std::chrono::milliseconds kLongestLookAtTheTaken{250};
 
 inline int millisecondsUntil(Clock::time_point due) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
     return static_cast<int>(std::clamp<std::int64_t>(left, 0, std::numeric_limits<int>::max()));
+}
+
+/// Whether the system still holds some of what was sent on the socket that its client has not acknowledged; once
+/// the end of sending is told, that end counts one.
+inline bool untaken(int socket, bool endTold) {
+    int held = 0;
+    return ioctl(socket, SIOCOUTQ, &held) == 0 && held > (endTold ? 1 : 0);
 }
 
 } // namespace grelo::server
@@ -98,6 +110,11 @@ struct RequestGate::Connection {
     std::size_t requests = 0;
     /// Its reply, once sent, is followed by its client's next request rather than by its close.
     bool keep = false;
+    /// Its reply is all with the system, its end told, and it is closed once its client has taken the reply.
+    bool closing = false;
+    /// Until when a closing one waits for its client to take more, and the wait before its next look.
+    Clock::time_point givenUp;
+    std::chrono::milliseconds look{};
     std::string reply;
     std::size_t sent = 0;
     /// What its client had taken of its reply when last asked: what it acknowledged and the room it offers, whose
@@ -206,8 +223,11 @@ private:
     /// game's in this process, that did not ask for it closed, within the few a client keeps. Nothing else is: what
     /// costs nothing to make gets a connection of its own for each request, and waits the system's queue for it.
     bool keeps(Connection& connection, const Arrival& arrival);
-    /// Its reply is all sent: it is kept for its client's next one, else closed.
+    /// Its reply is all sent: it is kept for its client's next one, else closed once its client has taken it.
     void sent(Connection& connection);
+    /// Closes it if its client has taken all of its reply, or has taken none for the window it is given; else looks
+    /// again later. `hungUp` for the client's end of sending, which is told once.
+    void closeOnceTaken(Connection& connection, bool hungUp);
     void answer(Arrival& arrival);
     /// Sends what the client takes now, and waits for it to take more.
     void send(Connection& connection, std::string reply, SentFile file);

@@ -617,6 +617,54 @@ TEST(SlowClientTest, PastTheDoorsBoundCommandsWithoutANameWaitForAWorkerAndNoneI
     }
 }
 
+// A system short of memory resets a socket closed with some of its reply still to deliver, and drops what it holds:
+// the client loses a reply that was sent whole. So the server tells the end at once and closes only once it is taken.
+TEST(SlowClientTest, AConnectionIsClosedOnlyOnceItsClientHasTakenTheWholeReply) {
+    LocalServer server(ServerTest::options());
+    Device device(server.port());
+    ASSERT_EQ(device.login().at("res_code"), 0);
+    // The whole master list, some 100 KB.
+    const std::string form = "api=data.get_data&id=33554431";
+    const std::vector<std::pair<std::string, std::string>> requests{
+        {"a download", "GET /vexo/resource/AVATAR/scenery.zip HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"},
+        {"a command's reply",
+         fmt::format("{}Cookie: {}\r\nContent-Length: {}\r\n\r\n{}", kHeaders, device.cookie(), form.size(), form)}};
+    // The system's state of a socket whose end is told and not yet taken by its peer.
+    constexpr std::uint8_t kEndTold = 4;
+    const auto serverEnd = [](const Socket& socket, tcp_info& info) {
+        const int end = socket.serverEnd();
+        socklen_t length = sizeof info;
+        return end >= 0 && getsockopt(end, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 ? end : -1;
+    };
+    for (const auto& [what, request] : requests) {
+        // A narrow window leaves most of the reply with the server's socket until the client reads.
+        const Socket socket(server.port(), 4096);
+        ASSERT_TRUE(socket.send(request));
+        tcp_info info{};
+        auto due = Clock::now() + 30s;
+        while (serverEnd(socket, info) < 0 && Clock::now() < due) std::this_thread::sleep_for(1ms);
+        ASSERT_GE(serverEnd(socket, info), 0) << what;
+        while (serverEnd(socket, info) >= 0 && info.tcpi_state != kEndTold && Clock::now() < due) {
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_GE(serverEnd(socket, info), 0) << what << " was closed before its client took it";
+        EXPECT_EQ(info.tcpi_state, kEndTold) << what;
+
+        const std::string reply = socket.readToEnd(30s).value_or("");
+        const std::size_t body = reply.find("\r\n\r\n");
+        const std::size_t length = reply.find("Content-Length: ");
+        ASSERT_TRUE(reply.starts_with("HTTP/1.1 200 ") && body != reply.npos && length < body) << what;
+        EXPECT_EQ(std::to_string(reply.size() - body - 4),
+                  reply.substr(length + 16, reply.find('\r', length) - length - 16))
+            << what;
+        EXPECT_GT(reply.size(), 64U << 10) << what;
+        // Taken, it is let go.
+        due = Clock::now() + 30s;
+        while (serverEnd(socket, info) >= 0 && Clock::now() < due) std::this_thread::sleep_for(1ms);
+        EXPECT_LT(serverEnd(socket, info), 0) << what;
+    }
+}
+
 // The system tells that a client took some of a reply only once a third of the room it holds is free, which for a
 // client reading a few kilobytes a second is many seconds apart: it reads all the same, and its download comes whole.
 TEST(SlowClientTest, ADownloadReadSlowlyButSteadilyComesWhole) {
