@@ -417,6 +417,13 @@ void RequestGate::Watcher::sent(Connection& connection) {
         if (!untaken(connection.socket, false)) return drop(connection);
         shutdown(connection.socket, SHUT_WR);
         connection.closing = true;
+        // Its file is all with the system too, and no longer a download to close for room.
+        if (connection.sendsFile) {
+            gate_.programs_.own(connection.file.fd(), false);
+            connection.sendsFile = false;
+            connection.file = {};
+            noteDownload(connection);
+        }
         connection.givenUp = Clock::now() + limits_.writeIdle;
         connection.look = kFirstLookAtTheTaken;
         unwatch(connection);
