@@ -453,7 +453,7 @@ void RequestGate::Watcher::sent(Connection& connection) {
 }
 
 void RequestGate::Watcher::closeOnceTaken(Connection& connection, bool hungUp) {
-    if (!untaken(connection.socket, true)) return drop(connection);
+    if (!untaken(connection.socket, true) || broken(connection.socket)) return drop(connection);
     const auto now = Clock::now();
     if (tookSome(connection)) {
         connection.givenUp = now + limits_.writeIdle;

@@ -63,6 +63,13 @@ inline bool untaken(int socket, bool endTold) {
     return ioctl(socket, SIOCOUTQ, &held) == 0 && held > (endTold ? 1 : 0);
 }
 
+/// Whether the connection was reset, so that nothing it holds will be taken.
+inline bool broken(int socket) {
+    int error = 0;
+    socklen_t length = sizeof error;
+    return getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0;
+}
+
 } // namespace grelo::server
 
 namespace grelo::server {
