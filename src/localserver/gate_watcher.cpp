@@ -92,8 +92,7 @@ void RequestGate::Watcher::hungUp(std::vector<epoll_event>& ready, int count) {
         if (connection->phase == Phase::Serving) {
             waiting.push_back(connection->socket);
         } else {
-            // What came before the hang-up is read once, as any turn would: a request refused is still told so.
-            read(*connection);
+            readHungUp(*connection);
         }
     }
     gone(waiting);
@@ -111,11 +110,24 @@ void RequestGate::Watcher::letGoOfTheHungUp() {
             if (connection->phase == Phase::Serving) {
                 waiting.push_back(connection->socket);
             } else {
-                read(*connection);
+                readHungUp(*connection);
             }
         }
     }
     gone(waiting);
+}
+
+void RequestGate::Watcher::readHungUp(Connection& connection) {
+    // What came before the hang-up is read once, as any turn would: a request refused is still told so. One still not
+    // whole then never will be once nothing more has come, and is let go at once: its hang-up is told only once, and
+    // its next turn among thousands in pieces may be a round of the watcher away, seconds on a busy machine.
+    const int socket = connection.socket;
+    const std::uint32_t serial = connection.serial;
+    read(connection);
+    const auto still = connections_.find(socket);
+    if (still == connections_.end() || still->second.serial != serial || still->second.phase != Phase::Reading) return;
+    char peeked = 0;
+    if (recv(socket, &peeked, 1, MSG_PEEK | MSG_DONTWAIT) == 0) drop(still->second);
 }
 
 void RequestGate::Watcher::gone(const std::vector<int>& sockets) {

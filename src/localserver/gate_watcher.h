@@ -185,6 +185,8 @@ private:
     void hungUp(std::vector<epoll_event>& ready, int count);
     /// The same of every connection whose client has hung up since the last round, before anything else is done.
     void letGoOfTheHungUp();
+    /// Reads what came before its client hung up, and lets it go if its request is not whole by then.
+    void readHungUp(Connection& connection);
     /// Their clients have gone while their requests wait: the requests leave their lines and the connections are
     /// closed; one that a worker has is closed once its worker is done.
     void gone(const std::vector<int>& sockets);
