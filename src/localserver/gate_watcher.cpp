@@ -416,7 +416,7 @@ void RequestGate::Watcher::answer(Arrival& arrival) {
     Connection& connection = connections_.at(arrival.socket);
     if (arrival.reply.empty() || connection.gone) return drop(connection);
     connection.keep = arrival.keep;
-    send(connection, std::move(arrival.reply), std::move(arrival.file));
+    send(connection, std::move(arrival.reply), std::move(arrival.file), arrival.sent);
 }
 
 void RequestGate::Watcher::sent(Connection& connection) {
@@ -479,13 +479,14 @@ void RequestGate::Watcher::closeOnceTaken(Connection& connection, bool hungUp) {
     deadlines_.emplace(connection.due, connection.socket);
 }
 
-void RequestGate::Watcher::send(Connection& connection, std::string reply, SentFile file) {
+void RequestGate::Watcher::send(Connection& connection, std::string reply, SentFile file, std::size_t alreadySent) {
     gate_.replied(connection.socket);
     unwatch(connection);
     forget(connection);
     waitAgain(connection, Phase::Sending);
     gate_.replies_ += reply.size();
     connection.reply = std::move(reply);
+    connection.sent = alreadySent;
     connection.file = std::move(file);
     if (connection.file.left() > 0 && !connection.sendsFile) {
         connection.sendsFile = true;

@@ -238,8 +238,8 @@ private:
     /// again later. `hungUp` for the client's end of sending, which is told once.
     void closeOnceTaken(Connection& connection, bool hungUp);
     void answer(Arrival& arrival);
-    /// Sends what the client takes now, and waits for it to take more.
-    void send(Connection& connection, std::string reply, SentFile file);
+    /// Sends what the client takes now, past what went already (`alreadySent` of `reply`), and waits for it to take more.
+    void send(Connection& connection, std::string reply, SentFile file, std::size_t alreadySent = 0);
     void sendMore(Connection& connection);
     /// Sends what the client takes; false when the connection is done with.
     bool sendTo(Connection& connection);

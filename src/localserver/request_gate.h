@@ -94,6 +94,9 @@ struct Arrival {
     bool keep = false;
     /// What the worker wrote, which the gate sends on as fast as the client takes it.
     std::string reply;
+    /// What of `reply` its worker sent at once: the watcher, on a busy machine a turn behind or waiting for a core,
+    /// sends only the rest.
+    std::size_t sent = 0;
     /// Sent after `reply`.
     SentFile file;
     /// Left by a worker of the commands' line for a request that needs a painter: the gate hands it on to the
