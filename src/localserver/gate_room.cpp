@@ -4,6 +4,13 @@
 namespace grelo::server {
 
 void RequestGate::Watcher::makeRoom() {
+    // The keeper's connections are a few a client, each kept for a player or the game: they go for room only once the
+    // door has nothing else that may.
+    if (which_ == kKeeper) {
+        // Each ask is taken, so that one left from a newcomer served meanwhile does not stand for the next.
+        if (gate_.keptMayGo_.exchange(false) && gate_.roomWanted_) closeKept();
+        return;
+    }
     // A client with many requests waiting is the crowd, and pays first; then those that only hold a place. Nothing
     // is read here: a newcomer costs the others a close, never the reading of what the closed one sent. A whole
     // request of a client that is no crowd is never closed for room, nor a newcomer still to have its first turn.
@@ -26,8 +33,9 @@ void RequestGate::Watcher::makeRoom() {
     while (gate_.roomWanted_ && taken() + kRoomAtOnce > limits_.files) {
         if (!closeAwaitingWorker(nullptr, kCrowd) && !closeForRoom(admission_.toClose(delivered)) &&
             closeDownloads(taken() + kRoomAtOnce - limits_.files) == 0) {
-            // Kept connections go one at a time, for the newcomer that waits.
-            closeKept();
+            // Kept connections go one at a time, for the newcomer that waits, once no grace or reader's window is
+            // left to end, which would make room of a stranger (in a storm of newcomers there always is one).
+            if (!admission_.nextChange() && !gate_.keptMayGo_.exchange(true)) gate_.wake(kKeeper);
             break;
         }
     }
@@ -36,8 +44,8 @@ void RequestGate::Watcher::makeRoom() {
 bool RequestGate::Watcher::closeKept() {
     // Past the bounds of connections a kept one is held as a served one is. Past the files, the kept may hold half
     // of them (each its socket and room for a file), a few players' among them whoever else keeps many; past that,
-    // the one kept longest goes once no grace or reader's window is left to end, which would make room of a stranger
-    // (in a storm of newcomers there always is one), and none let go is still to be closed, which makes room already.
+    // the one kept longest goes once no grace or reader's window is left to end, at the door or here, and none let go
+    // is still to be closed, which makes room already.
     // Of them, the client that keeps most loses the one it has kept longest, so that a player's one goes only once
     // every other keeps as few.
     if (4 * admission_.kept() <= limits_.files || admission_.nextChange() || gate_.unclosed_ > 0 ||
@@ -115,8 +123,9 @@ bool RequestGate::Watcher::closeAwaitingWorker(const std::string* address, std::
     Arrival refused;
     {
         const std::scoped_lock lock(gate_.mutex_);
-        const auto ofAddress = [address](const Arrival& arrival) {
-            return address == nullptr || arrival.address == *address;
+        // Each watcher closes only its own.
+        const auto ofAddress = [this, address](const Arrival& arrival) {
+            return arrival.watcher == which_ && (address == nullptr || arrival.address == *address);
         };
         // The crowd pays for its own crowding: whoever has most waiting, in either line, loses one of them. Commands
         // without a name are strangers, a newcomer's first requests among them, whom only their program tells apart,

@@ -58,9 +58,9 @@ RequestGate::Connection* RequestGate::Watcher::eventOf(const epoll_event& event)
 }
 
 bool RequestGate::Watcher::onReady(const epoll_event& event) {
-    if (event.data.u64 == static_cast<std::uint64_t>(gate_.wakeUp_)) {
+    if (event.data.u64 == static_cast<std::uint64_t>(gate_.wakeUp_[which_])) {
         std::uint64_t wakes = 0;
-        [[maybe_unused]] const auto got = ::read(gate_.wakeUp_, &wakes, sizeof wakes);
+        [[maybe_unused]] const auto got = ::read(gate_.wakeUp_[which_], &wakes, sizeof wakes);
         return false;
     }
     Connection* const connection = eventOf(event);
@@ -175,10 +175,12 @@ RequestGate::Watcher::Handed RequestGate::Watcher::takeHanded() {
         drainEnds_ = Clock::now() + limits_.drain;
     }
     handed.workersDone = gate_.workersDone_;
-    handed.admitted.swap(gate_.admitted_);
-    gate_.room_.notify_all();
-    handed.answered.swap(gate_.answered_);
-    handed.downloadsFound.swap(gate_.downloadsFound_);
+    handed.answered.swap(gate_.answered_[which_]);
+    if (which_ == kDoor) {
+        handed.admitted.swap(gate_.admitted_);
+        gate_.room_.notify_all();
+        handed.downloadsFound.swap(gate_.downloadsFound_);
+    }
     return handed;
 }
 
@@ -205,7 +207,7 @@ void RequestGate::Watcher::accept(int socket) {
 
 void RequestGate::Watcher::firstTurns() {
     // Between two turns of the others this is one question to the system when nothing is new.
-    if (gate_.newcomers_.exchange(false)) {
+    if (which_ == kDoor && gate_.newcomers_.exchange(false)) {
         std::vector<int> admitted;
         {
             const std::scoped_lock lock(gate_.mutex_);
@@ -219,14 +221,15 @@ void RequestGate::Watcher::firstTurns() {
     }
     // A reply is sent on as soon as its worker is done, not a round later: on a busy machine a round of thousands of
     // others' turns may take a second.
-    if (gate_.answers_.exchange(false)) {
+    if (gate_.answers_[which_].exchange(false)) {
         std::vector<Arrival> answered;
         {
             const std::scoped_lock lock(gate_.mutex_);
-            answered.swap(gate_.answered_);
+            answered.swap(gate_.answered_[which_]);
         }
         for (Arrival& arrival : answered) answer(arrival);
     }
+    if (handedOver_.exchange(false)) settle();
     std::array<epoll_event, 64> ready{};
     const int count = epoll_wait(fresh_, ready.data(), static_cast<int>(ready.size()), 0);
     for (int i = 0; i < count; ++i) {
@@ -243,8 +246,9 @@ void RequestGate::Watcher::read(Connection& connection) {
     std::size_t taken = 0;
     bool keep = readFrom(connection, taken);
     connection.turned = connection.turned || taken > 0;
-    // Only this thread writes it.
-    if (taken > gate_.mostReadAtOnce_) gate_.mostReadAtOnce_ = taken;
+    for (std::size_t most = gate_.mostReadAtOnce_;
+         taken > most && !gate_.mostReadAtOnce_.compare_exchange_weak(most, taken);) {
+    }
     const auto now = Clock::now();
     if (taken >= kReadTurn) connection.behind = now;
     connection.reading += now - start;
@@ -319,6 +323,8 @@ bool RequestGate::Watcher::passOver(Connection& connection, std::size_t& taken) 
 }
 
 void RequestGate::Watcher::keepWithinHeldBytes() {
+    // The door's: a request past the bound is a flood's, and the keeper's few are a player's or the game's.
+    if (which_ == kKeeper) return;
     // A crowd of large or slow requests costs them, and never a small one.
     while (gate_.held_ > limits_.heldBytes) {
         Connection* largest = nullptr;
@@ -334,6 +340,7 @@ void RequestGate::Watcher::keepWithinHeldBytes() {
 }
 
 void RequestGate::Watcher::keepWithinReplyBytes() {
+    if (which_ == kKeeper) return;
     // A client that takes its reply holds it for a moment; one that does not is the one that waits longest.
     while (gate_.replies_ > limits_.replyBytes) {
         Connection* longest = nullptr;
@@ -366,8 +373,10 @@ void RequestGate::Watcher::handToWorker(Connection& connection) {
     watchFor(EPOLL_CTL_ADD, connection.socket, EPOLLRDHUP);
     // What its request took of this thread is its client's, as what its worker takes is.
     gate_.turns_.charge(arrival.client, connection.reading);
+    arrival.watcher = which_;
     const int socket = arrival.socket;
     const bool nameless = arrival.client.starts_with("address ");
+    const bool named = !RequestGate::nameless(arrival.client);
     bool behind = false;
     std::uint64_t number = 0;
     {
@@ -380,6 +389,7 @@ void RequestGate::Watcher::handToWorker(Connection& connection) {
         behind = !gate_.arrived_[kCommands].empty();
         gate_.arrived_[kCommands][arrival.client].emplace(number, std::move(arrival));
         gate_.ready_[kCommands].notify_one();
+        if (named) gate_.namedReady_.notify_one();
     }
     // Behind others, a request without a name waits as its program's, once that is found, not as its address's.
     if (nameless && behind) gate_.programs_.ask(socket, number);
@@ -388,9 +398,7 @@ void RequestGate::Watcher::handToWorker(Connection& connection) {
 bool RequestGate::Watcher::keeps(Connection& connection, const Arrival& arrival) {
     const auto letGo = [&] {
         if (connection.keptFor.empty()) return;
-        if (const auto of = keptOf_.find(connection.keptFor); of != keptOf_.end() && --of->second == 0) {
-            keptOf_.erase(of);
-        }
+        gate_.letGoOfKept(connection.keptFor);
         connection.keptFor.clear();
     };
     const bool named = !nameless(arrival.client) || arrival.client == LocalPrograms::kGame;
@@ -405,9 +413,7 @@ bool RequestGate::Watcher::keeps(Connection& connection, const Arrival& arrival)
     }
     if (connection.keptFor == arrival.client) return true;
     letGo();
-    std::size_t& kept = keptOf_[arrival.client];
-    if (kept >= kKeptOfAClient) return false;
-    ++kept;
+    if (!gate_.keepFor(arrival.client)) return false;
     connection.keptFor = arrival.client;
     return true;
 }
@@ -459,9 +465,61 @@ void RequestGate::Watcher::sent(Connection& connection) {
     unwatch(connection);
     gate_.mayOpenAgain(connection.socket);
     waitAgain(connection, Phase::Reading);
+    if (which_ == kDoor) return handOver(connection);
     admission_.set(connection.socket, Admission::Standing::Kept);
     watchFor(EPOLL_CTL_ADD, connection.socket, EPOLLIN, fresh_);
     deadlines_.emplace(connection.due, connection.socket);
+}
+
+void RequestGate::Watcher::handOver(Connection& connection) {
+    // Beside a flood on a busy machine this thread waits long for a core, and has thousands of others' turns to take
+    // once it has one: the keeper watches a few, and so reads their next requests the moment they come.
+    const int socket = connection.socket;
+    epoll_event none{};
+    epoll_ctl(hangUps_, EPOLL_CTL_DEL, socket, &none);
+    delivering_.erase(socket);
+    admission_.leave(socket);
+    downloads_.leave(socket);
+    Connection moving = std::move(connection);
+    connections_.erase(socket);
+    gate_.watchers_[kKeeper]->takeOver(std::move(moving));
+}
+
+void RequestGate::Watcher::takeOver(Connection connection) {
+    {
+        const std::scoped_lock lock(intakeMutex_);
+        if (!finished_) {
+            intake_.push_back(std::move(connection));
+            handedOver_ = true;
+            gate_.wake(which_);
+            return;
+        }
+    }
+    // Past a stop's drain the keeper has let go of its own, and so of this one.
+    if (!connection.keptFor.empty()) gate_.letGoOfKept(connection.keptFor);
+    gate_.release(connection.socket);
+}
+
+void RequestGate::Watcher::settle() {
+    std::vector<Connection> taken;
+    {
+        const std::scoped_lock lock(intakeMutex_);
+        taken.swap(intake_);
+    }
+    for (Connection& arriving : taken) {
+        const int socket = arriving.socket;
+        arriving.serial = ++serials_;
+        arriving.watched = -1;
+        Connection& connection = connections_.insert_or_assign(socket, std::move(arriving)).first->second;
+        admission_.enter(socket, connection.address, Clock::now());
+        admission_.set(socket, Admission::Standing::Kept);
+        watchFor(EPOLL_CTL_ADD, socket, EPOLLIN, fresh_);
+        epoll_event hangUp{
+            .events = EPOLLRDHUP | EPOLLET,
+            .data = {.u64 = std::uint64_t{connection.serial} << 32U | static_cast<std::uint32_t>(socket)}};
+        epoll_ctl(hangUps_, EPOLL_CTL_ADD, socket, &hangUp);
+        deadlines_.emplace(connection.due, socket);
+    }
 }
 
 void RequestGate::Watcher::closeOnceTaken(Connection& connection, bool hungUp) {
@@ -597,10 +655,14 @@ void RequestGate::Watcher::finish() {
     std::vector<Arrival> answered;
     {
         const std::scoped_lock lock(gate_.mutex_);
-        gate_.watching_ = false;
-        answered.swap(gate_.answered_);
+        gate_.watching_[which_] = false;
+        answered.swap(gate_.answered_[which_]);
     }
     for (const Arrival& arrival : answered) gate_.release(arrival.socket);
+    const std::scoped_lock lock(intakeMutex_);
+    finished_ = true;
+    for (const Connection& connection : intake_) gate_.release(connection.socket);
+    intake_.clear();
 }
 
 void RequestGate::Watcher::waitAgain(Connection& connection, Phase phase) {
@@ -638,7 +700,7 @@ void RequestGate::Watcher::drop(Connection& connection) {
     gate_.replies_ -= connection.reply.size();
     admission_.leave(connection.socket);
     downloads_.leave(connection.socket);
-    if (const auto of = keptOf_.find(connection.keptFor); of != keptOf_.end() && --of->second == 0) keptOf_.erase(of);
+    if (!connection.keptFor.empty()) gate_.letGoOfKept(connection.keptFor);
     // Watched no longer, so that no event of it wakes the watcher until it is closed.
     unwatch(connection);
     gate_.releaseLater(connection.socket);
@@ -660,8 +722,8 @@ void RequestGate::Watcher::unwatch(Connection& connection) const {
     connection.watched = -1;
 }
 
-void RequestGate::watch() {
-    Watcher(*this).run();
+void RequestGate::watch(Watch which) {
+    watchers_[which]->run();
 }
 
 } // namespace grelo::server

@@ -131,16 +131,19 @@ struct RequestGate::Connection {
     SentFile file = {};
 };
 
-/// The one thread that takes every connection from its arrival to its reply's last byte, through its phases: accept,
-/// read, make room (for a newcomer past the bounds), hand to a worker, send. Each wake costs what has happened, never
+/// A thread that takes each of its connections from its arrival to its reply's last byte, through its phases: accept,
+/// read, make room (for a newcomer past the bounds), hand to a worker, send. The door's takes every connection as it
+/// comes, and hands one kept for its client's next request to the keeper's, which makes room only of its own kept ones
+/// and only once the door has nothing else that may go. Each wake costs what has happened, never
 /// what is kept: the system tells which connections have something, and the deadlines and the waits are kept in order.
 /// A connection's first turn comes before any other's next one (`Admission`): newcomers and those whose first bytes
 /// have come are looked at between every two turns of the rest, so that a request sent whole waits for one turn of
 /// a sender in pieces at most, whatever the crowd.
 class RequestGate::Watcher {
 public:
-    explicit Watcher(RequestGate& gate)
+    Watcher(RequestGate& gate, Watch which)
         : gate_(gate),
+          which_(which),
           limits_(gate.limits_),
           events_(epoll_create1(EPOLL_CLOEXEC)),
           fresh_(epoll_create1(EPOLL_CLOEXEC)),
@@ -148,7 +151,7 @@ public:
         if (events_ < 0 || fresh_ < 0 || hangUps_ < 0) {
             throw std::runtime_error("Cannot make the server's list of connections.");
         }
-        watchFor(EPOLL_CTL_ADD, gate_.wakeUp_, EPOLLIN);
+        watchFor(EPOLL_CTL_ADD, gate_.wakeUp_[which_], EPOLLIN);
         watchFor(EPOLL_CTL_ADD, fresh_, EPOLLIN);
         watchFor(EPOLL_CTL_ADD, hangUps_, EPOLLIN);
     }
@@ -161,6 +164,8 @@ public:
     Watcher& operator=(const Watcher&) = delete;
 
     void run();
+    /// Takes over a connection kept for its client's next request from the door's watcher; any thread.
+    void takeOver(Connection connection);
 
 private:
     using Phase = Connection::Phase;
@@ -195,6 +200,8 @@ private:
     void accept(int socket);
     /// Gives their first turn to the newcomers and to those whose first bytes have come, then makes room.
     void firstTurns();
+    /// The keeper's: watches the connections the door's watcher has handed over.
+    void settle();
     /// Gives the connection its turn: reads a piece of what has come, and answers or hands on what is whole or
     /// refused. No read takes more of a connection at once, so that none keeps the others waiting.
     void read(Connection& connection);
@@ -234,11 +241,14 @@ private:
     bool keeps(Connection& connection, const Arrival& arrival);
     /// Its reply is all sent: it is kept for its client's next one, else closed once its client has taken it.
     void sent(Connection& connection);
+    /// The door's: moves a kept connection to the keeper.
+    void handOver(Connection& connection);
     /// Closes it if its client has taken all of its reply, or has taken none for the window it is given; else looks
     /// again later. `hungUp` for the client's end of sending, which is told once.
     void closeOnceTaken(Connection& connection, bool hungUp);
     void answer(Arrival& arrival);
-    /// Sends what the client takes now, past what went already (`alreadySent` of `reply`), and waits for it to take more.
+    /// Sends what the client takes now, past what went already (`alreadySent` of `reply`), and waits for it to take
+    /// more.
     void send(Connection& connection, std::string reply, SentFile file, std::size_t alreadySent = 0);
     void sendMore(Connection& connection);
     /// Sends what the client takes; false when the connection is done with.
@@ -260,6 +270,7 @@ private:
     void unwatch(Connection& connection) const;
 
     RequestGate& gate_;
+    const Watch which_;
     const Limits& limits_;
     const int events_;
     /// The connections still to have their first turn, and those kept for their next request, watched apart so that
@@ -284,9 +295,12 @@ private:
     std::unordered_set<int> delivering_;
     /// The connections that send a file, as their readers and holders stand.
     Admission::Downloads downloads_;
-    /// The connections kept, by the client they are kept for.
-    std::unordered_map<std::string, std::size_t> keptOf_;
     bool draining_ = false;
+    /// Handed over and not yet watched; once the keeper has finished, what comes is closed.
+    std::mutex intakeMutex_;
+    std::vector<Connection> intake_;
+    std::atomic<bool> handedOver_ = false;
+    bool finished_ = false;
     Clock::time_point drainEnds_;
 };
 

@@ -1,6 +1,7 @@
 #include "localserver/request_gate.h"
 
 #include "localserver/admission.h"
+#include "localserver/gate_watcher.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -95,17 +96,26 @@ RequestGate::RequestGate(const Limits& limits, Serve serve, Holder holder, Turns
                    ? kMostNumbers
                    : std::min<std::size_t>(files.rlim_cur, kMostNumbers);
     mayOpenOf_ = std::make_unique<std::atomic<bool>[]>(numbers_);
-    wakeUp_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (wakeUp_ < 0) throw std::runtime_error("Cannot make the server's wake-up event.");
+    for (int& wakeUp : wakeUp_) {
+        wakeUp = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (wakeUp < 0) throw std::runtime_error("Cannot make the server's wake-up event.");
+    }
+    for (std::size_t which = 0; which < kWatchers; ++which) {
+        watchers_[which] = std::make_unique<Watcher>(*this, Watch(which));
+    }
     closer_ = std::thread([this] { closeReleased(); });
-    watcher_ = std::thread([this] { watch(); });
+    for (std::size_t which = 0; which < kWatchers; ++which) {
+        watcherThreads_[which] = std::thread([this, which] { watch(Watch(which)); });
+    }
+    workers_.emplace_back([this] { work(kCommands, true); });
     for (std::size_t i = 0; i < limits_.workers; ++i) workers_.emplace_back([this] { work(kCommands); });
     for (std::size_t i = 0; i < limits_.painters; ++i) workers_.emplace_back([this] { work(kPainting); });
 }
 
 RequestGate::~RequestGate() {
     stop();
-    close(wakeUp_);
+    watchers_ = {};
+    for (const int wakeUp : wakeUp_) close(wakeUp);
 }
 
 void RequestGate::admit(int socket) {
@@ -198,9 +208,22 @@ void RequestGate::letGoOfTheGone() {
     admitted_.insert(admitted_.begin(), kept.begin(), kept.end());
 }
 
-void RequestGate::wake() {
+void RequestGate::wake(Watch which) {
     const std::uint64_t one = 1;
-    [[maybe_unused]] const auto written = write(wakeUp_, &one, sizeof one);
+    [[maybe_unused]] const auto written = write(wakeUp_[which], &one, sizeof one);
+}
+
+bool RequestGate::keepFor(const std::string& client) {
+    const std::scoped_lock lock(keptMutex_);
+    std::size_t& kept = keptOf_[client];
+    if (kept >= kKeptOfAClient) return false;
+    ++kept;
+    return true;
+}
+
+void RequestGate::letGoOfKept(const std::string& client) {
+    const std::scoped_lock lock(keptMutex_);
+    if (const auto of = keptOf_.find(client); of != keptOf_.end() && --of->second == 0) keptOf_.erase(of);
 }
 
 void RequestGate::replied(int socket) {
@@ -274,22 +297,25 @@ void RequestGate::stop() {
         // What no worker has begun is dropped; its client may ask again of the next server.
         for (auto& lane : arrived_) {
             for (auto& [client, arrivals] : lane) {
-                for (auto& [number, arrival] : arrivals) answered_.push_back(std::move(arrival));
+                for (auto& [number, arrival] : arrivals) answered_[arrival.watcher].push_back(std::move(arrival));
             }
             lane.clear();
         }
         moved_.clear();
     }
     for (std::condition_variable& ready : ready_) ready.notify_all();
+    namedReady_.notify_all();
     room_.notify_all();
-    wake();
+    wake(kDoor);
+    wake(kKeeper);
     for (std::thread& worker : workers_) worker.join();
     {
         const std::scoped_lock lock(mutex_);
         workersDone_ = true;
     }
-    wake();
-    watcher_.join();
+    wake(kDoor);
+    wake(kKeeper);
+    for (std::thread& watcher : watcherThreads_) watcher.join();
     {
         const std::scoped_lock lock(closingMutex_);
         closerStopping_ = true;
@@ -348,7 +374,11 @@ void RequestGate::cameFrom(const std::vector<LocalPrograms::Program>& found) {
     }
 }
 
-Arrival RequestGate::takeNext(Lane lane) {
+bool RequestGate::namedWaiting() const {
+    return std::ranges::any_of(arrived_[kCommands], [](const auto& entry) { return !nameless(entry.first); });
+}
+
+Arrival RequestGate::takeNext(Lane lane, bool namedOnly) {
     // A handful of clients wait at most times; each is looked at once, and its earliest request taken.
     auto& arrived = arrived_[lane];
     const auto now = Clock::now();
@@ -358,6 +388,7 @@ Arrival RequestGate::takeNext(Lane lane) {
     std::vector<Admission::Front> fronts;
     std::vector<decltype(arrived.begin())> lines;
     for (auto entry = arrived.begin(); entry != arrived.end(); ++entry) {
+        if (namedOnly && nameless(entry->first)) continue;
         const Arrival& first = entry->second.begin()->second;
         fronts.push_back({.client = entry->first,
                           .place = placeOf(*entry),
@@ -415,14 +446,18 @@ void RequestGate::joinFor(Arrival& arrival) {
     noteWork(work);
 }
 
-void RequestGate::work(Lane lane) {
+void RequestGate::work(Lane lane, bool namedOnly) {
     for (;;) {
         Arrival arrival;
         {
             std::unique_lock lock(mutex_);
-            ready_[lane].wait(lock, [this, lane] { return stopping_ || !arrived_[lane].empty(); });
+            if (namedOnly) {
+                namedReady_.wait(lock, [this] { return stopping_ || namedWaiting(); });
+            } else {
+                ready_[lane].wait(lock, [this, lane] { return stopping_ || !arrived_[lane].empty(); });
+            }
             if (stopping_) return;
-            arrival = takeNext(lane);
+            arrival = takeNext(lane, namedOnly);
         }
         // A client that has given up is not served: a purchase it no longer waits for is not made.
         if (!hungUp(arrival.socket)) {
@@ -454,27 +489,28 @@ void RequestGate::work(Lane lane) {
         // What the system takes of the reply at once goes now: the socket stays open until the watcher has its
         // answer, and a client gone takes nothing.
         if (!arrival.reply.empty()) {
-            const ssize_t put = ::send(arrival.socket, arrival.reply.data(), arrival.reply.size(),
-                                       MSG_NOSIGNAL | MSG_DONTWAIT);
+            const ssize_t put =
+                ::send(arrival.socket, arrival.reply.data(), arrival.reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             if (put > 0) arrival.sent = static_cast<std::size_t>(put);
         }
         // Its file is the door's from here, in the room kept for it: beside a flood of downloads the watcher may be
         // rounds behind the workers.
         arrival.file.countIn(files_);
         replied(arrival.socket);
-        // The watcher closes it, so that a socket's number is never taken again while it still knows of it; once a
+        // Its watcher closes it, so that a socket's number is never taken again while it still knows of it; once a
         // stop's drain is over, the worker does.
+        const auto watcher = Watch(arrival.watcher);
         bool handedOver = false;
         {
             const std::scoped_lock lock(mutex_);
-            if (watching_) {
-                answered_.push_back(std::exchange(arrival, {}));
+            if (watching_[arrival.watcher]) {
+                answered_[arrival.watcher].push_back(std::exchange(arrival, {}));
                 handedOver = true;
             }
         }
         if (handedOver) {
-            answers_ = true;
-            wake();
+            answers_[watcher] = true;
+            wake(watcher);
         } else {
             release(arrival.socket);
         }

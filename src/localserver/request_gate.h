@@ -89,6 +89,8 @@ struct Arrival {
     /// While first, how many nameless requests went before it that became their clients' first after it did.
     std::uint64_t namelessPassed = 0;
     std::uint64_t ahead = 0;
+    /// Which of the gate's watchers has its connection, and takes its reply (`RequestGate::Watch`).
+    std::size_t watcher = 0;
     /// Its connection is kept for its client's next request, unless the request asked for it closed: the worker
     /// says which.
     bool keep = false;
@@ -107,14 +109,18 @@ struct Arrival {
     std::size_t held() const { return received.size() + (chunks ? chunks->size() : 0); }
 };
 
-/// Reads each connection's request on one thread of its own, and hands it to a worker only once its headers and body
-/// are all there; the same thread sends the worker's reply on. It reads a piece of each connection in turn, and looks
-/// at each byte once (`RequestFraming`), so that no request's shape costs the others more than its bytes; what a
-/// client's request took of it is charged to the client, as its worker's time is. A client that sends or reads slowly
-/// thus holds no worker, and loses its connection when its deadline passes or it stops taking its reply. Workers take
-/// the request of the client that has asked least of the server lately (`Turns`), and each is charged the work its
-/// requests did. A picture still to be painted is handed on to workers of its own (`Arrival::forPainter`), so that
-/// however many are asked for, no command waits for a painter, and one already painted waits for none.
+/// Reads each connection's request on a thread of its own (a watcher), and hands it to a worker only once its headers
+/// and body are all there; the worker sends what the system takes of its reply at once, and the same watcher sends the
+/// rest on. It reads a piece of each connection in turn, and looks at each byte once (`RequestFraming`), so that no
+/// request's shape costs the others more than its bytes; what a client's request took of it is charged to the client,
+/// as its worker's time is. A client that sends or reads slowly thus holds no worker, and loses its connection when its
+/// deadline passes or it stops taking its reply. Workers take the request of the client that has asked least of the
+/// server lately (`Turns`), and each is charged the work its requests did. A picture still to be painted is handed on
+/// to workers of its own (`Arrival::forPainter`), so that however many are asked for, no command waits for a painter,
+/// and one already painted waits for none. What a flood costs nothing to make never holds the threads a player's
+/// command needs: a connection kept for a player's or the game's next request is the keeper's (`Watch`), and one
+/// worker takes only theirs. Each waits for a few, so that on a machine whose cores the flood's processes hold, it has
+/// one the moment a player asks, as it would beside no flood.
 class RequestGate {
 public:
     using Serve = std::function<void(Arrival&)>;
@@ -128,6 +134,7 @@ public:
         std::size_t largestBody;
         /// How long a client may take none of its reply.
         std::chrono::milliseconds writeIdle;
+        /// Those that take any command; one more takes only a player's or the game's.
         std::size_t workers;
         /// Those that take only the requests handed on to be painted, in their own line.
         std::size_t painters;
@@ -173,15 +180,21 @@ public:
 private:
     struct Connection;
     class Watcher;
+    /// The door's watcher takes each connection as it comes. Once kept for its client's next request, a connection
+    /// moves to the keeper's, whose thread waits for a few players and the game, and so has a core the moment one
+    /// asks, however far behind the door's is beside a flood on a busy machine.
+    enum Watch : std::size_t { kDoor, kKeeper, kWatchers };
     /// A client's requests waiting in a line, by their numbers: in order of arrival, and each found at once by its
     /// number when its client goes, among thousands beside a flood.
     using Line = std::map<std::uint64_t, Arrival>;
     /// Each line of requests has workers of its own.
     enum Lane : std::size_t { kCommands, kPainting, kLanes };
 
-    /// The watcher's thread: the phases of every connection but its serving.
-    void watch();
-    void work(Lane lane);
+    /// A watcher's thread: the phases of each of its connections but its serving.
+    void watch(Watch which);
+    /// A worker's thread; `namedOnly` for the one that takes only the requests of players and the game, so that one
+    /// of them waits for no flood's command to end, and is woken as soon as one comes.
+    void work(Lane lane, bool namedOnly = false);
     /// Where a whole request stands in line.
     void placeInLine(Arrival& arrival) const;
     /// Whether a client is one that no player's session names: an address or a program.
@@ -189,7 +202,11 @@ private:
     /// Moves the requests still waiting whose programs were found to their programs' own lines; on the finder's
     /// thread.
     void cameFrom(const std::vector<LocalPrograms::Program>& found);
-    void wake();
+    void wake(Watch which = kDoor);
+    /// Whether a connection may be kept for `client`, within the few a client keeps, which it then counts; and lets
+    /// go of one so counted. Either watcher.
+    bool keepFor(const std::string& client);
+    void letGoOfKept(const std::string& client);
     /// Closes the connections accepted, and not yet taken by the watcher, whose clients have gone; on the accepting
     /// thread.
     void letGoOfTheGone();
@@ -214,8 +231,10 @@ private:
     /// Closes a few of those let go; false if none was left. Any thread.
     bool closeSome();
     bool stopped();
-    /// The next request for a worker of `lane`; the mutex is held.
-    Arrival takeNext(Lane lane);
+    /// The next request for a worker of `lane`, of a player's or the game's if `namedOnly`; the mutex is held.
+    Arrival takeNext(Lane lane, bool namedOnly);
+    /// Whether one of a player or the game waits in the commands' line; the mutex is held.
+    bool namedWaiting() const;
     void noteWork(const FramingWork& work);
     /// Puts a body that came in chunks behind its head, on the worker that serves it.
     void joinFor(Arrival& arrival);
@@ -224,7 +243,7 @@ private:
     Serve serve_;
     Holder holder_;
     Turns& turns_;
-    int wakeUp_ = -1;
+    std::array<int, kWatchers> wakeUp_{-1, -1};
     std::atomic<std::size_t> open_ = 0;
     std::atomic<std::size_t> held_ = 0;
     std::atomic<std::size_t> replies_ = 0;
@@ -234,6 +253,8 @@ private:
 
     std::mutex mutex_;
     std::array<std::condition_variable, kLanes> ready_;
+    /// For the worker that takes only the named.
+    std::condition_variable namedReady_;
     /// Told when a connection is closed, for a burst that waits for room.
     std::condition_variable room_;
     /// The accepting thread waits for room, so that the watcher makes it of any that only holds a place.
@@ -261,14 +282,21 @@ private:
     /// Of each lane, how many of those were nameless, and whose the last few of each were.
     std::array<std::uint64_t, kLanes> namelessTaken_{};
     std::array<NamelessTurns, kLanes> namelessTurns_;
-    std::vector<Arrival> answered_;
-    /// Some are answered that the watcher has not taken yet.
-    std::atomic<bool> answers_ = false;
+    /// Of each watcher, the replies for its connections, and whether some are there that it has not taken yet.
+    std::array<std::vector<Arrival>, kWatchers> answered_;
+    std::array<std::atomic<bool>, kWatchers> answers_{};
     bool stopping_ = false;
     /// The workers have ended, so that no reply is still to come.
     bool workersDone_ = false;
-    /// The watcher still takes the workers' replies.
-    bool watching_ = true;
+    /// Each watcher still takes the workers' replies.
+    std::array<bool, kWatchers> watching_{true, true};
+    /// The door's watcher has nothing left to close for a newcomer that waits for files but a kept connection, which
+    /// is the keeper's to close.
+    std::atomic<bool> keptMayGo_ = false;
+
+    std::mutex keptMutex_;
+    /// The connections kept, by the client they are kept for, in either watcher.
+    std::unordered_map<std::string, std::size_t> keptOf_;
 
     std::mutex closingMutex_;
     std::condition_variable closing_;
@@ -280,7 +308,8 @@ private:
     /// After the lines it moves requests in, so that it ends before them.
     LocalPrograms programs_;
     std::thread closer_;
-    std::thread watcher_;
+    std::array<std::unique_ptr<Watcher>, kWatchers> watchers_;
+    std::array<std::thread, kWatchers> watcherThreads_;
     std::vector<std::thread> workers_;
 };
 

@@ -339,7 +339,6 @@ std::map<std::string, std::size_t> waitedFor(LocalServer& server,
 // address. The workers are held until both wait, so that the order is the line's, and counted.
 TEST(FrontDoorFloodTest, ANewcomersCommandGoesBeforeTheCommandsAnotherProgramKeepsWaiting) {
     constexpr int kWaiting = 200;
-    constexpr std::size_t kWorkers = 8;
     const std::string request =
         "POST /vexo/ HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
         "Content-Length: 20\r\n\r\napi=data.get_version";
@@ -348,7 +347,7 @@ TEST(FrontDoorFloodTest, ANewcomersCommandGoesBeforeTheCommandsAnotherProgramKee
         SCOPED_TRACE(crowd ? "a program of a crowd of files" : "a program of a few files");
         LocalServer server(ServerTest::options());
         const auto held = holdEveryWorker(server, request);
-        ASSERT_EQ(server.control().stalledRequests(), static_cast<int>(kWorkers));
+        ASSERT_EQ(server.control().stalledRequests(), kWorkers);
         const int files = crowd ? static_cast<int>(LocalPrograms::kCrowdOfFiles) : 0;
         WaitingProgram other(server.port(), kWaiting, request, files);
         // Only one that waits behind others is looked up: the other program's first stays its address's.

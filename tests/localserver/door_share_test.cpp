@@ -32,8 +32,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kWorkers = 8;
-
 std::string nameless(std::string_view api) {
     return fmt::format(
         "POST /vexo/ HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
@@ -86,8 +84,8 @@ TEST(DoorShareTest, ARegisteredPlayerWaitsBehindAFewNamelessCommandsWhateverTheN
         // Another player holds every worker, so that the order is the line's.
         std::string held = nameless("data.get_version");
         held.insert(held.find("\r\n") + 2, "Cookie: " + holder.cookie() + "\r\n");
-        const auto holding = holdEveryWorker(server, held);
-        ASSERT_EQ(server.control().stalledRequests(), static_cast<int>(kWorkers));
+        const auto holding = holdEveryWorker(server, held, true);
+        ASSERT_EQ(server.control().stalledRequests(), kWorkers + kNamedWorkers);
 
         const auto waiting = static_cast<std::size_t>(shape.processes * shape.commandsEach);
         std::vector<std::unique_ptr<WaitingProgram>> programs;
@@ -652,8 +650,8 @@ TEST(DoorShareTest, TheGameInThisProcessIsItsOwnProgramAtOnceAndAPortItUsedIsNot
     holder.login();
     std::string held = nameless("data.get_version");
     held.insert(held.find("\r\n") + 2, "Cookie: " + holder.cookie() + "\r\n");
-    auto holding = holdEveryWorker(server, held);
-    ASSERT_EQ(server.control().stalledRequests(), static_cast<int>(kWorkers));
+    auto holding = holdEveryWorker(server, held, true);
+    ASSERT_EQ(server.control().stalledRequests(), kWorkers + kNamedWorkers);
 
     // A crowd no lookup tells apart, which stays its address's, and programs of a few files the finder looks up.
     constexpr int kCrowd = 40, kPrograms = 3, kEach = 20;
@@ -700,8 +698,8 @@ TEST(DoorShareTest, TheGameInThisProcessIsItsOwnProgramAtOnceAndAPortItUsedIsNot
     // The flood's last requests are gone from the line, so that none of them takes a worker's stall; on a busy
     // machine the workers may still have had some to take.
     ASSERT_EQ(all(waitFor(server, [&](const auto& now) { return all(now) == 0; })), 0U);
-    holding = holdEveryWorker(server, held);
-    ASSERT_EQ(server.control().stalledRequests(), static_cast<int>(kWorkers));
+    holding = holdEveryWorker(server, held, true);
+    ASSERT_EQ(server.control().stalledRequests(), kWorkers + kNamedWorkers);
     const WaitingProgram before(server.port(), 1, nameless("data.get_version"));
     ASSERT_EQ(all(waitFor(server, [&](const auto& now) { return all(now) == 1; })), 1U);
     other->connect();

@@ -128,18 +128,24 @@ private:
     int fd_;
 };
 
-/// Holds each of the server's eight workers with `request`, sent whole on a connection of its own, until the test
-/// heals the server, so that what comes next waits in line.
-inline std::vector<std::unique_ptr<Socket>> holdEveryWorker(LocalServer& server, const std::string& request) {
-    constexpr int kWorkers = 8;
-    server.control().inject("*", {.kind = Mishap::Kind::Stall, .times = kWorkers});
+/// The server's workers: eight that take any request, and one more that takes only a player's or the game's.
+inline constexpr int kWorkers = 8;
+inline constexpr int kNamedWorkers = 1;
+
+/// Holds each of the server's workers that `request` may be taken by with it, sent whole on a connection of its own,
+/// until the test heals the server, so that what comes next waits in line: a player's request (`named`) holds all of
+/// them, one without a name the eight that take any.
+inline std::vector<std::unique_ptr<Socket>> holdEveryWorker(LocalServer& server, const std::string& request,
+                                                            bool named = false) {
+    const int workers = kWorkers + (named ? kNamedWorkers : 0);
+    server.control().inject("*", {.kind = Mishap::Kind::Stall, .times = workers});
     std::vector<std::unique_ptr<Socket>> held;
-    for (int i = 0; i < kWorkers; ++i) {
+    for (int i = 0; i < workers; ++i) {
         held.push_back(std::make_unique<Socket>(server.port()));
         held.back()->send(request);
     }
     const auto due = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (server.control().stalledRequests() < kWorkers && std::chrono::steady_clock::now() < due) {
+    while (server.control().stalledRequests() < workers && std::chrono::steady_clock::now() < due) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return held;

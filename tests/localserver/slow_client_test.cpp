@@ -515,7 +515,7 @@ TEST(SlowClientTest, ACommandWhoseClientHasGoneIsNotCarriedOut) {
 }
 
 TEST(SlowClientTest, ANewcomerPastTheBoundsTellsTheClientWithMostWaitingToComeBack) {
-    for (const FullServer& c : fullAt(14)) {
+    for (const FullServer& c : fullAt(15)) {
         LocalServer server(c.options());
         const auto playerOf = [&] {
             Device player(server.port());
@@ -523,16 +523,15 @@ TEST(SlowClientTest, ANewcomerPastTheBoundsTellsTheClientWithMostWaitingToComeBa
             player.login();
             return player;
         };
-        const Device crowd = playerOf(), neighbour = playerOf();
+        const Device crowd = playerOf(), neighbour = playerOf(), holder = playerOf();
         const std::string body = "api=data.get_dl_list&req_revision=0";
         const auto requestOf = [&](const Device& player) {
             return fmt::format("{}Cookie: {}\r\nContent-Length: {}\r\n\r\n{}", kHeaders, player.cookie(), body.size(),
                                body);
         };
         // Every worker is held, so that what comes next waits in line, whole: five of one player, one of another.
-        const auto stalled =
-            holdEveryWorker(server, std::string(kHeaders) + "Content-Length: 14\r\n\r\napi=issue_uuid");
-        ASSERT_EQ(server.control().stalledRequests(), 8) << c.name;
+        const auto stalled = holdEveryWorker(server, requestOf(holder), true);
+        ASSERT_EQ(server.control().stalledRequests(), kWorkers + kNamedWorkers) << c.name;
         std::vector<std::unique_ptr<Socket>> crowded;
         for (int i = 0; i < 5; ++i) {
             crowded.push_back(std::make_unique<Socket>(server.port()));
