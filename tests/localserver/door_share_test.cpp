@@ -128,6 +128,31 @@ TEST(DoorShareTest, ARegisteredPlayerWaitsBehindAFewNamelessCommandsWhateverTheN
     }
 }
 
+// Beside a flood every worker that takes any command may be at the flood's: a player's command on its kept connection
+// is taken by the one that takes only a player's or the game's, before anything of the flood's, and answered while the
+// flood's commands still wait.
+TEST(DoorShareTest, APlayersCommandIsServedWhileEveryWorkerThatTakesAnyHoldsAFloodsCommand) {
+    LocalServer server(ServerTest::options());
+    Device player(server.port());
+    player.uuid = server.control().preparePlayer("farmer");
+    player.login();
+    const auto holding = holdEveryWorker(server, nameless("data.get_version"));
+    ASSERT_EQ(server.control().stalledRequests(), kWorkers);
+    constexpr std::size_t kWaiting = 100;
+    const WaitingProgram flood(server.port(), kWaiting, nameless("data.get_version"));
+    ASSERT_EQ(all(waitFor(server, [](const auto& now) { return all(now) == kWaiting; })), kWaiting);
+    server.control().takeWork();
+    player.patience = 10s;
+    EXPECT_EQ(player.post("user.mypage2").status, 200);
+    EXPECT_EQ(all(server.waiting()), kWaiting) << "of the flood's, still waiting";
+    EXPECT_EQ(server.control().stalledRequests(), kWorkers);
+    const std::vector<Work> work = server.control().takeWork();
+    ASSERT_EQ(work.size(), 1U);
+    EXPECT_EQ(work.front().target, "user.mypage2");
+    EXPECT_EQ(work.front().ahead, 0);
+    server.control().heal();
+}
+
 /// The largest package, which is more than the sockets hold, as its GET asks for it.
 std::string largestPackage(const ServerOptions& options) {
     std::filesystem::path largest;
