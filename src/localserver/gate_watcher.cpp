@@ -323,33 +323,35 @@ bool RequestGate::Watcher::passOver(Connection& connection, std::size_t& taken) 
 }
 
 void RequestGate::Watcher::keepWithinHeldBytes() {
-    // The door's: a request past the bound is a flood's, and the keeper's few are a player's or the game's.
-    if (which_ == kKeeper) return;
-    // A crowd of large or slow requests costs them, and never a small one.
+    // A crowd of large or slow requests costs them, and never a small one. The keeper's are a few a player's or the
+    // game's: past the bound they pay only once they hold half of it, and the door's for the rest.
     while (gate_.held_ > limits_.heldBytes) {
         Connection* largest = nullptr;
+        std::size_t own = 0;
         for (auto& [socket, connection] : connections_) {
-            const bool reading = connection.phase == Phase::Reading;
-            if (reading && (largest == nullptr || connection.framing.held() > largest->framing.held())) {
-                largest = &connection;
-            }
+            if (connection.phase != Phase::Reading) continue;
+            own += connection.framing.held();
+            if (largest == nullptr || connection.framing.held() > largest->framing.held()) largest = &connection;
         }
-        if (largest == nullptr || largest->framing.held() == 0) break;
+        if (largest == nullptr || largest->framing.held() == 0 || (which_ == kKeeper && 2 * own <= limits_.heldBytes)) {
+            break;
+        }
         send(*largest, refusalReply(kUnavailable), {});
     }
 }
 
 void RequestGate::Watcher::keepWithinReplyBytes() {
-    if (which_ == kKeeper) return;
-    // A client that takes its reply holds it for a moment; one that does not is the one that waits longest.
+    // A client that takes its reply holds it for a moment; one that does not is the one that waits longest. The
+    // keeper's pay as their requests do.
     while (gate_.replies_ > limits_.replyBytes) {
         Connection* longest = nullptr;
+        std::size_t own = 0;
         for (auto& [socket, connection] : connections_) {
-            if (!connection.reply.empty() && (longest == nullptr || connection.waiting < longest->waiting)) {
-                longest = &connection;
-            }
+            if (connection.reply.empty()) continue;
+            own += connection.reply.size();
+            if (longest == nullptr || connection.waiting < longest->waiting) longest = &connection;
         }
-        if (longest == nullptr) break;
+        if (longest == nullptr || (which_ == kKeeper && 2 * own <= limits_.replyBytes)) break;
         drop(*longest);
     }
 }

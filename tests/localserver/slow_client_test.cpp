@@ -709,6 +709,19 @@ TEST(SlowClientTest, RequestsPastTheBoundOfMemoryCostTheOneThatHoldsMost) {
     EXPECT_TRUE(reply.starts_with("HTTP/1.1 503 ")) << reply;
     EXPECT_FALSE(smaller.closedWithin(0ms));
     EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200);
+    // A player's connection, once kept, is watched apart from the door's: what its next request holds past the bound
+    // costs it all the same.
+    Device player(server.port());
+    player.uuid = server.control().preparePlayer("farmer");
+    player.login();
+    const Socket kept(server.port());
+    kept.send(commandOf("user.return", player.cookie(), "Connection: keep-alive\r\n"));
+    ASSERT_TRUE(kept.readReply(10s).has_value());
+    kept.send(
+        fmt::format("{}Cookie: {}\r\nConnection: keep-alive\r\nContent-Length: 900000\r\n\r\napi=user.return&x={}",
+                    kHeaders, player.cookie(), std::string(300'000, 'a')));
+    const std::string told = kept.readToEnd(10s).value_or("");
+    EXPECT_TRUE(told.starts_with("HTTP/1.1 503 ")) << told.substr(0, 80);
 }
 
 /// Clients that ask all they can of the server, side by side, until they are dropped.
