@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <random>
 
-#include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "localserver/admission.h"
@@ -269,7 +269,9 @@ TEST(FrontDoorFloodTest, AClientThatGoesWhileItsRequestWaitsFreesItsPlaceAtOnce)
     const auto stalled = holdEveryWorker(server, request);
     ASSERT_EQ(server.control().stalledRequests(), 8);
     // Whole commands waiting in line, whose clients go: the server closes its end while every worker is still held.
-    std::vector<int> ends;
+    // Each by its number and its socket's inode: once closed, its number may be taken again by any file the process
+    // opens meanwhile, as the finder of programs does.
+    std::vector<std::pair<int, ino_t>> ends;
     {
         std::vector<std::unique_ptr<Socket>> gone;
         for (int i = 0; i < 5; ++i) {
@@ -287,10 +289,17 @@ TEST(FrontDoorFloodTest, AClientThatGoesWhileItsRequestWaitsFreesItsPlaceAtOnce)
                 ioctl(end, FIONREAD, &unread);
             }
             ASSERT_EQ(unread, 0) << i;
-            ends.push_back(end);
+            struct stat status {};
+            ASSERT_EQ(fstat(end, &status), 0) << i;
+            ends.emplace_back(end, status.st_ino);
         }
     }
-    const auto open = [&] { return std::ranges::count_if(ends, [](int end) { return fcntl(end, F_GETFD) != -1; }); };
+    const auto open = [&] {
+        return std::ranges::count_if(ends, [](const auto& end) {
+            struct stat status {};
+            return fstat(end.first, &status) == 0 && status.st_ino == end.second;
+        });
+    };
     for (const auto due = Clock::now() + 10s; open() > 0 && Clock::now() < due;) std::this_thread::sleep_for(1ms);
     EXPECT_EQ(open(), 0) << "of the connections whose clients went";
     EXPECT_EQ(server.control().stalledRequests(), 8);
