@@ -387,7 +387,7 @@ void RequestGate::Watcher::handToWorker(Connection& connection) {
         connection.number = number;
         arrival.placedAfter = gate_.taken_[kCommands];
         arrival.namelessPlacedAfter = gate_.namelessTaken_[kCommands];
-        // Every worker is busy while any request waits.
+        // Every worker that takes any request is busy while one waits.
         behind = !gate_.arrived_[kCommands].empty();
         gate_.arrived_[kCommands][arrival.client].emplace(number, std::move(arrival));
         gate_.ready_[kCommands].notify_one();

@@ -117,10 +117,10 @@ struct Arrival {
 /// deadline passes or it stops taking its reply. Workers take the request of the client that has asked least of the
 /// server lately (`Turns`), and each is charged the work its requests did. A picture still to be painted is handed on
 /// to workers of its own (`Arrival::forPainter`), so that however many are asked for, no command waits for a painter,
-/// and one already painted waits for none. What a flood costs nothing to make never holds the threads a player's
-/// command needs: a connection kept for a player's or the game's next request is the keeper's (`Watch`), and one
-/// worker takes only theirs. Each waits for a few, so that on a machine whose cores the flood's processes hold, it has
-/// one the moment a player asks, as it would beside no flood.
+/// and one already painted waits for none. No flood of what costs nothing to make holds the threads that a player's
+/// command on its kept connection needs: a connection kept for a player's or the game's next request is the keeper's
+/// (`Watch`), and one worker takes only theirs. Each waits for a few, so that on a machine whose cores the flood's
+/// processes hold it has one the moment a player asks, as it would beside no flood.
 class RequestGate {
 public:
     using Serve = std::function<void(Arrival&)>;
