@@ -90,7 +90,7 @@ void WorldLock::take(const std::string& client) {
     }
     Waiter waiter{client};
     waiting_.push_back(&waiter);
-    handedOn_.wait(lock, [&waiter] { return waiter.granted; });
+    waiter.handedOn.wait(lock, [&waiter] { return waiter.granted; });
     waited += Turns::Clock::now() - start;
 }
 
@@ -104,9 +104,11 @@ void WorldLock::giveBack() {
     const auto now = Turns::Clock::now();
     const auto next = std::ranges::min_element(
         waiting_, {}, [this, now](const Waiter* waiter) { return turns_.place(waiter->client, now); });
-    (*next)->granted = true;
+    Waiter& granted = **next;
     waiting_.erase(next);
-    handedOn_.notify_all();
+    granted.granted = true;
+    // Under the mutex: once it is let go, the waiter may return, and its condition with it.
+    granted.handedOn.notify_one();
 }
 
 } // namespace grelo::server

@@ -87,6 +87,9 @@ private:
     struct Waiter {
         const std::string& client;
         bool granted = false;
+        /// Each its own, so that a hand-on wakes only the one it goes to: the others, woken to wait again, would
+        /// crowd the lock's mutex and the cores just as the world's next holder needs them.
+        std::condition_variable handedOn;
     };
 
     void take(const std::string& client);
@@ -94,7 +97,6 @@ private:
 
     const Turns& turns_;
     std::mutex mutex_;
-    std::condition_variable handedOn_;
     bool held_ = false;
     /// In order of arrival; there are never more than the workers.
     std::vector<Waiter*> waiting_;
