@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -286,9 +287,72 @@ int boundOfThisProcess() {
 }
 
 /// A registered player's command and a newcomer's first requests, each counted by what the workers took before it.
+/// What the machine gives any program beside the floods: a process of its own with no door and no other client takes
+/// a ping, does a fixed piece of work, writes a page to the disk as a commit does, and answers. Its times beside a
+/// flood against its quiet ones tell what the door cannot help, since every program's run queue is as long.
+class Yardstick {
+public:
+    Yardstick() : file_(std::filesystem::temp_directory_path() / fmt::format("door-yardstick-{}", getpid())) {
+        int ends[2];
+        EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        const int disk = open(file_.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0600);
+        EXPECT_GE(disk, 0);
+        // Made before the fork: the child of a process with threads calls nothing that allocates.
+        std::vector<unsigned char> work(kWorkBytes, 1);
+        std::array<char, 4096> page{};
+        pid_ = fork();
+        if (pid_ == 0) {
+            // It holds none of the test's sockets open.
+            const auto [low, high] = std::minmax(ends[1], disk);
+            close_range(3, low - 1, 0);
+            close_range(low + 1, high - 1, 0);
+            close_range(high + 1, ~0U, 0);
+            char ping = 0;
+            while (read(ends[1], &ping, 1) == 1) {
+                std::uint32_t hash = 2166136261U;
+                for (const unsigned char byte : work) hash = (hash ^ byte) * 16777619U;
+                page[0] = static_cast<char>(hash);
+                if (pwrite(disk, page.data(), page.size(), 0) != static_cast<ssize_t>(page.size()) ||
+                    fdatasync(disk) != 0 || write(ends[1], &ping, 1) != 1)
+                    _exit(1);
+            }
+            _exit(0);
+        }
+        close(ends[1]);
+        close(disk);
+        end_ = ends[0];
+    }
+    ~Yardstick() {
+        close(end_);
+        // The floods' forks may hold a copy of its end.
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        std::filesystem::remove(file_);
+    }
+    Yardstick(const Yardstick&) = delete;
+    Yardstick& operator=(const Yardstick&) = delete;
+
+    /// Milliseconds for one ping answered.
+    double ping() const {
+        const auto start = Clock::now();
+        char ping = 1;
+        EXPECT_EQ(write(end_, &ping, 1), 1);
+        EXPECT_EQ(read(end_, &ping, 1), 1);
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+
+private:
+    /// About a millisecond's work on a quiet core, as a player's command takes of a worker.
+    static constexpr std::size_t kWorkBytes = 1 << 18;
+    std::filesystem::path file_;
+    pid_t pid_ = -1;
+    int end_ = -1;
+};
+
 struct Beside {
     /// Beside the server in this process, whose counts it takes, or beside one on `port` of another.
-    Beside(LocalServer* server, int port) : server_(server), port_(port), player_(port) {
+    Beside(LocalServer* server, int port, const Yardstick& yardstick)
+        : server_(server), port_(port), player_(port), yardstick_(yardstick) {
         player_.patience = 60s;
         // As the game does, it keeps its connection while the server keeps it.
         player_.keeps = true;
@@ -325,6 +389,7 @@ struct Beside {
             return reply;
         };
         served(timed(playerTimes, [&] { return player_.post("user.mypage2"); }), "user.mypage2");
+        machineTimes.push_back(yardstick_.ping());
         // Another server holds its bound of devices an address may make within the hour.
         if (server_ == nullptr && tries > kDevicesAnHour) return;
         Device newcomer(port_);
@@ -357,12 +422,15 @@ struct Beside {
     std::vector<std::int64_t> player, newcomers;
     /// Their times, in milliseconds, for the bench's figures: the player's command and a newcomer's first.
     std::vector<double> playerTimes, newcomerTimes;
+    /// The yardstick's, taken beside each of the player's commands.
+    std::vector<double> machineTimes;
 
 private:
     static constexpr int kDevicesAnHour = 90;
     LocalServer* server_;
     int port_;
     Device player_;
+    const Yardstick& yardstick_;
 };
 
 /// The release `grelo-server` that a sweep names (GRELO_DOOR_SERVER), run as a process of its own on a world of its
@@ -442,6 +510,8 @@ void expectSharedBeside(const Floods& floods, std::uint32_t seed, std::chrono::m
     options.registrationsPerAddress = 0;
     options.files = floods.files;
     const char* release = std::getenv("GRELO_DOOR_SERVER");
+    // Before the server, so that its process holds none of the server's files.
+    const Yardstick yardstick;
     std::optional<LocalServer> local;
     std::optional<ReleaseServer> other;
     if (release != nullptr) {
@@ -452,14 +522,17 @@ void expectSharedBeside(const Floods& floods, std::uint32_t seed, std::chrono::m
     const int port = other ? other->port() : local->port();
     ASSERT_GT(port, 0);
     const auto serversFiles = [&] { return other ? other->files() : filesOfThisProcess(); };
-    Beside beside(local ? &*local : nullptr, port);
+    Beside beside(local ? &*local : nullptr, port, yardstick);
     beside.tryOnce();
     ASSERT_EQ(beside.failed, "") << "quiet";
-    for (int i = 0; i < 4; ++i) beside.tryOnce();
+    // The sweep's quiet times are a busy machine's too, and a few of them would be its noise.
+    for (int i = 0; i < (heavySeeds() > 0 ? 14 : 4); ++i) beside.tryOnce();
     const double quietPlayer = median(beside.playerTimes), quietNewcomer = median(beside.newcomerTimes);
+    const double quietMachine = median(beside.machineTimes);
     beside.player.clear();
     beside.newcomers.clear();
     beside.playerTimes.clear();
+    beside.machineTimes.clear();
     beside.newcomerTimes.clear();
     const int quietFiles = serversFiles();
     std::vector<std::unique_ptr<flood::Program>> programs;
@@ -522,11 +595,12 @@ void expectSharedBeside(const Floods& floods, std::uint32_t seed, std::chrono::m
         fmt::print(
             "seed {}: {}\n  player {:.1f} ms (quiet {:.1f}), slowest {:.0f}; newcomer's first {:.1f} ms (quiet "
             "{:.1f}), slowest {:.0f}; {} tries\n  {}sockets held for the gone {} at most, live {}; the "
-            "server's files {} at most over {} quiet{}; the floods opened {}, whole {}, cut {}\n",
+            "server's files {} at most over {} quiet{}; the floods opened {}, whole {}, cut {}\n  the machine's "
+            "yardstick {:.1f} ms (quiet {:.1f}), slowest {:.0f}\n",
             seed, floods.describe(), median(beside.playerTimes), quietPlayer, slowest(beside.playerTimes),
             median(beside.newcomerTimes), quietNewcomer, slowest(beside.newcomerTimes), beside.tries, ahead, gone, live,
             files, quietFiles, local ? fmt::format(", {} at least left to the game", left) : std::string(), opened,
-            whole, cut);
+            whole, cut, median(beside.machineTimes), quietMachine, slowest(beside.machineTimes));
         std::fflush(stdout);
     }
 }
