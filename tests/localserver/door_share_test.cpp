@@ -318,15 +318,18 @@ public:
             }
             _exit(0);
         }
+        EXPECT_GT(pid_, 0) << "the yardstick's fork";
         close(ends[1]);
         close(disk);
         end_ = ends[0];
     }
     ~Yardstick() {
         close(end_);
-        // The floods' forks may hold a copy of its end.
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+        // The floods' forks may hold a copy of its end. A failed fork leaves no process, and -1 would name all.
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
         std::filesystem::remove(file_);
     }
     Yardstick(const Yardstick&) = delete;
@@ -334,6 +337,7 @@ public:
 
     /// Milliseconds for one ping answered.
     double ping() const {
+        if (pid_ <= 0) return 0;
         const auto start = Clock::now();
         char ping = 1;
         EXPECT_EQ(write(end_, &ping, 1), 1);
@@ -470,9 +474,11 @@ public:
         EXPECT_GT(port_, 0) << program << " said: " << said;
     }
     ~ReleaseServer() {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
+        // A failed fork leaves no process, and -1 would name all.
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
         close(output_);
         std::filesystem::remove_all(folder_);
     }
