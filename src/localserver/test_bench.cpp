@@ -61,6 +61,11 @@ int TestBench::stalledRequests() const {
     return stalled_;
 }
 
+void TestBench::awaitStalled(int count) {
+    std::unique_lock lock(mutex_);
+    stalledMore_.wait(lock, [this, count] { return stalled_ >= count; });
+}
+
 std::vector<Received> TestBench::takeReceived() {
     const std::scoped_lock lock(mutex_);
     std::vector<Received> taken(std::make_move_iterator(received_.begin()), std::make_move_iterator(received_.end()));
@@ -104,6 +109,7 @@ void TestBench::stall(const std::function<bool()>& isConnected) {
     std::unique_lock lock(mutex_);
     const int healings = healings_;
     ++stalled_;
+    stalledMore_.notify_all();
     while (healings_ == healings && isConnected()) healed_.wait_for(lock, kHangUpPollInterval);
     --stalled_;
 }

@@ -24,6 +24,7 @@ public:
     void inject(const std::string& target, const Mishap& mishap) override;
     void heal() override;
     int stalledRequests() const override;
+    void awaitStalled(int count) override;
     std::vector<Received> takeReceived() override;
     Statements statements() override;
     std::vector<Work> takeWork() override;
@@ -45,6 +46,7 @@ private:
     const bool keepsLog_;
     mutable std::mutex mutex_;
     std::condition_variable healed_;
+    std::condition_variable stalledMore_;
     std::vector<Planned> planned_;
     std::deque<Received> received_;
     std::deque<Work> worked_;

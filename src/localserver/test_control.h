@@ -90,6 +90,8 @@ public:
     virtual void heal() = 0;
     /// How many requests are being stalled: a driver that waits for replies in real time must not wait for these.
     virtual int stalledRequests() const = 0;
+    /// Returns once at least `count` requests are being stalled, however long the machine takes to bring them.
+    virtual void awaitStalled(int count) = 0;
 
     /// The requests since the last call, oldest first, at most the latest few thousand. Kept only when the server was
     /// started with a set time.

@@ -144,10 +144,7 @@ inline std::vector<std::unique_ptr<Socket>> holdEveryWorker(LocalServer& server,
         held.push_back(std::make_unique<Socket>(server.port()));
         held.back()->send(request);
     }
-    const auto due = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (server.control().stalledRequests() < workers && std::chrono::steady_clock::now() < due) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    server.control().awaitStalled(workers);
     return held;
 }
 
