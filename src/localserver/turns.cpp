@@ -81,6 +81,11 @@ Turns::Clock::duration WorldLock::takeWaited() {
     return std::exchange(waited, {});
 }
 
+std::size_t WorldLock::waiting() {
+    const std::scoped_lock lock(mutex_);
+    return waiting_.size();
+}
+
 void WorldLock::take(const std::string& client) {
     const auto start = Turns::Clock::now();
     std::unique_lock lock(mutex_);

@@ -82,6 +82,8 @@ public:
     /// How long this thread has waited for the world since it last asked, so that a request is charged for the
     /// work it did and never for its wait.
     static Turns::Clock::duration takeWaited();
+    /// How many wait for the world now.
+    std::size_t waiting();
 
 private:
     struct Waiter {

@@ -1,4 +1,12 @@
+#include <algorithm>
+#include <atomic>
+#include <numeric>
+#include <optional>
+#include <random>
 #include <thread>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "localserver/dispatcher.h"
 #include "localserver/request_gate.h"
@@ -101,6 +109,78 @@ TEST(PlaceInLineTest, AWaitForTheWorldIsToldApartFromTheWorkDone) {
     { const WorldLock::Turn turn(world, "player 2"); }
     EXPECT_GT(WorldLock::takeWaited(), 150ms);
     EXPECT_EQ(WorldLock::takeWaited(), Turns::Clock::duration::zero());
+}
+
+// Generated rounds: with the world held, players and nameless clients of generated standings queue one after another;
+// once it is let go, each has it alone, once, in the order of their places, level ones in the order they came. Then
+// threads take it over and over at once: none is ever left waiting, and none shares it.
+TEST(PlaceInLineTest, TheWorldGoesToEachWaiterAloneAndOnceInTheOrderOfTheirPlaces) {
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(fmt::format("seed {}", seed));
+        std::mt19937 dice(seed);
+        Turns turns;
+        WorldLock world(turns);
+        const int count = std::uniform_int_distribution(2, 8)(dice);
+        // Charges far apart, so that the decay between them never turns an order; none leaves a level one.
+        std::vector<int> tens(count);
+        std::iota(tens.begin(), tens.end(), 1);
+        std::ranges::shuffle(tens, dice);
+        std::vector<std::string> clients;
+        bool namelessCharged = false;
+        for (int i = 0; i < count; ++i) {
+            const bool nameless = dice() % 3 == 0;
+            clients.push_back(nameless ? fmt::format("address 10.0.0.{}", i) : fmt::format("player {}", i));
+            turns.enter(clients.back());
+            if (dice() % 4 == 0) continue;
+            // The nameless share's sum ends in 5 ms, so that it never meets a player's.
+            const int extra = nameless && !namelessCharged ? 5 : 0;
+            namelessCharged = namelessCharged || nameless;
+            turns.charge(clients.back(), std::chrono::milliseconds(10 * tens[i] + extra));
+        }
+        std::optional<WorldLock::Turn> held(std::in_place, world, "player holding");
+        std::atomic<int> inside = 0;
+        std::vector<int> order;
+        std::vector<std::jthread> waiters;
+        for (int i = 0; i < count; ++i) {
+            waiters.emplace_back([&, i] {
+                const WorldLock::Turn turn(world, clients[i]);
+                EXPECT_EQ(++inside, 1);
+                order.push_back(i);
+                --inside;
+            });
+            while (world.waiting() < static_cast<std::size_t>(i + 1)) std::this_thread::yield();
+        }
+        std::vector<int> expected(count);
+        std::iota(expected.begin(), expected.end(), 0);
+        const auto now = Turns::Clock::now();
+        std::ranges::stable_sort(expected, {}, [&](int i) { return turns.place(clients[i], now); });
+        held.reset();
+        waiters.clear();
+        EXPECT_EQ(order, expected);
+    }
+
+    Turns turns;
+    WorldLock world(turns);
+    std::atomic<int> inside = 0, taken = 0;
+    {
+        std::vector<std::jthread> takers;
+        for (int thread = 0; thread < 12; ++thread) {
+            takers.emplace_back([&, thread] {
+                std::mt19937 dice(thread);
+                for (int take = 0; take < 300; ++take) {
+                    const auto client = dice() % 2 == 0 ? fmt::format("player {}", dice() % 5)
+                                                        : fmt::format("address 10.0.1.{}", dice() % 5);
+                    const WorldLock::Turn turn(world, client);
+                    EXPECT_EQ(++inside, 1);
+                    ++taken;
+                    --inside;
+                    if (take % 7 == 0) turns.charge(client, std::chrono::microseconds(dice() % 500));
+                }
+            });
+        }
+    }
+    EXPECT_EQ(taken, 12 * 300);
+    EXPECT_EQ(world.waiting(), 0U);
 }
 
 } // namespace
