@@ -218,6 +218,10 @@ void RequestGate::Watcher::firstTurns() {
         // As many are seen to go as come: on a busy machine newcomers may be all that one turn of the others leaves
         // room for, and each holds a file until its hang-up is seen.
         letGoOfTheHungUp();
+        // Room is made as they come, before any reply is looked at: on a busy machine a worker may have served one
+        // whole before this thread comes back to it, and the room it was owed would otherwise depend on which was
+        // quicker.
+        makeRoom();
     }
     // A reply is sent on as soon as its worker is done, not a round later: on a busy machine a round of thousands of
     // others' turns may take a second.
