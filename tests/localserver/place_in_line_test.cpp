@@ -94,20 +94,18 @@ TEST(PlaceInLineTest, AWaitForTheWorldIsToldApartFromTheWorkDone) {
     Turns turns;
     WorldLock world(turns);
     std::atomic<bool> holding = false;
-    std::atomic<bool> asking = false;
-    // Held for a while from the moment the other asks, not from when it is taken: a busy machine may run the asker
-    // only later.
+    // Held for a while from the moment the other is in line, which is after its wait began: however late a busy
+    // machine runs either, the other waited at least that long.
     std::jthread holder([&] {
         const WorldLock::Turn turn(world, "player 1");
         holding = true;
-        while (!asking) std::this_thread::yield();
+        while (world.waiting() == 0) std::this_thread::yield();
         std::this_thread::sleep_for(200ms);
     });
     while (!holding) std::this_thread::yield();
     WorldLock::takeWaited();
-    asking = true;
     { const WorldLock::Turn turn(world, "player 2"); }
-    EXPECT_GT(WorldLock::takeWaited(), 150ms);
+    EXPECT_GE(WorldLock::takeWaited(), 200ms);
     EXPECT_EQ(WorldLock::takeWaited(), Turns::Clock::duration::zero());
 }
 
