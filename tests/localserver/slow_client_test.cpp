@@ -12,6 +12,7 @@
 #include <atomic>
 #include <charconv>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <limits>
 #include <random>
@@ -339,6 +340,67 @@ TEST(SlowClientTest, ANewcomerPastTheBoundsClosesTheConnectionThatHasWaitedLonge
         EXPECT_TRUE(reply.starts_with("HTTP/1.1 503 ")) << c.name << reply;
         EXPECT_NE(reply.find("Retry-After:"), reply.npos) << c.name << reply;
         for (std::size_t i = 1; i < kept.size(); ++i) EXPECT_FALSE(kept[i]->closedWithin(0ms)) << c.name << i;
+    }
+}
+
+// Generated rounds on the real door: a bound of 4 to 16, of all or of one address, full of connections that only
+// hold a place, some that sent a piece of their request and some nothing, then newcomers one after another, each a
+// whole command, the cheapest among them. Each is served, and the one the rule names makes way for it, however soon a
+// worker has served the newcomer: the oldest in pieces, else the oldest silent. A new one of either kind takes its
+// place, the youngest.
+TEST(SlowClientTest, EveryNewcomerPastAFullDoorMakesTheOneTheRuleNamesGoHoweverSoonItIsServed) {
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        std::mt19937 dice(seed);
+        const std::size_t bound = std::uniform_int_distribution<std::size_t>(4, 16)(dice);
+        const FullServer full = fullAt(bound)[dice() % 2];
+        SCOPED_TRACE(fmt::format("seed {}: {} {}", seed, full.name, bound));
+        LocalServer server(full.options());
+        struct Holder {
+            std::unique_ptr<Socket> socket;
+            bool inPieces;
+        };
+        // In order of arrival: each is the server's before the next comes.
+        std::deque<Holder> holders;
+        const auto hold = [&](bool inPieces) {
+            auto socket = std::make_unique<Socket>(server.port());
+            if (inPieces) socket->send("POST /vexo/ HTTP/1.1\r\n");
+            int end = -1;
+            for (const auto due = Clock::now() + 10s; Clock::now() < due; std::this_thread::sleep_for(1ms)) {
+                if (end < 0) end = socket->serverEnd();
+                if (end >= 0 && hadItsTurn(end)) break;
+            }
+            ASSERT_TRUE(end >= 0 && hadItsTurn(end));
+            holders.push_back({std::move(socket), inPieces});
+        };
+        // A newcomer's grace is two of the door's rounds as well as a while, and a round passes only when something
+        // happens: a byte more of the youngest sender in pieces makes one, and changes nothing of where it stands.
+        const auto twoRounds = [&] {
+            const auto youngest = std::ranges::find_if(holders.rbegin(), holders.rend(), &Holder::inPieces);
+            for (int i = 0; i < 2 && youngest != holders.rend(); ++i) {
+                youngest->socket->send("X");
+                const int end = youngest->socket->serverEnd();
+                for (const auto due = Clock::now() + 10s; Clock::now() < due && !hadItsTurn(end);) {
+                    std::this_thread::sleep_for(1ms);
+                }
+            }
+        };
+        for (std::size_t i = 0; i < bound; ++i) hold(dice() % 2 == 0);
+        for (int round = 0; round < 8 && !HasFatalFailure(); ++round) {
+            // Past their grace each only holds a place.
+            twoRounds();
+            std::this_thread::sleep_for(Admission::kGrace + 50ms);
+            auto named = std::ranges::find_if(holders, &Holder::inPieces);
+            if (named == holders.end()) named = holders.begin();
+            const std::string api = dice() % 2 == 0 ? "data.get_version" : "issue_uuid";
+            EXPECT_EQ(Device(server.port()).post(api).status, 200) << round << " " << api;
+            const std::string reply = named->socket->readToEnd(10s).value_or("");
+            EXPECT_TRUE(reply.starts_with("HTTP/1.1 503 ")) << round << " " << api << ": " << reply.substr(0, 40);
+            for (const Holder& other : holders) {
+                if (&other != &*named) EXPECT_FALSE(other.socket->closedWithin(0ms)) << round;
+            }
+            holders.erase(named);
+            hold(dice() % 2 == 0);
+        }
     }
 }
 
