@@ -167,9 +167,9 @@ void Admission::file(int id, Connection& connection, bool in) {
     if (entries == nullptr || (connection.standing == Standing::Replying && !connection.stale)) return;
     if (of.places() > 0) mostPlaces_.erase({of.places(), connection.address});
     if (in) {
-        entries->emplace(connection.order, id);
+        places_ += static_cast<std::size_t>(entries->emplace(connection.order, id).second);
     } else {
-        entries->erase({connection.order, id});
+        places_ -= entries->erase({connection.order, id});
     }
     if (of.places() > 0) mostPlaces_.emplace(of.places(), connection.address);
 }

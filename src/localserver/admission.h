@@ -219,6 +219,9 @@ public:
     std::vector<int> keptInOrder() const;
     /// How many are kept.
     std::size_t kept() const { return kept_.size(); }
+    /// How many only hold a place: past their grace and not whole, or a reply untaken for a window. A newcomer past
+    /// a full door makes room of these alone.
+    std::size_t places() const { return places_; }
 
 private:
     using Entry = std::pair<std::uint64_t, int>;
@@ -260,6 +263,7 @@ private:
     Clock::time_point roundBegan_;
     std::uint64_t round_ = 0;
     std::uint64_t order_ = 0;
+    std::size_t places_ = 0;
 };
 
 /// Among the nameless, a client's first request waits behind at most `Admission::kNamelessAhead` requests of any one

@@ -5,6 +5,7 @@ namespace grelo::server {
 void RequestGate::Watcher::run() {
     std::vector<epoll_event> ready(1024);
     for (;;) {
+        if (which_ == kDoor) gate_.places_ = admission_.places();
         const int count = epoll_wait(events_, ready.data(), static_cast<int>(ready.size()), timeout());
         admission_.nextRound(Clock::now());
         ++round_;
@@ -40,9 +41,10 @@ void RequestGate::Watcher::run() {
 
 int RequestGate::Watcher::timeout() const {
     int timeout = deadlines_.empty() ? -1 : millisecondsUntil(deadlines_.top().first);
-    // Past a bound, room comes when a grace or a reply's window ends, whether or not anything happens then.
+    // At a bound or past it, room comes when a grace or a reply's window ends, whether or not anything happens then:
+    // at it, the next newcomer is owed a place that only the end makes.
     const bool roomMatters =
-        gate_.roomWanted_ || admission_.size() > std::min(limits_.connections, limits_.connectionsPerAddress);
+        gate_.roomWanted_ || admission_.size() >= std::min(limits_.connections, limits_.connectionsPerAddress);
     if (const auto next = roomMatters ? admission_.nextChange() : std::nullopt) {
         const int untilNext = millisecondsUntil(*next);
         timeout = timeout < 0 ? untilNext : std::min(timeout, untilNext);

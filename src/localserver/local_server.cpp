@@ -215,6 +215,7 @@ public:
     FramingWork framingWork() const { return gate_.framingWork(); }
     std::size_t mostReadAtOnce() const { return gate_.mostReadAtOnce(); }
     std::map<std::string, std::size_t> waiting() { return gate_.waiting(); }
+    std::size_t placesHeld() const { return gate_.placesHeld(); }
     const std::shared_ptr<OwnClients>& ownClients() const { return gate_.ownClients(); }
     /// The library's short queue of connections not yet accepted would make a burst of them wait a second to retry.
     void widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
@@ -437,6 +438,10 @@ std::size_t LocalServer::mostReadAtOnce() const {
 
 std::map<std::string, std::size_t> LocalServer::waiting() {
     return parts_->http.waiting();
+}
+
+std::size_t LocalServer::placesHeld() const {
+    return parts_->http.placesHeld();
 }
 
 std::shared_ptr<OwnClients> LocalServer::ownClients() const {

@@ -91,6 +91,9 @@ public:
     std::size_t mostReadAtOnce() const;
     /// The requests waiting for a worker, by client as the line knows it: a player, a program or an address.
     std::map<std::string, std::size_t> waiting();
+    /// The front door's connections that only hold a place, which a newcomer past its bounds makes room of: past
+    /// their grace and not whole, or replies untaken for a window (`Admission::places`).
+    std::size_t placesHeld() const;
     /// Where a game in this process tells the sockets its HTTP client opens and closes, so that its requests wait
     /// as its own program's from the first, beside any flood (`OwnClients`). Outlives the server as long as held.
     std::shared_ptr<OwnClients> ownClients() const;

@@ -169,6 +169,8 @@ public:
     FramingWork framingWork() const;
     /// The requests waiting for a worker, by client.
     std::map<std::string, std::size_t> waiting();
+    /// The door's connections that only hold a place (`Admission::places`), as its watcher last went to wait.
+    std::size_t placesHeld() const { return places_; }
     /// The sockets of the game in this process, which the gate names its program's at once.
     const std::shared_ptr<OwnClients>& ownClients() const { return programs_.ownClients(); }
     /// The most bytes that one read has taken off a connection, framed and passed over.
@@ -248,6 +250,7 @@ private:
     std::atomic<std::size_t> held_ = 0;
     std::atomic<std::size_t> replies_ = 0;
     std::atomic<std::size_t> mostReadAtOnce_ = 0;
+    std::atomic<std::size_t> places_ = 0;
     mutable std::mutex workMutex_;
     FramingWork framingWork_;
 

@@ -196,6 +196,13 @@ private:
             }
         }
         ASSERT_EQ(admission_.of(kAddress), expect_.size());
+        // What the door tells of those that only hold a place, which a test of the real door waits for.
+        const auto places = std::ranges::count_if(expect_, [&](const auto& entry) {
+            const Standing standing = entry.second.first;
+            return standing == Standing::InPieces || standing == Standing::Idle ||
+                   (standing == Standing::Replying && stale_.contains(entry.first));
+        });
+        ASSERT_EQ(admission_.places(), static_cast<std::size_t>(places));
     }
 
     static constexpr const char* kAddress = "127.0.0.1";

@@ -317,6 +317,15 @@ bool hadItsTurn(int serverEnd) {
     return ioctl(serverEnd, FIONREAD, &unread) == 0 && unread == 0;
 }
 
+/// Whether the door comes to hold `count` connections that only hold a place, by its own reckoning of their graces
+/// and their readers' windows, which a sleep of the test's cannot see on a busy machine.
+bool holdsPlaces(const LocalServer& server, std::size_t count) {
+    for (const auto due = Clock::now() + 10s; Clock::now() < due; std::this_thread::sleep_for(1ms)) {
+        if (server.placesHeld() == count) return true;
+    }
+    return server.placesHeld() == count;
+}
+
 TEST(SlowClientTest, ANewcomerPastTheBoundsClosesTheConnectionThatHasWaitedLongest) {
     for (const FullServer& c : fullAt(16)) {
         LocalServer server(c.options());
@@ -333,7 +342,7 @@ TEST(SlowClientTest, ANewcomerPastTheBoundsClosesTheConnectionThatHasWaitedLonge
             ASSERT_TRUE(end >= 0 && hadItsTurn(end)) << c.name << i;
         }
         // Past their grace they only hold a place: before it, the rest of each request might still come.
-        std::this_thread::sleep_for(Admission::kGrace + 50ms);
+        ASSERT_TRUE(holdsPlaces(server, kept.size())) << c.name << server.placesHeld();
         // The newcomer is served, and the idle one that came first makes room for it.
         EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200) << c.name;
         const std::string reply = kept.front()->readToEnd(10s).value_or("");
@@ -372,23 +381,10 @@ TEST(SlowClientTest, EveryNewcomerPastAFullDoorMakesTheOneTheRuleNamesGoHoweverS
             ASSERT_TRUE(end >= 0 && hadItsTurn(end));
             holders.push_back({std::move(socket), inPieces});
         };
-        // A newcomer's grace is two of the door's rounds as well as a while, and a round passes only when something
-        // happens: a byte more of the youngest sender in pieces makes one, and changes nothing of where it stands.
-        const auto twoRounds = [&] {
-            const auto youngest = std::ranges::find_if(holders.rbegin(), holders.rend(), &Holder::inPieces);
-            for (int i = 0; i < 2 && youngest != holders.rend(); ++i) {
-                youngest->socket->send("X");
-                const int end = youngest->socket->serverEnd();
-                for (const auto due = Clock::now() + 10s; Clock::now() < due && !hadItsTurn(end);) {
-                    std::this_thread::sleep_for(1ms);
-                }
-            }
-        };
         for (std::size_t i = 0; i < bound; ++i) hold(dice() % 2 == 0);
         for (int round = 0; round < 8 && !HasFatalFailure(); ++round) {
-            // Past their grace each only holds a place.
-            twoRounds();
-            std::this_thread::sleep_for(Admission::kGrace + 50ms);
+            // Past their grace each only holds a place, which a full door sees with nothing else coming.
+            ASSERT_TRUE(holdsPlaces(server, holders.size())) << round << ": " << server.placesHeld();
             auto named = std::ranges::find_if(holders, &Holder::inPieces);
             if (named == holders.end()) named = holders.begin();
             const std::string api = dice() % 2 == 0 ? "data.get_version" : "issue_uuid";
@@ -1331,7 +1327,7 @@ TEST(SlowClientTest, ANewcomerPastTheBoundsClosesOneStillSendingItsRequestBefore
             ASSERT_TRUE(end >= 0 && (downloads ? cannotSendMore(end) : hadItsTurn(end))) << c.name << i;
         }
         // The tricklers past their grace, the downloads past a whole window in which their clients took nothing.
-        std::this_thread::sleep_for(Admission::kReadingWindow + 100ms);
+        ASSERT_TRUE(holdsPlaces(server, kept.size())) << c.name << server.placesHeld();
         EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200) << c.name;
         if (c.tricklers == 0) {
             // A loaded system may offer a stalled reader room again once (it packs what it holds), which the door
