@@ -354,13 +354,30 @@ Dispatcher::Answer Dispatcher::refuse(const Refusal& refusal, const std::string&
 
 Dispatcher::Answer Dispatcher::respond(const Form& form, const std::string& session, const Registry::Handler& work,
                                        const std::string& address, const std::string& client, const CommandKey* key) {
-    // A repeat that comes while its command is under way waits here, and then finds its reply kept.
-    const std::int64_t waitedFrom = worldSteps_;
+    Answer answer;
+    LogSync::Promise told;
+    {
+        // A repeat that comes while its command is under way waits here, and then finds its reply kept.
+        const std::int64_t waitedFrom = worldSteps_;
+        const WorldLock::Turn turn(world_, client);
+        const CountedSteps steps(db_, worldSteps_, waitedFrom);
+        const ZoneScope zone(zone_);
+        answer = respondInTurn(form, session, work, address, key);
+        told = db_.promise();
+    }
+    // The disk gets the commit with the world let go, so that the next command does not wait for it too.
+    if (answer.unanswered || db_.keep(told)) return answer;
+    log::warn("The local server could not make sure of a write: a sync of the world's log failed.");
     const WorldLock::Turn turn(world_, client);
-    const CountedSteps steps(db_, worldSteps_, waitedFrom);
     const ZoneScope zone(zone_);
+    return answerFromFile(session, key);
+}
+
+Dispatcher::Answer Dispatcher::respondInTurn(const Form& form, const std::string& session,
+                                             const Registry::Handler& work, const std::string& address,
+                                             const CommandKey* key) {
     try {
-        if (unread_ && !reopenWorld()) return {.unanswered = true};
+        if (!worldRead()) return {.unanswered = true};
         if (!started()) return {{{"res_code", kStorageFull}}, {}};
         return transact(form, session, work, address, key);
     } catch (const UnsureCommit& error) {
@@ -403,6 +420,10 @@ Dispatcher::Answer Dispatcher::answerFromFile(const std::string& session, const 
         return {.unanswered = true};
     }
     return {{{"res_code", kStorageFull}}, {}};
+}
+
+bool Dispatcher::worldRead() {
+    return !(unread_ || db_.unsure()) || reopenWorld();
 }
 
 bool Dispatcher::reopenWorld() {
@@ -486,6 +507,12 @@ void Dispatcher::commit(Transaction& transaction) {
     db_.giveBackFreePages(kSpareFreePages, kFreePagesGivenBackAtOnce);
 }
 
+void Dispatcher::syncNow() {
+    if (!db_.keep(db_.promise())) {
+        throw std::runtime_error("The world's log could not be synced: the disk may not hold what was done.");
+    }
+}
+
 std::optional<Resource> Dispatcher::fetch(const std::string& path, const Fields& query, const std::string& session,
                                           const std::string& client) {
     for (const auto& [prefix, route] : registry_.routes_) {
@@ -501,12 +528,24 @@ std::optional<Resource> Dispatcher::fetchFromWorld(const Registry::Route& route,
                                                    const Fields& query, const std::string& session,
                                                    const std::string& client) {
     const Form form(query);
-    const std::int64_t waitedFrom = worldSteps_;
-    const WorldLock::Turn turn(world_, client);
-    const CountedSteps steps(db_, worldSteps_, waitedFrom);
-    const ZoneScope zone(zone_);
-    if (unread_ && !reopenWorld()) return std::nullopt;
-    if (!started()) return std::nullopt;
+    std::optional<Resource> resource;
+    LogSync::Promise told;
+    {
+        const std::int64_t waitedFrom = worldSteps_;
+        const WorldLock::Turn turn(world_, client);
+        const CountedSteps steps(db_, worldSteps_, waitedFrom);
+        const ZoneScope zone(zone_);
+        resource = fetchInTurn(route, path, form, session);
+        told = db_.promise();
+    }
+    // A sync that failed leaves the world to be read again by the next who holds it.
+    if (!db_.keep(told)) return std::nullopt;
+    return resource;
+}
+
+std::optional<Resource> Dispatcher::fetchInTurn(const Registry::Route& route, const std::string& path, const Form& form,
+                                                const std::string& session) {
+    if (!worldRead() || !started()) return std::nullopt;
     try {
         Transaction transaction(db_);
         Call call = begin(form);
@@ -553,6 +592,7 @@ std::string Dispatcher::preparePlayer(const std::string& preset) {
     // Walked after, so that what the player is prepared with in a period that has ended is published with it.
     registry_.catchUp(call);
     commit(transaction);
+    syncNow();
     latestPlayer_ = call.user;
     return deviceId;
 }
@@ -572,6 +612,7 @@ void Dispatcher::setUp(const std::string& key, const std::vector<std::string>& a
         registry_.catchUp(call);
         handler(call);
         commit(transaction);
+        syncNow();
     } catch (const Refusal& refusal) {
         const std::string reason = refusal.details.value("error", fmt::format("code {}", refusal.code));
         throw std::runtime_error(fmt::format("The set-up '{} {}' was refused: {}.", key, usage, reason));

@@ -79,15 +79,24 @@ private:
     void refuseAnotherZone(Call& call) const;
     Answer respond(const Form& form, const std::string& session, const Registry::Handler& work,
                    const std::string& address, const std::string& client, const CommandKey* key = nullptr);
+    /// What `respond` does in the world's turn.
+    Answer respondInTurn(const Form& form, const std::string& session, const Registry::Handler& work,
+                         const std::string& address, const CommandKey* key);
     Answer transact(const Form& form, const std::string& session, const Registry::Handler& work,
                     const std::string& address, const CommandKey* key);
     /// After a commit that the disk may or may not hold: answers from what the world's file holds once read again.
     Answer answerFromFile(const std::string& session, const CommandKey* key);
     /// Reads the world's file again as a start does; false while it cannot be read.
     bool reopenWorld();
+    /// Reads the world again where it may show what its file does not hold; false while it cannot be read.
+    bool worldRead();
+    /// Holding the world, for what a test sets up: its commits are on the disk before it is let go.
+    void syncNow();
     void runCommand(Call& call) const;
     /// Commits, and then lets the gate know of the sessions the transaction issued or took back.
     void commit(Transaction& transaction);
+    std::optional<Resource> fetchInTurn(const Registry::Route& route, const std::string& path, const Form& form,
+                                        const std::string& session);
     std::optional<Resource> fetchFromWorld(const Registry::Route& route, const std::string& path, const Fields& query,
                                            const std::string& session, const std::string& client);
 

@@ -4,6 +4,8 @@
 
 #include <csignal>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "localserver/core/database.h"
 #include "localserver/server_fixture.h"
@@ -18,11 +20,13 @@ const Fields kCabbage{{"id", "3"}, {"qty", "1"}};
 constexpr int kCabbagePrice = 45;
 
 /// A file layer over the system's for the world, as a failing disk is: while the file `syncs` exists, every sync
-/// fails though what was written is in the file; while `writes` exists, every write to the world's log fails.
+/// fails though what was written is in the file; while `writes` exists, every write to the world's log fails; while
+/// `held` exists, a sync waits, as on a disk that is slow to answer.
 namespace failing {
 
 fs::path syncs;
 fs::path writes;
+fs::path held;
 sqlite3_vfs* system = nullptr;
 sqlite3_vfs layer{};
 
@@ -50,6 +54,7 @@ int truncate(sqlite3_file* file, sqlite3_int64 size) {
     return real(file)->pMethods->xTruncate(real(file), size);
 }
 int sync(sqlite3_file* file, int flags) {
+    while (fs::exists(held)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (fs::exists(syncs)) return SQLITE_IOERR_FSYNC;
     return real(file)->pMethods->xSync(real(file), flags);
 }
@@ -128,6 +133,7 @@ int open(sqlite3_vfs* /*vfs*/, const char* name, sqlite3_file* file, int flags, 
 void install(const fs::path& folder) {
     syncs = folder / "syncs fail";
     writes = folder / "writes fail";
+    held = folder / "syncs held";
     system = sqlite3_vfs_find(nullptr);
     layer = *system;
     layer.iVersion = 2;
@@ -347,6 +353,51 @@ TEST(FailingSyncs, ACommandWithoutAKeyIsNotAnsweredAndTheServerGoesOnOnceSyncsWo
     const std::int64_t bought = db.number("SELECT COUNT(*) FROM shop_purchases WHERE product = 3");
     EXPECT_GE(bought, 1);
     EXPECT_EQ(money, before - bought * kCabbagePrice);
+}
+
+// The disk gets a commit once the world is let go: while a sync waits, the next command has the world and commits,
+// and neither reply comes until the disk holds both.
+TEST(FailingSyncs, AReplyWaitsForTheDiskWhileTheNextCommandHasTheWorld) {
+    using namespace std::chrono_literals;
+    const SavedWorld saved("held-sync", "farmer");
+    ServerProcess process(saved);
+    ASSERT_GT(process.port(), 0);
+    Device player(process.port());
+    player.uuid = saved.uuid;
+    ASSERT_EQ(player.login().at("res_code"), 0);
+    // A commit first, so that the log has begun, whose header the world itself syncs under the world.
+    ASSERT_EQ(player.send("shop.buy", kCabbage, "first").at("res_code"), 0);
+    const auto bought = [&] {
+        Database db(saved.file);
+        return db.number("SELECT COUNT(*) FROM shop_purchases WHERE product = 3");
+    };
+    const std::int64_t before = bought();
+    touch(saved.folder / "syncs held");
+    auto first = std::async(std::launch::async, [&] { return player.post("shop.buy", kCabbage, "held"); });
+    for (const auto due = std::chrono::steady_clock::now() + 20s;
+         bought() == before && std::chrono::steady_clock::now() < due;) {
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_EQ(bought(), before + 1) << "the first command's commit";
+    const auto devices = [&] {
+        Database db(saved.file);
+        return db.number("SELECT COUNT(*) FROM devices");
+    };
+    const std::int64_t devicesBefore = devices();
+    Device newcomer(process.port());
+    auto login = std::async(std::launch::async, [&] { return newcomer.login(); });
+    for (const auto due = std::chrono::steady_clock::now() + 20s;
+         devices() == devicesBefore && std::chrono::steady_clock::now() < due;) {
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(devices(), devicesBefore + 1) << "the next command had the world while the first one's sync waited";
+    EXPECT_EQ(first.wait_for(0s), std::future_status::timeout) << "a reply before the disk held its commit";
+    EXPECT_EQ(login.wait_for(0s), std::future_status::timeout) << "a reply before the disk held its commit";
+    fs::remove(saved.folder / "syncs held");
+    EXPECT_EQ(Json::parse(first.get().body).at("res_code"), 0);
+    EXPECT_EQ(login.get().at("res_code"), 0);
+    EXPECT_EQ(bought(), before + 1);
+    EXPECT_TRUE(process.end(false));
 }
 
 } // namespace

@@ -55,6 +55,7 @@ void Database::open() {
 }
 
 void Database::open(bool alone) {
+    log_.close();
     statements_.clear();
     connection_.reset();
     sqlite3* connection = nullptr;
@@ -75,15 +76,18 @@ void Database::open(bool alone) {
         }
     }
     script("PRAGMA journal_mode = WAL");
-    // FULL waits at each commit until the log is on the disk, so that what a reply has told survives a power cut;
-    // NORMAL only at each checkpoint, which may lose the last commits.
-    script(syncEveryCommit_ ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
+    // So that what a reply has told survives a power cut, the log is on the disk before the reply is given: synced
+    // after the world is let go (`LogSync`), or, without a handle for that, at each commit (FULL). NORMAL alone syncs
+    // only at each checkpoint, which may lose the last commits.
+    const bool syncedApart = syncEveryCommit_ && log_.open(connection_.get());
+    script(syncEveryCommit_ && !syncedApart ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
 }
 
 void Database::reopen() {
     // A world in memory is only this connection.
     if (file_.empty()) return;
     // Closing checkpoints what the connection knows of, and empties the log only where that is on the disk.
+    log_.close();
     statements_.clear();
     connection_.reset();
     open();
@@ -267,6 +271,7 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     db_.run("COMMIT");
     committed_ = true;
+    db_.log_.committed();
 }
 
 } // namespace grelo::server

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "localserver/core/json.h"
+#include "localserver/core/log_sync.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -60,7 +61,8 @@ class Database {
 public:
     using Values = std::initializer_list<SqlValue>;
 
-    /// An empty path keeps the database in memory. With `syncEveryCommit`, a commit returns once the disk has it.
+    /// An empty path keeps the database in memory. With `syncEveryCommit`, a commit is on the disk once a promise
+    /// made after it is kept (`keep`).
     /// `patience` is how long a statement waits for another process that holds the world before `WorldBusy`.
     explicit Database(const std::filesystem::path& file, bool syncEveryCommit = true,
                       std::chrono::milliseconds patience = std::chrono::seconds(2));
@@ -100,8 +102,17 @@ public:
     /// Closes the world and opens it again, reading its log as a start does, so that what it shows is what its file
     /// holds: after an `UnsureCommit`, the connection shows the world without that commit, which the file may hold.
     void reopen();
+    /// What a reply given now may tell of: every commit made so far.
+    LogSync::Promise promise() { return log_.promise(); }
+    /// Waits until the disk holds what `promise` named; false when a sync failed first (see `LogSync::keep`). The one
+    /// call that may be made without holding the world.
+    bool keep(const LogSync::Promise& promise) { return log_.keep(promise); }
+    /// A sync failed since the world was last opened: it is to be read again before anything more is told of it.
+    bool unsure() const { return log_.failed(); }
 
 private:
+    friend class Transaction;
+
     struct Close {
         void operator()(sqlite3* connection) const;
         void operator()(sqlite3_stmt* statement) const;
@@ -120,6 +131,8 @@ private:
     std::unique_ptr<sqlite3, Close> connection_;
     std::map<std::string, std::unique_ptr<sqlite3_stmt, Close>, std::less<>> statements_;
     std::int64_t steps_ = 0;
+    /// Last, so that its handle on the log goes before the connection whose name it was opened by.
+    LogSync log_;
 };
 
 /// Within a transaction, undoes what was done since it began, unless released.
