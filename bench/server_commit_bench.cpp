@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "localserver/local_server.h"
 #include "localserver/test_control.h"
@@ -14,20 +16,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// A server on a world of its own in a file, and the prepared player "farmer" logged in on one connection, as a game
-/// keeps it.
+/// A server on a world of its own in a file, and `players` prepared players "farmer" each logged in on a connection
+/// of its own, as a game keeps it.
 class SavedWorldServer {
 public:
-    explicit SavedWorldServer(bool syncEveryCommit)
+    explicit SavedWorldServer(bool syncEveryCommit, int players = 1)
         : folder_(fs::temp_directory_path() / fmt::format("grelo-commit-bench-{}", getpid())),
-          server_(options(folder_, syncEveryCommit)),
-          client_("127.0.0.1", server_.port()) {
-        client_.set_keep_alive(true);
-        const std::string uuid = server_.control().preparePlayer("farmer");
-        server_.control().set("hold", {"money", "2000000000"});
-        const auto login = client_.Post("/vexo/", httplib::Params{{"api", "login"}, {"uuid", uuid}});
-        if (!login || !login->has_header("Set-Cookie")) throw std::runtime_error("The bench's player cannot log in.");
-        cookie_ = login->get_header_value("Set-Cookie");
+          server_(options(folder_, syncEveryCommit)) {
+        for (int i = 0; i < players; ++i) {
+            Player& player = players_.emplace_back(std::make_unique<httplib::Client>("127.0.0.1", server_.port()));
+            player.client->set_keep_alive(true);
+            const std::string uuid = server_.control().preparePlayer("farmer");
+            server_.control().set("hold", {"money", "2000000000"});
+            const auto login = player.client->Post("/vexo/", httplib::Params{{"api", "login"}, {"uuid", uuid}});
+            if (!login || !login->has_header("Set-Cookie")) {
+                throw std::runtime_error("The bench's player cannot log in.");
+            }
+            player.cookie = login->get_header_value("Set-Cookie");
+        }
     }
     ~SavedWorldServer() {
         std::error_code ignored;
@@ -35,9 +41,10 @@ public:
     }
 
     /// Its result code.
-    int send(httplib::Params fields) {
+    int send(httplib::Params fields, int player = 0) {
         fields.emplace("api", api_);
-        const auto reply = client_.Post("/vexo/", httplib::Headers{{"Cookie", cookie_}}, fields);
+        Player& sender = players_.at(player);
+        const auto reply = sender.client->Post("/vexo/", httplib::Headers{{"Cookie", sender.cookie}}, fields);
         if (!reply) throw std::runtime_error("The bench's server did not answer.");
         const auto code = reply->body.find("\"res_code\":");
         return code == std::string::npos ? -1 : std::atoi(reply->body.c_str() + code + 11);
@@ -61,10 +68,14 @@ private:
     }
 
     static constexpr std::int64_t kStart = 1'744'700'000;
+    struct Player {
+        std::unique_ptr<httplib::Client> client;
+        std::string cookie;
+    };
+
     fs::path folder_;
     LocalServer server_;
-    httplib::Client client_;
-    std::string cookie_;
+    std::vector<Player> players_;
     std::string api_;
     std::int64_t now_ = kStart;
 };
@@ -101,6 +112,23 @@ void setComment(benchmark::State& state) {
     for (auto _ : state) check(state, world.send({{"comment", fmt::format("早安 {}", ++count)}, {"color", "1"}}));
 }
 
+/// Players writing at once, each on its connection: their commits take the world's one turn by turns, and each
+/// reply waits for the disk to hold its commit.
+void severalPlayersWrite(benchmark::State& state) {
+    static std::unique_ptr<SavedWorldServer> world;
+    // Before the loop, which every thread begins together and ends together.
+    if (state.thread_index() == 0) {
+        world = std::make_unique<SavedWorldServer>(state.range(0) != 0, state.threads());
+        world->command("user.set_comment");
+    }
+    int count = 0;
+    for (auto _ : state) {
+        check(state, world->send({{"comment", fmt::format("早安 {}", ++count)}, {"color", "1"}}, state.thread_index()));
+    }
+    state.SetItemsProcessed(state.iterations());
+    if (state.thread_index() == 0) world.reset();
+}
+
 /// A read, which commits nothing.
 void readWarehouse(benchmark::State& state) {
     SavedWorldServer world(state.range(0) != 0);
@@ -123,6 +151,14 @@ void readWarehouseEachDay(benchmark::State& state) {
 BENCHMARK(verifyPurchase)->ArgName("full")->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(buyInTheShop)->ArgName("full")->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(setComment)->ArgName("full")->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(severalPlayersWrite)
+    ->ArgName("full")
+    ->Arg(0)
+    ->Arg(1)
+    ->Threads(8)
+    ->Iterations(300)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(readWarehouse)->ArgName("full")->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(readWarehouseEachDay)->Iterations(300)->Unit(benchmark::kMillisecond);
 
