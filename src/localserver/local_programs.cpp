@@ -100,8 +100,10 @@ std::string endOf(const sockaddr_storage& address) {
 std::optional<std::string> endsOf(int socket, bool localFirst) {
     sockaddr_storage local{}, peer{};
     socklen_t localLength = sizeof local, peerLength = sizeof peer;
-    if (getsockname(socket, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 ||
-        getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0 ||
+    // The peer first: a socket whose peer is known has connected, and so has its own port. The other way round, one
+    // that connects between the two looks connected from port 0.
+    if (getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0 ||
+        getsockname(socket, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 ||
         (local.ss_family != AF_INET && local.ss_family != AF_INET6)) {
         return std::nullopt;
     }
@@ -140,7 +142,9 @@ bool OwnClients::holdsPeerOf(int socket) {
     for (auto& [fd, known] : sockets_) {
         // A socket's ends do not change once connected; until then it has none, and is asked again.
         if (known.empty()) known = endsOf(fd, true).value_or("");
-        holds = holds || known == *ends;
+        // Still its ends now: a client may tell a socket closed only after it let go of them, and another program may
+        // connect from the port meanwhile.
+        holds = holds || (known == *ends && endsOf(fd, true) == known);
     }
     return holds;
 }

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -136,6 +140,58 @@ TEST(LocalProgramsTest, AConnectionIsToldByTheProgramAtItsOtherEndUnlessThatHold
     endChild(crowd);
     endChild(few);
     endChild(fork);
+}
+
+// The game's HTTP client tells its sockets, but a socket is the game's only while it still holds the ends it was
+// seen with: one told closed only after it had let go of them is not the game's once another program connects from
+// its port.
+TEST(LocalProgramsTest, AToldSocketIsTheGamesOnlyWhileItHoldsItsEnds) {
+    Listener listener;
+    OwnClients game;
+    const int told = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    game.opened(told);
+    // From a port below those the system hands out, so that no other connection on the machine takes it once let go.
+    const int yes = 1;
+    setsockopt(told, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    int lowest = 32768;
+    std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> lowest;
+    sockaddr_in server{}, local{.sin_family = AF_INET};
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int port = lowest - 3000; port < lowest; ++port) {
+        local.sin_port = htons(static_cast<std::uint16_t>(port));
+        if (bind(told, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0) break;
+    }
+    socklen_t length = sizeof server;
+    const int other = listener.connectTo();
+    ASSERT_EQ(getpeername(other, reinterpret_cast<sockaddr*>(&server), &length), 0);
+    ASSERT_EQ(connect(told, reinterpret_cast<const sockaddr*>(&server), sizeof server), 0);
+    length = sizeof local;
+    ASSERT_EQ(getsockname(told, reinterpret_cast<sockaddr*>(&local), &length), 0);
+    const int strangers = listener.accept(), games = listener.accept();
+    EXPECT_FALSE(game.holdsPeerOf(strangers));
+    EXPECT_TRUE(game.holdsPeerOf(games));
+
+    // Closed at once and its number taken by another file, before the client tells, as a library that closes
+    // within its call leaves it to; then a program apart connects from its port.
+    const linger now{.l_onoff = 1, .l_linger = 0};
+    setsockopt(told, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(dup3(nothing, told, O_CLOEXEC), told);
+    close(games);
+    const int from = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    setsockopt(from, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    // The system frees the port a moment after the close.
+    bool bound = false;
+    for (const auto due = std::chrono::steady_clock::now() + 5s; !bound && std::chrono::steady_clock::now() < due;
+         std::this_thread::sleep_for(1ms)) {
+        bound = bind(from, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
+    }
+    ASSERT_TRUE(bound) << "its port, let go: " << std::strerror(errno);
+    ASSERT_EQ(connect(from, reinterpret_cast<const sockaddr*>(&server), sizeof server), 0);
+    const int fromItsPort = listener.accept();
+    EXPECT_FALSE(game.holdsPeerOf(fromItsPort)) << "a connection from a port the game let go of";
+    game.closed(told);
+    for (const int fd : {told, nothing, other, strangers, from, fromItsPort}) close(fd);
 }
 
 } // namespace
