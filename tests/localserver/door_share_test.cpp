@@ -511,7 +511,8 @@ Number median(std::vector<Number> values) {
 /// sweep holds no more sockets for clients that have gone than for live ones. GRELO_COSTS=1 prints the counts.
 void expectSharedBeside(const Floods& floods, std::uint32_t seed, std::chrono::milliseconds lasting) {
     SCOPED_TRACE(fmt::format("seed {}: {}", seed, floods.describe()));
-    ServerOptions options = ServerTest::options();
+    const SavedWorld saved(fmt::format("door-share-{}", seed));
+    ServerOptions options = saved.options;
     options.devicesPerAddress = 0;
     options.registrationsPerAddress = 0;
     options.files = floods.files;
