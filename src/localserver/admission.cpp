@@ -174,7 +174,7 @@ void Admission::file(int id, Connection& connection, bool in) {
     if (of.places() > 0) mostPlaces_.emplace(of.places(), connection.address);
 }
 
-void Admission::set(int id, Standing standing) {
+void Admission::set(int id, Standing standing, std::uint64_t since) {
     const auto found = connections_.find(id);
     // A reply that its client takes some of waits again from now.
     if (found == connections_.end() || (found->second.standing == standing && standing != Standing::Replying)) return;
@@ -185,9 +185,12 @@ void Admission::set(int id, Standing standing) {
         return;
     }
     file(id, connection, false);
-    if (connection.standing == Standing::Kept) kept_.erase({connection.order, id});
+    if (connection.standing == Standing::Kept) kept_.erase({connection.since, id});
     connection.standing = standing;
-    if (standing == Standing::Kept) kept_.emplace(connection.order = order_++, id);
+    if (standing == Standing::Kept) {
+        connection.order = order_++;
+        kept_.emplace(connection.since = since, id);
+    }
     // A reply waits from now, behind those that began to wait before it.
     if (standing == Standing::Replying) {
         connection.order = order_++;
@@ -203,7 +206,7 @@ void Admission::leave(int id) {
     if (found == connections_.end()) return;
     Connection& connection = found->second;
     file(id, connection, false);
-    if (connection.standing == Standing::Kept) kept_.erase({connection.order, id});
+    if (connection.standing == Standing::Kept) kept_.erase({connection.since, id});
     const auto of = byAddress_.find(connection.address);
     if (--of->second.all == 0) byAddress_.erase(of);
     connections_.erase(found);

@@ -192,8 +192,9 @@ public:
 
     void enter(int id, const std::string& address, Clock::time_point now);
     /// Its standing since now; a reply's wait starts at its call. A newcomer in its grace stays one, whatever it
-    /// has sent.
-    void set(int id, Standing standing);
+    /// has sent. A kept one is kept since `since`, where its last reply stands among those handed whole to the
+    /// system (lowest kept longest): the watcher may learn of them in another order than their clients saw them.
+    void set(int id, Standing standing, std::uint64_t since = 0);
     void leave(int id);
     /// A round of the watcher begins: those still fresh that came before the last round, and `kGrace` ago, only hold a
     /// place.
@@ -237,6 +238,8 @@ private:
         bool stale = false;
         /// A newcomer that has sent some of its request within its grace.
         bool sent = false;
+        /// Once kept, since when.
+        std::uint64_t since = 0;
     };
     struct Of {
         std::size_t all = 0;
@@ -258,7 +261,7 @@ private:
     std::deque<std::pair<std::uint64_t, int>> fresh_;
     /// Replies in order of their wait, until the window has passed over them.
     std::deque<std::pair<std::uint64_t, int>> waitingReplies_;
-    /// Connections kept, in order of when they were.
+    /// Connections kept, by since when.
     std::set<Entry> kept_;
     Clock::time_point roundBegan_;
     std::uint64_t round_ = 0;

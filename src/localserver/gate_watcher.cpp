@@ -430,6 +430,7 @@ void RequestGate::Watcher::answer(Arrival& arrival) {
     Connection& connection = connections_.at(arrival.socket);
     if (arrival.reply.empty() || connection.gone) return drop(connection);
     connection.keep = arrival.keep;
+    connection.keptSince = arrival.wholeAt;
     send(connection, std::move(arrival.reply), std::move(arrival.file), arrival.sent);
 }
 
@@ -474,7 +475,7 @@ void RequestGate::Watcher::sent(Connection& connection) {
     gate_.mayOpenAgain(connection.socket);
     waitAgain(connection, Phase::Reading);
     if (which_ == kDoor) return handOver(connection);
-    admission_.set(connection.socket, Admission::Standing::Kept);
+    admission_.set(connection.socket, Admission::Standing::Kept, connection.keptSince);
     watchFor(EPOLL_CTL_ADD, connection.socket, EPOLLIN, fresh_);
     deadlines_.emplace(connection.due, connection.socket);
 }
@@ -520,7 +521,7 @@ void RequestGate::Watcher::settle() {
         arriving.watched = -1;
         Connection& connection = connections_.insert_or_assign(socket, std::move(arriving)).first->second;
         admission_.enter(socket, connection.address, Clock::now());
-        admission_.set(socket, Admission::Standing::Kept);
+        admission_.set(socket, Admission::Standing::Kept, connection.keptSince);
         watchFor(EPOLL_CTL_ADD, socket, EPOLLIN, fresh_);
         epoll_event hangUp{
             .events = EPOLLRDHUP | EPOLLET,
@@ -588,6 +589,8 @@ bool RequestGate::Watcher::tookSome(Connection& connection) const {
 }
 
 bool RequestGate::Watcher::sendTo(Connection& sending) {
+    // Counted before what may be its last send, unless its worker sent it whole.
+    const std::uint64_t whole = sending.keptSince != 0 ? sending.keptSince : ++gate_.wholeReplies_;
     while (sending.sent < sending.reply.size()) {
         const ssize_t put = ::send(sending.socket, sending.reply.data() + sending.sent,
                                    sending.reply.size() - sending.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -608,8 +611,9 @@ bool RequestGate::Watcher::sendTo(Connection& sending) {
         // A file that ends before its length has shrunk since; the client sees the reply cut short.
         if (put == 0) return false;
         sending.due = Clock::now() + limits_.writeIdle;
-        return sending.file.left() > 0;
+        if (sending.file.left() > 0) return true;
     }
+    sending.keptSince = whole;
     return false;
 }
 

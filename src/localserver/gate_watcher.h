@@ -115,6 +115,9 @@ struct RequestGate::Connection {
     /// Whose next request it is kept for, once its reply is sent, and how many it has carried.
     std::string keptFor;
     std::size_t requests = 0;
+    /// Where its last reply stands among those handed whole to the system: kept, the lowest has been kept longest,
+    /// as its client saw, though on a busy machine its worker may be the last to hand it back.
+    std::uint64_t keptSince = 0;
     /// Its reply, once sent, is followed by its client's next request rather than by its close.
     bool keep = false;
     /// Its reply is all with the system, its end told, and it is closed once its client has taken the reply.

@@ -489,9 +489,11 @@ void RequestGate::work(Lane lane, bool namedOnly) {
         // What the system takes of the reply at once goes now: the socket stays open until the watcher has its
         // answer, and a client gone takes nothing.
         if (!arrival.reply.empty()) {
+            const std::uint64_t whole = ++wholeReplies_;
             const ssize_t put =
                 ::send(arrival.socket, arrival.reply.data(), arrival.reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             if (put > 0) arrival.sent = static_cast<std::size_t>(put);
+            if (arrival.sent == arrival.reply.size() && arrival.file.left() == 0) arrival.wholeAt = whole;
         }
         // Its file is the door's from here, in the room kept for it: beside a flood of downloads the watcher may be
         // rounds behind the workers.

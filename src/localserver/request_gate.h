@@ -89,6 +89,8 @@ struct Arrival {
     /// While first, how many nameless requests went before it that became their clients' first after it did.
     std::uint64_t namelessPassed = 0;
     std::uint64_t ahead = 0;
+    /// Where its reply stands among those handed whole to the system, if its worker sent it all at once; else 0.
+    std::uint64_t wholeAt = 0;
     /// Which of the gate's watchers has its connection, and takes its reply (`RequestGate::Watch`).
     std::size_t watcher = 0;
     /// Its connection is kept for its client's next request, unless the request asked for it closed: the worker
@@ -296,6 +298,9 @@ private:
     /// The door's watcher has nothing left to close for a newcomer that waits for files but a kept connection, which
     /// is the keeper's to close.
     std::atomic<bool> keptMayGo_ = false;
+    /// The replies handed whole to the system, each counted just before its last send, so that whatever its client
+    /// does once it has read it, on another connection too, counts after it.
+    std::atomic<std::uint64_t> wholeReplies_ = 0;
 
     std::mutex keptMutex_;
     /// The connections kept, by the client they are kept for, in either watcher.

@@ -300,6 +300,17 @@ TEST(AdmissionTest, TheDoorsRoomComesFromTheAddressThatHoldsMostPlaces) {
     EXPECT_EQ(admission.toClose(), 6);
     admission.leave(6);
     EXPECT_EQ(admission.toClose(), std::nullopt);
+    // The kept hold no place, and stand by where their last replies stand among all, in whatever order the watcher
+    // learns of them.
+    admission.enter(7, "a", later);
+    admission.enter(8, "a", later);
+    admission.set(7, Standing::Kept, 2);
+    admission.set(8, Standing::Kept, 1);
+    EXPECT_EQ(admission.toClose(), std::nullopt);
+    EXPECT_EQ(admission.keptInOrder(), (std::vector<int>{8, 7}));
+    admission.set(8, Standing::Served);
+    admission.set(8, Standing::Kept, 3);
+    EXPECT_EQ(admission.keptInOrder(), (std::vector<int>{7, 8}));
 }
 
 // What a program's slow readers hold comes out of that program's share: the holder of most downloads, past a game's
