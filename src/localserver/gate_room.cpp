@@ -47,9 +47,10 @@ bool RequestGate::Watcher::closeKept() {
     // the one kept longest goes once no grace or reader's window is left to end, at the door or here, and none let go
     // is still to be closed, which makes room already.
     // Of them, the client that keeps most loses the one it has kept longest, so that a player's one goes only once
-    // every other keeps as few.
-    if (4 * admission_.kept() <= limits_.files || admission_.nextChange() || gate_.unclosed_ > 0 ||
-        gate_.filesTaken() < limits_.files) {
+    // every other keeps as few. The newcomer it goes for may have found its room meanwhile: then none goes.
+    const std::scoped_lock lock(gate_.roomMutex_);
+    if (!gate_.roomWanted_ || 4 * admission_.kept() <= limits_.files || admission_.nextChange() ||
+        gate_.unclosed_ > 0 || gate_.filesTaken() < limits_.files) {
         return false;
     }
     struct Keeper {

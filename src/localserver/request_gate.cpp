@@ -132,8 +132,19 @@ void RequestGate::admit(int socket) {
     // The watcher makes room for a newcomer by closing one that only holds a place. Once the files are all held, the
     // newcomer and those behind it in the system's queue wait for it: room always comes by the end of the earliest
     // grace, which a timer keeps, so that no newcomer is turned away.
-    while (filesTaken() >= limits_.files && !stopped()) {
-        roomWanted_ = true;
+    for (;;) {
+        const bool stopping = stopped();
+        {
+            // Under the lock that the keeper closes a kept one under, so that none goes for a newcomer that has found
+            // its room meanwhile, whose own files would fill the door again as if it still waited.
+            const std::scoped_lock lock(roomMutex_);
+            if (filesTaken() < limits_.files || stopping) {
+                roomWanted_ = false;
+                ++open_;
+                break;
+            }
+            roomWanted_ = true;
+        }
         wake();
         letGoOfTheGone();
         // Those let go are the room it waits for.
@@ -142,8 +153,6 @@ void RequestGate::admit(int socket) {
         // Polled as well as woken: `release` lowers the count without the lock, which others hold as they call it.
         room_.wait_for(lock, std::chrono::milliseconds(5));
     }
-    roomWanted_ = false;
-    ++open_;
     if (socket >= 0 && static_cast<std::size_t>(socket) < numbers_) {
         ++mayOpen_;
         mayOpenOf_[socket] = true;

@@ -264,6 +264,8 @@ private:
     std::condition_variable room_;
     /// The accepting thread waits for room, so that the watcher makes it of any that only holds a place.
     std::atomic<bool> roomWanted_ = false;
+    /// Held as the accepting thread finds room, and as the keeper closes a kept one for it.
+    std::mutex roomMutex_;
     /// The files that replies send, open: from their worker's open, so that those a watcher behind the workers has
     /// not taken yet count too.
     std::atomic<std::size_t> files_ = 0;
