@@ -513,9 +513,16 @@ TEST(SlowClientTest, AConnectionKeptForAPlayerGoesForRoomOnlyPastHalfTheDoorAndO
         kept.back()->send(commands[i == 0 ? 0 : 1]);
         ASSERT_TRUE(kept.back()->readReply(10s).has_value()) << i;
     }
-    // Room may come first from what the logins left, still being closed.
-    for (int i = 0; i < 4 && !kept[1]->answered(); ++i) EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200);
+    // Room may come first from what the logins left, still being closed, or from a connection whose reply its client
+    // has read and the server has still to count as kept; so newcomers come until a kept one goes.
+    const auto keptGone = [&] {
+        return std::ranges::any_of(kept, [](const auto& socket) { return socket->answered(); });
+    };
+    for (const auto due = Clock::now() + 20s; !keptGone() && Clock::now() < due;) {
+        EXPECT_EQ(Device(server.port()).post("issue_uuid").status, 200);
+    }
     EXPECT_EQ(kept[1]->readToEnd(10s), std::optional<std::string>(""));
+    for (std::size_t i = 2; i < kept.size(); ++i) EXPECT_FALSE(kept[i]->closedWithin(0ms)) << i;
     kept.front()->send(commands[0]);
     EXPECT_TRUE(kept.front()->readReply(10s).value_or("").starts_with("HTTP/1.1 200 "));
 }
