@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "localserver/core/database.h"
@@ -21,12 +23,18 @@ constexpr int kCabbagePrice = 45;
 
 /// A file layer over the system's for the world, as a failing disk is: while the file `syncs` exists, every sync
 /// fails though what was written is in the file; while `writes` exists, every write to the world's log fails; while
-/// `held` exists, a sync waits, as on a disk that is slow to answer.
+/// `held` exists, a sync waits, as on a disk that is slow to answer, and says on `told` when it begins to wait ('s')
+/// and when a transaction ends meanwhile ('c').
 namespace failing {
 
 fs::path syncs;
 fs::path writes;
 fs::path held;
+int told = -1;
+
+void tell(char what) {
+    if (told >= 0 && fs::exists(held) && ::write(told, &what, 1) != 1) std::abort();
+}
 sqlite3_vfs* system = nullptr;
 sqlite3_vfs layer{};
 
@@ -54,6 +62,7 @@ int truncate(sqlite3_file* file, sqlite3_int64 size) {
     return real(file)->pMethods->xTruncate(real(file), size);
 }
 int sync(sqlite3_file* file, int flags) {
+    tell('s');
     while (fs::exists(held)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (fs::exists(syncs)) return SQLITE_IOERR_FSYNC;
     return real(file)->pMethods->xSync(real(file), flags);
@@ -83,7 +92,10 @@ int shmMap(sqlite3_file* file, int region, int size, int extend, void volatile**
     return real(file)->pMethods->xShmMap(real(file), region, size, extend, mapped);
 }
 int shmLock(sqlite3_file* file, int offset, int count, int flags) {
-    return real(file)->pMethods->xShmLock(real(file), offset, count, flags);
+    const int status = real(file)->pMethods->xShmLock(real(file), offset, count, flags);
+    // The log's write lock, let go: a transaction has ended, and what it committed is there for any reader.
+    if (offset == 0 && flags == (SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE)) tell('c');
+    return status;
 }
 void shmBarrier(sqlite3_file* file) {
     real(file)->pMethods->xShmBarrier(real(file));
@@ -360,8 +372,21 @@ TEST(FailingSyncs, ACommandWithoutAKeyIsNotAnsweredAndTheServerGoesOnOnceSyncsWo
 TEST(FailingSyncs, AReplyWaitsForTheDiskWhileTheNextCommandHasTheWorld) {
     using namespace std::chrono_literals;
     const SavedWorld saved("held-sync", "farmer");
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    failing::told = told[1];
     ServerProcess process(saved);
+    // The server's process alone writes to it, so that the reads below end should it end.
+    close(told[1]);
+    failing::told = -1;
     ASSERT_GT(process.port(), 0);
+    // What the layer tells next, up to `what`; false where the server ended first.
+    const auto until = [&](char what) {
+        for (char byte = 0; ::read(told[0], &byte, 1) == 1;) {
+            if (byte == what) return true;
+        }
+        return false;
+    };
     Device player(process.port());
     player.uuid = saved.uuid;
     ASSERT_EQ(player.login().at("res_code"), 0);
@@ -372,32 +397,33 @@ TEST(FailingSyncs, AReplyWaitsForTheDiskWhileTheNextCommandHasTheWorld) {
         return db.number("SELECT COUNT(*) FROM shop_purchases WHERE product = 3");
     };
     const std::int64_t before = bought();
-    touch(saved.folder / "syncs held");
+    const fs::path held = saved.folder / "syncs held";
+    touch(held);
     auto first = std::async(std::launch::async, [&] { return player.post("shop.buy", kCabbage, "held"); });
-    for (const auto due = std::chrono::steady_clock::now() + 20s;
-         bought() == before && std::chrono::steady_clock::now() < due;) {
-        std::this_thread::sleep_for(1ms);
-    }
-    ASSERT_EQ(bought(), before + 1) << "the first command's commit";
+    std::future<Json> login;
+    // Let go before the replies are waited for, however the test ends.
+    const std::unique_ptr<const fs::path, void (*)(const fs::path*)> release(
+        &held, [](const fs::path* file) { fs::remove(*file); });
+    ASSERT_TRUE(until('s'));
+    EXPECT_EQ(bought(), before + 1) << "the first command's commit, while its sync waits";
     const auto devices = [&] {
         Database db(saved.file);
         return db.number("SELECT COUNT(*) FROM devices");
     };
     const std::int64_t devicesBefore = devices();
     Device newcomer(process.port());
-    auto login = std::async(std::launch::async, [&] { return newcomer.login(); });
-    for (const auto due = std::chrono::steady_clock::now() + 20s;
-         devices() == devicesBefore && std::chrono::steady_clock::now() < due;) {
-        std::this_thread::sleep_for(1ms);
-    }
+    login = std::async(std::launch::async, [&] { return newcomer.login(); });
+    // Only the newcomer's transaction may end now: the first command's is over, and its sync still waits.
+    ASSERT_TRUE(until('c'));
     EXPECT_EQ(devices(), devicesBefore + 1) << "the next command had the world while the first one's sync waited";
     EXPECT_EQ(first.wait_for(0s), std::future_status::timeout) << "a reply before the disk held its commit";
     EXPECT_EQ(login.wait_for(0s), std::future_status::timeout) << "a reply before the disk held its commit";
-    fs::remove(saved.folder / "syncs held");
+    fs::remove(held);
     EXPECT_EQ(Json::parse(first.get().body).at("res_code"), 0);
     EXPECT_EQ(login.get().at("res_code"), 0);
     EXPECT_EQ(bought(), before + 1);
     EXPECT_TRUE(process.end(false));
+    close(told[0]);
 }
 
 } // namespace
