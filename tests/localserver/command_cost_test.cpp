@@ -471,7 +471,8 @@ std::vector<Row> rows() {
         {"sweep.list"},
         {"sweep.apply", {{"id", "1"}, {"num", "1"}}},
         // Users and inventory.
-        {"user.myroom", {{"invit", "126"}}},
+        // The present block counts the gift box, which a popular player's crowd fills.
+        {"user.myroom", {{"invit", "126"}}, {}, 0, nullptr, kGiftBox},
         {"user.return"},
         {"user.up_status",
          {{"str", "1"}, {"int", "0"}},
@@ -830,12 +831,16 @@ std::vector<Row> rows() {
         {"present.list", {{"gift", "1"}}, {}, 0, "list"},
         {"present.received_list", {}, {}, 0, "list"},
         {"present.sent_list"},
+        // What is left in the box is counted, as in the present block.
         {"present.receive",
          {},
          [](World& world, Fields& fields, Device*&) {
              give(world, "present 42 money 10");
              fields["idx"] = world.caller.send("present.list").at("list").at(0).at("idx").dump();
-         }},
+         },
+         0,
+         nullptr,
+         kGiftBox},
         {"present.send",
          {{"tuid", "41"}, {"id", "1"}, {"kind", "0"}},
          [](World& world, Fields&, Device*& sender) { sender = &world.prepared("farmer"); }},

@@ -79,8 +79,9 @@ void refreshLogins(Call& call) {
 }
 
 /// They keep coming as the server's clock goes on, so that one who has just answered was not last seen days ago.
+/// Only those whose time it moves are written, so that the commands of one second write nothing more.
 void keepLoggingIn(Call& call) {
-    call.db.run("UPDATE users SET last_login = MAX(last_login, ? - (id - 40) * ?) WHERE id < ?",
+    call.db.run("UPDATE users SET last_login = ?1 - (id - 40) * ?2 WHERE id < ?3 AND last_login < ?1 - (id - 40) * ?2",
                 {call.now, kHour, kFirstPlayerId});
 }
 
