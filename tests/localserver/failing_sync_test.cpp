@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -422,6 +423,44 @@ TEST(FailingSyncs, AReplyWaitsForTheDiskWhileTheNextCommandHasTheWorld) {
     EXPECT_EQ(Json::parse(first.get().body).at("res_code"), 0);
     EXPECT_EQ(login.get().at("res_code"), 0);
     EXPECT_EQ(bought(), before + 1);
+    EXPECT_TRUE(process.end(false));
+    close(told[0]);
+}
+
+// A reply waits for the commits it may tell of, and a command that changed nothing made none: beside a sync that
+// waits, the player's page comes at once, and a purchase after it waits for the disk.
+TEST(FailingSyncs, ACommandThatChangesNothingWaitsForNoSync) {
+    using namespace std::chrono_literals;
+    const SavedWorld saved("no-sync", "farmer");
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    failing::told = told[1];
+    ServerProcess process(saved);
+    close(told[1]);
+    failing::told = -1;
+    ASSERT_GT(process.port(), 0);
+    Device player(process.port());
+    player.uuid = saved.uuid;
+    ASSERT_EQ(player.login().at("res_code"), 0);
+    // The world's clock stands, so that what the page's upkeep does once a second is done by the first.
+    ASSERT_EQ(player.send("shop.buy", kCabbage, "first").at("res_code"), 0);
+    ASSERT_EQ(player.send("user.mypage2").at("res_code"), 0);
+    const fs::path held = saved.folder / "syncs held";
+    touch(held);
+    const std::unique_ptr<const fs::path, void (*)(const fs::path*)> release(
+        &held, [](const fs::path* file) { fs::remove(*file); });
+    EXPECT_EQ(player.send("user.mypage2").at("res_code"), 0);
+    // All that the layer told before that reply came is in the pipe: a transaction, and no sync.
+    std::string said(64, '\0');
+    ASSERT_EQ(fcntl(told[0], F_SETFL, O_NONBLOCK), 0);
+    said.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::read(told[0], said.data(), said.size()))));
+    EXPECT_EQ(said.find('s'), std::string::npos) << "the page waited for a sync: " << said;
+    ASSERT_EQ(fcntl(told[0], F_SETFL, 0), 0);
+    auto bought = std::async(std::launch::async, [&] { return player.post("shop.buy", kCabbage, "held"); });
+    for (char byte = 0; byte != 's';) ASSERT_EQ(::read(told[0], &byte, 1), 1) << "the server ended";
+    EXPECT_EQ(bought.wait_for(0s), std::future_status::timeout) << "a reply before the disk held its commit";
+    fs::remove(held);
+    EXPECT_EQ(Json::parse(bought.get().body).at("res_code"), 0);
     EXPECT_TRUE(process.end(false));
     close(told[0]);
 }

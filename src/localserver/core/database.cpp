@@ -271,7 +271,6 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     db_.run("COMMIT");
     committed_ = true;
-    db_.log_.committed();
 }
 
 } // namespace grelo::server

@@ -7,6 +7,13 @@
 
 namespace grelo::server {
 
+namespace {
+
+/// The log's size at which SQLite checkpoints it by itself, which the count of commits takes the place of.
+constexpr int kCheckpointFrames = 1000;
+
+} // namespace
+
 LogSync::~LogSync() {
     close();
 }
@@ -34,9 +41,11 @@ bool LogSync::open(sqlite3* connection) {
     }
     const std::lock_guard lock(mutex_);
     log_ = file;
+    connection_ = connection;
     // What the connection shows once opened is what the file holds.
     durable_ = made_;
     failed_ = false;
+    sqlite3_wal_hook(connection, &LogSync::written, this);
     return true;
 }
 
@@ -45,14 +54,24 @@ void LogSync::close() {
     settled_.wait(lock, [&] { return !syncing_; });
     if (log_ == nullptr) return;
     if (!waiting_.empty() && !failed_) syncAll(lock);
+    // Back to the log's own checkpoints.
+    sqlite3_wal_autocheckpoint(connection_, kCheckpointFrames);
+    connection_ = nullptr;
     log_->pMethods->xClose(log_);
     sqlite3_free(log_);
     log_ = nullptr;
 }
 
-void LogSync::committed() {
-    const std::lock_guard lock(mutex_);
-    ++made_;
+int LogSync::written(void* self, sqlite3* connection, const char* database, int frames) {
+    auto& sync = *static_cast<LogSync*>(self);
+    {
+        const std::lock_guard lock(sync.mutex_);
+        ++sync.made_;
+    }
+    // What a failing checkpoint leaves is read from the log as before; the next commit tries again.
+    if (frames >= kCheckpointFrames)
+        sqlite3_wal_checkpoint_v2(connection, database, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
 }
 
 LogSync::Promise LogSync::promise() {
