@@ -403,8 +403,9 @@ Dispatcher::Answer Dispatcher::respondInTurn(const Form& form, const std::string
 
 Dispatcher::Answer Dispatcher::answerFromFile(const std::string& session, const CommandKey* key) {
     // The connection shows the world without the commit; the next start, after a kill or a stop, reads the file,
-    // which may hold it. So the answer is what the file holds, read as a start reads it.
-    if (!reopenWorld()) return {.unanswered = true};
+    // which may hold it. So the answer is what the file holds, read as a start reads it, and none while the disk
+    // will not say that it holds that: a power cut could still take it.
+    if (!reopenWorld() || db_.unsure()) return {.unanswered = true};
     // A command that wrote anything of its own kept its reply in the same commit; without one, the command did
     // nothing, whether or not its upkeep reached the file.
     if (key == nullptr) return {.unanswered = true};
@@ -423,7 +424,9 @@ Dispatcher::Answer Dispatcher::answerFromFile(const std::string& session, const 
 }
 
 bool Dispatcher::worldRead() {
-    return !(unread_ || db_.unsure()) || reopenWorld();
+    if (unread_ || db_.unsure()) reopenWorld();
+    // What the file holds is told only once the disk has it: while syncs fail, nothing is.
+    return !unread_ && !db_.unsure();
 }
 
 bool Dispatcher::reopenWorld() {

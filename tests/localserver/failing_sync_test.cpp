@@ -7,7 +7,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <future>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <set>
+#include <shared_mutex>
 #include <thread>
 
 #include "localserver/core/database.h"
@@ -32,6 +38,21 @@ fs::path syncs;
 fs::path writes;
 fs::path held;
 int told = -1;
+/// While it exists, what a power cut would leave of the world's file and of its log is kept beside each (`keptOf`):
+/// the file as it stood when the last sync that held began. Writes wait for such a copy, so that it holds every write
+/// made before the sync began and none after.
+fs::path cuts;
+std::shared_mutex order;
+std::uint64_t copies = 0;
+std::mutex keptMutex;
+/// Which copy each file's kept one is, so that a sync that began earlier and ended later does not put an older back.
+std::map<std::string, std::uint64_t> keptAt;
+/// The files this process has opened, each a start's the first time.
+std::set<std::string> openedBefore;
+
+fs::path keptOf(const fs::path& file) {
+    return file.string() + "-kept";
+}
 
 void tell(char what) {
     if (told >= 0 && fs::exists(held) && ::write(told, &what, 1) != 1) std::abort();
@@ -43,6 +64,8 @@ struct File {
     sqlite3_file base;
     sqlite3_file* real;
     bool log;
+    /// SQLite's, valid until the file is closed; set where a power cut's copies are kept.
+    const char* kept;
 };
 
 sqlite3_file* real(sqlite3_file* file) {
@@ -57,16 +80,36 @@ int read(sqlite3_file* file, void* data, int amount, sqlite3_int64 offset) {
 }
 int write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
     if (reinterpret_cast<File*>(file)->log && fs::exists(writes)) return SQLITE_IOERR_WRITE;
+    const std::shared_lock lock(order);
     return real(file)->pMethods->xWrite(real(file), data, amount, offset);
 }
 int truncate(sqlite3_file* file, sqlite3_int64 size) {
+    const std::shared_lock lock(order);
     return real(file)->pMethods->xTruncate(real(file), size);
 }
 int sync(sqlite3_file* file, int flags) {
     tell('s');
     while (fs::exists(held)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (fs::exists(syncs)) return SQLITE_IOERR_FSYNC;
-    return real(file)->pMethods->xSync(real(file), flags);
+    const char* kept = reinterpret_cast<File*>(file)->kept;
+    fs::path copy;
+    std::uint64_t number = 0;
+    if (kept != nullptr) {
+        const std::unique_lock lock(order);
+        number = ++copies;
+        copy = fmt::format("{}-copy{}", kept, number);
+        fs::copy_file(kept, copy, fs::copy_options::overwrite_existing);
+    }
+    const int status = fs::exists(syncs) ? SQLITE_IOERR_FSYNC : real(file)->pMethods->xSync(real(file), flags);
+    if (kept != nullptr) {
+        const std::scoped_lock lock(keptMutex);
+        if (status == SQLITE_OK && number > keptAt[kept]) {
+            fs::rename(copy, keptOf(kept));
+            keptAt[kept] = number;
+        } else {
+            fs::remove(copy);
+        }
+    }
+    return status;
 }
 int fileSize(sqlite3_file* file, sqlite3_int64* size) {
     return real(file)->pMethods->xFileSize(real(file), size);
@@ -137,9 +180,25 @@ int open(sqlite3_vfs* /*vfs*/, const char* name, sqlite3_file* file, int flags, 
     wrapped->log = (flags & SQLITE_OPEN_WAL) != 0;
     wrapped->base.pMethods = nullptr;
     wrapped->real->pMethods = nullptr;
+    const bool durable = name != nullptr && (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL)) != 0;
+    wrapped->kept = durable && fs::exists(cuts) ? name : nullptr;
     const int status = system->xOpen(system, name, wrapped->real, flags, outFlags);
     if (wrapped->real->pMethods != nullptr) wrapped->base.pMethods = &kMethods;
+    if (status == SQLITE_OK && wrapped->kept != nullptr) {
+        // What a start finds is on the disk: a machine that went on after a kill wrote its cache out. The same
+        // process opening it again finds no more there than its syncs put.
+        const std::unique_lock lock(order);
+        if (openedBefore.insert(name).second) fs::copy_file(name, keptOf(name), fs::copy_options::overwrite_existing);
+    }
     return status;
+}
+int remove(sqlite3_vfs* /*vfs*/, const char* name, int syncFolder) {
+    {
+        const std::unique_lock lock(order);
+        std::error_code ignored;
+        fs::remove(keptOf(name), ignored);
+    }
+    return system->xDelete(system, name, syncFolder);
 }
 
 /// Becomes the process's default, so that the server's world opens through it; for a process of its own.
@@ -147,12 +206,14 @@ void install(const fs::path& folder) {
     syncs = folder / "syncs fail";
     writes = folder / "writes fail";
     held = folder / "syncs held";
+    cuts = folder / "power cuts";
     system = sqlite3_vfs_find(nullptr);
     layer = *system;
     layer.iVersion = 2;
     layer.szOsFile = static_cast<int>(sizeof(File)) + system->szOsFile;
     layer.zName = "failing";
     layer.xOpen = open;
+    layer.xDelete = remove;
     sqlite3_vfs_register(&layer, 1);
 }
 
@@ -299,7 +360,8 @@ TEST(FailingSyncs, AKeyedPurchaseIsThereAfterTheRestartExactlyWhenItWasAnsweredA
         ASSERT_EQ(retried.at("res_code"), 0);
         EXPECT_EQ(retried.at("user_param").at("money"), money - kCabbagePrice);
         EXPECT_EQ(again.send("user.return").at("user_param").at("money"), money - kCabbagePrice) << "paid once";
-        if (given.failing == Failing::Syncs) EXPECT_EQ(told, Told::Done) << "the file holds it, and says so";
+        // The file holds it, but the disk will not say so.
+        if (given.failing == Failing::Syncs) EXPECT_EQ(told, Told::Nothing);
     }
 }
 
@@ -338,7 +400,7 @@ TEST(FailingSyncs, AKeyedRegistrationIsThereAfterTheRestartExactlyWhenItWasAnswe
             EXPECT_EQ(again.send("register", registration, "register").at("res_code"), 0);
         }
         EXPECT_EQ(players(), 1) << "registered once";
-        if (given.failing == Failing::Syncs) EXPECT_EQ(told, Told::Done);
+        if (given.failing == Failing::Syncs) EXPECT_EQ(told, Told::Nothing);
     }
 }
 
@@ -463,6 +525,123 @@ TEST(FailingSyncs, ACommandThatChangesNothingWaitsForNoSync) {
     EXPECT_EQ(Json::parse(bought.get().body).at("res_code"), 0);
     EXPECT_TRUE(process.end(false));
     close(told[0]);
+}
+
+/// What a power cut leaves of the world: its file and its log each as the last sync that held found it, and no index
+/// of the log, which lives in memory.
+void cutPower(const SavedWorld& saved) {
+    const fs::path world = saved.file, log = saved.file.string() + "-wal";
+    ASSERT_TRUE(fs::exists(failing::keptOf(world)));
+    for (const fs::path& file : {world, log}) {
+        if (fs::exists(failing::keptOf(file))) {
+            fs::copy_file(failing::keptOf(file), file, fs::copy_options::overwrite_existing);
+        } else {
+            fs::remove(file);
+        }
+    }
+    fs::remove(saved.file.string() + "-shm");
+}
+
+// Generated histories of a player's purchases and pages beside newcomers, on a disk whose syncs fail for a while and
+// whose power goes at any moment, or whose server is killed: whatever a reply told stands after the cut, and each
+// purchase is made once under its key however its replies went.
+TEST(FailingSyncs, WhatARepliesToldStandsAfterAPowerCutInGeneratedHistories) {
+    constexpr int kHistories = 12, kSteps = 30;
+    for (std::uint32_t seed = 1; seed <= kHistories; ++seed) {
+        SCOPED_TRACE(fmt::format("history {}", seed));
+        std::mt19937 dice(seed);
+        const SavedWorld saved(fmt::format("power-cut-{}", seed), "farmer");
+        failing::syncs = saved.folder / "syncs fail";
+        failing::writes = saved.folder / "writes fail";
+        touch(saved.folder / "power cuts");
+        auto process = std::make_unique<ServerProcess>(saved);
+        auto player = std::make_unique<Device>(process->port());
+        // The game goes on in its session after a start, and sends a command again under its key.
+        const auto start = [&] {
+            const std::string cookie = player->cookie();
+            process = std::make_unique<ServerProcess>(saved);
+            ASSERT_GT(process->port(), 0);
+            player = std::make_unique<Device>(process->port(), cookie);
+        };
+        player->uuid = saved.uuid;
+        ASSERT_EQ(player->login().at("res_code"), 0);
+        const std::int64_t before = player->send("user.return").at("user_param").at("money");
+        // The player's money as replies told it, which falls with each purchase and never rises here.
+        std::int64_t told = before;
+        std::vector<std::string> keys;
+        std::set<std::string> done;
+        const auto noteMoney = [&](const Device::Response& reply) {
+            if (reply.status != 200) return false;
+            const Json body = Json::parse(reply.body);
+            if (body.at("res_code") != 0) return false;
+            told = std::min<std::int64_t>(told, body.at("user_param").at("money"));
+            return true;
+        };
+        const auto buy = [&] {
+            // A caller's replies are kept under its sixteen newest keys.
+            if (keys.size() == 16) return;
+            keys.push_back(fmt::format("cabbage-{}", keys.size()));
+            if (noteMoney(player->post("shop.buy", kCabbage, keys.back()))) done.insert(keys.back());
+        };
+        // After a start: what was told stands, and a purchase told done is answered again from its kept reply.
+        const auto expectStands = [&](const char* after) {
+            const std::int64_t money = player->send("user.return").at("user_param").at("money");
+            EXPECT_LE(money, told) << after << ": money told spent is back";
+            for (const std::string& key : done) {
+                const Json again = player->send("shop.buy", kCabbage, key);
+                EXPECT_EQ(again.at("res_code"), 0) << after << ", " << key;
+            }
+            EXPECT_EQ(player->send("user.return").at("user_param").at("money"), money)
+                << after << ": a purchase told done was made again";
+        };
+        for (int step = 0; step < kSteps; ++step) {
+            switch (dice() % 10) {
+            case 0:
+            case 1:
+            case 2:
+            case 3: buy(); break;
+            case 4: {
+                // Newcomers commit beside the purchase, so that syncs cover several commits.
+                auto newcomers = std::async(std::launch::async, [port = process->port()] {
+                    for (int i = 0; i < 3; ++i) Device(port).post("issue_uuid");
+                });
+                buy();
+                newcomers.get();
+                break;
+            }
+            case 5: noteMoney(player->post("user.return")); break;
+            case 6:
+            case 7:
+                if (fs::exists(failing::syncs)) {
+                    fs::remove(failing::syncs);
+                } else {
+                    touch(failing::syncs);
+                }
+                break;
+            case 8:
+                EXPECT_TRUE(process->end(true));
+                cutPower(saved);
+                fs::remove(failing::syncs);
+                start();
+                expectStands("a power cut");
+                break;
+            case 9:
+                EXPECT_TRUE(process->end(true));
+                fs::remove(failing::syncs);
+                start();
+                expectStands("a kill");
+                break;
+            }
+        }
+        fs::remove(failing::syncs);
+        for (const std::string& key : keys) EXPECT_EQ(player->send("shop.buy", kCabbage, key).at("res_code"), 0);
+        const std::int64_t money = player->send("user.return").at("user_param").at("money");
+        EXPECT_TRUE(process->end(false));
+        Database db(saved.file);
+        const std::int64_t bought = db.number("SELECT COUNT(*) FROM shop_purchases WHERE product = 3");
+        EXPECT_EQ(bought, std::ssize(keys)) << "each key's purchase once";
+        EXPECT_EQ(money, before - bought * kCabbagePrice);
+    }
 }
 
 } // namespace

@@ -42,9 +42,10 @@ bool LogSync::open(sqlite3* connection) {
     const std::lock_guard lock(mutex_);
     log_ = file;
     connection_ = connection;
-    // What the connection shows once opened is what the file holds.
+    // What the connection shows once opened is what the file holds, which after a kill or a failed sync may be only
+    // in the system's cache: it is on the disk once the log is synced, and nothing of it is told before.
     durable_ = made_;
-    failed_ = false;
+    failed_ = file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) != SQLITE_OK;
     sqlite3_wal_hook(connection, &LogSync::written, this);
     return true;
 }
@@ -77,7 +78,7 @@ int LogSync::written(void* self, sqlite3* connection, const char* database, int 
 LogSync::Promise LogSync::promise() {
     const std::lock_guard lock(mutex_);
     Promise promise;
-    const bool kept = log_ == nullptr || made_ <= durable_;
+    const bool kept = log_ == nullptr || (!failed_ && made_ <= durable_);
     promise.waiter_ = std::make_shared<Waiter>(made_, kept ? State::Kept : failed_ ? State::Lost : State::Waiting);
     if (promise.waiter_->state == State::Waiting) waiting_.push_back(promise.waiter_);
     return promise;

@@ -31,9 +31,10 @@ public:
     LogSync& operator=(const LogSync&) = delete;
     ~LogSync();
 
-    /// Opens a handle of its own on the log of `connection`'s world, through the connection's file layer, and counts
-    /// the commits that the connection writes to the log from then on; false, keeping every promise at once, where
-    /// there is none, as for a world in memory, or it cannot be opened.
+    /// Opens a handle of its own on the log of `connection`'s world, through the connection's file layer, syncs it,
+    /// and counts the commits that the connection writes to the log from then on; false, keeping every promise at
+    /// once, where there is none, as for a world in memory, or it cannot be opened. Where that first sync fails, it
+    /// has `failed` at once.
     bool open(sqlite3* connection);
     /// Before the connection closes: what was committed is synced, or given up as lost, and the log let go.
     void close();
