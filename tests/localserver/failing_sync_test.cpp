@@ -430,31 +430,64 @@ TEST(FailingSyncs, ACommandWithoutAKeyIsNotAnsweredAndTheServerGoesOnOnceSyncsWo
     EXPECT_EQ(money, before - bought * kCabbagePrice);
 }
 
+/// A server in a process of its own whose file layer tells what it does on a pipe (`failing::told`). That process
+/// alone holds the pipe's other end, so that a read of it ends should the server end.
+class TellingServer {
+public:
+    explicit TellingServer(const SavedWorld& saved) : told_(tellOn()), process(saved) {
+        close(failing::told);
+        failing::told = -1;
+    }
+    ~TellingServer() { close(told_); }
+    TellingServer(const TellingServer&) = delete;
+    TellingServer& operator=(const TellingServer&) = delete;
+
+    /// Reads what the layer tells, up to `what`; false where the server ended first.
+    bool until(char what) const {
+        for (char byte = 0; ::read(told_, &byte, 1) == 1;) {
+            if (byte == what) return true;
+        }
+        return false;
+    }
+    /// All that the layer has told and not been read.
+    std::string told() const {
+        std::string said(64, '\0');
+        fcntl(told_, F_SETFL, O_NONBLOCK);
+        said.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::read(told_, said.data(), said.size()))));
+        fcntl(told_, F_SETFL, 0);
+        return said;
+    }
+
+private:
+    static int tellOn() {
+        int ends[2];
+        if (::pipe(ends) != 0) throw std::runtime_error("no pipe");
+        failing::told = ends[1];
+        return ends[0];
+    }
+    int told_;
+
+public:
+    ServerProcess process;
+};
+
+/// Logs the prepared player in and buys once, so that the log has begun, whose header the world syncs under the world.
+void beginTheLog(Device& player, const SavedWorld& saved) {
+    player.uuid = saved.uuid;
+    EXPECT_EQ(player.login().at("res_code"), 0);
+    EXPECT_EQ(player.send("shop.buy", kCabbage, "first").at("res_code"), 0);
+}
+
 // The disk gets a commit once the world is let go: while a sync waits, the next command has the world and commits,
 // and neither reply comes until the disk holds both.
 TEST(FailingSyncs, AReplyWaitsForTheDiskWhileTheNextCommandHasTheWorld) {
     using namespace std::chrono_literals;
     const SavedWorld saved("held-sync", "farmer");
-    int told[2];
-    ASSERT_EQ(::pipe(told), 0);
-    failing::told = told[1];
-    ServerProcess process(saved);
-    // The server's process alone writes to it, so that the reads below end should it end.
-    close(told[1]);
-    failing::told = -1;
+    TellingServer server(saved);
+    ServerProcess& process = server.process;
     ASSERT_GT(process.port(), 0);
-    // What the layer tells next, up to `what`; false where the server ended first.
-    const auto until = [&](char what) {
-        for (char byte = 0; ::read(told[0], &byte, 1) == 1;) {
-            if (byte == what) return true;
-        }
-        return false;
-    };
     Device player(process.port());
-    player.uuid = saved.uuid;
-    ASSERT_EQ(player.login().at("res_code"), 0);
-    // A commit first, so that the log has begun, whose header the world itself syncs under the world.
-    ASSERT_EQ(player.send("shop.buy", kCabbage, "first").at("res_code"), 0);
+    beginTheLog(player, saved);
     const auto bought = [&] {
         Database db(saved.file);
         return db.number("SELECT COUNT(*) FROM shop_purchases WHERE product = 3");
@@ -467,7 +500,7 @@ TEST(FailingSyncs, AReplyWaitsForTheDiskWhileTheNextCommandHasTheWorld) {
     // Let go before the replies are waited for, however the test ends.
     const std::unique_ptr<const fs::path, void (*)(const fs::path*)> release(
         &held, [](const fs::path* file) { fs::remove(*file); });
-    ASSERT_TRUE(until('s'));
+    ASSERT_TRUE(server.until('s'));
     EXPECT_EQ(bought(), before + 1) << "the first command's commit, while its sync waits";
     const auto devices = [&] {
         Database db(saved.file);
@@ -477,7 +510,7 @@ TEST(FailingSyncs, AReplyWaitsForTheDiskWhileTheNextCommandHasTheWorld) {
     Device newcomer(process.port());
     login = std::async(std::launch::async, [&] { return newcomer.login(); });
     // Only the newcomer's transaction may end now: the first command's is over, and its sync still waits.
-    ASSERT_TRUE(until('c'));
+    ASSERT_TRUE(server.until('c'));
     EXPECT_EQ(devices(), devicesBefore + 1) << "the next command had the world while the first one's sync waited";
     EXPECT_EQ(first.wait_for(0s), std::future_status::timeout) << "a reply before the disk held its commit";
     EXPECT_EQ(login.wait_for(0s), std::future_status::timeout) << "a reply before the disk held its commit";
@@ -486,7 +519,6 @@ TEST(FailingSyncs, AReplyWaitsForTheDiskWhileTheNextCommandHasTheWorld) {
     EXPECT_EQ(login.get().at("res_code"), 0);
     EXPECT_EQ(bought(), before + 1);
     EXPECT_TRUE(process.end(false));
-    close(told[0]);
 }
 
 // A reply waits for the commits it may tell of, and a command that changed nothing made none: beside a sync that
@@ -494,18 +526,11 @@ TEST(FailingSyncs, AReplyWaitsForTheDiskWhileTheNextCommandHasTheWorld) {
 TEST(FailingSyncs, ACommandThatChangesNothingWaitsForNoSync) {
     using namespace std::chrono_literals;
     const SavedWorld saved("no-sync", "farmer");
-    int told[2];
-    ASSERT_EQ(::pipe(told), 0);
-    failing::told = told[1];
-    ServerProcess process(saved);
-    close(told[1]);
-    failing::told = -1;
-    ASSERT_GT(process.port(), 0);
-    Device player(process.port());
-    player.uuid = saved.uuid;
-    ASSERT_EQ(player.login().at("res_code"), 0);
+    TellingServer server(saved);
+    ASSERT_GT(server.process.port(), 0);
+    Device player(server.process.port());
+    beginTheLog(player, saved);
     // The world's clock stands, so that what the page's upkeep does once a second is done by the first.
-    ASSERT_EQ(player.send("shop.buy", kCabbage, "first").at("res_code"), 0);
     ASSERT_EQ(player.send("user.mypage2").at("res_code"), 0);
     const fs::path held = saved.folder / "syncs held";
     touch(held);
@@ -513,18 +538,14 @@ TEST(FailingSyncs, ACommandThatChangesNothingWaitsForNoSync) {
         &held, [](const fs::path* file) { fs::remove(*file); });
     EXPECT_EQ(player.send("user.mypage2").at("res_code"), 0);
     // All that the layer told before that reply came is in the pipe: a transaction, and no sync.
-    std::string said(64, '\0');
-    ASSERT_EQ(fcntl(told[0], F_SETFL, O_NONBLOCK), 0);
-    said.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::read(told[0], said.data(), said.size()))));
+    const std::string said = server.told();
     EXPECT_EQ(said.find('s'), std::string::npos) << "the page waited for a sync: " << said;
-    ASSERT_EQ(fcntl(told[0], F_SETFL, 0), 0);
     auto bought = std::async(std::launch::async, [&] { return player.post("shop.buy", kCabbage, "held"); });
-    for (char byte = 0; byte != 's';) ASSERT_EQ(::read(told[0], &byte, 1), 1) << "the server ended";
+    ASSERT_TRUE(server.until('s')) << "the server ended";
     EXPECT_EQ(bought.wait_for(0s), std::future_status::timeout) << "a reply before the disk held its commit";
     fs::remove(held);
     EXPECT_EQ(Json::parse(bought.get().body).at("res_code"), 0);
-    EXPECT_TRUE(process.end(false));
-    close(told[0]);
+    EXPECT_TRUE(server.process.end(false));
 }
 
 /// What a power cut leaves of the world: its file and its log each as the last sync that held found it, and no index
