@@ -11,19 +11,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <thread>
 
 #include "localserver/local_programs.h"
 
 namespace grelo::server {
 namespace {
-
-using namespace std::chrono_literals;
 
 class Listener {
 public:
@@ -79,16 +76,21 @@ struct Told {
     void take(const std::vector<LocalPrograms::Program>& found) {
         const std::scoped_lock lock(mutex);
         for (const auto& program : found) names[program.ticket] = program.name;
+        more.notify_all();
     }
-    std::optional<std::string> of(std::uint64_t ticket, std::chrono::seconds most = 10s) {
-        for (const auto due = std::chrono::steady_clock::now() + most; std::chrono::steady_clock::now() < due;
-             std::this_thread::sleep_for(1ms)) {
-            const std::scoped_lock lock(mutex);
-            if (names.contains(ticket)) return names[ticket];
-        }
-        return std::nullopt;
+    /// Waits until the finder has told of `ticket`.
+    std::string of(std::uint64_t ticket) {
+        std::unique_lock lock(mutex);
+        more.wait(lock, [&] { return names.contains(ticket); });
+        return names[ticket];
+    }
+    /// What it has told of `ticket` so far.
+    std::optional<std::string> soFar(std::uint64_t ticket) {
+        const std::scoped_lock lock(mutex);
+        return names.contains(ticket) ? std::optional(names[ticket]) : std::nullopt;
     }
     std::mutex mutex;
+    std::condition_variable more;
     std::map<std::uint64_t, std::string> names;
 };
 
@@ -126,7 +128,7 @@ TEST(LocalProgramsTest, AConnectionIsToldByTheProgramAtItsOtherEndUnlessThatHold
     programs.ask(fromCrowd, 2);
     programs.ask(fromFew, 3);
     EXPECT_EQ(told.of(3), LocalPrograms::nameOf(few));
-    EXPECT_EQ(told.of(2, 0s), std::nullopt) << "a program that holds a crowd of files";
+    EXPECT_EQ(told.soFar(2), std::nullopt) << "a program that holds a crowd of files";
     // A program is what its forks share: a fork in this one's job is this program, one in a job of its own another.
     EXPECT_NE(LocalPrograms::nameOf(few), LocalPrograms::nameOf(getpid()));
     programs.ask(fromFork, 4);
@@ -180,13 +182,9 @@ TEST(LocalProgramsTest, AToldSocketIsTheGamesOnlyWhileItHoldsItsEnds) {
     close(games);
     const int from = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     setsockopt(from, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    // The system frees the port a moment after the close.
-    bool bound = false;
-    for (const auto due = std::chrono::steady_clock::now() + 5s; !bound && std::chrono::steady_clock::now() < due;
-         std::this_thread::sleep_for(1ms)) {
-        bound = bind(from, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
-    }
-    ASSERT_TRUE(bound) << "its port, let go: " << std::strerror(errno);
+    // Reset and let go within the close, so that its port is free at once.
+    ASSERT_EQ(bind(from, reinterpret_cast<const sockaddr*>(&local), sizeof local), 0)
+        << "its port, let go: " << std::strerror(errno);
     ASSERT_EQ(connect(from, reinterpret_cast<const sockaddr*>(&server), sizeof server), 0);
     const int fromItsPort = listener.accept();
     EXPECT_FALSE(game.holdsPeerOf(fromItsPort)) << "a connection from a port the game let go of";
