@@ -258,14 +258,16 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     int port() const { return port_; }
-    /// True when the process ended as it was told to.
+    /// True when the process ended as it was told to: a server that died of its own, of an abort or its alarm,
+    /// does not pass for one killed.
     bool end(bool kill) {
         if (kill) ::kill(child_, SIGKILL);
         close(stop_[1]);
         int status = 0;
         const bool waited = waitpid(child_, &status, 0) == child_;
         child_ = 0;
-        return waited && (kill ? WIFSIGNALED(status) : WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return waited && (kill ? WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL
+                               : WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
 
 private:

@@ -132,10 +132,13 @@ Time worldOf(Device& device) {
     return momentOf(*Zone::named(kZone), device.send("user.return").at("request_dttm").get<std::string>());
 }
 
-void skipUnbuilt(std::initializer_list<const char*> releases) {
+/// Why a test of `releases` is skipped on this machine: the first whose build is not there, or nothing. A skip in a
+/// function of its own would end only that function, and the test would go on without the release.
+std::string unbuilt(std::initializer_list<const char*> releases) {
     for (const char* release : releases)
         if (olderBuild(release).empty())
-            GTEST_SKIP() << release << " is not built (tools/older-worlds/build-releases.sh)";
+            return fmt::format("{} is not built (tools/older-worlds/build-releases.sh)", release);
+    return {};
 }
 
 /// This release kept every order id of a world that 1f2f04ee made, and read the machine more than a week behind,
@@ -144,7 +147,7 @@ void skipUnbuilt(std::initializer_list<const char*> releases) {
 /// Before, it refused it as old (2), and the game deleted it: this release kept what the machine read in spans of its
 /// own, and no longer widened the one span that 2598b653 reads.
 TEST(OlderReleaseClock, APurchaseThisReleaseSawTheMachineDateIsPaidOnAReturnTo2598b653) {
-    skipUnbuilt({"1f2f04ee", "2598b653"});
+    if (const std::string why = unbuilt({"1f2f04ee", "2598b653"}); !why.empty()) GTEST_SKIP() << why;
     for (const char* then : {"2026-12-26 13:00", "2027-01-08 10:00"}) {
         SCOPED_TRACE(then);
         Turns world(fmt::format("return-{}", then[3]));
@@ -173,7 +176,7 @@ TEST(OlderReleaseClock, APurchaseThisReleaseSawTheMachineDateIsPaidOnAReturnTo25
 /// set right, this release pays it: that release's start and its line tell the machine read that moment. Before, it
 /// was refused as old (2).
 TEST(OlderReleaseClock, APurchaseAReleaseCountingNoSetBackSawIsPaidOnceSetRight) {
-    skipUnbuilt({"1f2f04ee", "8771f929", "0de2878f"});
+    if (const std::string why = unbuilt({"1f2f04ee", "8771f929", "0de2878f"}); !why.empty()) GTEST_SKIP() << why;
     for (const char* release : {"8771f929", "0de2878f"}) {
         SCOPED_TRACE(release);
         Turns world(fmt::format("behind-{}", release));
@@ -198,7 +201,7 @@ TEST(OlderReleaseClock, APurchaseAReleaseCountingNoSetBackSawIsPaidOnceSetRight)
 /// release walked it at half the steady clock's pace: 2 days in 4. Before, it stood still: that release left this
 /// one's steady record as it found it, whose moment lay behind what the other release walked to.
 TEST(OlderReleaseClock, TheWorldGoesOnBehindAfterAnotherReleaseRanIt) {
-    skipUnbuilt({"2598b653", "e99c6090"});
+    if (const std::string why = unbuilt({"2598b653", "e99c6090"}); !why.empty()) GTEST_SKIP() << why;
     for (const char* release : {"2598b653", "e99c6090"}) {
         for (const auto& [what, spell] :
              {std::pair{"met", "at 2027-01-15 11:00\nlook 1001\nat 2027-01-18 11:00\n"},
@@ -417,7 +420,7 @@ private:
 };
 
 TEST(OlderReleaseClock, HoldsOverGeneratedHistoriesAcrossReleases) {
-    skipUnbuilt({"1f2f04ee"});
+    if (const std::string why = unbuilt({"1f2f04ee"}); !why.empty()) GTEST_SKIP() << why;
     std::vector<std::string> releases = {"here"};
     for (const char* release : {"2598b653", "e99c6090", "b41a07f2", "8771f929", "0de2878f", "1f2f04ee"})
         if (!olderBuild(release).empty()) releases.emplace_back(release);
