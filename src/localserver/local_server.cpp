@@ -276,10 +276,7 @@ void LocalServer::Parts::listen(int wantedPort) {
     }
     if (port <= 0) throw std::runtime_error(fmt::format("Cannot listen on port {} of {}.", wantedPort, kHost));
     http.widenBacklog();
-    listener = std::thread([this] {
-        askForShortTurns();
-        http.listen_after_bind();
-    });
+    listener = std::thread([this] { http.listen_after_bind(); });
     // A stop is lost on a server that is not running yet.
     while (!http.is_running()) std::this_thread::yield();
 }

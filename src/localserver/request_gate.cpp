@@ -8,17 +8,14 @@
 #include <linux/tcp.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sched.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <stdexcept>
 
 namespace grelo::server {
@@ -40,37 +37,7 @@ bool hungUp(int socket) {
     return recv(socket, &peeked, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
-/// What the system's calls for a thread's scheduling speak, which the C library does not wrap: its first version.
-struct Scheduling {
-    std::uint32_t size;
-    std::uint32_t policy;
-    std::uint64_t flags;
-    std::int32_t nice;
-    std::uint32_t priority;
-    std::uint64_t runtime;
-    std::uint64_t deadline;
-    std::uint64_t period;
-};
-
-/// Measured beside twice as many busy loops as cores: a thread woken for 0.3 to 1 ms of work waited up to 5 ms
-/// for a core a hundredth of the time with the system's usual turn, and under 0.1 ms with this one.
-constexpr std::uint64_t kShortTurnNanoseconds = 300'000;
-/// The one flag of a thread's scheduling that is kept: its children start with the usual.
-constexpr std::uint64_t kResetOnFork = 0x01;
-
 } // namespace
-
-void askForShortTurns() {
-    Scheduling scheduling{};
-    if (syscall(SYS_sched_getattr, 0, &scheduling, sizeof scheduling, 0) != 0 || scheduling.policy != SCHED_OTHER) {
-        return;
-    }
-    // Its nice stays what it is: set again as read, with only the turn changed.
-    scheduling.size = sizeof scheduling;
-    scheduling.flags &= kResetOnFork;
-    scheduling.runtime = kShortTurnNanoseconds;
-    syscall(SYS_sched_setattr, 0, &scheduling, 0);
-}
 
 std::string peerAddress(int socket) {
     sockaddr_storage peer{};
@@ -138,17 +105,10 @@ RequestGate::RequestGate(const Limits& limits, Serve serve, Holder holder, Turns
     }
     closer_ = std::thread([this] { closeReleased(); });
     for (std::size_t which = 0; which < kWatchers; ++which) {
-        watcherThreads_[which] = std::thread([this, which] {
-            askForShortTurns();
-            watch(Watch(which));
-        });
+        watcherThreads_[which] = std::thread([this, which] { watch(Watch(which)); });
     }
-    const auto commands = [this](bool namedOnly) {
-        askForShortTurns();
-        work(kCommands, namedOnly);
-    };
-    workers_.emplace_back(commands, true);
-    for (std::size_t i = 0; i < limits_.workers; ++i) workers_.emplace_back(commands, false);
+    workers_.emplace_back([this] { work(kCommands, true); });
+    for (std::size_t i = 0; i < limits_.workers; ++i) workers_.emplace_back([this] { work(kCommands); });
     for (std::size_t i = 0; i < limits_.painters; ++i) workers_.emplace_back([this] { work(kPainting); });
 }
 

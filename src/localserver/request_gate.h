@@ -28,11 +28,6 @@ namespace grelo::server {
 /// is one machine, and reads as 127.0.0.1, so that a client cannot pass for many by binding to 127.0.0.2 and on.
 std::string peerAddress(int socket);
 
-/// Asks the system to give the calling thread short turns on a core: the same share of it, given sooner after each
-/// wake, so that on a busy machine a request waits less for a core than for its work. For the threads that a reply
-/// waits on; a system without such turns leaves the thread as it was.
-void askForShortTurns();
-
 /// What is taken off one connection at once, framed, and as much again passed over behind a whole request, before
 /// the others' turn, wherever the read comes from: its framing's work is a few times its bytes, so that one read costs
 /// what a piece costs, whatever the request's shape.

@@ -1,11 +1,7 @@
 #include <fmt/format.h>
-#include <sys/resource.h>
 
 #include <atomic>
 #include <deque>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <memory>
 #include <thread>
 
@@ -331,51 +327,6 @@ TEST(FrontDoorMemoryTest, RepliesThatAreNotTakenHoldNoMoreThanTheirBoundAndTheOn
     const std::string last = unread.back()->readToEnd(30s).value_or("");
     EXPECT_TRUE(last.starts_with("HTTP/1.1 200 OK\r\n")) << last.substr(0, 100);
     EXPECT_EQ(last.size() - last.find("\r\n\r\n") - 4, size);
-}
-
-/// Each thread of this process as the system schedules it: its nice, and its turn on a core in nanoseconds where the
-/// system tells it (0 where not).
-struct Scheduled {
-    int nice;
-    long turn;
-};
-std::map<pid_t, Scheduled> threadsOfThisProcess() {
-    std::map<pid_t, Scheduled> threads;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        const pid_t thread = std::stoi(task.path().filename().string());
-        errno = 0;
-        const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
-        if (errno != 0) continue;
-        long turn = 0;
-        std::ifstream sched(task.path() / "sched");
-        for (std::string line; std::getline(sched, line);) {
-            if (line.starts_with("se.slice")) turn = std::stol(line.substr(line.find(':') + 1));
-        }
-        threads[thread] = {nice, turn};
-    }
-    return threads;
-}
-
-// The threads a reply waits on ask for short turns, and none of the server's threads gets a priority that the one
-// that started the server did not have, as a server started under `nice` would if asking reset its nice.
-TEST(FrontDoorTurnTest, TheServersThreadsAskForShortTurnsAndKeepTheNiceTheyWereStartedWith) {
-    std::thread([] {
-        const int nice = getpriority(PRIO_PROCESS, 0) + 3;
-        ASSERT_EQ(setpriority(PRIO_PROCESS, 0, nice), 0);
-        const auto before = threadsOfThisProcess();
-        const long usualTurn = before.at(static_cast<pid_t>(gettid())).turn;
-        const LocalServer server(ServerTest::options());
-        int shorter = 0, started = 0;
-        for (const auto& [thread, scheduled] : threadsOfThisProcess()) {
-            if (before.contains(thread)) continue;
-            ++started;
-            EXPECT_EQ(scheduled.nice, nice) << "thread " << thread;
-            if (scheduled.turn > 0 && scheduled.turn < usualTurn) ++shorter;
-        }
-        EXPECT_GT(started, 3);
-        // Only a system that tells the turn can show it.
-        if (usualTurn > 0) EXPECT_GT(shorter, 2) << "the watchers and the workers";
-    }).join();
 }
 
 TEST(FrontDoorTurnTest, NoReadTakesMoreThanATurnOfAConnectionAndNewcomersBesideRequestsThatNeverEndAreServed) {
