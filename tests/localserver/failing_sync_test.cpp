@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <future>
 #include <map>
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "localserver/core/database.h"
+#include "localserver/older_builds.h"
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
@@ -566,10 +568,15 @@ void cutPower(const SavedWorld& saved) {
 }
 
 // Generated histories of a player's purchases and pages beside newcomers, on a disk whose syncs fail for a while and
-// whose power goes at any moment, or whose server is killed: whatever a reply told stands after the cut, and each
-// purchase is made once under its key however its replies went.
+// whose power goes at any moment, or whose server is killed, and in which an older release's real build may run the
+// world between a cut and the next start, as a player who goes back to it would: whatever a reply told stands after
+// the cut, and each purchase is made once under its key however its replies went.
 TEST(FailingSyncs, WhatARepliesToldStandsAfterAPowerCutInGeneratedHistories) {
     constexpr int kHistories = 12, kSteps = 30;
+    std::vector<std::string> older;
+    for (const std::string& release : olderReleases())
+        if (!olderBuild(release).empty()) older.push_back(release);
+    int olderSpells = 0;
     for (std::uint32_t seed = 1; seed <= kHistories; ++seed) {
         SCOPED_TRACE(fmt::format("history {}", seed));
         std::mt19937 dice(seed);
@@ -585,10 +592,28 @@ TEST(FailingSyncs, WhatARepliesToldStandsAfterAPowerCutInGeneratedHistories) {
             process = std::make_unique<ServerProcess>(saved);
             ASSERT_GT(process->port(), 0);
             player = std::make_unique<Device>(process->port(), cookie);
+            player->uuid = saved.uuid;
         };
         player->uuid = saved.uuid;
         ASSERT_EQ(player->login().at("res_code"), 0);
-        const std::int64_t before = player->send("user.return").at("user_param").at("money");
+        const Json param = player->send("user.return").at("user_param");
+        const std::int64_t before = param.at("money");
+        const int user = param.at("user_id");
+        std::ofstream(saved.folder / "players.txt") << user << ' ' << saved.uuid << '\n';
+        // An older release looks in on the world as its player, at the moment the machine's clock stands at here;
+        // the player logs in again after it, since it began a session of its own.
+        const auto olderSpell = [&] {
+            if (older.empty() || dice() % 3 != 0) return false;
+            const std::string& release = older[dice() % older.size()];
+            std::tm at{};
+            const std::time_t moment = *saved.options.time;
+            localtime_r(&moment, &at);
+            char when[32];
+            std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &at);
+            EXPECT_TRUE(
+                playOlder(release, saved.folder, fmt::format("at {}\nlook {}\n", when, user), "", olderSpells++));
+            return true;
+        };
         // The player's money as replies told it, which falls with each purchase and never rises here.
         std::int64_t told = before;
         std::vector<std::string> keys;
@@ -618,7 +643,8 @@ TEST(FailingSyncs, WhatARepliesToldStandsAfterAPowerCutInGeneratedHistories) {
                 << after << ": a purchase told done was made again";
         };
         for (int step = 0; step < kSteps; ++step) {
-            switch (dice() % 10) {
+            const unsigned roll = dice() % 10;
+            switch (roll) {
             case 0:
             case 1:
             case 2:
@@ -642,18 +668,18 @@ TEST(FailingSyncs, WhatARepliesToldStandsAfterAPowerCutInGeneratedHistories) {
                 }
                 break;
             case 8:
+            case 9: {
+                const bool cut = roll == 8;
                 EXPECT_TRUE(process->end(true));
-                cutPower(saved);
+                if (cut) cutPower(saved);
                 fs::remove(failing::syncs);
+                const bool wentBack = olderSpell();
                 start();
-                expectStands("a power cut");
+                if (wentBack) EXPECT_EQ(player->login().at("res_code"), 0);
+                expectStands(cut ? (wentBack ? "a power cut and an older release" : "a power cut")
+                                 : (wentBack ? "a kill and an older release" : "a kill"));
                 break;
-            case 9:
-                EXPECT_TRUE(process->end(true));
-                fs::remove(failing::syncs);
-                start();
-                expectStands("a kill");
-                break;
+            }
             }
         }
         fs::remove(failing::syncs);
@@ -665,6 +691,7 @@ TEST(FailingSyncs, WhatARepliesToldStandsAfterAPowerCutInGeneratedHistories) {
         EXPECT_EQ(bought, std::ssize(keys)) << "each key's purchase once";
         EXPECT_EQ(money, before - bought * kCabbagePrice);
     }
+    if (!older.empty()) EXPECT_GT(olderSpells, kHistories / 2) << "older releases that ran the world between starts";
 }
 
 } // namespace

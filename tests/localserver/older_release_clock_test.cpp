@@ -14,6 +14,7 @@
 #include "localserver/core/calendar.h"
 #include "localserver/core/database.h"
 #include "localserver/machine_zone.h"
+#include "localserver/older_builds.h"
 #include "localserver/older_worlds.h"
 #include "localserver/server_fixture.h"
 
@@ -26,20 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kZone = "Asia/Taipei";
-
-/// The test program that build-releases.sh built of `release`, or empty.
-fs::path olderBuild(const std::string& release) {
-    fs::path cache;
-    if (const char* named = std::getenv("GRELO_OLDER_RELEASES"); named && *named) {
-        cache = named;
-    } else if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) {
-        cache = fs::path(xdg) / "grelo-older-releases";
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        cache = fs::path(home) / ".cache" / "grelo-older-releases";
-    }
-    const fs::path program = cache / release / "build" / "dev" / "bin" / "test_localserver";
-    return fs::exists(program) ? program : fs::path();
-}
 
 /// "2027-01-04 10:00" in Taipei.
 Time taipei(const std::string& text) {
@@ -56,24 +43,7 @@ public:
 
     /// Plays `history` (the world driver's verbs) with `release`; false with the driver's log where it failed.
     testing::AssertionResult older(const std::string& release, const std::string& history) {
-        const fs::path program = olderBuild(release);
-        if (program.empty()) return testing::AssertionFailure() << release << " is not built";
-        const fs::path file = saved_.folder / fmt::format("history.{}", legs_), log = saved_.folder / "driver.log";
-        std::ofstream(file) << history;
-        ++legs_;
-        const std::string command = fmt::format(
-            "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX -u GTEST_OUTPUT -u GTEST_FILTER "
-            "TZ={} GRELO_HISTORY='{}' GRELO_WORLD='{}' GRELO_RELEASE={} GRELO_TIME_ZONE={} '{}' "
-            "--gtest_filter=OlderWorldDriver.PlaysAHistory >'{}' 2>&1",
-            kZone, file.string(), saved_.folder.string(), release, kZone, program.string(), log.string());
-        const int status = std::system(command.c_str());
-        std::ifstream in(log);
-        std::stringstream text;
-        text << in.rdbuf();
-        // A sharded run's environment would have the driver skip its history.
-        if (status != 0 || text.str().find("[       OK ] OlderWorldDriver.PlaysAHistory") == std::string::npos)
-            return testing::AssertionFailure() << release << " failed:\n" << text.str();
-        return testing::AssertionSuccess();
+        return playOlder(release, saved_.folder, history, kZone, legs_++);
     }
 
     /// This release's server on the world, its clock at `machine` and its steady clock at `steady` of `boot`.
