@@ -569,8 +569,9 @@ void cutPower(const SavedWorld& saved) {
 
 // Generated histories of a player's purchases and pages beside newcomers, on a disk whose syncs fail for a while and
 // whose power goes at any moment, or whose server is killed, and in which an older release's real build may run the
-// world between a cut and the next start, as a player who goes back to it would: whatever a reply told stands after
-// the cut, and each purchase is made once under its key however its replies went.
+// world between a cut and the next start, its clock behind or ahead, as a player who goes back to it would: whatever
+// a reply told stands after the cut, each purchase is made once under its key however its replies went, and what the
+// older release bought is there too.
 TEST(FailingSyncs, WhatARepliesToldStandsAfterAPowerCutInGeneratedHistories) {
     constexpr int kHistories = 12, kSteps = 30;
     std::vector<std::string> older;
@@ -600,18 +601,25 @@ TEST(FailingSyncs, WhatARepliesToldStandsAfterAPowerCutInGeneratedHistories) {
         const std::int64_t before = param.at("money");
         const int user = param.at("user_id");
         std::ofstream(saved.folder / "players.txt") << user << ' ' << saved.uuid << '\n';
-        // An older release looks in on the world as its player, at the moment the machine's clock stands at here;
-        // the player logs in again after it, since it began a session of its own.
+        // Cabbages that older releases bought, which no reply here told of.
+        std::int64_t olderBought = 0;
+        // An older release runs the world as its player, its machine's clock up to half an hour behind this one's or
+        // an hour ahead (well within a day, for which a key's reply is kept), and buys a cabbage half the time; the
+        // player logs in again after it, since it began a session of its own.
         const auto olderSpell = [&] {
             if (older.empty() || dice() % 3 != 0) return false;
             const std::string& release = older[dice() % older.size()];
+            constexpr int kOffsets[] = {-1800, -60, 0, 60, 600, 3600};
             std::tm at{};
-            const std::time_t moment = *saved.options.time;
+            const std::time_t moment = *saved.options.time + kOffsets[dice() % std::size(kOffsets)];
             localtime_r(&moment, &at);
             char when[32];
             std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &at);
-            EXPECT_TRUE(
-                playOlder(release, saved.folder, fmt::format("at {}\nlook {}\n", when, user), "", olderSpells++));
+            std::string history = fmt::format("at {}\nlook {}\n", when, user);
+            const bool buys = dice() % 2 == 0;
+            if (buys) history += fmt::format("send {} shop.buy id=3 qty=1\n", user);
+            EXPECT_TRUE(playOlder(release, saved.folder, history, "", olderSpells++));
+            olderBought += buys ? 1 : 0;
             return true;
         };
         // The player's money as replies told it, which falls with each purchase and never rises here.
@@ -688,7 +696,7 @@ TEST(FailingSyncs, WhatARepliesToldStandsAfterAPowerCutInGeneratedHistories) {
         EXPECT_TRUE(process->end(false));
         Database db(saved.file);
         const std::int64_t bought = db.number("SELECT COUNT(*) FROM shop_purchases WHERE product = 3");
-        EXPECT_EQ(bought, std::ssize(keys)) << "each key's purchase once";
+        EXPECT_EQ(bought, std::ssize(keys) + olderBought) << "each key's purchase once, and the older releases'";
         EXPECT_EQ(money, before - bought * kCabbagePrice);
     }
     if (!older.empty()) EXPECT_GT(olderSpells, kHistories / 2) << "older releases that ran the world between starts";
