@@ -4,11 +4,11 @@
 
 #include "localserver/core/registry.h"
 #include "localserver/core/world_time.h"
+#include "localserver/door/turns.h"
 #include "localserver/local_server.h"
 #include "localserver/modules/command_keys.h"
 #include "localserver/modules/sessions.h"
 #include "localserver/test_control.h"
-#include "localserver/turns.h"
 
 namespace grelo::server {
 

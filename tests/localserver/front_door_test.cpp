@@ -5,10 +5,10 @@
 #include <memory>
 #include <thread>
 
-#include "localserver/admission.h"
+#include "localserver/door/admission.h"
+#include "localserver/door/request_gate.h"
 #include "localserver/front_door_shapes.h"
 #include "localserver/raw_socket.h"
-#include "localserver/request_gate.h"
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
