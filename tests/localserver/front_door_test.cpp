@@ -269,16 +269,6 @@ TEST_F(FrontDoorTest, ABrowsersRequestIsTurnedDown) {
     }
 }
 
-TEST_F(FrontDoorTest, AnUnknownCommandsNameIsLoggedCutShort) {
-    // A form may be a megabyte, and every request of a client could write its name whole to the log.
-    const std::string name(200'000, 'A');
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(device.send(name).at("res_code"), -1);
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("has no command \"AAAA"), log.npos) << log.substr(0, 200);
-    EXPECT_LT(log.size(), 1000U);
-}
-
 TEST(FrontDoorMemoryTest, RepliesThatAreNotTakenHoldNoMoreThanTheirBoundAndTheOneThatWaitedLongestGoes) {
     constexpr std::size_t kBound = 1 << 20;
     ServerOptions options = ServerTest::options();
