@@ -9,7 +9,14 @@ function rank(path,    part) {
     if (part[1] == "game") return part[2] in layer ? layer[part[2]] : layer["screens"]
     return part[1] in layer ? layer[part[1]] : -1
 }
+# Inside the server: its door, the core of the world with the modules and the farm over it, and the root between.
+function serverPart(path,    part) {
+    split(path, part, "/")
+    return part[2] in world || part[2] == "door" ? part[2] : "root"
+}
 BEGIN {
+    world["core"] = 1
+    world["modules"] = world["farm"] = 2
     count = split("engine platform core data ui net avatar screens app", names, " ")
     for (i = 1; i <= count; i++) layer[names[i]] = i
 }
@@ -18,6 +25,13 @@ BEGIN {
     if (file ~ /^localserver\//) {
         # The server shares no records with the client, so that a wrong key on one side fails a test.
         allowed = $2 ~ /^(localserver|engine|game\/avatar\/rules)\//
+        # The dispatcher at the root runs what the door hands it on the modules over the core: the door knows nothing of
+        # the world, and the world nothing of the door or the root.
+        from = serverPart(file)
+        to = serverPart($2)
+        if (allowed && $2 ~ /^localserver\// && from != "root") {
+            allowed = from == "door" ? to == "door" : to in world && world[to] <= world[from]
+        }
     } else if ($2 ~ /^localserver\//) {
         allowed = file ~ /^app\//
     } else {

@@ -21,7 +21,7 @@
 #include "engine/scene/worker.h"
 #include "engine/text/fonts.h"
 #include "game/core/app_settings.h"
-#include "localserver/local_programs.h"
+#include "localserver/door/local_programs.h"
 #include "localserver/local_server.h"
 #include "platform/services.h"
 

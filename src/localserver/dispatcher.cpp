@@ -39,9 +39,6 @@ private:
     const std::int64_t from_;
 };
 
-/// The most of an unknown command's name that the log shows: the name is the client's, and a form may be a megabyte.
-constexpr std::size_t kLoggedName = 64;
-
 /// In pages of 4 KB.
 constexpr int kSpareFreePages = 256;
 constexpr int kFreePagesGivenBackAtOnce = 256;
@@ -478,8 +475,8 @@ void Dispatcher::runCommand(Call& call) const {
     const std::string& name = call.form.text("api");
     const auto command = registry_.commands_.find(name);
     if (command == registry_.commands_.end()) {
-        log::warn("The local server has no command {:?}{}.", std::string_view(name).substr(0, kLoggedName),
-                  name.size() > kLoggedName ? ", cut short" : "");
+        // Counted, never written here: the world is held, and a client can ask for any number of names.
+        unknown_.note(name);
         refuseMalformed("api");
     }
     registry_.catchUp(call);

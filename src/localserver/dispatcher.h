@@ -4,11 +4,12 @@
 
 #include "localserver/core/registry.h"
 #include "localserver/core/world_time.h"
+#include "localserver/door/turns.h"
 #include "localserver/local_server.h"
 #include "localserver/modules/command_keys.h"
 #include "localserver/modules/sessions.h"
 #include "localserver/test_control.h"
-#include "localserver/turns.h"
+#include "localserver/unknown_commands.h"
 
 namespace grelo::server {
 
@@ -126,6 +127,8 @@ private:
     bool unread_ = false;
     /// Whom the set-ups are for.
     UserId latestPlayer_ = 0;
+    /// Last, so that its teller is stopped before the clock it reads goes.
+    mutable UnknownCommands unknown_{[this] { return steady().seconds; }};
 };
 
 } // namespace grelo::server

@@ -16,7 +16,7 @@
 
 #include "engine/base/log.h"
 #include "localserver/dispatcher.h"
-#include "localserver/request_gate.h"
+#include "localserver/door/request_gate.h"
 #include "localserver/test_bench.h"
 
 namespace grelo::server {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "localserver/request_framing.h"
+#include "localserver/door/request_framing.h"
 
 namespace grelo::server {
 

@@ -8,8 +8,8 @@
 #include <set>
 #include <vector>
 
-#include "localserver/admission.h"
-#include "localserver/local_programs.h"
+#include "localserver/door/admission.h"
+#include "localserver/door/local_programs.h"
 
 namespace grelo::server {
 namespace {

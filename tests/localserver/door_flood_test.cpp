@@ -10,9 +10,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include "localserver/admission.h"
+#include "localserver/door/admission.h"
+#include "localserver/door/local_programs.h"
 #include "localserver/flood.h"
-#include "localserver/local_programs.h"
 #include "localserver/raw_socket.h"
 #include "localserver/server_fixture.h"
 #include "localserver/waiting_program.h"

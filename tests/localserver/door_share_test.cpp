@@ -21,8 +21,8 @@
 #include <thread>
 
 #include "engine/net/http_client.h"
+#include "localserver/door/local_programs.h"
 #include "localserver/flood.h"
-#include "localserver/local_programs.h"
 #include "localserver/raw_socket.h"
 #include "localserver/server_fixture.h"
 #include "localserver/waiting_program.h"

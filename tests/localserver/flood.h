@@ -30,7 +30,7 @@
 #include <thread>
 #include <vector>
 
-#include "localserver/admission.h"
+#include "localserver/door/admission.h"
 
 namespace grelo::server::flood {
 

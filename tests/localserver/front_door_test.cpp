@@ -5,10 +5,10 @@
 #include <memory>
 #include <thread>
 
-#include "localserver/admission.h"
+#include "localserver/door/admission.h"
+#include "localserver/door/request_gate.h"
 #include "localserver/front_door_shapes.h"
 #include "localserver/raw_socket.h"
-#include "localserver/request_gate.h"
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {
@@ -267,16 +267,6 @@ TEST_F(FrontDoorTest, ABrowsersRequestIsTurnedDown) {
         ASSERT_TRUE(exchange(*route).starts_with("HTTP/1.1 200 OK\r\n")) << route->name;
         EXPECT_EQ(exchange(*route, header), refused) << route->name << " with " << header;
     }
-}
-
-TEST_F(FrontDoorTest, AnUnknownCommandsNameIsLoggedCutShort) {
-    // A form may be a megabyte, and every request of a client could write its name whole to the log.
-    const std::string name(200'000, 'A');
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(device.send(name).at("res_code"), -1);
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("has no command \"AAAA"), log.npos) << log.substr(0, 200);
-    EXPECT_LT(log.size(), 1000U);
 }
 
 TEST(FrontDoorMemoryTest, RepliesThatAreNotTakenHoldNoMoreThanTheirBoundAndTheOneThatWaitedLongestGoes) {

@@ -17,7 +17,7 @@
 #include <map>
 #include <mutex>
 
-#include "localserver/local_programs.h"
+#include "localserver/door/local_programs.h"
 
 namespace grelo::server {
 namespace {

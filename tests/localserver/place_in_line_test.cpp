@@ -9,9 +9,9 @@
 #include <fmt/format.h>
 
 #include "localserver/dispatcher.h"
-#include "localserver/request_gate.h"
+#include "localserver/door/request_gate.h"
+#include "localserver/door/turns.h"
 #include "localserver/server_fixture.h"
-#include "localserver/turns.h"
 
 namespace grelo::server {
 namespace {

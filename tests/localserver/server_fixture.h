@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "localserver/core/form.h"
-#include "localserver/local_programs.h"
+#include "localserver/door/local_programs.h"
 #include "localserver/local_server.h"
 #include "localserver/test_control.h"
 

@@ -21,11 +21,11 @@
 
 #include <fmt/format.h>
 
-#include "localserver/admission.h"
 #include "localserver/core/database.h"
+#include "localserver/door/admission.h"
+#include "localserver/door/request_gate.h"
 #include "localserver/modules/figure_painter.h"
 #include "localserver/raw_socket.h"
-#include "localserver/request_gate.h"
 #include "localserver/server_fixture.h"
 
 namespace grelo::server {

@@ -24,8 +24,8 @@
 #include <fmt/format.h>
 
 #include "harness.h"
+#include "localserver/door/request_gate.h"
 #include "localserver/local_server.h"
-#include "localserver/request_gate.h"
 #include "localserver/test_control.h"
 
 namespace grelo::fuzz {

@@ -2,9 +2,9 @@
 
 // The watcher of the gate's connections, shared by the files that hold its phases.
 
-#include "localserver/request_gate.h"
+#include "localserver/door/request_gate.h"
 
-#include "localserver/admission.h"
+#include "localserver/door/admission.h"
 
 #include <fcntl.h>
 #include <linux/sockios.h>

@@ -1,6 +1,6 @@
-#include "localserver/turns.h"
+#include "localserver/door/turns.h"
 
-#include "localserver/admission.h"
+#include "localserver/door/admission.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "localserver/gate_watcher.h"
+#include "localserver/door/gate_watcher.h"
 
 // Room for a newcomer past the bounds: what is closed for it, and who pays.
 namespace grelo::server {

@@ -1,6 +1,6 @@
-#include "localserver/admission.h"
+#include "localserver/door/admission.h"
 
-#include "localserver/local_programs.h"
+#include "localserver/door/local_programs.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "localserver/request_framing.h"
+#include "localserver/door/request_framing.h"
 
 #include <fmt/format.h>
 

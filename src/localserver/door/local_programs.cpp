@@ -1,4 +1,4 @@
-#include "localserver/local_programs.h"
+#include "localserver/door/local_programs.h"
 
 #include <dirent.h>
 #include <fcntl.h>

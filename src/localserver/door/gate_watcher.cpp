@@ -1,4 +1,4 @@
-#include "localserver/gate_watcher.h"
+#include "localserver/door/gate_watcher.h"
 
 namespace grelo::server {
 

@@ -1,5 +1,18 @@
 #pragma once
 
+// The server's front door: all that a request meets before the dispatcher, at the server's root, runs it in the
+// world's turn. The door knows nothing of the world, and the dispatcher nothing of sockets. The door decides which
+// connections it keeps and which it closes for a newcomer, when a request is whole and framed well enough to hand
+// to a worker or is turned down without one, whose request a worker takes next, and how a reply is sent on.
+//  - request_gate: the gate itself, its watchers, the workers' and painters' lines, the stop.
+//  - gate_watcher: a connection's phases on a watcher's thread: accept, read, hand to a worker, send.
+//  - gate_room.cpp: room for a newcomer past the bounds.
+//  - admission: who goes when the door is full.
+//  - request_framing: where a request ends and what is turned down at once, each byte looked at once.
+//  - turns: who has asked least lately, which orders the lines and the world's lock.
+//  - local_programs: which program a connection comes from, and the game's own in this process.
+// local_server.cpp joins the door to the HTTP library and the dispatcher.
+
 #include <any>
 #include <array>
 #include <atomic>
@@ -17,10 +30,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "localserver/admission.h"
-#include "localserver/local_programs.h"
-#include "localserver/request_framing.h"
-#include "localserver/turns.h"
+#include "localserver/door/admission.h"
+#include "localserver/door/local_programs.h"
+#include "localserver/door/request_framing.h"
+#include "localserver/door/turns.h"
 
 namespace grelo::server {
 

@@ -1,7 +1,7 @@
-#include "localserver/request_gate.h"
+#include "localserver/door/request_gate.h"
 
-#include "localserver/admission.h"
-#include "localserver/gate_watcher.h"
+#include "localserver/door/admission.h"
+#include "localserver/door/gate_watcher.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
