@@ -170,8 +170,7 @@ void CoopPopUp::addRow(const View& row, int index) const {
         // The ticks that are new since the last look are the large ones.
         row.picture("check", "parts_188").at(checkX, 0.5f).scaled(index < coopInfo.before_rank ? 0.5f : 0.8f);
     }
-    // In front of the tick, which marks it as a stamp would.
-    row.text("rank", std::to_string(rank.rank), 40).at(rankLeft, 0.5f, Anchor::MiddleLeft).depth(-0.001f);
+    row.text("rank", std::to_string(rank.rank), 40).at(rankLeft, 0.5f, Anchor::MiddleLeft);
     row.text("score", withThousands(rank.score), 40).at(scoreRight, 0.5f, Anchor::MiddleRight);
     row.text("bonus", rewardText(rank), 38).at(bonusLeft, 0.5f, Anchor::MiddleLeft).fitted(0.46f * row.width());
 }
