@@ -22,6 +22,7 @@ inline std::string LEVEL_FARM_NAME() { return T::_("AppDefine#1581"); }
 inline std::string LEVEL_MARRIAGE_NAME() { return T::_("AppDefine#1585"); }
 inline std::string LEVEL_FARM_FIELD_LEVEL_NAME() { return T::_("AppDefine#1593"); }
 inline std::string LEVEL_FARM_COUPLR_LEVEL_NAME() { return T::_("AppDefine#1597"); }
+inline std::string LEVEL_FARM_RESORT_LEVEL_NAME() { return T::_("AppDefine#resortLevel"); }
 inline std::string FRIENDSHIP_NAME() { return T::_("AppDefine#1601"); }
 inline std::string AP_NAME() { return T::_("AppDefine#1605"); }
 inline std::string STR_NAME() { return T::_("AppDefine#1609"); }

@@ -1,21 +1,26 @@
 #include "game/couple/couple_level_up_show.h"
 
 #include "game/core/define_names.h"
-#include "game/core/tunables.h"
 #include "game/data/app_user_data.h"
+#include "game/data/farm_limits.h"
 #include "game/menu/short_menu_func.h"
 #include "game/ui/kit/until_closed.h"
 
 namespace grelo {
 
-CoupleLevelUpShow::CoupleLevelUpShow() : LevelShow(0.52535f) {}
+CoupleLevelUpShow::CoupleLevelUpShow(FarmType kind) : LevelShow(0.52535f), kind_(kind) {}
+
+std::string CoupleLevelUpShow::levelName() const {
+    return kind_ == FarmType::Resort ? AppDefine::LEVEL_FARM_RESORT_LEVEL_NAME()
+                                     : AppDefine::LEVEL_FARM_COUPLR_LEVEL_NAME();
+}
 
 void CoupleLevelUpShow::setInfo(int level, int nextAddFarmLevel) {
-    const std::string name = AppDefine::LEVEL_FARM_COUPLR_LEVEL_NAME();
-    const int fieldLevelMax = AppDefine::tunables().FARM_COUPLE_FIELD_LEVEL_MAX;
+    const std::string name = levelName();
+    const int highest = fieldLevelMax(kind_);
     lines_ = {T::_("CoupleLevelUpShow#361", name, level),
-              nextAddFarmLevel == -1 ? T::_("CoupleLevelUpShow#375", fieldLevelMax)
-                                     : T::_("CoupleLevelUpShow#369", name, nextAddFarmLevel, fieldLevelMax)};
+              nextAddFarmLevel == -1 ? T::_("CoupleLevelUpShow#375", highest)
+                                     : T::_("CoupleLevelUpShow#369", name, nextAddFarmLevel, highest)};
 }
 
 Task CoupleLevelUpShow::StartShow() {
@@ -26,11 +31,11 @@ Task CoupleLevelUpShow::StartShow() {
     co_await untilClosed(*this);
 }
 
-CoupleLevelUpShow::Lines CoupleLevelUpShow::storedLines() {
-    const std::string name = AppDefine::LEVEL_FARM_COUPLR_LEVEL_NAME();
-    const FarmCouple& couple = AppFunc::getUserData().m_farmCouple;
-    return {T::_("CoupleLevelUpShow#255", name, couple.level),
-            T::_("CoupleLevelUpShow#267", name, couple.nextFarmPtLevel)};
+CoupleLevelUpShow::Lines CoupleLevelUpShow::storedLines() const {
+    const std::string name = levelName();
+    const AppUserData& user = AppFunc::getUserData();
+    const FarmCouple& farm = kind_ == FarmType::Resort ? user.m_farmResort : user.m_farmCouple;
+    return {T::_("CoupleLevelUpShow#255", name, farm.level), T::_("CoupleLevelUpShow#267", name, farm.nextFarmPtLevel)};
 }
 
 void CoupleLevelUpShow::InitView(const View& view) {

@@ -2,14 +2,15 @@
 
 #include <optional>
 
+#include "game/data/kinds.h"
 #include "game/ui/kit/level_show.h"
 
 namespace grelo {
 
-/// Celebrates a new level of the couple's farm.
+/// Celebrates a new level of the couple's farm, or of their resort farm: the two shows are one with the farm's kind.
 class CoupleLevelUpShow final : public LevelShow {
 public:
-    CoupleLevelUpShow();
+    explicit CoupleLevelUpShow(FarmType kind = FarmType::Couple);
 
     /// For the next show, which without it says less and reads the levels from the store. `nextAddFarmLevel` is the
     /// level at which the land grows next, or -1 when it is complete.
@@ -23,9 +24,11 @@ private:
         std::string field;
     };
 
-    static Lines storedLines();
+    std::string levelName() const;
+    Lines storedLines() const;
     void InitView(const View& view) override;
 
+    FarmType kind_;
     std::optional<Lines> lines_;
 };
 

@@ -8,10 +8,12 @@ namespace {
 
 constexpr const char* FILE_NAME = "questPriorityData";
 
-/// The file, read once.
+/// The file, read once. One that is missing or cannot be read is written again with no pin.
 struct SavedPin : FileControler<QuestPriorityData> {
     SavedPin() {
-        if (!load(FILE_NAME)) save(FILE_NAME);
+        if (load(FILE_NAME, true)) return;
+        container = {};
+        save(FILE_NAME);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "game/couple/couple_level_up_show.h"
 #include "game/couple/marriage_level_up_pop.h"
 #include "game/data/app_game_data.h"
+#include "game/levels/field_level_show.h"
 #include "game/levels/level_up_show.h"
 #include "game/levels/status_divide.h"
 #include "game/menu/short_menu_func.h"
@@ -25,6 +26,10 @@ void QuestBase::onStart() {
     Node& gui = GUI.node();
     shows_.levelUpShow = gui.spawn<LevelUpShow>("LevelUpShow", *statusDivide);
     shows_.coupleLevelUpShow = gui.spawn<CoupleLevelUpShow>("CoupleLevelUpShow");
+    // No reply that the list sends raises the resort's level or a field level, and there is no farm here to fly
+    // over; the two shows stand by hidden.
+    resortLevelUpShow = gui.spawn<CoupleLevelUpShow>("ResortLevelUpShow", FarmType::Resort);
+    fieldLevelShow = gui.spawn<FieldLevelShow>("FieldLevelShow", FarmType::Single, nullptr);
     checkShow = gui.spawn<CheckFarmShow>("CheckFarmShow", *this);
     shows_.marriageLevelUpPop = scene.spawn<MarriageLevelUpPop>("MarriageLevelUpPop");
     questMain->fetch();

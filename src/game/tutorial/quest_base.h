@@ -6,6 +6,7 @@
 
 namespace grelo {
 
+class FieldLevelShow;
 class HelpDetail;
 class QuestMain;
 class StatusDivide;
@@ -24,6 +25,8 @@ private:
     Handle<QuestMain> questMain;
     Handle<StatusDivide> statusDivide;
     LevelShows shows_;
+    Handle<CoupleLevelUpShow> resortLevelUpShow;
+    Handle<FieldLevelShow> fieldLevelShow;
     Handle<CheckFarmShow> checkShow;
     Handle<HelpDetail> helpDetail;
 };

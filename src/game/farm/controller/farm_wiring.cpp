@@ -28,7 +28,7 @@
 #include "game/farm/controller/main_farm_base.h"
 #include "game/farm/entry/check_farm_popup.h"
 #include "game/farm/entry/farm_pop_up.h"
-#include "game/farm/entry/field_level_show.h"
+#include "game/farm/entry/field_ground.h"
 #include "game/farm/entry/typhoon_popup.h"
 #include "game/farm/house/coop_bonus.h"
 #include "game/farm/house/fountain.h"
@@ -122,7 +122,8 @@ void createEntryWindows(MainFarmBase& farm) {
     farm.checkShow = gui.spawn<CheckFarmShow>("CheckFarmShow", farm);
     farm.statusDivide = gui.spawn<StatusDivide>("StatusDivide", farm.bind(&MainFarmBase::reload));
     farm.levelUpShow = gui.spawn<LevelUpShow>("LevelUpShow", *farm.statusDivide);
-    farm.fieldLevelShow = gui.spawn<FieldLevelShow>("FieldLevelShow", farm.kind(), farm.camera, farm.backLand);
+    auto& ground = farm.node().add<FieldGround>(farm.camera, farm.backLand);
+    farm.fieldLevelShow = gui.spawn<FieldLevelShow>("FieldLevelShow", farm.kind(), &ground);
     farm.farmPopUp = gui.spawn<FarmPopUp>("FarmPopUp");
     farm.typhoonPopup = gui.spawn<TyphoonPopup>("TyphoonPopup");
     farm.farmSweepstakesResult = gui.spawn<FarmSweepstakesResult>("FarmSweepstakesResult");

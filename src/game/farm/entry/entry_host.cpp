@@ -2,7 +2,7 @@
 
 #include "game/couple/couple_level_up_show.h"
 #include "game/data/app_user_data.h"
-#include "game/farm/entry/field_level_show.h"
+#include "game/levels/field_level_show.h"
 #include "game/ui/sound_player.h"
 
 namespace grelo {

@@ -1,5 +1,7 @@
 #include "game/farm/house/coop_bonus.h"
 
+#include <ranges>
+
 #include "engine/base/fault.h"
 #include "engine/io/fields.h"
 #include "engine/io/text_format.h"
@@ -18,13 +20,37 @@ namespace grelo {
 namespace {
 
 constexpr float rowHeight = 40;
+/// Of the screen's; short of the top edge. The places in the window are fractions of this height, but the status
+/// panel stays in front of its foot, so the frame ends above the panel.
+constexpr float windowHeight = 0.93f;
+constexpr float frameBottom = 0.1f;
 
-// Where the columns stand, as fractions of the list's width.
-constexpr float checkX = 0.05f;
-constexpr float rankX = 0.13f;
-constexpr float scoreRight = 0.42f;
-constexpr float bonusLeft = 0.5f;
+// Where the columns stand, as fractions of the list's width: under the header's three bars.
+constexpr float rankLeft = 0.5f - 0.49f;
+constexpr float checkX = 0.5f - 0.49f / 1.0625f;
+constexpr float scoreRight = 0.5f - 0.09f;
+constexpr float bonusLeft = 0.5f - 0.075f;
 constexpr float buttonScale = 1 / 1.25f;
+
+// The window's pictures are measured in parts of its width and height, of which it is 4.7 by 4.58.
+constexpr Vec2 windowParts{4.7f, 4.58f};
+
+/// A bar of the list's header, with its centre and size in those parts, and where its label stands.
+struct HeaderBar {
+    const char* name;
+    const char* label;
+    Vec2 centre;
+    Vec2 size;
+    Color color;
+    /// The label's right end, as a multiple of the bar's distance from the screen's centre; below 0, centred.
+    float labelRight;
+};
+
+constexpr HeaderBar headerBars[] = {
+    {"titleRank", "CoopPopUp#435", {0.273f, 0.775f}, {0.375f, 0.2f}, Color::fromHex(0xFE744A), -1},
+    {"titleScore", "CoopPopUp#455", {0.3685f, 0.775f}, {1.6f, 0.2f}, Color::fromHex(0xC8E536), 0.95f},
+    {"titleBonus", "CoopPopUp#475", {0.605f, 0.775f}, {2.45f, 0.2f}, Color::fromHex(0xEDC8ED), 0.225f},
+};
 
 std::string rewardText(const CoopBonusConfirmResultInfo::RankInfo& rank) {
     const std::string name = CommonFunc::getItemName(rank.reward_item_kind, rank.reward_item_id);
@@ -53,10 +79,11 @@ void FixedObject_CoopBonusSignboard::OnTapped() {
 }
 
 CoopPopUp::CoopPopUp(FarmScreen& farm)
-    : Popup({.size = {0.55535f, 0.89f},
+    : Popup({.size = {0.55535f, windowHeight},
+             .frame = "",
              .layer = LayerName::GUI,
              .entrance = Entrance::InPlace,
-             .centre = {0.5f, 0.545f}}),
+             .centre = {0.5f, 0.53f}}),
       parentBase(farm) {}
 
 void CoopPopUp::show(CoopBonusConfirmResultInfo info) {
@@ -66,8 +93,13 @@ void CoopPopUp::show(CoopBonusConfirmResultInfo info) {
 }
 
 void CoopPopUp::InitView(const View& view) {
-    addStanding(view);
+    const Rect& box = view.box();
+    const float bottom = screenView().at(0, frameBottom).y;
+    view.frame("parentPopBG", "window_008", Rect::between({box.x, bottom}, {box.x + box.width, box.y + box.height}))
+        .blocking();
+    // The friend button reaches down to the list's header, and stands in front of it.
     setGetItemList(view);
+    addStanding(view);
     view.text("messageText", coopInfo.message, 35)
         .at(0.5f - 1 / 2.25f, 0.5f - 1 / 3.5f, Anchor::MiddleLeft)
         .wrapped(0.86f * view.width())
@@ -104,13 +136,31 @@ void CoopPopUp::addStanding(const View& view) const {
 }
 
 void CoopPopUp::setGetItemList(const View& view) const {
-    const View header = view.frame("titleBG", "window_coop_0", view.part({0.5f, 0.685f}, {0.86f, 0.06f})).inside();
-    header.text("titleRank", T::_("CoopPopUp#435"), 36).at(rankX, 0.5f).outlined();
-    header.text("titleScore", T::_("CoopPopUp#455"), 36).at(scoreRight, 0.5f, Anchor::MiddleRight).outlined();
-    header.text("titleBonus", T::_("CoopPopUp#475"), 36).at(bonusLeft, 0.5f, Anchor::MiddleLeft).outlined();
+    const View screen = screenView();
+    const Vec2 part = view.size() / windowParts;
+    const Rect area = Rect::around(screen.at(0.5f, 0.55f), {4.25f * part.x, 2 * part.y});
+    // Around the list, under the header.
+    constexpr float rim = 8;
+    view.frame("listFrame", "window_coop_0",
+               Rect::between({area.x - rim, area.y - rim}, {area.x + area.width + rim, area.y + area.height}));
 
-    const ScrollerStyle style{.area = view.part({0.5f, 0.46f}, {0.86f, 0.38f}), .background = "parts_064"};
-    Scroller& list = view.add<Scroller>("list", style);
+    // Each bar overlaps the next a little; the later ones lie behind, so that the three read as one band.
+    for (const HeaderBar& bar : headerBars | std::views::reverse) {
+        view.frame(bar.name, "parts_white", Rect::around(screen.at(bar.centre.x, bar.centre.y), bar.size * part))
+            .tinted(bar.color);
+    }
+    const float middle = screen.box().centre().x;
+    for (const HeaderBar& bar : headerBars) {
+        auto& label = view.text(std::string(bar.name) + "Label", T::_(bar.label), 35).outlined();
+        const Vec2 centre = screen.at(bar.centre.x, bar.centre.y);
+        if (bar.labelRight < 0) {
+            label.atPoint(centre);
+        } else {
+            label.atPoint({middle + bar.labelRight * (centre.x - middle), centre.y}, Anchor::MiddleRight);
+        }
+    }
+
+    Scroller& list = view.add<Scroller>("list", ScrollerStyle{.area = area, .background = "parts_064"});
     for (int index = 0; hasIndex(coopInfo.rank_list, index); ++index) addRow(list.append("row", rowHeight), index);
 }
 
@@ -120,7 +170,7 @@ void CoopPopUp::addRow(const View& row, int index) const {
         // The ticks that are new since the last look are the large ones.
         row.picture("check", "parts_188").at(checkX, 0.5f).scaled(index < coopInfo.before_rank ? 0.5f : 0.8f);
     }
-    row.text("rank", std::to_string(rank.rank), 40).at(rankX, 0.5f);
+    row.text("rank", std::to_string(rank.rank), 40).at(rankLeft, 0.5f, Anchor::MiddleLeft);
     row.text("score", withThousands(rank.score), 40).at(scoreRight, 0.5f, Anchor::MiddleRight);
     row.text("bonus", rewardText(rank), 38).at(bonusLeft, 0.5f, Anchor::MiddleLeft).fitted(0.46f * row.width());
 }

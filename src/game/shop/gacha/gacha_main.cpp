@@ -702,12 +702,16 @@ void GachaMain::OnDetailBtn(int gachaId) {
 
 void GachaMain::setDataCounter() {
     if (!counter_) return;
+    // Bright on the dark plate.
+    constexpr Color orange = Color::fromHex(0xFFA500);
+    constexpr Color yellow = Color::fromHex(0xFFEB04);
+    constexpr Color cyan = Color::fromHex(0x00FFFF);
     counter_.clear();
     // Places are fractions of the screen; the plate stands behind the title and the five rows.
     counter_.picture("frame", "gacha_counter")
         .sized(counter_.part({0.9225f, 0.45f}, {0.152f, 0.26f}).size())
         .at(0.9225f, 0.45f);
-    counter_.text("dcTitle", T::_("GachaMain#5010"), 40).colored(Palette::rose).bold().at(0.9175f, 0.54f);
+    counter_.text("dcTitle", T::_("GachaMain#5010"), 40).colored(Color::fromHex(0xFF1493)).bold().at(0.9175f, 0.54f);
     struct Row {
         const char* name;
         std::string label;
@@ -717,12 +721,11 @@ void GachaMain::setDataCounter() {
         float y;
     };
     const Row rows[] = {
-        {"SSR", T::_("GachaMain#5024"), countData.ssr_num, T::_("GachaMain#5033"), Color::fromHex(0xE07A00), 0.48f},
-        {"RTSP", T::_("GachaMain#5039"), countData.return_sp_num, T::_("GachaMain#5047"), Color::fromHex(0xB58A00),
-         0.445f},
-        {"dia500", "500", countData.dia_500_num, T::_("GachaMain#5068"), Palette::blue, 0.41f},
-        {"dia100", "100", countData.dia_100_num, T::_("GachaMain#5089"), Palette::blue, 0.375f},
-        {"dia50", "50", countData.dia_50_num, T::_("GachaMain#5110"), Palette::blue, 0.34f},
+        {"SSR", T::_("GachaMain#5024"), countData.ssr_num, T::_("GachaMain#5033"), orange, 0.48f},
+        {"RTSP", T::_("GachaMain#5039"), countData.return_sp_num, T::_("GachaMain#5047"), yellow, 0.445f},
+        {"dia500", "500", countData.dia_500_num, T::_("GachaMain#5068"), cyan, 0.41f},
+        {"dia100", "100", countData.dia_100_num, T::_("GachaMain#5089"), cyan, 0.375f},
+        {"dia50", "50", countData.dia_50_num, T::_("GachaMain#5110"), cyan, 0.34f},
     };
     for (const Row& row : rows) {
         const std::string name = row.name;

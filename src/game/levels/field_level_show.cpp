@@ -1,4 +1,4 @@
-#include "game/farm/entry/field_level_show.h"
+#include "game/levels/field_level_show.h"
 
 #include <algorithm>
 #include <span>
@@ -7,9 +7,6 @@
 #include "game/core/main_camera.h"
 #include "game/core/text.h"
 #include "game/data/farm_limits.h"
-#include "game/farm/cells/back_land.h"
-#include "game/farm/controller/farm_camera.h"
-#include "game/farm/controller/farm_wiring.h"
 #include "game/menu/short_menu_func.h"
 #include "game/ui/kit/until_closed.h"
 #include "game/ui/sound_player.h"
@@ -49,8 +46,7 @@ Node& eye() {
 
 } // namespace
 
-FieldLevelShow::FieldLevelShow(FarmType kind, FarmCamera& camera, BackLand& backLand)
-    : LevelShow(0.47535f), kind_(kind), camera_(camera), backLand_(backLand) {}
+FieldLevelShow::FieldLevelShow(FarmType kind, Ground* ground) : LevelShow(0.47535f), kind_(kind), ground_(ground) {}
 
 Vec2 FieldLevelShow::cameraTarget(FarmType kind, int level) {
     std::span<const Vec2> table = ownFarmCameraPosS;
@@ -64,7 +60,7 @@ Task FieldLevelShow::StartShow(int level) {
     cameraPos = eye().position;
     ShortMenuFunc::setShortMenuActive(false, ShortMenuFunc::Target::WholeView);
     co_await playAnimation(PathDefine::ANIM_LEVELUP);
-    co_await FieldAddShow();
+    if (ground_) co_await FieldAddShow();
 
     stopBGM();
     changeFlag = false;
@@ -74,15 +70,15 @@ Task FieldLevelShow::StartShow(int level) {
 }
 
 Task FieldLevelShow::FieldAddShow() {
-    eye().moveTo(backLand_.bgSize().at(cameraTarget(kind_, fieldLevel)));
-    camera_.setBGCamera();
+    eye().moveTo(ground_->landPoint(cameraTarget(kind_, fieldLevel)));
+    ground_->followEye();
     const Vec2 endPosition = eye().position;
 
     const double takeOff = world().time();
     for (float progress = 0; progress < 1;) {
         progress = static_cast<float>(std::min((world().time() - takeOff) / flightSeconds, 1.0));
         eye().moveTo(glm::mix(cameraPos, endPosition, progress));
-        camera_.setBGCamera();
+        ground_->followEye();
         co_await nextFrame();
     }
 }
@@ -90,7 +86,7 @@ Task FieldLevelShow::FieldAddShow() {
 void FieldLevelShow::onSmokeFrame(int frame) {
     if (frame < changeFrame || std::exchange(changeFlag, true)) return;
     playSE("levelup");
-    backLand_.changeBackgroundFieldLevel(fieldLevel);
+    if (ground_) ground_->changeFieldLevel(fieldLevel);
 }
 
 void FieldLevelShow::InitView(const View& view) {
@@ -101,14 +97,10 @@ void FieldLevelShow::InitView(const View& view) {
     addEndButton(view, bind(&FieldLevelShow::OnYes), 0.15f);
 }
 
-/// The zoom limits depend on the field level.
 void FieldLevelShow::OnYes() {
     Hide();
     eye().moveTo(cameraPos);
-    FarmWiring::applyDisplayMode();
-    camera_.SetCameraZoom();
-    camera_.SetCameraStartPos();
-    camera_.setBGCamera();
+    if (ground_) ground_->resetCamera();
 }
 
 } // namespace grelo

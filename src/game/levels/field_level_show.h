@@ -5,13 +5,26 @@
 
 namespace grelo {
 
-class BackLand;
-class FarmCamera;
-
 /// Presents a new field level: the camera flies to the new land, which appears under a cloud of smoke.
 class FieldLevelShow final : public LevelShow {
 public:
-    FieldLevelShow(FarmType kind, FarmCamera& camera, BackLand& backLand);
+    /// What the show asks of the farm under it.
+    class Ground {
+    public:
+        /// The point of the land at fractions of it.
+        virtual Vec2 landPoint(Vec2 fraction) const = 0;
+        /// Brings the farm's layers after the eye, which the show has moved.
+        virtual void followEye() = 0;
+        virtual void changeFieldLevel(int level) = 0;
+        /// The zoom and the place of the camera that the display mode and the new level allow.
+        virtual void resetCamera() = 0;
+
+    protected:
+        ~Ground() = default;
+    };
+
+    /// A scene without a farm, such as the quest list, gives no ground; its show names the new level only.
+    FieldLevelShow(FarmType kind, Ground* ground);
 
     /// `level` counts from 0. Ends when the window has closed.
     Task StartShow(int level);
@@ -26,8 +39,7 @@ private:
     void OnYes();
 
     FarmType kind_;
-    FarmCamera& camera_;
-    BackLand& backLand_;
+    Ground* ground_;
     int fieldLevel = 0;
     /// The ground has been redrawn.
     bool changeFlag = false;
