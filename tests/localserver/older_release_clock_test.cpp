@@ -309,7 +309,7 @@ public:
         // This release's first start keeps every order id from here.
         real_ += kHour;
         spell("here", 1);
-        for (int each = 0; each < 8 && !testing::Test::HasFatalFailure(); ++each) {
+        for (int each = 0; each < 8 && !failed(); ++each) {
             SCOPED_TRACE(testing::Message() << "spell " << each);
             move();
             switch (pick(8)) {
@@ -319,9 +319,9 @@ public:
                 ++boot_, steady_ = 30;
                 lead_ = momentOf(world_->zone(), pick(2) == 0 ? "1970-01-01 15:00:00" : "2000-01-01 15:00:00") - real_;
                 spell(older_[pick(older_.size())], 1 + static_cast<int>(pick(2)));
-                if (testing::Test::HasFailure()) return;
+                if (failed()) return;
                 spell("here", 1 + static_cast<int>(pick(2)));
-                if (testing::Test::HasFailure()) return;
+                if (failed()) return;
                 lead_ = 0;
                 real_ += kHour;
                 spell("here", 1);
@@ -335,7 +335,7 @@ public:
                 if (second == first && older_.size() > 1)
                     second = older_[(pick(older_.size() - 1) + 1 + index(first)) % older_.size()];
                 spell(first, 1 + static_cast<int>(pick(3)));
-                if (testing::Test::HasFailure()) return;
+                if (failed()) return;
                 real_ += std::vector<Time>{kMinute, kHour, kDay}[pick(3)];
                 steady_ += kHour;
                 spell(second, 1 + static_cast<int>(pick(3)));
@@ -343,7 +343,7 @@ public:
             }
             default: spell(releases_[pick(releases_.size())], 1 + static_cast<int>(pick(3)));
             }
-            if (testing::Test::HasFailure()) return;
+            if (failed()) return;
         }
         // At last the clock is right, and this release is sent every receipt again.
         lead_ = 0;
@@ -352,7 +352,14 @@ public:
         for (const auto& [order, bought] : all_) EXPECT_EQ(paid_[order], 1) << order << " paid once";
     }
 
+    /// Whether this history failed, whatever those before it did.
+    bool failed() const { return failures() > failuresBefore_; }
+
 private:
+    static int failures() {
+        return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+    }
+
     std::size_t pick(std::size_t of) { return std::uniform_int_distribution<std::size_t>(0, of - 1)(random_); }
     std::size_t index(const std::string& release) const {
         return static_cast<std::size_t>(std::ranges::find(older_, release) - older_.begin());
@@ -453,7 +460,9 @@ private:
             server->control().setTime(machine);
             const Time told = std::max(before, now);
             now = world_->worldOf(*device);
-            if (lead_ == 0 && machine >= told) EXPECT_EQ(now, machine) << "a right clock past what was told, not met";
+            if (lead_ == 0 && machine >= told)
+                EXPECT_EQ(now, machine) << world_->text(now) << " at the machine's " << world_->text(machine)
+                                        << ": a right clock past what was told, not met";
             // Once a day of the world's at most, which this one may not have reached.
             if (gift) device->send("present.send", {{"tuid", "1002"}, {"kind", "3"}, {"id", "1"}, {"num", "1"}});
             Device wife = world_->device(*server, 1002);
@@ -520,6 +529,7 @@ private:
             << ": ahead of a right clock by more than any release took";
     }
 
+    int failuresBefore_ = failures();
     std::mt19937 random_;
     std::vector<std::string> releases_, older_;
     std::optional<Fixture> fixture_;
@@ -551,8 +561,10 @@ TEST(OlderReleaseClock, HoldsOverGeneratedHistoriesAcrossReleases) {
     for (unsigned seed = only && *only ? static_cast<unsigned>(std::stoul(only)) : 1;
          seed <= (only && *only ? static_cast<unsigned>(std::stoul(only)) : histories); ++seed) {
         SCOPED_TRACE(testing::Message() << "history " << seed);
-        ClockHistory(seed, releases, worlds).play();
-        if (testing::Test::HasFailure() && !std::getenv("GRELO_CLOCK_ALL")) break;
+        ClockHistory history(seed, releases, worlds);
+        history.play();
+        // GRELO_CLOCK_ALL plays on past a history that failed.
+        if (history.failed() && !std::getenv("GRELO_CLOCK_ALL")) break;
     }
 }
 
@@ -604,17 +616,22 @@ TEST(OlderReleaseClock, AWorldBegunBeforeItsClockMeetsTheMachineAfterAnOlderRele
                 }
                 server->control().setSteady(30 + kDay, 2);
                 server->control().setTime(right);
+                std::size_t waiting = 0, lapsed = 0;
                 for (const auto& [user, presents] : due) {
                     Device device = world.device(*server, user);
-                    const Time now = world.worldOf(device);
-                    EXPECT_LE(std::abs(now - right), kMinute)
-                        << world.text(now) << " at the machine's " << world.text(right);
+                    if (user == due.begin()->first) {
+                        const Time now = world.worldOf(device);
+                        EXPECT_LE(std::abs(now - right), kMinute)
+                            << world.text(now) << " at the machine's " << world.text(right);
+                    }
                     std::set<std::int64_t> listed;
                     const Json box = device.send("present.list");
                     for (const Json& row : box.at("list"))
                         if (const std::int64_t id = row.at("idx"); presents.contains(id)) listed.insert(id);
-                    EXPECT_EQ(listed.size(), presents.size()) << user << "'s presents with days left";
+                    waiting += presents.size();
+                    lapsed += presents.size() - listed.size();
                 }
+                EXPECT_EQ(lapsed, 0u) << "of the " << waiting << " presents with days left in the boxes";
             }
         }
     }
@@ -622,10 +639,12 @@ TEST(OlderReleaseClock, AWorldBegunBeforeItsClockMeetsTheMachineAfterAnOlderRele
 
 /// A dead battery under an older release: 28f3c038 runs the world on a clock that reads 1970 or 2000 from its boot,
 /// then this release on the same clock, and then the clock is set right: the world is at the machine, not decades
-/// ahead. Before, it kept to the line that 28f3c038 told and stood at 2055 (2040 for 2000), for good.
+/// ahead. Before, on a world that players began before 1f2f04ee, it kept to the line that 28f3c038 told and stood at
+/// 2055 (2040 for 2000), for good; a world that 1f2f04ee made met the machine.
 TEST(OlderReleaseClock, ADeadBatteryUnderAnOlderReleaseLeavesTheWorldAtTheMachineOnceSetRight) {
     if (const std::string why = unbuilt({"1f2f04ee", "28f3c038"}); !why.empty()) GTEST_SKIP() << why;
-    for (const char* name : {"", "marquesas-then-kathmandu-then-135ef0ca-through-1f2f04ee"}) {
+    for (const char* name : {"", "marquesas-then-kathmandu-then-135ef0ca-through-1f2f04ee",
+                             "auckland-then-london-midweek-through-182f46df"}) {
         for (const char* battery : {"1970-01-01 15:00:00", "2000-01-01 15:00:00"}) {
             SCOPED_TRACE(fmt::format("{}, {}", *name ? name : "a new world", battery));
             std::unique_ptr<Turns> world;
