@@ -406,6 +406,15 @@ private:
         // A store dates a receipt by its own clock, which a dead battery does not move: the histories date receipts
         // by the machine, so none is made or sent while it reads decades off.
         const bool decadesOff = lead_ < -3650 * kDay;
+        // 1f2f04ee and 0de2878f record neither their starts nor what they read: a reading of theirs behind the world is
+        // kept only in their line, which another older release may replace before this one reads it. A receipt dated
+        // by it is then one that no record tells from a receipt bought before and forgotten.
+        if (release == "here") {
+            keptInALine_.clear();
+        } else {
+            for (const auto& [order, by] : keptInALine_)
+                if (by != release) lost_.insert(order);
+        }
         for (int reading = 0; reading < readings; ++reading, real_ += kHour, steady_ += kHour) {
             clearOfSummerTime();
             const Time machine = real_ + lead_;
@@ -415,6 +424,7 @@ private:
             if (!decadesOff) {
                 const std::string order = fmt::format("o{}", orders_++);
                 if (release == "here") readHere_.insert(order);
+                if ((release == "1f2f04ee" || release == "0de2878f") && lead_ < 0) keptInALine_[order] = release;
                 if (pick(2) == 0)
                     sent.emplace_back(order, machine);
                 else
@@ -492,9 +502,14 @@ private:
                       fmt::format(R"({{"orderId":"{}","productId":"gold_100","purchaseTime":{}}})", id, bought * 1000)},
                      {"signature", "sandbox"}});
                 const int code = reply.at("res_code");
-                EXPECT_NE(code, 2) << id << ", bought " << world_->text(bought) << ", refused as old by this release";
+                if (!lost_.contains(id))
+                    EXPECT_NE(code, 2) << id << ", bought " << world_->text(bought)
+                                       << ", refused as old by this release";
                 if (code == 0) ++paid_[id];
-                if (code != 0 && code != 4) waiting_.emplace_back(id, bought);
+                if (code == 2 && lost_.contains(id))
+                    std::erase(all_, std::pair{id, bought});
+                else if (code != 0 && code != 4)
+                    waiting_.emplace_back(id, bought);
             }
         }
         if (release != "here") {
@@ -521,6 +536,9 @@ private:
             for (const Json& row :
                  Database(world_->file()).rows("SELECT name, value FROM settings WHERE name LIKE 'world%'"))
                 std::cerr << "   " << row.at("name").get<std::string>() << " " << row.at("value").dump() << "\n";
+        if (std::getenv("GRELO_CLOCK_SEED"))
+            for (const Json& row : Database(world_->file()).rows("SELECT * FROM world_starts"))
+                std::cerr << "   start " << row.dump() << "\n";
         EXPECT_GE(after, before) << "ran back";
         // A release before this one may leap on its own line: that is a lead it took.
         if (release != "here") mostAhead_ = std::max(mostAhead_, after - (real_ - kHour));
@@ -542,6 +560,10 @@ private:
     std::vector<std::pair<std::string, Time>> waiting_, all_;
     std::map<std::string, int> paid_;
     std::set<std::string> readHere_;
+    /// Orders dated by a reading that only the line of the release named kept, and those whose reading another older
+    /// release may have replaced that line over before this one read it.
+    std::map<std::string, std::string> keptInALine_;
+    std::set<std::string> lost_;
     /// Each present the box listed, and when it lapses as the box showed it first.
     std::map<std::int64_t, Time> expiries_;
 };

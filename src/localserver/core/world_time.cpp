@@ -235,15 +235,18 @@ ClockRecord readClock(Database& db) {
         const Json since =
             record.seen && record.seenStart
                 ? db.row(
-                      "SELECT MIN(machine) AS machine, MIN(world) AS world FROM world_starts WHERE id > ? AND "
-                      "release != ?",
-                      {*record.seenStart, std::string(kWorldRelease)})
-                : db.row(fmt::format("SELECT MIN(machine) AS machine, MIN(world) AS world FROM world_starts WHERE id > "
-                                     "IFNULL((SELECT MAX(id) FROM world_starts WHERE {} IS NOT NULL), 0)",
+                      "SELECT MIN(IIF(machine >= ?, machine, NULL)) AS machine, MIN(world) AS world FROM world_starts "
+                      "WHERE id > ? AND release != ?",
+                      {kEarliestTrusted, *record.seenStart, std::string(kWorldRelease)})
+                : db.row(fmt::format("SELECT MIN(IIF(machine >= ?, machine, NULL)) AS machine, MIN(world) AS world "
+                                     "FROM world_starts WHERE id > IFNULL((SELECT MAX(id) FROM world_starts WHERE {} "
+                                     "IS NOT NULL), 0)",
                                      seedsBefore ? "seeds_before" : "NULL")
-                             .c_str());
-        if (!since.at("machine").is_null())
-            record.startsMachine = since.at("machine").get<Time>(), record.startsWorld = since.at("world").get<Time>();
+                             .c_str(),
+                         {kEarliestTrusted});
+        // A start on a dead battery's clock read nothing that a receipt is dated by.
+        if (!since.at("machine").is_null()) record.startsMachine = since.at("machine").get<Time>();
+        if (!since.at("world").is_null()) record.startsWorld = since.at("world").get<Time>();
     }
     return record;
 }
@@ -438,16 +441,20 @@ void followAnotherRelease(ClockRecord& record, Time walked, bool lineMoved, bool
     if (!record.machineFrom) return;
     // Each set-back counted goes below the world's moment of the reading before it by no more than the count.
     const Time more = setBack - seenBefore.value_or(0);
+    // Each reading below 2024 (a dead battery's, which may come between) is left out: no receipt is dated by it, and
+    // it hides none of the others.
     std::optional<Time> low;
-    if (seenBefore) low = walked - more;
+    const auto lower = [&low](Time at) {
+        if (at >= kEarliestTrusted) low = std::min(low.value_or(at), at);
+    };
+    if (seenBefore) lower(walked - more);
     // Its starts since: where the machine read, and the world was, as each began. A later release records what its
     // start found as this one does, so a start of 2598b653 hides none of the starts before it.
-    if (record.startsMachine)
-        low = std::min({low.value_or(*record.startsMachine), *record.startsMachine, *record.startsWorld - more});
+    if (record.startsMachine) lower(*record.startsMachine);
+    if (record.startsWorld && (record.startsMachine || low)) lower(*record.startsWorld - more);
     // Its line, where this release keeps none of its own, or not the one it left.
-    if (record.fromMachine && (lineMoved || !record.steadyFrom))
-        low = std::min(low.value_or(*record.fromMachine), *record.fromMachine);
-    if (low && *low >= kEarliestTrusted) addSpan(record, *low, walked);
+    if (record.fromMachine && (lineMoved || !record.steadyFrom)) lower(*record.fromMachine);
+    if (low) addSpan(record, *low, walked);
 }
 
 /// The world's moment on `line` when the machine reads `machine`: never behind the machine, rounded down.
