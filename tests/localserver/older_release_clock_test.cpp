@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -10,9 +13,12 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
+#include "engine/io/zip_reader.h"
 #include "localserver/core/calendar.h"
 #include "localserver/core/database.h"
+#include "localserver/core/form.h"
 #include "localserver/machine_zone.h"
 #include "localserver/older_builds.h"
 #include "localserver/older_worlds.h"
@@ -33,17 +39,38 @@ Time taipei(const std::string& text) {
     return momentOf(*Zone::named(kZone), text.size() == 16 ? text + ":00" : text);
 }
 
-/// A world that releases run in turn, in Taipei: an older release through its build's world driver, this one in the
-/// test, both on the same folder.
+/// "2027-01-04 10:00:00" in `zone`.
+std::string localText(const Zone& zone, Time at) {
+    const std::time_t local = at + zone.offsetAt(at);
+    std::tm parts{};
+    gmtime_r(&local, &parts);
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
+                       parts.tm_hour, parts.tm_min, parts.tm_sec);
+}
+
+/// A world that releases run in turn, in its zone (Taipei for a new one): an older release through its build's world
+/// driver, this one in the test, both on the same folder.
 class Turns {
 public:
-    explicit Turns(const std::string& name) : saved_("older-release-clock-" + name) {
+    explicit Turns(const std::string& name, const std::string& zone = kZone)
+        : saved_("older-release-clock-" + name), zone_(zone), rules_(*Zone::named(zone)) {
         fs::create_directories(saved_.folder);
+    }
+
+    /// A committed world, with its players' devices as the driver keeps them, in the zone this server opens it in.
+    Turns(const std::string& name, const Fixture& fixture) : Turns(name, fixture.zone) {
+        const ZipReader zip(fixtureFolder() / (fixture.name + ".zip"));
+        for (const auto& entry : zip.entries()) {
+            if (entry.name == "world.sql")
+                Database(file()).script(zip.read(entry).c_str());
+            else if (entry.name == "players.txt" || entry.name == "left.txt")
+                std::ofstream(saved_.folder / entry.name) << zip.read(entry);
+        }
     }
 
     /// Plays `history` (the world driver's verbs) with `release`; false with the driver's log where it failed.
     testing::AssertionResult older(const std::string& release, const std::string& history) {
-        return playOlder(release, saved_.folder, history, kZone, legs_++);
+        return playOlder(release, saved_.folder, history, zone_, legs_++);
     }
 
     /// This release's server on the world, its clock at `machine` and its steady clock at `steady` of `boot`.
@@ -53,11 +80,23 @@ public:
         options.time = machine;
         options.steadySeconds = steady;
         options.steadyBoot = boot;
-        options.timeZone = kZone;
+        options.timeZone = zone_;
         return std::make_unique<LocalServer>(options);
     }
 
     std::filesystem::path file() const { return saved_.folder / "world.sqlite"; }
+    const Zone& zone() const { return rules_; }
+    /// "2027-01-04 10:00:00" in the world's zone, as the driver reads a moment.
+    std::string text(Time at) const { return localText(rules_, at); }
+    /// The world's moment, as a reply tells it.
+    Time worldOf(Device& device) const {
+        return momentOf(rules_, device.send("user.return").at("request_dttm").get<std::string>());
+    }
+    /// The moment the world was walked to, as the last release to run it left it.
+    Time walked() const {
+        return Database(file()).number("SELECT IFNULL((SELECT value FROM settings WHERE name = 'world_clock'), 0)");
+    }
+
     /// A device of `user`'s, as the driver noted it.
     Device device(LocalServer& server, int user) {
         std::ifstream in(saved_.folder / "players.txt");
@@ -65,6 +104,7 @@ public:
         Device device(server.port());
         for (std::string uuid; in >> each >> uuid;)
             if (each == user) device.uuid = uuid;
+        EXPECT_FALSE(device.uuid.empty()) << "no device of " << user;
         EXPECT_EQ(device.login().at("res_code"), 0) << user;
         return device;
     }
@@ -95,6 +135,8 @@ public:
 
 private:
     SavedWorld saved_;
+    std::string zone_;
+    Zone rules_;
     int legs_ = 0;
 };
 
@@ -201,43 +243,107 @@ TEST(OlderReleaseClock, TheWorldGoesOnBehindAfterAnotherReleaseRanIt) {
     }
 }
 
-/// "2027-01-04 10:00:00" in Taipei, which keeps no summer time.
-std::string taipeiText(Time at) {
-    const std::time_t local = at + 8 * kHour;
-    std::tm parts{};
-    gmtime_r(&local, &parts);
-    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
-                       parts.tm_hour, parts.tm_min, parts.tm_sec);
+/// The committed worlds whose players 1001 and 1002 a history plays, by the older release that ran each last, in the
+/// order the releases were made.
+std::vector<std::pair<std::string, std::vector<Fixture>>> committedWorlds() {
+    std::map<std::string, std::vector<Fixture>> byRelease;
+    for (const Fixture& fixture : manifest()) {
+        const ZipReader zip(fixtureFolder() / (fixture.name + ".zip"));
+        std::set<int> players;
+        for (const auto& entry : zip.entries()) {
+            if (entry.name != "players.txt") continue;
+            std::istringstream in(zip.read(entry));
+            int user = 0;
+            for (std::string uuid; in >> user >> uuid;) players.insert(user);
+        }
+        if (players.contains(1001) && players.contains(1002))
+            byRelease[split(fixture.releases, ',').back()].push_back(fixture);
+    }
+    std::vector<std::pair<std::string, std::vector<Fixture>>> all;
+    for (const std::string& release : olderReleases())
+        if (const auto found = byRelease.find(release); found != byRelease.end()) all.emplace_back(*found);
+    return all;
 }
 
 /// A history in which any release of `releases` ("here" for this one) runs the world for a spell, with the machine's
-/// clock moved under it or between: behind, ahead, set right, and reboots. Players look in, buy, and send receipts
-/// whose verify did not get through under another release. After every spell the world has not gone back, is ahead
-/// of a right clock by no more than the greatest lead a reading or a release took, and meets a right clock past what
-/// any release told; every receipt dated by a moment the machine truly read is paid once, and never refused as old by
-/// this release or by 2598b653, which reads the span this one keeps.
+/// clock moved under it or between: behind, ahead, set right, dead batteries, and reboots, and two older releases in
+/// a row. It begins from a world that 1f2f04ee makes or from a committed world of any release. Players look in, buy,
+/// and send receipts whose verify did not get through under another release. After every spell the world has not
+/// gone back, is ahead of a right clock by no more than the greatest lead a reading or a release took, and meets a
+/// right clock past what any release told; no present lapses before its time; every receipt dated by a moment the
+/// machine truly read is paid once, and never refused as old by this release or by 2598b653, which reads the span this
+/// one keeps.
 class ClockHistory {
 public:
-    ClockHistory(unsigned seed, std::vector<std::string> releases)
-        : random_(seed), releases_(std::move(releases)), world_(fmt::format("history-{}", seed)) {}
+    using Worlds = std::vector<std::pair<std::string, std::vector<Fixture>>>;
+
+    ClockHistory(unsigned seed, std::vector<std::string> releases, const Worlds& worlds)
+        : random_(seed), releases_(std::move(releases)) {
+        for (const std::string& release : releases_)
+            if (release != "here") older_.push_back(release);
+        // The seed picks where the history begins: a new world, or a committed world of each release in turn.
+        const std::size_t start = (seed - 1) % (worlds.size() + 1);
+        if (start == 0) {
+            world_ = std::make_unique<Turns>(fmt::format("history-{}", seed));
+        } else {
+            const auto& [release, fixtures] = worlds[start - 1];
+            fixture_ = fixtures[pick(fixtures.size())];
+            world_ = std::make_unique<Turns>(fmt::format("history-{}", seed), *fixture_);
+        }
+    }
 
     void play() {
-        // A couple, whose four weeks run on, and presents in the box.
-        ASSERT_TRUE(world_.older(
-            "1f2f04ee",
-            fmt::format(
-                "at {}\nplayers 2\nset 1001 wedding 1001 1002\nset 1001 hold item "
-                "40 1\nset 1001 friend 1002 100\nlook 1001 1002\nsend 1001 present.send tuid=1002 kind=3 id=1 num=1\n",
-                taipeiText(real_))));
+        SCOPED_TRACE(fixture_ ? fixture_->name : std::string("a new world"));
+        if (fixture_) {
+            // The machine is right at first, at or after every moment the world's releases read or walked to.
+            real_ = std::max({fixture_->opened, lastWritten(world_->file()), world_->walked()}) + kHour;
+            trace(fmt::format("{} in {}, from {}", fixture_->name, fixture_->zone, world_->text(real_)));
+        } else {
+            // A couple, whose four weeks run on, and presents in the box.
+            ASSERT_TRUE(
+                world_->older("1f2f04ee", fmt::format("at {}\nplayers 2\nset 1001 wedding 1001 1002\nset 1001 "
+                                                      "hold item 40 1\nset 1001 friend 1002 100\nlook 1001 "
+                                                      "1002\nsend 1001 present.send tuid=1002 kind=3 id=1 num=1\n",
+                                                      world_->text(real_))));
+        }
         // This release's first start keeps every order id from here.
         real_ += kHour;
         spell("here", 1);
-        for (int each = 0; each < 8 && !testing::Test::HasFatalFailure(); ++each) {
+        for (int each = 0; each < 8 && !failed(); ++each) {
             SCOPED_TRACE(testing::Message() << "spell " << each);
             move();
-            const std::string& release = releases_[pick(releases_.size())];
-            spell(release, 1 + static_cast<int>(pick(3)));
-            if (testing::Test::HasFailure()) return;
+            switch (pick(8)) {
+            case 0: {
+                // The battery is dead: the machine reads 1970 or 2000 from its boot while an older release runs, then
+                // this one on the same clock, and then it is set right.
+                ++boot_, steady_ = 30;
+                lead_ = momentOf(world_->zone(), pick(2) == 0 ? "1970-01-01 15:00:00" : "2000-01-01 15:00:00") - real_;
+                spell(older_[pick(older_.size())], 1 + static_cast<int>(pick(2)));
+                if (failed()) return;
+                spell("here", 1 + static_cast<int>(pick(2)));
+                if (failed()) return;
+                lead_ = 0;
+                real_ += kHour;
+                spell("here", 1);
+                break;
+            }
+            case 1: {
+                // Two older releases in a row, the clock behind for both.
+                lead_ = -std::vector<Time>{2 * kDay, 10 * kDay, 60 * kDay}[pick(3)];
+                const std::string first = older_[pick(older_.size())];
+                std::string second = older_[pick(older_.size())];
+                if (second == first && older_.size() > 1)
+                    second = older_[(pick(older_.size() - 1) + 1 + index(first)) % older_.size()];
+                spell(first, 1 + static_cast<int>(pick(3)));
+                if (failed()) return;
+                real_ += std::vector<Time>{kMinute, kHour, kDay}[pick(3)];
+                steady_ += kHour;
+                spell(second, 1 + static_cast<int>(pick(3)));
+                break;
+            }
+            default: spell(releases_[pick(releases_.size())], 1 + static_cast<int>(pick(3)));
+            }
+            if (failed()) return;
         }
         // At last the clock is right, and this release is sent every receipt again.
         lead_ = 0;
@@ -246,8 +352,22 @@ public:
         for (const auto& [order, bought] : all_) EXPECT_EQ(paid_[order], 1) << order << " paid once";
     }
 
+    /// Whether this history failed, whatever those before it did.
+    bool failed() const { return failures() > failuresBefore_; }
+
 private:
+    static int failures() {
+        return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+    }
+
     std::size_t pick(std::size_t of) { return std::uniform_int_distribution<std::size_t>(0, of - 1)(random_); }
+    std::size_t index(const std::string& release) const {
+        return static_cast<std::size_t>(std::ranges::find(older_, release) - older_.begin());
+    }
+
+    static void trace(const std::string& line) {
+        if (std::getenv("GRELO_CLOCK_SEED")) std::cerr << line << "\n";
+    }
 
     /// The clock moves between two spells, and the machine may reboot.
     void move() {
@@ -266,29 +386,54 @@ private:
             steady_ += kHour;
     }
 
+    /// A reading the driver can name: a local time that summer time neither skips nor repeats near it, in zones that
+    /// keep one, so that the driver's clock and the test's are the same moment.
+    void clearOfSummerTime() {
+        const Zone& zone = world_->zone();
+        for (Time machine = real_ + lead_; zone.offsetAt(machine - 2 * kHour) != zone.offsetAt(machine + 2 * kHour);
+             machine = real_ + lead_)
+            real_ += kHour, steady_ += kHour;
+    }
+
     /// A spell of `readings` readings an hour apart, played by `release`.
     void spell(const std::string& release, int readings, bool last = false) {
         SCOPED_TRACE(release);
-        const Time before = walked();
+        const Time before = world_->walked();
         std::string history;
         std::unique_ptr<LocalServer> server;
         std::optional<Device> device;
         Time now = 0;
+        // A store dates a receipt by its own clock, which a dead battery does not move: the histories date receipts
+        // by the machine, so none is made or sent while it reads decades off.
+        const bool decadesOff = lead_ < -3650 * kDay;
+        // 1f2f04ee and 0de2878f record neither their starts nor what they read: a reading of theirs behind the world is
+        // kept only in their line, which another older release may replace before this one reads it. A receipt dated
+        // by it is then one that no record tells from a receipt bought before and forgotten.
+        if (release == "here") {
+            keptInALine_.clear();
+        } else {
+            for (const auto& [order, by] : keptInALine_)
+                if (by != release) lost_.insert(order);
+        }
         for (int reading = 0; reading < readings; ++reading, real_ += kHour, steady_ += kHour) {
+            clearOfSummerTime();
             const Time machine = real_ + lead_;
             mostAhead_ = std::max(mostAhead_, lead_);
             // A new purchase now, which gets through now or only later; and one that did not get through before.
             std::vector<std::pair<std::string, Time>> sent;
-            const std::string order = fmt::format("o{}", orders_++);
-            if (release == "here") readHere_.insert(order);
-            if (pick(2) == 0)
-                sent.emplace_back(order, machine);
-            else
-                waiting_.emplace_back(order, machine);
-            if (!waiting_.empty() && pick(2) == 0) {
-                const std::size_t which = pick(waiting_.size());
-                sent.push_back(waiting_[which]);
-                waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(which));
+            if (!decadesOff) {
+                const std::string order = fmt::format("o{}", orders_++);
+                if (release == "here") readHere_.insert(order);
+                if ((release == "1f2f04ee" || release == "0de2878f") && lead_ < 0) keptInALine_[order] = release;
+                if (pick(2) == 0)
+                    sent.emplace_back(order, machine);
+                else
+                    waiting_.emplace_back(order, machine);
+                if (!waiting_.empty() && pick(2) == 0) {
+                    const std::size_t which = pick(waiting_.size());
+                    sent.push_back(waiting_[which]);
+                    waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(which));
+                }
             }
             if (last)
                 sent.insert(sent.end(), waiting_.begin(), waiting_.end()),
@@ -297,34 +442,58 @@ private:
                 if (std::ranges::find(all_, purchase) == all_.end()) all_.push_back(purchase);
             const bool gift = pick(2) == 0;
             if (release != "here") {
-                history += fmt::format("at {}\nlook 1001 1002\n", taipeiText(machine));
+                history += fmt::format("at {}\nlook 1001 1002\n", world_->text(machine));
                 for (const auto& [id, bought] : sent) {
-                    const std::string text = taipeiText(bought);
+                    const std::string text = world_->text(bought);
                     history += fmt::format("bought 1001 {} {} {}\n", id, text.substr(0, 10), text.substr(11));
                 }
                 continue;
             }
             if (!server) {
-                server = world_.here(machine, steady_, boot_);
-                device.emplace(world_.device(*server, 1001));
+                server = world_->here(machine, steady_, boot_);
+                device.emplace(world_->device(*server, 1001));
+                if (fixture_ && !setUp_) {
+                    // 1001 can give 1002 presents, as in a new world.
+                    setUp_ = true;
+                    device->send("user.return");
+                    for (const auto& [key, args] : {std::pair{"hold", std::vector<std::string>{"item", "40", "1"}},
+                                                    std::pair{"friend", std::vector<std::string>{"1002", "100"}}}) {
+                        try {
+                            server->control().set(key, args);
+                        } catch (const std::exception& refused) {
+                            trace(refused.what());
+                        }
+                    }
+                }
             }
             server->control().setSteady(steady_, boot_);
             server->control().setTime(machine);
             const Time told = std::max(before, now);
-            now = worldOf(*device);
-            if (lead_ == 0 && machine >= told) EXPECT_EQ(now, machine) << "a right clock past what was told, not met";
+            now = world_->worldOf(*device);
+            if (lead_ == 0 && machine >= told)
+                EXPECT_EQ(now, machine) << world_->text(now) << " at the machine's " << world_->text(machine)
+                                        << ": a right clock past what was told, not met";
             // Once a day of the world's at most, which this one may not have reached.
             if (gift) device->send("present.send", {{"tuid", "1002"}, {"kind", "3"}, {"id", "1"}, {"num", "1"}});
-            // No present lapses before its 30 days, less the most that the world ran ahead: each was sent since the
-            // world was made.
-            Device wife = world_.device(*server, 1002);
+            Device wife = world_->device(*server, 1002);
             const Json box = wife.send("present.list");
             std::set<std::int64_t> listed;
-            for (const Json& row : box.at("list")) listed.insert(row.at("idx").get<std::int64_t>());
-            if (real_ - made_ + mostAhead_ < 30 * kDay - kHour)
-                for (const std::int64_t id : gifts_)
-                    EXPECT_TRUE(listed.contains(id)) << "present " << id << " lapsed early";
-            gifts_.insert(listed.begin(), listed.end());
+            for (const Json& row : box.at("list")) {
+                const std::int64_t id = row.at("idx");
+                listed.insert(id);
+                if (const std::string expiry = row.value("expiry_dttm", ""); !expiries_.contains(id) && !expiry.empty())
+                    expiries_[id] = momentOf(world_->zone(), expiry);
+            }
+            // A present is listed until the expiry that the box showed when it came: one sent here lapses 30 days
+            // on, and one of a committed world when its own days run out, however few were left. The world is ahead
+            // of a right clock by no more than the most a reading or a release took (held after each spell), so while
+            // the right clock is further than that before the expiry, the world has not reached it.
+            std::vector<std::string> early;
+            for (const auto& [id, expiry] : expiries_)
+                if (real_ + mostAhead_ < expiry - 2 * kHour && !listed.contains(id))
+                    early.push_back(fmt::format("{} (due to lapse {})", id, world_->text(expiry)));
+            EXPECT_TRUE(early.empty()) << "presents lapsed early, at the right clock's " << world_->text(real_) << ": "
+                                       << fmt::format("{}", fmt::join(early, ", "));
             for (const auto& [id, bought] : sent) {
                 const Json reply = device->send(
                     "billing.verify",
@@ -333,14 +502,19 @@ private:
                       fmt::format(R"({{"orderId":"{}","productId":"gold_100","purchaseTime":{}}})", id, bought * 1000)},
                      {"signature", "sandbox"}});
                 const int code = reply.at("res_code");
-                EXPECT_NE(code, 2) << id << ", bought " << taipeiText(bought) << ", refused as old by this release";
+                if (!lost_.contains(id))
+                    EXPECT_NE(code, 2) << id << ", bought " << world_->text(bought)
+                                       << ", refused as old by this release";
                 if (code == 0) ++paid_[id];
-                if (code != 0 && code != 4) waiting_.emplace_back(id, bought);
+                if (code == 2 && lost_.contains(id))
+                    std::erase(all_, std::pair{id, bought});
+                else if (code != 0 && code != 4)
+                    waiting_.emplace_back(id, bought);
             }
         }
         if (release != "here") {
-            ASSERT_TRUE(world_.older(release, history));
-            for (const auto& [id, code] : world_.ordersSince(seen_)) {
+            ASSERT_TRUE(world_->older(release, history));
+            for (const auto& [id, code] : world_->ordersSince(seen_)) {
                 if (code == 0) ++paid_[id];
                 // 2598b653 reads what this release kept: it pays what this release saw the machine date.
                 if (release == "2598b653" && readHere_.contains(id))
@@ -355,29 +529,30 @@ private:
             }
         }
         server.reset();
-        const Time after = walked();
-        if (std::getenv("GRELO_CLOCK_SEED"))
-            std::cerr << fmt::format("{} {} readings, lead {} d, real {}, world {} -> {}\n", release, readings,
-                                     lead_ / double(kDay), taipeiText(real_ - kHour), taipeiText(before),
-                                     taipeiText(after));
+        const Time after = world_->walked();
+        trace(fmt::format("{} {} readings, lead {} d, real {}, world {} -> {}", release, readings, lead_ / double(kDay),
+                          world_->text(real_ - kHour), world_->text(before), world_->text(after)));
         if (std::getenv("GRELO_CLOCK_SEED"))
             for (const Json& row :
-                 Database(world_.file()).rows("SELECT name, value FROM settings WHERE name LIKE 'world%'"))
+                 Database(world_->file()).rows("SELECT name, value FROM settings WHERE name LIKE 'world%'"))
                 std::cerr << "   " << row.at("name").get<std::string>() << " " << row.at("value").dump() << "\n";
+        if (std::getenv("GRELO_CLOCK_SEED"))
+            for (const Json& row : Database(world_->file()).rows("SELECT * FROM world_starts"))
+                std::cerr << "   start " << row.dump() << "\n";
         EXPECT_GE(after, before) << "ran back";
         // A release before this one may leap on its own line: that is a lead it took.
         if (release != "here") mostAhead_ = std::max(mostAhead_, after - (real_ - kHour));
-        EXPECT_LE(after - (real_ - kHour), mostAhead_) << "ahead of a right clock by more than any release took";
+        EXPECT_LE(after - (real_ - kHour), mostAhead_)
+            << world_->text(after) << " at the right clock's " << world_->text(real_ - kHour)
+            << ": ahead of a right clock by more than any release took";
     }
 
-    Time walked() {
-        return Database(world_.file())
-            .number("SELECT IFNULL((SELECT value FROM settings WHERE name = 'world_clock'), 0)");
-    }
-
+    int failuresBefore_ = failures();
     std::mt19937 random_;
-    std::vector<std::string> releases_;
-    Turns world_;
+    std::vector<std::string> releases_, older_;
+    std::optional<Fixture> fixture_;
+    std::unique_ptr<Turns> world_;
+    bool setUp_ = false;
     Time real_ = taipei("2027-01-02 10:00"), lead_ = 0, steady_ = 1000, mostAhead_ = 0;
     std::int64_t boot_ = 1;
     int orders_ = 0;
@@ -385,23 +560,146 @@ private:
     std::vector<std::pair<std::string, Time>> waiting_, all_;
     std::map<std::string, int> paid_;
     std::set<std::string> readHere_;
-    const Time made_ = real_;
-    std::set<std::int64_t> gifts_;
+    /// Orders dated by a reading that only the line of the release named kept, and those whose reading another older
+    /// release may have replaced that line over before this one read it.
+    std::map<std::string, std::string> keptInALine_;
+    std::set<std::string> lost_;
+    /// Each present the box listed, and when it lapses as the box showed it first.
+    std::map<std::int64_t, Time> expiries_;
 };
 
 TEST(OlderReleaseClock, HoldsOverGeneratedHistoriesAcrossReleases) {
     if (const std::string why = unbuilt({"1f2f04ee"}); !why.empty()) GTEST_SKIP() << why;
     std::vector<std::string> releases = {"here"};
-    for (const char* release : {"2598b653", "e99c6090", "b41a07f2", "8771f929", "0de2878f", "1f2f04ee"})
+    for (const char* release :
+         {"4d3782ac", "28f3c038", "2598b653", "e99c6090", "b41a07f2", "8771f929", "0de2878f", "1f2f04ee"})
         if (!olderBuild(release).empty()) releases.emplace_back(release);
+    const ClockHistory::Worlds worlds = committedWorlds();
     const char* count = std::getenv("GRELO_CLOCK_HISTORIES");
-    const unsigned histories = count && *count ? static_cast<unsigned>(std::stoul(count)) : 6;
+    // One history from each start: a new world, and a committed world of each release.
+    const unsigned histories =
+        count && *count ? static_cast<unsigned>(std::stoul(count)) : static_cast<unsigned>(worlds.size() + 1);
     const char* only = std::getenv("GRELO_CLOCK_SEED");
     for (unsigned seed = only && *only ? static_cast<unsigned>(std::stoul(only)) : 1;
          seed <= (only && *only ? static_cast<unsigned>(std::stoul(only)) : histories); ++seed) {
         SCOPED_TRACE(testing::Message() << "history " << seed);
-        ClockHistory(seed, releases).play();
-        if (testing::Test::HasFailure()) break;
+        ClockHistory history(seed, releases, worlds);
+        history.play();
+        // GRELO_CLOCK_ALL plays on past a history that failed.
+        if (history.failed() && !std::getenv("GRELO_CLOCK_ALL")) break;
+    }
+}
+
+/// Presents in the boxes that have more than a day left at `at`, by player.
+std::map<int, std::set<std::int64_t>> presentsDueAfter(const fs::path& file, Time at) {
+    std::map<int, std::set<std::int64_t>> due;
+    for (const Json& row : Database(file).rows("SELECT id, user FROM gifts WHERE user >= 1001 AND expiry > ?", {at}))
+        due[row.at("user")].insert(row.at("id").get<std::int64_t>());
+    return due;
+}
+
+/// Worlds that players began before 1f2f04ee: this release runs one with the clock right, then older releases (one,
+/// or 2598b653 then 28f3c038) with the machine 60 or 10 days behind, then this release opens it still behind, in a
+/// new boot, and the clock is set right a day on: the world is at the machine, and every present with days left is in
+/// its box. Before, the world leapt ahead by half the set-back and for good (+28 days for 60, +3 for 10) and the
+/// presents due in those days lapsed: this release kept to the line that the older release kept, because a release
+/// before 1f2f04ee had once written the world.
+TEST(OlderReleaseClock, AWorldBegunBeforeItsClockMeetsTheMachineAfterAnOlderReleaseRanItBehind) {
+    const std::vector<std::vector<std::string>> ways = {
+        {"28f3c038"}, {"2598b653"}, {"8771f929"}, {"e99c6090"}, {"2598b653", "28f3c038"}};
+    if (const std::string why = unbuilt({"28f3c038", "2598b653", "8771f929", "e99c6090"}); !why.empty())
+        GTEST_SKIP() << why;
+    for (const char* name :
+         {"marquesas-then-kathmandu-then-135ef0ca-through-1f2f04ee", "auckland-then-london-midweek-through-182f46df"}) {
+        const Fixture fixture = fixtureNamed(name);
+        for (const auto& releases : ways) {
+            for (const int days : {60, 10}) {
+                SCOPED_TRACE(fmt::format("{}, {}, {} days behind", name, fmt::join(releases, " then "), days));
+                Turns world(fmt::format("begun-{}-{}-{}", name[0], fmt::join(releases, "-"), days), fixture);
+                const Time start = std::max(fixture.opened, lastWritten(world.file())) + kHour;
+                {
+                    auto server = world.here(start, 1000);
+                    Device device = world.device(*server, 1001);
+                    EXPECT_EQ(world.worldOf(device), start);
+                }
+                Time machine = start + kHour - days * Time{kDay};
+                for (const std::string& release : releases) {
+                    ASSERT_TRUE(world.older(release, fmt::format("at {}\nlook 1001 1002\nat {}\nlook 1001 1002\n",
+                                                                 world.text(machine), world.text(machine + kHour))));
+                    machine += 2 * kHour;
+                }
+                const Time right = start + kDay;
+                const auto due = presentsDueAfter(world.file(), right + kDay);
+                ASSERT_FALSE(due.empty());
+                auto server = world.here(machine, 30, 2);
+                {
+                    Device device = world.device(*server, 1001);
+                    EXPECT_LT(world.worldOf(device), start + kDay) << "opened still behind";
+                }
+                server->control().setSteady(30 + kDay, 2);
+                server->control().setTime(right);
+                std::size_t waiting = 0, lapsed = 0;
+                for (const auto& [user, presents] : due) {
+                    Device device = world.device(*server, user);
+                    if (user == due.begin()->first) {
+                        const Time now = world.worldOf(device);
+                        EXPECT_LE(std::abs(now - right), kMinute)
+                            << world.text(now) << " at the machine's " << world.text(right);
+                    }
+                    std::set<std::int64_t> listed;
+                    const Json box = device.send("present.list");
+                    for (const Json& row : box.at("list"))
+                        if (const std::int64_t id = row.at("idx"); presents.contains(id)) listed.insert(id);
+                    waiting += presents.size();
+                    lapsed += presents.size() - listed.size();
+                }
+                EXPECT_EQ(lapsed, 0u) << "of the " << waiting << " presents with days left in the boxes";
+            }
+        }
+    }
+}
+
+/// A dead battery under an older release: 28f3c038 runs the world on a clock that reads 1970 or 2000 from its boot,
+/// then this release on the same clock, and then the clock is set right: the world is at the machine, not decades
+/// ahead. Before, on a world that players began before 1f2f04ee, it kept to the line that 28f3c038 told and stood at
+/// 2055 (2040 for 2000), for good; a world that 1f2f04ee made met the machine.
+TEST(OlderReleaseClock, ADeadBatteryUnderAnOlderReleaseLeavesTheWorldAtTheMachineOnceSetRight) {
+    if (const std::string why = unbuilt({"1f2f04ee", "28f3c038"}); !why.empty()) GTEST_SKIP() << why;
+    for (const char* name : {"", "marquesas-then-kathmandu-then-135ef0ca-through-1f2f04ee",
+                             "auckland-then-london-midweek-through-182f46df"}) {
+        for (const char* battery : {"1970-01-01 15:00:00", "2000-01-01 15:00:00"}) {
+            SCOPED_TRACE(fmt::format("{}, {}", *name ? name : "a new world", battery));
+            std::unique_ptr<Turns> world;
+            Time start = taipei("2027-01-04 10:00");
+            if (*name) {
+                const Fixture fixture = fixtureNamed(name);
+                world = std::make_unique<Turns>(fmt::format("battery-{}-{}", name[0], battery[0]), fixture);
+                start = std::max(fixture.opened, lastWritten(world->file())) + kHour;
+            } else {
+                world = std::make_unique<Turns>(fmt::format("battery-new-{}", battery[0]));
+                ASSERT_TRUE(world->older(
+                    "1f2f04ee", fmt::format("at {}\nplayers 2\nlook 1001 1002\n", world->text(start - 2 * kDay))));
+            }
+            {
+                auto server = world->here(start, 1000);
+                Device device = world->device(*server, 1001);
+                EXPECT_EQ(world->worldOf(device), start);
+            }
+            const Time dead = momentOf(world->zone(), battery);
+            ASSERT_TRUE(world->older("28f3c038", fmt::format("at {}\nlook 1001 1002\nat {}\nlook 1001 1002\n",
+                                                             world->text(dead), world->text(dead + kHour))));
+            const Time right = start + kDay;
+            auto server = world->here(dead + 2 * kHour, 30, 2);
+            {
+                Device device = world->device(*server, 1001);
+                device.send("user.return");
+            }
+            server->control().setSteady(30 + kDay, 2);
+            server->control().setTime(right);
+            Device device = world->device(*server, 1001);
+            const Time now = world->worldOf(device);
+            EXPECT_LE(std::abs(now - right), kMinute) << world->text(now) << " at the machine's " << world->text(right);
+        }
     }
 }
 

@@ -158,11 +158,14 @@ struct Unpacked {
 
 /// The last moment that a world's release wrote, which a release that kept no clock walked it to: the neighbours'
 /// hours it played, or a player's last login.
+inline Time lastWritten(const std::filesystem::path& file) {
+    return Database(file).number(
+        "SELECT MAX(IFNULL((SELECT MAX(last) FROM contest_clock), 0), IFNULL((SELECT MAX(last_login) FROM "
+        "users WHERE id >= 1001), 0))");
+}
+
 inline Time lastWritten(const Unpacked& world) {
-    return Database(world.saved.file)
-        .number(
-            "SELECT MAX(IFNULL((SELECT MAX(last) FROM contest_clock), 0), IFNULL((SELECT MAX(last_login) FROM "
-            "users WHERE id >= 1001), 0))");
+    return lastWritten(world.saved.file);
 }
 
 /// Unix seconds of a reply's "yyyy-MM-dd HH:mm:ss" in `zone`.

@@ -12,12 +12,6 @@ namespace {
 /// later release runs at a new world's first start.
 constexpr const char* kPaidOnce = "ranking_periods_paid_once";
 
-/// The steps that move what a release before 1f2f04ee dated by the machine. 0de2878f, the first to have them and the
-/// last to record no start of its own, ran them before its rankings' steps, and only recorded them where 1f2f04ee's
-/// step was recorded already: at an earlier start, whose rows no step has moved.
-constexpr const char* kMovingSteps[] = {"divorces_dated_by_the_machine", "proposals_dated_by_the_machine",
-                                        "gifts_dated_by_the_machine"};
-
 /// The last one-time step recorded when this release last started the world.
 constexpr const char* kStepsSeen = "seeds_seen_at_a_start";
 

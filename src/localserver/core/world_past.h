@@ -36,6 +36,16 @@ struct WorldPast {
 
 inline constexpr Time kAllMachineDated = std::numeric_limits<Time>::max();
 
+/// The steps that move what a release before 1f2f04ee dated by the machine. 0de2878f, the first to have them and the
+/// last to record no start of its own, ran them before its rankings' steps, and only recorded them where 1f2f04ee's
+/// step was recorded already: at an earlier start, whose rows no step has moved.
+inline constexpr const char* kMovingSteps[] = {"divorces_dated_by_the_machine", "proposals_dated_by_the_machine",
+                                               "gifts_dated_by_the_machine"};
+
+/// The releases that record their starts but, moving what the machine dated onto their line, kept no bound of it:
+/// every later one tells how far it moved (`keepToTheLine`).
+inline constexpr const char* kUntoldMovers[] = {"8771f929", "b41a07f2", "e99c6090"};
+
 /// The start's record of itself, which from 8771f929 on every start writes; from this release on, with the last
 /// one-time step recorded before it ran its own (a rowid of `seeds`).
 inline constexpr const char* kWorldStartsTable = R"(

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <ranges>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "localserver/core/world_past.h"
 #include "localserver/core/world_release.h"
 
 namespace grelo::server {
@@ -81,10 +84,15 @@ constexpr const char* kSeenWorld = "world_seen_world";
 /// The farthest moved moment this release left its line kept to (`kToldUntil`).
 constexpr const char* kSeenToldUntil = "world_seen_told_until";
 
-struct KeptClock {
-    /// The walked moment; the first trusted reading of a new world, or where it begins.
-    Time walked = 0;
-    bool fresh = true, unanchored = false;
+/// Everything the world keeps of its clock, read whole before a step and written back after it: the settings by their
+/// names (among them the forms that the releases before read and write, which every release's own record shares),
+/// the spans of readings below `kMachineFrom`, and what the world's starts tell. A step is a function of this record
+/// and the two readings alone, so whichever release wrote the world, the same record gives the same moment.
+struct ClockRecord {
+    /// The walked moment, where the world keeps one.
+    std::optional<Time> clock;
+    bool unanchored = false;
+    std::optional<Time> anchoring;
     std::optional<Time> fromMachine, fromWorld, pace, counted, countedWorld, setBack;
     std::optional<Time> machineFrom, readLow, readHigh, lastBelow, lastRead, lastReadSteady, lastReadBoot;
     std::optional<Time> toldMachine, toldWorld, toldUntil;
@@ -92,7 +100,181 @@ struct KeptClock {
     std::optional<Time> candidateMachine, candidateSteady, candidateBoot, candidateBefore, candidateLast, setBackSeen;
     std::optional<Time> seen, seenSlewMachine, seenSlewWorld, seenReadLow, seenReadHigh, seenStart, seenWorld,
         seenToldUntil;
+    /// The spans below `kMachineFrom` that the machine may have read, by their first moment.
+    std::map<Time, Time> spans;
+    /// The latest row of `world_starts`, where the world keeps them.
+    std::optional<Time> latestStart;
+    /// The lowest machine's and world's moments of the starts that another release made since this one last read the
+    /// machine (or, without that, since this release's last start).
+    std::optional<Time> startsMachine, startsWorld;
+    /// Whether what a release before 1f2f04ee dated by the machine (one that named the published periods' first
+    /// days, recorded before the steps that move them) was moved by a release that kept no bound of it
+    /// (0de2878f and the releases in `kUntoldMovers`), and where the machine and the world read at the first start of
+    /// a release that tells: a line kept before then, with the world ahead, may be what that mover moved rows onto.
+    bool movedUntold = false;
+    std::optional<Time> tellerMachine, tellerWorld;
+
+    bool operator==(const ClockRecord&) const = default;
 };
+
+using Field = std::optional<Time> ClockRecord::*;
+
+/// Each setting of the record by its name.
+const std::vector<std::pair<const char*, Field>>& namedFields() {
+    static const std::vector<std::pair<const char*, Field>> kNamed = {
+        {kWorldClock, &ClockRecord::clock},
+        {kWorldAnchoring, &ClockRecord::anchoring},
+        {kSlewMachine, &ClockRecord::fromMachine},
+        {kSlewWorld, &ClockRecord::fromWorld},
+        {kLinePace, &ClockRecord::pace},
+        {kLineCounted, &ClockRecord::counted},
+        {kLineCountedWorld, &ClockRecord::countedWorld},
+        {kSetBack, &ClockRecord::setBack},
+        {kMachineFrom, &ClockRecord::machineFrom},
+        {kReadLow, &ClockRecord::readLow},
+        {kReadHigh, &ClockRecord::readHigh},
+        {kLastBelow, &ClockRecord::lastBelow},
+        {kLastRead, &ClockRecord::lastRead},
+        {kLastReadSteady, &ClockRecord::lastReadSteady},
+        {kLastReadBoot, &ClockRecord::lastReadBoot},
+        {kToldMachine, &ClockRecord::toldMachine},
+        {kToldWorld, &ClockRecord::toldWorld},
+        {kToldUntil, &ClockRecord::toldUntil},
+        {kSteadyBoot, &ClockRecord::steadyBoot},
+        {kSteadyFrom, &ClockRecord::steadyFrom},
+        {kSteadyWorld, &ClockRecord::steadyWorld},
+        {kSteadyPace, &ClockRecord::steadyPace},
+        {kCountedHigh, &ClockRecord::countedHigh},
+        {kCandidateMachine, &ClockRecord::candidateMachine},
+        {kCandidateSteady, &ClockRecord::candidateSteady},
+        {kCandidateBoot, &ClockRecord::candidateBoot},
+        {kCandidateBefore, &ClockRecord::candidateBefore},
+        {kCandidateLast, &ClockRecord::candidateLast},
+        {kSetBackSeen, &ClockRecord::setBackSeen},
+        {kSeen, &ClockRecord::seen},
+        {kSeenSlewMachine, &ClockRecord::seenSlewMachine},
+        {kSeenSlewWorld, &ClockRecord::seenSlewWorld},
+        {kSeenReadLow, &ClockRecord::seenReadLow},
+        {kSeenReadHigh, &ClockRecord::seenReadHigh},
+        {kSeenStart, &ClockRecord::seenStart},
+        {kSeenWorld, &ClockRecord::seenWorld},
+        {kSeenToldUntil, &ClockRecord::seenToldUntil},
+    };
+    return kNamed;
+}
+
+std::string spanName(Time low) {
+    return std::string(kReadSpan) + std::to_string(low);
+}
+
+/// The bounds of the spans' names, between which `name > ? AND name < ?` finds them all.
+std::pair<std::string, std::string> spanNames() {
+    const std::string first(kReadSpan);
+    return {first, first.substr(0, first.size() - 1) + "!"};
+}
+
+/// A list of names, as `json_each` reads it.
+template <std::size_t N>
+std::string listOf(const char* const (&names)[N]) {
+    Json list = Json::array();
+    for (const char* name : names) list.push_back(name);
+    return list.dump();
+}
+
+ClockRecord readClock(Database& db) {
+    ClockRecord record;
+    // The names are this file's own, never input.
+    static const std::string kQuery = [] {
+        std::string query = fmt::format("SELECT name, value FROM settings WHERE name IN ('{}'", kUnanchored);
+        for (const auto& [name, field] : namedFields()) query += fmt::format(", '{}'", name);
+        return query + ")";
+    }();
+    for (const Json& row : db.rows(kQuery.c_str())) {
+        const std::string name = row.at("name");
+        if (name == kUnanchored) {
+            record.unanchored = true;
+            continue;
+        }
+        for (const auto& [named, field] : namedFields())
+            if (name == named) record.*field = row.at("value").get<Time>();
+    }
+    const auto [first, last] = spanNames();
+    for (const Json& row : db.rows("SELECT name, value FROM settings WHERE name > ? AND name < ?", {first, last}))
+        record.spans[std::stoll(row.at("name").get<std::string>().substr(first.size()))] = row.at("value").get<Time>();
+    const bool starts = db.number("SELECT COUNT(*) FROM sqlite_master WHERE name = 'world_starts'") != 0;
+    // A table of a release before e99c6090 that no start of a later release has given the column yet.
+    const bool seedsBefore =
+        starts && db.number("SELECT COUNT(*) FROM pragma_table_info('world_starts') WHERE name = 'seeds_before'") != 0;
+    const Json moving =
+        db.number("SELECT COUNT(*) FROM sqlite_master WHERE name = 'seeds'") == 0
+            ? Json()
+            : db.row(
+                    "SELECT MIN(rowid) AS id FROM seeds WHERE name IN (SELECT value FROM json_each(?)) AND "
+                    "EXISTS (SELECT 1 FROM seeds AS dated WHERE dated.name IN ('ranking_published_days', "
+                    "'ranking_published_twice') AND dated.rowid < seeds.rowid)",
+                    {listOf(kMovingSteps)})
+                  .at("id");
+    if (!moving.is_null()) {
+        // The first start of a release that tells how far it moved: it ran the steps itself where none had yet.
+        const Json teller =
+            starts ? db.row(fmt::format("SELECT machine, world, {} AS before FROM world_starts WHERE release NOT IN "
+                                        "(SELECT value FROM json_each(?)) ORDER BY id LIMIT 1",
+                                        seedsBefore ? "seeds_before" : "NULL")
+                                .c_str(),
+                            {listOf(kUntoldMovers)})
+                   : Json();
+        record.movedUntold =
+            teller.is_null() ||
+            (teller.at("before").is_number() && moving.get<std::int64_t>() <= teller.at("before").get<std::int64_t>());
+        if (!teller.is_null())
+            record.tellerMachine = teller.at("machine").get<Time>(),
+            record.tellerWorld = teller.at("world").get<Time>();
+    }
+    if (starts) {
+        record.latestStart = db.number("SELECT IFNULL(MAX(id), 0) FROM world_starts");
+        const Json since =
+            record.seen && record.seenStart
+                ? db.row(
+                      "SELECT MIN(IIF(machine >= ?, machine, NULL)) AS machine, MIN(world) AS world FROM world_starts "
+                      "WHERE id > ? AND release != ?",
+                      {kEarliestTrusted, *record.seenStart, std::string(kWorldRelease)})
+                : db.row(fmt::format("SELECT MIN(IIF(machine >= ?, machine, NULL)) AS machine, MIN(world) AS world "
+                                     "FROM world_starts WHERE id > IFNULL((SELECT MAX(id) FROM world_starts WHERE {} "
+                                     "IS NOT NULL), 0)",
+                                     seedsBefore ? "seeds_before" : "NULL")
+                             .c_str(),
+                         {kEarliestTrusted});
+        // A start on a dead battery's clock read nothing that a receipt is dated by.
+        if (!since.at("machine").is_null()) record.startsMachine = since.at("machine").get<Time>();
+        if (!since.at("world").is_null()) record.startsWorld = since.at("world").get<Time>();
+    }
+    return record;
+}
+
+/// Writes what a step changed of the record, each setting once.
+void writeClock(Database& db, const ClockRecord& was, const ClockRecord& is) {
+    if (was == is) return;
+    for (const auto& [name, field] : namedFields()) {
+        if (was.*field == is.*field) continue;
+        if (is.*field)
+            db.run("REPLACE INTO settings VALUES (?, ?)", {name, *(is.*field)});
+        else
+            db.run("DELETE FROM settings WHERE name = ?", {name});
+    }
+    if (was.unanchored != is.unanchored) {
+        if (is.unanchored)
+            db.run("REPLACE INTO settings VALUES (?, 1)", {kUnanchored});
+        else
+            db.run("DELETE FROM settings WHERE name = ?", {kUnanchored});
+    }
+    for (const auto& [low, high] : was.spans)
+        if (!is.spans.contains(low)) db.run("DELETE FROM settings WHERE name = ?", {spanName(low)});
+    for (const auto& [low, high] : is.spans) {
+        const auto before = was.spans.find(low);
+        if (before == was.spans.end() || before->second != high)
+            db.run("REPLACE INTO settings VALUES (?, ?)", {spanName(low), high});
+    }
+}
 
 /// Whether a new world takes the reading as its first: it has told nobody anything true, but a clock far past the
 /// release's date has not been set yet, and would carry the world there for good.
@@ -100,225 +282,179 @@ bool firstTrusted(Time machine, Time walked) {
     return machine >= kEarliestTrusted && machine - std::max(walked, releasedOn()) <= kTrustedStep;
 }
 
-KeptClock keptClock(Database& db, Time machine) {
-    KeptClock kept{.walked = firstTrusted(machine, kEarliestTrusted) ? machine
-                             : machine < kEarliestTrusted            ? kEarliestTrusted
-                                                                     : releasedOn()};
-    static const std::vector<std::pair<const char*, std::optional<Time> KeptClock::*>> kNamed = {
-        {kSlewMachine, &KeptClock::fromMachine},
-        {kSlewWorld, &KeptClock::fromWorld},
-        {kLinePace, &KeptClock::pace},
-        {kLineCounted, &KeptClock::counted},
-        {kLineCountedWorld, &KeptClock::countedWorld},
-        {kSetBack, &KeptClock::setBack},
-        {kMachineFrom, &KeptClock::machineFrom},
-        {kReadLow, &KeptClock::readLow},
-        {kReadHigh, &KeptClock::readHigh},
-        {kLastBelow, &KeptClock::lastBelow},
-        {kLastRead, &KeptClock::lastRead},
-        {kLastReadSteady, &KeptClock::lastReadSteady},
-        {kLastReadBoot, &KeptClock::lastReadBoot},
-        {kToldMachine, &KeptClock::toldMachine},
-        {kToldWorld, &KeptClock::toldWorld},
-        {kToldUntil, &KeptClock::toldUntil},
-        {kSteadyBoot, &KeptClock::steadyBoot},
-        {kSteadyFrom, &KeptClock::steadyFrom},
-        {kSteadyWorld, &KeptClock::steadyWorld},
-        {kSteadyPace, &KeptClock::steadyPace},
-        {kCountedHigh, &KeptClock::countedHigh},
-        {kCandidateMachine, &KeptClock::candidateMachine},
-        {kCandidateSteady, &KeptClock::candidateSteady},
-        {kCandidateBoot, &KeptClock::candidateBoot},
-        {kCandidateBefore, &KeptClock::candidateBefore},
-        {kCandidateLast, &KeptClock::candidateLast},
-        {kSetBackSeen, &KeptClock::setBackSeen},
-        {kSeen, &KeptClock::seen},
-        {kSeenSlewMachine, &KeptClock::seenSlewMachine},
-        {kSeenSlewWorld, &KeptClock::seenSlewWorld},
-        {kSeenReadLow, &KeptClock::seenReadLow},
-        {kSeenReadHigh, &KeptClock::seenReadHigh},
-        {kSeenStart, &KeptClock::seenStart},
-        {kSeenWorld, &KeptClock::seenWorld},
-        {kSeenToldUntil, &KeptClock::seenToldUntil},
-    };
-    // The names are this file's own, never input.
-    static const std::string kQuery = [] {
-        std::string query =
-            fmt::format("SELECT name, value FROM settings WHERE name IN ('{}', '{}'", kWorldClock, kUnanchored);
-        for (const auto& [name, field] : kNamed) query += fmt::format(", '{}'", name);
-        return query + ")";
-    }();
-    for (const Json& row : db.rows(kQuery.c_str())) {
-        const std::string name = row.at("name");
-        const Time value = row.at("value");
-        if (name == kWorldClock) kept.walked = value, kept.fresh = false;
-        if (name == kUnanchored) kept.unanchored = true;
-        for (const auto& [named, field] : kNamed)
-            if (name == named) kept.*field = value;
-    }
-    return kept;
+/// The walked moment; for a new world, its first trusted reading, or the date it begins at.
+Time walkedOf(const ClockRecord& record, Time machine) {
+    if (record.clock) return *record.clock;
+    return firstTrusted(machine, kEarliestTrusted) ? machine
+           : machine < kEarliestTrusted            ? kEarliestTrusted
+                                                   : releasedOn();
 }
 
-bool trusted(const KeptClock& kept, Time machine) {
-    return kept.unanchored || kept.fresh ? firstTrusted(machine, kept.walked) : trustedReading(kept.walked, machine);
+bool trusted(const ClockRecord& record, Time walked, Time machine) {
+    return record.unanchored || !record.clock ? firstTrusted(machine, walked) : trustedReading(walked, machine);
 }
 
-bool onSlewLine(const KeptClock& kept) {
-    return kept.fromMachine && kept.fromWorld && kept.pace.value_or(kWorldSlew) == kWorldSlew;
+/// The pace of the line kept: 1 where its reading was one that no release should take for its clock (every release
+/// before 2598b653 kept such a line at `kWorldSlew`, and one after marks it), else as kept.
+Time linePace(const ClockRecord& record) {
+    if (!trustedReading(*record.fromWorld, *record.fromMachine)) return 1;
+    return record.pace.value_or(kWorldSlew);
 }
 
-void dropLine(Database& db) {
-    db.run("DELETE FROM settings WHERE name IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-           {kSlewMachine, kSlewWorld, kLinePace, kLineCounted, kLineCountedWorld, kSteadyBoot, kSteadyFrom,
-            kSteadyWorld, kSteadyPace, kCountedHigh});
+bool onSlewLine(const ClockRecord& record) {
+    return record.fromMachine && record.fromWorld && linePace(record) == kWorldSlew;
+}
+
+void forgetSteady(ClockRecord& record) {
+    record.steadyBoot.reset(), record.steadyFrom.reset(), record.steadyWorld.reset(), record.steadyPace.reset();
+}
+
+void dropLine(ClockRecord& record) {
+    record.fromMachine.reset(), record.fromWorld.reset(), record.pace.reset(), record.counted.reset();
+    record.countedWorld.reset(), record.countedHigh.reset();
+    forgetSteady(record);
+}
+
+void dropTold(ClockRecord& record) {
+    record.toldMachine.reset(), record.toldWorld.reset(), record.toldUntil.reset();
 }
 
 /// Counts the machine set back `by` more, found at `machine` with the world at `walked`.
-void countSetBack(Database& db, Time machine, Time walked, Time by) {
-    db.run("INSERT INTO settings VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = value + ?2", {kSetBack, by});
-    db.run("INSERT INTO settings VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = value + ?2",
-           {kSetBackSeen, by});
-    db.run("REPLACE INTO settings VALUES (?, ?), (?, ?)", {kLineCounted, machine, kLineCountedWorld, walked});
+void countSetBack(ClockRecord& record, Time machine, Time walked, Time by) {
+    record.setBack = record.setBack.value_or(0) + by;
+    record.setBackSeen = record.setBackSeen.value_or(0) + by;
+    record.counted = machine, record.countedWorld = walked;
 }
 
 /// Where the world is by the steady clock since it was last found off the machine, if it was in this boot: at least
 /// the walked moment.
-Time bySteadyClock(const KeptClock& kept, SteadyReading steady) {
-    if (!kept.steadyFrom || !kept.steadyWorld || kept.steadyBoot != steady.boot || steady.seconds < *kept.steadyFrom)
-        return kept.walked;
-    return std::max(kept.walked, *kept.steadyWorld + (steady.seconds - *kept.steadyFrom) /
-                                                         std::max<Time>(1, kept.steadyPace.value_or(kWorldSlew)));
+Time bySteadyClock(const ClockRecord& record, Time walked, SteadyReading steady) {
+    if (!record.steadyFrom || !record.steadyWorld || record.steadyBoot != steady.boot ||
+        steady.seconds < *record.steadyFrom)
+        return walked;
+    return std::max(walked, *record.steadyWorld + (steady.seconds - *record.steadyFrom) /
+                                                      std::max<Time>(1, record.steadyPace.value_or(kWorldSlew)));
 }
 
 /// Goes on from `world` at 1 / `pace` of the steady clock's pace, unless it already does.
-void keepPace(Database& db, const KeptClock& kept, SteadyReading steady, Time world, Time pace) {
-    if (kept.steadyFrom && kept.steadyWorld && kept.steadyBoot == steady.boot && *kept.steadyFrom <= steady.seconds &&
-        kept.steadyPace.value_or(kWorldSlew) == pace)
+void keepPace(ClockRecord& record, SteadyReading steady, Time world, Time pace) {
+    if (record.steadyFrom && record.steadyWorld && record.steadyBoot == steady.boot &&
+        *record.steadyFrom <= steady.seconds && record.steadyPace.value_or(kWorldSlew) == pace)
         return;
-    db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?), (?, ?)",
-           {kSteadyBoot, steady.boot, kSteadyFrom, steady.seconds, kSteadyWorld, world, kSteadyPace, pace});
+    record.steadyBoot = steady.boot, record.steadyFrom = steady.seconds, record.steadyWorld = world;
+    record.steadyPace = pace;
 }
 
 /// Whether a reading far off has kept the steady clock's pace for the trust spell, summed over the boots it spans; else
 /// it is watched from here. The agreement is checked within each boot, since nothing tells the time between two; a
 /// reading that goes back from the last one that agreed starts the spell again.
-bool ranSteadily(Database& db, const KeptClock& kept, Time machine, SteadyReading steady) {
+bool ranSteadily(ClockRecord& record, Time machine, SteadyReading steady) {
     Time before = 0;
-    if (kept.candidateMachine && kept.candidateSteady) {
-        if (kept.candidateBoot == steady.boot && steady.seconds >= *kept.candidateSteady) {
-            const Time ran = steady.seconds - *kept.candidateSteady, read = machine - *kept.candidateMachine;
+    if (record.candidateMachine && record.candidateSteady) {
+        if (record.candidateBoot == steady.boot && steady.seconds >= *record.candidateSteady) {
+            const Time ran = steady.seconds - *record.candidateSteady, read = machine - *record.candidateMachine;
             // A calendar slewed by a time daemon, or a drifting one, may differ from the steady clock by a little.
             if (std::abs(read - ran) <= 2 + ran / 1000) {
-                db.run("REPLACE INTO settings VALUES (?, ?)", {kCandidateLast, machine});
-                return kept.candidateBefore.value_or(0) + ran >= kTrustSpell;
+                record.candidateLast = machine;
+                return record.candidateBefore.value_or(0) + ran >= kTrustSpell;
             }
-        } else if (kept.candidateBoot != steady.boot && kept.candidateLast && machine >= *kept.candidateLast) {
+        } else if (record.candidateBoot != steady.boot && record.candidateLast && machine >= *record.candidateLast) {
             // Another boot: the spell up to the last reading that agreed counts on.
-            before = kept.candidateBefore.value_or(0) + (*kept.candidateLast - *kept.candidateMachine);
+            before = record.candidateBefore.value_or(0) + (*record.candidateLast - *record.candidateMachine);
         }
     }
-    db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?), (?, ?), (?, ?)",
-           {kCandidateMachine, machine, kCandidateSteady, steady.seconds, kCandidateBoot, steady.boot, kCandidateBefore,
-            before, kCandidateLast, machine});
+    record.candidateMachine = machine, record.candidateSteady = steady.seconds, record.candidateBoot = steady.boot;
+    record.candidateBefore = before, record.candidateLast = machine;
     return before >= kTrustSpell;
 }
 
 /// Counts how far a trusted reading behind the world is set back, so that a reading with the count added never goes
 /// back: below the most that one has read since the machine was found behind, and at first below the walked moment.
-void countBehind(Database& db, const KeptClock& kept, Time machine, Time world) {
-    Time setBack = kept.setBack.value_or(0);
-    std::optional<Time> high = kept.countedHigh;
-    if (!onSlewLine(kept)) {
+/// `setBack`: what is counted so far, as the line's count goes.
+void countBehind(ClockRecord& record, Time walked, Time machine, Time world, Time setBack) {
+    std::optional<Time> high = record.countedHigh;
+    if (!onSlewLine(record)) {
         // Found behind (first, or after a clock it did not trust): the line by which moments the machine dated are
         // moved, and which the releases before follow.
-        db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?)",
-               {kSlewMachine, machine, kSlewWorld, world, kLinePace, kWorldSlew});
-        high = std::max(high.value_or(kept.walked + setBack), kept.walked + setBack);
+        record.fromMachine = machine, record.fromWorld = world, record.pace = kWorldSlew;
+        high = std::max(high.value_or(walked + setBack), walked + setBack);
     } else if (!high) {
         // A line kept before the count's high was: the farthest the machine read on it at the world's pace then.
-        const Time reach = *kept.fromMachine + (kept.walked - *kept.fromWorld) * kWorldSlew;
-        const bool sameDip = kept.counted && kept.countedWorld == kept.walked;
-        high = (sameDip ? std::min(*kept.counted, reach) : reach) + setBack;
+        const Time reach = *record.fromMachine + (walked - *record.fromWorld) * kWorldSlew;
+        const bool sameDip = record.counted && record.countedWorld == walked;
+        high = (sameDip ? std::min(*record.counted, reach) : reach) + setBack;
     }
+    const std::optional<Time> countedHigh = record.countedHigh;
     if (machine + setBack < *high) {
-        countSetBack(db, machine, world, *high - machine - setBack);
+        countSetBack(record, machine, world, *high - machine - setBack);
         setBack = *high - machine;
     }
-    if (machine + setBack > kept.countedHigh.value_or(0) || !kept.countedHigh)
-        db.run("REPLACE INTO settings VALUES (?, ?)", {kCountedHigh, std::max(*high, machine + setBack)});
+    if (machine + setBack > countedHigh.value_or(0) || !countedHigh)
+        record.countedHigh = std::max(*high, machine + setBack);
 }
 
 /// Widens the moments below `kMachineFrom` that the machine may have read by [`low`, `high`].
-void addSpan(Database& db, Time low, Time high, Time from) {
-    high = std::min(high, from);
+void addSpan(ClockRecord& record, Time low, Time high) {
+    high = std::min(high, *record.machineFrom);
     if (low > high) return;
-    const std::string first(kReadSpan), last = first.substr(0, first.size() - 1) + "!";
-    for (const Json& row : db.rows("SELECT name, value FROM settings WHERE name > ? AND name < ?", {first, last})) {
-        const std::string name = row.at("name");
-        const Time spanLow = std::stoll(name.substr(first.size())), spanHigh = row.at("value");
-        if (spanLow > high + 1 || spanHigh < low - 1) continue;
+    for (auto span = record.spans.begin(); span != record.spans.end();) {
+        const auto [spanLow, spanHigh] = *span;
+        if (spanLow > high + 1 || spanHigh < low - 1) {
+            ++span;
+            continue;
+        }
         if (spanLow <= low && high <= spanHigh) return;
         low = std::min(low, spanLow), high = std::max(high, spanHigh);
-        db.run("DELETE FROM settings WHERE name = ?", {name});
+        span = record.spans.erase(span);
     }
-    db.run("REPLACE INTO settings VALUES (?, ?)", {first + std::to_string(low), high});
+    record.spans[low] = high;
 }
 
 /// Widens the span of what the machine has read below `kMachineFrom` by `machine`, and by what it ran through since
 /// the reading before: as long as the steady clock tells, from the one and up to the other, since a step of the
 /// calendar between them may have come at any moment. Across a boot, nothing tells a jump ahead from a quiet spell.
-void followReading(Database& db, const KeptClock& kept, Time machine, SteadyReading steady) {
-    if (!kept.machineFrom) return;
-    const Time from = *kept.machineFrom;
-    const std::optional<Time> last = kept.lastRead ? kept.lastRead : kept.lastBelow;
-    if (last && kept.lastReadBoot == steady.boot && kept.lastReadSteady && *kept.lastReadSteady <= steady.seconds) {
-        const Time ran = steady.seconds - *kept.lastReadSteady;
-        addSpan(db, *last, *last + ran, from);
-        addSpan(db, machine - ran, machine, from);
+void followReading(ClockRecord& record, Time machine, SteadyReading steady) {
+    if (!record.machineFrom) return;
+    const std::optional<Time> last = record.lastRead ? record.lastRead : record.lastBelow;
+    if (last && record.lastReadBoot == steady.boot && record.lastReadSteady &&
+        *record.lastReadSteady <= steady.seconds) {
+        const Time ran = steady.seconds - *record.lastReadSteady;
+        addSpan(record, *last, *last + ran);
+        addSpan(record, machine - ran, machine);
     } else {
-        addSpan(db, last && *last <= machine ? *last : machine, machine, from);
+        addSpan(record, last && *last <= machine ? *last : machine, machine);
     }
-    db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?)",
-           {kLastRead, machine, kLastReadSteady, steady.seconds, kLastReadBoot, steady.boot});
-    if (kept.lastBelow) db.run("DELETE FROM settings WHERE name = ?", {kLastBelow});
+    record.lastRead = machine, record.lastReadSteady = steady.seconds, record.lastReadBoot = steady.boot;
+    record.lastBelow.reset();
 }
 
 /// What another release read of the machine below `kMachineFrom` since this one last did, as far as it kept it: the
 /// set-backs it counted since, its line, and the readings of its starts, whether or not it counted any. It kept too
 /// little to tell a step from a spell, so the machine is taken to have read every moment from the lowest of them to
 /// the world's moment. `lineMoved`: the line is not as this release left it.
-void followAnotherRelease(Database& db, const KeptClock& kept, bool lineMoved, bool started) {
-    const Time setBack = kept.setBack.value_or(0);
-    const bool counted = !(kept.setBackSeen == setBack || (!kept.setBackSeen && !kept.setBack));
-    if (counted) db.run("REPLACE INTO settings VALUES (?, ?)", {kSetBackSeen, setBack});
+void followAnotherRelease(ClockRecord& record, Time walked, bool lineMoved, bool started) {
+    const Time setBack = record.setBack.value_or(0);
+    const std::optional<Time> seenBefore = record.setBackSeen;
+    const bool counted = !(seenBefore == setBack || (!seenBefore && !record.setBack));
+    if (counted) record.setBackSeen = setBack;
     if (!counted && !lineMoved && !started) return;
-    if (!kept.machineFrom) return;
+    if (!record.machineFrom) return;
     // Each set-back counted goes below the world's moment of the reading before it by no more than the count.
-    const Time more = setBack - kept.setBackSeen.value_or(0);
+    const Time more = setBack - seenBefore.value_or(0);
+    // Each reading below 2024 (a dead battery's, which may come between) is left out: no receipt is dated by it, and
+    // it hides none of the others.
     std::optional<Time> low;
-    if (kept.setBackSeen) low = kept.walked - more;
-    if (db.number("SELECT COUNT(*) FROM sqlite_master WHERE name = 'world_starts'") != 0) {
-        // Its starts since this release last read the machine (or, without that, since this release's last start):
-        // where the machine read, and the world was, as each began. A later release records what its start found as
-        // this one does, so a start of 2598b653 hides none of the starts before it.
-        const Json since =
-            kept.seen && kept.seenStart
-                ? db.row(
-                      "SELECT MIN(machine) AS machine, MIN(world) AS world FROM world_starts WHERE id > ? AND "
-                      "release != ?",
-                      {*kept.seenStart, std::string(kWorldRelease)})
-                : db.row(
-                      "SELECT MIN(machine) AS machine, MIN(world) AS world FROM world_starts WHERE id > "
-                      "IFNULL((SELECT MAX(id) FROM world_starts WHERE seeds_before IS NOT NULL), 0)");
-        if (!since.at("machine").is_null()) {
-            low = std::min({low.value_or(since.at("machine").get<Time>()), since.at("machine").get<Time>(),
-                            since.at("world").get<Time>() - more});
-        }
-    }
+    const auto lower = [&low](Time at) {
+        if (at >= kEarliestTrusted) low = std::min(low.value_or(at), at);
+    };
+    if (seenBefore) lower(walked - more);
+    // Its starts since: where the machine read, and the world was, as each began. A later release records what its
+    // start found as this one does, so a start of 2598b653 hides none of the starts before it.
+    if (record.startsMachine) lower(*record.startsMachine);
+    if (record.startsWorld && (record.startsMachine || low)) lower(*record.startsWorld - more);
     // Its line, where this release keeps none of its own, or not the one it left.
-    if (kept.fromMachine && (lineMoved || !kept.steadyFrom))
-        low = std::min(low.value_or(*kept.fromMachine), *kept.fromMachine);
-    if (low && *low >= kEarliestTrusted) addSpan(db, *low, kept.walked, *kept.machineFrom);
+    if (record.fromMachine && (lineMoved || !record.steadyFrom)) lower(*record.fromMachine);
+    if (low) addSpan(record, *low, walked);
 }
 
 /// The world's moment on `line` when the machine reads `machine`: never behind the machine, rounded down.
@@ -327,252 +463,197 @@ Time onTheLine(const MachineLine& line, Time machine) {
     return std::max(machine, line.fromWorld + (machine - line.fromMachine) / kWorldSlew);
 }
 
+/// Where a line from the machine's `fromMachine` and the world's `fromWorld` meets the machine.
+Time meetingOf(Time fromMachine, Time fromWorld) {
+    return 2 * fromWorld - fromMachine;
+}
+
+/// Whether a line begun at the world's `fromWorld` is one that a mover that kept no bound moved what the machine dated
+/// onto: the steps moved it, and the line was kept, with the world ahead, before any release that tells started.
+bool movedOntoBy(const ClockRecord& record, Time fromWorld) {
+    return record.movedUntold &&
+           (!record.tellerMachine || (fromWorld <= *record.tellerWorld && *record.tellerMachine < *record.tellerWorld));
+}
+
+/// What another release that ran since this one last did left of the record: where it moved the line, what this
+/// release keeps with the line (its count, its steady clock) is stale, and the world goes on from the moment that
+/// release walked to; what it read of the machine opens what the machine may have read. Returns the walked moment.
+Time followWhatAnotherReleaseLeft(ClockRecord& record, Time walked) {
+    if (!record.seen) {
+        // Left by a build before this record was kept: the span that 2598b653 widened is a span.
+        if (record.machineFrom && record.readLow && record.readHigh) addSpan(record, *record.readLow, *record.readHigh);
+    }
+    // Without the record, a steady clock kept with no line: this release drops the two together.
+    const bool lineMoved =
+        record.seen ? record.fromMachine != record.seenSlewMachine || record.fromWorld != record.seenSlewWorld
+                    : record.steadyFrom && !record.fromMachine;
+    // Never behind what this release gave last, which a command that did not walk leaves past the walked moment.
+    if (record.seenWorld) walked = std::max(walked, *record.seenWorld);
+    // Walked on by another release since: the world goes on from where it walked it.
+    if (!lineMoved && record.steadyFrom && record.seenWorld && walked > *record.seenWorld) forgetSteady(record);
+    // A line is told where a start moved onto it what a release dated by the machine: up to the latest moved moment,
+    // as every release from 2598b653 on keeps it. One kept to where it meets the machine is told only where it is the
+    // line of a mover that kept no bound; 2598b653, 28f3c038 and the release after them kept any line they found so,
+    // taking it for what the world told where it was not, and such a line is never extended.
+    if (record.toldUntil) {
+        const bool whole = record.toldMachine && record.toldWorld;
+        if (!whole || (*record.toldUntil == meetingOf(*record.toldMachine, *record.toldWorld) &&
+                       !movedOntoBy(record, *record.toldWorld)))
+            dropTold(record);
+    }
+    if (lineMoved) {
+        record.pace.reset(), record.counted.reset(), record.countedWorld.reset(), record.countedHigh.reset();
+        forgetSteady(record);
+    }
+    bool started = false;
+    if (record.machineFrom) {
+        // 2598b653 widens the one span it reads by what it reads below `kMachineFrom`.
+        if (record.seen && record.readLow && record.readHigh &&
+            (record.readLow != record.seenReadLow || record.readHigh != record.seenReadHigh)) {
+            if (!record.seenReadLow || !record.seenReadHigh) {
+                addSpan(record, *record.readLow, *record.readHigh);
+            } else {
+                if (*record.readLow < *record.seenReadLow) addSpan(record, *record.readLow, *record.seenReadLow);
+                if (*record.readHigh > *record.seenReadHigh) addSpan(record, *record.seenReadHigh, *record.readHigh);
+            }
+        }
+        started = record.seen && record.latestStart != record.seenStart;
+    }
+    followAnotherRelease(record, walked, lineMoved, started);
+    return walked;
+}
+
+/// What this release leaves of the forms that the releases before read, once, from the record as the step left it.
+void leaveForms(ClockRecord& record, Time now) {
+    if (record.toldUntil != record.seenToldUntil) record.seenToldUntil = record.toldUntil;
+    if (!record.steadyFrom) record.seenWorld.reset();
+    if (record.steadyFrom) record.seenWorld = now;
+    if (record.machineFrom) {
+        // The hull of the spans, in the one span that 2598b653 reads: it pays what it would pay had it read the
+        // clock itself.
+        if (!record.spans.empty()) {
+            record.readLow = record.spans.begin()->first;
+            record.readHigh = std::ranges::max(record.spans | std::views::values);
+        }
+        if (record.latestStart && record.latestStart != record.seenStart) record.seenStart = record.latestStart;
+    }
+    if (record.seen && record.fromMachine == record.seenSlewMachine && record.fromWorld == record.seenSlewWorld &&
+        record.readLow == record.seenReadLow && record.readHigh == record.seenReadHigh)
+        return;
+    record.seen = 1;
+    const bool line = record.fromMachine && record.fromWorld, span = record.readLow && record.readHigh;
+    record.seenSlewMachine = line ? record.fromMachine : std::nullopt;
+    record.seenSlewWorld = line ? record.fromWorld : std::nullopt;
+    record.seenReadLow = span ? record.readLow : std::nullopt;
+    record.seenReadHigh = span ? record.readHigh : std::nullopt;
+}
+
+/// The world's moment for the readings, and the record as it leaves it: a function of the three alone.
+std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReading steady) {
+    const bool fresh = !record.clock;
+    const Time walked = followWhatAnotherReleaseLeft(record, walkedOf(record, machine));
+    // Whether trusted or not: a receipt may be dated by it.
+    followReading(record, machine, steady);
+    Time counted = record.setBack.value_or(0);
+    // A line that a release before kept uncounted is counted as this release counts its own. What that release told
+    // is the moment it walked to and the rows it dated, never its line extended: it dated by the world's moment.
+    if (onSlewLine(record) && !record.counted && !record.setBack && *record.fromWorld > *record.fromMachine) {
+        countSetBack(record, *record.fromMachine, *record.fromWorld, *record.fromWorld - *record.fromMachine);
+        record.countedHigh = *record.fromWorld;
+        // The line's count begins here, below the world's moment then.
+        counted = 0;
+    }
+    if (onSlewLine(record) && !record.toldUntil && !record.tellerMachine && movedOntoBy(record, *record.fromWorld) &&
+        machine < walked && walked < meetingOf(*record.fromMachine, *record.fromWorld)) {
+        // The line of a mover that kept no bound, found ahead still before any release that tells ran: what its start
+        // moved onto it, up to where it meets the machine, is due when the machine reads it.
+        record.toldMachine = record.fromMachine, record.toldWorld = record.fromWorld;
+        record.toldUntil = meetingOf(*record.fromMachine, *record.fromWorld);
+    }
+    bool trust = trusted(record, walked, machine);
+    // Watched whatever it reads, so that a reading between that disagrees starts the spell again.
+    if (!trust) trust = ranSteadily(record, machine, steady) && machine >= kEarliestTrusted;
+    if (trust) {
+        record.candidateMachine.reset(), record.candidateSteady.reset(), record.candidateBoot.reset();
+        record.candidateBefore.reset(), record.candidateLast.reset();
+    }
+    if (!trust) {
+        // Not a step yet (a dead battery's 1970, a year decades ahead, until it has run steadily): the world goes on
+        // from where it was at the steady clock's pace, and counts no set-back.
+        if (fresh) record.unanchored = true;
+        const Time now = bySteadyClock(record, walked, steady);
+        keepPace(record, steady, now, 1);
+        if (!record.fromMachine || !record.fromWorld || linePace(record) != 1) {
+            record.fromMachine = machine, record.fromWorld = now, record.pace = 1;
+            record.counted.reset(), record.countedWorld.reset(), record.countedHigh.reset();
+        }
+        return {record, now};
+    }
+    if (record.unanchored) {
+        record.unanchored = false;
+        // Nothing it told was true: what it dated is moved onto the reading rather than walked to it.
+        if (machine > walked) record.anchoring = walked;
+    }
+    Time base = walked;
+    if (record.toldUntil) {
+        const MachineLine told{*record.toldMachine, *record.toldWorld};
+        if (machine >= *record.toldUntil || walked >= *record.toldUntil) {
+            // The machine has read all that was moved: the world is at least where the line has it.
+            if (machine >= *record.toldUntil) base = std::max(walked, onTheLine(told, machine));
+            dropTold(record);
+        } else {
+            // Short of the farthest moved moment the world keeps to the line that moved them, at the farthest the
+            // machine has read on it, so that each falls due when the machine reads it, however it gets there.
+            const Time on = std::max(walked, onTheLine(told, machine));
+            record.steadyFrom.reset(), record.steadyWorld.reset();
+            if (machine < on) countBehind(record, walked, machine, on, counted);
+            return {record, on};
+        }
+    }
+    if (machine >= base) {
+        // Past what the world has told: the machine's clock is the world's.
+        dropLine(record);
+        return {record, machine};
+    }
+    // Behind, in this boot: the world has gone on at half the steady clock's pace since it was found behind.
+    const Time world = std::max(base, bySteadyClock(record, walked, steady));
+    keepPace(record, steady, world, kWorldSlew);
+    countBehind(record, walked, machine, world, counted);
+    return {record, world};
+}
+
 } // namespace
 
 Time releasedOn() {
     return std::max<Time>(kWorldReleaseDate, kEarliestTrusted);
 }
 
-namespace {
-
-/// Whether a release before 1f2f04ee, which dated rows by the machine, wrote the world: only such rows were moved onto
-/// a line by another release's start. Those releases named the published periods' first days, or took copies for one
-/// period, by steps of their own.
-bool movedOntoALine(Database& db) {
-    // Recorded before 1f2f04ee's naming of every copy: a later start records them after it.
-    return db.number("SELECT COUNT(*) FROM sqlite_master WHERE name = 'seeds'") != 0 &&
-           db.number(
-               "SELECT COUNT(*) FROM seeds WHERE name IN ('ranking_published_days', 'ranking_published_twice') "
-               "AND rowid < IFNULL((SELECT rowid FROM seeds WHERE name = 'ranking_published_spans'), 1e18)") != 0;
-}
-
-/// The latest row of `world_starts`, if the world keeps them.
-std::optional<Time> latestStart(Database& db) {
-    if (db.number("SELECT COUNT(*) FROM sqlite_master WHERE name = 'world_starts'") == 0) return std::nullopt;
-    return db.number("SELECT IFNULL(MAX(id), 0) FROM world_starts");
-}
-
-/// The hull of the spans below `kMachineFrom`, which is what 2598b653 reads of them.
-std::optional<std::pair<Time, Time>> spansHull(Database& db) {
-    const std::string first(kReadSpan), last = first.substr(0, first.size() - 1) + "!";
-    const Json hull = db.row(
-        "SELECT MIN(CAST(substr(name, ?) AS INTEGER)) AS low, MAX(value) AS high FROM settings WHERE name > ? AND "
-        "name < ?",
-        {static_cast<Time>(first.size()) + 1, first, last});
-    if (hull.at("low").is_null()) return std::nullopt;
-    return std::pair{hull.at("low").get<Time>(), hull.at("high").get<Time>()};
-}
-
-/// What another release that ran since this one last did left of this one's record: where it moved the line, what
-/// this release keeps with the line (its count, its steady clock) is stale, and the world goes on from the moment
-/// that release walked to; what it read of the machine opens what the machine may have read. Whether the line moved.
-bool followWhatAnotherReleaseLeft(Database& db, KeptClock& kept) {
-    if (!kept.seen) {
-        // Left by a build before this record was kept: the span that 2598b653 widened is a span.
-        if (kept.machineFrom && kept.readLow && kept.readHigh)
-            addSpan(db, *kept.readLow, *kept.readHigh, *kept.machineFrom);
-    }
-    // Without the record, a steady clock kept with no line: this release drops the two together.
-    const bool lineMoved = kept.seen ? kept.fromMachine != kept.seenSlewMachine || kept.fromWorld != kept.seenSlewWorld
-                                     : kept.steadyFrom && !kept.fromMachine;
-    // Never behind what this release gave last, which a command that did not walk leaves past the walked moment.
-    if (kept.seenWorld) kept.walked = std::max(kept.walked, *kept.seenWorld);
-    if (!lineMoved && kept.steadyFrom && kept.seenWorld && kept.walked > *kept.seenWorld) {
-        // Walked on by another release since: the world goes on from where it walked it.
-        db.run("DELETE FROM settings WHERE name IN (?, ?, ?, ?)",
-               {kSteadyBoot, kSteadyFrom, kSteadyWorld, kSteadyPace});
-        kept.steadyBoot.reset(), kept.steadyFrom.reset(), kept.steadyWorld.reset(), kept.steadyPace.reset();
-    }
-    if (kept.seen && kept.toldUntil && kept.toldUntil != kept.seenToldUntil && !movedOntoALine(db)) {
-        // Kept to a line by 2598b653 on a world no release dated by the machine: that release took the line it found
-        // for what the world told. It told the moment it walked to.
-        db.run("DELETE FROM settings WHERE name IN (?, ?, ?)", {kToldMachine, kToldWorld, kToldUntil});
-        kept.toldMachine.reset(), kept.toldWorld.reset(), kept.toldUntil.reset();
-    }
-    if (lineMoved) {
-        db.run("DELETE FROM settings WHERE name IN (?, ?, ?, ?, ?, ?, ?, ?)",
-               {kLinePace, kLineCounted, kLineCountedWorld, kCountedHigh, kSteadyBoot, kSteadyFrom, kSteadyWorld,
-                kSteadyPace});
-        kept.pace.reset(), kept.counted.reset(), kept.countedWorld.reset(), kept.countedHigh.reset();
-        kept.steadyBoot.reset(), kept.steadyFrom.reset(), kept.steadyWorld.reset(), kept.steadyPace.reset();
-    }
-    bool started = false;
-    if (kept.machineFrom) {
-        // 2598b653 widens the one span it reads by what it reads below `kMachineFrom`.
-        if (kept.seen && kept.readLow && kept.readHigh &&
-            (kept.readLow != kept.seenReadLow || kept.readHigh != kept.seenReadHigh)) {
-            if (!kept.seenReadLow || !kept.seenReadHigh) {
-                addSpan(db, *kept.readLow, *kept.readHigh, *kept.machineFrom);
-            } else {
-                if (*kept.readLow < *kept.seenReadLow) addSpan(db, *kept.readLow, *kept.seenReadLow, *kept.machineFrom);
-                if (*kept.readHigh > *kept.seenReadHigh)
-                    addSpan(db, *kept.seenReadHigh, *kept.readHigh, *kept.machineFrom);
-            }
-        }
-        started = kept.seen && latestStart(db) != kept.seenStart;
-    }
-    followAnotherRelease(db, kept, lineMoved, started);
-    return lineMoved;
-}
-
-/// Writes what this release leaves of the forms that the releases before read, where it changed.
-void leaveSeen(Database& db, const KeptClock& kept, Time now) {
-    std::optional<Time> fromMachine, fromWorld, low, high, steady, toldUntil;
-    for (const Json& row : db.rows("SELECT name, value FROM settings WHERE name IN (?, ?, ?, ?, ?, ?)",
-                                   {kSlewMachine, kSlewWorld, kReadLow, kReadHigh, kSteadyFrom, kToldUntil})) {
-        const std::string name = row.at("name");
-        (name == kSlewMachine ? fromMachine
-         : name == kSlewWorld ? fromWorld
-         : name == kReadLow   ? low
-         : name == kReadHigh  ? high
-         : name == kToldUntil ? toldUntil
-                              : steady) = row.at("value").get<Time>();
-    }
-    if (toldUntil != kept.seenToldUntil) {
-        if (toldUntil)
-            db.run("REPLACE INTO settings VALUES (?, ?)", {kSeenToldUntil, *toldUntil});
-        else
-            db.run("DELETE FROM settings WHERE name = ?", {kSeenToldUntil});
-    }
-    if (!steady && kept.seenWorld) db.run("DELETE FROM settings WHERE name = ?", {kSeenWorld});
-    if (steady && kept.seenWorld != now) db.run("REPLACE INTO settings VALUES (?, ?)", {kSeenWorld, now});
-    if (kept.machineFrom) {
-        // The hull of the spans, in the one span that 2598b653 reads: it pays what it would pay had it read the
-        // clock itself.
-        if (const auto hull = spansHull(db); hull && (hull->first != low || hull->second != high)) {
-            db.run("REPLACE INTO settings VALUES (?, ?), (?, ?)", {kReadLow, hull->first, kReadHigh, hull->second});
-            low = hull->first, high = hull->second;
-        }
-        if (const std::optional<Time> start = latestStart(db); start != kept.seenStart) {
-            if (start) db.run("REPLACE INTO settings VALUES (?, ?)", {kSeenStart, *start});
-        }
-    }
-    if (kept.seen && fromMachine == kept.seenSlewMachine && fromWorld == kept.seenSlewWorld &&
-        low == kept.seenReadLow && high == kept.seenReadHigh)
-        return;
-    db.run("DELETE FROM settings WHERE name IN (?, ?, ?, ?)",
-           {kSeenSlewMachine, kSeenSlewWorld, kSeenReadLow, kSeenReadHigh});
-    db.run("REPLACE INTO settings VALUES (?, 1)", {kSeen});
-    if (fromMachine && fromWorld)
-        db.run("REPLACE INTO settings VALUES (?, ?), (?, ?)",
-               {kSeenSlewMachine, *fromMachine, kSeenSlewWorld, *fromWorld});
-    if (low && high) db.run("REPLACE INTO settings VALUES (?, ?), (?, ?)", {kSeenReadLow, *low, kSeenReadHigh, *high});
-}
-
-Time step(Database& db, KeptClock& kept, Time machine, SteadyReading steady) {
-    followWhatAnotherReleaseLeft(db, kept);
-    // Whether trusted or not: a receipt may be dated by it.
-    followReading(db, kept, machine, steady);
-    // A line that a release before kept uncounted is counted as this release counts its own. What that release told
-    // is the moment it walked to and the rows it dated, never its line extended: it dated by the world's moment.
-    if (onSlewLine(kept) && !kept.counted && !kept.setBack && *kept.fromWorld > *kept.fromMachine) {
-        countSetBack(db, *kept.fromMachine, *kept.fromWorld, *kept.fromWorld - *kept.fromMachine);
-        kept.counted = kept.fromMachine, kept.countedWorld = kept.fromWorld, kept.setBack = 0;
-        kept.countedHigh = *kept.fromWorld;
-        db.run("REPLACE INTO settings VALUES (?, ?)", {kCountedHigh, *kept.fromWorld});
-    }
-    const Time walked = kept.walked;
-    if (onSlewLine(kept) && !kept.steadyBoot && machine<walked&& * kept.fromWorld> * kept.fromMachine &&
-        movedOntoALine(db)) {
-        // A line that another release kept while the world was ahead, found ahead still, on a world whose rows a
-        // release before 1f2f04ee dated by the machine: what that release's start moved onto it, up to where it meets
-        // the machine, is due when the machine reads it. A release that dated by the world told only the moment it
-        // walked to: its line is never extended, and the world goes on from that moment.
-        const MachineLine line{*kept.fromMachine, *kept.fromWorld};
-        keepToTheLine(db, line, 2 * line.fromWorld - line.fromMachine);
-        if (!kept.toldUntil) kept.toldMachine = line.fromMachine, kept.toldWorld = line.fromWorld;
-        kept.toldUntil = std::max(kept.toldUntil.value_or(0), 2 * line.fromWorld - line.fromMachine);
-        db.run("REPLACE INTO settings VALUES (?, ?)", {kSteadyBoot, steady.boot});
-    }
-    bool trust = trusted(kept, machine);
-    // Watched whatever it reads, so that a reading between that disagrees starts the spell again.
-    if (!trust) trust = ranSteadily(db, kept, machine, steady) && machine >= kEarliestTrusted;
-    if (trust && kept.candidateMachine)
-        db.run("DELETE FROM settings WHERE name IN (?, ?, ?, ?, ?)",
-               {kCandidateMachine, kCandidateSteady, kCandidateBoot, kCandidateBefore, kCandidateLast});
-    if (!trust) {
-        // Not a step yet (a dead battery's 1970, a year decades ahead, until it has run steadily): the world goes on
-        // from where it was at the steady clock's pace, and counts no set-back.
-        if (kept.fresh) db.run("REPLACE INTO settings VALUES (?, 1)", {kUnanchored});
-        const Time now = bySteadyClock(kept, steady);
-        keepPace(db, kept, steady, now, 1);
-        if (kept.pace != 1) {
-            db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?)",
-                   {kSlewMachine, machine, kSlewWorld, now, kLinePace, 1});
-            db.run("DELETE FROM settings WHERE name IN (?, ?, ?)", {kLineCounted, kLineCountedWorld, kCountedHigh});
-        }
-        return now;
-    }
-    if (kept.unanchored) {
-        db.run("DELETE FROM settings WHERE name = ?", {kUnanchored});
-        // Nothing it told was true: what it dated is moved onto the reading rather than walked to it.
-        if (machine > walked) db.run("REPLACE INTO settings VALUES (?, ?)", {kWorldAnchoring, walked});
-    }
-    Time base = walked;
-    if (kept.toldUntil) {
-        const MachineLine told{*kept.toldMachine, *kept.toldWorld};
-        if (machine >= *kept.toldUntil || walked >= *kept.toldUntil) {
-            // The machine has read all that was moved: the world is at least where the line has it.
-            if (machine >= *kept.toldUntil) base = std::max(walked, onTheLine(told, machine));
-            db.run("DELETE FROM settings WHERE name IN (?, ?, ?)", {kToldMachine, kToldWorld, kToldUntil});
-        } else {
-            // Short of the farthest moved moment the world keeps to the line that moved them, at the farthest the
-            // machine has read on it, so that each falls due when the machine reads it, however it gets there.
-            const Time on = std::max(walked, onTheLine(told, machine));
-            if (kept.steadyFrom) db.run("DELETE FROM settings WHERE name IN (?, ?)", {kSteadyFrom, kSteadyWorld});
-            if (machine < on) countBehind(db, kept, machine, on);
-            return on;
-        }
-    }
-    if (machine >= base) {
-        // Past what the world has told: the machine's clock is the world's.
-        if (kept.fromMachine || kept.fromWorld || kept.steadyFrom) dropLine(db);
-        return machine;
-    }
-    // Behind, in this boot: the world has gone on at half the steady clock's pace since it was found behind.
-    const Time world = std::max(base, bySteadyClock(kept, steady));
-    keepPace(db, kept, steady, world, kWorldSlew);
-    countBehind(db, kept, machine, world);
-    return world;
-}
-
-} // namespace
-
 Time worldNow(Database& db, Time machine, SteadyReading steady) {
-    KeptClock kept = keptClock(db, machine);
-    const Time now = step(db, kept, machine, steady);
-    leaveSeen(db, kept, now);
+    const ClockRecord was = readClock(db);
+    auto [is, now] = step(was, machine, steady);
+    leaveForms(is, now);
+    writeClock(db, was, is);
     return now;
 }
 
 void keepLastReading(Database& db, Time machine, SteadyReading steady) {
-    db.run("REPLACE INTO settings VALUES (?, ?), (?, ?), (?, ?)",
-           {kLastRead, machine, kLastReadSteady, steady.seconds, kLastReadBoot, steady.boot});
+    const ClockRecord was = readClock(db);
+    ClockRecord is = was;
+    is.lastRead = machine, is.lastReadSteady = steady.seconds, is.lastReadBoot = steady.boot;
     // What another release counts from here on, this one has not read.
-    db.run("INSERT OR IGNORE INTO settings VALUES (?, ?)", {kSetBackSeen, machineSetBack(db)});
+    if (!is.setBackSeen) is.setBackSeen = is.setBack.value_or(0);
+    writeClock(db, was, is);
 }
 
 bool machineMayHaveRead(Database& db, Time at) {
-    std::optional<Time> from, low, high;
-    bool seen = false;
-    for (const Json& row : db.rows("SELECT name, value FROM settings WHERE name IN (?, ?, ?, ?)",
-                                   {kMachineFrom, kReadLow, kReadHigh, kSeen})) {
-        const std::string name = row.at("name");
-        if (name == kSeen) {
-            seen = true;
-            continue;
-        }
-        (name == kMachineFrom ? from : name == kReadLow ? low : high) = row.at("value").get<Time>();
-    }
-    if (!from || at >= *from) return true;
+    const ClockRecord record = readClock(db);
+    if (!record.machineFrom || at >= *record.machineFrom) return true;
     // Where this release keeps its record, the one span that 2598b653 reads is the hull of the spans, or what that
     // release widened it by, which is a span since.
-    if (!seen && low && high && *low <= at && at <= *high) return true;
-    const std::string first(kReadSpan), last = first.substr(0, first.size() - 1) + "!";
-    return db.number(
-               "SELECT COUNT(*) FROM settings WHERE name > ? AND name < ? AND CAST(substr(name, ?) AS INTEGER) "
-               "<= ? AND value >= ?",
-               {first, last, static_cast<Time>(first.size()) + 1, at, at}) != 0;
+    if (!record.seen && record.readLow && record.readHigh && *record.readLow <= at && at <= *record.readHigh)
+        return true;
+    const auto span = record.spans.upper_bound(at);
+    return std::any_of(record.spans.begin(), span, [at](const auto& each) { return each.second >= at; });
 }
 
 Time machineSetBack(Database& db) {
@@ -580,13 +661,14 @@ Time machineSetBack(Database& db) {
 }
 
 std::optional<MachineLine> machineLine(Database& db, Time machine) {
-    const KeptClock kept = keptClock(db, machine);
+    const ClockRecord record = readClock(db);
     // A reading not trusted dates nothing: what the machine dated before it stays as it is.
-    if (!trusted(kept, machine)) return std::nullopt;
-    if (onSlewLine(kept)) return MachineLine{*kept.fromMachine, *kept.fromWorld};
+    if (!trusted(record, walkedOf(record, machine), machine)) return std::nullopt;
+    if (onSlewLine(record)) return MachineLine{*record.fromMachine, *record.fromWorld};
     // Not found behind yet: the world goes on from the walked moment once it is.
-    if (kept.walked <= machine) return std::nullopt;
-    return MachineLine{machine, kept.walked};
+    const Time walked = walkedOf(record, machine);
+    if (walked <= machine) return std::nullopt;
+    return MachineLine{machine, walked};
 }
 
 namespace {
@@ -609,14 +691,14 @@ Time whenTheMachineReads(Database& db, Time machine, Time at) {
 
 void keepToTheLine(Database& db, const MachineLine& line, Time latest) {
     if (latest <= line.fromMachine) return;
-    const Time until = movedOn(line, latest);
+    const ClockRecord was = readClock(db);
+    ClockRecord is = was;
     // The first line that moved anything stays: a later start finds the world on it.
-    db.run("INSERT OR IGNORE INTO settings VALUES (?, ?), (?, ?)",
-           {kToldMachine, line.fromMachine, kToldWorld, line.fromWorld});
-    db.run("INSERT INTO settings VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = max(value, ?2)",
-           {kToldUntil, until});
+    if (!is.toldMachine || !is.toldWorld) is.toldMachine = line.fromMachine, is.toldWorld = line.fromWorld;
+    is.toldUntil = std::max(is.toldUntil.value_or(movedOn(line, latest)), movedOn(line, latest));
     // This release's own, which the next reading knows from another release's.
-    db.run("REPLACE INTO settings SELECT ?, value FROM settings WHERE name = ?", {kSeenToldUntil, kToldUntil});
+    is.seenToldUntil = is.toldUntil;
+    writeClock(db, was, is);
 }
 
 std::string whenTheMachineReadsSql(const MachineLine& line, std::string_view at) {

@@ -72,8 +72,10 @@ inline bool trustedReading(Time world, Time machine) {
 /// the steady clock's pace for `kTrustSpell`; meanwhile the world goes on at that pace. A new world that took no
 /// reading yet begins at a date of its own, and at its first trusted reading past it notes `kWorldAnchoring`, so that
 /// what it dated is moved onto the reading rather than walked there (`Registry::anchor`). Within the world's
-/// transaction; it writes only while the world is off the machine, or the machine below what a module keeps in
-/// `kMachineFrom`.
+/// transaction: it reads the world's record of its clock whole (every release's forms of it, the spans read, what the
+/// starts tell), takes one step that depends on that record and the two readings alone, whichever release wrote the
+/// world, and writes back what changed, in each form the releases before read. It writes only while the world is off
+/// the machine, or the machine below what a module keeps in `kMachineFrom`.
 Time worldNow(Database& db, Time machine, SteadyReading steady);
 
 /// How far, in all, the world has found the machine's clock set back, at least. A reading of the machine's clock with
