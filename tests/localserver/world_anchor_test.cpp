@@ -52,6 +52,8 @@ struct DeadBatteryWorld {
         options.time = kDeadBattery;
         options.steadySeconds = 1000;
         options.timeZone = kZone;
+        // The build's own release, which the right clock reads past.
+        options.releasedOn.reset();
         real = std::max(*saved.options.time, releasedOn()) + kHour;
     }
 

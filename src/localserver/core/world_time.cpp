@@ -36,8 +36,8 @@ constexpr const char* kToldUntil = "world_line_told_until";
 constexpr const char* kReadLow = "world_machine_read_low";
 constexpr const char* kReadHigh = "world_machine_read_high";
 constexpr const char* kLastBelow = "world_machine_last_below";
-/// Kept while a new world has had no reading it trusts: the first from 2024 on and within `kTrustedStep` past the
-/// release's date is taken.
+/// Kept while a new world has had no reading it trusts: the first from the release's date on and within
+/// `kTrustedStep` past it is taken.
 constexpr const char* kUnanchored = "world_clock_unanchored";
 /// While the world is off the machine's clock: the steady clock's boot and reading, and the world's moment then, from
 /// which the world goes on at 1 / `kSteadyPace` of the steady clock's pace (1 while the machine's reading is not
@@ -85,6 +85,8 @@ struct KeptClock {
     /// The walked moment; the first trusted reading of a new world, or where it begins.
     Time walked = 0;
     bool fresh = true, unanchored = false;
+    /// The release's date (`releasedOn`).
+    Time released = 0;
     std::optional<Time> fromMachine, fromWorld, pace, counted, countedWorld, setBack;
     std::optional<Time> machineFrom, readLow, readHigh, lastBelow, lastRead, lastReadSteady, lastReadBoot;
     std::optional<Time> toldMachine, toldWorld, toldUntil;
@@ -94,16 +96,25 @@ struct KeptClock {
         seenToldUntil;
 };
 
-/// Whether a new world takes the reading as its first: it has told nobody anything true, but a clock far past the
-/// release's date has not been set yet, and would carry the world there for good.
-bool firstTrusted(Time machine, Time walked) {
-    return machine >= kEarliestTrusted && machine - std::max(walked, releasedOn()) <= kTrustedStep;
+/// Whether a new world takes the reading as its first: it has told nobody anything true, but a clock before the
+/// release's date is wrong (no machine runs a build before it was made), and one far past it has not been set yet and
+/// would carry the world there for good.
+bool firstTrusted(Time machine, Time walked, Time released) {
+    return machine >= released && machine - std::max(walked, released) <= kTrustedStep;
+}
+
+/// The earliest reading that a spell of steady readings makes trusted: a new world's is never before the release's
+/// date, as its first reading is not; a world that has taken a trusted reading takes any from 2024 on.
+Time earliestTrusted(const KeptClock& kept) {
+    return kept.fresh || kept.unanchored ? kept.released : kEarliestTrusted;
 }
 
 KeptClock keptClock(Database& db, Time machine) {
-    KeptClock kept{.walked = firstTrusted(machine, kEarliestTrusted) ? machine
-                             : machine < kEarliestTrusted            ? kEarliestTrusted
-                                                                     : releasedOn()};
+    const Time released = releasedOn(db);
+    KeptClock kept{.walked = firstTrusted(machine, kEarliestTrusted, released) ? machine
+                             : machine < released                              ? kEarliestTrusted
+                                                                               : released,
+                   .released = released};
     static const std::vector<std::pair<const char*, std::optional<Time> KeptClock::*>> kNamed = {
         {kSlewMachine, &KeptClock::fromMachine},
         {kSlewWorld, &KeptClock::fromWorld},
@@ -160,7 +171,8 @@ KeptClock keptClock(Database& db, Time machine) {
 }
 
 bool trusted(const KeptClock& kept, Time machine) {
-    return kept.unanchored || kept.fresh ? firstTrusted(machine, kept.walked) : trustedReading(kept.walked, machine);
+    return kept.unanchored || kept.fresh ? firstTrusted(machine, kept.walked, kept.released)
+                                         : trustedReading(kept.walked, machine);
 }
 
 bool onSlewLine(const KeptClock& kept) {
@@ -333,6 +345,10 @@ Time releasedOn() {
     return std::max<Time>(kWorldReleaseDate, kEarliestTrusted);
 }
 
+Time releasedOn(const Database& db) {
+    return std::max<Time>(db.releaseDate().value_or(kWorldReleaseDate), kEarliestTrusted);
+}
+
 namespace {
 
 /// Whether a release before 1f2f04ee, which dated rows by the machine, wrote the world: only such rows were moved onto
@@ -486,7 +502,7 @@ Time step(Database& db, KeptClock& kept, Time machine, SteadyReading steady) {
     }
     bool trust = trusted(kept, machine);
     // Watched whatever it reads, so that a reading between that disagrees starts the spell again.
-    if (!trust) trust = ranSteadily(db, kept, machine, steady) && machine >= kEarliestTrusted;
+    if (!trust) trust = ranSteadily(db, kept, machine, steady) && machine >= earliestTrusted(kept);
     if (trust && kept.candidateMachine)
         db.run("DELETE FROM settings WHERE name IN (?, ?, ?, ?, ?)",
                {kCandidateMachine, kCandidateSteady, kCandidateBoot, kCandidateBefore, kCandidateLast});
@@ -573,6 +589,11 @@ bool machineMayHaveRead(Database& db, Time at) {
                "SELECT COUNT(*) FROM settings WHERE name > ? AND name < ? AND CAST(substr(name, ?) AS INTEGER) "
                "<= ? AND value >= ?",
                {first, last, static_cast<Time>(first.size()) + 1, at, at}) != 0;
+}
+
+bool tookReading(Database& db, Time now, Time machine) {
+    return trustedReading(now, machine) &&
+           db.number("SELECT COUNT(*) FROM settings WHERE name = ?", {kUnanchored}) == 0;
 }
 
 Time machineSetBack(Database& db) {
