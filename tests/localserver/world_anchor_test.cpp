@@ -484,6 +484,13 @@ std::vector<std::string> play(const FirstStart& history) {
     std::optional<int> firstDay;
     int lastDay = 0;
     std::multiset<Time> given;
+    // How long the proposal from the second player to the first has left to be answered, at the spell's end.
+    Time proposalLeft = 0;
+    const auto proposal = [&](Time now) {
+        Database db(saved.file);
+        const Json row = db.row("SELECT expiry - ? AS left FROM proposals WHERE sender = 1002 AND status = 1", {now});
+        return row.is_null() ? -1 : row.at("left").get<Time>();
+    };
     Time machine = history.first, steady = 1000;
     std::int64_t boot = 1;
     const auto lookAll = [&](std::vector<std::unique_ptr<Device>>& devices, bool inSpell) {
@@ -522,6 +529,7 @@ std::vector<std::string> play(const FirstStart& history) {
             if (now != history.real) broke.push_back(fmt::format("not met: {} s off", now - history.real));
             if (!std::ranges::includes(giftsLeft(*devices[0], history.zone), given))
                 broke.push_back("a gift lapsed, or lost some of its lapse");
+            if (proposal(now) != proposalLeft) broke.push_back("the proposal lapsed, or lost some of its window");
         }
     };
     for (std::size_t session = 0; session < history.sessions.size(); ++session) {
@@ -552,9 +560,12 @@ std::vector<std::string> play(const FirstStart& history) {
         server.control().setTime(machine);
         lookAll(devices, true);
         if (last) {
+            devices[1]->login();
+            server.control().set("proposal_to", {"1001", "waiting"});
             devices[0]->login();
             server.control().set("gift", {"gold", "10"});
             given = giftsLeft(*devices[0], history.zone);
+            proposalLeft = proposal(timeIn(devices[0]->send("user.return").at("request_dttm"), history.zone));
             if (history.setRight != FirstStart::SetRight::AtBoot) {
                 steady += 2 * kMinute;
                 server.control().setSteady(steady, boot);
@@ -623,7 +634,7 @@ TEST(NewWorldAnchor, AFirstReadingBeforeTheReleasesDateIsHeldAndMovedAtTheRightC
 /// release's date), spells of a minute to five weeks in up to three sessions with reboots or restarts between, two or
 /// three players, zones of summer time and of half hours, set right in one step, in two or at a boot, from the
 /// release's date to a year after. Each is held to a right clock: no day pays the daily bonus, a pack's share or the
-/// gift for coming back twice or not at all, no gift lapses sooner, and the world is at the right clock.
+/// gift for coming back twice or not at all, no gift or proposal lapses sooner, and the world is at the right clock.
 TEST(NewWorldAnchor, GeneratedFirstStartsOnWrongClocksPayEachDayOnceAndLapseNothingSooner) {
     const char* zones[] = {"UTC",          "Europe/Berlin",  "America/New_York", "Australia/Lord_Howe",
                            "Asia/Kolkata", "Pacific/Chatham"};

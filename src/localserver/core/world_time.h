@@ -66,8 +66,8 @@ inline bool trustedReading(Time world, Time machine) {
 }
 
 /// Whether the world took the machine's reading for its clock, once `worldNow` has given it `now`: a reading near the
-/// world's moment (`trustedReading`), unless the world is new and has taken none yet (a first reading before the
-/// release's date, say, that was near 2024). A receipt is dated by a reading the world took.
+/// world's moment (`trustedReading`), unless the world is new and has taken none yet, as where its first reading was
+/// before the release's date. A receipt is dated by a reading the world took.
 bool tookReading(Database& db, Time now, Time machine);
 
 /// The world's "now" for a request that the machine's calendar reads at `machine` and its steady clock at `steady`:
