@@ -119,6 +119,8 @@ TEST(OlderWorldDriver, PlaysAHistory) {
     ServerOptions options = ServerTest::options();
     options.dataDir = folder;
     options.time = localMoment(lines.front().at(1), lines.front().at(2));
+    // A history may begin at any date: the release is taken as made when it begins.
+    options.releasedOn = options.time;
     if (const std::string named = env("GRELO_TIME_ZONE"); !named.empty()) nameZone(options, named);
 
     std::map<int, std::string> uuids, left;
