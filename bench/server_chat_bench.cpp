@@ -72,6 +72,7 @@ public:
         options_ = {.contentDir = fs::canonical("/proc/self/exe").parent_path().parent_path() / "content",
                     .dataDir = folder_,
                     .time = now_,
+                    .releasedOn = now_,
                     .seed = 1};
         std::vector<std::string> uuids;
         {

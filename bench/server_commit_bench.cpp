@@ -63,6 +63,7 @@ private:
         return {.contentDir = programs.parent_path() / "content",
                 .dataDir = folder,
                 .time = kStart,
+                .releasedOn = kStart,
                 .seed = 1,
                 .syncEveryCommit = syncEveryCommit};
     }

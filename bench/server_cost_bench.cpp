@@ -74,7 +74,11 @@ public:
         : folder_(fs::temp_directory_path() / fmt::format("grelo-cost-bench-{}-{}", name, getpid())) {
         fs::remove_all(folder_);
         std::tm morning{.tm_hour = 10, .tm_mday = 15, .tm_mon = 3, .tm_year = 2025 - 1900, .tm_isdst = -1};
-        options_ = {.contentDir = contentDir(), .dataDir = folder_, .time = std::mktime(&morning), .seed = 1};
+        options_ = {.contentDir = contentDir(),
+                    .dataDir = folder_,
+                    .time = std::mktime(&morning),
+                    .releasedOn = std::mktime(&morning),
+                    .seed = 1};
         {
             LocalServer made(options_);
             uuid_ = made.control().preparePlayer("farmer");
@@ -247,8 +251,11 @@ void timeFirstCommandAfter(benchmark::State& state, std::int64_t seconds, const 
     const fs::path folder = fs::temp_directory_path() / fmt::format("grelo-cost-bench-{}-{}", name, getpid());
     fs::remove_all(folder);
     std::tm morning{.tm_hour = 10, .tm_mday = 15, .tm_mon = 3, .tm_year = 2025 - 1900, .tm_isdst = -1};
-    ServerOptions options{
-        .contentDir = contentDir(), .dataDir = folder / "made", .time = std::mktime(&morning), .seed = 1};
+    ServerOptions options{.contentDir = contentDir(),
+                          .dataDir = folder / "made",
+                          .time = std::mktime(&morning),
+                          .releasedOn = std::mktime(&morning),
+                          .seed = 1};
     std::string uuid;
     {
         LocalServer made(options);
@@ -309,8 +316,11 @@ void BM_WalkOfYears(benchmark::State& state) {
     const fs::path folder = fs::temp_directory_path() / fmt::format("grelo-walk-bench-{}-{}", players, getpid());
     fs::remove_all(folder);
     std::tm morning{.tm_hour = 10, .tm_mday = 15, .tm_mon = 3, .tm_year = 2025 - 1900, .tm_isdst = -1};
-    ServerOptions options{
-        .contentDir = contentDir(), .dataDir = folder / "made", .time = std::mktime(&morning), .seed = 1};
+    ServerOptions options{.contentDir = contentDir(),
+                          .dataDir = folder / "made",
+                          .time = std::mktime(&morning),
+                          .releasedOn = std::mktime(&morning),
+                          .seed = 1};
     std::string uuid;
     {
         LocalServer made(options);
@@ -528,8 +538,11 @@ void BM_OlderWorldsFirstStart(benchmark::State& state) {
     fs::remove_all(folder);
     std::tm morning{.tm_hour = 10, .tm_mday = 16, .tm_mon = 3, .tm_year = 2025 - 1900, .tm_isdst = -1};
     std::tm monday{.tm_mday = 14, .tm_mon = 3, .tm_year = 2025 - 1900, .tm_isdst = -1};
-    ServerOptions options{
-        .contentDir = contentDir(), .dataDir = folder / "made", .time = std::mktime(&morning), .seed = 1};
+    ServerOptions options{.contentDir = contentDir(),
+                          .dataDir = folder / "made",
+                          .time = std::mktime(&morning),
+                          .releasedOn = std::mktime(&morning),
+                          .seed = 1};
     {
         LocalServer made(options);
         made.control().preparePlayer("farmer");

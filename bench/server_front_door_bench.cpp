@@ -83,7 +83,8 @@ std::filesystem::path contentDir() {
 
 /// A server on a world in memory, and a prepared player logged in to it.
 struct Door {
-    Door() : server(ServerOptions{.contentDir = contentDir(), .time = 1767614400, .seed = 1}) {
+    Door()
+        : server(ServerOptions{.contentDir = contentDir(), .time = 1767614400, .releasedOn = 1767614400, .seed = 1}) {
         player.set_read_timeout(60s);
         const std::string uuid = server.control().preparePlayer("farmer");
         const auto login = player.Post("/vexo/", httplib::Params{{"api", "login"}, {"uuid", uuid}});

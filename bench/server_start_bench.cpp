@@ -49,6 +49,7 @@ void BM_FirstStartMovingWaitingPresents(benchmark::State& state) {
         const LocalServer server({.contentDir = programs.parent_path() / "content",
                                   .dataDir = folder,
                                   .time = kOpened,
+                                  .releasedOn = kOpened,
                                   .timeZone = "Asia/Taipei",
                                   .seed = 1});
         benchmark::DoNotOptimize(server.port());

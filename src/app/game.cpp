@@ -124,6 +124,8 @@ void Game::startLocalServer() {
     if (options_.keepServerData) options.dataDir = folders().data() / "server";
     if (options_.headlessFrom) {
         options.time = std::chrono::floor<std::chrono::seconds>(*options_.headlessFrom).time_since_epoch().count();
+        // A run on a test's clock, which may stand at any date: the release is taken as made when the run begins.
+        options.releasedOn = options.time;
         options.seed = repeatableSeed;
     }
     localServer_ = std::make_unique<server::LocalServer>(options);

@@ -128,6 +128,7 @@ Dispatcher::Dispatcher(const ServerOptions& options)
       dice_(options.seed ? *options.seed : std::random_device()()),
       bounds_{options.registrationsPerAddress, options.registrationWindow.count(), options.devicesPerAddress},
       namedZone_(options.timeZone.empty() ? std::nullopt : Zone::named(options.timeZone)) {
+    db_.nameReleaseDate(options.releasedOn);
     if (!options.timeZone.empty() && !namedZone_)
         throw std::runtime_error(
             fmt::format("No time zone is called {}: try one such as Asia/Taipei.", options.timeZone));

@@ -30,6 +30,10 @@ struct ServerOptions {
     /// again. Unset, it is the machine's boot clock, or with a set `time` one that follows that time forward.
     std::optional<std::int64_t> steadySeconds;
     std::int64_t steadyBoot = 1;
+    /// The release's date, before which no right clock reads, so that a new world's first reading before it is held as
+    /// a wrong clock's (Unix seconds). Unset, the date of the commit it was built from; a test whose clock stands at
+    /// dates before that names one of its own.
+    std::optional<std::int64_t> releasedOn;
     /// The zone that a new world counts its days in ("Europe/Berlin"); empty takes the machine's. A world keeps its
     /// zone for good, and will not start under another one named here.
     std::string timeZone;

@@ -112,7 +112,8 @@ protected:
 
     std::int64_t now;
     TemporaryFolder worldFolder;
-    server::LocalServer server{{.contentDir = bakedContentFolder(), .dataDir = worldFolder.path(), .time = now}};
+    server::LocalServer server{
+        {.contentDir = bakedContentFolder(), .dataDir = worldFolder.path(), .time = now, .releasedOn = now}};
     TemporaryFolder phone, newPhone;
 };
 

@@ -84,7 +84,8 @@ protected:
     static constexpr int aId = 1002;
 
     /// The server's clock holds still, so that every step falls in one second, as on a fast machine.
-    server::LocalServer server{{.contentDir = bakedContentFolder(), .time = heldClockMoment()}};
+    server::LocalServer server{
+        {.contentDir = bakedContentFolder(), .time = heldClockMoment(), .releasedOn = heldClockMoment() - 3600}};
     TemporaryFolder a, b;
 };
 

@@ -21,6 +21,8 @@ TEST(OlderWorld, AProposalThatLapsedBeforeTheUpgradeStaysLapsed) {
         SavedWorld saved("older-proposal");
         const std::int64_t upgrade = 1'800'000'000;
         saved.options.time = upgrade - 2 * kDay;
+        // Later than the tests' own release by more than a wrong clock's years: a release of its own, made then.
+        saved.options.releasedOn = saved.options.time;
         std::string other;
         {
             LocalServer server(saved.options);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "localserver/core/database.h"
+#include "localserver/core/world_time.h"
 
 namespace grelo::server {
 namespace {
@@ -67,7 +68,11 @@ Json Device::login() {
 ServerOptions ServerTest::options() {
     std::tm morning{.tm_hour = 10, .tm_mday = 15, .tm_mon = 3, .tm_year = 2025 - 1900, .tm_isdst = -1};
     const auto programs = std::filesystem::canonical("/proc/self/exe").parent_path();
-    return {.contentDir = programs.parent_path() / "content", .time = std::mktime(&morning), .seed = 1};
+    // The tests play on dates from 2024 on, before the build's own date.
+    return {.contentDir = programs.parent_path() / "content",
+            .time = std::mktime(&morning),
+            .releasedOn = kEarliestTrusted,
+            .seed = 1};
 }
 
 void ServerTest::play(const std::string& preset) {

@@ -253,6 +253,7 @@ TEST(SetRightClock, AStepOfTheCalendarMovesTheWorldNotAtAll) {
         SCOPED_TRACE(what);
         // A right clock reads no earlier than the release was made.
         ServerOptions options = ServerTest::options();
+        options.releasedOn.reset();
         std::int64_t real = std::max(*options.time, releasedOn()) + kHour, last = 0;
         options.time = first != 0 ? first : real;
         options.steadySeconds = real;

@@ -52,6 +52,8 @@ struct DeadBatteryWorld {
         options.time = kDeadBattery;
         options.steadySeconds = 1000;
         options.timeZone = kZone;
+        // The build's own release, which the right clock reads past.
+        options.releasedOn.reset();
         real = std::max(*saved.options.time, releasedOn()) + kHour;
     }
 
@@ -412,6 +414,271 @@ TEST(NewWorldAnchor, ASpellOfDaysInAZoneOfSummerTimeIsMovedThroughTheYear) {
             }
         }
     }
+}
+
+/// A release's date of the tests' own: the right clocks below read past it, the wrong ones before it.
+constexpr Time kReleased = 1'788'220'800; // 1 September 2026, 00:00 UTC
+
+/// The local day of a reply's "yyyy-MM-dd ...", which the world writes in its zone, counted from 1 January 1970.
+int dayIn(const std::string& text) {
+    int year = 0, month = 0, day = 0;
+    std::sscanf(text.c_str(), "%d-%d-%d", &year, &month, &day);
+    const int y = year - (month <= 2 ? 1 : 0), era = (y >= 0 ? y : y - 399) / 400, yoe = y - era * 400;
+    const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    return era * 146'097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719'468;
+}
+
+/// What a right clock pays a player for the days it plays: the daily bonus and a daily pack's share on the first look
+/// of each day, and with them the gift for coming back after 14 days away. Each look is on a day of the right clock:
+/// a look of the spell on a wrong clock on the day it is moved to, its last day being the day the clock is set right.
+struct RightClockDays {
+    std::optional<int> paid;
+    /// Where the world pays more than the right clock does, or less, as "day: what".
+    std::vector<std::string> wrong;
+
+    void look(int day, const Json& reply) {
+        const bool bonus = reply.contains("login_bonus") && !reply.at("login_bonus").empty();
+        const bool share = reply.contains("daily_pack_result") && !reply.at("daily_pack_result").empty();
+        const bool back = reply.contains("comeback_bonus");
+        const bool due = !paid || day > *paid;
+        const bool backDue = due && paid && day - *paid >= 14;
+        if (bonus != due) wrong.push_back(fmt::format("{}: {} daily bonus", day, bonus ? "a second" : "no"));
+        if (share != due) wrong.push_back(fmt::format("{}: {} pack's share", day, share ? "a second" : "no"));
+        if (back != backDue) wrong.push_back(fmt::format("{}: {} gift for coming back", day, back ? "a" : "no"));
+        if (due) paid = day;
+    }
+};
+
+/// A new world's first start on a wrong clock: sessions of its spell (on the steady clock), each after a reboot or a
+/// restart of the server, played by a few players; then the clock set right, in one step, in several (through another
+/// wrong reading), or at a boot.
+struct FirstStart {
+    enum class SetRight { OneStep, Steps, AtBoot };
+
+    Time first = kDeadBattery;
+    std::string zone = kZone;
+    int players = 2;
+    std::vector<Time> sessions = {2 * kMinute};
+    std::vector<bool> reboots = {};
+    SetRight setRight = SetRight::OneStep;
+    /// The right clock as it is set right.
+    Time real = kReleased + 100 * kDay + 9 * kHour;
+    /// Moments into each session at which a player looks again, and one of the last session at which the clock is
+    /// stepped to another wrong reading (`Steps`).
+    std::vector<std::vector<Time>> looks = {{}};
+    Time stepAt = 0, stepTo = 946'684'800;
+    unsigned seed = 1;
+};
+
+/// Plays a first start and the three days after the set-right; what broke, each as a sentence.
+std::vector<std::string> play(const FirstStart& history) {
+    std::vector<std::string> broke;
+    SavedWorld saved("anchor-first-start");
+    ServerOptions options = saved.options;
+    options.timeZone = history.zone;
+    options.releasedOn = kReleased;
+    std::mt19937 random(history.seed);
+    std::vector<std::string> uuids;
+    // Each player's looks, by the day that the world wrote, in the spell and after.
+    std::vector<std::vector<std::pair<int, Json>>> spell(history.players), after(history.players);
+    std::optional<int> firstDay;
+    int lastDay = 0;
+    std::multiset<Time> given;
+    // How long the proposal from the second player to the first has left to be answered, at the spell's end.
+    Time proposalLeft = 0;
+    const auto proposal = [&](Time now) {
+        Database db(saved.file);
+        const Json row = db.row("SELECT expiry - ? AS left FROM proposals WHERE sender = 1002 AND status = 1", {now});
+        return row.is_null() ? -1 : row.at("left").get<Time>();
+    };
+    Time machine = history.first, steady = 1000;
+    std::int64_t boot = 1;
+    const auto lookAll = [&](std::vector<std::unique_ptr<Device>>& devices, bool inSpell) {
+        for (int i = 0; i < history.players; ++i) {
+            const Json reply = devices[i]->send("user.mypage2");
+            const int day = dayIn(reply.at("request_dttm"));
+            (inSpell ? spell : after)[i].emplace_back(day, reply);
+            if (inSpell) lastDay = day, firstDay = firstDay.value_or(day);
+        }
+    };
+    const auto logIn = [&](LocalServer& server) {
+        std::vector<std::unique_ptr<Device>> devices;
+        for (int i = 0; i < history.players; ++i) {
+            Device& device = *devices.emplace_back(std::make_unique<Device>(server.port()));
+            const bool made = uuids.size() <= static_cast<std::size_t>(i);
+            if (made) uuids.push_back(server.control().preparePlayer("farmer"));
+            device.uuid = uuids[i];
+            device.login();
+            if (made) {
+                // Played the day before, and bought a pack of shares for a month of days.
+                server.control().set("away", {"1"});
+                server.control().set("daily_pack", {"小包", "5", "40"});
+            }
+        }
+        return devices;
+    };
+    const auto setRight = [&](LocalServer& server, std::vector<std::unique_ptr<Device>>& devices) {
+        for (int day = 0; day < 3; ++day) {
+            if (day > 0) {
+                server.control().setSteady(steady + day * kDay, boot);
+                server.control().setTime(history.real + day * kDay);
+            }
+            lookAll(devices, false);
+            if (day > 0) continue;
+            const Time now = timeIn(after[0].back().second.at("request_dttm"), history.zone);
+            if (now != history.real) broke.push_back(fmt::format("not met: {} s off", now - history.real));
+            if (!std::ranges::includes(giftsLeft(*devices[0], history.zone), given))
+                broke.push_back("a gift lapsed, or lost some of its lapse");
+            if (proposal(now) != proposalLeft) broke.push_back("the proposal lapsed, or lost some of its window");
+        }
+    };
+    for (std::size_t session = 0; session < history.sessions.size(); ++session) {
+        options.time = machine;
+        options.steadySeconds = steady;
+        options.steadyBoot = boot;
+        LocalServer server(options);
+        std::vector<std::unique_ptr<Device>> devices = logIn(server);
+        lookAll(devices, true);
+        const bool last = session + 1 == history.sessions.size();
+        Time into = 0;
+        for (const Time at : history.looks[session]) {
+            if (last && history.setRight == FirstStart::SetRight::Steps && into < history.stepAt &&
+                history.stepAt <= at) {
+                // Stepped to another reading, as wrong.
+                machine = history.stepTo - (history.stepAt - into);
+            }
+            machine += at - into, steady += at - into, into = at;
+            server.control().setSteady(steady, boot);
+            server.control().setTime(machine);
+            const int who = std::uniform_int_distribution<int>(0, history.players - 1)(random);
+            const Json reply = devices[who]->send("user.mypage2");
+            spell[who].emplace_back(dayIn(reply.at("request_dttm")), reply);
+            lastDay = spell[who].back().first;
+        }
+        machine += history.sessions[session] - into, steady += history.sessions[session] - into;
+        server.control().setSteady(steady, boot);
+        server.control().setTime(machine);
+        lookAll(devices, true);
+        if (last) {
+            devices[1]->login();
+            server.control().set("proposal_to", {"1001", "waiting"});
+            devices[0]->login();
+            server.control().set("gift", {"gold", "10"});
+            given = giftsLeft(*devices[0], history.zone);
+            proposalLeft = proposal(timeIn(devices[0]->send("user.return").at("request_dttm"), history.zone));
+            if (history.setRight != FirstStart::SetRight::AtBoot) {
+                steady += 2 * kMinute;
+                server.control().setSteady(steady, boot);
+                server.control().setTime(history.real);
+                setRight(server, devices);
+            }
+        }
+        if (last || history.reboots.at(session)) {
+            ++boot, steady = 30;
+        } else {
+            steady += 5;
+        }
+        machine += 60;
+    }
+    if (history.setRight == FirstStart::SetRight::AtBoot) {
+        options.time = history.real;
+        options.steadySeconds = steady;
+        options.steadyBoot = boot;
+        LocalServer server(options);
+        std::vector<std::unique_ptr<Device>> devices = logIn(server);
+        setRight(server, devices);
+    }
+    // No release ran before it was made: the world begins in 2024, whatever the wrong clock read.
+    if (!firstDay || *firstDay > dayIn("2024-01-02")) broke.push_back("begun where the wrong clock read");
+    const int shift = after[0].empty() ? 0 : after[0].front().first - lastDay;
+    for (int i = 0; i < history.players; ++i) {
+        RightClockDays days;
+        for (const auto& [day, reply] : spell[i]) days.look(day + shift, reply);
+        for (const auto& [day, reply] : after[i]) days.look(day, reply);
+        for (const std::string& wrong : days.wrong) broke.push_back(fmt::format("player {}, day {}", i, wrong));
+    }
+    return broke;
+}
+
+/// Two players on a new world first started on 1970 log in, and the clock is set right two minutes later: on a right
+/// clock the two minutes and the first command after are one day, so nothing more is paid then, and the days after
+/// pay as they come. Before, the set-right paid the daily bonus again (money 700 to 900, the count a day on) with a
+/// pack's next share, since the move lands the spell by whole cycles of 84 days up to 84 days before the reading; and
+/// a spell of days paid the gift for coming back after 14 days away to players who had played minutes before.
+TEST(NewWorldAnchor, TheDayTheClockIsSetRightIsTheDayLastPlayedForWhatIsPaidADay) {
+    FirstStart minutes;
+    const std::vector<std::string> broke = play(minutes);
+    EXPECT_TRUE(broke.empty()) << fmt::format("{}", fmt::join(broke, "; "));
+    FirstStart days;
+    days.zone = "America/New_York";
+    days.sessions = {9 * kDay};
+    days.looks = {{kDay, 3 * kDay, 5 * kDay}};
+    days.setRight = FirstStart::SetRight::AtBoot;
+    const std::vector<std::string> brokeOverDays = play(days);
+    EXPECT_TRUE(brokeOverDays.empty()) << fmt::format("{}", fmt::join(brokeOverDays, "; "));
+}
+
+/// A board that restores its clock from its last shutdown reads a moment before the release was made: that clock is
+/// wrong, as a dead battery's. Before, it was taken at once, and the set-right months later was a leap that lapsed
+/// every friend's gift in the box.
+TEST(NewWorldAnchor, AFirstReadingBeforeTheReleasesDateIsHeldAndMovedAtTheRightClock) {
+    FirstStart restored;
+    restored.first = kReleased - 200 * kDay;
+    restored.sessions = {10 * kMinute};
+    restored.real = kReleased + 30 * kDay;
+    const std::vector<std::string> broke = play(restored);
+    EXPECT_TRUE(broke.empty()) << fmt::format("{}", fmt::join(broke, "; "));
+}
+
+/// Generated first starts: any wrong first reading (a dead battery's 1970, 2000, 2010, or a moment from 2024 to the
+/// release's date), spells of a minute to five weeks in up to three sessions with reboots or restarts between, two or
+/// three players, zones of summer time and of half hours, set right in one step, in two or at a boot, from the
+/// release's date to a year after. Each is held to a right clock: no day pays the daily bonus, a pack's share or the
+/// gift for coming back twice or not at all, no gift or proposal lapses sooner, and the world is at the right clock.
+TEST(NewWorldAnchor, GeneratedFirstStartsOnWrongClocksPayEachDayOnceAndLapseNothingSooner) {
+    const char* zones[] = {"UTC",          "Europe/Berlin",  "America/New_York", "Australia/Lord_Howe",
+                           "Asia/Kolkata", "Pacific/Chatham"};
+    constexpr int kHistories = 64;
+    std::mt19937 random(146);
+    const auto pick = [&](Time from, Time to) { return std::uniform_int_distribution<Time>(from, to)(random); };
+    std::vector<std::string> broken;
+    for (int number = 0; number < kHistories; ++number) {
+        FirstStart history;
+        history.seed = static_cast<unsigned>(number);
+        const Time wrong[] = {kDeadBattery, 946'684'800, 1'262'304'000, pick(kEarliestTrusted, kReleased - kHour)};
+        history.first = wrong[pick(0, 3)];
+        history.zone = zones[pick(0, 5)];
+        history.players = static_cast<int>(pick(2, 3));
+        const Time spells[] = {pick(kMinute, 2 * kMinute), pick(2 * kMinute, 15 * kMinute), pick(kHour, 20 * kHour),
+                               pick(kDay, 35 * kDay)};
+        const Time spell = spells[pick(0, 3)];
+        const auto sessions = static_cast<std::size_t>(spell < 10 * kMinute ? 1 : pick(1, 3));
+        history.sessions.assign(sessions, spell / static_cast<Time>(sessions));
+        history.looks.assign(sessions, {});
+        for (std::size_t session = 0; session < sessions; ++session) {
+            history.reboots.push_back(pick(0, 1) == 1);
+            std::vector<Time>& looks = history.looks[session];
+            for (Time i = 0, n = pick(0, 3); i < n; ++i) looks.push_back(pick(1, history.sessions[session] - 1));
+            std::ranges::sort(looks);
+        }
+        history.setRight = static_cast<FirstStart::SetRight>(pick(0, 2));
+        if (history.setRight == FirstStart::SetRight::Steps) {
+            history.stepAt = history.sessions.back() / 2;
+            history.looks.back().push_back(history.stepAt + 1);
+            std::ranges::sort(history.looks.back());
+            history.stepTo = history.first < kEarliestTrusted ? pick(kEarliestTrusted, kReleased - kDay) : 946'684'800;
+        }
+        history.real = kReleased + pick(0, 365 * kDay);
+        const std::vector<std::string> broke = play(history);
+        if (!broke.empty())
+            broken.push_back(
+                fmt::format("history {} (first on {}, {}, {} players, a spell of {} s in {}, set right {} "
+                            "at {}): {}",
+                            number, history.first, history.zone, history.players, spell, sessions,
+                            static_cast<int>(history.setRight), history.real, fmt::join(broke, "; ")));
+    }
+    EXPECT_TRUE(broken.empty()) << broken.size() << " of " << kHistories << " histories broke:\n"
+                                << fmt::format("{}", fmt::join(broken, "\n"));
 }
 
 } // namespace

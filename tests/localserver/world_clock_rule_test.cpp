@@ -58,7 +58,8 @@ public:
         // Every sixth world is begun on a dead battery, every sixth other far off (half of those far ahead and set
         // right within the spell); every sixth other was walked ahead by a release that dated by a machine running
         // ahead, since set right.
-        if (seed % 6 == 0) lead_ = pick({86'400, 946'684'800}) - kStart, begunWrong_ = true;
+        if (seed % 6 == 0)
+            lead_ = pick({86'400, 946'684'800, 1'262'304'000, releasedOn() - 90 * kDay}) - kStart, begunWrong_ = true;
         if (seed % 12 == 1) lead_ = pick({3 * kYear + 2 * kDay, -(3 * kYear + 2 * kDay), 33 * kYear});
         if (seed % 12 == 7) lead_ = pick({kTrustedStep + kDay, 33 * kYear}), setRightSoon_ = true;
         firstFar_ = seed % 6 == 1 && kStart + lead_ - releasedOn() > kTrustedStep;
@@ -187,8 +188,11 @@ private:
         const bool onToldLine =
             db_.number("SELECT COUNT(*) FROM settings WHERE name = 'world_line_told_until' AND value > ?", {machine}) !=
             0;
-        if (db_.number("SELECT COUNT(*) FROM settings WHERE name = ?", {kWorldClock}) == 0)
-            firstUntrusted_ = machine < kEarliestTrusted || machine - releasedOn() > kTrustedStep;
+        if (db_.number("SELECT COUNT(*) FROM settings WHERE name = ?", {kWorldClock}) == 0) {
+            firstUntrusted_ = machine < releasedOn() || machine - releasedOn() > kTrustedStep;
+            // Before the release's date, as a dead battery's: no machine runs a build before it was made.
+            begunWrong_ = begunWrong_ || machine < releasedOn();
+        }
         const Time now = worldNow(db_, machine, {boot_, steady_});
         // What a new world begun on a clock it did not trust dated is moved onto its first trusted reading past where
         // it stands (`Registry::anchor`): once, and only there.
@@ -198,6 +202,8 @@ private:
             anchored_ = true;
             db_.run("DELETE FROM settings WHERE name = ?", {kWorldAnchoring});
         }
+        // A new world that has taken no reading yet dates no receipt by the machine.
+        const bool took = !(firstUntrusted_ && !anchored_) && trustedReading(now, machine);
         db_.run("REPLACE INTO settings VALUES (?, ?)", {kWorldClock, now});
         // A new world's first reading far past the release's date is a clock not set yet: the world begins at that
         // date, and set right within the spell it is at the right clock, never where that reading was.
@@ -211,8 +217,8 @@ private:
         checkDated(machine, now, trustedReading(world_.value_or(now), machine));
         world_ = std::max(world_.value_or(now), now);
         told_ = std::max(told_, now);
-        if (keepsIds) keepIdsFrom(machine, now);
-        if (line_) checkReceipts(machine, trustedReading(now, machine));
+        if (keepsIds) keepIdsFrom(machine, now, took);
+        if (line_) checkReceipts(machine, took);
     }
 
     void checkClock(Time machine, Time now) {
@@ -224,9 +230,9 @@ private:
         if (lead_ == 0 && machine >= told_ && (trustedReading(*world_, machine) || runSteadily))
             EXPECT_EQ(now, machine) << "a right clock past what it told is the world's";
         // Years at once only on a reading that has run steadily since it was stepped, or the first that a dead
-        // battery's world takes (from 2024 on, and not far past the release's date): it has told nothing true.
+        // battery's world takes (from the release's date on, and not far past it): it has told nothing true.
         const bool firstRight =
-            begunWrong_ && machine >= kEarliestTrusted && machine - std::max(*world_, releasedOn()) <= kTrustedStep;
+            begunWrong_ && machine >= releasedOn() && machine - std::max(*world_, releasedOn()) <= kTrustedStep;
         if (firstRight || now == machine) begunWrong_ = false;
         const bool steadySinceStep = ranBefore_ + steady_ - steppedAt_ >= kTrustSpell;
         if (now - *world_ > std::max(real_ - lastReal_, kTrustedStep) && !firstRight)
@@ -235,8 +241,7 @@ private:
         EXPECT_GE(now, kEarliestTrusted) << "a world in the days before any release";
     }
 
-    void keepIdsFrom(Time machine, Time now) {
-        const bool trusted = trustedReading(now, machine);
+    void keepIdsFrom(Time machine, Time now, bool trusted) {
         const Time dating = trusted ? machine : now;
         line_ = Line{std::max(now, dating), trusted ? dating + machineSetBack(db_) : now};
         db_.run("REPLACE INTO settings VALUES (?, ?)", {kMachineFrom, dating});

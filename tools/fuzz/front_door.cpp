@@ -288,6 +288,7 @@ public:
             std::make_unique<server::LocalServer>(server::ServerOptions{.contentDir = content,
                                                                         .dataDir = folder_ / "world",
                                                                         .time = kTime,
+                                                                        .releasedOn = kTime,
                                                                         .timeZone = "Asia/Taipei",
                                                                         .seed = 92,
                                                                         .requestDeadline = std::chrono::seconds(1),

@@ -52,6 +52,12 @@ void nameZone(Options& options, const std::string& zone) {
     if constexpr (requires { options.timeZone; }) options.timeZone = zone;
 }
 
+/// Where the release knows a date of its own before which no right clock reads, the history's first moment.
+template <typename Options, typename Moment>
+void nameReleaseDate(Options& options, const Moment& at) {
+    if constexpr (requires { options.releasedOn; }) options.releasedOn = at;
+}
+
 /// "2026-12-14 10:00[:ss]" in the process's zone.
 std::int64_t localMoment(const std::string& date, const std::string& clock) {
     std::tm parts{};
@@ -119,6 +125,8 @@ TEST(OlderWorldDriver, PlaysAHistory) {
     ServerOptions options = ServerTest::options();
     options.dataDir = folder;
     options.time = localMoment(lines.front().at(1), lines.front().at(2));
+    // A history may begin at any date: the release is taken as made when it begins.
+    nameReleaseDate(options, options.time);
     if (const std::string named = env("GRELO_TIME_ZONE"); !named.empty()) nameZone(options, named);
 
     std::map<int, std::string> uuids, left;

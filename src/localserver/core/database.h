@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -109,6 +110,10 @@ public:
     bool keep(const LogSync::Promise& promise) { return log_.keep(promise); }
     /// A sync failed since the world was last opened: it is to be read again before anything more is told of it.
     bool unsure() const { return log_.failed(); }
+    /// The release's date that the server was told for this world (a test's), or none for the build's own: the
+    /// world's clock reads it (`releasedOn`).
+    std::optional<std::int64_t> releaseDate() const { return releaseDate_; }
+    void nameReleaseDate(std::optional<std::int64_t> date) { releaseDate_ = date; }
 
 private:
     friend class Transaction;
@@ -131,6 +136,7 @@ private:
     std::unique_ptr<sqlite3, Close> connection_;
     std::map<std::string, std::unique_ptr<sqlite3_stmt, Close>, std::less<>> statements_;
     std::int64_t steps_ = 0;
+    std::optional<std::int64_t> releaseDate_;
     /// Last, so that its handle on the log goes before the connection whose name it was opened by.
     LogSync log_;
 };

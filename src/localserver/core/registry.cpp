@@ -111,6 +111,9 @@ void moveRuns(Database& db, const std::string& table, const std::string& column,
 //   stands as it would, had the world begun that much later; what is short of a cycle is walked;
 // - what was given or asked for a spell (`Dated::Lapse`) is moved as far as the world's moment, so that the walk after
 //   lapses none of it, and nothing falls due before its time or twice, since every period moves with its results;
+// - what is counted by the days played (`Dated::PlayedDay`, `Dated::PlayedMoment`: the daily bonus, the days in a
+//   row and away, a daily pack's shares) goes from the spell's last local day to the reading's, since on a right
+//   clock they would have been one day: the day the clock is set right pays nothing twice, and the next pays;
 // - never after the world has walked past the reading: from then on it has told the truth, and never goes back.
 void Registry::anchor(Call& call) const {
     Database& db = call.db;
@@ -148,6 +151,10 @@ void Registry::anchor(Call& call) const {
         }
     }
     const auto days = static_cast<int>(by / kDay);
+    // What is counted by the days played goes from the spell's last local day to the reading's, whatever the rest
+    // moved by: on a right clock the two would have been one day.
+    const int played = dayOf(call.now) - dayOf(walked);
+    const Time playedTo = std::max(call.now, wallClockDaysLater(walked, played));
     // Less than a cycle off, or a spell that lies within one month nowhere within a few: it walks all the way, but
     // what it gave is still as far from lapsing after the walk as before it.
     if (by == 0 && gap >= cycleSeconds)
@@ -171,15 +178,27 @@ void Registry::anchor(Call& call) const {
             if (by != 0) moveRuns(db, table, column, also, runsOfMoments(db, table, column, also, low, high, days));
             continue;
         }
+        if (how == Dated::PlayedMoment) {
+            moveRuns(db, table, column, also, runsOfMoments(db, table, column, also, low, walked, played));
+            // A moment later in the reading's day than the reading is of that day all the same.
+            db.run(fmt::format("UPDATE {0} SET {1} = ? WHERE {1} > ? AND {1} <= ?{2}", table, column, also).c_str(),
+                   {call.now, call.now, playedTo});
+            continue;
+        }
+        if (how == Dated::PlayedDay) {
+            if (played != 0) moveRuns(db, table, column, also, {{dayOf(low), dayOf(walked), played}});
+            continue;
+        }
         const Time step = how == Dated::Lapse ? gap : by / kDay / std::max(1, every);
         if (step == 0) continue;
         const Time from = how == Dated::Day ? dayOf(low) / std::max(1, every) : low;
         const Time to = how == Dated::Day ? dayOf(high) / std::max(1, every) : high;
         moveRuns(db, table, column, also, {{from, to, step}});
     }
-    if (by == 0) return;
-    const Redating redating{.by = by, .from = low, .to = high};
+    const Redating redating{
+        .by = by, .from = low, .to = high, .playedDays = played, .began = began, .reading = call.now};
     for (const Redater& redate : redaters_) redate(call, redating);
+    if (by == 0) return;
     moveRuns(db, "world_starts", "world", "", runsOfMoments(db, "world_starts", "world", "", low, high, days));
     const Time moved = wallClockDaysLater(walked, days);
     db.run("REPLACE INTO settings VALUES (?, ?)", {kWalked, moved});

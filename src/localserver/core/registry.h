@@ -83,6 +83,15 @@ enum class Dated {
     Day,
     /// The first moment of a local calendar month.
     MonthStart,
+    /// A local day's number on which a player last did or was paid what is done once a day (a daily pack's share, a
+    /// day's pay): moved so that the spell's last local day is the reading's, whatever cycle the rest moved by, as the
+    /// days played would have been counted on a right clock: nothing is paid twice on the day the clock is set right,
+    /// and none of the days after is skipped.
+    PlayedDay,
+    /// A moment read for its local day, as `PlayedDay` (the last day a player was counted in, from which the daily
+    /// bonus, the days in a row and the days away count): as many local days on at its wall-clock time, and no later
+    /// than the reading.
+    PlayedMoment,
 };
 
 /// The one re-dating of a new world (`Registry::anchor`): the world's moments from `from` to `to` go `by` on, a whole
@@ -92,6 +101,11 @@ struct Redating {
     Time by = 0;
     Time from = 0;
     Time to = 0;
+    /// The local days that what is counted by the days played goes on (`Dated::PlayedDay`): from the spell's last day
+    /// to the reading's. The spell began at `began` and the reading is at `reading`.
+    int playedDays = 0;
+    Time began = 0;
+    Time reading = 0;
     Time moved(Time at) const {
         return at >= from && at <= to ? wallClockDaysLater(at, static_cast<int>(by / kDay)) : at;
     }

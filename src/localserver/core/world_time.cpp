@@ -39,8 +39,8 @@ constexpr const char* kToldUntil = "world_line_told_until";
 constexpr const char* kReadLow = "world_machine_read_low";
 constexpr const char* kReadHigh = "world_machine_read_high";
 constexpr const char* kLastBelow = "world_machine_last_below";
-/// Kept while a new world has had no reading it trusts: the first from 2024 on and within `kTrustedStep` past the
-/// release's date is taken.
+/// Kept while a new world has had no reading it trusts: the first from the release's date on and within
+/// `kTrustedStep` past it is taken.
 constexpr const char* kUnanchored = "world_clock_unanchored";
 /// While the world is off the machine's clock: the steady clock's boot and reading, and the world's moment then, from
 /// which the world goes on at 1 / `kSteadyPace` of the steady clock's pace (1 while the machine's reading is not
@@ -114,6 +114,9 @@ struct ClockRecord {
     bool movedUntold = false;
     std::optional<Time> tellerMachine, tellerWorld;
 
+    /// The release's date (`releasedOn`), which the world's server was told: read with the record, never written.
+    Time released = 0;
+
     bool operator==(const ClockRecord&) const = default;
 };
 
@@ -182,7 +185,7 @@ std::string listOf(const char* const (&names)[N]) {
 }
 
 ClockRecord readClock(Database& db) {
-    ClockRecord record;
+    ClockRecord record{.released = releasedOn(db)};
     // The names are this file's own, never input.
     static const std::string kQuery = [] {
         std::string query = fmt::format("SELECT name, value FROM settings WHERE name IN ('{}'", kUnanchored);
@@ -276,22 +279,30 @@ void writeClock(Database& db, const ClockRecord& was, const ClockRecord& is) {
     }
 }
 
-/// Whether a new world takes the reading as its first: it has told nobody anything true, but a clock far past the
-/// release's date has not been set yet, and would carry the world there for good.
-bool firstTrusted(Time machine, Time walked) {
-    return machine >= kEarliestTrusted && machine - std::max(walked, releasedOn()) <= kTrustedStep;
+/// Whether a new world takes the reading as its first: it has told nobody anything true, but a clock before the
+/// release's date is wrong (no machine runs a build before it was made), and one far past it has not been set yet and
+/// would carry the world there for good.
+bool firstTrusted(Time machine, Time walked, Time released) {
+    return machine >= released && machine - std::max(walked, released) <= kTrustedStep;
 }
 
 /// The walked moment; for a new world, its first trusted reading, or the date it begins at.
 Time walkedOf(const ClockRecord& record, Time machine) {
     if (record.clock) return *record.clock;
-    return firstTrusted(machine, kEarliestTrusted) ? machine
-           : machine < kEarliestTrusted            ? kEarliestTrusted
-                                                   : releasedOn();
+    return firstTrusted(machine, kEarliestTrusted, record.released) ? machine
+           : machine < record.released                              ? kEarliestTrusted
+                                                                    : record.released;
 }
 
 bool trusted(const ClockRecord& record, Time walked, Time machine) {
-    return record.unanchored || !record.clock ? firstTrusted(machine, walked) : trustedReading(walked, machine);
+    return record.unanchored || !record.clock ? firstTrusted(machine, walked, record.released)
+                                              : trustedReading(walked, machine);
+}
+
+/// The earliest reading that a spell of steady readings makes trusted: a new world's is never before the release's
+/// date, as its first reading is not; a world that has taken a trusted reading takes any from 2024 on.
+Time earliestTrusted(const ClockRecord& record) {
+    return !record.clock || record.unanchored ? record.released : kEarliestTrusted;
 }
 
 /// The pace of the line kept: 1 where its reading was one that no release should take for its clock (every release
@@ -572,7 +583,7 @@ std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReadin
     }
     bool trust = trusted(record, walked, machine);
     // Watched whatever it reads, so that a reading between that disagrees starts the spell again.
-    if (!trust) trust = ranSteadily(record, machine, steady) && machine >= kEarliestTrusted;
+    if (!trust) trust = ranSteadily(record, machine, steady) && machine >= earliestTrusted(record);
     if (trust) {
         record.candidateMachine.reset(), record.candidateSteady.reset(), record.candidateBoot.reset();
         record.candidateBefore.reset(), record.candidateLast.reset();
@@ -628,6 +639,10 @@ Time releasedOn() {
     return std::max<Time>(kWorldReleaseDate, kEarliestTrusted);
 }
 
+Time releasedOn(const Database& db) {
+    return std::max<Time>(db.releaseDate().value_or(kWorldReleaseDate), kEarliestTrusted);
+}
+
 Time worldNow(Database& db, Time machine, SteadyReading steady) {
     const ClockRecord was = readClock(db);
     auto [is, now] = step(was, machine, steady);
@@ -654,6 +669,11 @@ bool machineMayHaveRead(Database& db, Time at) {
         return true;
     const auto span = record.spans.upper_bound(at);
     return std::any_of(record.spans.begin(), span, [at](const auto& each) { return each.second >= at; });
+}
+
+bool tookReading(Database& db, Time now, Time machine) {
+    return trustedReading(now, machine) &&
+           db.number("SELECT COUNT(*) FROM settings WHERE name = ?", {kUnanchored}) == 0;
 }
 
 Time machineSetBack(Database& db) {

@@ -20,14 +20,17 @@ inline constexpr Time kWorldSlew = 2;
 /// and carry the world there for good.
 inline constexpr Time kTrustedStep = 3 * 365 * Time{kDay};
 
-/// No release of the game ran before this moment (1 January 2024): a machine that reads earlier is wrong, and a new
-/// world begins here rather than at a dead battery's 1970.
+/// No release of the game ran before this moment (1 January 2024): a machine that reads earlier is wrong, and its
+/// reading is never trusted, however steadily it runs.
 inline constexpr Time kEarliestTrusted = 1'704'067'200;
 
-/// The date of the commit this release was built from, or 2024 if later: no right clock reads before it, so a new
-/// world's first reading more than `kTrustedStep` past it is a clock gone wrong until it has run steadily, and the
-/// world begins here meanwhile.
+/// The date of the commit this release was built from, or 2024 if later: no machine runs a build before it was made,
+/// so a new world's first reading before it is a clock gone wrong, as a dead battery's 1970, and begins the world in
+/// 2024; one more than `kTrustedStep` past it is one until it has run steadily, and begins the world here.
 Time releasedOn();
+/// The same for a world whose server was told a release's date of its own (a test's, whose clock stands at dates
+/// before the build's: `Database::nameReleaseDate`).
+Time releasedOn(const Database& db);
 
 /// Kept from a new world's first trusted reading, whose walk would go from a date of the world's own (2024, or the
 /// release's date) to it, until `Registry::anchor` has moved the world onto it: the moment the world stood at then.
@@ -61,6 +64,11 @@ bool machineMayHaveRead(Database& db, Time at);
 inline bool trustedReading(Time world, Time machine) {
     return machine >= kEarliestTrusted && machine - world <= kTrustedStep && world - machine <= kTrustedStep;
 }
+
+/// Whether the world took the machine's reading for its clock, once `worldNow` has given it `now`: a reading near the
+/// world's moment (`trustedReading`), unless the world is new and has taken none yet, as where its first reading was
+/// before the release's date. A receipt is dated by a reading the world took.
+bool tookReading(Database& db, Time now, Time machine);
 
 /// The world's "now" for a request that the machine's calendar reads at `machine` and its steady clock at `steady`:
 /// every command, GET, set-up and start step takes it, so that nothing reads the machine's. It never goes back. What

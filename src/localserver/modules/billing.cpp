@@ -333,7 +333,7 @@ void makeAccountSalt(Call& call) {
 /// before this step whether or not the world kept a clock.
 void keepOrderIdsFromNow(Call& call) {
     // A reading the world does not trust dates no receipt: the world's moment stands for it.
-    const bool trusted = trustedReading(call.now, call.machine);
+    const bool trusted = tookReading(call.db, call.now, call.machine);
     const Time machine = trusted ? call.machine : call.now;
     // By the machine with its set-backs counted too, which the releases before compare on; the world's moment, which
     // a right reading with the count added never falls behind, stands for it counted.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -85,16 +86,31 @@ void moveSweepstakesRounds(Call& call, const Redating& redating) {
     }
 }
 
-/// The world's spell lies within one calendar month once moved, and all of it is the world's: a month's figures count
-/// all of it, as in a world begun then, though it crossed a month's turn before (west of UTC, 2024 began on
-/// 31 December). The days logged in are every day logged in, and the month's spending is all that was bought.
+/// The world's spell lies within one calendar month once moved, and all of it is the world's: a month's spending
+/// counts all that was bought, as in a world begun then, though the spell crossed a month's turn before (west of UTC,
+/// 2024 began on 31 December).
 void countMonthsAgain(Call& call, const Redating& redating) {
-    call.db.run("UPDATE attendance SET in_month = total WHERE last BETWEEN ? AND ?",
-                {redating.from + redating.by, redating.to + redating.by});
+    if (redating.by == 0) return;
     call.db.run(
         "UPDATE monthly_spend SET amount = (SELECT IFNULL(SUM(price), 0) FROM receipts WHERE receipts.user = "
         "monthly_spend.user AND receipts.at >= monthly_spend.month) WHERE month BETWEEN ? AND ?",
         {redating.from + redating.by, redating.to + redating.by});
+}
+
+/// The days logged in during the month of a player's last day, once the days played are moved onto the reading's: all
+/// of them where the spell lies within that month so moved, as in a world begun then; else those sure to lie in it,
+/// the days in a row up to the last, so that no step of the month's calendar is paid before a right clock would.
+void countDaysInMonthAgain(Call& call, const Redating& redating) {
+    const Time first = wallClockDaysLater(redating.began, redating.playedDays);
+    for (const Json& row : call.db.rows("SELECT user, last, total, series FROM attendance WHERE last BETWEEN ? AND ?",
+                                        {first, redating.reading})) {
+        const Time last = row.at("last");
+        const int intoMonth = localTime(last).day;
+        const int days = first >= startOfDay(dayOf(last) - intoMonth + 1)
+                             ? row.at("total").get<int>()
+                             : std::min({row.at("total").get<int>(), row.at("series").get<int>(), intoMonth});
+        call.db.run("UPDATE attendance SET in_month = ? WHERE user = ?", {days, row.at("user").get<std::int64_t>()});
+    }
 }
 
 std::vector<int> sweepstakesRounds(Call& call) {
@@ -132,9 +148,16 @@ void addDatedRowsModule(Registry& registry) {
     // the neighbours' wedding waits for it too, and so comes no sooner.
     registry.dated("users", "registered", Dated::Lapse);
     registry.dated("quests", "finished", Dated::Lapse);
+    // A player's last login is where a right clock would have it, the spell's last moment at the reading.
+    registry.dated("users", "last_login", Dated::Lapse);
+
+    // What is done or paid once a local day, and the days played that the daily bonus, the days in a row, the days
+    // away and a daily pack's shares count from: the spell's last day is the reading's, as on a right clock.
+    registry.dated("attendance", "last", Dated::PlayedMoment);
+    for (const char* table : {"daily_packs", "goods", "suggestions", "board_pay", "couple_pay"})
+        registry.dated(table, "day", Dated::PlayedDay);
 
     for (const auto& [table, column] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"users", "last_login"},
              {"users", "ap_time"},
              {"devices", "made"},
              {"registrations", "at"},
@@ -162,7 +185,6 @@ void addDatedRowsModule(Registry& registry) {
              {"contest_entries", "since"},
              {"contest_clock", "last"},
              {"contest_hours_ahead", "until"},
-             {"attendance", "last"},
              {"contest_breaks", "since"},
              {"ranking_scores", "period"},
              {"ranking_results", "ed"},
@@ -203,9 +225,6 @@ void addDatedRowsModule(Registry& registry) {
              {"typhoon_watch", "day"},
              {"contest_tickets", "day"},
              {"contest_yells", "day"},
-             {"goods", "day"},
-             {"daily_packs", "day"},
-             {"suggestions", "day"},
              {"ranking_published", "first_day"},
              {"ranking_published", "last_day"},
              {"visits_counted", "day"},
@@ -213,8 +232,6 @@ void addDatedRowsModule(Registry& registry) {
              {"board_tally", "day"},
              {"board_days", "day"},
              {"board_answered", "day"},
-             {"board_pay", "day"},
-             {"couple_pay", "day"},
          })
         registry.dated(table, column, Dated::Day);
     registry.dated("monthly_spend", "month", Dated::MonthStart);
@@ -226,6 +243,7 @@ void addDatedRowsModule(Registry& registry) {
     registry.redated(moveSweepstakesRounds);
     registry.redated(moveBoardNames);
     registry.redated(countMonthsAgain);
+    registry.redated(countDaysInMonthAgain);
     registry.redated(moveSpentOnPeriods);
 }
 
