@@ -462,7 +462,7 @@ void followAnotherRelease(ClockRecord& record, Time walked, bool lineMoved, bool
     // Its starts since: where the machine read, and the world was, as each began. A later release records what its
     // start found as this one does, so a start of 2598b653 hides none of the starts before it.
     if (record.startsMachine) lower(*record.startsMachine);
-    if (record.startsWorld && (record.startsMachine || low)) lower(*record.startsWorld - more);
+    if (record.startsWorld) lower(*record.startsWorld - more);
     // Its line, where this release keeps none of its own, or not the one it left.
     if (record.fromMachine && (lineMoved || !record.steadyFrom)) lower(*record.fromMachine);
     if (low) addSpan(record, *low, walked);
