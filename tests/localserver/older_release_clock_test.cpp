@@ -39,15 +39,6 @@ Time taipei(const std::string& text) {
     return momentOf(*Zone::named(kZone), text.size() == 16 ? text + ":00" : text);
 }
 
-/// "2027-01-04 10:00:00" in `zone`.
-std::string localText(const Zone& zone, Time at) {
-    const std::time_t local = at + zone.offsetAt(at);
-    std::tm parts{};
-    gmtime_r(&local, &parts);
-    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
-                       parts.tm_hour, parts.tm_min, parts.tm_sec);
-}
-
 /// A world that releases run in turn, in its zone (Taipei for a new one): an older release through its build's world
 /// driver, this one in the test, both on the same folder.
 class Turns {
@@ -87,7 +78,7 @@ public:
     std::filesystem::path file() const { return saved_.folder / "world.sqlite"; }
     const Zone& zone() const { return rules_; }
     /// "2027-01-04 10:00:00" in the world's zone, as the driver reads a moment.
-    std::string text(Time at) const { return localText(rules_, at); }
+    std::string text(Time at) const { return textOf(rules_, at); }
     /// The world's moment, as a reply tells it.
     Time worldOf(Device& device) const {
         return momentOf(rules_, device.send("user.return").at("request_dttm").get<std::string>());

@@ -116,14 +116,6 @@ std::string dateOf(int day) {
                        weekdays[((day % 7) + 7) % 7]);
 }
 
-std::string textOf(const Zone& zone, Time time) {
-    const Time local = time + zone.offsetAt(time);
-    const int day = static_cast<int>(local / kDay);
-    const Time second = local % kDay;
-    return fmt::format("{} {:02}:{:02}:{:02}", dateOf(day).substr(0, 10), second / kHour, second % kHour / kMinute,
-                       second % kMinute);
-}
-
 /// 8f66dc85 published the couples' four weeks again, after summer time ended or after a move, and owed the copy to
 /// the spouse who had opened the first as to the one who had opened none. 182f46df's first start left each of them
 /// one copy and dropped the rest, when the second copy had written over the first one's result: the two are owed

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -166,6 +167,15 @@ inline Time lastWritten(const std::filesystem::path& file) {
 
 inline Time lastWritten(const Unpacked& world) {
     return lastWritten(world.saved.file);
+}
+
+/// "2027-01-04 10:00:00" in `zone`, as a reply and the world driver write a moment.
+inline std::string textOf(const Zone& zone, Time at) {
+    const std::time_t local = at + zone.offsetAt(at);
+    std::tm parts{};
+    gmtime_r(&local, &parts);
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
+                       parts.tm_hour, parts.tm_min, parts.tm_sec);
 }
 
 /// Unix seconds of a reply's "yyyy-MM-dd HH:mm:ss" in `zone`.
