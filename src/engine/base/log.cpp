@@ -21,7 +21,8 @@ spdlog::logger makeLogger() {
 }
 
 spdlog::logger& logger() {
-    static spdlog::logger instance = makeLogger();
+    // Never destroyed: a thread or a destructor may still log while the process's statics are being torn down.
+    static spdlog::logger& instance = *new spdlog::logger(makeLogger());
     return instance;
 }
 
