@@ -269,6 +269,57 @@ TEST_F(FrontDoorTest, ABrowsersRequestIsTurnedDown) {
     }
 }
 
+TEST_F(FrontDoorTest, ARequestThatNamesAnythingButTheLoopbackIsTurnedDown) {
+    // A page from a name of its own that resolves to 127.0.0.1 is the server's own origin to the browser, whose GETs
+    // then carry neither Origin nor Sec-Fetch-: only the Host it sends tells it from the game's clients.
+    play("farmer");
+    const int me = status().at("user_id");
+    const std::vector<Route> routes = {
+        {"a command", "POST", "/vexo/", "api=data.get_version"},
+        {"a portrait", "GET", fmt::format("/vexo/avatar/s/{}.png", me), ""},
+        {"a page", "GET", "/vexo/?api=quest.view&qid=1", ""},
+        {"a picture", "GET", "/vexo/image/ranking/harvest_fair.png", ""},
+    };
+    const int port = server.port();
+    struct Case {
+        std::string head;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"HTTP/1.1\r\nHost: 127.0.0.1", 200},
+        {fmt::format("HTTP/1.1\r\nHost: 127.0.0.1:{}", port), 200},
+        {fmt::format("HTTP/1.1\r\nHost: localhost:{}", port), 200},
+        {"HTTP/1.1\r\nhost:  LocalHost ", 200},
+        {fmt::format("HTTP/1.1\r\nHost: [::1]:{}", port), 200},
+        {"HTTP/1.0", 200},
+        {fmt::format("HTTP/1.1\r\nHost: rebind.example:{}", port), 403},
+        {fmt::format("HTTP/1.1\r\nHost: 127.0.0.1.rebind.example:{}", port), 403},
+        {"HTTP/1.1\r\nHost: localhost.", 403},
+        {"HTTP/1.1\r\nHost: 127.0.0.1:80@rebind.example", 403},
+        {"HTTP/1.1\r\nHost: 127.0.0.1:", 403},
+        {"HTTP/1.1\r\nHost:", 403},
+        {"HTTP/1.0\r\nHost: rebind.example", 403},
+        {"HTTP/1.1", 400},
+        {"HTTP/1.1\r\nHost: 127.0.0.1\r\nHost: rebind.example", 400},
+    };
+    for (const Route& route : routes) {
+        for (const Case& c : cases) {
+            std::string request = requestOf(route, device.cookie(), "");
+            const std::string_view own = "HTTP/1.1\r\nHost: 127.0.0.1";
+            request.replace(request.find(own), own.size(), c.head);
+            const Socket socket(server.port());
+            socket.send(request);
+            const std::string reply = socket.readToEnd(30s).value_or("");
+            if (c.status == 200) {
+                EXPECT_TRUE(reply.starts_with("HTTP/1.1 200 OK\r\n"))
+                    << route.name << " with " << c.head << ": " << reply;
+            } else {
+                EXPECT_EQ(reply, refusalReply(c.status)) << route.name << " with " << c.head;
+            }
+        }
+    }
+}
+
 TEST(FrontDoorMemoryTest, RepliesThatAreNotTakenHoldNoMoreThanTheirBoundAndTheOneThatWaitedLongestGoes) {
     constexpr std::size_t kBound = 1 << 20;
     ServerOptions options = ServerTest::options();

@@ -91,6 +91,20 @@ bool isHeaderLine(std::string_view line) {
            std::ranges::none_of(line.substr(colon + 1), isControl);
 }
 
+/// A Host that names the loopback as the game's clients do, with a port or without. A page that a browser shows from a
+/// name of its own that resolves to the loopback is the server's own origin there, and its GETs carry neither `Origin`
+/// nor `Sec-Fetch-`: only the name it sends tells it.
+bool namesTheLoopback(std::string_view host) {
+    for (const std::string_view name : {"127.0.0.1", "localhost", "[::1]"}) {
+        if (host.size() < name.size() || !sameWord(host.substr(0, name.size()), name)) continue;
+        const std::string_view port = host.substr(name.size());
+        if (port.empty()) return true;
+        return port.size() > 1 && port.size() <= 6 && port[0] == ':' &&
+               std::ranges::all_of(port.substr(1), [](char c) { return c >= '0' && c <= '9'; });
+    }
+    return false;
+}
+
 /// The size on a chunk's line, before its extensions.
 std::optional<std::size_t> chunkSize(std::string_view line, bool& tooLarge) {
     const std::string_view digits = trimmed(line.substr(0, line.find(';')));
@@ -254,6 +268,7 @@ void RequestFraming::requestLine(std::string_view line) {
         return;
     }
     post_ = method == "POST";
+    oneOne_ = version == "HTTP/1.1";
     returned_ = true;
     keep(line);
     step_ = Step::Head;
@@ -314,10 +329,21 @@ void RequestFraming::headerLine(std::string_view line) {
         session_ = sessionIn(value);
     } else if (sameWord(key, "connection")) {
         asksToKeep_ = sameWord(value, "keep-alive");
+    } else if (sameWord(key, "host")) {
+        // Two would leave the name to whichever a reader takes.
+        if (hasHost_) {
+            refuse(kBadRequest);
+            return;
+        }
+        hasHost_ = true;
+        if (!namesTheLoopback(value)) {
+            refuse(kForbidden);
+            return;
+        }
     } else if (sameWord(key, "origin") ||
                sameWord(key.substr(0, std::min<std::size_t>(key.size(), 10)), "sec-fetch-")) {
-        // A browser's: any page it shows could use it to reach the server on the loopback, and read the replies
-        // through a name of its own that resolves there. The game's clients send neither.
+        // A browser's: any page it shows could use it to send commands to the server on the loopback. The game's
+        // clients send neither.
         refuse(kForbidden);
         return;
     }
@@ -341,6 +367,11 @@ void RequestFraming::unkeep() {
 }
 
 void RequestFraming::headEnds() {
+    // HTTP/1.1 requires the name, and every client of it sends one; a request of 1.0 may come without.
+    if (oneOne_ && !hasHost_) {
+        refuse(kBadRequest);
+        return;
+    }
     if (coded_) {
         if (!codedInChunks_) {
             refuse(kNotImplemented);

@@ -121,6 +121,8 @@ private:
     /// The head's last line ended with a carriage return, so that an empty line after it ends the head.
     bool returned_ = false;
     bool post_ = false;
+    bool oneOne_ = false;
+    bool hasHost_ = false;
     bool hasLength_ = false;
     std::size_t length_ = 0;
     bool coded_ = false;
