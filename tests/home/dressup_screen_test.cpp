@@ -155,6 +155,19 @@ TEST_F(DressUp, AHeldCellLocksButASlowDragOfTheListDoesNot) {
     play("hold List/cell4 100\nwait sent user.lock_item kind=2");
 }
 
+TEST_F(DressUp, EveryTabTapIsHeardAndOnlyAnotherTabChangesTheList) {
+    open();
+    play("tap keywordBtn\ntype 沒有這種衣服\nwait idle");
+    // The selected tab keeps its keyword and its empty list.
+    play("forget heard\ntap tab_073\nwait idle\nexpect heard tap 1\nexpect no text AppDefine#2142");
+    EXPECT_TRUE(shown("explainListText"));
+    // Another clears the keyword, and then is the selected one.
+    play("forget heard\ntap tab_006\nwait text AppDefine#2142\nexpect heard tap 1\nwait idle\nexpect text 1/1");
+    play("forget heard\ntap tab_006\nwait idle\nexpect heard tap 1\nexpect text 1/1");
+    // A drag of the column taps nothing.
+    play("forget heard\ndrag tab_010 by 0 -60 20\nwait idle\nexpect heard tap 0");
+}
+
 TEST_F(DressUp, AnEmptyListSaysWhyOnALineOfItsOwnAboveABlankLineAndTheExplanation) {
     open();
     play("tap keywordBtn\ntype 沒有這種衣服\nwait idle\nshot dress-up-nothing-found");

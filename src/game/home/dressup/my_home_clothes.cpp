@@ -267,6 +267,8 @@ void myHomeClothes::buildTabs(const View& view) {
     for (const TabRow& row : kTabs) tabs.push_back({row.picture, row.picture});
     tabs_ = tabScroller_->content().add<TabStrip>("tabParent", tabs, view.box().at({1, 1}),
                                                   bind(&myHomeClothes::OnTabTap), TabFlow::Down);
+    // A tap on the selected tab is heard too.
+    tabs_->passingEveryTap();
     tabScroller_->setLength(static_cast<float>(std::size(kTabs)) * tabs_->tab(0).height());
     const int index = tabIndexOf(game().m_clothesKind);
     tabs_->select(index);
@@ -570,8 +572,12 @@ void myHomeClothes::avatarClothChange(int avatarId, int pattern) {
 // Tabs, sort and keyword
 
 void myHomeClothes::OnTabTap(int index) {
-    if (!taps()) return tabs_->select(tabIndexOf(game().m_clothesKind));
-    game().m_clothesKind = at(kTabs, index).category;
+    if (!taps()) return;
+    playSE("tap");
+    const AvatarCategoryEnum category = at(kTabs, index).category;
+    if (category == game().m_clothesKind) return;
+    tabs_->select(index);
+    game().m_clothesKind = category;
     pageNow = 0;
     if (!list.keyword.empty()) {
         list.keyword.clear();
