@@ -90,6 +90,8 @@ const std::vector<Form>& forms() {
         {"no line starts with 的", std::regex(R"(\\n的)")},
         {"presents are counted in 個", std::regex(number + "份")},
         {"what grows with the field level is the 農地", std::regex("農場變得更寬廣")},
+        {"a hint of the present's cost closes each sentence",
+         std::regex(R"(才能免費送(?!，)|要花(?:\{\d\}點)?體力(?:\\n|"|$))")},
         {"a deleted post is 這則 and its sentence ends in 。",
          std::regex(R"(此(?:主題|回覆|留言)|已被(?:管理員|版主|留言板主人|作者)刪除(?:"|$))")},
     };
@@ -285,6 +287,12 @@ TEST(NumberForms, TellTheSettledFormsFromTheirVariants) {
         {"已參加{0}次：", true},
         {"轉蛋中……", false},
         {"被小鳥吃掉了…", true},
+        {"還要再等{0}分鐘才能免費送\\n現在送要花{1}點體力", false},
+        {"還要再等{0}分鐘才能免費送，\\n每個{1}都要花{2}點體力", false},
+        {"還要再等{0}分鐘才能免費送，\\n每個{1}都要花{2}點體力。", true},
+        {"第一個{0}免費，\\n其餘每個都要花體力", false},
+        {"第一個{0}免費，\\n其餘每個都要花體力。", true},
+        {"間隔時間內送出要花{1}點{0}", true},
     };
     for (const auto& [text, settled] : cases) EXPECT_EQ(breaches(text).empty(), settled) << text;
 }
