@@ -411,6 +411,45 @@ TEST_F(PersonalBoardTest, AYellsBonusRisesAboveTheYellButton) {
     EXPECT_NEAR(effect.y, design.y + 0.65f * design.height, 0.01f);
 }
 
+// The newest reply stands lowest. A thread shorter than the window hangs from its top edge, as a full one that has
+// been scrolled to its oldest reply does; a full one opens on its newest reply, on the window's bottom edge.
+TEST_F(PersonalBoardTest, AShortThreadHangsFromTheWindowsTopAndAFullOneOpensOnItsBottom) {
+    openBoard(boardReply(1, "true"));
+    const Rect design = screenGeometry().designRect();
+    const float windowTop = design.y + (0.1003f + 0.7663f) * design.height;
+    const float windowBottom = design.y + 0.1003f * design.height;
+    const auto rowOf = [](int index) {
+        const Node& row = *world().find("BBSReply")->FindDeep(fmt::format("listBase{}", index));
+        return row.parent()->worldTransform().apply(row.get<Widget>()->bounds());
+    };
+    play(R"(tap BBSMain/listBase0
+            wait tappable BBSMainListPop/replyListBtn)");
+    struct Case {
+        int replies;
+        const char* shot;
+    };
+    for (const Case& c : {Case{3, "thread-short"}, Case{10, "thread-full"}}) {
+        SCOPED_TRACE(c.replies);
+        play("server patch board.topic " + threadReply(0, c.replies, false) +
+             (c.replies == 3 ? "\ntap BBSMainListPop/replyListBtn" : "\ntap BBSReply/updateBtn") + R"(
+              wait sent board.topic
+              wait idle
+              wait frames 30
+              shot )" +
+             c.shot);
+        // Each older row stands on the one after it.
+        for (int i = 1; i < c.replies; ++i) EXPECT_NEAR(rowOf(i).y, rowOf(i - 1).yMax(), 0.01f) << i;
+        const Rect newest = rowOf(0), oldest = rowOf(c.replies - 1);
+        if (c.replies == 3) {
+            EXPECT_NEAR(oldest.yMax(), windowTop, 0.01f);
+            EXPECT_GT(newest.y, windowBottom + 100);
+        } else {
+            EXPECT_NEAR(newest.y, windowBottom, 0.01f);
+            EXPECT_GT(oldest.yMax(), windowTop);
+        }
+    }
+}
+
 // Older replies come in above by the oldest held, and stop at a hundred whatever the server says.
 TEST_F(PersonalBoardTest, TheThreadPagesUpwardsUntilAHundredReplies) {
     openBoard(boardReply(1, "true"));
