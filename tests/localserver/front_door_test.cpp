@@ -3,6 +3,7 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include "localserver/door/admission.h"
@@ -248,24 +249,109 @@ TEST_F(FrontDoorTest, AHeadThatParsersMayReadApartIsTurnedDown) {
     }
 }
 
-TEST_F(FrontDoorTest, ABrowsersRequestIsTurnedDown) {
-    // A page that a browser shows may send it to the loopback, and read the reply through a name that resolves there.
+TEST_F(FrontDoorTest, ABrowserIsAnsweredOnlyForAPageThePlayerOpensAndTheFilesThatPageLoads) {
+    // Any page that a browser shows may send requests to the loopback; none can make the browser say that the player
+    // opened the address (site none), nor that the server's own page asks (same-origin, with the loopback's Host).
     play("farmer");
     const int me = status().at("user_id");
-    const Route command{"a command", "POST", "/vexo/", "api=issue_uuid"};
-    const Route portrait{"a portrait", "GET", fmt::format("/vexo/avatar/s/{}.png", me), ""};
-    const Route page{"a page", "GET", "/vexo/?api=quest.view&qid=1", ""};
-    const std::string refused = "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-    const std::vector<std::pair<const Route*, std::string>> cases = {
-        {&command, "Origin: http://farm.example\r\n"},
-        {&command, "Origin: null\r\n"},
-        {&command, "origin: http://127.0.0.1:8470\r\n"},
-        {&portrait, "Sec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: no-cors\r\n"},
-        {&page, "Sec-Fetch-Dest: iframe\r\n"},
+    const std::vector<Route> routes = {
+        {"a page", "GET", "/vexo/html/store.html?pid%3d1%26pname%3d%e8%be%b2%26gamever%3d137", ""},
+        {"a head of a page", "HEAD", "/vexo/html/userAgreement.html", ""},
+        {"a picture", "GET", "/vexo/image/ranking/harvest_fair.png", ""},
+        {"a command", "POST", "/vexo/", "api=issue_uuid"},
+        {"a member page", "GET", "/vexo/?api=quest.view&qid=1", ""},
+        {"a portrait", "GET", fmt::format("/vexo/avatar/s/{}.png", me), ""},
+        {"a painted figure", "GET", "/vexo/image/gacha/outfit_1.png", ""},
     };
-    for (const auto& [route, header] : cases) {
-        ASSERT_TRUE(exchange(*route).starts_with("HTTP/1.1 200 OK\r\n")) << route->name;
-        EXPECT_EQ(exchange(*route, header), refused) << route->name << " with " << header;
+    for (const Route& route : routes) {
+        ASSERT_TRUE(exchange(route).starts_with("HTTP/1.1 200 OK\r\n")) << route.name;
+    }
+    const std::string opened = "Sec-Fetch-Site: none\r\nSec-Fetch-Mode: navigate\r\nSec-Fetch-Dest: document\r\n";
+    const std::string user = "Sec-Fetch-User: ?1\r\nUpgrade-Insecure-Requests: 1\r\n";
+    const std::string sameOrigin = "Sec-Fetch-Site: same-origin\r\n";
+    const std::string rebound = fmt::format("Host: rebind.example:{}", server.port());
+    const std::set<std::string> page = {"a page", "a head of a page"};
+    const std::set<std::string> files = {"a page", "a head of a page", "a picture"};
+    struct Case {
+        const char* name;
+        std::string headers;
+        /// The routes answered; every other is turned down.
+        std::set<std::string> answered;
+        /// Put in place of the loopback's Host, if not empty.
+        std::string host;
+    };
+    const std::vector<Case> cases = {
+        {"the player opens it", opened + user, page, ""},
+        {"another program opens it", opened, page, ""},
+        {"the page's picture", sameOrigin + "Sec-Fetch-Mode: no-cors\r\nSec-Fetch-Dest: image\r\n", files, ""},
+        {"the page's style", sameOrigin + "Sec-Fetch-Mode: no-cors\r\nSec-Fetch-Dest: style\r\n", files, ""},
+        {"a link on the page", sameOrigin + "Sec-Fetch-Mode: navigate\r\nSec-Fetch-Dest: document\r\n" + user, files,
+         ""},
+        {"a page on a rebinding name opened", opened + user, {}, rebound},
+        {"a page on a rebinding name loads",
+         sameOrigin + "Sec-Fetch-Mode: no-cors\r\nSec-Fetch-Dest: image\r\n",
+         {},
+         rebound},
+        {"a site's picture",
+         "Sec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: no-cors\r\nSec-Fetch-Dest: image\r\n",
+         {},
+         ""},
+        {"a site's link",
+         "Sec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: navigate\r\nSec-Fetch-Dest: document\r\n" + user,
+         {},
+         ""},
+        // Another server on the loopback, on another port.
+        {"a same site's link",
+         "Sec-Fetch-Site: same-site\r\nSec-Fetch-Mode: navigate\r\nSec-Fetch-Dest: document\r\n",
+         {},
+         ""},
+        {"a same site's picture",
+         "Sec-Fetch-Site: same-site\r\nSec-Fetch-Mode: no-cors\r\nSec-Fetch-Dest: image\r\n",
+         {},
+         ""},
+        {"no site said", "Sec-Fetch-Mode: navigate\r\nSec-Fetch-Dest: document\r\n", {}, ""},
+        {"a frame", "Sec-Fetch-Dest: iframe\r\n", {}, ""},
+        {"opened, not navigating",
+         "Sec-Fetch-Site: none\r\nSec-Fetch-Mode: no-cors\r\nSec-Fetch-Dest: document\r\n",
+         {},
+         ""},
+        {"opened into a frame",
+         "Sec-Fetch-Site: none\r\nSec-Fetch-Mode: navigate\r\nSec-Fetch-Dest: iframe\r\n",
+         {},
+         ""},
+        {"opened with an origin", opened + "Origin: null\r\n", {}, ""},
+        {"the page's fetch with an origin", sameOrigin + "Origin: http://127.0.0.1:8470\r\n", {}, ""},
+        {"a site's form", "Origin: http://farm.example\r\n", {}, ""},
+        {"a lower-case origin", "origin: http://127.0.0.1:8470\r\n", {}, ""},
+        {"the site said twice", "Sec-Fetch-Site: cross-site\r\n" + opened, {}, ""},
+        {"the same site said twice", opened + "Sec-Fetch-Site: none\r\n", {}, ""},
+        {"the site's values joined",
+         "Sec-Fetch-Site: none, cross-site\r\nSec-Fetch-Mode: navigate\r\n"
+         "Sec-Fetch-Dest: document\r\n",
+         {},
+         ""},
+    };
+    for (const Case& c : cases) {
+        for (const Route& route : routes) {
+            std::string request = requestOf(route, device.cookie(), c.headers);
+            if (!c.host.empty()) request.replace(request.find("Host: 127.0.0.1"), 15, c.host);
+            const Socket socket(server.port());
+            socket.send(request);
+            const std::string reply = socket.readToEnd(30s).value_or("");
+            if (c.answered.contains(route.name)) {
+                EXPECT_TRUE(reply.starts_with("HTTP/1.1 200 OK\r\n"))
+                    << route.name << " when " << c.name << ": " << reply.substr(0, 200);
+            } else {
+                EXPECT_EQ(reply, refusalReply(403)) << route.name << " when " << c.name;
+            }
+        }
+    }
+    // A path that some reader could take for another file's is no page.
+    for (const std::string path : {"/vexo/html/../avatar/s/{}.png", "/vexo/html/%2e%2e/avatar/s/{}.png",
+                                   "/vexo/html//../avatar/s/{}.png", "/vexo/image/./gacha/outfit_1.png"}) {
+        const Route odd{"an odd path", "GET", fmt::format(fmt::runtime(path), me), ""};
+        EXPECT_EQ(exchange(odd, opened), refusalReply(403)) << path;
+        EXPECT_EQ(exchange(odd, sameOrigin), refusalReply(403)) << path;
     }
 }
 

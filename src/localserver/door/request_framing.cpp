@@ -105,6 +105,27 @@ bool namesTheLoopback(std::string_view host) {
     return false;
 }
 
+/// Where the pages that the game opens in the player's browser are, and the pictures they show; the gacha's figures
+/// among the pictures are painted on request, as costly as a portrait.
+constexpr std::string_view kPages = "/vexo/html/";
+constexpr std::string_view kPictures = "/vexo/image/";
+constexpr std::string_view kPainted = "/vexo/image/gacha/outfit_";
+
+/// A path that names the same file however a reader decodes it: no escapes, no dot segments, no empty ones.
+bool isPlainPath(std::string_view path) {
+    return path.find("/.") == path.npos && path.find("//") == path.npos && std::ranges::all_of(path, [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '/' || c == '.' || c == '-' || c == '_';
+           });
+}
+
+/// What a browser's `Sec-Fetch-` header said: nothing yet, the one value of it that is read, or anything else. One
+/// said twice is neither of its values, as either reader might take one.
+enum Said : unsigned char { kUnsaid, kNone, kSameOrigin, kNavigate, kDocument, kOther };
+
+void say(unsigned char& said, Said as) {
+    said = said == kUnsaid ? as : kOther;
+}
+
 /// The size on a chunk's line, before its extensions.
 std::optional<std::size_t> chunkSize(std::string_view line, bool& tooLarge) {
     const std::string_view digits = trimmed(line.substr(0, line.find(';')));
@@ -268,6 +289,13 @@ void RequestFraming::requestLine(std::string_view line) {
         return;
     }
     post_ = method == "POST";
+    const std::string_view target = text.substr(space + 1, blank - space - 1);
+    const std::string_view path = target.substr(0, target.find('?'));
+    // One more pass over the path, to tell whether it is a page's.
+    work_.headers += path.size();
+    const bool plain = isPlainPath(path);
+    page_ = plain && path.starts_with(kPages);
+    pageFile_ = page_ || (plain && path.starts_with(kPictures) && !path.starts_with(kPainted));
     oneOne_ = version == "HTTP/1.1";
     returned_ = true;
     keep(line);
@@ -340,12 +368,21 @@ void RequestFraming::headerLine(std::string_view line) {
             refuse(kForbidden);
             return;
         }
-    } else if (sameWord(key, "origin") ||
-               sameWord(key.substr(0, std::min<std::size_t>(key.size(), 10)), "sec-fetch-")) {
+    } else if (sameWord(key, "origin")) {
         // A browser's: any page it shows could use it to send commands to the server on the loopback. The game's
-        // clients send neither.
+        // clients send none, and neither does a browser's GET from the server's own page.
         refuse(kForbidden);
         return;
+    } else if (sameWord(key.substr(0, std::min<std::size_t>(key.size(), 10)), "sec-fetch-")) {
+        // Also a browser's, judged once the head is read.
+        fetched_ = true;
+        if (sameWord(key, "sec-fetch-site")) {
+            say(site_, value == "none" ? kNone : value == "same-origin" ? kSameOrigin : kOther);
+        } else if (sameWord(key, "sec-fetch-mode")) {
+            say(mode_, value == "navigate" ? kNavigate : kOther);
+        } else if (sameWord(key, "sec-fetch-dest")) {
+            say(dest_, value == "document" ? kDocument : kOther);
+        }
     }
     // The coding of chunks goes too: a request that keeps it is refused, and the gate joins the chunks of any other.
     if (sameWord(key, "transfer-encoding") ||
@@ -370,6 +407,10 @@ void RequestFraming::headEnds() {
     // HTTP/1.1 requires the name, and every client of it sends one; a request of 1.0 may come without.
     if (oneOne_ && !hasHost_) {
         refuse(kBadRequest);
+        return;
+    }
+    if (refusesBrowser()) {
+        refuse(kForbidden);
         return;
     }
     if (coded_) {
@@ -401,6 +442,17 @@ void RequestFraming::headEnds() {
     } else {
         step_ = Step::Body;
     }
+}
+
+bool RequestFraming::refusesBrowser() const {
+    if (!fetched_) return false;
+    // Any page a browser shows may send requests to the loopback, but none can make it say that the player opened
+    // the address themselves (a redirect from a site says cross-site), nor that the server's own page asks: with the
+    // loopback's name that page is one the server sent. Both may only read what a page shows, never send a command
+    // or have a player's portrait painted.
+    if (post_ || !hasHost_) return true;
+    if (site_ == kNone) return !page_ || mode_ != kNavigate || dest_ != kDocument;
+    return site_ != kSameOrigin || !pageFile_;
 }
 
 std::size_t RequestFraming::readBody(std::string_view piece, std::size_t at) {

@@ -100,6 +100,9 @@ private:
     /// Takes back a line that came in pieces, and so was put where it would be kept, when it is not kept.
     void unkeep();
     void headEnds();
+    /// A browser's request that is neither the player's own opening of a page nor that page's own loading of its
+    /// files.
+    bool refusesBrowser() const;
     void chunkLine(std::string_view line);
 
     std::size_t largestBody_;
@@ -121,6 +124,14 @@ private:
     /// The head's last line ended with a carriage return, so that an empty line after it ends the head.
     bool returned_ = false;
     bool post_ = false;
+    /// Its target is one of the pages that the game opens in the player's browser, or a file such a page loads.
+    bool page_ = false;
+    bool pageFile_ = false;
+    /// What a browser said by its `Sec-Fetch-` headers: where the request comes from, how, and for what.
+    bool fetched_ = false;
+    unsigned char site_ = 0;
+    unsigned char mode_ = 0;
+    unsigned char dest_ = 0;
     bool oneOne_ = false;
     bool hasHost_ = false;
     bool hasLength_ = false;
