@@ -255,7 +255,9 @@ TEST_F(FrontDoorTest, ABrowserIsAnsweredOnlyForAPageThePlayerOpensAndTheFilesTha
     play("farmer");
     const int me = status().at("user_id");
     const std::vector<Route> routes = {
-        {"a page", "GET", "/vexo/html/store.html?pid%3d1%26pname%3d%e8%be%b2%26gamever%3d137", ""},
+        // As the game opens them, the support page with the player's code, name and version escaped as one.
+        {"the support page", "GET", "/vexo/html/support.html?pid%3d1%26pname%3d%e8%be%b2%26gamever%3d137", ""},
+        {"the store page", "GET", "/vexo/html/store.html", ""},
         {"a head of a page", "HEAD", "/vexo/html/userAgreement.html", ""},
         {"a picture", "GET", "/vexo/image/ranking/harvest_fair.png", ""},
         {"a command", "POST", "/vexo/", "api=issue_uuid"},
@@ -270,8 +272,9 @@ TEST_F(FrontDoorTest, ABrowserIsAnsweredOnlyForAPageThePlayerOpensAndTheFilesTha
     const std::string user = "Sec-Fetch-User: ?1\r\nUpgrade-Insecure-Requests: 1\r\n";
     const std::string sameOrigin = "Sec-Fetch-Site: same-origin\r\n";
     const std::string rebound = fmt::format("Host: rebind.example:{}", server.port());
-    const std::set<std::string> page = {"a page", "a head of a page"};
-    const std::set<std::string> files = {"a page", "a head of a page", "a picture"};
+    const std::set<std::string> page = {"the support page", "the store page", "a head of a page"};
+    std::set<std::string> files = page;
+    files.insert("a picture");
     struct Case {
         const char* name;
         std::string headers;
