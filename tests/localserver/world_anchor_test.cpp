@@ -467,6 +467,11 @@ struct FirstStart {
     /// stepped to another wrong reading (`Steps`).
     std::vector<std::vector<Time>> looks = {{}};
     Time stepAt = 0, stepTo = 946'684'800;
+    /// A set-right by hand in steps before the right clock, each after its spell of the steady clock: to a reading
+    /// of its own, and one player looks.
+    std::vector<std::pair<Time, Time>> byHand = {};
+    /// The steady clock at the first reading: under the trust spell, a boot that has just come up.
+    Time steady = 1000;
     unsigned seed = 1;
 };
 
@@ -481,6 +486,8 @@ std::vector<std::string> play(const FirstStart& history) {
     std::vector<std::string> uuids;
     // Each player's looks, by the day that the world wrote, in the spell and after.
     std::vector<std::vector<std::pair<int, Json>>> spell(history.players), after(history.players);
+    // The looks between the steps of a set-right by hand, which on a right clock are minutes before it.
+    std::vector<std::vector<Json>> between(history.players);
     std::optional<int> firstDay;
     int lastDay = 0;
     std::multiset<Time> given;
@@ -491,7 +498,7 @@ std::vector<std::string> play(const FirstStart& history) {
         const Json row = db.row("SELECT expiry - ? AS left FROM proposals WHERE sender = 1002 AND status = 1", {now});
         return row.is_null() ? -1 : row.at("left").get<Time>();
     };
-    Time machine = history.first, steady = 1000;
+    Time machine = history.first, steady = history.steady;
     std::int64_t boot = 1;
     const auto lookAll = [&](std::vector<std::unique_ptr<Device>>& devices, bool inSpell) {
         for (int i = 0; i < history.players; ++i) {
@@ -524,8 +531,15 @@ std::vector<std::string> play(const FirstStart& history) {
                 server.control().setTime(history.real + day * kDay);
             }
             lookAll(devices, false);
-            if (day > 0) continue;
             const Time now = timeIn(after[0].back().second.at("request_dttm"), history.zone);
+            {
+                Database db(saved.file);
+                if (db.number("SELECT COUNT(*) FROM ranking_published WHERE ed > ?", {now}) != 0)
+                    broke.push_back(fmt::format("day {}: a period published before its end", day));
+                if (db.number("SELECT COUNT(*) FROM ranking_prizes WHERE ed > ?", {now}) != 0)
+                    broke.push_back(fmt::format("day {}: a period's prize paid before its end", day));
+            }
+            if (day > 0) continue;
             if (now != history.real) broke.push_back(fmt::format("not met: {} s off", now - history.real));
             if (!std::ranges::includes(giftsLeft(*devices[0], history.zone), given))
                 broke.push_back("a gift lapsed, or lost some of its lapse");
@@ -566,6 +580,13 @@ std::vector<std::string> play(const FirstStart& history) {
             server.control().set("gift", {"gold", "10"});
             given = giftsLeft(*devices[0], history.zone);
             proposalLeft = proposal(timeIn(devices[0]->send("user.return").at("request_dttm"), history.zone));
+            for (const auto& [spellOf, reading] : history.byHand) {
+                steady += spellOf;
+                server.control().setSteady(steady, boot);
+                server.control().setTime(reading);
+                const int who = std::uniform_int_distribution<int>(0, history.players - 1)(random);
+                between[who].push_back(devices[who]->send("user.mypage2"));
+            }
             if (history.setRight != FirstStart::SetRight::AtBoot) {
                 steady += 2 * kMinute;
                 server.control().setSteady(steady, boot);
@@ -573,12 +594,12 @@ std::vector<std::string> play(const FirstStart& history) {
                 setRight(server, devices);
             }
         }
+        // A reboot takes a minute of the calendar, and a restart a few seconds of both clocks.
         if (last || history.reboots.at(session)) {
-            ++boot, steady = 30;
+            ++boot, steady = 30, machine += 60;
         } else {
-            steady += 5;
+            steady += 5, machine += 5;
         }
-        machine += 60;
     }
     if (history.setRight == FirstStart::SetRight::AtBoot) {
         options.time = history.real;
@@ -589,11 +610,13 @@ std::vector<std::string> play(const FirstStart& history) {
         setRight(server, devices);
     }
     // No release ran before it was made: the world begins in 2024, whatever the wrong clock read.
-    if (!firstDay || *firstDay > dayIn("2024-01-02")) broke.push_back("begun where the wrong clock read");
+    if (history.first < kReleased && (!firstDay || *firstDay > dayIn("2024-01-02")))
+        broke.push_back("begun where the wrong clock read");
     const int shift = after[0].empty() ? 0 : after[0].front().first - lastDay;
     for (int i = 0; i < history.players; ++i) {
         RightClockDays days;
         for (const auto& [day, reply] : spell[i]) days.look(day + shift, reply);
+        for (const Json& reply : between[i]) days.look(lastDay + shift, reply);
         for (const auto& [day, reply] : after[i]) days.look(day, reply);
         for (const std::string& wrong : days.wrong) broke.push_back(fmt::format("player {}, day {}", i, wrong));
     }
@@ -675,6 +698,92 @@ TEST(NewWorldAnchor, GeneratedFirstStartsOnWrongClocksPayEachDayOnceAndLapseNoth
                 fmt::format("history {} (first on {}, {}, {} players, a spell of {} s in {}, set right {} "
                             "at {}): {}",
                             number, history.first, history.zone, history.players, spell, sessions,
+                            static_cast<int>(history.setRight), history.real, fmt::join(broke, "; ")));
+    }
+    EXPECT_TRUE(broken.empty()) << broken.size() << " of " << kHistories << " histories broke:\n"
+                                << fmt::format("{}", fmt::join(broken, "\n"));
+}
+
+/// Generated first starts on a clock whose line the world has cause to doubt, each held to a right clock as above:
+/// - a first reading just before the release's date, on a clock that runs on past it within a session, in one boot
+///   or after others, set right in one step or at a boot months later: the reading past the date is on the line of
+///   one the world did not trust, and no truer for having run on;
+/// - a board without a clock battery, up a minute or a few, whose clock reads its last shutdown (an hour to months
+///   back, past the release's date), set right by a time daemon minutes later;
+/// - a clock gone wrong set right by hand in two or three steps minutes apart, the first past the release's date but
+///   short of the right clock.
+TEST(NewWorldAnchor, GeneratedFirstStartsOnADoubtedLineAreMovedOntoTheRightClock) {
+    const char* zones[] = {"UTC",          "Europe/Berlin",  "America/New_York", "Australia/Lord_Howe",
+                           "Asia/Kolkata", "Pacific/Chatham"};
+    constexpr int kHistories = 48;
+    std::mt19937 random(151);
+    const auto pick = [&](Time from, Time to) { return std::uniform_int_distribution<Time>(from, to)(random); };
+    const char* kinds[] = {"run past the release's date", "a restored shutdown time", "set right by hand in steps"};
+    std::vector<std::string> broken;
+    for (int number = 0; number < kHistories; ++number) {
+        FirstStart history;
+        history.seed = static_cast<unsigned>(number);
+        history.zone = zones[pick(0, 5)];
+        history.players = static_cast<int>(pick(2, 3));
+        const int kind = number % 3;
+        Time spell = 0;
+        std::size_t sessions = 1;
+        if (kind == 1) {
+            const Time back[] = {pick(kHour, 3 * kHour), pick(kDay, 3 * kDay), 40 * kDay, pick(40 * kDay, 200 * kDay)};
+            const Time shutdown = back[pick(0, 3)];
+            history.steady = pick(20, 4 * kMinute);
+            spell = pick(kMinute, 6 * kMinute);
+            history.real = kReleased + shutdown + spell + 2 * kMinute + pick(0, 365 * kDay);
+            history.first = history.real - shutdown - spell - 2 * kMinute;
+            history.sessions = {spell};
+            history.reboots = {false};
+            history.looks = {{}};
+            for (Time i = 0, n = pick(0, 2); i < n; ++i) history.looks[0].push_back(pick(1, spell - 1));
+            std::ranges::sort(history.looks[0]);
+        } else {
+            const Time spells[] = {pick(kHour, 20 * kHour), pick(kDay, 35 * kDay)};
+            spell = spells[pick(0, 1)];
+            sessions = static_cast<std::size_t>(pick(1, 3));
+            history.sessions.assign(sessions, spell / static_cast<Time>(sessions));
+            history.looks.assign(sessions, {});
+            for (std::size_t session = 0; session < sessions; ++session) {
+                history.reboots.push_back(pick(0, 1) == 1);
+                std::vector<Time>& looks = history.looks[session];
+                for (Time i = 0, n = pick(0, 3); i < n; ++i) looks.push_back(pick(1, history.sessions[session] - 1));
+                std::ranges::sort(looks);
+            }
+            history.real = kReleased + pick(30 * kDay, 365 * kDay);
+            history.setRight = pick(0, 1) == 1 ? FirstStart::SetRight::AtBoot : FirstStart::SetRight::OneStep;
+        }
+        if (kind == 0) {
+            // The clock passes the release's date within a session of the boot it is set right in or before, a
+            // reboot or a restart being a minute or a few seconds of it.
+            Time lastBoot = 0;
+            for (std::size_t session = 0; session + 1 < sessions; ++session)
+                if (history.reboots[session]) lastBoot = static_cast<Time>(session) + 1;
+            const auto crossing = static_cast<std::size_t>(pick(lastBoot, static_cast<Time>(sessions) - 1));
+            Time before = 0;
+            for (std::size_t session = 0; session < crossing; ++session)
+                before += history.sessions[session] + (history.reboots[session] ? 60 : 5);
+            history.first = kReleased - before - pick(1, history.sessions[crossing] - 1);
+        }
+        if (kind == 2) {
+            const Time wrong[] = {kDeadBattery, 946'684'800, 1'262'304'000,
+                                  pick(kEarliestTrusted, kReleased - 40 * kDay)};
+            history.first = wrong[pick(0, 3)];
+            history.setRight = FirstStart::SetRight::OneStep;
+            std::vector<Time> middles;
+            for (Time i = 0, n = pick(1, 2); i < n; ++i)
+                middles.push_back(pick(kReleased, history.real - 10 * kMinute));
+            std::ranges::sort(middles);
+            for (const Time middle : middles) history.byHand.emplace_back(pick(20, 3 * kMinute), middle);
+        }
+        const std::vector<std::string> broke = play(history);
+        if (!broke.empty())
+            broken.push_back(
+                fmt::format("history {} ({}: first on {}, {}, {} players, a spell of {} s in {}, set "
+                            "right {} at {}): {}",
+                            number, kinds[kind], history.first, history.zone, history.players, spell, sessions,
                             static_cast<int>(history.setRight), history.real, fmt::join(broke, "; ")));
     }
     EXPECT_TRUE(broken.empty()) << broken.size() << " of " << kHistories << " histories broke:\n"

@@ -62,6 +62,23 @@ public:
             lead_ = pick({86'400, 946'684'800, 1'262'304'000, releasedOn() - 90 * kDay}) - kStart, begunWrong_ = true;
         if (seed % 12 == 1) lead_ = pick({3 * kYear + 2 * kDay, -(3 * kYear + 2 * kDay), 33 * kYear});
         if (seed % 12 == 7) lead_ = pick({kTrustedStep + kDay, 33 * kYear}), setRightSoon_ = true;
+        // A first reading just before the release's date, on a clock that runs on past it.
+        if (seed % 6 == 2) {
+            lead_ = releasedOn() - pick({kMinute, kHour, 2 * kDay}) - kStart, begunWrong_ = true;
+            script_ = {{anySize(3 * kDay), kRunsOn}, {3 * kDay + anySize(40 * kDay), kRunsOn}};
+        }
+        // A dead battery set right by hand in steps: first a moment past the release's date, still wrong, then right.
+        if (seed % 6 == 5) {
+            lead_ = 86'400 - kStart, begunWrong_ = true;
+            script_ = {{anySize(5 * kMinute), releasedOn() + (kStart - releasedOn()) / 2}, {anySize(4 * kMinute), 0}};
+        }
+        // A board without a clock battery, up a minute: its last shutdown's time, which a time daemon sets right
+        // minutes later.
+        if (seed % 12 == 4) {
+            steady_ = pick({30, 200});
+            lead_ = std::max(-pick({kHour, 3 * kDay, 40 * kDay}), releasedOn() - kStart);
+            script_ = {{anySize(8 * kMinute), 0}};
+        }
         firstFar_ = seed % 6 == 1 && kStart + lead_ - releasedOn() > kTrustedStep;
         if (seed % 6 == 3) {
             const Time ahead = pick({kHour, 3 * kDay, 30 * kDay});
@@ -96,13 +113,19 @@ private:
     /// in the same boot or after a reboot.
     void pass() {
         checkMet_ = std::exchange(setRightSoon_, false);
-        const Time spell = checkMet_           ? anySize(kTrustSpell - 1)
+        // A step of the few that a history begins with: set right, or to a reading of its own.
+        std::optional<std::pair<Time, Time>> scripted;
+        if (!script_.empty()) scripted = script_.front(), script_.erase(script_.begin());
+        setRightNow_ = scripted && scripted->second != kRunsOn;
+        checkMet_ = checkMet_ || setRightNow_;
+        const Time spell = scripted            ? scripted->first
+                           : checkMet_         ? anySize(kTrustSpell - 1)
                            : pick({0, 1}) == 1 ? anySize(40 * kDay)
                                                : pick({kTrustSpell, kTrustSpell + 1, 3 * kTrustSpell});
         const Time before = std::uniform_int_distribution<Time>(0, spell)(random_);
         const Time was = real_ + lead_, wasLead = lead_, steadyWas = steady_;
-        const bool reboot = !checkMet_ && pick({0, 0, 0, 0, 0, 0, 0, 1}) == 1;
-        switch (checkMet_ ? 3 : pick({0, 0, 0, 1, 2, 3, 4, 5, 6})) {
+        const bool reboot = !checkMet_ && !scripted && pick({0, 0, 0, 0, 0, 0, 0, 1}) == 1;
+        switch (checkMet_ ? 3 : scripted ? 0 : pick({0, 0, 0, 1, 2, 3, 4, 5, 6})) {
         case 1: lead_ -= anySize(40 * kYear); break;
         case 2: lead_ += anySize(40 * kYear); break;
         case 3: lead_ = 0; break;
@@ -111,6 +134,7 @@ private:
         case 6: lead_ = pick({2 * kYear, 5 * kYear, 60 * kYear}); break;
         default: break;
         }
+        if (setRightNow_ && scripted->second != 0) lead_ = scripted->second - (real_ + spell);
         real_ += spell;
         const Time now = real_ + lead_;
         if (reboot) {
@@ -194,13 +218,36 @@ private:
             begunWrong_ = begunWrong_ || machine < releasedOn();
         }
         const Time now = worldNow(db_, machine, {boot_, steady_});
-        // What a new world begun on a clock it did not trust dated is moved onto its first trusted reading past where
-        // it stands (`Registry::anchor`): once, and only there.
-        if (db_.number("SELECT COUNT(*) FROM settings WHERE name = ?", {kWorldAnchoring}) != 0) {
-            EXPECT_TRUE(firstUntrusted_ && !anchored_) << "moved onto a reading it had no cause to";
+        const bool unanchored = firstUntrusted_ && !anchored_;
+        // A line the world doubts (a new world's first reading in the first minutes of a boot, a line just set right)
+        // stepped ahead of within the trust spell, in its boot: the clock set right again.
+        const bool doubtStep = doubt_ && doubt_->boot == boot_ && steady_ < doubt_->steady + kTrustSpell &&
+                               lead_ - doubt_->lead > 2 + (steady_ - doubt_->steady) / 1000;
+        // What a new world dated on a clock it did not trust, or on one it doubts, is moved onto the reading that sets
+        // it right (`Registry::anchor`), and only there.
+        const bool anchoring = db_.number("SELECT COUNT(*) FROM settings WHERE name = ?", {kWorldAnchoring}) != 0;
+        if (anchoring) {
+            EXPECT_TRUE(unanchored || doubtStep) << "moved onto a reading it had no cause to";
             EXPECT_EQ(now, machine) << "moved short of the reading";
             anchored_ = true;
             db_.run("DELETE FROM settings WHERE name = ?", {kWorldAnchoring});
+        }
+        if (doubtStep && world_ && machine > *world_ && trustedReading(*world_, machine))
+            EXPECT_TRUE(anchoring) << "a doubted line set right within the spell was walked, not moved";
+        if (setRightNow_) EXPECT_TRUE(anchoring) << "a wrong clock set right within the spell was walked, not moved";
+        // The same clock run on from a reading the world did not trust, in the same boot, however far past the
+        // release's date.
+        if (held_ && held_->boot == boot_ && held_->lead == lead_)
+            EXPECT_FALSE(anchoring || now == machine) << "took a reading on the line of one it did not trust";
+        if (unanchored && !anchoring && machine < releasedOn()) {
+            held_ = Doubt{boot_, steady_, lead_};
+        } else if (!unanchored || anchoring || !held_ || held_->lead != lead_) {
+            held_.reset();
+        }
+        if (anchoring || (!world_ && now == machine && steady_ < kTrustSpell)) {
+            doubt_ = Doubt{boot_, steady_, lead_};
+        } else if (doubt_ && (doubt_->boot != boot_ || steady_ >= doubt_->steady + kTrustSpell)) {
+            doubt_.reset();
         }
         // A new world that has taken no reading yet dates no receipt by the machine.
         const bool took = !(firstUntrusted_ && !anchored_) && trustedReading(now, machine);
@@ -233,7 +280,8 @@ private:
         // battery's world takes (from the release's date on, and not far past it): it has told nothing true.
         const bool firstRight =
             begunWrong_ && machine >= releasedOn() && machine - std::max(*world_, releasedOn()) <= kTrustedStep;
-        if (firstRight || now == machine) begunWrong_ = false;
+        // Until then the line it did not trust may run on past the release's date.
+        if (now == machine) begunWrong_ = false;
         const bool steadySinceStep = ranBefore_ + steady_ - steppedAt_ >= kTrustSpell;
         if (now - *world_ > std::max(real_ - lastReal_, kTrustedStep) && !firstRight)
             EXPECT_TRUE(steadySinceStep) << "walked years on a reading that had not run steadily ";
@@ -282,6 +330,11 @@ private:
         }
     }
 
+    /// A line the world had cause to doubt: its boot, the steady clock then, and the machine's lead on it.
+    struct Doubt {
+        Time boot, steady, lead;
+    };
+
     std::mt19937 random_;
     Database db_{{}, false};
     Time real_ = kStart, lead_ = 0, steady_ = 1000, boot_ = 1;
@@ -293,7 +346,12 @@ private:
     std::optional<std::pair<Time, Time>> rightSince_;
     Time rightBefore_ = 0;
     bool begunWrong_ = false, firstFar_ = false, setRightSoon_ = false, checkMet_ = false;
-    bool firstUntrusted_ = false, anchored_ = false;
+    bool firstUntrusted_ = false, anchored_ = false, setRightNow_ = false;
+    std::optional<Doubt> held_, doubt_;
+    /// The steps a history begins with: each after a spell of the steady clock, to a reading (0: the right clock;
+    /// `kRunsOn`: none, the clock running on).
+    static constexpr Time kRunsOn = -1;
+    std::vector<std::pair<Time, Time>> script_;
     int keepsIdsAt_;
     std::optional<Line> line_;
     std::vector<Purchase> purchases_;

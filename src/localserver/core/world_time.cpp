@@ -61,6 +61,14 @@ constexpr const char* kCandidateBoot = "world_candidate_boot";
 /// a boot's spell counts on where the next boot's first reading does not go back from it.
 constexpr const char* kCandidateBefore = "world_candidate_before";
 constexpr const char* kCandidateLast = "world_candidate_last";
+/// While the world's line is one it has cause to doubt (a new world's first reading in the first minutes of a boot, or
+/// a line just set right): the boot, a reading on the line and the steady clock then, and the steady clock's reading
+/// until which a step ahead of the line is the calendar set right. A boot ends it: across one nothing tells a step
+/// from the time the machine was off.
+constexpr const char* kDoubtBoot = "world_doubt_boot";
+constexpr const char* kDoubtMachine = "world_doubt_machine";
+constexpr const char* kDoubtSteady = "world_doubt_steady";
+constexpr const char* kDoubtUntil = "world_doubt_until";
 /// The last reading while `kMachineFrom` is kept, with the steady clock and its boot then (a release before kept only
 /// the last below it, `kLastBelow`).
 constexpr const char* kLastRead = "world_machine_last_read";
@@ -98,6 +106,7 @@ struct ClockRecord {
     std::optional<Time> toldMachine, toldWorld, toldUntil;
     std::optional<Time> steadyBoot, steadyFrom, steadyWorld, steadyPace, countedHigh;
     std::optional<Time> candidateMachine, candidateSteady, candidateBoot, candidateBefore, candidateLast, setBackSeen;
+    std::optional<Time> doubtBoot, doubtMachine, doubtSteady, doubtUntil;
     std::optional<Time> seen, seenSlewMachine, seenSlewWorld, seenReadLow, seenReadHigh, seenStart, seenWorld,
         seenToldUntil;
     /// The spans below `kMachineFrom` that the machine may have read, by their first moment.
@@ -154,6 +163,10 @@ const std::vector<std::pair<const char*, Field>>& namedFields() {
         {kCandidateBefore, &ClockRecord::candidateBefore},
         {kCandidateLast, &ClockRecord::candidateLast},
         {kSetBackSeen, &ClockRecord::setBackSeen},
+        {kDoubtBoot, &ClockRecord::doubtBoot},
+        {kDoubtMachine, &ClockRecord::doubtMachine},
+        {kDoubtSteady, &ClockRecord::doubtSteady},
+        {kDoubtUntil, &ClockRecord::doubtUntil},
         {kSeen, &ClockRecord::seen},
         {kSeenSlewMachine, &ClockRecord::seenSlewMachine},
         {kSeenSlewWorld, &ClockRecord::seenSlewWorld},
@@ -356,6 +369,49 @@ void keepPace(ClockRecord& record, SteadyReading steady, Time world, Time pace) 
     record.steadyPace = pace;
 }
 
+/// How far a reading lies ahead of the line of an earlier one in the same boot (`lineMachine` when the steady clock
+/// read `lineSteady`), or behind it; none where the boot is another, or the steady clock reads less.
+std::optional<Time> offTheLine(Time machine, SteadyReading steady, Time lineMachine, Time lineSteady, Time lineBoot) {
+    if (lineBoot != steady.boot || steady.seconds < lineSteady) return std::nullopt;
+    return machine - lineMachine - (steady.seconds - lineSteady);
+}
+
+/// Whether a reading `off` a line from a reading `ran` seconds of the steady clock before is on it: a calendar slewed
+/// by a time daemon, or a drifting one, may differ from the steady clock by a little.
+bool agrees(Time off, Time ran) {
+    return std::abs(off) <= 2 + ran / 1000;
+}
+
+/// Whether a new world that has taken no reading is on the line of one before the release's date: the same clock run
+/// on, which is no truer for having run past that date.
+bool onAHeldLine(const ClockRecord& record, Time machine, SteadyReading steady) {
+    if (!record.unanchored || !record.candidateMachine || !record.candidateSteady || !record.candidateBoot ||
+        *record.candidateMachine >= record.released)
+        return false;
+    const std::optional<Time> off =
+        offTheLine(machine, steady, *record.candidateMachine, *record.candidateSteady, *record.candidateBoot);
+    return off && agrees(*off, steady.seconds - *record.candidateSteady);
+}
+
+/// Whether a reading steps ahead of a line the world doubts, within its spell: the calendar set right (again).
+bool stepsAheadOfADoubt(const ClockRecord& record, Time machine, SteadyReading steady) {
+    if (!record.doubtBoot || !record.doubtMachine || !record.doubtSteady || !record.doubtUntil ||
+        steady.seconds >= *record.doubtUntil)
+        return false;
+    const std::optional<Time> off =
+        offTheLine(machine, steady, *record.doubtMachine, *record.doubtSteady, *record.doubtBoot);
+    return off && *off > 0 && !agrees(*off, steady.seconds - *record.doubtSteady);
+}
+
+void doubt(ClockRecord& record, Time machine, SteadyReading steady) {
+    record.doubtBoot = steady.boot, record.doubtMachine = machine, record.doubtSteady = steady.seconds;
+    record.doubtUntil = steady.seconds + kTrustSpell;
+}
+
+void dropDoubt(ClockRecord& record) {
+    record.doubtBoot.reset(), record.doubtMachine.reset(), record.doubtSteady.reset(), record.doubtUntil.reset();
+}
+
 /// Whether a reading far off has kept the steady clock's pace for the trust spell, summed over the boots it spans; else
 /// it is watched from here. The agreement is checked within each boot, since nothing tells the time between two; a
 /// reading that goes back from the last one that agreed starts the spell again.
@@ -364,8 +420,7 @@ bool ranSteadily(ClockRecord& record, Time machine, SteadyReading steady) {
     if (record.candidateMachine && record.candidateSteady) {
         if (record.candidateBoot == steady.boot && steady.seconds >= *record.candidateSteady) {
             const Time ran = steady.seconds - *record.candidateSteady, read = machine - *record.candidateMachine;
-            // A calendar slewed by a time daemon, or a drifting one, may differ from the steady clock by a little.
-            if (std::abs(read - ran) <= 2 + ran / 1000) {
+            if (agrees(read - ran, ran)) {
                 record.candidateLast = machine;
                 return record.candidateBefore.value_or(0) + ran >= kTrustSpell;
             }
@@ -581,9 +636,11 @@ std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReadin
         record.toldMachine = record.fromMachine, record.toldWorld = record.fromWorld;
         record.toldUntil = meetingOf(*record.fromMachine, *record.fromWorld);
     }
-    bool trust = trusted(record, walked, machine);
+    // The calendar is believed by its line: one the world did not trust stays so, however far it runs.
+    const bool held = onAHeldLine(record, machine, steady);
+    bool trust = !held && trusted(record, walked, machine);
     // Watched whatever it reads, so that a reading between that disagrees starts the spell again.
-    if (!trust) trust = ranSteadily(record, machine, steady) && machine >= earliestTrusted(record);
+    if (!trust) trust = ranSteadily(record, machine, steady) && !held && machine >= earliestTrusted(record);
     if (trust) {
         record.candidateMachine.reset(), record.candidateSteady.reset(), record.candidateBoot.reset();
         record.candidateBefore.reset(), record.candidateLast.reset();
@@ -600,10 +657,24 @@ std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReadin
         }
         return {record, now};
     }
+    const bool first = fresh || record.unanchored;
+    bool setRight = false;
     if (record.unanchored) {
         record.unanchored = false;
         // Nothing it told was true: what it dated is moved onto the reading rather than walked to it.
-        if (machine > walked) record.anchoring = walked;
+        setRight = machine > walked;
+    } else {
+        // A step ahead of a line the world had cause to doubt is the calendar set right again, as a dead battery's is.
+        setRight = machine > walked && stepsAheadOfADoubt(record, machine, steady);
+    }
+    if (setRight) record.anchoring = walked;
+    // A first reading in the first minutes of a boot may be a restored shutdown time that a time daemon has yet to set
+    // right, and a clock just set right by hand may be set in steps: the line stays doubted for the trust spell.
+    if (setRight || (first && steady.seconds < kTrustSpell)) {
+        doubt(record, machine, steady);
+    } else if (record.doubtUntil && (record.doubtBoot != steady.boot || steady.seconds >= *record.doubtUntil ||
+                                     steady.seconds < record.doubtSteady.value_or(0))) {
+        dropDoubt(record);
     }
     Time base = walked;
     if (record.toldUntil) {

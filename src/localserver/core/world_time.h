@@ -37,7 +37,8 @@ Time releasedOn(const Database& db);
 inline constexpr const char* kWorldAnchoring = "world_anchoring";
 
 /// How long a reading the world does not trust must run at the steady clock's pace before it is trusted: as a time
-/// daemon steps a clock after a spell of readings that agree, so that no clock is refused for good.
+/// daemon steps a clock after a spell of readings that agree, so that no clock is refused for good. Also how long a
+/// line the world has cause to doubt stays so, and how young a boot is whose first minutes a daemon may not have set.
 inline constexpr Time kTrustSpell = 10 * Time{kMinute};
 
 /// A reading of the machine's steady clock: seconds since the machine booted, which run whatever its calendar does,
@@ -79,11 +80,14 @@ bool tookReading(Database& db, Time now, Time machine);
 /// pace, and a step of the calendar either way moves it not at all. A reading far off is no step until it has run at
 /// the steady clock's pace for `kTrustSpell`; meanwhile the world goes on at that pace. A new world that took no
 /// reading yet begins at a date of its own, and at its first trusted reading past it notes `kWorldAnchoring`, so that
-/// what it dated is moved onto the reading rather than walked there (`Registry::anchor`). Within the world's
-/// transaction: it reads the world's record of its clock whole (every release's forms of it, the spans read, what the
-/// starts tell), takes one step that depends on that record and the two readings alone, whichever release wrote the
-/// world, and writes back what changed, in each form the releases before read. It writes only while the world is off
-/// the machine, or the machine below what a module keeps in `kMachineFrom`.
+/// what it dated is moved onto the reading rather than walked there (`Registry::anchor`). The calendar is believed by
+/// its line (one boot: the calendar less the steady clock): a new world's reading on the line of one it did not trust
+/// is not trusted however far it runs, and a step ahead of a line it has cause to doubt (a new world's first reading
+/// in a young boot, a line just set right), within `kTrustSpell` and in its boot, is the calendar set right again and
+/// noted so too. Within the world's transaction: it reads the world's record of its clock whole (every release's forms
+/// of it, the spans read, what the starts tell), takes one step that depends on that record and the two readings alone,
+/// whichever release wrote the world, and writes back what changed, in each form the releases before read. It writes
+/// only while the world is off the machine, or the machine below what a module keeps in `kMachineFrom`.
 Time worldNow(Database& db, Time machine, SteadyReading steady);
 
 /// How far, in all, the world has found the machine's clock set back, at least. A reading of the machine's clock with
