@@ -2,7 +2,7 @@
 # Records the requests that the game sends in the journeys, as the front door's fuzzer's seeds: one command of each
 # name, one page of each, one download or picture of each kind, and a few of them together. See docs/robustness.md.
 #   tools/fuzz/record-requests.sh BUILT_GAME [JOURNEY...]      for example: tools/fuzz/record-requests.sh build/dev
-# Needs strace and python3. Leaves the seeds not made here (range.*) alone.
+# Needs strace and python3. Leaves the seeds not made here (range.*, browser.*) alone.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 game=$1
