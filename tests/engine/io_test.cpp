@@ -44,28 +44,44 @@ TEST(Strings, CountAndCutInUtf16UnitsWithoutHalvingACharacter) {
               "a\uFFFDb\uFFFD");
 }
 
-TEST(Strings, LinesBreakBetweenWordsThatStayWhole) {
-    // "|" where a line may break between words.
+TEST(Strings, LinesBreakBetweenPhrasesBeforeWordsAndWordsStayWhole) {
+    // "/" where a line may break between phrases, "|" between the content words of a phrase, "·" between a function
+    // word and the word that it leans on.
     const auto marked = [](std::string_view text) {
         std::string result;
         for (const BreakableCharacter& place : lineBreakPlaces(text)) {
+            if (place.begin > 0 && place.before == LineBreak::BetweenPhrases) result += "/";
             if (place.begin > 0 && place.before == LineBreak::BetweenWords) result += "|";
+            if (place.begin > 0 && place.before == LineBreak::InPhrase) result += "·";
             result += text.substr(place.begin, place.end - place.begin);
         }
         return result;
     };
     const std::pair<const char*, const char*> cases[] = {
+        // Phrases part after a mark, after a 的 that ends a modifier and before the function words that start a
+        // phrase; an adverb, a negation or a preposition leads into what follows, a verb with 得 into its
+        // complement, and content words in a row stay together.
+        {"白白胖胖的好彩頭。一分鐘就能收成，最適合新手。", "白白胖胖的/好彩頭。/一分鐘/就·能·收成，/最適合·新手。"},
+        {"閃閃發光的稻穗，連腳下的泥土都變得不一樣。", "閃閃發光的/稻穗，/連·腳下的/泥土/都·變得·不·一樣。"},
+        {"一層包著一層，清晨採收的最清甜。", "一層·包·著/一層，/清晨|採收的/最·清甜。"},
+        {"安裝在噴泉預定地，投入金幣許願就會產生許願幣。", "安裝/在·噴泉|預定|地，/投入|金幣|許願/就會·產生|許願幣。"},
+        // A count starts a phrase with what it counts, and counts stay in a row; a pronoun goes with what follows,
+        // and a 的 after it with what it owns; a verb of one character keeps its preposition.
+        {"口袋裡裝得下三顆番茄。", "口袋·裡|裝得·下/三顆·番茄。"},
+        {"一針一線織出來的心意。", "一針|一線·織·出來的/心意。"},
+        {"在這裡說我願意。", "在·這裡·說|我·願意。"},
+        {"我的農場", "我的|農場"},
+        {"把春天穿在身上。", "把·春天|穿·在·身上。"},
+        {"讀取留言板時發生錯誤，", "讀取|留言板·時/發生|錯誤，"},
         // A 的 of its own goes with the word before it, and the marks with their words.
-        {"農場裡的鄰居都是虛構的角色。", "農場|裡的|鄰居|都是|虛構的|角色。"},
-        {"不能兌換成現金。", "不能|兌換|成|現金。"},
+        {"農場裡的鄰居都是虛構的角色。", "農場·裡的/鄰居/都是·虛構的/角色。"},
         // Words of the game that the dictionary parts stay whole.
-        {"投入許願幣，打開禮物盒。", "投入|許願幣，|打開|禮物盒。"},
-        {"通用轉蛋券和戀愛經驗值", "通用|轉蛋券|和|戀愛|經驗值"},
-        // A number in words goes with its unit as digits do, and a 就 with what it leads to.
-        {"一分鐘就能收成，10次連轉", "一分鐘|就能|收成，|10次|連轉"},
-        {"投入金幣就會產生許願幣", "投入|金幣|就會|產生|許願幣"},
-        {"歡迎來到 Grelo！「好」", "歡迎|來到| |Grelo！|「好」"},
-        {"的確\n的", "的確\n|的"},
+        {"投入許願幣，打開禮物盒。", "投入|許願幣，/打開|禮物盒。"},
+        {"通用轉蛋券和戀愛經驗值", "通用|轉蛋券/和·戀愛|經驗值"},
+        // A number stays with its unit, in digits and in words.
+        {"服飾的倉庫空間各增加10格", "服飾的/倉庫|空間/各·增加|10格"},
+        {"歡迎來到 Grelo！「好」", "歡迎|來到· /Grelo！/「好」"},
+        {"的確\n的", "的確\n/的"},
     };
     for (const auto& [text, broken] : cases) EXPECT_EQ(marked(text), broken) << text;
     EXPECT_EQ(lettersIn("「過了。」 \n"), 2);

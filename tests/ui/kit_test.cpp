@@ -461,7 +461,7 @@ TEST_F(KitTest, LinesBreakBeforeTheCharacterThatDoesNotFit) {
         // An emoji sequence, a flag and a letter with its accent are each one character, kept on one line.
         {"蛙👩‍🌾👩‍🌾", 45, "蛙👩‍🌾\n👩‍🌾"},
         {"蛙🇹🇼🇹🇼", 45, "蛙🇹🇼\n🇹🇼"},
-        {"蛙蝶e\u0301", 45, "蛙蝶\ne\u0301"},
+        {"蛙蝶e\u0301", 45, "蛙\n蝶e\u0301"},
         // A closing mark takes the character before it to the next line, unless that one starts its line; an opening
         // mark goes with the character after it.
         {"蛙蝶。", 45, "蛙\n蝶。"},
@@ -511,7 +511,7 @@ TEST_F(KitTest, ALastLineOfTwoCharactersTakesTheWordBeforeWhereTheBoxHasRoom) {
         // Best from after a mark that ends a phrase, even if more than a word moves.
         {"少量補充，隨時用得上。", 180, "少量補充，\n隨時用得上。"},
         {"大份量，多送了一些。", 140, "大份量，\n多送了一些。"},
-        {"輸入錯誤太多次，暫時無法兌換，請稍後再試。", 380, "輸入錯誤太多次，暫時無法兌換，\n請稍後再試。"},
+        {"輸入錯誤太多次，暫時無法兌換，請稍後再試。", 380, "輸入錯誤太多次，\n暫時無法兌換，請稍後再試。"},
         // Not where the line before would keep two or fewer, or where the word does not fit beside the short line.
         {"好友畫面回覆。", 105, "好友畫面\n回覆。"},
         {"蛙蝶，鴨", 45, "蛙\n蝶，\n鴨"},

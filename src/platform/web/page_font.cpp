@@ -94,7 +94,7 @@ std::vector<std::string> splitAtLineBreaks(std::string_view text) {
     for (const BreakableCharacter& place : lineBreakPlaces(valid)) {
         const std::string_view character = std::string_view(valid).substr(place.begin, place.end - place.begin);
         const bool nearBlank = trim(character).empty() || trim(previous).empty();
-        if (pieces.empty() || nearBlank || place.before == LineBreak::BetweenWords) pieces.emplace_back();
+        if (pieces.empty() || nearBlank || place.before >= LineBreak::InPhrase) pieces.emplace_back();
         pieces.back() += character;
         previous = character;
     }

@@ -53,45 +53,30 @@ struct Shown {
 class Lines {
 public:
     Lines(std::string_view text, const TextStyle& style, float width)
-        : text_(text), characters_(lineBreakPlaces(text)), width_(width), starts_(characters_.size(), false) {
+        : characters_(lineBreakPlaces(text)), width_(width), starts_(characters_.size(), false) {
         advances_.reserve(characters_.size());
         texts_.reserve(characters_.size());
+        widthsBefore_.reserve(characters_.size() + 1);
+        lettersBefore_.reserve(characters_.size() + 1);
+        widthsBefore_.push_back(0);
+        lettersBefore_.push_back(0);
         for (const BreakableCharacter& each : characters_) {
             texts_.push_back(text.substr(each.begin, each.end - each.begin));
             advances_.push_back(each.lineFeed ? 0 : advanceOf(texts_.back(), style));
+            widthsBefore_.push_back(widthsBefore_.back() + advances_.back());
+            lettersBefore_.push_back(lettersBefore_.back() + (isLetter(texts_.back()) ? 1 : 0));
         }
     }
 
-    /// Each line takes as much as fits. A word that does not fit moves to the next line whole; a word too long for a
-    /// line breaks between its characters where the character rules allow, and a character wider than the whole line
-    /// stands alone on it rather than after an empty one.
-    void fill() {
-        std::size_t lineStart = 0, wordStart = 0, pieceStart = 0;
-        float lineWidth = 0;
-        for (std::size_t i = 0; i < characters_.size(); ++i) {
-            if (characters_[i].lineFeed) {
-                lineStart = wordStart = pieceStart = i + 1;
-                lineWidth = 0;
-                continue;
-            }
-            if (characters_[i].before == LineBreak::BetweenWords) wordStart = i;
-            if (characters_[i].before != LineBreak::Never) pieceStart = i;
-            if (lineWidth > 0 && lineWidth + advances_[i] > width_) {
-                lineStart = wordStart > lineStart ? wordStart : pieceStart > lineStart ? pieceStart : i;
-                starts_[lineStart] = true;
-                lineWidth = widthOf(lineStart, i);
-            }
-            lineWidth += advances_[i];
-        }
-    }
-
-    /// A paragraph whose last line holds two characters or fewer takes words down to it from the line before, where
-    /// that line keeps more than two and the box is wide enough, and best from after a mark that ends a phrase.
-    void mendShortTails() {
+    /// Lays out each paragraph in as few lines as its breaks allow. A line breaks at the loosest place that fits on
+    /// it (between phrases, else between words, else inside a word, else before the character that does not fit);
+    /// among layouts of as many lines, the one that breaks after marks, leaves no line of two letters or fewer and
+    /// keeps its lines most even wins, so a sentence breaks alike in every box that holds it in as many lines.
+    void layOut() {
         for (std::size_t begin = 0; begin < characters_.size();) {
             std::size_t end = begin;
             while (end < characters_.size() && !characters_[end].lineFeed) ++end;
-            mendShortTail(begin, end);
+            layOut(begin, end);
             begin = end + 1;
         }
     }
@@ -110,46 +95,80 @@ public:
     }
 
 private:
-    void mendShortTail(std::size_t begin, std::size_t end) {
-        std::size_t last = end, previous = begin;
-        for (std::size_t i = begin + 1; i < end; ++i) {
-            if (!starts_[i]) continue;
-            previous = last == end ? begin : last;
-            last = i;
+    /// What the lines from one character to the end of its paragraph cost, compared in this order.
+    struct Cost {
+        int lines = 0;
+        int penalty = 0;
+        float unevenness = 0; ///< the sum of the lines' widths squared
+
+        bool operator<(const Cost& other) const {
+            if (lines != other.lines) return lines < other.lines;
+            if (penalty != other.penalty) return penalty < other.penalty;
+            return unevenness < other.unevenness;
         }
-        if (last == end || lettersIn(last, end) > shortLastLine) return;
-        std::size_t chosen = 0;
-        for (std::size_t i = last - 1; i > previous; --i) {
-            if (characters_[i].before != LineBreak::BetweenWords || isBlank(texts_[i])) continue;
-            if (widthOf(i, end) > width_) break;
-            if (lettersIn(i, end) <= shortLastLine) continue;
-            if (lettersIn(previous, i) <= shortLastLine) break;
-            if (chosen == 0) chosen = i;
-            if (endsPhrase(texts_[i - 1])) {
-                chosen = i;
-                break;
+    };
+
+    void layOut(std::size_t begin, std::size_t end) {
+        if (begin == end) return;
+        std::vector<Cost> costs(end - begin + 1);
+        std::vector<std::size_t> next(end - begin + 1, end);
+        const auto at = [begin](std::size_t i) { return i - begin; };
+        for (std::size_t start = end; start-- > begin;) {
+            Cost& best = costs[at(start)];
+            const float whole = widthOf(start, end);
+            // A character wider than the whole line stands alone on it rather than after an empty one.
+            if (whole <= width_ || start + 1 == end) {
+                const bool shortTail = start > begin && lettersIn(start, end) <= shortLastLine;
+                best = {1, shortTail ? shortLinePenalty : 0, whole * whole};
+                continue;
+            }
+            // The places where a line from `start` may end, the loosest first.
+            std::size_t last = start + 1;
+            LineBreak loosest = characters_[last].before;
+            for (float line = advances_[start]; last + 1 < end && line + advances_[last] <= width_;) {
+                line += advances_[last];
+                loosest = std::max(loosest, characters_[++last].before);
+            }
+            best.lines = 0;
+            for (std::size_t stop = last; stop > start; --stop) {
+                if (loosest == LineBreak::Never ? stop != last : characters_[stop].before != loosest) continue;
+                const float line = widthOf(start, stop);
+                const Cost& rest = costs[at(stop)];
+                const Cost cost{rest.lines + 1, rest.penalty + breakPenalty(start, stop),
+                                rest.unevenness + line * line};
+                if (best.lines == 0 || cost < best) {
+                    best = cost;
+                    next[at(start)] = stop;
+                }
             }
         }
-        if (chosen == 0) return;
-        starts_[last] = false;
-        starts_[chosen] = true;
+        for (std::size_t start = next[0]; start < end; start = next[at(start)]) starts_[start] = true;
     }
 
-    float widthOf(std::size_t begin, std::size_t end) const {
-        float width = 0;
-        for (std::size_t i = begin; i < end; ++i) width += advances_[i];
-        return width;
+    /// A line that ends after a sentence costs nothing, after a clause a little, and anywhere else more.
+    int breakPenalty(std::size_t start, std::size_t stop) const {
+        const std::string_view before = texts_[stop - 1];
+        int penalty = before == "。" || before == "！" || before == "？" || before == "…" ? 0
+                      : endsPhrase(before) || closesPhrase(before)                        ? 1
+                      : isBlank(before)                                                   ? 2
+                      : characters_[stop].before == LineBreak::BetweenPhrases             ? 3
+                                                                                          : 4;
+        if (lettersIn(start, stop) <= shortLastLine) penalty += shortLinePenalty;
+        return penalty;
     }
 
-    int lettersIn(std::size_t begin, std::size_t end) const {
-        return grelo::lettersIn(
-            text_.substr(characters_[begin].begin, characters_[end - 1].end - characters_[begin].begin));
-    }
+    /// More than any choice of places: a line of two letters or fewer is the last resort.
+    static constexpr int shortLinePenalty = 10;
 
-    std::string_view text_;
+    float widthOf(std::size_t begin, std::size_t end) const { return widthsBefore_[end] - widthsBefore_[begin]; }
+
+    int lettersIn(std::size_t begin, std::size_t end) const { return lettersBefore_[end] - lettersBefore_[begin]; }
+
     std::vector<BreakableCharacter> characters_;
     std::vector<std::string_view> texts_;
     std::vector<float> advances_;
+    std::vector<float> widthsBefore_;
+    std::vector<int> lettersBefore_;
     float width_;
     std::vector<bool> starts_;
 };
@@ -159,8 +178,7 @@ private:
 std::string breakLines(std::string_view text, const TextStyle& style, float width) {
     const Shown shown(text, style.richText);
     Lines lines(shown.text, style, width);
-    lines.fill();
-    lines.mendShortTails();
+    lines.layOut();
     return lines.joined(text, shown.origin);
 }
 
