@@ -547,6 +547,27 @@ TEST_F(KitTest, ALastLineOfTwoCharactersTakesTheWordBeforeWhereTheBoxHasRoom) {
     }
 }
 
+TEST_F(KitTest, ADescriptionBreaksBetweenItsPhrasesAlikeInEveryBoxThatHoldsIt) {
+    // The boxes of the purchase and the sale (nine characters), the shop list (twelve) and the warehouse's
+    // information (fourteen): a line breaks after a sentence or a clause where it can, and otherwise between phrases,
+    // so 就能收成, 連腳下, 變得不一樣, 清晨採收的 and 投入金幣 stay whole.
+    const BreakCase cases[] = {
+        {"白白胖胖的好彩頭。一分鐘就能收成，最適合新手。", 180, "白白胖胖的好彩頭。\n一分鐘就能收成，\n最適合新手。"},
+        {"白白胖胖的好彩頭。一分鐘就能收成，最適合新手。", 240, "白白胖胖的好彩頭。一分鐘\n就能收成，最適合新手。"},
+        {"白白胖胖的好彩頭。一分鐘就能收成，最適合新手。", 280, "白白胖胖的好彩頭。\n一分鐘就能收成，最適合新手。"},
+        {"閃閃發光的稻穗，連腳下的泥土都變得不一樣。", 180, "閃閃發光的稻穗，\n連腳下的泥土\n都變得不一樣。"},
+        {"閃閃發光的稻穗，連腳下的泥土都變得不一樣。", 280, "閃閃發光的稻穗，\n連腳下的泥土都變得不一樣。"},
+        {"一層包著一層，清晨採收的最清甜。", 180, "一層包著一層，\n清晨採收的最清甜。"},
+        {"一層包著一層，清晨採收的最清甜。", 100, "一層包著\n一層，\n清晨採收的\n最清甜。"},
+        {"安裝在噴泉預定地，投入金幣許願就會產生許願幣。", 180, "安裝在噴泉預定地，\n投入金幣許願\n就會產生許願幣。"},
+        {"安裝在噴泉預定地，投入金幣許願就會產生許願幣。", 280, "安裝在噴泉預定地，\n投入金幣許願就會產生許願幣。"},
+        // A phrase too long for its box breaks between its content words before it parts a function word from
+        // what it leans on.
+        {"投入金幣許願", 90, "投入金幣\n許願"},
+    };
+    expectBroken(cases);
+}
+
 TEST_F(KitTest, PictureDigitsStandAtTheZerosPitchAndHangOnTheirAnchor) {
     const Vec2 cell = pictures().get("Image/GUI/Font/num_001_00").size();
     ASSERT_LT(pictures().get("Image/GUI/Font/num_001_01").size().x, cell.x) << "a narrow 1 shows the fixed pitch";
