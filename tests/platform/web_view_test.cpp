@@ -170,10 +170,11 @@ TEST_F(WebViewTest, APageThatFailsOrCannotBeLaidOutGivesANotice) {
 }
 
 TEST(PageText, BreaksBetweenWordsAsTheGamesOwnTextsDo) {
-    // A line of a page may break between any two pieces, and within none.
+    // A line of a page may break between any two pieces, and within none; a function word stays with the word it
+    // leans on.
     EXPECT_THAT(splitAtLineBreaks("Grelo 的世界在電腦上運作。鄰居都是虛構的角色。"),
-                ElementsAre("Grelo", " ", "的", "世界", "在", "電腦", "上", "運作。", "鄰居", "都是", "虛構的角色。"));
-    EXPECT_THAT(splitAtLineBreaks("不能兌換成現金。 \n"), ElementsAre("不能", "兌換", "成現金。", " ", "\n"));
+                ElementsAre("Grelo", " ", "的", "世界", "在電腦上", "運作。", "鄰居", "都是虛構的角色。"));
+    EXPECT_THAT(splitAtLineBreaks("不能兌換成現金。 \n"), ElementsAre("不能兌換", "成現金。", " ", "\n"));
     EXPECT_THAT(splitAtLineBreaks("投入「許願幣」，換到100%的好運氣"),
                 ElementsAre("投入", "「許願幣」，", "換", "到", "100%的", "好運氣"));
     EXPECT_THAT(splitAtLineBreaks("ok"), ElementsAre("ok"));

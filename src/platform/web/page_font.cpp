@@ -91,10 +91,12 @@ std::vector<std::string> splitAtLineBreaks(std::string_view text) {
     const std::string valid = validUtf8(text);
     std::vector<std::string> pieces;
     std::string_view previous;
+    // A piece is never broken, so it goes no further than a word and the function words that lean on it (不能兌換,
+    // 在電腦上): a page's line breaks at no place that a box of the game would keep whole before a looser one.
     for (const BreakableCharacter& place : lineBreakPlaces(valid)) {
         const std::string_view character = std::string_view(valid).substr(place.begin, place.end - place.begin);
         const bool nearBlank = trim(character).empty() || trim(previous).empty();
-        if (pieces.empty() || nearBlank || place.before >= LineBreak::InPhrase) pieces.emplace_back();
+        if (pieces.empty() || nearBlank || place.before >= LineBreak::BetweenWords) pieces.emplace_back();
         pieces.back() += character;
         previous = character;
     }

@@ -43,7 +43,7 @@ private:
 };
 
 /// Cuts a text wherever a line may break between words, by the rules of the game's own texts, so that no line splits a
-/// word or begins with a full stop. Each blank is a piece of its own.
+/// word, parts a function word from the word it leans on, or begins with a full stop. Each blank is a piece of its own.
 std::vector<std::string> splitAtLineBreaks(std::string_view text);
 
 } // namespace grelo::platform
