@@ -30,6 +30,17 @@ bool endsPhrase(std::string_view character) {
     return std::ranges::find(marks, character) != marks.end();
 }
 
+/// Where a text may break, kept for the text asked last: a label that shrinks its font to fit asks again for each size.
+const std::vector<BreakableCharacter>& placesIn(std::string_view text) {
+    thread_local std::string lastText;
+    thread_local std::vector<BreakableCharacter> lastPlaces;
+    if (text != lastText || lastPlaces.empty()) {
+        lastPlaces = lineBreakPlaces(text);
+        lastText = text;
+    }
+    return lastPlaces;
+}
+
 /// The text that the label draws, colour tags left out, with the place in the whole text of each of its bytes.
 struct Shown {
     std::string text;
@@ -53,7 +64,7 @@ struct Shown {
 class Lines {
 public:
     Lines(std::string_view text, const TextStyle& style, float width)
-        : characters_(lineBreakPlaces(text)), width_(width), starts_(characters_.size(), false) {
+        : characters_(placesIn(text)), width_(width), starts_(characters_.size(), false) {
         advances_.reserve(characters_.size());
         texts_.reserve(characters_.size());
         widthsBefore_.reserve(characters_.size() + 1);
