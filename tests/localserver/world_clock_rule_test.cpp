@@ -67,6 +67,13 @@ public:
             lead_ = releasedOn() - pick({kMinute, kHour, 2 * kDay}) - kStart, begunWrong_ = true;
             script_ = {{anySize(3 * kDay), kRunsOn}, {3 * kDay + anySize(40 * kDay), kRunsOn}};
         }
+        // The same, run on past the date through a shutdown, and set right in the next boot after the trust spell.
+        if (seed % 12 == 10) {
+            lead_ = releasedOn() - pick({kMinute, kHour, 2 * kDay}) - kStart, begunWrong_ = true;
+            script_ = {{anySize(2 * kDay), kRunsOn},
+                       {3 * kDay + anySize(10 * kDay), kRunsOn, true},
+                       {kTrustSpell + anySize(20 * kDay), 0}};
+        }
         // A dead battery set right by hand in steps: first a moment past the release's date, still wrong, then right.
         if (seed % 6 == 5) {
             lead_ = 86'400 - kStart, begunWrong_ = true;
@@ -114,17 +121,17 @@ private:
     void pass() {
         checkMet_ = std::exchange(setRightSoon_, false);
         // A step of the few that a history begins with: set right, or to a reading of its own.
-        std::optional<std::pair<Time, Time>> scripted;
+        std::optional<Scripted> scripted;
         if (!script_.empty()) scripted = script_.front(), script_.erase(script_.begin());
-        setRightNow_ = scripted && scripted->second != kRunsOn;
+        setRightNow_ = scripted && scripted->reading != kRunsOn;
         checkMet_ = checkMet_ || setRightNow_;
-        const Time spell = scripted            ? scripted->first
+        const Time spell = scripted            ? scripted->spell
                            : checkMet_         ? anySize(kTrustSpell - 1)
                            : pick({0, 1}) == 1 ? anySize(40 * kDay)
                                                : pick({kTrustSpell, kTrustSpell + 1, 3 * kTrustSpell});
         const Time before = std::uniform_int_distribution<Time>(0, spell)(random_);
         const Time was = real_ + lead_, wasLead = lead_, steadyWas = steady_;
-        const bool reboot = !checkMet_ && !scripted && pick({0, 0, 0, 0, 0, 0, 0, 1}) == 1;
+        const bool reboot = scripted ? scripted->reboot : !checkMet_ && pick({0, 0, 0, 0, 0, 0, 0, 1}) == 1;
         switch (checkMet_ ? 3 : scripted ? 0 : pick({0, 0, 0, 1, 2, 3, 4, 5, 6})) {
         case 1: lead_ -= anySize(40 * kYear); break;
         case 2: lead_ += anySize(40 * kYear); break;
@@ -134,7 +141,7 @@ private:
         case 6: lead_ = pick({2 * kYear, 5 * kYear, 60 * kYear}); break;
         default: break;
         }
-        if (setRightNow_ && scripted->second != 0) lead_ = scripted->second - (real_ + spell);
+        if (setRightNow_ && scripted->reading != 0) lead_ = scripted->reading - (real_ + spell);
         real_ += spell;
         const Time now = real_ + lead_;
         if (reboot) {
@@ -221,7 +228,7 @@ private:
         const bool unanchored = firstUntrusted_ && !anchored_;
         // A line the world doubts (a new world's first reading in the first minutes of a boot, a line just set right)
         // stepped ahead of within the trust spell, in its boot: the clock set right again.
-        const bool doubtStep = doubt_ && doubt_->boot == boot_ && steady_ < doubt_->steady + kTrustSpell &&
+        const bool doubtStep = doubt_ && doubt_->boot == boot_ && steady_ - doubt_->steady < doubt_->spell &&
                                lead_ - doubt_->lead > 2 + (steady_ - doubt_->steady) / 1000;
         // What a new world dated on a clock it did not trust, or on one it doubts, is moved onto the reading that sets
         // it right (`Registry::anchor`), and only there.
@@ -237,16 +244,22 @@ private:
         if (setRightNow_) EXPECT_TRUE(anchoring) << "a wrong clock set right within the spell was walked, not moved";
         // The same clock run on from a reading the world did not trust, in the same boot, however far past the
         // release's date.
-        if (held_ && held_->boot == boot_ && held_->lead == lead_)
-            EXPECT_FALSE(anchoring || now == machine) << "took a reading on the line of one it did not trust";
-        if (unanchored && !anchoring && machine < releasedOn()) {
-            held_ = Doubt{boot_, steady_, lead_};
-        } else if (!unanchored || anchoring || !held_ || held_->lead != lead_) {
+        const bool onHeld =
+            held_ && held_->boot == boot_ && std::abs(lead_ - held_->lead) <= 2 + (steady_ - held_->steady) / 1000;
+        if (onHeld) EXPECT_FALSE(anchoring || now == machine) << "took a reading on the line of one it did not trust";
+        // Taken in another boot, not gone back from the last reading on such a line: the same clock run on through a
+        // shutdown, as far as anything tells, doubted for its whole boot.
+        const bool runOn = anchoring && held_ && held_->boot != boot_ && machine >= held_->last;
+        if (unanchored && !anchoring && onHeld) {
+            held_->last = machine;
+        } else if (unanchored && !anchoring && machine < releasedOn()) {
+            held_ = Doubt{boot_, steady_, lead_, 0, machine};
+        } else {
             held_.reset();
         }
         if (anchoring || (!world_ && now == machine && steady_ < kTrustSpell)) {
-            doubt_ = Doubt{boot_, steady_, lead_};
-        } else if (doubt_ && (doubt_->boot != boot_ || steady_ >= doubt_->steady + kTrustSpell)) {
+            doubt_ = Doubt{boot_, steady_, lead_, runOn ? kWholeBoot : kTrustSpell, machine};
+        } else if (doubt_ && (doubt_->boot != boot_ || steady_ - doubt_->steady >= doubt_->spell)) {
             doubt_.reset();
         }
         // A new world that has taken no reading yet dates no receipt by the machine.
@@ -330,10 +343,12 @@ private:
         }
     }
 
-    /// A line the world had cause to doubt: its boot, the steady clock then, and the machine's lead on it.
+    /// A line the world had cause to doubt: its boot, the steady clock then, the machine's lead on it, for how long of
+    /// the steady clock, and its last reading.
     struct Doubt {
-        Time boot, steady, lead;
+        Time boot, steady, lead, spell, last;
     };
+    static constexpr Time kWholeBoot = std::numeric_limits<Time>::max();
 
     std::mt19937 random_;
     Database db_{{}, false};
@@ -348,10 +363,14 @@ private:
     bool begunWrong_ = false, firstFar_ = false, setRightSoon_ = false, checkMet_ = false;
     bool firstUntrusted_ = false, anchored_ = false, setRightNow_ = false;
     std::optional<Doubt> held_, doubt_;
-    /// The steps a history begins with: each after a spell of the steady clock, to a reading (0: the right clock;
-    /// `kRunsOn`: none, the clock running on).
+    /// The steps a history begins with: each after a spell, to a reading (0: the right clock; `kRunsOn`: none, the
+    /// clock running on), and whether the machine boots in it.
     static constexpr Time kRunsOn = -1;
-    std::vector<std::pair<Time, Time>> script_;
+    struct Scripted {
+        Time spell, reading;
+        bool reboot = false;
+    };
+    std::vector<Scripted> script_;
     int keepsIdsAt_;
     std::optional<Line> line_;
     std::vector<Purchase> purchases_;

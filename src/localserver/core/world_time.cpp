@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <ranges>
 #include <string>
@@ -393,6 +394,14 @@ bool onAHeldLine(const ClockRecord& record, Time machine, SteadyReading steady) 
     return off && agrees(*off, steady.seconds - *record.candidateSteady);
 }
 
+/// Whether a new world that has taken no reading held a line before the release's date in another boot, and the reading
+/// does not go back from the last on it: the same clock run on while the machine was off, as far as anything tells.
+bool runOnFromAHeldLine(const ClockRecord& record, Time machine, SteadyReading steady) {
+    return record.unanchored && record.candidateMachine && record.candidateBoot && record.candidateLast &&
+           *record.candidateMachine < record.released && *record.candidateBoot != steady.boot &&
+           machine >= *record.candidateLast;
+}
+
 /// Whether a reading steps ahead of a line the world doubts, within its spell: the calendar set right (again).
 bool stepsAheadOfADoubt(const ClockRecord& record, Time machine, SteadyReading steady) {
     if (!record.doubtBoot || !record.doubtMachine || !record.doubtSteady || !record.doubtUntil ||
@@ -403,9 +412,10 @@ bool stepsAheadOfADoubt(const ClockRecord& record, Time machine, SteadyReading s
     return off && *off > 0 && !agrees(*off, steady.seconds - *record.doubtSteady);
 }
 
-void doubt(ClockRecord& record, Time machine, SteadyReading steady) {
+/// Doubts the line of the reading for `spell` of the steady clock, or for the rest of its boot.
+void doubt(ClockRecord& record, Time machine, SteadyReading steady, std::optional<Time> spell) {
     record.doubtBoot = steady.boot, record.doubtMachine = machine, record.doubtSteady = steady.seconds;
-    record.doubtUntil = steady.seconds + kTrustSpell;
+    record.doubtUntil = spell ? steady.seconds + *spell : std::numeric_limits<Time>::max();
 }
 
 void dropDoubt(ClockRecord& record) {
@@ -637,7 +647,7 @@ std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReadin
         record.toldUntil = meetingOf(*record.fromMachine, *record.fromWorld);
     }
     // The calendar is believed by its line: one the world did not trust stays so, however far it runs.
-    const bool held = onAHeldLine(record, machine, steady);
+    const bool held = onAHeldLine(record, machine, steady), runOn = runOnFromAHeldLine(record, machine, steady);
     bool trust = !held && trusted(record, walked, machine);
     // Watched whatever it reads, so that a reading between that disagrees starts the spell again.
     if (!trust) trust = ranSteadily(record, machine, steady) && !held && machine >= earliestTrusted(record);
@@ -669,9 +679,10 @@ std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReadin
     }
     if (setRight) record.anchoring = walked;
     // A first reading in the first minutes of a boot may be a restored shutdown time that a time daemon has yet to set
-    // right, and a clock just set right by hand may be set in steps: the line stays doubted for the trust spell.
+    // right, and a clock just set right by hand may be set in steps: the line stays doubted for the trust spell. One
+    // that may be a held line run on through a shutdown stays so for its boot.
     if (setRight || (first && steady.seconds < kTrustSpell)) {
-        doubt(record, machine, steady);
+        doubt(record, machine, steady, runOn ? std::nullopt : std::optional<Time>(kTrustSpell));
     } else if (record.doubtUntil && (record.doubtBoot != steady.boot || steady.seconds >= *record.doubtUntil ||
                                      steady.seconds < record.doubtSteady.value_or(0))) {
         dropDoubt(record);

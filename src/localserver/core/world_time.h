@@ -83,11 +83,12 @@ bool tookReading(Database& db, Time now, Time machine);
 /// what it dated is moved onto the reading rather than walked there (`Registry::anchor`). The calendar is believed by
 /// its line (one boot: the calendar less the steady clock): a new world's reading on the line of one it did not trust
 /// is not trusted however far it runs, and a step ahead of a line it has cause to doubt (a new world's first reading
-/// in a young boot, a line just set right), within `kTrustSpell` and in its boot, is the calendar set right again and
-/// noted so too. Within the world's transaction: it reads the world's record of its clock whole (every release's forms
-/// of it, the spans read, what the starts tell), takes one step that depends on that record and the two readings alone,
-/// whichever release wrote the world, and writes back what changed, in each form the releases before read. It writes
-/// only while the world is off the machine, or the machine below what a module keeps in `kMachineFrom`.
+/// in a young boot, a line just set right, within `kTrustSpell`; one taken in the boot after a held line, for that
+/// boot), in its boot, is the calendar set right again and noted so too. Within the world's transaction: it reads the
+/// world's record of its clock whole (every release's forms of it, the spans read, what the starts tell), takes one
+/// step that depends on that record and the two readings alone, whichever release wrote the world, and writes back what
+/// changed, in each form the releases before read. It writes only while the world is off the machine, or the machine
+/// below what a module keeps in `kMachineFrom`.
 Time worldNow(Database& db, Time machine, SteadyReading steady);
 
 /// How far, in all, the world has found the machine's clock set back, at least. A reading of the machine's clock with
