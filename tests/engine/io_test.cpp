@@ -73,6 +73,9 @@ TEST(Strings, LinesBreakBetweenPhrasesBeforeWordsAndWordsStayWhole) {
         {"我的農場", "我的|農場"},
         {"把春天穿在身上。", "把·春天|穿·在·身上。"},
         {"讀取留言板時發生錯誤，", "讀取|留言板·時/發生|錯誤，"},
+        // A verb's aspect ends a phrase, and a share stays with what it is of.
+        {"小小的白花，悄悄藏著說不出口的喜歡。", "小小的/白花，/悄悄|藏著/說不出口的/喜歡。"},
+        {"恢復體力上限的50%。", "恢復|體力|上限的|50%。"},
         // A 的 of its own goes with the word before it, and the marks with their words.
         {"農場裡的鄰居都是虛構的角色。", "農場·裡的/鄰居/都是·虛構的/角色。"},
         // Words of the game that the dictionary parts stay whole.

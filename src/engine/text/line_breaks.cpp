@@ -149,11 +149,12 @@ struct Word {
                 ((pronoun || counts) && oneCharacter);
     }
 
-    /// Whether it ends a modifier or a clause of time, after which what it modifies may start a line: 白白胖胖的 /
-    /// 好彩頭, 讀取時 / 發生錯誤. A pronoun's or a count's 的 stays with what it owns: 我的農場.
+    /// Whether it ends a modifier, a clause of time or a verb's aspect, after which what follows may start a line:
+    /// 白白胖胖的 / 好彩頭, 讀取時 / 發生錯誤, 悄悄藏著 / 說不出口的喜歡. A pronoun's or a count's 的 stays with
+    /// what it owns: 我的農場.
     bool endsModifier(std::string_view before) const {
-        static const Words times{"時", "後", "之後", "之前", "以後", "時候"};
-        if (times.contains(text)) return true;
+        static const Words times{"時", "後", "之後", "之前", "以後", "時候", "了", "著"};
+        if (times.contains(text) || (text.ends_with("著") && !oneCharacter)) return true;
         if (!text.ends_with("的")) return false;
         const std::size_t stemSize = text.size() - std::string_view("的").size();
         const std::string_view stem = stemSize > 0 ? text.substr(0, stemSize) : before;
@@ -177,6 +178,8 @@ LineBreak breakBetween(std::string_view before, const Word& word, const Word& af
         return word.counts && after.counts ? LineBreak::BetweenWords : LineBreak::BetweenPhrases;
     }
     if (word.points) return LineBreak::InPhrase;
+    // A share of a thing stays with it: 上限的50%.
+    if (isDigit(firstCharacter(after.text))) return LineBreak::BetweenWords;
     return word.endsModifier(before) ? LineBreak::BetweenPhrases : LineBreak::BetweenWords;
 }
 

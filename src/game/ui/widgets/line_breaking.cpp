@@ -156,20 +156,22 @@ private:
         for (std::size_t start = next[0]; start < end; start = next[at(start)]) starts_[start] = true;
     }
 
-    /// A line that ends after a sentence costs nothing, after a clause a little, and anywhere else more.
+    /// A line that ends after a sentence costs nothing, after a clause a little, and anywhere else more; a list
+    /// that 、 joins is one phrase, which a line parts only where no other phrase ends.
     int breakPenalty(std::size_t start, std::size_t stop) const {
         const std::string_view before = texts_[stop - 1];
         int penalty = before == "。" || before == "！" || before == "？" || before == "…" ? 0
-                      : endsPhrase(before) || closesPhrase(before)                        ? 1
-                      : isBlank(before)                                                   ? 2
-                      : characters_[stop].before == LineBreak::BetweenPhrases             ? 3
-                                                                                          : 4;
+                      : before == "、"                                                    ? 7
+                      : endsPhrase(before) || closesPhrase(before)                        ? 2
+                      : isBlank(before)                                                   ? 4
+                      : characters_[stop].before == LineBreak::BetweenPhrases             ? 6
+                                                                                          : 8;
         if (lettersIn(start, stop) <= shortLastLine) penalty += shortLinePenalty;
         return penalty;
     }
 
     /// More than any choice of places: a line of two letters or fewer is the last resort.
-    static constexpr int shortLinePenalty = 10;
+    static constexpr int shortLinePenalty = 20;
 
     float widthOf(std::size_t begin, std::size_t end) const { return widthsBefore_[end] - widthsBefore_[begin]; }
 
