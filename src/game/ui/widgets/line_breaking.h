@@ -7,9 +7,9 @@
 
 namespace grelo {
 
-/// Starts a new line before each character that would make its line wider than `width`, or before the word that it
-/// ends, so that a line never splits a word that fits on one. Colour tags stay whole, and the line and paragraph
-/// separators end lines as "\n" does.
+/// Breaks a text into lines no wider than `width`, each at the loosest place of `lineBreakPlaces` that fits on it, so
+/// that a line never parts a phrase, or a word, where a break between phrases, or words, fits. Colour tags stay whole,
+/// and the line and paragraph separators end lines as "\n" does.
 std::string breakLines(std::string_view text, const TextStyle& style, float width);
 
 namespace CommonFunc {
