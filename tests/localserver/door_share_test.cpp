@@ -355,8 +355,13 @@ private:
 
 struct Beside {
     /// Beside the server in this process, whose counts it takes, or beside one on `port` of another.
-    Beside(LocalServer* server, int port, const Yardstick& yardstick)
-        : server_(server), port_(port), player_(port), yardstick_(yardstick) {
+    Beside(LocalServer* server, int port, const Yardstick& yardstick, const flood::PlainServer& plain)
+        : server_(server),
+          port_(port),
+          player_(port),
+          yardstick_(yardstick),
+          plain_(plain),
+          stranger_({"newcomer", std::to_string(port)}) {
         player_.patience = 60s;
         // As the game does, it keeps its connection while the server keeps it.
         player_.keeps = true;
@@ -394,20 +399,53 @@ struct Beside {
         };
         served(timed(playerTimes, [&] { return player_.post("user.mypage2"); }), "user.mypage2");
         machineTimes.push_back(yardstick_.ping());
-        // Another server holds its bound of devices an address may make within the hour.
-        if (server_ == nullptr && tries > kDevicesAnHour) return;
-        Device newcomer(port_);
-        newcomer.patience = 60s;
         // In the server's process, the newcomer is the game's, whose HTTP client tells the server its sockets.
-        if (server_ != nullptr) newcomer.tells = server_->ownClients();
-        const Device::Response issued = timed(newcomerTimes, [&] { return newcomer.post("issue_uuid"); });
-        if (served(issued, "issue_uuid")) {
-            const auto uuid = issued.body.find("\"uuid\":\"");
-            newcomer.uuid = issued.body.substr(uuid + 8, issued.body.find('"', uuid + 8) - uuid - 8);
-            if (served(newcomer.post("login", {{"uuid", newcomer.uuid}}), "login")) {
-                served(newcomer.post("get_initial_avatar"), "get_initial_avatar");
+        if (server_ != nullptr) {
+            Device newcomer(port_);
+            newcomer.patience = 60s;
+            newcomer.tells = server_->ownClients();
+            const Device::Response issued = timed(newcomerTimes, [&] { return newcomer.post("issue_uuid"); });
+            if (served(issued, "issue_uuid")) {
+                const auto uuid = issued.body.find("\"uuid\":\"");
+                newcomer.uuid = issued.body.substr(uuid + 8, issued.body.find('"', uuid + 8) - uuid - 8);
+                if (served(newcomer.post("login", {{"uuid", newcomer.uuid}}), "login")) {
+                    served(newcomer.post("get_initial_avatar"), "get_initial_avatar");
+                }
+            }
+            takeCounts(newcomers);
+        }
+        // From another program of a few files, as the game beside a server of its own: a newcomer's three commands
+        // and the player's next, each on a connection of its own, and a plain server's three with no door. Another
+        // server holds its bound of devices an address may make within the hour.
+        if (server_ != nullptr || tries <= kDevicesAnHour) {
+            const std::string answer = stranger_.tell("newcomer");
+            const auto arrived = flood::timesOf(answer);
+            if (arrived && arrived->size() == 3) {
+                strangerTimes.push_back(arrived->at(0) + arrived->at(1) + arrived->at(2));
+                if (server_ == nullptr) newcomerTimes.push_back(arrived->at(0));
+            } else if (failed.empty()) {
+                failed = "a newcomer from another program: " + answer;
             }
         }
+        const std::string answer = stranger_.tell("player " + player_.cookie());
+        if (const auto fresh = flood::timesOf(answer); fresh && !fresh->empty()) {
+            freshTimes.push_back(fresh->front());
+        } else if (failed.empty()) {
+            failed = "a player's command on a connection of its own: " + answer;
+        }
+        takeCounts(strangers);
+        if (const auto plain = flood::timesOf(stranger_.tell(fmt::format("plain {}", plain_.port())));
+            plain && plain->size() == 3) {
+            plainTimes.push_back(plain->at(0) + plain->at(1) + plain->at(2));
+            plainOnce.push_back(plain->front());
+        }
+    }
+
+    /// The player leaves, and closes the connection it kept.
+    void leave() { player_.letGo(); }
+
+    /// What the workers took before each of the player's commands and each of the newcomers' since the last take.
+    void takeCounts(std::vector<std::int64_t>& newcomers) {
         if (server_ == nullptr) return;
         for (const Work& work : server_->control().takeWork()) {
             if (work.target == "user.mypage2") player.push_back(work.ahead);
@@ -417,17 +455,18 @@ struct Beside {
         }
     }
 
-    /// The player leaves, and closes the connection it kept.
-    void leave() { player_.letGo(); }
-
     int tries = 0;
     std::string failed;
-    /// What the workers took before each of the player's commands, and of the newcomers'.
-    std::vector<std::int64_t> player, newcomers;
+    /// What the workers took before each of the player's commands, and of the newcomers': the game's in this
+    /// process, or this one's beside another, and another program's.
+    std::vector<std::int64_t> player, newcomers, strangers;
     /// Their times, in milliseconds, for the bench's figures: the player's command and a newcomer's first.
     std::vector<double> playerTimes, newcomerTimes;
     /// The yardstick's, taken beside each of the player's commands.
     std::vector<double> machineTimes;
+    /// Another program's: a newcomer's three commands together, the player's command on a connection of its own,
+    /// and the plain server's three requests together and its first.
+    std::vector<double> strangerTimes, freshTimes, plainTimes, plainOnce;
 
 private:
     static constexpr int kDevicesAnHour = 90;
@@ -435,6 +474,8 @@ private:
     int port_;
     Device player_;
     const Yardstick& yardstick_;
+    const flood::PlainServer& plain_;
+    flood::Asker stranger_;
 };
 
 /// The release `grelo-server` that a sweep names (GRELO_DOOR_SERVER), run as a process of its own on a world of its
@@ -517,8 +558,9 @@ void expectSharedBeside(const Floods& floods, std::uint32_t seed, std::chrono::m
     options.registrationsPerAddress = 0;
     options.files = floods.files;
     const char* release = std::getenv("GRELO_DOOR_SERVER");
-    // Before the server, so that its process holds none of the server's files.
+    // Before the server, so that their processes hold none of the server's files.
     const Yardstick yardstick;
+    const flood::PlainServer plain;
     std::optional<LocalServer> local;
     std::optional<ReleaseServer> other;
     if (release != nullptr) {
@@ -529,18 +571,20 @@ void expectSharedBeside(const Floods& floods, std::uint32_t seed, std::chrono::m
     const int port = other ? other->port() : local->port();
     ASSERT_GT(port, 0);
     const auto serversFiles = [&] { return other ? other->files() : filesOfThisProcess(); };
-    Beside beside(local ? &*local : nullptr, port, yardstick);
+    Beside beside(local ? &*local : nullptr, port, yardstick, plain);
     beside.tryOnce();
     ASSERT_EQ(beside.failed, "") << "quiet";
     // The sweep's quiet times are a busy machine's too, and a few of them would be its noise.
     for (int i = 0; i < (heavySeeds() > 0 ? 14 : 4); ++i) beside.tryOnce();
     const double quietPlayer = median(beside.playerTimes), quietNewcomer = median(beside.newcomerTimes);
     const double quietMachine = median(beside.machineTimes);
-    beside.player.clear();
-    beside.newcomers.clear();
-    beside.playerTimes.clear();
-    beside.machineTimes.clear();
-    beside.newcomerTimes.clear();
+    const double quietStranger = median(beside.strangerTimes), quietFresh = median(beside.freshTimes);
+    const double quietPlain = median(beside.plainTimes), quietPlainOnce = median(beside.plainOnce);
+    for (auto* counts : {&beside.player, &beside.newcomers, &beside.strangers}) counts->clear();
+    for (auto* times : {&beside.playerTimes, &beside.machineTimes, &beside.newcomerTimes, &beside.strangerTimes,
+                        &beside.freshTimes, &beside.plainTimes, &beside.plainOnce}) {
+        times->clear();
+    }
     const int quietFiles = serversFiles();
     std::vector<std::unique_ptr<flood::Program>> programs;
     std::uint32_t part = 0;
@@ -595,19 +639,27 @@ void expectSharedBeside(const Floods& floods, std::uint32_t seed, std::chrono::m
             return times.empty() ? 0.0 : *std::ranges::max_element(times);
         };
         const std::string ahead =
-            local ? fmt::format("ahead of the player {} in the median, {} at most; of the newcomers {}, {}; ",
-                                median(beside.player), most(beside.player), median(beside.newcomers),
-                                most(beside.newcomers))
+            local ? fmt::format(
+                        "ahead of the player {} in the median, {} at most; of the game's newcomers {}, {}; "
+                        "of another program's {}, {}; ",
+                        median(beside.player), most(beside.player), median(beside.newcomers), most(beside.newcomers),
+                        median(beside.strangers), most(beside.strangers))
                   : std::string();
         fmt::print(
             "seed {}: {}\n  player {:.1f} ms (quiet {:.1f}), slowest {:.0f}; newcomer's first {:.1f} ms (quiet "
             "{:.1f}), slowest {:.0f}; {} tries\n  {}sockets held for the gone {} at most, live {}; the "
             "server's files {} at most over {} quiet{}; the floods opened {}, whole {}, cut {}\n  the machine's "
-            "yardstick {:.1f} ms (quiet {:.1f}), slowest {:.0f}\n",
+            "yardstick {:.1f} ms (quiet {:.1f}), slowest {:.0f}\n  another program's newcomer's three commands "
+            "{:.1f} ms (quiet {:.1f}), slowest {:.0f}, against a plain server's three {:.1f} ms (quiet {:.1f}); the "
+            "player's on a connection of its own {:.1f} ms (quiet {:.1f}), slowest {:.0f}, against the plain "
+            "server's one {:.1f} ms (quiet {:.1f})\n",
             seed, floods.describe(), median(beside.playerTimes), quietPlayer, slowest(beside.playerTimes),
             median(beside.newcomerTimes), quietNewcomer, slowest(beside.newcomerTimes), beside.tries, ahead, gone, live,
             files, quietFiles, local ? fmt::format(", {} at least left to the game", left) : std::string(), opened,
-            whole, cut, median(beside.machineTimes), quietMachine, slowest(beside.machineTimes));
+            whole, cut, median(beside.machineTimes), quietMachine, slowest(beside.machineTimes),
+            median(beside.strangerTimes), quietStranger, slowest(beside.strangerTimes), median(beside.plainTimes),
+            quietPlain, median(beside.freshTimes), quietFresh, slowest(beside.freshTimes), median(beside.plainOnce),
+            quietPlainOnce);
         std::fflush(stdout);
     }
 }
@@ -631,7 +683,7 @@ TEST(DoorShareTest, TheFloodsThatOnceHeldThePlayerOrShutTheDoorAreMet) {
     using flood::Kind;
     const bool heavy = heavySeeds() > 0;
     // The door of a process whose bound of files is 2,048 or 4,096: the server keeps 256 for itself.
-    const std::vector<Floods> shapes = {
+    std::vector<Floods> shapes = {
         // Hundreds of processes, each sending whole nameless commands on a few connections.
         {{{{{Kind::Pipelined, heavy ? 1800 : 400}}, {.processes = heavy ? 300 : 100}}}},
         // Downloads that make the game's own process hold more than a crowd of files, beside whole commands.
@@ -649,7 +701,15 @@ TEST(DoorShareTest, TheFloodsThatOnceHeldThePlayerOrShutTheDoorAreMet) {
         // newcomer waited behind a few of every one born while it waited: thousands.
         {{{{{Kind::Pipelined, heavy ? 1800 : 400}},
            {.processes = heavy ? 300 : 100, .lifetime = 300ms, .apart = true}}}},
+        // One program of 40 forks, each a job of its own, each keeping a hundred connections that send a whole
+        // nameless command and go within 110 ms, coming back at once: the finder looked around the machine for
+        // them every 10 ms, and another program's newcomer waited seconds behind the commands not told apart yet.
+        {{{{{Kind::Gone, heavy ? 4000 : 400}}, {.processes = heavy ? 40 : 10, .apart = true}}}},
     };
+    // The same from 40 copies of one image started apart.
+    Floods copies;
+    copies.programs.assign(heavy ? 40 : 10, Flooder{{{Kind::Gone, heavy ? 100 : 40}}, {}});
+    shapes.push_back(std::move(copies));
     std::uint32_t seed = 900;
     for (const Floods& shape : shapes) expectSharedBeside(shape, seed++, heavy ? 6s : 1200ms);
 }

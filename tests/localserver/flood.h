@@ -22,7 +22,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -114,6 +116,121 @@ inline std::size_t processFiles() {
     }
     getrlimit(RLIMIT_NOFILE, &files);
     return files.rlim_cur == RLIM_INFINITY ? 1 << 20 : static_cast<std::size_t>(files.rlim_cur);
+}
+
+/// A request of `body` as the game sends it, with its session's cookie when given.
+inline std::string commandOf(std::string_view body, std::string_view cookie = {}) {
+    return fmt::format(
+        "POST /vexo/ HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n{}"
+        "Content-Length: {}\r\n\r\n{}",
+        cookie.empty() ? std::string() : fmt::format("Cookie: {}\r\n", cookie), body.size(), body);
+}
+
+/// Sends `request` on a connection of its own, as the game's next command goes once its kept one was let go, and
+/// reads the reply to its end; empty if none came whole.
+inline std::string askOnce(int port, std::string_view request) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return {};
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port))};
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string reply;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        std::array<char, 16384> piece{};
+        for (;;) {
+            const ssize_t got = ::recv(fd, piece.data(), piece.size(), 0);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            reply.append(piece.data(), static_cast<std::size_t>(got));
+            const std::size_t end = reply.find("\r\n\r\n");
+            const std::size_t at = reply.find("Content-Length: ");
+            if (end == std::string::npos || at == std::string::npos || at > end) continue;
+            std::size_t length = 0;
+            std::from_chars(reply.data() + at + 16, reply.data() + end, length);
+            if (reply.size() >= end + 4 + length) break;
+        }
+    }
+    ::close(fd);
+    const std::size_t end = reply.find("\r\n\r\n");
+    return end == std::string::npos ? std::string() : reply;
+}
+
+/// The value of `"name":"..."` in a reply, or of its `Set-Cookie` for "cookie"; empty without one.
+inline std::string valueIn(std::string_view reply, std::string_view name) {
+    if (name == "cookie") {
+        const std::size_t at = reply.find("Set-Cookie: ");
+        if (at == std::string_view::npos) return {};
+        const std::size_t end = reply.find_first_of(";\r", at + 12);
+        return std::string(reply.substr(at + 12, end - at - 12));
+    }
+    const std::string key = fmt::format("\"{}\":\"", name);
+    const std::size_t at = reply.find(key);
+    if (at == std::string_view::npos) return {};
+    const std::size_t end = reply.find('"', at + key.size());
+    return std::string(reply.substr(at + key.size(), end - at - key.size()));
+}
+
+/// Whether a command's reply says it was done.
+inline bool served(std::string_view reply) {
+    return reply.starts_with("HTTP/1.1 200 ") && reply.find("\"res_code\":0") != std::string_view::npos;
+}
+
+/// Milliseconds since `start`.
+inline double since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+/// A newcomer's first three commands as the game sends them, each on a connection of its own: the milliseconds of
+/// each, or the first that was not served and what it was told.
+struct Newcomer {
+    std::array<double, 3> times{};
+    std::string failed;
+    /// The device's session, for a registration that follows.
+    std::string cookie;
+    std::string outfit;
+};
+
+inline Newcomer arrive(int port) {
+    Newcomer newcomer;
+    auto start = Clock::now();
+    const std::string issued = askOnce(port, commandOf("api=issue_uuid"));
+    newcomer.times[0] = since(start);
+    const std::string uuid = valueIn(issued, "uuid");
+    if (!served(issued) || uuid.empty()) {
+        newcomer.failed = fmt::format("issue_uuid: {}", issued.substr(0, issued.find("\r\n")));
+        return newcomer;
+    }
+    start = Clock::now();
+    const std::string login = askOnce(port, commandOf("api=login&uuid=" + uuid));
+    newcomer.times[1] = since(start);
+    newcomer.cookie = valueIn(login, "cookie");
+    if (!served(login) || newcomer.cookie.empty()) {
+        newcomer.failed = fmt::format("login: {}", login.substr(0, login.find("\r\n")));
+        return newcomer;
+    }
+    start = Clock::now();
+    const std::string avatar = askOnce(port, commandOf("api=get_initial_avatar", newcomer.cookie));
+    newcomer.times[2] = since(start);
+    if (!served(avatar)) newcomer.failed = fmt::format("get_initial_avatar: {}", avatar.substr(0, avatar.find("\r\n")));
+    // The first outfit offered, "[[1,2,3],[...]]", as a registration names it: "1,2,3".
+    const std::size_t outfit = avatar.find("\"equip\":[[");
+    if (outfit != std::string::npos) {
+        newcomer.outfit = avatar.substr(outfit + 10, avatar.find(']', outfit + 10) - outfit - 10);
+    }
+    return newcomer;
+}
+
+/// What a plain HTTP server with no door does for one request on a connection of its own: a fixed piece of work, about
+/// a millisecond of a quiet core as a player's command takes of a worker, and a page written to the disk and synced as
+/// a commit does. The door's times beside a flood are weighed against it beside the same flood: its run queue is as
+/// long.
+inline void plainWork(int disk) {
+    static const std::vector<unsigned char> work(std::size_t{1} << 18, 1);
+    std::uint32_t hash = 2166136261U;
+    for (const unsigned char byte : work) hash = (hash ^ byte) * 16777619U;
+    std::array<char, 4096> page{};
+    page[0] = static_cast<char>(hash);
+    if (::pwrite(disk, page.data(), page.size(), 0) == static_cast<ssize_t>(page.size())) ::fdatasync(disk);
 }
 
 class Flood {
@@ -392,52 +509,57 @@ private:
 #ifdef GRELO_FLOOD_PROGRAM
 /// A `Flood` run by the program grelo-flood, whose path the build gives the targets that depend on it. The program
 /// ends when its standard input closes, so a test that dies takes its flood along.
+/// Starts grelo-flood with `arguments` in a job of its own, as a shell starts each program, its standard input and
+/// output on pipes; throws if it cannot.
+inline void spawn(std::vector<std::string> arguments, pid_t& pid, int& input, int& output) {
+    arguments.insert(arguments.begin(), GRELO_FLOOD_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    int in[2] = {-1, -1};
+    int out[2] = {-1, -1};
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+        const int error = errno;
+        for (const int fd : {in[0], in[1], out[0], out[1]}) {
+            if (fd >= 0) ::close(fd);
+        }
+        throw std::runtime_error(fmt::format("no pipes for {}: {}", argv[0], std::strerror(error)));
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    // Nothing else of this process, whose server's ends of the sockets it would keep open past their close.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    // A job of its own: its forks are its program's, and no other's.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    const int error = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    input = in[1];
+    output = out[0];
+    if (error != 0) {
+        pid = -1;
+        ::close(input);
+        ::close(output);
+        throw std::runtime_error(fmt::format("cannot start {}: {}", argv[0], std::strerror(error)));
+    }
+}
+
 class Program {
 public:
     Program(int port, std::vector<Part> parts, std::uint32_t seed, std::string download = {}, Forks forks = {}) {
-        std::vector<std::string> arguments = {GRELO_FLOOD_PROGRAM, std::to_string(port), std::to_string(seed),
-                                              std::move(download)};
+        std::vector<std::string> arguments = {std::to_string(port), std::to_string(seed), std::move(download)};
         for (const Part& part : parts) arguments.push_back(fmt::format("{}:{}", nameOf(part.kind), part.connections));
         if (forks.processes > 1) arguments.push_back(fmt::format("forks:{}", forks.processes));
         if (forks.lifetime > 0ms) arguments.push_back(fmt::format("lives:{}", forks.lifetime.count()));
         if (forks.apart) arguments.push_back("apart:1");
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-
-        int in[2] = {-1, -1};
-        int out[2] = {-1, -1};
-        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
-            const int error = errno;
-            for (const int fd : {in[0], in[1], out[0], out[1]}) {
-                if (fd >= 0) ::close(fd);
-            }
-            throw std::runtime_error(fmt::format("no pipes for the flood: {}", std::strerror(error)));
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        // Nothing else of this process, whose server's ends of the sockets it would keep open past their close.
-        posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-        // A job of its own, as a shell starts each program: its forks are its program's, and no other flood's.
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-        posix_spawnattr_setpgroup(&attributes, 0);
-        const int error = ::posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
-        posix_spawnattr_destroy(&attributes);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(in[0]);
-        ::close(out[1]);
-        input_ = in[1];
-        output_ = out[0];
-        if (error != 0) {
-            pid_ = -1;
-            ::close(input_);
-            ::close(output_);
-            throw std::runtime_error(fmt::format("cannot start {}: {}", argv[0], std::strerror(error)));
-        }
+        spawn(arguments, pid_, input_, output_);
         reader_ = std::thread([this] { read(); });
     }
     ~Program() {
@@ -516,6 +638,78 @@ private:
     std::thread reader_;
     std::atomic<bool> ended_ = false;
     bool stopped_ = false;
+};
+
+/// grelo-flood in a mode that answers each line it is told with one of its own: a newcomer's program, or a plain
+/// server.
+class Asker {
+public:
+    explicit Asker(std::vector<std::string> arguments) { spawn(std::move(arguments), pid_, input_, output_); }
+    ~Asker() {
+        ::close(input_);
+        ::close(output_);
+        int status = 0;
+        while (pid_ > 0 && ::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    Asker(const Asker&) = delete;
+    Asker& operator=(const Asker&) = delete;
+
+    /// The next line it prints; empty once it has ended.
+    std::string next() {
+        for (;;) {
+            if (const std::size_t end = pending_.find('\n'); end != std::string::npos) {
+                std::string line = pending_.substr(0, end);
+                pending_.erase(0, end + 1);
+                return line;
+            }
+            std::array<char, 512> data{};
+            const ssize_t got = ::read(output_, data.data(), data.size());
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return {};
+            pending_.append(data.data(), static_cast<std::size_t>(got));
+        }
+    }
+    /// Its answer to `line`.
+    std::string tell(std::string_view line) {
+        const std::string ended = std::string(line) + "\n";
+        if (::write(input_, ended.data(), ended.size()) != static_cast<ssize_t>(ended.size())) return {};
+        return next();
+    }
+
+private:
+    pid_t pid_ = -1;
+    int input_ = -1;
+    int output_ = -1;
+    std::string pending_;
+};
+
+/// The milliseconds an answer "served A B C" gives, or none for any other.
+inline std::optional<std::vector<double>> timesOf(const std::string& answer) {
+    if (!answer.starts_with("served")) return std::nullopt;
+    std::vector<double> times;
+    for (std::size_t at = 6; at < answer.size();) {
+        char* end = nullptr;
+        times.push_back(std::strtod(answer.c_str() + at, &end));
+        if (end == answer.c_str() + at) return std::nullopt;
+        at = static_cast<std::size_t>(end - answer.c_str());
+    }
+    return times;
+}
+
+/// A plain HTTP server with no door, in a process of its own (`plainWork`).
+class PlainServer {
+public:
+    PlainServer() : asker_({"plain"}) {
+        const std::string said = asker_.next();
+        port_ = said.starts_with("plain ") ? std::atoi(said.c_str() + 6) : 0;
+        if (port_ <= 0) throw std::runtime_error("the plain server said: " + said);
+    }
+    int port() const { return port_; }
+
+private:
+    Asker asker_;
+    int port_ = 0;
 };
 #endif
 

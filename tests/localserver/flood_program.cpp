@@ -2,11 +2,21 @@
 // local program than the players beside it. `flood::Program` starts it; by hand:
 //
 //     grelo-flood PORT SEED DOWNLOAD KIND:CONNECTIONS... [forks:PROCESSES] [lives:MILLISECONDS] [apart:1]
+//     grelo-flood newcomer PORT
+//     grelo-flood plain
 //
 // With forks it runs as that many processes, each with its share of every part's connections, each ending after
 // about the given lifetime and forked again in its place, and with `apart` each in a job of its own. It prints
 // "running" and the counts (opened, whole, refused, cut, late) whenever they change, and ends when its standard input
 // closes or on SIGTERM, printing "stopped" and the final counts.
+//
+// `newcomer` is a program of a few files beside the flood, as the game is beside a server of its own: for each line
+// "newcomer" it sends a newcomer's first three commands, each on a connection of its own, and prints "served" and
+// their milliseconds or "failed" and the first not served; for "register NAME" the same and a registration, and
+// prints "registered" and the player's cookie; for "player COOKIE" a registered player's `user.mypage2` on a
+// connection of its own; for "plain PORT" three requests to a plain server. `plain` is that server: it prints
+// "plain PORT", and answers each request on a connection of its own after a fixed piece of work and a synced write,
+// with no door, until its standard input closes.
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -93,9 +103,132 @@ void watch(const flood::Seen& seen, Between between) {
     }
 }
 
+/// Lines of standard input, one at a time, until it closes.
+bool nextLine(std::string& pending, std::string& line) {
+    for (;;) {
+        if (const std::size_t end = pending.find('\n'); end != std::string::npos) {
+            line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            return true;
+        }
+        std::array<char, 512> data{};
+        const ssize_t got = ::read(STDIN_FILENO, data.data(), data.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        pending.append(data.data(), static_cast<std::size_t>(got));
+    }
+}
+
+bool say(const std::string& line) {
+    const std::string ended = line + "\n";
+    return ::write(STDOUT_FILENO, ended.data(), ended.size()) == static_cast<ssize_t>(ended.size());
+}
+
+int newcomers(int port) {
+    std::string pending, line;
+    while (nextLine(pending, line)) {
+        std::string told;
+        if (line == "newcomer") {
+            const flood::Newcomer newcomer = flood::arrive(port);
+            told = newcomer.failed.empty() ? fmt::format("served {:.2f} {:.2f} {:.2f}", newcomer.times[0],
+                                                         newcomer.times[1], newcomer.times[2])
+                                           : "failed " + newcomer.failed;
+        } else if (line.starts_with("register ")) {
+            // A name of the player's own, in the form's words.
+            const flood::Newcomer newcomer = flood::arrive(port);
+            const std::string reply = flood::askOnce(
+                port, flood::commandOf(fmt::format("api=register&name={}&sex=0&by=2000&bm=1&bd=1&bp=0&avatar={}",
+                                                   line.substr(9), newcomer.outfit),
+                                       newcomer.cookie));
+            told = newcomer.failed.empty() && flood::served(reply) ? "registered " + newcomer.cookie
+                                                                   : "failed register: " + newcomer.failed + reply;
+        } else if (line.starts_with("player ")) {
+            const auto start = flood::Clock::now();
+            const std::string reply = flood::askOnce(port, flood::commandOf("api=user.mypage2", line.substr(7)));
+            told = flood::served(reply) ? fmt::format("served {:.2f}", flood::since(start))
+                                        : "failed user.mypage2: " + reply.substr(0, reply.find("\r\n"));
+        } else if (line.starts_with("plain ")) {
+            int plain = 0;
+            if (!parse(std::string_view(line).substr(6), plain)) return refuse("no plain port: " + line);
+            told = "served";
+            for (int i = 0; i < 3; ++i) {
+                const auto start = flood::Clock::now();
+                const std::string reply = flood::askOnce(plain, flood::commandOf("api=data.get_version"));
+                if (!flood::served(reply)) {
+                    told = "failed plain";
+                    break;
+                }
+                told += fmt::format(" {:.2f}", flood::since(start));
+            }
+        } else {
+            return refuse("no such line: " + line);
+        }
+        if (!say(told)) break;
+    }
+    return 0;
+}
+
+int plain() {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0};
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    std::array<char, 32> name{"/tmp/grelo-plain-XXXXXX"};
+    const int disk = ::mkstemp(name.data());
+    if (disk >= 0) ::unlink(name.data());
+    if (listener < 0 || disk < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, SOMAXCONN) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        !say(fmt::format("plain {}", ntohs(address.sin_port)))) {
+        return refuse("no plain server");
+    }
+    constexpr std::string_view kReply =
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 14\r\nConnection: close\r\n\r\n"
+        "{\"res_code\":0}";
+    for (;;) {
+        std::array<pollfd, 2> waiting{pollfd{.fd = STDIN_FILENO, .events = POLLIN},
+                                      pollfd{.fd = listener, .events = POLLIN}};
+        if (::poll(waiting.data(), waiting.size(), -1) < 0 && errno != EINTR) return 1;
+        if (waiting[0].revents != 0) {
+            std::array<char, 64> data{};
+            if (::read(STDIN_FILENO, data.data(), data.size()) <= 0) return 0;
+        }
+        if ((waiting[1].revents & POLLIN) == 0) continue;
+        const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) continue;
+        // The head and a body by its length, read whole before the work.
+        std::string request;
+        std::array<char, 4096> piece{};
+        for (;;) {
+            const ssize_t got = ::recv(client, piece.data(), piece.size(), 0);
+            if (got <= 0) break;
+            request.append(piece.data(), static_cast<std::size_t>(got));
+            const std::size_t end = request.find("\r\n\r\n");
+            if (end == std::string::npos) continue;
+            std::size_t body = 0;
+            if (const std::size_t at = request.find("Content-Length: "); at != std::string::npos && at < end) {
+                std::from_chars(request.data() + at + 16, request.data() + end, body);
+            }
+            if (request.size() >= end + 4 + body) {
+                flood::plainWork(disk);
+                [[maybe_unused]] const auto sent = ::send(client, kReply.data(), kReply.size(), MSG_NOSIGNAL);
+                break;
+            }
+        }
+        ::close(client);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);
+    if (argc == 2 && std::string_view(argv[1]) == "plain") return plain();
+    if (argc == 3 && std::string_view(argv[1]) == "newcomer") {
+        int port = 0;
+        if (!parse(argv[2], port) || port <= 0 || port > 65535) return refuse(fmt::format("no port: '{}'", argv[2]));
+        return newcomers(port);
+    }
     if (argc < 5) return refuse("too few arguments");
     int port = 0;
     if (!parse(argv[1], port) || port <= 0 || port > 65535) return refuse(fmt::format("no port: '{}'", argv[1]));

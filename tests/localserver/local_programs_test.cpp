@@ -1,5 +1,6 @@
 // The program a loopback connection comes from, as the system tells it: this process, another of a few files, one
 // that holds a crowd of them, and a fork of this one.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -190,6 +192,87 @@ TEST(LocalProgramsTest, AToldSocketIsTheGamesOnlyWhileItHoldsItsEnds) {
     EXPECT_FALSE(game.holdsPeerOf(fromItsPort)) << "a connection from a port the game let go of";
     game.closed(told);
     for (const int fd : {told, nothing, other, strangers, from, fromItsPort}) close(fd);
+}
+
+/// A program apart, in a job of its own, that connects once more each time it is told to, until told to end.
+pid_t connectingOnRequest(const Listener& listener, int& go) {
+    int told[2];
+    EXPECT_EQ(pipe(told), 0);
+    const pid_t child = fork();
+    setpgid(child == 0 ? 0 : child, 0);
+    if (child != 0) {
+        close(told[0]);
+        go = told[1];
+        return child;
+    }
+    dup2(told[0], STDIN_FILENO);
+    close_range(STDERR_FILENO + 1, ~0U, 0);
+    for (char byte = 0; ::read(STDIN_FILENO, &byte, 1) == 1;) {
+        if (listener.connectTo() < 0) _exit(2);
+    }
+    _exit(0);
+}
+
+int filesOf(pid_t pid) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(fmt::format("/proc/{}/fd", pid))) {
+        files += entry.exists() ? 1 : 0;
+    }
+    return files;
+}
+
+// Each program heard of is looked through again for what is asked of it, once for all asked meanwhile, and only what
+// none of them holds is looked for around the machine: once every program that asks has been heard of, the machine's
+// other processes cost nothing, however many files they hold. Before, a program past the eight heard of lately was
+// looked for around the machine, through every process's files, at every ask that came 10 ms after the last look.
+TEST(LocalProgramsTest, TellingCostsWhatIsAskedAndNotTheMachinesOtherProcesses) {
+    constexpr int kPrograms = 20, kOthers = 30, kOthersFiles = 300, kRounds = 3;
+    rlimit bound{};
+    getrlimit(RLIMIT_NOFILE, &bound);
+    bound.rlim_cur = bound.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &bound);
+    Listener listener;
+    std::vector<pid_t> others;
+    std::vector<int> fromOthers;
+    for (int i = 0; i < kOthers; ++i) {
+        others.push_back(connectingChild(listener, kOthersFiles));
+        fromOthers.push_back(listener.accept());
+    }
+    std::vector<pid_t> programs(kPrograms);
+    std::vector<int> go(kPrograms);
+    for (int i = 0; i < kPrograms; ++i) programs[i] = connectingOnRequest(listener, go[i]);
+
+    Told told;
+    LocalPrograms finder([&told](const auto& found) { told.take(found); });
+    std::vector<int> accepted;
+    std::uint64_t ticket = 0;
+    LocalPrograms::Work heard;
+    for (int round = 0; round < kRounds; ++round) {
+        for (int i = 0; i < kPrograms; ++i) {
+            const char byte = 0;
+            ASSERT_EQ(::write(go[i], &byte, 1), 1);
+            accepted.push_back(listener.accept());
+            finder.ask(accepted.back(), ++ticket);
+            EXPECT_EQ(told.of(ticket), LocalPrograms::nameOf(programs[i])) << "round " << round << ", program " << i;
+        }
+        if (round == 0) heard = finder.work();
+    }
+    const LocalPrograms::Work after = finder.work();
+    EXPECT_EQ(after.around, heard.around) << "processes looked through around the machine once all were heard of";
+    // Each later ask looks through the programs heard of, this one among them, and nothing else.
+    int programsFiles = filesOf(getpid());
+    for (const pid_t program : programs) programsFiles += filesOf(program);
+    const std::size_t asked = static_cast<std::size_t>(kPrograms) * (kRounds - 1);
+    EXPECT_LE(after.files - heard.files, asked * static_cast<std::size_t>(programsFiles))
+        << "files looked at for " << asked << " asks; the machine's other processes hold " << kOthers * kOthersFiles;
+    EXPECT_GT(heard.files, static_cast<std::size_t>(kOthers * kOthersFiles) / 2)
+        << "the first look around, through the others";
+
+    for (const int fd : go) close(fd);
+    for (const int fd : accepted) close(fd);
+    for (const int fd : fromOthers) close(fd);
+    for (const pid_t program : programs) endChild(program);
+    for (const pid_t other : others) endChild(other);
 }
 
 } // namespace

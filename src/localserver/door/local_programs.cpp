@@ -24,9 +24,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-/// Programs heard of lately, looked through at every ask.
-constexpr std::size_t kLately = 8;
-
 /// What a number names in a folder of `/proc`, or -1 for another name.
 int numberOf(const char* name) {
     int number = -1;
@@ -264,7 +261,7 @@ void LocalPrograms::ask(int socket, std::uint64_t ticket) {
     wake_.notify_one();
 }
 
-std::optional<LocalPrograms::Files> LocalPrograms::socketsOf(int pid, const std::function<void()>& meanwhile) const {
+std::optional<LocalPrograms::Files> LocalPrograms::socketsOf(int pid) const {
     if (pid == self_) return ownSockets();
     const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
     const int opened = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -287,10 +284,12 @@ std::optional<LocalPrograms::Files> LocalPrograms::socketsOf(int pid, const std:
     }
     constexpr std::string_view kSocket = "socket:[";
     Files held{.count = numbers.size()};
+    files_ += numbers.size();
+    std::array<char, 16> name{};
     for (const int fd : numbers) {
-        if (meanwhile && askedSince_) meanwhile();
         std::array<char, 64> link{};
-        const ssize_t length = readlinkat(dirfd(files), std::to_string(fd).c_str(), link.data(), link.size() - 1);
+        *std::to_chars(name.data(), name.data() + name.size() - 1, fd).ptr = 0;
+        const ssize_t length = readlinkat(dirfd(files), name.data(), link.data(), link.size() - 1);
         const std::string_view target(link.data(), length > 0 ? static_cast<std::size_t>(length) : 0);
         if (!target.starts_with(kSocket)) continue;
         std::uint64_t inode = 0;
@@ -320,7 +319,9 @@ std::optional<LocalPrograms::Files> LocalPrograms::ownSockets() const {
     Files held;
     for (const pollfd& file : asked) {
         struct stat about {};
-        if ((file.revents & POLLNVAL) != 0 || fstat(file.fd, &about) != 0) continue;
+        if ((file.revents & POLLNVAL) != 0) continue;
+        ++files_;
+        if (fstat(file.fd, &about) != 0) continue;
         if (++held.count > kCrowdOfFiles) return std::nullopt;
         if (S_ISSOCK(about.st_mode)) held.sockets.push_back(about.st_ino);
     }
@@ -328,88 +329,167 @@ std::optional<LocalPrograms::Files> LocalPrograms::ownSockets() const {
 }
 
 void LocalPrograms::find() {
-    // Programs of a few files heard of lately, the server's own process first: a game with its server in one process
-    // asks from there.
-    std::vector<int> lately{self_};
-    std::unordered_map<std::uint64_t, Asked> wanted;
-    Clock::time_point lookedAround{};
+    // A process that held a socket asked of, with all the sockets it held when last looked through, and its name then:
+    // a fork that leaves its parent's job does so before it connects.
+    struct Heard {
+        std::string name;
+        std::vector<std::uint64_t> sockets;
+        Clock::time_point held;
+    };
+    std::unordered_map<int, Heard> heard;
+    std::unordered_map<std::uint64_t, int> holderOf;
+    // A peer still to be found, with how many looks around had begun once no process heard of held it.
+    struct Wanted {
+        Asked asked;
+        std::optional<std::uint64_t> around;
+    };
+    std::unordered_map<std::uint64_t, Wanted> wanted;
+    // Peers asked of that the processes heard of have not been looked through for yet.
+    std::vector<std::uint64_t> fresh;
+    // What is left of the look around under way, the newest process last.
+    std::vector<int> around;
+    std::uint64_t looksBegun = 0;
+    Clock::time_point lookEnded{};
+    std::vector<Program> found;
     std::vector<Asked> asked;
+    const auto tell = [&] {
+        if (found.empty()) return;
+        found_(found);
+        found.clear();
+    };
+    // The server's own process is heard of from the start: a game with its server in one process asks from there.
+    heard[self_].held = Clock::time_point::max();
     const auto takeAsked = [&] {
         {
             const std::scoped_lock lock(mutex_);
             asked.swap(asked_);
             askedSince_ = false;
         }
+        const auto now = Clock::now();
         for (const Asked& one : asked) {
-            if (const auto peer = peerOf(one.socket)) wanted[*peer] = one;
+            const auto peer = peerOf(one.socket);
+            if (!peer) continue;
+            if (const auto holder = holderOf.find(*peer); holder != holderOf.end()) {
+                Heard& of = heard[holder->second];
+                found.push_back({.socket = one.socket, .ticket = one.ticket, .name = of.name});
+                of.held = std::max(of.held, now);
+                continue;
+            }
+            if (wanted.insert_or_assign(*peer, Wanted{.asked = one}).second) fresh.push_back(*peer);
         }
         asked.clear();
+        tell();
     };
-    // How many files the program holds, if it is one of a few, and whether it held some of those wanted, who are
-    // told at once.
-    struct Looked {
-        std::size_t files = 0;
-        bool held = false;
-    };
-    const auto lookThrough = [&](int pid, const std::function<void()>& meanwhile = {}) -> std::optional<Looked> {
-        const auto files = socketsOf(pid, meanwhile);
-        if (!files) return std::nullopt;
-        std::vector<Program> found;
-        for (const std::uint64_t inode : files->sockets) {
-            if (const auto peer = wanted.find(inode); peer != wanted.end()) {
-                found.push_back({.socket = peer->second.socket, .ticket = peer->second.ticket, .name = nameOf(pid)});
-                wanted.erase(peer);
+    // Notes what a process holds now, and takes from those wanted the ones it holds.
+    const auto lookThrough = [&](int pid) {
+        ++processes_;
+        auto files = socketsOf(pid);
+        const auto known = heard.find(pid);
+        if (known != heard.end()) {
+            for (const std::uint64_t inode : known->second.sockets) {
+                if (const auto holder = holderOf.find(inode); holder != holderOf.end() && holder->second == pid) {
+                    holderOf.erase(holder);
+                }
             }
+            known->second.sockets.clear();
+            if (!files && pid != self_) heard.erase(known);
         }
-        if (!found.empty()) found_(found);
-        return Looked{files->count, !found.empty()};
-    };
-    // Those asked meanwhile are looked for among them again, from the first, before the next.
-    const auto lookThroughLately = [&] {
-        for (std::size_t i = 0; i < lately.size() && !wanted.empty(); ++i) {
-            lookThrough(lately[i]);
-            if (!askedSince_) continue;
-            takeAsked();
-            for (std::size_t again = 0; again <= i; ++again) lookThrough(lately[again]);
+        if (!files) return;
+        std::string name;
+        for (const std::uint64_t inode : files->sockets) {
+            const auto peer = wanted.find(inode);
+            if (peer == wanted.end()) continue;
+            if (name.empty()) name = nameOf(pid);
+            found.push_back({.socket = peer->second.asked.socket, .ticket = peer->second.asked.ticket, .name = name});
+            wanted.erase(peer);
         }
+        if (name.empty() && known == heard.end()) return;
+        Heard& of = heard[pid];
+        if (!name.empty()) {
+            of.name = std::move(name);
+            of.held = std::max(of.held, Clock::now());
+        } else if (of.name.empty()) {
+            of.name = nameOf(pid);
+        }
+        for (const std::uint64_t inode : files->sockets) holderOf[inode] = pid;
+        of.sockets = std::move(files->sockets);
     };
+    std::vector<int> byHeld;
     for (;;) {
         {
             std::unique_lock lock(mutex_);
             const auto someAsked = [&] { return stopping_ || !asked_.empty(); };
-            if (wanted.empty()) {
+            const bool looking =
+                std::ranges::any_of(wanted, [](const auto& peer) { return peer.second.around.has_value(); });
+            if (!fresh.empty()) {
+            } else if (!looking) {
                 wake_.wait(lock, someAsked);
-            } else {
-                wake_.wait_until(lock, lookedAround + kLookAround, someAsked);
+            } else if (around.empty()) {
+                wake_.wait_until(lock, lookEnded + kLookAround, someAsked);
             }
             if (stopping_) return;
         }
         takeAsked();
-        lookThroughLately();
-        if (wanted.empty() || Clock::now() < lookedAround + kLookAround) continue;
-        // Only those wanted before the look began are settled by it; one asked meanwhile is looked for among the
-        // programs heard of lately between any two files of the look, and waits for the next look for the rest.
-        std::vector<std::uint64_t> settled;
-        for (const auto& [peer, asked] : wanted) settled.push_back(peer);
-        const auto meanwhile = [&] {
-            takeAsked();
-            lookThroughLately();
-        };
-        if (DIR* processes = opendir("/proc")) {
-            while (const dirent* entry = readdir(processes)) {
-                if (askedSince_) meanwhile();
-                const int pid = numberOf(entry->d_name);
-                if (pid <= 0 || std::ranges::find(lately, pid) != lately.end()) continue;
-                const auto looked = lookThrough(pid, meanwhile);
-                if (!looked || !looked->held || looked->files > kFewFiles) continue;
-                lately.insert(lately.begin() + 1, pid);
-                if (lately.size() > kLately) lately.pop_back();
+        // Those asked of since are looked for among the processes heard of, the one that held one last first, each
+        // looked through once for all of them, and those asked meanwhile are answered from what was seen.
+        if (!fresh.empty()) {
+            std::vector<std::uint64_t> looking;
+            looking.swap(fresh);
+            byHeld.clear();
+            for (const auto& [pid, of] : heard) byHeld.push_back(pid);
+            std::ranges::sort(byHeld, [&](int one, int other) { return heard[one].held > heard[other].held; });
+            const auto stillWanted = [&] {
+                return std::ranges::any_of(looking, [&](std::uint64_t peer) { return wanted.contains(peer); });
+            };
+            const auto now = Clock::now();
+            for (const int pid : byHeld) {
+                if (!stillWanted()) break;
+                const auto known = heard.find(pid);
+                if (known == heard.end()) continue;
+                // Forgotten once it has held nothing asked of for a while; the server's own process never is.
+                if (pid != self_ && now - known->second.held > kForgotten) {
+                    for (const std::uint64_t inode : known->second.sockets) holderOf.erase(inode);
+                    heard.erase(known);
+                    continue;
+                }
+                lookThrough(pid);
+                tell();
+                if (askedSince_) takeAsked();
             }
-            closedir(processes);
+            for (const std::uint64_t peer : looking) {
+                if (const auto left = wanted.find(peer); left != wanted.end() && !left->second.around) {
+                    left->second.around = looksBegun;
+                }
+            }
         }
-        // What is still wanted of them is a crowd's, or gone. The next look comes a while after this one's end.
-        for (const std::uint64_t peer : settled) wanted.erase(peer);
-        lookedAround = Clock::now();
+        // What none of them holds is looked for around the machine, the newest processes first: a fork or a program
+        // just started is among them. A few at a time, so that every ask meanwhile is answered from those heard of.
+        if (!std::ranges::any_of(wanted, [](const auto& peer) { return peer.second.around.has_value(); })) continue;
+        if (around.empty()) {
+            if (Clock::now() < lookEnded + kLookAround) continue;
+            if (DIR* processes = opendir("/proc")) {
+                while (const dirent* entry = readdir(processes)) {
+                    if (const int pid = numberOf(entry->d_name); pid > 0) around.push_back(pid);
+                }
+                closedir(processes);
+            }
+            std::ranges::sort(around);
+            ++looksBegun;
+        }
+        for (std::size_t looked = 0; looked < kAroundAtOnce && !around.empty() && !askedSince_;) {
+            const int pid = around.back();
+            around.pop_back();
+            if (heard.contains(pid)) continue;
+            ++looked;
+            ++around_;
+            lookThrough(pid);
+        }
+        tell();
+        if (!around.empty()) continue;
+        // Only those that none held before this look began are settled by it: what is left of them is a crowd's,
+        // or gone.
+        std::erase_if(wanted, [&](const auto& peer) { return peer.second.around && *peer.second.around < looksBegun; });
+        lookEnded = Clock::now();
     }
 }
 

@@ -42,6 +42,12 @@ private:
 /// it the requests that carry no player's name are one client, and a newcomer's first requests wait behind every
 /// whole command another program keeps sending. The system knows: the peer's socket is a file of its owner's.
 ///
+/// What telling costs is bounded by what is asked, not by the machine: the peer's socket is looked up alone in the
+/// system's table (`sock_diag`), and then among the sockets of the processes that held one asked of before (each
+/// such process looked through once for all that were asked meanwhile), and only what none of them holds is looked
+/// for around the machine, newest processes first and a few at a time, between which every new ask is answered
+/// again from those heard of. A process that has gone or held nothing asked of for a while is forgotten.
+///
 /// Only a program of a few files is told apart (`kCrowdOfFiles`): looking through one costs a look at each of its
 /// files, and one that holds thousands is itself a crowd, which stays its address. The server's own process counts
 /// without the connections its gate holds and the files its downloads send (`own`), so that a game and its server
@@ -61,11 +67,12 @@ class LocalPrograms {
 public:
     /// A program past this many files is not looked through.
     static constexpr std::size_t kCrowdOfFiles = 1024;
-    /// Programs of at most this many files heard of lately, a game among them, are looked through at every ask, and
-    /// all the others at most every `kLookAround`, so that a flood of connections costs the finder's thread a look
-    /// now and then, and the newcomer of a game never waits for one.
-    static constexpr std::size_t kFewFiles = 256;
+    /// A look around the machine for what no process heard of holds begins at most this long after the last ended,
+    /// and looks through this many processes before the finder answers what was asked meanwhile.
     static constexpr std::chrono::milliseconds kLookAround{10};
+    static constexpr std::size_t kAroundAtOnce = 16;
+    /// A process heard of that has held nothing asked of for this long is forgotten.
+    static constexpr std::chrono::seconds kForgotten{20};
 
     /// A connection whose program was found.
     struct Program {
@@ -96,6 +103,15 @@ public:
     /// The client that the game in this process is.
     static constexpr std::string_view kGame = "the game in this process";
 
+    /// What telling has cost so far: the processes looked through, those of them looked through around the machine
+    /// (none heard of), and the files looked at in them.
+    struct Work {
+        std::size_t processes = 0;
+        std::size_t around = 0;
+        std::size_t files = 0;
+    };
+    Work work() const { return {processes_, around_, files_}; }
+
     /// The name a program is known by as a client: this, its job's number and its image's; a process whose image
     /// cannot be told is named by its own id.
     static constexpr std::string_view kNamed = "program ";
@@ -114,8 +130,8 @@ private:
         std::vector<std::uint64_t> sockets;
     };
     /// The files a process holds and its sockets among them, or none if it holds more than `kCrowdOfFiles`, or
-    /// cannot be looked at; `meanwhile` is called between two files once some have been asked since.
-    std::optional<Files> socketsOf(int pid, const std::function<void()>& meanwhile = {}) const;
+    /// cannot be looked at.
+    std::optional<Files> socketsOf(int pid) const;
     /// The same of the server's own process, without the gate's connections.
     std::optional<Files> ownSockets() const;
     void find();
@@ -133,9 +149,12 @@ private:
     std::condition_variable wake_;
     /// Connections asked of since the finder last took them.
     std::vector<Asked> asked_;
-    /// Some were asked since the finder last took them, which a look around the machine heeds between programs.
+    /// Some were asked since the finder last took them, which it heeds between any two processes it looks through.
     std::atomic<bool> askedSince_ = false;
     bool stopping_ = false;
+    std::atomic<std::size_t> processes_ = 0;
+    std::atomic<std::size_t> around_ = 0;
+    mutable std::atomic<std::size_t> files_ = 0;
     std::thread finder_;
 };
 
