@@ -430,14 +430,18 @@ void LocalPrograms::find() {
             if (stopping_) return;
         }
         takeAsked();
-        // Those asked of since are looked for among the processes heard of, the one that held one last first, each
-        // looked through once for all of them, and those asked meanwhile are answered from what was seen.
+        // Those asked of since are looked for among the processes heard of, the server's own first and then those of
+        // fewest files, each looked through once for all of them: a game's costs a look at a few, however many a flood
+        // holds. Those asked meanwhile are answered from what was seen.
         if (!fresh.empty()) {
             std::vector<std::uint64_t> looking;
             looking.swap(fresh);
             byHeld.clear();
             for (const auto& [pid, of] : heard) byHeld.push_back(pid);
-            std::ranges::sort(byHeld, [&](int one, int other) { return heard[one].held > heard[other].held; });
+            std::ranges::sort(byHeld, [&](int one, int other) {
+                return std::pair(one != self_, heard[one].sockets.size()) <
+                       std::pair(other != self_, heard[other].sockets.size());
+            });
             const auto stillWanted = [&] {
                 return std::ranges::any_of(looking, [&](std::uint64_t peer) { return wanted.contains(peer); });
             };

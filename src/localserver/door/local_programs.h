@@ -44,9 +44,10 @@ private:
 ///
 /// What telling costs is bounded by what is asked, not by the machine: the peer's socket is looked up alone in the
 /// system's table (`sock_diag`), and then among the sockets of the processes that held one asked of before (each
-/// such process looked through once for all that were asked meanwhile), and only what none of them holds is looked
-/// for around the machine, newest processes first and a few at a time, between which every new ask is answered
-/// again from those heard of. A process that has gone or held nothing asked of for a while is forgotten.
+/// such process looked through once for all that were asked meanwhile, those of fewest files first), and only what
+/// none of them holds is looked for around the machine, newest processes first and a few at a time, between which
+/// every new ask is answered again from those heard of. A process that has gone or held nothing asked of for a while is
+/// forgotten.
 ///
 /// Only a program of a few files is told apart (`kCrowdOfFiles`): looking through one costs a look at each of its
 /// files, and one that holds thousands is itself a crowd, which stays its address. The server's own process counts
@@ -70,7 +71,7 @@ public:
     /// A look around the machine for what no process heard of holds begins at most this long after the last ended,
     /// and looks through this many processes before the finder answers what was asked meanwhile.
     static constexpr std::chrono::milliseconds kLookAround{10};
-    static constexpr std::size_t kAroundAtOnce = 16;
+    static constexpr std::size_t kAroundAtOnce = 64;
     /// A process heard of that has held nothing asked of for this long is forgotten.
     static constexpr std::chrono::seconds kForgotten{20};
 

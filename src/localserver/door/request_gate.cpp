@@ -24,7 +24,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 /// The connections accepted that the watcher has not taken yet, at most.
-constexpr std::size_t kAheadOfTheWatcher = 128;
+constexpr std::size_t kAheadOfTheWatcher = 1024;
 /// Past this many let go and not yet closed, the accepting thread closes them as well.
 constexpr std::size_t kUnclosedAhead = 256;
 
@@ -123,6 +123,13 @@ void RequestGate::admit(int socket) {
     // those let go hold their files meanwhile, as sockets of clients that have gone: past a few hundred, this thread
     // closes them too before it takes another, so that they go as fast as others come.
     while (unclosed_ > kUnclosedAhead && closeSome()) {
+    }
+    // A client that has gone while it waited in the system's queue is let go at once, as the watcher would let it go,
+    // and costs the watcher nothing: beside clients that come and go, most of those taken from a full queue have.
+    if (hungUp(socket)) {
+        ++open_;
+        releaseLater(socket);
+        return;
     }
     programs_.own(socket, true);
     programs_.admitted(socket);
