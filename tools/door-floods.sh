@@ -3,6 +3,8 @@
 # floods (two to four programs, forks of 10 to 500 processes that come and go, every kind of client) and the floods
 # that once held a player or shut the door, at each bound of files a machine gives, quiet and with the machine busy,
 # beside the game's in-process server and the release `grelo-server`. See docs/robustness.md, "Bounds of the gate".
+# Each flood prints, with GRELO_COSTS, the player's and the newcomers' times and counts, another program's newcomer
+# and the player's command on a fresh connection among them, against a plain server with no door asked the same way.
 # Not run by CI: each seed floods for seconds with thousands of connections.
 #
 #   tools/door-floods.sh [SEEDS]        (5 generated floods a run)
