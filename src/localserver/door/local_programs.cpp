@@ -468,7 +468,12 @@ void LocalPrograms::find() {
         }
         // What none of them holds is looked for around the machine, the newest processes first: a fork or a program
         // just started is among them. A few at a time, so that every ask meanwhile is answered from those heard of.
-        if (!std::ranges::any_of(wanted, [](const auto& peer) { return peer.second.around.has_value(); })) continue;
+        if (!std::ranges::any_of(wanted, [](const auto& peer) { return peer.second.around.has_value(); })) {
+            // A look left half done would list only the processes of its beginning: a program started since is
+            // looked for by a look of its own, the newest first.
+            around.clear();
+            continue;
+        }
         if (around.empty()) {
             if (Clock::now() < lookEnded + kLookAround) continue;
             if (DIR* processes = opendir("/proc")) {
