@@ -650,6 +650,56 @@ TEST(OlderReleaseClock, AWorldBegunBeforeItsClockMeetsTheMachineAfterAnOlderRele
     }
 }
 
+/// Periods published that end after `at`.
+std::int64_t publishedEndingAfter(const fs::path& file, Time at) {
+    return Database(file).number("SELECT COUNT(*) FROM ranking_published WHERE ed > ?", {at});
+}
+
+/// Worlds that players began before 1f2f04ee, whose right clock stands an hour past the world's own moment: this
+/// release first starts them 60 days behind, opens them again behind in a new boot, and the clock is set right. The
+/// world is at the machine, no period that ends after it is published, and every present with days left is in its
+/// box. Before, this release kept to the line it began at its first start, by which it had moved what the older
+/// releases dated by the machine, and the world stood 29 days ahead.
+TEST(OlderReleaseClock, ThisReleaseFirstStartedBehindOnAWorldBegunBeforeMeetsTheMachineOnceSetRight) {
+    for (const char* name :
+         {"marquesas-then-kathmandu-then-135ef0ca-through-1f2f04ee", "auckland-then-london-midweek-through-182f46df"}) {
+        SCOPED_TRACE(name);
+        const Fixture fixture = fixtureNamed(name);
+        Turns world(fmt::format("first-behind-{}", name[0]), fixture);
+        const Time right = std::max({fixture.opened, lastWritten(world.file()), world.walked()}) + kHour;
+        {
+            auto server = world.here(right - 60 * kDay, 1000);
+            Device device = world.device(*server, 1001);
+            device.send("user.return");
+        }
+        const auto due = presentsDueAfter(world.file(), right + 2 * kDay);
+        auto server = world.here(right - 60 * kDay + kHour, 30, 2);
+        {
+            Device device = world.device(*server, 1001);
+            device.send("user.return");
+        }
+        server->control().setSteady(30 + kHour, 2);
+        server->control().setTime(right + kHour);
+        std::size_t waiting = 0, lapsed = 0;
+        for (const auto& [user, presents] : due) {
+            Device device = world.device(*server, user);
+            if (user == due.begin()->first) {
+                const Time now = world.worldOf(device);
+                EXPECT_LE(std::abs(now - (right + kHour)), kMinute)
+                    << world.text(now) << " at the machine's " << world.text(right + kHour);
+            }
+            const Json box = device.send("present.list");
+            std::set<std::int64_t> listed;
+            for (const Json& row : box.at("list"))
+                if (const std::int64_t id = row.at("idx"); presents.contains(id)) listed.insert(id);
+            waiting += presents.size();
+            lapsed += presents.size() - listed.size();
+        }
+        EXPECT_EQ(lapsed, 0u) << "of the " << waiting << " presents with days left in the boxes";
+        EXPECT_EQ(publishedEndingAfter(world.file(), right + kHour), 0) << "periods published before their end";
+    }
+}
+
 /// A dead battery under an older release: 28f3c038 runs the world on a clock that reads 1970 or 2000 from its boot,
 /// then this release on the same clock, and then the clock is set right: the world is at the machine, not decades
 /// ahead. Before, on a world that players began before 1f2f04ee, it kept to the line that 28f3c038 told and stood at
