@@ -234,6 +234,11 @@ TEST(OlderReleaseClock, TheWorldGoesOnBehindAfterAnotherReleaseRanIt) {
     }
 }
 
+/// Periods published that end after `at`.
+std::int64_t publishedEndingAfter(const fs::path& file, Time at) {
+    return Database(file).number("SELECT COUNT(*) FROM ranking_published WHERE ed > ?", {at});
+}
+
 /// The committed worlds whose players 1001 and 1002 a history plays, by the older release that ran each last, in the
 /// order the releases were made.
 std::vector<std::pair<std::string, std::vector<Fixture>>> committedWorlds() {
@@ -285,9 +290,11 @@ public:
 
     void play() {
         SCOPED_TRACE(fixture_ ? fixture_->name : std::string("a new world"));
+        // The right clock stands an hour past every moment the world's releases read or walked to (a player who
+        // played the hour before), or days or months past it.
+        const Time past = std::vector<Time>{kHour, kHour, 3 * kDay, 60 * kDay}[pick(4)];
         if (fixture_) {
-            // The machine is right at first, at or after every moment the world's releases read or walked to.
-            real_ = std::max({fixture_->opened, lastWritten(world_->file()), world_->walked()}) + kHour;
+            real_ = std::max({fixture_->opened, lastWritten(world_->file()), world_->walked()}) + past;
             trace(fmt::format("{} in {}, from {}", fixture_->name, fixture_->zone, world_->text(real_)));
         } else {
             // A couple, whose four weeks run on, and presents in the box.
@@ -297,8 +304,9 @@ public:
                                                       "1002\nsend 1001 present.send tuid=1002 kind=3 id=1 num=1\n",
                                                       world_->text(real_))));
         }
-        // This release's first start keeps every order id from here.
-        real_ += kHour;
+        // This release's first start keeps every order id from here; it may find the machine behind.
+        if (!fixture_) real_ += past;
+        lead_ = -std::vector<Time>{0, 0, 2 * kDay, 60 * kDay}[pick(4)];
         spell("here", 1);
         for (int each = 0; each < 8 && !failed(); ++each) {
             SCOPED_TRACE(testing::Message() << "spell " << each);
@@ -319,17 +327,25 @@ public:
                 break;
             }
             case 1: {
-                // Two older releases in a row, the clock behind for both.
+                // Two to four older releases in a row, as a player upgrades or goes back release by release, the
+                // clock behind for all, or behind, ahead or right for each.
+                const bool allBehind = pick(2) == 0;
                 lead_ = -std::vector<Time>{2 * kDay, 10 * kDay, 60 * kDay}[pick(3)];
-                const std::string first = older_[pick(older_.size())];
-                std::string second = older_[pick(older_.size())];
-                if (second == first && older_.size() > 1)
-                    second = older_[(pick(older_.size() - 1) + 1 + index(first)) % older_.size()];
-                spell(first, 1 + static_cast<int>(pick(3)));
-                if (failed()) return;
-                real_ += std::vector<Time>{kMinute, kHour, kDay}[pick(3)];
-                steady_ += kHour;
-                spell(second, 1 + static_cast<int>(pick(3)));
+                std::string last;
+                for (std::size_t each = 0, row = 2 + pick(3); each < row; ++each) {
+                    std::string release = older_[pick(older_.size())];
+                    if (release == last && older_.size() > 1)
+                        release = older_[(pick(older_.size() - 1) + 1 + index(last)) % older_.size()];
+                    if (each > 0) {
+                        real_ += std::vector<Time>{kMinute, kHour, kDay}[pick(3)];
+                        steady_ += kHour;
+                        if (!allBehind)
+                            lead_ = std::vector<Time>{-2 * kDay, -60 * kDay, 0, kHour, 5 * kDay}[pick(5)];
+                    }
+                    spell(release, 1 + static_cast<int>(pick(3)));
+                    if (failed()) return;
+                    last = release;
+                }
                 break;
             }
             default: spell(releases_[pick(releases_.size())], 1 + static_cast<int>(pick(3)));
@@ -536,6 +552,8 @@ private:
         EXPECT_LE(after - (real_ - kHour), mostAhead_)
             << world_->text(after) << " at the right clock's " << world_->text(real_ - kHour)
             << ": ahead of a right clock by more than any release took";
+        EXPECT_EQ(publishedEndingAfter(world_->file(), real_ - kHour + mostAhead_), 0)
+            << "periods published before their end, at the right clock's " << world_->text(real_ - kHour);
     }
 
     int failuresBefore_ = failures();
@@ -563,7 +581,7 @@ TEST(OlderReleaseClock, HoldsOverGeneratedHistoriesAcrossReleases) {
     if (const std::string why = unbuilt({"1f2f04ee"}); !why.empty()) GTEST_SKIP() << why;
     std::vector<std::string> releases = {"here"};
     for (const char* release :
-         {"4d3782ac", "28f3c038", "2598b653", "e99c6090", "b41a07f2", "8771f929", "0de2878f", "1f2f04ee"})
+         {"eda37717", "4d3782ac", "28f3c038", "2598b653", "e99c6090", "b41a07f2", "8771f929", "0de2878f", "1f2f04ee"})
         if (!olderBuild(release).empty()) releases.emplace_back(release);
     const ClockHistory::Worlds worlds = committedWorlds();
     const char* count = std::getenv("GRELO_CLOCK_HISTORIES");
@@ -650,16 +668,31 @@ TEST(OlderReleaseClock, AWorldBegunBeforeItsClockMeetsTheMachineAfterAnOlderRele
     }
 }
 
-/// Periods published that end after `at`.
-std::int64_t publishedEndingAfter(const fs::path& file, Time at) {
-    return Database(file).number("SELECT COUNT(*) FROM ranking_published WHERE ed > ?", {at});
+/// Once the clock is set right at `right` on `server`: the world is at the machine, every present of `due` (by
+/// player) is still in its box, and no period that ends after the machine's moment is published.
+void expectAtTheMachine(Turns& world, LocalServer& server, Time right, const std::map<int, std::set<std::int64_t>>& due) {
+    std::size_t waiting = 0, lapsed = 0;
+    for (const auto& [user, presents] : due) {
+        Device device = world.device(server, user);
+        if (user == due.begin()->first) {
+            const Time now = world.worldOf(device);
+            EXPECT_LE(std::abs(now - right), kMinute) << world.text(now) << " at the machine's " << world.text(right);
+        }
+        const Json box = device.send("present.list");
+        std::set<std::int64_t> listed;
+        for (const Json& row : box.at("list"))
+            if (const std::int64_t id = row.at("idx"); presents.contains(id)) listed.insert(id);
+        waiting += presents.size();
+        lapsed += presents.size() - listed.size();
+    }
+    EXPECT_EQ(lapsed, 0u) << "of the " << waiting << " presents with days left in the boxes";
+    EXPECT_EQ(publishedEndingAfter(world.file(), right), 0) << "periods published before their end";
 }
 
 /// Worlds that players began before 1f2f04ee, whose right clock stands an hour past the world's own moment: this
 /// release first starts them 60 days behind, opens them again behind in a new boot, and the clock is set right. The
-/// world is at the machine, no period that ends after it is published, and every present with days left is in its
-/// box. Before, this release kept to the line it began at its first start, by which it had moved what the older
-/// releases dated by the machine, and the world stood 29 days ahead.
+/// world is at the machine. Before, this release kept to the line it began at its first start, by which it had moved
+/// what the older releases dated by the machine: the world stood 29 days ahead, with 11 periods published early.
 TEST(OlderReleaseClock, ThisReleaseFirstStartedBehindOnAWorldBegunBeforeMeetsTheMachineOnceSetRight) {
     for (const char* name :
          {"marquesas-then-kathmandu-then-135ef0ca-through-1f2f04ee", "auckland-then-london-midweek-through-182f46df"}) {
@@ -680,23 +713,89 @@ TEST(OlderReleaseClock, ThisReleaseFirstStartedBehindOnAWorldBegunBeforeMeetsThe
         }
         server->control().setSteady(30 + kHour, 2);
         server->control().setTime(right + kHour);
-        std::size_t waiting = 0, lapsed = 0;
-        for (const auto& [user, presents] : due) {
-            Device device = world.device(*server, user);
-            if (user == due.begin()->first) {
-                const Time now = world.worldOf(device);
-                EXPECT_LE(std::abs(now - (right + kHour)), kMinute)
-                    << world.text(now) << " at the machine's " << world.text(right + kHour);
+        expectAtTheMachine(world, *server, right + kHour, due);
+    }
+}
+
+/// Worlds begun before 1f2f04ee that a mover which kept no bound handed on, on a right clock: older releases run them
+/// 60 days or a year behind, as a player upgrades release by release, and this release opens them behind or with the
+/// clock set right. The world is at the machine once it is right. Before, the line the older release began behind
+/// was taken for the mover's, kept to where it meets the machine: 29 days ahead (181 for a year), presents lapsed and
+/// periods published weeks before their end.
+TEST(OlderReleaseClock, AWorldAMoverHandedOnMeetsTheMachineAfterOlderReleasesRanItBehind) {
+    const std::vector<std::vector<std::string>> ways = {
+        {"8771f929"}, {"e99c6090"}, {"2598b653", "28f3c038"}, {"2598b653", "4d3782ac"}};
+    if (const std::string why = unbuilt({"8771f929", "e99c6090", "2598b653", "28f3c038", "4d3782ac"}); !why.empty())
+        GTEST_SKIP() << why;
+    for (const char* name : {"pago-pago-then-athens-through-135ef0ca-through-8771f929",
+                             "marquesas-then-kathmandu-then-135ef0ca-through-0de2878f-through-8771f929",
+                             "pago-pago-then-athens-midweek-through-135ef0ca-through-0de2878f-through-b41a07f2"}) {
+        const Fixture fixture = fixtureNamed(name);
+        for (const auto& releases : ways) {
+            for (const auto& [days, opened] : {std::pair{60, "behind"}, std::pair{60, "right"}, std::pair{365, "behind"}}) {
+                SCOPED_TRACE(fmt::format("{}, {}, {} days behind, opened {}", name, fmt::join(releases, " then "), days,
+                                         opened));
+                Turns world(fmt::format("handed-{}-{}-{}-{}", name[0], fmt::join(releases, "-"), days, opened[0]),
+                            fixture);
+                const Time right = std::max({fixture.opened, lastWritten(world.file()), world.walked()}) + kHour;
+                Time machine = right - days * Time{kDay};
+                for (const std::string& release : releases) {
+                    ASSERT_TRUE(world.older(release, fmt::format("at {}\nlook 1001 1002\nat {}\nlook 1001 1002\n",
+                                                                 world.text(machine), world.text(machine + kHour))));
+                    machine += 2 * kHour;
+                }
+                const Time set = right + 2 * kHour * static_cast<Time>(releases.size());
+                const auto due = presentsDueAfter(world.file(), set + kDay);
+                auto server = world.here(std::string(opened) == "right" ? set : machine, 30, 2);
+                {
+                    Device device = world.device(*server, 1001);
+                    device.send("user.return");
+                }
+                server->control().setSteady(30 + kHour, 2);
+                server->control().setTime(set + kHour);
+                expectAtTheMachine(world, *server, set + kHour, due);
             }
-            const Json box = device.send("present.list");
-            std::set<std::int64_t> listed;
-            for (const Json& row : box.at("list"))
-                if (const std::int64_t id = row.at("idx"); presents.contains(id)) listed.insert(id);
-            waiting += presents.size();
-            lapsed += presents.size() - listed.size();
         }
-        EXPECT_EQ(lapsed, 0u) << "of the " << waiting << " presents with days left in the boxes";
-        EXPECT_EQ(publishedEndingAfter(world.file(), right + kHour), 0) << "periods published before their end";
+    }
+}
+
+/// A purchase kept on the phone while 1f2f04ee or 0de2878f ran an old world more than a week behind, dated by the
+/// machine's reading then, after this release had kept every order id: this release pays it once, opened behind or
+/// with the clock set right, as it does with itself in that release's place. Before, it was refused as old.
+TEST(OlderReleaseClock, APurchaseAReleaseKeepingOnlyItsLineSawOnAnOldWorldIsPaidOnce) {
+    if (const std::string why = unbuilt({"1f2f04ee", "0de2878f"}); !why.empty()) GTEST_SKIP() << why;
+    for (const char* name :
+         {"marquesas-then-kathmandu-then-135ef0ca-through-1f2f04ee", "auckland-then-london-midweek-through-182f46df"}) {
+        const Fixture fixture = fixtureNamed(name);
+        for (const char* release : {"1f2f04ee", "0de2878f", "here"}) {
+            for (const auto& [first, opened] : {std::pair{true, "behind"}, std::pair{true, "right"},
+                                                std::pair{false, "behind"}, std::pair{false, "right"}}) {
+                SCOPED_TRACE(fmt::format("{}, {}{}, opened {}", name, first ? "this release, then " : "", release,
+                                         opened));
+                Turns world(fmt::format("kept-{}-{}-{}-{}", name[0], release, first, opened[0]), fixture);
+                const Time right = std::max({fixture.opened, lastWritten(world.file()), world.walked()}) + kHour;
+                if (first) world.here(right, 1000);
+                const Time behind = right + kHour - 10 * kDay;
+                if (std::string(release) == "here") {
+                    auto server = world.here(behind, 50, 2);
+                    Device device = world.device(*server, 1001);
+                    device.send("user.return");
+                    server->control().setSteady(50 + kHour, 2);
+                    server->control().setTime(behind + kHour);
+                    device.send("user.return");
+                } else {
+                    ASSERT_TRUE(world.older(release, fmt::format("at {}\nlook 1001\nat {}\nlook 1001\n",
+                                                                 world.text(behind), world.text(behind + kHour))));
+                }
+                auto server = world.here(std::string(opened) == "right" ? right + kDay : behind + 2 * kHour, 30, 3);
+                Device device = world.device(*server, 1001);
+                const std::string data = sandboxReceipt("kept-1001", "gold_30", behind + kHour / 2);
+                for (const int code : {0, 4})
+                    EXPECT_EQ(device.send("billing.verify", {{"id", "1"}, {"data", data}, {"signature", "sandbox"}})
+                                  .at("res_code"),
+                              code);
+            }
+        }
     }
 }
 

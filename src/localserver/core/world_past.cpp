@@ -24,11 +24,6 @@ constexpr const char* kPaidOnceAgain = "ranking_periods_paid_once_again";
 /// b41a07f2's step for the devices that a move left, which it runs before the receipts' steps.
 constexpr const char* kDevicesLeft = "devices_left";
 
-/// The steps that came with the first releases to record their starts, 8771f929 and b41a07f2, which no release before
-/// them had.
-constexpr const char* kCameWithTheStarts[] = {kDevicesLeft, "store_account_salt", "receipt order ids kept",
-                                              "receipt order ids never forgotten"};
-
 /// Every release has run it at a world's first start, after the receipts' steps.
 constexpr const char* kEveryRelease = "ranking_results";
 

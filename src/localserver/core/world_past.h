@@ -46,6 +46,11 @@ inline constexpr const char* kMovingSteps[] = {"divorces_dated_by_the_machine", 
 /// every later one tells how far it moved (`keepToTheLine`).
 inline constexpr const char* kUntoldMovers[] = {"8771f929", "b41a07f2", "e99c6090"};
 
+/// The steps that came with the first releases to record their starts, 8771f929 and b41a07f2, which no release before
+/// them had: each ran them at its first start, before its date-moving steps.
+inline constexpr const char* kCameWithTheStarts[] = {"devices_left", "store_account_salt", "receipt order ids kept",
+                                                     "receipt order ids never forgotten"};
+
 /// The start's record of itself, which from 8771f929 on every start writes; from this release on, with the last
 /// one-time step recorded before it ran its own (a rowid of `seeds`).
 inline constexpr const char* kWorldStartsTable = R"(

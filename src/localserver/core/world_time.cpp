@@ -92,6 +92,9 @@ constexpr const char* kSeenStart = "world_seen_start";
 constexpr const char* kSeenWorld = "world_seen_world";
 /// The farthest moved moment this release left its line kept to (`kToldUntil`).
 constexpr const char* kSeenToldUntil = "world_seen_told_until";
+/// The reading from which another release's line ran, found before a module kept `kMachineFrom`: 1f2f04ee and
+/// 0de2878f keep nothing else of what they read, and a receipt may be dated by any reading since.
+constexpr const char* kLineFound = "world_line_found_machine";
 
 /// Everything the world keeps of its clock, read whole before a step and written back after it: the settings by their
 /// names (among them the forms that the releases before read and write, which every release's own record shares),
@@ -109,7 +112,7 @@ struct ClockRecord {
     std::optional<Time> candidateMachine, candidateSteady, candidateBoot, candidateBefore, candidateLast, setBackSeen;
     std::optional<Time> doubtBoot, doubtMachine, doubtSteady, doubtUntil;
     std::optional<Time> seen, seenSlewMachine, seenSlewWorld, seenReadLow, seenReadHigh, seenStart, seenWorld,
-        seenToldUntil;
+        seenToldUntil, lineFound;
     /// The spans below `kMachineFrom` that the machine may have read, by their first moment.
     std::map<Time, Time> spans;
     /// The latest row of `world_starts`, where the world keeps them.
@@ -120,9 +123,12 @@ struct ClockRecord {
     /// Whether what a release before 1f2f04ee dated by the machine (one that named the published periods' first
     /// days, recorded before the steps that move them) was moved by a release that kept no bound of it
     /// (0de2878f and the releases in `kUntoldMovers`), and where the machine and the world read at the first start of
-    /// a release that tells: a line kept before then, with the world ahead, may be what that mover moved rows onto.
+    /// a release that tells.
     bool movedUntold = false;
     std::optional<Time> tellerMachine, tellerWorld;
+    /// Where the machine and the world read at the start of such a mover that moved those rows, where the world's
+    /// starts record it: the line it moved them onto is the one the world kept then, if it was ahead.
+    std::optional<Time> moverMachine, moverWorld;
 
     /// The release's date (`releasedOn`), which the world's server was told: read with the record, never written.
     Time released = 0;
@@ -176,6 +182,7 @@ const std::vector<std::pair<const char*, Field>>& namedFields() {
         {kSeenStart, &ClockRecord::seenStart},
         {kSeenWorld, &ClockRecord::seenWorld},
         {kSeenToldUntil, &ClockRecord::seenToldUntil},
+        {kLineFound, &ClockRecord::lineFound},
     };
     return kNamed;
 }
@@ -246,6 +253,28 @@ ClockRecord readClock(Database& db) {
         if (!teller.is_null())
             record.tellerMachine = teller.at("machine").get<Time>(),
             record.tellerWorld = teller.at("world").get<Time>();
+        // Every release that records its starts has the steps, so a mover ran them at the first recorded start where
+        // they are recorded after what that start found: after its `seeds_before`, or, for a release that kept none,
+        // after the steps that came with the starts, which it ran first. Recorded before, 0de2878f recorded them, and
+        // nothing tells where its world stood then.
+        const Json first =
+            starts ? db.row(fmt::format("SELECT release, machine, world, {} AS before FROM world_starts ORDER BY id "
+                                        "LIMIT 1",
+                                        seedsBefore ? "seeds_before" : "NULL")
+                                .c_str())
+                   : Json();
+        if (record.movedUntold && !first.is_null() &&
+            std::ranges::find(kUntoldMovers, first.at("release").get<std::string>()) != std::end(kUntoldMovers)) {
+            const Json came =
+                first.at("before").is_number()
+                    ? Json(first.at("before"))
+                    : db.row("SELECT MIN(rowid) AS id FROM seeds WHERE name IN (SELECT value FROM json_each(?))",
+                             {listOf(kCameWithTheStarts)})
+                          .at("id");
+            if (!came.is_null() && moving.get<std::int64_t>() > came.get<std::int64_t>())
+                record.moverMachine = first.at("machine").get<Time>(),
+                record.moverWorld = first.at("world").get<Time>();
+        }
     }
     if (starts) {
         record.latestStart = db.number("SELECT IFNULL(MAX(id), 0) FROM world_starts");
@@ -544,11 +573,13 @@ Time meetingOf(Time fromMachine, Time fromWorld) {
     return 2 * fromWorld - fromMachine;
 }
 
-/// Whether a line begun at the world's `fromWorld` is one that a mover that kept no bound moved what the machine dated
-/// onto: the steps moved it, and the line was kept, with the world ahead, before any release that tells started.
-bool movedOntoBy(const ClockRecord& record, Time fromWorld) {
-    return record.movedUntold &&
-           (!record.tellerMachine || (fromWorld <= *record.tellerWorld && *record.tellerMachine < *record.tellerWorld));
+/// Whether the line from the machine's `fromMachine` and the world's `fromWorld` is one that a mover that kept no bound
+/// moved what the machine dated onto: the world's starts record the mover's start that ran the steps, the world was
+/// ahead then, and the line was kept by then. Any other line, this release's own and one that an older release
+/// began at its own start among them, told nothing past the moment walked.
+bool movedOntoBy(const ClockRecord& record, Time fromMachine, Time fromWorld) {
+    return record.movedUntold && record.moverMachine && *record.moverMachine < *record.moverWorld &&
+           fromMachine <= *record.moverMachine && fromWorld <= *record.moverWorld;
 }
 
 /// What another release that ran since this one last did left of the record: where it moved the line, what this
@@ -567,16 +598,13 @@ Time followWhatAnotherReleaseLeft(ClockRecord& record, Time walked) {
     if (record.seenWorld) walked = std::max(walked, *record.seenWorld);
     // Walked on by another release since: the world goes on from where it walked it.
     if (!lineMoved && record.steadyFrom && record.seenWorld && walked > *record.seenWorld) forgetSteady(record);
-    // A line is told where a start moved onto it what a release dated by the machine: up to the latest moved moment,
-    // as every release from 2598b653 on keeps it. One kept to where it meets the machine is told only where it is the
-    // line of a mover that kept no bound; 2598b653, 28f3c038 and the release after them kept any line they found so,
-    // taking it for what the world told where it was not, and such a line is never extended.
-    if (record.toldUntil) {
-        const bool whole = record.toldMachine && record.toldWorld;
-        if (!whole || (*record.toldUntil == meetingOf(*record.toldMachine, *record.toldWorld) &&
-                       !movedOntoBy(record, *record.toldWorld)))
-            dropTold(record);
-    }
+    // A line is kept to as told only where it is the line of a mover that kept no bound: what its start moved onto it
+    // is due when the machine reads it. A bound that this release or a release from 2598b653 on wrote of a line begun
+    // at its own start is dropped: from the walked moment the world meets the machine, and what was moved onto that
+    // line falls due late, never early.
+    if (record.toldUntil &&
+        (!record.toldMachine || !record.toldWorld || !movedOntoBy(record, *record.toldMachine, *record.toldWorld)))
+        dropTold(record);
     if (lineMoved) {
         record.pace.reset(), record.counted.reset(), record.countedWorld.reset(), record.countedHigh.reset();
         forgetSteady(record);
@@ -627,6 +655,10 @@ void leaveForms(ClockRecord& record, Time now) {
 /// The world's moment for the readings, and the record as it leaves it: a function of the three alone.
 std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReading steady) {
     const bool fresh = !record.clock;
+    // Another release's line, before anything follows what the machine read: the step may drop it.
+    if (!record.machineFrom && record.fromMachine && *record.fromMachine >= kEarliestTrusted &&
+        (!record.seen || record.fromMachine != record.seenSlewMachine))
+        record.lineFound = std::min(record.lineFound.value_or(*record.fromMachine), *record.fromMachine);
     const Time walked = followWhatAnotherReleaseLeft(record, walkedOf(record, machine));
     // Whether trusted or not: a receipt may be dated by it.
     followReading(record, machine, steady);
@@ -639,7 +671,7 @@ std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReadin
         // The line's count begins here, below the world's moment then.
         counted = 0;
     }
-    if (onSlewLine(record) && !record.toldUntil && !record.tellerMachine && movedOntoBy(record, *record.fromWorld) &&
+    if (onSlewLine(record) && !record.toldUntil && !record.tellerMachine && movedOntoBy(record, *record.fromMachine, *record.fromWorld) &&
         machine < walked && walked < meetingOf(*record.fromMachine, *record.fromWorld)) {
         // The line of a mover that kept no bound, found ahead still before any release that tells ran: what its start
         // moved onto it, up to where it meets the machine, is due when the machine reads it.
@@ -739,6 +771,9 @@ void keepLastReading(Database& db, Time machine, SteadyReading steady) {
     is.lastRead = machine, is.lastReadSteady = steady.seconds, is.lastReadBoot = steady.boot;
     // What another release counts from here on, this one has not read.
     if (!is.setBackSeen) is.setBackSeen = is.setBack.value_or(0);
+    // The line another release ran on before: the machine read from there, up to what that release walked to.
+    if (is.lineFound && is.machineFrom && is.clock) addSpan(is, *is.lineFound, *is.clock);
+    is.lineFound.reset();
     writeClock(db, was, is);
 }
 
