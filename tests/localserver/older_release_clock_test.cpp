@@ -304,10 +304,27 @@ public:
                                                       "1002\nsend 1001 present.send tuid=1002 kind=3 id=1 num=1\n",
                                                       world_->text(real_))));
         }
-        // This release's first start keeps every order id from here; it may find the machine behind.
         if (!fixture_) real_ += past;
-        lead_ = -std::vector<Time>{0, 0, 2 * kDay, 60 * kDay}[pick(4)];
+        // Older releases may run it first, the clock behind, as a player upgrades release by release; none buys, as a
+        // receipt one paid and forgot before this release kept every order id is told by nothing.
+        for (std::size_t each = 0, first = pick(3); each < first && !failed(); ++each) {
+            lead_ = -std::vector<Time>{2 * kDay, 60 * kDay}[pick(2)];
+            buying_ = false;
+            spell(older_[pick(older_.size())], 1 + static_cast<int>(pick(2)));
+            buying_ = true;
+            real_ += std::vector<Time>{kMinute, kHour}[pick(2)], steady_ += kHour;
+        }
+        if (failed()) return;
+        // This release's first start keeps every order id from here; it may find the machine behind, open the world
+        // again behind in a new boot, and then the clock is set right.
+        if (pick(2) == 0) lead_ = -std::vector<Time>{0, 2 * kDay, 60 * kDay}[pick(3)];
         spell("here", 1);
+        if (lead_ < 0 && pick(2) == 0) {
+            ++boot_, steady_ = 30, real_ += kHour;
+            spell("here", 1);
+            lead_ = 0, real_ += kHour, steady_ += kHour;
+            spell("here", 1);
+        }
         for (int each = 0; each < 8 && !failed(); ++each) {
             SCOPED_TRACE(testing::Message() << "spell " << each);
             move();
@@ -339,8 +356,7 @@ public:
                     if (each > 0) {
                         real_ += std::vector<Time>{kMinute, kHour, kDay}[pick(3)];
                         steady_ += kHour;
-                        if (!allBehind)
-                            lead_ = std::vector<Time>{-2 * kDay, -60 * kDay, 0, kHour, 5 * kDay}[pick(5)];
+                        if (!allBehind) lead_ = std::vector<Time>{-2 * kDay, -60 * kDay, 0, kHour, 5 * kDay}[pick(5)];
                     }
                     spell(release, 1 + static_cast<int>(pick(3)));
                     if (failed()) return;
@@ -428,7 +444,7 @@ private:
             mostAhead_ = std::max(mostAhead_, lead_);
             // A new purchase now, which gets through now or only later; and one that did not get through before.
             std::vector<std::pair<std::string, Time>> sent;
-            if (!decadesOff) {
+            if (!decadesOff && buying_) {
                 const std::string order = fmt::format("o{}", orders_++);
                 if (release == "here") readHere_.insert(order);
                 if ((release == "1f2f04ee" || release == "0de2878f") && lead_ < 0) keptInALine_[order] = release;
@@ -561,7 +577,7 @@ private:
     std::vector<std::string> releases_, older_;
     std::optional<Fixture> fixture_;
     std::unique_ptr<Turns> world_;
-    bool setUp_ = false;
+    bool setUp_ = false, buying_ = true;
     Time real_ = taipei("2027-01-02 10:00"), lead_ = 0, steady_ = 1000, mostAhead_ = 0;
     std::int64_t boot_ = 1;
     int orders_ = 0;
@@ -670,7 +686,8 @@ TEST(OlderReleaseClock, AWorldBegunBeforeItsClockMeetsTheMachineAfterAnOlderRele
 
 /// Once the clock is set right at `right` on `server`: the world is at the machine, every present of `due` (by
 /// player) is still in its box, and no period that ends after the machine's moment is published.
-void expectAtTheMachine(Turns& world, LocalServer& server, Time right, const std::map<int, std::set<std::int64_t>>& due) {
+void expectAtTheMachine(Turns& world, LocalServer& server, Time right,
+                        const std::map<int, std::set<std::int64_t>>& due) {
     std::size_t waiting = 0, lapsed = 0;
     for (const auto& [user, presents] : due) {
         Device device = world.device(server, user);
@@ -732,7 +749,8 @@ TEST(OlderReleaseClock, AWorldAMoverHandedOnMeetsTheMachineAfterOlderReleasesRan
                              "pago-pago-then-athens-midweek-through-135ef0ca-through-0de2878f-through-b41a07f2"}) {
         const Fixture fixture = fixtureNamed(name);
         for (const auto& releases : ways) {
-            for (const auto& [days, opened] : {std::pair{60, "behind"}, std::pair{60, "right"}, std::pair{365, "behind"}}) {
+            for (const auto& [days, opened] :
+                 {std::pair{60, "behind"}, std::pair{60, "right"}, std::pair{365, "behind"}}) {
                 SCOPED_TRACE(fmt::format("{}, {}, {} days behind, opened {}", name, fmt::join(releases, " then "), days,
                                          opened));
                 Turns world(fmt::format("handed-{}-{}-{}-{}", name[0], fmt::join(releases, "-"), days, opened[0]),
@@ -770,8 +788,8 @@ TEST(OlderReleaseClock, APurchaseAReleaseKeepingOnlyItsLineSawOnAnOldWorldIsPaid
         for (const char* release : {"1f2f04ee", "0de2878f", "here"}) {
             for (const auto& [first, opened] : {std::pair{true, "behind"}, std::pair{true, "right"},
                                                 std::pair{false, "behind"}, std::pair{false, "right"}}) {
-                SCOPED_TRACE(fmt::format("{}, {}{}, opened {}", name, first ? "this release, then " : "", release,
-                                         opened));
+                SCOPED_TRACE(
+                    fmt::format("{}, {}{}, opened {}", name, first ? "this release, then " : "", release, opened));
                 Turns world(fmt::format("kept-{}-{}-{}-{}", name[0], release, first, opened[0]), fixture);
                 const Time right = std::max({fixture.opened, lastWritten(world.file()), world.walked()}) + kHour;
                 if (first) world.here(right, 1000);

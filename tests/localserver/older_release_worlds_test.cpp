@@ -412,7 +412,8 @@ class OlderWorldsAhead : public testing::TestWithParam<Fixture> {};
 /// machine, and they fall due when the machine's clock reaches them; 1f2f04ee dated them by the world, which goes on
 /// from the walked moment at half the machine's pace until they meet, and they fall due when the world's clock does:
 /// from the moment 1f2f04ee walked it to, since its line is never extended past what it told.
-/// Nothing sooner or later, though the world was walked a month ahead.
+/// Nothing sooner, though the world was walked a month ahead; where the machine reads past the walked moment before the
+/// world has reached a moved moment, it falls due when the world does, later.
 TEST_P(OlderWorldsAhead, WhatTheReleaseDatedFallsDueWhenItsClockReachesIt) {
     const Fixture& fixture = GetParam();
     SCOPED_TRACE(fixture.name);
@@ -505,8 +506,15 @@ TEST_P(OlderWorldsAhead, WhatTheReleaseDatedFallsDueWhenItsClockReachesIt) {
     const auto married = [&](int user) {
         return devices.at(user).send("user.return").at("user_param").at("couple_idx").get<int>() >= 0;
     };
-    // Just before and just after each moment of the machine's at which the release would have had something fall due.
+    // The times in the box as this release moved them onto the world's clock.
+    std::map<std::int64_t, Time> moved;
+    for (const Json& row : Database(world.saved.file).rows("SELECT id, expiry FROM gifts WHERE user >= 1001"))
+        moved[row.at("id")] = row.at("expiry");
+    // Just before and just after each moment of the machine's at which the release would have had something fall due,
+    // and at last well past them all.
+    moments.insert(*moments.rbegin() + 60 * kDay);
     for (const Time moment : moments) {
+        const bool last = moment == *moments.rbegin();
         for (const Time machine : {moment - kMinute, moment + kMinute}) {
             server.control().setTime(machine);
             const std::string when = fmt::format("{} the machine's {}", machine < moment ? "before" : "after",
@@ -514,16 +522,23 @@ TEST_P(OlderWorldsAhead, WhatTheReleaseDatedFallsDueWhenItsClockReachesIt) {
             for (const auto& [user, held] : gifts) {
                 std::set<std::int64_t> listed, kept;
                 const Json reply = devices.at(user).send("present.list");
+                const Time now =
+                    Database(world.saved.file).number("SELECT value FROM settings WHERE name = 'world_clock'");
                 for (const Json& row : reply.at("list"))
                     if (held.contains(row.at("idx"))) listed.insert(row.at("idx").get<std::int64_t>());
                 for (const auto& [id, expiry] : held)
                     if (expiry >= machine) kept.insert(id);
-                EXPECT_EQ(listed, kept) << user << "'s gifts " << when;
+                // Never sooner than the release would have had it; and once the world reaches the time it shows,
+                // gone.
+                for (const std::int64_t id : kept)
+                    EXPECT_TRUE(listed.contains(id)) << user << "'s gift " << id << " " << when;
+                for (const std::int64_t id : listed)
+                    EXPECT_GE(moved.at(id) + kMinute, now) << user << "'s gift " << id << " " << when;
             }
             for (const auto& [due, user] : proposals)
-                if (due == moment) EXPECT_EQ(married(user), machine > due) << user << "'s proposal " << when;
+                if (due >= machine || last) EXPECT_EQ(married(user), machine > due) << user << "'s proposal " << when;
             for (const auto& [due, user] : divorces)
-                if (due == moment) EXPECT_EQ(married(user), machine < due) << user << "'s divorce " << when;
+                if (due >= machine || last) EXPECT_EQ(married(user), machine < due) << user << "'s divorce " << when;
         }
     }
 }

@@ -192,21 +192,21 @@ private:
             const Time at = real_ - kHour + static_cast<Time>(random_() % static_cast<unsigned>(3 * ahead + kHour));
             const Time moved = whenTheMachineReads(db_, real_ + lead_, at);
             dated_.push_back({at, moved});
-            if (moved > told_) told_ = moved;
             allowed_ = std::max(allowed_, moved - at);
         }
     }
 
-    /// A moved moment falls due neither before the machine's clock reads it nor more than a second after, by every
-    /// path there: a jump, a set-right, steps back, or the clock's own pace. A clock gone wrong reads none of them.
+    /// A moved moment falls due never before the machine's clock reads it, or a right clock does, by every path there:
+    /// a jump, a set-right, steps back, or the clock's own pace. The line it was moved by is this release's own, which
+    /// the world does not keep to past its walked moment: it may fall due late, and with the machine set back the world
+    /// reaches it at its own pace. A clock gone wrong reads none of them.
     void checkDated(Time machine, Time now, bool trusted) {
         if (!trusted) readWrong_ = true;
         if (trusted) farthest_ = std::max(farthest_, machine);
         if (readWrong_) return;
         for (const auto& [at, moved] : dated_) {
             SCOPED_TRACE(testing::Message() << "dated " << at << ", moved " << moved);
-            if (now >= moved) EXPECT_GE(farthest_, at) << "due before the machine read it";
-            if (farthest_ > at) EXPECT_GE(now, moved) << "due after the machine read it";
+            if (now >= moved) EXPECT_GE(std::max(farthest_, real_), at) << "due before the machine read it";
         }
     }
 

@@ -20,16 +20,34 @@ void keepLine(Database& db, Time walked, Time fromMachine) {
            {walked, fromMachine, walked});
 }
 
-/// A divorce falls due at the moment the world reaches, and a gift lapses after it: moved onto the world's clock, the
+/// The line of a mover that kept no bound, which the world keeps to as told: 8771f929's first start on a world a
+/// release before 1f2f04ee made ran the date-moving steps, with the world ahead on it.
+void keepMoversLine(Database& db, Time walked, Time fromMachine) {
+    keepLine(db, walked, fromMachine);
+    db.script("CREATE TABLE seeds (name TEXT PRIMARY KEY)");
+    db.script(kWorldStartsTable);
+    db.run("INSERT INTO seeds VALUES ('ranking_published_days'), ('devices_left'), ('divorces_dated_by_the_machine')");
+    db.run("INSERT INTO world_starts (release, machine, world, zone) VALUES ('8771f929', ?, ?, 'Asia/Taipei')",
+           {fromMachine, walked});
+}
+
+/// A divorce falls due at the moment the world reaches, and a gift lapses after it: moved onto a mover's line, the
 /// moment that the machine's reads at `at` comes neither a second before the machine's clock reaches `at`, nor more
 /// than a second after. With a gap of an odd number of seconds from where the world was found behind, halving rounded
-/// down gave the moment a second before.
+/// down gave the moment a second before. On any other line it comes no sooner.
 TEST(WorldPast, AMovedMomentFallsDueNoSoonerThanTheMachinesClockReachesIt) {
     const Time walked = 1'800'000'000, fromMachine = walked - 31 * kDay;
     for (const Time gap : {Time{1}, Time{2}, Time{3}, Time{kHour + 1}, Time{3 * kDay + 7}, Time{40 * kDay + 1}}) {
         SCOPED_TRACE(gap);
+        {
+            Database db({}, false);
+            keepLine(db, walked, fromMachine);
+            const Time at = fromMachine + gap;
+            const Time moved = whenTheMachineReads(db, fromMachine, at);
+            EXPECT_LT(worldNow(db, at - 1, {0, at - 1}), moved) << "due a second early, on a line told nothing";
+        }
         Database db({}, false);
-        keepLine(db, walked, fromMachine);
+        keepMoversLine(db, walked, fromMachine);
         const Time at = fromMachine + gap;
         const Time moved = whenTheMachineReads(db, fromMachine, at);
         EXPECT_LT(worldNow(db, at - 1, {0, at - 1}), moved) << "due a second early";
