@@ -671,8 +671,9 @@ std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReadin
         // The line's count begins here, below the world's moment then.
         counted = 0;
     }
-    if (onSlewLine(record) && !record.toldUntil && !record.tellerMachine && movedOntoBy(record, *record.fromMachine, *record.fromWorld) &&
-        machine < walked && walked < meetingOf(*record.fromMachine, *record.fromWorld)) {
+    if (onSlewLine(record) && !record.toldUntil && !record.tellerMachine &&
+        movedOntoBy(record, *record.fromMachine, *record.fromWorld) && machine < walked &&
+        walked < meetingOf(*record.fromMachine, *record.fromWorld)) {
         // The line of a mover that kept no bound, found ahead still before any release that tells ran: what its start
         // moved onto it, up to where it meets the machine, is due when the machine reads it.
         record.toldMachine = record.fromMachine, record.toldWorld = record.fromWorld;
