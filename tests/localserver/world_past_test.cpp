@@ -21,14 +21,14 @@ void keepLine(Database& db, Time walked, Time fromMachine) {
 }
 
 /// The line of a mover that kept no bound, which the world keeps to as told: 8771f929's first start on a world a
-/// release before 1f2f04ee made ran the date-moving steps, with the world ahead on it.
+/// release before 1f2f04ee made ran the date-moving steps an hour on, the world ahead on a line kept before it.
 void keepMoversLine(Database& db, Time walked, Time fromMachine) {
     keepLine(db, walked, fromMachine);
     db.script("CREATE TABLE seeds (name TEXT PRIMARY KEY)");
     db.script(kWorldStartsTable);
     db.run("INSERT INTO seeds VALUES ('ranking_published_days'), ('devices_left'), ('divorces_dated_by_the_machine')");
     db.run("INSERT INTO world_starts (release, machine, world, zone) VALUES ('8771f929', ?, ?, 'Asia/Taipei')",
-           {fromMachine, walked});
+           {fromMachine + kHour, walked + kHour / 2});
 }
 
 /// A divorce falls due at the moment the world reaches, and a gift lapses after it: moved onto a mover's line, the

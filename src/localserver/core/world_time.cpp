@@ -575,11 +575,12 @@ Time meetingOf(Time fromMachine, Time fromWorld) {
 
 /// Whether the line from the machine's `fromMachine` and the world's `fromWorld` is one that a mover that kept no bound
 /// moved what the machine dated onto: the world's starts record the mover's start that ran the steps, the world was
-/// ahead then, and the line was kept by then. Any other line, this release's own and one that an older release
-/// began at its own start among them, told nothing past the moment walked.
+/// ahead then, and the line was kept before it. Any other line told nothing past the moment walked: this release's
+/// own, one that an older release began at its own start (a mover's among them, which may have found the machine
+/// behind, not the world ahead), and one begun behind since.
 bool movedOntoBy(const ClockRecord& record, Time fromMachine, Time fromWorld) {
     return record.movedUntold && record.moverMachine && *record.moverMachine < *record.moverWorld &&
-           fromMachine <= *record.moverMachine && fromWorld <= *record.moverWorld;
+           fromMachine < *record.moverMachine && fromWorld <= *record.moverWorld;
 }
 
 /// What another release that ran since this one last did left of the record: where it moved the line, what this
